@@ -1,0 +1,3 @@
+#include "foundation/Logger.h"
+
+void LogMessage(const char*, ...) {}
