@@ -1,4 +1,31 @@
 #pragma once
 
+#include <atomic>
+
+#include "foundation/ThreadSafeQueue.h"
+#include "platform/win/Array.h"
+#include "platform/win/String.h"
+
 // Writes one line to the in-memory log; printf-style, formatted in the C locale.
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The in-memory log: the last LOG_MAX_LINES lines as ready-made HTML list items, numbered from 1
+// in the order they were given their numbers. It reaches disk only inside state dumps.
+class CLogger
+{
+public:
+    static constexpr int LOG_MAX_LINES = 500;
+
+    CLogger();
+    virtual ~CLogger();
+    CLogger(const CLogger&) = delete;
+    CLogger& operator=(const CLogger&) = delete;
+
+    void AddLine(const CString& text);
+    // Appends every line held, oldest first, leaving the log as it is: what a state dump carries.
+    void CopyLines(CArray<CString>* pLines);
+
+private:
+    std::atomic<int> m_iLineCounter{1};
+    CThreadSafeQueue<CString> m_queueLines;
+};

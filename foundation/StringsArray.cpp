@@ -1,18 +1,26 @@
 #include "foundation/StringsArray.h"
 
 #include <cstring>
+#include <new>
+
+#include "foundation/Logger.h"
 
 CStringsArray::CStringsArray(const char* list)
 {
     if (!list)
         return;
-    if (*list == '\0')
+    try
     {
-        Add(CString());
-        return;
+        if (*list == '\0')
+            Add(CString());
+        for (const char* text = list; *text != '\0'; text += std::strlen(text) + 1)
+            Add(CString(text));
     }
-    for (const char* text = list; *text != '\0'; text += std::strlen(text) + 1)
-        Add(CString(text));
+    catch (const std::bad_alloc&)
+    {
+        RemoveAll();
+        LogMessage("[CStringsArray::CStringsArray] Out of memory for the list of texts");
+    }
 }
 
 int CStringsArray::Copy(const CStringsArray& other)

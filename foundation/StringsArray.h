@@ -11,7 +11,8 @@ class CStringsArray : public CArray<CString>
 public:
     CStringsArray() = default;
     CStringsArray(const CStringsArray& other) = default;
-    // One element per text of a list of zero-terminated texts ending with an empty text.
+    // One element per text of a list of zero-terminated texts ending with an empty text; a list
+    // that starts with an empty text gives one empty element. Empty, with a log line, without memory.
     explicit CStringsArray(const char* list);
     ~CStringsArray() override = default;
     CStringsArray& operator=(const CStringsArray& other) = default;

@@ -77,3 +77,24 @@ void SetLocalTimeHook(LocalTimeHook hook)
 {
     g_localTimeHook.store(hook);
 }
+
+CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
+{
+    std::tm fields{};
+    fields.tm_year = nYear - 1900;
+    fields.tm_mon = nMonth - 1;
+    fields.tm_mday = nDay;
+    fields.tm_hour = nHour;
+    fields.tm_min = nMin;
+    fields.tm_sec = nSec;
+    fields.tm_isdst = nDST;
+    m_time = static_cast<LONGLONG>(std::mktime(&fields));
+}
+
+BOOL CTime::GetLocalTm(std::tm* pTm) const
+{
+    if (!pTm || m_time < 0)
+        return FALSE;
+    const std::time_t time = static_cast<std::time_t>(m_time);
+    return localtime_r(&time, pTm) != nullptr;
+}

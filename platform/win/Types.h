@@ -29,6 +29,12 @@ using LPCSTR = const char*;
 using LPTSTR = char*;
 using LPCTSTR = const char*;
 using TCHAR = char;
+using LPBOOL = BOOL*;
+// A UTF-16 code unit: the platform's wide character, 16 bits wide in files and memory alike.
+using WCHAR = char16_t;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+using HRESULT = std::int32_t;
 
 #ifndef TRUE
 #define TRUE 1
@@ -54,6 +60,19 @@ inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 inline constexpr int THREAD_PRIORITY_IDLE = -15;
 
 inline constexpr int MAX_PATH = 260;
+
+// What the handle-returning file and mapping functions answer on failure.
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 constexpr COLORREF RGB(int r, int g, int b)
 {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/ObjectWithMutex.h"
+#include "platform/win/Array.h"
+
+class CCommonThread;
+
+// The list of every worker-thread object that exists, in registration order, for the state dump.
+// It neither starts, stops nor owns threads. Mutex 0 guards the list.
+class CThreadManager : public CObjectWithMutex
+{
+public:
+    CThreadManager();
+    ~CThreadManager() override;
+
+    // True when the thread is listed; its position goes to pIndex when given.
+    bool Find(CCommonThread* pThread, int* pIndex);
+    // False when the thread is listed already (or null).
+    bool Add(CCommonThread* pThread);
+    // False when the thread is not listed; the later entries move up.
+    bool Remove(CCommonThread* pThread);
+
+private:
+    // With the lock held.
+    int IndexOf(CCommonThread* pThread) const;
+
+    CArray<CCommonThread*> m_arrThreads;
+};

@@ -1,0 +1,146 @@
+#include "foundation/CommonThread.h"
+
+#include <exception>
+
+#include "app/ThreadManager.h"
+#include "app/ZoltApp.h"
+#include "foundation/Logger.h"
+#include "foundation/ThreadExceptionHook.h"
+#include "platform/win/KernelObject.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+DWORD ReportException(CCommonThread* pThread, const char* pszWhat)
+{
+    LogMessage("[CCommonThread::ThreadProc] Thread \"%s\" ended by an exception: %s",
+               pThread->m_strName.GetString(), pszWhat);
+    if (const ThreadExceptionHandler pHandler = GetThreadExceptionHandler())
+        pHandler(pThread, pszWhat);
+    return COMMON_THREAD_EXCEPTION_EXIT_CODE;
+}
+} // namespace
+
+CCommonThread::CCommonThread(const CString& name) : CObjectWithMutex(name + " Thread", 1), m_strName(name)
+{
+    m_iLastKeepAlive = GetClock();
+    if (CThreadManager* pManager = GetThreadManager())
+        pManager->Add(this);
+}
+
+CCommonThread::~CCommonThread()
+{
+    if (CThreadManager* pManager = GetThreadManager())
+        pManager->Remove(this);
+    if (m_hThread && !WaitForEndAndDelete("CCommonThread::~CCommonThread"))
+    {
+        // Nothing can stop the run: it is left going, with a line in the log to say so.
+        LogMessage("[CCommonThread::~CCommonThread] Thread \"%s\" is left running", m_strName.GetString());
+        CloseHandle(m_hThread);
+    }
+}
+
+void CCommonThread::SetFunction(CommonThreadFunction pFunction, void* pData)
+{
+    m_pFunction = pFunction;
+    m_pData = pData;
+}
+
+BOOL CCommonThread::Start()
+{
+    if (!m_pFunction)
+        return FALSE;
+    if (m_hThread && !WaitForEndAndDelete("CCommonThread::Start"))
+        return FALSE;
+    m_bStopThread = FALSE;
+    HANDLE hThread = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr);
+    if (!hThread)
+    {
+        LogMessage("[CCommonThread::Start] Cannot create thread \"%s\"", m_strName.GetString());
+        return FALSE;
+    }
+    SetThreadPriority(hThread, m_iPriority);
+    m_hThread = hThread;
+    ResumeThread(hThread);
+    return TRUE;
+}
+
+BOOL CCommonThread::Stop(BOOL bWait)
+{
+    if (!m_hThread)
+        return TRUE;
+    m_bStopThread = TRUE;
+    if (!bWait || WaitForSingleObject(m_hThread, m_dwStopTimeout) == WAIT_OBJECT_0)
+        return TRUE;
+    LogMessage("[CCommonThread::Stop] Thread \"%s\" did not end within %u ms", m_strName.GetString(),
+               static_cast<unsigned>(m_dwStopTimeout));
+    return FALSE;
+}
+
+BOOL CCommonThread::IsStopped()
+{
+    return !m_hThread || WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
+}
+
+void CCommonThread::SetPriority(int iPriority)
+{
+    m_iPriority = iPriority;
+    if (!IsStopped())
+        SetThreadPriority(m_hThread, iPriority);
+}
+
+int CCommonThread::GetClock()
+{
+    const BOOL bLocked = LockMutex(0, "CCommonThread::GetClock");
+    const int clock = GetProcessClock();
+    if (bLocked)
+        ReleaseMutex(0);
+    return clock;
+}
+
+void CCommonThread::KeepAlive()
+{
+    m_iLastKeepAlive = GetClock();
+}
+
+int CCommonThread::GetTimeSinceLastKeepAlive()
+{
+    return GetClock() - m_iLastKeepAlive;
+}
+
+BOOL CCommonThread::WaitForEndAndDelete(const char* caller)
+{
+    if (WaitForSingleObject(m_hThread, m_dwStopTimeout) != WAIT_OBJECT_0)
+    {
+        LogMessage("[%s] Thread \"%s\" did not end within %u ms", caller, m_strName.GetString(),
+                   static_cast<unsigned>(m_dwStopTimeout));
+        return FALSE;
+    }
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    return TRUE;
+}
+
+DWORD CCommonThread::ThreadProc(LPVOID pParameter)
+{
+    auto* pThread = static_cast<CCommonThread*>(pParameter);
+    if (!pThread || !pThread->m_pFunction)
+        return 0;
+    SetCurrentCommonThread(pThread);
+    DWORD dwExitCode = 0;
+    try
+    {
+        dwExitCode = pThread->m_pFunction(pThread);
+    }
+    catch (const std::exception& exception)
+    {
+        dwExitCode = ReportException(pThread, exception.what());
+    }
+    catch (...)
+    {
+        dwExitCode = ReportException(pThread, "an exception of unknown type");
+    }
+    SetCurrentCommonThread(nullptr);
+    return dwExitCode;
+}

@@ -1,0 +1,547 @@
+#include "foundation/Mx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/Interpolation.h"
+#include "foundation/Logger.h"
+
+namespace
+{
+
+// Short sources resample in single precision, double sources in double precision.
+template <class T> using LinearArithmetic = std::conditional_t<std::same_as<T, short>, float, double>;
+
+bool IsWindowInside(int firstRow, int lastRow, int firstColumn, int lastColumn, int height, int width)
+{
+    return firstRow >= 1 && firstRow <= lastRow && lastRow <= height && firstColumn >= 1 &&
+           firstColumn <= lastColumn && lastColumn <= width;
+}
+
+void LogWindowOutside(const char* method, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                      int height, int width)
+{
+    LogMessage(
+        "[CMx::%s] Window of rows %d..%d and columns %d..%d is outside a matrix of %d rows and %d columns",
+        method, firstRow, lastRow, firstColumn, lastColumn, height, width);
+}
+
+// A new matrix of the given size, or null (logged) when it cannot be had.
+CMx<double>* NewMatrix(const char* method, int width, int height)
+{
+    CMx<double>* matrix = nullptr;
+    try
+    {
+        matrix = new CMx<double>(width, height);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    if (matrix != nullptr && matrix->GetWidth() == width && matrix->GetHeight() == height)
+        return matrix;
+    delete matrix;
+    LogMessage("[CMx::%s] No memory for a result of %d rows and %d columns", method, height, width);
+    return nullptr;
+}
+
+// Bin averaging: every source element adds to the target cell its row and column positions fall in.
+// Positions only grow, so the sums of one target row at a time suffice.
+template <class T>
+void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int lastRow, int firstColumn,
+                  int lastColumn)
+{
+    using A = LinearArithmetic<T>;
+    const int height = target.GetHeight();
+    const int width = target.GetWidth();
+    const A rowScale = A(height) / A(lastRow - firstRow + 1);
+    const A columnScale = A(width) / A(lastColumn - firstColumn + 1);
+
+    // Accumulated rounding must not carry a position past the last target row or column.
+    std::vector<int> binOfColumn(static_cast<std::size_t>(lastColumn - firstColumn + 1));
+    A columnPosition = 0;
+    for (int& bin : binOfColumn)
+    {
+        bin = std::min(static_cast<int>(columnPosition), width - 1);
+        columnPosition += columnScale;
+    }
+
+    std::vector<double> sums(static_cast<std::size_t>(width));
+    std::vector<int> counts(static_cast<std::size_t>(width));
+    int nextRowToWrite = 0;
+    auto zeroRowsBefore = [&](int end)
+    {
+        for (; nextRowToWrite < end; ++nextRowToWrite)
+            std::fill_n(target[nextRowToWrite], width, 0.0);
+    };
+    auto writeRow = [&](int row)
+    {
+        zeroRowsBefore(row);
+        double* out = target[row];
+        for (int c = 0; c < width; ++c)
+            out[c] = counts[c] >= 1 ? sums[c] / counts[c] : 0.0;
+        nextRowToWrite = row + 1;
+    };
+
+    A rowPosition = 0;
+    int currentRow = -1;
+    for (int r = firstRow - 1; r < lastRow; ++r)
+    {
+        const int row = std::min(static_cast<int>(rowPosition), height - 1);
+        if (row != currentRow)
+        {
+            if (currentRow >= 0)
+                writeRow(currentRow);
+            currentRow = row;
+            std::fill(sums.begin(), sums.end(), 0.0);
+            std::fill(counts.begin(), counts.end(), 0);
+        }
+        const T* in = source[r] + (firstColumn - 1);
+        for (std::size_t c = 0; c < binOfColumn.size(); ++c)
+        {
+            sums[binOfColumn[c]] += in[c];
+            ++counts[binOfColumn[c]];
+        }
+        rowPosition += rowScale;
+    }
+    writeRow(currentRow);
+    zeroRowsBefore(height);
+}
+
+// Two-triangle interpolation from plane coefficients in absolute coordinates: a plane's value at
+// (x, y) is constant + x * xSlope + y * ySlope. The coefficients are rebuilt only when the source row
+// changes, the x positions and their cells are worked out once, and within a target row the
+// y-dependent part of a cell's planes is evaluated once for all its pixels.
+template <class T>
+void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int lastRow, int firstColumn,
+                   int lastColumn)
+{
+    using A = LinearArithmetic<T>;
+    struct Cell
+    {
+        A xSlope1, ySlope1, constant1, xSlope2, ySlope2, constant2;
+    };
+    struct Column
+    {
+        A x, fx;
+        int cell;
+    };
+    const int height = target.GetHeight();
+    const int width = target.GetWidth();
+    const bool singleRow = firstRow == lastRow;
+    const bool singleColumn = firstColumn == lastColumn;
+    // A single row or column has no cell of its own: it is repeated, so its cell runs from it to itself.
+    const int nextRow = singleRow ? 0 : 1;
+    const int nextColumn = singleColumn ? 0 : 1;
+    const int lastCellRow = lastRow - 1 - nextRow;
+    const int firstCell = firstColumn - 1;
+    const int lastCell = lastColumn - 1 - nextColumn;
+
+    std::vector<Column> columns(static_cast<std::size_t>(width));
+    const A columnStep = A(lastColumn - firstColumn) / A(width);
+    A x = A(firstCell);
+    for (Column& column : columns)
+    {
+        const int i = std::min(static_cast<int>(x), lastCell);
+        column = {x, x - A(i), i - firstCell};
+        x += columnStep;
+    }
+
+    std::vector<Cell> cells(static_cast<std::size_t>(lastCell - firstCell + 1));
+    const A rowDivisor = singleRow ? A(1) : A(height) / A(lastRow - firstRow);
+    int builtRow = -1;
+    for (int t = 0; t < height; ++t)
+    {
+        const A y = singleRow ? A(firstRow - 1) : A(t) / rowDivisor + A(firstRow - 1);
+        const int l = static_cast<int>(y);
+        if (l != builtRow && l <= lastCellRow)
+        {
+            const T* upper = source[l];
+            const T* lower = source[l + nextRow];
+            for (std::size_t k = 0; k < cells.size(); ++k)
+            {
+                const int i = firstCell + static_cast<int>(k);
+                const A z00 = A(upper[i]);
+                const A z01 = A(upper[i + nextColumn]);
+                const A z10 = A(lower[i]);
+                const A z11 = A(lower[i + nextColumn]);
+                Cell& cell = cells[k];
+                cell.xSlope1 = z01 - z00;
+                cell.ySlope1 = z11 - z01;
+                cell.constant1 = z00 - A(i) * cell.xSlope1 - A(l) * cell.ySlope1;
+                cell.xSlope2 = z11 - z10;
+                cell.ySlope2 = z10 - z00;
+                cell.constant2 = z00 - A(i) * cell.xSlope2 - A(l) * cell.ySlope2;
+            }
+            builtRow = l;
+        }
+        const A fy = y - A(l);
+        double* out = target[t];
+        int current = -1;
+        A rowPart1 = 0, rowPart2 = 0, xSlope1 = 0, xSlope2 = 0;
+        for (std::size_t w = 0; w < columns.size(); ++w)
+        {
+            const Column& column = columns[w];
+            if (column.cell != current)
+            {
+                const Cell& cell = cells[static_cast<std::size_t>(column.cell)];
+                rowPart1 = cell.constant1 + y * cell.ySlope1;
+                rowPart2 = cell.constant2 + y * cell.ySlope2;
+                xSlope1 = cell.xSlope1;
+                xSlope2 = cell.xSlope2;
+                current = column.cell;
+            }
+            A value = fy <= column.fx ? rowPart1 + column.x * xSlope1 : rowPart2 + column.x * xSlope2;
+            if constexpr (std::same_as<T, short>)
+                value = std::clamp(value, A(-32768), A(32767));
+            out[w] = value;
+        }
+    }
+}
+
+// Sample positions of a spline resampling: count * index / newCount in single precision.
+std::vector<double> SplinePositions(int count, int newCount)
+{
+    std::vector<double> positions(static_cast<std::size_t>(newCount));
+    for (int l = 0; l < newCount; ++l)
+        positions[l] = static_cast<float>(static_cast<float>(count) * static_cast<float>(l) /
+                                          static_cast<float>(newCount));
+    return positions;
+}
+
+// Resamples the n values (n >= 1) onto the positions, with zero end slopes; a single value is repeated.
+// The knots, values and derivatives are 1-based as the spline functions want them.
+bool ResampleSpline(const double* knots, const double* values, double* derivatives, int n,
+                    const std::vector<double>& positions, double* out)
+{
+    if (n == 1)
+    {
+        std::fill(out, out + positions.size(), values[1]);
+        return true;
+    }
+    if (SplineSecondDerivatives(knots, values, n, 0.0, 0.0, derivatives) != 0)
+        return false;
+    for (std::size_t l = 0; l < positions.size(); ++l)
+        SplineValue(knots, values, derivatives, n, positions[l], &out[l]);
+    return true;
+}
+
+// Columns first, into an intermediate matrix of newHeight rows, then rows. The columns go in blocks,
+// so that reading the source and writing the intermediate matrix touch each row once per block.
+template <class T>
+bool ResampleSplinesInto(const CMx<T>& source, CMx<double>& target, int lastRow, int lastColumn)
+{
+    constexpr int kColumnBlock = 8;
+    const int newHeight = target.GetHeight();
+    const int newWidth = target.GetWidth();
+    CMx<double> intermediate(lastColumn, newHeight);
+    if (intermediate.GetWidth() != lastColumn || intermediate.GetHeight() != newHeight)
+        return false;
+    const std::size_t knotCount = static_cast<std::size_t>(std::max(lastRow, lastColumn)) + 1;
+    std::vector<double> knots(knotCount), derivatives(knotCount);
+    for (std::size_t k = 1; k < knotCount; ++k)
+        knots[k] = static_cast<double>(k - 1);
+    std::vector<double> values(kColumnBlock * knotCount);
+    std::vector<double> columns(kColumnBlock * static_cast<std::size_t>(newHeight));
+
+    const std::vector<double> rowPositions = SplinePositions(lastRow, newHeight);
+    for (int first = 0; first < lastColumn; first += kColumnBlock)
+    {
+        const int count = std::min(kColumnBlock, lastColumn - first);
+        for (int r = 0; r < lastRow; ++r)
+            for (int b = 0; b < count; ++b)
+                values[b * knotCount + r + 1] = source[r][first + b];
+        for (int b = 0; b < count; ++b)
+            if (!ResampleSpline(knots.data(), &values[b * knotCount], derivatives.data(), lastRow,
+                                rowPositions, &columns[b * static_cast<std::size_t>(newHeight)]))
+                return false;
+        for (int l = 0; l < newHeight; ++l)
+            for (int b = 0; b < count; ++b)
+                intermediate[l][first + b] = columns[b * static_cast<std::size_t>(newHeight) + l];
+    }
+    const std::vector<double> columnPositions = SplinePositions(lastColumn, newWidth);
+    for (int k = 0; k < newHeight; ++k)
+    {
+        std::copy_n(intermediate[k], lastColumn, values.begin() + 1);
+        if (!ResampleSpline(knots.data(), values.data(), derivatives.data(), lastColumn, columnPositions,
+                            target[k]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+template <class T> CMx<T>::CMx(int width, int height)
+{
+    Allocate(width, height);
+}
+
+template <class T> CMx<T>::CMx(const CMx& other) requires MxElementOf<T, short, double>
+{
+    if (Allocate(other.m_nWidth, other.m_nHeight) && m_pData != nullptr)
+        std::memcpy(m_pData, other.m_pData, sizeof(T) * m_nWidth * m_nHeight);
+}
+
+template <class T> CMx<T>::~CMx()
+{
+    Free();
+}
+
+template <class T> CMx<T>& CMx<T>::operator=(const CMx& other) requires MxElementOf<T, short, double>
+{
+    if (this == &other)
+        return *this;
+    if (other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
+    {
+        Free();
+        if (!Allocate(other.m_nWidth, other.m_nHeight))
+            return *this;
+    }
+    if (m_pData != nullptr)
+        std::memcpy(m_pData, other.m_pData, sizeof(T) * m_nWidth * m_nHeight);
+    return *this;
+}
+
+template <class T> BOOL CMx<T>::Allocate(int width, int height)
+{
+    if (m_pData != nullptr)
+        return TRUE;
+    if (width < 0 || height < 0)
+    {
+        LogMessage("[CMx::Allocate] Invalid size %d x %d", width, height);
+        Free();
+        return FALSE;
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    if (width == 0 || height == 0)
+        return TRUE;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    try
+    {
+        m_pData = new T[count];
+        m_ppRows = new T*[static_cast<std::size_t>(height)];
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CMx::Allocate] Out of memory for %d x %d elements of %zu bytes", width, height,
+                   sizeof(T));
+        Free();
+        return FALSE;
+    }
+    for (int r = 0; r < height; ++r)
+        m_ppRows[r] = m_pData + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+    return TRUE;
+}
+
+template <class T> void CMx<T>::Free()
+{
+    delete[] m_pData;
+    delete[] m_ppRows;
+    m_pData = nullptr;
+    m_ppRows = nullptr;
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
+
+template <class T> BOOL CMx<T>::SetSize(int width, int height) requires MxElementOf<T, double, unsigned char>
+{
+    if (width == m_nWidth && height == m_nHeight)
+        return TRUE;
+    Free();
+    return Allocate(width, height);
+}
+
+template <class T> void CMx<T>::Fill(T value) requires MxElementOf<T, short, double, unsigned char, bool>
+{
+    if (m_pData != nullptr)
+        std::fill_n(m_pData, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), value);
+}
+
+template <class T> double CMx<T>::GetValueAt(double x, double y) const requires std::same_as<T, double>
+{
+    return BilinearInterpolate(*this, y, x);
+}
+
+template <class T> double CMx<T>::GetMean() const requires std::same_as<T, double>
+{
+    if (m_pData == nullptr)
+        return 0;
+    long double sum = 0;
+    for (int r = 0; r < m_nHeight; ++r)
+        for (int c = 0; c < m_nWidth; ++c)
+            sum += m_ppRows[r][c];
+    return static_cast<double>(sum / (static_cast<long double>(m_nWidth) * m_nHeight));
+}
+
+template <class T> double CMx<T>::GetStandardDeviation(double mean) const requires std::same_as<T, double>
+{
+    if (m_pData == nullptr)
+        return 0;
+    const long double count = static_cast<long double>(m_nWidth) * m_nHeight;
+    long double sum = 0;
+    for (int r = 0; r < m_nHeight; ++r)
+        for (int c = 0; c < m_nWidth; ++c)
+        {
+            const long double d = m_ppRows[r][c] - mean;
+            sum += d * d / count;
+        }
+    return std::sqrt(static_cast<double>(sum));
+}
+
+template <class T> T CMx<T>::GetMax() const requires std::same_as<T, short>
+{
+    if (m_pData == nullptr)
+        return 0;
+    return *std::max_element(m_pData, m_pData + static_cast<std::size_t>(m_nWidth) * m_nHeight);
+}
+
+template <class T> T CMx<T>::GetMin() const requires std::same_as<T, short>
+{
+    if (m_pData == nullptr)
+        return 0;
+    return *std::min_element(m_pData, m_pData + static_cast<std::size_t>(m_nWidth) * m_nHeight);
+}
+
+template <class T>
+CMx<T> CMx<T>::GetSubMatrix(int firstColumn, int firstRow, int columns,
+                            int rows) const requires std::same_as<T, double>
+{
+    CMx result;
+    if (firstColumn < 0 || firstRow < 0)
+    {
+        LogMessage("[CMx::GetSubMatrix] Window starts before the matrix at column %d, row %d", firstColumn,
+                   firstRow);
+        return result;
+    }
+    columns = std::max(0, std::min(columns, m_nWidth - firstColumn));
+    rows = std::max(0, std::min(rows, m_nHeight - firstRow));
+    if (!result.Allocate(columns, rows))
+        return result;
+    for (int i = 0; i < rows && columns > 0; ++i)
+        std::copy_n(m_ppRows[firstRow + i] + firstColumn, columns, result[i]);
+    return result;
+}
+
+template <class T>
+CMx<double>* CMx<T>::ResampleNearest(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                     int newHeight, int newWidth) const requires std::same_as<T, double>
+{
+    if (newHeight == 0 || newWidth == 0)
+        return nullptr;
+    if (!IsWindowInside(1, lastRow, 1, lastColumn, m_nHeight, m_nWidth))
+    {
+        LogWindowOutside("ResampleNearest", firstRow, lastRow, firstColumn, lastColumn, m_nHeight, m_nWidth);
+        return nullptr;
+    }
+    CMx<double>* target = NewMatrix("ResampleNearest", newWidth, newHeight);
+    if (target == nullptr)
+        return nullptr;
+    std::vector<int> columnOf;
+    try
+    {
+        columnOf.resize(static_cast<std::size_t>(newWidth));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CMx::ResampleNearest] Out of memory for %d columns", newWidth);
+        delete target;
+        return nullptr;
+    }
+    for (int i = 0; i < newWidth; ++i)
+        columnOf[i] =
+            static_cast<int>(std::floor(static_cast<double>(std::int64_t{i} * lastColumn) / newWidth));
+    for (int j = 0; j < newHeight; ++j)
+    {
+        const double* in = m_ppRows[static_cast<int>(
+            std::floor(static_cast<double>(std::int64_t{j} * lastRow) / newHeight))];
+        double* out = (*target)[j];
+        for (int i = 0; i < newWidth; ++i)
+            out[i] = in[columnOf[i]];
+    }
+    return target;
+}
+
+template <class T>
+CMx<double>* CMx<T>::ResampleLinear(int firstRow, int lastRow, int firstColumn, int lastColumn, int newHeight,
+                                    int newWidth) const requires MxElementOf<T, short, double>
+{
+    CMx<double>* target = NewMatrix("ResampleLinear", newWidth, newHeight);
+    if (target != nullptr && !ResampleLinearInto(*target, firstRow, lastRow, firstColumn, lastColumn))
+    {
+        delete target;
+        return nullptr;
+    }
+    return target;
+}
+
+template <class T>
+BOOL CMx<T>::ResampleLinearInto(CMx<double>& target, int firstRow, int lastRow, int firstColumn,
+                                int lastColumn) const requires MxElementOf<T, short, double>
+{
+    if (!IsWindowInside(firstRow, lastRow, firstColumn, lastColumn, m_nHeight, m_nWidth))
+    {
+        LogWindowOutside("ResampleLinearInto", firstRow, lastRow, firstColumn, lastColumn, m_nHeight,
+                         m_nWidth);
+        return FALSE;
+    }
+    if (target.GetWidth() == 0 || target.GetHeight() == 0)
+        return TRUE;
+    try
+    {
+        if (lastRow - firstRow + 1 >= target.GetHeight() && lastColumn - firstColumn + 1 >= target.GetWidth())
+            ReduceLinear(*this, target, firstRow, lastRow, firstColumn, lastColumn);
+        else
+            EnlargeLinear(*this, target, firstRow, lastRow, firstColumn, lastColumn);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CMx::ResampleLinearInto] Out of memory resampling to %d x %d", target.GetHeight(),
+                   target.GetWidth());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+template <class T>
+CMx<double>* CMx<T>::ResampleSplines(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                     int newHeight, int newWidth) const requires MxElementOf<T, short, double>
+{
+    if (newHeight == 0 || newWidth == 0 || lastColumn == 0)
+        return nullptr;
+    if (!IsWindowInside(1, lastRow, 1, lastColumn, m_nHeight, m_nWidth))
+    {
+        LogWindowOutside("ResampleSplines", firstRow, lastRow, firstColumn, lastColumn, m_nHeight, m_nWidth);
+        return nullptr;
+    }
+    CMx<double>* target = NewMatrix("ResampleSplines", newWidth, newHeight);
+    if (target == nullptr)
+        return nullptr;
+    bool done = false;
+    try
+    {
+        done = ResampleSplinesInto(*this, *target, lastRow, lastColumn);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    if (!done)
+    {
+        LogMessage("[CMx::ResampleSplines] Out of memory resampling %d x %d to %d x %d", lastRow, lastColumn,
+                   newHeight, newWidth);
+        delete target;
+        return nullptr;
+    }
+    return target;
+}
+
+template class CMx<short>;
+template class CMx<double>;
+template class CMx<unsigned char>;
+template class CMx<int>;
+template class CMx<bool>;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/win/Types.h"
+
+// Nearest integer, halves going up (2.5 gives 3, -2.5 gives -2); saturates at the int range, NaN gives 0.
+int RoundToNearestInt(double x);
+// x rounded to n decimal places; a negative n rounds to tens, hundreds, ...
+double RoundToDecimals(double x, int n);
+// x rounded to n significant digits as the C library prints it with "%.<n>g"; x itself for x = 0 or n <= 0.
+double RoundToSignificantDigits(double x, int n);
+// The multiple of step nearest to value; the multiple's factor goes to pCount when given.
+double RoundToMultiple(double step, double value, int* pCount = nullptr);
+// Decimal places that show x with n significant digits, at least 0; 0 for x = 0.
+int DecimalsForSignificantDigits(double x, int n);
+// How often abs(x) can be divided by 10 while it is above 1; 1 for an infinite or NaN x.
+int CountIntegerDigits(double x);
+// Digits left when abs(x) is printed with n digits and the zeros at both ends are removed; 1 for an
+// infinite or NaN x.
+int CountSignificantDigits(double x, int n);
+// The smallest k with 2^k >= a; -1 for a <= 0.
+int Log2Ceil(int a);
+BOOL IsPowerOfTwo(int a);

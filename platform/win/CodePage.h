@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// Code-page conversion between the program's Windows-1252 texts, UTF-8 and UTF-16.
+// CP_ACP, the ANSI code page, is always Windows-1252 here.
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_WINDOWS_1252 = 1252;
+inline constexpr UINT CP_UTF8 = 65001;
+
+// Both return the number of units written (with the terminator when srcLength is -1), the number
+// needed when dstLength is 0, and 0 for an unknown code page, bad arguments or a buffer too small.
+// Invalid UTF-8 becomes U+FFFD.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst, int dstLength);
+// Characters Windows-1252 cannot hold become the default character ("?" unless one is given), except
+// U+03BC (Greek small mu), which becomes the micro sign 0xB5; usedDefault tells whether that happened.
+// Lone surrogates become U+FFFD in UTF-8.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, LPSTR dst, int dstLength,
+                        LPCSTR defaultChar, LPBOOL usedDefault);
+
+std::string AnsiToUtf8(const CString& text);
+CString Utf8ToAnsi(std::string_view text);
+std::u16string AnsiToUtf16(const CString& text);
+CString Utf16ToAnsi(std::u16string_view text);

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/MutexNamePrefix.h"
+#include "app/ThreadManager.h"
+#include "app/ZoltApp.h"
+#include "common/OtherThread.h"
+#include "foundation/Logger.h"
+#include "platform/win/Synchronization.h"
+
+TEST(ZoltAppTest, AccessorsFollowTheOneApplicationObject)
+{
+    ASSERT_EQ(GetZoltApp(), nullptr);
+    EXPECT_EQ(GetThreadManager(), nullptr);
+    EXPECT_EQ(GetLogger(), nullptr);
+    {
+        CZoltApp app;
+        EXPECT_EQ(GetZoltApp(), &app);
+        EXPECT_NE(GetThreadManager(), nullptr);
+        EXPECT_NE(GetLogger(), nullptr);
+        // Shared with every instance of the user, so another test process may hold it a moment.
+        EXPECT_EQ(app.WaitMutex(0, 10000), 0);
+        EXPECT_TRUE(app.ReleaseMutex(0));
+    }
+    EXPECT_EQ(GetZoltApp(), nullptr);
+    EXPECT_EQ(GetThreadManager(), nullptr);
+    EXPECT_EQ(GetLogger(), nullptr);
+}
+
+TEST(ZoltAppTest, SecondApplicationObjectIsRefusedAndLeavesTheFirstIntact)
+{
+    CZoltApp first;
+    CLogger* pLogger = GetLogger();
+    CThreadManager* pManager = GetThreadManager();
+    {
+        CZoltApp second;
+        EXPECT_EQ(GetZoltApp(), &first);
+        EXPECT_EQ(GetLogger(), pLogger);
+    }
+    EXPECT_EQ(GetZoltApp(), &first);
+    EXPECT_EQ(GetLogger(), pLogger);
+    EXPECT_EQ(GetThreadManager(), pManager);
+    CArray<CString> lines;
+    pLogger->CopyLines(&lines);
+    ASSERT_EQ(lines.GetSize(), 1);
+    EXPECT_GE(lines[0].Find("[CZoltApp::CZoltApp] An application object exists already"), 0);
+}
+
+TEST(MutexNamePrefixTest, IsTheGeneratorsFirstNumberUnderItsDefaultSeedAndABlank)
+{
+    const CString prefix = GetMutexNamePrefix();
+    ASSERT_GE(prefix.GetLength(), 2);
+    EXPECT_EQ(prefix.Right(1), " ");
+    // The generator's default seed is 1; nothing in this program draws from it before.
+    std::srand(1);
+    CString expected;
+    expected.Format("%d ", std::rand());
+    EXPECT_EQ(prefix, expected);
+    const auto other = [] { return GetMutexNamePrefix() == GetMutexNamePrefix() ? DWORD{1} : DWORD{0}; };
+    EXPECT_EQ(RunOnOtherThread(other), 1u);
+    EXPECT_EQ(GetMutexNamePrefix(), prefix);
+}
+
+TEST(ZoltAppTest, ApplicationMutexIsNamedZoltSpecificFree)
+{
+    CZoltApp app;
+    HANDLE hSame = CreateMutexA(nullptr, FALSE, GetMutexNamePrefix() + " ZoltSpecificFree (0)");
+    ASSERT_EQ(WaitForSingleObject(hSame, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(RunOnOtherThread(
+                  [&]
+                  {
+                      const int result = app.WaitMutex(0, 0);
+                      if (result == 0)
+                          app.ReleaseMutex(0);
+                      return static_cast<DWORD>(result);
+                  }),
+              WAIT_TIMEOUT);
+    ReleaseMutex(hSame);
+    CloseHandle(hSame);
+}

@@ -1,0 +1,398 @@
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Mx.h"
+
+namespace
+{
+
+using Result = std::unique_ptr<CMx<double>>;
+
+template <class T> CMx<T> MakeMatrix(std::initializer_list<std::initializer_list<double>> rows)
+{
+    CMx<T> matrix(static_cast<int>(rows.begin()->size()), static_cast<int>(rows.size()));
+    int r = 0;
+    for (const auto& row : rows)
+    {
+        int c = 0;
+        for (double value : row)
+            matrix[r][c++] = static_cast<T>(value);
+        ++r;
+    }
+    return matrix;
+}
+
+// value(row, column) = row * 10 + column
+CMx<double> MakeIndexMatrix(int width, int height)
+{
+    CMx<double> matrix(width, height);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            matrix[r][c] = r * 10 + c;
+    return matrix;
+}
+
+void ExpectMatrix(const CMx<double>* actual, const std::vector<std::vector<double>>& expected,
+                  double tolerance = 0)
+{
+    ASSERT_NE(actual, nullptr);
+    ASSERT_EQ(actual->GetHeight(), static_cast<int>(expected.size()));
+    ASSERT_EQ(actual->GetWidth(), static_cast<int>(expected[0].size()));
+    for (int r = 0; r < actual->GetHeight(); ++r)
+        for (int c = 0; c < actual->GetWidth(); ++c)
+            EXPECT_NEAR((*actual)[r][c], expected[r][c], tolerance) << "row " << r << ", column " << c;
+}
+
+} // namespace
+
+TEST(MxTest, MatrixWithZeroWidthStoresHeightButNoData)
+{
+    CMx<double> matrix(0, 5);
+    EXPECT_EQ(matrix.GetWidth(), 0);
+    EXPECT_EQ(matrix.GetHeight(), 5);
+    matrix.Fill(1.0);
+    EXPECT_EQ(matrix.GetMean(), 0.0);
+    EXPECT_EQ(matrix.GetStandardDeviation(0.0), 0.0);
+    EXPECT_EQ(matrix.ResampleLinear(1, 5, 1, 1, 2, 2), nullptr);
+    matrix.Free();
+    EXPECT_EQ(matrix.GetWidth(), 0);
+    EXPECT_EQ(matrix.GetHeight(), 0);
+    // Without a data block it can still be given a size.
+    EXPECT_TRUE(matrix.Allocate(2, 3));
+    EXPECT_EQ(matrix.GetWidth(), 2);
+    EXPECT_EQ(matrix.GetHeight(), 3);
+}
+
+TEST(MxTest, AllocateOnAFullMatrixKeepsSizeAndValues)
+{
+    CMx<short> matrix(3, 2);
+    matrix.Fill(7);
+    EXPECT_TRUE(matrix.Allocate(10, 10));
+    EXPECT_EQ(matrix.GetWidth(), 3);
+    EXPECT_EQ(matrix.GetHeight(), 2);
+    EXPECT_EQ(matrix[1][2], 7);
+}
+
+TEST(MxTest, SetSizeReallocatesOnlyForAnotherSize)
+{
+    CMx<unsigned char> table(4, 2);
+    table.Fill(9);
+    EXPECT_TRUE(table.SetSize(4, 2));
+    EXPECT_EQ(table[1][3], 9);
+
+    CMx<double> matrix(2, 2);
+    matrix.Fill(1.5);
+    const double* before = matrix[0];
+    EXPECT_TRUE(matrix.SetSize(2, 2));
+    EXPECT_EQ(matrix[0], before);
+    EXPECT_TRUE(matrix.SetSize(5, 3));
+    EXPECT_EQ(matrix.GetWidth(), 5);
+    EXPECT_EQ(matrix.GetHeight(), 3);
+    EXPECT_EQ(matrix[2] - matrix[0], 10);
+}
+
+TEST(MxTest, CopiesTakeSizeAndValues)
+{
+    const CMx<double> source = MakeIndexMatrix(3, 2);
+    CMx<double> copy(source);
+    EXPECT_EQ(copy.GetWidth(), 3);
+    EXPECT_EQ(copy[1][2], 12.0);
+    copy[0][0] = -1;
+    EXPECT_EQ(source[0][0], 0.0);
+
+    CMx<double> assigned(7, 7);
+    assigned = source;
+    EXPECT_EQ(assigned.GetWidth(), 3);
+    EXPECT_EQ(assigned.GetHeight(), 2);
+    EXPECT_EQ(assigned[1][1], 11.0);
+    assigned = assigned;
+    EXPECT_EQ(assigned[1][1], 11.0);
+
+    CMx<short> shorts = MakeMatrix<short>({{1, 2}, {3, 4}});
+    CMx<short> otherShorts(2, 2);
+    otherShorts = shorts;
+    EXPECT_EQ(otherShorts[1][0], 3);
+}
+
+TEST(MxTest, RequestThatCannotBeSatisfiedLeavesTheMatrixEmpty)
+{
+    CMx<double> huge(INT_MAX, INT_MAX);
+    EXPECT_EQ(huge.GetWidth(), 0);
+    EXPECT_EQ(huge.GetHeight(), 0);
+    EXPECT_FALSE(huge.Allocate(INT_MAX, INT_MAX));
+    EXPECT_FALSE(huge.SetSize(-1, 4));
+    EXPECT_EQ(huge.GetHeight(), 0);
+
+    const CMx<double> small = MakeIndexMatrix(2, 2);
+    EXPECT_EQ(small.ResampleNearest(1, 2, 1, 2, INT_MAX, INT_MAX), nullptr);
+    EXPECT_EQ(small.ResampleLinear(1, 2, 1, 2, INT_MAX, INT_MAX), nullptr);
+    EXPECT_EQ(small.ResampleSplines(1, 2, 1, 2, INT_MAX, INT_MAX), nullptr);
+    EXPECT_EQ(small.ResampleLinear(1, 2, 1, 2, -3, 2), nullptr);
+}
+
+TEST(MxTest, GetSubMatrixClipsToTheMatrix)
+{
+    const CMx<double> matrix = MakeIndexMatrix(10, 10);
+    const CMx<double> sub = matrix.GetSubMatrix(8, 2, 5, 3);
+    ASSERT_EQ(sub.GetWidth(), 2);
+    ASSERT_EQ(sub.GetHeight(), 3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_EQ(sub[i][j], (2 + i) * 10 + 8 + j);
+
+    const CMx<double> bottom = matrix.GetSubMatrix(0, 7, 2, 100);
+    EXPECT_EQ(bottom.GetHeight(), 3);
+    EXPECT_EQ(bottom[2][1], 91.0);
+    EXPECT_EQ(matrix.GetSubMatrix(12, 0, 3, 3).GetWidth(), 0);
+    const CMx<double> before = matrix.GetSubMatrix(-1, 0, 3, 3);
+    EXPECT_EQ(before.GetWidth(), 0);
+    EXPECT_EQ(before.GetHeight(), 0);
+}
+
+TEST(MxTest, GetValueAtUsesTheTriangleOfThePoint)
+{
+    CMx<double> matrix(4, 4);
+    matrix.Fill(0);
+    matrix[2][1] = 0;
+    matrix[2][2] = 1;
+    matrix[3][1] = 10;
+    matrix[3][2] = 100;
+    // Below the diagonal (fy > fx): z00 + fy (z10 - z00) + fx (z11 - z10).
+    EXPECT_DOUBLE_EQ(matrix.GetValueAt(1.25, 2.75), 30.0);
+    // Above it: z00 + fx (z01 - z00) + fy (z11 - z01).
+    EXPECT_DOUBLE_EQ(matrix.GetValueAt(1.75, 2.25), 25.5);
+    EXPECT_DOUBLE_EQ(matrix.GetValueAt(1.0, 2.0), 0.0);
+}
+
+TEST(MxTest, Statistics)
+{
+    const CMx<double> matrix = MakeMatrix<double>({{1, 2}, {3, 4}});
+    EXPECT_DOUBLE_EQ(matrix.GetMean(), 2.5);
+    EXPECT_DOUBLE_EQ(matrix.GetStandardDeviation(2.5), std::sqrt(1.25));
+    EXPECT_DOUBLE_EQ(matrix.GetStandardDeviation(0.0), std::sqrt(7.5));
+
+    const CMx<short> shorts = MakeMatrix<short>({{3, -7}, {12, 0}});
+    EXPECT_EQ(shorts.GetMax(), 12);
+    EXPECT_EQ(shorts.GetMin(), -7);
+    EXPECT_EQ(CMx<short>().GetMax(), 0);
+}
+
+TEST(MxTest, ResampleNearestTakesTheFloorOfTheScaledIndex)
+{
+    const CMx<double> matrix = MakeIndexMatrix(6, 4);
+    // Rows floor(j * 4 / 2) = 0, 2; columns floor(i * 6 / 4) = 0, 1, 3, 4.
+    const Result reduced(matrix.ResampleNearest(1, 4, 1, 6, 2, 4));
+    ExpectMatrix(reduced.get(), {{0, 1, 3, 4}, {20, 21, 23, 24}});
+    // Columns floor(i * 2 / 3) = 0, 0, 1 of the first two.
+    const Result enlarged(matrix.ResampleNearest(1, 1, 1, 2, 1, 3));
+    ExpectMatrix(enlarged.get(), {{0, 0, 1}});
+
+    EXPECT_EQ(matrix.ResampleNearest(1, 4, 1, 6, 0, 4), nullptr);
+    EXPECT_EQ(matrix.ResampleNearest(1, 4, 1, 6, 2, 0), nullptr);
+    EXPECT_EQ(matrix.ResampleNearest(1, 5, 1, 6, 2, 2), nullptr);
+}
+
+TEST(MxTest, LinearReductionAveragesTheSourceCellsOfEachTargetCell)
+{
+    const CMx<double> matrix = MakeIndexMatrix(10, 10);
+    const Result halves(matrix.ResampleLinear(1, 10, 1, 10, 5, 5));
+    std::vector<std::vector<double>> blocks(5, std::vector<double>(5));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            blocks[r][c] = 20 * r + 2 * c + 5.5;
+    ExpectMatrix(halves.get(), blocks);
+
+    // A window: rows 2..5 and columns 3..6 (1-based) in 2 x 2 blocks.
+    const Result window(matrix.ResampleLinear(2, 5, 3, 6, 2, 2));
+    ExpectMatrix(window.get(), {{17.5, 19.5}, {37.5, 39.5}});
+
+    // Positions 0, 0.4, 0.8, 1.2, 1.6 put rows 0..2 into the first target row and 3..4 into the second.
+    const Result fifths(matrix.ResampleLinear(1, 5, 1, 1, 2, 1));
+    ExpectMatrix(fifths.get(), {{10}, {35}});
+}
+
+TEST(MxTest, LinearReductionOfThreeColumnsToTwo)
+{
+    // Column positions 0, 2/3, 4/3: source columns 0, 1, 2 fall into target columns 0, 0, 1.
+    const Result doubles(MakeMatrix<double>({{1, 2, 6}}).ResampleLinear(1, 1, 1, 3, 1, 2));
+    ExpectMatrix(doubles.get(), {{1.5, 6}});
+    const Result shorts(MakeMatrix<short>({{1, 2, 6}}).ResampleLinear(1, 1, 1, 3, 1, 2));
+    ExpectMatrix(shorts.get(), {{1.5, 6}});
+}
+
+TEST(MxTest, LinearEnlargementInterpolatesOverTheTwoTrianglesOfEachCell)
+{
+    // Rows y = t / 4, columns x = w * 2 / 4; cells [[0, 4], [2, 10]] and [[4, 8], [10, 0]].
+    const std::vector<std::vector<double>> expected = {
+        {0, 2, 4, 6}, {0.5, 3.5, 5.5, 4}, {1, 5, 7, 2}, {1.5, 5.5, 8.5, 3.5}};
+    const Result doubles(MakeMatrix<double>({{0, 4, 8}, {2, 10, 0}}).ResampleLinear(1, 2, 1, 3, 4, 4));
+    ExpectMatrix(doubles.get(), expected);
+    const Result shorts(MakeMatrix<short>({{0, 4, 8}, {2, 10, 0}}).ResampleLinear(1, 2, 1, 3, 4, 4));
+    ExpectMatrix(shorts.get(), expected);
+
+    // The same cells as a window of a larger matrix.
+    const CMx<double> larger = MakeMatrix<double>({{9, 9, 9, 9}, {9, 0, 4, 8}, {9, 2, 10, 0}, {9, 9, 9, 9}});
+    const Result window(larger.ResampleLinear(2, 3, 2, 4, 4, 4));
+    ExpectMatrix(window.get(), expected);
+}
+
+TEST(MxTest, LinearEnlargementNeverReachesTheLastRowAndColumn)
+{
+    const Result enlarged(MakeMatrix<double>({{0, 1}, {2, 3}}).ResampleLinear(1, 2, 1, 2, 4, 4));
+    ExpectMatrix(enlarged.get(),
+                 {{0, 0.25, 0.5, 0.75}, {0.5, 0.75, 1, 1.25}, {1, 1.25, 1.5, 1.75}, {1.5, 1.75, 2, 2.25}});
+}
+
+TEST(MxTest, LinearEnlargementOfShortsStaysWithinTheirRange)
+{
+    const Result flat(MakeMatrix<short>({{32767, 32767}, {32767, 32767}}).ResampleLinear(1, 2, 1, 2, 7, 9));
+    ASSERT_NE(flat, nullptr);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ((*flat)[r][c], 32767.0);
+
+    // On the diagonal of this cell the value is 32767, and the single-precision plane of the window
+    // at column 2 rounds it to 32767.002 before it is limited.
+    const CMx<short> diagonal = MakeMatrix<short>({{32766, 32767, 32766}, {32766, 32766, 32767}});
+    const Result enlarged(diagonal.ResampleLinear(1, 2, 2, 3, 3, 3));
+    ASSERT_NE(enlarged, nullptr);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_LE((*enlarged)[r][c], 32767.0) << "row " << r << ", column " << c;
+            EXPECT_GE((*enlarged)[r][c], 32766.0) << "row " << r << ", column " << c;
+        }
+}
+
+TEST(MxTest, LinearEnlargementRepeatsASingleRowOrColumn)
+{
+    const Result row(MakeMatrix<double>({{0, 3, 6}}).ResampleLinear(1, 1, 1, 3, 3, 4));
+    ExpectMatrix(row.get(), {{0, 1.5, 3, 4.5}, {0, 1.5, 3, 4.5}, {0, 1.5, 3, 4.5}});
+    const Result column(MakeMatrix<short>({{0}, {4}}).ResampleLinear(1, 2, 1, 1, 4, 2));
+    ExpectMatrix(column.get(), {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    const Result single(MakeMatrix<double>({{1, 2}, {3, 4}}).ResampleLinear(2, 2, 2, 2, 2, 3));
+    ExpectMatrix(single.get(), {{4, 4, 4}, {4, 4, 4}});
+}
+
+TEST(MxTest, LinearResamplingRejectsAWindowOutsideTheMatrix)
+{
+    const CMx<double> matrix = MakeIndexMatrix(4, 4);
+    CMx<double> target(2, 2);
+    target.Fill(-1);
+    EXPECT_FALSE(matrix.ResampleLinearInto(target, 0, 4, 1, 4));
+    EXPECT_FALSE(matrix.ResampleLinearInto(target, 1, 5, 1, 4));
+    EXPECT_FALSE(matrix.ResampleLinearInto(target, 3, 2, 1, 4));
+    EXPECT_EQ(target[0][0], -1.0);
+    CMx<double> empty(0, 3);
+    EXPECT_TRUE(matrix.ResampleLinearInto(empty, 1, 4, 1, 4));
+}
+
+// Wider or taller than a 16-bit index reaches, and more cells than 4096 per row.
+class MxLargeDimensionTest : public testing::TestWithParam<bool>
+{
+protected:
+    static constexpr int kLong = 40000;
+    // value = along + 0.5 * across, a plane, so interpolation reproduces it.
+    static CMx<double> MakePlane(bool wide)
+    {
+        CMx<double> matrix(wide ? kLong : 2, wide ? 2 : kLong);
+        for (int a = 0; a < kLong; ++a)
+            for (int b = 0; b < 2; ++b)
+                (wide ? matrix[b][a] : matrix[a][b]) = a + 0.5 * b;
+        return matrix;
+    }
+    static double At(const CMx<double>& matrix, bool wide, int along, int across)
+    {
+        return wide ? matrix[across][along] : matrix[along][across];
+    }
+};
+
+TEST_P(MxLargeDimensionTest, LinearReductionAndEnlargement)
+{
+    const bool wide = GetParam();
+    const CMx<double> plane = MakePlane(wide);
+
+    // Pairs along the long side and both rows across average to 2k + 0.75.
+    const Result reduced(wide ? plane.ResampleLinear(1, 2, 1, kLong, 1, kLong / 2)
+                              : plane.ResampleLinear(1, kLong, 1, 2, kLong / 2, 1));
+    ASSERT_NE(reduced, nullptr);
+    for (int k : {0, 1, 16383, 16384, 16385, 19999})
+        EXPECT_EQ(At(*reduced, wide, k, 0), 2 * k + 0.75) << k;
+
+    // Along: 2 * kLong samples at steps of (kLong - 1) / (2 * kLong); across: 0, 1/3, 2/3.
+    const int samples = 2 * kLong;
+    const Result enlarged(wide ? plane.ResampleLinear(1, 2, 1, kLong, 3, samples)
+                               : plane.ResampleLinear(1, kLong, 1, 2, samples, 3));
+    ASSERT_NE(enlarged, nullptr);
+    const double step = (kLong - 1.0) / samples;
+    for (int w : {0, 1, 8191, 8193, 65534, 65535, 65536, 79999})
+        for (int t = 0; t < 3; ++t)
+            EXPECT_NEAR(At(*enlarged, wide, w, t), w * step + 0.5 * t / 3.0, 1e-6) << w << ", " << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndTall, MxLargeDimensionTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Wide" : "Tall"; });
+
+TEST(MxTest, SplineResamplingToTheSameSizeKeepsTheValues)
+{
+    const CMx<double> matrix = MakeMatrix<double>({{1, -2, 5}, {0, 7, 3}, {4, 4, -1}});
+    const Result same(matrix.ResampleSplines(1, 3, 1, 3, 3, 3));
+    ExpectMatrix(same.get(), {{1, -2, 5}, {0, 7, 3}, {4, 4, -1}});
+}
+
+TEST(MxTest, SplineResamplingFollowsCubicsWithFlatEnds)
+{
+    // Along the columns 0, 1, 0 with zero end slopes is 3t^2 - 2t^3 on [0, 1] and its mirror on
+    // [1, 2], sampled at 0, 0.75, 1.5 and 2.25 (past the last knot, on the last cubic).
+    // Along the rows two knots v0, v1 give v0 + (v1 - v0)(3s^2 - 2s^3), sampled at 0, 0.5, 1, 1.5.
+    const std::vector<double> columnPass = {0, 0.84375, 0.5, 0.21875};
+    std::vector<std::vector<double>> expected;
+    for (double v : columnPass)
+        expected.push_back({v, v + 2, v + 4, v});
+    const Result doubles(MakeMatrix<double>({{0, 4}, {1, 5}, {0, 4}}).ResampleSplines(1, 3, 1, 2, 4, 4));
+    ExpectMatrix(doubles.get(), expected, 1e-12);
+    const Result shorts(MakeMatrix<short>({{0, 4}, {1, 5}, {0, 4}}).ResampleSplines(1, 3, 1, 2, 4, 4));
+    ExpectMatrix(shorts.get(), expected, 1e-12);
+}
+
+TEST(MxTest, SplineResamplingKeepsARampStraight)
+{
+    // value = 2 column + 3 row. The flat ends bend the first and last intervals, and the bend decays
+    // by a factor of about 0.27 per knot: from 20 knots in, the ramp is straight to rounding.
+    const int rows = 48;
+    const int columns = 56;
+    const int margin = 20;
+    CMx<double> ramp(columns, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            ramp[r][c] = 2 * c + 3 * r;
+    const Result enlarged(ramp.ResampleSplines(1, rows, 1, columns, 4 * rows, 4 * columns));
+    ASSERT_NE(enlarged, nullptr);
+    for (int r = 4 * margin; r <= 4 * (rows - margin); ++r)
+        for (int c = 4 * margin; c <= 4 * (columns - margin); ++c)
+            ASSERT_NEAR((*enlarged)[r][c], 2 * (c / 4.0) + 3 * (r / 4.0), 1e-9) << r << ", " << c;
+}
+
+TEST(MxTest, SplineResamplingRepeatsASingleRowOrColumn)
+{
+    const Result row(MakeMatrix<double>({{0, 1, 0}}).ResampleSplines(1, 1, 1, 3, 2, 4));
+    ExpectMatrix(row.get(), {{0, 0.84375, 0.5, 0.21875}, {0, 0.84375, 0.5, 0.21875}}, 1e-12);
+    const Result column(MakeMatrix<short>({{5}, {5}}).ResampleSplines(1, 2, 1, 1, 3, 2));
+    ExpectMatrix(column.get(), {{5, 5}, {5, 5}, {5, 5}}, 1e-12);
+}
+
+TEST(MxTest, SplineResamplingRejectsEmptySizesAndWindowsOutside)
+{
+    const CMx<double> matrix = MakeIndexMatrix(3, 3);
+    EXPECT_EQ(matrix.ResampleSplines(1, 3, 1, 3, 0, 3), nullptr);
+    EXPECT_EQ(matrix.ResampleSplines(1, 3, 1, 3, 3, 0), nullptr);
+    EXPECT_EQ(matrix.ResampleSplines(1, 3, 1, 0, 3, 3), nullptr);
+    EXPECT_EQ(matrix.ResampleSplines(1, 4, 1, 3, 3, 3), nullptr);
+    EXPECT_EQ(matrix.ResampleSplines(1, 0, 1, 3, 3, 3), nullptr);
+}
