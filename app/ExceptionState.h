@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+
+#include "platform/win/Exceptions.h"
+#include "platform/win/Types.h"
+
+// The application's record of the last processor fault caught: its code, its exception record
+// and the processor's registers. The thread that faulted writes it without a lock; the crash
+// handler reads it afterwards.
+class CExceptionState
+{
+public:
+    void SetExceptionCode(DWORD dwCode) { m_dwExceptionCode = dwCode; }
+    DWORD GetExceptionCode() const { return m_dwExceptionCode; }
+    // Copies the records the pointers designate; a null part is skipped, a null argument ignored.
+    void SetExceptionInfo(const EXCEPTION_POINTERS* pPointers);
+    // Copies them out; a null destination is skipped.
+    void GetExceptionInfo(CONTEXT* pContext, EXCEPTION_RECORD* pRecord) const;
+
+private:
+    std::atomic<DWORD> m_dwExceptionCode{0};
+    CONTEXT m_ExceptionContext{};
+    EXCEPTION_RECORD m_ExceptionRecord{};
+};
+
+// The application's exception state; it exists for the whole run.
+CExceptionState* GetExceptionState();

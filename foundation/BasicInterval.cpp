@@ -1,0 +1,3 @@
+#include "foundation/BasicInterval.h"
+
+template class CBasicInterval<double>;

@@ -1,0 +1,3 @@
+#include "foundation/Interval.h"
+
+template class CInterval<double>;

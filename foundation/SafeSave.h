@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/win/String.h"
+
+// Saves a whole file so that a failed save never destroys the previous one: write fills a new
+// temporary file beside path, which replaces path only when write answers true. The temporary
+// file is removed on every failure; false (with a log line) when the file was not saved.
+bool SaveThroughTemporaryFile(const CString& path,
+                              const std::function<bool(const CString& temporaryPath)>& write);

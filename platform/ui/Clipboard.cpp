@@ -1,0 +1,153 @@
+#include "platform/ui/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "platform/ui/GuiThread.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/String.h"
+#include "platform/win/Threads.h"
+
+namespace
+{
+// Guards the state below, never held while the GUI thread is waited for. Only the thread that has
+// the clipboard open changes the data handles.
+std::mutex s_mutex;
+DWORD s_dwOpenThread = 0;
+// The data given to the clipboard, kept until it is emptied, and the copy last handed out.
+HGLOBAL s_hGivenData = nullptr;
+HGLOBAL s_hTakenData = nullptr;
+
+bool IsOpenHere()
+{
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    return s_dwOpenThread != 0 && s_dwOpenThread == GetCurrentThreadId();
+}
+
+void FreeData(HGLOBAL& memory)
+{
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    if (memory)
+        GlobalFree(memory);
+    memory = nullptr;
+}
+
+void KeepData(HGLOBAL& kept, HGLOBAL memory)
+{
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    if (kept && kept != memory)
+        GlobalFree(kept);
+    kept = memory;
+}
+
+// The text of a block: its bytes up to the first zero or its end.
+bool ReadText(HGLOBAL memory, std::string& text)
+{
+    const char* bytes = static_cast<const char*>(GlobalLock(memory));
+    if (!bytes)
+        return false;
+    const std::size_t size = GlobalSize(memory);
+    const void* zero = std::memchr(bytes, 0, size);
+    text.assign(bytes, zero ? static_cast<const char*>(zero) - bytes : size);
+    GlobalUnlock(memory);
+    return true;
+}
+} // namespace
+
+BOOL OpenClipboard(HWND)
+{
+    if (!HasGuiApplication())
+        return FALSE;
+    const DWORD dwThread = GetCurrentThreadId();
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_dwOpenThread != 0 && s_dwOpenThread != dwThread)
+        return FALSE;
+    s_dwOpenThread = dwThread;
+    return TRUE;
+}
+
+BOOL EmptyClipboard()
+{
+    if (!IsOpenHere() || !RunOnGuiThread([] { QGuiApplication::clipboard()->clear(); }, CLIPBOARD_TIMEOUT_MS))
+        return FALSE;
+    FreeData(s_hGivenData);
+    FreeData(s_hTakenData);
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE memory)
+{
+    if (!IsOpenHere() || format != CF_TEXT)
+        return nullptr;
+    try
+    {
+        std::string text;
+        if (!ReadText(memory, text))
+            return nullptr;
+        auto pText = std::make_shared<QString>(QString::fromStdString(AnsiToUtf8(CString(text))));
+        if (!RunOnGuiThread([pText] { QGuiApplication::clipboard()->setText(*pText); }, CLIPBOARD_TIMEOUT_MS))
+            return nullptr;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+    KeepData(s_hGivenData, memory);
+    return memory;
+}
+
+HANDLE GetClipboardData(UINT format)
+{
+    if (!IsOpenHere() || format != CF_TEXT)
+        return nullptr;
+    try
+    {
+        auto pText = std::make_shared<std::string>();
+        auto pbHasText = std::make_shared<bool>(false);
+        const BOOL bRead = RunOnGuiThread(
+            [pText, pbHasText]
+            {
+                const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+                *pbHasText = pData && pData->hasText();
+                if (*pbHasText)
+                    *pText = pData->text().toStdString();
+            },
+            CLIPBOARD_TIMEOUT_MS);
+        if (!bRead || !*pbHasText)
+            return nullptr;
+        const CString text = Utf8ToAnsi(*pText);
+        HGLOBAL copy =
+            GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<std::size_t>(text.GetLength()) + 1);
+        char* bytes = static_cast<char*>(GlobalLock(copy));
+        if (!bytes)
+        {
+            GlobalFree(copy);
+            return nullptr;
+        }
+        std::memcpy(bytes, text.GetString(), static_cast<std::size_t>(text.GetLength()));
+        GlobalUnlock(copy);
+        KeepData(s_hTakenData, copy);
+        return copy;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+BOOL CloseClipboard()
+{
+    if (!IsOpenHere())
+        return FALSE;
+    FreeData(s_hTakenData);
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    s_dwOpenThread = 0;
+    return TRUE;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/Types.h"
+
+// The clipboard, shared with the desktop through Qt. It holds text as CF_TEXT: Windows-1252 bytes
+// up to a zero. One thread at a time has it open. The desktop's clipboard is reached on the GUI
+// thread; another thread waits at most CLIPBOARD_TIMEOUT_MS for it, and the call fails after that.
+inline constexpr UINT CF_TEXT = 1;
+inline constexpr DWORD CLIPBOARD_TIMEOUT_MS = 30000;
+
+// FALSE while another thread has the clipboard open, or without a GUI application.
+BOOL OpenClipboard(HWND owner);
+BOOL EmptyClipboard();
+// On success the clipboard owns the memory and returns it; on failure (null) it stays the caller's.
+HANDLE SetClipboardData(UINT format, HANDLE memory);
+// A block that the clipboard owns until it is emptied or closed; null when it holds no such data.
+HANDLE GetClipboardData(UINT format);
+BOOL CloseClipboard();

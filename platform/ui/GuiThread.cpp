@@ -1,0 +1,131 @@
+#include "platform/ui/GuiThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace
+{
+struct GuiCall
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool bEnded = false;
+    bool bSucceeded = false;
+    bool bAbandoned = false;
+    std::function<void()> work;
+};
+
+// The GUI thread's event loop cannot carry an exception; running out of memory ends the work.
+bool RunWork(const std::function<void()>& work)
+{
+    try
+    {
+        work();
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+BOOL HasGuiApplication()
+{
+    return QCoreApplication::instance() ? TRUE : FALSE;
+}
+
+BOOL IsGuiThread()
+{
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    return pApplication && QThread::currentThread() == pApplication->thread() ? TRUE : FALSE;
+}
+
+BOOL RunOnGuiThread(std::function<void()> work, DWORD milliseconds)
+{
+    QCoreApplication* pApplication = QCoreApplication::instance();
+    if (!pApplication)
+        return FALSE;
+    if (QThread::currentThread() == pApplication->thread())
+        return RunWork(work) ? TRUE : FALSE;
+    std::shared_ptr<GuiCall> pCall;
+    try
+    {
+        pCall = std::make_shared<GuiCall>();
+        pCall->work = std::move(work);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FALSE;
+    }
+    QMetaObject::invokeMethod(
+        pApplication,
+        [pCall]
+        {
+            {
+                const std::lock_guard<std::mutex> lock(pCall->mutex);
+                if (pCall->bAbandoned)
+                    return;
+            }
+            const bool bSucceeded = RunWork(pCall->work);
+            const std::lock_guard<std::mutex> lock(pCall->mutex);
+            pCall->bEnded = true;
+            pCall->bSucceeded = bSucceeded;
+            pCall->ended.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(pCall->mutex);
+    if (pCall->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return pCall->bEnded; }))
+        return pCall->bSucceeded ? TRUE : FALSE;
+    pCall->bAbandoned = true;
+    return FALSE;
+}
+
+BOOL PostToGuiThread(std::function<void()> work)
+{
+    QCoreApplication* pApplication = QCoreApplication::instance();
+    if (!pApplication)
+        return FALSE;
+    QMetaObject::invokeMethod(
+        pApplication, [work = std::move(work)] { RunWork(work); }, Qt::QueuedConnection);
+    return TRUE;
+}
+
+DWORD WaitForSingleObjectWithEvents(HANDLE handle, DWORD milliseconds)
+{
+    if (!IsGuiThread())
+        return WaitForSingleObject(handle, milliseconds);
+    const std::shared_ptr<CKernelObject> pObject = GetKernelObject(handle);
+    if (!pObject)
+        return WAIT_FAILED;
+    QEventLoop loop;
+    std::atomic<DWORD> result{WAIT_FAILED};
+    try
+    {
+        // The waiter ends the loop once the object is signalled or the time is out; until then
+        // the loop delivers the GUI's events.
+        std::thread waiter(
+            [&]
+            {
+                result = pObject->Wait(milliseconds);
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        loop.exec();
+        waiter.join();
+    }
+    catch (const std::system_error&)
+    {
+        return pObject->Wait(milliseconds);
+    }
+    return result;
+}

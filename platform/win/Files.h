@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/win/KernelObject.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// Files and folders under the names the program calls. Paths are Windows-1252 texts with "/"
+// separators; they reach the file system as UTF-8. Failures leave their reason for GetLastError.
+
+struct FILETIME
+{
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001u;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002u;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010u;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080u;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001u;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008u;
+
+struct WIN32_FIND_DATAA
+{
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    char cFileName[MAX_PATH];
+    char cAlternateFileName[14];
+};
+using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
+
+// Creates one folder; fails when it exists already or its parent is missing.
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
+// Removes a file (a symbolic link itself, never its target); folders are refused.
+BOOL DeleteFileA(LPCSTR path);
+// Renames within one file system. Without MOVEFILE_REPLACE_EXISTING an existing target is kept and
+// the call fails. MOVEFILE_WRITE_THROUGH returns only when the file's data and the new name are on
+// the disk. A null target (removal at the next start) and moves between file systems are refused.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+// FILE_ATTRIBUTE_READONLY takes the write permissions away and its absence gives the owner's back;
+// this file system has no hidden attribute, so FILE_ATTRIBUTE_HIDDEN is accepted without effect.
+BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
+
+// The last path component may hold the wildcards "*" and "?" ("*.*" matches every name); they
+// match without regard to ASCII case, as on the system the program was designed for, and the
+// folder's "." and ".." entries are listed like any other. A component without wildcards names
+// one entry exactly. A path ending with "/" finds nothing. Names that Windows-1252 cannot hold
+// are not listed, since no path the program forms could reach them.
+HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
+BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
+BOOL FindClose(HANDLE search);
+
+// Both give the length written without the terminator, or the size needed with it when the
+// buffer is too small, and 0 on failure.
+DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
+// The user's private temporary folder with a trailing "/", made on the first call of the process
+// (see CreatePrivateTemporaryFolder) and the same for the rest of it.
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+
+// A folder only this user can enter (mode 0700): "zolt" under $XDG_RUNTIME_DIR when that is the
+// user's own private folder, so that files of an earlier run are found again; otherwise a new
+// folder made by mkdtemp under $TMPDIR or /tmp. Empty when neither can be made.
+// bMadeForProcess tells that the folder is new and private to this process.
+CString CreatePrivateTemporaryFolder(bool* bMadeForProcess = nullptr);
+
+// Creates a new empty file of a unique hidden name in the folder of path, for a whole file to be
+// written there and renamed over path when complete. The file takes path's permissions when path
+// exists; false when no file can be created.
+BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath);
