@@ -5,6 +5,7 @@
 #include "app/MutexNamePrefix.h"
 #include "app/ThreadManager.h"
 #include "foundation/Logger.h"
+#include "foundation/Units.h"
 #include "platform/win/DebugOutput.h"
 
 namespace
@@ -28,6 +29,9 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         LogMessage("[CZoltApp::CZoltApp] An application object exists already: the new one is left empty");
         return;
     }
+    // Before any measure is converted.
+    InitUnitPrefixTable();
+    InitUnitFactorCache();
     try
     {
         m_pThreadManager = new CThreadManager;

@@ -4,20 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Rounding.h"
+
 namespace
 {
-// Truncation toward zero that stays defined for values outside the int range and for NaN.
-int TruncateToInt(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (x <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(x);
-}
-
 void SetNumbers(CompilerValue_t* pValue, int iValue, double lfValue, int iType)
 {
     pValue->m_iValue = iValue;
@@ -41,7 +31,7 @@ void ValueSetInteger(CompilerValue_t* pValue, int iValue)
 void ValueSetFloat(CompilerValue_t* pValue, double lfValue)
 {
     if (pValue)
-        SetNumbers(pValue, TruncateToInt(lfValue), lfValue, COMPILER_VALUE_FLOAT);
+        SetNumbers(pValue, SaturateToInt(lfValue), lfValue, COMPILER_VALUE_FLOAT);
 }
 
 void ValueSetBoolean(CompilerValue_t* pValue, bool bValue)
@@ -80,7 +70,7 @@ int ValueGetInteger(const CompilerValue_t* pValue, int* pError)
     if (pValue->m_iType == COMPILER_VALUE_INTEGER)
         return pValue->m_iValue;
     Fail(pError);
-    return TruncateToInt(pValue->m_lfValue);
+    return SaturateToInt(pValue->m_lfValue);
 }
 
 double ValueGetFloat(const CompilerValue_t* pValue, int* pError)

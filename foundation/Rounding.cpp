@@ -13,17 +13,6 @@ constexpr int MAX_ROUND_TRIP_DIGITS = 17;
 // A double has at most this many digits after the point; more are zeros.
 constexpr int MAX_FRACTION_DIGITS = 1074;
 
-int SaturateToInt(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (x <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(x);
-}
-
 double PowerOfTen(unsigned int exponent)
 {
     double result = 1.0;
@@ -123,4 +112,15 @@ int Log2Ceil(int a)
 BOOL IsPowerOfTwo(int a)
 {
     return a > 0 && (a & (a - 1)) == 0;
+}
+
+int SaturateToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(x);
 }

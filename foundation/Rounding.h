@@ -20,3 +20,6 @@ int CountSignificantDigits(double x, int n);
 // The smallest k with 2^k >= a; -1 for a <= 0.
 int Log2Ceil(int a);
 BOOL IsPowerOfTwo(int a);
+
+// Truncation toward zero that stays defined outside the int range (clamped) and for NaN (0).
+int SaturateToInt(double x);
