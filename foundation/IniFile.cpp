@@ -1,0 +1,217 @@
+#include "foundation/IniFile.h"
+
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/SafeSave.h"
+#include "foundation/SystemHelpers.h"
+#include "foundation/ValueTexts.h"
+#include "foundation/ZoltStream.h"
+#include "platform/win/CRuntime.h"
+#include "platform/win/File.h"
+
+namespace
+{
+
+CRITICAL_SECTION& IniFolderLock()
+{
+    static CRITICAL_SECTION lock;
+    return lock;
+}
+
+CString& IniFolder()
+{
+    static CString folder;
+    return folder;
+}
+
+} // namespace
+
+CIniFile::CIniFile(CString userFileName, CString defaultFileName, bool bUseUserFolder, CString userFolder,
+                   bool bUseDefaultFolder, CString defaultFolder, bool bWarnIfUnreadable)
+    : m_strUserFileName(userFileName), m_strDefaultFileName(defaultFileName), m_strUserFolder(userFolder),
+      m_strDefaultFolder(defaultFolder), m_bUseUserFolder(bUseUserFolder),
+      m_bUseDefaultFolder(bUseDefaultFolder)
+{
+    InitializeCriticalSection(&m_csSave);
+    LoadFile(m_arrSections, m_arrKeys, m_arrValues, GetUserFilePath(), bWarnIfUnreadable);
+    if (!m_strDefaultFileName.IsEmpty())
+        LoadFile(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, GetDefaultFilePath(), true);
+}
+
+CIniFile::~CIniFile()
+{
+    if (m_bSaveOnDestroy)
+        Save();
+    DeleteCriticalSection(&m_csSave);
+}
+
+void CIniFile::LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
+                        const CString& path, bool bWarn)
+{
+    CZoltStream stream;
+    if (!stream.Open(path))
+    {
+        LogMessage("[CIniFile::LoadFile] cannot read %s", static_cast<const char*>(path));
+        if (bWarn)
+            ShowErrorMessage("Cannot Read " + path + "\n",
+                             "This could get you problems while running the program", true, false);
+        return;
+    }
+    ReadEntries(&stream, sections, keys, values, true);
+}
+
+CString CIniFile::CorruptionText(const CString& fileNames, const CString& section, const CString& key)
+{
+    return fileNames + " corrupted\n" + section + ": " + key + " initialization value not found\n";
+}
+
+void CIniFile::Warn(const CString& text)
+{
+    if (!m_bWarningsOff)
+        ShowMessageOwned(text, &m_bWarningsOff);
+}
+
+CString CIniFile::GetString(CString section, CString key, CString typeName, bool bWarn)
+{
+    const int index = FindKey(section, key);
+    if (index >= 0)
+        return m_arrValues[index];
+    const int defaultIndex = FindDefault(section, key);
+    if (defaultIndex >= 0)
+    {
+        const CString value = m_arrDefaultValues[defaultIndex];
+        SetString(section, key, value);
+        if (bWarn)
+            Warn(CorruptionText(m_strUserFileName, section, key) + "We will use " + value + " found in " +
+                 m_strDefaultFileName);
+        return value;
+    }
+    const CString defaultText = GetDefaultValueForType(typeName);
+    SetString(section, key, defaultText);
+    if (bWarn)
+    {
+        CString names = m_strUserFileName;
+        if (!m_strDefaultFileName.IsEmpty())
+            names += " and " + m_strDefaultFileName;
+        Warn(CorruptionText(names, section, key) + "We will use " + defaultText);
+    }
+    return CString();
+}
+
+CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName, bool bWarn,
+                                  bool bAddIfMissing)
+{
+    const int index = FindDefault(section, key);
+    if (index >= 0)
+        return m_arrDefaultValues[index];
+    if (bAddIfMissing)
+    {
+        const CString defaultText = GetDefaultValueForType(typeName);
+        InsertEntry(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, section, key, defaultText);
+        if (bWarn)
+        {
+            CString names = m_strUserFileName;
+            if (!m_strDefaultFileName.IsEmpty())
+                names += " and " + m_strDefaultFileName;
+            Warn(CorruptionText(names, section, key) + "We will use " + defaultText);
+        }
+    }
+    return CString();
+}
+
+double CIniFile::GetDefaultNumber(CString section, CString key)
+{
+    const CString text = GetDefaultValue(section, key, "Number", true, true);
+    return text.IsEmpty() ? 0.0 : AtofC(text);
+}
+
+bool CIniFile::GetDefaultBool(CString section, CString key)
+{
+    CString text = GetDefaultValue(section, key, "Bool", true, true);
+    return text.MakeLower() == "yes";
+}
+
+COLORREF CIniFile::GetDefaultColor(CString section, CString key)
+{
+    return ParseRgbColor(GetDefaultValue(section, key, "Color", true, true));
+}
+
+bool CIniFile::HasDefault(CString section, CString key) const
+{
+    return FindDefault(section, key) != -1;
+}
+
+int CIniFile::FindDefault(CString section, CString key) const
+{
+    return SearchEntry(m_arrDefaultSections, m_arrDefaultKeys, section, key, false);
+}
+
+BOOL CIniFile::Save(CString path)
+{
+    if (path.IsEmpty() && !m_bModified)
+        return TRUE;
+    EnterCriticalSection(&m_csSave);
+    const CString target = path.IsEmpty() ? GetUserFilePath() : path;
+    bool bSaved = false;
+    if (!m_strDefaultFileName.IsEmpty() && target == GetDefaultFilePath())
+        LogMessage("[CIniFile::Save] refused to overwrite the defaults file %s",
+                   static_cast<const char*>(target));
+    else
+        bSaved = SaveThroughTemporaryFile(
+            target,
+            [this](const CString& temporaryPath)
+            {
+                CFile file;
+                if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
+                    return false;
+                CString text;
+                const int length = BuildText(&text);
+                const bool bWritten =
+                    length == 0 || file.Write(static_cast<const char*>(text), static_cast<UINT>(length));
+                file.Close();
+                return bWritten;
+            });
+    LeaveCriticalSection(&m_csSave);
+    if (!bSaved)
+    {
+        LogMessage("[CIniFile::Save] %s was not saved", static_cast<const char*>(target));
+        ShowErrorMessage("Problems overwritting " + GetFileNameWithExtension(target) + ":\n", "", true,
+                         false);
+        return FALSE;
+    }
+    m_bModified = false;
+    return TRUE;
+}
+
+void CIniFile::SetIniFolder(CString folder)
+{
+    EnterCriticalSection(&IniFolderLock());
+    IniFolder() = folder;
+    LeaveCriticalSection(&IniFolderLock());
+}
+
+CString CIniFile::GetIniFolder()
+{
+    EnterCriticalSection(&IniFolderLock());
+    const CString folder = IniFolder();
+    LeaveCriticalSection(&IniFolderLock());
+    return folder;
+}
+
+CString CIniFile::GetPathInIniFolder() const
+{
+    return AppendPathName(GetIniFolder(), m_strUserFileName);
+}
+
+CString CIniFile::GetUserFilePath() const
+{
+    if (!m_bUseUserFolder)
+        return GetPathInIniFolder();
+    return m_strUserFolder.IsEmpty() ? m_strUserFileName : AppendPathName(m_strUserFolder, m_strUserFileName);
+}
+
+CString CIniFile::GetDefaultFilePath() const
+{
+    return AppendPathName(m_bUseDefaultFolder ? m_strDefaultFolder : GetIniFolder(), m_strDefaultFileName);
+}

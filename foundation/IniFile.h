@@ -1,0 +1,71 @@
+#pragma once
+
+#include "files/ParametersFile.h"
+#include "foundation/StringsArray.h"
+#include "platform/win/CriticalSection.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// A settings file pair: a defaults file shipped with the program and never written, and a user
+// file read at construction and saved when it changed. A typed read looks in the user content,
+// then in the defaults (copying what it finds into the user content), then stores the type's
+// default text; the user is told when a key had to be taken from the defaults or invented.
+class CIniFile : public CParametersFile
+{
+public:
+    // An empty default file name makes a single file. An empty user folder with bUseUserFolder
+    // means the user file name is the whole path.
+    CIniFile(CString userFileName, CString defaultFileName, bool bUseUserFolder = false,
+             CString userFolder = "", bool bUseDefaultFolder = false, CString defaultFolder = "",
+             bool bWarnIfUnreadable = true);
+    CIniFile(const CIniFile&) = delete;
+    CIniFile& operator=(const CIniFile&) = delete;
+    // Saves a changed content when m_bSaveOnDestroy.
+    ~CIniFile() override;
+
+    CString GetString(CString section, CString key, CString typeName = "String", bool bWarn = false) override;
+
+    // The defaults' value, or an empty text when they lack the key; then with bAddIfMissing the
+    // type's default text is added to the defaults (in memory only).
+    CString GetDefaultValue(CString section, CString key, CString typeName, bool bWarn, bool bAddIfMissing);
+    double GetDefaultNumber(CString section, CString key);
+    bool GetDefaultBool(CString section, CString key);
+    COLORREF GetDefaultColor(CString section, CString key);
+    bool HasDefault(CString section, CString key) const;
+    int FindDefault(CString section, CString key) const;
+
+    // Writes the content through a temporary file and a rename; an empty path means the user file,
+    // and then nothing is written unless the content changed. The defaults file is never written.
+    // FALSE, reported and logged, with the content still modified, when the file was not saved.
+    BOOL Save(CString path = "");
+
+    // The folder of the settings files, set once by the application when it builds its paths.
+    static void SetIniFolder(CString folder);
+    static CString GetIniFolder();
+    // The INI folder and the user file name, whatever the folder settings.
+    CString GetPathInIniFolder() const;
+    CString GetUserFilePath() const;
+    CString GetDefaultFilePath() const;
+
+    bool m_bWarningsOff = false;
+    CString m_strUserFileName;
+    CString m_strDefaultFileName;
+    CString m_strUserFolder;
+    CString m_strDefaultFolder;
+    bool m_bUseUserFolder = false;
+    bool m_bUseDefaultFolder = false;
+    bool m_bSaveOnDestroy = true;
+    CStringsArray m_arrDefaultSections;
+    CStringsArray m_arrDefaultKeys;
+    CStringsArray m_arrDefaultValues;
+
+private:
+    // Reads a file into the given columns; a (section, key) met twice keeps the later value.
+    static void LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
+                         const CString& path, bool bWarn);
+    void Warn(const CString& text);
+    // "name corrupted\nsection: key initialization value not found\n" with the file names given.
+    static CString CorruptionText(const CString& fileNames, const CString& section, const CString& key);
+
+    CRITICAL_SECTION m_csSave;
+};

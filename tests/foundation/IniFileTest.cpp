@@ -1,0 +1,179 @@
+#include "foundation/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/TemporaryFolder.h"
+#include "platform/ui/MessageBox.h"
+
+namespace
+{
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A user file and a defaults file in a private INI folder; boxes are answered by a hook.
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsValid());
+        CIniFile::SetIniFolder(m_folder.Path().string().c_str());
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_boxes.push_back(params.strText);
+                return m_iAnswer;
+            });
+        m_folder.WriteFile("Default.ini", "[Scan]\r\n\r\n    Lines: 256\r\n    Speed: 2.5\r\n"
+                                          "[Colors]\r\n    Back: rgb(1, 2, 3)\r\n");
+    }
+    void TearDown() override
+    {
+        SetMessageBoxTestHook({});
+        CIniFile::SetIniFolder("");
+    }
+
+    std::filesystem::path UserPath() const { return m_folder.Path() / "User.ini"; }
+
+    CTemporaryFolder m_folder;
+    std::vector<CString> m_boxes;
+    int m_iAnswer = IDOK;
+};
+
+TEST_F(IniFileTest, TypedReadFallsBackToDefaults)
+{
+    m_folder.WriteFile("User.ini", "[Scan]\nLines=512\n");
+    CIniFile ini("User.ini", "Default.ini");
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ini.GetNumber("Scan", "Lines"), 512.0);
+    EXPECT_FALSE(ini.m_bModified);
+
+    EXPECT_EQ(ini.GetNumber("Scan", "Speed"), 2.5);
+    EXPECT_TRUE(ini.HasKey("Scan", "Speed"));
+    EXPECT_TRUE(ini.m_bModified);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "User.ini corrupted\nScan: Speed initialization value not found\n"
+                          "We will use 2.5 found in Default.ini");
+    EXPECT_EQ(ini.GetColor("Colors", "Back"), RGB(1, 2, 3));
+
+    EXPECT_EQ(ini.GetString("Scan", "Missing", "Bool", true), "");
+    EXPECT_EQ(m_boxes.back(),
+              "User.ini and Default.ini corrupted\nScan: Missing initialization value not found\n"
+              "We will use No");
+    EXPECT_EQ(ini.GetString("Scan", "Missing", "Bool", true), "No");
+    EXPECT_EQ(ini.GetNumber("Scan", "Other"), 0.0);
+    EXPECT_EQ(ini.GetNumber("Scan", "Other"), 0.0);
+    EXPECT_EQ(ini.GetString("Scan", "Silent", "Number", false), "");
+    EXPECT_EQ(m_boxes.size(), 4u);
+    ini.m_bSaveOnDestroy = false;
+}
+
+TEST_F(IniFileTest, DoNotShowAgainSilencesTheFile)
+{
+    CIniFile ini("User.ini", "Default.ini", false, "", false, "", false);
+    m_iAnswer = IDOK | static_cast<int>(MB_CHECKBOXCHECKED);
+    ini.GetNumber("Scan", "A");
+    EXPECT_TRUE(ini.m_bWarningsOff);
+    ini.GetNumber("Scan", "B");
+    EXPECT_EQ(m_boxes.size(), 1u);
+    ini.m_bSaveOnDestroy = false;
+}
+
+TEST_F(IniFileTest, WritesLandOnlyInTheUserFile)
+{
+    const std::string defaults = ReadFile(m_folder.Path() / "Default.ini");
+    {
+        CIniFile ini("User.ini", "Default.ini", false, "", false, "", false);
+        EXPECT_TRUE(ini.Save());
+        EXPECT_FALSE(std::filesystem::exists(UserPath()));
+        ini.SetNumber("Scan", "Lines", 128);
+        ini.GetBool("Scan", "Missing");
+        EXPECT_FALSE(ini.Save(ini.GetDefaultFilePath()));
+        EXPECT_TRUE(ini.m_bModified);
+    }
+    EXPECT_EQ(ReadFile(m_folder.Path() / "Default.ini"), defaults);
+    EXPECT_EQ(ReadFile(UserPath()), "[Scan]\r\n\r\n    Lines: 128\r\n    Missing: No\r\n");
+
+    CIniFile again("User.ini", "Default.ini");
+    EXPECT_EQ(again.GetNumber("Scan", "Lines"), 128.0);
+    EXPECT_EQ(again.GetNumber("Scan", "Speed"), 2.5);
+    again.m_bSaveOnDestroy = false;
+}
+
+TEST_F(IniFileTest, UserFileRoundTripsByteForByte)
+{
+    const std::string text = "[A]\r\n\r\n    key: value with \\\\ and \\n more\r\n    z: \xC5\r\n\r\n"
+                             "[B]\r\n\r\n    x: (1, 2)\r\n";
+    m_folder.WriteFile("User.ini", text);
+    CIniFile ini("User.ini", "");
+    CString built;
+    ini.BuildText(&built);
+    EXPECT_EQ(std::string(built, static_cast<std::size_t>(built.GetLength())), text);
+    EXPECT_TRUE(ini.Save(m_folder.Path().string().c_str() + CString("/Copy.ini")));
+    EXPECT_EQ(ReadFile(m_folder.Path() / "Copy.ini"), text);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(IniFileTest, LoadingMergesDuplicatesAndSkipsStrayLines)
+{
+    m_folder.WriteFile("User.ini", "stray: 1\n[S]\nk: 1\nk=2\nb: x\n");
+    CIniFile ini("User.ini", "");
+    EXPECT_EQ(ini.m_arrKeys.GetSize(), 2);
+    EXPECT_EQ(ini.GetString("S", "k"), "2");
+    EXPECT_FALSE(ini.m_bModified);
+}
+
+TEST_F(IniFileTest, DefaultValueAccess)
+{
+    CIniFile ini("User.ini", "Default.ini", false, "", false, "", false);
+    EXPECT_EQ(ini.GetDefaultValue("Scan", "None", "Number", false, false), "");
+    EXPECT_FALSE(ini.HasDefault("Scan", "None"));
+    EXPECT_EQ(ini.GetDefaultNumber("Scan", "Speed"), 2.5);
+    EXPECT_FALSE(ini.GetDefaultBool("Scan", "Flag"));
+    EXPECT_TRUE(ini.HasDefault("Scan", "Flag"));
+    EXPECT_FALSE(ini.HasKey("Scan", "Flag"));
+    EXPECT_EQ(ini.GetDefaultColor("Colors", "Back"), RGB(1, 2, 3));
+    EXPECT_EQ(m_boxes.size(), 1u);
+    ini.m_bSaveOnDestroy = false;
+}
+
+TEST_F(IniFileTest, PathsFollowTheFolderSettings)
+{
+    const CString ini = m_folder.Path().string().c_str();
+    CIniFile inFolder("User.ini", "", true, ini + "/", false, "", false);
+    EXPECT_EQ(inFolder.GetUserFilePath(), ini + "/User.ini");
+    CIniFile bare("User.ini", "", true, "", false, "", false);
+    EXPECT_EQ(bare.GetUserFilePath(), "User.ini");
+    EXPECT_EQ(bare.GetPathInIniFolder(), ini + "/User.ini");
+    CIniFile other("User.ini", "D.ini", false, "", true, "/elsewhere", false);
+    EXPECT_EQ(other.GetDefaultFilePath(), "/elsewhere/D.ini");
+    EXPECT_EQ(other.GetUserFilePath(), ini + "/User.ini");
+}
+
+TEST_F(IniFileTest, UnreadableFileWarnsAndFailedSaveStaysModified)
+{
+    CIniFile ini("User.ini", "Absent.ini");
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0].Left(12), "Cannot Read ");
+    ini.SetString("S", "k", "v");
+    EXPECT_FALSE(ini.Save(m_folder.Path().string().c_str() + CString("/no/such/folder.ini")));
+    EXPECT_TRUE(ini.m_bModified);
+    EXPECT_EQ(m_boxes.back().Left(21), "Problems overwritting");
+    EXPECT_TRUE(ini.Save());
+    EXPECT_FALSE(ini.m_bModified);
+    EXPECT_EQ(ReadFile(UserPath()), "[S]\r\n\r\n    k: v\r\n");
+}
+
+} // namespace
