@@ -74,8 +74,10 @@ inline constexpr UINT MB_DISABLE_TRYAGAIN = 0x40;
 inline constexpr UINT MB_DISABLE_CONTINUE = 0x80;
 inline constexpr UINT MB_DISABLE_ABORT = 0x100;
 
-// A worker waits this long for the person to answer a box shown for it on the GUI thread.
-inline constexpr DWORD MESSAGE_BOX_ANSWER_TIMEOUT_MS = 30000;
+// A worker waits this long for the person to answer a box shown for it on the GUI thread. A person
+// may be away from the instrument for a while: the bound only keeps a worker from waiting for ever
+// on a GUI thread that no longer runs.
+inline constexpr DWORD MESSAGE_BOX_ANSWER_TIMEOUT_MS = 30 * 60 * 1000;
 
 // Button texts by button id; "&" marks the mnemonic and "&&" shows one "&".
 using MessageBoxButtonTexts_t = std::map<int, CString>;
