@@ -7,6 +7,7 @@
 // any other value is the first derivative the spline takes there. The 16-bit form computes in
 // single precision. Each returns 0, or -1 for fewer than two knots, a missing output or when the
 // work array cannot be allocated.
+inline constexpr double NATURAL_END_SLOPE = 1e30;
 int SplineSecondDerivatives(const double* x, const double* y, int n, double yp1, double ypn, double* y2);
 int SplineSecondDerivatives(const short* x, const short* y, int n, float yp1, float ypn, float* y2);
 // Positions outside [x[1], x[n]] take the cubic of the first or last interval.

@@ -112,24 +112,63 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
     zeroRowsBefore(height);
 }
 
+template <class A> struct TargetColumn
+{
+    A x, fx;
+    int cell;
+};
+
+// kRows target rows between the same two source rows, upper and lower: a cell's plane coefficients
+// and the y-dependent parts of its planes are worked out once for all its pixels in these rows.
+template <int kRows, class T, class A>
+void EnlargeRows(const T* upper, const T* lower, int l, int nextColumn, int firstCell,
+                 const std::vector<TargetColumn<A>>& columns, const A* y, const A* fy, double* const* out)
+{
+    int current = -1;
+    A rowPart1[kRows] = {}, rowPart2[kRows] = {};
+    A xSlope1 = 0, xSlope2 = 0;
+    for (std::size_t w = 0; w < columns.size(); ++w)
+    {
+        const TargetColumn<A>& column = columns[w];
+        if (column.cell != current)
+        {
+            current = column.cell;
+            const int i = firstCell + current;
+            const A z00 = A(upper[i]);
+            const A z01 = A(upper[i + nextColumn]);
+            const A z10 = A(lower[i]);
+            const A z11 = A(lower[i + nextColumn]);
+            xSlope1 = z01 - z00;
+            const A ySlope1 = z11 - z01;
+            const A constant1 = z00 - A(i) * xSlope1 - A(l) * ySlope1;
+            xSlope2 = z11 - z10;
+            const A ySlope2 = z10 - z00;
+            const A constant2 = z00 - A(i) * xSlope2 - A(l) * ySlope2;
+            for (int r = 0; r < kRows; ++r)
+            {
+                rowPart1[r] = constant1 + y[r] * ySlope1;
+                rowPart2[r] = constant2 + y[r] * ySlope2;
+            }
+        }
+        for (int r = 0; r < kRows; ++r)
+        {
+            A value =
+                fy[r] <= column.fx ? rowPart1[r] + column.x * xSlope1 : rowPart2[r] + column.x * xSlope2;
+            if constexpr (std::same_as<T, short>)
+                value = std::clamp(value, A(-32768), A(32767));
+            out[r][w] = value;
+        }
+    }
+}
+
 // Two-triangle interpolation from plane coefficients in absolute coordinates: a plane's value at
-// (x, y) is constant + x * xSlope + y * ySlope. The coefficients are rebuilt only when the source row
-// changes, the x positions and their cells are worked out once, and within a target row the
-// y-dependent part of a cell's planes is evaluated once for all its pixels.
+// (x, y) is constant + x * xSlope + y * ySlope. The x positions and their cells come from a table made
+// once, so no pixel divides, and target rows go in pairs where they share their source rows.
 template <class T>
 void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int lastRow, int firstColumn,
                    int lastColumn)
 {
     using A = LinearArithmetic<T>;
-    struct Cell
-    {
-        A xSlope1, ySlope1, constant1, xSlope2, ySlope2, constant2;
-    };
-    struct Column
-    {
-        A x, fx;
-        int cell;
-    };
     const int height = target.GetHeight();
     const int width = target.GetWidth();
     const bool singleRow = firstRow == lastRow;
@@ -141,65 +180,39 @@ void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int 
     const int firstCell = firstColumn - 1;
     const int lastCell = lastColumn - 1 - nextColumn;
 
-    std::vector<Column> columns(static_cast<std::size_t>(width));
+    std::vector<TargetColumn<A>> columns(static_cast<std::size_t>(width));
     const A columnStep = A(lastColumn - firstColumn) / A(width);
     A x = A(firstCell);
-    for (Column& column : columns)
+    for (TargetColumn<A>& column : columns)
     {
         const int i = std::min(static_cast<int>(x), lastCell);
         column = {x, x - A(i), i - firstCell};
         x += columnStep;
     }
 
-    std::vector<Cell> cells(static_cast<std::size_t>(lastCell - firstCell + 1));
     const A rowDivisor = singleRow ? A(1) : A(height) / A(lastRow - firstRow);
+    auto rowPosition = [&](int t)
+    { return singleRow ? A(firstRow - 1) : A(t) / rowDivisor + A(firstRow - 1); };
+    // The planes come from the last source row pair that has a cell below it: a position that rounds
+    // onto the last source row keeps the pair before it.
     int builtRow = -1;
-    for (int t = 0; t < height; ++t)
+    for (int t = 0; t < height;)
     {
-        const A y = singleRow ? A(firstRow - 1) : A(t) / rowDivisor + A(firstRow - 1);
-        const int l = static_cast<int>(y);
-        if (l != builtRow && l <= lastCellRow)
-        {
-            const T* upper = source[l];
-            const T* lower = source[l + nextRow];
-            for (std::size_t k = 0; k < cells.size(); ++k)
-            {
-                const int i = firstCell + static_cast<int>(k);
-                const A z00 = A(upper[i]);
-                const A z01 = A(upper[i + nextColumn]);
-                const A z10 = A(lower[i]);
-                const A z11 = A(lower[i + nextColumn]);
-                Cell& cell = cells[k];
-                cell.xSlope1 = z01 - z00;
-                cell.ySlope1 = z11 - z01;
-                cell.constant1 = z00 - A(i) * cell.xSlope1 - A(l) * cell.ySlope1;
-                cell.xSlope2 = z11 - z10;
-                cell.ySlope2 = z10 - z00;
-                cell.constant2 = z00 - A(i) * cell.xSlope2 - A(l) * cell.ySlope2;
-            }
+        const A y[2] = {rowPosition(t), t + 1 < height ? rowPosition(t + 1) : A(0)};
+        const int l = static_cast<int>(y[0]);
+        if (l <= lastCellRow)
             builtRow = l;
-        }
-        const A fy = y - A(l);
-        double* out = target[t];
-        int current = -1;
-        A rowPart1 = 0, rowPart2 = 0, xSlope1 = 0, xSlope2 = 0;
-        for (std::size_t w = 0; w < columns.size(); ++w)
-        {
-            const Column& column = columns[w];
-            if (column.cell != current)
-            {
-                const Cell& cell = cells[static_cast<std::size_t>(column.cell)];
-                rowPart1 = cell.constant1 + y * cell.ySlope1;
-                rowPart2 = cell.constant2 + y * cell.ySlope2;
-                xSlope1 = cell.xSlope1;
-                xSlope2 = cell.xSlope2;
-                current = column.cell;
-            }
-            A value = fy <= column.fx ? rowPart1 + column.x * xSlope1 : rowPart2 + column.x * xSlope2;
-            if constexpr (std::same_as<T, short>)
-                value = std::clamp(value, A(-32768), A(32767));
-            out[w] = value;
-        }
+        const T* upper = source[builtRow];
+        const T* lower = source[builtRow + nextRow];
+        // Enlarging, consecutive target rows mostly fall between the same two source rows.
+        const bool pair = t + 1 < height && static_cast<int>(y[1]) == l;
+        const A fy[2] = {y[0] - A(l), y[1] - A(l)};
+        double* const out[2] = {target[t], pair ? target[t + 1] : nullptr};
+        if (pair)
+            EnlargeRows<2>(upper, lower, builtRow, nextColumn, firstCell, columns, y, fy, out);
+        else
+            EnlargeRows<1>(upper, lower, builtRow, nextColumn, firstCell, columns, y, fy, out);
+        t += pair ? 2 : 1;
     }
 }
 
@@ -213,7 +226,8 @@ std::vector<double> SplinePositions(int count, int newCount)
     return positions;
 }
 
-// Resamples the n values (n >= 1) onto the positions, with zero end slopes; a single value is repeated.
+// Resamples the n values (n >= 1) onto the positions with natural ends, so that a ramp stays a ramp up
+// to the edges (fixed zero end slopes would bend the first and last intervals); a single value is repeated.
 // The knots, values and derivatives are 1-based as the spline functions want them.
 bool ResampleSpline(const double* knots, const double* values, double* derivatives, int n,
                     const std::vector<double>& positions, double* out)
@@ -223,10 +237,16 @@ bool ResampleSpline(const double* knots, const double* values, double* derivativ
         std::fill(out, out + positions.size(), values[1]);
         return true;
     }
-    if (SplineSecondDerivatives(knots, values, n, 0.0, 0.0, derivatives) != 0)
+    if (SplineSecondDerivatives(knots, values, n, NATURAL_END_SLOPE, NATURAL_END_SLOPE, derivatives) != 0)
         return false;
+    // The knots are 0, 1, ..., n - 1, so the interval the bisection would find for a position t >= 0
+    // is known: the one starting at knot floor(t), or the last. Evaluating on that two-knot slice
+    // gives the same value without the search.
     for (std::size_t l = 0; l < positions.size(); ++l)
-        SplineValue(knots, values, derivatives, n, positions[l], &out[l]);
+    {
+        const int low = std::min(static_cast<int>(positions[l]) + 1, n - 1);
+        SplineValue(knots + low - 1, values + low - 1, derivatives + low - 1, 2, positions[l], &out[l]);
+    }
     return true;
 }
 

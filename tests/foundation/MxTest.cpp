@@ -323,6 +323,12 @@ TEST_P(MxLargeDimensionTest, LinearReductionAndEnlargement)
     ASSERT_NE(reduced, nullptr);
     for (int k : {0, 1, 16383, 16384, 16385, 19999})
         EXPECT_EQ(At(*reduced, wide, k, 0), 2 * k + 0.75) << k;
+    // Only across: target cells past 32767 along.
+    const Result across(wide ? plane.ResampleLinear(1, 2, 1, kLong, 1, kLong)
+                             : plane.ResampleLinear(1, kLong, 1, 2, kLong, 1));
+    ASSERT_NE(across, nullptr);
+    for (int k : {0, 32767, 32768, 39999})
+        EXPECT_EQ(At(*across, wide, k, 0), k + 0.25) << k;
 
     // Along: 2 * kLong samples at steps of (kLong - 1) / (2 * kLong); across: 0, 1/3, 2/3.
     const int samples = 2 * kLong;
@@ -346,15 +352,16 @@ TEST(MxTest, SplineResamplingToTheSameSizeKeepsTheValues)
     ExpectMatrix(same.get(), {{1, -2, 5}, {0, 7, 3}, {4, 4, -1}});
 }
 
-TEST(MxTest, SplineResamplingFollowsCubicsWithFlatEnds)
+TEST(MxTest, SplineResamplingFollowsNaturalCubics)
 {
-    // Along the columns 0, 1, 0 with zero end slopes is 3t^2 - 2t^3 on [0, 1] and its mirror on
-    // [1, 2], sampled at 0, 0.75, 1.5 and 2.25 (past the last knot, on the last cubic).
-    // Along the rows two knots v0, v1 give v0 + (v1 - v0)(3s^2 - 2s^3), sampled at 0, 0.5, 1, 1.5.
-    const std::vector<double> columnPass = {0, 0.84375, 0.5, 0.21875};
+    // Along the columns 0, 1, 0 with natural ends has the second derivative -3 at the middle knot:
+    // 1.5t - 0.5t^3 on [0, 1] and its mirror on [1, 2], sampled at 0, 0.75, 1.5 and 2.25 (past the
+    // last knot, on the last cubic). Along the rows two knots v0, v1 give the line v0 + (v1 - v0)s,
+    // sampled at 0, 0.5, 1 and 1.5.
+    const std::vector<double> columnPass = {0, 0.9140625, 0.6875, -0.3671875};
     std::vector<std::vector<double>> expected;
     for (double v : columnPass)
-        expected.push_back({v, v + 2, v + 4, v});
+        expected.push_back({v, v + 2, v + 4, v + 6});
     const Result doubles(MakeMatrix<double>({{0, 4}, {1, 5}, {0, 4}}).ResampleSplines(1, 3, 1, 2, 4, 4));
     ExpectMatrix(doubles.get(), expected, 1e-12);
     const Result shorts(MakeMatrix<short>({{0, 4}, {1, 5}, {0, 4}}).ResampleSplines(1, 3, 1, 2, 4, 4));
@@ -363,26 +370,24 @@ TEST(MxTest, SplineResamplingFollowsCubicsWithFlatEnds)
 
 TEST(MxTest, SplineResamplingKeepsARampStraight)
 {
-    // value = 2 column + 3 row. The flat ends bend the first and last intervals, and the bend decays
-    // by a factor of about 0.27 per knot: from 20 knots in, the ramp is straight to rounding.
+    // value = 2 column + 3 row, straight up to the edges and on past the last knot.
     const int rows = 48;
     const int columns = 56;
-    const int margin = 20;
     CMx<double> ramp(columns, rows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             ramp[r][c] = 2 * c + 3 * r;
     const Result enlarged(ramp.ResampleSplines(1, rows, 1, columns, 4 * rows, 4 * columns));
     ASSERT_NE(enlarged, nullptr);
-    for (int r = 4 * margin; r <= 4 * (rows - margin); ++r)
-        for (int c = 4 * margin; c <= 4 * (columns - margin); ++c)
+    for (int r = 0; r < 4 * rows; ++r)
+        for (int c = 0; c < 4 * columns; ++c)
             ASSERT_NEAR((*enlarged)[r][c], 2 * (c / 4.0) + 3 * (r / 4.0), 1e-9) << r << ", " << c;
 }
 
 TEST(MxTest, SplineResamplingRepeatsASingleRowOrColumn)
 {
     const Result row(MakeMatrix<double>({{0, 1, 0}}).ResampleSplines(1, 1, 1, 3, 2, 4));
-    ExpectMatrix(row.get(), {{0, 0.84375, 0.5, 0.21875}, {0, 0.84375, 0.5, 0.21875}}, 1e-12);
+    ExpectMatrix(row.get(), {{0, 0.9140625, 0.6875, -0.3671875}, {0, 0.9140625, 0.6875, -0.3671875}}, 1e-12);
     const Result column(MakeMatrix<short>({{5}, {5}}).ResampleSplines(1, 2, 1, 1, 3, 2));
     ExpectMatrix(column.get(), {{5, 5}, {5, 5}, {5, 5}}, 1e-12);
 }
