@@ -506,6 +506,16 @@ LSTATUS RegOpenCurrentUser(REGSAM access, PHKEY result)
         });
 }
 
+// The open key and the path of its sub-key; called with the store's lock held.
+static LSTATUS ResolveSubKey(HKEY key, LPCSTR subKey, const OpenKey*& base, KeyPath& path)
+{
+    base = FindOpenKey(key);
+    if (!base)
+        return ERROR_INVALID_HANDLE;
+    path = base->path;
+    return SplitKeyPath(subKey ? subKey : "", path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+}
+
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result)
 {
     if (!result)
@@ -513,12 +523,10 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY resul
     return Guarded(
         [&]
         {
-            const OpenKey* base = FindOpenKey(key);
-            if (!base)
-                return ERROR_INVALID_HANDLE;
-            KeyPath path = base->path;
-            if (!SplitKeyPath(subKey ? subKey : "", path))
-                return ERROR_INVALID_PARAMETER;
+            const OpenKey* base = nullptr;
+            KeyPath path;
+            if (const LSTATUS resolved = ResolveSubKey(key, subKey, base, path); resolved != ERROR_SUCCESS)
+                return resolved;
             RegistryKey root;
             const LSTATUS status = LoadStore(StorePath(), root);
             if (status != ERROR_SUCCESS)
@@ -538,12 +546,10 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
     return Guarded(
         [&]
         {
-            const OpenKey* base = FindOpenKey(key);
-            if (!base)
-                return ERROR_INVALID_HANDLE;
-            KeyPath path = base->path;
-            if (!SplitKeyPath(subKey ? subKey : "", path))
-                return ERROR_INVALID_PARAMETER;
+            const OpenKey* base = nullptr;
+            KeyPath path;
+            if (const LSTATUS resolved = ResolveSubKey(key, subKey, base, path); resolved != ERROR_SUCCESS)
+                return resolved;
             const REGSAM baseAccess = base->access;
             const std::size_t baseLevels = base->path.size();
             bool bCreated = false;
