@@ -2,9 +2,16 @@
 
 #include <atomic>
 
+#include "acquisition/DADoc.h"
+
 namespace
 {
 std::atomic<CDsp*> s_pDsp{nullptr};
+std::atomic<CDPRam*> s_pDPRam{nullptr};
+std::atomic<CMicro*> s_pMicro{nullptr};
+std::atomic<CIniFile*> s_pIniFile{nullptr};
+std::atomic<CDADoc*> s_pDADoc{nullptr};
+std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -17,7 +24,63 @@ void SetDsp(CDsp* pDsp)
     s_pDsp.store(pDsp, std::memory_order_release);
 }
 
+CDPRam* GetDPRam()
+{
+    return s_pDPRam.load(std::memory_order_acquire);
+}
+
+void SetDPRam(CDPRam* pDPRam)
+{
+    s_pDPRam.store(pDPRam, std::memory_order_release);
+}
+
+CMicro* GetMicro()
+{
+    return s_pMicro.load(std::memory_order_acquire);
+}
+
+void SetMicro(CMicro* pMicro)
+{
+    s_pMicro.store(pMicro, std::memory_order_release);
+}
+
+CIniFile* GetIniFile()
+{
+    return s_pIniFile.load(std::memory_order_acquire);
+}
+
+void SetIniFile(CIniFile* pIniFile)
+{
+    s_pIniFile.store(pIniFile, std::memory_order_release);
+}
+
 CAcquisitionSettings* GetAcquisitionSettings()
 {
     return nullptr;
+}
+
+CDADoc* GetDADoc()
+{
+    return s_pDADoc.load(std::memory_order_acquire);
+}
+
+void SetDADoc(CDADoc* pDADoc)
+{
+    s_pDADoc.store(pDADoc, std::memory_order_release);
+}
+
+CThreadDSP* GetThreadDSP()
+{
+    return s_pThreadDSP.load(std::memory_order_acquire);
+}
+
+void SetThreadDSP(CThreadDSP* pThreadDSP)
+{
+    s_pThreadDSP.store(pThreadDSP, std::memory_order_release);
+}
+
+CChannelsManagerInput* GetChannelsManagerInput()
+{
+    const CDADoc* pDADoc = GetDADoc();
+    return pDADoc ? pDADoc->GetChannelsManagerInput() : nullptr;
 }

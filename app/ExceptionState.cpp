@@ -18,6 +18,14 @@ void CExceptionState::GetExceptionInfo(CONTEXT* pContext, EXCEPTION_RECORD* pRec
         *pRecord = m_ExceptionRecord;
 }
 
+bool CExceptionState::CaptureOnce(CCommonThread* pThread)
+{
+    if (m_bExceptionCaptured.exchange(true))
+        return false;
+    m_pExceptionThread = pThread;
+    return true;
+}
+
 namespace
 {
 // Made before any code runs, so that a fault at any time finds it.

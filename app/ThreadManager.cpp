@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "app/Dump.h"
+#include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 
 CThreadManager::CThreadManager() : CObjectWithMutex("Thread Manager", 1) {}
@@ -64,4 +66,38 @@ bool CThreadManager::Remove(CCommonThread* pThread)
         m_arrThreads.RemoveAt(index);
     ReleaseMutex(0);
     return index >= 0;
+}
+
+void CThreadManager::Dump(CDump* pDump, const CString& strParent)
+{
+    if (!pDump)
+        return;
+    const char ARRAY_NAME[] = "m_arrThreads";
+    int index = 1;
+    const int wait = WaitMutex(0, DUMP_LOCK_TIMEOUT_MS);
+    if (wait != static_cast<int>(WAIT_OBJECT_0) && wait != static_cast<int>(WAIT_ABANDONED))
+    {
+        pDump->DumpInaccessible(strParent, index, ARRAY_NAME);
+        return;
+    }
+    CString element = ARRAY_NAME;
+    try
+    {
+        CString label;
+        label.Format("%s [ size: %d ]", ARRAY_NAME, m_arrThreads.GetSize());
+        CString arrayId;
+        pDump->DumpPointer(strParent, index++, label, &m_arrThreads, &arrayId, TRUE, DUMP_ICON_ARRAY, 0);
+        for (int i = 0; i < m_arrThreads.GetSize(); ++i)
+        {
+            element.Format("%s[%d]", ARRAY_NAME, i);
+            pDump->WriteMember(
+                arrayId, index, element,
+                [&] { pDump->DumpObject(arrayId, index, element, "CCommonThread", m_arrThreads[i]); });
+        }
+    }
+    catch (...)
+    {
+        pDump->DumpInaccessible(strParent, index, element);
+    }
+    ReleaseMutex(0);
 }

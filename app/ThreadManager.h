@@ -4,6 +4,7 @@
 #include "platform/win/Array.h"
 
 class CCommonThread;
+class CDump;
 
 // The list of every worker-thread object that exists, in registration order, for the state dump.
 // It neither starts, stops nor owns threads. Mutex 0 guards the list.
@@ -19,6 +20,9 @@ public:
     bool Add(CCommonThread* pThread);
     // False when the thread is not listed; the later entries move up.
     bool Remove(CCommonThread* pThread);
+    // Writes the list and every thread's members under the parent node of a state dump, holding
+    // the lock throughout (bounded: a list that stays locked is written as inaccessible).
+    void Dump(CDump* pDump, const CString& strParent);
 
 private:
     // With the lock held.

@@ -1,16 +1,67 @@
 #include "app/ZoltApp.h"
 
 #include <new>
+#include <utility>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
+#include "app/CrashHandling.h"
+#include "app/MainFrame.h"
 #include "app/MutexNamePrefix.h"
+#include "app/ProgramVersion.h"
+#include "app/ResourceInfo.h"
 #include "app/ThreadManager.h"
+#include "app/ZoltMainFrame.h"
+#include "app/ZoltMessages.h"
+#include "curves/CurvePreviewMode.h"
+#include "foundation/AfxMessageBoxInfo.h"
+#include "foundation/CommonThread.h"
+#include "foundation/FileDigest.h"
+#include "foundation/HooksAPI.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/SystemHelpers.h"
 #include "foundation/Units.h"
+#include "litho/MainLithoFrame.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpenEndpoint.h"
+#include "platform/ui/SplashWindow.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/win/CRuntime.h"
 #include "platform/win/DebugOutput.h"
+#include "platform/win/Files.h"
+#include "platform/win/Module.h"
+#include "platform/win/Sockets.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
+
+BEGIN_MESSAGE_MAP(CZoltApp, CCommonApp)
+ON_COMMAND(ID_DATA_ADQUISITION, &CZoltApp::OnAcquisition)
+ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION, &CZoltApp::OnUpdateAcquisition)
+ON_COMMAND(ID_LITHOGRAPHY, &CZoltApp::OnLithography)
+ON_UPDATE_COMMAND_UI(ID_LITHOGRAPHY, &CZoltApp::OnUpdateLithography)
+ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
+ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
+END_MESSAGE_MAP()
 
 namespace
 {
 std::atomic<CZoltApp*> g_pZoltApp{nullptr};
+
+const char REPRESENTATION_SETTINGS[] = "Representation Settings";
+const char CURVE_DIALOG_DRAWING[] = "Drawing settings for curve in dialogs";
+const char CURVE_DIALOG_DRAWING_MODE[] = "Use default drawing settings";
+const char CONTROL_BARS_ADVANCED_SUMMARY[] = "Zolt - Acquisition - Advanced-Summary";
+const char CONTROL_BARS_WIZARD_SUMMARY[] = "Zolt - Acquisition - Wizard-Summary";
+const char INI_FOLDER_NOT_WRITABLE[] =
+    "It seems that Zolt cannot write to its 'ini' folder. Your settings may not save correctly.</br>To avoid "
+    "this, please install Zolt in your user data folder.";
 
 // Draws the mutex-name prefix before anything else makes a mutex or touches the generator, so
 // that every run forms the same names.
@@ -18,6 +69,88 @@ CString ApplicationMutexName()
 {
     GetMutexNamePrefix();
     return "ZoltSpecificFree";
+}
+
+// Paths kept by the program on the platform it was designed on carry backslashes.
+CString WithSlashes(CString path)
+{
+    path.Replace('\\', '/');
+    return path;
+}
+
+CString WithoutTrailingSeparator(CString path)
+{
+    while (path.GetLength() > 1 && (path.Right(1) == "/" || path.Right(1) == "\\"))
+        path = path.Left(path.GetLength() - 1);
+    return path;
+}
+
+CString MakeOpenCommand(const CString& strPath)
+{
+    return "Open(" + strPath + ")";
+}
+
+CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, bool bWarnIfUnreadable)
+{
+    try
+    {
+        return new CIniFile(strUser, strDefault, false, "", false, "", bWarnIfUnreadable);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the settings file %s", strUser.GetString());
+        return nullptr;
+    }
+}
+
+template <class T> void DeleteAndClear(T*& pObject)
+{
+    delete pObject;
+    pObject = nullptr;
+}
+
+// The start-up picture: SPM1.BMP of the Ini folder with the version text over it, six tenths of
+// the screen wide; null, after saying why, when there is no picture or no screen.
+std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWORD dwMinimumMs)
+{
+    std::unique_ptr<CSplashWindow> pSplash;
+    const CString strPath = AppendPathName(strIniPath, "SPM1.BMP");
+    try
+    {
+        pSplash = std::make_unique<CSplashWindow>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the start-up picture");
+        return nullptr;
+    }
+    if (!pSplash->LoadBitmapFile(strPath))
+    {
+        ShowMessageBox("Cannot load " + strPath, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    const int iScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int iScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (iScreenWidth > 0 && iScreenHeight > 0)
+    {
+        const int w = iScreenWidth * 6 / 10;
+        const int h = w * 768 / 1024;
+        pSplash->SetWindowSize(w, h);
+        SplashText_t version;
+        version.rect = {w * 4 / 7, h / 5 - 1, w - 20, h / 5 + h / 20};
+        version.strText = GetProgramVersion();
+        version.iPixelHeight = iScreenHeight / 66;
+        version.iWeight = 600;
+        version.iAlignment = SPLASH_TEXT_RIGHT;
+        pSplash->AddText(version);
+        SplashText_t date = version;
+        date.rect = {w * 4 / 7, h / 5 + h / 30 - 1, w - 20, h / 5 + h / 10};
+        date.strText = "Release date: " + GetProgramVersionDate();
+        pSplash->AddText(date);
+    }
+    if (!pSplash->Show(dwMinimumMs))
+        return nullptr;
+    return pSplash;
 }
 } // namespace
 
@@ -29,9 +162,12 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         LogMessage("[CZoltApp::CZoltApp] An application object exists already: the new one is left empty");
         return;
     }
+    m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
     InitUnitFactorCache();
+    WSADATA wsaData;
+    m_bWSAInitialized = WSAStartup(MAKEWORD(2, 2), &wsaData) == 0;
     try
     {
         m_pThreadManager = new CThreadManager;
@@ -41,16 +177,542 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     {
         OutputDebugStringA("[CZoltApp::CZoltApp] Out of memory for the thread registry or the log\n");
     }
+    try
+    {
+        m_pResourceInfo = new CResourceInfo;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::CZoltApp] Out of memory for the resource-id table");
+    }
 }
 
 CZoltApp::~CZoltApp()
 {
     if (g_pZoltApp.load() != this)
         return;
-    // The log goes last, so that threads ending meanwhile can still write to it.
+    SetDumpOfferReceiver(nullptr);
+    DestroyHiddenFrames();
+    m_pShellOpen.reset();
+    DeleteSettingsFiles();
+    DeleteAndClear(m_pInstanceRegistry);
+    delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
+    WSACleanup();
+    // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     g_pZoltApp = nullptr;
+}
+
+void CZoltApp::SetStartupOptions(const ZoltStartupOptions_t& options)
+{
+    m_options = options;
+}
+
+BOOL CZoltApp::InitInstance()
+{
+    const ULONGLONG ullStart = GetTickCount64();
+    if (g_pZoltApp.load() != this)
+        return FALSE;
+    if (HandOverToRunningInstance())
+        return FALSE;
+    InitApplicationObjects();
+    DerivePaths();
+    CreateSettingsFiles();
+    ReadStartupSettings();
+    std::unique_ptr<CSplashWindow> pSplash = ShowStartupSplash(m_strIniPath, m_options.dwSplashMinimumMs);
+    if (!LoadMainFrames())
+    {
+        if (pSplash)
+            pSplash->CloseNow();
+        return FALSE;
+    }
+    m_iTipoMainFrame = MAIN_FRAME_REPRESENTATION;
+    SetDumpOfferReceiver(&CMainDAFrame::PostDumpOffer);
+    std::vector<CString> arrEarly = std::move(m_arrEarlyShellCommands);
+    m_arrEarlyShellCommands.clear();
+    for (const CString& strCommand : arrEarly)
+        m_pMainFrame.load()->OnShellOpenCommand(strCommand);
+    const ULONGLONG ullHoldStart = GetTickCount64();
+    if (pSplash)
+        pSplash->Close();
+    pSplash.reset();
+    const ULONGLONG ullHeld = GetTickCount64() - ullHoldStart;
+    ShowRepresentationFrame();
+    m_pMainFrame.load()->RunStartupTasks();
+    OfferPendingDumps();
+    TestIniFolderWritable();
+    CString strTiming;
+    strTiming.Format("[CZoltApp::InitInstance] Started in %llu ms, %llu ms of them holding the splash",
+                     static_cast<unsigned long long>(GetTickCount64() - ullStart),
+                     static_cast<unsigned long long>(ullHeld));
+    LogMessage("%s", strTiming.GetString());
+    OutputDebugStringA(strTiming + "\n");
+    return TRUE;
+}
+
+BOOL CZoltApp::HandOverToRunningInstance()
+{
+    try
+    {
+        m_pShellOpen = std::make_unique<CShellOpenEndpoint>(GetShellOpenFolder(), m_options.strShellOpenName);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the shell-open endpoint");
+    }
+    std::vector<CString> arrKept = m_options.arrFiles;
+    const int iState = m_pShellOpen ? m_pShellOpen->Listen([this](const CString& strCommand)
+                                                           { OnShellOpenCommand(strCommand); })
+                                    : SHELL_OPEN_UNAVAILABLE;
+    if (iState == SHELL_OPEN_OTHER_INSTANCE)
+    {
+        const std::unique_ptr<CShellOpenEndpoint> pRunning = std::move(m_pShellOpen);
+        if (arrKept.empty())
+        {
+            LogMessage("[CZoltApp::InitInstance] Another instance runs: this one starts beside it");
+            return FALSE;
+        }
+        arrKept.clear();
+        for (const CString& strFile : m_options.arrFiles)
+            if (!pRunning->SendCommand(MakeOpenCommand(strFile)))
+                arrKept.push_back(strFile);
+        if (arrKept.empty())
+        {
+            LogMessage("[CZoltApp::InitInstance] The files were handed to the instance that runs");
+            return TRUE;
+        }
+        LogMessage("[CZoltApp::InitInstance] The running instance took not every file: this one starts");
+    }
+    else if (iState == SHELL_OPEN_UNAVAILABLE)
+    {
+        m_pShellOpen.reset();
+    }
+    // The files of the command line wait with the shell's commands for the start-up's end.
+    for (const CString& strFile : arrKept)
+        OnShellOpenCommand(MakeOpenCommand(strFile));
+    return FALSE;
+}
+
+int CZoltApp::InitApplicationObjects()
+{
+    try
+    {
+        m_pInstanceRegistry = new CInstanceRegistry(m_options.strRegistryMutexName, m_options.strRegistryName,
+                                                    m_options.strOldRegistryName);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the instance registry");
+        return 0;
+    }
+    m_pInstanceRegistry->OpenSharedMemory();
+    return 0;
+}
+
+void CZoltApp::DerivePaths()
+{
+    m_strProgramFolder = m_options.strProgramFolder;
+    if (m_strProgramFolder.IsEmpty())
+    {
+        char szModule[MAX_PATH + 1] = {};
+        if (GetModuleFileNameA(nullptr, szModule, MAX_PATH) > 0)
+            m_strProgramFolder = GetFolderOfPath(szModule);
+    }
+    m_strProgramFolder = WithoutTrailingSeparator(m_strProgramFolder);
+    m_strIniPath = AppendPathName(m_strProgramFolder, "Ini");
+    m_strLithoPath = AppendPathName(m_strProgramFolder, "Litho");
+    CIniFile::SetIniFolder(m_strIniPath);
+    char szTemporary[MAX_PATH + 1] = {};
+    if (GetTempPathA(MAX_PATH, szTemporary) > 0)
+        m_strTmpPath = WithoutTrailingSeparator(szTemporary);
+    m_strDspPath = AppendPathName(m_strProgramFolder, "Dsp");
+    m_strDllPath = AppendPathName(m_strProgramFolder, "Dll");
+    m_strSoundPath = AppendPathName(m_strProgramFolder, "Sound");
+    m_strDefaultDataPath = AppendPathName(m_strProgramFolder, "Data");
+    m_strHelpPath = AppendPathName(m_strProgramFolder, "Help");
+    GetDspFirmwareMD5();
+}
+
+CString CZoltApp::GetDspFirmwarePath() const
+{
+    return AppendPathName(m_strDspPath, "app.out");
+}
+
+CString CZoltApp::GetTadFirmwarePath() const
+{
+    return AppendPathName(m_strDspPath, "TAD.mcs");
+}
+
+CString CZoltApp::GetDspFirmwareMD5()
+{
+    CString strDigest;
+    if (!HashFileMD5(GetDspFirmwarePath(), &strDigest))
+        strDigest.Empty();
+    m_strDspFirmwareMD5 = strDigest;
+    return m_strDspFirmwareMD5;
+}
+
+void CZoltApp::CreateSettingsFiles()
+{
+    // A user file that is not there yet is no fault: the first start writes it.
+    const auto HasUserFile = [this](const char* pszName)
+    { return FileExists(AppendPathName(m_strIniPath, pszName)); };
+    m_pIniFile = NewSettingsFile("Zolt.ini", "DefaultIni.ini", HasUserFile("Zolt.ini"));
+    m_pLeverFile = NewSettingsFile("Lever.ini", "DefaultLever.ini", HasUserFile("Lever.ini"));
+    m_pFZIniFile = NewSettingsFile("Fz.ini", "DefaultFZ.ini", HasUserFile("Fz.ini"));
+    m_pIZIniFile = NewSettingsFile("Iz.ini", "DefaultIZ.ini", HasUserFile("Iz.ini"));
+    m_pIVIniFile = NewSettingsFile("Iv.ini", "DefaultIV.ini", HasUserFile("Iv.ini"));
+    m_pZVIniFile = NewSettingsFile("Zv.ini", "DefaultZV.ini", HasUserFile("Zv.ini"));
+    m_pGCIniFile = NewSettingsFile("GC.ini", "DefaultGC.ini", HasUserFile("GC.ini"));
+    m_pToolbarIniFile = NewSettingsFile("Toolbar.ini", "DefaultToolbar.ini", false);
+    m_pPiezoSettingsIniFile = NewSettingsFile("PiezoSettings.ini", "", false);
+    m_pControlBarsIniFile = NewSettingsFile("ControlBars.ini", "", false);
+    SetIniFile(m_pIniFile);
+    try
+    {
+        m_pHooksAPI = new CHooksAPI(m_pToolbarIniFile, m_pControlBarsIniFile);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the layout files' profile hooks");
+    }
+    // A layout of an older release, without the summary sections, is dropped.
+    if (m_pControlBarsIniFile && !m_pControlBarsIniFile->HasSection(CONTROL_BARS_ADVANCED_SUMMARY) &&
+        !m_pControlBarsIniFile->HasSection(CONTROL_BARS_WIZARD_SUMMARY))
+    {
+        m_pControlBarsIniFile->RemoveAll();
+        const CString strUserFile = m_pControlBarsIniFile->GetUserFilePath();
+        if (FileExists(strUserFile) && !DeleteFileA(strUserFile))
+            LogMessage("[CZoltApp::InitInstance] The outdated %s could not be deleted",
+                       strUserFile.GetString());
+    }
+}
+
+void CZoltApp::ReadStartupSettings()
+{
+    if (!m_pIniFile)
+        return;
+    CString strVersion;
+    strVersion.Format("%s (%s)", GetProgramVersion().GetString(), GetProgramVersionDate().GetString());
+    m_pIniFile->SetString("0 Version", "Ini Version", strVersion);
+    // The palette folder must exist; the process's current directory stays as it is.
+    if (m_pIniFile->HasKey(REPRESENTATION_SETTINGS, "Default LUT Path"))
+        m_strLutPath = WithoutTrailingSeparator(
+            WithSlashes(m_pIniFile->GetString(REPRESENTATION_SETTINGS, "Default LUT Path")));
+    if (m_strLutPath.IsEmpty() || !IsFolder(m_strLutPath))
+        m_strLutPath = AppendPathName(m_strProgramFolder, "lut");
+    m_strDefaultPaletteName = WithSlashes(m_pIniFile->GetString(REPRESENTATION_SETTINGS, "Default LUT"));
+    if (m_strDefaultPaletteName.Find('/') < 0)
+        m_strDefaultPaletteName = AppendPathName(m_strLutPath, m_strDefaultPaletteName);
+    // Read without the settings files' warnings, which are not for the GUI thread.
+    const int iPreviewMode = static_cast<int>(
+        AtofC(m_pIniFile->GetString(CURVE_DIALOG_DRAWING, CURVE_DIALOG_DRAWING_MODE, "Number", false)));
+    SetCurvePreviewMode(iPreviewMode);
+    SetPreviousCurvePreviewMode(iPreviewMode);
+    m_strFloodingPaletteNameForHills = AppendPathName(m_strLutPath, "Red.lut");
+    m_strFloodingPaletteNameForHoles = AppendPathName(m_strLutPath, "Blue.lut");
+    m_strFloodingPaletteNameForInterval = AppendPathName(m_strLutPath, "Green.lut");
+}
+
+BOOL CZoltApp::LoadMainFrames()
+{
+    // A frame whose creation fails may have deleted itself with its window; it then forgot itself.
+    const auto Load = [this](auto* pFrame, auto& member, UINT nIDResource, const char* pszName)
+    {
+        if (!pFrame)
+            return false;
+        member = pFrame;
+        if (pFrame->LoadFrame(nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            return true;
+        if (member.load() == pFrame)
+        {
+            member = nullptr;
+            delete pFrame;
+        }
+        LogMessage("[CZoltApp::InitInstance] The %s could not be made: the program ends", pszName);
+        ShowMessageBox(CString("Zolt cannot start: its ") + pszName + " could not be made.", MB_ICONERROR);
+        return false;
+    };
+    try
+    {
+        if (!Load(new CMainDAFrame, m_pMainDAFrame, IDR_DAFRAME, "acquisition frame"))
+            return FALSE;
+        m_hMainDAFrameWnd = m_pMainDAFrame.load()->GetSafeHwnd();
+        CMainFrame* pMainFrame = new CMainFrame;
+        m_pMainWnd = pMainFrame;
+        if (!Load(pMainFrame, m_pMainFrame, IDR_MAINFRAME_DEFAULT, "representation frame"))
+        {
+            m_pMainWnd = nullptr;
+            return FALSE;
+        }
+        return Load(new CMainLithoFrame, m_pMainLithoFrame, IDR_LITHO_FRAME, "lithography frame") ? TRUE
+                                                                                                  : FALSE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the main frames: the program ends");
+        ShowMessageBox("Zolt cannot start: not enough memory for its windows.", MB_ICONERROR);
+        return FALSE;
+    }
+}
+
+void CZoltApp::ShowRepresentationFrame()
+{
+    CMainFrame* pFrame = m_pMainFrame;
+    const int cx = GetSystemMetrics(SM_CXFULLSCREEN);
+    const int cy = GetSystemMetrics(SM_CYFULLSCREEN);
+    if (cx > 0 && cy > 0)
+        pFrame->MoveWindow(0, 0, cx, cy);
+    m_nCmdShow = SW_SHOWMAXIMIZED;
+    pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    pFrame->UpdateWindow();
+}
+
+void CZoltApp::TestIniFolderWritable()
+{
+    if (!m_pIniFile)
+        return;
+    m_pIniFile->m_bModified = true;
+    if (!m_pIniFile->Save(""))
+        ShowMessage(INI_FOLDER_NOT_WRITABLE);
+}
+
+void CZoltApp::OnShellOpenCommand(const CString& strCommand)
+{
+    if (CMainFrame* pFrame = m_pMainFrame)
+    {
+        pFrame->OnShellOpenCommand(strCommand);
+        return;
+    }
+    try
+    {
+        m_arrEarlyShellCommands.push_back(strCommand);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::OnShellOpenCommand] Out of memory: %s dropped", strCommand.GetString());
+    }
+}
+
+BOOL CZoltApp::OnDDECommand(const CString& strCommand)
+{
+    if (strCommand.Left(4) != "Open")
+    {
+        LogMessage("[CZoltApp::OnDDECommand] Command not understood: %s", strCommand.GetString());
+        return FALSE;
+    }
+    if (!IsRepresentationMode())
+        OnRepresentation();
+    CMainFrame* pFrame = m_pMainFrame;
+    if (pFrame)
+        pFrame->ActivateFrame();
+    const int iClose = strCommand.ReverseFind(')');
+    CString strPath = iClose >= 5 ? strCommand.Mid(5, iClose - 5) : CString();
+    int iIndex = -1;
+    const int iStar = strPath.Find('*');
+    if (iStar >= 0)
+    {
+        iIndex = static_cast<int>(StrtodC(strPath.Mid(iStar + 1), nullptr));
+        if (iIndex < 0)
+            iIndex = -1;
+        strPath = strPath.Left(iStar);
+    }
+    // Opening documents is not part of the program yet: the command waits for it.
+    LogMessage("[CZoltApp::OnDDECommand] Opening %s (data set %d) is not possible yet: the command is kept",
+               strPath.GetString(), iIndex);
+    if (pFrame)
+        pFrame->AddPendingShellCommand(strCommand);
+    return TRUE;
+}
+
+int CZoltApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt)
+{
+    if (GetCurrentThreadId() == m_dwMainThreadID)
+    {
+        MessageBoxParams_t params;
+        params.strText = lpszPrompt ? lpszPrompt : "";
+        params.strCaption = MESSAGE_BOX_PRODUCT_NAME;
+        params.uType = nType;
+        return MessageBoxIndirect(params, nullptr, nullptr);
+    }
+    CZoltMainFrame* pFrame = GetCurrentMainFrame();
+    CAfxMessageBoxInfo* pInfo = nullptr;
+    try
+    {
+        pInfo = new CAfxMessageBoxInfo(lpszPrompt ? lpszPrompt : "", nType, nIDPrompt);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::DoMessageBox] Out of memory: the box is not shown");
+        return IDOK;
+    }
+    if (!pFrame || !pFrame->PostMessage(WM_SHOW_MESSAGE_BOX, reinterpret_cast<WPARAM>(pInfo), 0))
+    {
+        LogMessage("[CZoltApp::DoMessageBox] No main window: the box is not shown: %s",
+                   pInfo->m_strText.GetString());
+        delete pInfo;
+    }
+    return IDOK;
+}
+
+LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const MSG* pMsg)
+{
+    const MSG msg = pMsg ? *pMsg : MSG{};
+    LogMessage("[Uncaught exception] MSG: %d; WPARAM: %d; LPARAM: %d; HWND: %d; TIME: %d; POINT: (%d, %d)",
+               static_cast<int>(msg.message), static_cast<int>(msg.wParam), static_cast<int>(msg.lParam),
+               static_cast<int>(reinterpret_cast<UINT_PTR>(msg.hwnd)), static_cast<int>(msg.time),
+               static_cast<int>(msg.pt.x), static_cast<int>(msg.pt.y));
+    if (msg.message == WM_CREATE || msg.message == WM_PAINT)
+        return CCommonApp::ProcessWndProcException(exception, pMsg);
+    EXCEPTION_RECORD record = {};
+    record.ExceptionCode = COMMON_THREAD_EXCEPTION_EXIT_CODE;
+    CONTEXT context = {};
+    EXCEPTION_POINTERS pointers{&record, &context};
+    CaptureExceptionInfo(COMMON_THREAD_EXCEPTION_EXIT_CODE, &pointers);
+    CrashHandler(nullptr);
+    return 1;
+}
+
+BOOL CZoltApp::CanCloseApp()
+{
+    m_bClosingZolt = true;
+    CMainDAFrame* pDAFrame = m_pMainDAFrame;
+    CMainLithoFrame* pLithoFrame = m_pMainLithoFrame;
+    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->QueryClose()))
+    {
+        m_bClosingZolt = false;
+        return FALSE;
+    }
+    for (int iKind : {MAIN_FRAME_REPRESENTATION, MAIN_FRAME_ACQUISITION, MAIN_FRAME_LITHOGRAPHY})
+        if (CZoltMainFrame* pFrame = GetMainFrameOfKind(iKind))
+            pFrame->DestroyStatusBar();
+    if (m_pInstanceRegistry)
+        m_pInstanceRegistry->CloseSharedMemory();
+    return TRUE;
+}
+
+int CZoltApp::ExitInstance()
+{
+    SetDumpOfferReceiver(nullptr);
+    if (m_pShellOpen)
+        m_pShellOpen->Close();
+    m_pShellOpen.reset();
+    DestroyHiddenFrames();
+    return CCommonApp::ExitInstance();
+}
+
+void CZoltApp::DestroyHiddenFrames()
+{
+    // The main window goes with the message loop; frames left are no longer the main window, so
+    // that their end does not end a loop again.
+    m_pMainWnd = nullptr;
+    for (int iKind : {MAIN_FRAME_REPRESENTATION, MAIN_FRAME_ACQUISITION, MAIN_FRAME_LITHOGRAPHY})
+        if (CZoltMainFrame* pFrame = GetMainFrameOfKind(iKind))
+            pFrame->DestroyWindow();
+}
+
+void CZoltApp::DeleteSettingsFiles()
+{
+    SetIniFile(nullptr);
+    DeleteAndClear(m_pHooksAPI);
+    if (m_pIniFile)
+        m_pIniFile->SetInt(CURVE_DIALOG_DRAWING, CURVE_DIALOG_DRAWING_MODE, GetCurvePreviewMode());
+    DeleteAndClear(m_pIniFile);
+    DeleteAndClear(m_pToolbarIniFile);
+    DeleteAndClear(m_pControlBarsIniFile);
+    DeleteAndClear(m_pPiezoSettingsIniFile);
+    DeleteAndClear(m_pLeverFile);
+    DeleteAndClear(m_pFZIniFile);
+    DeleteAndClear(m_pIZIniFile);
+    DeleteAndClear(m_pIVIniFile);
+    DeleteAndClear(m_pZVIniFile);
+    DeleteAndClear(m_pGCIniFile);
+}
+
+CZoltMainFrame* CZoltApp::GetCurrentMainFrame() const
+{
+    return GetMainFrameOfKind(m_iTipoMainFrame);
+}
+
+CZoltMainFrame* CZoltApp::GetMainFrameOfKind(int iKind) const
+{
+    if (iKind == MAIN_FRAME_ACQUISITION)
+        return m_pMainDAFrame.load();
+    if (iKind == MAIN_FRAME_REPRESENTATION)
+        return m_pMainFrame.load();
+    return m_pMainLithoFrame.load();
+}
+
+void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
+{
+    if (!pFrame)
+        return;
+    if (m_pMainWnd == pFrame)
+        m_pMainWnd = nullptr;
+    if (m_pMainFrame.load() == pFrame)
+        m_pMainFrame = nullptr;
+    if (m_pMainDAFrame.load() == pFrame)
+    {
+        m_hMainDAFrameWnd = nullptr;
+        m_pMainDAFrame = nullptr;
+    }
+    if (m_pMainLithoFrame.load() == pFrame)
+        m_pMainLithoFrame = nullptr;
+}
+
+void CZoltApp::OnAcquisition()
+{
+    if (IsAcquisitionMode())
+        return;
+    SwitchFace(GetCurrentMainFrame(), MAIN_FRAME_ACQUISITION);
+}
+
+void CZoltApp::OnLithography()
+{
+    if (IsLithographyMode())
+        return;
+    SwitchFace(GetCurrentMainFrame(), MAIN_FRAME_LITHOGRAPHY);
+}
+
+void CZoltApp::OnRepresentation()
+{
+    if (IsRepresentationMode())
+        return;
+    SwitchFace(GetCurrentMainFrame(), MAIN_FRAME_REPRESENTATION);
+}
+
+void CZoltApp::SwitchFace(CZoltMainFrame* pSource, int iTarget)
+{
+    CZoltMainFrame* pTarget = GetMainFrameOfKind(iTarget);
+    if (!pSource || !pTarget || !pSource->HandOverTo(pTarget))
+    {
+        LogMessage("[CZoltApp::SwitchFace] The face %d cannot be shown: its frame is missing", iTarget);
+        return;
+    }
+    m_pMainWnd = pTarget;
+    m_iTipoMainFrame = iTarget;
+}
+
+void CZoltApp::OnUpdateAcquisition(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsAcquisitionMode() ? 1 : 0);
+}
+
+void CZoltApp::OnUpdateLithography(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsLithographyMode() ? 1 : 0);
+}
+
+void CZoltApp::OnUpdateRepresentation(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsRepresentationMode() ? 1 : 0);
+}
+
+void CZoltApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 CZoltApp* GetZoltApp()
@@ -68,4 +730,28 @@ CLogger* GetLogger()
 {
     CZoltApp* pApp = g_pZoltApp;
     return pApp ? pApp->m_pLogger.load() : nullptr;
+}
+
+CGraphReader* GetGraphReader()
+{
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->CCommonApp::GetGraphReader() : nullptr;
+}
+
+CMainDAFrame* GetMainDAFrame()
+{
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->GetMainDAFrame() : nullptr;
+}
+
+HWND GetMainDAFrameWindow()
+{
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->m_hMainDAFrameWnd.load() : nullptr;
+}
+
+CMainFrame* GetMainFrame()
+{
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->GetMainFrame() : nullptr;
 }

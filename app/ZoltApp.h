@@ -1,29 +1,264 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
+#include "app/CommonApp.h"
+#include "app/InstanceRegistry.h"
 #include "foundation/ObjectWithMutex.h"
+#include "platform/win/Array.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
 
+class CCmdUI;
+class CDump;
+class CGraphReader;
+class CHooksAPI;
+class CIniFile;
 class CLogger;
+class CMainDAFrame;
+class CMainFrame;
+class CMainLithoFrame;
+class CResourceInfo;
+class CShellOpenEndpoint;
 class CThreadManager;
+class CZoltMainFrame;
 
-// The application object: one per process, owner of the process-wide services. Its mutex 0
-// ("ZoltSpecificFree") is shared by every instance of the program run by the same user.
+// The faces of the program, each with its main frame; one is shown at a time.
+inline constexpr int MAIN_FRAME_REPRESENTATION = 0;
+inline constexpr int MAIN_FRAME_ACQUISITION = 1;
+inline constexpr int MAIN_FRAME_LITHOGRAPHY = 2;
+
+// The splash stays at least this long while the program starts.
+inline constexpr DWORD STARTUP_SPLASH_MINIMUM_MS = 2000;
+inline constexpr char SHELL_OPEN_ENDPOINT_NAME[] = "shell-open";
+
+// What the start-up takes from outside: the files named on the command line, and what tests
+// change (the program folder that holds Ini, Litho, Dsp and the others, the splash's time and the
+// names under which instances meet). Empty texts keep the program's own.
+struct ZoltStartupOptions_t
+{
+    std::vector<CString> arrFiles;
+    CString strProgramFolder;
+    DWORD dwSplashMinimumMs = STARTUP_SPLASH_MINIMUM_MS;
+    CString strShellOpenName = SHELL_OPEN_ENDPOINT_NAME;
+    CString strRegistryMutexName = SHARED_MEMORY_MUTEX_NAME;
+    CString strRegistryName = SHARED_MEMORY_NAME;
+    CString strOldRegistryName = OLD_SHARED_MEMORY_NAME;
+};
+
+// The application object: one per process, owner of everything global: the program's folders,
+// the settings files, the log, the thread registry, the resource-id table, the instance registry
+// and the three main frames, of which one is shown at a time. InitInstance starts the program and
+// ExitInstance destroys the windows that the framework leaves; the destructor deletes the rest,
+// each changed settings file writing itself. Its mutex 0 ("ZoltSpecificFree") is shared by every
+// instance of the program run by the same user.
 //
 // A second application object made while one exists is refused: it logs so in the existing
 // object's log, owns nothing, and GetZoltApp goes on returning the first.
-class CZoltApp : public CObjectWithMutex
+class CZoltApp : public CCommonApp, public CObjectWithMutex
 {
 public:
     CZoltApp();
     ~CZoltApp() override;
 
+    // Before InitInstance.
+    void SetStartupOptions(const ZoltStartupOptions_t& options);
+
+    // TRUE after a complete start-up; FALSE when the program is to end at once: its files were
+    // handed to the instance that runs already, or a main frame could not be made.
+    BOOL InitInstance() override;
+    // The first step of InitInstance: the instance registry; 0.
+    int InitApplicationObjects();
+    // Destroys the main frames' windows while the window layer still runs.
+    int ExitInstance() override;
+    // A library exception escaped a window's handler: logged and handed to the crash handler,
+    // except in window creation and painting, where the window layer's handling goes on.
+    LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg) override;
+
+    // Asked by the main frames before the program closes: the faces may veto. On TRUE the status
+    // bars are gone and the instance registry is released.
+    BOOL CanCloseApp();
+    // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
+    // face. FALSE for a command that is not understood.
+    BOOL OnDDECommand(const CString& strCommand);
+    // A framework message box: shown at once on the GUI thread; asked for on another thread it is
+    // posted to the main window to be shown there, and the caller gets IDOK at once.
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    // The face switches: the shown frame hands its placement to the face's frame, which becomes
+    // the main window. Nothing when the face is shown already.
+    void OnAcquisition();
+    void OnLithography();
+    void OnRepresentation();
+
+    bool IsRepresentationMode() const { return m_iTipoMainFrame == MAIN_FRAME_REPRESENTATION; }
+    bool IsAcquisitionMode() const { return m_iTipoMainFrame == MAIN_FRAME_ACQUISITION; }
+    // True while the lithography main frame is the visible main window.
+    bool IsLithographyMode() const { return m_iTipoMainFrame == MAIN_FRAME_LITHOGRAPHY; }
+    // For code that asks for the face without frames: sets it without switching frames.
+    void SetLithographyMode(bool bLithographyMode)
+    {
+        m_iTipoMainFrame = bLithographyMode ? MAIN_FRAME_LITHOGRAPHY : MAIN_FRAME_REPRESENTATION;
+    }
+    int GetMainFrameKind() const { return m_iTipoMainFrame; }
+    // The frame of the face shown.
+    CZoltMainFrame* GetCurrentMainFrame() const;
+    // 1 the acquisition frame, 0 the representation frame, any other value the lithography frame.
+    CZoltMainFrame* GetMainFrameOfKind(int iKind) const;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    CMainDAFrame* GetMainDAFrame() const { return m_pMainDAFrame; }
+    CMainLithoFrame* GetMainLithoFrame() const { return m_pMainLithoFrame; }
+    // A main frame tells of its end, after its window is gone.
+    void ForgetMainFrame(CZoltMainFrame* pFrame);
+
+    CIniFile* GetIniFile() const { return m_pIniFile; }
+    CIniFile* GetToolbarIniFile() const { return m_pToolbarIniFile; }
+    CIniFile* GetControlBarsIniFile() const { return m_pControlBarsIniFile; }
+    CIniFile* GetPiezoSettingsIniFile() const { return m_pPiezoSettingsIniFile; }
+    CIniFile* GetLeverFile() const { return m_pLeverFile; }
+    CIniFile* GetFZIniFile() const { return m_pFZIniFile; }
+    CIniFile* GetIZIniFile() const { return m_pIZIniFile; }
+    CIniFile* GetIVIniFile() const { return m_pIVIniFile; }
+    CIniFile* GetZVIniFile() const { return m_pZVIniFile; }
+    CIniFile* GetGCIniFile() const { return m_pGCIniFile; }
+
+    CString GetProgramFolder() const { return m_strProgramFolder; }
+    CString GetLutPath() const { return m_strLutPath; }
+    CString GetDefaultPaletteName() const { return m_strDefaultPaletteName; }
+    void SetDefaultPaletteName(const CString& strName) { m_strDefaultPaletteName = strName; }
+    CString GetLithoPath() const { return m_strLithoPath; }
+    CString GetFloodingPaletteNameForHills() const { return m_strFloodingPaletteNameForHills; }
+    CString GetFloodingPaletteNameForHoles() const { return m_strFloodingPaletteNameForHoles; }
+    CString GetFloodingPaletteNameForInterval() const { return m_strFloodingPaletteNameForInterval; }
+    CString GetIniPath() const { return m_strIniPath; }
+    CString GetTmpPath() const { return m_strTmpPath; }
+    CString GetDspPath() const { return m_strDspPath; }
+    CString GetDllPath() const { return m_strDllPath; }
+    CString GetDefaultDataPath() const { return m_strDefaultDataPath; }
+    CString GetSaveAsPath() const { return m_strSaveAsPath; }
+    void SetSaveAsPath(const CString& strPath) { m_strSaveAsPath = strPath; }
+    CString GetSoundPath() const { return m_strSoundPath; }
+    // The program's help folder; the help commands are disabled while it does not exist.
+    CString GetHelpPath() const { return m_strHelpPath; }
+    CString GetDspFirmwarePath() const;
+    CString GetTadFirmwarePath() const;
+    // Computes the firmware file's MD5 text anew ("" when it cannot be read) and keeps it.
+    CString GetDspFirmwareMD5();
+
+    void SetWindowMaximized(bool bMaximized) { m_bWindowMaximized = bMaximized; }
+    bool IsWindowMaximized() const { return m_bWindowMaximized; }
+    void SetShowDialogMessageCalibrateCurve(bool bShow) { m_bShowDialogMessageCalibrateCurve = bShow; }
+    bool GetShowDialogMessageCalibrateCurve() const { return m_bShowDialogMessageCalibrateCurve; }
+    // While a session loads the browser's automatic filters are not applied.
+    void SetLoadingSession(bool bLoading)
+    {
+        m_bIsLoadingSession = bLoading;
+        m_bCanApplyBrowserFilters = !bLoading;
+    }
+    bool IsLoadingSession() const { return m_bIsLoadingSession; }
+    void SetSavingSession(bool bSaving) { m_bIsSavingSession = bSaving; }
+    bool IsSavingSession() const { return m_bIsSavingSession; }
+    bool CanApplyBrowserFilters() const { return m_bCanApplyBrowserFilters; }
+    void SetLoadingFilesFromBrowser(bool bLoading) { m_bLoadingFilesFromBrowser = bLoading; }
+    bool IsLoadingFilesFromBrowser() const { return m_bLoadingFilesFromBrowser; }
+    void SetElectronicsDetected(int iElectronics) { m_iElectronicsDetected = iElectronics; }
+    int GetElectronicsDetected() const { return m_iElectronicsDetected; }
+    // True from the start of CanCloseApp; false again only after a veto.
+    bool IsClosingZolt() const { return m_bClosingZolt; }
+    DWORD GetMainThreadID() const { return m_dwMainThreadID; }
+
+    CResourceInfo* GetResourceInfo() const { return m_pResourceInfo; }
+    // Null before InitInstance.
+    CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
+    // The shell-open endpoint; null before InitInstance or when another instance listens.
+    CShellOpenEndpoint* GetShellOpenEndpoint() const { return m_pShellOpen.get(); }
+
+    // Writes the application's members under the parent node of a state dump (ZoltAppDump.cpp).
+    void DumpState(const CString& strParent, CDump* pDump);
+    // The settings files a state dump carries, in their order: main, FZ, IZ, IV, ZV, GC, toolbar,
+    // control bars, lever and piezo settings, as far as they exist.
+    void GetSettingsFilesForDump(CArray<CIniFile*>* pFiles) const;
+
+protected:
+    void OnUpdateAcquisition(CCmdUI* pCmdUI);
+    void OnUpdateLithography(CCmdUI* pCmdUI);
+    void OnUpdateRepresentation(CCmdUI* pCmdUI);
+    void OnAppExit();
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // Step 0 of the start-up: TRUE when the files were handed to the instance that runs already.
+    BOOL HandOverToRunningInstance();
+    void DerivePaths();
+    void CreateSettingsFiles();
+    void ReadStartupSettings();
+    BOOL LoadMainFrames();
+    void ShowRepresentationFrame();
+    void TestIniFolderWritable();
+    void OnShellOpenCommand(const CString& strCommand);
+    void SwitchFace(CZoltMainFrame* pSource, int iTarget);
+    void DestroyHiddenFrames();
+    void DeleteSettingsFiles();
+
+    std::atomic<CMainFrame*> m_pMainFrame{nullptr};
+    std::atomic<CMainDAFrame*> m_pMainDAFrame{nullptr};
+    std::atomic<CMainLithoFrame*> m_pMainLithoFrame{nullptr};
+    std::atomic<HWND> m_hMainDAFrameWnd{nullptr};
+    CInstanceRegistry* m_pInstanceRegistry = nullptr;
     std::atomic<CThreadManager*> m_pThreadManager{nullptr};
     std::atomic<CLogger*> m_pLogger{nullptr};
+    std::atomic<CResourceInfo*> m_pResourceInfo{nullptr};
+    bool m_bWSAInitialized = false;
+    // Read by readers on worker threads.
+    std::atomic<int> m_iTipoMainFrame{MAIN_FRAME_REPRESENTATION};
+    CString m_strProgramFolder;
+    CString m_strLutPath;
+    CString m_strDefaultPaletteName;
+    CString m_strLithoPath;
+    CString m_strFloodingPaletteNameForHills;
+    CString m_strFloodingPaletteNameForHoles;
+    CString m_strFloodingPaletteNameForInterval;
+    CString m_strIniPath;
+    CString m_strTmpPath;
+    CString m_strDspPath;
+    CString m_strDllPath;
+    CString m_strDefaultDataPath;
+    CString m_strSaveAsPath;
+    CString m_strSoundPath;
+    CString m_strHelpPath;
+    CIniFile* m_pIniFile = nullptr;
+    CIniFile* m_pToolbarIniFile = nullptr;
+    CIniFile* m_pControlBarsIniFile = nullptr;
+    CIniFile* m_pPiezoSettingsIniFile = nullptr;
+    CIniFile* m_pLeverFile = nullptr;
+    CIniFile* m_pFZIniFile = nullptr;
+    CIniFile* m_pIZIniFile = nullptr;
+    CIniFile* m_pIVIniFile = nullptr;
+    CIniFile* m_pZVIniFile = nullptr;
+    CIniFile* m_pGCIniFile = nullptr;
+    CString m_strDspFirmwareMD5;
+    bool m_bShowDialogMessageCalibrateCurve = true;
+    bool m_bLoadingFilesFromBrowser = false;
+    bool m_bWindowMaximized = false;
+    bool m_bClosingZolt = false;
+    bool m_bIsLoadingSession = false;
+    bool m_bIsSavingSession = false;
+    bool m_bCanApplyBrowserFilters = true;
+    // The profile calls on the layout files are served by their settings objects.
+    CHooksAPI* m_pHooksAPI = nullptr;
+    DWORD m_dwMainThreadID = 0;
+    int m_iElectronicsDetected = 0;
+    std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;
+    // Shell commands that arrive before the representation frame exists.
+    std::vector<CString> m_arrEarlyShellCommands;
+    ZoltStartupOptions_t m_options;
 
     friend CThreadManager* GetThreadManager();
     friend CLogger* GetLogger();
+    friend HWND GetMainDAFrameWindow();
 };
 
 // The application object; null when none exists.
@@ -32,3 +267,11 @@ CZoltApp* GetZoltApp();
 CThreadManager* GetThreadManager();
 // The log; null without an application object.
 CLogger* GetLogger();
+// The format table; null without an application object.
+CGraphReader* GetGraphReader();
+// The acquisition main frame; null before start-up made it. Any thread may ask.
+CMainDAFrame* GetMainDAFrame();
+// Its window, for messages posted from any thread; null while there is none.
+HWND GetMainDAFrameWindow();
+// The representation main frame; null before start-up made it.
+CMainFrame* GetMainFrame();

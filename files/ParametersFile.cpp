@@ -321,6 +321,7 @@ bool CParametersFile::RemoveKey(CString section, CString key)
 
 void CParametersFile::RemoveSection(CString section)
 {
+    OnModified();
     const int first = FindSection(section);
     if (first < 0)
         return;
@@ -335,6 +336,7 @@ void CParametersFile::RemoveSection(CString section)
 
 void CParametersFile::RemoveAll()
 {
+    OnModified();
     m_arrSections.RemoveAll();
     m_arrKeys.RemoveAll();
     m_arrValues.RemoveAll();

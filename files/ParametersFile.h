@@ -39,7 +39,8 @@ public:
     virtual void SetInt(CString section, CString key, int iValue);
     virtual void SetNumber(CString section, CString key, double lfValue);
     virtual void SetString(CString section, CString key, CString value);
-    // Called before every insertion, whether or not anything changes.
+    // Called before every insertion and before removing a section or all entries, whether or not
+    // anything changes.
     virtual void OnModified() {}
 
     // The stored value, or an empty text; this class ignores the type word and the report flag.

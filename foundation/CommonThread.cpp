@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/Dump.h"
 #include "app/ThreadManager.h"
 #include "app/ZoltApp.h"
 #include "foundation/Logger.h"
@@ -107,6 +108,32 @@ void CCommonThread::KeepAlive()
 int CCommonThread::GetTimeSinceLastKeepAlive()
 {
     return GetClock() - m_iLastKeepAlive;
+}
+
+void CCommonThread::Dump(CDump* pDump, const CString& strParent)
+{
+    if (!pDump)
+        return;
+    int index = 1;
+    pDump->WriteMember(strParent, index, "m_hThread",
+                       [&] { pDump->DumpPointerValue(strParent, index++, "m_hThread", m_hThread); });
+    pDump->WriteMember(strParent, index, "m_strName",
+                       [&] { pDump->DumpString(strParent, index++, "m_strName", m_strName); });
+    pDump->WriteMember(strParent, index, "m_pData",
+                       [&] { pDump->DumpPointerValue(strParent, index++, "m_pData", m_pData); });
+    pDump->WriteMember(strParent, index, "m_bStopThread",
+                       [&] { pDump->DumpBool(strParent, index++, "m_bStopThread", m_bStopThread != FALSE); });
+    pDump->WriteMember(strParent, index, "m_iPriority",
+                       [&] { pDump->DumpInt(strParent, index++, "m_iPriority", m_iPriority); });
+    pDump->WriteMember(strParent, index, "m_iLastKeepAlive",
+                       [&] { pDump->DumpInt(strParent, index++, "m_iLastKeepAlive", m_iLastKeepAlive); });
+    pDump->WriteMember(strParent, index, "__Local_bIsStopped",
+                       [&] { pDump->DumpBOOL(strParent, index++, "__Local_bIsStopped", IsStopped()); });
+    pDump->WriteMember(strParent, index, "__Local_iTimeSinceLastKeepAlive",
+                       [&] {
+                           pDump->DumpInt(strParent, index++, "__Local_iTimeSinceLastKeepAlive",
+                                          GetTimeSinceLastKeepAlive());
+                       });
 }
 
 BOOL CCommonThread::WaitForEndAndDelete(const char* caller)

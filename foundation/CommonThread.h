@@ -7,6 +7,7 @@
 #include "platform/win/Types.h"
 
 class CCommonThread;
+class CDump;
 
 // A worker's function: it reads m_pData, polls m_bStopThread, calls KeepAlive in its loop; its
 // result is the thread's exit code.
@@ -43,6 +44,9 @@ public:
     int GetClock();
     void KeepAlive();
     int GetTimeSinceLastKeepAlive();
+
+    // Writes the members under the parent node of a state dump.
+    void Dump(CDump* pDump, const CString& strParent);
 
     void SetStopTimeout(DWORD dwMilliseconds) { m_dwStopTimeout = dwMilliseconds; }
     // The current run's thread; null before the first start.

@@ -134,7 +134,9 @@ bool CIniFile::GetDefaultBool(CString section, CString key)
 
 COLORREF CIniFile::GetDefaultColor(CString section, CString key)
 {
-    return ParseRgbColor(GetDefaultValue(section, key, "Color", true, true));
+    // A key the defaults lack reads as the type's default, white, from the first read on.
+    const CString text = GetDefaultValue(section, key, "Color", true, true);
+    return text.IsEmpty() ? RGB(255, 255, 255) : ParseRgbColor(text);
 }
 
 bool CIniFile::HasDefault(CString section, CString key) const

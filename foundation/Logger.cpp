@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <new>
 
+#include "app/Dump.h"
+#include "app/DumpFile.h"
 #include "app/ZoltApp.h"
 #include "platform/win/DebugOutput.h"
 #include "platform/win/Time.h"
@@ -71,4 +73,18 @@ void CLogger::AddLine(const CString& text)
 void CLogger::CopyLines(CArray<CString>* pLines)
 {
     m_queueLines.CopyTo(pLines);
+}
+
+void CLogger::Dump(CDumpFile* pDumpFile)
+{
+    if (!pDumpFile)
+        return;
+    CArray<CString> lines;
+    if (!m_queueLines.CopyTo(&lines, DUMP_LOCK_TIMEOUT_MS))
+    {
+        pDumpFile->AddLogLine("<li>[CLogger::Dump] The log stayed locked: its lines are missing</li>\n");
+        return;
+    }
+    for (const CString& line : lines)
+        pDumpFile->AddLogLine(line);
 }

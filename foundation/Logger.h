@@ -6,6 +6,8 @@
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 
+class CDumpFile;
+
 // Writes one line to the in-memory log; printf-style, formatted in the C locale.
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -24,6 +26,9 @@ public:
     void AddLine(const CString& text);
     // Appends every line held, oldest first, leaving the log as it is: what a state dump carries.
     void CopyLines(CArray<CString>* pLines);
+    // Appends the lines to the dump's log lines; a log that stays locked (by a thread that
+    // crashed holding it) is left out, with a line that says so.
+    void Dump(CDumpFile* pDumpFile);
 
 private:
     std::atomic<int> m_iLineCounter{1};

@@ -103,6 +103,34 @@ public:
     {
         if (!pOut || !Lock("CThreadSafeQueue::CopyTo"))
             return;
+        CopyLocked(pOut);
+    }
+
+    // The same with a wait of at most dwMilliseconds for the lock; false, with nothing copied,
+    // when the lock was not obtained.
+    bool CopyTo(CArray<T>* pOut, DWORD dwMilliseconds)
+    {
+        if (!pOut)
+            return false;
+        const int wait = WaitMutex(0, dwMilliseconds);
+        if (wait != static_cast<int>(WAIT_OBJECT_0) && wait != static_cast<int>(WAIT_ABANDONED))
+            return false;
+        CopyLocked(pOut);
+        return true;
+    }
+
+    void RemoveAll()
+    {
+        if (!Lock("CThreadSafeQueue::RemoveAll"))
+            return;
+        m_items.clear();
+        Unlock();
+    }
+
+private:
+    // Releases the lock.
+    void CopyLocked(CArray<T>* pOut)
+    {
         try
         {
             for (const T& item : m_items)
@@ -115,15 +143,6 @@ public:
         Unlock();
     }
 
-    void RemoveAll()
-    {
-        if (!Lock("CThreadSafeQueue::RemoveAll"))
-            return;
-        m_items.clear();
-        Unlock();
-    }
-
-private:
     // The log is itself a queue: its problems go to the debugger output, never back into the log.
     static void Report(const char* text)
     {

@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -24,6 +25,23 @@ DWORD s_dwOpenThread = 0;
 // The data given to the clipboard, kept until it is emptied, and the copy last handed out.
 HGLOBAL s_hGivenData = nullptr;
 HGLOBAL s_hTakenData = nullptr;
+
+// The registered formats by number and by name; numbers are never given back.
+std::map<UINT, std::string> s_formatNames;
+std::map<std::string, UINT> s_formatNumbers;
+
+// The name under which a registered format travels: the one Qt gives registered formats on
+// Windows, so that the data keep their meaning between desktops.
+bool GetFormatMimeType(UINT format, QString* pMimeType)
+{
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    const auto it = s_formatNames.find(format);
+    if (it == s_formatNames.end())
+        return false;
+    *pMimeType = QStringLiteral("application/x-qt-windows-mime;value=\"%1\"")
+                     .arg(QString::fromStdString(AnsiToUtf8(CString(it->second))));
+    return true;
+}
 
 bool IsOpenHere()
 {
@@ -61,6 +79,27 @@ bool ReadText(HGLOBAL memory, std::string& text)
 }
 } // namespace
 
+UINT RegisterClipboardFormatA(LPCSTR name)
+{
+    if (!name || !*name)
+        return 0;
+    try
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        const auto it = s_formatNumbers.find(name);
+        if (it != s_formatNumbers.end())
+            return it->second;
+        const UINT format = CLIPBOARD_FIRST_REGISTERED_FORMAT + static_cast<UINT>(s_formatNumbers.size());
+        s_formatNumbers.emplace(name, format);
+        s_formatNames.emplace(format, name);
+        return format;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
+}
+
 BOOL OpenClipboard(HWND)
 {
     if (!HasGuiApplication())
@@ -82,10 +121,72 @@ BOOL EmptyClipboard()
     return TRUE;
 }
 
+namespace
+{
+bool SetRegisteredData(const QString& mimeType, HGLOBAL memory)
+{
+    const char* bytes = static_cast<const char*>(GlobalLock(memory));
+    if (!bytes)
+        return false;
+    auto pBytes = std::make_shared<QByteArray>(bytes, static_cast<qsizetype>(GlobalSize(memory)));
+    GlobalUnlock(memory);
+    return RunOnGuiThread(
+               [pBytes, mimeType]
+               {
+                   auto* pData = new QMimeData;
+                   pData->setData(mimeType, *pBytes);
+                   QGuiApplication::clipboard()->setMimeData(pData);
+               },
+               CLIPBOARD_TIMEOUT_MS) != FALSE;
+}
+
+HGLOBAL GetRegisteredData(const QString& mimeType)
+{
+    auto pBytes = std::make_shared<QByteArray>();
+    auto pbHasData = std::make_shared<bool>(false);
+    const BOOL bRead = RunOnGuiThread(
+        [pBytes, pbHasData, mimeType]
+        {
+            const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+            *pbHasData = pData && pData->hasFormat(mimeType);
+            if (*pbHasData)
+                *pBytes = pData->data(mimeType);
+        },
+        CLIPBOARD_TIMEOUT_MS);
+    if (!bRead || !*pbHasData)
+        return nullptr;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<std::size_t>(pBytes->size()));
+    char* bytes = static_cast<char*>(GlobalLock(copy));
+    if (!bytes)
+    {
+        GlobalFree(copy);
+        return nullptr;
+    }
+    std::memcpy(bytes, pBytes->constData(), static_cast<std::size_t>(pBytes->size()));
+    GlobalUnlock(copy);
+    return copy;
+}
+} // namespace
+
 HANDLE SetClipboardData(UINT format, HANDLE memory)
 {
-    if (!IsOpenHere() || format != CF_TEXT)
+    if (!IsOpenHere())
         return nullptr;
+    QString mimeType;
+    if (format != CF_TEXT)
+    {
+        try
+        {
+            if (!GetFormatMimeType(format, &mimeType) || !SetRegisteredData(mimeType, memory))
+                return nullptr;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+        KeepData(s_hGivenData, memory);
+        return memory;
+    }
     try
     {
         std::string text;
@@ -105,8 +206,23 @@ HANDLE SetClipboardData(UINT format, HANDLE memory)
 
 HANDLE GetClipboardData(UINT format)
 {
-    if (!IsOpenHere() || format != CF_TEXT)
+    if (!IsOpenHere())
         return nullptr;
+    if (format != CF_TEXT)
+    {
+        try
+        {
+            QString mimeType;
+            HGLOBAL copy = GetFormatMimeType(format, &mimeType) ? GetRegisteredData(mimeType) : nullptr;
+            if (copy)
+                KeepData(s_hTakenData, copy);
+            return copy;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    }
     try
     {
         auto pText = std::make_shared<std::string>();

@@ -10,6 +10,14 @@
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr DWORD CLIPBOARD_TIMEOUT_MS = 30000;
 
+// Formats registered by name carry the bytes of their blocks unchanged, so that another instance
+// of the program reads them back; their numbers start here.
+inline constexpr UINT CLIPBOARD_FIRST_REGISTERED_FORMAT = 0xC000;
+
+// The number of the format of that name, the same for every call with the name in this process;
+// 0 for an empty name.
+UINT RegisterClipboardFormatA(LPCSTR name);
+
 // FALSE while another thread has the clipboard open, or without a GUI application.
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();

@@ -11,6 +11,9 @@
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_WINDOWS_1252 = 1252;
 inline constexpr UINT CP_UTF8 = 65001;
+// The OEM code page of the systems whose old files the program reads: 437.
+inline constexpr UINT CP_OEMCP = 1;
+inline constexpr UINT CP_OEM_437 = 437;
 
 // Both return the number of units written (with the terminator when srcLength is -1), the number
 // needed when dstLength is 0, and 0 for an unknown code page, bad arguments or a buffer too small.
@@ -26,3 +29,8 @@ std::string AnsiToUtf8(const CString& text);
 CString Utf8ToAnsi(std::string_view text);
 std::u16string AnsiToUtf16(const CString& text);
 CString Utf16ToAnsi(std::u16string_view text);
+
+// Converts length bytes of OEM (code page 437) text into Windows-1252; src and dst may be the same
+// buffer. Characters Windows-1252 lacks (box drawing, most Greek letters) become look-alikes.
+// FALSE for a null buffer.
+BOOL OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD length);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,15 +167,17 @@ bool IsPrivateFolderOfUser(const std::string& path, bool bFollowLinks)
     return result == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-CString RuntimeFolder()
+std::string WithoutTrailingSlashes(std::string folder)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/' || !IsPrivateFolderOfUser(runtime, true))
-        return CString();
-    std::string folder = runtime;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    folder += "/zolt";
+    return folder;
+}
+
+// Makes or takes the folder "zolt" in base as a folder of the user's own, not a link, mode 0700.
+CString PrivateSubfolder(const std::string& base)
+{
+    const std::string folder = WithoutTrailingSlashes(base) + "/zolt";
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return CString();
     struct stat info;
@@ -183,6 +187,34 @@ CString RuntimeFolder()
         return CString();
     CString name;
     return ToAnsiName(folder.c_str(), &name) ? name : CString();
+}
+
+CString RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/' || !IsPrivateFolderOfUser(runtime, true))
+        return CString();
+    return PrivateSubfolder(runtime);
+}
+
+// $XDG_CACHE_HOME, or .cache in the user's home folder; made (mode 0700) when missing.
+std::string CacheFolder()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/')
+        return WithoutTrailingSlashes(cache);
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+    {
+        const passwd* user = ::getpwuid(::geteuid());
+        if (!user || !user->pw_dir || user->pw_dir[0] != '/')
+            return std::string();
+        home = user->pw_dir;
+    }
+    const std::string folder = WithoutTrailingSlashes(home) + "/.cache";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    return folder;
 }
 
 CString NewProcessFolder(const std::string& base)
@@ -216,6 +248,30 @@ std::uint64_t NextRandom()
     return random();
 }
 } // namespace
+
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime)
+{
+    if (!fileTime || !systemTime)
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
+    const time_t seconds = static_cast<time_t>(ticks / 10000000ULL) - FILETIME_EPOCH_OFFSET;
+    std::tm parts = {};
+    if (!::gmtime_r(&seconds, &parts))
+        return FALSE;
+    systemTime->wYear = static_cast<WORD>(parts.tm_year + 1900);
+    systemTime->wMonth = static_cast<WORD>(parts.tm_mon + 1);
+    systemTime->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
+    systemTime->wDay = static_cast<WORD>(parts.tm_mday);
+    systemTime->wHour = static_cast<WORD>(parts.tm_hour);
+    systemTime->wMinute = static_cast<WORD>(parts.tm_min);
+    systemTime->wSecond = static_cast<WORD>(parts.tm_sec);
+    systemTime->wMilliseconds = static_cast<WORD>(ticks / 10000ULL % 1000ULL);
+    return TRUE;
+}
 
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 {
@@ -407,6 +463,15 @@ CString CreatePrivateTemporaryFolder(bool* bMadeForProcess)
     if (bMadeForProcess)
         *bMadeForProcess = !folder.IsEmpty();
     return folder;
+}
+
+CString CreatePrivateStableFolder()
+{
+    const CString runtime = RuntimeFolder();
+    if (!runtime.IsEmpty())
+        return runtime;
+    const std::string cache = CacheFolder();
+    return cache.empty() ? CString() : PrivateSubfolder(cache);
 }
 
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer)

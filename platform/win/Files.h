@@ -13,6 +13,9 @@ struct FILETIME
     DWORD dwHighDateTime;
 };
 
+// The UTC date and time of a file time; FALSE for one the system's calendar cannot hold.
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime);
+
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001u;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002u;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010u;
@@ -69,6 +72,12 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
 // folder made by mkdtemp under $TMPDIR or /tmp. Empty when neither can be made.
 // bMadeForProcess tells that the folder is new and private to this process.
 CString CreatePrivateTemporaryFolder(bool* bMadeForProcess = nullptr);
+
+// A folder only this user can enter (mode 0700, the user's own, not a link) that later runs find
+// again, for files that must outlive the process (crash dumps and their markers): "zolt" under
+// $XDG_RUNTIME_DIR when that is the user's own private folder, otherwise "zolt" under
+// $XDG_CACHE_HOME or ~/.cache. Empty when none can be made.
+CString CreatePrivateStableFolder();
 
 // Creates a new empty file of a unique hidden name in the folder of path, for a whole file to be
 // written there and renamed over path when complete. The file takes path's permissions when path

@@ -13,3 +13,21 @@ struct SystemVersion_t
 
 // FALSE, the record untouched, when the system cannot be asked.
 BOOL GetSystemVersion(SystemVersion_t* pVersion);
+
+// The memory of the machine, in bytes; the virtual sizes describe the process's address space.
+struct MEMORYSTATUSEX
+{
+    DWORD dwLength;
+    DWORD dwMemoryLoad;
+    ULONGLONG ullTotalPhys;
+    ULONGLONG ullAvailPhys;
+    ULONGLONG ullTotalPageFile;
+    ULONGLONG ullAvailPageFile;
+    ULONGLONG ullTotalVirtual;
+    ULONGLONG ullAvailVirtual;
+    ULONGLONG ullAvailExtendedVirtual;
+};
+
+// FALSE unless dwLength is the size of the record, or when the system cannot be asked. The
+// available physical memory counts the memory the system can free at once (its caches) too.
+BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* pStatus);

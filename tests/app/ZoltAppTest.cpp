@@ -44,8 +44,11 @@ TEST(ZoltAppTest, SecondApplicationObjectIsRefusedAndLeavesTheFirstIntact)
     EXPECT_EQ(GetThreadManager(), pManager);
     CArray<CString> lines;
     pLogger->CopyLines(&lines);
-    ASSERT_EQ(lines.GetSize(), 1);
-    EXPECT_GE(lines[0].Find("[CZoltApp::CZoltApp] An application object exists already"), 0);
+    int iRefusals = 0;
+    for (const CString& line : lines)
+        if (line.Find("[CZoltApp::CZoltApp] An application object exists already") >= 0)
+            ++iRefusals;
+    EXPECT_EQ(iRefusals, 1);
 }
 
 TEST(MutexNamePrefixTest, IsTheGeneratorsFirstNumberUnderItsDefaultSeedAndABlank)

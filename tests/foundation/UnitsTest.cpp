@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
-#include "dsp/Dsp.h"
+#include "dsp/DummyDsp.h"
 #include "foundation/Measure.h"
 #include "foundation/Units.h"
 #include "platform/win/Threads.h"
@@ -25,7 +25,7 @@ public:
     double VoltsPerUnit() const { return m_board.GetVoltsPerDACUnit(); }
 
 private:
-    CDsp m_board;
+    CDummyDsp m_board;
 };
 
 void ExpectFactor(const char* from, const char* to, double expected)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+// The input channels of the acquisition document, as far as the scan needs them: the channel
+// mapping that names, for each sample column of a scan line block, the data index of the channel
+// it belongs to and the data index of its retrace partner. The channel configuration sets it.
+class CChannelsManagerInput
+{
+public:
+    struct BlockColumn_t
+    {
+        int iDataIndex = -1;
+        int iRetraceDataIndex = -1;
+    };
+
+    CChannelsManagerInput() = default;
+    virtual ~CChannelsManagerInput() = default;
+
+    void SetBlockColumns(const std::vector<BlockColumn_t>& arrColumns) { m_arrBlockColumns = arrColumns; }
+    // The data index of the channel of column iColumn (its retrace partner's with bRetrace), or -1
+    // for a column without a channel.
+    int GetBlockColumnDataIndex(int iColumn, bool bRetrace) const;
+
+private:
+    std::vector<BlockColumn_t> m_arrBlockColumns;
+};

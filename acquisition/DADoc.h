@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/ObjectWithMutex.h"
+#include "platform/win/Types.h"
+
+class CChannelsManagerInput;
+class CImageSTMAcquired;
+
+// Mutexes of the acquisition document: 0 while the position background image changes, 1 while
+// acquired images are resized or released, 2 while a line is copied into them.
+inline constexpr int DADOC_MUTEX_POSITION_IMAGE = 0;
+inline constexpr int DADOC_MUTEX_RESIZE = 1;
+inline constexpr int DADOC_MUTEX_LINE_COPY = 2;
+// Data indices of the acquired channels.
+inline constexpr int DADOC_DATA_INDICES = 87;
+
+// The acquisition document, as far as the scan of the DSP thread needs it: the acquired images of
+// every channel in two tables (forward and backward direction) by data index, with the input
+// channels that map the columns of a line block to data indices.
+class CDADoc : public CObjectWithMutex
+{
+public:
+    CDADoc();
+    ~CDADoc() override;
+
+    // The image of a data index, or null where the channel has none (and for an index outside
+    // 0 to 86).
+    CImageSTMAcquired* GetAcquiredImage(bool bForward, int iIndex) const;
+    // Every image of both tables that holds rows becomes size x size; emptied images stay empty.
+    // With bShowWaitText the acquisition frame shows a wait text for each channel meanwhile.
+    void ResizeDataMatrix(int iSize, bool bShowWaitText);
+    CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
+
+    // Owned by the document.
+    CImageSTMAcquired* m_ppDataFwd[DADOC_DATA_INDICES] = {};
+    CImageSTMAcquired* m_ppDataBck[DADOC_DATA_INDICES] = {};
+    std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
+};

@@ -1,0 +1,102 @@
+#include "acquisition/MainDAFrame.h"
+
+#include <new>
+
+#include "app/CrashHandling.h"
+#include "app/ZoltApp.h"
+#include "app/ZoltMessages.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/win/Array.h"
+#include "resources/Resource.h"
+
+BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int ACQUISITION_STATUS_PANES = 5;
+}
+
+CMainDAFrame::CMainDAFrame()
+{
+    RegisterMainMenu(IDR_DAFRAME);
+    SetTitle("Zolt - Acquisition");
+}
+
+CMainDAFrame::~CMainDAFrame() = default;
+
+UINT CMainDAFrame::GetDefaultResourceID() const
+{
+    return IDR_DAFRAME;
+}
+
+BOOL CMainDAFrame::QueryClose()
+{
+    return TRUE;
+}
+
+int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CZoltMainFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    return CreateStatusBar(ACQUISITION_STATUS_PANES) ? 0 : -1;
+}
+
+void CMainDAFrame::OnClose()
+{
+    CZoltApp* pApp = GetZoltApp();
+    if (pApp && !pApp->CanCloseApp())
+        return;
+    CZoltMainFrame::OnClose();
+}
+
+void CMainDAFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CZoltMainFrame::OnSize(nType, cx, cy);
+    SetStatusPanes(ACQUISITION_STATUS_PANES, FALSE);
+}
+
+void CMainDAFrame::PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun)
+{
+    CArray<CString>* pPaths = nullptr;
+    try
+    {
+        pPaths = new CArray<CString>;
+        pPaths->Add(strDumpPath);
+        pPaths->Add(strMarkerPath);
+    }
+    catch (const std::bad_alloc&)
+    {
+        delete pPaths;
+        LogMessage("[CMainDAFrame::PostDumpOffer] Out of memory: the offer of %s waits for the next start",
+                   strDumpPath.GetString());
+        return;
+    }
+    const HWND hWnd = GetMainDAFrameWindow();
+    if (!hWnd || !::PostMessage(hWnd, WM_OFFER_DUMP_MAIL, reinterpret_cast<WPARAM>(pPaths), bThisRun ? 1 : 0))
+    {
+        delete pPaths;
+        LogMessage(
+            "[CMainDAFrame::PostDumpOffer] No acquisition frame: the offer of %s waits for the next start",
+            strDumpPath.GetString());
+    }
+}
+
+LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
+{
+    auto* pPaths = reinterpret_cast<CArray<CString>*>(wParam);
+    if (!pPaths)
+        return 0;
+    const CString strDumpPath = pPaths->GetSize() > 0 ? (*pPaths)[0] : CString();
+    const CString strMarkerPath = pPaths->GetSize() > 1 ? (*pPaths)[1] : CString();
+    delete pPaths;
+    const CString strQuestion = BuildDumpMailQuestion(strDumpPath, lParam != 0 ? TRUE : FALSE);
+    const int iAnswer = ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
+    AnswerDumpOffer(strDumpPath, strMarkerPath, iAnswer == IDYES ? TRUE : FALSE);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/ZoltMainFrame.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// The main frame of the acquisition face. Made at start-up and hidden until the user switches to
+// the face; it receives the offers to mail a state dump, whichever face is shown.
+class CMainDAFrame : public CZoltMainFrame
+{
+public:
+    CMainDAFrame();
+    ~CMainDAFrame() override;
+
+    const char* GetRuntimeClassName() const override { return "CMainDAFrame"; }
+    UINT GetDefaultResourceID() const override;
+
+    // Whether the program may close as far as the acquisition face is concerned.
+    BOOL QueryClose();
+
+    // Any thread: the offer of a dump goes to the acquisition frame as WM_OFFER_DUMP_MAIL; without
+    // the frame it is dropped and the dump's marker stays for the next start.
+    static void PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
+    LRESULT OnWizardError(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,108 @@
+#include "acquisition/Micro.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "acquisition/GlobalAccessors.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/Logger.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+// Samples, number of passes and option of a read of all channels.
+constexpr int PARAMETER_READ_SAMPLES = 14;
+constexpr int PARAMETER_READ_PASSES = 15;
+constexpr int PARAMETER_READ_OPTION = 16;
+// Target column and row of DO_MOVE_XY_TO_COLUMN_ROW.
+constexpr int PARAMETER_MOVE_TARGET_X = 234;
+constexpr int PARAMETER_MOVE_TARGET_Y = 235;
+// The longest sleep between two looks at the DSP thread's acknowledge, and the bound of the wait.
+constexpr DWORD MAX_STOP_SLEEP_MS = 50;
+constexpr DWORD THREAD_ACK_TIMEOUT_MS = 30000;
+} // namespace
+
+CMicro::CMicro() : CObjectWithMutex("Zolt DspAction", 1) {}
+
+BOOL CMicro::DoDSPAction(int iCode)
+{
+    CDPRam* pDPRam = GetDPRam();
+    return pDPRam && pDPRam->SetActionAndWait(iCode, 5);
+}
+
+int CMicro::ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,
+                            int iOption)
+{
+    CDPRam* pDPRam = GetDPRam();
+    CDsp* pDsp = GetDsp();
+    if (!piValues || iCount <= 0 || !pDPRam || !pDsp || !pDPRam->IsDspBoardPresent())
+        return 0;
+    if (!pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5))
+        return 0;
+    pDsp->ClearNewData();
+    pDPRam->SetDPRamParameter(static_cast<int>(pDsp->GetSamplingFrequency() * lfAveragingSeconds),
+                              PARAMETER_READ_SAMPLES, TRUE);
+    pDPRam->SetDPRamParameter(1, PARAMETER_READ_PASSES, TRUE);
+    pDPRam->SetDPRamParameter(iOption, PARAMETER_READ_OPTION, TRUE);
+    if (!DoDSPAction(bInputsOnly ? DO_READ_ALL_M6701_INPUTS : DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS))
+        return 0;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_ALL_CHANNELS);
+    if (!piBlock)
+    {
+        LogMessage("[CMicro::ReadAllChannels] No channel values came from the board");
+        return 0;
+    }
+    const int iCopied = std::min(iWords, iCount);
+    std::copy(piBlock.get(), piBlock.get() + iCopied, piValues);
+    return iCopied;
+}
+
+BOOL CMicro::StopThread(BOOL bOnlyIfRunning, BOOL bRemember, BOOL bStop)
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!bStop || !pThread)
+        return FALSE;
+    const int iAction = pThread->GetAction();
+    if (bOnlyIfRunning && iAction == THREAD_DO_NOTHING)
+        return FALSE;
+    if (bRemember)
+        m_iRememberedAction = iAction;
+    const ULONGLONG ulStart = GetTickCount64();
+    DWORD dwSleep = 1;
+    pThread->SetAction(THREAD_DO_NOTHING);
+    while (pThread->GetAck() != THREAD_DO_NOTHING)
+    {
+        if (GetTickCount64() - ulStart >= THREAD_ACK_TIMEOUT_MS || pThread->IsStopped())
+        {
+            LogMessage("[CMicro::StopThread] The DSP thread did not stop its action %d", pThread->GetAck());
+            return FALSE;
+        }
+        Sleep(dwSleep);
+        if (dwSleep < MAX_STOP_SLEEP_MS)
+            ++dwSleep;
+        pThread->SetAction(THREAD_DO_NOTHING);
+    }
+    return TRUE;
+}
+
+void CMicro::RestartThread()
+{
+    if (CThreadDSP* pThread = GetThreadDSP())
+        pThread->SetAction(m_iRememberedAction);
+}
+
+BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)
+{
+    if (bSetUpdateLine)
+        if (CThreadDSP* pThread = GetThreadDSP())
+            pThread->SetUpdateLineFromIndex(iRow);
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return FALSE;
+    pDPRam->SetDPRamParameter(iColumn, PARAMETER_MOVE_TARGET_X, TRUE);
+    pDPRam->SetDPRamParameter(iRow, PARAMETER_MOVE_TARGET_Y, TRUE);
+    return DoDSPAction(DO_MOVE_XY_TO_COLUMN_ROW);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+
+#include "foundation/ObjectWithMutex.h"
+#include "platform/win/Types.h"
+
+// The microscope action object of the acquisition document: the one road by which the program
+// makes the DSP board do a single action. Its mutex 0 ("Zolt DspAction") is the mailbox lock that
+// CDPRam::SetActionAndWait holds around every post-and-echo exchange, so that the exchanges of
+// different threads never interleave.
+class CMicro : public CObjectWithMutex
+{
+public:
+    CMicro();
+
+    // SetActionAndWait (code, 5 ms); FALSE when the board did not echo the code in time or no
+    // exchange could be made.
+    BOOL DoDSPAction(int iCode);
+    // One read of all channels into piValues (room for iCount words), with a real board and a
+    // mailbox only: the board averages over lfAveragingSeconds and sends one block of kind 2.
+    // The words copied, 0 when no block came (piValues is then left as it was).
+    int ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds, int iOption);
+
+    // Brings the DSP thread to THREAD_DO_NOTHING and waits (bounded) until it acknowledges. FALSE
+    // at once without bStop, without a thread, or with bOnlyIfRunning while the thread is idle;
+    // FALSE with a log line when the thread did not acknowledge in time. With bRemember the
+    // thread's action is kept for RestartThread.
+    BOOL StopThread(BOOL bOnlyIfRunning, BOOL bRemember, BOOL bStop);
+    // Gives the DSP thread back the action kept by StopThread.
+    void RestartThread();
+    // The tip to a pixel column and row of the scan (int parameters 234 and 235), with
+    // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
+    // FALSE when the board did not take the move.
+    BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
+    void SetAcquisitionStopped(BOOL bStopped) { m_bAcquisitionStopped = bStopped != FALSE; }
+
+    // The X and Y scan offset as the board applies it, in offset units.
+    std::atomic<int> m_iXOffsetDSP{0};
+    std::atomic<int> m_iYOffsetDSP{0};
+    // The live acquisition is stopped: actions go to the board without the scan running.
+    std::atomic<bool> m_bAcquisitionStopped{false};
+
+private:
+    std::atomic<int> m_iRememberedAction{0};
+};

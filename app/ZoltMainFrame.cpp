@@ -1,0 +1,189 @@
+#include "app/ZoltMainFrame.h"
+
+#include <new>
+#include <vector>
+
+#include "app/ResourceInfo.h"
+#include "app/ZoltApp.h"
+#include "app/ZoltMessages.h"
+#include "foundation/AfxMessageBoxInfo.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/win/Array.h"
+#include "platform/win/Processes.h"
+#include "resources/Resource.h"
+
+BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
+ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
+ON_COMMAND(ID_HELP_FINDER, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_DEFAULT_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_CONTEXT_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_HELP_FINDER, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_DEFAULT_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_CONTEXT_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+END_MESSAGE_MAP()
+
+namespace
+{
+bool IsClosing()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    return pApp && pApp->IsClosingZolt();
+}
+} // namespace
+
+CZoltMainFrame::CZoltMainFrame() = default;
+
+void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
+{
+    RegisterMenuResource(nIDResource, {
+                                          {"&File", 0, MF_POPUP, {{"E&xit", ID_APP_EXIT}}},
+                                          {"&Mode",
+                                           0,
+                                           MF_POPUP,
+                                           {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                                            {"&Acquisition", ID_DATA_ADQUISITION},
+                                            {"&Lithography", ID_LITHOGRAPHY}}},
+                                          {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
+                                      });
+}
+
+CZoltMainFrame::~CZoltMainFrame()
+{
+    delete m_pWndStatusBar;
+}
+
+BOOL CZoltMainFrame::CreateStatusBar(int nPanes)
+{
+    try
+    {
+        m_pWndStatusBar = new CStatusBar;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltMainFrame::CreateStatusBar] Out of memory for the status bar");
+        return FALSE;
+    }
+    if (!m_pWndStatusBar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+    {
+        delete m_pWndStatusBar;
+        m_pWndStatusBar = nullptr;
+        return FALSE;
+    }
+    SetStatusPanes(nPanes, TRUE);
+    return TRUE;
+}
+
+void CZoltMainFrame::SetStatusPanes(int nPanes, BOOL bEnableAll)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || nPanes <= 0 || IsClosing())
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iWidth = rcClient.Width() / nPanes;
+    if (m_pWndStatusBar->GetCount() != nPanes && !m_pWndStatusBar->SetIndicators(nullptr, nPanes))
+        return;
+    try
+    {
+        std::vector<int> arrEdges(static_cast<std::size_t>(nPanes));
+        for (int i = 0; i < nPanes; ++i)
+            arrEdges[static_cast<std::size_t>(i)] = (i + 1) * iWidth;
+        m_pWndStatusBar->SendMessage(SB_SETPARTS, static_cast<WPARAM>(nPanes),
+                                     reinterpret_cast<LPARAM>(arrEdges.data()));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltMainFrame::SetStatusPanes] Out of memory for the pane edges");
+        return;
+    }
+    if (bEnableAll)
+        for (int i = 0; i < nPanes; ++i)
+            m_pWndStatusBar->SetPaneStyle(i, m_pWndStatusBar->GetPaneStyle(i) & ~SBPS_DISABLED);
+}
+
+void CZoltMainFrame::SetStatusText(const CString& strText, int nPane, BOOL bForce)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return;
+    if (bForce || m_pWndStatusBar->GetPaneText(nPane).Find(strText) < 0)
+        m_pWndStatusBar->SetPaneText(nPane, strText);
+    if (nPane == 0)
+        m_strStatusText = GetStatusText(0);
+}
+
+CString CZoltMainFrame::GetStatusText(int nPane) const
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return CString();
+    return m_pWndStatusBar->GetPaneText(nPane);
+}
+
+void CZoltMainFrame::DestroyStatusBar()
+{
+    if (!m_pWndStatusBar)
+        return;
+    m_pWndStatusBar->DestroyWindow();
+    delete m_pWndStatusBar;
+    m_pWndStatusBar = nullptr;
+}
+
+BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Menu and toolbar commands only: accelerators and control notifications carry a code.
+    if (HIWORD(wParam) == 0)
+    {
+        const CZoltApp* pApp = GetZoltApp();
+        const CResourceInfo* pInfo = pApp ? pApp->GetResourceInfo() : nullptr;
+        CString strName;
+        if (pInfo)
+            strName = pInfo->GetIdName(LOWORD(wParam));
+        else
+            strName.Format("%u", static_cast<unsigned>(LOWORD(wParam)));
+        LogMessage("[WM_COMMAND] Frame: %s, Button = %s", GetRuntimeClassName(), strName.GetString());
+    }
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CZoltMainFrame::PostNcDestroy()
+{
+    if (CZoltApp* pApp = GetZoltApp())
+        pApp->ForgetMainFrame(this);
+    CMDIFrameWnd::PostNcDestroy();
+}
+
+LRESULT CZoltMainFrame::OnShowMessageBox(WPARAM wParam, LPARAM)
+{
+    auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+    if (!pInfo)
+        return 0;
+    ShowMessageBox(pInfo->m_strText, pInfo->m_nType);
+    delete pInfo;
+    return 0;
+}
+
+void CZoltMainFrame::OnHelpFolder()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    const CString strFolder = pApp ? pApp->GetHelpPath() : CString();
+    if (!IsFolder(strFolder))
+        return;
+    CArray<CString> arguments;
+    arguments.Add("xdg-open");
+    arguments.Add(strFolder);
+    if (!StartDetachedProcess(arguments))
+        LogMessage("[CZoltMainFrame::OnHelpFolder] The help folder %s could not be opened",
+                   strFolder.GetString());
+}
+
+void CZoltMainFrame::OnUpdateHelpFolder(CCmdUI* pCmdUI)
+{
+    const CZoltApp* pApp = GetZoltApp();
+    pCmdUI->Enable(pApp && IsFolder(pApp->GetHelpPath()) ? TRUE : FALSE);
+}

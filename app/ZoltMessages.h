@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/Types.h"
+
+// The private messages of the main frames that other threads and windows send them.
+
+// wParam a heap CAfxMessageBoxInfo, lParam 0: a framework message box asked for by another
+// thread; the frame shows it on the GUI thread and deletes the record.
+inline constexpr UINT WM_SHOW_MESSAGE_BOX = WM_APP + 0xB9;
+// To the representation frame from its face's views and frames: one window more or less.
+inline constexpr UINT WM_INCREMENT_NUM_WINDOWS = 0x800A;
+inline constexpr UINT WM_DECREMENT_NUM_WINDOWS = 0x800B;
+// To the acquisition frame: the offer to mail a state dump. wParam a heap CArray<CString> of the
+// dump's and its marker's paths, lParam 1 for a crash of this run and 0 for a dump of an earlier
+// one; the frame deletes the array.
+inline constexpr UINT WM_OFFER_DUMP_MAIL = WM_APP + 0xE5;

@@ -1,0 +1,129 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DummyDsp.h"
+#include "dsp/ThreadDSP.h"
+#include "platform/win/Array.h"
+
+namespace
+{
+constexpr int POINTS = 1024;
+constexpr int CHANNELS = 8;
+
+// A board, a document with forward and backward 1024 x 1024 images of eight channels, and the
+// DSP thread object whose line path is measured (the thread itself does not run).
+class CLinePath
+{
+public:
+    CLinePath()
+    {
+        m_board.Open();
+        m_board.m_iNumPoints = POINTS;
+        SetDsp(&m_board);
+        std::vector<CChannelsManagerInput::BlockColumn_t> arrColumns;
+        for (int j = 0; j < CHANNELS; ++j)
+        {
+            m_doc.m_ppDataFwd[j] = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            m_doc.m_ppDataBck[j] = new CImageSTMAcquired(FALSE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            m_doc.m_ppDataFwd[j]->SetSize(POINTS, POINTS);
+            m_doc.m_ppDataBck[j]->SetSize(POINTS, POINTS);
+            arrColumns.push_back({j, -1});
+        }
+        m_doc.m_pChannelsManagerInput->SetBlockColumns(arrColumns);
+        SetDADoc(&m_doc);
+        SetThreadDSP(&m_thread);
+
+        // Forward and backward direction of one line, two 16-bit samples to a word.
+        const int iWords = POINTS * CHANNELS / 2;
+        m_arrBlock.assign(DSP_BLOCK_HEADER_WORDS + 2 * iWords, 0);
+        m_arrBlock[DSP_HEADER_KIND] = DSP_BLOCK_SCAN_LINE;
+        m_arrBlock[DSP_HEADER_LENGTH] = iWords;
+        m_arrBlock[DSP_HEADER_COMPLETE] = 1;
+        m_arrBlock[DSP_HEADER_PARTS] = 1;
+        m_arrBlock[DSP_LINE_HEADER_POINTS] = POINTS;
+        m_arrBlock[DSP_LINE_HEADER_BACKWARD] = 1;
+        m_arrBlock[DSP_LINE_HEADER_LINES] = 1;
+        std::vector<short> arrSamples(2 * static_cast<std::size_t>(iWords));
+        for (std::size_t i = 0; i < arrSamples.size(); ++i)
+            arrSamples[i] = static_cast<short>(i * 7);
+        std::memcpy(m_arrBlock.data() + DSP_BLOCK_HEADER_WORDS, arrSamples.data(),
+                    arrSamples.size() * sizeof(short));
+    }
+    ~CLinePath()
+    {
+        SetThreadDSP(nullptr);
+        SetDADoc(nullptr);
+        SetDsp(nullptr);
+    }
+    CLinePath(const CLinePath&) = delete;
+    CLinePath& operator=(const CLinePath&) = delete;
+
+    // From the received block through the queue to the rows of the images.
+    bool ReceiveAndWrite(int iLine)
+    {
+        m_thread.SetUpdateLineFromIndex(iLine);
+        m_board.OnDataBlock(m_arrBlock);
+        int iWords = 0;
+        const std::unique_ptr<int[]> piPayload =
+            m_board.GetNewData(&iWords, &m_arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
+        return piPayload && m_thread.ProcessLineBlock(&m_board, m_arrHeader.GetData(), m_arrHeader.GetSize(),
+                                                      piPayload.get(), iWords);
+    }
+    // The block already taken: only the split into the images.
+    bool Write(int iLine)
+    {
+        m_thread.SetUpdateLineFromIndex(iLine);
+        return m_thread.ProcessLineBlock(&m_board, m_arrBlock.data(), DSP_BLOCK_HEADER_WORDS,
+                                         m_arrBlock.data() + DSP_BLOCK_HEADER_WORDS,
+                                         static_cast<int>(m_arrBlock.size()) - DSP_BLOCK_HEADER_WORDS);
+    }
+
+private:
+    CDummyDsp m_board;
+    CDADoc m_doc;
+    CThreadDSP m_thread;
+    DspDataBlock m_arrBlock;
+    CArray<int> m_arrHeader;
+};
+
+void BM_LineFromReceivedBlock(benchmark::State& state)
+{
+    CLinePath path;
+    int iLine = 0;
+    for (auto _ : state)
+    {
+        if (!path.ReceiveAndWrite(iLine))
+        {
+            state.SkipWithError("the line was not written");
+            break;
+        }
+        iLine = (iLine + 1) % POINTS;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineFromReceivedBlock)->Unit(benchmark::kMicrosecond);
+
+void BM_LineIntoImages(benchmark::State& state)
+{
+    CLinePath path;
+    int iLine = 0;
+    for (auto _ : state)
+    {
+        if (!path.Write(iLine))
+        {
+            state.SkipWithError("the line was not written");
+            break;
+        }
+        iLine = (iLine + 1) % POINTS;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineIntoImages)->Unit(benchmark::kMicrosecond);
+} // namespace

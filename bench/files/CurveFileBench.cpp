@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "data/Curve.h"
+#include "files/GraphReader.h"
+#include "foundation/ZoltStream.h"
+#include "tests/common/TemporaryFolder.h"
+
+namespace
+{
+constexpr int CURVE_LINES = 1000;
+constexpr int CURVE_POINTS = 4096;
+
+// A spectroscopy series of 1000 curves of 4096 points in one native curve file, written once:
+// X a piezo ramp, Y noisy values, both with all fifteen digits.
+struct BenchCurve_t
+{
+    BenchCurve_t() : curve("nm", "nA", 0)
+    {
+        curve.SetSize(CURVE_LINES, CURVE_POINTS, true);
+        std::mt19937_64 random(5);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        for (int j = 0; j < CURVE_LINES; ++j)
+            for (int i = 0; i < CURVE_POINTS; ++i)
+                curve.SetPoint(j, i, i * 0.0123456789012345 - 25.0, 3.0 * noise(random));
+        path = (folder.Path() / "series.cur").string();
+        bWritten = curve.SaveToFile(path.c_str()) != FALSE;
+        std::error_code error;
+        fileSize = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+    }
+    CTemporaryFolder folder;
+    CCurve curve;
+    std::string path;
+    bool bWritten = false;
+    std::size_t fileSize = 0;
+};
+
+BenchCurve_t& Series()
+{
+    static BenchCurve_t series;
+    return series;
+}
+
+// The native reader as the format table calls it: the stream after the kind line.
+void NativeCurveRead(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    if (!bench.bWritten)
+    {
+        state.SkipWithError("cannot write the curve file");
+        return;
+    }
+    const CGraphReader reader;
+    for (auto _ : state)
+    {
+        CZoltStream stream;
+        CString owner;
+        CString kind;
+        if (!stream.Open(bench.path.c_str()) || !stream.ReadString(owner) || !stream.ReadString(kind))
+        {
+            state.SkipWithError("cannot open the curve file");
+            return;
+        }
+        std::unique_ptr<CCurve> pCurve(reader.ReadNativeCurve(&stream, kind));
+        if (!pCurve || pCurve->GetNumberOfLines() != CURVE_LINES)
+        {
+            state.SkipWithError("cannot read the curve file");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeCurveRead)->Unit(benchmark::kMillisecond);
+
+// The same bytes with the C library into new memory.
+void CurveFilePlainRead(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
+        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
+        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        {
+            state.SkipWithError("cannot read the curve file");
+            if (file)
+                std::fclose(file);
+            return;
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(CurveFilePlainRead)->Unit(benchmark::kMillisecond);
+
+void NativeCurveSave(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    const std::string path = (bench.folder.Path() / "saved.cur").string();
+    for (auto _ : state)
+        if (!bench.curve.SaveToFile(path.c_str()))
+        {
+            state.SkipWithError("cannot save the curve file");
+            return;
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeCurveSave)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,283 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/ImageSTM.h"
+#include "files/GraphReader.h"
+#include "files/GraphReaderContext.h"
+#include "files/ImageHeader.h"
+#include "foundation/StringStream.h"
+#include "foundation/ZoltStream.h"
+#include "platform/win/File.h"
+
+namespace
+{
+constexpr int IMAGE_SIZE = 2048;
+
+// A private folder for the benchmark's files, removed when the program ends.
+class CBenchFolder
+{
+public:
+    CBenchFolder()
+    {
+        std::random_device seed;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt)
+        {
+            const std::filesystem::path candidate = base / ("zolt-bench-" + std::to_string(seed()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+                m_folder = candidate;
+        }
+    }
+    ~CBenchFolder()
+    {
+        std::error_code error;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+    std::string PathOf(const char* name) const { return (m_folder / name).string(); }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+const CBenchFolder& Folder()
+{
+    static const CBenchFolder folder;
+    return folder;
+}
+
+// The 2048 x 2048 double image, and its native file written once.
+struct BenchImage_t
+{
+    BenchImage_t()
+    {
+        image.SetSize(IMAGE_SIZE, IMAGE_SIZE);
+        std::mt19937_64 random(3);
+        std::uniform_real_distribution<double> spread(-50.0, 50.0);
+        for (int r = 0; r < IMAGE_SIZE; ++r)
+            for (int c = 0; c < IMAGE_SIZE; ++c)
+                image.m_mxData[r][c] = spread(random);
+        image.SetZAmplitude(CMeasure(100.0, "nm"));
+        image.UpdateZAmplitude();
+        path = Folder().PathOf("image.stp");
+        bWritten = image.SaveToFile(path.c_str()) != FALSE;
+        std::error_code error;
+        fileSize = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+    }
+    CImageSTM image;
+    std::string path;
+    bool bWritten = false;
+    std::size_t fileSize = 0;
+};
+
+BenchImage_t& Image()
+{
+    static BenchImage_t image;
+    return image;
+}
+
+void NativeImageRead(benchmark::State& state)
+{
+    BenchImage_t& bench = Image();
+    if (!bench.bWritten)
+    {
+        state.SkipWithError("cannot write the image file");
+        return;
+    }
+    const CGraphReader reader;
+    for (auto _ : state)
+    {
+        CZoltStream stream;
+        stream.Open(bench.path.c_str());
+        CGraphArray graphs;
+        CGraphReaderContext context;
+        if (reader.ReadNativeFile(&stream, &graphs, &context) != GRAPH_READ_OK)
+        {
+            state.SkipWithError("cannot read the image file");
+            return;
+        }
+        delete graphs[0];
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeImageRead)->Unit(benchmark::kMillisecond);
+
+// The same bytes with the C library into new memory, as a reader that builds its image must.
+void PlainRead(benchmark::State& state)
+{
+    BenchImage_t& bench = Image();
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
+        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
+        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        {
+            state.SkipWithError("cannot read the image file");
+            if (file)
+                std::fclose(file);
+            return;
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+
+// The writer itself: header and block into an open file.
+void NativeImageWrite(benchmark::State& state)
+{
+    BenchImage_t& bench = Image();
+    const std::string path = Folder().PathOf("written.stp");
+    for (auto _ : state)
+    {
+        CFile file;
+        if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) || !bench.image.Serialize(&file))
+        {
+            state.SkipWithError("cannot write the image file");
+            return;
+        }
+        file.Close();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeImageWrite)->Unit(benchmark::kMillisecond);
+
+// The whole save: a temporary file, flushed to the disk and renamed over the old one.
+void NativeImageSaveToFile(benchmark::State& state)
+{
+    BenchImage_t& bench = Image();
+    const std::string path = Folder().PathOf("saved.stp");
+    for (auto _ : state)
+        if (!bench.image.SaveToFile(path.c_str()))
+        {
+            state.SkipWithError("cannot save the image file");
+            return;
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeImageSaveToFile)->Unit(benchmark::kMillisecond);
+
+void PlainWrite(benchmark::State& state)
+{
+    BenchImage_t& bench = Image();
+    const std::string path = Folder().PathOf("plain.bin");
+    const char* pValues = reinterpret_cast<const char*>(bench.image.m_mxData[0]);
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file || std::fwrite(pValues, 1, bench.fileSize, file) != bench.fileSize)
+        {
+            state.SkipWithError("cannot write the plain file");
+            if (file)
+                std::fclose(file);
+            return;
+        }
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond);
+
+// A header of n entries in 20 sections, with its lines in the order given.
+enum EOrder
+{
+    ORDER_SORTED,
+    ORDER_REVERSED,
+    ORDER_SHUFFLED
+};
+
+std::vector<std::pair<std::string, std::string>> HeaderEntries(int n, EOrder order)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < n; ++i)
+    {
+        char section[32];
+        char key[32];
+        std::snprintf(section, sizeof section, "Section %02d", i % 20);
+        std::snprintf(key, sizeof key, "Key %05d", i);
+        entries.emplace_back(section, key);
+    }
+    std::sort(entries.begin(), entries.end());
+    if (order == ORDER_REVERSED)
+        std::reverse(entries.begin(), entries.end());
+    if (order == ORDER_SHUFFLED)
+        std::shuffle(entries.begin(), entries.end(), std::mt19937(5));
+    return entries;
+}
+
+CString HeaderText(int n, EOrder order)
+{
+    std::string text = "Zolt file copyright ZQK\r\nZlt Image file\r\nImage header size: 0\r\n\r\n";
+    for (const auto& [section, key] : HeaderEntries(n, order))
+        text += "[" + section + "]\r\n    " + key + ": value of " + key + "\r\n";
+    text += "\r\n[Header end]\r\n";
+    return CString(text.c_str(), static_cast<int>(text.size()));
+}
+
+void ImageHeaderRead(benchmark::State& state, EOrder order)
+{
+    const int n = static_cast<int>(state.range(0));
+    // One stream rewound each time, so that copying the text is not measured.
+    CStringStream stream(HeaderText(n, order));
+    for (auto _ : state)
+    {
+        stream.SeekToBegin();
+        CImageHeader header;
+        if (!header.Read(&stream))
+        {
+            state.SkipWithError("cannot read the header");
+            return;
+        }
+        benchmark::DoNotOptimize(header.m_arrKeys.GetSize());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK_CAPTURE(ImageHeaderRead, sorted, ORDER_SORTED)->RangeMultiplier(2)->Range(250, 4000)->Complexity();
+BENCHMARK_CAPTURE(ImageHeaderRead, reversed, ORDER_REVERSED)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity();
+BENCHMARK_CAPTURE(ImageHeaderRead, shuffled, ORDER_SHUFFLED)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity();
+
+// The same entries set one by one, as the writers and processes fill headers.
+void ImageHeaderSetString(benchmark::State& state, EOrder order)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto entries = HeaderEntries(n, order);
+    for (auto _ : state)
+    {
+        CImageHeader header;
+        for (const auto& [section, key] : entries)
+            header.SetString(section.c_str(), key.c_str(), "value");
+        benchmark::DoNotOptimize(header.GetHeaderSize());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK_CAPTURE(ImageHeaderSetString, sorted, ORDER_SORTED)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity();
+BENCHMARK_CAPTURE(ImageHeaderSetString, reversed, ORDER_REVERSED)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity();
+BENCHMARK_CAPTURE(ImageHeaderSetString, shuffled, ORDER_SHUFFLED)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity();
+
+} // namespace

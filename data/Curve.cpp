@@ -1,0 +1,879 @@
+#include "data/Curve.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <new>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "acquisition/GlobalAccessors.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurvePreviewMode.h"
+#include "curves/CurveScaleSettings.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
+#include "files/ImageHeader.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/Units.h"
+
+namespace
+{
+// The extents of an empty curve, by scale combination.
+const CRealPoint EMPTY_EXTENTS[CCurve::SCALE_COMBINATIONS] = {
+    {0.0, 0.0},
+    {0.0, CCurve::LOG_OF_NOTHING},
+    {CCurve::LOG_OF_NOTHING, 0.0},
+    {CCurve::LOG_OF_NOTHING, CCurve::LOG_OF_NOTHING}};
+
+bool Within(double value, double low, double high)
+{
+    return low <= value && value <= high;
+}
+
+void Widen(CRealPoint& minimum, CRealPoint& maximum, double x, double y)
+{
+    if (x < minimum.x)
+        minimum.x = x;
+    if (x > maximum.x)
+        maximum.x = x;
+    if (y < minimum.y)
+        minimum.y = y;
+    if (y > maximum.y)
+        maximum.y = y;
+}
+
+// Lines 0 .. count - 1 in the order their "Number of Points" keys sort in the header ("%04d"
+// puts line 10000 between 1000 and 1001), so that each key is appended to its section rather
+// than inserted in the middle: a curve of many lines is sized in n log n, not n squared.
+std::vector<int> LinesInKeyOrder(int count)
+{
+    std::vector<int> lines(static_cast<std::size_t>(count > 0 ? count : 0));
+    std::iota(lines.begin(), lines.end(), 0);
+    constexpr int SORTED_DIGITS = 10000;
+    if (count > SORTED_DIGITS)
+        std::sort(lines.begin(), lines.end(),
+                  [](int a, int b) { return std::to_string(a + 0) < std::to_string(b + 0); });
+    return lines;
+}
+
+// Holds mutex 0 of a curve for a scope; the stores are skipped when it could not be had.
+class CCurveLock
+{
+public:
+    CCurveLock(CCurve* pCurve, const char* caller)
+        : m_pCurve(pCurve), m_bLocked(pCurve->LockMutex(CCurve::MUTEX_DATA, caller) != FALSE)
+    {
+    }
+    ~CCurveLock()
+    {
+        if (m_bLocked)
+            m_pCurve->ReleaseMutex(CCurve::MUTEX_DATA);
+    }
+    CCurveLock(const CCurveLock&) = delete;
+    CCurveLock& operator=(const CCurveLock&) = delete;
+    bool IsLocked() const { return m_bLocked; }
+
+private:
+    CCurve* m_pCurve;
+    bool m_bLocked;
+};
+} // namespace
+
+CCurve::CCurve(CString xUnit, CString yUnit, int iDrawingKind)
+    : CObjectWithMutex(MUTEX_NAME, 1), m_strState(STATE_NORMAL), m_pHeader(new CImageHeader)
+{
+    m_arrMaxima.SetSize(SCALE_COMBINATIONS);
+    m_arrMinima.SetSize(SCALE_COMBINATIONS);
+    m_pDrawingSettings = new CCurveDrawingSettings(iDrawingKind);
+    m_pDrawingSettings->SetOwner(this);
+    SetSize(0, 0, true);
+    SetXUnit(xUnit);
+    SetYUnit(yUnit);
+    SetXAxisText(CFormattedString());
+    SetYAxisText(CFormattedString());
+    SetVersion(CURRENT_VERSION);
+    SetFirstForward(false);
+}
+
+CCurve::CCurve(const CCurve* pSource)
+    : CGraph(*pSource), CObjectWithMutex(MUTEX_NAME, 1), m_mxX(pSource->m_mxX), m_mxY(pSource->m_mxY),
+      m_mxXSaved(pSource->m_mxXSaved), m_mxYSaved(pSource->m_mxYSaved), m_arrAverageX(pSource->m_arrAverageX),
+      m_arrAverageY(pSource->m_arrAverageY), m_arrNumberOfPoints(pSource->m_arrNumberOfPoints),
+      m_bAverageValid(pSource->m_bAverageValid), m_strState(pSource->m_strState),
+      m_pHeader(new CImageHeader(*pSource->m_pHeader)), m_arrMaxima(pSource->m_arrMaxima),
+      m_arrMinima(pSource->m_arrMinima)
+{
+    m_pDrawingSettings = new CCurveDrawingSettings(*pSource->m_pDrawingSettings);
+    m_pDrawingSettings->SetOwner(this);
+    if (m_mxX.GetHeight() != m_mxY.GetHeight() || m_mxX.GetWidth() != m_mxY.GetWidth() ||
+        m_mxX.GetHeight() != pSource->m_mxX.GetHeight() || m_mxX.GetWidth() != pSource->m_mxX.GetWidth())
+    {
+        // A matrix that ran out of memory came back empty: keep the copy consistent and empty.
+        LogMessage("[CCurve::CCurve] The data of \"%s\" could not be copied",
+                   pSource->GetTitle().GetString());
+        SetSize(0, 0, false);
+    }
+    SetFirstForward(false);
+}
+
+CCurve::~CCurve()
+{
+    delete m_pDrawingSettings;
+    delete m_pHeader;
+}
+
+CGraph* CCurve::CreateObject()
+{
+    return new CCurve("", "", 0);
+}
+
+CCurve* CCurve::Clone() const
+{
+    try
+    {
+        if (IsCurveFZ())
+            return new CCurveFZ(static_cast<const CCurveFZ*>(this));
+        if (IsCurveHistogram())
+            return new CCurveHistogram(static_cast<const CCurveHistogram*>(this));
+        if (IsCurveIV())
+            return new CCurveIV(static_cast<const CCurveIV*>(this));
+        if (IsCurveIZ())
+            return new CCurveIZ(static_cast<const CCurveIZ*>(this));
+        if (IsCurveProfile())
+            return new CCurveProfile(static_cast<const CCurveProfile*>(this));
+        if (IsCurveZV())
+            return new CCurveZV(static_cast<const CCurveZV*>(this));
+        return new CCurve(this);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CCurve::Clone] Out of memory copying \"%s\"", GetTitle().GetString());
+        return nullptr;
+    }
+}
+
+CCurve* CCurve::CreateTypedCopyByUnits(const CCurve* pSource)
+{
+    if (!pSource)
+        return nullptr;
+    const CString xUnit = pSource->GetXUnit();
+    const CString yUnit = pSource->GetYUnit();
+    auto convertible = [](const CString& from, const char* to)
+    { return ConvertUnitFactor(from, to) != -1.0; };
+    try
+    {
+        if (convertible(xUnit, "nm"))
+        {
+            if (convertible(yUnit, "nm"))
+                return new CCurveProfile(pSource);
+            if (convertible(yUnit, "A"))
+                return new CCurveIZ(pSource);
+            return new CCurveFZ(pSource);
+        }
+        if (convertible(xUnit, "V"))
+        {
+            if (convertible(yUnit, "nm"))
+                return new CCurveZV(pSource);
+            return new CCurveIV(pSource);
+        }
+        return new CCurve(pSource);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CCurve::CreateTypedCopyByUnits] Out of memory copying \"%s\"",
+                   pSource->GetTitle().GetString());
+        return nullptr;
+    }
+}
+
+void CCurve::AddProcess(CString processName)
+{
+    CGraph::AddProcess(processName);
+    AddProcessToHeader(processName);
+}
+
+CRealPoint CCurve::GetPoint(int iLine, int iIndex) const
+{
+    return CRealPoint(m_mxX[iLine][iIndex], m_mxY[iLine][iIndex]);
+}
+
+int CCurve::GetScaleCombination(int xType, int yType) const
+{
+    auto resolve = [this](int type, int scale)
+    {
+        if (type != SCALE_FROM_SETTINGS)
+            return type;
+        const CCurveScaleSettings* pScale = m_pDrawingSettings->GetScaleSettings(scale);
+        return pScale && pScale->IsLog10() ? SCALE_LOG : SCALE_LINEAR;
+    };
+    const int x = resolve(xType, 0);
+    const int y = resolve(yType, 1);
+    if (x == SCALE_LINEAR && y == SCALE_LINEAR)
+        return 0;
+    if (x == SCALE_LINEAR && y == SCALE_LOG)
+        return 1;
+    if (x == SCALE_LOG && y == SCALE_LINEAR)
+        return 2;
+    return 3;
+}
+
+double CCurve::GetMaxX(int xType, int yType) const
+{
+    return m_arrMaxima[GetScaleCombination(xType, yType)].x;
+}
+
+double CCurve::GetMinX(int xType, int yType) const
+{
+    return m_arrMinima[GetScaleCombination(xType, yType)].x;
+}
+
+double CCurve::GetMaxY(int xType, int yType) const
+{
+    return m_arrMaxima[GetScaleCombination(xType, yType)].y;
+}
+
+double CCurve::GetMinY(int xType, int yType) const
+{
+    return m_arrMinima[GetScaleCombination(xType, yType)].y;
+}
+
+int CCurve::GetNumberOfPoints(int iLine) const
+{
+    if (iLine == -1 || iLine >= m_arrNumberOfPoints.GetSize())
+        return m_mxX.GetWidth();
+    if (iLine < 0)
+    {
+        LogMessage("[CCurve::GetNumberOfPoints] No line %d", iLine);
+        return m_mxX.GetWidth();
+    }
+    return m_arrNumberOfPoints[iLine];
+}
+
+BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
+{
+    CCurveLock lock(this, "CCurve::SetSize");
+    if (!lock.IsLocked())
+        return FALSE;
+    BOOL bResult = TRUE;
+    if (iLines < 0 || iPoints < 0)
+    {
+        LogMessage("[CCurve::SetSize] Invalid size of %d lines of %d points", iLines, iPoints);
+        iLines = iPoints = 0;
+        bResult = FALSE;
+    }
+    const int oldLines = GetNumberOfLines();
+    const bool bReshaped = m_mxX.GetWidth() != iPoints || m_mxX.GetHeight() != iLines;
+    if (!m_mxX.SetSize(iPoints, iLines) || !m_mxY.SetSize(iPoints, iLines))
+    {
+        LogMessage("[CCurve::SetSize] No memory for %d lines of %d points", iLines, iPoints);
+        iLines = iPoints = 0;
+        bResult = FALSE;
+    }
+    // Lines without points would have no rows: the curve is empty in both directions then.
+    if (iLines == 0 || iPoints == 0)
+    {
+        m_mxX.Free();
+        m_mxY.Free();
+        iLines = iPoints = 0;
+    }
+    else if (bReshaped)
+    {
+        // New matrices start at 0, so no reader ever meets values nobody wrote.
+        m_mxX.Fill(0.0);
+        m_mxY.Fill(0.0);
+    }
+    try
+    {
+        m_arrAverageX.RemoveAll();
+        m_arrAverageY.RemoveAll();
+        m_arrAverageX.SetSize(iPoints);
+        m_arrAverageY.SetSize(iPoints);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CCurve::SetSize] No memory for an average of %d points", iPoints);
+        m_mxX.Free();
+        m_mxY.Free();
+        m_arrAverageX.RemoveAll();
+        m_arrAverageY.RemoveAll();
+        iLines = iPoints = 0;
+        bResult = FALSE;
+    }
+    if (iLines != oldLines)
+        m_pDrawingSettings->SetLineCount(iLines);
+    ComputeLimitsLocked();
+    m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_LINES, iLines);
+    m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_POINTS, iPoints);
+    if (bSetCounts)
+        for (const int j : LinesInKeyOrder(iLines))
+            SetNumberOfPoints(j, iPoints);
+    return bResult;
+}
+
+void CCurve::SetNumberOfPoints(int iLine, int iCount)
+{
+    if (iLine < 0)
+    {
+        LogMessage("[CCurve::SetNumberOfPoints] No line %d", iLine);
+        return;
+    }
+    while (m_arrNumberOfPoints.GetSize() <= iLine)
+        m_arrNumberOfPoints.Add(-1);
+    m_arrNumberOfPoints[iLine] = iCount;
+    CString key;
+    key.Format("%s%04d", KEY_POINTS_OF_LINE, iLine);
+    m_pHeader->SetInt(SECTION_POINTS, key, iCount);
+}
+
+void CCurve::UpdateLimits(bool bValuesAreLog)
+{
+    ComputeLimits();
+    ComputeAverage(true, bValuesAreLog);
+}
+
+BOOL CCurve::SetPoint(int iLine, int iIndex, double x, double y)
+{
+    CCurveLock lock(this, "CCurve::SetPoint");
+    if (!lock.IsLocked())
+        return FALSE;
+    m_mxX[iLine][iIndex] = x;
+    m_mxY[iLine][iIndex] = y;
+    return TRUE;
+}
+
+BOOL CCurve::SetX(int iLine, int iIndex, double x)
+{
+    CCurveLock lock(this, "CCurve::SetX");
+    if (!lock.IsLocked())
+        return FALSE;
+    m_mxX[iLine][iIndex] = x;
+    return TRUE;
+}
+
+BOOL CCurve::SetY(int iLine, int iIndex, double y)
+{
+    CCurveLock lock(this, "CCurve::SetY");
+    if (!lock.IsLocked())
+        return FALSE;
+    m_mxY[iLine][iIndex] = y;
+    return TRUE;
+}
+
+void CCurve::ComputeLimits()
+{
+    if (GetNumberOfLines() == 0 || GetNumberOfPoints(-1) == 0)
+    {
+        ComputeLimitsLocked();
+        return;
+    }
+    CCurveLock lock(this, "CCurve::ComputeLimits");
+    if (lock.IsLocked())
+        ComputeLimitsLocked();
+}
+
+void CCurve::ComputeLimitsLocked()
+{
+    const int lines = GetNumberOfLines();
+    const int points = GetNumberOfPoints(-1);
+    if (lines == 0 || points == 0)
+    {
+        for (int c = 0; c < SCALE_COMBINATIONS; ++c)
+            m_arrMaxima[c] = m_arrMinima[c] = EMPTY_EXTENTS[c];
+        return;
+    }
+    m_arrMaxima[0] = m_arrMinima[0] = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
+    for (int c = 1; c < SCALE_COMBINATIONS; ++c)
+    {
+        m_arrMinima[c] = CRealPoint(DBL_MAX, DBL_MAX);
+        m_arrMaxima[c] = CRealPoint(-DBL_MAX, -DBL_MAX);
+    }
+    const bool bAverageItem = m_pDrawingSettings->IsAverageShown();
+    const int items = lines + (bAverageItem ? 1 : 0);
+    for (int item = 0; item < items; ++item)
+    {
+        if (!IsLineVisible(item))
+            continue;
+        const bool bAverage = item == lines;
+        const double* pX = bAverage ? m_arrAverageX.GetData() : m_mxX[item];
+        const double* pY = bAverage ? m_arrAverageY.GetData() : m_mxY[item];
+        for (int i = 0; i < points; ++i)
+        {
+            const double x = pX[i];
+            const double y = pY[i];
+            Widen(m_arrMinima[0], m_arrMaxima[0], x, y);
+            if (y > 0)
+                Widen(m_arrMinima[1], m_arrMaxima[1], x, y);
+            if (x > 0)
+                Widen(m_arrMinima[2], m_arrMaxima[2], x, y);
+            if (x > 0 && y > 0)
+                Widen(m_arrMinima[3], m_arrMaxima[3], x, y);
+        }
+    }
+    const CRealPoint low = m_arrMinima[0];
+    const CRealPoint high = m_arrMaxima[0];
+    auto finishX = [&](int c, bool bLog, double invalid)
+    {
+        if (!Within(m_arrMinima[c].x, low.x, high.x))
+            m_arrMinima[c].x = m_arrMaxima[c].x = invalid;
+        else if (bLog)
+        {
+            m_arrMinima[c].x = std::log10(m_arrMinima[c].x);
+            m_arrMaxima[c].x = std::log10(m_arrMaxima[c].x);
+        }
+    };
+    auto finishY = [&](int c, bool bLog, double invalid)
+    {
+        if (!Within(m_arrMinima[c].y, low.y, high.y))
+            m_arrMinima[c].y = m_arrMaxima[c].y = invalid;
+        else if (bLog)
+        {
+            m_arrMinima[c].y = std::log10(m_arrMinima[c].y);
+            m_arrMaxima[c].y = std::log10(m_arrMaxima[c].y);
+        }
+    };
+    finishX(1, false, 0.0);
+    finishY(1, true, LOG_OF_NOTHING);
+    finishX(2, true, LOG_OF_NOTHING);
+    finishY(2, false, 0.0);
+    finishX(3, true, LOG_OF_NOTHING);
+    finishY(3, true, LOG_OF_NOTHING);
+}
+
+void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
+{
+    const int lines = GetNumberOfLines();
+    const int points = GetNumberOfPoints(-1);
+    if (lines == 0 || points == 0)
+    {
+        m_bAverageValid = false;
+        m_pDrawingSettings->SetShowAverage(false);
+        return;
+    }
+    CCurveLock lock(this, "CCurve::ComputeAverage");
+    if (!lock.IsLocked())
+        return;
+    const bool bLogX = bValuesAreLog && GetScaleCombination(SCALE_FROM_SETTINGS, SCALE_LINEAR) == 2;
+    const bool bLogY = bValuesAreLog && GetScaleCombination(SCALE_LINEAR, SCALE_FROM_SETTINGS) == 1;
+    for (int i = 0; i < points; ++i)
+    {
+        bool bFirst = true;
+        double commonX = 0.0;
+        double sum = 0.0;
+        int count = 0;
+        for (int j = 0; j < lines; ++j)
+        {
+            if (!bIncludeHidden && !IsLineVisible(j))
+                continue;
+            double x = m_mxX[j][i];
+            double y = m_mxY[j][i];
+            if (bLogX)
+                x = std::pow(10.0, x);
+            if (bLogY)
+                y = std::pow(10.0, y);
+            if (!bFirst && x != commonX)
+            {
+                m_bAverageValid = false;
+                m_pDrawingSettings->SetShowAverage(false);
+                return;
+            }
+            bFirst = false;
+            commonX = x;
+            if (GetNumberOfPoints(j) > i)
+            {
+                sum += y;
+                ++count;
+            }
+        }
+        // No line has a point of its own here: the average rests at 0.
+        double averageY = count > 0 ? sum / count : 0.0;
+        double averageX = commonX;
+        if (bLogX)
+            averageX = std::log10(averageX);
+        if (bLogY)
+            averageY = std::log10(averageY);
+        if (!std::isfinite(averageX))
+            averageX = LOG_OF_NOTHING;
+        if (!std::isfinite(averageY))
+            averageY = LOG_OF_NOTHING;
+        m_arrAverageX[i] = averageX;
+        m_arrAverageY[i] = averageY;
+    }
+    m_bAverageValid = true;
+}
+
+CString CCurve::GetXUnit() const
+{
+    return m_pHeader->GetString(SECTION_GENERAL, KEY_X_UNIT, "String", true);
+}
+
+void CCurve::SetXUnit(CString unit)
+{
+    m_pHeader->SetString(SECTION_GENERAL, KEY_X_UNIT, NormalizeReciprocalUnit(unit));
+}
+
+CString CCurve::GetYUnit() const
+{
+    return m_pHeader->GetString(SECTION_GENERAL, KEY_Y_UNIT, "String", true);
+}
+
+void CCurve::SetYUnit(CString unit)
+{
+    m_pHeader->SetString(SECTION_GENERAL, KEY_Y_UNIT, NormalizeReciprocalUnit(unit));
+}
+
+CFormattedString CCurve::GetXAxisText(bool bSubstituteUnits) const
+{
+    const CString text = m_pHeader->GetString(SECTION_GENERAL, KEY_X_TEXT, "String", true);
+    return CFormattedString(bSubstituteUnits ? ReplaceUnitMarks(text) : text, false);
+}
+
+void CCurve::SetXAxisText(const CFormattedString& text)
+{
+    m_pHeader->SetString(SECTION_GENERAL, KEY_X_TEXT, text.GetText());
+}
+
+CFormattedString CCurve::GetYAxisText(bool bSubstituteUnits) const
+{
+    const CString text = m_pHeader->GetString(SECTION_GENERAL, KEY_Y_TEXT, "String", true);
+    return CFormattedString(bSubstituteUnits ? ReplaceUnitMarks(text) : text, false);
+}
+
+void CCurve::SetYAxisText(const CFormattedString& text)
+{
+    m_pHeader->SetString(SECTION_GENERAL, KEY_Y_TEXT, text.GetText());
+}
+
+void CCurve::SetDefaultAxisTexts(const char* xText, const char* yText)
+{
+    SetXAxisText(CFormattedString(xText, true));
+    SetYAxisText(CFormattedString(yText, true));
+}
+
+CString CCurve::GetComments() const
+{
+    return m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_COMMENTS, "String", true);
+}
+
+void CCurve::SetComments(CString comments)
+{
+    m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_COMMENTS, comments);
+}
+
+CString CCurve::GetVersion() const
+{
+    return m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_VERSION, "String", true);
+}
+
+void CCurve::SetVersion(CString version)
+{
+    m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_VERSION, version);
+}
+
+void CCurve::SetFirstForward(bool bFirstIsBackward)
+{
+    m_pHeader->SetBool(SECTION_MISCELLANEOUS, KEY_FIRST_FORWARD, !bFirstIsBackward);
+}
+
+bool CCurve::IsFirstBackward() const
+{
+    return m_pHeader->HasKey(SECTION_MISCELLANEOUS, KEY_FIRST_BACKWARD) &&
+           m_pHeader->GetBool(SECTION_MISCELLANEOUS, KEY_FIRST_BACKWARD);
+}
+
+CString CCurve::GetSpectroscopyDirection() const
+{
+    return m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_SPECTROSCOPY_DIRECTION, "String", true);
+}
+
+void CCurve::SetSpectroscopyDirection(CString direction)
+{
+    m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_SPECTROSCOPY_DIRECTION, direction);
+}
+
+void CCurve::SetFromForwardFile(CString path)
+{
+    m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_FROM_FORWARD_FILE, path);
+}
+
+void CCurve::SetFromBackwardFile(CString path)
+{
+    m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_FROM_BACKWARD_FILE, path);
+}
+
+CString CCurve::GetLineName(int iLine) const
+{
+    CString key;
+    key.Format("%s%d", KEY_LINE_NAME, iLine);
+    CString name = m_pHeader->GetString(SECTION_LINE_NAMES, key, "String", true);
+    if (name.IsEmpty())
+        name.Format("Line %d", iLine);
+    return name;
+}
+
+void CCurve::SetLineName(int iLine, CString name)
+{
+    CString key;
+    key.Format("%s%d", KEY_LINE_NAME, iLine);
+    m_pHeader->SetString(SECTION_LINE_NAMES, key, name);
+}
+
+CMeasure CCurve::GetXRange() const
+{
+    return CMeasure(GetMaxX(SCALE_LINEAR, SCALE_LINEAR) - GetMinX(SCALE_LINEAR, SCALE_LINEAR), GetXUnit());
+}
+
+CMeasure CCurve::GetYRange() const
+{
+    return CMeasure(GetMaxY(SCALE_LINEAR, SCALE_LINEAR) - GetMinY(SCALE_LINEAR, SCALE_LINEAR), GetYUnit());
+}
+
+bool CCurve::IsStateName(const CString& state)
+{
+    return state == STATE_NORMAL || state == STATE_DERIVATE || state == STATE_DERIVATE_NORMALIZE ||
+           state == STATE_LOGARIZE;
+}
+
+void CCurve::AddProcessToHeader(CString name)
+{
+    CString processes = m_pHeader->GetString(SECTION_GENERAL, KEY_PROCESSES, "String", true);
+    if (!processes.IsEmpty())
+        processes += ", ";
+    processes += name;
+    m_pHeader->SetString(SECTION_GENERAL, KEY_PROCESSES, processes);
+}
+
+void CCurve::ResetHeader()
+{
+    delete m_pHeader;
+    m_pHeader = new CImageHeader;
+}
+
+double CCurve::GetMaxDifference(const CCurve* pOther, int iKind) const
+{
+    if (!pOther || GetNumberOfLines() != pOther->GetNumberOfLines() ||
+        GetNumberOfPoints(-1) != pOther->GetNumberOfPoints(-1) || GetNumberOfLines() == 0 ||
+        GetNumberOfPoints(-1) == 0)
+        return -1.0;
+    double largest = 0.0;
+    for (int i = 0; i < GetNumberOfPoints(-1); ++i)
+    {
+        const double dx = std::fabs(GetX(0, i) - pOther->GetX(0, i));
+        const double dy = std::fabs(GetY(0, i) - pOther->GetY(0, i));
+        const double difference = iKind == 1 ? dx : (iKind == 3 ? std::fmax(dx, dy) : dy);
+        largest = std::fmax(largest, difference);
+    }
+    return largest;
+}
+
+void CCurve::SetDrawingSettings(const CCurveDrawingSettings* pOther)
+{
+    if (!pOther)
+        return;
+    m_pDrawingSettings->CopyFrom(*pOther);
+    m_pDrawingSettings->SetOwner(this);
+}
+
+void CCurve::RefreshDrawingSettings()
+{
+    const int mode = GetCurvePreviewMode();
+    if (m_pDrawingSettings->GetKind() == CDrawingSettings::KIND_CURVE_IN_DIALOGS &&
+        mode == CURVE_PREVIEW_DEFAULT)
+        m_pDrawingSettings->SetDefaultScales();
+    else if (mode == CURVE_PREVIEW_DEFAULT || mode == CURVE_PREVIEW_CUSTOM)
+        m_pDrawingSettings->ReadSettings(GetIniFile(), "");
+}
+
+void CCurve::WriteCurveSettings()
+{
+    m_pHeader->RemoveSection(SECTION_CURVE_SETTINGS);
+}
+
+void CCurve::WriteCurveSettingsWithView()
+{
+    m_pDrawingSettings->SaveSettings(m_pHeader, SECTION_CURVE_SETTINGS);
+}
+
+void CCurve::ReadCurveSettings()
+{
+    if (m_pHeader->HasSection(SECTION_CURVE_SETTINGS))
+        m_pDrawingSettings->ReadSettings(m_pHeader, SECTION_CURVE_SETTINGS);
+}
+
+bool CCurve::IsLineVisible(int iLine) const
+{
+    return m_pDrawingSettings->IsLineShown(iLine);
+}
+
+bool CCurve::IsAverageShown() const
+{
+    return m_bAverageValid && m_pDrawingSettings->IsAverageShown();
+}
+
+int CCurve::CountHiddenLines() const
+{
+    int hidden = IsAverageShown() ? 0 : 1;
+    for (int i = 0; i < GetNumberOfLines(); ++i)
+        if (!IsLineVisible(i))
+            ++hidden;
+    return hidden;
+}
+
+void CCurve::ShowLine(int iLine, bool bShow)
+{
+    m_pDrawingSettings->SetLineShown(iLine, bShow);
+}
+
+void CCurve::ShowAverage(bool bShow)
+{
+    if (!bShow && CountHiddenLines() >= GetNumberOfLines())
+        return;
+    m_pDrawingSettings->SetShowAverage(bShow);
+}
+
+void CCurve::ToggleLine(int iLine)
+{
+    const bool bVisible = IsLineVisible(iLine);
+    if (bVisible && CountHiddenLines() >= GetNumberOfLines())
+        return;
+    ShowLine(iLine, !bVisible);
+}
+
+int CCurve::GetNearestPointIndex(double x, int iLine) const
+{
+    int nearest = 0;
+    double best = DBL_MAX;
+    for (int i = 0; i < GetNumberOfPoints(-1); ++i)
+    {
+        const double distance = std::fabs(x - m_mxX[iLine][i]);
+        if (distance < best)
+        {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+double CCurve::GetIndexFromX(double x, int iLine, bool bXIsEvenlySpaced, double hint) const
+{
+    const int e = GetNumberOfPoints(iLine) - 1;
+    if (e < 1)
+        return 0.0;
+    const double* pX = m_mxX[iLine];
+    if (bXIsEvenlySpaced)
+    {
+        const double span = pX[e] - pX[0];
+        if (span == 0.0)
+            return 0.0;
+        const double r = (x - pX[0]) * e / span;
+        return r > e ? e : (r < 0 ? 0.0 : r);
+    }
+    int i = static_cast<int>(std::floor(hint));
+    i = i < 0 ? 0 : (i > e ? e : i);
+    const double low = std::fmin(pX[i], pX[e]);
+    const double high = std::fmax(pX[i], pX[e]);
+    if (!(low < x && x < high))
+        return std::fabs(pX[i] - x) < std::fabs(pX[e] - x) ? hint : e;
+    for (; i < e; ++i)
+    {
+        const bool bBrackets = (pX[i] <= x && x <= pX[i + 1]) || (pX[i + 1] <= x && x <= pX[i]);
+        if (bBrackets && pX[i + 1] != pX[i])
+            return i + (x - pX[i]) / (pX[i + 1] - pX[i]);
+    }
+    return 0.0;
+}
+
+double CCurve::GetYAtIndex(double t, int iLine) const
+{
+    const double low = std::floor(t);
+    const double high = std::ceil(t);
+    const double* pY = m_mxY[iLine];
+    const int f = static_cast<int>(low);
+    if (low == high)
+        return pY[f];
+    return pY[f] + (pY[f + 1] - pY[f]) * (t - low);
+}
+
+CRealPoint CCurve::InterpolateAtX(int iLine, int& iIndex, double x) const
+{
+    const int count = GetNumberOfPoints(iLine);
+    if (count < 1)
+    {
+        iIndex = 0;
+        return CRealPoint(x, 0.0);
+    }
+    const double* pX = m_mxX[iLine];
+    const double* pY = m_mxY[iLine];
+    if (count == 1)
+    {
+        iIndex = 0;
+        return CRealPoint(pX[0], pY[0]);
+    }
+    const int last = count - 1;
+    iIndex = iIndex < 0 ? 0 : (iIndex > count - 2 ? count - 2 : iIndex);
+    const double d = pX[last] - pX[0];
+    if (d * (pX[0] - x) >= 0)
+    {
+        iIndex = 0;
+        return CRealPoint(pX[0], pY[0]);
+    }
+    if (d * (x - pX[last]) >= 0)
+    {
+        iIndex = count - 2;
+        return CRealPoint(pX[last], pY[last]);
+    }
+    // The walk goes one way only on data of one direction; the bound guards against NaN values.
+    for (int steps = 0; steps < count; ++steps)
+    {
+        const double a = pX[iIndex] - x;
+        const double b = pX[iIndex + 1] - x;
+        if (a == 0 || b == 0 || (a < 0) != (b < 0))
+            break;
+        if (d * (x - pX[iIndex]) > 0)
+            iIndex = iIndex < count - 2 ? iIndex + 1 : iIndex;
+        else
+            iIndex = iIndex > 0 ? iIndex - 1 : iIndex;
+    }
+    const double x0 = pX[iIndex];
+    const double x1 = pX[iIndex + 1];
+    const double y =
+        x1 == x0 ? pY[iIndex] : pY[iIndex] + (pY[iIndex + 1] - pY[iIndex]) * (x - x0) / (x1 - x0);
+    if (std::fabs(x1 - x) < std::fabs(x0 - x))
+        iIndex = iIndex + 1;
+    return CRealPoint(x, y);
+}
+
+CString CCurve::NormalizeReciprocalUnit(CString unit)
+{
+    if (unit.GetLength() < 2 || unit[0] != '1' || unit[1] != '/')
+        return unit;
+    const CString wrapped = "{" + unit + "}";
+    const int length = wrapped.GetLength();
+    if (length <= 6 || wrapped[3] != '{' || wrapped[length - 2] != '}')
+        return wrapped;
+    const CString inner = wrapped.Mid(4, length - 6);
+    const int slash = inner.Find('/');
+    // 1/{X} without a quotient inside stays the reciprocal of X.
+    if (slash < 0)
+        return "{1/" + inner + "}";
+    const CString numerator = inner.Left(slash);
+    const CString denominator = inner.Mid(slash + 1);
+    if (numerator == "1")
+        return denominator;
+    return "{" + denominator + "/" + numerator + "}";
+}
+
+CString CCurve::ReplaceUnitMarks(CString text) const
+{
+    text.Replace("##", "#");
+    text.Replace("#x", GetXUnit());
+    text.Replace("#y", GetYUnit());
+    return text;
+}

@@ -1,0 +1,3 @@
+#include "data/CurveFFT.h"
+
+CCurveFFT::CCurveFFT(const CCurve* pSource) : CCurve(pSource) {}

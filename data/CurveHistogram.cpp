@@ -1,0 +1,36 @@
+#include "data/CurveHistogram.h"
+
+#include "curves/CurveColorSettings.h"
+#include "curves/CurveDrawingSettings.h"
+
+CCurveHistogram::CCurveHistogram(CString xUnit, CString yUnit, int iDrawingKind)
+    : CCurve(xUnit, yUnit, iDrawingKind)
+{
+    SetDefaultAxisTexts("Height[#x]", "Number of #y");
+    DrawAsBars();
+}
+
+CCurveHistogram::CCurveHistogram(const CCurve* pSource) : CCurve(pSource)
+{
+    DrawAsBars();
+}
+
+CCurveHistogram::CCurveHistogram(const CCurve* pSource, CString xUnit) : CCurve(pSource)
+{
+    SetXAxisText(CFormattedString("Height[#x]", true));
+    SetXUnit(xUnit);
+    DrawAsBars();
+}
+
+CGraph* CCurveHistogram::CreateObject()
+{
+    return new CCurveHistogram(DEFAULT_X_UNIT, DEFAULT_Y_UNIT, 0);
+}
+
+void CCurveHistogram::DrawAsBars()
+{
+    for (CCurveColorSettings* pColors :
+         {m_pDrawingSettings->GetUserColors(), m_pDrawingSettings->GetDefaultColors()})
+        for (int i = 0; i < pColors->GetNumberOfLines(); ++i)
+            pColors->SetLineStyle(CCurveColorSettings::STYLE_BARS, i);
+}

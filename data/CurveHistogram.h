@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/Curve.h"
+
+// The number of events against a value; its lines are drawn as bars.
+class CCurveHistogram : public CCurve
+{
+public:
+    static constexpr const char* FILE_TITLE = "Histogram curve file";
+    static constexpr const char* DEFAULT_X_UNIT = "nm";
+    static constexpr const char* DEFAULT_Y_UNIT = "events";
+
+    // Axis texts "Height[#x]" and "Number of #y".
+    CCurveHistogram(CString xUnit, CString yUnit, int iDrawingKind);
+    // A copy of any curve, its axis texts kept.
+    explicit CCurveHistogram(const CCurve* pSource);
+    // A copy of any curve with the X axis text "Height[#x]" and the given X unit.
+    CCurveHistogram(const CCurve* pSource, CString xUnit);
+    ~CCurveHistogram() override = default;
+
+    const char* GetRuntimeClassName() const override { return "CCurveHistogram"; }
+    static CGraph* CreateObject();
+    CString GetFileTitle() const override { return FILE_TITLE; }
+    bool IsCurveHistogram() const override { return true; }
+    bool IsGenericCurve() const override { return false; }
+
+private:
+    // Every line drawn as bars, in the user and in the default colour settings.
+    void DrawAsBars();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/win/String.h"
+
+class CGraph;
+class CWnd;
+
+// What the graph base asks of the application's document opening when it pastes a graph: the
+// application registers its implementation at start-up and removes it (null) before it ends.
+class CGraphDocumentOpener
+{
+public:
+    virtual ~CGraphDocumentOpener() = default;
+
+    // Opens the file as a document, with the expected file type of a read (GRAPH_FILE_TYPE_NONE
+    // when none is known); false when it was not opened, the opening having reported why.
+    virtual bool OpenDocumentFile(const CString& path, int iExpectedFileType) = 0;
+    // Opens the movie's own file as a document, applies the movie filter file to it and refreshes
+    // the document's title; false when the movie was not opened.
+    virtual bool OpenMovieWithFilters(const CString& moviePath, const CString& filterPath) = 0;
+    // Opens the graph in a new document of its template, which takes the graph over (marked
+    // modified when asked) and answers its first view; null when no document could be made, the
+    // graph then staying the caller's. Applications without graph documents keep this answer.
+    virtual CWnd* OpenGraphInNewDocument(CGraph* /*pGraph*/, bool /*bModified*/) { return nullptr; }
+};
+
+// Null when no application has registered one.
+CGraphDocumentOpener* GetGraphDocumentOpener();
+void SetGraphDocumentOpener(CGraphDocumentOpener* pOpener);

@@ -1,0 +1,334 @@
+#pragma once
+
+#include "data/TypedImageSTM.h"
+#include "platform/ui/DrawDib.h"
+#include "platform/win/String.h"
+
+class CDC;
+class CGraphicLayer;
+class CProgressInStatus;
+class CxImage;
+
+// The main image: a matrix of doubles with its header, palette and drawing state. Row 0 is the
+// bottom row of the displayed picture and column 0 its rightmost column.
+class CImageSTM : public CTypedImageSTM<double>
+{
+public:
+    static constexpr const char* KEY_RELATIVE_Z_VALUE = "Relative Z value";
+    static constexpr const char* KEY_DAC_MAXIMUM = "DAC Maximum";
+    static constexpr const char* KEY_DAC_MINIMUM = "DAC Minimum";
+    static constexpr const char* KEY_CENTER_MAP = "Center map";
+    static constexpr const char* KEY_DSP_VOLTAGE_RANGE = "DSP voltage range";
+    static constexpr const char* KEY_LINEAR_CALIBRATION_IMAGE = "linear calibration image";
+
+    // The range of the acquisition board when the header does not name one, in volts.
+    static constexpr double DEFAULT_DSP_VOLTAGE_RANGE = 20.0;
+
+    static constexpr const char* SECTION_MEASUREMENT_PARAMETERS = "Measurement parameters";
+    static constexpr const char* SECTION_DYNAMIC_SETTINGS = "Dynamic settings";
+    static constexpr const char* KEY_SCAN_SPEED = "Scan Speed";
+    static constexpr const char* KEY_SPM_METHOD = "SPM Method";
+    static constexpr const char* KEY_DUAL_MODE = "Dual mode";
+    static constexpr const char* KEY_GAP_VOLTAGE = "Gap Voltage";
+    static constexpr const char* KEY_FEEDBACK_SET = "Feedback Set";
+    static constexpr const char* KEY_LOOP_GAIN = "Loop Gain";
+    static constexpr const char* KEY_X_RESOLUTION = "X Resolution";
+    static constexpr const char* KEY_Y_RESOLUTION = "Y Resolution";
+    static constexpr const char* KEY_MEASURED_GAP_VOLTAGE = "Measured Gap Voltage";
+    static constexpr const char* KEY_MEASURED_CURRENT_SETPOINT = "Measured Current Setpoint";
+    static constexpr const char* KEY_MEASURED_CURRENT = "Measured Current";
+    static constexpr const char* KEY_X_DRIFT = "X Drift";
+    static constexpr const char* KEY_Y_DRIFT = "Y Drift";
+    static constexpr const char* KEY_SCAN_MODE = "Scan Mode";
+    static constexpr const char* KEY_SCAN_DIRECTION = "Scan Direction";
+    static constexpr const char* KEY_TOPOGRAPHY_TIME_PER_POINT = "Topography Time per Point";
+    static constexpr const char* KEY_SPECTROSCOPY_GRID_VALUE_IN_X = "Spectroscopy Grid Value in X";
+    static constexpr const char* KEY_SPECTROSCOPY_GRID_VALUE_IN_Y = "Spectroscopy Grid Value in Y";
+    static constexpr const char* KEY_SPECTROSCOPY_POINTS_IN_X = "Spectroscopy Points in X";
+    static constexpr const char* KEY_SPECTROSCOPY_LINES_IN_Y = "Spectroscopy Lines in Y";
+    static constexpr const char* KEY_GAIN_IN = "Gain in";
+    static constexpr const char* KEY_GAIN_OUT_X = "Gain out X";
+    static constexpr const char* KEY_X_STARTING_OFFSET = "X starting offset";
+    static constexpr const char* KEY_Y_STARTING_OFFSET = "Y starting offset";
+    static constexpr const char* KEY_FAST_SCAN_OFFSET = "Fast Scan Offset";
+    static constexpr const char* KEY_SLOW_SCAN_OFFSET = "Slow Scan Offset";
+    static constexpr const char* KEY_VIEW_TYPE = "View type";
+    static constexpr const char* KEY_DOCUMENT_TITLE = "Document title";
+    static constexpr const char* KEY_FFT_IMAGE = "FFT image";
+    static constexpr const char* KEY_K_CONVENTION = "K Convention";
+    static constexpr const char* KEY_FFT_SOURCE_Z_UNIT = "FFT Source Z Unit";
+    static constexpr const char* KEY_FFT_TYPE = "FFT Type";
+    static constexpr const char* KEY_FFT_Z_NORMALIZATION_FACTOR = "FFT Z Normalization Factor";
+
+    // FFT kinds.
+    static constexpr int FFT_2D = 0;
+    static constexpr int FFT_ROWS_PADDED = 1;
+    static constexpr int FFT_COLUMNS_PADDED = 2;
+    static constexpr int FFT_ROWS = 3;
+    static constexpr int FFT_COLUMNS = 4;
+    // K conventions: k = 1/wavelength, 2 pi/wavelength, pi/wavelength.
+    static constexpr int K_INVERSE_WAVELENGTH = 0;
+    static constexpr int K_TWO_PI_OVER_WAVELENGTH = 1;
+    static constexpr int K_PI_OVER_WAVELENGTH = 2;
+    // What an FFT image shows, and how it is displayed.
+    static constexpr int FFT_VALUE_MODULUS = 0;
+    static constexpr int FFT_VALUE_POWER = 1;
+    static constexpr int FFT_VALUE_REAL = 2;
+    static constexpr int FFT_VALUE_IMAGINARY = 3;
+    static constexpr int FFT_VALUE_MODULUS_SOURCE_UNIT = 4;
+    static constexpr int FFT_VALUE_MODULUS_SOURCE_UNIT_2 = 5;
+    static constexpr int FFT_VALUE_PHASE = 6;
+    static constexpr int FFT_DISPLAY_LINEAR = 0;
+    static constexpr int FFT_DISPLAY_LOGARITHM = 1;
+    static constexpr int FFT_DISPLAY_SQUARE_ROOT = 2;
+    // The longest vector the transforms take.
+    static constexpr int MAX_FFT_LENGTH = 32767;
+
+    // The value an FFT image shows of a spectrum cell (modulus, power, phase, ...).
+    using FFTValueFunction = double (*)(double lfReal, double lfImaginary);
+
+    // Limits start crossed (maximum -DBL_MAX, minimum +DBL_MAX) until the first UpdateLimits;
+    // the header holds "Relative Z value" "Yes".
+    CImageSTM();
+    // Everything but "Center map", the contour layer, the save-view-settings flag and the
+    // save-as-float flag.
+    explicit CImageSTM(const CImageSTM* pSource);
+    // As the pointer form, and the save-as-float flag is copied too.
+    CImageSTM(const CImageSTM& source);
+    CImageSTM& operator=(const CImageSTM&) = delete;
+    ~CImageSTM() override = default;
+
+    // Assignment into an existing image; the contour layer and the drawing cache stay.
+    CImageSTM* CopyFrom(const CImageSTM* pSource);
+
+    const char* GetRuntimeClassName() const override { return "CImageSTM"; }
+    static CGraph* CreateObject();
+
+    // The native image file; defined with the native file writers.
+    BOOL Serialize(CFile* pFile) override;
+    // Rewrites the size in the title, then records the process.
+    void AddProcess(CString processName) override;
+    bool IsImageSTM() const override { return true; }
+    BOOL SetPalette(const CSTMPalette* pPalette) override;
+    bool IsRelativeZ() const override { return m_bRelativeZ; }
+    void SetZAmplitude(const CMeasure& amplitude) override;
+
+    // The native image file at the path; an empty image writes nothing. Defined with the native
+    // file writers.
+    BOOL SaveToFile(CString path);
+
+    int GetViewType() const { return m_iViewType; }
+    void SetViewType(int iViewType) { m_iViewType = iViewType; }
+    bool GetSaveViewSettings() const { return m_bSaveViewSettings; }
+    void SetSaveViewSettings(bool bSave) { m_bSaveViewSettings = bSave; }
+    bool GetSaveAsFloat() const { return m_bSaveAsFloat; }
+    void SetSaveAsFloat(bool bFloat) { m_bSaveAsFloat = bFloat; }
+    CGraphicLayer* GetContourLayer() const { return m_pContourLayer; }
+    void SetContourLayer(CGraphicLayer* pLayer) { m_pContourLayer = pLayer; }
+
+    bool GetRelativeZValue() const;
+    void SetRelativeZValue(bool bRelative);
+    // The header's "Relative Z value" when present, else whether the Z unit is a length.
+    void RefreshRelativeZ();
+
+    void SetDACMaximum(short value);
+    void SetDACMinimum(short value);
+    // Records the count range and scales the counts so that their range is the Z amplitude.
+    void UpdateDACRange();
+    // The limits follow without a rescan; then "Z Amplitude" := the new range.
+    void ScaleData(double factor);
+    // Converts the data into the Z unit with the prefix that suits the amplitude.
+    void NormalizeZUnit();
+    // Both lateral units convert into the Z unit.
+    bool AreUnitsCompatible() const;
+    void CopyLimits(const CImageSTM* pOther);
+
+    // In volts.
+    double GetDSPVoltageRange() const;
+    double GetDSPRangeFactor() const;
+    double GetXYGain() const;
+    bool IsLinearCalibrationImage() const;
+    void SetLinearCalibrationImage();
+    bool IsSTMHead() const;
+    bool IsAFMHead() const;
+
+    void ClampPosition(int* pColumn, int* pRow) const;
+    int IsInside(int column, int row) const;
+    bool HasMinimumSize() const;
+
+    // Never owned: the view that shows the image links its contour layer here.
+    CGraphicLayer* m_pContourLayer = nullptr;
+    bool m_bRelativeZ = true;
+    bool m_bSaveViewSettings = false;
+    int m_iViewType = 0;
+    bool m_bSaveAsFloat = false;
+
+    // Measurement parameters that foreign readers record (ImageHeaderParameters.cpp). Each
+    // replaces an older value.
+    void SetScanSpeed(CMeasure speed);
+    void SetSPMMethod(CString method);
+    void SetDualMode(CString mode);
+    void SetGapVoltage(const CMeasure& voltage);
+    void SetFeedbackSet(const CMeasure& value);
+    void SetLoopGain(const CMeasure& gain);
+    void SetXResolution(int resolution);
+    void SetYResolution(int resolution);
+    void SetMeasuredGapVoltage(const CMeasure& voltage);
+    void SetMeasuredCurrentSetpoint(const CMeasure& current);
+    void SetMeasuredCurrent(const CMeasure& current);
+    void SetMeasurementScanSpeed(const CMeasure& speed);
+    void SetXDrift(const CMeasure& drift);
+    void SetYDrift(const CMeasure& drift);
+    void SetScanMode(CString mode);
+    void SetScanDirection(CString direction);
+    void SetTopographyTimePerPoint(int time);
+    void SetSpectroscopyGridValueInX(int value);
+    void SetSpectroscopyGridValueInY(int value);
+    void SetSpectroscopyPointsInX(int points);
+    void SetSpectroscopyLinesInY(int lines);
+    // 0 when missing.
+    double GetGainIn() const;
+    double GetGainOutX() const;
+    // The position of the first column (row) in the unit of the X (Y) amplitude; 0 when missing.
+    // An offset found in "3d Modes settings", where older files kept it, moves to "General Info".
+    CMeasure GetFastScanOffset();
+    CMeasure GetSlowScanOffset();
+    void SetFastScanOffset(const CMeasure& offset);
+    void SetSlowScanOffset(const CMeasure& offset);
+    // The scan size in steps of a 16-bit converter over the board's range; a gain <= 0 means the
+    // image's XY gain. Either output may be null.
+    void GetScanAmplitudeInCounts(double* pXCounts, double* pYCounts, double lfGain) const;
+
+    // Titles and view settings (ImageTitles.cpp). index -1 for a file with one image, else the
+    // image's number in its file; the suffix may be empty.
+    void BuildTitle(int index, CString suffix);
+    // A new image made from a spectroscopy-imaging data set.
+    void Init3dModesImage(const CZoltImage* pSource, bool bYAverage, CString name);
+    // Palette, 3D parameters and view type into the image's own header.
+    void WriteViewSettings();
+    void RemoveViewSettings();
+    // Palette, 3D parameters and view type from the image's own header.
+    void ReadViewSettings();
+    // Every value exactly 1 or 10000; the answer is kept in the header.
+    bool IsCenterMap();
+
+    // Fourier transforms (ImageSTMFFT.cpp). Vectors are pairs of arrays; no transform but
+    // InverseFFT scales its result, and the inverse has the positive exponent. Lengths run from 1
+    // to MAX_FFT_LENGTH: longer ones and the cases below are refused with a log line and FALSE.
+    // Power-of-two lengths go through the split-radix FFT; with bTestPowerOfTwo other lengths go
+    // through the direct transform, without it they are refused.
+    static BOOL DirectFFT(double* pReal, double* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
+                          CProgressInStatus* pProgress = nullptr);
+    // n = 2^m.
+    static BOOL SplitRadixFFT(double* pReal, double* pImaginary, int n, int m, bool bInverse);
+    static BOOL DiscreteFourierTransform(double* pReal, double* pImaginary, int n, bool bInverse);
+    // Square matrices: the real input into a spectrum, and back without the 1/n^2 factor.
+    static BOOL FFT2DSquare(const CMx<double>& input, CMx<double>& real, CMx<double>& imaginary);
+    static BOOL InverseFFT2DSquare(CMx<double>& real, CMx<double>& imaginary);
+    // In place on two matrices of equal size; FFT2D and InverseFFT take any length, the row and
+    // column transforms as bTestPowerOfTwo says.
+    static BOOL FFT2D(CMx<double>& real, CMx<double>& imaginary, bool bNoProgress);
+    static BOOL FFTRows(CMx<double>& real, CMx<double>& imaginary, bool bTestPowerOfTwo, bool bNoProgress);
+    static BOOL FFTColumns(CMx<double>& real, CMx<double>& imaginary, bool bTestPowerOfTwo, bool bNoProgress);
+    // Divides by rows x columns.
+    static BOOL InverseFFT(CMx<double>& real, CMx<double>& imaginary, bool bNoProgress);
+    // The image padded with zeros to the padded size (work matrices), transformed by kind, and its
+    // spectrum with the zero frequency near the centre (output matrices).
+    BOOL PrepareFFT(CMx<double>& outReal, CMx<double>& outImaginary, CMx<double>& workReal,
+                    CMx<double>& workImaginary, int iKind, int paddedColumns, int paddedRows,
+                    bool bNoProgress) const;
+    // The values of an FFT image of the source's spectrum, normalised by the source's size.
+    void ComputeFFTImage(const CMx<double>& real, const CMx<double>& imaginary, CMx<double>& output,
+                         int iDisplayTransform, int iKind, int iKConvention, const CImageSTM* pSource,
+                         FFTValueFunction valueFunction);
+    void SetFFTZUnit(int iDisplayTransform, int iKind, int iValueCode, const CImageSTM* pSource);
+    void SetupFFTImageHeader(const CImageSTM* pSource, int iKind, int iKConvention);
+    bool IsFFTImage() const;
+    // Two square images of one size; a new image owned by the caller, or null.
+    static CImageSTM* CrossCorrelationFFT(const CImageSTM* pA, const CImageSTM* pB);
+    // Divides every value of a correlation image by the overlap of its lag.
+    void NormalizeByOverlap();
+
+    // Display bitmap and resampling (ImageSTMDisplayBitmap.cpp, ImageSTMResampling.cpp).
+    static constexpr const char* SECTION_REPRESENTATION_SETTINGS = "Representation Settings";
+    static constexpr const char* KEY_INTERPOLATE_METHOD = "Interpolate method";
+    // A record of the affine map x' = a x + c y + tx, y' = b x + d y + ty of matrix positions
+    // (x = column, y = row).
+    struct AffineCorrection_t
+    {
+        double tx;
+        double ty;
+        double c;
+        double d;
+        double a;
+        double b;
+    };
+    // A linearisation law p' = (k2 p + k1) p; the first number is not used.
+    struct LinearizationLaw_t
+    {
+        float k0;
+        float k1;
+        float k2;
+    };
+    // A scattered point of the gridding: three doubles, deleted through its virtual destructor.
+    class CScatteredPoint
+    {
+    public:
+        CScatteredPoint(double x, double y, double z) : m_lfX(x), m_lfY(y), m_lfZ(z) {}
+        virtual ~CScatteredPoint() = default;
+        double m_lfX;
+        double m_lfY;
+        double m_lfZ;
+    };
+
+    // The top view's 24-bit (or 32-bit) palette bitmap for a destination of width x height, with
+    // "Interpolate method" of "Representation Settings": its size W x H (multiples of 4 keeping
+    // the image's aspect) goes to the outputs. The cache is rebuilt only when the redraw flag is
+    // set or the size changed (unless bKeepCache). With bHandOver the resampled matrix replaces
+    // the caller's (*ppResampled, deleted). 0, or -1 when memory runs out.
+    int BuildDisplayBitmap(bool bHandOver, int width, int height, int bitsPerPixel, bool bKeepCache,
+                           int* pOutWidth, int* pOutHeight, CMx<double>** ppResampled, bool bWaitCursor);
+    // Fills the image from points listed on a regular raster (X fast or Y fast), the reverse flags
+    // running columns or rows backwards; columns and rows are for the scattered-point gridding,
+    // -1 letting it choose. FALSE for points that form no raster, which need the scattered-point
+    // interpolator of the image processes.
+    BOOL InterpolateScattered(CArray<CScatteredPoint*>& points, const CString& xUnit, const CString& yUnit,
+                              const CString& zUnit, bool bDeletePoints, bool bReverseColumns,
+                              bool bReverseRows, int columns, int rows);
+    // Re-samples the image in place through the inverse of the map; pixels mapped from outside
+    // keep the mean. FALSE (a message, the image unchanged) without memory.
+    BOOL ApplyAffineCorrection(const AffineCorrection_t& correction, bool bProgress);
+    BOOL ApplyAffineCorrections(const CArray<AffineCorrection_t>& corrections, bool bProgress);
+    // A new image owned by the caller, or null without memory.
+    CImageSTM* Linearize(const LinearizationLaw_t& columnsLaw, const LinearizationLaw_t& rowsLaw) const;
+
+    // Image drawing (ImageSTMDrawing.cpp). Row 0 is the bottom line of the picture and column 0
+    // its rightmost column.
+    // The top view (slot 38): the display bitmap (at the DC's colour depth) scaled into width x
+    // height at (x, y) keeping the image's aspect, through DrawDib (smooth) or, once after
+    // m_bPrintOnce, StretchDIBits. The display bitmap's error, or the blit's result.
+    int StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y);
+    // The 3D view: the scene rendered at width x height (cached until the redraw flag is set) and
+    // blitted at (x, y). Without a 3D renderer the top view is drawn instead, with a log line.
+    void DrawImage(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y,
+                   const CArray<CGraphicLayer*>* pLayers, bool bWaitCursor);
+    // The display column (from the left edge) and the row of a position in the drawn picture.
+    void BitmapToMatrix(int x, int y, int* pColumn, int* pRow, bool bClamp) const;
+    // The position of a display column and a row in the drawn picture; either output may be null.
+    void MatrixToBitmap(int column, int row, int* pX, int* pY, bool bFlip) const;
+    // Puts the first marker on a pixel centre, keeping its segment from the anchor diagonal.
+    void SnapMarker();
+    // The four markers onto the same pixels of the target's picture.
+    void TransferMarkers(CImageSTM* pTarget) const;
+    // The top view at width x height over white, as a new codec bitmap owned by the caller; null
+    // on failure.
+    CxImage* RenderToCodecImage(int width, int height);
+
+private:
+    // Both offsets: the older key moves to the current one.
+    CMeasure GetScanOffset(const char* pszOldKey, const char* pszKey, const CMeasure& amplitude);
+    void SetScanOffset(const char* pszOldKey, const char* pszKey, const CMeasure& offset);
+
+    // What both copy constructors share after the typed copy.
+    void CopyImageFrom(const CImageSTM& source);
+};

@@ -1,0 +1,249 @@
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "controls/ProgressInStatus.h"
+#include "data/ImageSTM.h"
+#include "foundation/Interpolation.h"
+#include "foundation/Logger.h"
+#include "foundation/Matrix3x3.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/Rounding.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace
+{
+// A copy of the image with all its values, or null (logged) when memory runs out.
+std::unique_ptr<CImageSTM> CopyWithValues(const CImageSTM* pSource, const char* pszCaller)
+{
+    std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pSource));
+    if (!pCopy || pCopy->GetRows() != pSource->GetRows() || pCopy->GetColumns() != pSource->GetColumns())
+    {
+        LogMessage("[CImageSTM::%s] No memory for a copy of %d x %d", pszCaller, pSource->GetColumns(),
+                   pSource->GetRows());
+        return nullptr;
+    }
+    return pCopy;
+}
+
+// The regular ratio of a step to the raster's first step.
+bool IsSameStep(double step, double first, double tolerance, bool bInclusive)
+{
+    const double deviation = std::abs(1.0 - step / first);
+    return bInclusive ? deviation <= tolerance : deviation < tolerance;
+}
+} // namespace
+
+BOOL CImageSTM::ApplyAffineCorrection(const AffineCorrection_t& correction, bool bProgress)
+{
+    std::unique_ptr<CImageSTM> pCopy = CopyWithValues(this, "ApplyAffineCorrection");
+    if (!pCopy)
+    {
+        ShowMessage("No enough memory for correction");
+        return FALSE;
+    }
+    CWaitCursor wait;
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    const double mean = GetMeanValue();
+    m_mxData.Fill(mean);
+    std::unique_ptr<CProgressInStatus> pProgress(
+        bProgress ? new CProgressInStatus("Correcting SPM Image", rows) : nullptr);
+    const double forward[3][3] = {{correction.a, correction.b, 0.0},
+                                  {correction.c, correction.d, 0.0},
+                                  {correction.tx, correction.ty, 1.0}};
+    double m[3][3];
+    InvertMatrix3x3(forward, m);
+    for (int i = 0; i < rows; ++i)
+    {
+        double* pRow = m_mxData[i];
+        for (int j = 0; j < columns; ++j)
+        {
+            const double xs = j * m[0][0] + i * m[1][0] + m[2][0];
+            const double ys = j * m[0][1] + i * m[1][1] + m[2][1];
+            const double cell = std::floor(xs);
+            const double line = std::floor(ys);
+            // A position that maps into no full cell (or no number at all) keeps the mean.
+            if (cell >= 0 && cell < columns - 1 && line >= 0 && line < rows - 1)
+                pRow[j] = pCopy->m_mxData.GetValueAt(xs, ys);
+        }
+        if (pProgress)
+            pProgress->StepIt();
+    }
+    UpdateZAmplitude();
+    return TRUE;
+}
+
+BOOL CImageSTM::ApplyAffineCorrections(const CArray<AffineCorrection_t>& corrections, bool bProgress)
+{
+    for (int i = 0; i < corrections.GetSize(); ++i)
+        if (!ApplyAffineCorrection(corrections[i], bProgress))
+            return FALSE;
+    return TRUE;
+}
+
+CImageSTM* CImageSTM::Linearize(const LinearizationLaw_t& columnsLaw, const LinearizationLaw_t& rowsLaw) const
+{
+    std::unique_ptr<CImageSTM> pResult = CopyWithValues(this, "Linearize");
+    if (!pResult)
+        return nullptr;
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    pResult->m_mxData.Fill(GetMeanValue() + 0.5);
+    CWaitCursor wait;
+    const bool bCalibration = IsLinearCalibrationImage();
+    CProgressInStatus progress("Linearizing", bCalibration ? rows : 2 * rows);
+    const float step = bCalibration ? 1.0f : 0.5f;
+    for (float y = 0.0f; y < static_cast<float>(rows); y += step)
+    {
+        const int targetRow = RoundToNearestInt((rowsLaw.k2 * y + rowsLaw.k1) * y);
+        for (float x = 0.0f; x < static_cast<float>(columns); x += step)
+        {
+            const int targetColumn = RoundToNearestInt((columnsLaw.k2 * x + columnsLaw.k1) * x);
+            if (targetColumn < 0 || targetColumn >= columns || targetRow < 0 || targetRow >= rows)
+                continue;
+            if (bCalibration)
+            {
+                // Only the marks of a calibration image move.
+                const double value = m_mxData[static_cast<int>(y)][static_cast<int>(x)];
+                if (value == 1.0)
+                    pResult->m_mxData[targetRow][targetColumn] = value;
+            }
+            else
+                pResult->m_mxData[targetRow][targetColumn] = BilinearInterpolate(m_mxData, y, x);
+        }
+        progress.StepIt();
+    }
+    return pResult.release();
+}
+
+BOOL CImageSTM::InterpolateScattered(CArray<CScatteredPoint*>& points, const CString& xUnit,
+                                     const CString& yUnit, const CString& zUnit, bool bDeletePoints,
+                                     bool bReverseColumns, bool bReverseRows, int, int)
+{
+    const int n = points.GetSize();
+    // Without points there are no extents to record.
+    if (n == 0)
+    {
+        LogMessage("[CImageSTM::InterpolateScattered] No points");
+        return FALSE;
+    }
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> z;
+    try
+    {
+        x.resize(static_cast<std::size_t>(n));
+        y.resize(static_cast<std::size_t>(n));
+        z.resize(static_cast<std::size_t>(n));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CImageSTM::InterpolateScattered] No memory for %d points", n);
+        return FALSE;
+    }
+    double xMaximum = -DBL_MAX;
+    double xMinimum = DBL_MAX;
+    double yMaximum = -DBL_MAX;
+    double yMinimum = DBL_MAX;
+    for (int i = 0; i < n; ++i)
+    {
+        CScatteredPoint* pPoint = points[i];
+        x[i] = pPoint ? pPoint->m_lfX : 0.0;
+        y[i] = pPoint ? pPoint->m_lfY : 0.0;
+        z[i] = pPoint ? pPoint->m_lfZ : 0.0;
+        if (bDeletePoints)
+        {
+            delete pPoint;
+            points[i] = nullptr;
+        }
+        xMaximum = std::max(xMaximum, x[i]);
+        xMinimum = std::min(xMinimum, x[i]);
+        yMaximum = std::max(yMaximum, y[i]);
+        yMinimum = std::min(yMinimum, y[i]);
+    }
+
+    // The raster: its first steps along X and Y, which axis runs fast and how many points it has.
+    constexpr double STEP_TOLERANCE = 0.0001;
+    bool bDxKnown = false;
+    bool bDyKnown = false;
+    double dx = -1.0;
+    double dy = -1.0;
+    bool bXFast = false;
+    int nX = 1;
+    int nY = 1;
+    double xMaximumSoFar = x[0];
+    double xMinimumSoFar = xMaximumSoFar;
+    double yMaximumSoFar = y[0];
+    double yMinimumSoFar = yMaximumSoFar;
+    for (int i = 1; i < n; ++i)
+    {
+        xMaximumSoFar = std::max(xMaximumSoFar, x[i]);
+        xMinimumSoFar = std::min(xMinimumSoFar, x[i]);
+        yMaximumSoFar = std::max(yMaximumSoFar, y[i]);
+        yMinimumSoFar = std::min(yMinimumSoFar, y[i]);
+        if (!bDxKnown && x[i] != x[0])
+        {
+            dx = x[i] - x[0];
+            bDxKnown = true;
+            if (bDyKnown)
+                nY = i;
+        }
+        if (!bDyKnown && y[i] != y[0])
+        {
+            dy = y[i] - y[0];
+            bDyKnown = true;
+            if (bDxKnown)
+            {
+                bXFast = true;
+                nX = i;
+            }
+        }
+        const double sx = std::abs(x[i] - x[i - 1]);
+        const double sy = std::abs(y[i] - y[i - 1]);
+        bool bRegular = true;
+        if (bDxKnown && !bDyKnown)
+            bRegular = IsSameStep(sx, dx, STEP_TOLERANCE, true);
+        else if (bDyKnown && !bDxKnown)
+            bRegular = IsSameStep(sy, dy, STEP_TOLERANCE, true);
+        else if (bDxKnown && bDyKnown && bXFast)
+            bRegular = (IsSameStep(sx, dx, STEP_TOLERANCE, false) && sy == 0.0) ||
+                       (sx == xMaximumSoFar - xMinimumSoFar && IsSameStep(sy, dy, STEP_TOLERANCE, false));
+        else if (bDxKnown && bDyKnown)
+            bRegular = (IsSameStep(sy, dy, STEP_TOLERANCE, false) && sx == 0.0) ||
+                       (sy == yMaximumSoFar - yMinimumSoFar && IsSameStep(sx, dx, STEP_TOLERANCE, false));
+        if (!bRegular)
+        {
+            LogMessage(
+                "[CImageSTM::InterpolateScattered] The %d points form no raster (point %d); they need the "
+                "scattered-point interpolator",
+                n, i);
+            return FALSE;
+        }
+    }
+
+    const int rows = bXFast ? n / nX : nY;
+    const int columns = bXFast ? nX : n / nY;
+    SetSize(rows, columns);
+    if (GetRows() != rows || GetColumns() != columns)
+        return FALSE;
+    for (int k = 0; k < rows * columns; ++k)
+    {
+        int row = bXFast ? k / columns : k % rows;
+        int column = bXFast ? k % columns : k / rows;
+        if (bReverseColumns)
+            column = columns - 1 - column;
+        if (bReverseRows)
+            row = rows - 1 - row;
+        m_mxData[row][column] = z[k];
+    }
+    UpdateLimits();
+    SetXAmplitude(CMeasure(xMaximum - xMinimum, xUnit));
+    SetFastScanOffset(CMeasure(xMinimum, xUnit));
+    SetYAmplitude(CMeasure(yMaximum - yMinimum, yUnit));
+    SetSlowScanOffset(CMeasure(yMinimum, yUnit));
+    SetZAmplitude(CMeasure(GetMaximum() - GetMinimum(), zUnit));
+    return TRUE;
+}

@@ -1,0 +1,39 @@
+#include "dsp/DspWindowMessages.h"
+
+#include <array>
+#include <atomic>
+
+#include "platform/ui/Wnd.h"
+
+namespace
+{
+std::atomic<DspWindowPoster> s_pPoster{nullptr};
+std::array<std::atomic<HWND>, DSP_WINDOWS> s_arrWindows{};
+} // namespace
+
+void SetDspWindow(int iWindow, HWND hWnd)
+{
+    if (iWindow >= 0 && iWindow < DSP_WINDOWS)
+        s_arrWindows[static_cast<std::size_t>(iWindow)].store(hWnd, std::memory_order_release);
+}
+
+HWND GetDspWindow(int iWindow)
+{
+    return iWindow >= 0 && iWindow < DSP_WINDOWS
+               ? s_arrWindows[static_cast<std::size_t>(iWindow)].load(std::memory_order_acquire)
+               : nullptr;
+}
+
+void SetDspWindowPoster(DspWindowPoster pPoster)
+{
+    s_pPoster.store(pPoster, std::memory_order_release);
+}
+
+BOOL PostToDspWindow(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const DspWindowPoster pPoster = s_pPoster.load(std::memory_order_acquire))
+        return pPoster(iWindow, message, wParam, lParam);
+    // A window destroyed meanwhile keeps its handle unused, so the post is simply dropped.
+    const HWND hWnd = GetDspWindow(iWindow);
+    return hWnd && PostMessage(hWnd, message, wParam, lParam);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/Types.h"
+
+// The private messages that the board objects post from their receiving threads, and the road
+// they take: a board's thread never touches a window; it posts, through the window layer, to the
+// window that the acquisition frame registered for the target.
+
+// wParam the message the frame sends on to every open acquisition panel, lParam its lParam.
+inline constexpr UINT WM_RELAY_TO_PANELS = 0x8090;
+inline constexpr UINT WM_SAMPLING_FREQUENCY_CHANGED = 0x809A;
+inline constexpr UINT WM_DSP_EVENT_0 = 0x80AA;
+inline constexpr UINT WM_LITHO_DSP_GO = 0x80AB;
+// lParam a heap DspDataBlock with the payload of a frame-data block; the frame takes its data and
+// deletes it.
+inline constexpr UINT WM_DSP_FRAME_DATA = 0x80C3;
+// wParam the event's first argument.
+inline constexpr UINT WM_APPROACH_DSP_EVENT = 0x80F6;
+// A new set point from the firmware: wParam the set point in DAC units of the feedback input (an
+// int carried through LPARAM), lParam the mode. The scan bar turns it into its set point's unit,
+// sets it without notifying, applies it as its Send command does, and adds the change to the
+// jumping set point (modes 2 to 5) or the spectroscopy-imaging set point (modes 6 to 8).
+inline constexpr UINT WM_DSP_SET_POINT_EVENT = 0x80FC;
+
+// Posted by the DSP thread. A line of the scan is in the images: wParam the line, lParam the points
+// per line (16 bits each).
+inline constexpr UINT WM_LINE_ACQUIRED = 0x800F;
+// wParam a heap CString the frame shows in its wait window and frees, lParam 1; the hide message
+// has no parameters.
+inline constexpr UINT WM_SHOW_WAIT_TEXT = 0x8054;
+inline constexpr UINT WM_HIDE_WAIT_TEXT = 0x8055;
+// lParam a heap CAfxMessageBoxInfo that the receiver shows and deletes.
+inline constexpr UINT WM_SHOW_MESSAGE_BOX = 0x80B9;
+// To the main channel viewer: wParam the line just stored.
+inline constexpr UINT WM_GENERAL_SCREEN_LINE = 0x80D5;
+// To the zoom preview after every line, no parameters.
+inline constexpr UINT WM_THREAD_UPDATE = 0x8057;
+// To the optical-fibre etching dialog when the board ended an etching.
+inline constexpr UINT WM_FIBER_ETCHING_FINISHED = 0x804D;
+
+enum eDspWindow
+{
+    DSP_WINDOW_ACQUISITION_FRAME,
+    DSP_WINDOW_LITHOGRAPHY_DIALOG,
+    DSP_WINDOW_SCAN_BAR,
+    DSP_WINDOW_APPROACH_MOTOR_DIALOG,
+    DSP_WINDOW_MAIN_CHANNEL_VIEWER,
+    DSP_WINDOW_ZOOM_PREVIEW,
+    DSP_WINDOW_FIBER_ETCHING_DIALOG,
+    DSP_WINDOWS
+};
+
+// The window of a target while it exists; null when it goes. Any thread.
+void SetDspWindow(int iWindow, HWND hWnd);
+HWND GetDspWindow(int iWindow);
+
+// Takes every post in place of the windows while it is installed (tests observe the posts so);
+// called from any thread, so it must not wait for the GUI thread. Null removes it.
+using DspWindowPoster = BOOL (*)(int iWindow, UINT message, WPARAM wParam, LPARAM lParam);
+void SetDspWindowPoster(DspWindowPoster pPoster);
+
+// Posts to the target's window; FALSE when it has none or the post failed.
+BOOL PostToDspWindow(int iWindow, UINT message, WPARAM wParam, LPARAM lParam);

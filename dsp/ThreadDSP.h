@@ -1,0 +1,152 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "foundation/CommonThread.h"
+#include "platform/win/Types.h"
+
+class CDADoc;
+class CDsp;
+
+// Actions of the DSP thread's loop; their names are those of GetThreadActionName.
+inline constexpr int THREAD_DO_NOTHING = 0;
+inline constexpr int THREAD_FINISH = 1;
+inline constexpr int THREAD_DO_SCANXY = 2;
+inline constexpr int THREAD_DO_APPROACH_DCMOTOR = 7;
+inline constexpr int THREAD_DO_MOVE_FORWARD_DCMOTOR = 8;
+inline constexpr int THREAD_DO_MOVE_BACKWARD_DCMOTOR = 9;
+inline constexpr int THREAD_DO_STOP_MOVE_DCMOTOR = 10;
+inline constexpr int THREAD_DO_STEP_FORWARD_DCMOTOR = 11;
+inline constexpr int THREAD_DO_STEP_BACKWARD_DCMOTOR = 12;
+inline constexpr int THREAD_DO_PHOTODIODE_TUNE = 14;
+inline constexpr int THREAD_DO_SCANXY_AFM_JUMP = 15;
+inline constexpr int THREAD_DO_UP = 16;
+inline constexpr int THREAD_DO_DOWN = 17;
+inline constexpr int THREAD_DO_MULTIMOTOR_MOTION = 18;
+inline constexpr int THREAD_DO_MULTIMOTOR_STEPMOTION = 19;
+inline constexpr int THREAD_DO_MIDDLE = 20;
+inline constexpr int THREAD_DO_FIND_SETPOINT_DCMOTOR = 21;
+inline constexpr int THREAD_DO_POINT = 22;
+inline constexpr int THREAD_DO_GET_Z = 23;
+inline constexpr int THREAD_DO_FORCE_CLAMP = 24;
+inline constexpr int THREAD_DO_FINISH_PROCESSING_LINES = 25;
+
+// Y scan modes of the scan options.
+inline constexpr int Y_SCAN_ONLY_DOWN = 0;
+inline constexpr int Y_SCAN_ONLY_UP = 1;
+inline constexpr int Y_SCAN_UP_AND_DOWN = 2;
+
+// The largest number of points per line a line block may give.
+inline constexpr int DSP_MAX_POINTS_PER_LINE = 8192;
+// Header words of a scan line block (word 3 is the payload of one line direction).
+inline constexpr int DSP_LINE_HEADER_LINE = 7;
+inline constexpr int DSP_LINE_HEADER_POINTS = 8;
+inline constexpr int DSP_LINE_HEADER_BACKWARD = 9;
+inline constexpr int DSP_LINE_HEADER_LINES = 10;
+inline constexpr int DSP_LINE_HEADER_OFFSET_X = 11;
+inline constexpr int DSP_LINE_HEADER_OFFSET_Y = 12;
+inline constexpr int DSP_LINE_HEADER_DIRECTION = 13;
+inline constexpr int DSP_LINE_HEADER_SECOND_OFFSET_X = 14;
+inline constexpr int DSP_LINE_HEADER_SECOND_OFFSET_Y = 15;
+inline constexpr int DSP_LINE_HEADER_MODE = 16;
+inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_FORWARD = 17;
+inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_BACKWARD = 18;
+inline constexpr int DSP_LINE_HEADER_Z_OFFSET = 24;
+inline constexpr int DSP_LINE_HEADER_Z_OFFSET_2 = 25;
+// Header word 16 of a spectroscopy-imaging block.
+inline constexpr int DSP_LINE_MODE_SPECTROSCOPY_IMAGING = 2;
+// DPRAM word 2 reads this when the board ended an optical-fibre etching.
+inline constexpr int DSP_FIBER_ETCHING_FINISHED = 1234;
+
+// The one worker thread that runs the long jobs of the board: the scan and the one-shot moves of
+// the tip to a line. Other threads never run these jobs themselves: they set the thread's action
+// and wait for its acknowledge (CMicro::StopThread, RestartThread). A one-shot action is
+// acknowledged once it is done and holds the thread until its controller sets the next action.
+// The thread never touches a window: it posts.
+class CThreadDSP : public CCommonThread
+{
+public:
+    CThreadDSP();
+    // Finishes the loop and waits for it within the thread's stop bound.
+    ~CThreadDSP() override;
+
+    // Takes effect at the loop's next look; logs the name when the action changes. Any thread.
+    void SetAction(int iAction);
+    int GetAction() const { return m_iAction; }
+    int GetAck() const { return m_iAck; }
+    // Reports the action done and waits until the controller moves it on (or the thread stops).
+    void CompleteAction(int iAction);
+    // The line position becomes iLine and the tip goes to column 0 of that line.
+    BOOL MoveToLine(int iLine);
+    // 500 / line frequency - 5 ms, at least 1 ms: the pacing of lines without a real board.
+    void UpdateSleepTime(double lfScanFrequencyHz);
+    float GetSleepTime() const { return m_fSleepTime; }
+
+    // The scan (THREAD_DO_SCANXY). FALSE when the board did not start it; the thread goes idle.
+    BOOL ScanXY();
+    // Waits for the next line block and writes it into the images. TRUE when a line came.
+    BOOL ReadScanBlock();
+    // Every line and direction of a block into the images; FALSE (logged) for a block that does
+    // not hold what its header promises, which then writes nothing.
+    BOOL ProcessLineBlock(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
+                          int iPayloadWords);
+    // One direction of one line: iWords payload words from piPayload.
+    BOOL WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int* piPayload, int iWords, BOOL bForward,
+                             BOOL bRetrace);
+    // The housekeeping after every line: the line position moves on, frames end, the parameters
+    // follow the settings. FALSE when the board did not take the scan up again.
+    BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
+    void OnFrameFinished();
+    // The line after iLine in the Y scan mode: the direction turns (*piDirection) or the line
+    // jumps at an end of the image, and *pbFrameEnd tells whether a frame ended there.
+    static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);
+    // Writes every scan parameter into its DPRAM word (unchanged words are not transferred).
+    void WriteScanParameters();
+
+    // The line position as a line index of the image; a position more than 20 % outside the image
+    // warns of the continuous scan and restarts in the middle.
+    void SetUpdateLineFromIndex(int iIndex);
+    int GetCurrentLine() const;
+    void ReverseDirection();
+    int GetUpdateLineSentido() const { return m_iUpdateLineSentido; }
+
+    std::atomic<bool> m_bJumping{false};
+    std::atomic<bool> m_bSpectroscopyImagingMode{false};
+    std::atomic<int> m_iRampPointsForward{0};
+    std::atomic<int> m_iRampPointsBackward{0};
+
+private:
+    static UINT ThreadProc(CCommonThread* pThread);
+    void Run();
+    void RunAction(int iAction);
+    void Finish();
+    // Waits up to dwMs, less when the action changes.
+    void WaitForActionChange(int iAction, DWORD dwMs);
+    bool IsRunning(int iAction) const { return m_iAction == iAction && !m_bStopThread; }
+    // With the document's line-copy mutex held.
+    BOOL CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,
+                     BOOL bRetrace);
+    // Polls every 10 ms, within the board's bound, until the echo is iCode (bEqual) or is not.
+    BOOL WaitForEcho(int iCode, bool bEqual);
+
+    std::atomic<ULONGLONG> m_ulFrameStart{0};
+    std::atomic<int> m_iPreviousLineClock{0};
+    std::atomic<int> m_iCurrentLineClock{0};
+    std::atomic<float> m_fSleepTime{1.0f};
+    std::atomic<bool> m_bFirstTime{true};
+    std::atomic<int> m_iAction{THREAD_DO_NOTHING};
+    std::atomic<int> m_iAck{THREAD_DO_NOTHING};
+    std::atomic<double> m_lfUpdateLine{0.0};
+    std::atomic<int> m_iUpdateLineSentido{1};
+    std::atomic<int> m_iFramesFinished{0};
+    HANDLE m_hActionChanged = nullptr;
+    struct LineRow_t
+    {
+        int iColumn;
+        short* psRow;
+    };
+    // The samples of one line direction and the image rows they go to, reused from line to line.
+    std::vector<short> m_arrSamples;
+    std::vector<LineRow_t> m_arrRows;
+};

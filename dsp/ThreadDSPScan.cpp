@@ -1,0 +1,356 @@
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/AfxMessageBoxInfo.h"
+#include "foundation/Logger.h"
+#include "foundation/Rounding.h"
+#include "platform/win/Array.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr DWORD BLOCK_POLL_MS = 10;
+// The Y scan without scan options: towards increasing lines, a frame end at the top.
+constexpr int DEFAULT_Y_SCAN_MODE = Y_SCAN_ONLY_DOWN;
+// How far the line position may leave the image before the scan restarts in the middle.
+constexpr double LINE_POSITION_MARGIN = 0.2;
+constexpr int LARGE_MATRIX_POINTS = 1024;
+
+int ClampToInt(long long llValue)
+{
+    if (llValue > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (llValue < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(llValue);
+}
+
+void PostMessageBox(const char* pszText)
+{
+    auto* pInfo = new (std::nothrow) CAfxMessageBoxInfo(pszText, 0, 0);
+    if (pInfo && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX, 0,
+                                  reinterpret_cast<LPARAM>(pInfo)))
+        delete pInfo;
+}
+} // namespace
+
+BOOL CThreadDSP::ScanXY()
+{
+    if (m_bFirstTime.exchange(false))
+        m_ulFrameStart = GetTickCount64();
+    WriteScanParameters();
+    CMicro* pMicro = GetMicro();
+    if (!pMicro || !pMicro->DoDSPAction(DO_SCANXY))
+    {
+        LogMessage("[CThreadDSP::ScanXY] The board did not start the scan");
+        SetAction(THREAD_DO_NOTHING);
+        return FALSE;
+    }
+    while (IsRunning(THREAD_DO_SCANXY))
+    {
+        KeepAlive();
+        if (!CDPRam::IsDspBoardPresent())
+        {
+            WaitForActionChange(THREAD_DO_SCANXY, static_cast<DWORD>(m_fSleepTime));
+            if (!IsRunning(THREAD_DO_SCANXY))
+                break;
+        }
+        else if (!ReadScanBlock())
+            continue;
+        if (m_iAction != THREAD_DO_SCANXY)
+            if (CDPRam* pDPRam = GetDPRam())
+                pDPRam->SetActionAndWait(DO_PAUSE_DSP, 1);
+        const int iLine = GetCurrentLine();
+        const int iPoints = GetDsp() ? GetDsp()->m_iNumPoints.load() : 0;
+        AfterLine(TRUE, m_iAction == THREAD_DO_SCANXY);
+        // A line the images do not hold is never announced.
+        if (iLine >= 0 && iLine < iPoints)
+            PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_LINE_ACQUIRED,
+                            static_cast<WPARAM>(iLine & 0xFFFF), static_cast<LPARAM>(iPoints & 0xFFFF));
+    }
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetActionAndWait(DO_PAUSE_DSP, -1);
+    return TRUE;
+}
+
+BOOL CThreadDSP::ReadScanBlock()
+{
+    CDsp* pDsp = GetDsp();
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDsp || !pDPRam)
+        return FALSE;
+    const DWORD dwBound = pDsp->GetResponseBound();
+    const ULONGLONG ulStart = GetTickCount64();
+    CArray<int> arrHeader;
+    for (;;)
+    {
+        KeepAlive();
+        if (pDPRam->GetDPRamWord2() == DSP_FIBER_ETCHING_FINISHED)
+        {
+            SetAction(THREAD_DO_NOTHING);
+            pDPRam->SetActionAndWait(DO_NOTHING, -1);
+            PostToDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, WM_FIBER_ETCHING_FINISHED, 0, 0);
+            return FALSE;
+        }
+        if (!IsRunning(THREAD_DO_SCANXY))
+            return FALSE;
+        int iWords = 0;
+        const std::unique_ptr<int[]> piPayload =
+            pDsp->GetNewData(&iWords, &arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
+        if (piPayload)
+        {
+            if (ProcessLineBlock(pDsp, arrHeader.GetData(), arrHeader.GetSize(), piPayload.get(), iWords))
+            {
+                PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_GENERAL_SCREEN_LINE,
+                                static_cast<WPARAM>(GetCurrentLine()), 0);
+                return TRUE;
+            }
+            continue;
+        }
+        if (GetTickCount64() - ulStart >= dwBound)
+        {
+            LogMessage("[CThreadDSP::ReadScanBlock] No line came within %u ms",
+                       static_cast<unsigned>(dwBound));
+            return FALSE;
+        }
+        WaitForActionChange(THREAD_DO_SCANXY, BLOCK_POLL_MS);
+    }
+}
+
+BOOL CThreadDSP::ProcessLineBlock(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
+                                  int iPayloadWords)
+{
+    if (!pDsp || !piHeader || iHeaderWords < DSP_BLOCK_HEADER_WORDS || !piPayload || iPayloadWords < 0)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a line block without its header or payload");
+        return FALSE;
+    }
+    const int iPoints = piHeader[DSP_LINE_HEADER_POINTS];
+    const int iWords = piHeader[DSP_HEADER_LENGTH];
+    const int iLines = piHeader[DSP_LINE_HEADER_LINES];
+    const bool bBackward = piHeader[DSP_LINE_HEADER_BACKWARD] == 1;
+    if (piHeader[DSP_LINE_HEADER_MODE] == DSP_LINE_MODE_SPECTROSCOPY_IMAGING)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a spectroscopy-imaging line: no settings take it");
+        return FALSE;
+    }
+    if (iPoints < 1 || iPoints > DSP_MAX_POINTS_PER_LINE)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a line block of %d points", iPoints);
+        return FALSE;
+    }
+    // Two 16-bit samples to a word: each point holds the same whole number of channels.
+    if (iWords < 1 || (2LL * iWords) % iPoints != 0)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a line block of %d words for %d points", iWords,
+                   iPoints);
+        return FALSE;
+    }
+    if (iLines != 1 && iLines != 2)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a line block of %d lines", iLines);
+        return FALSE;
+    }
+    const int iDirections = bBackward ? 2 : 1;
+    if (static_cast<long long>(iLines) * iDirections * iWords > iPayloadWords)
+    {
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a line block of %d payload words: its header "
+                   "asks for %lld",
+                   iPayloadWords, static_cast<long long>(iLines) * iDirections * iWords);
+        return FALSE;
+    }
+    for (int i = 0; i < iLines; ++i)
+    {
+        const int* piLine = piPayload + static_cast<std::size_t>(i) * iDirections * iWords;
+        WriteLineIntoImages(pDsp, piHeader, piLine, iWords, TRUE, i == 1);
+        if (bBackward)
+            WriteLineIntoImages(pDsp, piHeader, piLine + iWords, iWords, FALSE, i == 1);
+    }
+    return TRUE;
+}
+
+BOOL CThreadDSP::WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int* piPayload, int iWords,
+                                     BOOL bForward, BOOL bRetrace)
+{
+    const int iPoints = piHeader[DSP_LINE_HEADER_POINTS];
+    const int iChannels = 2 * iWords / iPoints;
+    const int iBoardPoints = pDsp->m_iNumPoints;
+    pDsp->m_iNumPoints = iPoints;
+    // The second offset's scaling needs the XY gain of the scan parameters; unscaled without them.
+    pDsp->SetOffsetDAC(ClampToInt(static_cast<long long>(piHeader[DSP_LINE_HEADER_OFFSET_X]) +
+                                  piHeader[DSP_LINE_HEADER_SECOND_OFFSET_X]),
+                       ClampToInt(static_cast<long long>(piHeader[DSP_LINE_HEADER_OFFSET_Y]) +
+                                  piHeader[DSP_LINE_HEADER_SECOND_OFFSET_Y]));
+    pDsp->m_iZOffsetDAC = ClampToInt(static_cast<long long>(piHeader[DSP_LINE_HEADER_Z_OFFSET]) +
+                                     piHeader[DSP_LINE_HEADER_Z_OFFSET_2]);
+    m_iRampPointsForward = piHeader[DSP_LINE_HEADER_RAMP_POINTS_FORWARD];
+    m_iRampPointsBackward = piHeader[DSP_LINE_HEADER_RAMP_POINTS_BACKWARD];
+    if (CDPRam* pDPRam = GetDPRam())
+    {
+        pDPRam->SetDPRamWord4(std::bit_cast<float>(piHeader[DSP_HEADER_FLOAT_FOR_DPRAM]));
+        pDPRam->SetDPRamWord6(
+            ClampToInt(iBoardPoints / 2 -
+                       (iPoints / 2 - static_cast<long long>(piHeader[DSP_LINE_HEADER_LINE]))),
+            FALSE);
+    }
+
+    CDADoc* pDoc = GetDADoc();
+    const CChannelsManagerInput* pChannels = GetChannelsManagerInput();
+    if (!pDoc || !pChannels)
+        return TRUE;
+    bool bResize = false;
+    for (int j = 0; j < iChannels && !bResize; ++j)
+    {
+        const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(
+            bForward != FALSE, pChannels->GetBlockColumnDataIndex(j, bRetrace != FALSE));
+        bResize = pImage && pImage->GetRows() > 0 &&
+                  (pImage->GetRows() != iPoints || pImage->GetColumns() != iPoints);
+    }
+    if (bResize)
+    {
+        if (!pDoc->LockMutex(DADOC_MUTEX_RESIZE, "CThreadDSP::WriteLineIntoImages"))
+            return FALSE;
+        pDoc->ResizeDataMatrix(iPoints, iPoints >= LARGE_MATRIX_POINTS);
+        pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
+    }
+    m_arrSamples.resize(2 * static_cast<std::size_t>(iWords));
+    std::memcpy(m_arrSamples.data(), piPayload, static_cast<std::size_t>(iWords) * sizeof(int));
+    if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::WriteLineIntoImages"))
+        return FALSE;
+    const BOOL bCopied = CopyColumns(pDoc, m_arrSamples.data(), iPoints, iChannels, bForward, bRetrace);
+    pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    return bCopied;
+}
+
+BOOL CThreadDSP::CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,
+                             BOOL bRetrace)
+{
+    const CChannelsManagerInput* pChannels = pDoc->GetChannelsManagerInput();
+    const int iLine = GetCurrentLine();
+    BOOL bCopied = TRUE;
+    // The rows to fill, by block column; the samples are then read once, in their order.
+    m_arrRows.clear();
+    for (int j = 0; j < iChannels; ++j)
+    {
+        CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(
+            bForward != FALSE, pChannels->GetBlockColumnDataIndex(j, bRetrace != FALSE));
+        if (!pImage || pImage->GetRows() == 0)
+            continue;
+        if (pImage->GetColumns() != iPoints || iLine < 0 || iLine >= pImage->GetRows())
+        {
+            LogMessage("[CThreadDSP::WriteLineIntoImages] Line %d of %d points does not fit a %d x %d image",
+                       iLine, iPoints, pImage->GetRows(), pImage->GetColumns());
+            bCopied = FALSE;
+            continue;
+        }
+        m_arrRows.push_back({j, pImage->m_mxData[iLine]});
+    }
+    for (int i = 0; i < iPoints; ++i)
+    {
+        const short* psPoint = psSamples + static_cast<std::size_t>(i) * iChannels;
+        for (const LineRow_t& row : m_arrRows)
+            row.psRow[i] = psPoint[row.iColumn];
+    }
+    return bCopied;
+}
+
+BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
+{
+    const CDsp* pDsp = GetDsp();
+    const int iPoints = pDsp ? pDsp->m_iNumPoints.load() : 0;
+    bool bFrameEnd = false;
+    if (bLineDone && iPoints > 0)
+    {
+        int iDirection = m_iUpdateLineSentido;
+        const int iLine =
+            NextScanLine(GetCurrentLine(), &iDirection, iPoints, DEFAULT_Y_SCAN_MODE, &bFrameEnd);
+        if (iLine != GetCurrentLine() + m_iUpdateLineSentido)
+            m_ulFrameStart = GetTickCount64();
+        m_iUpdateLineSentido = iDirection;
+        SetUpdateLineFromIndex(iLine);
+        PostToDspWindow(DSP_WINDOW_ZOOM_PREVIEW, WM_THREAD_UPDATE, 0, 0);
+    }
+    WriteScanParameters();
+    if (bFrameEnd)
+        OnFrameFinished();
+    m_iPreviousLineClock = m_iCurrentLineClock.load();
+    m_iCurrentLineClock = GetProcessClock();
+    if (!CDPRam::IsDspBoardPresent())
+        return TRUE;
+    BOOL bResult = WaitForEcho(DO_CHANGE_OFFSET, false);
+    if (bStillScanning && !WaitForEcho(DO_SCANXY, true))
+        bResult = FALSE;
+    return bResult;
+}
+
+int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd)
+{
+    int iNext = iLine + *piDirection;
+    *pbFrameEnd = false;
+    if (iNext > iPoints - 1)
+    {
+        // Only down starts again at the bottom; the other modes turn at the top.
+        if (iYScanMode == Y_SCAN_ONLY_DOWN)
+            iNext = 0;
+        else
+        {
+            *piDirection = -*piDirection;
+            iNext = iPoints - 1;
+        }
+        *pbFrameEnd = iYScanMode != Y_SCAN_ONLY_UP;
+    }
+    else if (iNext < 0)
+    {
+        if (iYScanMode == Y_SCAN_ONLY_UP)
+            iNext = iPoints - 1;
+        else
+        {
+            *piDirection = -*piDirection;
+            iNext = 0;
+        }
+        *pbFrameEnd = iYScanMode != Y_SCAN_ONLY_DOWN;
+    }
+    return iNext;
+}
+
+void CThreadDSP::OnFrameFinished()
+{
+    LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+}
+
+void CThreadDSP::SetUpdateLineFromIndex(int iIndex)
+{
+    const CDsp* pDsp = GetDsp();
+    const int iPoints = pDsp ? pDsp->m_iNumPoints.load() : 0;
+    double lfLine = iPoints > 1 ? static_cast<double>(iIndex) / (iPoints - 1) : 0.0;
+    if (lfLine > 1.0 + LINE_POSITION_MARGIN || lfLine < -LINE_POSITION_MARGIN)
+    {
+        PostMessageBox("Problems with the continuous scan\nSome data can be wrong.");
+        lfLine = 0.5;
+    }
+    m_lfUpdateLine = lfLine;
+}
+
+int CThreadDSP::GetCurrentLine() const
+{
+    const CDsp* pDsp = GetDsp();
+    const int iPoints = pDsp ? pDsp->m_iNumPoints.load() : 0;
+    return RoundToNearestInt((iPoints - 1) * m_lfUpdateLine);
+}
+
+void CThreadDSP::ReverseDirection()
+{
+    m_iUpdateLineSentido = -m_iUpdateLineSentido;
+}

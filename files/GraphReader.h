@@ -1,0 +1,423 @@
+#pragma once
+
+#include "app/Object.h"
+#include "platform/win/Array.h"
+#include "platform/win/String.h"
+
+class CCommonStreamInterface;
+class CCurve;
+class CGraph;
+class CGraphReader;
+class CGraphReaderContext;
+class CImageCits;
+class CImageMovie;
+class CImageSTM;
+class CImageSpectroscopyImaging;
+class CLithoCurves;
+class CZoltStream;
+
+// The graphs a read hands back; the caller owns every one.
+using CGraphArray = CArray<CGraph*>;
+
+// A reader turns the file into graphs through AddGraph and returns a reading result code.
+using GraphFileReader_t = int (CGraphReader::*)(CZoltStream* pStream, CGraphArray* pGraphs,
+                                                CGraphReaderContext* pContext) const;
+// A detector accepts a file from its first bytes, reporting the number of graphs it holds.
+using GraphFileDetector_t = bool (CGraphReader::*)(CZoltStream* pStream, const char* pHeader,
+                                                   int iExpectedType, int* pNumberOfGraphs) const;
+
+// One row of the format table.
+struct _sGraphFileFormat_t
+{
+    int iFormatIndex;
+    GraphFileReader_t pReader;
+    GraphFileDetector_t pDetector;
+};
+
+// The results of the readers and of the reading entry points.
+enum _eGraphReadResult
+{
+    GRAPH_READ_OK = 0,
+    GRAPH_READ_PARTIAL = 1,
+    GRAPH_READ_NO_FILE = 2,
+    GRAPH_READ_UNREADABLE = 3,
+    GRAPH_READ_UNKNOWN_FORMAT = 4,
+    GRAPH_READ_IMPORT_DISABLED = 5,
+    GRAPH_READ_INTERNAL_FAILURE = 6,
+    GRAPH_READ_OPEN_PARAMETERS_FILE = 7,
+    GRAPH_READ_LITHOGRAPHY_BITMAP_REFUSED = 8,
+    GRAPH_READ_FULL_COLOR_TIFF = 9,
+    GRAPH_READ_FULL_COLOR_BITMAP = 10,
+    GRAPH_READ_NO_SUCH_GRAPH = 11
+};
+
+// The table of every readable file format and the entry points that read a file through it.
+// The application builds the one table at start-up; it never changes afterwards, and readers and
+// detectors keep no state, so any number of threads read files through it at once.
+class CGraphReader : public CObject
+{
+public:
+    static constexpr int FORMAT_COUNT = 91;
+    // The most bytes of a file that the detectors see.
+    static constexpr int HEADER_SIZE = 256;
+
+    CGraphReader();
+    ~CGraphReader() override = default;
+    CGraphReader(const CGraphReader&) = delete;
+    CGraphReader& operator=(const CGraphReader&) = delete;
+
+    const char* GetRuntimeClassName() const override { return "CGraphReader"; }
+
+    // The rows in detection order.
+    const CArray<_sGraphFileFormat_t>& GetFormats() const { return m_arrFormats; }
+
+    // Reads the file of the stream through the first row whose detector accepts it. A null
+    // context reads every graph with the defaults.
+    int ReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // The first graph (owned by the caller) and/or the number of graphs; either output may be
+    // null, not both.
+    int ReadSingleGraph(CZoltStream* pStream, CGraph** ppGraph, int* pNumberOfGraphs,
+                        int iExpectedType) const;
+    int ReadAllGraphs(CZoltStream* pStream, CGraphArray* pGraphs, bool bShowProgress,
+                      int iExpectedType) const;
+
+    // Hands one graph of a reader to the output; false when the reader must stop (nothing is
+    // appended in count-only mode, and the first graph ends a first-only read).
+    bool AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                  GraphFileReader_t pReader, int iFirstGraph) const;
+    // Titles, source names, palettes and the "converted" mark of the graphs from iFirstGraph on.
+    int FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                     int iFirstGraph) const;
+
+    // The detectors, in table order.
+    bool IsNativeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsDmeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsMolecularImagingFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                int* pNumberOfGraphs) const;
+    bool IsNanosurfFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsQuesantFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsStmDataMillFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsKhGridFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsPicoViewImageFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                             int* pNumberOfGraphs) const;
+    bool IsPicoViewSpectroscopyFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                    int* pNumberOfGraphs) const;
+    bool IsTrenholmFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsWaTechnologyFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                            int* pNumberOfGraphs) const;
+    bool IsParkInstrumentsFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                               int* pNumberOfGraphs) const;
+    bool IsParkInstrumentsTiffFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                   int* pNumberOfGraphs) const;
+    bool IsFeedbackTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                            int* pNumberOfGraphs) const;
+    bool IsDataVersionTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                               int* pNumberOfGraphs) const;
+    bool IsLollypopFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsDrimselFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsDrimselLowTemperatureFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                     int* pNumberOfGraphs) const;
+    bool IsStm100File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsBenyuanCspmFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsBurleighBitmapFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                              int* pNumberOfGraphs) const;
+    bool IsBurleighFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsNtMdtFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                     int* pNumberOfGraphs) const;
+    bool IsSelvikLaboratoryFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                int* pNumberOfGraphs) const;
+    bool IsShimadzuFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsQuartzFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsBcrFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsNanonicsFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsAnfatecFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsApeResearchFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsNetCdfFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsSpicFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsNanoscopeIIIaFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                             int* pNumberOfGraphs) const;
+    bool IsOpdFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsSpecsFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                     int* pNumberOfGraphs) const;
+    bool IsJeolFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsSchulStmFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsSisFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsChannelTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsRhkStimageFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsRhkIvCurveFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsRhkSm3Version3File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                              int* pNumberOfGraphs) const;
+    bool IsRhkSm3Version4File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                              int* pNumberOfGraphs) const;
+    bool IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsNanonisFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsNanonisSpectroscopyFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                   int* pNumberOfGraphs) const;
+    bool IsNanonisGridFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsDataKeyTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                           int* pNumberOfGraphs) const;
+    bool IsHSizeTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsAistScanFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsAistCurveFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsUnformattedGridFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                               int* pNumberOfGraphs) const;
+    bool IsUnformattedGridSwappedFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                      int* pNumberOfGraphs) const;
+    bool IsTopoMetrixFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsSpmLabFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsOxfordInstrumentsImageFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                      int* pNumberOfGraphs) const;
+    bool IsOxfordFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsMovImgFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsStmImgFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsParamcoFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsCalculatedGridFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                              int* pNumberOfGraphs) const;
+    bool IsNanoscopeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsNanoscopeDataFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                             int* pNumberOfGraphs) const;
+    bool IsNanoscopeVersion626File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                   int* pNumberOfGraphs) const;
+    bool IsDiFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsTiffIntelFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsTiffMotorolaFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                            int* pNumberOfGraphs) const;
+    bool IsDaisySnapshotFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                             int* pNumberOfGraphs) const;
+    bool IsWsfFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsEventsTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsCitsImgFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsCitsBinaryFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsDdFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsCimBinaryFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsGaussianCubeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                            int* pNumberOfGraphs) const;
+    bool IsScanXmlFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                       int* pNumberOfGraphs) const;
+    bool IsChannelXmlFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsBitmapFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsBitmapLithographyFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                 int* pNumberOfGraphs) const;
+    bool IsLithographyScriptFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                 int* pNumberOfGraphs) const;
+    bool IsInt16StackFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                          int* pNumberOfGraphs) const;
+    bool IsAsylumResearchFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                              int* pNumberOfGraphs) const;
+    bool IsAsylumFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                      int* pNumberOfGraphs) const;
+    bool IsAtomsTextFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                         int* pNumberOfGraphs) const;
+    bool IsRawInt16File(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                        int* pNumberOfGraphs) const;
+    bool IsOmicronParametersFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                 int* pNumberOfGraphs) const;
+    bool IsMparFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsMppcFile(CZoltStream* pStream, const char* pHeader, int iExpectedType, int* pNumberOfGraphs) const;
+    bool IsOmicronMatrixFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                             int* pNumberOfGraphs) const;
+    bool IsHeuristicConfigurationFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
+                                      int* pNumberOfGraphs) const;
+
+    // The native files.
+    int ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    CImageSTM* ReadNativeImage(CCommonStreamInterface* pStream) const;
+    CCurve* ReadNativeCurve(CCommonStreamInterface* pStream, const CString& kindLine) const;
+    CCurve* ReadNativeCurveV2(CCommonStreamInterface* pStream, const CString& kindLine) const;
+    CCurve* ReadNativeCurveV1(CCommonStreamInterface* pStream, const CString& kindLine) const;
+    bool ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pCurve, bool bSkipFirstLine,
+                           bool bThreeColumnsArePairs, bool bSharedX) const;
+    CImageMovie* ReadNativeMovie(CZoltStream* pStream, const CString& kindLine,
+                                 const CString& ownerLine) const;
+    CImageCits* ReadNativeCits(CCommonStreamInterface* pStream) const;
+    CImageSpectroscopyImaging* ReadNativeSpectroscopyImaging(CCommonStreamInterface* pStream) const;
+    bool ReadSpectroscopyImagingData(CCommonStreamInterface* pStream,
+                                     CImageSpectroscopyImaging* pDataSet) const;
+    CImageSTM* ReadSpectroscopyTopography(CCommonStreamInterface* pStream,
+                                          CImageSpectroscopyImaging* pDataSet, bool bDouble) const;
+    bool ReadSpectroscopyCurves(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet,
+                                bool bConvertRaw, bool bDouble) const;
+    CLithoCurves* ReadLithographyCurves(CCommonStreamInterface* pStream) const;
+    CImageSTM* ReadAsciiXYZ(CCommonStreamInterface* pStream) const;
+    CImageSTM* ReadAsciiMatrix(CCommonStreamInterface* pStream, bool bLabelled) const;
+    CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
+    bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
+
+    // The readers of the other formats, in table order.
+    int ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                 CGraphReaderContext* pContext) const;
+    int ReadNanosurfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadKhGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                     CGraphReaderContext* pContext) const;
+    int ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    int ReadParkInstrumentsTiffFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    int ReadFeedbackTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    int ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                      CGraphReaderContext* pContext) const;
+    int ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                 CGraphReaderContext* pContext) const;
+    int ReadShimadzuFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadQuartzFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNetCdfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSpicFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadJeolFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadChannelTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRhkStimageFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRhkSm3Version3File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanonisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanonisSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    int ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDataKeyTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAistScanFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAistCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadUnformattedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    int ReadUnformattedGridSwappedFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+    int ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+    int ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadNanoscopeVersion626File(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDaisySnapshotFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadEventsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCitsBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCimBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadScanXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadChannelXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBitmapLithographyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+    int ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+    int ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadAsylumFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAtomsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOmicronParametersFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+    int ReadMparFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadMppcFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+
+protected:
+    // A table without rows, for a table of other rows.
+    struct EmptyTable_t
+    {
+    };
+    explicit CGraphReader(EmptyTable_t) {}
+
+    void AddFormat(int iFormatIndex, GraphFileDetector_t pDetector, GraphFileReader_t pReader);
+
+private:
+    // The answer of a row whose reader is not available: the format is known, its import is not.
+    int RefuseFormat(const char* readerName, CZoltStream* pStream, CGraphArray* pGraphs,
+                     CGraphReaderContext* pContext) const;
+
+    CArray<_sGraphFileFormat_t> m_arrFormats;
+};

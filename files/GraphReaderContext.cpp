@@ -1,0 +1,39 @@
+#include "files/GraphReaderContext.h"
+
+#include <new>
+
+#include "controls/ProgressInStatus.h"
+#include "foundation/Logger.h"
+
+namespace
+{
+// Fewer graphs read too quickly to be worth a bar.
+constexpr int PROGRESS_MINIMUM_GRAPHS = 3;
+} // namespace
+
+CGraphReaderContext::~CGraphReaderContext()
+{
+    EndProgress();
+}
+
+void CGraphReaderContext::StartProgress(int nCount, const CString& text)
+{
+    if (!m_bShowProgress || nCount < PROGRESS_MINIMUM_GRAPHS || m_pProgress)
+        return;
+    m_pProgress = new (std::nothrow) CProgressInStatus(text, nCount);
+    if (!m_pProgress)
+        LogMessage("[CGraphReaderContext::StartProgress] Out of memory for the progress of %d graphs",
+                   nCount);
+}
+
+void CGraphReaderContext::StepProgress()
+{
+    if (m_pProgress)
+        m_pProgress->StepIt();
+}
+
+void CGraphReaderContext::EndProgress()
+{
+    delete m_pProgress;
+    m_pProgress = nullptr;
+}

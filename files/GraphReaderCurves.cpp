@@ -1,0 +1,546 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "data/Curve.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
+#include "files/GraphReader.h"
+#include "files/ImageHeader.h"
+#include "files/NativeCurveFile.h"
+#include "foundation/CommonStreamInterface.h"
+#include "foundation/Logger.h"
+#include "platform/win/CodePage.h"
+
+namespace
+{
+// Data rows are read in blocks of this many bytes.
+constexpr std::size_t ROW_BLOCK_BYTES = 1 << 20;
+
+constexpr const char* OLD_HEADER_END = "======";
+constexpr const char* VERSION_2 = "2.0";
+constexpr const char* VERSION_1 = "1.x";
+
+enum class ECurveKind
+{
+    Generic,
+    FZ,
+    Histogram,
+    IV,
+    IZ,
+    Profile,
+    ZV
+};
+
+struct OldKindLine_t
+{
+    const char* pLine;
+    ECurveKind eKind;
+    const char* pState;
+};
+
+constexpr OldKindLine_t VERSION_2_KIND_LINES[] = {
+    {"FZ curve version 2.0", ECurveKind::FZ, CCurve::STATE_NORMAL},
+    {"Generic curve version 2.0", ECurveKind::Generic, CCurve::STATE_NORMAL},
+    {"Generic Derivate curve version 2.0", ECurveKind::Generic, CCurve::STATE_DERIVATE},
+    {"Histogram curve version 2.0", ECurveKind::Histogram, CCurve::STATE_NORMAL},
+    {"IV curve version 2.0", ECurveKind::IV, CCurve::STATE_NORMAL},
+    {"IV Derivate curve version 2.0", ECurveKind::IV, CCurve::STATE_DERIVATE},
+    {"IV Logarize curve version 2.0", ECurveKind::IV, CCurve::STATE_LOGARIZE},
+    {"IV Derivate Normalize curve version 2.0", ECurveKind::IV, CCurve::STATE_DERIVATE_NORMALIZE},
+    {"IZ curve version 2.0", ECurveKind::IZ, CCurve::STATE_NORMAL},
+    {"IZ Logarize curve version 2.0", ECurveKind::IZ, CCurve::STATE_LOGARIZE},
+    {"Profile curve version 2.0", ECurveKind::Profile, CCurve::STATE_NORMAL},
+    {"ZV curve version 2.0", ECurveKind::ZV, CCurve::STATE_NORMAL},
+    {"ZV Derivate curve version 2.0", ECurveKind::ZV, CCurve::STATE_DERIVATE}};
+
+constexpr OldKindLine_t VERSION_1_KIND_LINES[] = {
+    {"FZ curve Version 1.0", ECurveKind::FZ, CCurve::STATE_NORMAL},
+    {"FZ curve Version 1.1", ECurveKind::FZ, CCurve::STATE_NORMAL},
+    {"Generic curve Version 1.0", ECurveKind::Generic, CCurve::STATE_NORMAL},
+    {"Generic curve Version 1.1", ECurveKind::Generic, CCurve::STATE_NORMAL},
+    {"Histogram curve Version 1.0", ECurveKind::Histogram, CCurve::STATE_NORMAL},
+    {"IV curve Version 1.0", ECurveKind::IV, CCurve::STATE_NORMAL},
+    {"IV derivate curve Version 1.0", ECurveKind::IV, CCurve::STATE_DERIVATE},
+    {"IV normalized derivate curve Version 1.0", ECurveKind::IV, CCurve::STATE_DERIVATE_NORMALIZE},
+    {"IZ curve Version 1.0", ECurveKind::IZ, CCurve::STATE_NORMAL},
+    {"IZ logarithm curve Version 1.0", ECurveKind::IZ, CCurve::STATE_LOGARIZE},
+    {"PRF curve Version 1.0", ECurveKind::Profile, CCurve::STATE_NORMAL},
+    {"ZV curve Version 1.0", ECurveKind::ZV, CCurve::STATE_NORMAL},
+    {"ZV derivate curve Version 1.0", ECurveKind::ZV, CCurve::STATE_DERIVATE}};
+
+CCurve* NewCurveOfKind(ECurveKind eKind)
+{
+    switch (eKind)
+    {
+    case ECurveKind::FZ:
+        return CreateCurveForFileTitle(CCurveFZ::FILE_TITLE);
+    case ECurveKind::Histogram:
+        return CreateCurveForFileTitle(CCurveHistogram::FILE_TITLE);
+    case ECurveKind::IV:
+        return CreateCurveForFileTitle(CCurveIV::FILE_TITLE);
+    case ECurveKind::IZ:
+        return CreateCurveForFileTitle(CCurveIZ::FILE_TITLE);
+    case ECurveKind::Profile:
+        return CreateCurveForFileTitle(CCurveProfile::FILE_TITLE);
+    case ECurveKind::ZV:
+        return CreateCurveForFileTitle(CCurveZV::FILE_TITLE);
+    case ECurveKind::Generic:
+        break;
+    }
+    return CreateCurveForFileTitle(CCurve::FILE_TITLE_GENERIC);
+}
+
+// A new curve of the kind and state an old kind line names; null for a line the table lacks.
+template <std::size_t N>
+CCurve* NewCurveOfOldKindLine(const OldKindLine_t (&table)[N], const CString& kindLine)
+{
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [&](const OldKindLine_t& e) { return kindLine == e.pLine; });
+    if (found == std::end(table))
+        return nullptr;
+    CCurve* pCurve = NewCurveOfKind(found->eKind);
+    if (pCurve)
+        pCurve->SetStateName(found->pState);
+    return pCurve;
+}
+
+// The lines of a stream, read in large blocks with the line ends of CCommonStreamInterface::
+// ReadString (LF, CR LF or a lone CR). A line lives until the next call. Finish puts the stream
+// just after the last line handed out.
+class CBlockLineReader
+{
+public:
+    explicit CBlockLineReader(CCommonStreamInterface* pStream)
+        : m_pStream(pStream), m_llBufferStart(pStream->GetPosition())
+    {
+    }
+    CBlockLineReader(const CBlockLineReader&) = delete;
+    CBlockLineReader& operator=(const CBlockLineReader&) = delete;
+
+    // False at the end of the stream, or out of memory (then IsFailed).
+    bool Next(const char** ppLine, int* pLength)
+    {
+        for (;;)
+        {
+            const std::size_t available = m_end - m_begin;
+            const char* const pFirst = available > 0 ? m_buffer.data() + m_begin : nullptr;
+            const void* pLf = available > 0 ? std::memchr(pFirst, '\n', available) : nullptr;
+            const std::size_t beforeLf =
+                pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - pFirst) : available;
+            const void* pCr = beforeLf > 0 ? std::memchr(pFirst, '\r', beforeLf) : nullptr;
+            const char* pEnd = static_cast<const char*>(pCr ? pCr : pLf);
+            // A CR at the end of the block may be the first half of CR LF.
+            const bool bCrAtBlockEnd = pCr && pEnd + 1 == m_buffer.data() + m_end && !m_bEnd;
+            if (pEnd && !bCrAtBlockEnd)
+            {
+                std::size_t next = static_cast<std::size_t>(pEnd - m_buffer.data()) + 1;
+                if (*pEnd == '\r' && next < m_end && m_buffer[next] == '\n')
+                    ++next;
+                return Hand(pFirst, pEnd, next, ppLine, pLength);
+            }
+            if (m_bEnd)
+            {
+                if (available == 0)
+                    return false;
+                return Hand(pFirst, pFirst + available, m_end, ppLine, pLength);
+            }
+            if (!Fill())
+                return false;
+        }
+    }
+
+    void Finish() { m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_begin), 0); }
+    bool IsFailed() const { return m_bFailed; }
+
+private:
+    bool Hand(const char* pFirst, const char* pEnd, std::size_t next, const char** ppLine, int* pLength)
+    {
+        const std::size_t length = static_cast<std::size_t>(pEnd - pFirst);
+        if (length > static_cast<std::size_t>(INT_MAX))
+        {
+            m_bFailed = true;
+            return false;
+        }
+        *ppLine = pFirst;
+        *pLength = static_cast<int>(length);
+        m_begin = next;
+        return true;
+    }
+
+    // Keeps the unread rest at the front and appends one block; the buffer grows only for a line
+    // longer than it, so it never holds more than the stream does.
+    bool Fill()
+    {
+        try
+        {
+            if (m_begin > 0)
+            {
+                std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+                m_end -= m_begin;
+                m_llBufferStart += static_cast<LONGLONG>(m_begin);
+                m_begin = 0;
+            }
+            if (m_buffer.size() - m_end < ROW_BLOCK_BYTES / 2)
+                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ROW_BLOCK_BYTES));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CGraphReader::ReadCurveTextLines] Out of memory for a line of %zu bytes", m_end);
+            m_bFailed = true;
+            return false;
+        }
+        // Some streams deliver nothing for a request that reaches past their end.
+        const LONGLONG llLeft = m_pStream->GetLength() - (m_llBufferStart + static_cast<LONGLONG>(m_end));
+        const std::size_t room = static_cast<std::size_t>(std::clamp<LONGLONG>(
+            llLeft, 0, static_cast<LONGLONG>(std::min<std::size_t>(m_buffer.size() - m_end, UINT_MAX))));
+        const unsigned read =
+            room > 0 ? m_pStream->Read(m_buffer.data() + m_end, static_cast<unsigned>(room)) : 0;
+        m_end += read;
+        if (read == 0)
+            m_bEnd = true;
+        return true;
+    }
+
+    CCommonStreamInterface* m_pStream;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    LONGLONG m_llBufferStart;
+    bool m_bEnd = false;
+    bool m_bFailed = false;
+};
+
+// A line of the stream, false at its end.
+bool ReadLine(CCommonStreamInterface* pStream, CString* pLine)
+{
+    return pStream->ReadString(*pLine);
+}
+
+bool StartsWith(const CString& line, const char* prefix)
+{
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+LONGLONG BytesLeft(CCommonStreamInterface* pStream)
+{
+    return std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
+}
+
+// "Number of lines" or "Number of points" of "General Info" truncated to an integer; 0 when
+// missing, not a number, below 1 or beyond the int range.
+int ReadCurveCount(CImageHeader* pHeader, const char* pKey)
+{
+    if (!pHeader->HasKey(CCurve::SECTION_GENERAL, pKey))
+        return 0;
+    const double lfCount = std::trunc(pHeader->GetNumber(CCurve::SECTION_GENERAL, pKey));
+    if (!(lfCount >= 1.0 && lfCount <= static_cast<double>(INT_MAX)))
+        return 0;
+    return static_cast<int>(lfCount);
+}
+
+// True when rows data rows of fieldsPerRow numbers can stand in the bytes left: every number takes
+// a character and a separator. Checked before the matrices are allocated, so that a damaged count
+// never asks for memory the file could not fill.
+bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, int fieldsPerRow, const char* pReader)
+{
+    const unsigned long long ullNeeded =
+        static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(fieldsPerRow) * 2ULL;
+    const unsigned long long ullLeft = static_cast<unsigned long long>(BytesLeft(pStream));
+    if (ullNeeded <= ullLeft + 1)
+        return true;
+    LogMessage("[CGraphReader::%s] %d rows of %d numbers do not fit in the %llu bytes left", pReader, rows,
+               fieldsPerRow, ullLeft);
+    return false;
+}
+
+// The own point counts that the header states for the lines ("Number of Points 0003"), within the
+// matrix width; counts outside it are left out with a log line.
+void RestorePointCounts(CCurve* pCurve)
+{
+    CImageHeader* pHeader = pCurve->GetHeader();
+    const int points = pCurve->GetNumberOfPoints(-1);
+    for (int j = 0; j < pCurve->GetNumberOfLines(); ++j)
+    {
+        CString key;
+        key.Format("%s%04d", CCurve::KEY_POINTS_OF_LINE, j);
+        if (!pHeader->HasKey(CCurve::SECTION_POINTS, key))
+            continue;
+        const double lfCount = std::trunc(pHeader->GetNumber(CCurve::SECTION_POINTS, key));
+        if (lfCount >= -1.0 && lfCount <= points)
+            pCurve->SetNumberOfPoints(j, static_cast<int>(lfCount));
+        else
+            LogMessage("[CGraphReader::ReadNativeCurve] Line %d states %g points of %d", j, lfCount, points);
+    }
+}
+
+// The state the writer stored; files without it hold curves in their normal state.
+void RestoreState(CCurve* pCurve)
+{
+    CImageHeader* pHeader = pCurve->GetHeader();
+    if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_STATE))
+        return;
+    const CString state = pHeader->GetString(CCurve::SECTION_GENERAL, CCurve::KEY_STATE);
+    if (CCurve::IsStateName(state))
+        pCurve->SetStateName(state);
+    else
+        LogMessage("[CGraphReader::ReadNativeCurve] Unknown state \"%s\" is read as normal",
+                   state.GetString());
+}
+} // namespace
+
+bool ReadCurveTextLines(CCommonStreamInterface* pStream, CCurve* pCurve, int iExpectedResult, int iLineCount,
+                        bool bSharedX)
+{
+    if (!pStream || !pCurve || !pStream->IsOpen())
+        return false;
+    CBlockLineReader reader(pStream);
+    bool bRead = true;
+    for (int i = 0; i < iLineCount && bRead; ++i)
+    {
+        const char* pLine = nullptr;
+        int length = 0;
+        if (!reader.Next(&pLine, &length))
+        {
+            LogMessage("[CGraphReader::ReadCurveTextLines] The data end after %d of %d rows", i, iLineCount);
+            bRead = false;
+        }
+        else if (length == 0)
+        {
+            LogMessage("[CGraphReader::ReadCurveTextLines] Row %d of %d is empty", i, iLineCount);
+            bRead = false;
+        }
+        else
+        {
+            const int result = pCurve->ParseDataRow(i, pLine, length, bSharedX);
+            if (result != iExpectedResult)
+            {
+                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d holds %d lines, not %d", i, result,
+                           iExpectedResult);
+                bRead = false;
+            }
+        }
+    }
+    reader.Finish();
+    if (bRead)
+        pCurve->UpdateLimits(false);
+    return bRead;
+}
+
+CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CString& kindLine) const
+{
+    if (!pStream)
+        return nullptr;
+    try
+    {
+        std::unique_ptr<CCurve> pCurve(CreateCurveForFileTitle(kindLine));
+        if (!pCurve)
+        {
+            LogMessage("[CGraphReader::ReadNativeCurve] \"%s\" is no curve kind", kindLine.GetString());
+            return nullptr;
+        }
+        CImageHeader* pHeader = pCurve->GetHeader();
+        const CString xUnit = pCurve->GetXUnit();
+        const CString yUnit = pCurve->GetYUnit();
+        if (!pHeader->Read(pStream))
+        {
+            LogMessage("[CGraphReader::ReadNativeCurve] The header ends before its end line");
+            return nullptr;
+        }
+        // The units of the kind stand for a header that names none.
+        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_X_UNIT))
+            pCurve->SetXUnit(xUnit);
+        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_Y_UNIT))
+            pCurve->SetYUnit(yUnit);
+        const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
+        const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
+        if (lines == 0 || points == 0)
+        {
+            LogMessage("[CGraphReader::ReadNativeCurve] Missing or invalid size \"%s\" x \"%s\"",
+                       pHeader->GetString(CCurve::SECTION_GENERAL, CCurve::KEY_NUMBER_OF_LINES).GetString(),
+                       pHeader->GetString(CCurve::SECTION_GENERAL, CCurve::KEY_NUMBER_OF_POINTS).GetString());
+            return nullptr;
+        }
+        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurve"))
+            return nullptr;
+        if (!pCurve->SetSize(lines, points, false))
+            return nullptr;
+        if (!ReadCurveTextLines(pStream, pCurve.get(), lines, points, false))
+            return nullptr;
+        RestorePointCounts(pCurve.get());
+        RestoreState(pCurve.get());
+        return pCurve.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadNativeCurve] Out of memory");
+        return nullptr;
+    }
+}
+
+CCurve* CGraphReader::ReadNativeCurveV2(CCommonStreamInterface* pStream, const CString& kindLine) const
+{
+    if (!pStream)
+        return nullptr;
+    try
+    {
+        std::unique_ptr<CCurve> pCurve(NewCurveOfOldKindLine(VERSION_2_KIND_LINES, kindLine));
+        if (!pCurve)
+        {
+            LogMessage("[CGraphReader::ReadNativeCurveV2] \"%s\" is no curve kind", kindLine.GetString());
+            return nullptr;
+        }
+        CString line;
+        if (!ReadLine(pStream, &line))
+        {
+            LogMessage("[CGraphReader::ReadNativeCurveV2] The file ends after its kind line");
+            return nullptr;
+        }
+        for (;;)
+        {
+            if (!ReadLine(pStream, &line))
+            {
+                LogMessage("[CGraphReader::ReadNativeCurveV2] The header has no end line");
+                return nullptr;
+            }
+            if (StartsWith(line, OLD_HEADER_END))
+                break;
+            pCurve->ParseOldHeaderLine(line, false);
+        }
+        CImageHeader* pHeader = pCurve->GetHeader();
+        const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
+        const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
+        if (lines == 0 || points == 0)
+        {
+            LogMessage("[CGraphReader::ReadNativeCurveV2] Missing or invalid size %d x %d", lines, points);
+            return nullptr;
+        }
+        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurveV2"))
+            return nullptr;
+        if (!pCurve->SetSize(lines, points, true))
+            return nullptr;
+        pCurve->SetVersion(VERSION_2);
+        if (!ReadCurveTextLines(pStream, pCurve.get(), lines, points, false))
+            return nullptr;
+        return pCurve.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadNativeCurveV2] Out of memory");
+        return nullptr;
+    }
+}
+
+CCurve* CGraphReader::ReadNativeCurveV1(CCommonStreamInterface* pStream, const CString& kindLine) const
+{
+    if (!pStream)
+        return nullptr;
+    try
+    {
+        std::unique_ptr<CCurve> pCurve(NewCurveOfOldKindLine(VERSION_1_KIND_LINES, kindLine));
+        if (!pCurve)
+        {
+            LogMessage("[CGraphReader::ReadNativeCurveV1] \"%s\" is no curve kind", kindLine.GetString());
+            return nullptr;
+        }
+        if (!ReadOldCurveBlock(pStream, pCurve.get(), true, false, false))
+            return nullptr;
+        return pCurve.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadNativeCurveV1] Out of memory");
+        return nullptr;
+    }
+}
+
+bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pCurve, bool bSkipFirstLine,
+                                     bool bThreeColumnsArePairs, bool bSharedX) const
+{
+    if (!pStream || !pCurve || !pStream->IsOpen())
+        return false;
+    CString line;
+    if (bSkipFirstLine && !ReadLine(pStream, &line))
+    {
+        LogMessage("[CGraphReader::ReadOldCurveBlock] The file ends after its kind line");
+        return false;
+    }
+    for (;;)
+    {
+        if (!ReadLine(pStream, &line))
+        {
+            LogMessage("[CGraphReader::ReadOldCurveBlock] The header has no end line");
+            return false;
+        }
+        if (StartsWith(line, OLD_HEADER_END))
+            break;
+        if (!bSkipFirstLine && !line.IsEmpty())
+        {
+            CString converted = line;
+            OemToCharBuffA(line, converted.GetBuffer(line.GetLength()), static_cast<DWORD>(line.GetLength()));
+            converted.ReleaseBuffer(line.GetLength());
+            line = converted;
+        }
+        pCurve->ParseOldHeaderLine(line, true);
+    }
+    // The data begin here; the rows are counted first and read from here afterwards.
+    const LONGLONG llDataStart = pStream->GetPosition();
+    int columns = 0;
+    int rows = 0;
+    {
+        CBlockLineReader reader(pStream);
+        const char* pLine = nullptr;
+        int length = 0;
+        if (!reader.Next(&pLine, &length))
+        {
+            LogMessage("[CGraphReader::ReadOldCurveBlock] The file ends before its data");
+            return false;
+        }
+        for (int i = 0; i < length; ++i)
+        {
+            const bool bSeparator = pLine[i] == ' ' || pLine[i] == '\t';
+            const bool bStarts = !bSeparator && (i == 0 || pLine[i - 1] == ' ' || pLine[i - 1] == '\t');
+            if (bStarts)
+                ++columns;
+        }
+        rows = 1;
+        while (reader.Next(&pLine, &length))
+        {
+            int i = 0;
+            while (i < length && (pLine[i] == ' ' || pLine[i] == '\t'))
+                ++i;
+            if (i == length)
+                break;
+            if (rows == INT_MAX)
+            {
+                LogMessage("[CGraphReader::ReadOldCurveBlock] Too many data rows");
+                return false;
+            }
+            ++rows;
+        }
+        if (reader.IsFailed())
+            return false;
+    }
+    const bool bShared = (columns == 3 && !bThreeColumnsArePairs) || bSharedX;
+    const int lines = bShared ? columns - 1 : columns / 2;
+    if (columns == 0 || rows == 0 || lines < 1)
+    {
+        LogMessage("[CGraphReader::ReadOldCurveBlock] %d columns in %d rows make no curve", columns, rows);
+        return false;
+    }
+    pCurve->SetVersion(VERSION_1);
+    pStream->Seek(llDataStart, 0);
+    if (!RowsFitInStream(pStream, rows, bShared ? lines + 1 : 2 * lines, "ReadOldCurveBlock"))
+        return false;
+    if (!pCurve->SetSize(lines, rows, true))
+        return false;
+    return ReadCurveTextLines(pStream, pCurve, lines, rows, bShared);
+}

@@ -1,0 +1,54 @@
+#include "litho/MainLithoFrame.h"
+
+#include "app/ZoltApp.h"
+#include "resources/Resource.h"
+
+BEGIN_MESSAGE_MAP(CMainLithoFrame, CZoltMainFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int LITHOGRAPHY_STATUS_PANES = 4;
+}
+
+CMainLithoFrame::CMainLithoFrame()
+{
+    RegisterMainMenu(IDR_LITHO_FRAME);
+    SetTitle("Zolt - Lithography");
+}
+
+CMainLithoFrame::~CMainLithoFrame() = default;
+
+UINT CMainLithoFrame::GetDefaultResourceID() const
+{
+    return IDR_LITHO_FRAME;
+}
+
+BOOL CMainLithoFrame::QueryClose()
+{
+    return TRUE;
+}
+
+int CMainLithoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CZoltMainFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    return CreateStatusBar(LITHOGRAPHY_STATUS_PANES) ? 0 : -1;
+}
+
+void CMainLithoFrame::OnClose()
+{
+    CZoltApp* pApp = GetZoltApp();
+    if (pApp && !pApp->CanCloseApp())
+        return;
+    CZoltMainFrame::OnClose();
+}
+
+void CMainLithoFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CZoltMainFrame::OnSize(nType, cx, cy);
+    SetStatusPanes(LITHOGRAPHY_STATUS_PANES, FALSE);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/ZoltMainFrame.h"
+#include "platform/win/Types.h"
+
+// The main frame of the lithography face. Made at start-up and hidden until the user switches to
+// the face.
+class CMainLithoFrame : public CZoltMainFrame
+{
+public:
+    CMainLithoFrame();
+    ~CMainLithoFrame() override;
+
+    const char* GetRuntimeClassName() const override { return "CMainLithoFrame"; }
+    UINT GetDefaultResourceID() const override;
+
+    // Whether the program may close as far as the lithography face is concerned.
+    BOOL QueryClose();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+
+    DECLARE_MESSAGE_MAP()
+};

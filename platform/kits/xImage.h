@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// Encoded image types.
+inline constexpr DWORD CXIMAGE_FORMAT_UNKNOWN = 0;
+inline constexpr DWORD CXIMAGE_FORMAT_PNG = 4;
+
+// The image codec kit: a 24-bit bitmap (rows bottom-up, blue, green and red bytes, each row padded
+// to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to and decoded from
+// PNG in memory. Failures leave a text for GetLastError.
+class CxImage
+{
+public:
+    // Larger pictures are refused when decoded or created: a texture or picture of the program
+    // never comes near them, and a damaged size must not claim the memory.
+    static constexpr DWORD MAX_SIDE = 16384;
+    static constexpr DWORD MAX_PIXELS = 4096 * 4096;
+
+    CxImage() = default;
+    CxImage(const CxImage& other) = default;
+    CxImage& operator=(const CxImage& other) = default;
+    virtual ~CxImage() = default;
+
+    // A black picture; false, the image left invalid, for a size of 0 or over the limits, a depth
+    // other than 24 bits or no memory.
+    bool Create(DWORD width, DWORD height, DWORD bitsPerPixel = 24);
+    void Destroy();
+    bool IsValid() const { return m_dwWidth > 0 && m_dwHeight > 0; }
+    DWORD GetWidth() const { return m_dwWidth; }
+    DWORD GetHeight() const { return m_dwHeight; }
+    DWORD GetBpp() const { return IsValid() ? 24 : 0; }
+    // Bytes per row, padding included.
+    DWORD GetEffWidth() const { return (m_dwWidth * 3 + 3) & ~3u; }
+    // The row counted from the bottom; null outside the picture.
+    BYTE* GetBits(DWORD row = 0);
+    const BYTE* GetBits(DWORD row = 0) const;
+
+    // y counts from the bottom row. Outside the picture the colour is black and nothing is set.
+    COLORREF GetPixelColor(long x, long y) const;
+    void SetPixelColor(long x, long y, COLORREF color);
+
+    // A new buffer (released with FreeMemory) of the encoded picture and its size; false with
+    // neither for an invalid picture, an unknown type or a failed encoding.
+    bool Encode(BYTE*& pBuffer, long& size, DWORD imageType);
+    static void FreeMemory(void* pBuffer);
+    // Replaces the picture; on failure the image is left invalid. An alpha channel is dropped
+    // over black.
+    bool Decode(const BYTE* pBuffer, DWORD size, DWORD imageType);
+
+    const char* GetLastError() const { return m_strLastError.GetString(); }
+
+private:
+    bool Fail(const CString& text);
+
+    DWORD m_dwWidth = 0;
+    DWORD m_dwHeight = 0;
+    std::vector<BYTE> m_bits;
+    CString m_strLastError;
+};

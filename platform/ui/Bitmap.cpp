@@ -1,0 +1,80 @@
+#include "platform/ui/Bitmap.h"
+
+#include <cstring>
+
+#include "platform/ui/GdiObjectData.h"
+
+namespace
+{
+HBITMAP NewBitmapHandle(std::shared_ptr<CBitmapSurface> pSurface)
+{
+    if (!pSurface || !pSurface->IsValid())
+        return nullptr;
+    HGDIOBJ hBitmap = NewGdiHandle(GdiKind_t::Bitmap);
+    if (hBitmap)
+        hBitmap->pBitmap = std::move(pSurface);
+    return hBitmap;
+}
+} // namespace
+
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
+{
+    return LookUpGdiHandle(hBitmap, GdiKind_t::Bitmap)
+               ? static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap))
+               : nullptr;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
+{
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    if (!hBitmap)
+        return FALSE;
+    TakeHandle(hBitmap);
+    return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
+{
+    if (nWidth < 1 || nHeight < 1 || nPlanes != 1 || (nBitcount != 24 && nBitcount != 32))
+        return FALSE;
+    auto pSurface = std::make_shared<CBitmapSurface>(nWidth, nHeight);
+    if (!pSurface->IsValid())
+        return FALSE;
+    QImage& image = pSurface->ImageForDrawing();
+    image.fill(Qt::black);
+    if (lpBits)
+    {
+        const LONG rowBytes = DibRowBytes(nWidth, static_cast<WORD>(nBitcount));
+        const int bytesPerPixel = static_cast<int>(nBitcount / 8);
+        for (int y = 0; y < nHeight; ++y)
+        {
+            const BYTE* pSource = static_cast<const BYTE*>(lpBits) + static_cast<std::size_t>(y) * rowBytes;
+            auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < nWidth; ++x, pSource += bytesPerPixel)
+                pLine[x] = qRgb(pSource[2], pSource[1], pSource[0]);
+        }
+    }
+    HBITMAP hBitmap = NewBitmapHandle(std::move(pSurface));
+    if (!hBitmap)
+        return FALSE;
+    TakeHandle(hBitmap);
+    return TRUE;
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
+{
+    return GetObject(sizeof(BITMAP), pBitMap);
+}
+
+CSize CBitmap::GetBitmapDimension() const
+{
+    HGDIOBJ__* pData = LookUpGdiHandle(m_hObject, GdiKind_t::Bitmap);
+    return pData ? CSize(pData->pBitmap->Width(), pData->pBitmap->Height()) : CSize();
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int nWidth, int nHeight)
+{
+    if (nWidth < 1 || nHeight < 1)
+        return nullptr;
+    return NewBitmapHandle(std::make_shared<CBitmapSurface>(nWidth, nHeight));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/win/Size.h"
+
+class CDC;
+
+// A bitmap that a memory DC draws on. Colour bitmaps of the screen's depth (32 bits), or DIB
+// sections whose bits the program reads and writes (Gdi.h).
+class CBitmap : public CGdiObject
+{
+public:
+    static CBitmap* FromHandle(HBITMAP hBitmap);
+    operator HBITMAP() const { return m_hObject; }
+
+    // White at first; FALSE for a size below 1 x 1 or without memory.
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, may be null (black).
+    BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
+    int GetBitmap(BITMAP* pBitMap) const;
+    CSize GetBitmapDimension() const;
+};
+
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win/Types.h"
+
+// Sent to a dialog once its window exists and before it shows; OnInitDialog answers it.
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+
+// A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
+// answer is EndDialog's value (IDOK from OnOK, IDCANCEL from OnCancel, the Escape key and the
+// close button), or -1 when the window cannot be made or the application is ending. The loop has
+// no bound, since a person answers; a test answers through SetDialogTestHook. Create makes it
+// modeless and hidden until shown; EndDialog hides a modeless dialog, DestroyWindow ends it.
+// Commands go to the dialog, then to its parent, then to the application. GUI thread only.
+class CDialog : public CWnd
+{
+public:
+    CDialog() = default;
+    // The template id names the dialog for later lookups (its layout, its help).
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    virtual INT_PTR DoModal();
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    void EndDialog(int nResult);
+    // TRUE while the dialog runs modally.
+    BOOL IsModal() const { return m_bInModalLoop ? TRUE : FALSE; }
+
+    // Answers WM_INITDIALOG: by default moves the members into the controls (UpdateData(FALSE));
+    // TRUE lets the first control take the focus.
+    virtual BOOL OnInitDialog();
+    // FALSE when a check of DoDataExchange failed.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    CWnd* m_pParentWnd = nullptr;
+
+protected:
+    // UpdateData(TRUE), and when it succeeds EndDialog(IDOK).
+    virtual void OnOK();
+    // EndDialog(IDCANCEL).
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+
+    UINT m_nIDTemplate = 0;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateDialogWindow(CWnd* pParentWnd);
+
+    int m_nModalResult = -1;
+    bool m_bInModalLoop = false;
+    bool m_bEndModal = false;
+};
+
+// Answers modal dialogs in place of a person, for tests: called on the GUI thread inside the
+// dialog's loop once it shows; it ends the dialog (EndDialog, or a command such as IDOK). An
+// empty hook leaves dialogs to a person again.
+using DialogTestHook = std::function<void(CDialog* pDialog)>;
+void SetDialogTestHook(DialogTestHook hook);

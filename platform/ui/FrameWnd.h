@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/ui/Wnd.h"
+#include "platform/win/Rect.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class QMainWindow;
+// What the document templates hand to a frame they make (the document, the view's class); the
+// frames only pass it on.
+struct CCreateContext;
+
+// Frame styles: the title carries the name of the active child (or document), after or before
+// the frame's own title. They lie in the class's own part of the style, clear of the WS_ bits.
+inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
+
+// The id of the window that fills a frame's client area: its view, or the MDI client.
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+// The place a new window takes when no rectangle is given.
+inline const RECT rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+
+// A frame window over a QMainWindow: its menu bar comes from a CMenu, its status bar is placed at
+// its bottom, and the child with the id AFX_IDW_PANE_FIRST fills the rest (RecalcLayout).
+// Commands that reach the frame are routed to the frame itself and then to the application.
+// WM_CLOSE destroys the frame; a derived frame refuses a close by not calling OnClose of this
+// class from its own. Destroying the application's main window ends the application's loop.
+// A frame is made with new and deletes itself once its window is destroyed.
+class CFrameWnd : public CWnd
+{
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the frame with the menu registered under nIDResource (when there is one) as its
+    // default menu. The title is the one set with SetTitle before; the frame is not shown.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    // nIDMenu names a registered menu that becomes the default menu (0: none).
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, UINT nIDMenu = 0,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+
+    // Places the status bar and the client window; the frame calls it itself when it is sized
+    // and when bars come or go.
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // Shows the frame (nCmdShow -1: normal when hidden, restored when minimised, else as it is)
+    // and, unless the command shows it without activation, brings it to the top.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // The active frame: the active MDI child of an MDI frame, else this frame.
+    virtual CFrameWnd* GetActiveFrame();
+
+    // Windows-1252.
+    void SetTitle(LPCTSTR lpszTitle);
+    CString GetTitle() const;
+    // With FWS_ADDTOTITLE, puts the title into the window text; an MDI frame adds the active
+    // child's. A frame without that style keeps the text it was made with or given.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    // Shows the menu of the handle, or the default menu for null.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+
+    // Hides this frame and shows pNext in its place with its placement (position, size and
+    // maximised or normal state); pNext becomes the application's main window when this frame
+    // was it. FALSE when either frame does not exist or pNext is this frame.
+    BOOL HandOverTo(CFrameWnd* pNext);
+
+    // The frame nearest above the window (the window itself excluded); null when there is none.
+    static CFrameWnd* GetParentFrameOf(const CWnd* pWnd);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // The menu shown while nothing else asks for one.
+    HMENU m_hMenuDefault = nullptr;
+
+    // For platform code: the main window whose layout holds the bars and the client window.
+    virtual QMainWindow* GetLayoutHost() const;
+
+protected:
+    // Makes the window that fills the client area; the MDI frame makes its MDI client here.
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+
+    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+    void PostNcDestroy() override;
+    // Raises and activates the frame; an MDI child is made the active child.
+    virtual void BringToTop(int nCmdShow);
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    // What the next idle turn brings up to date.
+    enum IdleFlags : UINT
+    {
+        idleTitle = 0x01,
+        idleMenu = 0x02,
+        idleLayout = 0x04,
+    };
+    void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
+    UINT m_nIdleFlags = 0;
+
+    // Builds the frame's own menu from the menu registered under the id, once; its handle, or
+    // null when there is no such menu. The menu goes with the frame.
+    HMENU LoadOwnMenu(UINT nIDResource);
+
+    CString m_strTitle;
+
+private:
+    CMenu* m_pLoadedMenu = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,170 @@
+#include "platform/ui/MDIChildWnd.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "foundation/Logger.h"
+#include "platform/ui/FrameLayoutHost.h"
+#include "platform/ui/MDIClientWnd.h"
+#include "platform/ui/WinApp.h"
+
+namespace
+{
+// The sub-window of a child frame: its own showing and hiding may move the activation.
+class CMDIChildWidget : public QMdiSubWindow
+{
+public:
+    CMDIChildWidget() { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+protected:
+    void showEvent(QShowEvent* pEvent) override
+    {
+        QMdiSubWindow::showEvent(pEvent);
+        TellClient(false);
+    }
+    void hideEvent(QHideEvent* pEvent) override
+    {
+        QMdiSubWindow::hideEvent(pEvent);
+        // Hidden with the whole frame it keeps the activation; hidden itself it gives it up.
+        if (isHidden())
+            TellClient(true);
+    }
+
+private:
+    void TellClient(bool bGone)
+    {
+        if (auto* pClient = dynamic_cast<CMDIClientWnd*>(CWnd::FromWidget(mdiArea())))
+            pClient->UpdateActiveChild(bGone ? this : nullptr);
+    }
+};
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+ON_WM_MDIACTIVATE()
+END_MESSAGE_MAP()
+
+CMDIChildWnd::CMDIChildWnd() = default;
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!pParentWnd)
+        pParentWnd = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CWnd* pClient = pParentWnd ? CWnd::FromHandle(pParentWnd->m_hWndMDIClient) : nullptr;
+    if (!pClient)
+    {
+        LogMessage("[CMDIChildWnd::Create] No MDI frame to hold the child");
+        return FALSE;
+    }
+    if (lpszWindowName && m_strTitle.IsEmpty())
+        m_strTitle = lpszWindowName;
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pClient, 0, pContext);
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                             CCreateContext* pContext)
+{
+    m_hMenuShared = LoadOwnMenu(nIDResource);
+    if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd),
+                pContext))
+        return FALSE;
+    DelayUpdateFrameTitle();
+    return TRUE;
+}
+
+QWidget* CMDIChildWnd::CreateWidget(QWidget* pParentWidget, DWORD)
+{
+    auto* pArea = qobject_cast<QMdiArea*>(pParentWidget);
+    if (!pArea)
+        return nullptr;
+    auto* pSubWindow = new CMDIChildWidget;
+    auto* pHost = new CFrameLayoutHost(nullptr, Qt::Widget);
+    pSubWindow->setWidget(pHost);
+    pHost->WatchChildrenOf(pSubWindow);
+    pArea->addSubWindow(pSubWindow);
+    // A child without a size of its own takes two thirds of the client, as the platform the
+    // program was designed on gives it.
+    const QSize client = pArea->viewport()->size();
+    if (client.width() > 0 && client.height() > 0)
+        pSubWindow->resize(client.width() * 2 / 3, client.height() * 2 / 3);
+    return pSubWindow;
+}
+
+QMainWindow* CMDIChildWnd::GetLayoutHost() const
+{
+    const auto* pSubWindow = qobject_cast<const QMdiSubWindow*>(GetWidget());
+    return pSubWindow ? qobject_cast<QMainWindow*>(pSubWindow->widget()) : nullptr;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
+{
+    const CWnd* pClient = GetParent();
+    return pClient ? dynamic_cast<CMDIFrameWnd*>(pClient->GetParent()) : nullptr;
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+        pFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIDestroy()
+{
+    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+        ::SendMessage(pFrame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::MDIMaximize()
+{
+    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+        pFrame->MDIMaximize(this);
+}
+
+void CMDIChildWnd::MDIRestore()
+{
+    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+        pFrame->MDIRestore(this);
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+    {
+        BOOL bMaximized = FALSE;
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        const CMDIChildWnd* pActive = pFrame ? pFrame->MDIGetActive(&bMaximized) : nullptr;
+        if ((pActive != this && bMaximized) || (!IsWindowVisible() && (GetStyle() & WS_MAXIMIZE)))
+            nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    if (nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE)
+    {
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        auto* pClient =
+            pFrame ? dynamic_cast<CMDIClientWnd*>(CWnd::FromHandle(pFrame->m_hWndMDIClient)) : nullptr;
+        if (auto* pSubWindow = qobject_cast<QMdiSubWindow*>(GetWidget()); pClient && pSubWindow)
+            pClient->ShowWithoutActivation(pSubWindow, nCmdShow);
+    }
+    CFrameWnd::ActivateFrame(nCmdShow);
+}
+
+void CMDIChildWnd::BringToTop(int)
+{
+    if (QWidget* pWidget = GetWidget())
+        pWidget->raise();
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+        pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL, CWnd*, CWnd*)
+{
+    Default();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/win/Types.h"
+
+// The framework's own command identifiers, which the program's resource header leaves to it.
+inline constexpr UINT ID_FILE_OPEN = 0xE101;
+inline constexpr UINT ID_APP_ABOUT = 0xE140;
+inline constexpr UINT ID_APP_EXIT = 0xE141;
+inline constexpr UINT ID_HELP_INDEX = 0xE142;
+inline constexpr UINT ID_HELP_FINDER = 0xE143;
+inline constexpr UINT ID_CONTEXT_HELP = 0xE145;
+inline constexpr UINT ID_HELP = 0xE146;
+inline constexpr UINT ID_DEFAULT_HELP = 0xE147;

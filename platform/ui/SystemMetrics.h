@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/win/Types.h"
+
+// What GetSystemMetrics answers: the primary screen's size, and the part of it that a maximised
+// top-level window may take (the screen less the desktop's panels).
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXFULLSCREEN = 16;
+inline constexpr int SM_CYFULLSCREEN = 17;
+
+// In pixels; 0 for another index, or without a GUI application or a screen. GUI thread.
+int GetSystemMetrics(int nIndex);

@@ -1,0 +1,1517 @@
+#include "platform/ui/Wnd.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Logger.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowImage.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+// Handles name windows; they are counted up and never reused, so a stale handle names nothing.
+std::mutex g_mutexWindows;
+std::unordered_map<HWND, CWnd*> g_mapHandles;
+std::unordered_map<const QWidget*, CWnd*> g_mapWidgets;
+std::uintptr_t g_uLastHandle = 0x10000;
+std::atomic<DWORD> g_dwSendTimeout{SEND_MESSAGE_TIMEOUT_MS};
+
+// The messages being handled on the GUI thread, innermost first: Default() and DefWindowProc
+// find theirs here, and the caller learns whether the default behaviour was asked for.
+struct CurrentMessage_t
+{
+    const CWnd* pWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool bDefault;
+    CurrentMessage_t* pOuter;
+};
+thread_local CurrentMessage_t* t_pCurrentMessage = nullptr;
+
+class CCurrentMessageScope
+{
+public:
+    CCurrentMessageScope(const CWnd* pWnd, const MSG& msg)
+        : m_current{pWnd, msg.message, msg.wParam, msg.lParam, false, t_pCurrentMessage}
+    {
+        t_pCurrentMessage = &m_current;
+    }
+    ~CCurrentMessageScope() { t_pCurrentMessage = m_current.pOuter; }
+    CCurrentMessageScope(const CCurrentMessageScope&) = delete;
+    CCurrentMessageScope& operator=(const CCurrentMessageScope&) = delete;
+
+    bool DefaultReached() const { return m_current.bDefault; }
+
+private:
+    CurrentMessage_t m_current;
+};
+
+POINT CursorPosition()
+{
+    const QPoint point = QCursor::pos();
+    return {point.x(), point.y()};
+}
+
+MSG MakeMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return {hWnd, message, wParam, lParam, GetTickCount(), CursorPosition()};
+}
+
+LRESULT ReportException(const std::exception& exception, const MSG& msg)
+{
+    if (CWinApp* pApp = AfxGetApp())
+        return pApp->ProcessWndProcException(exception, &msg);
+    LogMessage("[CWnd::WindowProc] %s in message 0x%04X", exception.what(), msg.message);
+    return 0;
+}
+
+// A handler may destroy (and delete) its window: nothing here touches pWnd after WindowProc.
+LRESULT CallWindowProc(CWnd* pWnd, const MSG& msg, bool* pbDefault)
+{
+    CCurrentMessageScope scope(pWnd, msg);
+    LRESULT lResult = 0;
+    try
+    {
+        lResult = pWnd->WindowProc(msg.message, msg.wParam, msg.lParam);
+    }
+    catch (const std::exception& exception)
+    {
+        lResult = ReportException(exception, msg);
+    }
+    if (pbDefault)
+        *pbDefault = scope.DefaultReached();
+    return lResult;
+}
+
+BOOL PreTranslate(MSG* pMsg)
+{
+    try
+    {
+        if (CWinApp* pApp = AfxGetApp())
+            return pApp->PreTranslateMessage(pMsg);
+        return CWnd::WalkPreTranslateTree(nullptr, pMsg);
+    }
+    catch (const std::exception& exception)
+    {
+        ReportException(exception, *pMsg);
+        return TRUE;
+    }
+}
+
+// An input message of the widget's own events: TRUE when it was taken, by PreTranslateMessage
+// or by a handler that did not ask for the default behaviour, so Qt's own handling is skipped.
+bool DeliverInputMessage(HWND hWnd, MSG msg)
+{
+    if (PreTranslate(&msg))
+        return true;
+    CWnd* pWnd = CWnd::FromHandle(hWnd);
+    if (!pWnd)
+        return true;
+    bool bDefault = false;
+    CallWindowProc(pWnd, msg, &bDefault);
+    return !bDefault;
+}
+
+CWnd* NearestWindow(const QWidget* pWidget)
+{
+    for (; pWidget; pWidget = pWidget->parentWidget())
+        if (CWnd* pWnd = CWnd::FromWidget(pWidget))
+            return pWnd;
+    return nullptr;
+}
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    UINT nFlags = 0;
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nFlags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    return nFlags;
+}
+
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button)
+{
+    const bool bLeft = button == Qt::LeftButton;
+    const bool bRight = button == Qt::RightButton;
+    const bool bMiddle = button == Qt::MiddleButton;
+    switch (type)
+    {
+    case QEvent::MouseButtonPress:
+        return bLeft ? WM_LBUTTONDOWN : bRight ? WM_RBUTTONDOWN : bMiddle ? WM_MBUTTONDOWN : 0;
+    case QEvent::MouseButtonRelease:
+        return bLeft ? WM_LBUTTONUP : bRight ? WM_RBUTTONUP : bMiddle ? WM_MBUTTONUP : 0;
+    case QEvent::MouseButtonDblClick:
+        return bLeft ? WM_LBUTTONDBLCLK : bRight ? WM_RBUTTONDBLCLK : 0;
+    case QEvent::MouseMove:
+        return WM_MOUSEMOVE;
+    default:
+        return 0;
+    }
+}
+
+// The virtual key of a Qt key; 0 for keys the program does not name.
+UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
+{
+    if ((iKey >= Qt::Key_A && iKey <= Qt::Key_Z) || (iKey >= Qt::Key_0 && iKey <= Qt::Key_9))
+        return static_cast<UINT>(iKey);
+    if (iKey >= Qt::Key_F1 && iKey <= Qt::Key_F24)
+        return VK_F1 + static_cast<UINT>(iKey - Qt::Key_F1);
+    static const std::map<int, UINT> s_mapKeys = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL},
+        {Qt::Key_Alt, VK_MENU},       {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
+        {Qt::Key_Delete, VK_DELETE}};
+    if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Plus)
+        return VK_ADD;
+    if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Minus)
+        return VK_SUBTRACT;
+    const auto it = s_mapKeys.find(iKey);
+    return it != s_mapKeys.end() ? it->second : 0;
+}
+
+bool HasLocalFiles(const QMimeData* pData)
+{
+    if (!pData || !pData->hasUrls())
+        return false;
+    const QList<QUrl> urls = pData->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Dropped names that Windows-1252 cannot hold are left out: the program could not open them by
+// any name it can spell.
+std::vector<CString> DroppedPaths(const QMimeData* pData)
+{
+    std::vector<CString> arrPaths;
+    for (const QUrl& url : pData->urls())
+    {
+        if (!url.isLocalFile())
+            continue;
+        const std::string strUtf8 = url.toLocalFile().toStdString();
+        const CString strPath = Utf8ToAnsi(strUtf8);
+        if (AnsiToUtf8(strPath) != strUtf8)
+        {
+            LogMessage("[CWnd::OnDrop] Left out \"%s\": its name has characters outside Windows-1252",
+                       strUtf8.c_str());
+            continue;
+        }
+        arrPaths.push_back(strPath);
+    }
+    return arrPaths;
+}
+
+UINT SizeType(const QWidget* pWidget)
+{
+    if (pWidget->isMinimized())
+        return SIZE_MINIMIZED;
+    return pWidget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+RECT ToRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QRect ToQRect(const RECT& rect)
+{
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Qt holds back the move and resize events of a hidden widget until it shows; the program
+// expects WM_MOVE and WM_SIZE as soon as the window moves, shown or not.
+void SendPendingGeometryEvents(QWidget* pWidget)
+{
+    if (pWidget->testAttribute(Qt::WA_PendingMoveEvent))
+    {
+        pWidget->setAttribute(Qt::WA_PendingMoveEvent, false);
+        QMoveEvent event(pWidget->pos(), pWidget->pos());
+        QApplication::sendEvent(pWidget, &event);
+    }
+    if (pWidget->testAttribute(Qt::WA_PendingResizeEvent))
+    {
+        pWidget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(pWidget->size(), QSize());
+        QApplication::sendEvent(pWidget, &event);
+    }
+}
+} // namespace
+
+// Ties a widget to its window: turns the widget's events into messages and keeps the window's
+// timers. It is a child of the widget, so it goes with it; a widget deleted by Qt tells its window.
+class CWndBinding : public QObject
+{
+public:
+    CWndBinding(QWidget* pWidget, CWnd* pWnd) : QObject(pWidget), m_pWidget(pWidget), m_pWnd(pWnd)
+    {
+        m_rectNormal = pWidget->geometry();
+        pWidget->installEventFilter(this);
+    }
+    ~CWndBinding() override
+    {
+        if (m_pWnd)
+            m_pWnd->OnWidgetGone();
+    }
+    CWndBinding(const CWndBinding&) = delete;
+    CWndBinding& operator=(const CWndBinding&) = delete;
+
+    struct Timer_t
+    {
+        QTimer* pTimer;
+        TIMERPROC pfnTimer;
+    };
+
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        const auto it = m_mapTimers.find(nIDEvent);
+        if (!m_pWnd || it == m_mapTimers.end())
+            return;
+        const TIMERPROC pfnTimer = it->second.pfnTimer;
+        MSG msg = MakeMessage(m_pWnd->m_hWnd, WM_TIMER, nIDEvent, reinterpret_cast<LPARAM>(pfnTimer));
+        if (!pfnTimer)
+        {
+            DispatchQueuedMessage(msg);
+            return;
+        }
+        const HWND hWnd = msg.hwnd;
+        if (!PreTranslate(&msg) && CWnd::FromHandle(hWnd))
+            pfnTimer(hWnd, WM_TIMER, nIDEvent, msg.time);
+    }
+
+    void StopTimers()
+    {
+        for (auto& [nID, timer] : m_mapTimers)
+        {
+            timer.pTimer->stop();
+            timer.pTimer->deleteLater();
+        }
+        m_mapTimers.clear();
+    }
+
+    void PlaceMenuBar()
+    {
+        if (m_pMenuBar && !dynamic_cast<QMainWindow*>(m_pWidget))
+            m_pMenuBar->setGeometry(0, 0, m_pWidget->width(), m_pMenuBar->sizeHint().height());
+    }
+
+    QWidget* const m_pWidget;
+    CWnd* m_pWnd;
+    bool m_bDestroying = false;
+    bool m_bAcceptFiles = false;
+    QRect m_rectNormal;
+    QPointer<QMenuBar> m_pMenuBar;
+    std::map<UINT_PTR, Timer_t> m_mapTimers;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    // A notification: the window hears of it, Qt goes on with its own handling. TRUE when the
+    // window's handler asked for nothing more (no default).
+    bool Notify(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        bool bDefault = false;
+        CallWindowProc(m_pWnd, MakeMessage(m_pWnd->m_hWnd, message, wParam, lParam), &bDefault);
+        return !bDefault;
+    }
+    bool Input(UINT message, WPARAM wParam, LPARAM lParam, QPoint ptGlobal)
+    {
+        return DeliverInputMessage(
+            m_pWnd->m_hWnd,
+            {m_pWnd->m_hWnd, message, wParam, lParam, GetTickCount(), {ptGlobal.x(), ptGlobal.y()}});
+    }
+    // Qt hands an input event that a child ignored on to its parent; the window has it only when
+    // the widget under the pointer is its own.
+    bool IsOwnPoint(QPoint ptLocal) const
+    {
+        const QWidget* pChild = m_pWidget->childAt(ptLocal);
+        return !pChild || NearestWindow(pChild) == m_pWnd;
+    }
+    void RecordNormalGeometry()
+    {
+        if (!(m_pWidget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_rectNormal = m_pWidget->geometry();
+    }
+    bool OnMouse(QMouseEvent* pEvent);
+    bool OnKey(QKeyEvent* pEvent);
+    bool OnDrop(QDropEvent* pEvent);
+};
+
+bool CWndBinding::OnMouse(QMouseEvent* pEvent)
+{
+    const QPoint ptLocal = pEvent->position().toPoint();
+    const UINT message = MouseMessage(pEvent->type(), pEvent->button());
+    if (!message || !IsOwnPoint(ptLocal))
+        return false;
+    return Input(message, MouseFlags(pEvent->buttons(), pEvent->modifiers()),
+                 MAKELPARAM(ptLocal.x(), ptLocal.y()), pEvent->globalPosition().toPoint());
+}
+
+bool CWndBinding::OnKey(QKeyEvent* pEvent)
+{
+    if (NearestWindow(QApplication::focusWidget()) != m_pWnd && QApplication::focusWidget())
+        return false;
+    const bool bUp = pEvent->type() == QEvent::KeyRelease;
+    const UINT nFlags = (pEvent->isAutoRepeat() ? 0x4000u : 0u) | (bUp ? 0xC000u : 0u);
+    const LPARAM lParam = MAKELPARAM(1, nFlags);
+    const HWND hWnd = m_pWnd->m_hWnd;
+    const QPoint ptCursor = QCursor::pos();
+    bool bTaken = false;
+    if (const UINT nKey = VirtualKey(pEvent->key(), pEvent->modifiers()))
+        bTaken = Input(bUp ? WM_KEYUP : WM_KEYDOWN, nKey, lParam, ptCursor);
+    if (bUp || !CWnd::FromHandle(hWnd))
+        return bTaken;
+    const CString strText = FromQString(pEvent->text());
+    for (int i = 0; i < strText.GetLength() && CWnd::FromHandle(hWnd); ++i)
+        bTaken = DeliverInputMessage(hWnd, {hWnd,
+                                            WM_CHAR,
+                                            static_cast<BYTE>(strText[i]),
+                                            lParam,
+                                            GetTickCount(),
+                                            {ptCursor.x(), ptCursor.y()}}) ||
+                 bTaken;
+    return bTaken;
+}
+
+bool CWndBinding::OnDrop(QDropEvent* pEvent)
+{
+    if (!m_bAcceptFiles || !HasLocalFiles(pEvent->mimeData()))
+        return false;
+    pEvent->acceptProposedAction();
+    const QPoint ptDrop = pEvent->position().toPoint();
+    const HDROP hDrop = CreateDrop(DroppedPaths(pEvent->mimeData()), {ptDrop.x(), ptDrop.y()});
+    if (hDrop &&
+        !DispatchQueuedMessage(MakeMessage(m_pWnd->m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop), 0)))
+        DragFinish(hDrop);
+    return true;
+}
+
+bool CWndBinding::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched != m_pWidget || !m_pWnd)
+        return false;
+    switch (pEvent->type())
+    {
+    case QEvent::Resize:
+    {
+        RecordNormalGeometry();
+        PlaceMenuBar();
+        const QSize size = static_cast<QResizeEvent*>(pEvent)->size();
+        Notify(WM_SIZE, SizeType(m_pWidget), MAKELPARAM(size.width(), size.height()));
+        return false;
+    }
+    case QEvent::Move:
+    {
+        RecordNormalGeometry();
+        const QPoint point = m_pWidget->geometry().topLeft();
+        Notify(WM_MOVE, 0, MAKELPARAM(point.x(), point.y()));
+        return false;
+    }
+    case QEvent::WindowStateChange:
+        Notify(WM_SIZE, SizeType(m_pWidget), MAKELPARAM(m_pWidget->width(), m_pWidget->height()));
+        return false;
+    case QEvent::Show:
+    case QEvent::Hide:
+        Notify(WM_SHOWWINDOW, pEvent->type() == QEvent::Show ? TRUE : FALSE, 0);
+        return false;
+    case QEvent::FocusIn:
+        Notify(WM_SETFOCUS);
+        return false;
+    case QEvent::FocusOut:
+    {
+        const CWnd* pNew = NearestWindow(QApplication::focusWidget());
+        Notify(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNew ? pNew->m_hWnd : nullptr));
+        return false;
+    }
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (m_pWidget->isWindow())
+            Notify(WM_ACTIVATE, MAKEWPARAM(pEvent->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
+                                           m_pWidget->isMinimized() ? 1 : 0));
+        return false;
+    case QEvent::Paint:
+        // The window's DCs draw on its image, which the paint shows (WindowImage.h).
+        return HandleWindowPaint(m_pWidget, static_cast<QPaintEvent*>(pEvent),
+                                 [this] { return Notify(WM_PAINT); });
+    case QEvent::Close:
+        // The window decides through WM_CLOSE; by default it destroys itself.
+        pEvent->ignore();
+        Notify(WM_CLOSE);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return OnMouse(static_cast<QMouseEvent*>(pEvent));
+    case QEvent::Wheel:
+    {
+        auto* pWheel = static_cast<QWheelEvent*>(pEvent);
+        const QPoint ptGlobal = pWheel->globalPosition().toPoint();
+        if (!IsOwnPoint(pWheel->position().toPoint()))
+            return false;
+        const UINT nFlags = MouseFlags(pWheel->buttons(), pWheel->modifiers());
+        const auto zDelta = static_cast<short>(pWheel->angleDelta().y());
+        return Input(WM_MOUSEWHEEL, MAKEWPARAM(nFlags, static_cast<WORD>(zDelta)),
+                     MAKELPARAM(static_cast<WORD>(ptGlobal.x()), static_cast<WORD>(ptGlobal.y())), ptGlobal);
+    }
+    case QEvent::ContextMenu:
+    {
+        auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
+        if (!IsOwnPoint(pMenuEvent->pos()))
+            return false;
+        const QPoint ptGlobal = pMenuEvent->globalPos();
+        return Input(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pWnd->m_hWnd),
+                     MAKELPARAM(static_cast<WORD>(ptGlobal.x()), static_cast<WORD>(ptGlobal.y())), ptGlobal);
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return OnKey(static_cast<QKeyEvent*>(pEvent));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    {
+        auto* pDrag = static_cast<QDropEvent*>(pEvent);
+        if (!m_bAcceptFiles || !HasLocalFiles(pDrag->mimeData()))
+            return false;
+        pDrag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        return OnDrop(static_cast<QDropEvent*>(pEvent));
+    default:
+        return false;
+    }
+}
+
+void SetSendMessageTimeoutForTests(DWORD dwMilliseconds)
+{
+    g_dwSendTimeout = dwMilliseconds ? dwMilliseconds : SEND_MESSAGE_TIMEOUT_MS;
+}
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_pBinding)
+        ReleaseHandle();
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    const std::lock_guard<std::mutex> lock(g_mutexWindows);
+    const auto it = g_mapHandles.find(hWnd);
+    return it != g_mapHandles.end() ? it->second : nullptr;
+}
+
+CWnd* CWnd::FromWidget(const QWidget* pWidget)
+{
+    const std::lock_guard<std::mutex> lock(g_mutexWindows);
+    const auto it = g_mapWidgets.find(pWidget);
+    return it != g_mapWidgets.end() ? it->second : nullptr;
+}
+
+BOOL CWnd::Attach(QWidget* pWidget)
+{
+    if (m_hWnd || !pWidget || FromWidget(pWidget))
+        return FALSE;
+    // The program ends at WM_QUIT, not when Qt sees its last window close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        const HWND hWnd = reinterpret_cast<HWND>(++g_uLastHandle);
+        g_mapHandles.emplace(hWnd, this);
+        g_mapWidgets.emplace(pWidget, this);
+        m_hWnd = hWnd;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CWnd::Attach] Out of memory");
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        g_mapHandles.erase(m_hWnd);
+        m_hWnd = nullptr;
+        return FALSE;
+    }
+    m_pBinding = new CWndBinding(pWidget, this);
+    return TRUE;
+}
+
+void CWnd::OnWidgetGone()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        g_mapHandles.erase(m_hWnd);
+        if (m_pBinding)
+            g_mapWidgets.erase(m_pBinding->m_pWidget);
+    }
+    m_pBinding = nullptr;
+    m_hWnd = nullptr;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->m_pMainWnd == this)
+    {
+        pApp->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+}
+
+void CWnd::ReleaseHandle()
+{
+    CWndBinding* pBinding = m_pBinding;
+    OnWidgetGone();
+    pBinding->m_pWnd = nullptr;
+    pBinding->StopTimers();
+    // The widget may be inside one of its own events: it goes once the pump is back outside.
+    pBinding->m_pWidget->hide();
+    pBinding->m_pWidget->deleteLater();
+}
+
+BOOL CWnd::SubclassWidget(QWidget* pWidget, UINT nID)
+{
+    if (!IsGuiThread() || !Attach(pWidget))
+        return FALSE;
+    m_nID = nID;
+    m_dwStyle = (pWidget->isWindow() ? WS_OVERLAPPED : WS_CHILD) | (pWidget->isHidden() ? 0 : WS_VISIBLE);
+    return TRUE;
+}
+
+QWidget* CWnd::GetWidget() const
+{
+    return m_pBinding ? m_pBinding->m_pWidget : nullptr;
+}
+
+QWidget* CWnd::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
+{
+    if (dwStyle & WS_CHILD)
+        return new QWidget(pParentWidget);
+    return new QWidget(pParentWidget, Qt::Window);
+}
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, nullptr);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+{
+    if (m_hWnd || !IsGuiThread())
+    {
+        LogMessage("[CWnd::CreateEx] The window exists already or this is not the GUI thread");
+        return FALSE;
+    }
+    QWidget* pParentWidget = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    if ((dwStyle & WS_CHILD) && !pParentWidget)
+    {
+        LogMessage("[CWnd::CreateEx] A child window needs a parent window");
+        return FALSE;
+    }
+    QWidget* pWidget = nullptr;
+    try
+    {
+        pWidget = CreateWidget(pParentWidget, dwStyle);
+    }
+    catch (const std::bad_alloc&)
+    {
+        pWidget = nullptr;
+    }
+    if (!pWidget || !Attach(pWidget))
+    {
+        LogMessage("[CWnd::CreateEx] The widget could not be made");
+        delete pWidget;
+        return FALSE;
+    }
+    m_dwStyle = dwStyle;
+    m_dwExStyle = dwExStyle;
+    m_nID = nID;
+    if (rect.left != CW_USEDEFAULT && rect.right != CW_USEDEFAULT)
+        pWidget->setGeometry(ToQRect(rect));
+    else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
+        pWidget->resize(rect.right, rect.bottom);
+    m_pBinding->m_rectNormal = pWidget->geometry();
+    if (lpszWindowName)
+        SetWidgetText(lpszWindowName);
+    // A child shows with its parent only when it has WS_VISIBLE.
+    if (!(dwStyle & WS_VISIBLE))
+        pWidget->setVisible(false);
+    const QRect geometry = pWidget->geometry();
+    CREATESTRUCT createStruct = {lpParam,           pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                                 geometry.height(), geometry.width(),
+                                 geometry.y(),      geometry.x(),
+                                 dwStyle,           lpszWindowName,
+                                 lpszClassName,     dwExStyle};
+    const HWND hWnd = m_hWnd;
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&createStruct)) == -1)
+    {
+        // As on the platform the program was designed on, the window may be gone with its object.
+        if (CWnd* pWnd = FromHandle(hWnd))
+            pWnd->DestroyWindow();
+        return FALSE;
+    }
+    if (!FromHandle(hWnd))
+        return FALSE;
+    SendPendingGeometryEvents(pWidget);
+    if (dwStyle & WS_DISABLED)
+        pWidget->setEnabled(false);
+    if (dwStyle & WS_VISIBLE)
+        ShowWindow((dwStyle & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                   : (dwStyle & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                             : SW_SHOW);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_pBinding || m_pBinding->m_bDestroying || !IsGuiThread())
+        return FALSE;
+    m_pBinding->m_bDestroying = true;
+    const HWND hWnd = m_hWnd;
+    SendMessage(WM_DESTROY);
+    std::vector<HWND> arrChildren;
+    if (QWidget* pWidget = GetWidget())
+        for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
+            if (CWnd* pChildWnd = FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == this)
+                arrChildren.push_back(pChildWnd->m_hWnd);
+    for (const HWND hChild : arrChildren)
+        if (CWnd* pChildWnd = FromHandle(hChild))
+            pChildWnd->DestroyWindow();
+    if (FromHandle(hWnd) != this)
+        return TRUE;
+    ReleaseHandle();
+    PostNcDestroy();
+    return TRUE;
+}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    std::vector<HWND> arrChildren;
+    for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
+        if (CWnd* pChildWnd = FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == this)
+            arrChildren.push_back(pChildWnd->m_hWnd);
+    for (const HWND hChild : arrChildren)
+    {
+        ::SendMessage(hChild, message, wParam, lParam);
+        if (CWnd* pChildWnd = FromHandle(hChild); pChildWnd && bDeep)
+            pChildWnd->SendMessageToDescendants(message, wParam, lParam, bDeep, TRUE);
+    }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    for (HWND hWnd = pMsg->hwnd; hWnd;)
+    {
+        CWnd* pWnd = FromHandle(hWnd);
+        if (!pWnd)
+            break;
+        const CWnd* pParent = pWnd->GetParent();
+        const HWND hWndParent = pParent ? pParent->m_hWnd : nullptr;
+        if (pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
+        hWnd = hWndParent;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::Default()
+{
+    for (const CurrentMessage_t* pCurrent = t_pCurrentMessage; pCurrent; pCurrent = pCurrent->pOuter)
+        if (pCurrent->pWnd == this)
+            return DefWindowProc(pCurrent->message, pCurrent->wParam, pCurrent->lParam);
+    return 0;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (!OnWndMsg(message, wParam, lParam, &lResult))
+        lResult = DefWindowProc(message, wParam, lParam);
+    return lResult;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND)
+    {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 0;
+        return TRUE;
+    }
+    const MessageMapEntry_t* pEntry = FindMessageEntry(GetMessageMap(), message, 0, 0);
+    if (!pEntry)
+        return FALSE;
+    *pResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    if (nID == 0)
+        return FALSE;
+    // Menus and accelerators send no control handle; their code is a plain command.
+    const int nCode = lParam ? HIWORD(wParam) : CN_COMMAND;
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (t_pCurrentMessage && t_pCurrentMessage->pWnd == this && t_pCurrentMessage->message == message)
+        t_pCurrentMessage->bDefault = true;
+    switch (message)
+    {
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0)
+        {
+        case SC_MINIMIZE:
+            ShowWindow(SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(SW_RESTORE);
+            break;
+        case SC_CLOSE:
+            SendMessage(WM_CLOSE);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_SETTEXT:
+        SetWidgetText(lParam ? CString(reinterpret_cast<LPCSTR>(lParam)) : CString());
+        return TRUE;
+    case WM_GETTEXT:
+    {
+        auto* pBuffer = reinterpret_cast<char*>(lParam);
+        if (!pBuffer || wParam == 0)
+            return 0;
+        const CString strText = GetWidgetText();
+        const int nLength =
+            std::min(strText.GetLength(), static_cast<int>(std::min<WPARAM>(wParam - 1, 0x7FFFFFFF)));
+        std::memcpy(pBuffer, strText.GetString(), static_cast<size_t>(nLength));
+        pBuffer[nLength] = '\0';
+        return nLength;
+    }
+    case WM_GETTEXTLENGTH:
+        return GetWidgetText().GetLength();
+    case WM_INITMENUPOPUP:
+        if (CMenu* pMenu = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
+            UpdateMenuItems(pMenu, this, m_bAutoMenuEnable);
+        return 0;
+    case WM_DROPFILES:
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CWnd::SetWidgetText(const CString& strText)
+{
+    if (QWidget* pWidget = GetWidget())
+        pWidget->setWindowTitle(ToQString(strText));
+}
+
+CString CWnd::GetWidgetText() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget ? FromQString(pWidget->windowTitle()) : CString();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
+{
+    if (!m_pBinding || !IsGuiThread())
+        return 0;
+    // The shortest period of the platform the program was designed on.
+    constexpr UINT TIMER_MINIMUM_MS = 10;
+    CWndBinding* pBinding = m_pBinding;
+    auto it = pBinding->m_mapTimers.find(nIDEvent);
+    if (it == pBinding->m_mapTimers.end())
+    {
+        auto* pTimer = new QTimer(pBinding);
+        QObject::connect(pTimer, &QTimer::timeout, pBinding,
+                         [pBinding, nIDEvent] { pBinding->OnTimer(nIDEvent); });
+        it = pBinding->m_mapTimers.emplace(nIDEvent, CWndBinding::Timer_t{pTimer, nullptr}).first;
+    }
+    it->second.pfnTimer = lpfnTimer;
+    it->second.pTimer->start(static_cast<int>(std::clamp<UINT>(nElapse, TIMER_MINIMUM_MS, 0x7FFFFFFF)));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    if (!m_pBinding || !IsGuiThread())
+        return FALSE;
+    const auto it = m_pBinding->m_mapTimers.find(nIDEvent);
+    if (it == m_pBinding->m_mapTimers.end())
+        return FALSE;
+    it->second.pTimer->stop();
+    // It may be the timer whose WM_TIMER runs now.
+    it->second.pTimer->deleteLater();
+    m_pBinding->m_mapTimers.erase(it);
+    return TRUE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return FALSE;
+    const BOOL bWasVisible = pWidget->isHidden() ? FALSE : TRUE;
+    const bool bNoActivate =
+        nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWMINNOACTIVE;
+    const bool bWasNoActivate = pWidget->testAttribute(Qt::WA_ShowWithoutActivating);
+    if (bNoActivate)
+        pWidget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+        pWidget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        pWidget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        pWidget->showMaximized();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        pWidget->showNormal();
+        break;
+    default:
+        pWidget->show();
+        break;
+    }
+    if (bNoActivate)
+        pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bWasNoActivate);
+    return bWasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget && pWidget->isVisible() ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsIconic() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget && pWidget->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget && pWidget->isMaximized() ? TRUE : FALSE;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return FALSE;
+    const BOOL bWasDisabled = pWidget->isEnabled() ? FALSE : TRUE;
+    pWidget->setEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget && pWidget->isEnabled() ? TRUE : FALSE;
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
+{
+    if (QWidget* pWidget = GetWidget())
+    {
+        pWidget->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+        SendPendingGeometryEvents(pWidget);
+    }
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    if (lpRect)
+        MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                   bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return FALSE;
+    if (!(nFlags & SWP_NOMOVE))
+        pWidget->move(x, y);
+    if (!(nFlags & SWP_NOSIZE))
+        pWidget->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(nFlags & SWP_NOZORDER) && !pWndInsertAfter)
+        pWidget->raise();
+    if (nFlags & SWP_SHOWWINDOW)
+        pWidget->show();
+    if (nFlags & SWP_HIDEWINDOW)
+        pWidget->hide();
+    SendPendingGeometryEvents(pWidget);
+    return TRUE;
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (!lpRect)
+        return;
+    if (!pWidget)
+    {
+        *lpRect = {0, 0, 0, 0};
+        return;
+    }
+    *lpRect = ToRect(QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size()));
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (lpRect)
+        *lpRect = pWidget ? RECT{0, 0, pWidget->width(), pWidget->height()} : RECT{0, 0, 0, 0};
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (!pWidget || !lpPoint)
+        return;
+    const QPoint point = pWidget->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
+    *lpPoint = {point.x(), point.y()};
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const
+{
+    if (!lpRect)
+        return;
+    POINT ptTopLeft = {lpRect->left, lpRect->top};
+    POINT ptBottomRight = {lpRect->right, lpRect->bottom};
+    ClientToScreen(&ptTopLeft);
+    ClientToScreen(&ptBottomRight);
+    *lpRect = {ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (!pWidget || !lpPoint)
+        return;
+    const QPoint point = pWidget->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
+    *lpPoint = {point.x(), point.y()};
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+    if (!lpRect)
+        return;
+    POINT ptTopLeft = {lpRect->left, lpRect->top};
+    POINT ptBottomRight = {lpRect->right, lpRect->bottom};
+    ScreenToClient(&ptTopLeft);
+    ScreenToClient(&ptBottomRight);
+    *lpRect = {ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (!pWidget || !lpwndpl)
+        return FALSE;
+    lpwndpl->length = sizeof(WINDOWPLACEMENT);
+    lpwndpl->flags = 0;
+    lpwndpl->showCmd = pWidget->isMinimized()   ? SW_SHOWMINIMIZED
+                       : pWidget->isMaximized() ? SW_SHOWMAXIMIZED
+                                                : SW_SHOWNORMAL;
+    lpwndpl->ptMinPosition = {-1, -1};
+    lpwndpl->ptMaxPosition = {-1, -1};
+    lpwndpl->rcNormalPosition = ToRect(m_pBinding->m_rectNormal);
+    return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget || !lpwndpl)
+        return FALSE;
+    pWidget->setWindowState(pWidget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    const QRect rectNormal = ToQRect(lpwndpl->rcNormalPosition);
+    pWidget->setGeometry(rectNormal);
+    SendPendingGeometryEvents(pWidget);
+    m_pBinding->m_rectNormal = rectNormal;
+    switch (lpwndpl->showCmd)
+    {
+    case SW_HIDE:
+        pWidget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        pWidget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        pWidget->showMaximized();
+        break;
+    default:
+        pWidget->showNormal();
+        break;
+    }
+    return TRUE;
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString));
+}
+
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+{
+    if (!lpszStringBuf || nMaxCount <= 0)
+        return 0;
+    lpszStringBuf[0] = '\0';
+    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                          reinterpret_cast<LPARAM>(lpszStringBuf)));
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    const int nLength = GetWindowTextLength();
+    char* pBuffer = rString.GetBufferSetLength(nLength);
+    const int nCopied = nLength > 0 ? GetWindowText(pBuffer, nLength + 1) : 0;
+    rString.GetBufferSetLength(nCopied);
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    if (QWidget* pWidget = GetWidget())
+    {
+        NoteWindowInvalid(pWidget, nullptr, bErase);
+        pWidget->update();
+    }
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    if (!lpRect)
+        Invalidate(bErase);
+    else
+    {
+        NoteWindowInvalid(pWidget, lpRect, bErase);
+        pWidget->update(ToQRect(*lpRect));
+    }
+}
+
+void CWnd::UpdateWindow()
+{
+    QWidget* pWidget = GetWidget();
+    // Painting from inside a paint would recurse; the running paint shows the changes.
+    if (pWidget && pWidget->isVisible() && !pWidget->testAttribute(Qt::WA_WState_InPaintEvent))
+        pWidget->repaint();
+}
+
+CDC* CWnd::GetDC()
+{
+    return m_hWnd ? CDC::FromHandle(::GetDC(m_hWnd)) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()) : 0;
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, const void*, UINT flags)
+{
+    if (!GetWidget())
+        return FALSE;
+    if (flags & RDW_INVALIDATE)
+        InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if (flags & RDW_UPDATENOW)
+        UpdateWindow();
+    return TRUE;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* pPrevious = GetFocus();
+    if (QWidget* pWidget = GetWidget())
+        pWidget->setFocus(Qt::OtherFocusReason);
+    return pPrevious;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    return IsGuiThread() ? NearestWindow(QApplication::focusWidget()) : nullptr;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget ? NearestWindow(pWidget->parentWidget()) : nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget ? NearestWindow(pWidget->window()) : nullptr;
+}
+
+int CWnd::SetDlgCtrlID(int nID)
+{
+    const int nPrevious = static_cast<int>(m_nID);
+    m_nID = static_cast<UINT>(nID);
+    return nPrevious;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    const QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return nullptr;
+    for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
+        if (CWnd* pChildWnd = FromWidget(pChild); pChildWnd && pChildWnd->GetDlgCtrlID() == nID)
+            return pChildWnd;
+    return nullptr;
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    if (!m_pBinding)
+        return FALSE;
+    const HMENU hMenu = pMenu ? pMenu->GetSafeHmenu() : nullptr;
+    if (hMenu && !CMenu::GetQMenu(hMenu))
+        return FALSE;
+    if (m_hMenu && m_hMenu != hMenu && CMenu::GetOwner(m_hMenu) == m_hWnd)
+        CMenu::SetOwner(m_hMenu, nullptr);
+    m_hMenu = hMenu;
+    if (hMenu)
+        CMenu::SetOwner(hMenu, m_hWnd);
+    DrawMenuBar();
+    return TRUE;
+}
+
+CMenu* CWnd::GetMenu() const
+{
+    return m_hMenu ? CMenu::FromHandle(m_hMenu) : nullptr;
+}
+
+void CWnd::DrawMenuBar()
+{
+    if (!m_pBinding)
+        return;
+    QWidget* pWidget = m_pBinding->m_pWidget;
+    auto* pMainWindow = dynamic_cast<QMainWindow*>(pWidget);
+    QMenu* pMenu = m_hMenu ? CMenu::GetQMenu(m_hMenu) : nullptr;
+    if (!pMenu)
+    {
+        if (pMainWindow && m_pBinding->m_pMenuBar)
+            pMainWindow->setMenuBar(nullptr);
+        else
+            delete m_pBinding->m_pMenuBar.data();
+        m_pBinding->m_pMenuBar = nullptr;
+        return;
+    }
+    if (!m_pBinding->m_pMenuBar)
+    {
+        auto* pBar = new QMenuBar(pWidget);
+        pBar->setNativeMenuBar(false);
+        if (pMainWindow)
+            pMainWindow->setMenuBar(pBar);
+        m_pBinding->m_pMenuBar = pBar;
+    }
+    QMenuBar* pBar = m_pBinding->m_pMenuBar;
+    for (QAction* pAction : pBar->actions())
+        pBar->removeAction(pAction);
+    pBar->addActions(pMenu->actions());
+    m_pBinding->PlaceMenuBar();
+    pBar->show();
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    if (!m_pBinding)
+        return;
+    m_pBinding->m_bAcceptFiles = bAccept != FALSE;
+    m_pBinding->m_pWidget->setAcceptDrops(bAccept != FALSE);
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return static_cast<int>(Default());
+}
+
+void CWnd::OnDestroy()
+{
+    Default();
+}
+
+void CWnd::OnClose()
+{
+    Default();
+}
+
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+
+void CWnd::OnMove(int, int)
+{
+    Default();
+}
+
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+
+void CWnd::OnPaint()
+{
+    Default();
+}
+
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
+
+void CWnd::OnSetFocus(CWnd*)
+{
+    Default();
+}
+
+void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+
+void CWnd::OnActivate(UINT, CWnd*, BOOL)
+{
+    Default();
+}
+
+void CWnd::OnDropFiles(HDROP)
+{
+    Default();
+}
+
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
+{
+    Default();
+}
+
+void CWnd::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    const std::lock_guard<std::mutex> lock(g_mutexWindows);
+    return hWnd && g_mapHandles.count(hWnd) ? TRUE : FALSE;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(hWnd))
+        return FALSE;
+    const MSG msg = {hWnd, message, wParam, lParam, GetTickCount(), {0, 0}};
+    return PostToGuiThread(
+        [msg]
+        {
+            MSG queued = msg;
+            queued.pt = CursorPosition();
+            DispatchQueuedMessage(queued);
+        });
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsGuiThread())
+    {
+        CWnd* pWnd = CWnd::FromHandle(hWnd);
+        return pWnd ? CallWindowProc(pWnd, MakeMessage(hWnd, message, wParam, lParam), nullptr) : 0;
+    }
+    if (!IsWindow(hWnd))
+        return 0;
+    std::shared_ptr<LRESULT> pResult;
+    try
+    {
+        pResult = std::make_shared<LRESULT>(0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[SendMessage] Out of memory");
+        return 0;
+    }
+    const MSG msg = {hWnd, message, wParam, lParam, GetTickCount(), {0, 0}};
+    const DWORD dwBound = g_dwSendTimeout;
+    const BOOL bDone = RunOnGuiThread(
+        [pResult, msg]
+        {
+            if (CWnd* pWnd = CWnd::FromHandle(msg.hwnd))
+                *pResult = CallWindowProc(pWnd, msg, nullptr);
+        },
+        dwBound);
+    if (!bDone)
+    {
+        LogMessage("[SendMessage] Message 0x%04X got no answer from the GUI thread within %u ms", message,
+                   dwBound);
+        return 0;
+    }
+    return *pResult;
+}
+
+BOOL IsHandlingMessage()
+{
+    return t_pCurrentMessage ? TRUE : FALSE;
+}
+
+BOOL DispatchQueuedMessage(const MSG& msg)
+{
+    if (!CWnd::FromHandle(msg.hwnd))
+        return FALSE;
+    MSG queued = msg;
+    if (PreTranslate(&queued))
+        return TRUE;
+    CWnd* pWnd = CWnd::FromHandle(queued.hwnd);
+    if (!pWnd)
+        return FALSE;
+    CallWindowProc(pWnd, queued, nullptr);
+    return TRUE;
+}

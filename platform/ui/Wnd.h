@@ -1,0 +1,442 @@
+#pragma once
+
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/DropFiles.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/Point.h"
+#include "platform/win/Rect.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class CDC;
+class CMenu;
+class CWndBinding;
+class QWidget;
+
+using LPPOINT = POINT*;
+
+// A worker's SendMessage waits this long for the GUI thread to run the handler; then it logs,
+// gives up and returns 0.
+inline constexpr DWORD SEND_MESSAGE_TIMEOUT_MS = 30000;
+// For tests: a shorter bound for SendMessage from workers; 0 restores SEND_MESSAGE_TIMEOUT_MS.
+void SetSendMessageTimeoutForTests(DWORD dwMilliseconds);
+
+// A Create position or size that leaves the choice to the layer.
+inline constexpr LONG CW_USEDEFAULT = static_cast<LONG>(0x80000000u);
+
+// Window styles.
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// SetWindowPos flags.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+// RedrawWindow flags.
+inline constexpr UINT RDW_INVALIDATE = 0x0001;
+inline constexpr UINT RDW_ERASE = 0x0004;
+inline constexpr UINT RDW_ALLCHILDREN = 0x0080;
+inline constexpr UINT RDW_UPDATENOW = 0x0100;
+inline constexpr UINT RDW_FRAME = 0x0400;
+
+// What WM_CREATE carries (lParam) and OnCreate receives.
+struct CREATESTRUCT
+{
+    LPVOID lpCreateParams;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    DWORD style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// The show state and normal position of a window. showCmd is SW_SHOWNORMAL, SW_SHOWMINIMIZED or
+// SW_SHOWMAXIMIZED (SW_HIDE is accepted by SetWindowPlacement); rcNormalPosition is the window's
+// rectangle in its normal state, in the coordinates of its parent (the screen for a top-level
+// window). The minimised and maximised positions are kept for the layout only.
+struct WINDOWPLACEMENT
+{
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
+// A timer callback in place of WM_TIMER: the window, WM_TIMER, the timer id and the tick count.
+using TIMERPROC = void (*)(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime);
+
+// A window over a Qt widget. The handle m_hWnd names the window in messages and maps back to the
+// object while the window lives; a destroyed window's handle is never reused, so a message posted
+// to it is dropped. Messages reach WindowProc, which runs the handler of the class's message map
+// (most derived first) or DefWindowProc. Qt's own events of the widget become the usual messages
+// (WM_SIZE, WM_PAINT, WM_CLOSE, mouse, keys, focus, drops); when no handler takes such a message,
+// or the handler calls Default(), the widget's own Qt behaviour runs after the handler.
+// Every member except PostMessage, SendMessage and IsWindow is for the GUI thread.
+class CWnd : public CCmdTarget
+{
+public:
+    CWnd();
+    // Destroys the window when it still exists (without PostNcDestroy).
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The window of the handle; null for a handle that names no live window.
+    static CWnd* FromHandle(HWND hWnd);
+    static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
+    // For platform code: the window of the widget, or null.
+    static CWnd* FromWidget(const QWidget* pWidget);
+
+    // Makes the window: a WS_CHILD window needs a parent and takes rect in its parent's client
+    // coordinates; any other takes it in screen coordinates. WM_CREATE is sent before the window
+    // shows; OnCreate returning -1 destroys it again and Create fails. The class name is kept only
+    // for the record: the kind of widget comes from CreateWidget.
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                  const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    // WM_DESTROY to the window, then its child windows are destroyed, then the handle dies and
+    // PostNcDestroy runs (where a window made with new may delete itself). The widget goes after
+    // the current event; timers stop at once.
+    virtual BOOL DestroyWindow();
+
+    // For platform code: takes an existing widget as this window's (a control of a dialog, a
+    // frame's part). From then on the window owns it.
+    BOOL SubclassWidget(QWidget* pWidget, UINT nID = 0);
+    QWidget* GetWidget() const;
+
+    // Queues the message for the GUI thread (from any thread, in order); FALSE when the window
+    // does not exist. A message whose window is gone when its turn comes is dropped.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Runs the handler and returns its result: at once on the GUI thread; from another thread
+    // through the GUI thread's queue, waiting at most SEND_MESSAGE_TIMEOUT_MS (0 after that).
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                  BOOL bOnlyPerm = FALSE);
+    // Asked for each queued and input message of this window and of its children before it is
+    // dispatched; TRUE keeps it from being dispatched.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Asks PreTranslateMessage of the message's window and then of its parents, up to hWndStop
+    // (included) or the top; TRUE as soon as one takes the message.
+    static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+    // DefWindowProc with the message being handled.
+    LRESULT Default();
+
+    // Starts or restarts (same id) a timer that sends WM_TIMER with the id every nElapse ms (or
+    // calls lpfnTimer instead); the id, or 0 when the window does not exist. A killed timer never
+    // fires afterwards.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // TRUE when the window was visible before.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    // TRUE when the window was disabled before.
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    // Positions are in the parent's client coordinates, or the screen's for a top-level window.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    // In screen coordinates.
+    void GetWindowRect(LPRECT lpRect) const;
+    // (0, 0) to the client area's width and height.
+    void GetClientRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    // Moves the window to its normal position and shows it in the placement's state.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+
+    // Windows-1252 texts, through WM_SETTEXT and WM_GETTEXT.
+    void SetWindowText(LPCTSTR lpszString);
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+
+    // The DC of the client area outside a paint (ClientDC.h); ReleaseDC ends it, and the
+    // window shows its drawing at the next paint. Null when the window does not exist.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    // Paints the invalid parts now.
+    void UpdateWindow();
+    // The region argument is not supported and must be null.
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, const void* prgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    // The window that had the focus before, or null.
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    // The nearest ancestor that is a window of this layer.
+    CWnd* GetParent() const;
+    CWnd* GetTopLevelParent() const;
+    int GetDlgCtrlID() const { return static_cast<int>(m_nID); }
+    int SetDlgCtrlID(int nID);
+    // The child window (at any depth) with the id.
+    CWnd* GetDlgItem(int nID) const;
+    DWORD GetStyle() const { return m_dwStyle; }
+    DWORD GetExStyle() const { return m_dwExStyle; }
+
+    // The menu bar of a top-level window; the menu stays the caller's. Null removes the bar.
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const;
+    // Shows the menu bar again after its menu changed.
+    void DrawMenuBar();
+
+    // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+
+    // The message dispatch; public so that the layer's pumps and frames can reach it.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // The map's handler of the message (commands go to OnCommand); FALSE when there is none.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // What a window does with a message nobody handled: WM_CLOSE destroys it, WM_SYSCOMMAND
+    // minimises, maximises, restores or closes, WM_SETTEXT and WM_GETTEXT set and read the text,
+    // WM_INITMENUPOPUP runs the update handlers of the popup's items (through OnCmdMsg, so that
+    // frames route them), WM_DROPFILES frees the drop. Everything else answers 0.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_COMMAND: routes LOWORD(wParam) with HIWORD(wParam) as code through OnCmdMsg.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // After the handle died; a window made with new may delete itself here.
+    virtual void PostNcDestroy();
+    // The widget that Create makes; derived windows make frames, dialogs and controls.
+    virtual QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle);
+    // The text that WM_SETTEXT and WM_GETTEXT set and read: the widget's title; controls have
+    // their own.
+    virtual void SetWidgetText(const CString& strText);
+    virtual CString GetWidgetText() const;
+
+    // The handlers that the ON_WM_ lines call; each does what DefWindowProc does.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnPaint();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnDropFiles(HDROP hDropInfo);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // Menu items without command handler are disabled before a popup opens (frames set it).
+    BOOL m_bAutoMenuEnable = FALSE;
+
+private:
+    friend class CWndBinding;
+
+    BOOL Attach(QWidget* pWidget);
+    void ReleaseHandle();
+    void OnWidgetGone();
+
+    CWndBinding* m_pBinding = nullptr;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    UINT m_nID = 0;
+    HMENU m_hMenu = nullptr;
+};
+
+// Any thread: the window of the handle exists.
+BOOL IsWindow(HWND hWnd);
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// For platform code: TRUE while a window's handler runs on this thread.
+BOOL IsHandlingMessage();
+// GUI thread: what a queued message goes through: the application's PreTranslateMessage (or,
+// without an application, WalkPreTranslateTree), then the window's WindowProc. FALSE when the
+// window is gone and the message dropped.
+BOOL DispatchQueuedMessage(const MSG& msg);
+
+// The lines of a message map for the usual messages; each calls the handler of the usual name.
+#define ON_WM_CREATE()                                                                                       \
+    {                                                                                                        \
+        WM_CREATE, 0, 0, 0,                                                                                  \
+            ZOLT_MAP_HANDLER(return static_cast<LRESULT>(                                                    \
+                                        pThis->OnCreate(reinterpret_cast<LPCREATESTRUCT>(call.lParam)));)    \
+    }                                                                                                        \
+    ,
+#define ON_WM_DESTROY()                                                                                      \
+    {                                                                                                        \
+        WM_DESTROY, 0, 0, 0, ZOLT_MAP_HANDLER(pThis->OnDestroy(); return 0;)                                 \
+    }                                                                                                        \
+    ,
+#define ON_WM_CLOSE()                                                                                        \
+    {                                                                                                        \
+        WM_CLOSE, 0, 0, 0, ZOLT_MAP_HANDLER(pThis->OnClose(); return 0;)                                     \
+    }                                                                                                        \
+    ,
+#define ON_WM_SIZE()                                                                                         \
+    {                                                                                                        \
+        WM_SIZE, 0, 0, 0,                                                                                    \
+            ZOLT_MAP_HANDLER(                                                                                \
+                pThis->OnSize(static_cast<UINT>(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam));     \
+                return 0;)                                                                                   \
+    }                                                                                                        \
+    ,
+#define ON_WM_MOVE()                                                                                         \
+    {                                                                                                        \
+        WM_MOVE, 0, 0, 0,                                                                                    \
+            ZOLT_MAP_HANDLER(pThis->OnMove(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)); return 0;) \
+    }                                                                                                        \
+    ,
+#define ON_WM_TIMER()                                                                                        \
+    {                                                                                                        \
+        WM_TIMER, 0, 0, 0, ZOLT_MAP_HANDLER(pThis->OnTimer(static_cast<UINT_PTR>(call.wParam)); return 0;)   \
+    }                                                                                                        \
+    ,
+#define ON_WM_PAINT()                                                                                        \
+    {                                                                                                        \
+        WM_PAINT, 0, 0, 0, ZOLT_MAP_HANDLER(pThis->OnPaint(); return 0;)                                     \
+    }                                                                                                        \
+    ,
+#define ON_WM_SHOWWINDOW()                                                                                   \
+    {                                                                                                        \
+        WM_SHOWWINDOW, 0, 0, 0,                                                                              \
+            ZOLT_MAP_HANDLER(                                                                                \
+                pThis->OnShowWindow(static_cast<BOOL>(call.wParam), static_cast<UINT>(call.lParam));         \
+                return 0;)                                                                                   \
+    }                                                                                                        \
+    ,
+#define ON_WM_SETFOCUS()                                                                                     \
+    {                                                                                                        \
+        WM_SETFOCUS, 0, 0, 0,                                                                                \
+            ZOLT_MAP_HANDLER(pThis->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)));       \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_KILLFOCUS()                                                                                    \
+    {                                                                                                        \
+        WM_KILLFOCUS, 0, 0, 0,                                                                               \
+            ZOLT_MAP_HANDLER(pThis->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)));      \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_ACTIVATE()                                                                                     \
+    {                                                                                                        \
+        WM_ACTIVATE, 0, 0, 0,                                                                                \
+            ZOLT_MAP_HANDLER(pThis->OnActivate(LOWORD(call.wParam),                                          \
+                                               CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)),        \
+                                               HIWORD(call.wParam) != 0);                                    \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_DROPFILES()                                                                                    \
+    {                                                                                                        \
+        WM_DROPFILES, 0, 0, 0,                                                                               \
+            ZOLT_MAP_HANDLER(pThis->OnDropFiles(reinterpret_cast<HDROP>(call.wParam)); return 0;)            \
+    }                                                                                                        \
+    ,
+// Needs platform/ui/Menu.h where it is used.
+#define ON_WM_INITMENUPOPUP()                                                                                \
+    {                                                                                                        \
+        WM_INITMENUPOPUP, 0, 0, 0,                                                                           \
+            ZOLT_MAP_HANDLER(pThis->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(call.wParam)), \
+                                                    LOWORD(call.lParam), HIWORD(call.lParam) != 0);          \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_SYSCOMMAND()                                                                                   \
+    {                                                                                                        \
+        WM_SYSCOMMAND, 0, 0, 0,                                                                              \
+            ZOLT_MAP_HANDLER(pThis->OnSysCommand(static_cast<UINT>(call.wParam), call.lParam); return 0;)    \
+    }                                                                                                        \
+    ,
+#define ON_WM_CONTEXTMENU()                                                                                  \
+    {                                                                                                        \
+        WM_CONTEXTMENU, 0, 0, 0,                                                                             \
+            ZOLT_MAP_HANDLER(                                                                                \
+                pThis->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)),                  \
+                                     CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)));          \
+                return 0;)                                                                                   \
+    }                                                                                                        \
+    ,
+#define ZOLT_ON_MOUSE_MESSAGE(message, handler)                                                              \
+    {                                                                                                        \
+        message, 0, 0, 0,                                                                                    \
+            ZOLT_MAP_HANDLER(pThis->handler(static_cast<UINT>(call.wParam),                                  \
+                                            CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)));   \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_MOUSEMOVE() ZOLT_ON_MOUSE_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_LBUTTONDOWN() ZOLT_ON_MOUSE_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() ZOLT_ON_MOUSE_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() ZOLT_ON_MOUSE_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() ZOLT_ON_MOUSE_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
+#define ON_WM_RBUTTONUP() ZOLT_ON_MOUSE_MESSAGE(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_MOUSEWHEEL()                                                                                   \
+    {                                                                                                        \
+        WM_MOUSEWHEEL, 0, 0, 0,                                                                              \
+            ZOLT_MAP_HANDLER(                                                                                \
+                return pThis->OnMouseWheel(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)),     \
+                                           CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)));)   \
+    }                                                                                                        \
+    ,
+#define ZOLT_ON_KEY_MESSAGE(message, handler)                                                                \
+    {                                                                                                        \
+        message, 0, 0, 0,                                                                                    \
+            ZOLT_MAP_HANDLER(                                                                                \
+                pThis->handler(static_cast<UINT>(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam));    \
+                return 0;)                                                                                   \
+    }                                                                                                        \
+    ,
+#define ON_WM_KEYDOWN() ZOLT_ON_KEY_MESSAGE(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_KEYUP() ZOLT_ON_KEY_MESSAGE(WM_KEYUP, OnKeyUp)
+#define ON_WM_CHAR() ZOLT_ON_KEY_MESSAGE(WM_CHAR, OnChar)

@@ -1,0 +1,36 @@
+//{{NO_DEPENDENCIES}}
+// The program's resource identifiers. The program carries this file inside itself and reads it at
+// start-up to log commands and controls by these names; only lines "#define NAME decimal" count,
+// and every identifier below 40468 (_APS_NEXT_COMMAND_VALUE) must come before any larger one.
+//
+#define ID_WINDOW_MINIMIZE_ALL          262
+#define IDR_DAFRAME                     161
+#define IDR_LITHO_FRAME                 341
+#define IDR_MAINFRAME_DEFAULT           387
+#define IDR_DAFRAME_GENERAL             684
+#define IDR_USER_FILE_RESOURCE_H        818
+#define ID_ACQUISITION_GOBACK           32825
+#define ID_DATA_ADQUISITION             40081
+#define ID_LITHOGRAPHY                  40096
+#define ID_FAVORITES_DELETE             40363
+#define ID_FAVORITE_MRU_FOLDER1         40367
+#define ID_FAVORITE_MRU_FOLDER2         40368
+#define ID_FAVORITE_MRU_FOLDER3         40369
+#define ID_FAVORITE_MRU_FOLDER4         40370
+#define ID_FAVORITE_MRU_FOLDER5         40371
+#define ID_FAVORITE_MRU_FOLDER6         40372
+#define ID_FAVORITE_MRU_FOLDER7         40373
+#define ID_FAVORITE_MRU_FOLDER8         40374
+#define ID_FAVORITE_MRU_FOLDER9         40375
+#define ID_FAVORITE_MRU_FOLDER10        40376
+
+// Next default values for new objects
+//
+#ifdef APSTUDIO_INVOKED
+#ifndef APSTUDIO_READONLY_SYMBOLS
+#define _APS_NEXT_RESOURCE_VALUE        819
+#define _APS_NEXT_COMMAND_VALUE         40468
+#define _APS_NEXT_CONTROL_VALUE         1001
+#define _APS_NEXT_SYMED_VALUE           101
+#endif
+#endif

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/GuiTest.h"
+#include "data/Graph.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageSTM.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/StringHelpers.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/win/File.h"
+#include "platform/win/Files.h"
+#include "platform/win/GlobalMemory.h"
+
+namespace
+{
+// Stands in for the application's document opening: it reads the file while it is there.
+class CRecordingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString& path, int iExpectedFileType) override
+    {
+        m_strPath = path;
+        m_iFileType = iExpectedFileType;
+        ReadFileToString(path, &m_strContent);
+        return true;
+    }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+
+    CString m_strPath;
+    CString m_strContent;
+    int m_iFileType = -1;
+};
+
+class GraphClipboardTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_messages.push_back(params.strText);
+                return IDOK;
+            });
+        SetGraphDocumentOpener(&m_opener);
+    }
+    void TearDown() override
+    {
+        SetGraphDocumentOpener(nullptr);
+        GuiTest::TearDown();
+    }
+
+    // Puts a block of the graph format holding the header and the data on the clipboard.
+    bool PutBlock(const _sClipboardGraph_t& header, const CString& data, std::size_t headerBytes = 536)
+    {
+        const UINT format = RegisterClipboardFormatA("Zolt Format");
+        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, headerBytes + data.GetLength());
+        BYTE* pBytes = static_cast<BYTE*>(GlobalLock(hBlock));
+        std::memcpy(pBytes, &header, std::min<std::size_t>(headerBytes, sizeof(header)));
+        std::memcpy(pBytes + headerBytes, data.GetString(), data.GetLength());
+        GlobalUnlock(hBlock);
+        if (!OpenClipboard(nullptr))
+            return false;
+        const bool bSet = EmptyClipboard() && SetClipboardData(format, hBlock);
+        if (!bSet)
+            GlobalFree(hBlock);
+        CloseClipboard();
+        return bSet;
+    }
+
+    CString Paste()
+    {
+        if (!OpenClipboard(nullptr))
+            return "<not opened>";
+        const CString path = CGraph::PasteFromClipboard();
+        CloseClipboard();
+        return path;
+    }
+
+    static bool IsFolderEmpty(const CString& folder)
+    {
+        WIN32_FIND_DATAA data;
+        const HANDLE search = FindFirstFileA(AppendPathName(folder, "*.*"), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return true;
+        bool bEmpty = true;
+        do
+        {
+            const CString name = data.cFileName;
+            if (name != "." && name != "..")
+                bEmpty = false;
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+        return bEmpty;
+    }
+
+    CRecordingOpener m_opener;
+    std::vector<CString> m_messages;
+};
+} // namespace
+
+TEST(GraphClipboardHeaderTest, FileNameComesFromTheTitle)
+{
+    CGraph graph;
+    graph.SetTitle("scan.stp :Flatten");
+    _sClipboardGraph_t header;
+    CGraph::BuildClipboardHeader(&graph, false, &header);
+    EXPECT_STREQ(header.szFileName, "scan");
+    EXPECT_STREQ(header.szMoviePath, "");
+    EXPECT_EQ(header.bMovie, 0);
+    EXPECT_EQ(header.bDataIncluded, 0);
+    EXPECT_EQ(header.ullDataLength, 0u);
+
+    graph.SetTitle("a*b?c|d<e>\"f\".stp");
+    CGraph::BuildClipboardHeader(&graph, true, &header);
+    EXPECT_STREQ(header.szFileName, "a_b_c_d_e__f_");
+    EXPECT_EQ(header.bMovie, 1);
+
+    graph.SetTitle(CString('x', 400));
+    CGraph::BuildClipboardHeader(&graph, false, &header);
+    EXPECT_EQ(std::strlen(header.szFileName), 259u);
+}
+
+TEST(GraphClipboardHeaderTest, CurveText)
+{
+    const struct
+    {
+        const char* pszText;
+        bool bCurve;
+        int iColumns;
+        int iLines;
+    } cases[] = {
+        {"1\t2\r\n3\t4\r\n", true, 2, 2},
+        {"1\t2\r\n3\t4", true, 2, 2},
+        {"1 2 3\r\n4 5 6\r\n", true, 3, 2},
+        {"1 2\r\n3\r\n", false, 0, 0},
+        {"1 2\r\n", false, 0, 0},
+        {"x\r\n1 2\r\n", false, 0, 0},
+        {"a\r\nb\r\n", false, 0, 0},
+        {"1\r\n2\r\n", false, 0, 0},
+        {"-1.5e3 2\r\n+3 .5\r\n", true, 2, 2},
+        {"1 2\r\n\r\n3 4\r\n", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        CArray<double> values;
+        int columns = 0;
+        int lines = 0;
+        EXPECT_EQ(CGraph::ParseCurveText(test.pszText, &values, &columns, &lines), test.bCurve)
+            << test.pszText;
+        if (!test.bCurve)
+            continue;
+        EXPECT_EQ(columns, test.iColumns) << test.pszText;
+        EXPECT_EQ(lines, test.iLines) << test.pszText;
+        EXPECT_EQ(values.GetSize(), columns * lines) << test.pszText;
+    }
+    CArray<double> values;
+    int columns = 0;
+    int lines = 0;
+    ASSERT_TRUE(CGraph::ParseCurveText("-1.5e3 2\r\n+3 .5\r\n", &values, &columns, &lines));
+    EXPECT_EQ(values[0], -1500.0);
+    EXPECT_EQ(values[3], 0.5);
+}
+
+TEST_F(GraphClipboardTest, AnImageTravelsAsItsNativeFile)
+{
+    CImageSTM image;
+    image.SetSize(2, 2);
+    image.ZeroData();
+    image.m_mxData[1][1] = 3.0;
+    image.UpdateLimits();
+    image.SetTitle("scan.stp :Flatten");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(CGraph::CopyToClipboard(&image, false));
+    CloseClipboard();
+    EXPECT_TRUE(m_messages.empty());
+    const CString folder = CGraph::GetClipboardFolder();
+    EXPECT_TRUE(IsFolderEmpty(folder));
+
+    const CString path = Paste();
+    EXPECT_EQ(path, AppendPathName(folder, "scan"));
+    EXPECT_EQ(m_opener.m_strPath, path);
+    EXPECT_EQ(m_opener.m_iFileType, GRAPH_FILE_TYPE_NONE);
+    EXPECT_TRUE(StartsWith(m_opener.m_strContent, "Zolt file copyright ZQK\r\nZlt Image file\r\n"));
+    // The data block of the four doubles ends the file.
+    ASSERT_GT(m_opener.m_strContent.GetLength(), 32);
+    double last = 0.0;
+    std::memcpy(&last, m_opener.m_strContent.GetString() + m_opener.m_strContent.GetLength() - 8, 8);
+    EXPECT_EQ(last, 3.0);
+    EXPECT_TRUE(IsFolderEmpty(folder));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(GraphClipboardTest, AHeaderWithoutDataOpensTheFileLeftInTheFolder)
+{
+    const CString folder = CGraph::GetClipboardFolder();
+    ASSERT_TRUE(PrepareHiddenFolder(folder));
+    CFile file;
+    ASSERT_TRUE(file.Open(AppendPathName(folder, "left"), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(file.Write("kept", 4));
+    file.Close();
+
+    _sClipboardGraph_t header = {};
+    std::strcpy(header.szFileName, "left");
+    ASSERT_TRUE(PutBlock(header, ""));
+    EXPECT_EQ(Paste(), AppendPathName(folder, "left"));
+    EXPECT_EQ(m_opener.m_strContent, "kept");
+    EXPECT_TRUE(FileExists(AppendPathName(folder, "left")));
+}
+
+TEST_F(GraphClipboardTest, ANameFromTheClipboardStaysInTheFolder)
+{
+    _sClipboardGraph_t header = {};
+    std::strcpy(header.szFileName, "../../escaped");
+    header.bDataIncluded = 1;
+    header.ullDataLength = 3;
+    ASSERT_TRUE(PutBlock(header, "abc"));
+    const CString folder = CGraph::GetClipboardFolder();
+    EXPECT_EQ(Paste(), AppendPathName(folder, "escaped"));
+    EXPECT_EQ(m_opener.m_strContent, "abc");
+    EXPECT_FALSE(FileExists(AppendPathName(GetFolderOfPath(folder), "escaped")));
+}
+
+TEST_F(GraphClipboardTest, DamagedBlocksAreRefused)
+{
+    _sClipboardGraph_t header = {};
+    std::strcpy(header.szFileName, "short");
+    header.bDataIncluded = 1;
+    header.ullDataLength = 100;
+    ASSERT_TRUE(PutBlock(header, "only a few"));
+    EXPECT_EQ(Paste(), "");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], " The document couldn't be pasted.");
+
+    ASSERT_TRUE(PutBlock(header, "", 100));
+    EXPECT_EQ(Paste(), "");
+    // A name without its zero ends with the field.
+    std::memset(header.szFileName, 'n', sizeof(header.szFileName));
+    header.bDataIncluded = 0;
+    header.ullDataLength = 0;
+    ASSERT_TRUE(PutBlock(header, ""));
+    EXPECT_EQ(Paste(), AppendPathName(CGraph::GetClipboardFolder(), CString('n', 260)));
+    EXPECT_EQ(m_opener.m_strPath, AppendPathName(CGraph::GetClipboardFolder(), CString('n', 260)));
+    EXPECT_EQ(m_messages.size(), 2u);
+}
+
+TEST_F(GraphClipboardTest, PasteWithoutGraphOrCurveTextFails)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    CloseClipboard();
+    EXPECT_EQ(Paste(), "");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], " The document couldn't be pasted.");
+    EXPECT_EQ(m_opener.m_strPath, "");
+}
+
+TEST_F(GraphClipboardTest, AGraphWithoutAFileIsNotCopied)
+{
+    CGraph graph;
+    graph.SetTitle("plain");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_FALSE(CGraph::CopyToClipboard(&graph, false));
+    CloseClipboard();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], " The document couldn't be copied.");
+    EXPECT_TRUE(IsFolderEmpty(CGraph::GetClipboardFolder()));
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "DspTestFixture.h"
+#include "dsp/ApproachTypeCodes.h"
+#include "dsp/DspFactory.h"
+#include "dsp/DummyDsp.h"
+
+namespace
+{
+std::atomic<int> s_iDetected{0};
+std::atomic<int> s_iProbeResult{0};
+
+int FakeDetector(int* piProbeResult)
+{
+    *piProbeResult = s_iProbeResult;
+    return s_iDetected;
+}
+
+class DspFactoryTest : public DspTest
+{
+protected:
+    void TearDown() override
+    {
+        SetDspBoardDetector(nullptr);
+        DspTest::TearDown();
+    }
+};
+
+struct FactoryCase_t
+{
+    const char* pszCase;
+    int iModel;
+    BOOL bAutoDetect;
+    int iDetected;
+    int iProbeResult;
+    int iError;
+};
+
+TEST_F(DspFactoryTest, SimulatedBoardComesBackWhatever)
+{
+    const std::vector<FactoryCase_t> arrCases = {
+        {"automatic, nothing detected", 0, TRUE, 0, 0, 0},
+        {"simulation asked for", DSP_MODEL_SIMULATION, FALSE, DSP_DETECTED_C6678, 0, 0},
+        {"M6701 not found", DSP_MODEL_M6701, FALSE, 0, 0, 2},
+        {"M6701 found, no driver in this build", DSP_MODEL_M6701, FALSE, DSP_DETECTED_M6701, 0, 1},
+        {"M6713 never detected", DSP_MODEL_M6713, FALSE, 0, 0, 9},
+        {"M6713 reported, never made", DSP_MODEL_M6713, FALSE, DSP_DETECTED_M6713, 0, 8},
+        {"C6678 address in use", DSP_MODEL_C6678, FALSE, 0, DSP_PROBE_ADDRESS_IN_USE, 18},
+        {"C6678 not answering", DSP_MODEL_C6678, FALSE, 0, 10060, 16},
+        {"C6678 found, no driver in this build", DSP_MODEL_C6678, FALSE, DSP_DETECTED_C6678, 0, 13},
+        {"automatic, C6678 tried before M6701", 0, TRUE, DSP_DETECTED_C6678 | DSP_DETECTED_M6701, 0, 1},
+        {"automatic, C6678 alone", 0, TRUE, DSP_DETECTED_C6678, 0, 13},
+    };
+    SetDspBoardDetector(FakeDetector);
+    for (const FactoryCase_t& factoryCase : arrCases)
+    {
+        s_iDetected = factoryCase.iDetected;
+        s_iProbeResult = factoryCase.iProbeResult;
+        int iError = -1;
+        const std::unique_ptr<CDsp> pDsp(GetDspFactory(factoryCase.iModel, factoryCase.bAutoDetect, &iError));
+        ASSERT_NE(pDsp, nullptr) << factoryCase.pszCase;
+        EXPECT_TRUE(pDsp->IsSimulation()) << factoryCase.pszCase;
+        EXPECT_FALSE(pDsp->IsDSPTerminated()) << factoryCase.pszCase;
+        EXPECT_EQ(iError, factoryCase.iError) << factoryCase.pszCase;
+    }
+
+    // Without a detector nothing is found.
+    SetDspBoardDetector(nullptr);
+    int iError = -1;
+    const std::unique_ptr<CDsp> pDsp(GetDspFactory(0, TRUE, &iError));
+    ASSERT_NE(pDsp, nullptr);
+    EXPECT_TRUE(pDsp->IsSimulation());
+    EXPECT_EQ(iError, 0);
+    EXPECT_EQ(pDsp->GetModelName(), "Simulation");
+    const std::unique_ptr<CDsp> pUnreported(GetDspFactory(DSP_MODEL_C6678, FALSE, nullptr));
+    EXPECT_NE(pUnreported, nullptr);
+}
+
+TEST_F(DspFactoryTest, ErrorTexts)
+{
+    EXPECT_EQ(GetDspErrorText(0), "");
+    EXPECT_EQ(GetDspErrorText(21), "");
+    EXPECT_EQ(GetDspErrorText(-1), "");
+    EXPECT_EQ(GetDspErrorText(2), "M6701 board not found.");
+    EXPECT_EQ(GetDspErrorText(8), "M6713 is not supported in this Zolt version.");
+    EXPECT_EQ(GetDspErrorText(12), "Tessarel Control Unit is required for M6713 DSP.<br><br><center><icon "
+                                   "idres=184 width=174 height=76>");
+    EXPECT_EQ(GetDspErrorText(18), "Cannot detect C6678 DSP board. Please, check that there is not a TFTP "
+                                   "server running on your system.");
+    for (int iCode = 1; iCode <= 20; ++iCode)
+        EXPECT_FALSE(GetDspErrorText(iCode).IsEmpty()) << iCode;
+}
+
+TEST_F(DspFactoryTest, ApproachTypeCodes)
+{
+    EXPECT_EQ(GetApproachTypeCode("None"), 0);
+    EXPECT_EQ(GetApproachTypeCode("DC Motor"), 11);
+    EXPECT_EQ(GetApproachTypeCode("Burleigh"), 11);
+    EXPECT_EQ(GetApproachTypeCode("Molecular Imaging Interface Steps"), 29);
+    EXPECT_EQ(GetApproachTypeCode("Omicron STM 1 Kvlm"), 28);
+    EXPECT_EQ(GetApproachTypeCode("Inertial box"), 17);
+    EXPECT_EQ(GetApproachTypeCode("Inertial Box"), -1);
+    EXPECT_EQ(GetApproachTypeCode("dc motor"), -1);
+    EXPECT_EQ(GetApproachTypeCode(""), -1);
+    for (const char* pszName : {"None", "Beetle", "Inertial", "Veeco", "Pellumar", "UNISOKU"})
+        EXPECT_NE(GetApproachTypeCode(pszName), 5) << pszName;
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardReportsFixedRates)
+{
+    CDummyDsp board;
+    EXPECT_TRUE(board.IsDSPTerminated());
+    EXPECT_EQ(board.Open(), 0);
+    EXPECT_TRUE(board.IsSimulation());
+    EXPECT_FALSE(board.IsM6x());
+    EXPECT_FALSE(board.IsC6678());
+    EXPECT_EQ(board.GetBoardGeneration(), 0);
+    EXPECT_EQ(board.GetDPRamSize(), 256);
+    EXPECT_EQ(board.GetDataBlockSize(), 256);
+    EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 33333.0);
+    EXPECT_DOUBLE_EQ(board.GetSamplingFrequency(), 16666.6666666667);
+    EXPECT_DOUBLE_EQ(board.GetMaxLoopFrequency(), 100000.0);
+    EXPECT_DOUBLE_EQ(board.GetMaxSecondLoopFrequency(), 20000.0);
+    EXPECT_EQ(board.GetResponseTimeout(), 30000u);
+    EXPECT_EQ(board.GetSettingsSection(), "");
+    EXPECT_EQ(board.GetVersionText(), "Simulation");
+    EXPECT_EQ(board.ToDspFixedPoint(12.5f), 1);
+    EXPECT_EQ(board.FromDspFixedPoint(77), 1.0f);
+    EXPECT_TRUE(board.DspHasMockImageSupport());
+    EXPECT_TRUE(board.CheckFirmwareVersion());
+    EXPECT_TRUE(board.IsBoardReady());
+
+    // The panels learn the new sampling frequency through the frame.
+    ASSERT_TRUE(WaitForPosts(1));
+    const PostedMessage_t posted = Posts().front();
+    EXPECT_EQ(posted.iWindow, DSP_WINDOW_ACQUISITION_FRAME);
+    EXPECT_EQ(posted.message, WM_RELAY_TO_PANELS);
+    EXPECT_EQ(posted.wParam, static_cast<WPARAM>(WM_SAMPLING_FREQUENCY_CHANGED));
+}
+} // namespace

@@ -1,0 +1,455 @@
+#include "ScriptedDsp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/DspDebugger.h"
+#include "platform/win/Synchronization.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+// The longest the board's thread sleeps without being woken.
+constexpr DWORD IDLE_WAIT_MS = 50;
+// How often a board held back by the host's busy flag looks at the flag again.
+constexpr DWORD HOLD_POLL_MS = 5;
+
+class CScriptLock
+{
+public:
+    explicit CScriptLock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
+    ~CScriptLock() { LeaveCriticalSection(&m_section); }
+    CScriptLock(const CScriptLock&) = delete;
+    CScriptLock& operator=(const CScriptLock&) = delete;
+
+private:
+    CRITICAL_SECTION& m_section;
+};
+} // namespace
+
+CScriptedDsp::CScriptedDsp() : CScriptedDsp(Options_t{}) {}
+
+CScriptedDsp::CScriptedDsp(const Options_t& options) : m_options(options), m_thread("Scripted DSP")
+{
+    InitializeCriticalSection(&m_csScript);
+    m_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_hProgress = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_thread.SetFunction(ThreadProc, this);
+    m_thread.Start();
+}
+
+CScriptedDsp::~CScriptedDsp()
+{
+    m_thread.m_bStopThread = TRUE;
+    SetEvent(m_hWake);
+    m_thread.Stop(TRUE);
+    CloseHandle(m_hWake);
+    CloseHandle(m_hProgress);
+    DeleteCriticalSection(&m_csScript);
+}
+
+void CScriptedDsp::SetResponse(const ScriptedResponse_t& response)
+{
+    CScriptLock lock(m_csScript);
+    m_mapResponses[response.iAction] = response;
+}
+
+void CScriptedDsp::SetNoEcho(int iAction)
+{
+    ScriptedResponse_t response;
+    response.iAction = iAction;
+    response.bEcho = false;
+    SetResponse(response);
+}
+
+ULONGLONG CScriptedDsp::NextDue(DWORD dwDelayMs) const
+{
+    ULONGLONG ulLast = GetTickCount64();
+    for (const Item_t& item : m_arrItems)
+        if (item.eKind != ITEM_ECHO)
+            ulLast = std::max(ulLast, item.ulDue);
+    return ulLast + dwDelayMs;
+}
+
+void CScriptedDsp::Schedule(Item_t&& item)
+{
+    // Items of equal due time keep the order in which they were scheduled.
+    const auto position =
+        std::upper_bound(m_arrItems.begin(), m_arrItems.end(), item.ulDue,
+                         [](ULONGLONG ulDue, const Item_t& other) { return ulDue < other.ulDue; });
+    m_arrItems.insert(position, std::move(item));
+}
+
+CScriptedDsp::Item_t CScriptedDsp::MakeBlockItem(const DspDataBlock& block, int iParts)
+{
+    Item_t item;
+    if (iParts <= 1)
+    {
+        item.eKind = ITEM_BLOCK;
+        item.arrBlocks.push_back(block);
+        return item;
+    }
+    // Equal parts, each with the block's header and its own part words; the last one completes it.
+    item.eKind = ITEM_PARTS;
+    const int iPartWords = (static_cast<int>(block.size()) - DSP_BLOCK_HEADER_WORDS) / iParts;
+    for (int k = 0; k < iParts; ++k)
+    {
+        DspDataBlock part(block.begin(), block.begin() + DSP_BLOCK_HEADER_WORDS);
+        part[DSP_HEADER_LENGTH] = iPartWords;
+        part[DSP_HEADER_COMPLETE] = k == iParts - 1 ? 1 : 0;
+        part[DSP_HEADER_PARTS] = iParts;
+        part[DSP_HEADER_PART_INDEX] = k;
+        const auto first = block.begin() + DSP_BLOCK_HEADER_WORDS + k * iPartWords;
+        part.insert(part.end(), first, first + iPartWords);
+        item.arrBlocks.push_back(std::move(part));
+    }
+    return item;
+}
+
+void CScriptedDsp::SendBlock(const DspDataBlock& block, DWORD dwDelayMs, int iParts)
+{
+    Item_t item = MakeBlockItem(block, iParts);
+    CScriptLock lock(m_csScript);
+    item.ulDue = NextDue(dwDelayMs);
+    Schedule(std::move(item));
+    Signal();
+}
+
+void CScriptedDsp::SendParts(std::vector<DspDataBlock> arrParts, DWORD dwDelayMs)
+{
+    Item_t item;
+    item.eKind = ITEM_PARTS;
+    item.arrBlocks = std::move(arrParts);
+    CScriptLock lock(m_csScript);
+    item.ulDue = NextDue(dwDelayMs);
+    Schedule(std::move(item));
+    Signal();
+}
+
+void CScriptedDsp::SendDebugMessage(int iType, std::vector<int> arrWords, DWORD dwDelayMs)
+{
+    Item_t item;
+    item.eKind = ITEM_DEBUG;
+    item.iValue = iType;
+    item.arrBlocks.push_back(std::move(arrWords));
+    CScriptLock lock(m_csScript);
+    item.ulDue = NextDue(dwDelayMs);
+    Schedule(std::move(item));
+    Signal();
+}
+
+void CScriptedDsp::QueueMailboxWords(const std::vector<int>& arrWords)
+{
+    CScriptLock lock(m_csScript);
+    m_arrMailboxReads.insert(m_arrMailboxReads.end(), arrWords.begin(), arrWords.end());
+}
+
+void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
+{
+    CScriptLock lock(m_csScript);
+    m_arrTransfers.emplace_back(iIndex, iValue);
+    if (iIndex == DPRAM_WORD_ACTION)
+    {
+        ScriptedResponse_t response;
+        response.iAction = iValue;
+        response.dwEchoDelayMs = m_options.dwDefaultEchoDelayMs;
+        const auto found = m_mapResponses.find(iValue);
+        if (found != m_mapResponses.end())
+            response = found->second;
+        const ULONGLONG ulEcho = GetTickCount64() + response.dwEchoDelayMs;
+        if (response.bEcho)
+        {
+            Item_t echo;
+            echo.eKind = ITEM_ECHO;
+            echo.iValue = iValue;
+            echo.ulDue = ulEcho;
+            Schedule(std::move(echo));
+        }
+        ULONGLONG ulDue = std::max(ulEcho, NextDue(0));
+        for (const ScriptedBlock_t& block : response.arrBlocks)
+        {
+            ulDue += block.dwDelayMs;
+            Item_t item = MakeBlockItem(block.block, block.iParts);
+            item.ulDue = ulDue;
+            Schedule(std::move(item));
+        }
+    }
+    Signal();
+}
+
+void CScriptedDsp::SendRawData(const void* pData, int iBytes)
+{
+    if (!pData || iBytes <= 0)
+        return;
+    CScriptLock lock(m_csScript);
+    const BYTE* pBytes = static_cast<const BYTE*>(pData);
+    m_arrRawData.insert(m_arrRawData.end(), pBytes, pBytes + iBytes);
+}
+
+void CScriptedDsp::WriteMailboxWord(int iValue)
+{
+    CScriptLock lock(m_csScript);
+    m_arrMailboxWrites.push_back(iValue);
+}
+
+int CScriptedDsp::ReadMailboxWord()
+{
+    CScriptLock lock(m_csScript);
+    if (m_arrMailboxReads.empty())
+        return 0;
+    const int iValue = m_arrMailboxReads.front();
+    m_arrMailboxReads.erase(m_arrMailboxReads.begin());
+    return iValue;
+}
+
+int CScriptedDsp::PollMailboxWord(int* piValue)
+{
+    CScriptLock lock(m_csScript);
+    if (m_arrMailboxReads.empty() || !piValue)
+        return 0;
+    *piValue = m_arrMailboxReads.front();
+    m_arrMailboxReads.erase(m_arrMailboxReads.begin());
+    return 1;
+}
+
+void CScriptedDsp::Signal()
+{
+    SetEvent(m_hWake);
+}
+
+bool CScriptedDsp::IsHostBusy() const
+{
+    int iBusy = 0;
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_PARAMETER_HOST_BUSY, &iBusy);
+    return iBusy != 0;
+}
+
+UINT CScriptedDsp::ThreadProc(CCommonThread* pThread)
+{
+    auto* pBoard = static_cast<CScriptedDsp*>(pThread->m_pData);
+    while (!pThread->m_bStopThread)
+    {
+        Item_t item;
+        bool bTaken = false;
+        DWORD dwWait = IDLE_WAIT_MS;
+        {
+            CScriptLock lock(pBoard->m_csScript);
+            const ULONGLONG ulNow = GetTickCount64();
+            const bool bHold = pBoard->m_options.bHonourHostBusy && pBoard->IsHostBusy();
+            bool bHeldBlock = false;
+            for (auto position = pBoard->m_arrItems.begin(); position != pBoard->m_arrItems.end(); ++position)
+            {
+                const bool bIsBlock = position->eKind == ITEM_BLOCK || position->eKind == ITEM_PARTS;
+                // Blocks keep their order: once one is held back, all later ones are too.
+                if (bIsBlock && (bHold || bHeldBlock))
+                {
+                    bHeldBlock = true;
+                    continue;
+                }
+                if (position->ulDue > ulNow)
+                {
+                    dwWait = static_cast<DWORD>(std::min<ULONGLONG>(position->ulDue - ulNow, IDLE_WAIT_MS));
+                    break;
+                }
+                item = std::move(*position);
+                pBoard->m_arrItems.erase(position);
+                bTaken = true;
+                ++pBoard->m_iDelivering;
+                break;
+            }
+            if (bHeldBlock && !bTaken)
+                dwWait = std::min(dwWait, HOLD_POLL_MS);
+            if (pBoard->m_bHoldingBack != bHeldBlock)
+            {
+                pBoard->m_bHoldingBack = bHeldBlock;
+                SetEvent(pBoard->m_hProgress);
+            }
+        }
+        if (bTaken)
+        {
+            // Delivered without the script's lock: the host may be writing DPRAM words meanwhile.
+            pBoard->Deliver(item);
+            --pBoard->m_iDelivering;
+            SetEvent(pBoard->m_hProgress);
+            continue;
+        }
+        WaitForSingleObject(pBoard->m_hWake, dwWait);
+    }
+    return 0;
+}
+
+void CScriptedDsp::Deliver(Item_t& item)
+{
+    switch (item.eKind)
+    {
+    case ITEM_ECHO:
+        SetShadowWord(DPRAM_WORD_ACTION_ACK, item.iValue);
+        if (item.iValue == DO_TERMINATE_DSP)
+            SetDSPTerminated(TRUE);
+        break;
+    case ITEM_BLOCK:
+        OnDataBlock(std::move(item.arrBlocks.front()));
+        ++m_iDeliveredBlocks;
+        break;
+    case ITEM_PARTS:
+        DeliverParts(item.arrBlocks);
+        ++m_iDeliveredBlocks;
+        break;
+    case ITEM_DEBUG:
+        if (CDspDebugger* pDebugger = GetDspDebugger())
+            pDebugger->OnDebugMessage(item.iValue, item.arrBlocks.front().data(),
+                                      static_cast<int>(item.arrBlocks.front().size()));
+        break;
+    }
+}
+
+void CScriptedDsp::DeliverParts(const std::vector<DspDataBlock>& arrParts)
+{
+    // The networked board's assembly: part k of P, N payload words each, into one buffer.
+    LockMutex(DSP_MUTEX_ASSEMBLY, "CScriptedDsp::DeliverParts");
+    for (const DspDataBlock& part : arrParts)
+    {
+        if (part.size() < static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS))
+            continue;
+        const int iPartWords = part[DSP_HEADER_LENGTH];
+        const int iParts = part[DSP_HEADER_PARTS];
+        const int iIndex = part[DSP_HEADER_PART_INDEX];
+        if (iIndex == 0)
+            CreateBlockAssembly(iParts * iPartWords + DSP_BLOCK_HEADER_WORDS);
+        if (!HasBlockAssembly())
+            continue;
+        CopyBlockPart(0, part.data(), iIndex, iPartWords, static_cast<int>(part.size()));
+        if (iIndex == iParts - 1)
+        {
+            DspDataBlock block = TakeBlockAssembly();
+            if (block.size() > static_cast<std::size_t>(DSP_HEADER_COMPLETE) &&
+                block[DSP_HEADER_COMPLETE] != 0)
+                OnDataBlock(std::move(block));
+        }
+    }
+    ReleaseMutex(DSP_MUTEX_ASSEMBLY);
+}
+
+BOOL CScriptedDsp::WaitUntil(const std::function<bool()>& condition, DWORD dwBoundMs)
+{
+    const ULONGLONG ulEnd = GetTickCount64() + dwBoundMs;
+    for (;;)
+    {
+        if (condition())
+            return TRUE;
+        const ULONGLONG ulNow = GetTickCount64();
+        if (ulNow >= ulEnd)
+            return FALSE;
+        WaitForSingleObject(m_hProgress,
+                            static_cast<DWORD>(std::min<ULONGLONG>(ulEnd - ulNow, IDLE_WAIT_MS)));
+    }
+}
+
+BOOL CScriptedDsp::WaitUntilDelivered(DWORD dwBoundMs)
+{
+    return WaitUntil(
+        [this]
+        {
+            CScriptLock lock(m_csScript);
+            return m_arrItems.empty() && m_iDelivering == 0;
+        },
+        dwBoundMs);
+}
+
+std::vector<std::pair<int, int>> CScriptedDsp::GetTransfers() const
+{
+    CScriptLock lock(m_csScript);
+    return m_arrTransfers;
+}
+
+void CScriptedDsp::ClearTransfers()
+{
+    CScriptLock lock(m_csScript);
+    m_arrTransfers.clear();
+}
+
+int CScriptedDsp::CountTransfers(int iIndex, int iValue) const
+{
+    CScriptLock lock(m_csScript);
+    return static_cast<int>(
+        std::count(m_arrTransfers.begin(), m_arrTransfers.end(), std::make_pair(iIndex, iValue)));
+}
+
+int CScriptedDsp::FindTransfer(int iIndex, int iValue) const
+{
+    CScriptLock lock(m_csScript);
+    const auto found =
+        std::find(m_arrTransfers.begin(), m_arrTransfers.end(), std::make_pair(iIndex, iValue));
+    return found == m_arrTransfers.end() ? -1 : static_cast<int>(found - m_arrTransfers.begin());
+}
+
+std::vector<int> CScriptedDsp::GetMailboxWrites() const
+{
+    CScriptLock lock(m_csScript);
+    return m_arrMailboxWrites;
+}
+
+std::vector<BYTE> CScriptedDsp::GetRawData() const
+{
+    CScriptLock lock(m_csScript);
+    return m_arrRawData;
+}
+
+DspDataBlock CScriptedDsp::MakeBlock(int iKind, const std::vector<int>& arrPayload)
+{
+    DspDataBlock block(DSP_BLOCK_HEADER_WORDS, 0);
+    block[DSP_HEADER_KIND] = iKind;
+    block[DSP_HEADER_LENGTH] = static_cast<int>(arrPayload.size());
+    block[DSP_HEADER_COMPLETE] = 1;
+    block[DSP_HEADER_PARTS] = 1;
+    block.insert(block.end(), arrPayload.begin(), arrPayload.end());
+    return block;
+}
+
+DspDataBlock CScriptedDsp::MakeEventBlock(int iType, const std::vector<int>& arrArguments)
+{
+    std::vector<int> arrPayload(DSP_EVENT_RECORD_WORDS - DSP_BLOCK_HEADER_WORDS, 0);
+    arrPayload[DSP_EVENT_TYPE_WORD - DSP_BLOCK_HEADER_WORDS] = iType;
+    for (std::size_t i = 0; i < arrArguments.size() && i < static_cast<std::size_t>(DSP_EVENT_ARGUMENTS); ++i)
+        arrPayload[DSP_EVENT_FIRST_ARGUMENT - DSP_BLOCK_HEADER_WORDS + i] = arrArguments[i];
+    DspDataBlock block = MakeBlock(DSP_BLOCK_EVENT, arrPayload);
+    block[DSP_HEADER_LENGTH] = 0;
+    return block;
+}
+
+DspDataBlock CScriptedDsp::MakeLineBlock(const LineBlockLayout_t& layout, const SurfaceFunction& surface)
+{
+    const int iWordsPerDirection = layout.iPoints * layout.iChannels / 2;
+    const int iDirections = layout.bBackward ? 2 : 1;
+    std::vector<short> arrSamples;
+    arrSamples.reserve(static_cast<std::size_t>(2 * iWordsPerDirection * iDirections * layout.iLines));
+    for (int iLine = 0; iLine < layout.iLines; ++iLine)
+        for (int iDirection = 0; iDirection < iDirections; ++iDirection)
+            for (int iPoint = 0; iPoint < layout.iPoints; ++iPoint)
+                for (int iChannel = 0; iChannel < layout.iChannels; ++iChannel)
+                    arrSamples.push_back(
+                        surface(iChannel, layout.iLine, iPoint, iDirection == 0, iLine == 1));
+    std::vector<int> arrPayload(arrSamples.size() / 2);
+    std::memcpy(arrPayload.data(), arrSamples.data(), arrPayload.size() * sizeof(int));
+    DspDataBlock block = MakeBlock(DSP_BLOCK_SCAN_LINE, arrPayload);
+    block[DSP_HEADER_LENGTH] = iWordsPerDirection;
+    block[7] = layout.iPoints / 2 - layout.iLine;
+    block[8] = layout.iPoints;
+    block[9] = layout.bBackward ? 1 : 0;
+    block[10] = layout.iLines;
+    block[11] = layout.iOffsetX;
+    block[12] = layout.iOffsetY;
+    block[13] = layout.iDirection;
+    block[24] = layout.iZOffset;
+    return block;
+}
+
+short CScriptedDsp::SyntheticSurface(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace)
+{
+    constexpr double TWO_PI = 6.283185307179586;
+    const double lfHeight = 4000.0 * std::sin(TWO_PI * iPoint / 32.0) * std::cos(TWO_PI * iLine / 24.0) +
+                            20.0 * iPoint - 15.0 * iLine + 1000.0 * iChannel + (bForward ? 0.0 : 7.0) +
+                            (bRetrace ? 3.0 : 0.0);
+    return static_cast<short>(std::clamp(std::lround(lfHeight), -32768L, 32767L));
+}

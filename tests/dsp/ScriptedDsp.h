@@ -1,0 +1,178 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "dsp/Dsp.h"
+#include "foundation/CommonThread.h"
+#include "platform/win/CriticalSection.h"
+#include "platform/win/KernelObject.h"
+
+// A board for tests: it plays a script on a thread of its own, as a real board's receiving
+// thread would. Every DPRAM word the host sends is recorded. When the host writes an action code
+// into word 0 the board answers by its response for that code: the echo (word 1) after a delay,
+// or never, followed by data blocks, each after its own delay. Blocks can also be sent at any
+// time. Blocks reach the host through OnDataBlock, whole or in parts through the block assembly,
+// exactly as the networked board delivers them, and while the host's busy flag (int parameter 57)
+// is 1 the board holds further blocks back.
+//
+// Typical use:
+//   CScriptedDsp board;                       // generation 4: a real board for the mailbox
+//   board.Open(); SetDsp(&board); SetDPRam(&dpram); SetMicro(&micro);
+//   board.SetResponse({DO_SCANXY, true, 0, {{CScriptedDsp::MakeLineBlock(layout), 5}}});
+//   ... the code under test ...
+//   board.WaitUntil([&] { return board.GetDeliveredBlocks() == 1; }, 5000);
+class CScriptedDsp : public CDsp
+{
+public:
+    struct Options_t
+    {
+        int iGeneration = DSP_MODEL_C6678;
+        bool bIsC6678 = false;
+        // The board's response time-out, the bound of every wait on it.
+        DWORD dwResponseTimeoutMs = 5000;
+        // The echo delay of codes without a response of their own.
+        DWORD dwDefaultEchoDelayMs = 0;
+        bool bHonourHostBusy = true;
+        bool bWaitsForTermination = false;
+        CString strSettingsSection;
+    };
+
+    // A block sent dwDelayMs after the item before it; with iParts > 1 it travels in that many
+    // parts of equal payload through the block assembly.
+    struct ScriptedBlock_t
+    {
+        DspDataBlock block;
+        DWORD dwDelayMs = 0;
+        int iParts = 1;
+    };
+
+    // What the board does when the host writes iAction into word 0.
+    struct ScriptedResponse_t
+    {
+        int iAction = DO_NOTHING;
+        bool bEcho = true;
+        DWORD dwEchoDelayMs = 0;
+        std::vector<ScriptedBlock_t> arrBlocks;
+    };
+
+    // Header words of a scan line block and the synthetic surface it samples.
+    struct LineBlockLayout_t
+    {
+        int iPoints = 64;
+        // Channels per point; iPoints x iChannels must be even (two samples per word).
+        int iChannels = 2;
+        int iLine = 0;
+        bool bBackward = true;
+        // 2: a trace line followed by its retrace line.
+        int iLines = 1;
+        int iDirection = 1;
+        int iOffsetX = 0;
+        int iOffsetY = 0;
+        int iZOffset = 0;
+    };
+    // The sample of a channel at a point of a line.
+    using SurfaceFunction =
+        std::function<short(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace)>;
+
+    CScriptedDsp();
+    explicit CScriptedDsp(const Options_t& options);
+    ~CScriptedDsp() override;
+
+    // The script. A response replaces the earlier one for its code.
+    void SetResponse(const ScriptedResponse_t& response);
+    void SetNoEcho(int iAction);
+    void SendBlock(const DspDataBlock& block, DWORD dwDelayMs = 0, int iParts = 1);
+    // Parts with their own headers (words 3, 26, 27 and 28), assembled as the networked board does.
+    void SendParts(std::vector<DspDataBlock> arrParts, DWORD dwDelayMs = 0);
+    void SendDebugMessage(int iType, std::vector<int> arrWords, DWORD dwDelayMs = 0);
+    // Words ReadMailboxWord gives, in order; 0 once they are used up.
+    void QueueMailboxWords(const std::vector<int>& arrWords);
+
+    // Waits for the board's progress until the condition holds; FALSE when it did not within the bound.
+    BOOL WaitUntil(const std::function<bool()>& condition, DWORD dwBoundMs);
+    BOOL WaitUntilDelivered(DWORD dwBoundMs);
+
+    // What the host did: the DPRAM words it sent, in order, and its mailbox writes and raw data.
+    std::vector<std::pair<int, int>> GetTransfers() const;
+    void ClearTransfers();
+    // How many times the host sent this value to this word.
+    int CountTransfers(int iIndex, int iValue) const;
+    // The position of the first transfer of this word and value; -1 when none.
+    int FindTransfer(int iIndex, int iValue) const;
+    std::vector<int> GetMailboxWrites() const;
+    std::vector<BYTE> GetRawData() const;
+    int GetDeliveredBlocks() const { return m_iDeliveredBlocks; }
+    bool IsHoldingBack() const { return m_bHoldingBack; }
+
+    // A block of a kind with this payload; header word 3 is the payload length.
+    static DspDataBlock MakeBlock(int iKind, const std::vector<int>& arrPayload);
+    static DspDataBlock MakeEventBlock(int iType, const std::vector<int>& arrArguments);
+    // Samples are 16-bit, point after point with the channels of a point together, two to a word
+    // in the host's memory order; each direction holds its points in column order.
+    static DspDataBlock MakeLineBlock(const LineBlockLayout_t& layout,
+                                      const SurfaceFunction& surface = SyntheticSurface);
+    // A landscape of waves and a slope that differs per channel, direction and retrace.
+    static short SyntheticSurface(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace);
+
+    bool IsC6678() const override { return m_options.bIsC6678; }
+    bool WaitsForTermination() const override { return m_options.bWaitsForTermination; }
+    int GetDPRamSize() const override { return DSP_DPRAM_WORDS; }
+    int GetBoardGeneration() const override { return m_options.iGeneration; }
+    void WriteDPRamWord(int iIndex, int iValue) override;
+    void SendRawData(const void* pData, int iBytes) override;
+    DWORD GetResponseTimeout() const override { return m_options.dwResponseTimeoutMs; }
+    CString GetSettingsSection() const override { return m_options.strSettingsSection; }
+    int ToDspFixedPoint(float fValue) const override { return static_cast<int>(fValue * 256.0f); }
+    float FromDspFixedPoint(int iValue) const override { return static_cast<float>(iValue) / 256.0f; }
+    CString GetVersionText() override { return "Scripted"; }
+    double GetMaxLoopFrequency() const override { return 100000.0; }
+    double GetMaxSecondLoopFrequency() const override { return 20000.0; }
+    void WriteMailboxWord(int iValue) override;
+    int ReadMailboxWord() override;
+    int PollMailboxWord(int* piValue) override;
+
+private:
+    enum eItemKind
+    {
+        ITEM_ECHO,
+        ITEM_BLOCK,
+        ITEM_PARTS,
+        ITEM_DEBUG
+    };
+    struct Item_t
+    {
+        eItemKind eKind = ITEM_ECHO;
+        ULONGLONG ulDue = 0;
+        int iValue = 0;
+        std::vector<DspDataBlock> arrBlocks;
+    };
+
+    static UINT ThreadProc(CCommonThread* pThread);
+    static Item_t MakeBlockItem(const DspDataBlock& block, int iParts);
+    // Under m_csScript; the due time of the last item, or now when it is later.
+    ULONGLONG NextDue(DWORD dwDelayMs) const;
+    void Schedule(Item_t&& item);
+    void Deliver(Item_t& item);
+    void DeliverParts(const std::vector<DspDataBlock>& arrParts);
+    void Signal();
+    bool IsHostBusy() const;
+
+    Options_t m_options;
+    mutable CRITICAL_SECTION m_csScript;
+    std::map<int, ScriptedResponse_t> m_mapResponses;
+    std::vector<Item_t> m_arrItems;
+    std::vector<std::pair<int, int>> m_arrTransfers;
+    std::vector<int> m_arrMailboxWrites;
+    std::vector<int> m_arrMailboxReads;
+    std::vector<BYTE> m_arrRawData;
+    std::atomic<int> m_iDeliveredBlocks{0};
+    std::atomic<bool> m_bHoldingBack{false};
+    std::atomic<int> m_iDelivering{0};
+    HANDLE m_hWake = nullptr;
+    HANDLE m_hProgress = nullptr;
+    CCommonThread m_thread;
+};

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include "ThreadDSPFixture.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "data/ImageSTMAcquired.h"
+
+namespace
+{
+constexpr int POINTS = 64;
+
+class ThreadDSPScanTest : public ThreadDSPTest
+{
+protected:
+    // The board answers the start of the scan with these line blocks, a few ms apart.
+    void ScriptScan(const std::vector<DspDataBlock>& arrBlocks)
+    {
+        CScriptedDsp::ScriptedResponse_t response;
+        response.iAction = DO_SCANXY;
+        for (const DspDataBlock& block : arrBlocks)
+            response.arrBlocks.push_back({block, 1, 1});
+        m_pScripted->SetResponse(response);
+    }
+    static DspDataBlock Line(int iLine, int iChannels = 2, int iPoints = POINTS, int iLines = 1)
+    {
+        CScriptedDsp::LineBlockLayout_t layout;
+        layout.iPoints = iPoints;
+        layout.iChannels = iChannels;
+        layout.iLine = iLine;
+        layout.iLines = iLines;
+        return CScriptedDsp::MakeLineBlock(layout);
+    }
+    // Every sample of the image equals the surface of the channel, direction and retrace flag;
+    // rows beyond iRows hold 0.
+    static ::testing::AssertionResult Holds(const CImageSTMAcquired* pImage, int iChannel, bool bForward,
+                                            bool bRetrace, int iRows)
+    {
+        if (!pImage || pImage->GetRows() != POINTS || pImage->GetColumns() != POINTS)
+            return ::testing::AssertionFailure() << "no 64 x 64 image";
+        for (int r = 0; r < POINTS; ++r)
+            for (int c = 0; c < POINTS; ++c)
+            {
+                const short expected =
+                    r < iRows ? CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, bRetrace) : 0;
+                if (pImage->m_mxData[r][c] != expected)
+                    return ::testing::AssertionFailure()
+                           << "row " << r << " column " << c << ": " << pImage->m_mxData[r][c]
+                           << " instead of " << expected;
+            }
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<int> LinesPosted() const
+    {
+        std::vector<int> arrLines;
+        for (const PostedMessage_t& posted : PostsOf(WM_LINE_ACQUIRED))
+        {
+            EXPECT_EQ(posted.iWindow, DSP_WINDOW_ACQUISITION_FRAME);
+            EXPECT_EQ(posted.lParam, POINTS);
+            arrLines.push_back(static_cast<int>(posted.wParam));
+        }
+        return arrLines;
+    }
+    static std::vector<int> Range(int iFirst, int iCount)
+    {
+        std::vector<int> arrValues;
+        for (int i = 0; i < iCount; ++i)
+            arrValues.push_back(iFirst + i);
+        return arrValues;
+    }
+};
+
+TEST_F(ThreadDSPScanTest, WholeScanFillsTheImagesLineByLine)
+{
+    CScriptedDsp& board = Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0, 1});
+    std::vector<DspDataBlock> arrBlocks;
+    for (int iLine = 0; iLine < POINTS; ++iLine)
+        arrBlocks.push_back(Line(iLine));
+    ScriptScan(arrBlocks);
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(POINTS));
+    EXPECT_EQ(LinesPosted(), Range(0, POINTS));
+    // The frame ended at the top and the scan starts again at the bottom.
+    EXPECT_EQ(CountLogLines("[CThreadDSP::OnFrameFinished] Frame 1 finished"), 1);
+    EXPECT_EQ(thread.GetCurrentLine(), 0);
+
+    board.ClearTransfers();
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    // The scan leaves the board paused.
+    EXPECT_GE(board.FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+    for (int iChannel = 0; iChannel < 2; ++iChannel)
+    {
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(true, iChannel), iChannel, true, false, POINTS));
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(false, iChannel), iChannel, false, false, POINTS));
+    }
+    EXPECT_EQ(CountLogLines("[CThreadDSP::ProcessLineBlock]"), 0);
+    EXPECT_EQ(PostsOf(WM_GENERAL_SCREEN_LINE).size(), static_cast<std::size_t>(POINTS));
+    ASSERT_TRUE(FinishThread());
+}
+
+TEST_F(ThreadDSPScanTest, RetraceLineGoesToTheRetraceImages)
+{
+    Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0, 1}, {5, 6});
+    ScriptScan({Line(0, 2, POINTS, 2)});
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    for (int iChannel = 0; iChannel < 2; ++iChannel)
+    {
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(true, iChannel), iChannel, true, false, 1));
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(false, iChannel), iChannel, false, false, 1));
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(true, 5 + iChannel), iChannel, true, true, 1));
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(false, 5 + iChannel), iChannel, false, true, 1));
+    }
+}
+
+TEST_F(ThreadDSPScanTest, ImagesFollowThePointsOfTheLines)
+{
+    Board(32);
+    CDADoc& doc = InstallDocument(32, {0, -1, 1});
+    doc.m_ppDataBck[1]->SetSize(0, 0);
+    ScriptScan({Line(0, 3)});
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    // 32 to 64 points: resized without a wait text; the column without a channel is skipped.
+    EXPECT_TRUE(PostsOf(WM_SHOW_WAIT_TEXT).empty());
+    EXPECT_EQ(doc.GetAcquiredImage(true, 0)->GetRows(), POINTS);
+    EXPECT_EQ(m_pScripted->m_iNumPoints, POINTS);
+    EXPECT_EQ(doc.GetAcquiredImage(true, 0)->m_mxData[0][5],
+              CScriptedDsp::SyntheticSurface(0, 0, 5, true, false));
+    EXPECT_EQ(doc.GetAcquiredImage(true, 1)->m_mxData[0][5],
+              CScriptedDsp::SyntheticSurface(2, 0, 5, true, false));
+    // An emptied image stays empty.
+    EXPECT_EQ(doc.GetAcquiredImage(false, 1)->GetRows(), 0);
+}
+
+TEST_F(ThreadDSPScanTest, LargeLinesShowTheWaitText)
+{
+    Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0});
+    doc.m_ppDataFwd[0]->SetAcquisitionPrimaryChannel("Topography");
+    ScriptScan({Line(0, 2, 1024)});
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    const std::vector<PostedMessage_t> arrTexts = PostsOf(WM_SHOW_WAIT_TEXT);
+    ASSERT_EQ(arrTexts.size(), 1u);
+    EXPECT_EQ(arrTexts[0].strText, "Resizing Topography data matrix.\nPlease wait...");
+    EXPECT_EQ(PostsOf(WM_HIDE_WAIT_TEXT).size(), 1u);
+    EXPECT_EQ(doc.GetAcquiredImage(false, 0)->GetColumns(), 1024);
+}
+
+TEST_F(ThreadDSPScanTest, MalformedBlocksAreDroppedAndTheScanEndsCleanly)
+{
+    Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0, 1});
+    std::vector<DspDataBlock> arrBlocks;
+    const auto addBad = [&](int iWord, int iValue)
+    {
+        DspDataBlock block = Line(3);
+        block[static_cast<std::size_t>(iWord)] = iValue;
+        arrBlocks.push_back(block);
+    };
+    addBad(8, 0);
+    addBad(8, -64);
+    addBad(8, 1 << 20);
+    // 64 words cannot hold whole points of 48 samples... nor 63 words of 64 points.
+    addBad(8, 48 * 2 + 1);
+    addBad(10, 3);
+    addBad(10, 0);
+    addBad(16, 2);
+    // Two lines asked for, one in the payload.
+    addBad(10, 2);
+    // The header's line length is more than half the payload (forward and backward).
+    addBad(3, 96);
+    arrBlocks.push_back(Line(0));
+    ScriptScan(arrBlocks);
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    ASSERT_TRUE(FinishThread());
+    EXPECT_EQ(LinesPosted(), std::vector<int>{0});
+    EXPECT_EQ(CountLogLines("[CThreadDSP::ProcessLineBlock] Dropped"), 9);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 0 points"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of -64 points"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 1048576 points"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 64 words for 97 points"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 3 lines"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a spectroscopy-imaging line"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 128 payload words: its header asks for 256"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a line block of 128 payload words: its header asks for 192"), 1);
+    for (int iChannel = 0; iChannel < 2; ++iChannel)
+    {
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(true, iChannel), iChannel, true, false, 1));
+        EXPECT_TRUE(Holds(doc.GetAcquiredImage(false, iChannel), iChannel, false, false, 1));
+    }
+}
+
+TEST_F(ThreadDSPScanTest, LinePositionOutsideTheImageWritesNothing)
+{
+    Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0, 1});
+    ScriptScan({Line(0), Line(1)});
+    CThreadDSP& thread = CreateThread();
+    // 70 of 63 is inside the margin: no warning, but no row of the image either.
+    thread.SetUpdateLineFromIndex(70);
+    EXPECT_TRUE(PostsOf(WM_SHOW_MESSAGE_BOX).empty());
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(
+        CountLogLines("[CThreadDSP::WriteLineIntoImages] Line 70 of 64 points does not fit a 64 x 64 image"),
+        4);
+    // The position came back at the bottom, where the next line went.
+    EXPECT_EQ(LinesPosted(), std::vector<int>{0});
+    EXPECT_EQ(doc.GetAcquiredImage(true, 0)->m_mxData[0][7],
+              CScriptedDsp::SyntheticSurface(0, 1, 7, true, false));
+    EXPECT_EQ(doc.GetAcquiredImage(false, 1)->m_mxData[0][7],
+              CScriptedDsp::SyntheticSurface(1, 1, 7, false, false));
+}
+
+TEST_F(ThreadDSPScanTest, PositionFarOutsideTheImageWarnsAndRestartsInTheMiddle)
+{
+    Board(POINTS);
+    CThreadDSP& thread = CreateThread();
+    for (const int iIndex : {76, -13})
+    {
+        thread.SetUpdateLineFromIndex(iIndex);
+        EXPECT_EQ(thread.GetCurrentLine(), 32);
+    }
+    const std::vector<PostedMessage_t> arrBoxes = PostsOf(WM_SHOW_MESSAGE_BOX);
+    ASSERT_EQ(arrBoxes.size(), 2u);
+    EXPECT_EQ(arrBoxes[0].strText, "Problems with the continuous scan\nSome data can be wrong.");
+    thread.SetUpdateLineFromIndex(75);
+    EXPECT_EQ(thread.GetCurrentLine(), 75);
+}
+
+struct NextLineCase_t
+{
+    int iMode;
+    int iLine;
+    int iDirection;
+    int iNextLine;
+    int iNextDirection;
+    bool bFrameEnd;
+};
+
+TEST(ThreadDSPLines, YScanModesTurnOrJumpAtTheEnds)
+{
+    const NextLineCase_t tCases[] = {
+        {Y_SCAN_ONLY_DOWN, 10, 1, 11, 1, false}, {Y_SCAN_ONLY_DOWN, 63, 1, 0, 1, true},
+        {Y_SCAN_ONLY_DOWN, 0, -1, 0, 1, false},  {Y_SCAN_ONLY_UP, 0, -1, 63, -1, true},
+        {Y_SCAN_ONLY_UP, 63, 1, 63, -1, false},  {Y_SCAN_UP_AND_DOWN, 63, 1, 63, -1, true},
+        {Y_SCAN_UP_AND_DOWN, 0, -1, 0, 1, true}, {Y_SCAN_UP_AND_DOWN, 30, -1, 29, -1, false},
+    };
+    for (const NextLineCase_t& next : tCases)
+    {
+        int iDirection = next.iDirection;
+        bool bFrameEnd = !next.bFrameEnd;
+        EXPECT_EQ(CThreadDSP::NextScanLine(next.iLine, &iDirection, POINTS, next.iMode, &bFrameEnd),
+                  next.iNextLine)
+            << next.iMode << " " << next.iLine;
+        EXPECT_EQ(iDirection, next.iNextDirection);
+        EXPECT_EQ(bFrameEnd, next.bFrameEnd);
+    }
+}
+
+TEST_F(ThreadDSPScanTest, SimulatedBoardPacesLinesWithoutBlocks)
+{
+    InstallSimulatedBoard().m_iNumPoints = 16;
+    InstallMailbox();
+    CThreadDSP& thread = CreateThread();
+    thread.UpdateSleepTime(1000.0);
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(20));
+    thread.SetAction(THREAD_DO_NOTHING);
+    const std::vector<int> arrLines = [&]
+    {
+        std::vector<int> arrPosted;
+        for (const PostedMessage_t& posted : PostsOf(WM_LINE_ACQUIRED))
+            arrPosted.push_back(static_cast<int>(posted.wParam));
+        return arrPosted;
+    }();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(arrLines[static_cast<std::size_t>(i)], i % 16);
+    EXPECT_GE(CountLogLines("[CThreadDSP::OnFrameFinished] Frame 1 finished"), 1);
+}
+
+TEST_F(ThreadDSPScanTest, FinishedEtchingEndsTheScan)
+{
+    Board(POINTS);
+    ScriptScan({});
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(m_pScripted->WaitUntil(
+        [&] { return m_pScripted->FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY) >= 0; }, TEST_BOUND_MS));
+    m_pDPRam->SetDPRamWord2(DSP_FIBER_ETCHING_FINISHED);
+    ASSERT_TRUE(WaitForAck(THREAD_DO_NOTHING));
+    EXPECT_EQ(thread.GetAction(), THREAD_DO_NOTHING);
+    ASSERT_TRUE(WaitForPosts(1));
+    EXPECT_EQ(PostsOf(WM_FIBER_ETCHING_FINISHED).size(), 1u);
+    EXPECT_TRUE(PostsOf(WM_LINE_ACQUIRED).empty());
+}
+
+TEST_F(ThreadDSPScanTest, BoardThatDoesNotStartTheScanLeavesTheThreadIdle)
+{
+    CScriptedDsp& board = Board(POINTS, 100);
+    board.SetNoEcho(DO_SCANXY);
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(board.WaitUntil([&] { return thread.GetAction() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+    EXPECT_EQ(CountLogLines("[CThreadDSP::ScanXY] The board did not start the scan"), 1);
+    ASSERT_TRUE(WaitForAck(THREAD_DO_NOTHING));
+}
+} // namespace

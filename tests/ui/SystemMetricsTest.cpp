@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "common/GuiTest.h"
+#include "platform/ui/SystemMetrics.h"
+
+using SystemMetricsTest = GuiTest;
+
+TEST_F(SystemMetricsTest, TheScreenAndTheAreaOfAMaximisedWindowHaveSizes)
+{
+    const int cxScreen = GetSystemMetrics(SM_CXSCREEN);
+    const int cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_GT(cxScreen, 0);
+    EXPECT_GT(cyScreen, 0);
+    EXPECT_GT(GetSystemMetrics(SM_CXFULLSCREEN), 0);
+    EXPECT_LE(GetSystemMetrics(SM_CXFULLSCREEN), cxScreen);
+    EXPECT_GT(GetSystemMetrics(SM_CYFULLSCREEN), 0);
+    EXPECT_LE(GetSystemMetrics(SM_CYFULLSCREEN), cyScreen);
+    EXPECT_EQ(GetSystemMetrics(-1), 0);
+    EXPECT_EQ(GetSystemMetrics(2), 0);
+}
