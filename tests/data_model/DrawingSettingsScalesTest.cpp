@@ -85,7 +85,8 @@ TEST_F(DrawingSettingsScalesTest, AutomaticAndUserTicks)
     pLeft->SetUserLimits(1, 1000, 0.1, 1);
     pTicks.reset(pSettings->ComputeTicks(1, false, 2, 2));
     EXPECT_EQ(Values(pTicks.get()), (std::vector<double>{0, 1, 2, 3}));
-    EXPECT_EQ(pSettings->ComputeTicks(0, false, 2, 2) != nullptr, true) << "automatic on the data 2 .. 8";
+    pTicks.reset(pSettings->ComputeTicks(0, false, 2, 2));
+    EXPECT_NE(pTicks, nullptr) << "automatic on the data 2 .. 8";
     pSettings->GetScaleSettings(0)->SetScaleMode(CCurveScaleSettings::SCALE_MODE_MAX_MIN);
     EXPECT_EQ(pSettings->ComputeTicks(0, false, 2, 2), nullptr);
 }
