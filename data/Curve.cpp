@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <numeric>
 #include <string>
@@ -56,10 +57,19 @@ std::vector<int> LinesInKeyOrder(int count)
 {
     std::vector<int> lines(static_cast<std::size_t>(count > 0 ? count : 0));
     std::iota(lines.begin(), lines.end(), 0);
-    constexpr int SORTED_DIGITS = 10000;
-    if (count > SORTED_DIGITS)
-        std::sort(lines.begin(), lines.end(),
-                  [](int a, int b) { return std::to_string(a + 0) < std::to_string(b + 0); });
+    constexpr int FOUR_DIGITS = 10000;
+    if (count <= FOUR_DIGITS)
+        return lines;
+    std::vector<std::string> keys(lines.size());
+    char digits[16];
+    for (std::size_t j = 0; j < keys.size(); ++j)
+    {
+        std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(j));
+        keys[j] = digits;
+    }
+    std::sort(lines.begin(), lines.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+    });
     return lines;
 }
 
