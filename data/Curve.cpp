@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <numeric>
 #include <string>
@@ -23,6 +22,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
+#include "platform/win/CRuntime.h"
 
 namespace
 {
@@ -64,12 +64,12 @@ std::vector<int> LinesInKeyOrder(int count)
     char digits[16];
     for (std::size_t j = 0; j < keys.size(); ++j)
     {
-        std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(j));
+        SnprintfC(digits, sizeof digits, "%04d", static_cast<int>(j));
         keys[j] = digits;
     }
-    std::sort(lines.begin(), lines.end(), [&keys](int a, int b) {
-        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-    });
+    std::sort(lines.begin(), lines.end(),
+              [&keys](int a, int b)
+              { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
     return lines;
 }
 
@@ -322,8 +322,18 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_LINES, iLines);
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_POINTS, iPoints);
     if (bSetCounts)
-        for (const int j : LinesInKeyOrder(iLines))
-            SetNumberOfPoints(j, iPoints);
+    {
+        try
+        {
+            for (const int j : LinesInKeyOrder(iLines))
+                SetNumberOfPoints(j, iPoints);
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CCurve::SetSize] No memory for the point counts of %d lines", iLines);
+            bResult = FALSE;
+        }
+    }
     return bResult;
 }
 

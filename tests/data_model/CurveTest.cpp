@@ -98,6 +98,20 @@ TEST_F(CurveTest, SizeWritesTheHeaderCountsAndOwnPointCounts)
     EXPECT_FALSE(uncounted.GetHeader()->HasSection("Number of Points"));
 }
 
+TEST_F(CurveTest, ManyLinesGetEveryPointCountKey)
+{
+    CCurve curve("", "", 0);
+    ASSERT_TRUE(curve.SetSize(10005, 1, true));
+    CImageHeader* pHeader = curve.GetHeader();
+    EXPECT_EQ(pHeader->GetSectionKeys("Number of Points").GetSize(), 10005);
+    EXPECT_EQ(pHeader->GetString("Number of Points", "Number of Points 0005"), "1");
+    EXPECT_EQ(pHeader->GetString("Number of Points", "Number of Points 10004"), "1");
+    EXPECT_EQ(curve.GetNumberOfPoints(10004), 1);
+    EXPECT_EQ(curve.GetNumberOfPoints(9999), 1);
+    curve.SetNumberOfPoints(10001, 0);
+    EXPECT_EQ(pHeader->GetString("Number of Points", "Number of Points 10001"), "0");
+}
+
 TEST_F(CurveTest, LinesWithoutPointsMakeAnEmptyCurve)
 {
     CCurve curve("", "", 0);

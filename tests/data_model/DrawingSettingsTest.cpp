@@ -30,6 +30,8 @@ protected:
         m_pIni = std::make_unique<CIniFile>(userPath.c_str(), "Default.ini", true, "", true,
                                             m_folder.Path().string().c_str(), false);
         m_pIni->m_bSaveOnDestroy = false;
+        // Keys the defaults lack would otherwise raise a warning box that no one answers.
+        m_pIni->m_bWarningsOff = true;
         SetIniFile(m_pIni.get());
     }
     void TearDown() override
