@@ -119,7 +119,8 @@ public:
     bool CountTicks(double a, double b, double step);
     CArray<double>* ComputeAutoTicks(double lo, double hi, int iMaxTicks, const CString& scaleType,
                                      double* pStep = nullptr) const;
-    CArray<double>* ComputeUserTicks(double lo, double hi, double step, const CString& scaleType, bool bReverse);
+    CArray<double>* ComputeUserTicks(double lo, double hi, double step, const CString& scaleType,
+                                     bool bReverse);
     CArray<double>* ComputeTicks(int iScale, bool bReverse, int xType, int yType);
     int GetValuesPrecision(const CString& scaleType, int iPrecision, const CArray<double>* pTicks,
                            bool bReverse) const;
