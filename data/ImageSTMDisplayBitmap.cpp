@@ -13,6 +13,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/WaitCursor.h"
+#include "view/GraphicLayer.h"
 
 namespace
 {
@@ -129,6 +130,22 @@ void ColourRows(int W, int H, RowAt rowAt, const int* pColumns, const PixelColor
     }
 }
 
+// Lets the contours layer recolour the pixels of its lines; the layer forgets the matrix
+// afterwards, since the matrix may not outlive this build.
+void MarkContours(CGraphicLayer* pContours, const CMx<double>& resampled, int bytesPerPixel, BYTE* pBits)
+{
+    const int W = resampled.GetWidth();
+    const int H = resampled.GetHeight();
+    pContours->SetMatrix(&resampled);
+    for (int r = 0; r < H; ++r)
+        for (int j = 0; j < W; ++j)
+        {
+            const int offset = (r * W + j) * bytesPerPixel;
+            pContours->GetPixelColor(pBits, j, r, offset, W);
+        }
+    pContours->SetMatrix(nullptr);
+}
+
 // The source row or column that nearest-neighbour resampling takes for each of n new ones:
 // floor(k x count / n), as the matrix's own nearest resampling does.
 std::vector<int> NearestIndexes(int count, int n)
@@ -167,8 +184,10 @@ int CImageSTM::BuildDisplayBitmap(bool bHandOver, int width, int height, int bit
         // identity), are coloured straight from the image unless the caller wants the resampled
         // matrix: the same pixels without a matrix of W x H values in between.
         const bool bIdentity = method == Interpolation_t::Linear && W == columns && H == rows;
-        const bool bDirect =
-            bResample && (method == Interpolation_t::Nearest || bIdentity) && !(bHandOver && ppResampled);
+        // An active contours layer reads its lines from the resampled values, so they must exist.
+        CGraphicLayer* pContours = m_pContourLayer && m_pContourLayer->IsActive() ? m_pContourLayer : nullptr;
+        const bool bDirect = bResample && (method == Interpolation_t::Nearest || bIdentity) &&
+                             !(bHandOver && ppResampled) && !pContours;
         if (bResample && !bDirect)
         {
             switch (method)
@@ -219,6 +238,8 @@ int CImageSTM::BuildDisplayBitmap(bool bHandOver, int width, int height, int bit
             ColourRows(
                 W, H, [&](int r) { return resampled[r]; }, nullptr, colors, low, span, bytesPerPixel,
                 m_pBitmapBits);
+            if (pContours)
+                MarkContours(pContours, resampled, bytesPerPixel, m_pBitmapBits);
         }
         else
         {

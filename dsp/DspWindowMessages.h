@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZoltMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
@@ -30,8 +31,6 @@ inline constexpr UINT WM_LINE_ACQUIRED = 0x800F;
 // has no parameters.
 inline constexpr UINT WM_SHOW_WAIT_TEXT = 0x8054;
 inline constexpr UINT WM_HIDE_WAIT_TEXT = 0x8055;
-// lParam a heap CAfxMessageBoxInfo that the receiver shows and deletes.
-inline constexpr UINT WM_SHOW_MESSAGE_BOX = 0x80B9;
 // To the main channel viewer: wParam the line just stored.
 inline constexpr UINT WM_GENERAL_SCREEN_LINE = 0x80D5;
 // To the zoom preview after every line, no parameters.

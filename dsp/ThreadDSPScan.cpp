@@ -40,8 +40,8 @@ int ClampToInt(long long llValue)
 void PostMessageBox(const char* pszText)
 {
     auto* pInfo = new (std::nothrow) CAfxMessageBoxInfo(pszText, 0, 0);
-    if (pInfo && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX, 0,
-                                  reinterpret_cast<LPARAM>(pInfo)))
+    if (pInfo && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX,
+                                  reinterpret_cast<WPARAM>(pInfo), 0))
         delete pInfo;
 }
 } // namespace

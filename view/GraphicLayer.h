@@ -9,6 +9,7 @@ class CCommonSTMViewInterface;
 class CDC;
 class CImageHeader;
 class CImageSTM;
+template <class T> class CMx;
 
 // The names of the layer kinds, as lists and headers show them.
 inline constexpr const char* LAYER_NAME_BASE_IMAGE = "Base Image";
@@ -65,6 +66,10 @@ public:
     // False for kinds that are written but dropped when read.
     virtual bool IsSavedWithImage() const { return true; }
     virtual CString GetName() const { return m_strName; }
+    // While an image builds its bitmap it gives its linked contours layer the values resampled to
+    // the bitmap's size, then lets it recolour each pixel; the other kinds leave both alone.
+    virtual void SetMatrix(const CMx<double>*) {}
+    virtual void GetPixelColor(BYTE*, int, int, int, int) {}
 
     void SetName(CString name) { m_strName = name; }
     void SetActive(BOOL bActive) { m_bActive = bActive; }

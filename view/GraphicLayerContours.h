@@ -44,7 +44,7 @@ public:
     void SetBackgroundColor(COLORREF color) { m_crBackground = color; }
     bool GetShowImage() const { return m_bShowImage; }
     void SetShowImage(bool bShow) { m_bShowImage = bShow; }
-    void SetMatrix(const CMx<double>* pMatrix) { m_pMatrix = pMatrix; }
+    void SetMatrix(const CMx<double>* pMatrix) override { m_pMatrix = pMatrix; }
     void SetExtremes(double lfMin, double lfMax)
     {
         m_lfMin = lfMin;
@@ -58,7 +58,7 @@ public:
     // Called for each pixel while the image builds its 24- or 32-bit bitmap (bytes blue, green,
     // red): may overwrite the pixel at the byte offset. The pixel index counts from the left of
     // the bitmap row; matrix columns run from its right edge.
-    void GetPixelColor(BYTE* pBits, int pixelIndex, int row, int byteOffset, int rowWidth);
+    void GetPixelColor(BYTE* pBits, int pixelIndex, int row, int byteOffset, int rowWidth) override;
     // A neighbour inside the matrix holds a value strictly above the level.
     static bool IsOnContour(const CMx<double>& matrix, int column, int row, double level);
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
+#include "view/GraphicLayerContours.h"
 
 namespace
 {
@@ -275,4 +276,47 @@ TEST_F(DisplayBitmapTest, TheCacheIsRebuiltOnlyWhenAskedOrResized)
     EXPECT_EQ(image.m_pBitmapBits, pBits);
     EXPECT_FALSE(image.m_bRedraw);
     delete pResampled;
+}
+
+TEST_F(DisplayBitmapTest, AnActiveContoursLayerDrawsItsLinesIntoTheBitmap)
+{
+    CImageSTM image;
+    // Columns 0 to 7 hold their index: one contour gives the levels 0, 3.5 and 7, so the lines lie
+    // on the columns 0 and 3, whose right neighbours are above them.
+    image.SetSize(4, 8);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c)
+            image.m_mxData[r][c] = c;
+    image.UpdateLimits();
+    CGraphicLayerContours contours;
+    contours.SetActive(TRUE);
+    contours.SetImage(&image);
+    contours.SetNumberOfContours(1);
+    contours.SetLineColor(RGB(255, 0, 0));
+    contours.SetBackgroundColor(RGB(0, 0, 255));
+    contours.SetShowImage(false);
+    image.SetContourLayer(&contours);
+    for (const char* method : {"None", "Bilinear"})
+    {
+        SCOPED_TRACE(method);
+        SetMethod(method);
+        image.SetRedraw(TRUE);
+        ASSERT_EQ(image.BuildDisplayBitmap(false, 8, 4, 24, false, nullptr, nullptr, nullptr, false), 0);
+        // Pixel j shows column 7 - j.
+        for (int j = 0; j < 8; ++j)
+        {
+            const int column = 7 - j;
+            const bool bLine = column == 0 || column == 3;
+            EXPECT_EQ(BitmapPixel(image, 2, j), bLine ? (Pixel_t{0, 0, 255}) : (Pixel_t{255, 0, 0}))
+                << "column " << column;
+        }
+    }
+
+    // Inactive, the layer leaves the palette's colours.
+    contours.SetActive(FALSE);
+    image.SetRedraw(TRUE);
+    ASSERT_EQ(image.BuildDisplayBitmap(false, 8, 4, 24, false, nullptr, nullptr, nullptr, false), 0);
+    EXPECT_EQ(BitmapPixel(image, 2, 7), (Pixel_t{0, 0, 0}));
+    EXPECT_EQ(BitmapPixel(image, 2, 0), (Pixel_t{255, 255, 255}));
+    image.SetContourLayer(nullptr);
 }

@@ -26,7 +26,7 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
     CString text;
     if (message == WM_SHOW_MESSAGE_BOX)
     {
-        auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(lParam);
+        auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
         text = pInfo->m_strText;
         delete pInfo;
     }
