@@ -12,6 +12,7 @@
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
 #include "curves/CurveScaleSettings.h"
+#include "data/CurveDataLock.h"
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
@@ -72,28 +73,6 @@ std::vector<int> LinesInKeyOrder(int count)
               { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
     return lines;
 }
-
-// Holds mutex 0 of a curve for a scope; the stores are skipped when it could not be had.
-class CCurveLock
-{
-public:
-    CCurveLock(CCurve* pCurve, const char* caller)
-        : m_pCurve(pCurve), m_bLocked(pCurve->LockMutex(CCurve::MUTEX_DATA, caller) != FALSE)
-    {
-    }
-    ~CCurveLock()
-    {
-        if (m_bLocked)
-            m_pCurve->ReleaseMutex(CCurve::MUTEX_DATA);
-    }
-    CCurveLock(const CCurveLock&) = delete;
-    CCurveLock& operator=(const CCurveLock&) = delete;
-    bool IsLocked() const { return m_bLocked; }
-
-private:
-    CCurve* m_pCurve;
-    bool m_bLocked;
-};
 } // namespace
 
 CCurve::CCurve(CString xUnit, CString yUnit, int iDrawingKind)
@@ -268,7 +247,7 @@ int CCurve::GetNumberOfPoints(int iLine) const
 
 BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
 {
-    CCurveLock lock(this, "CCurve::SetSize");
+    CCurveDataLock lock(this, "CCurve::SetSize");
     if (!lock.IsLocked())
         return FALSE;
     BOOL bResult = TRUE;
@@ -360,7 +339,7 @@ void CCurve::UpdateLimits(bool bValuesAreLog)
 
 BOOL CCurve::SetPoint(int iLine, int iIndex, double x, double y)
 {
-    CCurveLock lock(this, "CCurve::SetPoint");
+    CCurveDataLock lock(this, "CCurve::SetPoint");
     if (!lock.IsLocked())
         return FALSE;
     m_mxX[iLine][iIndex] = x;
@@ -370,7 +349,7 @@ BOOL CCurve::SetPoint(int iLine, int iIndex, double x, double y)
 
 BOOL CCurve::SetX(int iLine, int iIndex, double x)
 {
-    CCurveLock lock(this, "CCurve::SetX");
+    CCurveDataLock lock(this, "CCurve::SetX");
     if (!lock.IsLocked())
         return FALSE;
     m_mxX[iLine][iIndex] = x;
@@ -379,7 +358,7 @@ BOOL CCurve::SetX(int iLine, int iIndex, double x)
 
 BOOL CCurve::SetY(int iLine, int iIndex, double y)
 {
-    CCurveLock lock(this, "CCurve::SetY");
+    CCurveDataLock lock(this, "CCurve::SetY");
     if (!lock.IsLocked())
         return FALSE;
     m_mxY[iLine][iIndex] = y;
@@ -393,7 +372,7 @@ void CCurve::ComputeLimits()
         ComputeLimitsLocked();
         return;
     }
-    CCurveLock lock(this, "CCurve::ComputeLimits");
+    CCurveDataLock lock(this, "CCurve::ComputeLimits");
     if (lock.IsLocked())
         ComputeLimitsLocked();
 }
@@ -476,7 +455,7 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         m_pDrawingSettings->SetShowAverage(false);
         return;
     }
-    CCurveLock lock(this, "CCurve::ComputeAverage");
+    CCurveDataLock lock(this, "CCurve::ComputeAverage");
     if (!lock.IsLocked())
         return;
     const bool bLogX = bValuesAreLog && GetScaleCombination(SCALE_FROM_SETTINGS, SCALE_LINEAR) == 2;

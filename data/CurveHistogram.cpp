@@ -27,6 +27,15 @@ CGraph* CCurveHistogram::CreateObject()
     return new CCurveHistogram(DEFAULT_X_UNIT, DEFAULT_Y_UNIT, 0);
 }
 
+BOOL CCurveHistogram::SetSize(int iLines, int iPoints, bool bSetCounts)
+{
+    const int oldLines = GetNumberOfLines();
+    const BOOL bResult = CCurve::SetSize(iLines, iPoints, bSetCounts);
+    if (GetNumberOfLines() != oldLines)
+        DrawAsBars();
+    return bResult;
+}
+
 void CCurveHistogram::DrawAsBars()
 {
     for (CCurveColorSettings* pColors :

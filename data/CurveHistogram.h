@@ -23,6 +23,8 @@ public:
     CString GetFileTitle() const override { return FILE_TITLE; }
     bool IsCurveHistogram() const override { return true; }
     bool IsGenericCurve() const override { return false; }
+    // Lines that a new size adds are drawn as bars too: the file readers size an empty histogram.
+    BOOL SetSize(int iLines, int iPoints, bool bSetCounts) override;
 
 private:
     // Every line drawn as bars, in the user and in the default colour settings.

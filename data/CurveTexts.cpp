@@ -146,10 +146,11 @@ int CCurve::ParseDataRow(int iPointIndex, const char* pRow, int iLength, bool bS
         else
         {
             int line = k / 2;
-            // The last line of an odd count has no partner and keeps its place.
-            if (bSwap && (line % 2 == 1 || line + 1 < lines))
-                line = line % 2 == 0 ? line + 1 : line - 1;
+            // Surplus pairs are never stored; the last line of an odd count has no partner and
+            // keeps its place rather than losing its values.
             const bool bStored = line < lines;
+            if (bSwap && bStored && (line % 2 == 1 || line + 1 < lines))
+                line = line % 2 == 0 ? line + 1 : line - 1;
             if (k % 2 == 0)
             {
                 if (bStored)

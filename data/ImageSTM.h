@@ -7,6 +7,7 @@
 class CDC;
 class CGraphicLayer;
 class CProgressInStatus;
+class CSimpleDIB;
 class CxImage;
 
 // The main image: a matrix of doubles with its header, palette and drawing state. Row 0 is the
@@ -309,9 +310,13 @@ public:
     // m_bPrintOnce, StretchDIBits. The display bitmap's error, or the blit's result.
     int StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y);
     // The 3D view: the scene rendered at width x height (cached until the redraw flag is set) and
-    // blitted at (x, y). Without a 3D renderer the top view is drawn instead, with a log line.
+    // blitted at (x, y). When no OpenGL context can be had the top view is drawn instead, with a
+    // log line, and the redraw flag stays set so that the next draw tries again.
     void DrawImage(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y,
                    const CArray<CGraphicLayer*>* pLayers, bool bWaitCursor);
+    // A new 24-bit DIB of width x height with the 3D scene, owned by the caller; null when the DIB
+    // or an OpenGL context cannot be had.
+    CSimpleDIB* RenderToDIB(int width, int height, const CArray<CGraphicLayer*>* pLayers);
     // The display column (from the left edge) and the row of a position in the drawn picture.
     void BitmapToMatrix(int x, int y, int* pColumn, int* pRow, bool bClamp) const;
     // The position of a display column and a row in the drawn picture; either output may be null.
@@ -323,6 +328,24 @@ public:
     // The top view at width x height over white, as a new codec bitmap owned by the caller; null
     // on failure.
     CxImage* RenderToCodecImage(int width, int height);
+
+    // The 3D scene (ImageSTMScene.cpp), drawn with the OpenGL context of RenderToDIB current. The
+    // model puts the cell of row r and matrix column c at x = (columns - 1 - c) - columns / 2,
+    // y = r - rows / 2, z = value; the heights are scaled by the colour scale and the Z factor.
+    void SetupProjection(int width, int height);
+    // May write back "Scale Z" and switch off "Keep proportions between scales".
+    void RenderGL(CDC* pDC, int width, int height, const CArray<CGraphicLayer*>* pLayers);
+    void DrawSurface(CDC* pDC, int rows, int columns, int width, int height, double zFactor,
+                     const CArray<CGraphicLayer*>* pLayers);
+    // Both on the matrix that DrawSurface draws.
+    void DrawBase(const CMx<double>& matrix);
+    void DrawAxes(CDC* pDC, const CMx<double>& matrix, double zFactor);
+    // The box of the three amplitudes at the picture's bottom right, in device pixels.
+    void DrawAmplitudeTexts(CDC* pDC, int width, int height);
+    // The mean unit normals of the triangles around each vertex that lie inside the grid, indexed
+    // by row and display column (from the left); FALSE without memory.
+    static BOOL ComputeVertexNormals(const CMx<double>& matrix, CMx<double>& normalX, CMx<double>& normalY,
+                                     CMx<double>& normalZ);
 
 private:
     // Both offsets: the older key moves to the current one.

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "data/ImageSTM.h"
-#include "data/ImageSceneRenderer.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "foundation/SimpleDIB.h"
 #include "platform/kits/xImage.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
@@ -74,34 +74,35 @@ void CImageSTM::DrawImage(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, in
     if (!pDC)
         return;
     m_hDrawDib = hDrawDib;
-    CImageSceneRenderer* pRenderer = GetImageSceneRenderer();
-    if (!pRenderer)
-    {
-        if (m_bRedraw)
-            LogMessage("[CImageSTM::DrawImage] The 3D view is not available: drawing the top view");
-        StretchDraw(pDC, hDrawDib, width, height, x, y);
-        return;
-    }
     if (m_bRedraw)
     {
         std::unique_ptr<CWaitCursor> pWait(bWaitCursor ? new CWaitCursor : nullptr);
+        std::unique_ptr<CSimpleDIB> pDib(RenderToDIB(width, height, pLayers));
+        if (!pDib)
+        {
+            LogMessage("[CImageSTM::DrawImage] The 3D scene cannot be rendered: drawing the top view");
+            StretchDraw(pDC, hDrawDib, width, height, x, y);
+            m_bRedraw = 1;
+            return;
+        }
         FreeBitmapBits();
         const LONG rowBytes = DibRowBytes(width, 24);
-        const std::size_t size = static_cast<std::size_t>(rowBytes) * (height > 0 ? height : 0);
-        m_pBitmapBits = new (std::nothrow) BYTE[size > 0 ? size : 1]();
+        const std::size_t size = static_cast<std::size_t>(rowBytes) * height;
+        m_pBitmapBits = new (std::nothrow) BYTE[size];
         if (!m_pBitmapBits)
         {
             ShowMessageBox("No enough memory for bitmap bits!", MB_ICONHAND);
+            m_bRedraw = 1;
             return;
         }
+        std::memcpy(m_pBitmapBits, pDib->GetBits(), size);
         if (!SetBitmapInfo(width, height, static_cast<DWORD>(size), 24))
         {
             ShowMessageBox("No enough memory for BITMAPINFOHEAD!", MB_ICONHAND);
             FreeBitmapBits();
+            m_bRedraw = 1;
             return;
         }
-        if (!pRenderer->RenderToBits(this, width, height, pLayers, m_pBitmapBits))
-            LogMessage("[CImageSTM::DrawImage] The 3D scene could not be rendered");
         m_bRedraw = 0;
     }
     if (m_pBitmapInfo)

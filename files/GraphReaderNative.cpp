@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -265,6 +266,15 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
     {
     case ENativeKind::Image:
         pGraph = ReadNativeImage(pStream);
+        break;
+    case ENativeKind::Curve:
+        pGraph = ReadNativeCurve(pStream, kindLine);
+        break;
+    case ENativeKind::CurveV2:
+        pGraph = ReadNativeCurveV2(pStream, kindLine);
+        break;
+    case ENativeKind::CurveV1:
+        pGraph = ReadNativeCurveV1(pStream, kindLine);
         break;
     default:
         LogMessage(

@@ -101,6 +101,29 @@ void CurveFilePlainRead(benchmark::State& state)
 }
 BENCHMARK(CurveFilePlainRead)->Unit(benchmark::kMillisecond);
 
+// The same bytes into a buffer whose pages are already mapped: the copy alone, without the page
+// faults that any reader pays for memory it has not touched yet.
+void CurveFilePlainReadIntoWarmBuffer(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    std::unique_ptr<char[]> buffer(new char[bench.fileSize]());
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
+        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        {
+            state.SkipWithError("cannot read the curve file");
+            if (file)
+                std::fclose(file);
+            return;
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(CurveFilePlainReadIntoWarmBuffer)->Unit(benchmark::kMillisecond);
+
 void NativeCurveSave(benchmark::State& state)
 {
     BenchCurve_t& bench = Series();

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/ZoltAppTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
+#include "data/CurveFFT.h"
 #include "data/CurveFZ.h"
+#include "data/CurveForceClamp.h"
+#include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "files/ImageHeader.h"
 
 namespace
@@ -110,6 +117,8 @@ TEST_F(CurveTextsTest, FirstBackwardExchangesLinesOfTheDirectedKinds)
     EXPECT_EQ(fz.GetPoint(0, 0), CRealPoint(3, 4));
     EXPECT_EQ(fz.GetPoint(1, 0), CRealPoint(1, 2));
     EXPECT_EQ(fz.GetPoint(2, 0), CRealPoint(5, 6)) << "the last line of an odd count keeps its place";
+    EXPECT_EQ(fz.ParseDataRow(0, CString("7 7 7 7 7 7 8 9"), false), 4);
+    EXPECT_EQ(fz.GetPoint(2, 0), CRealPoint(7, 7)) << "a surplus pair is stored nowhere";
 
     CCurveProfile profile("nm", "nm", 0);
     profile.SetSize(2, 1, true);
@@ -189,4 +198,52 @@ TEST_F(CurveTextsTest, SizeLinesGiveTheUnitsTheyRead)
     CCurve curve("a", "b", 0);
     curve.ParseOldHeaderLine(CString("FZcurve size: 1 ") + CString('u', 5000) + " x 2 V", true);
     EXPECT_EQ(curve.GetXUnit().GetLength(), 51) << "a long word is cut to its field";
+}
+
+TEST_F(CurveTextsTest, CopiedTextReadsBackIntoEveryKind)
+{
+    CCurve source("s", "V", 0);
+    const std::function<CCurve*()> kinds[] = {
+        [] { return new CCurve("s", "mV", 0); },
+        [] { return new CCurveProfile("nm", "nm", 0); },
+        [] { return new CCurveFZ("nm", "V", 0); },
+        [] { return new CCurveHistogram("nm", "events", 0); },
+        [] { return new CCurveIV("V", "nA", 0); },
+        [] { return new CCurveIZ("nm", "nA", 0); },
+        [] { return new CCurveZV("V", "nm", 0); },
+        [&] { return new CCurveFFT(&source); },
+        [] { return new CCurveForceClamp("Z", "nm", "Time", "ms", 0); },
+    };
+    for (const auto& create : kinds)
+    {
+        std::unique_ptr<CCurve> pCurve(create());
+        SCOPED_TRACE(pCurve->GetRuntimeClassName());
+        const int lines = 3;
+        const int points = 5;
+        pCurve->SetSize(lines, points, true);
+        // Values that six decimals hold exactly, on X values that the lines share so that the average
+        // exists.
+        for (int j = 0; j < lines; ++j)
+            for (int i = 0; i < points; ++i)
+                pCurve->SetPoint(j, i, i * 0.125 - 2, (j + 1) * -1000.5 + i / 64.0);
+        pCurve->UpdateLimits(false);
+        const CString text = pCurve->CopyAsText();
+
+        std::unique_ptr<CCurve> pRead(pCurve->Clone());
+        pRead->SetSize(lines, points, true);
+        int start = 0;
+        int row = 0;
+        for (CString line = text.Tokenize("\r\n", start); !line.IsEmpty();
+             line = text.Tokenize("\r\n", start))
+            EXPECT_EQ(pRead->ParseDataRow(row++, line, false), lines) << line.GetString();
+        EXPECT_EQ(row, points);
+        for (int j = 0; j < lines; ++j)
+            for (int i = 0; i < points; ++i)
+                EXPECT_EQ(pRead->GetPoint(j, i), pCurve->GetPoint(j, i)) << j << ", " << i;
+
+        pCurve->ShowAverage(true);
+        start = 0;
+        const CString withAverage = pCurve->CopyAsText().Tokenize("\r\n", start);
+        EXPECT_EQ(pRead->ParseDataRow(0, withAverage, false), lines + 1) << "the average is one pair more";
+    }
 }

@@ -4,7 +4,6 @@
 
 #include "common/GuiTest.h"
 #include "data/ImageSTM.h"
-#include "data/ImageSceneRenderer.h"
 #include "platform/kits/xImage.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
@@ -24,22 +23,6 @@ CImageSTM* MakeImage(CImageSTM& image, int rows, int columns, int drawnWidth, in
     image.m_sizeDrawn = {drawnWidth, drawnHeight};
     return &image;
 }
-
-// Paints the scene red and counts its calls.
-class CRedScene : public CImageSceneRenderer
-{
-public:
-    int m_iCalls = 0;
-    BOOL RenderToBits(CImageSTM*, int width, int height, const CArray<CGraphicLayer*>*, BYTE* pBits) override
-    {
-        ++m_iCalls;
-        const int rowBytes = (width * 3 + 3) / 4 * 4;
-        for (int r = 0; r < height; ++r)
-            for (int c = 0; c < width; ++c)
-                pBits[r * rowBytes + c * 3 + 2] = 255;
-        return TRUE;
-    }
-};
 } // namespace
 
 TEST_F(ImageDrawingTest, BitmapPositionsMapToCellsWithRowZeroAtTheBottom)
@@ -92,40 +75,6 @@ TEST_F(ImageDrawingTest, MarkersSnapToPixelCentresAndStayDiagonal)
     // Cell (4, 6) lands on (20, 80), and the diagonal from the anchor stays diagonal.
     EXPECT_EQ(target.m_ptMarkers[0].x, 20);
     EXPECT_EQ(target.m_ptMarkers[0].y, 20);
-}
-
-TEST_F(ImageDrawingTest, ThreeDimensionalDrawingUsesTheRendererOrFallsBackToTheTopView)
-{
-    CImageSTM image;
-    MakeImage(image, 8, 8, 0, 0);
-    image.m_mxData[0][0] = 1.0;
-    image.UpdateLimits();
-    CDC dc;
-    CBitmap bitmap;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 64, 64));
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    HDRAWDIB hDrawDib = DrawDibOpen();
-
-    ASSERT_EQ(GetImageSceneRenderer(), nullptr);
-    image.DrawImage(&dc, hDrawDib, 64, 64, 0, 0, nullptr, false);
-    // The top view: mostly black, column 0 of row 0 white at the bottom right.
-    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 0));
-    EXPECT_EQ(dc.GetPixel(63, 63), RGB(255, 255, 255));
-
-    CRedScene scene;
-    SetImageSceneRenderer(&scene);
-    image.SetRedraw(TRUE);
-    image.DrawImage(&dc, hDrawDib, 32, 16, 4, 4, nullptr, false);
-    image.DrawImage(&dc, hDrawDib, 32, 16, 4, 4, nullptr, false);
-    SetImageSceneRenderer(nullptr);
-    EXPECT_EQ(scene.m_iCalls, 1);
-    EXPECT_EQ(dc.GetPixel(10, 10), RGB(255, 0, 0));
-    EXPECT_EQ(dc.GetPixel(36, 10), RGB(0, 0, 0));
-    EXPECT_EQ(image.m_sizeDrawn.cx, 32);
-    EXPECT_EQ(image.m_sizeDrawn.cy, 16);
-    DrawDibClose(hDrawDib);
-    dc.SelectObject(pOld);
 }
 
 TEST_F(ImageDrawingTest, RenderingToACodecImageKeepsTheOrientationOverWhite)

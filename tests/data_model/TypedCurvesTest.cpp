@@ -179,6 +179,20 @@ TEST_F(TypedCurvesTest, HistogramsDrawEveryLineAsBarsInBothColourSets)
     EXPECT_EQ(source.GetDrawingSettings()->GetLineStyle(0), 0);
 }
 
+TEST_F(TypedCurvesTest, HistogramsSizedAfterCreationDrawTheirNewLinesAsBars)
+{
+    // As the file readers make them: empty first, sized afterwards.
+    CCurveHistogram histogram("nm", "events", 0);
+    histogram.SetSize(3, 4, true);
+    for (CCurveColorSettings* pColors : {histogram.GetDrawingSettings()->GetUserColors(),
+                                         histogram.GetDrawingSettings()->GetDefaultColors()})
+    {
+        ASSERT_EQ(pColors->GetNumberOfLines(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pColors->GetLineStyle(i), CCurveColorSettings::STYLE_BARS) << i;
+    }
+}
+
 TEST_F(TypedCurvesTest, ForceClampStartsWithoutSamples)
 {
     CCurveForceClamp clamp("Normal force", "nN", "Time", "ms", 0);

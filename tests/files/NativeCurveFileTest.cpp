@@ -365,6 +365,14 @@ TEST_F(NativeCurveFileTest, DamagedFilesAreRefused)
         SCOPED_TRACE(test.name);
         EXPECT_FALSE(ReadBytesAsCurve(test.bytes));
         EXPECT_TRUE(LogContains(test.logText)) << test.logText;
+        // The same bytes opened as a file through the format table.
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(m_folder.WriteFile("damaged.cur", test.bytes).c_str()));
+        CGraph* pGraph = nullptr;
+        int nGraphs = 0;
+        EXPECT_EQ(m_reader.ReadSingleGraph(&stream, &pGraph, &nGraphs, GRAPH_FILE_TYPE_NONE),
+                  GRAPH_READ_UNREADABLE);
+        EXPECT_EQ(pGraph, nullptr);
     }
     EXPECT_EQ(m_reader.ReadNativeCurve(nullptr, "IV curve file"), nullptr);
     EXPECT_EQ(m_reader.ReadNativeCurveV2(nullptr, "IV curve version 2.0"), nullptr);
@@ -539,4 +547,94 @@ TEST_F(NativeCurveFileTest, FileTitlesMakeTheirKinds)
     ASSERT_TRUE(pCurve);
     EXPECT_TRUE(pCurve->IsCurveHistogram());
     EXPECT_EQ(pCurve->GetYUnit(), "events");
+}
+
+TEST_F(NativeCurveFileTest, EveryGenerationOpensThroughTheFormatTable)
+{
+    CCurveIV iv("V", "nA", 0);
+    Fill(&iv, 2, 5);
+    const std::string written = PathOf("table.iv.cur");
+    ASSERT_TRUE(iv.SaveToFile(written.c_str()));
+    const std::string v2 =
+        m_folder.WriteFile("v2.cur", "Zolt file copyright ZQK\r\nZV curve version 2.0\r\n-\r\n"
+                                     "Number of lines: 1\r\nNumber of points: 2\r\n"
+                                     "======\r\n1 2\r\n3 4\r\n");
+    const std::string v1 = m_folder.WriteFile("v1.cur", "Zolt file copyright ZQK\r\nPRF curve Version 1.0\r\n"
+                                                        "=\r\n======\r\n1 2 3\r\n4 5 6\r\n");
+    const struct
+    {
+        std::string path;
+        const char* className;
+        int lines;
+        int points;
+    } cases[] = {
+        {written, "CCurveIV", 2, 5},
+        {v2, "CCurveZV", 1, 2},
+        {v1, "CCurveProfile", 2, 2},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.path);
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(test.path.c_str()));
+        CGraph* pGraph = nullptr;
+        int nGraphs = 0;
+        ASSERT_EQ(m_reader.ReadSingleGraph(&stream, &pGraph, &nGraphs, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+        std::unique_ptr<CGraph> pOwned(pGraph);
+        ASSERT_TRUE(pGraph);
+        EXPECT_EQ(nGraphs, 1);
+        ASSERT_TRUE(pGraph->IsCurve());
+        const auto* pCurve = static_cast<const CCurve*>(pGraph);
+        EXPECT_STREQ(pCurve->GetRuntimeClassName(), test.className);
+        EXPECT_EQ(pCurve->GetNumberOfLines(), test.lines);
+        EXPECT_EQ(pCurve->GetNumberOfPoints(-1), test.points);
+        EXPECT_EQ(pCurve->GetTitle().Find("converted"), -1) << "native files are not marked converted";
+        EXPECT_EQ(pCurve->GetHeader()->GetString(GENERAL, "Curve processes").Find("converted"), -1);
+    }
+
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(written.c_str()));
+    CGraphArray graphs;
+    ASSERT_EQ(m_reader.ReadGraphs(&stream, &graphs, nullptr), GRAPH_READ_OK);
+    ASSERT_EQ(graphs.GetSize(), 1);
+    std::unique_ptr<CGraph> pRead(graphs[0]);
+    const auto* pCurve = static_cast<const CCurve*>(pRead.get());
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(pCurve->GetPoint(j, i), ValueAt(j, i)) << j << ", " << i;
+    EXPECT_EQ(pCurve->GetTitle(), CString(written.c_str()));
+}
+
+TEST_F(NativeCurveFileTest, FilesCutAtAnyByteAreReadWholeOrRefused)
+{
+    CCurveIV iv("V", "nA", 0);
+    Fill(&iv, 2, 3);
+    const std::string path = PathOf("cut.cur");
+    ASSERT_TRUE(iv.SaveToFile(path.c_str()));
+    const std::string files[] = {
+        ReadBytes(path),
+        "Zolt file copyright ZQK\r\nIV curve version 2.0\r\n-\r\nNumber of lines: 2\r\nNumber of points: "
+        "3\r\n"
+        "======\r\n1 2 3 4\r\n5 6 7 8\r\n9 10 11 12\r\n",
+        "Zolt file copyright ZQK\r\nFZ curve Version 1.0\r\n=\r\nFZcurve size: 1 nm x 2 V\r\n======\r\n"
+        "1 2 3\r\n4 5 6\r\n7 8 9\r\n",
+    };
+    for (const std::string& bytes : files)
+    {
+        const std::size_t end = bytes.find("[Header end]\r\n");
+        const std::size_t header = end != std::string::npos ? end + 14 : bytes.find("======\r\n") + 8;
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+        {
+            SCOPED_TRACE(length);
+            auto pCurve = ReadBytesAsCurve(bytes.substr(0, length));
+            if (length <= header)
+                EXPECT_FALSE(pCurve) << "no data rows";
+            if (pCurve)
+            {
+                EXPECT_GE(pCurve->GetNumberOfLines(), 1);
+                EXPECT_LE(pCurve->GetNumberOfLines(), 2);
+                EXPECT_GE(pCurve->GetNumberOfPoints(-1), 1);
+            }
+        }
+    }
 }

@@ -463,8 +463,7 @@ TEST_F(NativeImageFileTest, DamagedFilesAreRefused)
 TEST_F(NativeImageFileTest, KindsWithoutTheirReaderAreRefusedAsNotSupported)
 {
     for (const char* kind :
-         {"FZ curve Version 1.0", "IV Derivate curve version 2.0", "Generic curve file", "CITS Image file",
-          "Spectroscopy Imaging Image file", "Movie Image file", "Zolt ASCII XYZ file",
+         {"CITS Image file", "Spectroscopy Imaging Image file", "Movie Image file", "Zolt ASCII XYZ file",
           "Zolt ASCII Matrix Labeled file", "Zolt ASCII XYZF file", "Zolt Lithography curves"})
     {
         SCOPED_TRACE(kind);

@@ -123,13 +123,13 @@ TEST_F(GraphicLayerImageSTMTest, AHiddenImageShowsOnlyUnderActiveContours)
     EXPECT_TRUE(m_pContours->GetShowImage());
 }
 
-TEST_F(GraphicLayerImageSTMTest, TheThreeDViewFallsBackToTheTopView)
+TEST_F(GraphicLayerImageSTMTest, TheThreeDViewIsDrawnAsAScene)
 {
     m_image.SetViewType(1);
     m_pBase->SetForceRedraw(true);
     DrawLayers();
     EXPECT_GT(Ink(), SIDE * SIDE / 4);
-    EXPECT_TRUE(LogContains("The 3D view is not available"));
+    EXPECT_FALSE(LogContains("The 3D scene cannot be rendered"));
     EXPECT_FALSE(m_pBase->GetForceRedraw());
 
     // Printing and copying draw through the 3D path too.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/DC.h"
+#include "platform/win/Types.h"
+
+// A DIB section (rows bottom-up, each padded to 4 bytes) selected into a memory DC of its own,
+// for drawing with the DC or with OpenGL and reading the bits afterwards. Deleted by its owner.
+class CSimpleDIB
+{
+public:
+    CSimpleDIB() = default;
+    CSimpleDIB(const CSimpleDIB&) = delete;
+    CSimpleDIB& operator=(const CSimpleDIB&) = delete;
+    ~CSimpleDIB();
+
+    // 24 or 32 bits per pixel; the pixels start black. FALSE with a log line for a size below
+    // 1 x 1 or without memory.
+    BOOL Create(int width, int height, int bitCount);
+
+    const BITMAPINFOHEADER& GetHeader() const { return m_header; }
+    // Drawing of the DC reaches the bits at GdiFlush.
+    BYTE* GetBits() const { return m_pBits; }
+    CDC* GetDC() { return &m_dc; }
+    int GetWidth() const { return m_header.biWidth; }
+    int GetHeight() const { return m_header.biHeight; }
+
+private:
+    void Free();
+
+    BITMAPINFOHEADER m_header{};
+    BYTE* m_pBits = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    CDC m_dc;
+};
