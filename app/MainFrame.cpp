@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_WM_DROPFILES()
 ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
 END_MESSAGE_MAP()
@@ -55,6 +56,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateStatusBar(REPRESENTATION_STATUS_PANES))
         return -1;
     SetStatusText("Ready", 0, FALSE);
+    DragAcceptFiles(TRUE);
     // Read once at creation, so that the key reaches the user's settings; the settings files'
     // warnings are not for the GUI thread.
     const CZoltApp* pApp = GetZoltApp();
@@ -75,6 +77,33 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     CZoltMainFrame::OnSize(nType, cx, cy);
     SetStatusPanes(REPRESENTATION_STATUS_PANES, TRUE);
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    std::vector<CString> arrPaths;
+    const UINT nFiles = DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    try
+    {
+        for (UINT i = 0; i < nFiles; ++i)
+        {
+            CString strPath;
+            const UINT nLength = DragQueryFileA(hDropInfo, i, nullptr, 0);
+            DragQueryFileA(hDropInfo, i, strPath.GetBuffer(static_cast<int>(nLength) + 1), nLength + 1);
+            strPath.ReleaseBuffer(static_cast<int>(nLength));
+            arrPaths.push_back(strPath);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CMainFrame::OnDropFiles] Out of memory: the drop is not opened");
+    }
+    // The drop is freed before the files open, since opening may ask questions.
+    DragFinish(hDropInfo);
+    CZoltApp* pApp = GetZoltApp();
+    for (const CString& strPath : arrPaths)
+        if (pApp)
+            pApp->OpenDocumentFile(strPath);
 }
 
 LRESULT CMainFrame::OnIncrementNumWindows(WPARAM, LPARAM)

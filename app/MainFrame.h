@@ -40,6 +40,8 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
+    // Every file and folder dropped on the frame is opened by the application.
+    void OnDropFiles(HDROP hDropInfo);
     LRESULT OnIncrementNumWindows(WPARAM wParam, LPARAM lParam);
     LRESULT OnDecrementNumWindows(WPARAM wParam, LPARAM lParam);
 

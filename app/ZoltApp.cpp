@@ -48,6 +48,8 @@ ON_UPDATE_COMMAND_UI(ID_LITHOGRAPHY, &CZoltApp::OnUpdateLithography)
 ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
+ON_COMMAND(ID_FILE_OPEN, &CZoltApp::OnFileOpen)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CZoltApp::OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 namespace
@@ -193,6 +195,7 @@ CZoltApp::~CZoltApp()
         return;
     SetDumpOfferReceiver(nullptr);
     DestroyHiddenFrames();
+    DeleteDocumentTemplates();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
     DeleteAndClear(m_pInstanceRegistry);
@@ -307,6 +310,8 @@ int CZoltApp::InitApplicationObjects()
         return 0;
     }
     m_pInstanceRegistry->OpenSharedMemory();
+    CreateRecentFileList();
+    CreateDocumentTemplates();
     return 0;
 }
 
@@ -495,37 +500,6 @@ void CZoltApp::OnShellOpenCommand(const CString& strCommand)
     }
 }
 
-BOOL CZoltApp::OnDDECommand(const CString& strCommand)
-{
-    if (strCommand.Left(4) != "Open")
-    {
-        LogMessage("[CZoltApp::OnDDECommand] Command not understood: %s", strCommand.GetString());
-        return FALSE;
-    }
-    if (!IsRepresentationMode())
-        OnRepresentation();
-    CMainFrame* pFrame = m_pMainFrame;
-    if (pFrame)
-        pFrame->ActivateFrame();
-    const int iClose = strCommand.ReverseFind(')');
-    CString strPath = iClose >= 5 ? strCommand.Mid(5, iClose - 5) : CString();
-    int iIndex = -1;
-    const int iStar = strPath.Find('*');
-    if (iStar >= 0)
-    {
-        iIndex = static_cast<int>(StrtodC(strPath.Mid(iStar + 1), nullptr));
-        if (iIndex < 0)
-            iIndex = -1;
-        strPath = strPath.Left(iStar);
-    }
-    // Opening documents is not part of the program yet: the command waits for it.
-    LogMessage("[CZoltApp::OnDDECommand] Opening %s (data set %d) is not possible yet: the command is kept",
-               strPath.GetString(), iIndex);
-    if (pFrame)
-        pFrame->AddPendingShellCommand(strCommand);
-    return TRUE;
-}
-
 int CZoltApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 {
     if (GetCurrentThreadId() == m_dwMainThreadID)
@@ -599,6 +573,7 @@ int CZoltApp::ExitInstance()
         m_pShellOpen->Close();
     m_pShellOpen.reset();
     DestroyHiddenFrames();
+    DeleteDocumentTemplates();
     return CCommonApp::ExitInstance();
 }
 

@@ -12,7 +12,9 @@
 #include "platform/win/Types.h"
 
 class CCmdUI;
+class CDocument;
 class CDump;
+class CGraph;
 class CGraphReader;
 class CHooksAPI;
 class CIniFile;
@@ -24,6 +26,8 @@ class CResourceInfo;
 class CShellOpenEndpoint;
 class CThreadManager;
 class CZoltMainFrame;
+class CZoltMultiDocTemplate;
+class CRecentFileList;
 
 // The faces of the program, each with its main frame; one is shown at a time.
 inline constexpr int MAIN_FRAME_REPRESENTATION = 0;
@@ -83,6 +87,32 @@ public:
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);
+    // Opening documents and files (ZoltAppOpen.cpp). A folder is walked (asking to go on after
+    // a file that failed); any other path is opened by OpenFile with the type from its name.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // The document of the file's data set at position 0 (null when that set was not opened), the
+    // session document of a session file, or null. iFileType 20 derives the type from the name;
+    // iGraphIndex <= 0 opens every data set, a positive one only the set at that position.
+    CDocument* OpenFile(const CString& strPath, int iFileType, int iGraphIndex);
+    // Every file of the folder and its subfolders; the result of the last entry handled.
+    CDocument* OpenFolder(const CString& strPath, BOOL bAsk);
+    // The graph in a new document of its kind's template, which owns it from then on; null (the
+    // graph still the caller's) when no document could be made.
+    CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
+    // The template of the graph's kind; null for kinds that open no document yet.
+    CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
+    // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
+    BOOL OnOpenRecentFile(UINT nID);
+    // The message of a reading result code for the path; "" where the code has none.
+    static CString GetOpenErrorText(int iResult, const CString& strPath);
+    // What to do with a file of several data sets: "Load", "Extract", "Extract and load" or
+    // "Ask", and its mode (MultipleDataAction, 4 for ask).
+    CString GetExtractMultipleSetting() const;
+    int GetExtractMultipleMode() const;
+    void SetExtractMultipleSetting(const CString& strSetting);
+    void SaveExtractMultipleMode(int iMode);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
+
     // A framework message box: shown at once on the GUI thread; asked for on another thread it is
     // posted to the main window to be shown there, and the caller gets IDOK at once.
     int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
@@ -181,7 +211,39 @@ public:
     // control bars, lever and piezo settings, as far as they exist.
     void GetSettingsFilesForDump(CArray<CIniFile*>* pFiles) const;
 
+    // The document templates, in their creation order; null where the kind's windows are not
+    // part of the program yet. The application owns them.
+    CZoltMultiDocTemplate* m_tpDocTemplateDA[3] = {};
+    CZoltMultiDocTemplate* m_pDocTemplateSpectroscopyImagingAcquisition = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateRampInSpectroscopyImagingAcquisition = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplatePosition = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateZoomPreview = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateSTM = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateSpectroscopyImaging = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCitm = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateMov = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateBrowser = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateIsoSurface = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateLithoCurves = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurve = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveFZ = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveHistogram = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveIV = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveIZ = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveProfile = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateCurveZV = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateLithoDesign = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateLithoCode = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateMainLitho = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateLithoConfig = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateComments = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateWebCam = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateManipulation = nullptr;
+    CZoltMultiDocTemplate* m_pDocTemplateGraphGroup = nullptr;
+
 protected:
+    // The framework's File Open: the file dialog, then OpenDocumentFile.
+    void OnFileOpen();
     void OnUpdateAcquisition(CCmdUI* pCmdUI);
     void OnUpdateLithography(CCmdUI* pCmdUI);
     void OnUpdateRepresentation(CCmdUI* pCmdUI);
@@ -202,6 +264,11 @@ private:
     void SwitchFace(CZoltMainFrame* pSource, int iTarget);
     void DestroyHiddenFrames();
     void DeleteSettingsFiles();
+    // ZoltAppOpen.cpp: the templates of the kinds the program opens, and the recent-file list.
+    void CreateDocumentTemplates();
+    void DeleteDocumentTemplates();
+    void CreateRecentFileList();
+    CDocument* OpenFolderEntries(const CString& strPath, BOOL* pbAsk, std::vector<CString>* pVisited);
 
     std::atomic<CMainFrame*> m_pMainFrame{nullptr};
     std::atomic<CMainDAFrame*> m_pMainDAFrame{nullptr};

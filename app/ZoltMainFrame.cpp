@@ -6,20 +6,25 @@
 #include "app/ResourceInfo.h"
 #include "app/ZoltApp.h"
 #include "app/ZoltMessages.h"
+#include "controls/DialogWithStatus.h"
+#include "controls/ProgressInStatus.h"
+#include "controls/ZoltStatusBar.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
-#include "platform/ui/StatusBar.h"
 #include "platform/win/Array.h"
 #include "platform/win/Processes.h"
 #include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
+ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
+ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
 ON_COMMAND(ID_HELP_FINDER, &CZoltMainFrame::OnHelpFolder)
 ON_COMMAND(ID_HELP, &CZoltMainFrame::OnHelpFolder)
 ON_COMMAND(ID_DEFAULT_HELP, &CZoltMainFrame::OnHelpFolder)
@@ -57,6 +62,7 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 
 CZoltMainFrame::~CZoltMainFrame()
 {
+    delete m_pProgressBar;
     delete m_pWndStatusBar;
 }
 
@@ -64,7 +70,7 @@ BOOL CZoltMainFrame::CreateStatusBar(int nPanes)
 {
     try
     {
-        m_pWndStatusBar = new CStatusBar;
+        m_pWndStatusBar = new CZoltStatusBar;
     }
     catch (const std::bad_alloc&)
     {
@@ -88,34 +94,28 @@ void CZoltMainFrame::SetStatusPanes(int nPanes, BOOL bEnableAll)
     CRect rcClient;
     GetClientRect(&rcClient);
     const int iWidth = rcClient.Width() / nPanes;
-    if (m_pWndStatusBar->GetCount() != nPanes && !m_pWndStatusBar->SetIndicators(nullptr, nPanes))
-        return;
     try
     {
         std::vector<int> arrEdges(static_cast<std::size_t>(nPanes));
         for (int i = 0; i < nPanes; ++i)
             arrEdges[static_cast<std::size_t>(i)] = (i + 1) * iWidth;
-        m_pWndStatusBar->SendMessage(SB_SETPARTS, static_cast<WPARAM>(nPanes),
-                                     reinterpret_cast<LPARAM>(arrEdges.data()));
+        m_pWndStatusBar->SetPanes(nPanes, arrEdges.data(), bEnableAll != FALSE);
     }
     catch (const std::bad_alloc&)
     {
         LogMessage("[CZoltMainFrame::SetStatusPanes] Out of memory for the pane edges");
-        return;
     }
-    if (bEnableAll)
-        for (int i = 0; i < nPanes; ++i)
-            m_pWndStatusBar->SetPaneStyle(i, m_pWndStatusBar->GetPaneStyle(i) & ~SBPS_DISABLED);
 }
 
 void CZoltMainFrame::SetStatusText(const CString& strText, int nPane, BOOL bForce)
 {
     if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
         return;
-    if (bForce || m_pWndStatusBar->GetPaneText(nPane).Find(strText) < 0)
-        m_pWndStatusBar->SetPaneText(nPane, strText);
+    m_pWndStatusBar->SetPaneTextFitted(strText, nPane, bForce != FALSE);
     if (nPane == 0)
         m_strStatusText = GetStatusText(0);
+    if (m_pMaximizedDlg)
+        m_pMaximizedDlg->SetStatusText(strText, nPane);
 }
 
 CString CZoltMainFrame::GetStatusText(int nPane) const
@@ -125,8 +125,99 @@ CString CZoltMainFrame::GetStatusText(int nPane) const
     return m_pWndStatusBar->GetPaneText(nPane);
 }
 
+void CZoltMainFrame::ShowStatusTip(const CString& strText)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return;
+    m_pWndStatusBar->SetPaneTextFitted(strText, 0, false);
+    if (m_pMaximizedDlg)
+        m_pMaximizedDlg->SetStatusText(strText, 0);
+}
+
+void CZoltMainFrame::RestoreStatusText()
+{
+    SetStatusText(m_strStatusText, 0, FALSE);
+}
+
+HWND CZoltMainFrame::GetStatusBarWindow() const
+{
+    return m_pWndStatusBar && !IsClosing() ? m_pWndStatusBar->GetSafeHwnd() : nullptr;
+}
+
+void CZoltMainFrame::GetStatusPaneRect(int nPane, RECT* pRect) const
+{
+    if (m_pWndStatusBar && m_pWndStatusBar->GetSafeHwnd() && !IsClosing())
+        m_pWndStatusBar->GetPaneRect(nPane, pRect);
+}
+
+CFont* CZoltMainFrame::GetStatusBarFont() const
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return nullptr;
+    return CFont::FromHandle(reinterpret_cast<HFONT>(m_pWndStatusBar->SendMessage(WM_GETFONT)));
+}
+
+LRESULT CZoltMainFrame::DoProgressAction(WPARAM wParam, LPARAM lParam)
+{
+    const bool bPost = HIWORD(wParam) != 0;
+    switch (LOWORD(wParam))
+    {
+    case 0:
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        try
+        {
+            m_pProgressBar = new CProgressInStatus(m_strProgresBarTitle, static_cast<int>(lParam));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CZoltMainFrame::DoProgressAction] Out of memory for the progress bar");
+        }
+        break;
+    case 1:
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        break;
+    case 2:
+        if (m_pProgressBar)
+            m_pProgressBar->StepIt(bPost);
+        break;
+    case 3:
+        if (m_pProgressBar)
+            m_pProgressBar->SetPos(static_cast<int>(lParam), bPost);
+        break;
+    case 4:
+        if (m_pProgressBar)
+            m_pProgressBar->SetRange(static_cast<int>(lParam), bPost);
+        break;
+    case 5:
+        if (m_pProgressBar)
+            PostStatusText(static_cast<int>(lParam), "");
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnSetStatusText(WPARAM wParam, LPARAM lParam)
+{
+    auto* pText = reinterpret_cast<CString*>(lParam);
+    const CString strText = pText ? *pText : CString();
+    delete pText;
+    SetStatusText(strText, LOWORD(wParam), HIWORD(wParam) != 0 ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnProgressInStatus(WPARAM wParam, LPARAM lParam)
+{
+    return DoProgressAction(wParam, lParam);
+}
+
 void CZoltMainFrame::DestroyStatusBar()
 {
+    delete m_pProgressBar;
+    m_pProgressBar = nullptr;
     if (!m_pWndStatusBar)
         return;
     m_pWndStatusBar->DestroyWindow();

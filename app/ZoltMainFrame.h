@@ -5,7 +5,10 @@
 #include "platform/win/Types.h"
 
 class CCmdUI;
-class CStatusBar;
+class CDialogWithStatus;
+class CFont;
+class CProgressInStatus;
+class CZoltStatusBar;
 
 // The base of the three main frames (representation, acquisition, lithography): their status bar
 // with its equal panes, the log line of every menu command, the message boxes that other threads
@@ -30,12 +33,32 @@ public:
 
     // Writes the text into the pane; without bForce a text the pane holds already is not set
     // again. Pane 0's text is remembered as the frame's status text.
+    // While a dialog is maximised over the frame its status line shows the text too.
     void SetStatusText(const CString& strText, int nPane, BOOL bForce);
     // "" while the application closes.
     CString GetStatusText(int nPane) const;
+    // Pane 0 shows the text (a button's prompt) without it becoming the frame's status text.
+    void ShowStatusTip(const CString& strText);
+    void RestoreStatusText();
+    // Null, or nothing, while the application closes.
+    HWND GetStatusBarWindow() const;
+    void GetStatusPaneRect(int nPane, RECT* pRect) const;
+    CFont* GetStatusBarFont() const;
     // The status bar goes before the frame when the program closes.
     void DestroyStatusBar();
-    CStatusBar* GetStatusBar() const { return m_pWndStatusBar; }
+    CZoltStatusBar* GetStatusBar() const { return m_pWndStatusBar; }
+
+    // The progress actions (low word of wParam; a high word not 0 posts the bar's messages):
+    // 0 a new bar titled m_strProgresBarTitle up to lParam, replacing one shown; 1 the bar goes;
+    // 2 a step; 3 position lParam; 4 range 0 to lParam; 5 pane lParam is cleared. Returns 0.
+    virtual LRESULT DoProgressAction(WPARAM wParam, LPARAM lParam);
+    CProgressInStatus* GetProgressBar() const { return m_pProgressBar; }
+
+    // The title of the next bar of action 0.
+    CString m_strProgresBarTitle;
+    // The dialog maximised over the frame whose status line mirrors the status texts; that
+    // dialog registers and clears itself.
+    CDialogWithStatus* m_pMaximizedDlg = nullptr;
 
 protected:
     // Registers the menu of a main frame under its resource id: the program's exit, the three
@@ -46,12 +69,15 @@ protected:
     void PostNcDestroy() override;
 
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
     // The help commands open the program's help folder; without one they are disabled.
     void OnHelpFolder();
     void OnUpdateHelpFolder(CCmdUI* pCmdUI);
 
     CString m_strStatusText;
-    CStatusBar* m_pWndStatusBar = nullptr;
+    CZoltStatusBar* m_pWndStatusBar = nullptr;
+    CProgressInStatus* m_pProgressBar = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

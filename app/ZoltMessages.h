@@ -8,6 +8,12 @@
 // wParam a heap CAfxMessageBoxInfo, lParam 0: a framework message box asked for by another
 // thread; the frame shows it on the GUI thread and deletes the record.
 inline constexpr UINT WM_SHOW_MESSAGE_BOX = WM_APP + 0xB9;
+// wParam the pane (low word) and a high word not 0 to force the text, lParam a heap CString (or
+// null for ""): a status text from another thread; the frame deletes the string.
+inline constexpr UINT WM_SET_STATUS_TEXT = WM_APP + 0x2A;
+// wParam the progress action (low word) and a high word not 0 to post the bar's messages, lParam
+// the action's value: a progress bar in the status bar asked for by another thread.
+inline constexpr UINT WM_PROGRESS_IN_STATUS = WM_APP + 0x57;
 // To the representation frame from its face's views and frames: one window more or less.
 inline constexpr UINT WM_INCREMENT_NUM_WINDOWS = 0x800A;
 inline constexpr UINT WM_DECREMENT_NUM_WINDOWS = 0x800B;

@@ -3,9 +3,14 @@
 #include "app/Object.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
+#include "platform/win/Types.h"
 
-// A progress bar laid over a pane of the visible main frame's status bar, with its title in the
-// pane beside it; deleting the object removes the bar. Created and deleted on the GUI thread.
+class CProgressCtrl;
+
+// A smooth progress bar laid over pane 1 of the visible main frame's status bar (or over a pane
+// of the status line of a dialog maximised over it), with its title in the pane beside it;
+// deleting the object removes the bar and posts the default texts back. Created and deleted on
+// the GUI thread; StepIt, SetPos and SetRange with bPost may be called from any thread.
 class CProgressInStatus : public CObject
 {
 public:
@@ -21,8 +26,17 @@ public:
     void SetRange(int iUpperLimit, bool bPost = false);
 
     bool IsCreated() const { return m_bCreated; }
+    HWND GetProgressWnd() const { return m_hProgressWnd; }
 
 private:
+    void Create(const CString& title, int iUpperLimit);
+    void Deliver(UINT message, WPARAM wParam, LPARAM lParam, bool bPost);
+
     bool m_bCreated = false;
     HWND m_hProgressWnd = nullptr;
+    CProgressCtrl* m_pProgressCtrl = nullptr;
 };
+
+// Any thread: posts the text for the pane to the frame of the representation or the acquisition
+// face (which deletes the posted copy); in the lithography face nothing is posted.
+void PostStatusText(int iPane, const CString& strText);

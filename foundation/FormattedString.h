@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/win/String.h"
+
+class CWnd;
 
 // Rich text as one coded text: "^[" "^]" superscript, "^{" "^}" subscript, "^@" "^#" a run in the
 // Symbol font, "^^" a literal caret, a caret before digits a superscript run of those digits.
@@ -19,6 +23,25 @@ public:
     // The text without its codes.
     CString GetPlainText() const;
     CFormattedString operator+(const CFormattedString& other) const;
+
+    // A stretch of the plain text in one format.
+    struct Run_t
+    {
+        int iStart;
+        int iLength;
+        bool bSuperscript;
+        bool bSubscript;
+        bool bSymbol;
+    };
+    // The formatted stretches of the plain text, in order; plain stretches are left out.
+    std::vector<Run_t> GetRuns() const;
+    // Writes the plain text into a rich edit (a CRichEditCtrl) and gives the superscript,
+    // subscript and Symbol-font stretches their formats; nothing for a window that does not
+    // exist. The edit's change notification is off meanwhile, so showing is not taken for an edit.
+    void ShowInRichEdit(CWnd* pWnd) const;
+    // Replaces the coded text with one rebuilt from the edit's text and the formats of its
+    // characters; nothing for a window that does not exist.
+    void ReadFromRichEdit(CWnd* pWnd);
 
     // Every "^" doubled, then the superscript digits replaced.
     static void Escape(const CString& text, CString& out);

@@ -17,6 +17,8 @@ void CCmdUI::SetCheck(int nCheck)
 {
     if (m_pMenu)
         m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    else if (m_pOther)
+        m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
 }
 
 void CCmdUI::SetRadio(BOOL bOn)

@@ -4,10 +4,17 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <new>
+
 #include "foundation/Logger.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 
 namespace
@@ -69,16 +76,23 @@ QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD)
     return new CDialogWidget(pParentWidget);
 }
 
-BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd)
+BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, DWORD dwStyle)
 {
     if (m_hWnd)
     {
         LogMessage("[CDialog::Create] The dialog %u exists already", m_nIDTemplate);
         return FALSE;
     }
-    if (!CreateEx(0, nullptr, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, rectDefault, pParentWnd,
-                  m_nIDTemplate))
+    const RECT rect = m_cxTemplate > 0 && m_cyTemplate > 0
+                          ? RECT{CW_USEDEFAULT, 0, m_cxTemplate, m_cyTemplate}
+                          : rectDefault;
+    if (!CreateEx(0, nullptr, nullptr, dwStyle, rect, pParentWnd, m_nIDTemplate))
         return FALSE;
+    if (!CreateItems())
+    {
+        DestroyWindow();
+        return FALSE;
+    }
     const HWND hWnd = m_hWnd;
     SendMessage(WM_INITDIALOG, 0, 0);
     return IsWindow(hWnd);
@@ -119,6 +133,92 @@ INT_PTR CDialog::DoModal()
     if (pParentWnd && IsWindow(pParentWnd->m_hWnd) && pParentWnd->IsWindowVisible())
         pParentWnd->GetWidget()->activateWindow();
     return m_nModalResult;
+}
+
+void CDialog::SetTemplateSize(int cx, int cy)
+{
+    m_cxTemplate = cx;
+    m_cyTemplate = cy;
+}
+
+BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID)
+{
+    const CString strClass = lpszClass ? lpszClass : "";
+    if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
+        strClass != "ComboBox")
+    {
+        LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
+        return FALSE;
+    }
+    try
+    {
+        m_arrItemTemplates.push_back({strClass, lpszText ? lpszText : "", dwStyle, rect, nID});
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CDialog::AddItem] Out of memory");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::CreateItems()
+{
+    m_arrItems.clear();
+    for (const DialogItem_t& item : m_arrItemTemplates)
+    {
+        std::unique_ptr<CWnd> pItem;
+        BOOL bCreated = FALSE;
+        const DWORD dwStyle = item.dwStyle | WS_CHILD | WS_VISIBLE;
+        try
+        {
+            if (item.strClass == "Edit")
+            {
+                auto pEdit = std::make_unique<CEdit>();
+                bCreated = pEdit->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pEdit);
+            }
+            else if (item.strClass == "Button")
+            {
+                auto pButton = std::make_unique<CButton>();
+                bCreated = pButton->Create(item.strText, dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pButton);
+            }
+            else if (item.strClass == "Static")
+            {
+                auto pStatic = std::make_unique<CStatic>();
+                bCreated = pStatic->Create(item.strText, dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pStatic);
+            }
+            else if (item.strClass == "ScrollBar")
+            {
+                auto pBar = std::make_unique<CScrollBar>();
+                bCreated = pBar->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pBar);
+            }
+            else
+            {
+                auto pCombo = std::make_unique<CComboBox>();
+                bCreated = pCombo->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pCombo);
+            }
+            if (bCreated && item.strClass == "Edit" && !item.strText.IsEmpty())
+                pItem->SetWindowText(item.strText);
+            m_arrItems.push_back(std::move(pItem));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CDialog::CreateItems] Out of memory");
+            return FALSE;
+        }
+        if (!bCreated)
+        {
+            LogMessage("[CDialog::CreateItems] The control %u of the dialog %u could not be made", item.nID,
+                       m_nIDTemplate);
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -38,6 +40,18 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // The dialog's layout, declared before it is made: the client size, and the controls made with
+    // the window before WM_INITDIALOG, in declaration order (that is also the tab order). The
+    // classes are "Edit", "Button", "Static", "ScrollBar" and "ComboBox"; the dialog owns the
+    // controls' objects, and an owner may take a control over with SubclassDlgItem.
+    void SetTemplateSize(int cx, int cy);
+    void GetTemplateSize(int& cx, int& cy) const
+    {
+        cx = m_cxTemplate;
+        cy = m_cyTemplate;
+    }
+    BOOL AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID);
+
     CWnd* m_pParentWnd = nullptr;
 
 protected:
@@ -52,13 +66,29 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // Makes the window and its controls, then sends WM_INITDIALOG; a page is made as a child.
+    BOOL CreateDialogWindow(CWnd* pParentWnd, DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU);
 
     UINT m_nIDTemplate = 0;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL CreateDialogWindow(CWnd* pParentWnd);
+    struct DialogItem_t
+    {
+        CString strClass;
+        CString strText;
+        DWORD dwStyle;
+        RECT rect;
+        UINT nID;
+    };
+
+    BOOL CreateItems();
+
+    std::vector<DialogItem_t> m_arrItemTemplates;
+    std::vector<std::unique_ptr<CWnd>> m_arrItems;
+    int m_cxTemplate = 0;
+    int m_cyTemplate = 0;
 
     int m_nModalResult = -1;
     bool m_bInModalLoop = false;

@@ -5,6 +5,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CControlBar;
 class QMainWindow;
 // What the document templates hand to a frame they make (the document, the view's class); the
 // frames only pass it on.
@@ -65,6 +66,16 @@ public:
     // was it. FALSE when either frame does not exist or pNext is this frame.
     BOOL HandOverTo(CFrameWnd* pNext);
 
+    // Docking of control bars: the sides (CBRS_ALIGN_*) where the frame takes bars; a bar docks
+    // to a side both allow (nDockBarID AFX_IDW_DOCKBAR_*, or 0 for the first side of the bar's
+    // style), floats at a screen point, and is shown or hidden with its dock bar. Hiding tells
+    // the bar with WM_WINDOWPOSCHANGED (SWP_HIDEWINDOW | SWP_NOREDRAW). bDelay is not needed
+    // here: the change is made at once.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    void FloatControlBar(CControlBar* pBar, CPoint point);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+
     // The frame nearest above the window (the window itself excluded); null when there is none.
     static CFrameWnd* GetParentFrameOf(const CWnd* pWnd);
 
@@ -108,6 +119,7 @@ protected:
 
 private:
     CMenu* m_pLoadedMenu = nullptr;
+    DWORD m_dwDockStyle = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -319,6 +319,11 @@ BOOL CMenu::DestroyMenu()
         m_hMenu = nullptr;
         return FALSE;
     }
+    // The object FromHandle keeps for the menu may be this one: it must outlive the record, which
+    // goes with the menu, until this call returns.
+    std::unique_ptr<CMenu> pSelf;
+    if (pRecord->pKept.get() == this)
+        pSelf = std::move(pRecord->pKept);
     QMenu* pMenu = pRecord->pMenu;
     if (pMenu->isVisible())
     {

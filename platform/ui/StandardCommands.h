@@ -4,6 +4,10 @@
 
 // The framework's own command identifiers, which the program's resource header leaves to it.
 inline constexpr UINT ID_FILE_OPEN = 0xE101;
+inline constexpr UINT ID_FILE_CLOSE = 0xE102;
+// The recent-file commands, one per entry of the list.
+inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
+inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;
 inline constexpr UINT ID_APP_ABOUT = 0xE140;
 inline constexpr UINT ID_APP_EXIT = 0xE141;
 inline constexpr UINT ID_HELP_INDEX = 0xE142;

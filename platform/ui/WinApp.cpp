@@ -7,6 +7,7 @@
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/RecentFileList.h"
 #include "platform/ui/Wnd.h"
 
 namespace
@@ -28,6 +29,12 @@ CWinApp::~CWinApp()
 {
     CWinApp* pExpected = this;
     g_pApp.compare_exchange_strong(pExpected, nullptr);
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (m_pRecentFileList && lpszPathName)
+        m_pRecentFileList->Add(lpszPathName);
 }
 
 BOOL CWinApp::InitInstance()

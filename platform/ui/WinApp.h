@@ -7,6 +7,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CRecentFileList;
 class CWnd;
 
 // The application: one object for the run, made before the Qt application exists. Run is the
@@ -27,6 +28,11 @@ public:
     CString m_strAppName;
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
+
+    // The files opened last; null until the application makes it. The application owns it.
+    CRecentFileList* m_pRecentFileList = nullptr;
+    // Puts the path at the front of the recent-file list, when there is one.
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
 
     // FALSE ends the program before the loop runs.
     virtual BOOL InitInstance();

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -32,6 +33,7 @@
 
 #include "foundation/Logger.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
@@ -79,6 +81,26 @@ public:
 private:
     CurrentMessage_t m_current;
 };
+
+// The modifier keys at the last input event of the GUI thread, for GetKeyState.
+Qt::KeyboardModifiers g_keyModifiers;
+
+void NoteModifiers(const QInputEvent* pEvent)
+{
+    Qt::KeyboardModifiers modifiers = pEvent->modifiers();
+    if (pEvent->type() == QEvent::KeyPress || pEvent->type() == QEvent::KeyRelease)
+    {
+        const bool bDown = pEvent->type() == QEvent::KeyPress;
+        const int iKey = static_cast<const QKeyEvent*>(pEvent)->key();
+        const Qt::KeyboardModifier modifier = iKey == Qt::Key_Shift     ? Qt::ShiftModifier
+                                              : iKey == Qt::Key_Control ? Qt::ControlModifier
+                                              : iKey == Qt::Key_Alt     ? Qt::AltModifier
+                                                                        : Qt::NoModifier;
+        if (modifier != Qt::NoModifier)
+            modifiers = bDown ? (modifiers | modifier) : (modifiers & ~modifier);
+    }
+    g_keyModifiers = modifiers;
+}
 
 POINT CursorPosition()
 {
@@ -198,17 +220,20 @@ UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
     if (iKey >= Qt::Key_F1 && iKey <= Qt::Key_F24)
         return VK_F1 + static_cast<UINT>(iKey - Qt::Key_F1);
     static const std::map<int, UINT> s_mapKeys = {
-        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL},
-        {Qt::Key_Alt, VK_MENU},       {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE}};
+        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},          {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},
+        {Qt::Key_Alt, VK_MENU},        {Qt::Key_Escape, VK_ESCAPE},    {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},    {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},        {Qt::Key_Insert, VK_INSERT},
+        {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Plus, VK_OEM_PLUS},    {Qt::Key_Comma, VK_OEM_COMMA},
+        {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}};
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Plus)
         return VK_ADD;
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Minus)
         return VK_SUBTRACT;
+    if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Period)
+        return VK_DECIMAL;
     const auto it = s_mapKeys.find(iKey);
     return it != s_mapKeys.end() ? it->second : 0;
 }
@@ -381,6 +406,7 @@ private:
 
 bool CWndBinding::OnMouse(QMouseEvent* pEvent)
 {
+    NoteModifiers(pEvent);
     const QPoint ptLocal = pEvent->position().toPoint();
     const UINT message = MouseMessage(pEvent->type(), pEvent->button());
     if (!message || !IsOwnPoint(ptLocal))
@@ -393,9 +419,15 @@ bool CWndBinding::OnKey(QKeyEvent* pEvent)
 {
     if (NearestWindow(QApplication::focusWidget()) != m_pWnd && QApplication::focusWidget())
         return false;
+    NoteModifiers(pEvent);
     const bool bUp = pEvent->type() == QEvent::KeyRelease;
+    // A held key repeats only its key-down, with the previous-state bit and its repeat count, as
+    // on the platform the program was designed on; the releases Qt puts between repeats are not
+    // key-ups.
+    if (bUp && pEvent->isAutoRepeat())
+        return false;
     const UINT nFlags = (pEvent->isAutoRepeat() ? 0x4000u : 0u) | (bUp ? 0xC000u : 0u);
-    const LPARAM lParam = MAKELPARAM(1, nFlags);
+    const LPARAM lParam = MAKELPARAM(static_cast<UINT>(std::max(pEvent->count(), 1)), nFlags);
     const HWND hWnd = m_pWnd->m_hWnd;
     const QPoint ptCursor = QCursor::pos();
     bool bTaken = false;
@@ -800,6 +832,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = 0;
         return TRUE;
     }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, pResult);
+    if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam)
+        if (CWnd* pChild = FromHandle(reinterpret_cast<HWND>(lParam)))
+            if (pChild->OnChildNotify(message, wParam, lParam, pResult))
+                return TRUE;
     const MessageMapEntry_t* pEntry = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (!pEntry)
         return FALSE;
@@ -812,9 +850,184 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nID = LOWORD(wParam);
     if (nID == 0)
         return FALSE;
+    if (lParam)
+    {
+        LRESULT lResult = 0;
+        CWnd* pChild = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (pChild && pChild != this && pChild->OnChildNotify(WM_COMMAND, wParam, lParam, &lResult))
+            return TRUE;
+    }
     // Menus and accelerators send no control handle; their code is a plain command.
     const int nCode = lParam ? HIWORD(wParam) : CN_COMMAND;
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (!pHeader)
+        return FALSE;
+    if (CWnd* pChild = FromHandle(pHeader->hwndFrom); pChild && pChild != this)
+        if (pChild->OnChildNotify(WM_NOTIFY, 0, lParam, pResult))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const bool bCoded = message == WM_COMMAND || message == WM_NOTIFY;
+    const int nCode = message == WM_COMMAND  ? HIWORD(wParam)
+                      : message == WM_NOTIFY ? static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code)
+                                             : 0;
+    for (const MessageMap_t* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
+        for (const MessageMapEntry_t* pEntry = pMap->pEntries; pEntry->pfnHandler; ++pEntry)
+            if (pEntry->uMessage == WM_REFLECT_BASE + message && (!bCoded || pEntry->nCode == nCode))
+            {
+                const LRESULT lResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
+                if (pResult)
+                    *pResult = lResult;
+                return TRUE;
+            }
+    return FALSE;
+}
+
+void CWnd::NotifyParent(UINT nCode)
+{
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(m_nID, nCode), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
+{
+    if (!m_hWnd)
+        return FALSE;
+    m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    return TRUE;
+}
+
+namespace
+{
+std::vector<CWnd*> ChildWindows(const CWnd* pParent)
+{
+    std::vector<CWnd*> arrChildren;
+    if (const QWidget* pWidget = pParent ? pParent->GetWidget() : nullptr)
+        for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
+            if (CWnd* pChildWnd = CWnd::FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == pParent)
+                arrChildren.push_back(pChildWnd);
+    return arrChildren;
+}
+} // namespace
+
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    if (nCmd == GW_CHILD)
+    {
+        const std::vector<CWnd*> arrChildren = ChildWindows(this);
+        return arrChildren.empty() ? nullptr : arrChildren.front();
+    }
+    const std::vector<CWnd*> arrSiblings = ChildWindows(GetParent());
+    const auto it = std::find(arrSiblings.begin(), arrSiblings.end(), this);
+    if (it == arrSiblings.end())
+        return nullptr;
+    switch (nCmd)
+    {
+    case GW_HWNDFIRST:
+        return arrSiblings.front();
+    case GW_HWNDLAST:
+        return arrSiblings.back();
+    case GW_HWNDNEXT:
+        return it + 1 != arrSiblings.end() ? *(it + 1) : nullptr;
+    case GW_HWNDPREV:
+        return it != arrSiblings.begin() ? *(it - 1) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* pItem = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    if (!IsGuiThread() || m_hWnd || !pItem || pItem == this)
+    {
+        LogMessage("[CWnd::SubclassDlgItem] No free item %u to take over", nID);
+        return FALSE;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        g_mapHandles[pItem->m_hWnd] = this;
+        g_mapWidgets[pItem->m_pBinding->m_pWidget] = this;
+    }
+    m_hWnd = pItem->m_hWnd;
+    m_pBinding = pItem->m_pBinding;
+    m_pBinding->m_pWnd = this;
+    m_dwStyle = pItem->m_dwStyle;
+    m_dwExStyle = pItem->m_dwExStyle;
+    m_nID = pItem->m_nID;
+    pItem->m_hWnd = nullptr;
+    pItem->m_pBinding = nullptr;
+    return TRUE;
+}
+
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->SetWindowText(lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    if (const CWnd* pItem = GetDlgItem(nID))
+        pItem->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+void CWnd::CheckDlgButton(int nID, UINT nCheck)
+{
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->SendMessage(BM_SETCHECK, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const
+{
+    CWnd* pItem = GetDlgItem(nID);
+    return pItem ? static_cast<UINT>(pItem->SendMessage(BM_GETCHECK, 0, 0)) : 0;
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    for (CWnd* pChild : ChildWindows(this))
+    {
+        const HWND hChild = pChild->m_hWnd;
+        CCmdUI state;
+        state.m_nID = pChild->m_nID;
+        state.m_pOther = pChild;
+        // A child without id, or one that an update handler destroyed, is left alone.
+        if (state.m_nID != 0 && state.m_nID != 0xFFFF && FromHandle(hChild) == pChild)
+            state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    const CWnd* pOwner = pAlternateOwner ? pAlternateOwner : GetParent();
+    const QWidget* pOwnerWidget = pOwner ? pOwner->GetWidget() : nullptr;
+    QRect rectArea;
+    if (pOwnerWidget && pOwnerWidget->isVisible())
+        rectArea = QRect(pOwnerWidget->mapToGlobal(QPoint(0, 0)), pOwnerWidget->size());
+    else if (const QScreen* pScreen = pWidget->screen())
+        rectArea = pScreen->availableGeometry();
+    else
+        return;
+    QPoint ptTopLeft = rectArea.center() - QPoint(pWidget->width() / 2, pWidget->height() / 2);
+    if (!pWidget->isWindow() && pWidget->parentWidget())
+        ptTopLeft = pWidget->parentWidget()->mapFromGlobal(ptTopLeft);
+    pWidget->move(ptTopLeft);
+    SendPendingGeometryEvents(pWidget);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -1438,6 +1651,20 @@ void CWnd::OnKeyUp(UINT, UINT, UINT)
 void CWnd::OnChar(UINT, UINT, UINT)
 {
     Default();
+}
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
+short GetKeyState(int nVirtKey)
+{
+    const Qt::KeyboardModifier modifier = nVirtKey == static_cast<int>(VK_SHIFT)     ? Qt::ShiftModifier
+                                          : nVirtKey == static_cast<int>(VK_CONTROL) ? Qt::ControlModifier
+                                          : nVirtKey == static_cast<int>(VK_MENU)    ? Qt::AltModifier
+                                                                                     : Qt::NoModifier;
+    return modifier != Qt::NoModifier && (g_keyModifiers & modifier) ? static_cast<short>(0x8000) : 0;
 }
 
 BOOL IsWindow(HWND hWnd)

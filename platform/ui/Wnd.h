@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
@@ -12,6 +13,7 @@
 class CDC;
 class CMenu;
 class CWndBinding;
+class CScrollBar;
 class QWidget;
 
 using LPPOINT = POINT*;
@@ -217,6 +219,23 @@ public:
     CWnd* GetDlgItem(int nID) const;
     DWORD GetStyle() const { return m_dwStyle; }
     DWORD GetExStyle() const { return m_dwExStyle; }
+    // Changes the recorded style bits; controls apply those they know (ES_READONLY, SS_NOTIFY).
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd);
+    // GW_CHILD: the first child window; GW_HWNDNEXT, GW_HWNDPREV, GW_HWNDFIRST, GW_HWNDLAST: among
+    // the windows of the same parent, in creation order. Null at the ends.
+    CWnd* GetWindow(UINT nCmd) const;
+    // Makes this object the window of the parent's item nID: the item's widget, handle, id and
+    // style pass to this object, and the object that held them is left without a window.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // The items' texts and check states, through WM_SETTEXT, WM_GETTEXT, BM_SETCHECK, BM_GETCHECK.
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, CString& rString) const;
+    void CheckDlgButton(int nID, UINT nCheck);
+    UINT IsDlgButtonChecked(int nID) const;
+    // Runs the command-UI update of every child control against the target.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+    // Centres the window over its parent (or the alternate owner, or the screen).
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
 
     // The menu bar of a top-level window; the menu stays the caller's. Null removes the bar.
     BOOL SetMenu(CMenu* pMenu);
@@ -240,6 +259,14 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND: routes LOWORD(wParam) with HIWORD(wParam) as code through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY from a child: FALSE when nobody handled it.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A notification of this control to its parent (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
+    // WM_VSCROLL), offered to the control's own reflected map lines first; TRUE keeps it from the
+    // parent.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Sends WM_COMMAND with the control's id and the code to its parent.
+    void NotifyParent(UINT nCode);
     // After the handle died; a window made with new may delete itself here.
     virtual void PostNcDestroy();
     // The widget that Create makes; derived windows make frames, dialogs and controls.
@@ -275,6 +302,7 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // Menu items without command handler are disabled before a popup opens (frames set it).
     BOOL m_bAutoMenuEnable = FALSE;
@@ -297,6 +325,9 @@ private:
 BOOL IsWindow(HWND hWnd);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// GUI thread: the state of a key at the input message being handled, as the desktop reported it
+// (the high bit set while the key is down); VK_SHIFT, VK_CONTROL and VK_MENU are known.
+short GetKeyState(int nVirtKey);
 // For platform code: TRUE while a window's handler runs on this thread.
 BOOL IsHandlingMessage();
 // GUI thread: what a queued message goes through: the application's PreTranslateMessage (or,
@@ -440,3 +471,26 @@ BOOL DispatchQueuedMessage(const MSG& msg);
 #define ON_WM_KEYDOWN() ZOLT_ON_KEY_MESSAGE(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() ZOLT_ON_KEY_MESSAGE(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() ZOLT_ON_KEY_MESSAGE(WM_CHAR, OnChar)
+// A notification that the control handles itself (WM_COMMAND code): void memberFxn()
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                           \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), 0, 0,                                   \
+            ZOLT_MAP_HANDLER((pThis->*(memberFxn))(); return 0;)                                             \
+    }                                                                                                        \
+    ,
+// The scroll bar's own handling of its WM_HSCROLL: void HScroll(UINT nSBCode, UINT nPos)
+#define ON_WM_HSCROLL_REFLECT()                                                                              \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_HSCROLL, 0, 0, 0,                                                               \
+            ZOLT_MAP_HANDLER(pThis->HScroll(LOWORD(call.wParam), HIWORD(call.wParam)); return 0;)            \
+    }                                                                                                        \
+    ,
+#define ON_WM_HSCROLL()                                                                                      \
+    {                                                                                                        \
+        WM_HSCROLL, 0, 0, 0,                                                                                 \
+            ZOLT_MAP_HANDLER(pThis->OnHScroll(                                                               \
+                LOWORD(call.wParam), HIWORD(call.wParam),                                                    \
+                reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))));       \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,

@@ -530,3 +530,13 @@ BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath)
     }
     return FALSE;
 }
+
+CString GetCanonicalPathName(const CString& path)
+{
+    char* pResolved = ::realpath(path.GetString(), nullptr);
+    if (!pResolved)
+        return CString();
+    const CString strResolved = pResolved;
+    std::free(pResolved);
+    return strResolved;
+}

@@ -59,6 +59,9 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
 BOOL FindClose(HANDLE search);
+// The absolute path with every symbolic link, "." and ".." resolved; empty when the path
+// does not exist. Two paths of one folder give the same text.
+CString GetCanonicalPathName(const CString& path);
 
 // Both give the length written without the terminator, or the size needed with it when the
 // buffer is too small, and 0 on failure.

@@ -28,6 +28,7 @@
 #include "common/OtherThread.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -497,24 +498,20 @@ TEST_F(StartupTest, HelpCommandsAreEnabledOnlyWithAHelpFolder)
     Close();
 }
 
-TEST_F(StartupTest, FilesOfTheCommandLineWaitForTheOpeningOfDocuments)
+TEST_F(StartupTest, FilesOfTheCommandLineAreOpenedOnceTheStartupTasksHaveRun)
 {
     m_options.arrFiles = {"/data/scan 1.stp", "/data/curve.cur"};
     ASSERT_TRUE(Start());
-    const std::vector<CString>& pending = m_pApp->GetMainFrame()->GetPendingShellCommands();
-    ASSERT_EQ(pending.size(), 2u);
-    EXPECT_EQ(pending[0], "Open(/data/scan 1.stp)");
-    EXPECT_EQ(pending[1], "Open(/data/curve.cur)");
-    EXPECT_TRUE(
-        LogHas("[CZoltApp::OnDDECommand] Opening /data/scan 1.stp (data set -1) is not possible yet"));
+    EXPECT_TRUE(m_pApp->GetMainFrame()->GetPendingShellCommands().empty());
+    EXPECT_TRUE(LogHas("[CZoltApp::OnDDECommand] Opening /data/scan 1.stp (data set -1)"));
+    EXPECT_TRUE(BoxShown("Could not find the file /data/scan 1.stp"));
+    EXPECT_TRUE(BoxShown("Could not find the file /data/curve.cur"));
     // The shell's command with a data set switches to the representation face first.
     m_pApp->OnAcquisition();
     EXPECT_TRUE(m_pApp->OnDDECommand("Open(/data/movie.mov*2)"));
     EXPECT_TRUE(m_pApp->IsRepresentationMode());
-    EXPECT_TRUE(LogHas("Opening /data/movie.mov (data set 2) is not possible yet"));
-    EXPECT_EQ(pending.size(), 3u);
+    EXPECT_TRUE(LogHas("Opening /data/movie.mov (data set 2)"));
     EXPECT_FALSE(m_pApp->OnDDECommand("Print(/data/a.stp)"));
-    EXPECT_EQ(pending.size(), 3u);
     Close();
 }
 
@@ -532,10 +529,10 @@ TEST_F(StartupTest, ASecondStartHandsItsFileToTheRunningInstanceAndEnds)
     ASSERT_TRUE(end.bEnded);
     EXPECT_TRUE(end.bExited);
     EXPECT_EQ(end.iExitCode, 0);
-    const std::vector<CString>& pending = m_pApp->GetMainFrame()->GetPendingShellCommands();
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !pending.empty(); }, STARTUP_TEST_BOUND_MS));
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0], "Open(/data/from second start.stp)");
+    EXPECT_TRUE(PumpMessagesUntil([&]
+                                  { return BoxShown("Could not find the file /data/from second start.stp"); },
+                                  STARTUP_TEST_BOUND_MS));
+    EXPECT_TRUE(LogHas("[CZoltApp::OnDDECommand] Opening /data/from second start.stp (data set -1)"));
     // The second start made no frame and wrote nothing.
     EXPECT_FALSE(fs::exists(second.Ini() / "Zolt.ini"));
     Close();

@@ -628,7 +628,9 @@ TEST_F(NativeCurveFileTest, FilesCutAtAnyByteAreReadWholeOrRefused)
             SCOPED_TRACE(length);
             auto pCurve = ReadBytesAsCurve(bytes.substr(0, length));
             if (length <= header)
+            {
                 EXPECT_FALSE(pCurve) << "no data rows";
+            }
             if (pCurve)
             {
                 EXPECT_GE(pCurve->GetNumberOfLines(), 1);

@@ -315,3 +315,16 @@ TEST_F(MenuTest, ChoosingAnItemSendsItsCommandToTheOwner)
     EXPECT_EQ(CMenu::GetOwner(pPopup->GetSafeHmenu()), nullptr);
     owner.DestroyWindow();
 }
+
+TEST_F(MenuTest, AMenuKeptOnlyByItsHandleCanBeDestroyedThroughIt)
+{
+    // Document templates keep shared menus by handle alone and destroy them through FromHandle;
+    // the object that call returns belongs to the menu and must survive its own DestroyMenu.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_PROBE_MENU));
+    const HMENU hMenu = menu.Detach();
+    CMenu* pKept = CMenu::FromHandle(hMenu);
+    ASSERT_NE(pKept, nullptr);
+    EXPECT_TRUE(pKept->DestroyMenu());
+    EXPECT_EQ(CMenu::FromHandle(hMenu), nullptr);
+}

@@ -1,0 +1,653 @@
+#include "app/ZoltApp.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ZoltMainFrame.h"
+#include "app/ZoltMultiDocTemplate.h"
+#include "data/Graph.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageSTM.h"
+#include "data/STMDoc.h"
+#include "files/GraphReader.h"
+#include "files/NativeImageFile.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/MultipleDataExtraction.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/ZoltStream.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/RecentFileList.h"
+#include "platform/ui/ShellOpenEndpoint.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/win/CRuntime.h"
+#include "platform/win/Files.h"
+#include "resources/Resource.h"
+#include "view/ImageFrame.h"
+#include "view/STMView.h"
+
+namespace
+{
+const char REPRESENTATION_SETTINGS[] = "Representation Settings";
+const char EXTRACT_MULTIPLE_KEY[] = "Extract multiple file to folder";
+const char OLD_EXTRACT_MULTIPLE_KEY[] = "Show Message To Extract multiple file to folder";
+const char SUPPORT_ADDRESS_KEY[] = "Support address";
+const char DEFAULT_SUPPORT_ADDRESS[] = "the Zolt support";
+const char PRODUCT_NAME[] = "Zolt";
+const char PROFILE_KEY[] = "Software\\Zolt solutions\\Zolt";
+const char RECENT_FILE_SECTION[] = "Recent File List";
+const char RECENT_FILE_ENTRY[] = "File%d";
+constexpr int RECENT_FILE_COUNT = 4;
+const char CONTINUE_QUESTION[] = "Last file could not be loaded.\nContinue loading?";
+const char PARTIAL_DATA_TEXT[] = "Some of the data in the file could not be loaded.";
+
+const char* ModeText(int iMode)
+{
+    switch (iMode)
+    {
+    case MULTIPLE_DATA_EXTRACT:
+        return "Extract";
+    case MULTIPLE_DATA_LOAD:
+        return "Load";
+    case MULTIPLE_DATA_EXTRACT_AND_LOAD:
+        return "Extract and load";
+    default:
+        return "Ask";
+    }
+}
+
+// Read without the settings file's warnings, which are not for the GUI thread.
+CString ReadSetting(CIniFile* pIni, const char* pszKey, const char* pszType)
+{
+    return pIni ? pIni->GetString(REPRESENTATION_SETTINGS, pszKey, pszType, false) : CString();
+}
+
+// What the data model asks of the application's document opening.
+class CApplicationDocumentOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString& path, int iExpectedFileType) override
+    {
+        CZoltApp* pApp = GetZoltApp();
+        return pApp && pApp->OpenFile(path, iExpectedFileType, -1) != nullptr;
+    }
+    bool OpenMovieWithFilters(const CString& moviePath, const CString&) override
+    {
+        LogMessage("[CZoltApp::OpenMovieWithFilters] Movies do not open as documents yet: %s",
+                   moviePath.GetString());
+        return false;
+    }
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        CZoltApp* pApp = GetZoltApp();
+        CDocument* pDoc = pApp ? pApp->OpenGraphInNewDocument(pGraph, bModified) : nullptr;
+        return pDoc ? pDoc->GetFirstView() : nullptr;
+    }
+};
+
+CApplicationDocumentOpener g_documentOpener;
+
+// The single files of a file of several data sets: images and curves as their native files.
+class CApplicationGraphExtraction : public CGraphExtractionInterface
+{
+public:
+    _eGraphExtractionKind GetExtractionKind(const CGraph* graph) const override
+    {
+        if (!graph)
+            return GRAPH_EXTRACTION_OTHER;
+        if (graph->IsMovie())
+            return GRAPH_EXTRACTION_MOVIE;
+        if (graph->IsImageSTM())
+            return GRAPH_EXTRACTION_IMAGE;
+        if (graph->IsCurveFZ())
+            return GRAPH_EXTRACTION_CURVE_FZ;
+        if (graph->IsCurveIV())
+            return GRAPH_EXTRACTION_CURVE_IV;
+        if (graph->IsCurveIZ())
+            return GRAPH_EXTRACTION_CURVE_IZ;
+        if (graph->IsCurveZV())
+            return GRAPH_EXTRACTION_CURVE_ZV;
+        if (graph->IsCurve())
+            return GRAPH_EXTRACTION_CURVE;
+        if (graph->IsSpectroscopyImaging())
+            return GRAPH_EXTRACTION_SPECTROSCOPY_IMAGING;
+        return GRAPH_EXTRACTION_OTHER;
+    }
+    // Movies have no frames to write until they open as documents.
+    int GetNumberOfFrames(const CGraph*) const override { return 0; }
+    bool WriteMovieFrame(CGraph*, int, const CString& path) override
+    {
+        LogMessage("[CZoltApp::OpenFile] Movie frames cannot be written yet: %s", path.GetString());
+        return false;
+    }
+    bool WriteGraph(CGraph* graph, const CString& path) override
+    {
+        return SaveNativeFileThroughTemporaryFile(graph, path) != FALSE;
+    }
+    void BeginProgress(const CString&, int) override {}
+    void StepProgress() override {}
+    void EndProgress() override {}
+};
+
+void DeleteGraphs(CGraphArray* pGraphs)
+{
+    for (CGraph* pGraph : *pGraphs)
+        delete pGraph;
+    pGraphs->RemoveAll();
+}
+
+// The kind's own reading of the new document's view.
+void PrepareView(CSTMDoc* pDoc)
+{
+    CGraph* pGraph = pDoc->GetGraph();
+    CView* pView = pDoc->GetFirstView();
+    if (pGraph && pGraph->IsImageSTM())
+        if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
+        {
+            auto* pImage = static_cast<CImageSTM*>(pGraph);
+            pImage->ReadViewSettings();
+            pImageView->ReadLayersFromHeader(pImage);
+        }
+    if (pView)
+        pView->Invalidate(TRUE);
+}
+
+void RegisterDocumentMenus()
+{
+    RegisterMenuResource(
+        IDR_STM, {
+                     {"&File",
+                      0,
+                      MF_POPUP,
+                      {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
+                     {"&Edit", 0, MF_POPUP, {{"&Copy to clipboard", ID_EDIT_COPYTOCLIPBOARD}}},
+                     {"&Mode",
+                      0,
+                      MF_POPUP,
+                      {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                       {"&Acquisition", ID_DATA_ADQUISITION},
+                       {"&Lithography", ID_LITHOGRAPHY}}},
+                 });
+}
+} // namespace
+
+void CZoltApp::CreateRecentFileList()
+{
+    if (m_pRecentFileList)
+        return;
+    try
+    {
+        m_pRecentFileList =
+            new CRecentFileList(PROFILE_KEY, RECENT_FILE_SECTION, RECENT_FILE_ENTRY, RECENT_FILE_COUNT);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the recent-file list");
+        return;
+    }
+    m_pRecentFileList->ReadList();
+}
+
+void CZoltApp::CreateDocumentTemplates()
+{
+    if (m_pDocTemplateSTM)
+        return;
+    RegisterDocumentMenus();
+    try
+    {
+        m_pDocTemplateSTM = new CZoltMultiDocTemplate(IDR_STM, RUNTIME_CLASS(CSTMDoc),
+                                                      RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSTMView));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the document templates");
+    }
+    SetGraphDocumentOpener(&g_documentOpener);
+}
+
+void CZoltApp::DeleteDocumentTemplates()
+{
+    if (GetGraphDocumentOpener() == &g_documentOpener)
+        SetGraphDocumentOpener(nullptr);
+    for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
+                                               &m_tpDocTemplateDA[1],
+                                               &m_tpDocTemplateDA[2],
+                                               &m_pDocTemplateSpectroscopyImagingAcquisition,
+                                               &m_pDocTemplateRampInSpectroscopyImagingAcquisition,
+                                               &m_pDocTemplatePosition,
+                                               &m_pDocTemplateZoomPreview,
+                                               &m_pDocTemplateSTM,
+                                               &m_pDocTemplateSpectroscopyImaging,
+                                               &m_pDocTemplateCitm,
+                                               &m_pDocTemplateMov,
+                                               &m_pDocTemplateBrowser,
+                                               &m_pDocTemplateIsoSurface,
+                                               &m_pDocTemplateLithoCurves,
+                                               &m_pDocTemplateCurve,
+                                               &m_pDocTemplateCurveFZ,
+                                               &m_pDocTemplateCurveHistogram,
+                                               &m_pDocTemplateCurveIV,
+                                               &m_pDocTemplateCurveIZ,
+                                               &m_pDocTemplateCurveProfile,
+                                               &m_pDocTemplateCurveZV,
+                                               &m_pDocTemplateLithoDesign,
+                                               &m_pDocTemplateLithoCode,
+                                               &m_pDocTemplateMainLitho,
+                                               &m_pDocTemplateLithoConfig,
+                                               &m_pDocTemplateComments,
+                                               &m_pDocTemplateWebCam,
+                                               &m_pDocTemplateManipulation,
+                                               &m_pDocTemplateGraphGroup})
+    {
+        delete *ppTemplate;
+        *ppTemplate = nullptr;
+    }
+    // The list is written as the program ends; an unchanged list leaves the registry alone.
+    if (m_pRecentFileList && m_pRecentFileList->IsModified())
+        m_pRecentFileList->WriteList();
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+}
+
+CZoltMultiDocTemplate* CZoltApp::GetDocTemplateOfGraph(const CGraph* pGraph) const
+{
+    if (!pGraph)
+        return nullptr;
+    if (auto* pTemplate = dynamic_cast<CZoltMultiDocTemplate*>(pGraph->GetDocTemplate()))
+        return pTemplate;
+    if (pGraph->IsMovie())
+        return m_pDocTemplateMov;
+    if (pGraph->IsSpectroscopyImaging())
+        return m_pDocTemplateSpectroscopyImaging;
+    if (pGraph->IsCitm())
+        return m_pDocTemplateCitm;
+    if (pGraph->IsIsoSurface())
+        return m_pDocTemplateIsoSurface;
+    if (pGraph->IsLithoCurves())
+        return m_pDocTemplateLithoCurves;
+    if (pGraph->IsCurve())
+    {
+        if (pGraph->IsCurveFZ())
+            return m_pDocTemplateCurveFZ;
+        if (pGraph->IsCurveHistogram())
+            return m_pDocTemplateCurveHistogram;
+        if (pGraph->IsCurveIV())
+            return m_pDocTemplateCurveIV;
+        if (pGraph->IsCurveIZ())
+            return m_pDocTemplateCurveIZ;
+        if (pGraph->IsCurveProfile())
+            return m_pDocTemplateCurveProfile;
+        if (pGraph->IsCurveZV())
+            return m_pDocTemplateCurveZV;
+        return m_pDocTemplateCurve;
+    }
+    if (pGraph->IsImageSTM())
+        return m_pDocTemplateSTM;
+    return nullptr;
+}
+
+CDocument* CZoltApp::OpenGraphInNewDocument(CGraph* pGraph, bool bModified)
+{
+    CZoltMultiDocTemplate* pTemplate = GetDocTemplateOfGraph(pGraph);
+    if (!pTemplate)
+        return nullptr;
+    CDocument* pNew = pTemplate->OpenDocumentFile(nullptr);
+    auto* pDoc = dynamic_cast<CSTMDoc*>(pNew);
+    if (!pDoc)
+    {
+        if (pNew)
+            pNew->OnCloseDocument();
+        return nullptr;
+    }
+    pDoc->m_pGraph = pGraph;
+    pDoc->SetModifiedFlag(bModified ? TRUE : FALSE);
+    PrepareView(pDoc);
+    pDoc->UpdateTitleFromGraph();
+    return pDoc;
+}
+
+CString CZoltApp::GetOpenErrorText(int iResult, const CString& strPath)
+{
+    CString strText;
+    switch (iResult)
+    {
+    case GRAPH_READ_PARTIAL:
+        return PARTIAL_DATA_TEXT;
+    case GRAPH_READ_NO_FILE:
+        strText.Format("Could not find the file %s", strPath.GetString());
+        return strText;
+    case GRAPH_READ_UNREADABLE:
+        return "Could not open the file";
+    case GRAPH_READ_UNKNOWN_FORMAT:
+        return "The file has an unknown format";
+    case GRAPH_READ_IMPORT_DISABLED:
+        return "Import support for this file has been disabled";
+    case GRAPH_READ_INTERNAL_FAILURE:
+    {
+        const CZoltApp* pApp = GetZoltApp();
+        CString strAddress = ReadSetting(pApp ? pApp->GetIniFile() : nullptr, SUPPORT_ADDRESS_KEY, "String");
+        if (strAddress.IsEmpty())
+            strAddress = DEFAULT_SUPPORT_ADDRESS;
+        strText.Format("Could not open the file. If the problem persists please contact us at %s",
+                       strAddress.GetString());
+        return strText;
+    }
+    case GRAPH_READ_OPEN_PARAMETERS_FILE:
+        return "This is a data file. To import it, please open the corresponding parameters file";
+    case GRAPH_READ_FULL_COLOR_TIFF:
+        return "Full color TIFF images not supported";
+    case GRAPH_READ_FULL_COLOR_BITMAP:
+        return "Full color Bitmap images not supported";
+    case GRAPH_READ_NO_SUCH_GRAPH:
+        return "The specified data could not be read";
+    default:
+        return CString();
+    }
+}
+
+CString CZoltApp::GetExtractMultipleSetting() const
+{
+    if (!m_pIniFile)
+        return "Ask";
+    // Reading a missing key would add it: the older key is read only where it is.
+    if (m_pIniFile->HasKey(REPRESENTATION_SETTINGS, OLD_EXTRACT_MULTIPLE_KEY) &&
+        ReadSetting(m_pIniFile, OLD_EXTRACT_MULTIPLE_KEY, "Bool").MakeLower() == "yes")
+        return "Ask";
+    if (!m_pIniFile->HasKey(REPRESENTATION_SETTINGS, EXTRACT_MULTIPLE_KEY))
+        return "Ask";
+    const CString strValue = ReadSetting(m_pIniFile, EXTRACT_MULTIPLE_KEY, "String");
+    if (strValue == "Yes")
+        return "Extract and load";
+    if (strValue == "No")
+        return "Load";
+    return strValue;
+}
+
+int CZoltApp::GetExtractMultipleMode() const
+{
+    if (!m_pIniFile)
+        return 4;
+    const CString strSetting = GetExtractMultipleSetting();
+    if (strSetting == "Load")
+        return MULTIPLE_DATA_LOAD;
+    if (strSetting == "Extract")
+        return MULTIPLE_DATA_EXTRACT;
+    if (strSetting == "Extract and load")
+        return MULTIPLE_DATA_EXTRACT_AND_LOAD;
+    return 4;
+}
+
+void CZoltApp::SetExtractMultipleSetting(const CString& strSetting)
+{
+    if (!m_pIniFile || strSetting.IsEmpty())
+        return;
+    m_pIniFile->SetString(REPRESENTATION_SETTINGS, EXTRACT_MULTIPLE_KEY, strSetting);
+    m_pIniFile->RemoveKey(REPRESENTATION_SETTINGS, OLD_EXTRACT_MULTIPLE_KEY);
+}
+
+void CZoltApp::SaveExtractMultipleMode(int iMode)
+{
+    if (iMode > MULTIPLE_DATA_NOTHING && iMode <= 4)
+        SetExtractMultipleSetting(ModeText(iMode));
+}
+
+CDocument* CZoltApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    const CString strPath = lpszFileName ? lpszFileName : "";
+    if (IsFolder(strPath))
+        return OpenFolder(strPath, TRUE);
+    return OpenFile(strPath, GRAPH_FILE_TYPE_NONE, -1);
+}
+
+CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphIndex)
+{
+    if (CZoltMainFrame* pFrame = GetCurrentMainFrame(); pFrame && pFrame->GetSafeHwnd() && pFrame->IsIconic())
+        pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    if (iFileType == GRAPH_FILE_TYPE_NONE)
+        iFileType = CGraph::GetFileTypeFromName(strPath);
+    CString strMessage;
+    CDocument* pResult = nullptr;
+    const CGraphReader* pReader = GetGraphReader();
+    CZoltStream stream;
+    CGraphArray graphs;
+    if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
+    {
+        // Sessions and graph groups have no documents yet: they are refused once, plainly.
+        LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
+        strMessage = GetOpenErrorText(GRAPH_READ_IMPORT_DISABLED, strPath);
+    }
+    else if (!stream.Open(strPath))
+        strMessage = GetOpenErrorText(GRAPH_READ_NO_FILE, strPath);
+    else if (!pReader)
+        strMessage = GetOpenErrorText(GRAPH_READ_INTERNAL_FAILURE, strPath);
+    else
+    {
+        int iCount = 0;
+        int iResult = pReader->ReadSingleGraph(&stream, nullptr, &iCount, iFileType);
+        // A count of partial data still reads what it can.
+        if (iResult == GRAPH_READ_PARTIAL)
+            strMessage = PARTIAL_DATA_TEXT;
+        else if (iResult != GRAPH_READ_OK)
+            strMessage = GetOpenErrorText(iResult, strPath);
+        int iMode = MULTIPLE_DATA_LOAD;
+        if (iResult == GRAPH_READ_OK || iResult == GRAPH_READ_PARTIAL)
+        {
+            if (iCount > 1)
+            {
+                iMode = GetExtractMultipleMode();
+                if (iMode == 4)
+                {
+                    bool bDontShowAgain = false;
+                    iMode = AskMultipleDataAction(&bDontShowAgain);
+                    if (bDontShowAgain && iMode != MULTIPLE_DATA_NOTHING)
+                        SaveExtractMultipleMode(iMode);
+                }
+            }
+            if (iMode == MULTIPLE_DATA_NOTHING)
+                return nullptr;
+            stream.Close();
+            if (!stream.Open(strPath))
+                iResult = GRAPH_READ_NO_FILE;
+            else
+            {
+                const CWaitCursor wait;
+                iResult = pReader->ReadAllGraphs(&stream, &graphs, iCount >= 3, iFileType);
+            }
+            if (iResult == GRAPH_READ_PARTIAL)
+                strMessage = PARTIAL_DATA_TEXT;
+            else if (iResult != GRAPH_READ_OK)
+            {
+                strMessage = GetOpenErrorText(iResult, strPath);
+                DeleteGraphs(&graphs);
+            }
+            else if (graphs.IsEmpty())
+                strMessage = GetOpenErrorText(GRAPH_READ_UNREADABLE, strPath);
+        }
+        if (!graphs.IsEmpty() && (iMode == MULTIPLE_DATA_EXTRACT || iMode == MULTIPLE_DATA_EXTRACT_AND_LOAD))
+        {
+            CApplicationGraphExtraction extraction;
+            if (!ExtractGraphsToFolder(graphs, strPath, GetFolderOfPath(strPath), extraction))
+                LogMessage("[CZoltApp::OpenFile] Not every data set of %s was extracted",
+                           strPath.GetString());
+            if (iMode == MULTIPLE_DATA_EXTRACT)
+                DeleteGraphs(&graphs);
+        }
+        if (iGraphIndex > 0 && iGraphIndex >= graphs.GetSize() && !graphs.IsEmpty())
+            strMessage = GetOpenErrorText(GRAPH_READ_NO_SUCH_GRAPH, strPath);
+        bool bKindNotOpened = false;
+        bool bAnyOpened = false;
+        for (int i = 0; i < graphs.GetSize(); ++i)
+        {
+            CGraph* pGraph = graphs[i];
+            graphs[i] = nullptr;
+            if (iGraphIndex > 0 && iGraphIndex != i)
+            {
+                delete pGraph;
+                continue;
+            }
+            if (!GetDocTemplateOfGraph(pGraph))
+            {
+                bKindNotOpened = true;
+                delete pGraph;
+                continue;
+            }
+            CDocument* pDoc = OpenGraphInNewDocument(pGraph, false);
+            if (!pDoc)
+            {
+                delete pGraph;
+                continue;
+            }
+            bAnyOpened = true;
+            if (CView* pView = pDoc->GetFirstView())
+                if (CFrameWnd* pFrame = pView->GetParentFrame())
+                    pFrame->ActivateFrame();
+            if (i == 0)
+                pResult = pDoc;
+        }
+        graphs.RemoveAll();
+        // Graphs of kinds that open no document yet are reported, not passed over as opened.
+        if (bKindNotOpened && !bAnyOpened && strMessage.IsEmpty())
+            strMessage = GetOpenErrorText(GRAPH_READ_IMPORT_DISABLED, strPath);
+    }
+    stream.Close();
+    if (!strMessage.IsEmpty())
+        ShowMessageBoxCaption(strMessage, MB_ICONHAND, PRODUCT_NAME);
+    if (pResult && m_pRecentFileList)
+        AddToRecentFileList(strPath);
+    return pResult;
+}
+
+CDocument* CZoltApp::OpenFolder(const CString& strPath, BOOL bAsk)
+{
+    std::vector<CString> arrVisited;
+    BOOL bAskHere = bAsk;
+    return OpenFolderEntries(strPath, &bAskHere, &arrVisited);
+}
+
+CDocument* CZoltApp::OpenFolderEntries(const CString& strPath, BOOL* pbAsk, std::vector<CString>* pVisited)
+{
+    // A folder reached again through a symbolic link is not walked twice.
+    const CString strCanonical = GetCanonicalPathName(strPath);
+    if (strCanonical.IsEmpty() ||
+        std::find(pVisited->begin(), pVisited->end(), strCanonical) != pVisited->end())
+    {
+        LogMessage("[CZoltApp::OpenFolder] %s is skipped: walked already or gone", strPath.GetString());
+        return nullptr;
+    }
+    std::vector<CString> arrNames;
+    try
+    {
+        pVisited->push_back(strCanonical);
+        WIN32_FIND_DATAA data = {};
+        const HANDLE hSearch = FindFirstFileA(AppendPathName(strPath, "*.*"), &data);
+        if (hSearch == INVALID_HANDLE_VALUE)
+            return nullptr;
+        do
+        {
+            const CString strName = data.cFileName;
+            if (strName != "." && strName != "..")
+                arrNames.push_back(strName);
+        } while (FindNextFileA(hSearch, &data));
+        FindClose(hSearch);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::OpenFolder] Out of memory listing %s", strPath.GetString());
+        return nullptr;
+    }
+    CDocument* pResult = nullptr;
+    for (const CString& strName : arrNames)
+    {
+        const CString strEntry = AppendPathName(strPath, strName);
+        if (IsFolder(strEntry))
+        {
+            BOOL bAskBelow = *pbAsk;
+            pResult = OpenFolderEntries(strEntry, &bAskBelow, pVisited);
+        }
+        else
+            pResult = OpenDocumentFile(strEntry);
+        if (pResult || !*pbAsk)
+            continue;
+        bool bDontShowAgain = false;
+        const int iAnswer =
+            ShowMessageBoxEx(CONTINUE_QUESTION, MB_YESNO | MB_ICONQUESTION, PRODUCT_NAME, &bDontShowAgain, 0);
+        if (bDontShowAgain)
+            *pbAsk = FALSE;
+        if (iAnswer == IDNO)
+            break;
+    }
+    return pResult;
+}
+
+BOOL CZoltApp::OnOpenRecentFile(UINT nID)
+{
+    const int iIndex = static_cast<int>(nID) - static_cast<int>(ID_FILE_MRU_FILE1);
+    if (!m_pRecentFileList || iIndex < 0 || iIndex >= m_pRecentFileList->GetSize() ||
+        m_pRecentFileList->GetAt(iIndex).IsEmpty())
+    {
+        LogMessage("[CZoltApp::OnOpenRecentFile] No recent file at position %d", iIndex);
+        return TRUE;
+    }
+    const CString strPath = m_pRecentFileList->GetAt(iIndex);
+    const CWaitCursor wait;
+    OpenDocumentFile(strPath);
+    return TRUE;
+}
+
+void CZoltApp::OnFileOpen()
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "All files (*.*)|*.*||",
+                       m_pMainWnd);
+    if (dialog.DoModal() == IDOK)
+        OpenDocumentFile(dialog.GetPathName());
+}
+
+BOOL CZoltApp::OnDDECommand(const CString& strCommand)
+{
+    CString strPath;
+    int iIndex = -1;
+    if (strCommand.GetLength() > SHELL_OPEN_MAX_COMMAND_LENGTH)
+    {
+        LogMessage("[CZoltApp::OnDDECommand] A command of %d bytes is refused", strCommand.GetLength());
+        return FALSE;
+    }
+    // The shell's own form opens the file as it stands.
+    const bool bShellForm = ParseShellOpenCommand(strCommand, &strPath) != FALSE;
+    if (!bShellForm && strCommand.Left(4) != "Open")
+    {
+        LogMessage("[CZoltApp::OnDDECommand] Command not understood: %s", strCommand.GetString());
+        return FALSE;
+    }
+    CMainFrame* pFrame = m_pMainFrame;
+    if (pFrame)
+        pFrame->ActivateFrame();
+    if (!bShellForm)
+    {
+        const int iClose = strCommand.ReverseFind(')');
+        strPath = iClose >= 5 ? strCommand.Mid(5, iClose - 5) : CString();
+        const int iStar = strPath.Find('*');
+        if (iStar >= 0)
+        {
+            iIndex = static_cast<int>(StrtodC(strPath.Mid(iStar + 1), nullptr));
+            if (iIndex < 0)
+                iIndex = -1;
+            strPath = strPath.Left(iStar);
+        }
+    }
+    if (!IsRepresentationMode())
+        OnRepresentation();
+    LogMessage("[CZoltApp::OnDDECommand] Opening %s (data set %d)", strPath.GetString(), iIndex);
+    if (iIndex == -1)
+        OpenDocumentFile(strPath);
+    else
+        OpenFile(strPath, GRAPH_FILE_TYPE_NONE, iIndex);
+    return TRUE;
+}

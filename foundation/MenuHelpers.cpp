@@ -1,0 +1,26 @@
+#include "foundation/MenuHelpers.h"
+
+int FindSubMenuOfCommand(const CMenu* pMenu, UINT nCommandID)
+{
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return -1;
+    const int nCount = pMenu->GetMenuItemCount();
+    for (int nPos = 0; nPos < nCount; ++nPos)
+    {
+        const CMenu* pSubMenu = pMenu->GetSubMenu(nPos);
+        if (!pSubMenu)
+            continue;
+        const int nItems = pSubMenu->GetMenuItemCount();
+        for (int i = 0; i < nItems; ++i)
+            if (pSubMenu->GetMenuItemID(i) == nCommandID)
+                return nPos;
+    }
+    return -1;
+}
+
+bool RemoveSubMenuOfCommand(CMenu* pMenu, UINT nCommandID)
+{
+    const int nPos = FindSubMenuOfCommand(pMenu, nCommandID);
+    // Nothing refers to the dropped submenu any more, so it is destroyed rather than leaked.
+    return nPos >= 0 && pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/Wnd.h"
+
+// A push button, check box, radio button or group box, chosen by the style's BS_ type. A click
+// reaches the parent as BN_CLICKED; automatic check boxes and radio buttons toggle themselves
+// first. BM_SETCHECK and BM_GETCHECK set and read the check state. GUI thread only.
+class CButton : public CWnd
+{
+public:
+    CButton() = default;
+
+    BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
+    int GetCheck() const;
+    void SetCheck(int nCheck);
+    // A click as the user makes it.
+    void Click();
+
+protected:
+    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetWidgetText(const CString& strText) override;
+    CString GetWidgetText() const override;
+};

@@ -1,0 +1,78 @@
+#include "platform/ui/ControlBar.h"
+
+#include <QDockWidget>
+#include <QWidget>
+
+#include <new>
+
+#include "foundation/Logger.h"
+#include "platform/ui/DockContext.h"
+#include "platform/ui/FrameWnd.h"
+
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CControlBar::CControlBar() = default;
+
+CControlBar::~CControlBar()
+{
+    delete m_pDockContext;
+}
+
+void CControlBar::EnableDocking(DWORD dwDockStyle)
+{
+    m_dwDockStyle = dwDockStyle;
+    if (m_pDockContext || dwDockStyle == 0)
+        return;
+    try
+    {
+        m_pDockContext = new CDockContext(this);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CControlBar::EnableDocking] Out of memory: the bar cannot be dragged");
+    }
+}
+
+BOOL CControlBar::IsFloating() const
+{
+    return m_pDockBar && m_pDockBar->isFloating() ? TRUE : FALSE;
+}
+
+INT_PTR CControlBar::OnToolHitTest(CPoint point, CWnd** ppControl) const
+{
+    if (ppControl)
+        *ppControl = nullptr;
+    const QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return -1;
+    // The deepest widget under the point may be a part of a control (a tab of a tab bar): the
+    // control is the nearest window of this layer below the bar.
+    for (const QWidget* pChild = pWidget->childAt(QPoint(point.x, point.y)); pChild && pChild != pWidget;
+         pChild = pChild->parentWidget())
+    {
+        CWnd* pControl = CWnd::FromWidget(pChild);
+        if (!pControl)
+            continue;
+        if (ppControl)
+            *ppControl = pControl;
+        return pControl->GetDlgCtrlID();
+    }
+    return -1;
+}
+
+void CControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    if (!IsWindowVisible())
+        return 0;
+    CFrameWnd* pTarget = m_pDockSite ? m_pDockSite : CFrameWnd::GetParentFrameOf(this);
+    if (pTarget)
+        OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
+    return 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win/Point.h"
+#include "platform/win/Types.h"
+
+class CDockContext;
+class CFrameWnd;
+class QDockWidget;
+
+// Sent to a window after its place, size or visibility changed; lParam a WINDOWPOS.
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+struct WINDOWPOS
+{
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+
+// Where a bar may dock and how it moves.
+inline constexpr DWORD CBRS_ALIGN_ANY =
+    CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM;
+inline constexpr DWORD CBRS_FLOAT_MULTI = 0x0080;
+inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+inline constexpr DWORD CBRS_FLYBY = 0x0020;
+inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
+inline constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
+inline constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
+
+// The ids of the dock bars of a frame, one per side.
+inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
+inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
+inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+
+// A bar of a frame (a dialog bar, a toolbar) that can dock to the sides of its frame or float in
+// a small window of its own. Docked or floating, the bar sits in a dock bar of the frame (a
+// QDockWidget without a title, so that the bar itself is what the user drags): m_pDockBar is
+// set, and m_pDockContext drags and docks it. The bar's parent stays its frame. GUI thread only.
+class CControlBar : public CWnd
+{
+public:
+    CControlBar();
+    ~CControlBar() override;
+
+    // The sides (CBRS_ALIGN_*) the bar may dock to; 0 keeps it where it is. Makes the dock context.
+    void EnableDocking(DWORD dwDockStyle);
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    BOOL IsFloating() const;
+    // Docked or floating in a dock bar of the frame.
+    BOOL IsInDockBar() const { return m_pDockBar != nullptr ? TRUE : FALSE; }
+    // The frame the bar docks in; null before docking.
+    CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+
+    // The child control under a point of the client area and its id; -1 when the point lies on
+    // no control (the empty space of the bar).
+    virtual INT_PTR OnToolHitTest(CPoint point, CWnd** ppControl) const;
+
+    // Runs the command-UI update of the bar's controls; the frame's idle turn calls it.
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+
+    DWORD m_dwDockStyle = 0;
+    CDockContext* m_pDockContext = nullptr;
+    // For platform code: the dock bar that holds the bar.
+    QDockWidget* m_pDockBar = nullptr;
+    CFrameWnd* m_pDockSite = nullptr;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    DWORD m_dwStyle = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/Types.h"
+
+// The messages, notifications and styles of the dialog controls.
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_SETICON = 0x0080;
+// A control's own map answers a notification of its parent's messages at this offset.
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+inline constexpr UINT BST_INDETERMINATE = 2;
+
+// WM_COMMAND notification codes.
+inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT EN_SETFOCUS = 0x0100;
+inline constexpr UINT EN_KILLFOCUS = 0x0200;
+inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT LBN_SELCHANGE = 1;
+
+// WM_NOTIFY carries this header; tab controls send TCN_SELCHANGING before and TCN_SELCHANGE after
+// the user changes tabs.
+struct NMHDR
+{
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+using LPNMHDR = NMHDR*;
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
+
+// Scroll codes of WM_HSCROLL and WM_VSCROLL.
+inline constexpr UINT SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINERIGHT = 1;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGERIGHT = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_ENDSCROLL = 8;
+
+// GetWindow relations.
+inline constexpr UINT GW_HWNDFIRST = 0;
+inline constexpr UINT GW_HWNDLAST = 1;
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_CHILD = 5;
+
+// Control styles (the low word of the window style).
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_CHECKBOX = 0x0002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+inline constexpr DWORD BS_GROUPBOX = 0x0007;
+inline constexpr DWORD BS_TYPEMASK = 0x000F;
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_NOTIFY = 0x0100;
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+
+inline constexpr int CB_ERR = -1;
+inline constexpr int LB_ERR = -1;

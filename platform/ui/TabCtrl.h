@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/Wnd.h"
+
+// A row of tabs. A change of tab by the user reaches the parent as WM_NOTIFY: TCN_SELCHANGING
+// before (a non-zero answer keeps the current tab) and TCN_SELCHANGE after; SetCurSel changes the
+// tab without notifications. GUI thread only.
+class CTabCtrl : public CWnd
+{
+public:
+    CTabCtrl() = default;
+
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    // The index of the new tab, or -1.
+    int InsertItem(int nItem, LPCTSTR lpszItem);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    // -1 when there is no tab.
+    int GetCurSel() const;
+    // The previous selection, or -1 when the index names no tab.
+    int SetCurSel(int nItem);
+    CString GetItemText(int nItem) const;
+    // The tab's rectangle in the control's client coordinates; FALSE when there is no such tab.
+    BOOL GetItemRect(int nItem, LPRECT lpRect) const;
+
+protected:
+    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+};

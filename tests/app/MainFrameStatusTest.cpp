@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/DialogMessages.h"
+#include "app/Dump.h"
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "app/ZoltDialog.h"
+#include "app/ZoltDialogBar.h"
+#include "app/ZoltMessages.h"
+#include "common/GuiTest.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "controls/CustomRichEditCtrl.h"
+#include "controls/ProgressInStatus.h"
+#include "controls/ZoltStatusBar.h"
+#include "foundation/Logger.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DockContext.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/win/Threads.h"
+#include "resources/Resource.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr DWORD WAIT_BOUND_MS = 10000;
+// Ids with symbolic names and without item conditions, which would set the controls' state.
+constexpr UINT BAR_ID = IDR_BROWSER;
+constexpr UINT CHECK_ID = IDR_STM;
+constexpr UINT TAB_ID = IDR_CITM;
+
+// A bar with a check box and a tab control below it, and space beside them.
+class CTestBar : public CZoltDialogBar
+{
+public:
+    const char* GetRuntimeClassName() const override { return "CTestBar"; }
+    void OnBarHidden() override { ++m_iHidden; }
+
+    CButton m_check;
+    CTabCtrl m_tabs;
+    int m_iHidden = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        m_sizeDefault = CSize(300, 120);
+        return m_check.Create("Scan", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 110, 30), this,
+                              CHECK_ID) &&
+               m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 150, 100), this, TAB_ID);
+    }
+};
+
+// The program started in a folder of its own, with its representation frame shown.
+class MainFrameStatusTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        fs::create_directories(m_folder.Path() / "Ini");
+        for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_RESOURCES_DIR) / "Ini"))
+            fs::copy_file(entry.path(), m_folder.Path() / "Ini" / entry.path().filename());
+        fs::create_directories(m_folder.Path() / "dumps");
+        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+        ZoltStartupOptions_t options;
+        options.strProgramFolder = m_folder.Path().string().c_str();
+        options.dwSplashMinimumMs = 0;
+        options.strShellOpenName = UniqueName("status-test");
+        options.strShellOpenName.Replace(' ', '-');
+        options.strRegistryMutexName = UniqueName("Status Registry Lock");
+        options.strRegistryName = UniqueName("StatusRegistry");
+        options.strOldRegistryName = UniqueName("StatusRegistryOld");
+        m_pApp = std::make_unique<CZoltApp>();
+        m_pApp->SetStartupOptions(options);
+        ASSERT_TRUE(m_pApp->InitInstance());
+        PumpPendingMessages();
+        m_pFrame = m_pApp->GetMainFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        ASSERT_NE(m_pFrame->GetStatusBar(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pApp)
+        {
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        PumpPendingMessages();
+        CDump::SetDumpFolder("");
+        GuiTest::TearDown();
+    }
+    static bool Until(const std::function<bool()>& done)
+    {
+        return PumpMessagesUntil(done, WAIT_BOUND_MS) != FALSE;
+    }
+    static bool LogHas(const CString& strText)
+    {
+        CArray<CString> lines;
+        if (CLogger* pLogger = GetLogger())
+            pLogger->CopyLines(&lines);
+        for (const CString& line : lines)
+            if (line.Find(strText) >= 0)
+                return true;
+        return false;
+    }
+    static DWORD OnWorker(std::function<void()> work)
+    {
+        return RunOnWorkerWithEvents(
+            [work]
+            {
+                work();
+                return DWORD{0};
+            });
+    }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CZoltApp> m_pApp;
+    CMainFrame* m_pFrame = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameStatusTest, StatusTextsFromAWorkerReachTheFramesPanes)
+{
+    CMainFrame* pFrame = m_pFrame;
+    ASSERT_EQ(OnWorker(
+                  [pFrame]
+                  {
+                      PostStatusText(0, "Reading file");
+                      pFrame->PostMessage(WM_SET_STATUS_TEXT, MAKEWPARAM(2, 1),
+                                          reinterpret_cast<LPARAM>(new CString("Forced")));
+                      pFrame->PostMessage(WM_SET_STATUS_TEXT, 3, 0);
+                  }),
+              0u);
+    EXPECT_TRUE(Until([pFrame] { return pFrame->GetStatusText(3).IsEmpty(); }));
+    EXPECT_EQ(pFrame->GetStatusText(0), "Reading file");
+    EXPECT_EQ(pFrame->GetStatusText(2), "Forced");
+    // The pane's rich edit shows the text too.
+    CString strShown;
+    pFrame->GetStatusBar()->GetPaneEdit(0)->GetWindowText(strShown);
+    EXPECT_EQ(strShown, "Reading file");
+
+    // A text contained in the pane's text is not set again unless forced.
+    pFrame->SetStatusText("Reading", 0, FALSE);
+    EXPECT_EQ(pFrame->GetStatusText(0), "Reading file");
+    pFrame->SetStatusText("Reading", 0, TRUE);
+    EXPECT_EQ(pFrame->GetStatusText(0), "Reading");
+}
+
+TEST_F(MainFrameStatusTest, ProgressAskedForByAWorkerShowsStepsAndGoesAway)
+{
+    CMainFrame* pFrame = m_pFrame;
+    pFrame->m_strProgresBarTitle = "Loading";
+    ASSERT_EQ(OnWorker(
+                  [pFrame]
+                  {
+                      pFrame->PostMessage(WM_PROGRESS_IN_STATUS, 0, 100);
+                      for (int i = 0; i < 3; ++i)
+                          pFrame->PostMessage(WM_PROGRESS_IN_STATUS, MAKEWPARAM(2, 1), 0);
+                  }),
+              0u);
+    ASSERT_TRUE(Until([pFrame] { return pFrame->GetProgressBar() != nullptr; }));
+    CProgressInStatus* pBar = pFrame->GetProgressBar();
+    ASSERT_TRUE(pBar->IsCreated());
+    const HWND hBar = pBar->GetProgressWnd();
+    // The steps were posted on to the bar.
+    EXPECT_TRUE(Until([hBar] { return ::SendMessage(hBar, PBM_GETPOS, 0, 0) == 3; }));
+    EXPECT_EQ(::SendMessage(hBar, PBM_GETRANGE, FALSE, 0), 100);
+    EXPECT_EQ(pFrame->GetStatusText(0), "Loading");
+    EXPECT_EQ(CWnd::FromHandle(hBar)->GetParent(), static_cast<CWnd*>(pFrame->GetStatusBar()));
+
+    // A second bar replaces the first, whose window goes; its default texts follow the title.
+    pFrame->m_strProgresBarTitle = "Saving";
+    pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 0, 10);
+    EXPECT_FALSE(IsWindow(hBar));
+    ASSERT_NE(pFrame->GetProgressBar(), nullptr);
+    EXPECT_TRUE(Until([pFrame] { return pFrame->GetStatusText(0) == "Ready"; }));
+
+    const HWND hSecond = pFrame->GetProgressBar()->GetProgressWnd();
+    ASSERT_EQ(OnWorker([pFrame] { pFrame->PostMessage(WM_PROGRESS_IN_STATUS, 1, 0); }), 0u);
+    EXPECT_TRUE(Until([pFrame] { return pFrame->GetProgressBar() == nullptr; }));
+    EXPECT_FALSE(IsWindow(hSecond));
+    // Without a bar the step does nothing.
+    pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 2, 0);
+    EXPECT_EQ(pFrame->GetProgressBar(), nullptr);
+}
+
+TEST_F(MainFrameStatusTest, AWorkerEnablesChecksAndShowsTheControlsOfABar)
+{
+    auto pBar = std::make_unique<CTestBar>();
+    ASSERT_TRUE(pBar->Create(m_pFrame, 0, WS_VISIBLE | CBRS_TOP, BAR_ID));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pBar.get());
+    ASSERT_TRUE(pBar->IsInDockBar());
+    CTestBar* pRaw = pBar.get();
+    pRaw->m_check.ShowWindow(SW_HIDE);
+    ASSERT_EQ(OnWorker(
+                  [pRaw]
+                  {
+                      pRaw->PostMessage(WM_ENABLE_DLG_ITEM, TAB_ID, FALSE);
+                      pRaw->PostMessage(WM_CHECK_DLG_BUTTON, CHECK_ID, BST_CHECKED);
+                      pRaw->PostMessage(WM_SHOW_DLG_ITEM, CHECK_ID, SW_SHOW);
+                      // Ids the bar lacks change nothing.
+                      pRaw->PostMessage(WM_ENABLE_DLG_ITEM, 4711, FALSE);
+                      pRaw->PostMessage(WM_SHOW_DLG_ITEM, 4711, SW_HIDE);
+                      pRaw->PostMessage(WM_CHECK_DLG_BUTTON, 4711, BST_CHECKED);
+                  }),
+              0u);
+    EXPECT_TRUE(Until([pRaw] { return pRaw->m_check.IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(pRaw->m_check.GetCheck(), static_cast<int>(BST_CHECKED));
+    EXPECT_FALSE(pRaw->m_tabs.IsWindowEnabled());
+    EXPECT_TRUE(pRaw->IsWindowVisible());
+    pBar->DestroyWindow();
+}
+
+TEST_F(MainFrameStatusTest, ABarLogsItsCommandsAndIsDraggedByEmptySpaceAndTabsOnly)
+{
+    auto pBar = std::make_unique<CTestBar>();
+    ASSERT_TRUE(pBar->Create(m_pFrame, 0, WS_VISIBLE | CBRS_TOP, BAR_ID));
+    pBar->SetWindowText("Scan bar");
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pBar.get());
+    PumpPendingMessages();
+
+    pBar->SendMessage(WM_COMMAND, CHECK_ID, reinterpret_cast<LPARAM>(pBar->m_check.GetSafeHwnd()));
+    CString strLine;
+    strLine.Format("[WM_COMMAND] Class = CTestBar IdDialogBar = %s Control = %s",
+                   GetCommandIdName(BAR_ID).GetString(), GetCommandIdName(CHECK_ID).GetString());
+    EXPECT_TRUE(LogHas(strLine));
+    EXPECT_TRUE(LogHas("[WM_COMMAND] Class = CTestBar IdDialogBar = IDR_BROWSER Control = IDR_STM"));
+    EXPECT_EQ(pBar->GetToolTipHeader(0), "Scan bar<br>");
+
+    // A press on the check box leaves the bar where it is; on the tabs or on empty space it
+    // starts a drag.
+    ASSERT_NE(pBar->m_pDockContext, nullptr);
+    EXPECT_EQ(pBar->HitTestControls(CPoint(20, 20)), static_cast<INT_PTR>(CHECK_ID));
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_FALSE(pBar->m_pDockContext->IsDragging());
+    EXPECT_EQ(pBar->HitTestControls(CPoint(50, 70)), -1);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 70));
+    EXPECT_TRUE(pBar->m_pDockContext->IsDragging());
+    pBar->m_pDockContext->EndDrag();
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(250, 100));
+    EXPECT_TRUE(pBar->m_pDockContext->IsDragging());
+    pBar->m_pDockContext->EndDrag();
+    EXPECT_FALSE(pBar->IsFloating());
+
+    // A double click on empty space floats the bar and docks it again; on the check box nothing.
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_FALSE(pBar->IsFloating());
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(250, 100));
+    EXPECT_TRUE(pBar->IsFloating());
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(250, 100));
+    EXPECT_FALSE(pBar->IsFloating());
+
+    // Hiding through the frame tells the bar; the user's choice is remembered.
+    pBar->ShowBar(FALSE, true);
+    EXPECT_EQ(pBar->m_iHidden, 1);
+    EXPECT_TRUE(pBar->IsHiddenByUser());
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    pBar->ShowBar(TRUE, true);
+    EXPECT_FALSE(pBar->IsHiddenByUser());
+    pBar->DestroyWindow();
+}

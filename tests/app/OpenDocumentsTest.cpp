@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "app/ZoltMultiDocTemplate.h"
+#include "common/GuiTest.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "data/ImageSTM.h"
+#include "data/STMDoc.h"
+#include "files/NativeImageFile.h"
+#include "foundation/IniFile.h"
+#include "foundation/Measure.h"
+#include "platform/ui/DropFiles.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/RecentFileList.h"
+#include "platform/ui/ShellOpenEndpoint.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/View.h"
+#include "platform/win/Registry.h"
+#include "view/STMView.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr DWORD OPEN_TEST_BOUND_MS = 20000;
+const char CONTINUE_QUESTION[] = "Last file could not be loaded.\nContinue loading?";
+
+// A whole start-up in a program folder of its own, with the registry in that folder, boxes and
+// file dialogs answered by hooks.
+class OpenDocumentsTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        fs::create_directories(Ini());
+        for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_RESOURCES_DIR) / "Ini"))
+            fs::copy_file(entry.path(), Ini() / entry.path().filename());
+        fs::create_directories(Data());
+        SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxes.push_back(params.strText);
+                return params.strText == CONTINUE_QUESTION ? m_iContinueAnswer : IDOK;
+            });
+        m_options.strProgramFolder = m_folder.Path().string().c_str();
+        m_options.dwSplashMinimumMs = 0;
+        m_options.strShellOpenName = UniqueName("open-test");
+        m_options.strShellOpenName.Replace(' ', '-');
+        m_options.strRegistryMutexName = UniqueName("Open Test Registry Lock");
+        m_options.strRegistryName = UniqueName("OpenTestRegistry");
+        m_options.strOldRegistryName = UniqueName("OpenTestRegistryOld");
+        m_pApp = std::make_unique<CZoltApp>();
+        m_pApp->SetStartupOptions(m_options);
+        ASSERT_TRUE(m_pApp->InitInstance());
+        PumpPendingMessages();
+    }
+    void TearDown() override
+    {
+        SetFileDialogTestHook({});
+        if (m_pApp)
+        {
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        PumpPendingMessages();
+        SetRegistryStorePath("");
+        GuiTest::TearDown();
+    }
+
+    fs::path Ini() const { return m_folder.Path() / "Ini"; }
+    fs::path Data() const { return m_folder.Path() / "Data"; }
+
+    // A native image file of rows x columns with a ramp of values.
+    static std::string WriteImage(const fs::path& path, int rows = 8, int columns = 8)
+    {
+        CImageSTM image;
+        image.SetSize(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                image.m_mxData[r][c] = r * columns + c;
+        image.SetZAmplitude(CMeasure(1.0, "nm"));
+        image.UpdateZAmplitude();
+        image.SetXAmplitude(CMeasure(100.0, "nm"));
+        image.SetYAmplitude(CMeasure(100.0, "nm"));
+        EXPECT_TRUE(SaveNativeFileThroughTemporaryFile(&image, path.string().c_str()));
+        return path.string();
+    }
+
+    std::vector<CDocument*> ImageDocuments() const
+    {
+        return m_pApp->m_pDocTemplateSTM ? m_pApp->m_pDocTemplateSTM->GetDocuments()
+                                         : std::vector<CDocument*>();
+    }
+    bool BoxShown(const CString& text) const
+    {
+        for (const CString& box : m_arrBoxes)
+            if (box.Find(text) >= 0)
+                return true;
+        return false;
+    }
+    int CountBoxes(const CString& text) const
+    {
+        int count = 0;
+        for (const CString& box : m_arrBoxes)
+            count += box == text ? 1 : 0;
+        return count;
+    }
+    CMainFrame* MainFrame() const { return m_pApp->GetMainFrame(); }
+
+    CTemporaryFolder m_folder;
+    ZoltStartupOptions_t m_options;
+    std::unique_ptr<CZoltApp> m_pApp;
+    std::vector<CString> m_arrBoxes;
+    int m_iContinueAnswer = IDYES;
+};
+
+TEST_F(OpenDocumentsTest, TheFileOpenCommandOpensTheChosenImageInOneImageDocumentWithTheImageMenu)
+{
+    const std::string path = WriteImage(Data() / "scan.stp");
+    CString shownFilter;
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            shownFilter = dialog.GetFilter();
+            return CString(path.c_str());
+        });
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    const std::vector<CDocument*> documents = ImageDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    auto* pDoc = dynamic_cast<CSTMDoc*>(documents[0]);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pDoc->GetGraph(), nullptr);
+    EXPECT_TRUE(pDoc->GetGraph()->IsImageSTM());
+    EXPECT_EQ(pDoc->GetTitle(), pDoc->GetGraph()->GetTitle());
+    EXPECT_TRUE(pDoc->GetTitle().Find("scan.stp") >= 0);
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    auto* pFrame = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_NE(pFrame, nullptr);
+    // The image windows share the template's menu, built once.
+    CZoltMultiDocTemplate* pTemplate = m_pApp->m_pDocTemplateSTM;
+    EXPECT_TRUE(pTemplate->m_bMenuHandleIsIni);
+    ASSERT_NE(pTemplate->m_hMenuShared, nullptr);
+    EXPECT_EQ(pFrame->m_hMenuShared, pTemplate->m_hMenuShared);
+    const HMENU hFirstMenu = pTemplate->m_hMenuShared;
+    ASSERT_NE(m_pApp->OpenDocumentFile(path.c_str()), nullptr);
+    EXPECT_EQ(pTemplate->m_hMenuShared, hFirstMenu);
+    EXPECT_EQ(ImageDocuments().size(), 2u);
+    ASSERT_NE(m_pApp->GetRecentFileList(), nullptr);
+    EXPECT_EQ(m_pApp->GetRecentFileList()->GetAt(0), CString(path.c_str()));
+    EXPECT_EQ(m_pApp->GetRecentFileList()->GetCount(), 1);
+    // Closing the frame closes its document.
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+}
+
+TEST_F(OpenDocumentsTest, ACancelledFileDialogOpensNothing)
+{
+    SetFileDialogTestHook([](const CFileDialog&) { return CString(); });
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_TRUE(ImageDocuments().empty());
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(OpenDocumentsTest, ADroppedImageOpensInOneImageDocument)
+{
+    const std::string path = WriteImage(Data() / "dropped.stp");
+    const HDROP hDrop = CreateDrop({CString(path.c_str())}, POINT{10, 10});
+    ASSERT_NE(hDrop, nullptr);
+    MainFrame()->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop), 0);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    // The handler freed the drop.
+    EXPECT_EQ(DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0), 0u);
+}
+
+TEST_F(OpenDocumentsTest, TheFileOfASecondStartIsOpenedByTheRunningInstance)
+{
+    const std::string path = WriteImage(Data() / "second start.stp");
+    CShellOpenEndpoint second(GetShellOpenFolder(), m_options.strShellOpenName);
+    ASSERT_EQ(second.Listen([](const CString&) {}), SHELL_OPEN_OTHER_INSTANCE);
+    const CString command = "Open(" + CString(path.c_str()) + ")";
+    const DWORD dwSent =
+        RunOnWorkerWithEvents([&second, command] { return static_cast<DWORD>(second.SendCommand(command)); });
+    EXPECT_EQ(dwSent, static_cast<DWORD>(TRUE));
+    EXPECT_TRUE(PumpMessagesUntil([this] { return ImageDocuments().size() == 1; }, OPEN_TEST_BOUND_MS));
+    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_pApp->IsRepresentationMode());
+}
+
+TEST_F(OpenDocumentsTest, AFolderOpensEveryImageAndAsksAfterTheDamagedFile)
+{
+    const fs::path folder = Data() / "folder";
+    fs::create_directories(folder / "sub");
+    WriteImage(folder / "a.stp");
+    WriteImage(folder / "sub" / "b.stp");
+    std::ofstream(folder / "damaged.stp", std::ios::binary)
+        << "Zolt file copyright ZQK\r\nZlt Image file\r\n[Gen";
+    // A link back to the folder is not walked again.
+    fs::create_directory_symlink(folder, folder / "sub" / "loop");
+    const HDROP hDrop = CreateDrop({CString(folder.string().c_str())}, POINT{0, 0});
+    MainFrame()->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop), 0);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocuments().size(), 2u);
+    EXPECT_GE(CountBoxes(CONTINUE_QUESTION), 1);
+    EXPECT_TRUE(BoxShown("Could not open the file") || BoxShown("unknown format"));
+}
+
+TEST_F(OpenDocumentsTest, NoAfterTheDamagedFileStopsTheWalkOfItsFolder)
+{
+    const fs::path folder = Data() / "stop";
+    fs::create_directories(folder);
+    std::ofstream(folder / "damaged.stp", std::ios::binary) << "not an image";
+    m_iContinueAnswer = IDNO;
+    EXPECT_EQ(m_pApp->OpenFolder(folder.string().c_str(), TRUE), nullptr);
+    EXPECT_EQ(CountBoxes(CONTINUE_QUESTION), 1);
+    EXPECT_TRUE(ImageDocuments().empty());
+}
+
+TEST_F(OpenDocumentsTest, ADeletedRecentFileShowsItsErrorAndStaysInTheList)
+{
+    const std::string path = WriteImage(Data() / "recent.stp");
+    ASSERT_NE(m_pApp->OpenDocumentFile(path.c_str()), nullptr);
+    CRecentFileList* pList = m_pApp->GetRecentFileList();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->GetAt(0), CString(path.c_str()));
+    fs::remove(path);
+    EXPECT_TRUE(m_pApp->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(BoxShown(CString("Could not find the file ") + path.c_str()));
+    EXPECT_EQ(pList->GetAt(0), CString(path.c_str()));
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+}
+
+TEST_F(OpenDocumentsTest, ShellCommandsOpenTheFileOrTheDataSetAndRefuseOthers)
+{
+    const std::string path = WriteImage(Data() / "dde.stp");
+    m_pApp->OnAcquisition();
+    EXPECT_TRUE(m_pApp->OnDDECommand(CString("Open(") + path.c_str() + ")"));
+    EXPECT_TRUE(m_pApp->IsRepresentationMode());
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+    // A data set that the file does not hold is reported.
+    EXPECT_TRUE(m_pApp->OnDDECommand(CString("Open(") + path.c_str() + "*2)"));
+    EXPECT_TRUE(BoxShown("The specified data could not be read"));
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+    EXPECT_TRUE(m_pApp->OnDDECommand("Open"));
+    EXPECT_TRUE(BoxShown("Could not find the file "));
+    EXPECT_FALSE(m_pApp->OnDDECommand("Print(/data/a.stp)"));
+    EXPECT_FALSE(m_pApp->OnDDECommand("Open(" + CString('a', SHELL_OPEN_MAX_COMMAND_LENGTH) + ")"));
+}
+
+TEST_F(OpenDocumentsTest, SessionsAndGroupsAreRefusedOnceWithTheirMessage)
+{
+    const fs::path group = Data() / "set.zq";
+    std::ofstream(group, std::ios::binary) << "group";
+    EXPECT_EQ(m_pApp->OpenDocumentFile(group.string().c_str()), nullptr);
+    EXPECT_EQ(CountBoxes("Import support for this file has been disabled"), 1);
+}
+
+TEST_F(OpenDocumentsTest, TheMultipleDataSettingReadsOlderValuesAndStoresTheAnswer)
+{
+    CIniFile* pIni = m_pApp->GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    pIni->SetString("Representation Settings", "Extract multiple file to folder", "Yes");
+    EXPECT_EQ(m_pApp->GetExtractMultipleSetting(), "Extract and load");
+    EXPECT_EQ(m_pApp->GetExtractMultipleMode(), 3);
+    pIni->SetString("Representation Settings", "Extract multiple file to folder", "No");
+    EXPECT_EQ(m_pApp->GetExtractMultipleMode(), 2);
+    pIni->SetString("Representation Settings", "Extract multiple file to folder", "load");
+    EXPECT_EQ(m_pApp->GetExtractMultipleMode(), 4);
+    pIni->SetBool("Representation Settings", "Show Message To Extract multiple file to folder", true);
+    pIni->SetString("Representation Settings", "Extract multiple file to folder", "Load");
+    EXPECT_EQ(m_pApp->GetExtractMultipleSetting(), "Ask");
+    m_pApp->SaveExtractMultipleMode(2);
+    EXPECT_EQ(m_pApp->GetExtractMultipleSetting(), "Load");
+    EXPECT_FALSE(pIni->HasKey("Representation Settings", "Show Message To Extract multiple file to folder"));
+    m_pApp->SaveExtractMultipleMode(0);
+    EXPECT_EQ(m_pApp->GetExtractMultipleSetting(), "Load");
+}
+
+TEST(OpenErrorTexts, EveryResultCodeHasItsMessage)
+{
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(0, "x"), "");
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(2, "/d/a.stp"), "Could not find the file /d/a.stp");
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(4, "x"), "The file has an unknown format");
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(8, "x"), "");
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(11, "x"), "The specified data could not be read");
+    EXPECT_EQ(CZoltApp::GetOpenErrorText(12, "x"), "");
+}
+} // namespace
