@@ -48,16 +48,17 @@ CZoltMainFrame::CZoltMainFrame() = default;
 
 void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 {
-    RegisterMenuResource(nIDResource, {
-                                          {"&File", 0, MF_POPUP, {{"E&xit", ID_APP_EXIT}}},
-                                          {"&Mode",
-                                           0,
-                                           MF_POPUP,
-                                           {{"&Image Browser", ID_ACQUISITION_GOBACK},
-                                            {"&Acquisition", ID_DATA_ADQUISITION},
-                                            {"&Lithography", ID_LITHOGRAPHY}}},
-                                          {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
-                                      });
+    RegisterMenuResource(nIDResource,
+                         {
+                             {"&File", 0, MF_POPUP, {{"&Open...", ID_FILE_OPEN}, {"E&xit", ID_APP_EXIT}}},
+                             {"&Mode",
+                              0,
+                              MF_POPUP,
+                              {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                               {"&Acquisition", ID_DATA_ADQUISITION},
+                               {"&Lithography", ID_LITHOGRAPHY}}},
+                             {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
+                         });
 }
 
 CZoltMainFrame::~CZoltMainFrame()
