@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
 
+#include "bench/files/RawFileRead.h"
 #include "data/Curve.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
@@ -86,15 +86,11 @@ void CurveFilePlainRead(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
-        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
-        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        if (!ReadRawFile(bench.path, buffer.get(), bench.fileSize))
         {
             state.SkipWithError("cannot read the curve file");
-            if (file)
-                std::fclose(file);
             return;
         }
-        std::fclose(file);
         benchmark::DoNotOptimize(buffer.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
@@ -109,15 +105,11 @@ void CurveFilePlainReadIntoWarmBuffer(benchmark::State& state)
     std::unique_ptr<char[]> buffer(new char[bench.fileSize]());
     for (auto _ : state)
     {
-        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
-        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        if (!ReadRawFile(bench.path, buffer.get(), bench.fileSize))
         {
             state.SkipWithError("cannot read the curve file");
-            if (file)
-                std::fclose(file);
             return;
         }
-        std::fclose(file);
         benchmark::DoNotOptimize(buffer.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/files/RawFileRead.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -119,15 +120,11 @@ void PlainRead(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
-        std::FILE* file = std::fopen(bench.path.c_str(), "rb");
-        if (!file || std::fread(buffer.get(), 1, bench.fileSize, file) != bench.fileSize)
+        if (!ReadRawFile(bench.path, buffer.get(), bench.fileSize))
         {
             state.SkipWithError("cannot read the image file");
-            if (file)
-                std::fclose(file);
             return;
         }
-        std::fclose(file);
         benchmark::DoNotOptimize(buffer.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));

@@ -710,60 +710,64 @@ ZOLT_DC_SETTING(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID)
 ZOLT_DC_SETTING(UINT, SetTextAlign, GetTextAlign, uTextAlign, 0xFFFFFFFFu)
 #undef ZOLT_DC_SETTING
 
+namespace
+{
+// The previous value of a mode of the context, which takes iValue; 0, the failure value of every
+// mode, for an unknown context or a value outside the mode's range.
+int ExchangeMode(HDC hDC, int DCSettings_t::*pMode, int iValue, bool bValid)
+{
+    HDC__* pState = LookUpDC(hDC);
+    return pState && bValid ? std::exchange(pState->s.*pMode, iValue) : 0;
+}
+
+int ReadMode(HDC hDC, int DCSettings_t::*pMode)
+{
+    const HDC__* pState = LookUpDC(hDC);
+    return pState ? pState->s.*pMode : 0;
+}
+} // namespace
+
 int CDC::SetBkMode(int nBkMode)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState || (nBkMode != OPAQUE && nBkMode != TRANSPARENT))
-        return 0;
-    return std::exchange(pState->s.iBkMode, nBkMode);
+    return ExchangeMode(m_hDC, &DCSettings_t::iBkMode, nBkMode, nBkMode == OPAQUE || nBkMode == TRANSPARENT);
 }
 
 int CDC::GetBkMode() const
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    return pState ? pState->s.iBkMode : 0;
+    return ReadMode(m_hDC, &DCSettings_t::iBkMode);
 }
 
 int CDC::SetROP2(int nDrawMode)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState || nDrawMode < R2_BLACK || nDrawMode > R2_WHITE)
-        return 0;
-    return std::exchange(pState->s.iRop2, nDrawMode);
+    return ExchangeMode(m_hDC, &DCSettings_t::iRop2, nDrawMode,
+                        nDrawMode >= R2_BLACK && nDrawMode <= R2_WHITE);
 }
 
 int CDC::GetROP2() const
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    return pState ? pState->s.iRop2 : 0;
+    return ReadMode(m_hDC, &DCSettings_t::iRop2);
 }
 
 int CDC::SetStretchBltMode(int nStretchMode)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState || nStretchMode < BLACKONWHITE || nStretchMode > HALFTONE)
-        return 0;
-    return std::exchange(pState->s.iStretchMode, nStretchMode);
+    return ExchangeMode(m_hDC, &DCSettings_t::iStretchMode, nStretchMode,
+                        nStretchMode >= BLACKONWHITE && nStretchMode <= HALFTONE);
 }
 
 int CDC::GetStretchBltMode() const
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    return pState ? pState->s.iStretchMode : 0;
+    return ReadMode(m_hDC, &DCSettings_t::iStretchMode);
 }
 
 int CDC::SetPolyFillMode(int nPolyFillMode)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState || (nPolyFillMode != ALTERNATE && nPolyFillMode != WINDING))
-        return 0;
-    return std::exchange(pState->s.iPolyFillMode, nPolyFillMode);
+    return ExchangeMode(m_hDC, &DCSettings_t::iPolyFillMode, nPolyFillMode,
+                        nPolyFillMode == ALTERNATE || nPolyFillMode == WINDING);
 }
 
 int CDC::GetPolyFillMode() const
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    return pState ? pState->s.iPolyFillMode : 0;
+    return ReadMode(m_hDC, &DCSettings_t::iPolyFillMode);
 }
 
 int CDC::SetMapMode(int nMapMode)

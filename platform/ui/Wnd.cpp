@@ -1259,6 +1259,17 @@ void CWnd::GetClientRect(LPRECT lpRect) const
         *lpRect = pWidget ? RECT{0, 0, pWidget->width(), pWidget->height()} : RECT{0, 0, 0, 0};
 }
 
+void CWnd::MapRectCorners(LPRECT lpRect, void (CWnd::*pMapPoint)(LPPOINT) const) const
+{
+    if (!lpRect)
+        return;
+    POINT ptTopLeft = {lpRect->left, lpRect->top};
+    POINT ptBottomRight = {lpRect->right, lpRect->bottom};
+    (this->*pMapPoint)(&ptTopLeft);
+    (this->*pMapPoint)(&ptBottomRight);
+    *lpRect = {ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+}
+
 void CWnd::ClientToScreen(LPPOINT lpPoint) const
 {
     const QWidget* pWidget = GetWidget();
@@ -1270,13 +1281,7 @@ void CWnd::ClientToScreen(LPPOINT lpPoint) const
 
 void CWnd::ClientToScreen(LPRECT lpRect) const
 {
-    if (!lpRect)
-        return;
-    POINT ptTopLeft = {lpRect->left, lpRect->top};
-    POINT ptBottomRight = {lpRect->right, lpRect->bottom};
-    ClientToScreen(&ptTopLeft);
-    ClientToScreen(&ptBottomRight);
-    *lpRect = {ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+    MapRectCorners(lpRect, &CWnd::ClientToScreen);
 }
 
 void CWnd::ScreenToClient(LPPOINT lpPoint) const
@@ -1290,13 +1295,7 @@ void CWnd::ScreenToClient(LPPOINT lpPoint) const
 
 void CWnd::ScreenToClient(LPRECT lpRect) const
 {
-    if (!lpRect)
-        return;
-    POINT ptTopLeft = {lpRect->left, lpRect->top};
-    POINT ptBottomRight = {lpRect->right, lpRect->bottom};
-    ScreenToClient(&ptTopLeft);
-    ScreenToClient(&ptBottomRight);
-    *lpRect = {ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+    MapRectCorners(lpRect, &CWnd::ScreenToClient);
 }
 
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const

@@ -308,6 +308,8 @@ protected:
     BOOL m_bAutoMenuEnable = FALSE;
 
 private:
+    // Both corners of the rectangle through the point form of a mapping.
+    void MapRectCorners(LPRECT lpRect, void (CWnd::*pMapPoint)(LPPOINT) const) const;
     friend class CWndBinding;
 
     BOOL Attach(QWidget* pWidget);
