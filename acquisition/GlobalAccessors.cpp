@@ -12,6 +12,7 @@ std::atomic<CMicro*> s_pMicro{nullptr};
 std::atomic<CIniFile*> s_pIniFile{nullptr};
 std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
+std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -83,4 +84,14 @@ CChannelsManagerInput* GetChannelsManagerInput()
 {
     const CDADoc* pDADoc = GetDADoc();
     return pDADoc ? pDADoc->GetChannelsManagerInput() : nullptr;
+}
+
+CRemoteControlThreadCommands* GetRemoteControlThreadCommands()
+{
+    return s_pRemoteControlThreadCommands.load(std::memory_order_acquire);
+}
+
+void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer)
+{
+    s_pRemoteControlThreadCommands.store(pServer, std::memory_order_release);
 }

@@ -7,6 +7,7 @@ class CDPRam;
 class CDsp;
 class CIniFile;
 class CMicro;
+class CRemoteControlThreadCommands;
 class CThreadDSP;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
@@ -28,6 +29,9 @@ void SetDADoc(CDADoc* pDADoc);
 CThreadDSP* GetThreadDSP();
 void SetThreadDSP(CThreadDSP* pThreadDSP);
 CChannelsManagerInput* GetChannelsManagerInput();
+// The acquisition document's remote-control commands server.
+CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
+void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
 // The application's main settings file, registered at start-up.
 CIniFile* GetIniFile();
 void SetIniFile(CIniFile* pIniFile);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "files/GraphReader.h"
+#include "foundation/BrushManager.h"
 #include "foundation/Logger.h"
 
 CCommonApp::CCommonApp()
@@ -17,9 +18,13 @@ CCommonApp::CCommonApp()
     {
         LogMessage("[CCommonApp::CCommonApp] Out of memory for the format table");
     }
+    m_pBrushManager = new (std::nothrow) CBrushManager;
+    if (!m_pBrushManager)
+        LogMessage("[CCommonApp::CCommonApp] Out of memory for the brush cache");
 }
 
 CCommonApp::~CCommonApp()
 {
     delete m_pGraphReader.exchange(nullptr);
+    delete m_pBrushManager.exchange(nullptr);
 }

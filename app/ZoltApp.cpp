@@ -16,6 +16,7 @@
 #include "curves/CurvePreviewMode.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/CommonThread.h"
+#include "foundation/CxImageCollection.h"
 #include "foundation/FileDigest.h"
 #include "foundation/HooksAPI.h"
 #include "foundation/IniFile.h"
@@ -50,6 +51,7 @@ ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
 ON_COMMAND(ID_FILE_OPEN, &CZoltApp::OnFileOpen)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CZoltApp::OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CZoltApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace
@@ -198,6 +200,7 @@ CZoltApp::~CZoltApp()
     DeleteDocumentTemplates();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
+    DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
@@ -223,6 +226,9 @@ BOOL CZoltApp::InitInstance()
     DerivePaths();
     CreateSettingsFiles();
     ReadStartupSettings();
+    m_pCxImageCollection = new (std::nothrow) CCxImageCollection;
+    if (!m_pCxImageCollection)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the picture collection");
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupSplash(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {

@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CCmdUI;
+class CCxImageCollection;
 class CDocument;
 class CDump;
 class CGraph;
@@ -103,6 +104,8 @@ public:
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
     // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
     BOOL OnOpenRecentFile(UINT nID);
+    // The File menus show the recent files in place of their first entry's item.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     // The message of a reading result code for the path; "" where the code has none.
     static CString GetOpenErrorText(int iResult, const CString& strPath);
     // What to do with a file of several data sets: "Load", "Extract", "Extract and load" or
@@ -316,6 +319,8 @@ private:
     bool m_bCanApplyBrowserFilters = true;
     // The profile calls on the layout files are served by their settings objects.
     CHooksAPI* m_pHooksAPI = nullptr;
+    // The program's pictures (GetCxImageCollection), from start-up to the end.
+    CCxImageCollection* m_pCxImageCollection = nullptr;
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;

@@ -19,6 +19,7 @@
 #include "foundation/MultipleDataExtraction.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
@@ -162,20 +163,24 @@ void PrepareView(CSTMDoc* pDoc)
 
 void RegisterDocumentMenus()
 {
-    RegisterMenuResource(
-        IDR_STM, {
-                     {"&File",
-                      0,
-                      MF_POPUP,
-                      {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
-                     {"&Edit", 0, MF_POPUP, {{"&Copy to clipboard", ID_EDIT_COPYTOCLIPBOARD}}},
-                     {"&Mode",
-                      0,
-                      MF_POPUP,
-                      {{"&Image Browser", ID_ACQUISITION_GOBACK},
-                       {"&Acquisition", ID_DATA_ADQUISITION},
-                       {"&Lithography", ID_LITHOGRAPHY}}},
-                 });
+    RegisterMenuResource(IDR_STM,
+                         {
+                             {"&File",
+                              0,
+                              MF_POPUP,
+                              {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+                               {"", 0, MF_SEPARATOR},
+                               {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+                               {"", 0, MF_SEPARATOR},
+                               {"E&xit", ID_APP_EXIT}}},
+                             {"&Edit", 0, MF_POPUP, {{"&Copy to clipboard", ID_EDIT_COPYTOCLIPBOARD}}},
+                             {"&Mode",
+                              0,
+                              MF_POPUP,
+                              {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                               {"&Acquisition", ID_DATA_ADQUISITION},
+                               {"&Lithography", ID_LITHOGRAPHY}}},
+                         });
 }
 } // namespace
 
@@ -600,6 +605,14 @@ BOOL CZoltApp::OnOpenRecentFile(UINT nID)
     const CWaitCursor wait;
     OpenDocumentFile(strPath);
     return TRUE;
+}
+
+void CZoltApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+    else if (pCmdUI)
+        pCmdUI->Enable(FALSE);
 }
 
 void CZoltApp::OnFileOpen()

@@ -4,6 +4,7 @@
 #include "app/ResourceInfo.h"
 #include "app/ZoltApp.h"
 #include "foundation/Logger.h"
+#include "process/GraphProcessContextInterface.h"
 
 CString GetCommandIdName(int nID)
 {
@@ -23,12 +24,13 @@ ON_MESSAGE(WM_BROADCAST_REFRESH, &CZoltDialog::OnBroadcastRefresh)
 ON_MESSAGE(WM_ENABLE_DLG_ITEM, &CZoltDialog::OnEnableDlgItem)
 ON_MESSAGE(WM_ENABLE_ALL_CHILDREN, &CZoltDialog::OnEnableAllChildren)
 ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltDialog::OnToolTipNotify)
+ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltDialog::OnProcessMessage)
 ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltDialog::OnUpdateItemRange)
 END_MESSAGE_MAP()
 
 CZoltDialog::CZoltDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialogCollapsible(nIDTemplate, pParentWnd), CCaptureWndMessages(this), CTabControlPageInterface(this),
-      CToolTipInterface(this)
+      CToolTipInterface(this), CGraphProcessUI(this)
 {
 }
 

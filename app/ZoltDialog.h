@@ -4,14 +4,17 @@
 #include "app/TabControlPageInterface.h"
 #include "app/ToolTipInterface.h"
 #include "controls/DialogCollapsible.h"
+#include "process/GraphProcessUI.h"
 
 // The base of the program's dialogs: logs every command with symbolic names, updates its controls
 // from their conditions on every message, owns a tooltip, refreshes its children on request and
-// lets other threads enable its controls through posted messages. GUI thread only.
+// lets other threads enable its controls through posted messages; runs image processes in the
+// background. GUI thread only.
 class CZoltDialog : public CDialogCollapsible,
                     public CCaptureWndMessages,
                     public CTabControlPageInterface,
-                    public CToolTipInterface
+                    public CToolTipInterface,
+                    public CGraphProcessUI
 {
 public:
     CZoltDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);

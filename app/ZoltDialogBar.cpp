@@ -2,7 +2,7 @@
 
 #include "app/DialogMessages.h"
 #include "app/ZoltDialog.h"
-#include "controls/NumericEdit.h"
+#include "controls/NumericColorEdit.h"
 #include "foundation/Logger.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DockContext.h"
@@ -19,10 +19,11 @@ ON_MESSAGE(WM_CHECK_DLG_BUTTON, &CZoltDialogBar::OnCheckDlgButton)
 ON_MESSAGE(WM_UPDATE_NUMERIC_EDIT, &CZoltDialogBar::OnUpdateNumericEdit)
 ON_MESSAGE(WM_SHOW_DLG_ITEM, &CZoltDialogBar::OnShowDlgItem)
 ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltDialogBar::OnToolTipNotify)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CZoltDialogBar::OnRemoteExecuteCommand)
 ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltDialogBar::OnUpdateItemRange)
 END_MESSAGE_MAP()
 
-CZoltDialogBar::CZoltDialogBar() : CToolTipInterface(this) {}
+CZoltDialogBar::CZoltDialogBar() : CToolTipInterface(this), CRemotelyControlledUI(this) {}
 
 CZoltDialogBar::~CZoltDialogBar() = default;
 
@@ -141,6 +142,9 @@ LRESULT CZoltDialogBar::OnUpdateNumericEdit(WPARAM wParam, LPARAM lParam)
             pEdit->SetReadOnlyMode();
         else
             pEdit->SetEditableMode();
+        if (HIWORD(wParam) != 0)
+            if (auto* pColorEdit = dynamic_cast<CNumericColorEdit*>(pEdit))
+                pColorEdit->RefreshColor(false, false);
     }
     RedrawBar();
     return 0;
@@ -156,6 +160,12 @@ LRESULT CZoltDialogBar::OnShowDlgItem(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZoltDialogBar::OnToolTipNotify(WPARAM, LPARAM)
 {
+    return 0;
+}
+
+LRESULT CZoltDialogBar::OnRemoteExecuteCommand(WPARAM, LPARAM)
+{
+    ExecutePendingRemoteCommand();
     return 0;
 }
 

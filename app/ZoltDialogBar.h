@@ -5,6 +5,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Point.h"
 #include "platform/win/Types.h"
+#include "remote/RemotelyControlledUI.h"
 
 class CCmdUI;
 
@@ -23,8 +24,9 @@ inline constexpr UINT WM_SHOW_DLG_ITEM = WM_APP + 0xD9;
 // The base of the control bars of the acquisition and lithography frames: the command log line
 // "[WM_COMMAND] Class = %s IdDialogBar = %s Control = %s", condition-driven state of its
 // controls, HTML tooltips headed by the bar's title, the item messages above for workers, and
-// dragging and docking from any empty space of the bar (its tab controls count as empty).
-class CZoltDialogBar : public CDialogBarCollapsible, public CToolTipInterface
+// dragging and docking from any empty space of the bar (its tab controls count as empty), and the
+// execution of remote-control commands.
+class CZoltDialogBar : public CDialogBarCollapsible, public CToolTipInterface, public CRemotelyControlledUI
 {
 public:
     CZoltDialogBar();
@@ -61,6 +63,7 @@ protected:
     LRESULT OnUpdateNumericEdit(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowDlgItem(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolTipNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
     void OnUpdateItemRange(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 #include "app/ResourceInfo.h"
 #include "app/ZoltApp.h"
 #include "app/ZoltMessages.h"
+#include "app/ZoltToolBar.h"
 #include "controls/DialogWithStatus.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
@@ -19,12 +20,15 @@
 #include "platform/ui/StandardCommands.h"
 #include "platform/win/Array.h"
 #include "platform/win/Processes.h"
+#include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
 ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
+ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltMainFrame::OnGraphProcess)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CZoltMainFrame::OnRemoteExecuteCommand)
 ON_COMMAND(ID_HELP_FINDER, &CZoltMainFrame::OnHelpFolder)
 ON_COMMAND(ID_HELP, &CZoltMainFrame::OnHelpFolder)
 ON_COMMAND(ID_DEFAULT_HELP, &CZoltMainFrame::OnHelpFolder)
@@ -44,25 +48,33 @@ bool IsClosing()
 }
 } // namespace
 
-CZoltMainFrame::CZoltMainFrame() = default;
+CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this) {}
 
 void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 {
-    RegisterMenuResource(nIDResource,
-                         {
-                             {"&File", 0, MF_POPUP, {{"&Open...", ID_FILE_OPEN}, {"E&xit", ID_APP_EXIT}}},
-                             {"&Mode",
-                              0,
-                              MF_POPUP,
-                              {{"&Image Browser", ID_ACQUISITION_GOBACK},
-                               {"&Acquisition", ID_DATA_ADQUISITION},
-                               {"&Lithography", ID_LITHOGRAPHY}}},
-                             {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
-                         });
+    RegisterMenuResource(nIDResource, {
+                                          {"&File",
+                                           0,
+                                           MF_POPUP,
+                                           {{"&Open...", ID_FILE_OPEN},
+                                            {"", 0, MF_SEPARATOR},
+                                            {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+                                            {"", 0, MF_SEPARATOR},
+                                            {"E&xit", ID_APP_EXIT}}},
+                                          {"&Mode",
+                                           0,
+                                           MF_POPUP,
+                                           {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                                            {"&Acquisition", ID_DATA_ADQUISITION},
+                                            {"&Lithography", ID_LITHOGRAPHY}}},
+                                          {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
+                                      });
 }
 
 CZoltMainFrame::~CZoltMainFrame()
 {
+    for (CZoltToolBar* pToolBar : m_arrToolBars)
+        delete pToolBar;
     delete m_pProgressBar;
     delete m_pWndStatusBar;
 }
@@ -213,6 +225,45 @@ LRESULT CZoltMainFrame::OnSetStatusText(WPARAM wParam, LPARAM lParam)
 LRESULT CZoltMainFrame::OnProgressInStatus(WPARAM wParam, LPARAM lParam)
 {
     return DoProgressAction(wParam, lParam);
+}
+
+LRESULT CZoltMainFrame::OnGraphProcess(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case GRAPH_PROCESS_NOTIFY_STARTED:
+    {
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        // A run released meanwhile names no context, and has no step count to show.
+        const CGraphProcessContextInterface* pContext = CGraphProcessContextInterface::FromHandle(lParam);
+        if (pContext)
+        {
+            m_pProgressBar = new (std::nothrow) CProgressInStatus("Processing...", pContext->GetTotal());
+            if (!m_pProgressBar)
+                LogMessage("[CZoltMainFrame::OnGraphProcess] Out of memory for the progress bar");
+        }
+        break;
+    }
+    case GRAPH_PROCESS_NOTIFY_FINISHED:
+        // The context belongs to the process that ran it, which releases it with its outputs.
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        break;
+    case GRAPH_PROCESS_NOTIFY_PROGRESS:
+        if (m_pProgressBar)
+            m_pProgressBar->StepIt(false);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnRemoteExecuteCommand(WPARAM, LPARAM)
+{
+    ExecutePendingRemoteCommand();
+    return 0;
 }
 
 void CZoltMainFrame::DestroyStatusBar()

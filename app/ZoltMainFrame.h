@@ -1,20 +1,23 @@
 #pragma once
 
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "remote/RemotelyControlledUI.h"
 
 class CCmdUI;
 class CDialogWithStatus;
 class CFont;
 class CProgressInStatus;
 class CZoltStatusBar;
+class CZoltToolBar;
 
 // The base of the three main frames (representation, acquisition, lithography): their status bar
 // with its equal panes, the log line of every menu command, the message boxes that other threads
 // ask for, and the help commands. The frames live from start-up to the end of the run; the
 // application forgets each one as its window goes.
-class CZoltMainFrame : public CMDIFrameWnd
+class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI
 {
 public:
     CZoltMainFrame();
@@ -47,6 +50,8 @@ public:
     // The status bar goes before the frame when the program closes.
     void DestroyStatusBar();
     CZoltStatusBar* GetStatusBar() const { return m_pWndStatusBar; }
+    // The frame's current toolbars, in the order they were made; the frame deletes them.
+    CArray<CZoltToolBar*>& GetToolBars() { return m_arrToolBars; }
 
     // The progress actions (low word of wParam; a high word not 0 posts the bar's messages):
     // 0 a new bar titled m_strProgresBarTitle up to lParam, replacing one shown; 1 the bar goes;
@@ -71,6 +76,11 @@ protected:
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
+    // The progress of an image process run for the frame: "Processing..." up to the run's step
+    // count from its start, a step per step, gone when it has finished. The run's context stays
+    // its process's.
+    LRESULT OnGraphProcess(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
     // The help commands open the program's help folder; without one they are disabled.
     void OnHelpFolder();
     void OnUpdateHelpFolder(CCmdUI* pCmdUI);
@@ -78,6 +88,7 @@ protected:
     CString m_strStatusText;
     CZoltStatusBar* m_pWndStatusBar = nullptr;
     CProgressInStatus* m_pProgressBar = nullptr;
+    CArray<CZoltToolBar*> m_arrToolBars;
 
     DECLARE_MESSAGE_MAP()
 };

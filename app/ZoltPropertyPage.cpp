@@ -3,15 +3,18 @@
 #include "app/DialogMessages.h"
 #include "app/ZoltDialog.h"
 #include "foundation/Logger.h"
+#include "process/GraphProcessContextInterface.h"
 
 BEGIN_MESSAGE_MAP(CZoltPropertyPage, CPropertyPage)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CZoltPropertyPage::OnBroadcastRefresh)
 ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltPropertyPage::OnToolTipNotify)
+ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltPropertyPage::OnProcessMessage)
 ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltPropertyPage::OnUpdateItemRange)
 END_MESSAGE_MAP()
 
 CZoltPropertyPage::CZoltPropertyPage(UINT nIDTemplate, UINT nIDCaption, DWORD dwSize)
-    : CPropertyPage(nIDTemplate, nIDCaption, dwSize), CCaptureWndMessages(this), CToolTipInterface(this)
+    : CPropertyPage(nIDTemplate, nIDCaption, dwSize), CCaptureWndMessages(this), CToolTipInterface(this),
+      CGraphProcessUI(this)
 {
 }
 

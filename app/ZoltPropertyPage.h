@@ -3,11 +3,15 @@
 #include "app/CaptureWndMessages.h"
 #include "app/ToolTipInterface.h"
 #include "platform/ui/PropertyPage.h"
+#include "process/GraphProcessUI.h"
 
 // The base of the program's property pages: logs every command with symbolic names, updates its
 // controls from their conditions on every message, owns a tooltip and refreshes its children when
-// it becomes active or is asked to. GUI thread only.
-class CZoltPropertyPage : public CPropertyPage, public CCaptureWndMessages, public CToolTipInterface
+// it becomes active or is asked to, and runs image processes in the background. GUI thread only.
+class CZoltPropertyPage : public CPropertyPage,
+                          public CCaptureWndMessages,
+                          public CToolTipInterface,
+                          public CGraphProcessUI
 {
 public:
     explicit CZoltPropertyPage(UINT nIDTemplate = 0, UINT nIDCaption = 0, DWORD dwSize = 0);

@@ -4,17 +4,22 @@
 #include "app/ZoltDialog.h"
 #include "foundation/Logger.h"
 #include "platform/ui/ControlMessages.h"
+#include "process/GraphProcessContextInterface.h"
 
 BEGIN_MESSAGE_MAP(CZoltPropertySheet, CPropertySheet)
 ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltPropertySheet::OnToolTipNotify)
+ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltPropertySheet::OnProcessMessage)
 ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltPropertySheet::OnUpdateItemRange)
 END_MESSAGE_MAP()
 
-CZoltPropertySheet::CZoltPropertySheet() : CTabControlPageInterface(this), CToolTipInterface(this) {}
+CZoltPropertySheet::CZoltPropertySheet()
+    : CTabControlPageInterface(this), CToolTipInterface(this), CGraphProcessUI(this)
+{
+}
 
 CZoltPropertySheet::CZoltPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage), CTabControlPageInterface(this),
-      CToolTipInterface(this)
+      CToolTipInterface(this), CGraphProcessUI(this)
 {
 }
 

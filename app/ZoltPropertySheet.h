@@ -5,11 +5,15 @@
 #include "app/TabControlPageInterface.h"
 #include "app/ToolTipInterface.h"
 #include "platform/ui/PropertySheet.h"
+#include "process/GraphProcessUI.h"
 
 // The base of the program's property sheets: logs every command with symbolic names, owns a
 // tooltip, and keeps a set of blocked pages that a click on their tab cannot select (the tab
-// jumps back to the page that was active). GUI thread only.
-class CZoltPropertySheet : public CPropertySheet, public CTabControlPageInterface, public CToolTipInterface
+// jumps back to the page that was active); runs image processes in the background. GUI thread only.
+class CZoltPropertySheet : public CPropertySheet,
+                           public CTabControlPageInterface,
+                           public CToolTipInterface,
+                           public CGraphProcessUI
 {
 public:
     CZoltPropertySheet();

@@ -1,7 +1,14 @@
 #pragma once
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/ListBox.h"
 #include "platform/win/Array.h"
+
+class CButton;
+
+// SetCheckButtonIcon's fraction that stands for the usual 0.7 of the button's size.
+inline constexpr double CHECK_BUTTON_ICON_DEFAULT_FRACTION = -1.0;
 
 // Enables (or, with bPostToParent, asks the parent through WM_ENABLE_DLG_ITEM to enable) every
 // control lying wholly inside the group box, the group box included, and repaints the parent;
@@ -9,3 +16,26 @@
 int EnableGroupBoxControls(CWnd* pGroupBox, BOOL bEnable, bool bPostToParent);
 // Empties the combo box and adds the texts in order; the number of texts.
 int FillComboBox(CComboBox* pComboBox, const CArray<CString>& arrTexts);
+// Shows the icon resource on the button at the fraction of its client size (each side cut to an
+// integer) and destroys the icon the button showed before.
+void SetButtonIcon(UINT nIconId, CButton* pButton, double lfFraction);
+void SetButtonIconSized(UINT nIconId, CButton* pButton, int nWidth, int nHeight);
+// SetButtonIcon(piIconIds[i], the dialog's control piControlIds[i], lfFraction) until an icon id -1
+// or a control id 0.
+void SetButtonIcons(CWnd* pDialog, const int* piIconIds, const int* piControlIds, double lfFraction);
+// The state lamp of an on/off button: with both ids -1 grey when not available, else green when
+// on, else red; otherwise iIconOn or iIconOff by bOn alone. A fraction of -1 means 0.7. The icon id
+// shown, 0 for a null button.
+int SetCheckButtonIcon(CButton* pButton, bool bOn, bool bAvailable, int iIconOn, int iIconOff,
+                       double lfFraction);
+// Lets the list scroll across its widest text (plus one average character of its font); the
+// extent set, 0 for an empty list.
+int SetListBoxHorizontalExtent(CListBox* pListBox);
+// Makes the list's window again with its current style and extended style, so that style bits
+// changed after creation (sorting, selection) take effect; texts, item values, selection, font,
+// place and id survive. FALSE, with the old window left, when it has no window or parent or the
+// new one cannot be made.
+BOOL RecreateListBox(CListBox* pListBox, LPVOID lpParam);
+// The program's animated cursor of the resource (type "ANICURSORS"); null when it is missing or
+// damaged.
+HCURSOR LoadAnimatedCursor(UINT nResourceId);

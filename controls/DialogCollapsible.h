@@ -1,24 +1,18 @@
 #pragma once
 
-#include "controls/CollapsibleInterface.h"
+#include "controls/CollapsibleWindow.h"
 #include "platform/ui/Dialog.h"
 
 // The dialog base that every program dialog derives from through CZoltDialog: any of its group
-// boxes can become a collapsible panel (AddPanel in OnInitDialog).
-class CDialogCollapsible : public CDialog, public CCollapsibleInterface
+// boxes can become a collapsible panel (AddPanel in OnInitDialog). The dialog grows and shrinks
+// with its panels.
+class CDialogCollapsible : public CCollapsibleWindow<CDialog>
 {
 public:
-    CDialogCollapsible() : CCollapsibleInterface(this) {}
-    CDialogCollapsible(UINT nIDTemplate, CWnd* pParentWnd)
-        : CDialog(nIDTemplate, pParentWnd), CCollapsibleInterface(this)
-    {
-    }
+    CDialogCollapsible() = default;
+    CDialogCollapsible(UINT nIDTemplate, CWnd* pParentWnd) : CCollapsibleWindow(nIDTemplate, pParentWnd) {}
 
 protected:
-    void OnPaint();
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    LRESULT OnPanelCollapsedMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnResizeForPanels(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()

@@ -24,3 +24,17 @@ bool RemoveSubMenuOfCommand(CMenu* pMenu, UINT nCommandID)
     // Nothing refers to the dropped submenu any more, so it is destroyed rather than leaked.
     return nPos >= 0 && pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
 }
+
+void RemoveMenuItemFromSubMenu(BCMenu* pMenu, const CString& strSubMenuText, UINT nCommandID)
+{
+    BCMenu* pSubMenu = pMenu ? pMenu->GetSubBCMenu(strSubMenuText) : nullptr;
+    if (!pSubMenu)
+        return;
+    const int nCount = pSubMenu->GetMenuItemCount();
+    for (int nPos = 0; nPos < nCount; ++nPos)
+        if (pSubMenu->GetMenuItemID(nPos) == nCommandID)
+        {
+            pSubMenu->RemoveMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
+            return;
+        }
+}

@@ -6,6 +6,11 @@
 #include <limits>
 #include <new>
 
+#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/BmpDecoder.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Dib.h"
+
 namespace
 {
 bool IsAcceptedSize(DWORD width, DWORD height)
@@ -133,13 +138,40 @@ void CxImage::FreeMemory(void* pBuffer)
     delete[] static_cast<BYTE*>(pBuffer);
 }
 
+bool CxImage::DecodeBmp(const BYTE* pBuffer, DWORD size)
+{
+    DecodedBmp_t picture;
+    if (::DecodeBmp(pBuffer, size, &picture) != BMP_DECODED)
+        return Fail("Not a BMP picture the codec reads");
+    const auto width = static_cast<DWORD>(picture.iWidth);
+    const auto height = static_cast<DWORD>(picture.iHeight);
+    if (!Create(width, height, 24))
+        return false;
+    // The decoded rows run top-down in red, green, blue; the picture's rows bottom-up in blue,
+    // green, red.
+    for (DWORD row = 0; row < height; ++row)
+    {
+        const BYTE* pSource = picture.pixels.data() + static_cast<size_t>(row) * width * 3;
+        BYTE* pTarget = GetBits(height - 1 - row);
+        for (DWORD column = 0; column < width; ++column, pSource += 3, pTarget += 3)
+        {
+            pTarget[0] = pSource[2];
+            pTarget[1] = pSource[1];
+            pTarget[2] = pSource[0];
+        }
+    }
+    return true;
+}
+
 bool CxImage::Decode(const BYTE* pBuffer, DWORD size, DWORD imageType)
 {
     Destroy();
-    if (imageType != CXIMAGE_FORMAT_PNG)
+    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_BMP)
         return Fail("Unsupported image type");
     if (!pBuffer || size == 0)
         return Fail("No data to decode");
+    if (imageType == CXIMAGE_FORMAT_BMP)
+        return DecodeBmp(pBuffer, size);
     png_image image = MakePngImage();
     if (!png_image_begin_read_from_memory(&image, pBuffer, size))
         return Fail(TakePngMessage(&image, "Not a PNG picture"));
@@ -168,4 +200,37 @@ bool CxImage::Decode(const BYTE* pBuffer, DWORD size, DWORD imageType)
     m_dwWidth = width;
     m_dwHeight = height;
     return true;
+}
+
+long CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, bool bSmooth)
+{
+    CDC* pDC = hdc ? CDC::FromHandle(hdc) : nullptr;
+    if (!pDC || !IsValid())
+        return 0;
+    if (cx < 0)
+        cx = static_cast<long>(m_dwWidth);
+    if (cy < 0)
+        cy = static_cast<long>(m_dwHeight);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = static_cast<LONG>(m_dwWidth);
+    info.bmiHeader.biHeight = static_cast<LONG>(m_dwHeight);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int iSaved = pDC->SaveDC();
+    if (pClipRect)
+        pDC->IntersectClipRect(pClipRect);
+    pDC->SetStretchBltMode(bSmooth ? HALFTONE : COLORONCOLOR);
+    const int iRows =
+        StretchDIBits(hdc, static_cast<int>(x), static_cast<int>(y), static_cast<int>(cx),
+                      static_cast<int>(cy), 0, 0, static_cast<int>(m_dwWidth), static_cast<int>(m_dwHeight),
+                      m_bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    pDC->RestoreDC(iSaved);
+    return iRows > 0 ? 1 : 0;
+}
+
+long CxImage::Draw(HDC hdc, const RECT& rect, RECT* pClipRect, bool bSmooth)
+{
+    return Draw(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, pClipRect, bSmooth);
 }

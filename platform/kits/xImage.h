@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "platform/ui/GdiTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 // Encoded image types.
 inline constexpr DWORD CXIMAGE_FORMAT_UNKNOWN = 0;
+inline constexpr DWORD CXIMAGE_FORMAT_BMP = 1;
 inline constexpr DWORD CXIMAGE_FORMAT_PNG = 4;
 
 // The image codec kit: a 24-bit bitmap (rows bottom-up, blue, green and red bytes, each row padded
@@ -47,14 +49,22 @@ public:
     // neither for an invalid picture, an unknown type or a failed encoding.
     bool Encode(BYTE*& pBuffer, long& size, DWORD imageType);
     static void FreeMemory(void* pBuffer);
-    // Replaces the picture; on failure the image is left invalid. An alpha channel is dropped
-    // over black.
+    // Replaces the picture with a PNG or an uncompressed BMP one; on failure the image is left
+    // invalid. An alpha channel is dropped over black.
     bool Decode(const BYTE* pBuffer, DWORD size, DWORD imageType);
+
+    // Draws the picture into (x, y, cx, cy) of the DC in logical units, stretched to it (a size
+    // of -1 keeps the picture's), within the clipping rectangle when one is given, scaled smoothly
+    // with bSmooth. 1, or 0 for an invalid picture or DC.
+    long Draw(HDC hdc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* pClipRect = nullptr,
+              bool bSmooth = false);
+    long Draw(HDC hdc, const RECT& rect, RECT* pClipRect = nullptr, bool bSmooth = false);
 
     const char* GetLastError() const { return m_strLastError.GetString(); }
 
 private:
     bool Fail(const CString& text);
+    bool DecodeBmp(const BYTE* pBuffer, DWORD size);
 
     DWORD m_dwWidth = 0;
     DWORD m_dwHeight = 0;

@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui/IconData.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -42,6 +45,31 @@ private:
 DWORD ButtonType(DWORD dwStyle)
 {
     return dwStyle & BS_TYPEMASK;
+}
+
+// The handle stays on the widget, so that it passes with the window to another object. The button
+// shows a copy of the icon's image: the caller may destroy the icon whenever it likes.
+LRESULT SetOrGetImage(QWidget* pWidget, bool bSet, WPARAM wParam, LPARAM lParam)
+{
+    auto* pButton = qobject_cast<QAbstractButton*>(pWidget);
+    if (!pButton || wParam != IMAGE_ICON)
+        return 0;
+    const char* pszProperty = "zoltButtonImage";
+    const LRESULT previous = static_cast<LRESULT>(pButton->property(pszProperty).toLongLong());
+    if (!bSet)
+        return previous;
+    const HICON hIcon = reinterpret_cast<HICON>(lParam);
+    const HICON__* pIcon = LookUpIcon(hIcon);
+    pButton->setProperty(pszProperty, QVariant::fromValue<qlonglong>(pIcon ? lParam : 0));
+    if (pIcon && !pIcon->arrFrames.empty())
+    {
+        const QImage& image = pIcon->arrFrames.front().image;
+        pButton->setIcon(QIcon(QPixmap::fromImage(image)));
+        pButton->setIconSize(image.size());
+    }
+    else
+        pButton->setIcon(QIcon());
+    return previous;
 }
 } // namespace
 
@@ -132,5 +160,7 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetCheck(static_cast<int>(wParam));
         return 0;
     }
+    if (message == BM_SETIMAGE || message == BM_GETIMAGE)
+        return SetOrGetImage(GetWidget(), message == BM_SETIMAGE, wParam, lParam);
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -9,19 +9,6 @@ class CDockContext;
 class CFrameWnd;
 class QDockWidget;
 
-// Sent to a window after its place, size or visibility changed; lParam a WINDOWPOS.
-inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
-struct WINDOWPOS
-{
-    HWND hwnd;
-    HWND hwndInsertAfter;
-    int x;
-    int y;
-    int cx;
-    int cy;
-    UINT flags;
-};
-
 // Where a bar may dock and how it moves.
 inline constexpr DWORD CBRS_ALIGN_ANY =
     CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM;

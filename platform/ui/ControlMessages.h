@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
@@ -16,6 +17,10 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
+// wParam IMAGE_ICON, lParam the icon (Icon.h); the icon stays the caller's. BM_SETIMAGE answers the
+// image set before.
+inline constexpr UINT BM_GETIMAGE = 0x00F6;
+inline constexpr UINT BM_SETIMAGE = 0x00F7;
 inline constexpr UINT BST_UNCHECKED = 0;
 inline constexpr UINT BST_CHECKED = 1;
 inline constexpr UINT BST_INDETERMINATE = 2;
@@ -39,6 +44,24 @@ struct NMHDR
 using LPNMHDR = NMHDR*;
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
+
+// What WM_DRAWITEM carries (lParam) to the parent of an owner-drawn control, which hands it to the
+// control's DrawItem.
+inline constexpr UINT ODT_STATIC = 5;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+struct DRAWITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    UINT_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 // Scroll codes of WM_HSCROLL and WM_VSCROLL.
 inline constexpr UINT SB_LINELEFT = 0;
@@ -71,6 +94,9 @@ inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_LEFT = 0x0000;
+// The static's kind (style & SS_TYPEMASK): an owner-drawn static paints through DrawItem.
+inline constexpr DWORD SS_OWNERDRAW = 0x000D;
+inline constexpr DWORD SS_TYPEMASK = 0x001F;
 inline constexpr DWORD SS_NOTIFY = 0x0100;
 inline constexpr DWORD SBS_HORZ = 0x0000;
 inline constexpr DWORD SBS_VERT = 0x0001;

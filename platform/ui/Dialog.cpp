@@ -12,6 +12,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
@@ -145,7 +146,7 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
 {
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
-        strClass != "ComboBox")
+        strClass != "ComboBox" && strClass != "ListBox")
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -195,6 +196,12 @@ BOOL CDialog::CreateItems()
                 auto pBar = std::make_unique<CScrollBar>();
                 bCreated = pBar->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pBar);
+            }
+            else if (item.strClass == "ListBox")
+            {
+                auto pList = std::make_unique<CListBox>();
+                bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pList);
             }
             else
             {

@@ -35,6 +35,8 @@ std::map<UINT, std::vector<MenuItemTemplate_t>> g_mapMenuResources;
 TrackPopupMenuTestHook g_hookTrackPopupMenu;
 // While TrackPopupMenu waits, the choice is its result and is not posted by the item itself.
 int g_iTrackingDepth = 0;
+// While a TPM_NONOTIFY popup is tracked, its owner gets no WM_INITMENUPOPUP.
+int g_iNoNotifyDepth = 0;
 
 constexpr const char* HMENU_PROPERTY = "zoltHmenu";
 constexpr UINT ID_POPUP = 0xFFFFFFFFu;
@@ -74,7 +76,7 @@ UINT CommandOf(const QAction* pAction)
 void SendInitMenuPopup(QMenu* pMenu)
 {
     const HWND hOwner = FindOwner(pMenu);
-    if (!hOwner)
+    if (!hOwner || g_iNoNotifyDepth > 0)
         return;
     int iIndex = 0;
     if (const auto* pParent = dynamic_cast<const QMenu*>(pMenu->parent()))
@@ -542,6 +544,8 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     QPointer<QMenu> pMenu = pRecord->pMenu;
     UINT nChosen = 0;
     ++g_iTrackingDepth;
+    const int iNoNotify = (nFlags & TPM_NONOTIFY) ? 1 : 0;
+    g_iNoNotifyDepth += iNoNotify;
     if (g_hookTrackPopupMenu)
     {
         // The update handlers run as when the menu opens.
@@ -557,6 +561,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         nChosen = nID != ID_POPUP ? nID : 0;
     }
     --g_iTrackingDepth;
+    g_iNoNotifyDepth -= iNoNotify;
     if (MenuRecord_t* pStillThere = FindRecord(hMenu))
         pStillThere->hOwner = hOldOwner;
     if (nFlags & TPM_RETURNCMD)

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "foundation/Logger.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
 #include "platform/win/Registry.h"
 
 namespace
@@ -50,6 +52,31 @@ void CRecentFileList::Remove(int nIndex)
     m_arrNames.erase(m_arrNames.begin() + nIndex);
     m_arrNames.emplace_back();
     m_bModified = true;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) const
+{
+    CMenu* pMenu = pCmdUI ? pCmdUI->m_pMenu : nullptr;
+    if (!pMenu)
+        return;
+    for (int i = 0; i < GetSize(); ++i)
+        pMenu->DeleteMenu(pCmdUI->m_nID + static_cast<UINT>(i), MF_BYCOMMAND);
+    UINT nPosition = pCmdUI->m_nIndex;
+    for (int i = 0; i < GetSize(); ++i)
+    {
+        CString strPath = GetAt(i);
+        if (strPath.IsEmpty())
+            continue;
+        // A "&" of the path is shown as itself, not as a mnemonic.
+        strPath.Replace("&", "&&");
+        CString strText;
+        strText.Format("&%d %s", i + 1, strPath.GetString());
+        pMenu->InsertMenu(nPosition++, MF_BYPOSITION | MF_STRING, pCmdUI->m_nID + static_cast<UINT>(i),
+                          strText);
+    }
+    if (nPosition == pCmdUI->m_nIndex)
+        pMenu->InsertMenu(nPosition, MF_BYPOSITION | MF_STRING, pCmdUI->m_nID, "Recent File");
+    pCmdUI->Enable(GetCount() > 0 ? TRUE : FALSE);
 }
 
 CString CRecentFileList::EntryName(int nIndex) const

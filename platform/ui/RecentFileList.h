@@ -5,6 +5,8 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CCmdUI;
+
 // The list of the files opened last, newest first, kept in the per-user registry under the
 // application's profile key: one value per entry, named by the entry format ("File%d", counted
 // from 1) in the list's section. A path opened again moves to the front; paths compare exactly.
@@ -27,6 +29,11 @@ public:
     void Add(const CString& strPathName);
     // Removes the entry at the position; the later ones move up.
     void Remove(int nIndex);
+
+    // The update of the menu item of the first entry's command: the entries shown before make way
+    // for the list's entries, "&1 path" and on, with the commands of the first entry's id and on;
+    // an empty list leaves a disabled "Recent File" in their place.
+    void UpdateMenu(CCmdUI* pCmdUI) const;
 
     // FALSE when the registry could not be read or written (logged).
     BOOL ReadList();

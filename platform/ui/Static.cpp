@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/ui/Brush.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -53,4 +56,76 @@ void ApplyStaticNotifyStyle(CWnd* pStatic)
 {
     if (QWidget* pWidget = pStatic ? pStatic->GetWidget() : nullptr)
         pWidget->setAttribute(Qt::WA_TransparentForMouseEvents, (pStatic->GetStyle() & SS_NOTIFY) == 0);
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT && (GetStyle() & SS_TYPEMASK) == SS_OWNERDRAW)
+    {
+        PaintOwnerDrawn();
+        return 0;
+    }
+    if (message == WM_PAINT && FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0))
+    {
+        PaintText();
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
+void CStatic::PaintOwnerDrawn()
+{
+    CPaintDC dc(this);
+    // The item may draw through DCs of its own: what the erasing drew goes to the image first.
+    dc.Flush();
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = m_hWnd;
+    item.hDC = dc.GetSafeHdc();
+    GetClientRect(&item.rcItem);
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    else
+        DrawItem(&item);
+}
+
+void CStatic::PaintText()
+{
+    CPaintDC dc(this);
+    const HWND hWnd = m_hWnd;
+    LRESULT lBrush = 0;
+    if (CWnd* pParent = GetParent())
+        lBrush = pParent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                      reinterpret_cast<LPARAM>(m_hWnd));
+    else
+        OnChildNotify(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                      reinterpret_cast<LPARAM>(m_hWnd), &lBrush);
+    if (!::IsWindow(hWnd))
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (CBrush* pBrush = lBrush ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(lBrush)) : nullptr)
+        dc.FillRect(&rcClient, pBrush);
+    CFont* pOldFont = nullptr;
+    if (CFont* pFont = CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))))
+        pOldFont = dc.SelectObject(pFont);
+    CString strText;
+    GetWindowText(strText);
+    dc.DrawText(strText, &rcClient, DT_LEFT | DT_WORDBREAK);
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
 }

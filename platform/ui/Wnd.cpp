@@ -285,6 +285,15 @@ QRect ToQRect(const RECT& rect)
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// The window may change the place and size in the record before they are applied; FALSE when the
+// window is gone meanwhile.
+bool AskWindowPosChanging(CWnd* pWnd, WINDOWPOS* pPos)
+{
+    const HWND hWnd = pWnd->m_hWnd;
+    pWnd->SendMessage(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(pPos));
+    return CWnd::FromHandle(hWnd) == pWnd && pWnd->GetWidget();
+}
+
 // Qt holds back the move and resize events of a hidden widget until it shows; the program
 // expects WM_MOVE and WM_SIZE as soon as the window moves, shown or not.
 void SendPendingGeometryEvents(QWidget* pWidget)
@@ -560,6 +569,8 @@ void SetSendMessageTimeoutForTests(DWORD dwMilliseconds)
 {
     g_dwSendTimeout = dwMilliseconds ? dwMilliseconds : SEND_MESSAGE_TIMEOUT_MS;
 }
+
+const CWnd CWnd::wndBottom;
 
 CWnd::CWnd() = default;
 
@@ -879,10 +890,13 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
     const int nCode = message == WM_COMMAND  ? HIWORD(wParam)
                       : message == WM_NOTIFY ? static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->code)
                                              : 0;
+    // Every kind of WM_CTLCOLOR* reaches the one reflected line.
+    const bool bCtlColor = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    const UINT uReflected = WM_REFLECT_BASE + (bCtlColor ? WM_CTLCOLOR : message);
     for (const MessageMap_t* pMap = GetMessageMap(); pMap;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
         for (const MessageMapEntry_t* pEntry = pMap->pEntries; pEntry->pfnHandler; ++pEntry)
-            if (pEntry->uMessage == WM_REFLECT_BASE + message && (!bCoded || pEntry->nCode == nCode))
+            if (pEntry->uMessage == uReflected && (!bCoded || pEntry->nCode == nCode))
             {
                 const LRESULT lResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
                 if (pResult)
@@ -916,6 +930,28 @@ std::vector<CWnd*> ChildWindows(const CWnd* pParent)
             if (CWnd* pChildWnd = CWnd::FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == pParent)
                 arrChildren.push_back(pChildWnd);
     return arrChildren;
+}
+
+// Null raises the window; &CWnd::wndBottom lowers it (first in GW_HWNDNEXT order); a sibling
+// takes it right after itself in that order.
+void PlaceAmongSiblings(CWnd* pWnd, const CWnd* pWndInsertAfter)
+{
+    QWidget* pWidget = pWnd->GetWidget();
+    if (!pWndInsertAfter)
+        pWidget->raise();
+    else if (pWndInsertAfter == &CWnd::wndBottom)
+        pWidget->lower();
+    else if (pWndInsertAfter != pWnd && pWndInsertAfter->GetParent() == pWnd->GetParent())
+    {
+        const std::vector<CWnd*> arrSiblings = ChildWindows(pWnd->GetParent());
+        auto it = std::find(arrSiblings.begin(), arrSiblings.end(), pWndInsertAfter);
+        if (it != arrSiblings.end() && ++it != arrSiblings.end() && *it == pWnd)
+            ++it;
+        if (it != arrSiblings.end())
+            pWidget->stackUnder((*it)->GetWidget());
+        else
+            pWidget->raise();
+    }
 }
 } // namespace
 
@@ -1082,6 +1118,20 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_DRAWITEM:
+    {
+        // The control answers questions about itself through its reflected map lines.
+        const HWND hChild =
+            message == WM_DRAWITEM
+                ? (lParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr)
+                : reinterpret_cast<HWND>(lParam);
+        CWnd* pChild = FromHandle(hChild);
+        LRESULT lResult = 0;
+        if (pChild && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &lResult))
+            return message == WM_DRAWITEM ? TRUE : lResult;
+        return 0;
+    }
     default:
         return 0;
     }
@@ -1204,13 +1254,16 @@ BOOL CWnd::IsWindowEnabled() const
     return pWidget && pWidget->isEnabled() ? TRUE : FALSE;
 }
 
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
-    if (QWidget* pWidget = GetWidget())
-    {
-        pWidget->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
-        SendPendingGeometryEvents(pWidget);
-    }
+    if (!GetWidget())
+        return;
+    WINDOWPOS pos = {m_hWnd, nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | (bRepaint ? 0u : SWP_NOREDRAW)};
+    if (!AskWindowPosChanging(this, &pos))
+        return;
+    QWidget* pWidget = GetWidget();
+    pWidget->setGeometry(pos.x, pos.y, std::max(pos.cx, 0), std::max(pos.cy, 0));
+    SendPendingGeometryEvents(pWidget);
 }
 
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
@@ -1222,15 +1275,18 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    QWidget* pWidget = GetWidget();
-    if (!pWidget)
+    if (!GetWidget())
         return FALSE;
+    WINDOWPOS pos = {m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags};
+    if (!AskWindowPosChanging(this, &pos))
+        return FALSE;
+    QWidget* pWidget = GetWidget();
     if (!(nFlags & SWP_NOMOVE))
-        pWidget->move(x, y);
+        pWidget->move(pos.x, pos.y);
     if (!(nFlags & SWP_NOSIZE))
-        pWidget->resize(std::max(cx, 0), std::max(cy, 0));
-    if (!(nFlags & SWP_NOZORDER) && !pWndInsertAfter)
-        pWidget->raise();
+        pWidget->resize(std::max(pos.cx, 0), std::max(pos.cy, 0));
+    if (!(nFlags & SWP_NOZORDER))
+        PlaceAmongSiblings(this, pWndInsertAfter);
     if (nFlags & SWP_SHOWWINDOW)
         pWidget->show();
     if (nFlags & SWP_HIDEWINDOW)
@@ -1305,9 +1361,11 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
         return FALSE;
     lpwndpl->length = sizeof(WINDOWPLACEMENT);
     lpwndpl->flags = 0;
-    lpwndpl->showCmd = pWidget->isMinimized()   ? SW_SHOWMINIMIZED
-                       : pWidget->isMaximized() ? SW_SHOWMAXIMIZED
-                                                : SW_SHOWNORMAL;
+    // A hidden child stays hidden when its placement is written back.
+    lpwndpl->showCmd = !pWidget->isWindow() && pWidget->isHidden() ? SW_HIDE
+                       : pWidget->isMinimized()                    ? SW_SHOWMINIMIZED
+                       : pWidget->isMaximized()                    ? SW_SHOWMAXIMIZED
+                                                                   : SW_SHOWNORMAL;
     lpwndpl->ptMinPosition = {-1, -1};
     lpwndpl->ptMaxPosition = {-1, -1};
     lpwndpl->rcNormalPosition = ToRect(m_pBinding->m_rectNormal);
@@ -1316,11 +1374,21 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
 
 BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
 {
-    QWidget* pWidget = GetWidget();
-    if (!pWidget || !lpwndpl)
+    if (!GetWidget() || !lpwndpl)
         return FALSE;
+    const RECT& rcNormal = lpwndpl->rcNormalPosition;
+    WINDOWPOS pos = {m_hWnd,
+                     nullptr,
+                     rcNormal.left,
+                     rcNormal.top,
+                     rcNormal.right - rcNormal.left,
+                     rcNormal.bottom - rcNormal.top,
+                     SWP_NOZORDER};
+    if (!AskWindowPosChanging(this, &pos))
+        return FALSE;
+    QWidget* pWidget = GetWidget();
     pWidget->setWindowState(pWidget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect rectNormal = ToQRect(lpwndpl->rcNormalPosition);
+    const QRect rectNormal(pos.x, pos.y, std::max(pos.cx, 0), std::max(pos.cy, 0));
     pWidget->setGeometry(rectNormal);
     SendPendingGeometryEvents(pWidget);
     m_pBinding->m_rectNormal = rectNormal;
@@ -1558,6 +1626,16 @@ void CWnd::OnTimer(UINT_PTR)
 }
 
 void CWnd::OnPaint()
+{
+    Default();
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnWindowPosChanging(WINDOWPOS*)
 {
     Default();
 }

@@ -83,7 +83,7 @@ struct CREATESTRUCT
 using LPCREATESTRUCT = CREATESTRUCT*;
 
 // The show state and normal position of a window. showCmd is SW_SHOWNORMAL, SW_SHOWMINIMIZED or
-// SW_SHOWMAXIMIZED (SW_HIDE is accepted by SetWindowPlacement); rcNormalPosition is the window's
+// SW_SHOWMAXIMIZED, or SW_HIDE for a hidden child window; rcNormalPosition is the window's
 // rectangle in its normal state, in the coordinates of its parent (the screen for a top-level
 // window). The minimised and maximised positions are kept for the layout only.
 struct WINDOWPLACEMENT
@@ -114,6 +114,8 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
+    // For SetWindowPos: first among the siblings (the bottom of Qt's stack).
+    static const CWnd wndBottom;
 
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -173,8 +175,11 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     // Positions are in the parent's client coordinates, or the screen's for a top-level window.
+    // These three send WM_WINDOWPOSCHANGING first and apply the place and size it leaves.
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    // pWndInsertAfter: null raises the window (last in GW_HWNDNEXT order), &wndBottom makes it
+    // the first, a sibling takes it right after itself.
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     // In screen coordinates.
     void GetWindowRect(LPRECT lpRect) const;
@@ -284,6 +289,8 @@ protected:
     void OnMove(int x, int y);
     void OnTimer(UINT_PTR nIDEvent);
     void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
@@ -377,6 +384,21 @@ BOOL DispatchQueuedMessage(const MSG& msg);
 #define ON_WM_PAINT()                                                                                        \
     {                                                                                                        \
         WM_PAINT, 0, 0, 0, ZOLT_MAP_HANDLER(pThis->OnPaint(); return 0;)                                     \
+    }                                                                                                        \
+    ,
+// Needs platform/ui/DC.h where it is used.
+#define ON_WM_ERASEBKGND()                                                                                   \
+    {                                                                                                        \
+        WM_ERASEBKGND, 0, 0, 0,                                                                              \
+            ZOLT_MAP_HANDLER(return static_cast<LRESULT>(pThis->OnEraseBkgnd(                                \
+                CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))));)                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_WINDOWPOSCHANGING()                                                                            \
+    {                                                                                                        \
+        WM_WINDOWPOSCHANGING, 0, 0, 0,                                                                       \
+            ZOLT_MAP_HANDLER(pThis->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam));          \
+                             return 0;)                                                                      \
     }                                                                                                        \
     ,
 #define ON_WM_SHOWWINDOW()                                                                                   \
@@ -478,6 +500,15 @@ BOOL DispatchQueuedMessage(const MSG& msg);
     {                                                                                                        \
         WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), 0, 0,                                   \
             ZOLT_MAP_HANDLER((pThis->*(memberFxn))(); return 0;)                                             \
+    }                                                                                                        \
+    ,
+// The control's own answer to its parent's WM_CTLCOLOR* message about it; a null brush leaves
+// the question to the layer: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor). Needs platform/ui/DC.h.
+#define ON_WM_CTLCOLOR_REFLECT()                                                                             \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                              \
+            ZOLT_MAP_HANDLER(return reinterpret_cast<LRESULT>(pThis->CtlColor(                               \
+                CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)), call.uMessage - WM_CTLCOLORMSGBOX));)   \
     }                                                                                                        \
     ,
 // The scroll bar's own handling of its WM_HSCROLL: void HScroll(UINT nSBCode, UINT nPos)

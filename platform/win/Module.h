@@ -3,6 +3,16 @@
 #include "platform/win/Types.h"
 
 using HMODULE = HANDLE;
+// The program is its only module: its instance and resource handles are null.
+using HINSTANCE = HMODULE;
+inline HINSTANCE AfxGetInstanceHandle()
+{
+    return nullptr;
+}
+inline HINSTANCE AfxGetResourceHandle()
+{
+    return nullptr;
+}
 
 // The full path of the running executable for a null module (the only module there is here);
 // other modules fail. A buffer too small gets the path cut to size - 1 characters and the result

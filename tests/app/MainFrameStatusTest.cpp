@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "acquisition/GlobalAccessors.h"
 #include "app/DialogMessages.h"
 #include "app/Dump.h"
 #include "app/MainFrame.h"
@@ -13,6 +15,7 @@
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "controls/CollapsiblePanel.h"
 #include "controls/CustomRichEditCtrl.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
@@ -22,7 +25,12 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"
+#include "process/TestProcess.h"
+#include "remote/RemoteControlCommandInfo.h"
+#include "remote/RemoteControlResponse.h"
+#include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +61,41 @@ protected:
         return m_check.Create("Scan", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 110, 30), this,
                               CHECK_ID) &&
                m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 150, 100), this, TAB_ID);
+    }
+};
+
+constexpr UINT GROUP_ID = IDR_STM;
+constexpr UINT INSIDE_ID = IDR_CITM;
+constexpr UINT BELOW_ID = IDR_BROWSER;
+// The group box is 100 high with an 18-pixel plain header, so its body is 82.
+constexpr int PANEL_BODY_HEIGHT = 82;
+
+// A bar with a collapsible group: a button inside it and one below it. It executes the remote
+// commands it is given, answering now or, when told so, later.
+class CPanelBar : public CZoltDialogBar
+{
+public:
+    CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override
+    {
+        m_arrCommandIds.push_back(pCommand ? pCommand->GetCommandId() : -1);
+        return m_bAnswerLater ? nullptr : CZoltDialogBar::OnRemoteCommand(pCommand);
+    }
+
+    CButton m_group;
+    CButton m_inside;
+    CButton m_below;
+    std::vector<int> m_arrCommandIds;
+    bool m_bAnswerLater = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        m_sizeDefault = CSize(300, 200);
+        return m_group.Create("Settings", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 10, 290, 110), this,
+                              GROUP_ID) &&
+               m_inside.Create("Inside", WS_CHILD | WS_VISIBLE, CRect(20, 40, 200, 60), this, INSIDE_ID) &&
+               m_below.Create("Below", WS_CHILD | WS_VISIBLE, CRect(20, 150, 100, 170), this, BELOW_ID) &&
+               AddPanel(GROUP_ID, true, false);
     }
 };
 
@@ -269,5 +312,137 @@ TEST_F(MainFrameStatusTest, ABarLogsItsCommandsAndIsDraggedByEmptySpaceAndTabsOn
     EXPECT_FALSE(pBar->IsWindowVisible());
     pBar->ShowBar(TRUE, true);
     EXPECT_FALSE(pBar->IsHiddenByUser());
+    pBar->DestroyWindow();
+}
+
+TEST_F(MainFrameStatusTest, AProcessRunForTheFrameShowsItsProgressUntilItHasFinished)
+{
+    CCountedGraph input;
+    HANDLE hStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hMayGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CTestProcess process(4, 1.0);
+    process.m_onStep = [&](CGraphProcessContextInterface*, int i)
+    {
+        if (i == 0)
+        {
+            SetEvent(hStarted);
+            WaitForSingleObject(hMayGo, TEST_BOUND_MS);
+        }
+    };
+    CMainFrame* pFrame = m_pFrame;
+    process.RunThread(&input, pFrame);
+    ASSERT_EQ(WaitForSingleObject(hStarted, TEST_BOUND_MS), WAIT_OBJECT_0);
+    ASSERT_TRUE(Until([pFrame] { return pFrame->GetProgressBar() != nullptr; }));
+    const HWND hBar = pFrame->GetProgressBar()->GetProgressWnd();
+    EXPECT_EQ(::SendMessage(hBar, PBM_GETRANGE, FALSE, 0), 4);
+    EXPECT_EQ(pFrame->GetStatusText(0), "Processing...");
+
+    SetEvent(hMayGo);
+    ASSERT_TRUE(WaitForRunEnd(&process));
+    EXPECT_TRUE(Until([pFrame] { return pFrame->GetProgressBar() == nullptr; }));
+    EXPECT_FALSE(IsWindow(hBar));
+    // The run's context is still its process's, with the output to take.
+    CGraph* pOutput = nullptr;
+    EXPECT_EQ(process.TakeResult(&pOutput), GRAPH_PROCESS_RESULT_OK);
+    ASSERT_NE(pOutput, nullptr);
+    EXPECT_EQ(pOutput->GetTitle(), input.GetTitle() + " out");
+    delete pOutput;
+    EXPECT_TRUE(process.StopAndRelease());
+    // A started notice of a run released meanwhile shows no bar.
+    pFrame->SendMessage(WM_GRAPH_PROCESS, GRAPH_PROCESS_NOTIFY_STARTED, 0x7FFFFFFF);
+    EXPECT_EQ(pFrame->GetProgressBar(), nullptr);
+    CloseHandle(hStarted);
+    CloseHandle(hMayGo);
+}
+
+TEST(RemoteControlResponse, TheTextJoinsTagStatusAndPayload)
+{
+    const struct
+    {
+        const char* pszTag;
+        int iStatus;
+        const char* pszPayload;
+        const char* pszText;
+    } cases[] = {
+        {"", 0, "", "Ok."},
+        {"{3}", 1, "", "{3} Bad syntax."},
+        {"{17}", 0, "\"Zolt 1.0\"", "{17} Ok. \"Zolt 1.0\""},
+        {"", 3, "", "Internal error."},
+        {"{5}", 8, "", "{5} Incorrect lithography code."},
+        {"{5}", 9, "", "{5} "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CRemoteControlResponse(c.pszTag, c.iStatus, c.pszPayload).GetText(), c.pszText)
+            << c.iStatus;
+}
+
+TEST_F(MainFrameStatusTest, RemoteCommandsRunOnlyAsTheServersPendingCommandAndTheBaseAnswersInternalError)
+{
+    CRemotelyControlledUI base(nullptr);
+    CRemoteControlCommandInfo command(12, "{7}");
+    const std::unique_ptr<CRemoteControlResponse> pAnswer(base.OnRemoteCommand(&command));
+    ASSERT_NE(pAnswer, nullptr);
+    EXPECT_EQ(pAnswer->GetStatus(), REMOTE_RESPONSE_INTERNAL_ERROR);
+    EXPECT_EQ(pAnswer->GetText(), "{7} Internal error.");
+
+    auto pBar = std::make_unique<CPanelBar>();
+    ASSERT_TRUE(pBar->Create(m_pFrame, 0, WS_VISIBLE | CBRS_TOP, BAR_ID));
+    // Without a commands server, and without a pending command, the message does nothing.
+    EXPECT_EQ(pBar->SendMessage(WM_REMOTE_EXECUTE_COMMAND), 0);
+    CRemoteControlThreadCommands server;
+    SetRemoteControlThreadCommands(&server);
+    EXPECT_EQ(pBar->SendMessage(WM_REMOTE_EXECUTE_COMMAND), 0);
+    EXPECT_TRUE(pBar->m_arrCommandIds.empty());
+
+    server.SetPendingCommand(new CRemoteControlCommandInfo(5, "{1}"));
+    EXPECT_EQ(pBar->SendMessage(WM_REMOTE_EXECUTE_COMMAND), 0);
+    EXPECT_EQ(pBar->m_arrCommandIds, std::vector<int>{5});
+    EXPECT_FALSE(server.HasPendingCommand()) << "answered at once";
+
+    // A bar that answers later leaves the command pending.
+    pBar->m_bAnswerLater = true;
+    server.SetPendingCommand(new CRemoteControlCommandInfo(6, ""));
+    pBar->SendMessage(WM_REMOTE_EXECUTE_COMMAND);
+    EXPECT_TRUE(server.HasPendingCommand());
+    server.SubmitResponse(nullptr);
+    EXPECT_FALSE(server.HasPendingCommand());
+
+    // The frame knows no command: its base answer goes out.
+    server.SetPendingCommand(new CRemoteControlCommandInfo(7, "{2}"));
+    EXPECT_EQ(m_pFrame->SendMessage(WM_REMOTE_EXECUTE_COMMAND), 0);
+    EXPECT_FALSE(server.HasPendingCommand());
+    SetRemoteControlThreadCommands(nullptr);
+    pBar->DestroyWindow();
+}
+
+TEST_F(MainFrameStatusTest, APanelOfADockedBarFoldsAndUnfoldsOnAClickOnItsHeader)
+{
+    auto pBar = std::make_unique<CPanelBar>();
+    ASSERT_TRUE(pBar->Create(m_pFrame, 0, WS_VISIBLE | CBRS_TOP, BAR_ID));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pBar.get());
+    CPanelBar* pRaw = pBar.get();
+    for (int i = 0; i < 50 && !pRaw->IsLayoutDone(); ++i)
+    {
+        pRaw->Invalidate(TRUE);
+        PumpNextMessages(100);
+    }
+    ASSERT_TRUE(pRaw->IsLayoutDone());
+    const int iBelowTop = GetRectInParent(&pRaw->m_below).top;
+    const RECT header = pRaw->FindPanel(GROUP_ID)->GetHeaderRect();
+    ASSERT_LT(header.left, header.right);
+    const LPARAM lParamHeader =
+        MAKELPARAM((header.left + header.right) / 2, (header.top + header.bottom) / 2);
+
+    pRaw->SendMessage(WM_LBUTTONUP, 0, lParamHeader);
+    EXPECT_FALSE(pRaw->IsPanelExpanded(GROUP_ID));
+    EXPECT_FALSE(pRaw->m_inside.IsWindowVisible());
+    EXPECT_EQ(GetRectInParent(&pRaw->m_below).top, iBelowTop - PANEL_BODY_HEIGHT);
+
+    pRaw->SendMessage(WM_LBUTTONUP, 0, lParamHeader);
+    EXPECT_TRUE(pRaw->IsPanelExpanded(GROUP_ID));
+    EXPECT_TRUE(pRaw->m_inside.IsWindowVisible());
+    EXPECT_EQ(GetRectInParent(&pRaw->m_below).top, iBelowTop);
     pBar->DestroyWindow();
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/ShellOpenEndpoint.h"
@@ -305,3 +306,76 @@ TEST(OpenErrorTexts, EveryResultCodeHasItsMessage)
     EXPECT_EQ(CZoltApp::GetOpenErrorText(12, "x"), "");
 }
 } // namespace
+
+namespace
+{
+struct MenuItem_t
+{
+    UINT nID;
+    CString strText;
+    bool bGrayed;
+};
+
+// The File menu of the menu bar the frame shows now, as it looks once it has been opened.
+std::vector<MenuItem_t> OpenFileMenu(CMainFrame* pFrame)
+{
+    std::vector<MenuItem_t> items;
+    CMenu* pBar = pFrame->GetMenu();
+    CMenu* pFile = pBar ? pBar->GetSubMenu(0) : nullptr;
+    if (!pFile)
+        return items;
+    pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pFile->GetSafeHmenu()), 0);
+    for (int i = 0; i < pFile->GetMenuItemCount(); ++i)
+    {
+        CString strText;
+        pFile->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+        const UINT nState = pFile->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+        items.push_back({pFile->GetMenuItemID(i), strText, (nState & MF_GRAYED) != 0});
+    }
+    return items;
+}
+
+std::vector<MenuItem_t> RecentItems(const std::vector<MenuItem_t>& items)
+{
+    std::vector<MenuItem_t> recent;
+    for (const MenuItem_t& item : items)
+        if (item.nID >= ID_FILE_MRU_FILE1 && item.nID <= ID_FILE_MRU_LAST)
+            recent.push_back(item);
+    return recent;
+}
+} // namespace
+
+TEST_F(OpenDocumentsTest, TheFileMenuListsTheRecentFilesAndOpensTheOneChosen)
+{
+    CMainFrame* pFrame = m_pApp->GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    std::vector<MenuItem_t> recent = RecentItems(OpenFileMenu(pFrame));
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].strText, "Recent File");
+    EXPECT_TRUE(recent[0].bGrayed);
+
+    const std::string first = WriteImage(Data() / "first.stp");
+    const std::string second = WriteImage(Data() / "R&D.stp");
+    ASSERT_NE(m_pApp->OpenDocumentFile(first.c_str()), nullptr);
+    ASSERT_NE(m_pApp->OpenDocumentFile(second.c_str()), nullptr);
+    // Opened a second time, the menu shows each file once, newest first; the image windows'
+    // menu is the one shown now.
+    OpenFileMenu(pFrame);
+    const std::vector<MenuItem_t> items = OpenFileMenu(pFrame);
+    recent = RecentItems(items);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].nID, ID_FILE_MRU_FILE1);
+    EXPECT_EQ(recent[0].strText, CString("&1 ") + (Data() / "R&&D.stp").string().c_str());
+    EXPECT_EQ(recent[1].nID, ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(recent[1].strText, CString("&2 ") + first.c_str());
+    EXPECT_FALSE(recent[0].bGrayed);
+    EXPECT_FALSE(recent[1].bGrayed);
+    EXPECT_EQ(items.back().nID, ID_APP_EXIT);
+
+    // Choosing the second entry opens that file, which moves to the front.
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+    EXPECT_EQ(ImageDocuments().size(), 3u);
+    recent = RecentItems(OpenFileMenu(pFrame));
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].strText, CString("&1 ") + first.c_str());
+}

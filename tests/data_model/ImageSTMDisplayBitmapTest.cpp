@@ -75,12 +75,13 @@ protected:
     CTemporaryFolder m_folder;
     std::unique_ptr<CIniFile> m_pSettings;
 };
-} // namespace
 
-static void PrintTo(const Pixel_t& pixel, std::ostream* pStream)
+// Found by argument lookup, so failures show pixels as colours.
+void PrintTo(const Pixel_t& pixel, std::ostream* pStream)
 {
     *pStream << "(b " << pixel.blue << ", g " << pixel.green << ", r " << pixel.red << ")";
 }
+} // namespace
 
 TEST_F(DisplayBitmapTest, GreyRampGivesTheEndsAndTheMiddleWithColumnZeroOnTheRight)
 {

@@ -38,3 +38,35 @@ TEST(MenuHelpersTest, OnlyASubmenuHoldingTheCommandItselfIsFoundAndRemoved)
     EXPECT_EQ(0, FindSubMenuOfCommand(&menu, ID_SECOND));
     menu.DestroyMenu();
 }
+
+TEST(MenuHelpersTest, AnItemIsRemovedFromTheSubmenuFoundByItsTextOnly)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    BCMenu menu;
+    ASSERT_TRUE(menu.LoadMenuIndirect({
+        {"&File", 0, MF_POPUP, {{"Open", ID_FIRST}, {"&Recent", 0, MF_POPUP, {{"Deep", ID_DEEP}}}}},
+        {"&View", 0, MF_POPUP, {{"First", ID_FIRST}, {"Second", ID_SECOND}, {"First again", ID_FIRST}}},
+    }));
+    BCMenu* pView = menu.GetSubBCMenu("&View");
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(menu.GetSubBCMenu("&View"), pView);
+    // Deeper submenus are found too; the text must match exactly.
+    ASSERT_NE(menu.GetSubBCMenu("&Recent"), nullptr);
+    EXPECT_EQ(menu.GetSubBCMenu("&Recent")->GetMenuItemID(0), ID_DEEP);
+    EXPECT_EQ(menu.GetSubBCMenu("View"), nullptr);
+    EXPECT_EQ(menu.GetSubBCMenu(nullptr), nullptr);
+
+    // Only the first item with the command goes, and only from the submenu named.
+    RemoveMenuItemFromSubMenu(&menu, "&View", ID_FIRST);
+    ASSERT_EQ(pView->GetMenuItemCount(), 2);
+    EXPECT_EQ(pView->GetMenuItemID(0), ID_SECOND);
+    EXPECT_EQ(pView->GetMenuItemID(1), ID_FIRST);
+    EXPECT_EQ(menu.GetSubBCMenu("&File")->GetMenuItemID(0), ID_FIRST);
+
+    // A missing submenu or item changes nothing.
+    RemoveMenuItemFromSubMenu(&menu, "&Edit", ID_SECOND);
+    RemoveMenuItemFromSubMenu(&menu, "&View", ID_DEEP);
+    RemoveMenuItemFromSubMenu(nullptr, "&View", ID_SECOND);
+    EXPECT_EQ(pView->GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetSubBCMenu("&File")->GetMenuItemCount(), 2);
+}

@@ -1,0 +1,285 @@
+#include "platform/ui/Cursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/Logger.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/IconData.h"
+
+namespace
+{
+constexpr DWORD AF_ICON = 0x0001;
+constexpr DWORD ANI_HEADER_SIZE = 36;
+constexpr DWORD CHUNK_HEADER_SIZE = 8;
+// Bounds against a damaged header that promises more than any cursor has.
+constexpr DWORD MAX_ANIMATED_FRAMES = 1024;
+constexpr DWORD MAX_ANIMATED_STEPS = 4096;
+constexpr DWORD JIFFIES_PER_SECOND = 60;
+
+DWORD ReadDword(const BYTE* pBytes)
+{
+    return static_cast<DWORD>(pBytes[0]) | (static_cast<DWORD>(pBytes[1]) << 8) |
+           (static_cast<DWORD>(pBytes[2]) << 16) | (static_cast<DWORD>(pBytes[3]) << 24);
+}
+
+bool IsChunk(const BYTE* pBytes, const char* pszId)
+{
+    return std::memcmp(pBytes, pszId, 4) == 0;
+}
+
+struct Chunk_t
+{
+    const BYTE* pData;
+    DWORD dwSize;
+};
+
+// The "icon" chunks of a "fram" list; FALSE when a chunk runs past the list.
+BOOL ReadFrameList(const BYTE* pList, DWORD dwSize, std::vector<Chunk_t>& arrFrames)
+{
+    DWORD dwPos = 4;
+    while (dwSize - dwPos >= CHUNK_HEADER_SIZE)
+    {
+        const BYTE* pChunk = pList + dwPos;
+        const DWORD dwChunkSize = ReadDword(pChunk + 4);
+        dwPos += CHUNK_HEADER_SIZE;
+        if (dwChunkSize > dwSize - dwPos)
+            return FALSE;
+        if (IsChunk(pChunk, "icon"))
+        {
+            if (arrFrames.size() >= MAX_ANIMATED_FRAMES)
+                return FALSE;
+            arrFrames.push_back({pList + dwPos, dwChunkSize});
+        }
+        dwPos += dwChunkSize;
+        if (dwChunkSize & 1)
+            dwPos += dwPos < dwSize ? 1 : 0;
+    }
+    return dwPos == dwSize ? TRUE : FALSE;
+}
+
+BOOL ReadDwords(const BYTE* pData, DWORD dwSize, std::vector<DWORD>& arrValues)
+{
+    if (dwSize % 4 != 0 || dwSize / 4 > MAX_ANIMATED_STEPS)
+        return FALSE;
+    for (DWORD i = 0; i < dwSize; i += 4)
+        arrValues.push_back(ReadDword(pData + i));
+    return TRUE;
+}
+
+struct CursorState_t
+{
+    HCURSOR hShown = nullptr;
+    // Until the first SetCursor the windows show their own cursors, as after the arrow.
+    bool bSet = false;
+    bool bOverride = false;
+    size_t nStep = 0;
+    QTimer* pTimer = nullptr;
+};
+
+// GUI thread only.
+CursorState_t g_cursorState;
+
+HCURSOR SystemCursor(int iShape)
+{
+    // Made once and never destroyed; the GUI thread is the only one that makes them.
+    static HICON__* s_pArrow = nullptr;
+    static HICON__* s_pWait = nullptr;
+    HICON__*& pCursor = iShape == Qt::WaitCursor ? s_pWait : s_pArrow;
+    if (!pCursor)
+    {
+        auto* pNew = new (std::nothrow) HICON__;
+        if (!pNew)
+            return nullptr;
+        pNew->bCursor = true;
+        pNew->bShared = true;
+        pNew->iQtShape = iShape;
+        pCursor = RegisterIcon(pNew);
+    }
+    return pCursor;
+}
+
+QCursor MakeQCursor(const HICON__* pCursor, size_t nStep)
+{
+    if (pCursor->iQtShape >= 0)
+        return QCursor(static_cast<Qt::CursorShape>(pCursor->iQtShape));
+    const size_t nFrame =
+        pCursor->arrStepFrames.empty() ? 0 : static_cast<size_t>(pCursor->arrStepFrames[nStep]);
+    const HICON__::Frame_t& frame = pCursor->arrFrames[nFrame];
+    return QCursor(QPixmap::fromImage(frame.image), frame.ptHotSpot.x, frame.ptHotSpot.y);
+}
+
+void ShowCursorStep()
+{
+    CursorState_t& state = g_cursorState;
+    HICON__* pCursor = LookUpIcon(state.hShown);
+    if (!pCursor || (pCursor->iQtShape < 0 && pCursor->arrFrames.empty()))
+    {
+        state.pTimer->stop();
+        return;
+    }
+    const QCursor cursor = MakeQCursor(pCursor, state.nStep);
+    if (state.bOverride)
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+    state.bOverride = true;
+    if (pCursor->arrStepFrames.size() > 1)
+        state.pTimer->start(static_cast<int>(pCursor->arrStepMilliseconds[state.nStep]));
+    else
+        state.pTimer->stop();
+}
+
+void NextCursorStep()
+{
+    const HICON__* pCursor = LookUpIcon(g_cursorState.hShown);
+    if (!pCursor || pCursor->arrStepFrames.empty())
+    {
+        g_cursorState.pTimer->stop();
+        return;
+    }
+    g_cursorState.nStep = (g_cursorState.nStep + 1) % pCursor->arrStepFrames.size();
+    ShowCursorStep();
+}
+} // namespace
+
+BOOL DecodeAnimatedCursor(const BYTE* pBytes, DWORD dwSize, HICON__& icon)
+{
+    if (!pBytes || dwSize < 12 || !IsChunk(pBytes, "RIFF") || !IsChunk(pBytes + 8, "ACON"))
+        return FALSE;
+    const DWORD dwRiffSize = ReadDword(pBytes + 4);
+    if (dwRiffSize < 4 || dwRiffSize > dwSize - 8)
+        return FALSE;
+    const DWORD dwEnd = 8 + dwRiffSize;
+    bool bHeader = false;
+    DWORD dwFrames = 0;
+    DWORD dwSteps = 0;
+    DWORD dwRate = 0;
+    DWORD dwFlags = 0;
+    std::vector<DWORD> arrRates;
+    std::vector<DWORD> arrSequence;
+    std::vector<Chunk_t> arrFrames;
+    DWORD dwPos = 12;
+    while (dwEnd - dwPos >= CHUNK_HEADER_SIZE)
+    {
+        const BYTE* pChunk = pBytes + dwPos;
+        const DWORD dwChunkSize = ReadDword(pChunk + 4);
+        dwPos += CHUNK_HEADER_SIZE;
+        if (dwChunkSize > dwEnd - dwPos)
+            return FALSE;
+        const BYTE* pData = pBytes + dwPos;
+        if (IsChunk(pChunk, "anih"))
+        {
+            if (dwChunkSize < ANI_HEADER_SIZE || ReadDword(pData) < ANI_HEADER_SIZE)
+                return FALSE;
+            bHeader = true;
+            dwFrames = ReadDword(pData + 4);
+            dwSteps = ReadDword(pData + 8);
+            dwRate = ReadDword(pData + 28);
+            dwFlags = ReadDword(pData + 32);
+        }
+        else if (IsChunk(pChunk, "rate"))
+        {
+            if (!ReadDwords(pData, dwChunkSize, arrRates))
+                return FALSE;
+        }
+        else if (IsChunk(pChunk, "seq "))
+        {
+            if (!ReadDwords(pData, dwChunkSize, arrSequence))
+                return FALSE;
+        }
+        else if (IsChunk(pChunk, "LIST") && dwChunkSize >= 4 && IsChunk(pData, "fram"))
+        {
+            if (!ReadFrameList(pData, dwChunkSize, arrFrames))
+                return FALSE;
+        }
+        dwPos += dwChunkSize;
+        if ((dwChunkSize & 1) && dwPos < dwEnd)
+            ++dwPos;
+    }
+    // Raw frames (without AF_ICON) are not built.
+    if (!bHeader || !(dwFlags & AF_ICON) || dwFrames == 0 || dwFrames != arrFrames.size())
+        return FALSE;
+    if (dwSteps == 0)
+        dwSteps = dwFrames;
+    if (dwSteps > MAX_ANIMATED_STEPS || (!arrSequence.empty() && arrSequence.size() != dwSteps) ||
+        (arrSequence.empty() && dwSteps != dwFrames) || (!arrRates.empty() && arrRates.size() != dwSteps))
+        return FALSE;
+    for (const Chunk_t& chunk : arrFrames)
+    {
+        HICON__::Frame_t frame{QImage(), POINT{0, 0}};
+        if (!DecodeIconFile(chunk.pData, chunk.dwSize, 0, 0, frame))
+            return FALSE;
+        icon.arrFrames.push_back(frame);
+    }
+    for (DWORD dwStep = 0; dwStep < dwSteps; ++dwStep)
+    {
+        const DWORD dwFrame = arrSequence.empty() ? dwStep : arrSequence[dwStep];
+        if (dwFrame >= dwFrames)
+            return FALSE;
+        // A rate of 0 would spin the timer: a step shows for one jiffy at least.
+        const DWORD dwJiffies = std::max<DWORD>(
+            1, std::min<DWORD>(arrRates.empty() ? dwRate : arrRates[dwStep], JIFFIES_PER_SECOND * 60));
+        icon.arrStepFrames.push_back(static_cast<int>(dwFrame));
+        icon.arrStepMilliseconds.push_back(dwJiffies * 1000 / JIFFIES_PER_SECOND);
+    }
+    return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
+{
+    if (!hInstance && lpCursorName == IDC_ARROW)
+        return SystemCursor(Qt::ArrowCursor);
+    if (!hInstance && lpCursorName == IDC_WAIT)
+        return SystemCursor(Qt::WaitCursor);
+    LogMessage("[LoadCursor] Only the system arrow and wait cursors are known");
+    return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    CursorState_t& state = g_cursorState;
+    if (!IsGuiThread())
+        return state.hShown;
+    const HCURSOR hArrow = SystemCursor(Qt::ArrowCursor);
+    const HCURSOR hPrevious = state.bSet ? state.hShown : hArrow;
+    if (!state.pTimer)
+    {
+        state.pTimer = new QTimer;
+        state.pTimer->setSingleShot(true);
+        QObject::connect(state.pTimer, &QTimer::timeout, state.pTimer, [] { NextCursorStep(); });
+    }
+    state.hShown = hCursor;
+    state.bSet = true;
+    state.nStep = 0;
+    if (hCursor == hArrow)
+    {
+        state.pTimer->stop();
+        if (state.bOverride)
+            QGuiApplication::restoreOverrideCursor();
+        state.bOverride = false;
+    }
+    else if (!hCursor)
+    {
+        state.pTimer->stop();
+        const QCursor blank(Qt::BlankCursor);
+        if (state.bOverride)
+            QGuiApplication::changeOverrideCursor(blank);
+        else
+            QGuiApplication::setOverrideCursor(blank);
+        state.bOverride = true;
+    }
+    else
+        ShowCursorStep();
+    return hPrevious;
+}
+
+HCURSOR GetCursor()
+{
+    return g_cursorState.bSet ? g_cursorState.hShown : SystemCursor(Qt::ArrowCursor);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// The program's string table, in place of string resources: texts by id, Windows-1252. A
+// command's text is its status-bar prompt, then after a line break its short name.
+// Registers (or replaces) the text of the id; FALSE for id 0.
+BOOL RegisterStringResource(UINT nID, const CString& strText);
+// Copies at most nMaxBuf - 1 characters of the id's text and a terminating zero into the buffer;
+// the number of characters copied, 0 when the id has no text (the buffer then holds "").
+int AfxLoadString(UINT nID, LPSTR lpszBuf, UINT nMaxBuf);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/win/String.h"
+
+// One command of a remote-control client as a window executes it: its command id and the tag the
+// client gave it ("{17}", or empty), which the answer repeats. The commands server owns it.
+class CRemoteControlCommandInfo
+{
+public:
+    CRemoteControlCommandInfo(int iCommandId, const CString& strTag)
+        : m_iCommandId(iCommandId), m_strTag(strTag)
+    {
+    }
+    virtual ~CRemoteControlCommandInfo() = default;
+
+    int GetCommandId() const { return m_iCommandId; }
+    const CString& GetTag() const { return m_strTag; }
+
+protected:
+    int m_iCommandId;
+    CString m_strTag;
+};

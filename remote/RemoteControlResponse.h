@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/win/String.h"
+
+// The status codes of the answers to remote commands.
+enum RemoteResponseCode_t
+{
+    REMOTE_RESPONSE_OK = 0,
+    REMOTE_RESPONSE_BAD_SYNTAX = 1,
+    REMOTE_RESPONSE_INVALID_VALUE = 2,
+    REMOTE_RESPONSE_INTERNAL_ERROR = 3,
+    REMOTE_RESPONSE_UNKNOWN_COMMAND = 4,
+    REMOTE_RESPONSE_NOT_COMPLETED = 5,
+    REMOTE_RESPONSE_NOT_AVAILABLE_NOW = 6,
+    REMOTE_RESPONSE_PARAMETER_NOT_AVAILABLE = 7,
+    REMOTE_RESPONSE_INCORRECT_LITHO_CODE = 8
+};
+
+// The answer to one remote command: "<tag> <status text> <payload>", the tag and the payload with
+// their blanks left out when empty ("{3} Internal error.").
+class CRemoteControlResponse
+{
+public:
+    CRemoteControlResponse(const CString& strTag, int iStatus, const CString& strPayload);
+    virtual ~CRemoteControlResponse() = default;
+
+    const CString& GetText() const { return m_strText; }
+    int GetStatus() const { return m_iStatus; }
+    // Empty for a code outside the table.
+    static CString GetStatusText(int iStatus);
+
+protected:
+    int m_iStatus;
+    CString m_strText;
+};
