@@ -46,9 +46,7 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
-        fs::create_directories(Ini());
-        for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_RESOURCES_DIR) / "Ini"))
-            fs::copy_file(entry.path(), Ini() / entry.path().filename());
+        CopyShippedIni(m_folder.Path());
         fs::create_directories(Data());
         SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
         SetMessageBoxTestHook(
@@ -57,13 +55,7 @@ protected:
                 m_arrBoxes.push_back(params.strText);
                 return params.strText == CONTINUE_QUESTION ? m_iContinueAnswer : IDOK;
             });
-        m_options.strProgramFolder = m_folder.Path().string().c_str();
-        m_options.dwSplashMinimumMs = 0;
-        m_options.strShellOpenName = UniqueName("open-test");
-        m_options.strShellOpenName.Replace(' ', '-');
-        m_options.strRegistryMutexName = UniqueName("Open Test Registry Lock");
-        m_options.strRegistryName = UniqueName("OpenTestRegistry");
-        m_options.strOldRegistryName = UniqueName("OpenTestRegistryOld");
+        m_options = TestStartupOptions(m_folder.Path(), "OpenTest");
         m_pApp = std::make_unique<CZoltApp>();
         m_pApp->SetStartupOptions(m_options);
         ASSERT_TRUE(m_pApp->InitInstance());
@@ -82,7 +74,6 @@ protected:
         GuiTest::TearDown();
     }
 
-    fs::path Ini() const { return m_folder.Path() / "Ini"; }
     fs::path Data() const { return m_folder.Path() / "Data"; }
 
     // A native image file of rows x columns with a ramp of values.

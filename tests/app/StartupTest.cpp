@@ -90,9 +90,7 @@ struct ProgramFolder_t
 
     ProgramFolder_t()
     {
-        fs::create_directories(Ini());
-        for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_RESOURCES_DIR) / "Ini"))
-            fs::copy_file(entry.path(), Ini() / entry.path().filename());
+        CopyShippedIni(folder.Path());
         fs::create_directories(Dumps());
     }
     fs::path Ini() const { return folder.Path() / "Ini"; }
@@ -100,15 +98,7 @@ struct ProgramFolder_t
 
     static ZoltStartupOptions_t Options(const fs::path& programFolder, const CString& strSuffix)
     {
-        ZoltStartupOptions_t options;
-        options.strProgramFolder = programFolder.string().c_str();
-        options.dwSplashMinimumMs = 0;
-        options.strShellOpenName = UniqueName("shell-open-test") + strSuffix;
-        options.strShellOpenName.Replace(' ', '-');
-        options.strRegistryMutexName = UniqueName("Startup Registry Lock") + strSuffix;
-        options.strRegistryName = UniqueName("StartupRegistry") + strSuffix;
-        options.strOldRegistryName = UniqueName("StartupRegistryOld") + strSuffix;
-        return options;
+        return TestStartupOptions(programFolder, CString("Startup") + strSuffix);
     }
 };
 

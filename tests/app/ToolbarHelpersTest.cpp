@@ -79,22 +79,12 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
-        fs::create_directories(m_folder.Path() / "Ini");
-        for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_RESOURCES_DIR) / "Ini"))
-            fs::copy_file(entry.path(), m_folder.Path() / "Ini" / entry.path().filename());
+        CopyShippedIni(m_folder.Path());
         fs::create_directories(m_folder.Path() / "dumps");
         CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
-        ZoltStartupOptions_t options;
-        options.strProgramFolder = m_folder.Path().string().c_str();
-        options.dwSplashMinimumMs = 0;
-        options.strShellOpenName = UniqueName("toolbar-test");
-        options.strShellOpenName.Replace(' ', '-');
-        options.strRegistryMutexName = UniqueName("Toolbar Registry Lock");
-        options.strRegistryName = UniqueName("ToolbarRegistry");
-        options.strOldRegistryName = UniqueName("ToolbarRegistryOld");
         m_pApp = std::make_unique<CZoltApp>();
-        m_pApp->SetStartupOptions(options);
+        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "Toolbar"));
         ASSERT_TRUE(m_pApp->InitInstance());
         PumpPendingMessages();
         m_pFrame = m_pApp->GetMainFrame();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/ZoltApp.h"
@@ -45,4 +46,30 @@ inline CString UniqueName(const char* base)
     CString name;
     name.Format("%s %u", base, static_cast<unsigned>(GetCurrentProcessId()));
     return name;
+}
+
+// A program folder's Ini folder holding the shipped defaults.
+inline void CopyShippedIni(const std::filesystem::path& programFolder)
+{
+    const std::filesystem::path ini = programFolder / "Ini";
+    std::filesystem::create_directories(ini);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini"))
+        std::filesystem::copy_file(entry.path(), ini / entry.path().filename());
+}
+
+// Start-up in the program folder without the splash's wait, under names that only the instances
+// of this test share.
+inline ZoltStartupOptions_t TestStartupOptions(const std::filesystem::path& programFolder,
+                                               const CString& strName)
+{
+    ZoltStartupOptions_t options;
+    options.strProgramFolder = programFolder.string().c_str();
+    options.dwSplashMinimumMs = 0;
+    options.strShellOpenName = UniqueName(strName + "-shell-open");
+    options.strShellOpenName.Replace(' ', '-');
+    options.strRegistryMutexName = UniqueName(strName + " Registry Lock");
+    options.strRegistryName = UniqueName(strName + "Registry");
+    options.strOldRegistryName = UniqueName(strName + "RegistryOld");
+    return options;
 }
