@@ -6,6 +6,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
 #include "foundation/CxImageCollection.h"
 #include "foundation/Logger.h"
 #include "platform/ui/ClientDC.h"
@@ -70,16 +71,6 @@ protected:
         CRect rect;
         pWnd->GetWindowRect(&rect);
         return CSize(rect.Width(), rect.Height());
-    }
-    static bool LogContains(const char* text)
-    {
-        CArray<CString> lines;
-        if (CLogger* pLogger = GetLogger())
-            pLogger->CopyLines(&lines);
-        for (const CString& line : lines)
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
     }
 
     std::unique_ptr<CZoltApp> m_pApp;

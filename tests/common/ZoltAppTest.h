@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ZoltApp.h"
+#include "common/LogLines.h"
 #include "foundation/Logger.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -21,21 +22,6 @@ protected:
         ASSERT_EQ(GetZoltApp(), m_pApp.get());
     }
     void TearDown() override { m_pApp.reset(); }
-
-    static CArray<CString> LogLines()
-    {
-        CArray<CString> lines;
-        if (CLogger* pLogger = GetLogger())
-            pLogger->CopyLines(&lines);
-        return lines;
-    }
-    static bool LogContains(const char* text)
-    {
-        for (const CString& line : LogLines())
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
-    }
 
     std::unique_ptr<CZoltApp> m_pApp;
 };

@@ -7,6 +7,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/Logger.h"
@@ -35,17 +36,6 @@ protected:
         COffscreenGLContext::SetFailCreationForTesting(false);
         m_pApp.reset();
         GuiTest::TearDown();
-    }
-
-    static bool LogContains(const char* text)
-    {
-        CArray<CString> lines;
-        if (CLogger* pLogger = GetLogger())
-            pLogger->CopyLines(&lines);
-        for (const CString& line : lines)
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
     }
 
     // An image of rows x columns whose value rises by slope per matrix column, drawn as a plain

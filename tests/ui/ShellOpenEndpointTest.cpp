@@ -19,6 +19,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/Logger.h"
 #include "platform/ui/GuiThread.h"
@@ -116,17 +117,6 @@ protected:
     {
         m_pApp.reset();
         GuiTest::TearDown();
-    }
-
-    static bool LogContains(const char* text)
-    {
-        CArray<CString> lines;
-        if (CLogger* pLogger = GetLogger())
-            pLogger->CopyLines(&lines);
-        for (const CString& line : lines)
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
     }
 
     std::unique_ptr<CZoltApp> m_pApp;

@@ -4,6 +4,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
@@ -63,16 +64,6 @@ protected:
             for (int x = 0; x < SIDE; ++x)
                 count += m_dc.GetPixel(x, y) != WHITE;
         return count;
-    }
-    static bool LogContains(const char* text)
-    {
-        CArray<CString> lines;
-        if (CLogger* pLogger = GetLogger())
-            pLogger->CopyLines(&lines);
-        for (const CString& line : lines)
-            if (line.Find(text) >= 0)
-                return true;
-        return false;
     }
 
     std::unique_ptr<CZoltApp> m_pApp;
