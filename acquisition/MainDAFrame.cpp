@@ -4,9 +4,9 @@
 
 #include "app/CrashHandling.h"
 #include "app/ZoltApp.h"
-#include "app/ZoltMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/win/Array.h"
 #include "resources/Resource.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ZoltMainFrame.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "shell/ZoltMainFrame.h"
 
 // The main frame of the acquisition face. Made at start-up and hidden until the user switches to
 // the face; it receives the offers to mail a state dump, whichever face is shown.

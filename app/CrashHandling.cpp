@@ -3,10 +3,10 @@
 #include <atomic>
 #include <new>
 
-#include "app/Dump.h"
 #include "app/EmergencyDump.h"
-#include "app/ExceptionState.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/ExceptionState.h"
 #include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/SystemHelpers.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/CrashHandling.h"
-#include "app/Dump.h"
-#include "app/DumpFile.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/SystemInformation.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FaultHandler.h"

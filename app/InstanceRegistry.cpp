@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Dump.h"
 #include "foundation/DateTime.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Processes.h"

@@ -5,12 +5,12 @@
 #include <new>
 #include <utility>
 
-#include "app/ProgramVersion.h"
 #include "app/ZoltApp.h"
-#include "app/ZoltMessages.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/ProgramVersion.h"
+#include "foundation/ZoltMessages.h"
 #include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/ZoltMainFrame.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "shell/ZoltMainFrame.h"
 
 // The main frame of the representation face, the face of data on disk: the application's main
 // window from start-up on. It counts the open windows of its face, and keeps the shell's open

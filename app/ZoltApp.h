@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommonApp.h"
 #include "app/InstanceRegistry.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "shell/CommonApp.h"
 
 class CCmdUI;
 class CCxImageCollection;

@@ -1,9 +1,9 @@
-#include "app/Dump.h"
-#include "app/ExceptionState.h"
-#include "app/ThreadManager.h"
 #include "app/ZoltApp.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/ExceptionState.h"
 #include "foundation/IniFile.h"
+#include "foundation/ThreadManager.h"
 
 void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
 {

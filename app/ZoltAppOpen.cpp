@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/ZoltMainFrame.h"
-#include "app/ZoltMultiDocTemplate.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
-#include "data/STMDoc.h"
 #include "files/GraphReader.h"
 #include "files/NativeImageFile.h"
 #include "foundation/IniFile.h"
@@ -32,7 +29,10 @@
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
+#include "shell/ZoltMainFrame.h"
+#include "shell/ZoltMultiDocTemplate.h"
 #include "view/ImageFrame.h"
+#include "view/STMDoc.h"
 #include "view/STMView.h"
 
 namespace

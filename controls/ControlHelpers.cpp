@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/DialogMessages.h"
 #include "controls/CollapsiblePanel.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Button.h"
@@ -13,6 +12,7 @@
 #include "platform/win/Rect.h"
 #include "platform/win/Resources.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "app/ZoltApp.h"
-#include "app/ZoltMainFrame.h"
 #include "controls/StatusBarInDialog.h"
 #include "platform/ui/Wnd.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "app/ZoltApp.h"
-#include "app/ZoltMainFrame.h"
-#include "app/ZoltMessages.h"
 #include "controls/DialogWithStatus.h"
 #include "controls/StatusBarInDialog.h"
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "app/ZoltApp.h"
-#include "app/ZoltMainFrame.h"
 #include "controls/ZoltStatusBar.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/SystemColors.h"
+#include "shell/ZoltMainFrame.h"
 
 CStatusBarInDialog::CStatusBarInDialog() = default;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/ParametersFile.h"
+#include "foundation/ParametersFile.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 

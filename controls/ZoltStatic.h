@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ZoltExtendedGUI.h"
 #include "platform/ui/Static.h"
+#include "shell/ZoltExtendedGUI.h"
 
 class CDC;
 

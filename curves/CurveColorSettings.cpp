@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "acquisition/GlobalAccessors.h"
-#include "files/ParametersFile.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/ParametersFile.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "acquisition/GlobalAccessors.h"
-#include "files/ParametersFile.h"
 #include "foundation/IniFile.h"
+#include "foundation/ParametersFile.h"
 
 namespace
 {

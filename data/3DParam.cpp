@@ -5,10 +5,10 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "data/Graph.h"
-#include "files/ParametersFile.h"
 #include "foundation/Base64.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/ParametersFile.h"
 #include "foundation/Rounding.h"
 #include "platform/kits/xImage.h"
 

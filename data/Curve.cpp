@@ -19,7 +19,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"

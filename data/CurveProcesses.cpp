@@ -14,7 +14,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveLineOperations.h"
 #include "data/CurveProcessDialogs.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"

@@ -5,7 +5,7 @@
 
 #include "controls/ProgressInStatus.h"
 #include "data/Curve.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/ValueTexts.h"
 #include "platform/win/CRuntime.h"
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/Object.h"
+#include "platform/ui/Object.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"

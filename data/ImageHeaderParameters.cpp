@@ -1,5 +1,5 @@
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

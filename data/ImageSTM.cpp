@@ -5,7 +5,7 @@
 #include <new>
 
 #include "data/TitleSize.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Units.h"
 
 namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/IniFile.h"
@@ -13,7 +14,6 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/WaitCursor.h"
-#include "view/GraphicLayer.h"
 
 namespace
 {

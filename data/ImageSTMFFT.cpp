@@ -8,7 +8,7 @@
 
 #include "controls/ProgressInStatus.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitAlgebra.h"

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/Logger.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Wgl.h"
 #include "platform/win/CRuntime.h"
-#include "view/GraphicLayer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "data/3DParam.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Interpolation.h"
 #include "foundation/Logger.h"

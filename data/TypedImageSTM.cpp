@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
 

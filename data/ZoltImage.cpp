@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/ProgramVersion.h"
 #include "data/EnvironmentReadings.h"
 #include "data/STMPalette.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/ProgramVersion.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZoltMessages.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 

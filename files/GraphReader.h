@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Object.h"
+#include "platform/ui/Object.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 

@@ -14,9 +14,9 @@
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
 #include "files/GraphReader.h"
-#include "files/ImageHeader.h"
 #include "files/NativeCurveFile.h"
 #include "foundation/CommonStreamInterface.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "platform/win/CodePage.h"
 

@@ -11,9 +11,9 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "files/ImageHeader.h"
 #include "files/NativeImageFile.h"
 #include "foundation/CommonStreamInterface.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 

@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "app/ProgramVersion.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
@@ -12,9 +11,10 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/SafeSave.h"
 #include "platform/win/File.h"
 

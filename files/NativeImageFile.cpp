@@ -8,7 +8,7 @@
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/SafeSave.h"
 #include "foundation/SystemHelpers.h"

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/CommonApp.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Brush.h"
+#include "shell/CommonApp.h"
 
 CBrushManager::CBrushManager() = default;
 CBrushManager::~CBrushManager() = default;

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "app/Dump.h"
-#include "app/ThreadManager.h"
 #include "app/ZoltApp.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/ThreadExceptionHook.h"
+#include "foundation/ThreadManager.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/ParametersFile.h"
+#include "foundation/ParametersFile.h"
 #include "foundation/StringsArray.h"
 #include "platform/win/CriticalSection.h"
 #include "platform/win/String.h"

@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <new>
 
-#include "app/Dump.h"
-#include "app/DumpFile.h"
 #include "app/ZoltApp.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "platform/win/DebugOutput.h"
 #include "platform/win/Time.h"
 

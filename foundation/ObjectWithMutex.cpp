@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/MutexNamePrefix.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexNamePrefix.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Synchronization.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
-#include "app/ExceptionState.h"
+#include "foundation/ExceptionState.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ZoltMainFrame.h"
 #include "platform/win/Types.h"
+#include "shell/ZoltMainFrame.h"
 
 // The main frame of the lithography face. Made at start-up and hidden until the user switches to
 // the face.

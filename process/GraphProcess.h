@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Object.h"
+#include "platform/ui/Object.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "process/GraphProcessContext.h"

@@ -6,7 +6,7 @@
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ZoltMDIChildWnd.h"
 #include "platform/ui/RuntimeClass.h"
+#include "shell/ZoltMDIChildWnd.h"
 
 // The MDI child frame of image windows (images, movies, CITM, spectroscopy maps, iso-surfaces).
 class CImageFrame : public CZoltMDIChildWnd

@@ -4,8 +4,8 @@
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
-#include "data/STMDoc.h"
 #include "platform/ui/DC.h"
+#include "view/STMDoc.h"
 
 IMPLEMENT_DYNCREATE(CSTMView)
 

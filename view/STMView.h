@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ZoltView.h"
+#include "data/CommonSTMViewInterface.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/RuntimeClass.h"
-#include "view/CommonSTMViewInterface.h"
+#include "shell/ZoltView.h"
 
 class CImageSTM;
 class CSTMDoc;

@@ -14,7 +14,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/File.h"

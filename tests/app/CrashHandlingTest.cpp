@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramVersion.h"
 #include "app/CrashHandling.h"
-#include "app/Dump.h"
-#include "app/DumpFile.h"
 #include "app/DumpReader.h"
 #include "app/EmergencyDump.h"
-#include "app/ExceptionState.h"
 #include "common/ChildProcess.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
+#include "foundation/ExceptionState.h"
+#include "foundation/ProgramVersion.h"
 #include "platform/win/MailClient.h"
 #include "platform/win/Threads.h"
 

@@ -3,11 +3,11 @@
 #include "app/HeadTypeResources.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
-#include "data/STMDoc.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/RuntimeClass.h"
 #include "resources/Resource.h"
+#include "view/STMDoc.h"
 
 namespace
 {

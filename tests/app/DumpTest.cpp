@@ -4,17 +4,17 @@
 #include <new>
 #include <string>
 
-#include "app/ProgramVersion.h"
-#include "app/Dump.h"
-#include "app/DumpFile.h"
-#include "app/DumpFileInfo.h"
-#include "app/DumpFolderInfo.h"
 #include "app/DumpReader.h"
-#include "app/ThreadManager.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
+#include "foundation/DumpFileInfo.h"
+#include "foundation/DumpFolderInfo.h"
 #include "foundation/IniFile.h"
+#include "foundation/ProgramVersion.h"
+#include "foundation/ThreadManager.h"
 
 namespace
 {

@@ -5,13 +5,8 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "app/DialogMessages.h"
-#include "app/Dump.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
-#include "app/ZoltDialog.h"
-#include "app/ZoltDialogBar.h"
-#include "app/ZoltMessages.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
@@ -19,7 +14,9 @@
 #include "controls/CustomRichEditCtrl.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DockContext.h"
 #include "platform/ui/MessagePump.h"
@@ -32,6 +29,9 @@
 #include "remote/RemoteControlResponse.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
+#include "shell/ZoltDialog.h"
+#include "shell/ZoltDialogBar.h"
 
 namespace fs = std::filesystem;
 

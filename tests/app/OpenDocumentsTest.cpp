@@ -8,12 +8,10 @@
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
-#include "app/ZoltMultiDocTemplate.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
-#include "data/STMDoc.h"
 #include "files/NativeImageFile.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
@@ -28,6 +26,8 @@
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/View.h"
 #include "platform/win/Registry.h"
+#include "shell/ZoltMultiDocTemplate.h"
+#include "view/STMDoc.h"
 #include "view/STMView.h"
 
 namespace

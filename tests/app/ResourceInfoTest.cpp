@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ResourceInfo.h"
 #include "platform/win/Resources.h"
 #include "resources/Resource.h"
+#include "shell/ResourceInfo.h"
 
 TEST(ResourceInfoTest, BuiltInHeaderNamesTheProgramsIdentifiers)
 {

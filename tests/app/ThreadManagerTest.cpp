@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/ThreadManager.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"
+#include "foundation/ThreadManager.h"
 
 TEST(ThreadManagerTest, AddsOnceAndRemovesOnlyWhatIsListed)
 {

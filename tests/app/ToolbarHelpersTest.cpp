@@ -4,19 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include "app/Dump.h"
 #include "app/MainFrame.h"
-#include "app/ToolbarHelpers.h"
 #include "app/ZoltApp.h"
-#include "app/ZoltMainFrame.h"
-#include "app/ZoltToolBar.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "foundation/Dump.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/StringResources.h"
+#include "shell/ToolbarHelpers.h"
+#include "shell/ZoltMainFrame.h"
+#include "shell/ZoltToolBar.h"
 
 namespace fs = std::filesystem;
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/MutexNamePrefix.h"
-#include "app/ThreadManager.h"
 #include "app/ZoltApp.h"
 #include "common/OtherThread.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexNamePrefix.h"
+#include "foundation/ThreadManager.h"
 #include "platform/win/Synchronization.h"
 
 TEST(ZoltAppTest, AccessorsFollowTheOneApplicationObject)

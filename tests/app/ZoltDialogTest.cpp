@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/DialogMessages.h"
-#include "app/ZoltDialog.h"
 #include "common/GuiTest.h"
 #include "common/ZoltAppTest.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Static.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
+#include "shell/ZoltDialog.h"
 
 namespace
 {

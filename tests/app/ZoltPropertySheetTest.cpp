@@ -4,12 +4,12 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/ZoltPropertyPage.h"
-#include "app/ZoltPropertySheet.h"
 #include "common/ZoltAppTest.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/GuiApplication.h"
 #include "resources/Resource.h"
+#include "shell/ZoltPropertyPage.h"
+#include "shell/ZoltPropertySheet.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "controls/CustomRichEditCtrl.h"
 #include "controls/TextProperties.h"
 #include "controls/ZoltStatusBar.h"
-#include "files/ParametersFile.h"
+#include "foundation/ParametersFile.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/SystemColors.h"

@@ -10,8 +10,8 @@
 #include "common/ZoltAppTest.h"
 #include "data/3DParam.h"
 #include "data/3dRealPoint.h"
-#include "files/ImageHeader.h"
 #include "foundation/Base64.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "platform/kits/xImage.h"
 

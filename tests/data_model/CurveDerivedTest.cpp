@@ -11,7 +11,7 @@
 #include "data/CurveProcesses.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Wnd.h"
 

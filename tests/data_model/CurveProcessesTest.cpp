@@ -15,7 +15,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProcessDialogs.h"
 #include "data/CurveProfile.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
 
 namespace

@@ -20,7 +20,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"

@@ -17,7 +17,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
-#include "files/ParametersFile.h"
 #include "foundation/IniFile.h"
+#include "foundation/ParametersFile.h"
 
 namespace
 {

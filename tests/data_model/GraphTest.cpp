@@ -5,7 +5,7 @@
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
 
 TEST(ImageHeaderParametersTest, MeasurementParametersAreWrittenAndReadBack)

@@ -7,13 +7,13 @@
 #include "acquisition/GlobalAccessors.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "data/GraphicLayerContours.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
-#include "view/GraphicLayerContours.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Threads.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

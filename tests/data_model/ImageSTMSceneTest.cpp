@@ -8,6 +8,7 @@
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/LogLines.h"
+#include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/Logger.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/OffscreenGLContext.h"
-#include "view/GraphicLayer.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "common/TemporaryFolder.h"
 #include "data/STMPalette.h"
-#include "files/ImageHeader.h"
-#include "files/ParametersFile.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
+#include "foundation/ParametersFile.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "data/CurveProfile.h"
 #include "data/CurveSpectroscopyImaging.h"
 #include "data/CurveZV.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

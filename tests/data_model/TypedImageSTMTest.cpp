@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/TypedImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

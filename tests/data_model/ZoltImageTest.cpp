@@ -3,11 +3,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/ProgramVersion.h"
 #include "data/EnvironmentReadings.h"
 #include "data/STMPalette.h"
 #include "data/ZoltImage.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/StringStream.h"
 
 namespace

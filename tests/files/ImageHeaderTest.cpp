@@ -1,4 +1,4 @@
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 
 #include <string>
 

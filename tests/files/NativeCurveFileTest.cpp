@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramVersion.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
@@ -23,7 +22,8 @@
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
 #include "files/GraphReader.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/MessageBox.h"

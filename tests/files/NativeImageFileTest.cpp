@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramVersion.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/File.h"

@@ -1,4 +1,4 @@
-#include "files/ParametersFile.h"
+#include "foundation/ParametersFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "app/ThreadManager.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"
 #include "foundation/ThreadExceptionHook.h"
+#include "foundation/ThreadManager.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/MutexNamePrefix.h"
 #include "common/OtherThread.h"
 #include "common/ZoltAppTest.h"
+#include "foundation/MutexNamePrefix.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Synchronization.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/ExceptionState.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "foundation/ExceptionState.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <new>
 
-#include "app/ThreadManager.h"
 #include "common/ZoltAppTest.h"
+#include "foundation/ThreadManager.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/ZoltApp.h"
-#include "app/ZoltDialog.h"
 #include "common/GuiTest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePump.h"
@@ -13,6 +12,7 @@
 #include "process/GraphProcessContext.h"
 #include "process/GraphProcessMultipleInterface.h"
 #include "process/TestProcess.h"
+#include "shell/ZoltDialog.h"
 
 namespace
 {

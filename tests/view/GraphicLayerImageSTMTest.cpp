@@ -5,14 +5,14 @@
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/LogLines.h"
+#include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerImageSTM.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
-#include "view/CommonSTMViewInterface.h"
-#include "view/GraphicLayerContours.h"
-#include "view/GraphicLayerImageSTM.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include <new>
 
 #include "common/GuiTest.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
+#include "foundation/ImageHeader.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
-#include "view/GraphicLayerScalebar.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "common/ZoltAppTest.h"
+#include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayer.h"
+#include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
-#include "files/ImageHeader.h"
-#include "view/CommonSTMViewInterface.h"
-#include "view/GraphicLayer.h"
-#include "view/GraphicLayerContours.h"
-#include "view/GraphicLayerImageSTM.h"
-#include "view/GraphicLayerScalebar.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {

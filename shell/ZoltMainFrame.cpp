@@ -1,0 +1,332 @@
+#include "shell/ZoltMainFrame.h"
+
+#include <new>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "controls/DialogWithStatus.h"
+#include "controls/ProgressInStatus.h"
+#include "controls/ZoltStatusBar.h"
+#include "foundation/AfxMessageBoxInfo.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/ZoltMessages.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/win/Array.h"
+#include "platform/win/Processes.h"
+#include "process/GraphProcessContextInterface.h"
+#include "resources/Resource.h"
+#include "shell/ResourceInfo.h"
+#include "shell/ZoltToolBar.h"
+
+BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
+ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
+ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
+ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
+ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltMainFrame::OnGraphProcess)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CZoltMainFrame::OnRemoteExecuteCommand)
+ON_COMMAND(ID_HELP_FINDER, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_DEFAULT_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_COMMAND(ID_CONTEXT_HELP, &CZoltMainFrame::OnHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_HELP_FINDER, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_DEFAULT_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+ON_UPDATE_COMMAND_UI(ID_CONTEXT_HELP, &CZoltMainFrame::OnUpdateHelpFolder)
+END_MESSAGE_MAP()
+
+namespace
+{
+bool IsClosing()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    return pApp && pApp->IsClosingZolt();
+}
+} // namespace
+
+CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this) {}
+
+void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
+{
+    RegisterMenuResource(nIDResource, {
+                                          {"&File",
+                                           0,
+                                           MF_POPUP,
+                                           {{"&Open...", ID_FILE_OPEN},
+                                            {"", 0, MF_SEPARATOR},
+                                            {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+                                            {"", 0, MF_SEPARATOR},
+                                            {"E&xit", ID_APP_EXIT}}},
+                                          {"&Mode",
+                                           0,
+                                           MF_POPUP,
+                                           {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                                            {"&Acquisition", ID_DATA_ADQUISITION},
+                                            {"&Lithography", ID_LITHOGRAPHY}}},
+                                          {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
+                                      });
+}
+
+CZoltMainFrame::~CZoltMainFrame()
+{
+    for (CZoltToolBar* pToolBar : m_arrToolBars)
+        delete pToolBar;
+    delete m_pProgressBar;
+    delete m_pWndStatusBar;
+}
+
+BOOL CZoltMainFrame::CreateStatusBar(int nPanes)
+{
+    try
+    {
+        m_pWndStatusBar = new CZoltStatusBar;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltMainFrame::CreateStatusBar] Out of memory for the status bar");
+        return FALSE;
+    }
+    if (!m_pWndStatusBar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+    {
+        delete m_pWndStatusBar;
+        m_pWndStatusBar = nullptr;
+        return FALSE;
+    }
+    SetStatusPanes(nPanes, TRUE);
+    return TRUE;
+}
+
+void CZoltMainFrame::SetStatusPanes(int nPanes, BOOL bEnableAll)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || nPanes <= 0 || IsClosing())
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iWidth = rcClient.Width() / nPanes;
+    try
+    {
+        std::vector<int> arrEdges(static_cast<std::size_t>(nPanes));
+        for (int i = 0; i < nPanes; ++i)
+            arrEdges[static_cast<std::size_t>(i)] = (i + 1) * iWidth;
+        m_pWndStatusBar->SetPanes(nPanes, arrEdges.data(), bEnableAll != FALSE);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltMainFrame::SetStatusPanes] Out of memory for the pane edges");
+    }
+}
+
+void CZoltMainFrame::SetStatusText(const CString& strText, int nPane, BOOL bForce)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return;
+    m_pWndStatusBar->SetPaneTextFitted(strText, nPane, bForce != FALSE);
+    if (nPane == 0)
+        m_strStatusText = GetStatusText(0);
+    if (m_pMaximizedDlg)
+        m_pMaximizedDlg->SetStatusText(strText, nPane);
+}
+
+CString CZoltMainFrame::GetStatusText(int nPane) const
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return CString();
+    return m_pWndStatusBar->GetPaneText(nPane);
+}
+
+void CZoltMainFrame::ShowStatusTip(const CString& strText)
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return;
+    m_pWndStatusBar->SetPaneTextFitted(strText, 0, false);
+    if (m_pMaximizedDlg)
+        m_pMaximizedDlg->SetStatusText(strText, 0);
+}
+
+void CZoltMainFrame::RestoreStatusText()
+{
+    SetStatusText(m_strStatusText, 0, FALSE);
+}
+
+HWND CZoltMainFrame::GetStatusBarWindow() const
+{
+    return m_pWndStatusBar && !IsClosing() ? m_pWndStatusBar->GetSafeHwnd() : nullptr;
+}
+
+void CZoltMainFrame::GetStatusPaneRect(int nPane, RECT* pRect) const
+{
+    if (m_pWndStatusBar && m_pWndStatusBar->GetSafeHwnd() && !IsClosing())
+        m_pWndStatusBar->GetPaneRect(nPane, pRect);
+}
+
+CFont* CZoltMainFrame::GetStatusBarFont() const
+{
+    if (!m_pWndStatusBar || !m_pWndStatusBar->GetSafeHwnd() || IsClosing())
+        return nullptr;
+    return CFont::FromHandle(reinterpret_cast<HFONT>(m_pWndStatusBar->SendMessage(WM_GETFONT)));
+}
+
+LRESULT CZoltMainFrame::DoProgressAction(WPARAM wParam, LPARAM lParam)
+{
+    const bool bPost = HIWORD(wParam) != 0;
+    switch (LOWORD(wParam))
+    {
+    case 0:
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        try
+        {
+            m_pProgressBar = new CProgressInStatus(m_strProgresBarTitle, static_cast<int>(lParam));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CZoltMainFrame::DoProgressAction] Out of memory for the progress bar");
+        }
+        break;
+    case 1:
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        break;
+    case 2:
+        if (m_pProgressBar)
+            m_pProgressBar->StepIt(bPost);
+        break;
+    case 3:
+        if (m_pProgressBar)
+            m_pProgressBar->SetPos(static_cast<int>(lParam), bPost);
+        break;
+    case 4:
+        if (m_pProgressBar)
+            m_pProgressBar->SetRange(static_cast<int>(lParam), bPost);
+        break;
+    case 5:
+        if (m_pProgressBar)
+            PostStatusText(static_cast<int>(lParam), "");
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnSetStatusText(WPARAM wParam, LPARAM lParam)
+{
+    auto* pText = reinterpret_cast<CString*>(lParam);
+    const CString strText = pText ? *pText : CString();
+    delete pText;
+    SetStatusText(strText, LOWORD(wParam), HIWORD(wParam) != 0 ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnProgressInStatus(WPARAM wParam, LPARAM lParam)
+{
+    return DoProgressAction(wParam, lParam);
+}
+
+LRESULT CZoltMainFrame::OnGraphProcess(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case GRAPH_PROCESS_NOTIFY_STARTED:
+    {
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        // A run released meanwhile names no context, and has no step count to show.
+        const CGraphProcessContextInterface* pContext = CGraphProcessContextInterface::FromHandle(lParam);
+        if (pContext)
+        {
+            m_pProgressBar = new (std::nothrow) CProgressInStatus("Processing...", pContext->GetTotal());
+            if (!m_pProgressBar)
+                LogMessage("[CZoltMainFrame::OnGraphProcess] Out of memory for the progress bar");
+        }
+        break;
+    }
+    case GRAPH_PROCESS_NOTIFY_FINISHED:
+        // The context belongs to the process that ran it, which releases it with its outputs.
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        break;
+    case GRAPH_PROCESS_NOTIFY_PROGRESS:
+        if (m_pProgressBar)
+            m_pProgressBar->StepIt(false);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CZoltMainFrame::OnRemoteExecuteCommand(WPARAM, LPARAM)
+{
+    ExecutePendingRemoteCommand();
+    return 0;
+}
+
+void CZoltMainFrame::DestroyStatusBar()
+{
+    delete m_pProgressBar;
+    m_pProgressBar = nullptr;
+    if (!m_pWndStatusBar)
+        return;
+    m_pWndStatusBar->DestroyWindow();
+    delete m_pWndStatusBar;
+    m_pWndStatusBar = nullptr;
+}
+
+BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Menu and toolbar commands only: accelerators and control notifications carry a code.
+    if (HIWORD(wParam) == 0)
+    {
+        const CZoltApp* pApp = GetZoltApp();
+        const CResourceInfo* pInfo = pApp ? pApp->GetResourceInfo() : nullptr;
+        CString strName;
+        if (pInfo)
+            strName = pInfo->GetIdName(LOWORD(wParam));
+        else
+            strName.Format("%u", static_cast<unsigned>(LOWORD(wParam)));
+        LogMessage("[WM_COMMAND] Frame: %s, Button = %s", GetRuntimeClassName(), strName.GetString());
+    }
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CZoltMainFrame::PostNcDestroy()
+{
+    if (CZoltApp* pApp = GetZoltApp())
+        pApp->ForgetMainFrame(this);
+    CMDIFrameWnd::PostNcDestroy();
+}
+
+LRESULT CZoltMainFrame::OnShowMessageBox(WPARAM wParam, LPARAM)
+{
+    auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+    if (!pInfo)
+        return 0;
+    ShowMessageBox(pInfo->m_strText, pInfo->m_nType);
+    delete pInfo;
+    return 0;
+}
+
+void CZoltMainFrame::OnHelpFolder()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    const CString strFolder = pApp ? pApp->GetHelpPath() : CString();
+    if (!IsFolder(strFolder))
+        return;
+    CArray<CString> arguments;
+    arguments.Add("xdg-open");
+    arguments.Add(strFolder);
+    if (!StartDetachedProcess(arguments))
+        LogMessage("[CZoltMainFrame::OnHelpFolder] The help folder %s could not be opened",
+                   strFolder.GetString());
+}
+
+void CZoltMainFrame::OnUpdateHelpFolder(CCmdUI* pCmdUI)
+{
+    const CZoltApp* pApp = GetZoltApp();
+    pCmdUI->Enable(pApp && IsFolder(pApp->GetHelpPath()) ? TRUE : FALSE);
+}

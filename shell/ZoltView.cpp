@@ -1,0 +1,46 @@
+#include "shell/ZoltView.h"
+
+#include <new>
+
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr int WINDOW_SIZE_PANE = 3;
+const char WINDOW_SIZE_TEXT[] = "Window's size in pixels:";
+} // namespace
+
+IMPLEMENT_DYNCREATE(CZoltView)
+
+BEGIN_MESSAGE_MAP(CZoltView, CScrollView)
+ON_WM_SIZE()
+ON_COMMAND(ID_EDIT_COPYTOCLIPBOARD, &CZoltView::OnCopyToClipboard)
+ON_COMMAND(ID_EDIT_CURVE_COPYONIMAGE, &CZoltView::OnCopyCurveOnImage)
+END_MESSAGE_MAP()
+
+CZoltView::CZoltView() = default;
+
+CZoltView::~CZoltView() = default;
+
+void CZoltView::OnDraw(CDC*) {}
+
+void CZoltView::OnSize(UINT nType, int cx, int cy)
+{
+    CScrollView::OnSize(nType, cx, cy);
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame && pFrame->GetStatusText(WINDOW_SIZE_PANE).Find(WINDOW_SIZE_TEXT) >= 0)
+        pFrame->SetStatusText("", WINDOW_SIZE_PANE, FALSE);
+}
+
+void CZoltView::ShowWindowSizeInStatus(const RECT& rect)
+{
+    CMainFrame* pFrame = GetMainFrame();
+    if (!pFrame)
+        return;
+    CString strText;
+    strText.Format("%s (%d, %d)", WINDOW_SIZE_TEXT, static_cast<int>(rect.right - rect.left),
+                   static_cast<int>(rect.bottom - rect.top));
+    pFrame->SetStatusText(strText, WINDOW_SIZE_PANE, FALSE);
+}
