@@ -9,7 +9,6 @@ namespace
 std::atomic<CDsp*> s_pDsp{nullptr};
 std::atomic<CDPRam*> s_pDPRam{nullptr};
 std::atomic<CMicro*> s_pMicro{nullptr};
-std::atomic<CIniFile*> s_pIniFile{nullptr};
 std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
@@ -43,16 +42,6 @@ CMicro* GetMicro()
 void SetMicro(CMicro* pMicro)
 {
     s_pMicro.store(pMicro, std::memory_order_release);
-}
-
-CIniFile* GetIniFile()
-{
-    return s_pIniFile.load(std::memory_order_acquire);
-}
-
-void SetIniFile(CIniFile* pIniFile)
-{
-    s_pIniFile.store(pIniFile, std::memory_order_release);
 }
 
 CAcquisitionSettings* GetAcquisitionSettings()

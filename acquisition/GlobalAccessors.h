@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/WindowTypes.h"
+
 class CAcquisitionSettings;
 class CChannelsManagerInput;
 class CDADoc;
 class CDPRam;
 class CDsp;
-class CIniFile;
 class CMicro;
 class CRemoteControlThreadCommands;
 class CThreadDSP;
@@ -14,6 +15,8 @@ class CThreadDSP;
 // its object does not exist, never transfers ownership, and may be asked from any thread. The
 // owners register their objects when they create them and clear them (null) before deleting them.
 
+// The acquisition frame's window, for posting to it from any thread; null while it does not exist.
+HWND GetMainDAFrameWindow();
 // The DSP board object held by the acquisition frame.
 CDsp* GetDsp();
 void SetDsp(CDsp* pDsp);
@@ -32,8 +35,5 @@ CChannelsManagerInput* GetChannelsManagerInput();
 // The acquisition document's remote-control commands server.
 CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
-// The application's main settings file, registered at start-up.
-CIniFile* GetIniFile();
-void SetIniFile(CIniFile* pIniFile);
 // The acquisition settings object, or null when there is none. Any thread may ask.
 CAcquisitionSettings* GetAcquisitionSettings();

@@ -2,13 +2,14 @@
 
 #include <new>
 
-#include "app/CrashHandling.h"
-#include "app/ZoltApp.h"
+#include "acquisition/GlobalAccessors.h"
+#include "foundation/DumpMailOffer.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/win/Array.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
 
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -49,7 +50,7 @@ int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainDAFrame::OnClose()
 {
-    CZoltApp* pApp = GetZoltApp();
+    CCommonApp* pApp = GetCommonApp();
     if (pApp && !pApp->CanCloseApp())
         return;
     CZoltMainFrame::OnClose();

@@ -14,11 +14,6 @@ class CCommonThread;
 // - A fatal fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the dump and its marker are written
 //   and the process ends; the next start offers the dump.
 
-// The maintainers' address of the dump mail; a placeholder until the real one is known.
-inline constexpr char DUMP_MAIL_ADDRESS[] = "support@zolt.example";
-inline constexpr char DUMP_MAIL_SUBJECT[] = "Zolt Dump File";
-inline constexpr char DUMP_MAIL_BODY[] = "Dump information is in the attached file.";
-
 // Receives each offer of a dump (bThisRun: the crash happened in this run). The application
 // posts it to the acquisition frame as WM_OFFER_DUMP_MAIL; without a receiver an offer is
 // dropped and its marker stays for the next start.
@@ -44,11 +39,3 @@ const char* FindExceptionCodeName(DWORD dwCode);
 
 // Offers every dump of the dump folder whose marker exists, as left by an earlier run.
 void OfferPendingDumps();
-CString BuildDumpMailQuestion(const CString& strDumpPath, BOOL bThisRun);
-// Opens the mail in the user's mail program for the user to send; FALSE when no mail program
-// could be started.
-BOOL SendMailWithAttachment(const CString& strRecipient, const CString& strSubject, const CString& strBody,
-                            const CString& strAttachmentPath);
-// The user's answer to an offer: with bSend the dump is mailed (and stays on disk), otherwise it
-// is deleted; the marker is deleted in both cases.
-void AnswerDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bSend);

@@ -8,6 +8,7 @@
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "curves/CurvePreviewMode.h"
+#include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/CommonThread.h"
 #include "foundation/CxImageCollection.h"
@@ -189,6 +190,14 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     {
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the resource-id table");
     }
+    try
+    {
+        m_pGraphReader = new CGraphReader;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::CZoltApp] Out of memory for the format table");
+    }
 }
 
 CZoltApp::~CZoltApp()
@@ -204,6 +213,7 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
+    delete m_pGraphReader.exchange(nullptr);
     WSACleanup();
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
@@ -611,6 +621,11 @@ void CZoltApp::DeleteSettingsFiles()
     DeleteAndClear(m_pGCIniFile);
 }
 
+CZoltMainFrame* CZoltApp::GetRepresentationFrame() const
+{
+    return m_pMainFrame.load();
+}
+
 CZoltMainFrame* CZoltApp::GetCurrentMainFrame() const
 {
     return GetMainFrameOfKind(m_iTipoMainFrame);
@@ -701,22 +716,10 @@ CZoltApp* GetZoltApp()
     return g_pZoltApp;
 }
 
-CThreadManager* GetThreadManager()
-{
-    CZoltApp* pApp = g_pZoltApp;
-    return pApp ? pApp->m_pThreadManager.load() : nullptr;
-}
-
-CLogger* GetLogger()
-{
-    CZoltApp* pApp = g_pZoltApp;
-    return pApp ? pApp->m_pLogger.load() : nullptr;
-}
-
 CGraphReader* GetGraphReader()
 {
     CZoltApp* pApp = g_pZoltApp;
-    return pApp ? pApp->CCommonApp::GetGraphReader() : nullptr;
+    return pApp ? pApp->m_pGraphReader.load() : nullptr;
 }
 
 CMainDAFrame* GetMainDAFrame()

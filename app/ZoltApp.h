@@ -84,7 +84,7 @@ public:
 
     // Asked by the main frames before the program closes: the faces may veto. On TRUE the status
     // bars are gone and the instance registry is released.
-    BOOL CanCloseApp();
+    BOOL CanCloseApp() override;
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);
@@ -102,6 +102,7 @@ public:
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
     // The template of the graph's kind; null for kinds that open no document yet.
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
+    bool GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const override;
     // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
     BOOL OnOpenRecentFile(UINT nID);
     // The File menus show the recent files in place of their first entry's item.
@@ -127,9 +128,9 @@ public:
     void OnRepresentation();
 
     bool IsRepresentationMode() const { return m_iTipoMainFrame == MAIN_FRAME_REPRESENTATION; }
-    bool IsAcquisitionMode() const { return m_iTipoMainFrame == MAIN_FRAME_ACQUISITION; }
+    bool IsAcquisitionMode() const override { return m_iTipoMainFrame == MAIN_FRAME_ACQUISITION; }
     // True while the lithography main frame is the visible main window.
-    bool IsLithographyMode() const { return m_iTipoMainFrame == MAIN_FRAME_LITHOGRAPHY; }
+    bool IsLithographyMode() const override { return m_iTipoMainFrame == MAIN_FRAME_LITHOGRAPHY; }
     // For code that asks for the face without frames: sets it without switching frames.
     void SetLithographyMode(bool bLithographyMode)
     {
@@ -137,14 +138,15 @@ public:
     }
     int GetMainFrameKind() const { return m_iTipoMainFrame; }
     // The frame of the face shown.
-    CZoltMainFrame* GetCurrentMainFrame() const;
+    CZoltMainFrame* GetCurrentMainFrame() const override;
     // 1 the acquisition frame, 0 the representation frame, any other value the lithography frame.
     CZoltMainFrame* GetMainFrameOfKind(int iKind) const;
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    CZoltMainFrame* GetRepresentationFrame() const override;
     CMainDAFrame* GetMainDAFrame() const { return m_pMainDAFrame; }
     CMainLithoFrame* GetMainLithoFrame() const { return m_pMainLithoFrame; }
     // A main frame tells of its end, after its window is gone.
-    void ForgetMainFrame(CZoltMainFrame* pFrame);
+    void ForgetMainFrame(CZoltMainFrame* pFrame) override;
 
     CIniFile* GetIniFile() const { return m_pIniFile; }
     CIniFile* GetToolbarIniFile() const { return m_pToolbarIniFile; }
@@ -174,7 +176,7 @@ public:
     void SetSaveAsPath(const CString& strPath) { m_strSaveAsPath = strPath; }
     CString GetSoundPath() const { return m_strSoundPath; }
     // The program's help folder; the help commands are disabled while it does not exist.
-    CString GetHelpPath() const { return m_strHelpPath; }
+    CString GetHelpPath() const override { return m_strHelpPath; }
     CString GetDspFirmwarePath() const;
     CString GetTadFirmwarePath() const;
     // Computes the firmware file's MD5 text anew ("" when it cannot be read) and keeps it.
@@ -199,10 +201,10 @@ public:
     void SetElectronicsDetected(int iElectronics) { m_iElectronicsDetected = iElectronics; }
     int GetElectronicsDetected() const { return m_iElectronicsDetected; }
     // True from the start of CanCloseApp; false again only after a veto.
-    bool IsClosingZolt() const { return m_bClosingZolt; }
+    bool IsClosingZolt() const override { return m_bClosingZolt; }
     DWORD GetMainThreadID() const { return m_dwMainThreadID; }
 
-    CResourceInfo* GetResourceInfo() const { return m_pResourceInfo; }
+    CResourceInfo* GetResourceInfo() const override { return m_pResourceInfo; }
     // Null before InitInstance.
     CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
     // The shell-open endpoint; null before InitInstance or when another instance listens.
@@ -281,6 +283,8 @@ private:
     std::atomic<CThreadManager*> m_pThreadManager{nullptr};
     std::atomic<CLogger*> m_pLogger{nullptr};
     std::atomic<CResourceInfo*> m_pResourceInfo{nullptr};
+    // Worker threads ask for it while the application may be ending.
+    std::atomic<CGraphReader*> m_pGraphReader{nullptr};
     bool m_bWSAInitialized = false;
     // Read by readers on worker threads.
     std::atomic<int> m_iTipoMainFrame{MAIN_FRAME_REPRESENTATION};
@@ -328,22 +332,15 @@ private:
     std::vector<CString> m_arrEarlyShellCommands;
     ZoltStartupOptions_t m_options;
 
-    friend CThreadManager* GetThreadManager();
-    friend CLogger* GetLogger();
     friend HWND GetMainDAFrameWindow();
+    friend CGraphReader* GetGraphReader();
 };
 
 // The application object; null when none exists.
 CZoltApp* GetZoltApp();
-// The thread registry; null without an application object.
-CThreadManager* GetThreadManager();
-// The log; null without an application object.
-CLogger* GetLogger();
 // The format table; null without an application object.
 CGraphReader* GetGraphReader();
 // The acquisition main frame; null before start-up made it. Any thread may ask.
 CMainDAFrame* GetMainDAFrame();
-// Its window, for messages posted from any thread; null while there is none.
-HWND GetMainDAFrameWindow();
 // The representation main frame; null before start-up made it.
 CMainFrame* GetMainFrame();

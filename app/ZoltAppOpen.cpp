@@ -1,6 +1,7 @@
 #include "app/ZoltApp.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -297,6 +298,64 @@ CZoltMultiDocTemplate* CZoltApp::GetDocTemplateOfGraph(const CGraph* pGraph) con
     if (pGraph->IsImageSTM())
         return m_pDocTemplateSTM;
     return nullptr;
+}
+
+bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const
+{
+    using Member_t = CZoltMultiDocTemplate* CZoltApp::*;
+    // The representation and lithography menus, each shared by the templates listed with it.
+    struct MenuTemplates_t
+    {
+        UINT nID;
+        std::initializer_list<Member_t> members;
+    };
+    static const MenuTemplates_t s_menus[] = {
+        {IDR_STM, {&CZoltApp::m_pDocTemplateSTM}},
+        {IDR_SPECTROSCOPY_IMAGING, {&CZoltApp::m_pDocTemplateSpectroscopyImaging}},
+        {IDR_CITM, {&CZoltApp::m_pDocTemplateCitm}},
+        {IDR_NEWMOVIE, {&CZoltApp::m_pDocTemplateMov}},
+        {IDR_BROWSER, {&CZoltApp::m_pDocTemplateBrowser}},
+        {IDR_ISOSURFACE, {&CZoltApp::m_pDocTemplateIsoSurface}},
+        {IDR_LITHO_CURVES, {&CZoltApp::m_pDocTemplateLithoCurves}},
+        {IDR_CURVE, {&CZoltApp::m_pDocTemplateCurve}},
+        {IDR_CURVE_FZ, {&CZoltApp::m_pDocTemplateCurveFZ}},
+        {IDR_CURVE_HISTOGRAM, {&CZoltApp::m_pDocTemplateCurveHistogram}},
+        {IDR_CURVE_IV, {&CZoltApp::m_pDocTemplateCurveIV}},
+        {IDR_CURVE_IZ, {&CZoltApp::m_pDocTemplateCurveIZ}},
+        {IDR_CURVE_PROFILE_ACTIVE, {&CZoltApp::m_pDocTemplateCurveProfile}},
+        {IDR_CURVE_ZV, {&CZoltApp::m_pDocTemplateCurveZV}},
+        {IDR_GRAPH_GROUP, {&CZoltApp::m_pDocTemplateGraphGroup}},
+        {IDR_LITHO_DESIGN, {&CZoltApp::m_pDocTemplateLithoDesign}},
+        {IDR_LITHO_CODE, {&CZoltApp::m_pDocTemplateLithoCode, &CZoltApp::m_pDocTemplateLithoConfig}},
+    };
+    for (const MenuTemplates_t& menu : s_menus)
+        if (menu.nID == nIDResource)
+        {
+            for (Member_t member : menu.members)
+                pTemplates->push_back(this->*member);
+            return true;
+        }
+    // The acquisition face's menus, one per head type: the wizard's go to the first acquisition
+    // template only, the others to every template of the acquisition documents.
+    if (nIDResource == IDR_DAFRAME_WIZARD_STM || nIDResource == IDR_DAFRAME_WIZARD)
+    {
+        pTemplates->push_back(m_tpDocTemplateDA[0]);
+        return true;
+    }
+    for (UINT nID : {IDR_DAFRAME_AFM, IDR_DAFRAME_STM, IDR_DAFRAME_MFM, IDR_DAFRAME_SNOM,
+                     IDR_DAFRAME_INTERFEROMETER, IDR_DAFRAME_TUNING_FORK})
+        if (nID == nIDResource)
+        {
+            *pTemplates = {m_tpDocTemplateDA[0],
+                           m_tpDocTemplateDA[1],
+                           m_tpDocTemplateDA[2],
+                           m_pDocTemplatePosition,
+                           m_pDocTemplateZoomPreview,
+                           m_pDocTemplateSpectroscopyImagingAcquisition,
+                           m_pDocTemplateRampInSpectroscopyImagingAcquisition};
+            return true;
+        }
+    return false;
 }
 
 CDocument* CZoltApp::OpenGraphInNewDocument(CGraph* pGraph, bool bModified)

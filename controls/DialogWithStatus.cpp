@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "controls/StatusBarInDialog.h"
 #include "platform/ui/Wnd.h"
+#include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 
 namespace
@@ -32,7 +32,7 @@ void CDialogWithStatus::EnsureStatusLine()
 void CDialogWithStatus::CreateStatusLine()
 {
     EnsureStatusLine();
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     const int nPanes = pApp && pApp->IsAcquisitionMode() ? 5 : 4;
     if (m_pStatusLine)
         m_pStatusLine->Create(m_pOwner, WS_EX_STATICEDGE | WS_EX_CLIENTEDGE,
@@ -42,7 +42,7 @@ void CDialogWithStatus::CreateStatusLine()
 void CDialogWithStatus::Register(bool bAttach)
 {
     m_bAttached = bAttach;
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     if (CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr)
     {
         if (bAttach)

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "controls/DialogWithStatus.h"
 #include "controls/StatusBarInDialog.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 
 namespace
@@ -29,7 +29,7 @@ CString* NewText(const CString& strText)
 }
 
 // The text pane 0 shows when no progress is shown.
-CString DefaultStatusText(const CZoltApp& app)
+CString DefaultStatusText(const CCommonApp& app)
 {
     if (!app.IsAcquisitionMode())
         return "Ready";
@@ -48,7 +48,7 @@ CProgressInStatus::CProgressInStatus(const CString& title, int iUpperLimit)
 
 void CProgressInStatus::Create(const CString& title, int iUpperLimit)
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr;
     if (m_bCreated || !pFrame)
         return;
@@ -100,7 +100,7 @@ void CProgressInStatus::Create(const CString& title, int iUpperLimit)
 
 CProgressInStatus::~CProgressInStatus()
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr;
     if (pFrame)
     {
@@ -147,7 +147,7 @@ void CProgressInStatus::SetRange(int iUpperLimit, bool bPost)
 
 void PostStatusText(int iPane, const CString& strText)
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     if (!pApp || pApp->IsLithographyMode())
         return;
     CZoltMainFrame* pFrame = pApp->GetCurrentMainFrame();

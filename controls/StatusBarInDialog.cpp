@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "controls/ZoltStatusBar.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/SystemColors.h"
+#include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 
 CStatusBarInDialog::CStatusBarInDialog() = default;
@@ -23,7 +23,7 @@ BOOL CStatusBarInDialog::Create(CWnd* pParent, DWORD, DWORD dwStyle, int x, int 
         return FALSE;
     m_nPanes = nPanes;
     const int iPaneWidth = iWidth / nPanes;
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr;
     CHARFORMAT2 format;
     GetStatusPaneCharFormat(pFrame ? pFrame->GetStatusBarFont() : nullptr, &format);
@@ -58,7 +58,7 @@ void CStatusBarInDialog::Move(int y, int iWidth, int iHeight, BOOL bRepaint)
     if (m_nPanes <= 0)
         return;
     const int iPaneWidth = iWidth / m_nPanes;
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr;
     for (int i = 0; i < static_cast<int>(m_arrPanes.size()); ++i)
     {

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "acquisition/GlobalAccessors.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/ParametersFile.h"

@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "acquisition/GlobalAccessors.h"
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 
-#include "acquisition/GlobalAccessors.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "foundation/IniFile.h"

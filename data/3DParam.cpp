@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
 #include "data/Graph.h"
 #include "foundation/Base64.h"
 #include "foundation/IniFile.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
 #include "curves/CurveScaleSettings.h"

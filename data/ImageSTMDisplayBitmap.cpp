@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
 #include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Interpolation.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/ZoltApp.h"
 #include "data/Graph.h"
 #include "files/GraphReader.h"
 #include "foundation/NumberTexts.h"
@@ -16,6 +15,7 @@
 #include "foundation/ZoltStream.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
+#include "shell/CommonApp.h"
 
 namespace
 {
@@ -317,7 +317,7 @@ bool IsWholeBitmap(CZoltStream* pStream, const CHeader& header)
 
 bool IsLithographyFaceShown()
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsLithographyMode();
 }
 

@@ -4,10 +4,13 @@
 
 #include "foundation/Logger.h"
 #include "platform/ui/Brush.h"
-#include "shell/CommonApp.h"
 
 CBrushManager::CBrushManager() = default;
-CBrushManager::~CBrushManager() = default;
+
+CBrushManager::~CBrushManager()
+{
+    ReleaseProcessInstance();
+}
 
 CBrush* CBrushManager::GetBrush(COLORREF crColor)
 {
@@ -39,6 +42,5 @@ CBrush* CBrushManager::GetBrush(COLORREF crColor)
 
 CBrushManager* GetBrushManager()
 {
-    const auto* pApp = dynamic_cast<const CCommonApp*>(AfxGetApp());
-    return pApp ? pApp->GetBrushManager() : nullptr;
+    return CBrushManager::GetProcessInstance();
 }

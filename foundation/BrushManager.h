@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "foundation/ProcessInstance.h"
 #include "platform/win/CriticalSection.h"
 #include "platform/win/Types.h"
 
@@ -11,7 +12,7 @@ class CBrush;
 // The process's cache of solid brushes, one per colour, made on first request and kept until the
 // cache goes with the application. Callers never delete a brush they were given. Any thread may
 // ask: drawing code runs on workers too.
-class CBrushManager
+class CBrushManager : public CProcessInstance<CBrushManager>
 {
 public:
     CBrushManager();
@@ -27,5 +28,5 @@ private:
     std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_mapBrushes;
 };
 
-// The application's brush cache; null without an application object.
+// The process's brush cache (the first one made); null while there is none.
 CBrushManager* GetBrushManager();

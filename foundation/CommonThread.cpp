@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/ZoltApp.h"
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/ThreadExceptionHook.h"

@@ -1,5 +1,7 @@
 #include "foundation/IniFile.h"
 
+#include <atomic>
+
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
@@ -12,6 +14,7 @@
 
 namespace
 {
+std::atomic<CIniFile*> s_pMainIniFile{nullptr};
 
 CRITICAL_SECTION& IniFolderLock()
 {
@@ -216,4 +219,14 @@ CString CIniFile::GetUserFilePath() const
 CString CIniFile::GetDefaultFilePath() const
 {
     return AppendPathName(m_bUseDefaultFolder ? m_strDefaultFolder : GetIniFolder(), m_strDefaultFileName);
+}
+
+CIniFile* GetIniFile()
+{
+    return s_pMainIniFile.load(std::memory_order_acquire);
+}
+
+void SetIniFile(CIniFile* pIniFile)
+{
+    s_pMainIniFile.store(pIniFile, std::memory_order_release);
 }

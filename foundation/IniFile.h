@@ -69,3 +69,8 @@ private:
 
     CRITICAL_SECTION m_csSave;
 };
+
+// The application's main settings file ("Zolt.ini" over "DefaultIni.ini"), registered by the
+// application at start-up and cleared (null) before it goes; null meanwhile. Any thread may ask.
+CIniFile* GetIniFile();
+void SetIniFile(CIniFile* pIniFile);

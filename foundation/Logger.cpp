@@ -1,9 +1,7 @@
 #include "foundation/Logger.h"
 
-#include <cstdarg>
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
 #include "platform/win/DebugOutput.h"
@@ -12,36 +10,32 @@
 namespace
 {
 const char WIZARD_TAG[] = "WIZARD:";
-}
 
-void LogMessage(const char* format, ...)
+void AddToProcessLog(const CString& line)
 {
-    CLogger* pLogger = GetLogger();
-    if (!pLogger || !format)
-        return;
-    try
-    {
-        CString text;
-        va_list args;
-        va_start(args, format);
-        text.FormatV(format, args);
-        va_end(args);
-        pLogger->AddLine(text);
-    }
-    catch (const std::bad_alloc&)
-    {
-        OutputDebugStringA("[LogMessage] Out of memory: line lost\n");
-    }
+    if (CLogger* pLogger = GetLogger())
+        pLogger->AddLine(line);
+}
+} // namespace
+
+CLogger* GetLogger()
+{
+    return CLogger::GetProcessInstance();
 }
 
 CLogger::CLogger()
 {
     m_queueLines.SetMaxSize(LOG_MAX_LINES);
     m_queueLines.SetDropOldest(true);
+    if (IsProcessInstance())
+        SetLogSink(&AddToProcessLog);
 }
 
 CLogger::~CLogger()
 {
+    if (IsProcessInstance())
+        SetLogSink(nullptr);
+    ReleaseProcessInstance();
     m_queueLines.RemoveAll();
 }
 

@@ -2,18 +2,18 @@
 
 #include <atomic>
 
+#include "foundation/ProcessInstance.h"
 #include "foundation/ThreadSafeQueue.h"
 #include "platform/win/Array.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/String.h"
 
 class CDumpFile;
 
-// Writes one line to the in-memory log; printf-style, formatted in the C locale.
-void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // The in-memory log: the last LOG_MAX_LINES lines as ready-made HTML list items, numbered from 1
-// in the order they were given their numbers. It reaches disk only inside state dumps.
-class CLogger
+// in the order they were given their numbers. It reaches disk only inside state dumps. The
+// process's logger (the first one made) receives every LogMessage line while it lives.
+class CLogger : public CProcessInstance<CLogger>
 {
 public:
     static constexpr int LOG_MAX_LINES = 500;
@@ -34,3 +34,6 @@ private:
     std::atomic<int> m_iLineCounter{1};
     CThreadSafeQueue<CString> m_queueLines;
 };
+
+// The process's logger, or null while there is none.
+CLogger* GetLogger();

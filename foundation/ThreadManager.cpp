@@ -8,8 +8,14 @@
 
 CThreadManager::CThreadManager() : CObjectWithMutex("Thread Manager", 1) {}
 
+CThreadManager* GetThreadManager()
+{
+    return CThreadManager::GetProcessInstance();
+}
+
 CThreadManager::~CThreadManager()
 {
+    ReleaseProcessInstance();
     if (LockMutex(0, "CThreadManager::~CThreadManager"))
     {
         m_arrThreads.RemoveAll();

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "foundation/ObjectWithMutex.h"
+#include "foundation/ProcessInstance.h"
 #include "platform/win/Array.h"
 
 class CCommonThread;
 class CDump;
 
 // The list of every worker-thread object that exists, in registration order, for the state dump.
-// It neither starts, stops nor owns threads. Mutex 0 guards the list.
-class CThreadManager : public CObjectWithMutex
+// It neither starts, stops nor owns threads. Mutex 0 guards the list. Worker threads register
+// with the process's registry (the first one made).
+class CThreadManager : public CObjectWithMutex, public CProcessInstance<CThreadManager>
 {
 public:
     CThreadManager();
@@ -30,3 +32,6 @@ private:
 
     CArray<CCommonThread*> m_arrThreads;
 };
+
+// The process's thread registry, or null while there is none.
+CThreadManager* GetThreadManager();

@@ -1,7 +1,7 @@
 #include "litho/MainLithoFrame.h"
 
-#include "app/ZoltApp.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
 
 BEGIN_MESSAGE_MAP(CMainLithoFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -41,7 +41,7 @@ int CMainLithoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainLithoFrame::OnClose()
 {
-    CZoltApp* pApp = GetZoltApp();
+    CCommonApp* pApp = GetCommonApp();
     if (pApp && !pApp->CanCloseApp())
         return;
     CZoltMainFrame::OnClose();

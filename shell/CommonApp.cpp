@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "files/GraphReader.h"
 #include "foundation/BrushManager.h"
 #include "foundation/Logger.h"
 
@@ -10,14 +9,6 @@ CCommonApp::CCommonApp()
 {
     if (AfxGetApp() != this)
         return;
-    try
-    {
-        m_pGraphReader = new CGraphReader;
-    }
-    catch (const std::bad_alloc&)
-    {
-        LogMessage("[CCommonApp::CCommonApp] Out of memory for the format table");
-    }
     m_pBrushManager = new (std::nothrow) CBrushManager;
     if (!m_pBrushManager)
         LogMessage("[CCommonApp::CCommonApp] Out of memory for the brush cache");
@@ -25,6 +16,10 @@ CCommonApp::CCommonApp()
 
 CCommonApp::~CCommonApp()
 {
-    delete m_pGraphReader.exchange(nullptr);
     delete m_pBrushManager.exchange(nullptr);
+}
+
+CCommonApp* GetCommonApp()
+{
+    return dynamic_cast<CCommonApp*>(AfxGetApp());
 }

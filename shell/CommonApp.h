@@ -1,27 +1,56 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "platform/ui/WinApp.h"
+#include "platform/win/String.h"
 
 class CBrushManager;
-class CGraphReader;
+class CResourceInfo;
+class CZoltMainFrame;
+class CZoltMultiDocTemplate;
 
 // The application class of the program's executables: the window layer's application with the
-// format table that every reader of files asks and the cache of solid brushes. Only the process's application
-// object (the first one made) builds a format table.
+// cache of solid brushes, and what the shell's windows, the controls and the floors above them up
+// to the faces ask of the application object. The program's application overrides these; the
+// answers here are those of an application without faces, frames or settings (a test's own).
+// Only the process's application object (the first one made) builds a brush cache.
 class CCommonApp : public CWinApp
 {
 public:
     CCommonApp();
     ~CCommonApp() override;
 
-    CGraphReader* GetGraphReader() const { return m_pGraphReader; }
-    // The cache of solid brushes (GetBrushManager, foundation/BrushManager.h).
-    CBrushManager* GetBrushManager() const { return m_pBrushManager; }
+    // The face shown.
+    virtual bool IsAcquisitionMode() const { return false; }
+    virtual bool IsLithographyMode() const { return false; }
+    // The main frame of the face shown; null before the frames exist.
+    virtual CZoltMainFrame* GetCurrentMainFrame() const { return nullptr; }
+    // The representation face's main frame, shown or not; null before it exists.
+    virtual CZoltMainFrame* GetRepresentationFrame() const { return nullptr; }
+    // A main frame going away: the application stops pointing at it.
+    virtual void ForgetMainFrame(CZoltMainFrame* /*pFrame*/) {}
+    // Asked by the main frames before the program closes: the faces may veto (FALSE).
+    virtual BOOL CanCloseApp() { return TRUE; }
+    // True from the start of CanCloseApp; false again only after a veto.
+    virtual bool IsClosingZolt() const { return false; }
+    // The program's help folder; "" when there is none.
+    virtual CString GetHelpPath() const { return CString(); }
+    // The symbolic names of the resource identifiers, for the command log; null when unknown.
+    virtual CResourceInfo* GetResourceInfo() const { return nullptr; }
+    // The application's templates that share the menu built for the resource id (they may hold
+    // null where a template is missing); false when the id is not a document menu of a face.
+    virtual bool GetTemplatesOfMenu(UINT /*nIDResource*/,
+                                    std::vector<CZoltMultiDocTemplate*>* /*pTemplates*/) const
+    {
+        return false;
+    }
 
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
-    // Worker threads ask for it while the application may be ending.
-    std::atomic<CGraphReader*> m_pGraphReader{nullptr};
 };
+
+// The process's application object as the shell sees it; null when there is none, or when it is
+// not one of the program's.
+CCommonApp* GetCommonApp();

@@ -1,6 +1,6 @@
 #include "shell/ToolbarHelpers.h"
 
-#include "app/ZoltApp.h"
+#include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltToolBar.h"
 
@@ -8,7 +8,7 @@ namespace
 {
 CZoltMainFrame* ShownMainFrame()
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     return pApp ? pApp->GetCurrentMainFrame() : nullptr;
 }
 } // namespace
@@ -65,7 +65,7 @@ CZoltToolBar* FindToolbarWithCommand(const CArray<CZoltToolBar*>* pToolBars, UIN
 
 void ShowToolbarDropDownMenu(UINT nCommandID, CZoltToolBar* pViewToolBar, UINT nIconToolBarID)
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     if (!pApp)
         return;
     CZoltMainFrame* pFrame = pApp->GetCurrentMainFrame();

@@ -1,14 +1,14 @@
 #include "shell/ZoltDialog.h"
 
-#include "app/ZoltApp.h"
 #include "foundation/Logger.h"
 #include "process/GraphProcessContextInterface.h"
+#include "shell/CommonApp.h"
 #include "shell/DialogMessages.h"
 #include "shell/ResourceInfo.h"
 
 CString GetCommandIdName(int nID)
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     const CResourceInfo* pInfo = pApp ? pApp->GetResourceInfo() : nullptr;
     if (pInfo)
         return pInfo->GetIdName(nID);

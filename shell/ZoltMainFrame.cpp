@@ -3,7 +3,6 @@
 #include <new>
 #include <vector>
 
-#include "app/ZoltApp.h"
 #include "controls/DialogWithStatus.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
@@ -20,6 +19,7 @@
 #include "platform/win/Processes.h"
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltToolBar.h"
 
@@ -43,7 +43,7 @@ namespace
 {
 bool IsClosing()
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsClosingZolt();
 }
 } // namespace
@@ -282,7 +282,7 @@ BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     // Menu and toolbar commands only: accelerators and control notifications carry a code.
     if (HIWORD(wParam) == 0)
     {
-        const CZoltApp* pApp = GetZoltApp();
+        const CCommonApp* pApp = GetCommonApp();
         const CResourceInfo* pInfo = pApp ? pApp->GetResourceInfo() : nullptr;
         CString strName;
         if (pInfo)
@@ -296,7 +296,7 @@ BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CZoltMainFrame::PostNcDestroy()
 {
-    if (CZoltApp* pApp = GetZoltApp())
+    if (CCommonApp* pApp = GetCommonApp())
         pApp->ForgetMainFrame(this);
     CMDIFrameWnd::PostNcDestroy();
 }
@@ -313,7 +313,7 @@ LRESULT CZoltMainFrame::OnShowMessageBox(WPARAM wParam, LPARAM)
 
 void CZoltMainFrame::OnHelpFolder()
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     const CString strFolder = pApp ? pApp->GetHelpPath() : CString();
     if (!IsFolder(strFolder))
         return;
@@ -327,6 +327,6 @@ void CZoltMainFrame::OnHelpFolder()
 
 void CZoltMainFrame::OnUpdateHelpFolder(CCmdUI* pCmdUI)
 {
-    const CZoltApp* pApp = GetZoltApp();
+    const CCommonApp* pApp = GetCommonApp();
     pCmdUI->Enable(pApp && IsFolder(pApp->GetHelpPath()) ? TRUE : FALSE);
 }

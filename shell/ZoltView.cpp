@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/MainFrame.h"
-#include "app/ZoltApp.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {
@@ -29,14 +29,16 @@ void CZoltView::OnDraw(CDC*) {}
 void CZoltView::OnSize(UINT nType, int cx, int cy)
 {
     CScrollView::OnSize(nType, cx, cy);
-    CMainFrame* pFrame = GetMainFrame();
+    const CCommonApp* pApp = GetCommonApp();
+    CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
     if (pFrame && pFrame->GetStatusText(WINDOW_SIZE_PANE).Find(WINDOW_SIZE_TEXT) >= 0)
         pFrame->SetStatusText("", WINDOW_SIZE_PANE, FALSE);
 }
 
 void CZoltView::ShowWindowSizeInStatus(const RECT& rect)
 {
-    CMainFrame* pFrame = GetMainFrame();
+    const CCommonApp* pApp = GetCommonApp();
+    CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
     if (!pFrame)
         return;
     CString strText;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/Graph.h"
 #include "data/GraphicLayer.h"
@@ -23,8 +22,7 @@ const char SHOW_QUESTIONS[] = "Show Zolt questions";
 // Read without the settings file's warnings, which are not for the GUI thread.
 bool ShowQuestions()
 {
-    const CZoltApp* pApp = GetZoltApp();
-    CIniFile* pIni = pApp ? pApp->GetIniFile() : nullptr;
+    CIniFile* pIni = GetIniFile();
     if (!pIni)
         return false;
     CString strValue = pIni->GetString(REPRESENTATION_SETTINGS, SHOW_QUESTIONS, "Bool", false);

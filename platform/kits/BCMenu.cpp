@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "foundation/Logger.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/String.h"
 
 BCMenu::~BCMenu()

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/win/File.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

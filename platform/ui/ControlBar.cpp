@@ -5,9 +5,9 @@
 
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/DockContext.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/win/LogSink.h"
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)

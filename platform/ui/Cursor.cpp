@@ -8,9 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -13,7 +13,6 @@
 #include <numbers>
 #include <unordered_set>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/DCState.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/WindowImage.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

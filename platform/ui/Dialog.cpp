@@ -6,7 +6,6 @@
 
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

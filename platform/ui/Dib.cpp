@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DCState.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

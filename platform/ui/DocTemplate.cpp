@@ -1,6 +1,5 @@
 #include "platform/ui/DocTemplate.h"
 
-#include "foundation/Logger.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RuntimeClass.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/win/LogSink.h"
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                            const CRuntimeClass* pViewClass)

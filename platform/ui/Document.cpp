@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "foundation/SafeSave.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/File.h"
+#include "platform/win/LogSink.h"
 
 CDocument::CDocument() = default;
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-#include "foundation/Logger.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

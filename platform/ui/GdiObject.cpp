@@ -5,12 +5,12 @@
 #include <new>
 #include <unordered_set>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GdiObjectData.h"
 #include "platform/ui/Pen.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <new>
 #include <unordered_set>
 
-#include "foundation/Logger.h"
 #include "platform/ui/IconData.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

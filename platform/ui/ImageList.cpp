@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/GdiObjectData.h"
+#include "platform/win/LogSink.h"
 
 struct HIMAGELIST__
 {

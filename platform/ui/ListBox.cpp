@@ -7,10 +7,10 @@
 #include <new>
 #include <vector>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/QtText.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

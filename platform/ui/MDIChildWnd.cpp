@@ -4,10 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "foundation/Logger.h"
 #include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/MDIClientWnd.h"
 #include "platform/ui/WinApp.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

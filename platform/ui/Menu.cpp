@@ -11,11 +11,11 @@
 #include <new>
 #include <utility>
 
-#include "foundation/Logger.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/win/LogSink.h"
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
                                      const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)

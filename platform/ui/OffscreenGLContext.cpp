@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "foundation/Logger.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

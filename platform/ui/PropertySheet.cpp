@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/PropertyPage.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

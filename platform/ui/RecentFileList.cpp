@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/Logger.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Menu.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/Registry.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/Logger.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -18,10 +18,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "foundation/Logger.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtText.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/Time.h"
 
 struct CSplashWindow::Picture

@@ -17,9 +17,9 @@
 #include <new>
 #include <utility>
 
-#include "foundation/Logger.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/win/LogSink.h"
 
 struct CToolBar::Buttons
 {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/QtText.h"
+#include "platform/win/LogSink.h"
 
 BOOL CToolTipCtrl::Create(CWnd* pOwner)
 {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/DCState.h"
 #include "platform/ui/Dib.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/OffscreenGLContext.h"
+#include "platform/win/LogSink.h"
 
 struct HGLRC__
 {

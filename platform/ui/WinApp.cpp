@@ -3,12 +3,12 @@
 #include <atomic>
 #include <new>
 
-#include "foundation/Logger.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {

@@ -31,7 +31,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/Logger.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/Time.h"
 
 namespace

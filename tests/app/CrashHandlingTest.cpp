@@ -21,6 +21,7 @@
 #include "foundation/CommonThread.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
+#include "foundation/DumpMailOffer.h"
 #include "foundation/ExceptionState.h"
 #include "foundation/ProgramVersion.h"
 #include "platform/win/MailClient.h"

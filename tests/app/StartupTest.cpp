@@ -29,6 +29,7 @@
 #include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
 #include "foundation/Dump.h"
+#include "foundation/DumpMailOffer.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
