@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "acquisition/DADoc.h"
+#include "dsp/Dsp.h"
 
 namespace
 {
@@ -22,6 +23,11 @@ CDsp* GetDsp()
 void SetDsp(CDsp* pDsp)
 {
     s_pDsp.store(pDsp, std::memory_order_release);
+}
+
+double GetDspVoltsPerDACUnit()
+{
+    return GetDsp() ? CDsp::GetVoltsPerDACUnit() : 0.0;
 }
 
 CDPRam* GetDPRam()

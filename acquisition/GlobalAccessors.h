@@ -20,6 +20,8 @@ HWND GetMainDAFrameWindow();
 // The DSP board object held by the acquisition frame.
 CDsp* GetDsp();
 void SetDsp(CDsp* pDsp);
+// The board's volts per unit of its converters; 0 while there is no board.
+double GetDspVoltsPerDACUnit();
 // The acquisition document's action mailbox.
 CDPRam* GetDPRam();
 void SetDPRam(CDPRam* pDPRam);

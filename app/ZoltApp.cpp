@@ -167,6 +167,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         LogMessage("[CZoltApp::CZoltApp] An application object exists already: the new one is left empty");
         return;
     }
+    SetDumpRoot(this);
     m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
@@ -217,6 +218,7 @@ CZoltApp::~CZoltApp()
     WSACleanup();
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
+    SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/InstanceRegistry.h"
+#include "foundation/DumpRoot.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -62,7 +63,7 @@ struct ZoltStartupOptions_t
 //
 // A second application object made while one exists is refused: it logs so in the existing
 // object's log, owns nothing, and GetZoltApp goes on returning the first.
-class CZoltApp : public CCommonApp, public CObjectWithMutex
+class CZoltApp : public CCommonApp, public CObjectWithMutex, public CDumpRoot
 {
 public:
     CZoltApp();
@@ -211,10 +212,10 @@ public:
     CShellOpenEndpoint* GetShellOpenEndpoint() const { return m_pShellOpen.get(); }
 
     // Writes the application's members under the parent node of a state dump (ZoltAppDump.cpp).
-    void DumpState(const CString& strParent, CDump* pDump);
+    void DumpState(const CString& strParent, CDump* pDump) override;
     // The settings files a state dump carries, in their order: main, FZ, IZ, IV, ZV, GC, toolbar,
     // control bars, lever and piezo settings, as far as they exist.
-    void GetSettingsFilesForDump(CArray<CIniFile*>* pFiles) const;
+    void GetSettingsFilesForDump(CArray<CIniFile*>* pFiles) const override;
 
     // The document templates, in their creation order; null where the kind's windows are not
     // part of the program yet. The application owns them.

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <new>
 
-#include "app/ZoltApp.h"
 #include "foundation/ActionNames.h"
 #include "foundation/DumpFile.h"
 #include "foundation/DumpFileInfo.h"
 #include "foundation/DumpFolderInfo.h"
+#include "foundation/DumpRoot.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
@@ -139,8 +139,8 @@ void CDump::CollectTree(CDumpFile* pDumpFile)
     // Each part on its own, so that one that runs out of memory does not take the others along.
     try
     {
-        if (CZoltApp* pApp = GetZoltApp())
-            pApp->DumpState(DUMP_ROOT_NODE, this);
+        if (CDumpRoot* pRoot = GetDumpRoot())
+            pRoot->DumpState(DUMP_ROOT_NODE, this);
     }
     catch (const std::bad_alloc&)
     {
@@ -317,8 +317,8 @@ void CDump::DumpString(const CString& strParent, int iIndex, const CString& strL
 void CDump::CollectIniFiles()
 {
     CArray<CIniFile*> files;
-    if (CZoltApp* pApp = GetZoltApp())
-        pApp->GetSettingsFilesForDump(&files);
+    if (const CDumpRoot* pRoot = GetDumpRoot())
+        pRoot->GetSettingsFilesForDump(&files);
     AddSettingsFolder("Ini", files);
 }
 

@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "acquisition/GlobalAccessors.h"
-#include "dsp/Dsp.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/Rounding.h"
@@ -270,10 +269,9 @@ double TableFactor(const CString& strFrom, const CString& strTo)
     for (const DACFactor_t& row : DAC_FACTORS)
         if (strFrom == row.pszFrom && strTo == row.pszTo)
         {
-            const CDsp* pDsp = GetDsp();
-            if (!pDsp)
+            const double g = GetDspVoltsPerDACUnit();
+            if (g <= 0.0)
                 return -1.0;
-            const double g = pDsp->GetVoltsPerDACUnit();
             return row.bDivideByVolts ? row.lfScale / g : g * row.lfScale;
         }
     for (const UnitPairFactor_t& row : TIME_AND_ANGLE_FACTORS)
