@@ -7,6 +7,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
+#include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -168,6 +169,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         return;
     }
     SetDumpRoot(this);
+    SetProgressMaker(&CProgressInStatus::Make);
     m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
@@ -218,6 +220,7 @@ CZoltApp::~CZoltApp()
     WSACleanup();
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
+    SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;
 }

@@ -40,6 +40,11 @@ CString DefaultStatusText(const CCommonApp& app)
 }
 } // namespace
 
+CProgressInterface* CProgressInStatus::Make(const CString& title, int iUpperLimit)
+{
+    return new (std::nothrow) CProgressInStatus(title, iUpperLimit);
+}
+
 CProgressInStatus::CProgressInStatus(const CString& title, int iUpperLimit)
 {
     m_bCreated = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ProgressInterface.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
@@ -11,7 +12,7 @@ class CProgressCtrl;
 // of the status line of a dialog maximised over it), with its title in the pane beside it;
 // deleting the object removes the bar and posts the default texts back. Created and deleted on
 // the GUI thread; StepIt, SetPos and SetRange with bPost may be called from any thread.
-class CProgressInStatus : public CObject
+class CProgressInStatus : public CObject, public CProgressInterface
 {
 public:
     CProgressInStatus(const CString& title, int iUpperLimit);
@@ -21,9 +22,11 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CProgressInStatus"; }
 
-    void StepIt(bool bPost = false);
-    void SetPos(int iPosition, bool bPost = false);
-    void SetRange(int iUpperLimit, bool bPost = false);
+    void StepIt(bool bPost = false) override;
+    void SetPos(int iPosition, bool bPost = false) override;
+    void SetRange(int iUpperLimit, bool bPost = false) override;
+    // The maker the application registers (SetProgressMaker); null when out of memory.
+    static CProgressInterface* Make(const CString& title, int iUpperLimit);
 
     bool IsCreated() const { return m_bCreated; }
     HWND GetProgressWnd() const { return m_hProgressWnd; }

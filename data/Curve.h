@@ -14,7 +14,7 @@ class CCurveDrawingSettings;
 class CFile;
 class CImageHeader;
 class CImageSTM;
-class CProgressInStatus;
+class CProgressInterface;
 class CWnd;
 struct _sCurveProcessArgs_t;
 
@@ -284,7 +284,7 @@ public:
     BOOL Average();
     // The average of lines whose X values differ, into the curve's average arrays; the curve's lines
     // are sorted by X and its width may change.
-    static BOOL ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressInStatus* pProgress);
+    static BOOL ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressInterface* pProgress);
     // One line (-1: the average) as a new one-line curve; null without memory.
     CCurve* ExtractLine(int iLine) const;
     // Every line of every curve, in the units of the first; null for no curve or no memory.

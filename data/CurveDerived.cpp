@@ -3,16 +3,16 @@
 #include <new>
 #include <vector>
 
-#include "controls/ProgressInStatus.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
+#include "data/CurveToImageProcess.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/Units.h"
-#include "process/GraphProcessCurveToImage.h"
 
 namespace
 {
@@ -182,7 +182,7 @@ BOOL CCurve::Average()
     return TRUE;
 }
 
-BOOL CCurve::ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressInStatus* pProgress)
+BOOL CCurve::ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressInterface* pProgress)
 {
     const int lines = pCurve->GetNumberOfLines();
     const int width = pCurve->GetNumberOfPoints(-1);
@@ -437,13 +437,13 @@ BOOL CCurve::CopyToImage3DModes(CImageSTM* pImage, bool bDirect) const
     }
     const double x0 = GetMinX(SCALE_LINEAR, SCALE_LINEAR);
     const double step = (GetMaxX(SCALE_LINEAR, SCALE_LINEAR) - x0) / width;
-    CProgressInStatus progress(INTERPOLATING_TITLE, lines);
+    const std::unique_ptr<CProgressInterface> pProgress = MakeProgress(INTERPOLATING_TITLE, lines);
     CCurveDataLock lock(this, "CCurve::CopyToImage3DModes");
     if (!lock.IsLocked())
         return FALSE;
     for (int i = 0; i < lines; ++i)
     {
-        progress.StepIt();
+        StepProgress(pProgress.get());
         const int column = bDirect ? i : lines - 1 - i;
         double v = x0;
         int hint = 0;
@@ -460,9 +460,8 @@ CImageSTM* CCurve::CurveToImage(CCurve* pCurve)
 {
     if (!pCurve)
         return nullptr;
-    CGraphProcessCurveToImage process;
-    CGraph* pOutput = nullptr;
-    const int result = process.Run(pCurve, &pOutput, false);
+    int result = 0;
+    CGraph* pOutput = RunCurveToImageProcess(pCurve, &result);
     CImageSTM* pImage = pOutput && pOutput->IsImageSTM() ? static_cast<CImageSTM*>(pOutput) : nullptr;
     if (!pImage)
     {

@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-#include "controls/ProgressInStatus.h"
 #include "data/Curve.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/ValueTexts.h"
 #include "platform/win/CRuntime.h"
 
@@ -67,13 +67,14 @@ CString CCurve::CopyAsText() const
 {
     const int points = GetNumberOfPoints(-1);
     const int lines = GetNumberOfLines();
-    CProgressInStatus progress("Copying curve to clipboard...", points);
+    const std::unique_ptr<CProgressInterface> pProgress =
+        MakeProgress("Copying curve to clipboard...", points);
     std::string text;
     char number[64];
     const bool bAverage = IsAverageShown();
     for (int j = 0; j < points; ++j)
     {
-        progress.StepIt();
+        StepProgress(pProgress.get());
         for (int i = 0; i < lines; ++i)
         {
             if (!IsLineVisible(i))

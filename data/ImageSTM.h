@@ -6,7 +6,7 @@
 
 class CDC;
 class CGraphicLayer;
-class CProgressInStatus;
+class CProgressInterface;
 class CSimpleDIB;
 class CxImage;
 
@@ -219,7 +219,7 @@ public:
     // Power-of-two lengths go through the split-radix FFT; with bTestPowerOfTwo other lengths go
     // through the direct transform, without it they are refused.
     static BOOL DirectFFT(double* pReal, double* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
-                          CProgressInStatus* pProgress = nullptr);
+                          CProgressInterface* pProgress = nullptr);
     // n = 2^m.
     static BOOL SplitRadixFFT(double* pReal, double* pImaginary, int n, int m, bool bInverse);
     static BOOL DiscreteFourierTransform(double* pReal, double* pImaginary, int n, bool bInverse);

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "controls/ProgressInStatus.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitAlgebra.h"
 #include "platform/win/CriticalSection.h"
@@ -311,12 +311,6 @@ private:
     std::vector<double> m_arrWorkY;
 };
 
-void StepProgress(CProgressInStatus* pProgress)
-{
-    if (pProgress)
-        pProgress->StepIt();
-}
-
 CVectorTransform::Path_e PathOf(bool bTestPowerOfTwo)
 {
     return bTestPowerOfTwo ? CVectorTransform::PATH_ANY_LENGTH : CVectorTransform::PATH_POWER_OF_TWO;
@@ -324,7 +318,7 @@ CVectorTransform::Path_e PathOf(bool bTestPowerOfTwo)
 
 // One vector in place.
 BOOL TransformVector(double* pReal, double* pImaginary, int n, bool bInverse, CVectorTransform::Path_e path,
-                     CProgressInStatus* pProgress, const char* pszCaller)
+                     CProgressInterface* pProgress, const char* pszCaller)
 {
     if (!pReal || !pImaginary)
         return FALSE;
@@ -360,7 +354,7 @@ bool IsEmpty(const CMx<double>& matrix)
 
 // Every row in place. Throws std::bad_alloc.
 bool TransformRows(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
-                   CProgressInStatus* pProgress, const char* pszCaller)
+                   CProgressInterface* pProgress, const char* pszCaller)
 {
     CVectorTransform transform;
     if (!transform.Prepare(real.GetWidth(), PathOf(bTestPowerOfTwo), pszCaller))
@@ -375,7 +369,7 @@ bool TransformRows(CMx<double>& real, CMx<double>& imaginary, bool bInverse, boo
 
 // Every column in place, each value written back multiplied by the scale. Throws std::bad_alloc.
 bool TransformColumns(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
-                      double lfScale, CProgressInStatus* pProgress, const char* pszCaller)
+                      double lfScale, CProgressInterface* pProgress, const char* pszCaller)
 {
     const int rows = real.GetHeight();
     const int columns = real.GetWidth();
@@ -422,7 +416,7 @@ bool TransformColumns(CMx<double>& real, CMx<double>& imaginary, bool bInverse, 
 
 // The row pass, then the column pass, each in its direction and with its own test.
 BOOL TransformMatrix(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bRowsFirst,
-                     double lfScale, CProgressInStatus* pProgress, const char* pszCaller)
+                     double lfScale, CProgressInterface* pProgress, const char* pszCaller)
 {
     if (!HaveSameSize(real, imaginary, pszCaller))
         return FALSE;
@@ -444,11 +438,9 @@ BOOL TransformMatrix(CMx<double>& real, CMx<double>& imaginary, bool bInverse, b
 }
 
 // The status-bar progress of a transform, unless suppressed.
-std::unique_ptr<CProgressInStatus> MakeProgress(bool bNoProgress, const char* pszText, int iRange)
+std::unique_ptr<CProgressInterface> MakeTransformProgress(bool bNoProgress, const char* pszText, int iRange)
 {
-    if (bNoProgress)
-        return nullptr;
-    return std::unique_ptr<CProgressInStatus>(new (std::nothrow) CProgressInStatus(pszText, iRange));
+    return bNoProgress ? nullptr : MakeProgress(pszText, iRange);
 }
 
 double KFactor(int iKConvention)
@@ -494,7 +486,7 @@ CMeasure FrequencySpan(const CMeasure& amplitude, int samples, double lfK)
 } // namespace
 
 BOOL CImageSTM::DirectFFT(double* pReal, double* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
-                          CProgressInStatus* pProgress)
+                          CProgressInterface* pProgress)
 {
     return TransformVector(pReal, pImaginary, n, bInverse, PathOf(bTestPowerOfTwo), pProgress,
                            "CImageSTM::DirectFFT");
@@ -548,7 +540,8 @@ BOOL CImageSTM::InverseFFT2DSquare(CMx<double>& real, CMx<double>& imaginary)
 
 BOOL CImageSTM::FFT2D(CMx<double>& real, CMx<double>& imaginary, bool bNoProgress)
 {
-    const auto pProgress = MakeProgress(bNoProgress, PROGRESS_DIRECT, real.GetHeight() + real.GetWidth());
+    const auto pProgress =
+        MakeTransformProgress(bNoProgress, PROGRESS_DIRECT, real.GetHeight() + real.GetWidth());
     return TransformMatrix(real, imaginary, false, true, 1.0, pProgress.get(), "CImageSTM::FFT2D");
 }
 
@@ -558,7 +551,7 @@ BOOL CImageSTM::FFTRows(CMx<double>& real, CMx<double>& imaginary, bool bTestPow
         return FALSE;
     if (IsEmpty(real))
         return TRUE;
-    const auto pProgress = MakeProgress(bNoProgress, "", real.GetHeight());
+    const auto pProgress = MakeTransformProgress(bNoProgress, "", real.GetHeight());
     try
     {
         return TransformRows(real, imaginary, false, bTestPowerOfTwo, pProgress.get(), "CImageSTM::FFTRows");
@@ -576,7 +569,7 @@ BOOL CImageSTM::FFTColumns(CMx<double>& real, CMx<double>& imaginary, bool bTest
         return FALSE;
     if (IsEmpty(real))
         return TRUE;
-    const auto pProgress = MakeProgress(bNoProgress, "", real.GetWidth());
+    const auto pProgress = MakeTransformProgress(bNoProgress, "", real.GetWidth());
     try
     {
         return TransformColumns(real, imaginary, false, bTestPowerOfTwo, 1.0, pProgress.get(),
@@ -591,7 +584,8 @@ BOOL CImageSTM::FFTColumns(CMx<double>& real, CMx<double>& imaginary, bool bTest
 
 BOOL CImageSTM::InverseFFT(CMx<double>& real, CMx<double>& imaginary, bool bNoProgress)
 {
-    const auto pProgress = MakeProgress(bNoProgress, PROGRESS_INVERSE, real.GetHeight() + real.GetWidth());
+    const auto pProgress =
+        MakeTransformProgress(bNoProgress, PROGRESS_INVERSE, real.GetHeight() + real.GetWidth());
     const double scale =
         IsEmpty(real) ? 1.0 : 1.0 / (static_cast<double>(real.GetHeight()) * real.GetWidth());
     return TransformMatrix(real, imaginary, true, true, scale, pProgress.get(), "CImageSTM::InverseFFT");

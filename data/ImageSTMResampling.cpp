@@ -4,12 +4,12 @@
 #include <new>
 #include <vector>
 
-#include "controls/ProgressInStatus.h"
 #include "data/ImageSTM.h"
 #include "foundation/Interpolation.h"
 #include "foundation/Logger.h"
 #include "foundation/Matrix3x3.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -49,8 +49,8 @@ BOOL CImageSTM::ApplyAffineCorrection(const AffineCorrection_t& correction, bool
     const int columns = GetColumns();
     const double mean = GetMeanValue();
     m_mxData.Fill(mean);
-    std::unique_ptr<CProgressInStatus> pProgress(
-        bProgress ? new CProgressInStatus("Correcting SPM Image", rows) : nullptr);
+    const std::unique_ptr<CProgressInterface> pProgress =
+        bProgress ? MakeProgress("Correcting SPM Image", rows) : nullptr;
     const double forward[3][3] = {{correction.a, correction.b, 0.0},
                                   {correction.c, correction.d, 0.0},
                                   {correction.tx, correction.ty, 1.0}};
@@ -69,8 +69,7 @@ BOOL CImageSTM::ApplyAffineCorrection(const AffineCorrection_t& correction, bool
             if (cell >= 0 && cell < columns - 1 && line >= 0 && line < rows - 1)
                 pRow[j] = pCopy->m_mxData.GetValueAt(xs, ys);
         }
-        if (pProgress)
-            pProgress->StepIt();
+        StepProgress(pProgress.get());
     }
     UpdateZAmplitude();
     return TRUE;
@@ -94,7 +93,8 @@ CImageSTM* CImageSTM::Linearize(const LinearizationLaw_t& columnsLaw, const Line
     pResult->m_mxData.Fill(GetMeanValue() + 0.5);
     CWaitCursor wait;
     const bool bCalibration = IsLinearCalibrationImage();
-    CProgressInStatus progress("Linearizing", bCalibration ? rows : 2 * rows);
+    const std::unique_ptr<CProgressInterface> pProgress =
+        MakeProgress("Linearizing", bCalibration ? rows : 2 * rows);
     const float step = bCalibration ? 1.0f : 0.5f;
     for (float y = 0.0f; y < static_cast<float>(rows); y += step)
     {
@@ -114,7 +114,7 @@ CImageSTM* CImageSTM::Linearize(const LinearizationLaw_t& columnsLaw, const Line
             else
                 pResult->m_mxData[targetRow][targetColumn] = BilinearInterpolate(m_mxData, y, x);
         }
-        progress.StepIt();
+        StepProgress(pProgress.get());
     }
     return pResult.release();
 }

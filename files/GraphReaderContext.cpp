@@ -1,9 +1,6 @@
 #include "files/GraphReaderContext.h"
 
-#include <new>
-
-#include "controls/ProgressInStatus.h"
-#include "foundation/Logger.h"
+#include "foundation/ProgressInterface.h"
 
 namespace
 {
@@ -20,10 +17,7 @@ void CGraphReaderContext::StartProgress(int nCount, const CString& text)
 {
     if (!m_bShowProgress || nCount < PROGRESS_MINIMUM_GRAPHS || m_pProgress)
         return;
-    m_pProgress = new (std::nothrow) CProgressInStatus(text, nCount);
-    if (!m_pProgress)
-        LogMessage("[CGraphReaderContext::StartProgress] Out of memory for the progress of %d graphs",
-                   nCount);
+    m_pProgress = MakeProgress(text, nCount).release();
 }
 
 void CGraphReaderContext::StepProgress()

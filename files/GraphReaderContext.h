@@ -3,7 +3,7 @@
 #include "data/Graph.h"
 #include "platform/win/String.h"
 
-class CProgressInStatus;
+class CProgressInterface;
 
 // What one read asks for and what the matching detector announced. A context belongs to one
 // call of the reading entry points and is never shared between threads.
@@ -47,6 +47,6 @@ public:
     int m_iMode = MODE_ALL;
     bool m_bMarkConverted = true;
     bool m_bShowProgress = false;
-    CProgressInStatus* m_pProgress = nullptr;
+    CProgressInterface* m_pProgress = nullptr;
     int m_nGraphs = 0;
 };

@@ -21,3 +21,16 @@ inline constexpr UINT WM_DECREMENT_NUM_WINDOWS = 0x800B;
 // dump's and its marker's paths, lParam 1 for a crash of this run and 0 for a dump of an earlier
 // one; the frame deletes the array.
 inline constexpr UINT WM_OFFER_DUMP_MAIL = WM_APP + 0xE5;
+// The notifications of a run to its owner window: wParam says which, lParam is the context's
+// handle (GetHandle), or 0 for a "finished" that carries no context.
+inline constexpr UINT WM_GRAPH_PROCESS = WM_APP + 0xE7;
+inline constexpr UINT WM_GRAPH_PROCESS_LIST = WM_APP + 0xE8;
+
+enum _eGraphProcessNotification
+{
+    GRAPH_PROCESS_NOTIFY_STARTED = 0,
+    GRAPH_PROCESS_NOTIFY_FINISHED = 1,
+    GRAPH_PROCESS_NOTIFY_PROGRESS = 2
+};
+// The most outputs one run of a process gives its window.
+inline constexpr int GRAPH_PROCESS_OUTPUT_SLOTS = 2;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/ui/WindowMessages.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
@@ -10,18 +10,6 @@ class CCommonThread;
 class CGraph;
 class CImageSTM;
 class CWnd;
-
-// The notifications of a run to its owner window: wParam says which, lParam is the context's
-// handle (GetHandle), or 0 for a "finished" that carries no context.
-inline constexpr UINT WM_GRAPH_PROCESS = WM_APP + 0xE7;
-inline constexpr UINT WM_GRAPH_PROCESS_LIST = WM_APP + 0xE8;
-
-enum _eGraphProcessNotification
-{
-    GRAPH_PROCESS_NOTIFY_STARTED = 0,
-    GRAPH_PROCESS_NOTIFY_FINISHED = 1,
-    GRAPH_PROCESS_NOTIFY_PROGRESS = 2
-};
 
 // The result codes of a run, shared by Run, TakeResult, TakeOutput and the context's result.
 enum _eGraphProcessResult
@@ -40,7 +28,7 @@ enum _eGraphProcessResult
 class CGraphProcessContextInterface
 {
 public:
-    static constexpr int OUTPUT_SLOTS = 2;
+    static constexpr int OUTPUT_SLOTS = GRAPH_PROCESS_OUTPUT_SLOTS;
 
     CGraphProcessContextInterface(CCommonThread* pThread, CGraph* pInput, CWnd* pOwner);
     CGraphProcessContextInterface(const CGraphProcessContextInterface&) = delete;

@@ -5,6 +5,7 @@
 
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
+#include "data/CurveToImageProcess.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
@@ -130,4 +131,14 @@ void CGraphProcessCurveToImage::Process(CGraphProcessContextInterface* pContext)
     pImage->UpdateLimits();
     pImage->SetTitle(pCurve->GetTitle());
     pContext->SetFinished(true);
+}
+
+CGraph* RunCurveToImageProcess(CCurve* pCurve, int* pResult)
+{
+    CGraphProcessCurveToImage process;
+    CGraph* pOutput = nullptr;
+    const int result = process.Run(pCurve, &pOutput, false);
+    if (pResult)
+        *pResult = result;
+    return pOutput;
 }

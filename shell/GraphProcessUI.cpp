@@ -1,16 +1,12 @@
 #include "shell/GraphProcessUI.h"
 
-#include <algorithm>
-#include <memory>
 #include <new>
 
 #include "controls/ProgressInStatus.h"
-#include "data/Graph.h"
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/CmdUI.h"
-#include "process/GraphProcess.h"
-#include "process/GraphProcessContext.h"
-#include "process/GraphProcessMultipleInterface.h"
+#include "shell/GraphProcessRun.h"
 
 CGraphProcessUI::~CGraphProcessUI()
 {
@@ -23,10 +19,8 @@ bool CGraphProcessUI::StartProcess(CGraphProcess* pProcess, CGraph* pInput,
     if (!pProcess)
         return false;
     StopProcess();
-    if (pMultiple)
-        pMultiple->SetProcess(Clone(pProcess));
     m_pProcess = pProcess;
-    return m_pProcess->RunThread(pInput, m_pWnd);
+    return StartGraphProcessRun(m_pProcess, pInput, m_pWnd, pMultiple);
 }
 
 void CGraphProcessUI::StopProcess()
@@ -34,16 +28,14 @@ void CGraphProcessUI::StopProcess()
     DeleteProgress();
     if (!m_pProcess)
         return;
-    m_pProcess->StopAndRelease();
-    delete m_pProcess;
+    DeleteGraphProcessRun(m_pProcess);
     m_pProcess = nullptr;
 }
 
 bool CGraphProcessUI::IsCurrentRun(LPARAM lParam) const
 {
-    const CGraphProcessContext* pContext = m_pProcess ? m_pProcess->GetContext() : nullptr;
     // Handles are never reused, so an earlier run of the same process cannot pass for this one.
-    return pContext && lParam != 0 && pContext->GetHandle() == lParam;
+    return lParam != 0 && GetGraphProcessRunHandle(m_pProcess) == lParam;
 }
 
 LRESULT CGraphProcessUI::OnProcessMessage(WPARAM wParam, LPARAM lParam)
@@ -54,8 +46,7 @@ LRESULT CGraphProcessUI::OnProcessMessage(WPARAM wParam, LPARAM lParam)
     {
     case GRAPH_PROCESS_NOTIFY_STARTED:
         DeleteProgress();
-        m_pProgress =
-            new (std::nothrow) CProgressInStatus(m_strProcessing, m_pProcess->GetContext()->GetTotal());
+        m_pProgress = new (std::nothrow) CProgressInStatus(m_strProcessing, GetGraphProcessRunTotal(lParam));
         if (!m_pProgress)
             LogMessage("[CGraphProcessUI::OnProcessMessage] Out of memory for the progress bar");
         break;
@@ -66,16 +57,13 @@ LRESULT CGraphProcessUI::OnProcessMessage(WPARAM wParam, LPARAM lParam)
     case GRAPH_PROCESS_NOTIFY_FINISHED:
     {
         // Detached first: the window may start its next run, or go, in OnProcessFinished.
-        const std::unique_ptr<CGraphProcess> pFinished(m_pProcess);
+        CGraphProcess* pFinished = m_pProcess;
         m_pProcess = nullptr;
         DeleteProgress();
-        CGraphProcessContext* pContext = pFinished->GetContext();
-        CGraph* arrOutputs[CGraphProcessContextInterface::OUTPUT_SLOTS] = {};
-        const int nOutputs = std::clamp(pContext->GetNumberOfOutputs(), 0,
-                                        static_cast<int>(CGraphProcessContextInterface::OUTPUT_SLOTS));
-        for (int i = 0; i < nOutputs; ++i)
-            pContext->TakeOutput(&arrOutputs[i], i);
+        CGraph* arrOutputs[GRAPH_PROCESS_OUTPUT_SLOTS] = {};
+        const int nOutputs = TakeGraphProcessOutputs(pFinished, arrOutputs);
         OnProcessFinished(arrOutputs, nOutputs);
+        DeleteGraphProcessRun(pFinished);
         break;
     }
     default:
@@ -89,7 +77,7 @@ void CGraphProcessUI::OnProcessFinished(CGraph** ppOutputs, int nOutputs)
     // A window that does not take the outputs leaves nothing behind.
     for (int i = 0; ppOutputs && i < nOutputs; ++i)
     {
-        delete ppOutputs[i];
+        DeleteGraph(ppOutputs[i]);
         ppOutputs[i] = nullptr;
     }
 }

@@ -1,27 +1,17 @@
 #include "shell/RemotelyControlledUI.h"
 
-#include <new>
-
-#include "acquisition/GlobalAccessors.h"
-#include "foundation/Logger.h"
-#include "remote/RemoteControlCommandInfo.h"
-#include "remote/RemoteControlResponse.h"
-#include "remote/RemoteControlThreadCommands.h"
+#include "shell/RemoteControlAccessors.h"
 
 CRemoteControlResponse* CRemotelyControlledUI::OnRemoteCommand(CRemoteControlCommandInfo* pCommand)
 {
-    CRemoteControlResponse* pResponse = new (std::nothrow) CRemoteControlResponse(
-        pCommand ? pCommand->GetTag() : CString(), REMOTE_RESPONSE_INTERNAL_ERROR, CString());
-    if (!pResponse)
-        LogMessage("[CRemotelyControlledUI::OnRemoteCommand] Out of memory for the answer");
-    return pResponse;
+    return NewInternalErrorResponse(pCommand);
 }
 
 void CRemotelyControlledUI::ExecutePendingRemoteCommand()
 {
-    CRemoteControlThreadCommands* pServer = GetRemoteControlThreadCommands();
-    if (!pServer || !pServer->HasPendingCommand())
+    CRemoteControlCommandInfo* pCommand = GetPendingRemoteCommand();
+    if (!pCommand)
         return;
-    if (CRemoteControlResponse* pResponse = OnRemoteCommand(pServer->GetPendingCommand()))
-        pServer->SubmitResponse(pResponse);
+    if (CRemoteControlResponse* pResponse = OnRemoteCommand(pCommand))
+        SubmitRemoteResponse(pResponse);
 }

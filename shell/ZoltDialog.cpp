@@ -1,7 +1,7 @@
 #include "shell/ZoltDialog.h"
 
 #include "foundation/Logger.h"
-#include "process/GraphProcessContextInterface.h"
+#include "foundation/ZoltMessages.h"
 #include "shell/CommonApp.h"
 #include "shell/DialogMessages.h"
 #include "shell/ResourceInfo.h"

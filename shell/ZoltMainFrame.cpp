@@ -17,9 +17,9 @@
 #include "platform/ui/StandardCommands.h"
 #include "platform/win/Array.h"
 #include "platform/win/Processes.h"
-#include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/GraphProcessRun.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltToolBar.h"
 
@@ -236,10 +236,10 @@ LRESULT CZoltMainFrame::OnGraphProcess(WPARAM wParam, LPARAM lParam)
         delete m_pProgressBar;
         m_pProgressBar = nullptr;
         // A run released meanwhile names no context, and has no step count to show.
-        const CGraphProcessContextInterface* pContext = CGraphProcessContextInterface::FromHandle(lParam);
-        if (pContext)
+        const int iTotal = GetGraphProcessRunTotal(lParam);
+        if (iTotal >= 0)
         {
-            m_pProgressBar = new (std::nothrow) CProgressInStatus("Processing...", pContext->GetTotal());
+            m_pProgressBar = new (std::nothrow) CProgressInStatus("Processing...", iTotal);
             if (!m_pProgressBar)
                 LogMessage("[CZoltMainFrame::OnGraphProcess] Out of memory for the progress bar");
         }

@@ -1,7 +1,7 @@
 #include "shell/ZoltPropertyPage.h"
 
 #include "foundation/Logger.h"
-#include "process/GraphProcessContextInterface.h"
+#include "foundation/ZoltMessages.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ZoltPropertySheet.h"
 
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/ControlMessages.h"
-#include "process/GraphProcessContextInterface.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
 
