@@ -7,6 +7,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "common/UniqueName.h"
 #include "foundation/Logger.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -25,14 +26,6 @@ protected:
 
     std::unique_ptr<CZoltApp> m_pApp;
 };
-
-// Same-named mutexes are shared by every process of the user, parallel test runs included.
-inline CString UniqueName(const char* base)
-{
-    CString name;
-    name.Format("%s %u", base, static_cast<unsigned>(GetCurrentProcessId()));
-    return name;
-}
 
 // A program folder's Ini folder holding the shipped defaults.
 inline void CopyShippedIni(const std::filesystem::path& programFolder)

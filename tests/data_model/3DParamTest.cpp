@@ -7,7 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "common/PngTestData.h"
 #include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "data/3DParam.h"
 #include "data/3dRealPoint.h"
 #include "foundation/Base64.h"
@@ -325,7 +325,7 @@ TEST(C3DParamTest, NewParametersAndMissingHeaderKeysComeFromTheSettingsFile)
     EXPECT_EQ(read.m_iInterlineSpacing, 2);
 }
 
-TEST_F(ZoltAppTest, DamagedThreeDValuesAreRefused)
+TEST_F(ProcessLogTest, DamagedThreeDValuesAreRefused)
 {
     CxImage* pBig = MakeBitmap(2, 2);
     BYTE* pBytes = nullptr;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveProcesses.h"
@@ -84,12 +84,12 @@ public:
     CWnd m_view;
 };
 
-class CurveDerivedTest : public ZoltAppTest
+class CurveDerivedTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         SetGraphDocumentOpener(&m_opener);
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
@@ -102,7 +102,7 @@ protected:
     {
         SetMessageBoxTestHook({});
         SetGraphDocumentOpener(nullptr);
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
     CCurve* Opened(size_t index) const { return static_cast<CCurve*>(m_opener.m_graphs.at(index).get()); }
 

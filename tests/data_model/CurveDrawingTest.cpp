@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
@@ -122,12 +122,12 @@ std::unique_ptr<CCurve> MakeCross()
     return Make({{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}, {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}});
 }
 
-class CurveDrawingTest : public ZoltAppTest
+class CurveDrawingTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
     }
 

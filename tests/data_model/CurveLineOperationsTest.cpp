@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/LeastSquaresFits.h"
 
 namespace
@@ -27,7 +27,7 @@ Values Range(int n, double first = 0.0, double step = 1.0)
     return values;
 }
 
-class CurveLineOperationsTest : public ZoltAppTest
+class CurveLineOperationsTest : public ProcessLogTest
 {
 };
 } // namespace

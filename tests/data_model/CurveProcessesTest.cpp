@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
@@ -142,12 +142,12 @@ public:
     int m_iPSD = 0;
 };
 
-class CurveProcessesTest : public ZoltAppTest
+class CurveProcessesTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         SetCurveProcessDialogs(&m_dialogs);
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
@@ -160,7 +160,7 @@ protected:
     {
         SetMessageBoxTestHook({});
         SetCurveProcessDialogs(nullptr);
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
 
     FakeDialogs m_dialogs;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/CurveFFT.h"
@@ -44,7 +44,7 @@ std::unique_ptr<CCurve> MakeCurve(const std::vector<std::vector<CRealPoint>>& li
     return pCurve;
 }
 
-class CurveTest : public ZoltAppTest
+class CurveTest : public ProcessLogTest
 {
 };
 } // namespace

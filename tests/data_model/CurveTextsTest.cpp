@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveFFT.h"
@@ -33,7 +33,7 @@ std::unique_ptr<CCurve> MakeCurve(const std::vector<std::vector<CRealPoint>>& li
     return pCurve;
 }
 
-class CurveTextsTest : public ZoltAppTest
+class CurveTextsTest : public ProcessLogTest
 {
 };
 } // namespace

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/ScaleTicks.h"
@@ -39,7 +39,7 @@ std::unique_ptr<CCurve> MakeCurve(int iMargin, int iMode)
     return pCurve;
 }
 
-class DrawingSettingsScalesTest : public ZoltAppTest
+class DrawingSettingsScalesTest : public ProcessLogTest
 {
 };
 } // namespace

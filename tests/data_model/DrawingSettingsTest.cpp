@@ -7,7 +7,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
@@ -19,7 +19,7 @@ namespace
 constexpr const char* STAND_ALONE = "Drawing settings for curve stand alone";
 
 // An application settings pair whose defaults file holds the given text.
-class DrawingSettingsTest : public ZoltAppTest
+class DrawingSettingsTest : public ProcessLogTest
 {
 protected:
     void UseSettings(const std::string& defaults, const std::string& user = "")
@@ -38,7 +38,7 @@ protected:
     {
         SetIniFile(nullptr);
         m_pIni.reset();
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
 
     CTemporaryFolder m_folder;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
@@ -21,7 +21,7 @@
 
 namespace
 {
-class TypedCurvesTest : public ZoltAppTest
+class TypedCurvesTest : public ProcessLogTest
 {
 };
 

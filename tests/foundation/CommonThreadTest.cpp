@@ -3,7 +3,8 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
+#include "common/UniqueName.h"
 #include "foundation/CommonThread.h"
 #include "foundation/ThreadExceptionHook.h"
 #include "foundation/ThreadManager.h"
@@ -104,7 +105,7 @@ DWORD ExitCode(CCommonThread& thread)
     return dwCode;
 }
 
-class CommonThreadTest : public ZoltAppTest
+class CommonThreadTest : public ProcessLogTest
 {
 protected:
     CWorkerState m_state;

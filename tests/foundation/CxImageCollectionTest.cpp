@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/ZoltAppTest.h"
+#include <memory>
+
+#include "common/ProcessLogTest.h"
 #include "foundation/BrushManager.h"
 #include "foundation/CxImageCollection.h"
 #include "platform/kits/xImage.h"
@@ -8,7 +10,7 @@
 
 namespace
 {
-using CxImageCollectionTest = ZoltAppTest;
+using CxImageCollectionTest = ProcessLogTest;
 
 COLORREF Middle(const CxImage* pImage)
 {
@@ -58,8 +60,9 @@ TEST_F(CxImageCollectionTest, AnIndexOutsideTheSlotsIsNullAndLogged)
 
 TEST_F(CxImageCollectionTest, TheBrushCacheHandsOutOneBrushPerColour)
 {
+    auto pCache = std::make_unique<CBrushManager>();
     CBrushManager* pBrushes = GetBrushManager();
-    ASSERT_NE(pBrushes, nullptr);
+    ASSERT_EQ(pBrushes, pCache.get());
     CBrush* pRed = pBrushes->GetBrush(RGB(255, 0, 0));
     ASSERT_NE(pRed, nullptr);
     EXPECT_EQ(pBrushes->GetBrush(RGB(255, 0, 0)), pRed);
@@ -70,6 +73,6 @@ TEST_F(CxImageCollectionTest, TheBrushCacheHandsOutOneBrushPerColour)
     ASSERT_TRUE(pBlue->GetLogBrush(&logBrush));
     EXPECT_EQ(logBrush.lbStyle, static_cast<UINT>(BS_SOLID));
     EXPECT_EQ(logBrush.lbColor, RGB(0, 0, 255));
-    m_pApp.reset();
+    pCache.reset();
     EXPECT_EQ(GetBrushManager(), nullptr);
 }

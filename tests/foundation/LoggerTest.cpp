@@ -4,7 +4,7 @@
 #include <iterator>
 #include <set>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/Logger.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Threads.h"
@@ -125,18 +125,34 @@ TEST_F(LoggerTest, LinesFromManyThreadsGetDistinctNumbers)
     EXPECT_EQ(*numbers.rbegin(), 1500);
 }
 
-class LogMessageTest : public ZoltAppTest
+class LogMessageTest : public ProcessLogTest
 {
 };
 
-TEST(LogMessageWithoutApplicationTest, DoesNothing)
+TEST(LogMessageWithoutLoggerTest, DoesNothing)
 {
-    ASSERT_EQ(GetZoltApp(), nullptr);
+    ASSERT_EQ(GetLogger(), nullptr);
     LogMessage("[CTest::Early] %d", 1);
-    CZoltApp app;
+    CLogger logger;
     CArray<CString> lines;
-    GetLogger()->CopyLines(&lines);
+    logger.CopyLines(&lines);
     EXPECT_EQ(lines.GetSize(), 0);
+}
+
+TEST_F(LogMessageTest, OnlyTheFirstLoggerMadeReceivesTheLinesWhileItLives)
+{
+    {
+        CLogger second;
+        EXPECT_EQ(GetLogger(), m_pLogger.get());
+        LogMessage("[CTest::Both] %d", 2);
+        CArray<CString> lines;
+        second.CopyLines(&lines);
+        EXPECT_EQ(lines.GetSize(), 0);
+    }
+    EXPECT_TRUE(LogContains("[CTest::Both] 2"));
+    m_pLogger.reset();
+    EXPECT_EQ(GetLogger(), nullptr);
+    LogMessage("[CTest::After] %d", 3);
 }
 
 TEST_F(LogMessageTest, FormatsInTheCLocaleIntoTheApplicationLog)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
@@ -14,12 +14,12 @@
 namespace
 {
 // Boxes answered by a test hook that notes what each box was asked to show.
-class MessageBoxesTest : public ZoltAppTest
+class MessageBoxesTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxTestHook({});
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
 
     // The text of the last log line, without the logger's number and time.

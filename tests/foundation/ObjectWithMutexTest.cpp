@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/OtherThread.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
+#include "common/UniqueName.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Synchronization.h"
@@ -86,7 +87,7 @@ TEST(ObjectWithMutexTest, OwnerWaitsAgainWithoutBlockingAndReleasesAsOften)
     EXPECT_FALSE(object.ReleaseMutex(0));
 }
 
-class ObjectWithMutexLockTest : public ZoltAppTest
+class ObjectWithMutexLockTest : public ProcessLogTest
 {
 };
 

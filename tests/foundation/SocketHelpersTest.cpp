@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/SocketHelpers.h"
 #include "platform/win/Sockets.h"
 
@@ -40,19 +40,19 @@ private:
     int m_port = 0;
 };
 
-class SocketHelpersTest : public ZoltAppTest
+class SocketHelpersTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
     }
     void TearDown() override
     {
         WSACleanup();
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
 
     static CString Line(const char* format, const char* address, int port)

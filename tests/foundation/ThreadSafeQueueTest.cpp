@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/OtherThread.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/ThreadSafeQueue.h"
 #include "platform/win/Synchronization.h"
 
@@ -107,7 +107,7 @@ TEST(ThreadSafeQueueTest, CopyAppendsAndLeavesTheQueueAsItWas)
     EXPECT_EQ(queue.GetCount(), 0);
 }
 
-class ThreadSafeQueueLogTest : public ZoltAppTest
+class ThreadSafeQueueLogTest : public ProcessLogTest
 {
 };
 

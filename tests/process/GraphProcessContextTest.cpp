@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "process/GraphProcessContext.h"
@@ -9,18 +9,18 @@
 
 namespace
 {
-class GraphProcessContextTest : public ZoltAppTest
+class GraphProcessContextTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         m_iLiveAtStart = CCountedGraph::s_iLive;
     }
     void TearDown() override
     {
         EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart) << "a graph was leaked or freed twice";
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
     int Live() const { return CCountedGraph::s_iLive - m_iLiveAtStart; }
 

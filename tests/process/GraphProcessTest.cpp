@@ -3,7 +3,7 @@
 #include <atomic>
 #include <new>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "foundation/ThreadManager.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Synchronization.h"
@@ -38,12 +38,12 @@ void SlowStep()
     Sleep(1);
 }
 
-class GraphProcessTest : public ZoltAppTest
+class GraphProcessTest : public ProcessLogTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        ProcessLogTest::SetUp();
         g_now = 1000;
         g_iDialogCalls = 0;
         m_iLiveAtStart = CCountedGraph::s_iLive;
@@ -53,7 +53,7 @@ protected:
         SetClockHook(nullptr);
         CGraphProcess::SetDoingProcessDialog(nullptr);
         EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart) << "an output was leaked or freed twice";
-        ZoltAppTest::TearDown();
+        ProcessLogTest::TearDown();
     }
 
     int m_iLiveAtStart = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "platform/ui/BmpDecoder.h"
 #include "ui/BmpFiles.h"
 
@@ -32,7 +32,7 @@ void ExpectPixel(const DecodedBmp_t& picture, int x, int y, int red, int green, 
     EXPECT_EQ(picture.pixels[at + 2], blue) << x << "," << y;
 }
 
-using BmpDecoderTest = ZoltAppTest;
+using BmpDecoderTest = ProcessLogTest;
 } // namespace
 
 TEST_F(BmpDecoderTest, TwentyFourBitRowsComeOutTopFirstWhicheverWayTheyAreStored)

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/ZoltAppTest.h"
+#include "common/ProcessLogTest.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
@@ -216,7 +216,7 @@ TEST(GraphicLayerTest, FewerThanTwoLayersReadNothing)
     }
 }
 
-class GraphicLayerHeaderTest : public ZoltAppTest
+class GraphicLayerHeaderTest : public ProcessLogTest
 {
 };
 
