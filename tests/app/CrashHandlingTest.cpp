@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/CrashHandling.h"
-#include "app/DumpReader.h"
+#include "common/DumpReader.h"
 #include "app/EmergencyDump.h"
 #include "common/ChildProcess.h"
 #include "common/TemporaryFolder.h"

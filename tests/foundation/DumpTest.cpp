@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/DumpReader.h"
+#include "common/DumpReader.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"
