@@ -139,7 +139,8 @@ protected:
     CCurveScaleSettings* m_arrDefaultScales[SCALE_COUNT] = {};
     CCurveColorSettings* m_pUserColors = nullptr;
     CCurveColorSettings* m_pDefaultColors = nullptr;
-    int m_arrMaxTicks[SCALE_COUNT] = {DEFAULT_MAX_TICKS, DEFAULT_MAX_TICKS, DEFAULT_MAX_TICKS, DEFAULT_MAX_TICKS};
+    int m_arrMaxTicks[SCALE_COUNT] = {DEFAULT_MAX_TICKS, DEFAULT_MAX_TICKS, DEFAULT_MAX_TICKS,
+                                      DEFAULT_MAX_TICKS};
     CRealPoint m_ptVisibleStart;
     CRealPoint m_ptVisibleEnd;
     int m_iKind = 0;

@@ -12,5 +12,11 @@ using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 
 inline void InitializeCriticalSection(LPCRITICAL_SECTION) {}
 inline void DeleteCriticalSection(LPCRITICAL_SECTION) {}
-inline void EnterCriticalSection(LPCRITICAL_SECTION section) { section->mutex.lock(); }
-inline void LeaveCriticalSection(LPCRITICAL_SECTION section) { section->mutex.unlock(); }
+inline void EnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    section->mutex.lock();
+}
+inline void LeaveCriticalSection(LPCRITICAL_SECTION section)
+{
+    section->mutex.unlock();
+}

@@ -127,7 +127,8 @@ CString CString::Mid(int first, int count) const
     if (first >= GetLength())
         return CString();
     count = std::min(count, GetLength() - first);
-    return CString(std::string_view(m_str).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    return CString(
+        std::string_view(m_str).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
 }
 
 CString CString::Left(int count) const
@@ -413,17 +414,59 @@ CString operator+(char a, const CString& b)
     return result;
 }
 
-bool operator==(const CString& a, const CString& b) { return a.StdString() == b.StdString(); }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, const char* b) { return !(a == b); }
-bool operator!=(const char* a, const CString& b) { return !(a == b); }
-bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
-bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
-bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+bool operator==(const CString& a, const CString& b)
+{
+    return a.StdString() == b.StdString();
+}
+bool operator==(const CString& a, const char* b)
+{
+    return a.Compare(b) == 0;
+}
+bool operator==(const char* a, const CString& b)
+{
+    return b.Compare(a) == 0;
+}
+bool operator!=(const CString& a, const CString& b)
+{
+    return !(a == b);
+}
+bool operator!=(const CString& a, const char* b)
+{
+    return !(a == b);
+}
+bool operator!=(const char* a, const CString& b)
+{
+    return !(a == b);
+}
+bool operator<(const CString& a, const CString& b)
+{
+    return a.Compare(b) < 0;
+}
+bool operator<(const CString& a, const char* b)
+{
+    return a.Compare(b) < 0;
+}
+bool operator<(const char* a, const CString& b)
+{
+    return b.Compare(a) > 0;
+}
+bool operator>(const CString& a, const CString& b)
+{
+    return a.Compare(b) > 0;
+}
+bool operator>(const CString& a, const char* b)
+{
+    return a.Compare(b) > 0;
+}
+bool operator>(const char* a, const CString& b)
+{
+    return b.Compare(a) < 0;
+}
+bool operator<=(const CString& a, const CString& b)
+{
+    return a.Compare(b) <= 0;
+}
+bool operator>=(const CString& a, const CString& b)
+{
+    return a.Compare(b) >= 0;
+}

@@ -13,7 +13,8 @@ std::atomic<LocalTimeHook> g_localTimeHook{nullptr};
 ULONGLONG SteadyMilliseconds()
 {
     using namespace std::chrono;
-    return static_cast<ULONGLONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<ULONGLONG>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 const ULONGLONG g_processStart = SteadyMilliseconds();

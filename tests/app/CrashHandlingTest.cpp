@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/CrashHandling.h"
-#include "common/DumpReader.h"
 #include "app/EmergencyDump.h"
 #include "common/ChildProcess.h"
+#include "common/DumpReader.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/CommonThread.h"

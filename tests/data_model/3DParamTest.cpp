@@ -6,8 +6,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "common/PngTestData.h"
-#include "common/TemporaryFolder.h"
 #include "common/ProcessLogTest.h"
+#include "common/TemporaryFolder.h"
 #include "data/3DParam.h"
 #include "data/3dRealPoint.h"
 #include "foundation/Base64.h"

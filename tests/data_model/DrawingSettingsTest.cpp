@@ -6,8 +6,8 @@
 #include <string>
 
 #include "acquisition/GlobalAccessors.h"
-#include "common/TemporaryFolder.h"
 #include "common/ProcessLogTest.h"
+#include "common/TemporaryFolder.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"

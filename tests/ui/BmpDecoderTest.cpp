@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
 #include "common/ProcessLogTest.h"
+#include "common/TemporaryFolder.h"
 #include "platform/ui/BmpDecoder.h"
 #include "ui/BmpFiles.h"
 
