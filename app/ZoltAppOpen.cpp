@@ -10,7 +10,6 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
-#include "files/NativeImageFile.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -132,7 +131,7 @@ public:
     }
     bool WriteGraph(CGraph* graph, const CString& path) override
     {
-        return SaveNativeFileThroughTemporaryFile(graph, path) != FALSE;
+        return CGraph::SaveNativeFileThroughTemporaryFile(graph, path) != FALSE;
     }
     void BeginProgress(const CString&, int) override {}
     void StepProgress() override {}

@@ -94,7 +94,7 @@ public:
     // A copy whose kind follows the units of the source.
     static CCurve* CreateTypedCopyByUnits(const CCurve* pSource);
 
-    // Storing: the native curve file; FALSE after "Error writing file on disk".
+    // Storing: the native curve file (CurveNativeFile.cpp); FALSE after "Error writing file on disk".
     BOOL Serialize(CFile* pFile) override;
     void AddProcess(CString processName) override;
     bool IsCurve() const override { return true; }
@@ -117,7 +117,9 @@ public:
     // FALSE when the matrices could not be allocated (they are then empty).
     virtual BOOL SetSize(int iLines, int iPoints, bool bSetCounts);
     virtual void SetNumberOfPoints(int iLine, int iCount);
-    // The native curve file; FALSE when the file refused the bytes.
+    // The native curve file (CurveNativeFile.cpp): the header with the owner line and the file title
+    // as title lines, then one text line per point index holding "%.15g %.15g " for each line and
+    // CR LF. FALSE when the file refused the bytes.
     virtual BOOL Write(CFile* pFile);
     virtual void UpdateLimits(bool bValuesAreLog);
 
@@ -193,7 +195,7 @@ public:
     // and Y for kind 3, of Y otherwise; -1 when the shapes differ or there are no points.
     double GetMaxDifference(const CCurve* pOther, int iKind) const;
 
-    // The native curve file at the path, saved through a temporary file.
+    // The native curve file at the path, saved through a temporary file (CurveNativeFile.cpp).
     BOOL SaveToFile(CString path);
 
     CCurveDrawingSettings* GetDrawingSettings() const { return m_pDrawingSettings; }

@@ -11,11 +11,13 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/SafeSave.h"
 #include "foundation/StringHelpers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/LastError.h"
 #include "platform/win/SystemInfo.h"
 
 std::atomic<int> CGraph::s_iNextSerial{0};
@@ -197,6 +199,33 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
     if (pCopy)
         pCopy->SetSourceName(pGraph->GetSourceName());
     return pCopy;
+}
+
+BOOL CGraph::SaveNativeFileThroughTemporaryFile(CGraph* pGraph, const CString& path)
+{
+    if (!pGraph)
+        return FALSE;
+    DWORD dwWriteError = 0;
+    const bool bSaved = SaveThroughTemporaryFile(
+        path,
+        [&](const CString& temporaryPath)
+        {
+            CFile file;
+            if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
+            {
+                dwWriteError = GetLastError();
+                return false;
+            }
+            const BOOL bWritten = pGraph->Serialize(&file);
+            if (!bWritten)
+                dwWriteError = GetLastError();
+            file.Close();
+            return bWritten != FALSE;
+        });
+    // Removing the temporary file must not hide why the write failed.
+    if (!bSaved && dwWriteError != 0)
+        SetLastError(dwWriteError);
+    return bSaved ? TRUE : FALSE;
 }
 
 CString CGraph::GetClipboardFolder()

@@ -47,6 +47,10 @@ static_assert(sizeof(_sClipboardGraph_t) == 536);
 inline constexpr const char* CLIPBOARD_FORMAT_GRAPH = "Zolt Format";
 inline constexpr const char* CLIPBOARD_FORMAT_MOVIE = "Zolt Movie Format";
 
+// Every native file starts with these bytes; the program writes its own owner line after them.
+inline constexpr char NATIVE_FILE_SIGNATURE[] = "Zolt file";
+inline constexpr const char* NATIVE_FILE_OWNER_LINE = "Zolt file copyright ZQK";
+
 // The base of every data object: images, curves and lithography instructions. It carries a title,
 // the name of the file it came from and a serial number unique within the run, and answers the kind
 // questions through virtual predicates that the classes of each kind override.
@@ -109,6 +113,10 @@ public:
     static CString GetDefaultExtension(const CGraph* graph);
     // A new graph owned by the caller, or null for a null graph or a kind that has no copy.
     static CGraph* CreateCopy(const CGraph* graph);
+    // Writes the graph's native file (its Serialize) into a temporary file beside the path, which
+    // replaces the file at the path only when complete; FALSE, with a log line and the previous
+    // file untouched, when it could not be saved.
+    static BOOL SaveNativeFileThroughTemporaryFile(CGraph* graph, const CString& path);
 
     // The caller has opened and emptied the clipboard and closes it afterwards. The clipboard
     // carries the graph's native file behind a _sClipboardGraph_t; a file too large for the

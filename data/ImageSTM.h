@@ -10,6 +10,15 @@ class CProgressInterface;
 class CSimpleDIB;
 class CxImage;
 
+// The native image file: the image header with the owner and kind lines as its title lines, then
+// rows x columns values (row 0 first, column 0 first within a row) in the machine's byte order,
+// of the element type named by "Image Data Type".
+inline constexpr const char* NATIVE_IMAGE_KIND_LINE = "Zlt Image file";
+inline constexpr const char* KEY_IMAGE_DATA_TYPE = "Image Data Type";
+inline constexpr const char* IMAGE_DATA_TYPE_DOUBLE = "double";
+inline constexpr const char* IMAGE_DATA_TYPE_FLOAT = "float";
+inline constexpr const char* IMAGE_DATA_TYPE_SHORT = "short";
+
 // The main image: a matrix of doubles with its header, palette and drawing state. Row 0 is the
 // bottom row of the displayed picture and column 0 its rightmost column.
 class CImageSTM : public CTypedImageSTM<double>
@@ -105,7 +114,7 @@ public:
     const char* GetRuntimeClassName() const override { return "CImageSTM"; }
     static CGraph* CreateObject();
 
-    // The native image file; defined with the native file writers.
+    // The native image file (ImageSTMNativeFile.cpp).
     BOOL Serialize(CFile* pFile) override;
     // Rewrites the size in the title, then records the process.
     void AddProcess(CString processName) override;
@@ -114,8 +123,7 @@ public:
     bool IsRelativeZ() const override { return m_bRelativeZ; }
     void SetZAmplitude(const CMeasure& amplitude) override;
 
-    // The native image file at the path; an empty image writes nothing. Defined with the native
-    // file writers.
+    // The native image file at the path (ImageSTMNativeFile.cpp); an empty image writes nothing.
     BOOL SaveToFile(CString path);
 
     int GetViewType() const { return m_iViewType; }

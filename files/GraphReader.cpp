@@ -1,6 +1,7 @@
 #include "files/GraphReader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "data/Graph.h"
@@ -20,108 +21,115 @@ void DeleteGraphsFrom(CGraphArray* pGraphs, int iFirst)
         delete pGraphs->GetAt(i);
     pGraphs->RemoveAt(iFirst, pGraphs->GetSize() - iFirst);
 }
-} // namespace
 
 // Detection runs in this order, so a row whose test is weak stands after every row whose files
-// would also pass it. Indexes 16/17 and 76/77 are registered swapped on purpose.
+// would also pass it. Indexes 16/17 and 76/77 are registered swapped on purpose. A reader joins its
+// row when it is built; until then the row refuses its files.
+const _sGraphFileFormat_t FORMATS[] = {
+    {0, &CGraphReader::ReadNativeFile, &CGraphReader::IsNativeFile, "ReadNativeFile"},
+    {1, nullptr, &CGraphReader::IsDmeFile, "ReadDmeFile"},
+    {2, nullptr, &CGraphReader::IsMolecularImagingFile, "ReadMolecularImagingFile"},
+    {3, nullptr, &CGraphReader::IsNanosurfFile, "ReadNanosurfFile"},
+    {4, nullptr, &CGraphReader::IsQuesantFile, "ReadQuesantFile"},
+    {5, nullptr, &CGraphReader::IsStmDataMillFile, "ReadStmDataMillFile"},
+    {6, nullptr, &CGraphReader::IsKhGridFile, "ReadKhGridFile"},
+    {7, nullptr, &CGraphReader::IsPicoViewImageFile, "ReadPicoViewImageFile"},
+    {8, nullptr, &CGraphReader::IsPicoViewSpectroscopyFile, "ReadPicoViewSpectroscopyFile"},
+    {9, nullptr, &CGraphReader::IsTrenholmFile, "ReadTrenholmFile"},
+    {10, nullptr, &CGraphReader::IsWaTechnologyFile, "ReadWaTechnologyFile"},
+    {11, nullptr, &CGraphReader::IsParkInstrumentsFile, "ReadParkInstrumentsFile"},
+    {12, nullptr, &CGraphReader::IsParkInstrumentsTiffFile, "ReadParkInstrumentsTiffFile"},
+    {13, nullptr, &CGraphReader::IsFeedbackTextFile, "ReadFeedbackTextFile"},
+    {14, nullptr, &CGraphReader::IsDataVersionTextFile, "ReadDataVersionTextFile"},
+    {15, nullptr, &CGraphReader::IsLollypopFile, "ReadLollypopFile"},
+    {17, nullptr, &CGraphReader::IsDrimselFile, "ReadDrimselFile"},
+    {16, nullptr, &CGraphReader::IsDrimselLowTemperatureFile, "ReadDrimselLowTemperatureFile"},
+    {18, nullptr, &CGraphReader::IsStm100File, "ReadStm100File"},
+    {19, nullptr, &CGraphReader::IsBenyuanCspmFile, "ReadBenyuanCspmFile"},
+    {20, nullptr, &CGraphReader::IsBurleighBitmapFile, "ReadBurleighBitmapFile"},
+    {21, nullptr, &CGraphReader::IsBurleighFile, "ReadBurleighFile"},
+    {22, nullptr, &CGraphReader::IsNtMdtFile, "ReadNtMdtFile"},
+    {23, nullptr, &CGraphReader::IsSelvikLaboratoryFile, "ReadSelvikLaboratoryFile"},
+    {24, nullptr, &CGraphReader::IsShimadzuFile, "ReadShimadzuFile"},
+    {25, nullptr, &CGraphReader::IsQuartzFile, "ReadQuartzFile"},
+    {26, nullptr, &CGraphReader::IsBcrFile, "ReadBcrFile"},
+    {27, nullptr, &CGraphReader::IsNanonicsFile, "ReadNanonicsFile"},
+    {28, nullptr, &CGraphReader::IsAnfatecFile, "ReadAnfatecFile"},
+    {29, nullptr, &CGraphReader::IsApeResearchFile, "ReadApeResearchFile"},
+    {30, nullptr, &CGraphReader::IsNetCdfFile, "ReadNetCdfFile"},
+    {31, nullptr, &CGraphReader::IsSpicFile, "ReadSpicFile"},
+    {32, nullptr, &CGraphReader::IsNanoscopeIIIaFile, "ReadNanoscopeIIIaFile"},
+    {33, nullptr, &CGraphReader::IsOpdFile, "ReadOpdFile"},
+    {34, nullptr, &CGraphReader::IsSpecsFile, "ReadSpecsFile"},
+    {35, nullptr, &CGraphReader::IsJeolFile, "ReadJeolFile"},
+    {36, nullptr, &CGraphReader::IsSchulStmFile, "ReadSchulStmFile"},
+    {37, nullptr, &CGraphReader::IsSisFile, "ReadSisFile"},
+    {38, nullptr, &CGraphReader::IsChannelTextFile, "ReadChannelTextFile"},
+    {39, nullptr, &CGraphReader::IsRhkStimageFile, "ReadRhkStimageFile"},
+    {40, nullptr, &CGraphReader::IsRhkIvCurveFile, "ReadRhkIvCurveFile"},
+    {41, nullptr, &CGraphReader::IsRhkSm3Version3File, "ReadRhkSm3Version3File"},
+    {42, nullptr, &CGraphReader::IsRhkSm3Version4File, "ReadRhkSm3Version4File"},
+    {43, nullptr, &CGraphReader::IsRhkStimage5File, "ReadRhkStimage5File"},
+    {44, nullptr, &CGraphReader::IsNtMdtAsciiFile, "ReadNtMdtAsciiFile"},
+    {45, nullptr, &CGraphReader::IsNanonisFile, "ReadNanonisFile"},
+    {46, nullptr, &CGraphReader::IsNanonisSpectroscopyFile, "ReadNanonisSpectroscopyFile"},
+    {47, nullptr, &CGraphReader::IsNanonisGridFile, "ReadNanonisGridFile"},
+    {48, nullptr, &CGraphReader::IsDataKeyTextFile, "ReadDataKeyTextFile"},
+    {49, nullptr, &CGraphReader::IsHSizeTextFile, "ReadHSizeTextFile"},
+    {50, nullptr, &CGraphReader::IsAistScanFile, "ReadAistScanFile"},
+    {51, nullptr, &CGraphReader::IsAistCurveFile, "ReadAistCurveFile"},
+    {52, nullptr, &CGraphReader::IsUnformattedGridFile, "ReadUnformattedGridFile"},
+    {53, nullptr, &CGraphReader::IsUnformattedGridSwappedFile, "ReadUnformattedGridSwappedFile"},
+    {54, nullptr, &CGraphReader::IsTopoMetrixFile, "ReadTopoMetrixFile"},
+    {55, nullptr, &CGraphReader::IsSpmLabFile, "ReadSpmLabFile"},
+    {56, nullptr, &CGraphReader::IsOxfordInstrumentsImageFile, "ReadOxfordInstrumentsImageFile"},
+    {57, nullptr, &CGraphReader::IsOxfordFile, "ReadOxfordFile"},
+    {58, nullptr, &CGraphReader::IsMovImgFile, "ReadMovImgFile"},
+    {59, nullptr, &CGraphReader::IsStmImgFile, "ReadStmImgFile"},
+    {60, nullptr, &CGraphReader::IsParamcoFile, "ReadParamcoFile"},
+    {61, nullptr, &CGraphReader::IsCalculatedGridFile, "ReadCalculatedGridFile"},
+    {62, nullptr, &CGraphReader::IsNanoscopeFile, "ReadNanoscopeFile"},
+    {63, nullptr, &CGraphReader::IsNanoscopeDataFile, "ReadNanoscopeDataFile"},
+    {64, nullptr, &CGraphReader::IsNanoscopeVersion626File, "ReadNanoscopeVersion626File"},
+    {65, nullptr, &CGraphReader::IsDiFile, "ReadDiFile"},
+    {66, nullptr, &CGraphReader::IsTiffIntelFile, "ReadTiffIntelFile"},
+    {67, nullptr, &CGraphReader::IsTiffMotorolaFile, "ReadTiffMotorolaFile"},
+    {68, nullptr, &CGraphReader::IsDaisySnapshotFile, "ReadDaisySnapshotFile"},
+    {69, nullptr, &CGraphReader::IsWsfFile, "ReadWsfFile"},
+    {70, nullptr, &CGraphReader::IsEventsTextFile, "ReadEventsTextFile"},
+    {71, nullptr, &CGraphReader::IsCitsImgFile, "ReadCitsImgFile"},
+    {72, nullptr, &CGraphReader::IsCitsBinaryFile, "ReadCitsBinaryFile"},
+    {73, nullptr, &CGraphReader::IsDdFile, "ReadDdFile"},
+    {74, nullptr, &CGraphReader::IsCimBinaryFile, "ReadCimBinaryFile"},
+    {75, nullptr, &CGraphReader::IsGaussianCubeFile, "ReadGaussianCubeFile"},
+    {77, nullptr, &CGraphReader::IsScanXmlFile, "ReadScanXmlFile"},
+    {76, nullptr, &CGraphReader::IsChannelXmlFile, "ReadChannelXmlFile"},
+    {78, nullptr, &CGraphReader::IsBitmapFile, "ReadBitmapFile"},
+    {79, nullptr, &CGraphReader::IsBitmapLithographyFile, "ReadBitmapLithographyFile"},
+    {80, nullptr, &CGraphReader::IsLithographyScriptFile, "ReadLithographyScriptFile"},
+    {81, nullptr, &CGraphReader::IsInt16StackFile, "ReadInt16StackFile"},
+    {82, nullptr, &CGraphReader::IsAsylumResearchFile, "ReadAsylumResearchFile"},
+    {83, nullptr, &CGraphReader::IsAsylumFile, "ReadAsylumFile"},
+    {84, nullptr, &CGraphReader::IsAtomsTextFile, "ReadAtomsTextFile"},
+    {85, nullptr, &CGraphReader::IsRawInt16File, "ReadRawInt16File"},
+    {86, nullptr, &CGraphReader::IsOmicronParametersFile, "ReadOmicronParametersFile"},
+    {87, nullptr, &CGraphReader::IsMparFile, "ReadMparFile"},
+    {88, nullptr, &CGraphReader::IsMppcFile, "ReadMppcFile"},
+    {89, nullptr, &CGraphReader::IsOmicronMatrixFile, "ReadOmicronMatrixFile"},
+    {90, nullptr, &CGraphReader::IsHeuristicConfigurationFile, "ReadHeuristicConfigurationFile"},
+};
+static_assert(std::size(FORMATS) == CGraphReader::FORMAT_COUNT);
+} // namespace
+
 CGraphReader::CGraphReader()
 {
-    AddFormat(0, &CGraphReader::IsNativeFile, &CGraphReader::ReadNativeFile);
-    AddFormat(1, &CGraphReader::IsDmeFile, &CGraphReader::ReadDmeFile);
-    AddFormat(2, &CGraphReader::IsMolecularImagingFile, &CGraphReader::ReadMolecularImagingFile);
-    AddFormat(3, &CGraphReader::IsNanosurfFile, &CGraphReader::ReadNanosurfFile);
-    AddFormat(4, &CGraphReader::IsQuesantFile, &CGraphReader::ReadQuesantFile);
-    AddFormat(5, &CGraphReader::IsStmDataMillFile, &CGraphReader::ReadStmDataMillFile);
-    AddFormat(6, &CGraphReader::IsKhGridFile, &CGraphReader::ReadKhGridFile);
-    AddFormat(7, &CGraphReader::IsPicoViewImageFile, &CGraphReader::ReadPicoViewImageFile);
-    AddFormat(8, &CGraphReader::IsPicoViewSpectroscopyFile, &CGraphReader::ReadPicoViewSpectroscopyFile);
-    AddFormat(9, &CGraphReader::IsTrenholmFile, &CGraphReader::ReadTrenholmFile);
-    AddFormat(10, &CGraphReader::IsWaTechnologyFile, &CGraphReader::ReadWaTechnologyFile);
-    AddFormat(11, &CGraphReader::IsParkInstrumentsFile, &CGraphReader::ReadParkInstrumentsFile);
-    AddFormat(12, &CGraphReader::IsParkInstrumentsTiffFile, &CGraphReader::ReadParkInstrumentsTiffFile);
-    AddFormat(13, &CGraphReader::IsFeedbackTextFile, &CGraphReader::ReadFeedbackTextFile);
-    AddFormat(14, &CGraphReader::IsDataVersionTextFile, &CGraphReader::ReadDataVersionTextFile);
-    AddFormat(15, &CGraphReader::IsLollypopFile, &CGraphReader::ReadLollypopFile);
-    AddFormat(17, &CGraphReader::IsDrimselFile, &CGraphReader::ReadDrimselFile);
-    AddFormat(16, &CGraphReader::IsDrimselLowTemperatureFile, &CGraphReader::ReadDrimselLowTemperatureFile);
-    AddFormat(18, &CGraphReader::IsStm100File, &CGraphReader::ReadStm100File);
-    AddFormat(19, &CGraphReader::IsBenyuanCspmFile, &CGraphReader::ReadBenyuanCspmFile);
-    AddFormat(20, &CGraphReader::IsBurleighBitmapFile, &CGraphReader::ReadBurleighBitmapFile);
-    AddFormat(21, &CGraphReader::IsBurleighFile, &CGraphReader::ReadBurleighFile);
-    AddFormat(22, &CGraphReader::IsNtMdtFile, &CGraphReader::ReadNtMdtFile);
-    AddFormat(23, &CGraphReader::IsSelvikLaboratoryFile, &CGraphReader::ReadSelvikLaboratoryFile);
-    AddFormat(24, &CGraphReader::IsShimadzuFile, &CGraphReader::ReadShimadzuFile);
-    AddFormat(25, &CGraphReader::IsQuartzFile, &CGraphReader::ReadQuartzFile);
-    AddFormat(26, &CGraphReader::IsBcrFile, &CGraphReader::ReadBcrFile);
-    AddFormat(27, &CGraphReader::IsNanonicsFile, &CGraphReader::ReadNanonicsFile);
-    AddFormat(28, &CGraphReader::IsAnfatecFile, &CGraphReader::ReadAnfatecFile);
-    AddFormat(29, &CGraphReader::IsApeResearchFile, &CGraphReader::ReadApeResearchFile);
-    AddFormat(30, &CGraphReader::IsNetCdfFile, &CGraphReader::ReadNetCdfFile);
-    AddFormat(31, &CGraphReader::IsSpicFile, &CGraphReader::ReadSpicFile);
-    AddFormat(32, &CGraphReader::IsNanoscopeIIIaFile, &CGraphReader::ReadNanoscopeIIIaFile);
-    AddFormat(33, &CGraphReader::IsOpdFile, &CGraphReader::ReadOpdFile);
-    AddFormat(34, &CGraphReader::IsSpecsFile, &CGraphReader::ReadSpecsFile);
-    AddFormat(35, &CGraphReader::IsJeolFile, &CGraphReader::ReadJeolFile);
-    AddFormat(36, &CGraphReader::IsSchulStmFile, &CGraphReader::ReadSchulStmFile);
-    AddFormat(37, &CGraphReader::IsSisFile, &CGraphReader::ReadSisFile);
-    AddFormat(38, &CGraphReader::IsChannelTextFile, &CGraphReader::ReadChannelTextFile);
-    AddFormat(39, &CGraphReader::IsRhkStimageFile, &CGraphReader::ReadRhkStimageFile);
-    AddFormat(40, &CGraphReader::IsRhkIvCurveFile, &CGraphReader::ReadRhkIvCurveFile);
-    AddFormat(41, &CGraphReader::IsRhkSm3Version3File, &CGraphReader::ReadRhkSm3Version3File);
-    AddFormat(42, &CGraphReader::IsRhkSm3Version4File, &CGraphReader::ReadRhkSm3Version4File);
-    AddFormat(43, &CGraphReader::IsRhkStimage5File, &CGraphReader::ReadRhkStimage5File);
-    AddFormat(44, &CGraphReader::IsNtMdtAsciiFile, &CGraphReader::ReadNtMdtAsciiFile);
-    AddFormat(45, &CGraphReader::IsNanonisFile, &CGraphReader::ReadNanonisFile);
-    AddFormat(46, &CGraphReader::IsNanonisSpectroscopyFile, &CGraphReader::ReadNanonisSpectroscopyFile);
-    AddFormat(47, &CGraphReader::IsNanonisGridFile, &CGraphReader::ReadNanonisGridFile);
-    AddFormat(48, &CGraphReader::IsDataKeyTextFile, &CGraphReader::ReadDataKeyTextFile);
-    AddFormat(49, &CGraphReader::IsHSizeTextFile, &CGraphReader::ReadHSizeTextFile);
-    AddFormat(50, &CGraphReader::IsAistScanFile, &CGraphReader::ReadAistScanFile);
-    AddFormat(51, &CGraphReader::IsAistCurveFile, &CGraphReader::ReadAistCurveFile);
-    AddFormat(52, &CGraphReader::IsUnformattedGridFile, &CGraphReader::ReadUnformattedGridFile);
-    AddFormat(53, &CGraphReader::IsUnformattedGridSwappedFile, &CGraphReader::ReadUnformattedGridSwappedFile);
-    AddFormat(54, &CGraphReader::IsTopoMetrixFile, &CGraphReader::ReadTopoMetrixFile);
-    AddFormat(55, &CGraphReader::IsSpmLabFile, &CGraphReader::ReadSpmLabFile);
-    AddFormat(56, &CGraphReader::IsOxfordInstrumentsImageFile, &CGraphReader::ReadOxfordInstrumentsImageFile);
-    AddFormat(57, &CGraphReader::IsOxfordFile, &CGraphReader::ReadOxfordFile);
-    AddFormat(58, &CGraphReader::IsMovImgFile, &CGraphReader::ReadMovImgFile);
-    AddFormat(59, &CGraphReader::IsStmImgFile, &CGraphReader::ReadStmImgFile);
-    AddFormat(60, &CGraphReader::IsParamcoFile, &CGraphReader::ReadParamcoFile);
-    AddFormat(61, &CGraphReader::IsCalculatedGridFile, &CGraphReader::ReadCalculatedGridFile);
-    AddFormat(62, &CGraphReader::IsNanoscopeFile, &CGraphReader::ReadNanoscopeFile);
-    AddFormat(63, &CGraphReader::IsNanoscopeDataFile, &CGraphReader::ReadNanoscopeDataFile);
-    AddFormat(64, &CGraphReader::IsNanoscopeVersion626File, &CGraphReader::ReadNanoscopeVersion626File);
-    AddFormat(65, &CGraphReader::IsDiFile, &CGraphReader::ReadDiFile);
-    AddFormat(66, &CGraphReader::IsTiffIntelFile, &CGraphReader::ReadTiffIntelFile);
-    AddFormat(67, &CGraphReader::IsTiffMotorolaFile, &CGraphReader::ReadTiffMotorolaFile);
-    AddFormat(68, &CGraphReader::IsDaisySnapshotFile, &CGraphReader::ReadDaisySnapshotFile);
-    AddFormat(69, &CGraphReader::IsWsfFile, &CGraphReader::ReadWsfFile);
-    AddFormat(70, &CGraphReader::IsEventsTextFile, &CGraphReader::ReadEventsTextFile);
-    AddFormat(71, &CGraphReader::IsCitsImgFile, &CGraphReader::ReadCitsImgFile);
-    AddFormat(72, &CGraphReader::IsCitsBinaryFile, &CGraphReader::ReadCitsBinaryFile);
-    AddFormat(73, &CGraphReader::IsDdFile, &CGraphReader::ReadDdFile);
-    AddFormat(74, &CGraphReader::IsCimBinaryFile, &CGraphReader::ReadCimBinaryFile);
-    AddFormat(75, &CGraphReader::IsGaussianCubeFile, &CGraphReader::ReadGaussianCubeFile);
-    AddFormat(77, &CGraphReader::IsScanXmlFile, &CGraphReader::ReadScanXmlFile);
-    AddFormat(76, &CGraphReader::IsChannelXmlFile, &CGraphReader::ReadChannelXmlFile);
-    AddFormat(78, &CGraphReader::IsBitmapFile, &CGraphReader::ReadBitmapFile);
-    AddFormat(79, &CGraphReader::IsBitmapLithographyFile, &CGraphReader::ReadBitmapLithographyFile);
-    AddFormat(80, &CGraphReader::IsLithographyScriptFile, &CGraphReader::ReadLithographyScriptFile);
-    AddFormat(81, &CGraphReader::IsInt16StackFile, &CGraphReader::ReadInt16StackFile);
-    AddFormat(82, &CGraphReader::IsAsylumResearchFile, &CGraphReader::ReadAsylumResearchFile);
-    AddFormat(83, &CGraphReader::IsAsylumFile, &CGraphReader::ReadAsylumFile);
-    AddFormat(84, &CGraphReader::IsAtomsTextFile, &CGraphReader::ReadAtomsTextFile);
-    AddFormat(85, &CGraphReader::IsRawInt16File, &CGraphReader::ReadRawInt16File);
-    AddFormat(86, &CGraphReader::IsOmicronParametersFile, &CGraphReader::ReadOmicronParametersFile);
-    AddFormat(87, &CGraphReader::IsMparFile, &CGraphReader::ReadMparFile);
-    AddFormat(88, &CGraphReader::IsMppcFile, &CGraphReader::ReadMppcFile);
-    AddFormat(89, &CGraphReader::IsOmicronMatrixFile, &CGraphReader::ReadOmicronMatrixFile);
-    AddFormat(90, &CGraphReader::IsHeuristicConfigurationFile, &CGraphReader::ReadHeuristicConfigurationFile);
+    for (const _sGraphFileFormat_t& format : FORMATS)
+        AddFormat(format);
 }
 
-void CGraphReader::AddFormat(int iFormatIndex, GraphFileDetector_t pDetector, GraphFileReader_t pReader)
+void CGraphReader::AddFormat(const _sGraphFileFormat_t& format)
 {
-    m_arrFormats.Add(_sGraphFileFormat_t{iFormatIndex, pReader, pDetector});
+    m_arrFormats.Add(format);
 }
 
 int CGraphReader::ReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
@@ -174,7 +182,7 @@ int CGraphReader::ReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
             if (!pContext->IsModeCount())
             {
                 pContext->StartProgress(nAnnounced, "Reading file");
-                iResult = RunReader(pStream, pGraphs, pContext, m_arrFormats[iPosition].pReader, iFirstGraph);
+                iResult = RunReader(pStream, pGraphs, pContext, m_arrFormats[iPosition], iFirstGraph);
                 pContext->EndProgress();
             }
         }
@@ -268,14 +276,21 @@ bool CGraphReader::AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderCo
 }
 
 int CGraphReader::RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                            GraphFileReader_t pReader, int iFirstGraph) const
+                            const _sGraphFileFormat_t& format, int iFirstGraph) const
 {
-    if (!pReader)
+    if (!pStream || !pGraphs || !pContext)
         return GRAPH_READ_INTERNAL_FAILURE;
+    // The format is known, its import is not.
+    if (!format.pReader)
+    {
+        LogMessage("[CGraphReader::%s] Import of this format is not available: %s", format.pReaderName,
+                   pContext->m_strFileName.GetString());
+        return GRAPH_READ_IMPORT_DISABLED;
+    }
     int iResult = GRAPH_READ_UNREADABLE;
     try
     {
-        iResult = (this->*pReader)(pStream, pGraphs, pContext);
+        iResult = (this->*format.pReader)(pStream, pGraphs, pContext);
     }
     catch (const std::bad_alloc&)
     {
@@ -309,14 +324,4 @@ int CGraphReader::FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGrap
             pGraph->AddProcess("converted");
     }
     return GRAPH_READ_OK;
-}
-
-int CGraphReader::RefuseFormat(const char* readerName, CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const
-{
-    if (!pStream || !pGraphs || !pContext)
-        return GRAPH_READ_INTERNAL_FAILURE;
-    LogMessage("[CGraphReader::%s] Import of this format is not available: %s", readerName,
-               pContext->m_strFileName.GetString());
-    return GRAPH_READ_IMPORT_DISABLED;
 }

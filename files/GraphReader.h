@@ -26,12 +26,14 @@ using GraphFileReader_t = int (CGraphReader::*)(CZoltStream* pStream, CGraphArra
 using GraphFileDetector_t = bool (CGraphReader::*)(CZoltStream* pStream, const char* pHeader,
                                                    int iExpectedType, int* pNumberOfGraphs) const;
 
-// One row of the format table.
+// One row of the format table. A row whose reader is not built yet holds a null reader: its files
+// are refused as a known format whose import is not available, logged under the reader's name.
 struct _sGraphFileFormat_t
 {
     int iFormatIndex;
     GraphFileReader_t pReader;
     GraphFileDetector_t pDetector;
+    const char* pReaderName;
 };
 
 // The results of the readers and of the reading entry points.
@@ -84,8 +86,9 @@ public:
     // Hands one graph of a reader to the output; false when the reader must stop (nothing is
     // appended in count-only mode, and the first graph ends a first-only read).
     bool AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Runs the row's reader, or refuses the file when the row has none.
     int RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                  GraphFileReader_t pReader, int iFirstGraph) const;
+                  const _sGraphFileFormat_t& format, int iFirstGraph) const;
     // Titles, source names, palettes and the "converted" mark of the graphs from iFirstGraph on.
     int FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
                      int iFirstGraph) const;
@@ -287,124 +290,6 @@ public:
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
     bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
 
-    // The readers of the other formats, in table order.
-    int ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                 CGraphReaderContext* pContext) const;
-    int ReadNanosurfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadKhGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                              CGraphReaderContext* pContext) const;
-    int ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                     CGraphReaderContext* pContext) const;
-    int ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                CGraphReaderContext* pContext) const;
-    int ReadParkInstrumentsTiffFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                    CGraphReaderContext* pContext) const;
-    int ReadFeedbackTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                CGraphReaderContext* pContext) const;
-    int ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                      CGraphReaderContext* pContext) const;
-    int ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const;
-    int ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                 CGraphReaderContext* pContext) const;
-    int ReadShimadzuFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadQuartzFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNetCdfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSpicFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                              CGraphReaderContext* pContext) const;
-    int ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadJeolFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadChannelTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadRhkStimageFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadRhkSm3Version3File(CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const;
-    int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const;
-    int ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNanonisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNanonisSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                    CGraphReaderContext* pContext) const;
-    int ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDataKeyTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadAistScanFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadAistCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadUnformattedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                CGraphReaderContext* pContext) const;
-    int ReadUnformattedGridSwappedFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                       CGraphReaderContext* pContext) const;
-    int ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                       CGraphReaderContext* pContext) const;
-    int ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const;
-    int ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                              CGraphReaderContext* pContext) const;
-    int ReadNanoscopeVersion626File(CZoltStream* pStream, CGraphArray* pGraphs,
-                                    CGraphReaderContext* pContext) const;
-    int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDaisySnapshotFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                              CGraphReaderContext* pContext) const;
-    int ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadEventsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadCitsBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadCimBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadScanXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadChannelXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadBitmapLithographyFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                  CGraphReaderContext* pContext) const;
-    int ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                  CGraphReaderContext* pContext) const;
-    int ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                               CGraphReaderContext* pContext) const;
-    int ReadAsylumFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadAtomsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadOmicronParametersFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                  CGraphReaderContext* pContext) const;
-    int ReadMparFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadMppcFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
-    int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                              CGraphReaderContext* pContext) const;
-    int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,
-                                       CGraphReaderContext* pContext) const;
-
 protected:
     // A table without rows, for a table of other rows.
     struct EmptyTable_t
@@ -412,12 +297,8 @@ protected:
     };
     explicit CGraphReader(EmptyTable_t) {}
 
-    void AddFormat(int iFormatIndex, GraphFileDetector_t pDetector, GraphFileReader_t pReader);
+    void AddFormat(const _sGraphFileFormat_t& format);
 
 private:
-    // The answer of a row whose reader is not available: the format is known, its import is not.
-    int RefuseFormat(const char* readerName, CZoltStream* pStream, CGraphArray* pGraphs,
-                     CGraphReaderContext* pContext) const;
-
     CArray<_sGraphFileFormat_t> m_arrFormats;
 };

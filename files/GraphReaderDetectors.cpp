@@ -334,7 +334,8 @@ template <std::size_t N> bool EndsWith(CZoltStream* pStream, const char (&litera
 
 bool CGraphReader::IsNativeFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
-    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "Zolt file") && Accept(pNumberOfGraphs, 1);
+    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, NATIVE_FILE_SIGNATURE) &&
+           Accept(pNumberOfGraphs, 1);
 }
 
 bool CGraphReader::IsDmeFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const

@@ -11,7 +11,6 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "files/NativeImageFile.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"

@@ -12,7 +12,6 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
-#include "files/NativeImageFile.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
 #include "platform/ui/DropFiles.h"
@@ -88,7 +87,7 @@ protected:
         image.UpdateZAmplitude();
         image.SetXAmplitude(CMeasure(100.0, "nm"));
         image.SetYAmplitude(CMeasure(100.0, "nm"));
-        EXPECT_TRUE(SaveNativeFileThroughTemporaryFile(&image, path.string().c_str()));
+        EXPECT_TRUE(CGraph::SaveNativeFileThroughTemporaryFile(&image, path.string().c_str()));
         return path.string();
     }
 

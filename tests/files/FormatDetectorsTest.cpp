@@ -410,24 +410,52 @@ TEST_F(FormatDetectorsTest, CountsOfZeroMakeTheFileUnreadable)
     Check({"tiff without image", "II*" + std::string(1, '\0') + Le32(0) + std::string(20, '\0'), 66, 0});
 }
 
+// Each row logs the refusal under the name of the reader it waits for; the rows 16 and 17 stand
+// swapped, and so do their names.
 TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
 {
-    const std::string path = m_folder.WriteFile("dme.bin", Padded("RSCOPE"));
-    CZoltStream stream;
-    ASSERT_TRUE(stream.Open(CString(path.c_str())));
-    CGraph unchanged;
-    CGraph* pGraph = &unchanged;
-    int nGraphs = -1;
-    EXPECT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &nGraphs, GRAPH_FILE_TYPE_NONE),
-              GRAPH_READ_IMPORT_DISABLED);
-    EXPECT_EQ(pGraph, nullptr);
-    EXPECT_EQ(nGraphs, 1);
-    EXPECT_TRUE(LogContains("[CGraphReader::ReadDmeFile] Import of this format is not available"));
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        const char* readerName;
+    };
+    const Case cases[] = {
+        {"dme", Padded("RSCOPE"), "ReadDmeFile"},
+        {"nanosurf", Padded("[DataSet]\r\n"), "ReadNanosurfFile"},
+        {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
+        {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
+        {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
+        {"mppc", Padded("MPPC"), "ReadMppcFile"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string path = m_folder.WriteFile(std::string(c.label) + ".bin", c.bytes);
+        const std::string refusal = "[CGraphReader::" + std::string(c.readerName) +
+                                    "] Import of this format is not available: " + path;
+        const auto refusedLast = [&refusal]
+        {
+            const CArray<CString> lines = LogLines();
+            return !lines.IsEmpty() && lines[lines.GetUpperBound()].Find(refusal.c_str()) >= 0;
+        };
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(path.c_str())));
+        CGraph unchanged;
+        CGraph* pGraph = &unchanged;
+        int nGraphs = -1;
+        EXPECT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &nGraphs, GRAPH_FILE_TYPE_NONE),
+                  GRAPH_READ_IMPORT_DISABLED);
+        EXPECT_EQ(pGraph, nullptr);
+        EXPECT_EQ(nGraphs, 1);
+        EXPECT_TRUE(refusedLast()) << refusal;
 
-    CGraphArray graphs;
-    EXPECT_EQ(GetGraphReader()->ReadAllGraphs(&stream, &graphs, true, GRAPH_FILE_TYPE_NONE),
-              GRAPH_READ_IMPORT_DISABLED);
-    EXPECT_TRUE(graphs.IsEmpty());
+        CGraphArray graphs;
+        EXPECT_EQ(GetGraphReader()->ReadAllGraphs(&stream, &graphs, true, GRAPH_FILE_TYPE_NONE),
+                  GRAPH_READ_IMPORT_DISABLED);
+        EXPECT_TRUE(graphs.IsEmpty());
+        EXPECT_TRUE(refusedLast()) << refusal;
+    }
 }
 
 } // namespace

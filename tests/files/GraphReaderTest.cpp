@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,14 +46,23 @@ public:
     CTestTableReader() : CGraphReader(EmptyTable_t{})
     {
         // Writes a count and refuses, so that the next row shows whether its count was reset.
-        AddFormat(0, Detector(&CTestTableReader::IsLeavingCount), Reader(&CTestTableReader::ReadNothing));
-        AddFormat(1, Detector(&CTestTableReader::IsHeaderFile), Reader(&CTestTableReader::ReadNothing));
-        AddFormat(2, Detector(&CTestTableReader::IsCountedFile), Reader(&CTestTableReader::ReadAnnounced));
-        AddFormat(3, Detector(&CTestTableReader::IsFailingFile), Reader(&CTestTableReader::ReadThenFail));
-        AddFormat(4, Detector(&CTestTableReader::IsCodeFile), Reader(&CTestTableReader::ReadCode));
-        AddFormat(5, Detector(&CTestTableReader::IsUnstoppingFile),
-                  Reader(&CTestTableReader::ReadWithoutStopping));
-        AddFormat(6, Detector(&CTestTableReader::IsImageFile), Reader(&CTestTableReader::ReadImage));
+        AddFormat({0, Reader(&CTestTableReader::ReadNothing), Detector(&CTestTableReader::IsLeavingCount),
+                   "ReadNothing"});
+        AddFormat({1, Reader(&CTestTableReader::ReadNothing), Detector(&CTestTableReader::IsHeaderFile),
+                   "ReadNothing"});
+        AddFormat({2, Reader(&CTestTableReader::ReadAnnounced), Detector(&CTestTableReader::IsCountedFile),
+                   "ReadAnnounced"});
+        AddFormat({3, Reader(&CTestTableReader::ReadThenFail), Detector(&CTestTableReader::IsFailingFile),
+                   "ReadThenFail"});
+        AddFormat(
+            {4, Reader(&CTestTableReader::ReadCode), Detector(&CTestTableReader::IsCodeFile), "ReadCode"});
+        AddFormat({5, Reader(&CTestTableReader::ReadWithoutStopping),
+                   Detector(&CTestTableReader::IsUnstoppingFile), "ReadWithoutStopping"});
+        AddFormat(
+            {6, Reader(&CTestTableReader::ReadImage), Detector(&CTestTableReader::IsImageFile), "ReadImage"});
+        // Rows whose readers are not built: the digit after the name gives the graphs announced.
+        AddFormat({7, nullptr, Detector(&CTestTableReader::IsLaterFile), "ReadLaterFile"});
+        AddFormat({8, nullptr, Detector(&CTestTableReader::IsOtherLaterFile), "ReadOtherLaterFile"});
     }
 
     mutable std::atomic<int> m_nReaderRuns{0};
@@ -104,6 +115,14 @@ private:
     bool IsImageFile(CZoltStream*, const char* pHeader, int, int* pNumberOfGraphs) const
     {
         return std::memcmp(pHeader, "IMGS", 4) == 0 && (*pNumberOfGraphs = 1, true);
+    }
+    bool IsLaterFile(CZoltStream*, const char* pHeader, int, int* pNumberOfGraphs) const
+    {
+        return std::memcmp(pHeader, "LATE", 4) == 0 && (*pNumberOfGraphs = Digit(pHeader, 4), true);
+    }
+    bool IsOtherLaterFile(CZoltStream*, const char* pHeader, int, int* pNumberOfGraphs) const
+    {
+        return std::memcmp(pHeader, "OTHR", 4) == 0 && (*pNumberOfGraphs = Digit(pHeader, 4), true);
     }
 
     int ReadNothing(CZoltStream*, CGraphArray*, CGraphReaderContext*) const
@@ -188,7 +207,10 @@ TEST_F(GraphReaderTest, TableHoldsTheNinetyOneRowsInDetectionOrder)
             expected = position - 1;
         EXPECT_EQ(rows[position].iFormatIndex, expected) << "position " << position;
         EXPECT_NE(rows[position].pDetector, nullptr) << "position " << position;
-        EXPECT_NE(rows[position].pReader, nullptr) << "position " << position;
+        // The name the log gives when the row refuses a file.
+        ASSERT_NE(rows[position].pReaderName, nullptr) << "position " << position;
+        const CString name = rows[position].pReaderName;
+        EXPECT_TRUE(name.Left(4) == "Read" && name.Right(4) == "File") << "position " << position;
         indexes.insert(rows[position].iFormatIndex);
     }
     EXPECT_EQ(indexes.size(), 91u);
@@ -198,13 +220,53 @@ TEST_F(GraphReaderTest, TableHoldsTheNinetyOneRowsInDetectionOrder)
     EXPECT_TRUE(rows[0].pDetector == &CGraphReader::IsNativeFile);
     EXPECT_TRUE(rows[0].pReader == &CGraphReader::ReadNativeFile);
     EXPECT_TRUE(rows[16].pDetector == &CGraphReader::IsDrimselFile);
+    EXPECT_STREQ(rows[16].pReaderName, "ReadDrimselFile");
     EXPECT_TRUE(rows[17].pDetector == &CGraphReader::IsDrimselLowTemperatureFile);
+    EXPECT_STREQ(rows[17].pReaderName, "ReadDrimselLowTemperatureFile");
     EXPECT_TRUE(rows[76].pDetector == &CGraphReader::IsScanXmlFile);
     EXPECT_TRUE(rows[77].pDetector == &CGraphReader::IsChannelXmlFile);
     EXPECT_TRUE(rows[78].pDetector == &CGraphReader::IsBitmapFile);
-    EXPECT_TRUE(rows[79].pReader == &CGraphReader::ReadBitmapLithographyFile);
+    EXPECT_STREQ(rows[79].pReaderName, "ReadBitmapLithographyFile");
     EXPECT_TRUE(rows[90].pDetector == &CGraphReader::IsHeuristicConfigurationFile);
-    EXPECT_TRUE(rows[90].pReader == &CGraphReader::ReadHeuristicConfigurationFile);
+    EXPECT_STREQ(rows[90].pReaderName, "ReadHeuristicConfigurationFile");
+}
+
+// A row whose reader is not built refuses its files under that reader's name and delivers
+// nothing; counting runs no reader, so it still answers the announced count.
+TEST_F(GraphReaderTest, RowsWithoutAReaderRefuseTheirFiles)
+{
+    struct Case
+    {
+        const char* start;
+        int iMode;
+        int iResult;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"LATE1", CGraphReaderContext::MODE_ALL, GRAPH_READ_IMPORT_DISABLED, "ReadLaterFile"},
+        {"LATE4", CGraphReaderContext::MODE_FIRST, GRAPH_READ_IMPORT_DISABLED, "ReadLaterFile"},
+        {"OTHR2", CGraphReaderContext::MODE_ALL, GRAPH_READ_IMPORT_DISABLED, "ReadOtherLaterFile"},
+        {"OTHR3", CGraphReaderContext::MODE_COUNT, GRAPH_READ_OK, nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.start);
+        const std::string path = WriteTest("later" + std::to_string(i) + ".bin", c.start);
+        auto pStream = OpenStream(path);
+        CGraphReaderContext context;
+        context.SetMode(c.iMode);
+        CGraphArray graphs;
+        EXPECT_EQ(m_reader.ReadGraphs(pStream.get(), &graphs, &context), c.iResult);
+        EXPECT_TRUE(graphs.IsEmpty());
+        EXPECT_EQ(context.GetGraphCount(), c.start[4] - '0');
+        const std::string line = "] Import of this format is not available: " + path;
+        if (c.refusal)
+            EXPECT_TRUE(LogContains(("[CGraphReader::" + std::string(c.refusal) + line).c_str()));
+        else
+            EXPECT_FALSE(LogContains(line.c_str()));
+    }
+    EXPECT_EQ(m_reader.m_nReaderRuns, 0);
 }
 
 TEST_F(GraphReaderTest, NoStreamAndNoArgumentsAreRefused)

@@ -1,5 +1,3 @@
-#include "files/NativeImageFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +14,7 @@
 
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "files/GraphReader.h"
@@ -536,7 +535,7 @@ TEST_F(NativeImageFileTest, FailedSavesKeepThePreviousFileAndLeaveNothingBehind)
     const std::string path = Write("kept.stp", "the previous file");
     CFailingImage failing;
     failing.SetSize(1, 1);
-    EXPECT_FALSE(SaveNativeFileThroughTemporaryFile(&failing, path.c_str()));
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(&failing, path.c_str()));
     EXPECT_EQ(ReadBytes(path), "the previous file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()),
                             std::filesystem::directory_iterator()),

@@ -1,5 +1,3 @@
-#include "files/NativeImageFile.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -10,10 +8,8 @@
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
-#include "foundation/SafeSave.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/win/File.h"
-#include "platform/win/LastError.h"
 
 // The data block is written and read in the machine's byte order, which the files fix as little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -24,8 +20,7 @@ namespace
 // The most bytes handed to one write of the data block.
 constexpr std::size_t WRITE_CHUNK_BYTES = 1 << 20;
 
-} // namespace
-
+// The owner and kind lines as the only title lines, and the element type of the data block.
 void PrepareNativeImageHeader(CImageHeader* pHeader, const char* pDataType)
 {
     pHeader->ClearTitleLines();
@@ -34,6 +29,8 @@ void PrepareNativeImageHeader(CImageHeader* pHeader, const char* pDataType)
     pHeader->SetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, pDataType);
 }
 
+// Writes the values row by row, each converted to TStored (a double becomes the nearest float);
+// FALSE when the file refused bytes.
 template <class TStored, class T> BOOL WriteNativeImageValues(CFile* pFile, const CMx<T>& matrix)
 {
     const std::size_t count =
@@ -62,36 +59,7 @@ template <class TStored, class T> BOOL WriteNativeImageValues(CFile* pFile, cons
     return TRUE;
 }
 
-template BOOL WriteNativeImageValues<double, double>(CFile* pFile, const CMx<double>& matrix);
-template BOOL WriteNativeImageValues<float, double>(CFile* pFile, const CMx<double>& matrix);
-template BOOL WriteNativeImageValues<short, short>(CFile* pFile, const CMx<short>& matrix);
-
-BOOL SaveNativeFileThroughTemporaryFile(CGraph* pGraph, const CString& path)
-{
-    if (!pGraph)
-        return FALSE;
-    DWORD dwWriteError = 0;
-    const bool bSaved = SaveThroughTemporaryFile(
-        path,
-        [&](const CString& temporaryPath)
-        {
-            CFile file;
-            if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
-            {
-                dwWriteError = GetLastError();
-                return false;
-            }
-            const BOOL bWritten = pGraph->Serialize(&file);
-            if (!bWritten)
-                dwWriteError = GetLastError();
-            file.Close();
-            return bWritten != FALSE;
-        });
-    // Removing the temporary file must not hide why the write failed.
-    if (!bSaved && dwWriteError != 0)
-        SetLastError(dwWriteError);
-    return bSaved ? TRUE : FALSE;
-}
+} // namespace
 
 BOOL CImageSTM::Serialize(CFile* pFile)
 {
@@ -117,7 +85,7 @@ BOOL CImageSTM::SaveToFile(CString path)
 {
     if (GetRows() < 1 || GetColumns() < 1)
         return FALSE;
-    if (SaveNativeFileThroughTemporaryFile(this, path))
+    if (CGraph::SaveNativeFileThroughTemporaryFile(this, path))
         return TRUE;
     LogMessage("[CImageSTM::SaveToFile] Could not save %s", path.GetString());
     ShowErrorMessage("Could not save the file " + path + "\n", "", true, false);
