@@ -172,7 +172,7 @@ public:
     int m_iViewType = 0;
     bool m_bSaveAsFloat = false;
 
-    // Measurement parameters that foreign readers record (ImageHeaderParameters.cpp). Each
+    // Measurement parameters that foreign readers record (ImageSTMHeaderParameters.cpp). Each
     // replaces an older value.
     void SetScanSpeed(CMeasure speed);
     void SetSPMMethod(CString method);
@@ -208,7 +208,7 @@ public:
     // image's XY gain. Either output may be null.
     void GetScanAmplitudeInCounts(double* pXCounts, double* pYCounts, double lfGain) const;
 
-    // Titles and view settings (ImageTitles.cpp). index -1 for a file with one image, else the
+    // Titles and view settings (ImageSTMTitles.cpp). index -1 for a file with one image, else the
     // image's number in its file; the suffix may be empty.
     void BuildTitle(int index, CString suffix);
     // A new image made from a spectroscopy-imaging data set.

@@ -6,7 +6,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
 
-TEST(ImageHeaderParametersTest, MeasurementParametersAreWrittenAndReadBack)
+TEST(ImageSTMHeaderParametersTest, MeasurementParametersAreWrittenAndReadBack)
 {
     const struct
     {
@@ -72,7 +72,7 @@ TEST(ImageHeaderParametersTest, MeasurementParametersAreWrittenAndReadBack)
     EXPECT_DOUBLE_EQ(read.GetMeasure("Measurement parameters", "Gap Voltage").GetValue("mV"), -250.0);
 }
 
-TEST(ImageHeaderParametersTest, GainsOfTheDynamicModes)
+TEST(ImageSTMHeaderParametersTest, GainsOfTheDynamicModes)
 {
     CImageSTM image;
     EXPECT_EQ(image.GetGainIn(), 0.0);
@@ -83,7 +83,7 @@ TEST(ImageHeaderParametersTest, GainsOfTheDynamicModes)
     EXPECT_EQ(image.GetGainOutX(), -10.0);
 }
 
-TEST(ImageHeaderParametersTest, ScanOffsetsMoveFromTheOlderSection)
+TEST(ImageSTMHeaderParametersTest, ScanOffsetsMoveFromTheOlderSection)
 {
     CImageSTM image;
     image.SetXAmplitude(CMeasure(100.0, "\xC5"));
@@ -115,7 +115,7 @@ TEST(ImageHeaderParametersTest, ScanOffsetsMoveFromTheOlderSection)
     EXPECT_EQ(image.GetFastScanOffset().GetUnit(), "\xC5");
 }
 
-TEST(ImageHeaderParametersTest, ScanAmplitudeInConverterCounts)
+TEST(ImageSTMHeaderParametersTest, ScanAmplitudeInConverterCounts)
 {
     CImageSTM image;
     image.SetXAmplitude(CMeasure(1.0, "\xB5m"));

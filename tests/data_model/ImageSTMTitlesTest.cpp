@@ -22,7 +22,7 @@ void Fill(CImageSTM& image, int rows, int columns, double value)
 }
 } // namespace
 
-TEST(ImageTitlesTest, TitlesCarryTheScanSize)
+TEST(ImageSTMTitlesTest, TitlesCarryTheScanSize)
 {
     const struct
     {
@@ -54,7 +54,7 @@ TEST(ImageTitlesTest, TitlesCarryTheScanSize)
     EXPECT_EQ(image.GetTitle(), "big.stp (2.5\xB5m x 2.5\xC5)");
 }
 
-TEST(ImageTitlesTest, TheSizeGroupFollowsTheAmplitudes)
+TEST(ImageSTMTitlesTest, TheSizeGroupFollowsTheAmplitudes)
 {
     CImageSTM image;
     SetSize(image, "scan.top", 500.0, 200.0);
@@ -69,7 +69,7 @@ TEST(ImageTitlesTest, TheSizeGroupFollowsTheAmplitudes)
     EXPECT_EQ(image.GetHeader()->GetString("General Info", "Image processes"), "Flatten");
 }
 
-TEST(ImageTitlesTest, ImagesMadeFromSpectroscopyImagingSets)
+TEST(ImageSTMTitlesTest, ImagesMadeFromSpectroscopyImagingSets)
 {
     CImageSTM source;
     source.SetSourceName("map.cits");
@@ -94,7 +94,7 @@ TEST(ImageTitlesTest, ImagesMadeFromSpectroscopyImagingSets)
     }
 }
 
-TEST(ImageTitlesTest, ViewSettingsGoIntoTheHeaderAndComeBack)
+TEST(ImageSTMTitlesTest, ViewSettingsGoIntoTheHeaderAndComeBack)
 {
     CImageSTM image;
     Fill(image, 2, 2, 1.0);
@@ -142,7 +142,7 @@ TEST(ImageTitlesTest, ViewSettingsGoIntoTheHeaderAndComeBack)
     EXPECT_EQ(image.GetTitle(), "");
 }
 
-TEST(ImageTitlesTest, OnlyTwoSpellingsOfTheViewTypeMean3D)
+TEST(ImageSTMTitlesTest, OnlyTwoSpellingsOfTheViewTypeMean3D)
 {
     const struct
     {
@@ -159,7 +159,7 @@ TEST(ImageTitlesTest, OnlyTwoSpellingsOfTheViewTypeMean3D)
     }
 }
 
-TEST(ImageTitlesTest, CenterMaps)
+TEST(ImageSTMTitlesTest, CenterMaps)
 {
     const struct
     {
