@@ -8,21 +8,40 @@
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
 
+namespace
+{
+template <class TCurve> CCurve* NewTypedCurve()
+{
+    return new TCurve(TCurve::DEFAULT_X_UNIT, TCurve::DEFAULT_Y_UNIT, 0);
+}
+
+CCurve* NewGenericCurve()
+{
+    return new CCurve("", "", 0);
+}
+
+// The kind of curve each file title stands for, made with its kind's default units.
+struct CurveKindOfTitle_t
+{
+    const char* pszFileTitle;
+    CCurve* (*pfnNew)();
+};
+
+const CurveKindOfTitle_t CURVE_KINDS[] = {
+    {CCurve::FILE_TITLE_GENERIC, &NewGenericCurve},
+    {CCurveProfile::FILE_TITLE, &NewTypedCurve<CCurveProfile>},
+    {CCurveFZ::FILE_TITLE, &NewTypedCurve<CCurveFZ>},
+    {CCurveHistogram::FILE_TITLE, &NewTypedCurve<CCurveHistogram>},
+    {CCurveIV::FILE_TITLE, &NewTypedCurve<CCurveIV>},
+    {CCurveIZ::FILE_TITLE, &NewTypedCurve<CCurveIZ>},
+    {CCurveZV::FILE_TITLE, &NewTypedCurve<CCurveZV>},
+};
+} // namespace
+
 CCurve* CreateCurveForFileTitle(const CString& fileTitle)
 {
-    if (fileTitle == CCurve::FILE_TITLE_GENERIC)
-        return new CCurve("", "", 0);
-    if (fileTitle == CCurveProfile::FILE_TITLE)
-        return new CCurveProfile(CCurveProfile::DEFAULT_X_UNIT, CCurveProfile::DEFAULT_Y_UNIT, 0);
-    if (fileTitle == CCurveFZ::FILE_TITLE)
-        return new CCurveFZ(CCurveFZ::DEFAULT_X_UNIT, CCurveFZ::DEFAULT_Y_UNIT, 0);
-    if (fileTitle == CCurveHistogram::FILE_TITLE)
-        return new CCurveHistogram(CCurveHistogram::DEFAULT_X_UNIT, CCurveHistogram::DEFAULT_Y_UNIT, 0);
-    if (fileTitle == CCurveIV::FILE_TITLE)
-        return new CCurveIV(CCurveIV::DEFAULT_X_UNIT, CCurveIV::DEFAULT_Y_UNIT, 0);
-    if (fileTitle == CCurveIZ::FILE_TITLE)
-        return new CCurveIZ(CCurveIZ::DEFAULT_X_UNIT, CCurveIZ::DEFAULT_Y_UNIT, 0);
-    if (fileTitle == CCurveZV::FILE_TITLE)
-        return new CCurveZV(CCurveZV::DEFAULT_X_UNIT, CCurveZV::DEFAULT_Y_UNIT, 0);
+    for (const CurveKindOfTitle_t& kind : CURVE_KINDS)
+        if (fileTitle == kind.pszFileTitle)
+            return kind.pfnNew();
     return nullptr;
 }
