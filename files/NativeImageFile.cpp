@@ -10,10 +10,10 @@
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
-#include "foundation/SafeSave.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/win/File.h"
 #include "platform/win/LastError.h"
+#include "platform/win/SafeSave.h"
 
 // The data block is written and read in the machine's byte order, which the files fix as little-endian.
 static_assert(std::endian::native == std::endian::little);
