@@ -11,13 +11,13 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SafeSave.h"
 #include "foundation/StringHelpers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/LastError.h"
+#include "platform/win/SafeSave.h"
 #include "platform/win/SystemInfo.h"
 
 std::atomic<int> CGraph::s_iNextSerial{0};

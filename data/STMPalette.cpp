@@ -10,12 +10,12 @@
 #include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Rounding.h"
-#include "foundation/SafeSave.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "platform/win/Module.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

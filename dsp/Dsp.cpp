@@ -13,10 +13,10 @@
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SafeSave.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
+#include "platform/win/SafeSave.h"
 #include "platform/win/Time.h"
 
 namespace

@@ -7,11 +7,11 @@
 #include "foundation/DumpFolderInfo.h"
 #include "foundation/Logger.h"
 #include "foundation/ProgramVersion.h"
-#include "foundation/SafeSave.h"
 #include "foundation/SystemInformation.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 #include "platform/win/Module.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

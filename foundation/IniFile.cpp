@@ -5,12 +5,12 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SafeSave.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ValueTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

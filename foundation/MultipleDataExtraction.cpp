@@ -7,8 +7,8 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SafeSave.h"
 #include "platform/win/Files.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "foundation/CommonStreamInterface.h"
-#include "foundation/SafeSave.h"
 #include "foundation/StringStream.h"
 #include "foundation/ValueTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

@@ -165,47 +165,6 @@ COLORREF Rop2Color(int iRop2, COLORREF color)
     }
 }
 
-// The composition of a blit's raster operation with a source; false for one this layer does
-// not draw.
-bool BlitMode(DWORD dwRop, QPainter::CompositionMode* pMode)
-{
-    switch (dwRop)
-    {
-    case SRCCOPY:
-        *pMode = QPainter::CompositionMode_Source;
-        return true;
-    case SRCPAINT:
-        *pMode = QPainter::RasterOp_SourceOrDestination;
-        return true;
-    case SRCAND:
-        *pMode = QPainter::RasterOp_SourceAndDestination;
-        return true;
-    case SRCINVERT:
-        *pMode = QPainter::RasterOp_SourceXorDestination;
-        return true;
-    case SRCERASE:
-        *pMode = QPainter::RasterOp_SourceAndNotDestination;
-        return true;
-    case NOTSRCCOPY:
-        *pMode = QPainter::RasterOp_NotSource;
-        return true;
-    case NOTSRCERASE:
-        *pMode = QPainter::RasterOp_NotSourceAndNotDestination;
-        return true;
-    case MERGEPAINT:
-        *pMode = QPainter::RasterOp_NotSourceOrDestination;
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsPatternRop(DWORD dwRop)
-{
-    return dwRop == PATCOPY || dwRop == PATINVERT || dwRop == DSTINVERT || dwRop == BLACKNESS ||
-           dwRop == WHITENESS;
-}
-
 int TextLength(LPCTSTR lpszString, int nCount)
 {
     if (!lpszString)
@@ -1814,38 +1773,24 @@ QImage SourceImage(HDC__* pSource, const QRect& rect)
         return QImage();
     return pSource->pSurface->ImageForReading().copy(rect);
 }
-
-bool PatternBlit(HDC__* pState, const QRect& rect, DWORD dwRop)
-{
-    switch (dwRop)
-    {
-    case PATCOPY:
-        FillDeviceRect(pState, rect, pState->s.brush);
-        return true;
-    case PATINVERT:
-        FillDeviceRect(pState, rect, pState->s.brush, QPainter::RasterOp_SourceXorDestination);
-        return true;
-    case DSTINVERT:
-        FillDeviceRect(pState, rect, {BS_SOLID, 0, 0}, QPainter::RasterOp_NotDestination);
-        return true;
-    case BLACKNESS:
-        FillDeviceRect(pState, rect, {BS_SOLID, RGB(0, 0, 0), 0});
-        return true;
-    case WHITENESS:
-        FillDeviceRect(pState, rect, {BS_SOLID, RGB(255, 255, 255), 0});
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
+
+void FillRasterOperation(HDC__* pState, const QRect& rect, const RasterOperation_t& operation)
+{
+    BrushData_t brush = pState->s.brush;
+    if (operation.input != RopInput_t::Brush)
+        brush = {BS_SOLID, operation.input == RopInput_t::White ? RGB(255, 255, 255) : RGB(0, 0, 0), 0};
+    FillDeviceRect(pState, rect, brush, operation.mode);
+}
 
 BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
 {
     HDC__* pState = LookUpDC(m_hDC);
-    if (!pState)
+    const RasterOperation_t* pOperation = FindRasterOperation(dwRop);
+    if (!pState || !pOperation || pOperation->input == RopInput_t::Source)
         return FALSE;
-    return PatternBlit(pState, pState->MapRect(x, y, x + nWidth, y + nHeight), dwRop) ? TRUE : FALSE;
+    FillRasterOperation(pState, pState->MapRect(x, y, x + nWidth, y + nHeight), *pOperation);
+    return TRUE;
 }
 
 bool DrawDeviceImage(HDC__* pState, const QRect& rectTarget, const QImage& image,
@@ -1891,15 +1836,17 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     HDC__* pState = LookUpDC(m_hDC);
     if (!pState)
         return FALSE;
-    if (IsPatternRop(dwRop))
+    const RasterOperation_t* pOperation = FindRasterOperation(dwRop);
+    if (!pOperation)
+        return FALSE;
+    if (pOperation->input != RopInput_t::Source)
         return PatBlt(x, y, nWidth, nHeight, dwRop);
     HDC__* pSource = pSrcDC ? LookUpDC(pSrcDC->m_hDC) : nullptr;
-    QPainter::CompositionMode mode;
-    if (!pSource || !BlitMode(dwRop, &mode))
+    if (!pSource)
         return FALSE;
     const QRect rectTarget = pState->MapRect(x, y, x + nWidth, y + nHeight);
     const QRect rectSource(pSource->MapPoint(xSrc, ySrc), rectTarget.size());
-    return DeviceBlit(pState, rectTarget, pSource, rectSource, mode, false, false) ? TRUE : FALSE;
+    return DeviceBlit(pState, rectTarget, pSource, rectSource, pOperation->mode, false, false) ? TRUE : FALSE;
 }
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
@@ -1908,11 +1855,13 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     HDC__* pState = LookUpDC(m_hDC);
     if (!pState)
         return FALSE;
-    if (IsPatternRop(dwRop))
+    const RasterOperation_t* pOperation = FindRasterOperation(dwRop);
+    if (!pOperation)
+        return FALSE;
+    if (pOperation->input != RopInput_t::Source)
         return PatBlt(x, y, nWidth, nHeight, dwRop);
     HDC__* pSource = pSrcDC ? LookUpDC(pSrcDC->m_hDC) : nullptr;
-    QPainter::CompositionMode mode;
-    if (!pSource || !BlitMode(dwRop, &mode))
+    if (!pSource)
         return FALSE;
     bool bSourceMirrorX = false;
     bool bSourceMirrorY = false;
@@ -1924,7 +1873,8 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     // Source and target running in opposite directions along an axis mirror the picture.
     const bool bMirrorX = bSourceMirrorX != bTargetMirrorX;
     const bool bMirrorY = bSourceMirrorY != bTargetMirrorY;
-    return DeviceBlit(pState, rectTarget, pSource, rectSource, mode, bMirrorX, bMirrorY) ? TRUE : FALSE;
+    return DeviceBlit(pState, rectTarget, pSource, rectSource, pOperation->mode, bMirrorX, bMirrorY) ? TRUE
+                                                                                                     : FALSE;
 }
 
 void CDC::Flush()

@@ -13,6 +13,7 @@
 
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObjectData.h"
+#include "platform/ui/RasterOperations.h"
 
 // What SaveDC keeps.
 struct DCSettings_t
@@ -106,5 +107,7 @@ HDC__* LookUpDC(HDC hDC);
 // Draws the image into the device rectangle (stretched to it, smoothly when asked).
 bool DrawDeviceImage(HDC__* pState, const QRect& rectTarget, const QImage& image,
                      QPainter::CompositionMode mode, bool bSmooth);
+// Fills the device rectangle as a raster operation that draws no source does.
+void FillRasterOperation(HDC__* pState, const QRect& rect, const RasterOperation_t& operation);
 // For a window's DCs: the rectangle drawn is shown by the window's next paint.
 void NoteDCDrawn(HDC__* pState);

@@ -73,30 +73,6 @@ QImage DibImage(const BITMAPINFO* lpbmi, const void* lpBits, int xSrc, int ySrc,
     }
     return image;
 }
-
-bool RopMode(DWORD dwRop, QPainter::CompositionMode* pMode)
-{
-    switch (dwRop)
-    {
-    case SRCCOPY:
-        *pMode = QPainter::CompositionMode_Source;
-        return true;
-    case SRCPAINT:
-        *pMode = QPainter::RasterOp_SourceOrDestination;
-        return true;
-    case SRCAND:
-        *pMode = QPainter::RasterOp_SourceAndDestination;
-        return true;
-    case SRCINVERT:
-        *pMode = QPainter::RasterOp_SourceXorDestination;
-        return true;
-    case NOTSRCCOPY:
-        *pMode = QPainter::RasterOp_NotSource;
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
@@ -104,13 +80,18 @@ int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight
                   DWORD dwRop)
 {
     HDC__* pState = LookUpDC(hDC);
-    QPainter::CompositionMode mode;
-    if (!pState || !lpBits || !lpbmi || nSrcWidth == 0 || nSrcHeight == 0 || !RopMode(dwRop, &mode))
+    const RasterOperation_t* pOperation = FindRasterOperation(dwRop);
+    if (!pState || !lpBits || !lpbmi || nSrcWidth == 0 || nSrcHeight == 0 || !pOperation)
         return 0;
     bool bTargetMirrorX = false;
     bool bTargetMirrorY = false;
     const QRect rectTarget =
         pState->MapExtent(xDest, yDest, nDestWidth, nDestHeight, &bTargetMirrorX, &bTargetMirrorY);
+    if (pOperation->input != RopInput_t::Source)
+    {
+        FillRasterOperation(pState, rectTarget, *pOperation);
+        return std::abs(nSrcHeight);
+    }
     // A negative source size mirrors like a negative destination size.
     const bool bMirrorX = bTargetMirrorX != (nSrcWidth < 0);
     const bool bMirrorY = bTargetMirrorY != (nSrcHeight < 0);
@@ -124,7 +105,7 @@ int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight
     }
     if (bMirrorX || bMirrorY)
         image = image.mirrored(bMirrorX, bMirrorY);
-    if (!DrawDeviceImage(pState, rectTarget, image, mode, pState->s.iStretchMode == HALFTONE))
+    if (!DrawDeviceImage(pState, rectTarget, image, pOperation->mode, pState->s.iStretchMode == HALFTONE))
         return 0;
     return std::abs(nSrcHeight);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/SafeSave.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/win/File.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/SafeSave.h"
 
 CDocument::CDocument() = default;
 

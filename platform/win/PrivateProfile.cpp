@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Files.h"
+#include "platform/win/File.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {
@@ -120,21 +121,20 @@ std::optional<std::string> FindValue(const char* section, const char* key, const
 
 bool WriteLines(const std::vector<std::string>& lines, const char* fileName)
 {
-    CString temporary;
-    if (!CreateTemporaryFileBeside(fileName, &temporary))
-        return false;
-    bool bWritten = false;
-    {
-        std::ofstream out(static_cast<const char*>(temporary), std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-        out.flush();
-        bWritten = static_cast<bool>(out);
-    }
-    if (bWritten && MoveFileExA(temporary, fileName, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFileA(temporary);
-    return false;
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return SaveThroughTemporaryFile(fileName,
+                                    [&text](const CString& temporaryPath)
+                                    {
+                                        CFile file;
+                                        if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
+                                            return false;
+                                        const BOOL bWritten =
+                                            file.Write(text.data(), static_cast<UINT>(text.size()));
+                                        file.Close();
+                                        return bWritten != FALSE;
+                                    });
 }
 
 CPrivateProfileHandler* HandlerOf(const char* fileName)

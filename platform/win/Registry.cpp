@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +20,9 @@
 #include <vector>
 
 #include "platform/win/CRuntime.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {
@@ -401,17 +403,25 @@ LSTATUS SaveStore(const CString& path, const RegistryKey& root)
 {
     std::string text = "; Zolt settings of this user\n";
     AppendKey(text, root, std::string(), true);
-    std::string temporary = path.StdString() + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return ERROR_REGISTRY_IO_FAILED;
-    const bool bWritten = WriteAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0 || !bWritten || rename(temporary.c_str(), path) != 0)
+    // The store's path is the system's; the save names files in the program's code page.
+    const CString programPath = Utf8ToAnsi(path.StdString());
+    if (AnsiToUtf8(programPath) != path.StdString())
     {
-        unlink(temporary.c_str());
+        LogMessage("[SaveStore] %s has no name in the program's code page", programPath.GetString());
         return ERROR_REGISTRY_IO_FAILED;
     }
-    return ERROR_SUCCESS;
+    const bool bSaved = SaveThroughTemporaryFile(
+        programPath,
+        [&text](const CString& temporaryPath)
+        {
+            const int fd = open(AnsiToUtf8(temporaryPath).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            // The store is the user's alone, whatever the file it replaces allowed.
+            const bool bWritten = fchmod(fd, 0600) == 0 && WriteAll(fd, text);
+            return close(fd) == 0 && bWritten;
+        });
+    return bSaved ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }
 
 // The lock that the user's processes take around a rewrite of the store file.

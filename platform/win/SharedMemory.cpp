@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -15,12 +14,12 @@
 #include <string>
 
 #include "platform/win/LastError.h"
+#include "platform/win/SharedObjectName.h"
 
 namespace
 {
 // Making, joining and leaving hold the setup lock for a few system calls only.
 constexpr long SETUP_TIMEOUT_MS = 30000;
-constexpr std::size_t READABLE_NAME_CHARS = 64;
 // Byte 0 of the object is locked (exclusively) while a process makes, joins or leaves it; every
 // process that holds the mapping keeps a shared lock on byte 1. Both are open-file-description
 // locks, so they are the system's to drop when a process ends in any way.
@@ -60,29 +59,6 @@ bool LockSetupBounded(int fd)
         nanosleep(&pause, nullptr);
     }
     return true;
-}
-
-bool IsSafeNameChar(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-';
-}
-
-// The user's id keeps the memory of other users apart; the hash keeps names that clean to the
-// same readable text apart.
-std::string SharedName(const char* name)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    std::string readable;
-    for (const char* p = name; *p; ++p)
-    {
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
-        if (readable.size() < READABLE_NAME_CHARS)
-            readable += IsSafeNameChar(*p) ? *p : '_';
-    }
-    char text[160];
-    std::snprintf(text, sizeof(text), "/zolt-shm-%u-%s-%016llx", static_cast<unsigned>(geteuid()),
-                  readable.c_str(), static_cast<unsigned long long>(hash));
-    return text;
 }
 
 class CFileMappingObject : public CKernelObject
@@ -167,7 +143,7 @@ std::shared_ptr<CFileMappingObject> OpenNamed(const char* name, bool bMake, bool
                                               bool* pbExisted)
 {
     *pbExisted = false;
-    const std::string path = SharedName(name);
+    const std::string path = SharedObjectName("shm", name);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const int fd = shm_open(path.c_str(), O_RDWR | O_CLOEXEC | (bMake ? O_CREAT : 0), 0600);

@@ -8,15 +8,15 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "platform/win/SharedObjectName.h"
 
 namespace
 {
 constexpr std::uint32_t BLOCK_MAGIC = 0x5A4D5458;
 constexpr std::size_t NAME_BYTES = 256;
-constexpr std::size_t READABLE_NAME_CHARS = 64;
 // Making, joining and leaving hold the object's lock for a few instructions only.
 constexpr long SETUP_TIMEOUT_MS = 30000;
 
@@ -52,11 +52,6 @@ public:
 private:
     int m_fd;
 };
-
-bool IsSafeNameChar(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-';
-}
 
 enum class EAttach
 {
@@ -160,19 +155,7 @@ bool InitialiseRobustRecursiveMutex(pthread_mutex_t* mutex, bool bProcessShared)
 
 std::string CSharedMutexRegion::SharedName(const char* name)
 {
-    // FNV-1a over the whole name; the readable part only helps a person looking at the objects.
-    std::uint64_t hash = 1469598103934665603ull;
-    std::string readable;
-    for (const char* p = name; *p; ++p)
-    {
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
-        if (readable.size() < READABLE_NAME_CHARS)
-            readable += IsSafeNameChar(*p) ? *p : '_';
-    }
-    char text[160];
-    std::snprintf(text, sizeof(text), "/zolt-mutex-%u-%s-%016llx", static_cast<unsigned>(geteuid()),
-                  readable.c_str(), static_cast<unsigned long long>(hash));
-    return text;
+    return SharedObjectName("mutex", name);
 }
 
 std::unique_ptr<CSharedMutexRegion> CSharedMutexRegion::Open(const char* name, bool bLockIfMade, bool* pbMade)

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/FileSizeLimit.h"
 #include "common/TemporaryFolder.h"
 
 namespace
@@ -68,6 +69,26 @@ TEST(PrivateProfile, PlainFileReadsAndWrites)
               "[Window]\r\nWidth=800\r\nName=\"quoted\"\r\nHeight=600\r\n\r\n[New]\r\nk=v\r\n");
     EXPECT_FALSE(
         WritePrivateProfileStringA("S", "k", "v", (folder.Path() / "no" / "x.ini").string().c_str()));
+}
+
+TEST(PrivateProfile, WriteFailingHalfWayLeavesThePreviousFileAndNoTemporaryFile)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string previous = "[Window]\r\nWidth=640\r\n";
+    const std::string path = folder.WriteFile("Plain.ini", previous);
+    BOOL bWritten = TRUE;
+    {
+        CFileSizeLimit limit(previous.size());
+        ASSERT_TRUE(limit.IsSet());
+        bWritten = WritePrivateProfileStringA("Window", "Height", "480", path.c_str());
+    }
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(ReadFile(path), previous);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(PrivateProfile, RegisteredPathIsServedByItsHandler)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/FileSizeLimit.h"
 #include "common/TemporaryFolder.h"
 #include "platform/win/Registry.h"
 
@@ -247,5 +250,43 @@ TEST_F(RegistryTest, FailedSaveIsReportedAndLeavesTheStore)
     std::filesystem::create_directory(m_strStore);
     EXPECT_EQ(Set(hKey, "Value", REG_SZ, std::string("new", 4)), ERROR_REGISTRY_IO_FAILED);
     EXPECT_TRUE(std::filesystem::is_directory(m_strStore));
+    RegCloseKey(hKey);
+}
+
+TEST_F(RegistryTest, WriteFailingHalfWayLeavesThePreviousStoreAndNoTemporaryFile)
+{
+    HKEY hKey = Create("Software\\Saved");
+    ASSERT_EQ(Set(hKey, "Value", REG_SZ, std::string("old", 4)), ERROR_SUCCESS);
+    const std::string before = StoreText();
+    LSTATUS status = ERROR_SUCCESS;
+    {
+        CFileSizeLimit limit(before.size());
+        ASSERT_TRUE(limit.IsSet());
+        status = Set(hKey, "Value", REG_SZ, std::string(256, 'n'));
+    }
+    EXPECT_EQ(status, ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(StoreText(), before);
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(m_strStore).parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.ini", "registry.ini.lock"}));
+    RegCloseKey(hKey);
+}
+
+TEST_F(RegistryTest, StoreStaysTheUsersAloneAcrossSaves)
+{
+    HKEY hKey = Create("Software\\Private");
+    ASSERT_EQ(Set(hKey, "Value", REG_SZ, std::string("1", 2)), ERROR_SUCCESS);
+    const auto mode = [this]
+    { return std::filesystem::status(m_strStore).permissions() & std::filesystem::perms::all; };
+    EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A store that someone opened to others is closed again by the next save.
+    std::filesystem::permissions(m_strStore,
+                                 std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    ASSERT_EQ(Set(hKey, "Value", REG_SZ, std::string("2", 2)), ERROR_SUCCESS);
+    EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     RegCloseKey(hKey);
 }

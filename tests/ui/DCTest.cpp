@@ -413,6 +413,91 @@ TEST_F(DCTest, StretchDIBitsDrawsBottomUpRowsFromTheBottom)
     EXPECT_EQ(StretchDIBits(canvas.DC(), 0, 0, 4, 4, 0, 0, 2, 2, dib.bits, &bad, DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
+namespace
+{
+// What a ternary raster operation makes of brush, source and destination bits: the third byte of
+// the operation is its truth table, indexed by (brush, source, destination).
+BYTE TernaryResult(DWORD dwRop, BYTE brush, BYTE source, BYTE destination)
+{
+    const unsigned table = (dwRop >> 16) & 0xFF;
+    unsigned result = 0;
+    for (int bit = 0; bit < 8; ++bit)
+    {
+        const unsigned index =
+            (((brush >> bit) & 1u) << 2) | (((source >> bit) & 1u) << 1) | ((destination >> bit) & 1u);
+        result |= ((table >> index) & 1u) << bit;
+    }
+    return static_cast<BYTE>(result);
+}
+
+// Each channel holds all eight combinations of brush, source and destination bits, in another
+// order per channel, so every entry of the truth table shows and no two channels agree.
+constexpr COLORREF ROP_BRUSH = RGB(0xF0, 0xCC, 0xAA);
+constexpr COLORREF ROP_SOURCE = RGB(0xCC, 0xAA, 0xF0);
+constexpr COLORREF ROP_TARGET = RGB(0xAA, 0xF0, 0xCC);
+
+COLORREF TernaryResult(DWORD dwRop)
+{
+    return RGB(TernaryResult(dwRop, GetRValue(ROP_BRUSH), GetRValue(ROP_SOURCE), GetRValue(ROP_TARGET)),
+               TernaryResult(dwRop, GetGValue(ROP_BRUSH), GetGValue(ROP_SOURCE), GetGValue(ROP_TARGET)),
+               TernaryResult(dwRop, GetBValue(ROP_BRUSH), GetBValue(ROP_SOURCE), GetBValue(ROP_TARGET)));
+}
+} // namespace
+
+TEST_F(DCTest, EveryRasterOperationDrawsAlikeThroughBitBltAndStretchDIBits)
+{
+    struct Operation_t
+    {
+        DWORD dwRop;
+        const char* pszName;
+    };
+    const Operation_t known[] = {
+        {SRCCOPY, "SRCCOPY"},         {SRCPAINT, "SRCPAINT"},     {SRCAND, "SRCAND"},
+        {SRCINVERT, "SRCINVERT"},     {SRCERASE, "SRCERASE"},     {NOTSRCCOPY, "NOTSRCCOPY"},
+        {NOTSRCERASE, "NOTSRCERASE"}, {MERGEPAINT, "MERGEPAINT"}, {PATCOPY, "PATCOPY"},
+        {PATINVERT, "PATINVERT"},     {DSTINVERT, "DSTINVERT"},   {BLACKNESS, "BLACKNESS"},
+        {WHITENESS, "WHITENESS"},
+    };
+    // The operation that keeps the destination, MERGECOPY and a code of no operation: this layer
+    // draws none of them, through either call.
+    const Operation_t unknown[] = {{0x00AA0029, "DSTCOPY"}, {0x00C000CA, "MERGECOPY"}, {0, "0"}};
+
+    CCanvas source(1, 1);
+    source.DC().SetPixel(0, 0, ROP_SOURCE);
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 1, 1, 1, 24, BI_RGB, 4, 0, 0, 0, 0};
+    const BYTE bits[4] = {GetBValue(ROP_SOURCE), GetGValue(ROP_SOURCE), GetRValue(ROP_SOURCE), 0};
+    CCanvas target(3, 1);
+    CBrush brush(ROP_BRUSH);
+    CBrush* pOldBrush = target.DC().SelectObject(&brush);
+    const auto drawn = [&](const Operation_t& operation, bool bThroughDib)
+    {
+        target.DC().FillSolidRect(0, 0, 3, 1, ROP_TARGET);
+        const bool bAccepted =
+            bThroughDib ? StretchDIBits(target.DC(), 1, 0, 1, 1, 0, 0, 1, 1, bits, &info, DIB_RGB_COLORS,
+                                        operation.dwRop) == 1
+                        : target.DC().BitBlt(1, 0, 1, 1, &source.DC(), 0, 0, operation.dwRop) != FALSE;
+        // Only the pixel drawn on changes.
+        EXPECT_EQ(target.DC().GetPixel(0, 0), ROP_TARGET) << operation.pszName;
+        EXPECT_EQ(target.DC().GetPixel(2, 0), ROP_TARGET) << operation.pszName;
+        return bAccepted;
+    };
+    for (const Operation_t& operation : known)
+        for (const bool bThroughDib : {false, true})
+        {
+            ASSERT_TRUE(drawn(operation, bThroughDib)) << operation.pszName << (bThroughDib ? " DIB" : "");
+            EXPECT_EQ(target.DC().GetPixel(1, 0), TernaryResult(operation.dwRop))
+                << operation.pszName << (bThroughDib ? " DIB" : "");
+        }
+    for (const Operation_t& operation : unknown)
+        for (const bool bThroughDib : {false, true})
+        {
+            EXPECT_FALSE(drawn(operation, bThroughDib)) << operation.pszName << (bThroughDib ? " DIB" : "");
+            EXPECT_EQ(target.DC().GetPixel(1, 0), ROP_TARGET) << operation.pszName;
+        }
+    target.DC().SelectObject(pOldBrush);
+}
+
 TEST_F(DCTest, DrawDibScalesSmoothlyWithHalftone)
 {
     TestDib_t dib;

@@ -1,8 +1,8 @@
-#include "foundation/SafeSave.h"
+#include "platform/win/SafeSave.h"
 
-#include "foundation/Logger.h"
 #include "platform/win/Files.h"
 #include "platform/win/LastError.h"
+#include "platform/win/LogSink.h"
 
 bool SaveThroughTemporaryFile(const CString& path,
                               const std::function<bool(const CString& temporaryPath)>& write)
@@ -20,6 +20,7 @@ bool SaveThroughTemporaryFile(const CString& path,
         LogMessage("[SaveThroughTemporaryFile] Writing %s failed", path.GetString());
         return false;
     }
+    // Write-through syncs the file before the rename and its folder after it.
     if (!MoveFileExA(temporaryPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
         LogMessage("[SaveThroughTemporaryFile] Cannot replace %s (error %u)", path.GetString(),

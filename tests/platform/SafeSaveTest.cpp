@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "common/TemporaryFolder.h"
-#include "foundation/SafeSave.h"
+#include "platform/win/SafeSave.h"
 
 namespace
 {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/win/String.h"
+
+// Saves a whole file so that a failed save never destroys the previous one: write fills a new
+// temporary file beside path and closes it, having flushed all it wrote; the file's bytes then
+// reach the disk, it is renamed over path and the folder's entry reaches the disk too. Paths are
+// the program's. The temporary file is removed on every failure; false (with a log line) when the
+// file was not saved.
+bool SaveThroughTemporaryFile(const CString& path,
+                              const std::function<bool(const CString& temporaryPath)>& write);
