@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "curves/CurveDrawingSettings.h"
@@ -34,22 +36,6 @@ constexpr const char* PSD_QUESTION =
 constexpr int SMOOTHING_WINDOW = 3;
 // The constant of the logarithm, as the single-precision 1e-5 (9.999999747378752e-06).
 constexpr double LOGARITHM_OFFSET = static_cast<double>(1e-5f);
-
-// The names that are always available.
-constexpr const char* ALWAYS_AVAILABLE[] = {
-    "Show normal",       "Measure Point",          "Show Info", "Zoom",     "Change drawing settings",
-    "Fourier Transform", "Power Spectrum Density", "Reset",     "Histogram"};
-constexpr const char* FORCE_DISTANCE_ONLY[] = {"Fit Zero Z Max",
-                                               "Fit Zero Z Min",
-                                               "Arbitrary Offset",
-                                               "Fit Zero Z Max Force/Distance",
-                                               "Fit Zero Z Min Force/Distance",
-                                               "Arbitrary Offset Force/Distance"};
-
-template <size_t N> bool IsOneOf(const CString& name, const char* const (&names)[N])
-{
-    return std::any_of(std::begin(names), std::end(names), [&name](const char* p) { return name == p; });
-}
 
 // A line's own count kept within the matrix.
 int OwnCount(const CCurve* pCurve, int iLine)
@@ -168,53 +154,180 @@ BOOL ShiftXToZero(CCurve* pCurve, bool bLargest)
     pCurve->UpdateLimits(false);
     return TRUE;
 }
+
+// One row a named process: whether it is available for a curve (and line), and what it does.
+struct _sCurveProcess_t
+{
+    const char* pszName;
+    bool (*can)(const CCurve& curve, int iLine);
+    // Null for the curve window's own processes, which leave the curve alone.
+    BOOL (*apply)(CCurve& curve, const _sCurveProcessArgs_t& args);
+};
+
+bool Always(const CCurve&, int)
+{
+    return true;
+}
+
+bool ForceDistanceOnly(const CCurve& curve, int)
+{
+    return curve.IsCurveFZ();
+}
+
+bool CurrentVoltageOnly(const CCurve& curve, int)
+{
+    return curve.IsCurveIV();
+}
+
+bool CurrentDistanceOnly(const CCurve& curve, int)
+{
+    return curve.IsCurveIZ();
+}
+
+bool NotHistogram(const CCurve& curve, int)
+{
+    return !curve.IsCurveHistogram();
+}
+
+bool HasLine(const CCurve& curve, int iLine)
+{
+    return iLine >= 0 && iLine < curve.GetNumberOfLines();
+}
+
+bool HasAverageOfLines(const CCurve& curve, int)
+{
+    return curve.IsAverageValid() && curve.GetNumberOfLines() > 1;
+}
+
+// Show Going and Show Backing: a curve of its own kind (not generic) that has the line they toggle.
+template <int iLines> bool HasKindAndLines(const CCurve& curve, int)
+{
+    return !curve.IsGenericCurve() && curve.GetNumberOfLines() >= iLines;
+}
+
+// The line is the first value, truncated.
+template <bool bShow> BOOL SetLineShown(CCurve& curve, const _sCurveProcessArgs_t& args)
+{
+    curve.ShowLine(static_cast<int>(args.lfFirst), bShow);
+    return TRUE;
+}
+
+template <bool bShow> BOOL SetAverageShown(CCurve& curve, const _sCurveProcessArgs_t&)
+{
+    curve.ShowAverage(bShow);
+    return TRUE;
+}
+
+template <int iLine> BOOL ToggleLineOf(CCurve& curve, const _sCurveProcessArgs_t&)
+{
+    curve.ToggleLine(iLine);
+    return TRUE;
+}
+
+constexpr _sCurveProcess_t CURVE_PROCESSES[] = {
+    {"Show normal", Always, nullptr},
+    {"Measure Point", Always, nullptr},
+    {"Show Info", Always, nullptr},
+    {"Reset", Always, nullptr},
+    {"Histogram", Always, nullptr},
+    // Only a curve window can refuse the wavelets, and the curve does not know its windows.
+    {"Wavelet analysis", Always, nullptr},
+    {"Measure Line",
+     [](const CCurve& curve, int)
+     {
+         return curve.IsCurveProfile() || curve.IsCurveHistogram() || curve.IsCurveIV() ||
+                curve.IsCurveIZ() || curve.IsCurveFZ() || curve.IsCurveZV() || curve.IsGenericCurve();
+     },
+     nullptr},
+    {"Zoom", Always,
+     [](CCurve& curve, const _sCurveProcessArgs_t& args)
+     { return curve.Zoom(args.lfFirst, args.lfSecond, args.dwPackedIndices); }},
+    {"Change drawing settings", Always,
+     [](CCurve& curve, const _sCurveProcessArgs_t& args)
+     { return curve.ChangeDrawingSettings(args.pParentWindow); }},
+    {"Fourier Transform", Always,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ShowProfileInfo(); }},
+    {"Power Spectrum Density", Always,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.PowerSpectrumDensity(); }},
+    {"Calibrate",
+     [](const CCurve& curve, int) { return curve.IsCurveFZ() && !IsForceUnit(curve.GetYUnit()); },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Calibrate(); }},
+    {"Change Units", [](const CCurve& curve, int) { return curve.IsNormalState(); },
+     [](CCurve&, const _sCurveProcessArgs_t&) { return TRUE; }},
+    {"Derivate",
+     [](const CCurve& curve, int)
+     {
+         return curve.IsCurveFZ() || curve.IsGenericCurve() || curve.IsCurveIV() || curve.IsCurveIZ() ||
+                curve.IsCurveProfile() || curve.IsCurveZV();
+     },
+     [](CCurve& curve, const _sCurveProcessArgs_t& args) { return curve.Derivate(args.iWindow); }},
+    {"Derivate Normalize", CurrentVoltageOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t& args) { return curve.DerivateNormalize(args.iWindow); }},
+    {"Offset", CurrentVoltageOnly, [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Offset(); }},
+    {"Change normalization settings", CurrentVoltageOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ChangeNormalizationSettings(); }},
+    {"Fit Zero Z Max", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.FitZeroZMax(); }},
+    {"Fit Zero Z Min", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.FitZeroZMin(); }},
+    {"Arbitrary Offset", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ArbitraryOffset(); }},
+    {"Fit Zero Z Max Force/Distance", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.FitZeroZMaxForceDistance(); }},
+    {"Fit Zero Z Min Force/Distance", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.FitZeroZMinForceDistance(); }},
+    {"Arbitrary Offset Force/Distance", ForceDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ArbitraryOffsetForceDistance(); }},
+    {"Show Force/Distance",
+     [](const CCurve& curve, int)
+     { return curve.IsCurveFZ() && !static_cast<const CCurveFZ&>(curve).m_bForceDistance; },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ShowForceDistance(); }},
+    {"Logarize", [](const CCurve& curve, int) { return curve.IsCurveIZ() || curve.IsCurveIV(); },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Logarize(curve.IsCurveIZ()); }},
+    {"Reverse", NotHistogram, [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Reverse(); }},
+    {"Smooth", NotHistogram, [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Smooth(); }},
+    {"Reverse X Axis", [](const CCurve& curve, int) { return curve.IsAverageValid(); },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ReverseXAxis(); }},
+    {"Show line", HasLine, SetLineShown<true>},
+    {"Hide line", HasLine, SetLineShown<false>},
+    {"Show Average", HasAverageOfLines, SetAverageShown<true>},
+    {"Hide Average", HasAverageOfLines, SetAverageShown<false>},
+    {"Show Going", HasKindAndLines<1>, ToggleLineOf<0>},
+    {"Show Backing", HasKindAndLines<2>, ToggleLineOf<1>},
+    {"Fit line", [](const CCurve& curve, int) { return curve.IsCurveProfile(); },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.FitLine(); }},
+    {"Show barrier Height", CurrentDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ShowBarrierHeight(true); }},
+    {"Hide barrier Height", CurrentDistanceOnly,
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ShowBarrierHeight(false); }},
+    {"Average", [](const CCurve& curve, int) { return curve.IsGenericCurve(); },
+     [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Average(); }},
+};
+
+// A repeated name would never reach its second row.
+constexpr bool NamesAreDistinct()
+{
+    for (size_t i = 0; i < std::size(CURVE_PROCESSES); ++i)
+        for (size_t j = i + 1; j < std::size(CURVE_PROCESSES); ++j)
+            if (std::string_view(CURVE_PROCESSES[i].pszName) == CURVE_PROCESSES[j].pszName)
+                return false;
+    return true;
+}
+static_assert(NamesAreDistinct());
+
+// Null for a name of no process; names are compared byte for byte.
+const _sCurveProcess_t* FindProcess(const CString& name)
+{
+    const auto* pRow = std::find_if(std::begin(CURVE_PROCESSES), std::end(CURVE_PROCESSES),
+                                    [&name](const _sCurveProcess_t& row) { return name == row.pszName; });
+    return pRow == std::end(CURVE_PROCESSES) ? nullptr : pRow;
+}
 } // namespace
 
 bool CCurve::CanProcess(const CString& name, int iLine) const
 {
-    const int lines = GetNumberOfLines();
-    if (name == "Calibrate")
-        return IsCurveFZ() && !IsForceUnit(GetYUnit());
-    if (name == "Change Units")
-        return IsNormalState();
-    if (IsOneOf(name, ALWAYS_AVAILABLE))
-        return true;
-    if (name == "Derivate")
-        return IsCurveFZ() || IsGenericCurve() || IsCurveIV() || IsCurveIZ() || IsCurveProfile() ||
-               IsCurveZV();
-    if (name == "Derivate Normalize" || name == "Offset" || name == "Change normalization settings")
-        return IsCurveIV();
-    if (IsOneOf(name, FORCE_DISTANCE_ONLY))
-        return IsCurveFZ();
-    if (name == "Logarize")
-        return IsCurveIZ() || IsCurveIV();
-    if (name == "Measure Line")
-        return IsCurveProfile() || IsCurveHistogram() || IsCurveIV() || IsCurveIZ() || IsCurveFZ() ||
-               IsCurveZV() || IsGenericCurve();
-    if (name == "Reverse" || name == "Smooth")
-        return !IsCurveHistogram();
-    if (name == "Show line" || name == "Hide line")
-        return iLine >= 0 && iLine < lines;
-    if (name == "Show Average" || name == "Hide Average")
-        return m_bAverageValid && lines > 1;
-    if (name == "Show Going")
-        return !IsGenericCurve() && lines >= 1;
-    if (name == "Show Backing")
-        return !IsGenericCurve() && lines >= 2;
-    if (name == "Fit line")
-        return IsCurveProfile();
-    if (name == "Show barrier Height" || name == "Hide barrier Height")
-        return IsCurveIZ();
-    if (name == "Show Force/Distance")
-        return IsCurveFZ() && !static_cast<const CCurveFZ*>(this)->m_bForceDistance;
-    // Only a curve window can refuse the wavelets, and the curve does not know its windows.
-    if (name == "Wavelet analysis")
-        return true;
-    if (name == "Average")
-        return IsGenericCurve();
-    if (name == "Reverse X Axis")
-        return m_bAverageValid;
-    return false;
+    const _sCurveProcess_t* pProcess = FindProcess(name);
+    return pProcess && pProcess->can(*this, iLine);
 }
 
 BOOL CCurve::ApplyProcess(_sCurveProcessArgs_t args, CCurve* pCurve)
@@ -226,78 +339,14 @@ BOOL CCurve::ApplyProcess(_sCurveProcessArgs_t args, CCurve* pCurve)
         return FALSE;
     }
     const CString& name = args.strName;
-    if (!pCurve->CanProcess(name, 0))
+    const _sCurveProcess_t* pProcess = FindProcess(name);
+    if (!pProcess || !pProcess->can(*pCurve, 0))
     {
         LogMessage("[CCurve::ApplyProcess] \"%s\" is not available for \"%s\"", name.GetString(),
                    pCurve->GetTitle().GetString());
         return FALSE;
     }
-    if (name == "Calibrate")
-        return pCurve->Calibrate();
-    if (name == "Change Units")
-        return TRUE;
-    if (name == "Derivate")
-        return pCurve->Derivate(args.iWindow);
-    if (name == "Derivate Normalize")
-        return pCurve->DerivateNormalize(args.iWindow);
-    if (name == "Fit Zero Z Max")
-        return pCurve->FitZeroZMax();
-    if (name == "Fit Zero Z Min")
-        return pCurve->FitZeroZMin();
-    if (name == "Arbitrary Offset")
-        return pCurve->ArbitraryOffset();
-    if (name == "Fit Zero Z Max Force/Distance")
-        return pCurve->FitZeroZMaxForceDistance();
-    if (name == "Fit Zero Z Min Force/Distance")
-        return pCurve->FitZeroZMinForceDistance();
-    if (name == "Arbitrary Offset Force/Distance")
-        return pCurve->ArbitraryOffsetForceDistance();
-    if (name == "Logarize")
-        return pCurve->Logarize(pCurve->IsCurveIZ());
-    if (name == "Offset")
-        return pCurve->Offset();
-    if (name == "Reverse")
-        return pCurve->Reverse();
-    if (name == "Reverse X Axis")
-        return pCurve->ReverseXAxis();
-    if (name == "Smooth")
-        return pCurve->Smooth();
-    if (name == "Zoom")
-        return pCurve->Zoom(args.lfFirst, args.lfSecond, args.dwPackedIndices);
-    if (name == "Change drawing settings")
-        return pCurve->ChangeDrawingSettings(args.pParentWindow);
-    if (name == "Show line" || name == "Hide line")
-    {
-        pCurve->ShowLine(static_cast<int>(args.lfFirst), name == "Show line");
-        return TRUE;
-    }
-    if (name == "Show Average" || name == "Hide Average")
-    {
-        pCurve->ShowAverage(name == "Show Average");
-        return TRUE;
-    }
-    if (name == "Show Going" || name == "Show Backing")
-    {
-        pCurve->ToggleLine(name == "Show Going" ? 0 : 1);
-        return TRUE;
-    }
-    if (name == "Change normalization settings")
-        return pCurve->ChangeNormalizationSettings();
-    if (name == "Fit line")
-        return pCurve->FitLine();
-    if (name == "Fourier Transform")
-        return pCurve->ShowProfileInfo();
-    if (name == "Power Spectrum Density")
-        return pCurve->PowerSpectrumDensity();
-    if (name == "Show barrier Height" || name == "Hide barrier Height")
-        return pCurve->ShowBarrierHeight(name == "Show barrier Height");
-    if (name == "Show Force/Distance")
-        return pCurve->ShowForceDistance();
-    if (name == "Average")
-        return pCurve->Average();
-    // "Show normal", "Measure Point", "Measure Line", "Reset", "Histogram", "Wavelet analysis" and
-    // "Show Info" are the curve window's own.
-    return FALSE;
+    return pProcess->apply ? pProcess->apply(*pCurve, args) : FALSE;
 }
 
 BOOL CCurve::Calibrate()

@@ -3,34 +3,16 @@
 #include <atomic>
 #include <vector>
 
+#include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "platform/win/Types.h"
 
 class CDADoc;
 class CDsp;
 
-// Actions of the DSP thread's loop; their names are those of GetThreadActionName.
-inline constexpr int THREAD_DO_NOTHING = 0;
-inline constexpr int THREAD_FINISH = 1;
-inline constexpr int THREAD_DO_SCANXY = 2;
-inline constexpr int THREAD_DO_APPROACH_DCMOTOR = 7;
-inline constexpr int THREAD_DO_MOVE_FORWARD_DCMOTOR = 8;
-inline constexpr int THREAD_DO_MOVE_BACKWARD_DCMOTOR = 9;
-inline constexpr int THREAD_DO_STOP_MOVE_DCMOTOR = 10;
-inline constexpr int THREAD_DO_STEP_FORWARD_DCMOTOR = 11;
-inline constexpr int THREAD_DO_STEP_BACKWARD_DCMOTOR = 12;
-inline constexpr int THREAD_DO_PHOTODIODE_TUNE = 14;
-inline constexpr int THREAD_DO_SCANXY_AFM_JUMP = 15;
-inline constexpr int THREAD_DO_UP = 16;
-inline constexpr int THREAD_DO_DOWN = 17;
-inline constexpr int THREAD_DO_MULTIMOTOR_MOTION = 18;
-inline constexpr int THREAD_DO_MULTIMOTOR_STEPMOTION = 19;
-inline constexpr int THREAD_DO_MIDDLE = 20;
-inline constexpr int THREAD_DO_FIND_SETPOINT_DCMOTOR = 21;
-inline constexpr int THREAD_DO_POINT = 22;
-inline constexpr int THREAD_DO_GET_Z = 23;
-inline constexpr int THREAD_DO_FORCE_CLAMP = 24;
-inline constexpr int THREAD_DO_FINISH_PROCESSING_LINES = 25;
+// Actions of the DSP thread's loop, made of foundation's list, which also gives their names
+// (GetThreadActionName).
+ZOLT_THREAD_ACTIONS(ZOLT_ACTION_CONSTANT)
 
 // Y scan modes of the scan options.
 inline constexpr int Y_SCAN_ONLY_DOWN = 0;

@@ -1,349 +1,48 @@
 #include "foundation/ActionNames.h"
 
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+struct _sActionName_t
+{
+    int iCode;
+    const char* pszName;
+};
+
+#define ZOLT_ACTION_NAME(name, code) {code, #name},
+constexpr _sActionName_t DSP_ACTION_NAMES[] = {ZOLT_DSP_ACTIONS(ZOLT_ACTION_NAME)};
+constexpr _sActionName_t THREAD_ACTION_NAMES[] = {ZOLT_THREAD_ACTIONS(ZOLT_ACTION_NAME)};
+#undef ZOLT_ACTION_NAME
+
+// A repeated code would answer only its first name.
+template <size_t N> constexpr bool CodesAreDistinct(const _sActionName_t (&table)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        for (size_t j = i + 1; j < N; ++j)
+            if (table[i].iCode == table[j].iCode)
+                return false;
+    return true;
+}
+static_assert(CodesAreDistinct(DSP_ACTION_NAMES));
+static_assert(CodesAreDistinct(THREAD_ACTION_NAMES));
+
+// long long holds every int and unsigned code, so a thread code beyond INT_MAX matches no row.
+template <size_t N> CString FindActionName(const _sActionName_t (&table)[N], long long code)
+{
+    const auto* pRow = std::find_if(std::begin(table), std::end(table),
+                                    [code](const _sActionName_t& row) { return row.iCode == code; });
+    return pRow == std::end(table) ? CString() : CString(pRow->pszName);
+}
+} // namespace
+
 CString GetDspActionName(int code)
 {
-    switch (code)
-    {
-    case -1:
-        return "DSP_ACTION_INTERRUPT";
-    case 0:
-        return "DO_NOTHING";
-    case 1:
-        return "DO_SCANXY";
-    case 2:
-        return "DO_MOVE_Z";
-    case 3:
-        return "DO_UPDATE_ANGLE";
-    case 4:
-        return "DO_GET_CONTROLLER";
-    case 5:
-        return "DO_CONTROL_FEEDBACK_Z_CLOSED_LOOP";
-    case 6:
-        return "DO_ZWITHDRAW";
-    case 7:
-        return "DO_ZWITHZERO";
-    case 8:
-        return "DO_UPDATE_Z_FROM_DSP";
-    case 9:
-        return "DO_UPDATE_DYNAMIC_PARAM";
-    case 11:
-        return "DO_WAIT_FOR_CURRENT";
-    case 12:
-        return "DO_CONTROL_FEEDBACK";
-    case 14:
-        return "DO_CONTROL_OPENED_LOOP";
-    case 15:
-        return "DO_ZWITHDRAW_APPROACH";
-    case 18:
-        return "DO_APPROACH_BEETLE";
-    case 19:
-        return "DO_UPDATE_FAST_ACQ_MODE";
-    case 20:
-        return "DO_REMOVE_FEEDBACK";
-    case 21:
-        return "DO_PUT_FEEDBACK";
-    case 22:
-        return "DO_CHANGE_BIAS";
-    case 23:
-        return "DO_WAIT_TIME";
-    case 24:
-        return "DO_SET_DYNAMIC";
-    case 25:
-        return "DO_SET_SCAN_POLARITY_FACTOR";
-    case 26:
-        return "DO_ACQUIRE_CURVES";
-    case 27:
-        return "DO_CHANGE_OFFSET_JUMPING";
-    case 28:
-        return "DO_CHANGE_SET_POINT";
-    case 29:
-        return "DO_MOVE_XY";
-    case 30:
-        return "DO_UPDATE_QUELL16_OFFSETS_FLASH_CHANNEL";
-    case 31:
-        return "DO_DSP_WRITE_VALUE_IN_MEMORY";
-    case 32:
-        return "DO_DSP_READ_VALUE_FROM_MEMORY";
-    case 33:
-        return "DO_INVALIDATE_2nd_FEEDBACK";
-    case 35:
-        return "DO_START_NON_LINEAR_CORRECTION";
-    case 36:
-        return "DO_FINISH_NON_LINEAR_CORRECTION";
-    case 37:
-        return "DO_APPROACH_INERTIAL";
-    case 38:
-        return "DO_ZMOVE";
-    case 39:
-        return "DO_START_3D_MODES";
-    case 40:
-        return "DO_FINISH_3D_MODES";
-    case 41:
-        return "DO_SET_CHANNELS_INVERSION_MASK";
-    case 42:
-        return "DO_RESIZE_3D_MODES";
-    case 45:
-        return "DO_CHANGE_SNOM_GAIN";
-    case 46:
-        return "DO_CHANGE_INTERFEROMETER_TIP_SAMPLE_VOLTAGE";
-    case 47:
-        return "DO_CHANGE_MOTOR_VOLTAGE";
-    case 48:
-        return "DO_SET_DIGITAL_SIGNAL";
-    case 49:
-        return "DO_CHANGE_OFFSET";
-    case 50:
-        return "DO_READ_ALL_M6701";
-    case 51:
-        return "DO_PHOTODIODE";
-    case 52:
-        return "DO_STEP";
-    case 53:
-        return "DO_CHANGE_Z_OFFSET";
-    case 54:
-        return "DO_SET_NUM_PHYSICAL_CHANNELS";
-    case 55:
-        return "DO_UPDATE_AUX_Z_SCANNER_PIEZO_RATIO";
-    case 56:
-        return "DO_SLEEP";
-    case 57:
-        return "DO_MOVE_XY_TO_LINE_LEFT";
-    case 58:
-        return "DO_MOVE_XY_TO_COLUMN_ROW";
-    case 59:
-        return "DO_MOVE_XY_TO_LINE_CENTER";
-    case 60:
-        return "DO_ACTIVATE_PLANE_SCAN";
-    case 61:
-        return "DO_PUT_ALL_OUTPUTS_TO_0_SLOW";
-    case 62:
-        return "DO_READ_ALL_M6701_INPUTS";
-    case 63:
-        return "DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS";
-    case 64:
-        return "DO_SET_DIGITAL_SIGNALS_CONFIGURATION";
-    case 65:
-        return "DO_INVALIDATE_FEEDBACK_XY";
-    case 67:
-        return "DO_UPDATE_QUELL16_OFFSETS_FLASH";
-    case 68:
-        return "DO_UPDATE_QUELL16_INPUT_OFFSETS";
-    case 69:
-        return "DO_LITHO_RUN";
-    case 70:
-        return "DO_SET_DAC_VALUE";
-    case 71:
-        return "DO_GET_CONTROLLER_WITH_SETPOINT";
-    case 72:
-        return "DO_ATTOCUBE_DETECT_SIGNAL";
-    case 73:
-        return "DO_ANALOG_TEST_RAMP";
-    case 74:
-        return "DO_UPDATE_ZPOLARITY";
-    case 75:
-        return "DO_UPDATE_QUELL16_GAINS_FLASH";
-    case 76:
-        return "DO_STEP_AUTO_APPROACH";
-    case 77:
-        return "DO_CALCULATE_JUMPING_DRAGGING";
-    case 78:
-        return "DO_MOVE_XY_AND_READ_CHANNELS";
-    case 79:
-        return "DO_PAUSE_DSP";
-    case 80:
-        return "DO_CALCULATE_GSI_DRAGGING";
-    case 81:
-        return "DO_GET_DIGITAL_SIGNAL";
-    case 82:
-        return "DO_INVALIDATE_3rd_FEEDBACK";
-    case 83:
-        return "DO_TEST_USER_DIGITAL_SIGNALS";
-    case 84:
-        return "DO_INVALIDATE_4th_FEEDBACK";
-    case 85:
-        return "DO_Z_MOVE_ABSOLUTE";
-    case 86:
-        return "DO_INVALIDATE_FEEDBACK_Z_SCANNER";
-    case 87:
-        return "DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION";
-    case 88:
-        return "DO_TEST_BUSMASTER";
-    case 89:
-        return "DO_ACTIVATE_EXTERNAL_SCAN";
-    case 90:
-        return "DO_RESTORE_ALL_OUTPUTS_FROM_0_SLOW";
-    case 91:
-        return "DO_MOVE_STEP_MOTOR";
-    case 92:
-        return "DO_TRANSMIT_LITHO_PROGRAM";
-    case 93:
-        return "DO_CHANGE_SCAN_DIRECTION_Y";
-    case 94:
-        return "DO_FIT_Z_OFFSET";
-    case 95:
-        return "DO_DSP_SEND_PARAMS";
-    case 96:
-        return "DO_CHANGE_TILT_XY";
-    case 97:
-        return "DO_ATOM_TRACKING";
-    case 98:
-        return "DO_FIT_OFFSET_VARIABLE_GAIN_IV";
-    case 99:
-        return "DO_MOVE_MULTIPLE_DC_MOTOR";
-    case 100:
-        return "DO_MANIPULATION_SET_SETTINGS";
-    case 101:
-        return "DO_CHANGE_DLPCA200_SETTINGS";
-    case 102:
-        return "DO_GENERIC_ACTION";
-    case 103:
-        return "DO_UPDATE_QUELL16_GAINS";
-    case 104:
-        return "DO_RESET_FLAG_LITHO_AMP_ENABLED";
-    case 105:
-        return "DO_PERISTALTIC_PUMP";
-    case 106:
-        return "DO_UPDATE_PIEZO_PARAMETERS";
-    case 107:
-        return "DO_UPDATE_DIGITAL_GAINS_AND_OFFSETS";
-    case 108:
-        return "DO_CHANGE_INTERRUPT";
-    case 109:
-        return "DO_READ_Z";
-    case 110:
-        return "DO_READ_INPUT_CHANNEL_VALUES";
-    case 111:
-        return "DO_TERMINATE_DSP";
-    case 112:
-        return "DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z";
-    case 113:
-        return "DO_UPDATE_DRIFT_LIMITS";
-    case 114:
-        return "DO_SEND_DATA_BUFFER";
-    case 115:
-        return "DO_TEST_MAILBOX";
-    case 116:
-        return "DO_ANALOG_STEP_AT_HIGH_FREQUENCY";
-    case 117:
-        return "DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER";
-    case 118:
-        return "DO_FORCE_CLAMP";
-    case 119:
-        return "DO_GET_AUX_CONTROLLER";
-    case 120:
-        return "DO_READ_ACQUISITION_POINTS";
-    case 121:
-        return "DO_CHANGE_SCANNING_MODE";
-    case 122:
-        return "DO_CENTER_PELLUMAR";
-    case 123:
-        return "DO_C6678_LOCKIN_SET_FREQ";
-    case 124:
-        return "DO_C6678_LOCKIN_SET_PHASE";
-    case 125:
-        return "DO_C6678_LOCKIN_SET_AMP";
-    case 126:
-        return "DO_C6678_LOCKIN_SET_INPUT_FILTER";
-    case 127:
-        return "DO_C6678_LOCKIN_CONFIGURE_INPUT";
-    case 128:
-        return "DO_C6678_LOCKIN_SET_OUTPUT_ATN_GAIN";
-    case 129:
-        return "DO_C6678_LOCKIN_SET_FILTER_OUT";
-    case 130:
-        return "DO_C6678_LOCKIN_SET_FREQ_SHIFT_GAIN";
-    case 131:
-        return "DO_C6678_LOCKIN_ENABLE_DAC_OUTPUT";
-    case 132:
-        return "DO_C6678_LOCKIN_ACTIVATION";
-    case 133:
-        return "DO_ACQUIRE_STREAMER";
-    case 134:
-        return "DO_C6678_LOAD_FIRMWARE";
-    case 135:
-        return "DO_UPDATE_C6678_LPF";
-    case 136:
-        return "DO_C6678_TESTS";
-    case 137:
-        return "DO_C6678_EMIF_WRITE16";
-    case 138:
-        return "DO_C6678_EMIF_READ16";
-    case 139:
-        return "DO_C6678_SEND_ANALOG_COEFFS_TO_DSP";
-    case 140:
-        return "DO_C6678_RECEIVE_ANALOG_COEFFS_FROM_DSP";
-    case 141:
-        return "DO_C6678_LOCKIN_SET_FREQ_MODE";
-    case 142:
-        return "DO_C6678_SET_TAD_DELAY";
-    case 143:
-        return "DO_C6678_SET_ADC_DAC_OP_TYPE";
-    case 144:
-        return "DO_DSP_SET_SCAN_SHAPE";
-    case 145:
-        return "DO_C6678_SET_INTERRUPT_PERIOD";
-    case 146:
-        return "DO_DSP_SET_MOCK_IMAGE_TYPE";
-    case 147:
-        return "DO_DSP_SET_MOCK_IMAGE_CHANNEL";
-    case 148:
-        return "DO_DSP_UPDATE_MOCK_IMAGE_DRIFT";
-    case 149:
-        return "DO_DSP_SET_MOCK_IMAGE_WHITE_NOISE";
-    case 150:
-        return "DO_C6678_LOCKIN_CHANGE_DEMOD";
-    default:
-        return CString();
-    }
+    return FindActionName(DSP_ACTION_NAMES, code);
 }
 
 CString GetThreadActionName(unsigned int code)
 {
-    switch (code)
-    {
-    case 0:
-        return "THREAD_DO_NOTHING";
-    case 1:
-        return "THREAD_FINISH";
-    case 2:
-        return "THREAD_DO_SCANXY";
-    case 7:
-        return "THREAD_DO_APPROACH_DCMOTOR";
-    case 8:
-        return "THREAD_DO_MOVE_FORWARD_DCMOTOR";
-    case 9:
-        return "THREAD_DO_MOVE_BACKWARD_DCMOTOR";
-    case 10:
-        return "THREAD_DO_STOP_MOVE_DCMOTOR";
-    case 11:
-        return "THREAD_DO_STEP_FORWARD_DCMOTOR";
-    case 12:
-        return "THREAD_DO_STEP_BACKWARD_DCMOTOR";
-    case 14:
-        return "THREAD_DO_PHOTODIODE_TUNE";
-    case 15:
-        return "THREAD_DO_SCANXY_AFM_JUMP";
-    case 16:
-        return "THREAD_DO_UP";
-    case 17:
-        return "THREAD_DO_DOWN";
-    case 18:
-        return "THREAD_DO_MULTIMOTOR_MOTION";
-    case 19:
-        return "THREAD_DO_MULTIMOTOR_STEPMOTION";
-    case 20:
-        return "THREAD_DO_MIDDLE";
-    case 21:
-        return "THREAD_DO_FIND_SETPOINT_DCMOTOR";
-    case 22:
-        return "THREAD_DO_POINT";
-    case 23:
-        return "THREAD_DO_GET_Z";
-    case 24:
-        return "THREAD_DO_FORCE_CLAMP";
-    case 25:
-        return "THREAD_DO_FINISH_PROCESSING_LINES";
-    default:
-        return CString();
-    }
+    return FindActionName(THREAD_ACTION_NAMES, code);
 }

@@ -4,17 +4,20 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
+#include "data/CurveForceClamp.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
 #include "data/CurveIZ.h"
 #include "data/CurveProcessDialogs.h"
 #include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
 
@@ -535,4 +538,106 @@ TEST_F(CurveProcessesTest, AvailabilityFollowsKindStateAndLines)
     EXPECT_TRUE(Apply(pGeneric.get(), "Change Units"));
     EXPECT_FALSE(Apply(pGeneric.get(), "Logarize"));
     EXPECT_TRUE(LogContains("[CCurve::ApplyProcess] \"Logarize\" is not available"));
+}
+
+// Two lines of three points of every kind, in the normal state with a valid average; the
+// force-clamp signal answers as no kind at all.
+std::vector<std::unique_ptr<CCurve>> OneCurveOfEachKind()
+{
+    const std::vector<Line> xs = {{0, 1, 2}, {0, 1, 2}};
+    const std::vector<Line> ys = {{1, 2, 3}, {3, 2, 1}};
+    auto pClamp = std::make_unique<CCurveForceClamp>("F", "V", "t", "s", 0);
+    pClamp->SetSize(2, 3, true);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            pClamp->SetPoint(i, j, xs[i][j], ys[i][j]);
+    pClamp->UpdateLimits(false);
+    std::vector<std::unique_ptr<CCurve>> curves;
+    curves.push_back(Make<CCurve>(xs, ys, "s", "V"));
+    curves.push_back(Make<CCurveFZ>(xs, ys, "nm", "V"));
+    curves.push_back(Make<CCurveIV>(xs, ys, "V", "nA"));
+    curves.push_back(Make<CCurveIZ>(xs, ys, "nm", "nA"));
+    curves.push_back(Make<CCurveZV>(xs, ys, "V", "nm"));
+    curves.push_back(Make<CCurveProfile>(xs, ys, "nm", "nm"));
+    curves.push_back(Make<CCurveHistogram>(xs, ys, "nm", "events"));
+    curves.push_back(std::move(pClamp));
+    return curves;
+}
+
+TEST_F(CurveProcessesTest, EveryNamedProcessIsAvailableForItsKindsOfCurve)
+{
+    const auto curves = OneCurveOfEachKind();
+    // One column a kind: generic, force-distance, current-voltage, current-distance, Z-voltage,
+    // profile, histogram, none.
+    const struct
+    {
+        const char* name;
+        const char* available;
+    } cases[] = {
+        {"Show normal", "++++++++"},
+        {"Measure Point", "++++++++"},
+        {"Show Info", "++++++++"},
+        {"Zoom", "++++++++"},
+        {"Change drawing settings", "++++++++"},
+        {"Fourier Transform", "++++++++"},
+        {"Power Spectrum Density", "++++++++"},
+        {"Reset", "++++++++"},
+        {"Histogram", "++++++++"},
+        {"Calibrate", "-+------"},
+        {"Change Units", "++++++++"},
+        {"Derivate", "++++++--"},
+        {"Derivate Normalize", "--+-----"},
+        {"Offset", "--+-----"},
+        {"Change normalization settings", "--+-----"},
+        {"Fit Zero Z Max", "-+------"},
+        {"Fit Zero Z Min", "-+------"},
+        {"Arbitrary Offset", "-+------"},
+        {"Fit Zero Z Max Force/Distance", "-+------"},
+        {"Fit Zero Z Min Force/Distance", "-+------"},
+        {"Arbitrary Offset Force/Distance", "-+------"},
+        {"Logarize", "--++----"},
+        {"Measure Line", "+++++++-"},
+        {"Reverse", "++++++-+"},
+        {"Smooth", "++++++-+"},
+        {"Show line", "++++++++"},
+        {"Hide line", "++++++++"},
+        {"Show Average", "++++++++"},
+        {"Hide Average", "++++++++"},
+        {"Show Going", "-+++++++"},
+        {"Show Backing", "-+++++++"},
+        {"Fit line", "-----+--"},
+        {"Show barrier Height", "---+----"},
+        {"Hide barrier Height", "---+----"},
+        {"Show Force/Distance", "-+------"},
+        {"Wavelet analysis", "++++++++"},
+        {"Average", "+-------"},
+        {"Reverse X Axis", "++++++++"},
+        // Names are compared byte for byte.
+        {"show normal", "--------"},
+        {"Show line ", "--------"},
+        {"", "--------"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string available;
+        for (const auto& pCurve : curves)
+            available += pCurve->CanProcess(c.name, 0) ? '+' : '-';
+        EXPECT_EQ(available, c.available) << c.name;
+    }
+}
+
+TEST_F(CurveProcessesTest, TheCurveWindowsOwnProcessesLeaveTheCurveAlone)
+{
+    const auto curves = OneCurveOfEachKind();
+    CCurve* pGeneric = curves[0].get();
+    for (const char* name : {"Show normal", "Measure Point", "Measure Line", "Reset", "Histogram",
+                             "Wavelet analysis", "Show Info"})
+    {
+        ASSERT_TRUE(pGeneric->CanProcess(name, 0)) << name;
+        EXPECT_FALSE(Apply(pGeneric, name)) << name;
+        EXPECT_FALSE(LogContains((CString("\"") + name + "\" is not available").GetString())) << name;
+    }
+    ExpectLine(YOf(*pGeneric, 0), {1, 2, 3});
+    ExpectLine(YOf(*pGeneric, 1), {3, 2, 1});
+    EXPECT_EQ(Processes(*pGeneric), "");
 }

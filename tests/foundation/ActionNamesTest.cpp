@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "foundation/ActionNames.h"
 
 TEST(ActionNamesTest, DspActionNames)
@@ -67,4 +70,40 @@ TEST(ActionNamesTest, ThreadActionNames)
     for (unsigned code = 0; code <= 100; ++code)
         named += GetThreadActionName(code).IsEmpty() ? 0 : 1;
     EXPECT_EQ(named, 21);
+}
+
+namespace
+{
+struct ListedAction
+{
+    long long code;
+    const char* name;
+};
+
+#define LISTED_ACTION(name, code) {code, #name},
+const ListedAction kDspActions[] = {ZOLT_DSP_ACTIONS(LISTED_ACTION)};
+const ListedAction kThreadActions[] = {ZOLT_THREAD_ACTIONS(LISTED_ACTION)};
+#undef LISTED_ACTION
+
+// Each listed code answers the name it is listed with, and no two codes share a name, so a log
+// line or a dump names its action unambiguously.
+template <size_t N, typename Lookup> void ExpectOwnDistinctNames(const ListedAction (&list)[N], Lookup lookup)
+{
+    std::set<std::string> names;
+    for (const auto& action : list)
+    {
+        const CString name = lookup(action.code);
+        EXPECT_FALSE(name.IsEmpty()) << action.code;
+        EXPECT_EQ(name, action.name) << action.code;
+        EXPECT_TRUE(names.insert(name.GetString()).second) << "repeated " << action.name;
+    }
+}
+} // namespace
+
+TEST(ActionNamesTest, EveryListedCodeAnswersItsOwnDistinctName)
+{
+    ExpectOwnDistinctNames(kDspActions,
+                           [](long long code) { return GetDspActionName(static_cast<int>(code)); });
+    ExpectOwnDistinctNames(kThreadActions,
+                           [](long long code) { return GetThreadActionName(static_cast<unsigned>(code)); });
 }
