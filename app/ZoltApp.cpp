@@ -27,6 +27,7 @@
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/FontFaces.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpenEndpoint.h"
 #include "platform/ui/SplashWindow.h"
@@ -238,6 +239,7 @@ BOOL CZoltApp::InitInstance()
     if (HandOverToRunningInstance())
         return FALSE;
     InitApplicationObjects();
+    LogMissingFontFamilies();
     DerivePaths();
     CreateSettingsFiles();
     ReadStartupSettings();

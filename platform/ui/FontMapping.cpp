@@ -4,35 +4,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
+#include "platform/ui/FontFaces.h"
 #include "platform/ui/QtText.h"
 
 namespace
 {
-struct FaceMapping_t
-{
-    const char* pszFace;
-    const char* pszFamily;
-};
-
-constexpr FaceMapping_t s_arrFaces[] = {
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Verdana", "DejaVu Sans"},
-    {"Tahoma", "DejaVu Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"},
-    {"System", "Liberation Sans"},
-    {"Symbol", "DejaVu Sans"},
-    {"", "Liberation Sans"},
-};
-
 // The Symbol font's letters A..Z and a..z.
 constexpr char16_t s_arrSymbolUpper[26] = {u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι',
                                            u'ϑ', u'Κ', u'Λ', u'Μ', u'Ν', u'Ο', u'Π', u'Θ', u'Ρ',
@@ -71,20 +48,6 @@ QChar SymbolCharacter(unsigned char byte)
     return QChar(static_cast<char16_t>(byte));
 }
 } // namespace
-
-CString MapFontFace(const char* pszFace)
-{
-    const char* pszName = pszFace ? pszFace : "";
-    for (const FaceMapping_t& mapping : s_arrFaces)
-        if (strcasecmp(mapping.pszFace, pszName) == 0)
-            return mapping.pszFamily;
-    return pszName;
-}
-
-bool IsSymbolFace(const char* pszFace)
-{
-    return pszFace && strcasecmp(pszFace, "Symbol") == 0;
-}
 
 QString FontText(const LOGFONT& font, const char* pszText, int nCount)
 {

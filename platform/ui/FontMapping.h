@@ -5,14 +5,10 @@
 #include <QFont>
 #include <QString>
 
+#include "platform/ui/FontFaces.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/win/String.h"
 
-// The installed family that stands for a face: "Times New Roman" Liberation Serif, "Arial"
-// Liberation Sans, "Verdana" DejaVu Sans, "Courier New" Liberation Mono, the dialog and system
-// faces Liberation Sans, "Symbol" DejaVu Sans; any other face is asked for by its own name.
-CString MapFontFace(const char* pszFace);
-bool IsSymbolFace(const char* pszFace);
 // The text as the face shows it: letters of the Symbol font become Greek and its signs the
 // mathematical ones; other faces read Windows-1252.
 QString FontText(const LOGFONT& font, const char* pszText, int nCount);
