@@ -77,7 +77,7 @@ CString CDump::GetDumpFolder()
     try
     {
         if (g_strDumpFolder.IsEmpty())
-            g_strDumpFolder = CreatePrivateStableFolder();
+            g_strDumpFolder = CreatePrivateStateFolder();
         const CString folder = g_strDumpFolder;
         LeaveCriticalSection(&g_csDumpFolder);
         return folder;

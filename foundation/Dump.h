@@ -57,8 +57,9 @@ public:
                                      int iSeconds);
     // "folder/name.dump" -> "folder/name.dump0".
     static CString GetMarkerPath(const CString& strDumpPath);
-    // The folder of the dumps, their markers and the dump trigger; the user's stable private
-    // folder until the application sets another.
+    // The folder of the dumps, their markers and the dump trigger; the user's private state folder
+    // (CreatePrivateStateFolder), which a logout or a restart of the machine leaves, until the
+    // application sets another.
     static void SetDumpFolder(const CString& strFolder);
     static CString GetDumpFolder();
 

@@ -197,12 +197,13 @@ CString RuntimeFolder()
     return PrivateSubfolder(runtime);
 }
 
-// $XDG_CACHE_HOME, or .cache in the user's home folder; made (mode 0700) when missing.
-std::string CacheFolder()
+// The folder the variable names, or the folder at the relative path in the user's home folder
+// ($XDG_CACHE_HOME or ~/.cache, $XDG_STATE_HOME or ~/.local/state); made (mode 0700) when missing.
+std::string UserBaseFolder(const char* pszVariable, const char* pszInHome)
 {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && cache[0] == '/')
-        return WithoutTrailingSlashes(cache);
+    const char* base = std::getenv(pszVariable);
+    if (base && base[0] == '/')
+        return WithoutTrailingSlashes(base);
     const char* home = std::getenv("HOME");
     if (!home || home[0] != '/')
     {
@@ -211,9 +212,16 @@ std::string CacheFolder()
             return std::string();
         home = user->pw_dir;
     }
-    const std::string folder = WithoutTrailingSlashes(home) + "/.cache";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::string();
+    std::string folder = WithoutTrailingSlashes(home);
+    std::string rest = pszInHome;
+    while (!rest.empty())
+    {
+        const std::size_t slash = rest.find('/');
+        folder += "/" + rest.substr(0, slash);
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return std::string();
+    }
     return folder;
 }
 
@@ -470,8 +478,14 @@ CString CreatePrivateStableFolder()
     const CString runtime = RuntimeFolder();
     if (!runtime.IsEmpty())
         return runtime;
-    const std::string cache = CacheFolder();
+    const std::string cache = UserBaseFolder("XDG_CACHE_HOME", ".cache");
     return cache.empty() ? CString() : PrivateSubfolder(cache);
+}
+
+CString CreatePrivateStateFolder()
+{
+    const std::string state = UserBaseFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? CString() : PrivateSubfolder(state);
 }
 
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer)

@@ -77,10 +77,14 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
 CString CreatePrivateTemporaryFolder(bool* bMadeForProcess = nullptr);
 
 // A folder only this user can enter (mode 0700, the user's own, not a link) that later runs find
-// again, for files that must outlive the process (crash dumps and their markers): "zolt" under
+// again while the user's session lasts (the shell-open endpoint): "zolt" under
 // $XDG_RUNTIME_DIR when that is the user's own private folder, otherwise "zolt" under
 // $XDG_CACHE_HOME or ~/.cache. Empty when none can be made.
 CString CreatePrivateStableFolder();
+// The user's own folder for state that must outlive a logout and a restart of the machine (crash
+// dumps and their markers): "zolt" under $XDG_STATE_HOME or ~/.local/state, mode 0700, owned by
+// the user and never a link. Empty when it cannot be made.
+CString CreatePrivateStateFolder();
 
 // Creates a new empty file of a unique hidden name in the folder of path, for a whole file to be
 // written there and renamed over path when complete. The file takes path's permissions when path

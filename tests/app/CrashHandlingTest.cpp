@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <signal.h>
 
 #include <algorithm>
@@ -157,6 +159,36 @@ TEST_F(CrashHandlingTest, EveryMarkerLeftIsOfferedAtStart)
     EXPECT_EQ(g_offers[2].strDump, Folder() + "/crash_dump_1700000003.dump");
     for (const Offer_t& offer : g_offers)
         EXPECT_FALSE(offer.bThisRun);
+}
+
+// A logout or a restart of the machine empties the runtime folder; the dumps are not kept there.
+TEST_F(CrashHandlingTest, ADumpIsOfferedAfterTheRuntimeFolderWasEmptied)
+{
+    CTemporaryFolder runtime;
+    CTemporaryFolder state;
+    ASSERT_TRUE(runtime.IsValid() && state.IsValid());
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+    const char* pszOldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string oldRuntime = pszOldRuntime ? pszOldRuntime : "";
+    ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1), 0);
+    ASSERT_EQ(::setenv("XDG_STATE_HOME", state.Path().c_str(), 1), 0);
+    CDump::SetDumpFolder("");
+    CDump dump;
+    const CString dumpPath = dump.WriteDumpFile(false, "");
+    std::ofstream(CDump::GetMarkerPath(dumpPath).GetString()).close();
+    ::unsetenv("XDG_STATE_HOME");
+    if (pszOldRuntime)
+        ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(std::filesystem::path(dumpPath.GetString()).parent_path(), state.Path() / "zolt");
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.Path()))
+        std::filesystem::remove_all(entry.path());
+
+    OfferPendingDumps();
+    CDump::SetDumpFolder(Folder().c_str());
+    ASSERT_EQ(g_offers.size(), 1u);
+    EXPECT_EQ(g_offers[0].strDump, std::string(dumpPath.GetString()));
 }
 
 TEST_F(CrashHandlingTest, AnswerNoDeletesBothFilesAndYesMailsTheDump)

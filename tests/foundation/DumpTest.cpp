@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/DumpReader.h"
 #include "common/TemporaryFolder.h"
@@ -263,7 +264,9 @@ TEST_F(DumpAppTest, DumpFileCarriesTheTreeAndTheLog)
     DumpContents_t contents;
     ASSERT_TRUE(CDumpReader::ReadFile(path.GetString(), &contents));
     EXPECT_TRUE(
-        contents.TreeHas("var node_tree_1 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
+        contents.TreeHas("var node_tree_1 = node_tree.insert({text:'m_pMainFrame (CMainFrame): NULL'"));
+    EXPECT_TRUE(
+        contents.TreeHas("var node_tree_5 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
     EXPECT_TRUE(contents.TreeHas("text:'m_arrThreads[0] (CCommonThread)"));
     EXPECT_TRUE(contents.TreeHas("text:'m_strName: " + std::string(UniqueName("Dump Worker")) + "'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bExceptionCaptured: false'"));
@@ -273,6 +276,55 @@ TEST_F(DumpAppTest, DumpFileCarriesTheTreeAndTheLog)
     EXPECT_EQ(contents.folders[0].strName, "Ini");
     // The log is left as it was.
     EXPECT_TRUE(LogContains("[DumpTest] a line of the log"));
+}
+
+// Every member the application has, in the dumps' order, the instance registry's in their place.
+TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
+{
+    m_pApp->InitApplicationObjects();
+    CDump dump;
+    const CString path = dump.WriteDumpFile(false, "");
+    DumpContents_t contents;
+    ASSERT_TRUE(CDumpReader::ReadFile(path.GetString(), &contents));
+    std::vector<std::string> labels;
+    const std::string prefix = "= node_tree.insert({text:'";
+    for (const std::string& line : contents.treeLines)
+    {
+        const std::size_t start = line.find(prefix);
+        if (start == std::string::npos)
+            continue;
+        const std::size_t first = start + prefix.size();
+        labels.push_back(line.substr(first, line.find_first_of(":'", first) - first));
+    }
+    const std::vector<std::string> expected = {"m_pMainFrame (CMainFrame)",
+                                               "m_pMainDAFrame (CMainDAFrame)",
+                                               "m_pMainLithoFrame (CMainLithoFrame)",
+                                               "m_iElectronicsDetected",
+                                               "m_hMap",
+                                               "m_hMapOld",
+                                               "m_pAppSharedMemory",
+                                               "m_pAppSharedMemoryOld",
+                                               "m_pThreadManager (CThreadManager)",
+                                               "m_pCxImageCollection",
+                                               "m_pLogger",
+                                               "m_pResourceInfo",
+                                               "m_bExceptionCaptured",
+                                               "m_pExceptionThread (CCommonThread)",
+                                               "m_bWSAInitialized",
+                                               "m_tpDocTemplateDA [ size"};
+    ASSERT_GE(labels.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + expected.size()), expected);
+    EXPECT_EQ(labels[expected.size()], "m_pDocTemplatePosition");
+    EXPECT_EQ(labels[expected.size() + 2], "m_pDocTemplateSpectroscopyImagingAcquisition");
+    EXPECT_EQ(labels.back(), "m_dwMainThreadID");
+    // The array's elements hang under the array's node and take the next numbers of the count.
+    EXPECT_TRUE(contents.TreeHas("var node_tree_16_17 = node_tree_16.insert({text:'m_tpDocTemplateDA[0] "
+                                 "(CZoltMultiDocTemplate): NULL'"));
+    EXPECT_TRUE(contents.TreeHas("var node_tree_20 = node_tree.insert({text:'m_pDocTemplatePosition: NULL'"));
+    EXPECT_TRUE(contents.TreeHas("text:'m_strIniPath"));
+    EXPECT_TRUE(contents.TreeHas("text:'m_pIniFile: NULL'"));
+    EXPECT_TRUE(contents.TreeHas("text:'m_bShowDialogMessageCalibrateCurve: 1'"));
+    EXPECT_TRUE(contents.TreeHas("text:'m_bCanApplyBrowserFilters: true'"));
 }
 
 TEST_F(DumpAppTest, DumpsOfOneSecondDoNotReplaceEachOther)

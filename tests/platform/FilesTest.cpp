@@ -213,6 +213,26 @@ TEST(TemporaryFolderTest, TemporaryPathIsAPrivateFolderOfTheUserAndStaysTheSame)
     EXPECT_EQ(GetTempPathA(sizeof small, small), length + 1);
 }
 
+TEST(TemporaryFolderTest, StateFolderLivesUnderTheUsersStateHomeAndIsNeverALink)
+{
+    CTemporaryFolder home;
+    ASSERT_TRUE(home.IsValid());
+    CEnvironment noState("XDG_STATE_HOME", nullptr);
+    CEnvironment homeVariable("HOME", home.Path().string().c_str());
+    const CString folder = CreatePrivateStateFolder();
+    EXPECT_EQ(std::string(folder.GetString()), (home.Path() / ".local/state/zolt").string());
+    EXPECT_EQ(ModeOf(folder.GetString()), 0700u);
+
+    CTemporaryFolder state;
+    ASSERT_TRUE(state.IsValid());
+    CEnvironment stateHome("XDG_STATE_HOME", state.Path().string().c_str());
+    EXPECT_EQ(std::string(CreatePrivateStateFolder().GetString()), (state.Path() / "zolt").string());
+    // A link put in its place is refused, not followed.
+    fs::remove(state.Path() / "zolt");
+    fs::create_directory_symlink(home.Path(), state.Path() / "zolt");
+    EXPECT_TRUE(CreatePrivateStateFolder().IsEmpty());
+}
+
 TEST(TemporaryFolderTest, RuntimeFolderIsUsedOnlyWhenItIsTheUsersPrivateOne)
 {
     CTemporaryFolder runtime;
