@@ -69,6 +69,14 @@ CString CIniFile::CorruptionText(const CString& fileNames, const CString& sectio
     return fileNames + " corrupted\n" + section + ": " + key + " initialization value not found\n";
 }
 
+void CIniFile::LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
+                             const CString& defaultText) const
+{
+    LogMessage("[CIniFile::%s] %s, %s: %s lacks \"%s\", which reads as empty; \"%s\" is kept for it",
+               pszMethod, m_strUserFileName.GetString(), m_strDefaultFileName.GetString(),
+               section.GetString(), key.GetString(), defaultText.GetString());
+}
+
 void CIniFile::Warn(const CString& text)
 {
     if (!m_bWarningsOff)
@@ -91,6 +99,7 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
         return value;
     }
     const CString defaultText = GetDefaultValueForType(typeName);
+    LogMissingKey("GetString", section, key, defaultText);
     SetString(section, key, defaultText);
     if (bWarn)
     {
@@ -111,6 +120,7 @@ CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName
     if (bAddIfMissing)
     {
         const CString defaultText = GetDefaultValueForType(typeName);
+        LogMissingKey("GetDefaultValue", section, key, defaultText);
         InsertEntry(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, section, key, defaultText);
         if (bWarn)
         {
@@ -137,9 +147,9 @@ bool CIniFile::GetDefaultBool(CString section, CString key)
 
 COLORREF CIniFile::GetDefaultColor(CString section, CString key)
 {
-    // A key the defaults lack reads as the type's default, white, from the first read on.
-    const CString text = GetDefaultValue(section, key, "Color", true, true);
-    return text.IsEmpty() ? RGB(255, 255, 255) : ParseRgbColor(text);
+    // A key the defaults lack reads as black, as a colour the typed read of the user file invents
+    // reads the first time.
+    return ParseRgbColor(GetDefaultValue(section, key, "Color", true, true));
 }
 
 bool CIniFile::HasDefault(CString section, CString key) const

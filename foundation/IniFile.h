@@ -64,6 +64,9 @@ private:
     static void LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
                          const CString& path, bool bWarn);
     void Warn(const CString& text);
+    // A key that neither file holds: the text stored for it from now on.
+    void LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
+                       const CString& defaultText) const;
     // "name corrupted\nsection: key initialization value not found\n" with the file names given.
     static CString CorruptionText(const CString& fileNames, const CString& section, const CString& key);
 

@@ -244,9 +244,9 @@ TEST(C3DParamTest, EachKindTakesItsDefaults)
     EXPECT_TRUE(image.m_bKeepProportions);
     EXPECT_EQ(image.m_iInterlineSpacing, 2);
     EXPECT_EQ(image.m_iTextureType, C3DParam::TEXTURE_PALETTE);
-    // Keys that neither file has take the type's default.
+    // Keys that neither file has read as empty: 0, and a black colour.
     EXPECT_EQ(image.m_fOffsetX, 0.0f);
-    EXPECT_EQ(image.m_colorText, RGB(255, 255, 255));
+    EXPECT_EQ(image.m_colorText, RGB(0, 0, 0));
 
     // The shipped defaults alone.
     image.LoadDefaults(pIni, true, C3DParam::KIND_IMAGE);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/TemporaryFolder.h"
+#include "foundation/Logger.h"
 #include "platform/ui/MessageBox.h"
 
 namespace
@@ -147,6 +148,53 @@ TEST_F(IniFileTest, DefaultValueAccess)
     EXPECT_EQ(ini.GetDefaultColor("Colors", "Back"), RGB(1, 2, 3));
     EXPECT_EQ(m_boxes.size(), 1u);
     ini.m_bSaveOnDestroy = false;
+}
+
+// A colour that neither file holds reads alike through both readers, and says so in the log.
+TEST_F(IniFileTest, AMissingColourReadsAlikeFromTheUserFileAndFromTheDefaults)
+{
+    CLogger logger;
+    CIniFile ini("User.ini", "Default.ini", false, "", false, "", false);
+    ini.m_bSaveOnDestroy = false;
+    const COLORREF fromDefaults = ini.GetDefaultColor("Colors", "Missing");
+    const COLORREF fromUser = ini.GetColor("Colors", "Lost");
+    EXPECT_EQ(fromDefaults, RGB(0, 0, 0));
+    EXPECT_EQ(fromUser, fromDefaults);
+    CArray<CString> lines;
+    logger.CopyLines(&lines);
+    const auto Logged = [&](const char* pszText)
+    {
+        for (const CString& line : lines)
+            if (line.Find(pszText) >= 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Logged("[CIniFile::GetDefaultValue] User.ini, Default.ini: Colors lacks \"Missing\""));
+    EXPECT_TRUE(Logged("[CIniFile::GetString] User.ini, Default.ini: Colors lacks \"Lost\""));
+}
+
+// Every curve and image drawing kind finds its colours, and the pens of its lines, in the shipped
+// defaults: none of them falls back to an invented value.
+TEST_F(IniFileTest, TheShippedDefaultsHoldEveryDrawingColour)
+{
+    std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+                               m_folder.Path() / "DefaultIni.ini");
+    CIniFile ini("Zolt.ini", "DefaultIni.ini", false, "", false, "", false);
+    ini.m_bSaveOnDestroy = false;
+    for (const char* pszSection :
+         {"Drawing settings for curve stand alone", "Drawing settings for curve in dialogs",
+          "Drawing settings for curve in browser", "Drawing settings for image"})
+    {
+        for (const char* pszKey :
+             {"Background color", "Frame color", "Axis color", "Grid color", "Scales color", "Numbers color",
+              "Average color", "Line 0, Line color", "Line 0, Pen width"})
+            EXPECT_TRUE(ini.HasDefault(pszSection, pszKey)) << pszSection << ": " << pszKey;
+        EXPECT_EQ(ini.GetDefaultColor(pszSection, "Background color"), RGB(255, 255, 255)) << pszSection;
+        EXPECT_EQ(ini.GetDefaultColor(pszSection, "Line 0, Line color"), RGB(0, 0, 255)) << pszSection;
+        EXPECT_NE(ini.GetDefaultColor(pszSection, "Line 1, Line color"),
+                  ini.GetDefaultColor(pszSection, "Line 0, Line color"));
+    }
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(IniFileTest, PathsFollowTheFolderSettings)
