@@ -5,6 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "data/Curve.h"
+#include "data/CurveFFT.h"
+#include "data/CurveForceClamp.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
@@ -111,6 +114,17 @@ CString GetCurveExtension(const CGraph* pGraph)
         return state == STATE_LOGARIZE ? "liz.cur" : "iz.cur";
     return "cur";
 }
+
+// A copy of the curve's own class. Spectra and force-clamp curves answer no kind of their own, so
+// their classes are asked for; every other kind copies through its curve.
+CCurve* CopyCurve(const CCurve* pCurve)
+{
+    if (const auto* pSpectrum = dynamic_cast<const CCurveFFT*>(pCurve))
+        return new CCurveFFT(pSpectrum);
+    if (const auto* pClamp = dynamic_cast<const CCurveForceClamp*>(pCurve))
+        return new CCurveForceClamp(pClamp);
+    return pCurve->Clone();
+}
 } // namespace
 
 CGraph::CGraph() : m_iSerial(s_iNextSerial.fetch_add(1)) {}
@@ -189,6 +203,11 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
         {
             if (const CImageSTM* pImage = dynamic_cast<const CImageSTM*>(pGraph))
                 pCopy = new CImageSTM(pImage);
+        }
+        else if (pGraph->IsCurve())
+        {
+            if (const CCurve* pCurve = dynamic_cast<const CCurve*>(pGraph))
+                pCopy = CopyCurve(pCurve);
         }
     }
     catch (const std::bad_alloc&)

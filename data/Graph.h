@@ -111,7 +111,8 @@ public:
     static _eGraphFileType GetFileTypeFromName(CString fileName);
     // Without the leading dot; empty for kinds that have no extension of their own.
     static CString GetDefaultExtension(const CGraph* graph);
-    // A new graph owned by the caller, or null for a null graph or a kind that has no copy.
+    // A new graph owned by the caller: a curve of its own class, a main image as a plain CImageSTM;
+    // null for a null graph or a kind that has no copy.
     static CGraph* CreateCopy(const CGraph* graph);
     // Writes the graph's native file (its Serialize) into a temporary file beside the path, which
     // replaces the file at the path only when complete; FALSE, with a log line and the previous
