@@ -363,7 +363,7 @@ CString CGraph::PasteFromClipboard()
                            static_cast<int>(pZero ? static_cast<const char*>(pZero) - pszText : size));
         GlobalUnlock(hText);
         if (!CurveFromText(text))
-            return FailPaste("the text on the clipboard is not a curve", false);
+            return FailPaste("the text on the clipboard gave no curve", false);
         return CString();
     }
 
@@ -468,7 +468,40 @@ bool CGraph::CurveFromText(CString text)
     int lines = 0;
     if (!ParseCurveText(text, &values, &columns, &lines))
         return false;
-    // The curve is built and opened by the curve class, which comes with the curves.
-    LogMessage("[CGraph::CurveFromText] No curve class to take %d lines of %d points", columns / 2, lines);
-    return false;
+    const int curveLines = columns / 2;
+    std::unique_ptr<CCurve> pCurve;
+    try
+    {
+        pCurve = std::make_unique<CCurve>("", "", 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraph::CurveFromText] Out of memory for a curve of %d lines", curveLines);
+        return false;
+    }
+    if (!pCurve->SetSize(curveLines, lines, true))
+        return false;
+    // The curve is nobody else's yet: its lines are filled without the lock.
+    for (int i = 0; i < curveLines; ++i)
+    {
+        double* pX = pCurve->GetXLine(i);
+        double* pY = pCurve->GetYLine(i);
+        for (int j = 0; j < lines; ++j)
+        {
+            pX[j] = values[j * columns + 2 * i];
+            pY[j] = values[j * columns + 2 * i + 1];
+        }
+    }
+    pCurve->UpdateLimits(false);
+    pCurve->SetTitle("Unnamed");
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve.get(), true))
+    {
+        LogMessage("[CGraph::CurveFromText] No document took the curve of %d lines of %d points", curveLines,
+                   lines);
+        return false;
+    }
+    // The document owns it now.
+    pCurve.release();
+    return true;
 }

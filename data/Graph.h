@@ -126,7 +126,10 @@ public:
     // The path of the file opened from the clipboard folder, or an empty text; the caller has
     // opened the clipboard and closes it afterwards. Plain text of numeric columns becomes a curve.
     static CString PasteFromClipboard();
-    // On success the new curve is open in a new document.
+    // Columns of numbers become a generic curve titled "Unnamed": columns 2i and 2i + 1 give X and
+    // Y of line i, one point per text line. On success the new curve is open in a new document,
+    // marked modified; false, nothing open, for a text that makes no curve or a curve that no
+    // document took.
     static bool CurveFromText(CString text);
 
     // "Clipboard" in the user's private temporary folder.
