@@ -191,11 +191,25 @@ TEST(GraphTest, AddProcessAppendsToTheTitle)
     EXPECT_EQ(graph.GetTitle(), "a.stp :Flatten");
 }
 
-TEST(GraphTest, DrawingAGraphDoesNothingYet)
+TEST(GraphTest, AGraphWithoutANativeFileIsNotSavedAndHarmsNoFile)
 {
+    const CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string kept = folder.WriteFile("kept.stp", "the previous file");
     CGraph graph;
-    EXPECT_FALSE(graph.DrawFitted(nullptr, SIZE{100, 100}, 0));
-    EXPECT_FALSE(graph.Serialize(nullptr));
+    graph.SetTitle("plain");
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(&graph, kept.c_str()));
+    const std::string fresh = (folder.Path() / "fresh.stp").string();
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(&graph, fresh.c_str()));
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(nullptr, fresh.c_str()));
+    // Only the previous file is left, as it was.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.stp"});
+    std::ifstream in(kept, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "the previous file");
 }
 
 TEST(GraphTest, FileTypeFromName)
