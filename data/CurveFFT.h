@@ -9,6 +9,8 @@ class CCurveFFT : public CCurve
 public:
     // A copy of the source, no spectrum averaged yet, type 0 ("Real part").
     explicit CCurveFFT(const CCurve* pSource);
+    // A copy of another spectrum, with its type and the number of spectra averaged in it.
+    explicit CCurveFFT(const CCurveFFT* pSource);
     ~CCurveFFT() override = default;
 
     const char* GetRuntimeClassName() const override { return "CCurveFFT"; }

@@ -8,6 +8,12 @@ CCurveForceClamp::CCurveForceClamp(CString yName, CString yUnit, CString xName, 
     SetYAxisText(CFormattedString(yName + "[#y]", true));
 }
 
+CCurveForceClamp::CCurveForceClamp(const CCurveForceClamp* pSource)
+    : CCurve(pSource), m_clampLock(CLAMP_MUTEX_NAME, 1), m_lfSampleRate(pSource->m_lfSampleRate),
+      m_lfScale(pSource->m_lfScale)
+{
+}
+
 CCurveForceClamp::~CCurveForceClamp()
 {
     delete[] m_pSamples;

@@ -12,6 +12,9 @@ public:
 
     // Axis texts name + "[#x]" and name + "[#y]"; rate -1, scale 1, no buffer.
     CCurveForceClamp(CString yName, CString yUnit, CString xName, CString xUnit, int iDrawingKind);
+    // A copy of another force-clamp curve: its points, rate and scale, and a lock of its own. The
+    // raw samples stay with the curve whose run recorded them.
+    explicit CCurveForceClamp(const CCurveForceClamp* pSource);
     ~CCurveForceClamp() override;
 
     const char* GetRuntimeClassName() const override { return "CCurveForceClamp"; }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "data/Curve.h"
+#include "data/CurveFFT.h"
+#include "data/CurveForceClamp.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
@@ -111,6 +114,17 @@ CString GetCurveExtension(const CGraph* pGraph)
         return state == STATE_LOGARIZE ? "liz.cur" : "iz.cur";
     return "cur";
 }
+
+// A copy of the curve's own class. Spectra and force-clamp curves answer no kind of their own, so
+// their classes are asked for; every other kind copies through its curve.
+CCurve* CopyCurve(const CCurve* pCurve)
+{
+    if (const auto* pSpectrum = dynamic_cast<const CCurveFFT*>(pCurve))
+        return new CCurveFFT(pSpectrum);
+    if (const auto* pClamp = dynamic_cast<const CCurveForceClamp*>(pCurve))
+        return new CCurveForceClamp(pClamp);
+    return pCurve->Clone();
+}
 } // namespace
 
 CGraph::CGraph() : m_iSerial(s_iNextSerial.fetch_add(1)) {}
@@ -189,6 +203,11 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
         {
             if (const CImageSTM* pImage = dynamic_cast<const CImageSTM*>(pGraph))
                 pCopy = new CImageSTM(pImage);
+        }
+        else if (pGraph->IsCurve())
+        {
+            if (const CCurve* pCurve = dynamic_cast<const CCurve*>(pGraph))
+                pCopy = CopyCurve(pCurve);
         }
     }
     catch (const std::bad_alloc&)
@@ -344,7 +363,7 @@ CString CGraph::PasteFromClipboard()
                            static_cast<int>(pZero ? static_cast<const char*>(pZero) - pszText : size));
         GlobalUnlock(hText);
         if (!CurveFromText(text))
-            return FailPaste("the text on the clipboard is not a curve", false);
+            return FailPaste("the text on the clipboard gave no curve", false);
         return CString();
     }
 
@@ -449,7 +468,40 @@ bool CGraph::CurveFromText(CString text)
     int lines = 0;
     if (!ParseCurveText(text, &values, &columns, &lines))
         return false;
-    // The curve is built and opened by the curve class, which comes with the curves.
-    LogMessage("[CGraph::CurveFromText] No curve class to take %d lines of %d points", columns / 2, lines);
-    return false;
+    const int curveLines = columns / 2;
+    std::unique_ptr<CCurve> pCurve;
+    try
+    {
+        pCurve = std::make_unique<CCurve>("", "", 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraph::CurveFromText] Out of memory for a curve of %d lines", curveLines);
+        return false;
+    }
+    if (!pCurve->SetSize(curveLines, lines, true))
+        return false;
+    // The curve is nobody else's yet: its lines are filled without the lock.
+    for (int i = 0; i < curveLines; ++i)
+    {
+        double* pX = pCurve->GetXLine(i);
+        double* pY = pCurve->GetYLine(i);
+        for (int j = 0; j < lines; ++j)
+        {
+            pX[j] = values[j * columns + 2 * i];
+            pY[j] = values[j * columns + 2 * i + 1];
+        }
+    }
+    pCurve->UpdateLimits(false);
+    pCurve->SetTitle("Unnamed");
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve.get(), true))
+    {
+        LogMessage("[CGraph::CurveFromText] No document took the curve of %d lines of %d points", curveLines,
+                   lines);
+        return false;
+    }
+    // The document owns it now.
+    pCurve.release();
+    return true;
 }

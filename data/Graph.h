@@ -111,7 +111,8 @@ public:
     static _eGraphFileType GetFileTypeFromName(CString fileName);
     // Without the leading dot; empty for kinds that have no extension of their own.
     static CString GetDefaultExtension(const CGraph* graph);
-    // A new graph owned by the caller, or null for a null graph or a kind that has no copy.
+    // A new graph owned by the caller: a curve of its own class, a main image as a plain CImageSTM;
+    // null for a null graph or a kind that has no copy.
     static CGraph* CreateCopy(const CGraph* graph);
     // Writes the graph's native file (its Serialize) into a temporary file beside the path, which
     // replaces the file at the path only when complete; FALSE, with a log line and the previous
@@ -125,7 +126,10 @@ public:
     // The path of the file opened from the clipboard folder, or an empty text; the caller has
     // opened the clipboard and closes it afterwards. Plain text of numeric columns becomes a curve.
     static CString PasteFromClipboard();
-    // On success the new curve is open in a new document.
+    // Columns of numbers become a generic curve titled "Unnamed": columns 2i and 2i + 1 give X and
+    // Y of line i, one point per text line. On success the new curve is open in a new document,
+    // marked modified; false, nothing open, for a text that makes no curve or a curve that no
+    // document took.
     static bool CurveFromText(CString text);
 
     // "Clipboard" in the user's private temporary folder.

@@ -5,8 +5,10 @@
 #include <new>
 
 #include "data/Graph.h"
+#include "data/ImageSTM.h"
 #include "data/ZoltImage.h"
 #include "files/GraphReaderContext.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
@@ -14,6 +16,24 @@ namespace
 {
 // Shorter files hold no format the table knows.
 constexpr LONGLONG MINIMUM_FILE_LENGTH = 8;
+
+constexpr const char* KEY_Z_RELATIVE = "Z Relative";
+constexpr const char* Z_RELATIVE_ALWAYS = "Always";
+constexpr const char* Z_RELATIVE_NEVER = "Never";
+
+// The user's choice about relative Z values overrides what the file says; any other value of the
+// setting ("Auto" among them), or none, leaves the image as it was read.
+void ApplyRelativeZSetting(CImageSTM* pImage)
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni || !pImage || !pIni->HasKey(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_Z_RELATIVE))
+        return;
+    const CString setting = pIni->GetString(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_Z_RELATIVE);
+    if (setting == Z_RELATIVE_ALWAYS)
+        pImage->SetRelativeZValue(true);
+    else if (setting == Z_RELATIVE_NEVER)
+        pImage->SetRelativeZValue(false);
+}
 
 void DeleteGraphsFrom(CGraphArray* pGraphs, int iFirst)
 {
@@ -309,6 +329,7 @@ int CGraphReader::FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGrap
     if (!pStream || !pGraphs || !pContext)
         return GRAPH_READ_INTERNAL_FAILURE;
     const CString name = pStream->GetFileName();
+    const int nRead = pGraphs->GetSize() - iFirstGraph;
     for (int i = iFirstGraph; i < pGraphs->GetSize(); ++i)
     {
         CGraph* pGraph = pGraphs->GetAt(i);
@@ -318,8 +339,15 @@ int CGraphReader::FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGrap
             pGraph->m_strTitle = name;
         pGraph->m_strSourceName = name;
         if (pGraph->IsImage())
+        {
+            CImageSTM* pMain = dynamic_cast<CImageSTM*>(pGraph);
+            // The only image of a file is named by the file, each of several by its number too.
+            if (pMain && !pContext->m_bKeepTitles)
+                pMain->BuildTitle(nRead == 1 ? -1 : i - iFirstGraph, CString());
             if (CZoltImage* pImage = dynamic_cast<CZoltImage*>(pGraph))
                 pImage->LoadPaletteFromHeader(false, nullptr);
+            ApplyRelativeZSetting(pMain);
+        }
         if (pContext->m_bMarkConverted)
             pGraph->AddProcess("converted");
     }

@@ -89,7 +89,9 @@ public:
     // Runs the row's reader, or refuses the file when the row has none.
     int RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
                   const _sGraphFileFormat_t& format, int iFirstGraph) const;
-    // Titles, source names, palettes and the "converted" mark of the graphs from iFirstGraph on.
+    // Titles (an image's with its scan size and, one of several, its number), source names,
+    // palettes, the user's "Z Relative" choice and the "converted" mark of the graphs from
+    // iFirstGraph on.
     int FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
                      int iFirstGraph) const;
 

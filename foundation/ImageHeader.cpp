@@ -182,7 +182,6 @@ bool CImageHeader::ReadLine(CCommonStreamInterface* pStream, bool* pbError)
     }
     *pbError = false;
     line.Trim(BLANKS);
-    line = EscapeText(line, false);
     CString key;
     CString value;
     const bool bHasKey = SplitLine(line, &key, &value);
@@ -203,7 +202,7 @@ bool CImageHeader::ReadLine(CCommonStreamInterface* pStream, bool* pbError)
     if (m_strReadSection.IsEmpty())
     {
         if (!line.IsEmpty())
-            AddTitleLine(line);
+            AddTitleLine(EscapeText(line, false));
         return true;
     }
     if (bHasKey && !key.IsEmpty())

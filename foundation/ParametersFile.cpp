@@ -350,10 +350,11 @@ bool CParametersFile::SplitLine(const CString& line, CString* key, CString* valu
         separator = line.Find('=');
     if (separator <= 0)
         return false;
-    *key = line.Left(separator);
-    key->Trim(BLANKS);
-    *value = line.Mid(separator + 1);
-    value->Trim(BLANKS);
+    // Trimmed in the written form, so that a line break at either end (written "\n") stays.
+    CString written = line.Left(separator);
+    *key = EscapeText(written.Trim(BLANKS), false);
+    written = line.Mid(separator + 1);
+    *value = EscapeText(written.Trim(BLANKS), false);
     return true;
 }
 
@@ -366,7 +367,6 @@ void CParametersFile::ReadEntries(CCommonStreamInterface* pStream, CStringsArray
     while (pStream->ReadString(line))
     {
         line.Trim(BLANKS);
-        line = EscapeText(line, false);
         const CString name = ParseSectionLine(line);
         if (!name.IsEmpty())
         {
@@ -483,7 +483,7 @@ CString CParametersFile::ParseSectionLine(CString line)
     if (line.GetLength() < 2 || line[0] != '[' || line[line.GetLength() - 1] != ']')
         return CString();
     CString name = line.Mid(1, line.GetLength() - 2);
-    return name.Trim(BLANKS);
+    return EscapeText(name.Trim(BLANKS), false);
 }
 
 CString CParametersFile::ParseKey(CString line)

@@ -96,7 +96,8 @@ public:
     // Replaces the file through a temporary file; the length written, 0 when it could not be saved.
     int SaveToFile(CString path) const;
 
-    // The section name of a "[name]" line, or an empty text.
+    // The parsers take a line as written and give its parts converted from the written form: the
+    // section name of a "[name]" line, or an empty text; the key and the value of a "key: value" line.
     static CString ParseSectionLine(CString line);
     static CString ParseKey(CString line);
     static CString ParseValue(CString line);
@@ -117,7 +118,8 @@ public:
     bool m_bModified = false;
 
 protected:
-    // Splits a decoded, trimmed line at its separator; false when it has none.
+    // Splits a trimmed line as written at its separator into key and value, each trimmed and then
+    // converted from the written form; false when it has none.
     static bool SplitLine(const CString& line, CString* key, CString* value);
     // Appends the entries of the stream's lines to the columns, then sorts them. With
     // bMergeDuplicates a (section, key) met again replaces the value of the entry read first.

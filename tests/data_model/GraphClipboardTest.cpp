@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/StringHelpers.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Wnd.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 #include "platform/win/GlobalMemory.h"
@@ -29,10 +32,23 @@ public:
         return true;
     }
     bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    // Keeps every graph it takes, as a document would.
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        if (m_bRefuse)
+            return nullptr;
+        m_graphs.emplace_back(pGraph);
+        m_modified.push_back(bModified);
+        return &m_view;
+    }
 
     CString m_strPath;
     CString m_strContent;
     int m_iFileType = -1;
+    bool m_bRefuse = false;
+    std::vector<std::unique_ptr<CGraph>> m_graphs;
+    std::vector<bool> m_modified;
+    CWnd m_view;
 };
 
 class GraphClipboardTest : public GuiTest
@@ -67,6 +83,21 @@ protected:
         if (!OpenClipboard(nullptr))
             return false;
         const bool bSet = EmptyClipboard() && SetClipboardData(format, hBlock);
+        if (!bSet)
+            GlobalFree(hBlock);
+        CloseClipboard();
+        return bSet;
+    }
+
+    bool PutText(const CString& text)
+    {
+        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, text.GetLength() + 1);
+        char* pText = static_cast<char*>(GlobalLock(hBlock));
+        std::memcpy(pText, text.GetString(), text.GetLength() + 1);
+        GlobalUnlock(hBlock);
+        if (!OpenClipboard(nullptr))
+            return false;
+        const bool bSet = EmptyClipboard() && SetClipboardData(CF_TEXT, hBlock);
         if (!bSet)
             GlobalFree(hBlock);
         CloseClipboard();
@@ -274,4 +305,56 @@ TEST_F(GraphClipboardTest, AGraphWithoutAFileIsNotCopied)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], " The document couldn't be copied.");
     EXPECT_TRUE(IsFolderEmpty(CGraph::GetClipboardFolder()));
+}
+
+TEST_F(GraphClipboardTest, CurveTextBecomesACurveInANewDocument)
+{
+    // Two curve lines of three points: X and Y of line i in columns 2i and 2i + 1.
+    ASSERT_TRUE(CGraph::CurveFromText("0\t1\t10\t-1\r\n1\t4\t20\t-2\r\n2\t9\t30\t-3\r\n"));
+    ASSERT_EQ(m_opener.m_graphs.size(), 1u);
+    EXPECT_TRUE(m_opener.m_modified[0]);
+    auto* pCurve = dynamic_cast<CCurve*>(m_opener.m_graphs[0].get());
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_STREQ(pCurve->GetRuntimeClassName(), "CCurve");
+    EXPECT_EQ(pCurve->GetTitle(), "Unnamed");
+    EXPECT_EQ(pCurve->GetXUnit(), "");
+    EXPECT_EQ(pCurve->GetYUnit(), "");
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(-1), 3);
+    EXPECT_EQ(pCurve->GetNumberOfPoints(1), 3);
+    EXPECT_EQ(pCurve->GetPoint(0, 2), CRealPoint(2.0, 9.0));
+    EXPECT_EQ(pCurve->GetPoint(1, 0), CRealPoint(10.0, -1.0));
+    EXPECT_EQ(pCurve->GetPoint(1, 2), CRealPoint(30.0, -3.0));
+    // The limits are those of the points.
+    EXPECT_EQ(pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 30.0);
+    EXPECT_EQ(pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), -3.0);
+
+    // An odd last column is left out; a text that makes no curve opens nothing.
+    ASSERT_TRUE(CGraph::CurveFromText("1 2 3\r\n4 5 6\r\n"));
+    ASSERT_EQ(m_opener.m_graphs.size(), 2u);
+    EXPECT_EQ(static_cast<CCurve*>(m_opener.m_graphs[1].get())->GetNumberOfLines(), 1);
+    EXPECT_FALSE(CGraph::CurveFromText("1 2\r\n"));
+    EXPECT_EQ(m_opener.m_graphs.size(), 2u);
+
+    // A curve that no document takes is not kept: the sanitizer reports a leak otherwise.
+    m_opener.m_bRefuse = true;
+    EXPECT_FALSE(CGraph::CurveFromText("1 2\r\n3 4\r\n"));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(GraphClipboardTest, PastedCurveTextOpensACurve)
+{
+    ASSERT_TRUE(PutText("1\t2\r\n3\t4\r\n"));
+    EXPECT_EQ(Paste(), "");
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_opener.m_graphs.size(), 1u);
+    auto* pCurve = dynamic_cast<CCurve*>(m_opener.m_graphs[0].get());
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(3.0, 4.0));
+
+    m_opener.m_bRefuse = true;
+    ASSERT_TRUE(PutText("1\t2\r\n3\t4\r\n"));
+    EXPECT_EQ(Paste(), "");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], " The document couldn't be pasted.");
 }

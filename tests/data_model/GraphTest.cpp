@@ -1,8 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "common/TemporaryFolder.h"
+#include "data/Curve.h"
+#include "data/CurveFFT.h"
+#include "data/CurveFZ.h"
+#include "data/CurveForceClamp.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -176,11 +191,25 @@ TEST(GraphTest, AddProcessAppendsToTheTitle)
     EXPECT_EQ(graph.GetTitle(), "a.stp :Flatten");
 }
 
-TEST(GraphTest, DrawingAGraphDoesNothingYet)
+TEST(GraphTest, AGraphWithoutANativeFileIsNotSavedAndHarmsNoFile)
 {
+    const CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string kept = folder.WriteFile("kept.stp", "the previous file");
     CGraph graph;
-    EXPECT_FALSE(graph.DrawFitted(nullptr, SIZE{100, 100}, 0));
-    EXPECT_FALSE(graph.Serialize(nullptr));
+    graph.SetTitle("plain");
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(&graph, kept.c_str()));
+    const std::string fresh = (folder.Path() / "fresh.stp").string();
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(&graph, fresh.c_str()));
+    EXPECT_FALSE(CGraph::SaveNativeFileThroughTemporaryFile(nullptr, fresh.c_str()));
+    // Only the previous file is left, as it was.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.stp"});
+    std::ifstream in(kept, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "the previous file");
 }
 
 TEST(GraphTest, FileTypeFromName)
@@ -274,6 +303,76 @@ TEST(GraphTest, CreateCopyOfAnImageIsDeepAndEqual)
     EXPECT_EQ(image.m_mxData[1][2], 12.0);
     EXPECT_FALSE(image.GetHeader()->HasKey("General Info", "Comments"));
     delete pCopy;
+}
+
+TEST(GraphTest, CreateCopyOfACurveIsOfItsOwnClass)
+{
+    // A spectrum that has averaged some spectra of one type.
+    class CAveragedSpectrum : public CCurveFFT
+    {
+    public:
+        explicit CAveragedSpectrum(const CCurve* pSource) : CCurveFFT(pSource)
+        {
+            m_iAveragedSpectra = 3;
+            m_eSpectrumType = 2;
+        }
+    };
+    CCurve generic("", "", 0);
+    CCurveFZ fz("nm", "V", 0);
+    fz.m_lfForceConstant = 0.25;
+    CCurveHistogram histogram("nm", "events", 0);
+    CCurveIV iv("V", "nA", 0);
+    CCurveIZ iz("nm", "nA", 0);
+    CCurveProfile profile("nm", "nm", 0);
+    CCurveZV zv("V", "nm", 0);
+    const CAveragedSpectrum spectrum(&generic);
+    CCurveForceClamp clamp("Z", "nm", "Time", "ms", 0);
+    clamp.SetSampleRate(20000.0);
+    clamp.SetScale(0.5);
+    const struct
+    {
+        CCurve* pCurve;
+        const char* className;
+    } cases[] = {
+        {&generic, "CCurve"},
+        {&fz, "CCurveFZ"},
+        {&histogram, "CCurveHistogram"},
+        {&iv, "CCurveIV"},
+        {&iz, "CCurveIZ"},
+        {&profile, "CCurveProfile"},
+        {&zv, "CCurveZV"},
+        {&clamp, "CCurveForceClamp"},
+    };
+    for (const auto& test : cases)
+    {
+        test.pCurve->SetSize(1, 2, true);
+        test.pCurve->SetPoint(0, 1, 4.0, 5.0);
+        test.pCurve->SetTitle("curve.cur");
+        test.pCurve->SetSourceName("source.cur");
+        std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(test.pCurve));
+        ASSERT_NE(pCopy, nullptr) << test.className;
+        EXPECT_STREQ(pCopy->GetRuntimeClassName(), test.className);
+        auto* pCurve = dynamic_cast<CCurve*>(pCopy.get());
+        ASSERT_NE(pCurve, nullptr) << test.className;
+        EXPECT_EQ(pCurve->GetTitle(), "curve.cur") << test.className;
+        EXPECT_EQ(pCurve->GetSourceName(), "source.cur") << test.className;
+        EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(4.0, 5.0)) << test.className;
+        test.pCurve->SetPoint(0, 1, -1.0, -1.0);
+        EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(4.0, 5.0)) << test.className;
+    }
+    std::unique_ptr<CGraph> pFz(CGraph::CreateCopy(&fz));
+    EXPECT_EQ(static_cast<CCurveFZ*>(pFz.get())->m_lfForceConstant, 0.25);
+    std::unique_ptr<CGraph> pClamp(CGraph::CreateCopy(&clamp));
+    EXPECT_EQ(static_cast<CCurveForceClamp*>(pClamp.get())->GetSampleRate(), 20000.0);
+    EXPECT_EQ(static_cast<CCurveForceClamp*>(pClamp.get())->GetScale(), 0.5);
+    // A spectrum is copied as a spectrum of its own type and count.
+    std::unique_ptr<CGraph> pSpectrum(CGraph::CreateCopy(&spectrum));
+    ASSERT_NE(pSpectrum, nullptr);
+    EXPECT_STREQ(pSpectrum->GetRuntimeClassName(), "CCurveFFT");
+    auto* pFFT = dynamic_cast<CCurveFFT*>(pSpectrum.get());
+    ASSERT_NE(pFFT, nullptr);
+    EXPECT_EQ(pFFT->GetAveragedSpectra(), 3);
+    EXPECT_EQ(pFFT->GetSpectrumType(), 2);
 }
 
 TEST(GraphTest, CreateCopyRefusesNullAndKindsWithoutACopy)

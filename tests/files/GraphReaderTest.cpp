@@ -17,6 +17,7 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReaderContext.h"
+#include "foundation/IniFile.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Threads.h"
@@ -114,7 +115,7 @@ private:
 
     bool IsImageFile(CZoltStream*, const char* pHeader, int, int* pNumberOfGraphs) const
     {
-        return std::memcmp(pHeader, "IMGS", 4) == 0 && (*pNumberOfGraphs = 1, true);
+        return std::memcmp(pHeader, "IMGS", 4) == 0 && (*pNumberOfGraphs = Digit(pHeader, 4), true);
     }
     bool IsLaterFile(CZoltStream*, const char* pHeader, int, int* pNumberOfGraphs) const
     {
@@ -158,9 +159,20 @@ private:
         pStream->Read(bytes, 6);
         return (bytes[4] - '0') * 10 + bytes[5] - '0';
     }
+    // Delivers the announced images of a 500 nm x 200 nm scan, titled by their index; the first
+    // one's Z values are relative, the others' are not.
     int ReadImage(CZoltStream*, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
     {
-        AddGraph(new CImageSTM, pGraphs, pContext);
+        for (int i = 0; i < pContext->GetGraphCount(); ++i)
+        {
+            auto* pImage = new CImageSTM;
+            pImage->SetXAmplitude(CMeasure(500.0, "nm"));
+            pImage->SetYAmplitude(CMeasure(200.0, "nm"));
+            pImage->SetRelativeZValue(i == 0);
+            pImage->m_strTitle.Format("image %d", i);
+            if (!AddGraph(pImage, pGraphs, pContext))
+                break;
+        }
         return GRAPH_READ_OK;
     }
     // A reader that goes on after AddGraph has told it to stop.
@@ -481,7 +493,7 @@ TEST_F(GraphReaderTest, FinishingTitlesAndMarksTheGraphs)
 
 TEST_F(GraphReaderTest, ImagesGetThePaletteOfTheirHeader)
 {
-    const std::string path = WriteTest("image.bin", "IMGS");
+    const std::string path = WriteTest("image.bin", "IMGS1");
     auto pStream = OpenStream(path);
     CGraphArray graphs;
     EXPECT_EQ(m_reader.ReadAllGraphs(pStream.get(), &graphs, false, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
@@ -491,6 +503,87 @@ TEST_F(GraphReaderTest, ImagesGetThePaletteOfTheirHeader)
     EXPECT_NE(pImage->GetPalette(), nullptr);
     EXPECT_EQ(pImage->m_strSourceName, CString(path.c_str()));
     DeleteAll(&graphs);
+}
+
+TEST_F(GraphReaderTest, ImageTitlesCarryTheScanSizeAndTheirNumberAmongSeveral)
+{
+    const std::string single = WriteTest("single.bin", "IMGS1");
+    auto pStream = OpenStream(single);
+    CGraphArray graphs;
+    EXPECT_EQ(m_reader.ReadAllGraphs(pStream.get(), &graphs, false, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    ASSERT_EQ(graphs.GetSize(), 1);
+    EXPECT_EQ(graphs[0]->m_strTitle, CString((single + " (500.0nm x 200.0nm) :converted").c_str()));
+    DeleteAll(&graphs);
+
+    // Several images: the name before the first dot, the number, the rest of the name.
+    const std::string several = WriteTest("several.bin", "IMGS2");
+    const std::size_t dot = several.find('.');
+    pStream = OpenStream(several);
+    EXPECT_EQ(m_reader.ReadAllGraphs(pStream.get(), &graphs, false, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    ASSERT_EQ(graphs.GetSize(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string expected = several.substr(0, dot) + " Image " + std::to_string(i + 1) + "." +
+                                     several.substr(dot + 1) + " (500.0nm x 200.0nm) :converted";
+        EXPECT_EQ(graphs[i]->m_strTitle, CString(expected.c_str()));
+    }
+    DeleteAll(&graphs);
+
+    // A first-only read has one image, named as the only one.
+    CGraph* pFirst = nullptr;
+    EXPECT_EQ(m_reader.ReadSingleGraph(pStream.get(), &pFirst, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_strTitle, CString((several + " (500.0nm x 200.0nm) :converted").c_str()));
+    delete pFirst;
+
+    CGraphReaderContext keep;
+    keep.SetKeepTitles(true);
+    EXPECT_EQ(m_reader.ReadGraphs(pStream.get(), &graphs, &keep), GRAPH_READ_OK);
+    ASSERT_EQ(graphs.GetSize(), 2);
+    EXPECT_EQ(graphs[1]->m_strTitle, "image 1 :converted");
+    DeleteAll(&graphs);
+}
+
+TEST_F(GraphReaderTest, TheZRelativeSettingDecidesForEveryImageRead)
+{
+    CIniFile settings(CString(m_folder.Path().string().c_str()) + "/Zolt.ini", "", true, "", false, "",
+                      false);
+    settings.m_bSaveOnDestroy = false;
+    const struct CRegistration
+    {
+        explicit CRegistration(CIniFile* pIni) { SetIniFile(pIni); }
+        ~CRegistration() { SetIniFile(nullptr); }
+    } registration(&settings);
+    const std::string path = WriteTest("relative.bin", "IMGS2");
+    auto pStream = OpenStream(path);
+    const struct
+    {
+        const char* setting;
+        bool bFirst;
+        bool bSecond;
+    } cases[] = {
+        // No setting: each image keeps what it was read with.
+        {nullptr, true, false}, {"Always", true, true},  {"Never", false, false},
+        {"Auto", true, false},  {"always", true, false}, {"", true, false},
+    };
+    for (const auto& test : cases)
+    {
+        const CString name = test.setting ? test.setting : "<none>";
+        if (test.setting)
+            settings.SetString("Representation Settings", "Z Relative", test.setting);
+        CGraphArray graphs;
+        EXPECT_EQ(m_reader.ReadAllGraphs(pStream.get(), &graphs, false, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+        ASSERT_EQ(graphs.GetSize(), 2);
+        auto* pFirst = static_cast<CImageSTM*>(graphs[0]);
+        auto* pSecond = static_cast<CImageSTM*>(graphs[1]);
+        EXPECT_EQ(pFirst->GetRelativeZValue(), test.bFirst) << name;
+        EXPECT_EQ(pFirst->IsRelativeZ(), test.bFirst) << name;
+        EXPECT_EQ(pSecond->GetRelativeZValue(), test.bSecond) << name;
+        EXPECT_EQ(pSecond->IsRelativeZ(), test.bSecond) << name;
+        DeleteAll(&graphs);
+        // Reading does not invent the setting.
+        EXPECT_EQ(settings.HasKey("Representation Settings", "Z Relative"), test.setting != nullptr) << name;
+    }
 }
 
 TEST_F(GraphReaderTest, AddGraphOwnsWhatItIsGiven)

@@ -256,6 +256,7 @@ TEST(ImageHeader, RoundTripThroughText)
     header.SetNumber("General Info", "Scale", 1e-5);
     header.SetNumber("General Info", "Pi", 3.14159265);
     header.SetString("Comments", "Text", "line one\r\nline two with \\ backslash");
+    header.SetString("Comments", "Framed", "\r\nbetween breaks\r\n");
     header.SetMeasure("General Info", "Z Amplitude", CMeasure(12.5, "nm"));
     const CString text = header.BuildHeaderText();
     EXPECT_GE(text.Find("    Scale: 1e-05\r\n"), 0);
@@ -266,6 +267,7 @@ TEST(ImageHeader, RoundTripThroughText)
     ASSERT_TRUE(read.Read(&stream));
     EXPECT_EQ(read.BuildHeaderText(), text);
     EXPECT_EQ(read.GetString("Comments", "Text"), "line one\r\nline two with \\ backslash");
+    EXPECT_EQ(read.GetString("Comments", "Framed"), "\r\nbetween breaks\r\n");
     EXPECT_EQ(read.GetNumber("General Info", "Scale"), 1e-5);
     EXPECT_EQ(read.GetMeasure("General Info", "Z Amplitude").GetUnit(), "nm");
 }

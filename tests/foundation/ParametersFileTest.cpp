@@ -148,7 +148,7 @@ TEST(ParametersFile, ReadGrammar)
     EXPECT_EQ(Keys(file), "Dup/k;Dup/k;Old/kept;Sec/b;Sec/e;Sec/key;");
 }
 
-TEST(ParametersFile, EscapesRoundTrip)
+TEST(ParametersFile, ValuesRoundTripThroughAFile)
 {
     struct Case
     {
@@ -156,24 +156,33 @@ TEST(ParametersFile, EscapesRoundTrip)
         const char* written;
         const char* readBack;
     };
+    // Only blanks that stand written at the ends of a value are trimmed; line breaks are written
+    // escaped and come back wherever they stood.
     const Case cases[] = {
         {"a\\b", "a\\\\b", "a\\b"},
         {"one\r\ntwo", "one\\ntwo", "one\r\ntwo"},
         {"one\ntwo", "one\\ntwo", "one\r\ntwo"},
-        {"\r\n", "\\n", ""},
+        {"\r\nlead", "\\nlead", "\r\nlead"},
+        {"trail\r\n", "trail\\n", "trail\r\n"},
+        {"\r\n", "\\n", "\r\n"},
+        {"\r\n\r\n", "\\n\\n", "\r\n\r\n"},
+        {"x  \r\n", "x  \\n", "x  \r\n"},
+        {"\r\n  x", "\\n  x", "\r\n  x"},
         {"  padded  ", "padded", "padded"},
         {"end\\", "end\\\\", "end\\"},
     };
+    const CTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.IsValid());
+    const CString path = CString(temporary.Path().string().c_str()) + "/values.txt";
     for (const Case& c : cases)
     {
         CParametersFile file;
         file.SetString("S", "k", c.stored);
         EXPECT_EQ(file.GetString("S", "k"), c.stored);
-        CString text;
-        file.BuildText(&text);
-        EXPECT_EQ(text, CString("[S]\r\n\r\n    k: ") + c.written + "\r\n") << c.stored;
+        ASSERT_GT(file.SaveToFile(path), 0) << c.stored;
+        EXPECT_EQ(ReadWholeFile(path), CString("[S]\r\n\r\n    k: ") + c.written + "\r\n") << c.stored;
         CParametersFile read;
-        read.ReadFromText(text);
+        ASSERT_TRUE(read.ReadFromFile(path));
         EXPECT_EQ(read.GetString("S", "k"), c.readBack) << c.stored;
     }
     EXPECT_EQ(CParametersFile::EscapeText("a\\xb\\", false), "a\\xb\\");
@@ -188,11 +197,21 @@ TEST(ParametersFile, LineParsers)
         const char* key;
         const char* value;
     };
+    // The last two show that line breaks written at the ends of the parts stay.
     const Case cases[] = {
-        {"[Sec]", "Sec", "", ""},   {" \t[ a b ]\r\n", "a b", "", ""},  {"[]", "", "", ""},
-        {"[Sec", "", "", ""},       {"key: value", "", "key", "value"}, {"key=value", "", "key", "value"},
-        {"a: b=c", "", "a", "b=c"}, {"a= b:c", "", "a= b", "c"},        {":x", "", "", ""},
-        {":x=y", "", ":x", "y"},    {"no separator", "", "", ""},
+        {"[Sec]", "Sec", "", ""},
+        {" \t[ a b ]\r\n", "a b", "", ""},
+        {"[]", "", "", ""},
+        {"[Sec", "", "", ""},
+        {"key: value", "", "key", "value"},
+        {"key=value", "", "key", "value"},
+        {"a: b=c", "", "a", "b=c"},
+        {"a= b:c", "", "a= b", "c"},
+        {":x", "", "", ""},
+        {":x=y", "", ":x", "y"},
+        {"no separator", "", "", ""},
+        {"[\\na\\\\b]", "\r\na\\b", "", ""},
+        {"\\nk :  v\\n ", "", "\r\nk", "v\r\n"},
     };
     for (const Case& c : cases)
     {

@@ -13,14 +13,17 @@ struct CThreadProbe
 {
     HANDLE hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> bRan{false};
     std::atomic<DWORD> dwSeenId{0};
+    std::atomic<DWORD> dwSeenIdAfterGo{0};
     DWORD dwResult = 7;
 
     ~CThreadProbe()
     {
         CloseHandle(hGo);
         CloseHandle(hDone);
+        CloseHandle(hStarted);
     }
 };
 
@@ -29,7 +32,9 @@ DWORD RunProbe(LPVOID parameter)
     auto* pProbe = static_cast<CThreadProbe*>(parameter);
     pProbe->bRan = true;
     pProbe->dwSeenId = GetCurrentThreadId();
+    SetEvent(pProbe->hStarted);
     const DWORD result = WaitForSingleObject(pProbe->hGo, BOUND_MS) == WAIT_OBJECT_0 ? pProbe->dwResult : 99;
+    pProbe->dwSeenIdAfterGo = GetCurrentThreadId();
     SetEvent(pProbe->hDone);
     return result;
 }
@@ -147,7 +152,32 @@ TEST(ThreadTest, PriorityIsKeptAndInvalidValuesAreRefused)
 
 TEST(ThreadTest, ThreadIdentifiersDifferAndStayTheSame)
 {
-    EXPECT_EQ(GetCurrentThreadId(), GetCurrentThreadId());
+    // Both threads are alive together, so neither can reuse the other's identifier.
+    CThreadProbe first;
+    CThreadProbe second;
+    DWORD dwFirstId = 0;
+    DWORD dwSecondId = 0;
+    HANDLE hFirst = CreateThread(nullptr, 0, RunProbe, &first, 0, &dwFirstId);
+    HANDLE hSecond = CreateThread(nullptr, 0, RunProbe, &second, 0, &dwSecondId);
+    ASSERT_NE(hFirst, nullptr);
+    ASSERT_NE(hSecond, nullptr);
+    EXPECT_EQ(WaitForSingleObject(first.hStarted, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(second.hStarted, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_NE(first.dwSeenId.load(), second.dwSeenId.load());
+    EXPECT_NE(first.dwSeenId.load(), GetCurrentThreadId());
+    EXPECT_NE(second.dwSeenId.load(), GetCurrentThreadId());
+    EXPECT_EQ(first.dwSeenId.load(), dwFirstId);
+    EXPECT_EQ(second.dwSeenId.load(), dwSecondId);
+    SetEvent(first.hGo);
+    SetEvent(second.hGo);
+    EXPECT_EQ(WaitForSingleObject(hFirst, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hSecond, BOUND_MS), WAIT_OBJECT_0);
+    CloseHandle(hFirst);
+    CloseHandle(hSecond);
+    // Each thread read the same identifier before and after its wait.
+    EXPECT_EQ(first.dwSeenIdAfterGo.load(), first.dwSeenId.load());
+    EXPECT_EQ(second.dwSeenIdAfterGo.load(), second.dwSeenId.load());
+
     EXPECT_NE(GetCurrentProcessId(), 0u);
     EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
 }
