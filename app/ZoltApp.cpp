@@ -37,6 +37,7 @@
 #include "platform/win/DebugOutput.h"
 #include "platform/win/Files.h"
 #include "platform/win/Module.h"
+#include "platform/win/Registry.h"
 #include "platform/win/Sockets.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -333,9 +334,23 @@ int CZoltApp::InitApplicationObjects()
         return 0;
     }
     m_pInstanceRegistry->OpenSharedMemory();
+    CreateProfileKey();
     CreateRecentFileList();
     CreateDocumentTemplates();
     return 0;
+}
+
+void CZoltApp::CreateProfileKey()
+{
+    HKEY hKey = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, ZOLT_PROFILE_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+    {
+        LogMessage("[CZoltApp::CreateProfileKey] %s cannot be made: the settings kept there are lost at exit",
+                   ZOLT_PROFILE_KEY);
+        return;
+    }
+    RegCloseKey(hKey);
 }
 
 void CZoltApp::DerivePaths()

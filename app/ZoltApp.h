@@ -39,6 +39,8 @@ inline constexpr int MAIN_FRAME_LITHOGRAPHY = 2;
 // The splash stays at least this long while the program starts.
 inline constexpr DWORD STARTUP_SPLASH_MINIMUM_MS = 2000;
 inline constexpr char SHELL_OPEN_ENDPOINT_NAME[] = "shell-open";
+// The application's profile key under the current user's, below the maker's brand key.
+inline constexpr char ZOLT_PROFILE_KEY[] = "Software\\Zolt solutions\\Zolt";
 
 // What the start-up takes from outside: the files named on the command line, and what tests
 // change (the program folder that holds Ini, Litho, Dsp and the others, the splash's time and the
@@ -258,6 +260,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The profile key, made at start-up so that every part that writes below it finds it.
+    void CreateProfileKey();
     // Step 0 of the start-up: TRUE when the files were handed to the instance that runs already.
     BOOL HandOverToRunningInstance();
     void DerivePaths();

@@ -43,7 +43,6 @@ const char OLD_EXTRACT_MULTIPLE_KEY[] = "Show Message To Extract multiple file t
 const char SUPPORT_ADDRESS_KEY[] = "Support address";
 const char DEFAULT_SUPPORT_ADDRESS[] = "the Zolt support";
 const char PRODUCT_NAME[] = "Zolt";
-const char PROFILE_KEY[] = "Software\\Zolt solutions\\Zolt";
 const char RECENT_FILE_SECTION[] = "Recent File List";
 const char RECENT_FILE_ENTRY[] = "File%d";
 constexpr int RECENT_FILE_COUNT = 4;
@@ -191,7 +190,7 @@ void CZoltApp::CreateRecentFileList()
     try
     {
         m_pRecentFileList =
-            new CRecentFileList(PROFILE_KEY, RECENT_FILE_SECTION, RECENT_FILE_ENTRY, RECENT_FILE_COUNT);
+            new CRecentFileList(ZOLT_PROFILE_KEY, RECENT_FILE_SECTION, RECENT_FILE_ENTRY, RECENT_FILE_COUNT);
     }
     catch (const std::bad_alloc&)
     {

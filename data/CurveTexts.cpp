@@ -69,31 +69,24 @@ CString CCurve::CopyAsText() const
     const int lines = GetNumberOfLines();
     const std::unique_ptr<CProgressInterface> pProgress =
         MakeProgress("Copying curve to clipboard...", points);
-    std::string text;
-    char number[64];
+    // A growing text: "%f" of a large value is hundreds of digits long.
+    CString text;
     const bool bAverage = IsAverageShown();
     for (int j = 0; j < points; ++j)
     {
         StepProgress(pProgress.get());
         for (int i = 0; i < lines; ++i)
-        {
-            if (!IsLineVisible(i))
-                continue;
-            SnprintfC(number, sizeof number, "%f\t%f\t", GetX(i, j), GetY(i, j));
-            text += number;
-        }
+            if (IsLineVisible(i))
+                text.AppendFormat("%f\t%f\t", GetX(i, j), GetY(i, j));
         if (bAverage)
-        {
-            SnprintfC(number, sizeof number, "%f\t%f", GetAverageX(j), GetAverageY(j));
-            text += number;
-        }
-        else if (!text.empty() && text.back() == '\t')
-            text.pop_back();
+            text.AppendFormat("%f\t%f", GetAverageX(j), GetAverageY(j));
+        else if (!text.IsEmpty() && text[text.GetLength() - 1] == '\t')
+            text.Delete(text.GetLength() - 1);
         text += '\r';
         if (j + 1 < points)
             text += '\n';
     }
-    return CString(text);
+    return text;
 }
 
 CString CCurve::GetInfoText() const

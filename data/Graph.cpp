@@ -443,11 +443,15 @@ bool CGraph::ParseCurveText(CString text, CArray<double>* pValues, int* pColumns
     int columns = 0;
     int lines = 0;
     int start = 0;
-    while (start < text.GetLength())
+    // Lines end with "\r\n", "\n" or a lone "\r", as the program that copied them writes them.
+    const int length = text.GetLength();
+    while (start < length)
     {
-        const int end = text.Find("\r\n", start);
-        const CString line = end >= 0 ? text.Mid(start, end - start) : text.Mid(start);
-        start = end >= 0 ? end + 2 : text.GetLength();
+        int end = start;
+        while (end < length && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const CString line = text.Mid(start, end - start);
+        start = end + (end + 1 < length && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
         if (!ExtractNumbers(line, false, pValues))
             return false;
         if (lines == 0)

@@ -65,15 +65,15 @@ CString ProgressText(const CArray<CGraph*>& graphs, const CString& fileName,
     return text;
 }
 
-// The source file's name without folder, cut before its last ".", with nothing left that could
-// lead out of the folder.
+// The source file's name without folder, cut before its last ".". It holds no "/", so it cannot
+// lead out of the target folder, and it is kept as the user named the file ("scan..v2").
 CString BaseNameOf(const CString& sourcePath)
 {
     CString name = GetFileNameWithExtension(sourcePath);
     const int dot = name.ReverseFind('.');
     if (dot >= 0)
         name = name.Left(dot);
-    return StripPathEscapes(name);
+    return name;
 }
 
 class CExtraction

@@ -5,9 +5,13 @@
 
 #include "app/ZoltApp.h"
 #include "common/OtherThread.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexNamePrefix.h"
+#include "foundation/SystemHelpers.h"
 #include "foundation/ThreadManager.h"
+#include "platform/win/Registry.h"
 #include "platform/win/Synchronization.h"
 
 TEST(ZoltAppTest, AccessorsFollowTheOneApplicationObject)
@@ -82,4 +86,23 @@ TEST(ZoltAppTest, ApplicationMutexIsNamedZoltSpecificFree)
               WAIT_TIMEOUT);
     ReleaseMutex(hSame);
     CloseHandle(hSame);
+}
+
+// A fresh store: the program's own key exists from start-up on, so its helpers can write below it.
+TEST(ZoltAppTest, StartUpMakesTheProfileKey)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    SetRegistryStorePath((folder.Path() / "registry.ini").string().c_str());
+    {
+        CZoltApp app;
+        app.SetStartupOptions(TestStartupOptions(folder.Path(), "ProfileKey"));
+        app.InitApplicationObjects();
+        HKEY hKey = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, ZOLT_PROFILE_KEY, 0, KEY_READ, &hKey), ERROR_SUCCESS);
+        RegCloseKey(hKey);
+        EXPECT_EQ(WriteBrowserFiltersForDll(0x01), 0);
+        app.ExitInstance();
+    }
+    SetRegistryStorePath("");
 }

@@ -38,6 +38,23 @@ class CurveTextsTest : public ProcessLogTest
 };
 } // namespace
 
+// "%f" of a value from about 1e24 on is longer than any small buffer: nothing may be cut.
+TEST_F(CurveTextsTest, LargeValuesAreCopiedWholeAndReadBack)
+{
+    const auto pCurve = MakeCurve({{{1e60, 3e25}, {2.0, -1e60}}});
+    const CString text = pCurve->CopyAsText();
+    CArray<double> values;
+    int columns = 0;
+    int lines = 0;
+    ASSERT_TRUE(CGraph::ParseCurveText(text, &values, &columns, &lines)) << text.GetString();
+    ASSERT_EQ(columns, 2);
+    ASSERT_EQ(lines, 2);
+    EXPECT_DOUBLE_EQ(values[0], 1e60);
+    EXPECT_DOUBLE_EQ(values[1], 3e25);
+    EXPECT_DOUBLE_EQ(values[2], 2.0);
+    EXPECT_DOUBLE_EQ(values[3], -1e60);
+}
+
 TEST_F(CurveTextsTest, CopyAsTextWritesVisibleLinesRowByRow)
 {
     auto pCurve = MakeCurve({{{1, 2}, {3, 4}, {5, 1e-9}}, {{1, -1}, {3, -2}, {5, -3}}});

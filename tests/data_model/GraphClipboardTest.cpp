@@ -176,6 +176,11 @@ TEST(GraphClipboardHeaderTest, CurveText)
         {"1\r\n2\r\n", false, 0, 0},
         {"-1.5e3 2\r\n+3 .5\r\n", true, 2, 2},
         {"1 2\r\n\r\n3 4\r\n", false, 0, 0},
+        // Tables copied from other systems end their lines with "\n" or a lone "\r".
+        {"1\t2\n3\t4\n", true, 2, 2},
+        {"1\t2\r3\t4\r", true, 2, 2},
+        {"1\t2\n3\t4\r\n5\t6\r", true, 2, 3},
+        {"1 2\n\n3 4\n", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const auto& test : cases)

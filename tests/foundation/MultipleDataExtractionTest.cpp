@@ -179,14 +179,18 @@ TEST_F(MultipleDataExtractionTest, EmptyEntriesAndOtherKindsAreSkipped)
     EXPECT_EQ(maps.m_strProgress, "");
 }
 
-TEST_F(MultipleDataExtractionTest, NamesFromOutsideCannotLeaveTheFolder)
+// The source's own name has no folders left: it stays in the target folder with every dot it has.
+TEST_F(MultipleDataExtractionTest, SourceNamesStayInTheFolderAndKeepTheirDots)
 {
     CFakeGraph image{GRAPH_EXTRACTION_IMAGE};
-    for (const char* source : {"/x/..\\..\\evil..name.dat", "C:\\a\\..", "/data/...", "..\\../up.stp"})
+    for (const char* source :
+         {"/x/..\\..\\evil..name.dat", "C:\\a\\..", "/data/...", "..\\../up.stp", "/d/scan..v2.a.xyz"})
         EXPECT_TRUE(Extract({&image}, source)) << source;
-    EXPECT_EQ(AllFiles(), (std::map<std::string, std::string>{{"Extracted Files/evilname_001.stp", "0"},
-                                                              {"Extracted Files/_001.stp", "0"},
-                                                              {"Extracted Files/up_001.stp", "0"}}));
+    EXPECT_EQ(AllFiles(), (std::map<std::string, std::string>{{"Extracted Files/evil..name_001.stp", "0"},
+                                                              {"Extracted Files/._001.stp", "0"},
+                                                              {"Extracted Files/.._001.stp", "0"},
+                                                              {"Extracted Files/up_001.stp", "0"},
+                                                              {"Extracted Files/scan..v2.a_001.stp", "0"}}));
 }
 
 TEST_F(MultipleDataExtractionTest, NamesGivenTwiceInOneRunAreKeptApart)
