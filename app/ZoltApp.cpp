@@ -93,9 +93,10 @@ CString WithoutTrailingSeparator(CString path)
     return path;
 }
 
+// The shell's own form, whose path stands as it is: "*" and ")" are legal in file names.
 CString MakeOpenCommand(const CString& strPath)
 {
-    return "Open(" + strPath + ")";
+    return "[open(\"" + strPath + "\")]";
 }
 
 CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, bool bWarnIfUnreadable)
@@ -280,6 +281,15 @@ BOOL CZoltApp::InitInstance()
 
 BOOL CZoltApp::HandOverToRunningInstance()
 {
+    for (const CString& strFile : m_options.arrUnreachableFiles)
+    {
+        CString strText;
+        strText.Format("Zolt cannot open %s: its name holds characters outside Windows-1252, the character "
+                       "set of Zolt's texts and files. Rename the file to open it.",
+                       strFile.GetString());
+        LogMessage("[CZoltApp::InitInstance] %s", strText.GetString());
+        ShowMessageBox(strText, MB_OK | MB_ICONERROR);
+    }
     try
     {
         m_pShellOpen = std::make_unique<CShellOpenEndpoint>(GetShellOpenFolder(), m_options.strShellOpenName);

@@ -48,6 +48,8 @@ inline constexpr char ZOLT_PROFILE_KEY[] = "Software\\Zolt solutions\\Zolt";
 struct ZoltStartupOptions_t
 {
     std::vector<CString> arrFiles;
+    // Files named on the command line whose names Windows-1252 cannot hold, as far as it shows them.
+    std::vector<CString> arrUnreachableFiles;
     CString strProgramFolder;
     DWORD dwSplashMinimumMs = STARTUP_SPLASH_MINIMUM_MS;
     CString strShellOpenName = SHELL_OPEN_ENDPOINT_NAME;
@@ -263,6 +265,7 @@ private:
     // The profile key, made at start-up so that every part that writes below it finds it.
     void CreateProfileKey();
     // Step 0 of the start-up: TRUE when the files were handed to the instance that runs already.
+    // Files whose names the program cannot hold are named to the user first.
     BOOL HandOverToRunningInstance();
     void DerivePaths();
     void CreateSettingsFiles();

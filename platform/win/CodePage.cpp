@@ -293,6 +293,14 @@ CString Utf8ToAnsi(std::string_view text)
     return CString(result);
 }
 
+BOOL SystemTextToAnsi(std::string_view systemText, CString* pText)
+{
+    const CString text = Utf8ToAnsi(systemText);
+    if (pText)
+        *pText = text;
+    return AnsiToUtf8(text) == systemText ? TRUE : FALSE;
+}
+
 std::u16string AnsiToUtf16(const CString& text)
 {
     std::u16string result(static_cast<std::size_t>(text.GetLength()), u'\0');

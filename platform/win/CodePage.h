@@ -27,6 +27,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, 
 
 std::string AnsiToUtf8(const CString& text);
 CString Utf8ToAnsi(std::string_view text);
+// A text of the system (a file name or an argument, in UTF-8) as the program holds it: FALSE, with
+// the text as far as Windows-1252 can show it, when it holds characters Windows-1252 lacks.
+BOOL SystemTextToAnsi(std::string_view systemText, CString* pText);
 std::u16string AnsiToUtf16(const CString& text);
 CString Utf16ToAnsi(std::u16string_view text);
 

@@ -32,8 +32,7 @@ std::string SystemPath(LPCSTR path)
 // Only names that come back unchanged from Windows-1252 can be reached again by the program.
 bool ToAnsiName(const char* systemName, CString* name)
 {
-    *name = Utf8ToAnsi(systemName);
-    return AnsiToUtf8(*name) == systemName;
+    return SystemTextToAnsi(systemName, name) != FALSE;
 }
 
 FILETIME ToFileTime(const struct timespec& time)
