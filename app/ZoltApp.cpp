@@ -33,6 +33,7 @@
 #include "platform/ui/SplashWindow.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/DebugOutput.h"
 #include "platform/win/Files.h"
@@ -53,6 +54,7 @@ ON_UPDATE_COMMAND_UI(ID_LITHOGRAPHY, &CZoltApp::OnUpdateLithography)
 ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
+ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CZoltApp::OnWindowCloseAll)
 ON_COMMAND(ID_FILE_OPEN, &CZoltApp::OnFileOpen)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CZoltApp::OnOpenRecentFile)
 ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CZoltApp::OnUpdateRecentFileMenu)
@@ -270,6 +272,7 @@ BOOL CZoltApp::InitInstance()
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
     TestIniFolderWritable();
+    InstallTerminationHandler([this](int iSignal) { OnTerminationSignal(iSignal); });
     CString strTiming;
     strTiming.Format("[CZoltApp::InitInstance] Started in %llu ms, %llu ms of them holding the splash",
                      static_cast<unsigned long long>(GetTickCount64() - ullStart),
@@ -596,26 +599,9 @@ LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const
     return 1;
 }
 
-BOOL CZoltApp::CanCloseApp()
-{
-    m_bClosingZolt = true;
-    CMainDAFrame* pDAFrame = m_pMainDAFrame;
-    CMainLithoFrame* pLithoFrame = m_pMainLithoFrame;
-    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->QueryClose()))
-    {
-        m_bClosingZolt = false;
-        return FALSE;
-    }
-    for (int iKind : {MAIN_FRAME_REPRESENTATION, MAIN_FRAME_ACQUISITION, MAIN_FRAME_LITHOGRAPHY})
-        if (CZoltMainFrame* pFrame = GetMainFrameOfKind(iKind))
-            pFrame->DestroyStatusBar();
-    if (m_pInstanceRegistry)
-        m_pInstanceRegistry->CloseSharedMemory();
-    return TRUE;
-}
-
 int CZoltApp::ExitInstance()
 {
+    RemoveTerminationHandler();
     SetDumpOfferReceiver(nullptr);
     if (m_pShellOpen)
         m_pShellOpen->Close();

@@ -36,6 +36,18 @@ inline constexpr int MAIN_FRAME_REPRESENTATION = 0;
 inline constexpr int MAIN_FRAME_ACQUISITION = 1;
 inline constexpr int MAIN_FRAME_LITHOGRAPHY = 2;
 
+// The answer of a closing pass, one for every template of the pass.
+// Saved, or nothing to save: the next document is asked.
+inline constexpr int CLOSE_ANSWER_GO_ON = 0;
+// No: the document closes unsaved and the next one is asked.
+inline constexpr int CLOSE_ANSWER_NOT_SAVED = 1;
+// Cancel, or a save that did not happen: the pass stops and closes nothing more.
+inline constexpr int CLOSE_ANSWER_CANCEL = 2;
+// No with "Do not show again": every remaining document closes unsaved and unasked.
+inline constexpr int CLOSE_ANSWER_DISCARD_ALL = 3;
+// Yes with "Do not show again": every remaining modified document is saved unasked.
+inline constexpr int CLOSE_ANSWER_SAVE_ALL = 4;
+
 // The splash stays at least this long while the program starts.
 inline constexpr DWORD STARTUP_SPLASH_MINIMUM_MS = 2000;
 inline constexpr char SHELL_OPEN_ENDPOINT_NAME[] = "shell-open";
@@ -87,9 +99,29 @@ public:
     // except in window creation and painting, where the window layer's handling goes on.
     LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg) override;
 
-    // Asked by the main frames before the program closes: the faces may veto. On TRUE the status
-    // bars are gone and the instance registry is released.
+    // Closing (ZoltAppClose.cpp).
+    // Asked by the main frames before the program closes: the faces may veto, then every document
+    // of the closing pass, the browser's too, is asked about. On TRUE the documents are closed, the
+    // status bars are gone and the instance registry is released; on FALSE the documents closed
+    // before the veto stay closed.
     BOOL CanCloseApp() override;
+    // One closing pass over the templates of the documents the user may have changed, starting
+    // with the answer (CLOSE_ANSWER_*); the browser's last and only with bIncludeBrowser. FALSE
+    // when the pass was cancelled, or refused because another pass runs.
+    BOOL CloseAllDocumentsAsking(int iAnswer, BOOL bIncludeBrowser);
+    // The pass's work on one template, as the answer so far stands; the answer afterwards.
+    int CloseTemplateDocuments(CZoltMultiDocTemplate* pTemplate, int* piAnswer);
+    // Asks about each document of the template in its order and closes it after Yes or No; stops
+    // at the first other answer, that document still open. The last answer; CLOSE_ANSWER_GO_ON
+    // for a template without documents.
+    int AskSaveTemplateDocuments(CZoltMultiDocTemplate* pTemplate);
+    // The question about one document: "<title> not saved. Do you want to save it?" with Yes, No,
+    // Cancel and "Do not show again"; CLOSE_ANSWER_GO_ON without asking when it is not modified.
+    // Yes saves, asking for a name when the document has none or its file is read-only; a save
+    // that did not happen answers CLOSE_ANSWER_CANCEL.
+    int AskSaveDocument(CDocument* pDoc);
+    // Window > Close All: a closing pass without the browser.
+    void OnWindowCloseAll();
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);
@@ -258,6 +290,8 @@ protected:
     void OnUpdateLithography(CCmdUI* pCmdUI);
     void OnUpdateRepresentation(CCmdUI* pCmdUI);
     void OnAppExit();
+    // A termination signal closes the program as File > Exit does.
+    void OnTerminationSignal(int iSignal);
 
     DECLARE_MESSAGE_MAP()
 
@@ -282,6 +316,10 @@ private:
     void DeleteDocumentTemplates();
     void CreateRecentFileList();
     CDocument* OpenFolderEntries(const CString& strPath, BOOL* pbAsk, std::vector<CString>* pVisited);
+    // ZoltAppClose.cpp: after Yes with "Do not show again", each remaining modified document of
+    // the template is saved and every one closed; a save that did not happen cancels the pass
+    // with its document open.
+    int SaveTemplateDocuments(CZoltMultiDocTemplate* pTemplate);
 
     std::atomic<CMainFrame*> m_pMainFrame{nullptr};
     std::atomic<CMainDAFrame*> m_pMainDAFrame{nullptr};
@@ -326,6 +364,8 @@ private:
     bool m_bLoadingFilesFromBrowser = false;
     bool m_bWindowMaximized = false;
     bool m_bClosingZolt = false;
+    // A closing pass runs: its questions' modal loops may deliver another close.
+    bool m_bInClosingPass = false;
     bool m_bIsLoadingSession = false;
     bool m_bIsSavingSession = false;
     bool m_bCanApplyBrowserFilters = true;

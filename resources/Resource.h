@@ -68,6 +68,7 @@
 #define IDB_HD_VAXI                     455
 #define IDB_PNG_CLAPPERBOARD            452
 #define IDB_HELP_24                     405
+#define ID_WINDOW_CLOSE_ALL             32794
 #define ID_EDIT_COPYTOCLIPBOARD         32799
 #define ID_ACQUISITION_GOBACK           32825
 #define ID_DATA_ADQUISITION             40081

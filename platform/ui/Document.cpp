@@ -10,8 +10,18 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/File.h"
+#include "platform/win/Files.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/SafeSave.h"
+
+namespace
+{
+bool IsReadOnlyFile(const CString& strPath)
+{
+    const DWORD dwAttributes = GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+} // namespace
 
 CDocument::CDocument() = default;
 
@@ -142,9 +152,12 @@ bool CDocument::SerializeThroughTemporaryFile(const CString& strPath)
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     const CString strPath = lpszPathName ? lpszPathName : "";
+    // Serialize may have cleared the flag before a later step of the save failed.
+    const BOOL bWasModified = m_bModified;
     const bool bSaved = !strPath.IsEmpty() && SerializeThroughTemporaryFile(strPath);
     if (!bSaved)
     {
+        SetModifiedFlag(bWasModified);
         MessageBoxParams_t params;
         params.strText = "The document could not be saved to " + strPath;
         params.uType = MB_OK | MB_ICONEXCLAMATION;
@@ -187,7 +200,7 @@ BOOL CDocument::Serialize(CFile*, BOOL)
 BOOL CDocument::DoFileSave()
 {
     CString strPath = m_strPathName;
-    if (strPath.IsEmpty())
+    if (strPath.IsEmpty() || IsReadOnlyFile(strPath))
     {
         CFileDialog dialog(FALSE, nullptr, m_strTitle);
         if (dialog.DoModal() != IDOK)

@@ -57,6 +57,10 @@ public:
     // Asks whether to save a modified document: Yes saves (choosing a path when there is none),
     // No drops the changes; FALSE for Cancel or a failed save.
     virtual BOOL SaveModified();
+    // Saves under the path; a document without one, or whose file is read-only, asks for a name
+    // in the save dialog first. FALSE, the document still modified, when the dialog was cancelled
+    // or the save failed.
+    virtual BOOL DoFileSave();
     // Whether the frame may close: a frame other than the document's last one always may.
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
 
@@ -69,8 +73,6 @@ public:
 protected:
     // The views changed; the last view gone closes the document.
     virtual void OnChangedViewList();
-    // Saves under the path, or under one chosen in the save dialog when it is empty.
-    BOOL DoFileSave();
     // Serialize into a temporary file beside strPath that then replaces it; false, with the
     // previous file left as it was, when any step fails.
     bool SerializeThroughTemporaryFile(const CString& strPath);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/StringResources.h"
 #include "platform/win/LogSink.h"
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
@@ -64,8 +65,10 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
     }
     if (!lpszPathName)
     {
+        char szUntitled[MAX_PATH] = {};
+        AfxLoadString(AFX_IDS_UNTITLED, szUntitled, sizeof szUntitled);
         CString strTitle;
-        strTitle.Format("Untitled%d", ++m_nUntitledCount);
+        strTitle.Format("%s%d", szUntitled, ++m_nUntitledCount);
         pDoc->SetTitle(strTitle);
         if (!pDoc->OnNewDocument())
         {

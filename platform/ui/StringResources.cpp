@@ -11,7 +11,7 @@ namespace
 {
 // Registered at start-up and read by any window, so guarded.
 std::mutex g_mutexStrings;
-std::map<UINT, CString> g_mapStrings;
+std::map<UINT, CString> g_mapStrings{{AFX_IDS_UNTITLED, "Untitled"}};
 } // namespace
 
 BOOL RegisterStringResource(UINT nID, const CString& strText)

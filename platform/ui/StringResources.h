@@ -3,6 +3,10 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+// The framework's own texts, which the table holds from the start: the name of a document that
+// has none.
+inline constexpr UINT AFX_IDS_UNTITLED = 0xF003;
+
 // The program's string table, in place of string resources: texts by id, Windows-1252. A
 // command's text is its status-bar prompt, then after a line break its short name.
 // Registers (or replaces) the text of the id; FALSE for id 0.

@@ -43,15 +43,18 @@ FILETIME ToFileTime(const struct timespec& time)
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+DWORD AttributesOf(const struct stat& info)
+{
+    DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (!(info.st_mode & S_IWUSR))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 void FillFindData(const struct stat& info, const CString& name, WIN32_FIND_DATAA* data)
 {
     std::memset(data, 0, sizeof *data);
-    if (S_ISDIR(info.st_mode))
-        data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-    if (!(info.st_mode & S_IWUSR))
-        data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
-    if (data->dwFileAttributes == 0)
-        data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+    data->dwFileAttributes = AttributesOf(info);
     data->ftCreationTime = ToFileTime(info.st_ctim);
     data->ftLastAccessTime = ToFileTime(info.st_atim);
     data->ftLastWriteTime = ToFileTime(info.st_mtim);
@@ -354,6 +357,19 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
     else
         mode |= S_IWUSR;
     return mode == (info.st_mode & 07777) || ::chmod(systemPath.c_str(), mode) == 0;
+}
+
+DWORD GetFileAttributesA(LPCSTR path)
+{
+    if (!path || !*path)
+    {
+        errno = ENOENT;
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    struct stat info;
+    if (::stat(SystemPath(path).c_str(), &info) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    return AttributesOf(info);
 }
 
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)

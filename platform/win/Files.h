@@ -20,6 +20,7 @@ inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001u;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002u;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010u;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080u;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001u;
 inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008u;
@@ -50,6 +51,9 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 // FILE_ATTRIBUTE_READONLY takes the write permissions away and its absence gives the owner's back;
 // this file system has no hidden attribute, so FILE_ATTRIBUTE_HIDDEN is accepted without effect.
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
+// The attributes as FindFirstFileA reports them (a file without the owner's write permission is
+// read-only); INVALID_FILE_ATTRIBUTES when the path names nothing.
+DWORD GetFileAttributesA(LPCSTR path);
 
 // The last path component may hold the wildcards "*" and "?" ("*.*" matches every name); they
 // match without regard to ASCII case, as on the system the program was designed for, and the

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,7 @@
 #include "common/GuiTest.h"
 #include "common/OtherThread.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
 #include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
@@ -43,8 +42,6 @@
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
 
-extern char** environ;
-
 namespace
 {
 namespace fs = std::filesystem;
@@ -52,9 +49,6 @@ namespace fs = std::filesystem;
 constexpr DWORD STARTUP_TEST_BOUND_MS = 20000;
 // The child tests run only when a test of this file starts them, with this variable set.
 const char CHILD_VARIABLE[] = "ZOLT_STARTUP_CHILD";
-// Descriptors of the child's pipes: it writes to the first, reads from the second.
-constexpr int CHILD_WRITE_FD = 3;
-constexpr int CHILD_READ_FD = 4;
 
 // Whether a line of the application's log holds the text.
 bool LogContains(const char* pszText)
@@ -102,106 +96,6 @@ struct ProgramFolder_t
         return TestStartupOptions(programFolder, CString("Startup") + strSuffix);
     }
 };
-
-// Starts this test program again with one test of this file, the variable set to the value, and
-// two pipes at CHILD_WRITE_FD and CHILD_READ_FD. fork is followed at once by exec, so that the
-// child inherits nothing of the threads of this process.
-class CTestChild
-{
-public:
-    CTestChild(const char* pszTest, const std::string& value)
-    {
-        int toParent[2] = {-1, -1};
-        int toChild[2] = {-1, -1};
-        if (::pipe2(toParent, O_CLOEXEC) != 0 || ::pipe2(toChild, O_CLOEXEC) != 0)
-            return;
-        char executable[4096] = {};
-        const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
-        if (length <= 0)
-            return;
-        const std::string filter = std::string("--gtest_filter=") + pszTest;
-        std::vector<std::string> environment;
-        for (char** pEntry = environ; *pEntry; ++pEntry)
-            if (std::string(*pEntry).rfind(std::string(CHILD_VARIABLE) + "=", 0) != 0)
-                environment.emplace_back(*pEntry);
-        environment.push_back(std::string(CHILD_VARIABLE) + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        char* argv[] = {executable, const_cast<char*>(filter.c_str()), nullptr};
-        std::fflush(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            ::dup2(toParent[1], CHILD_WRITE_FD);
-            ::dup2(toChild[0], CHILD_READ_FD);
-            ::execve(executable, argv, envp.data());
-            _exit(127);
-        }
-        ::close(toParent[1]);
-        ::close(toChild[0]);
-        m_iFromChild = toParent[0];
-        m_iToChild = toChild[1];
-    }
-    ~CTestChild()
-    {
-        Release();
-        if (m_iFromChild >= 0)
-            ::close(m_iFromChild);
-        if (m_pid > 0)
-            WaitForChild(m_pid, 1000);
-    }
-
-    bool Started() const { return m_pid > 0; }
-    // Waits for the child's sign, within the bound; false when it ended or the bound ran out.
-    bool WaitForSign(int boundMs = STARTUP_TEST_BOUND_MS)
-    {
-        pollfd entry{m_iFromChild, POLLIN, 0};
-        int ready = 0;
-        do
-            ready = ::poll(&entry, 1, boundMs);
-        while (ready < 0 && errno == EINTR);
-        char sign = 0;
-        return ready > 0 && ::read(m_iFromChild, &sign, 1) == 1;
-    }
-    // The child's pipe from this process ends: its sign to go on.
-    void Release()
-    {
-        if (m_iToChild >= 0)
-            ::close(m_iToChild);
-        m_iToChild = -1;
-    }
-    ChildEnd_t End(int boundMs = STARTUP_TEST_BOUND_MS)
-    {
-        Release();
-        const ChildEnd_t end = WaitForChild(m_pid, boundMs);
-        m_pid = -1;
-        return end;
-    }
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-    int m_iFromChild = -1;
-    int m_iToChild = -1;
-};
-
-// Parts of the value a child was given, separated by "|".
-std::vector<std::string> ChildArguments()
-{
-    std::vector<std::string> parts;
-    const char* pszValue = std::getenv(CHILD_VARIABLE);
-    std::string value = pszValue ? pszValue : "";
-    std::size_t start = 0;
-    for (std::size_t bar = value.find('|'); bar != std::string::npos; bar = value.find('|', start))
-    {
-        parts.push_back(value.substr(start, bar - start));
-        start = bar + 1;
-    }
-    parts.push_back(value.substr(start));
-    return parts;
-}
 
 class CUpdateProbe : public CCmdUI
 {
@@ -512,9 +406,9 @@ TEST_F(StartupTest, ASecondStartHandsItsFileToTheRunningInstanceAndEnds)
     ASSERT_NE(m_pApp->GetShellOpenEndpoint(), nullptr);
     ASSERT_TRUE(m_pApp->GetShellOpenEndpoint()->IsListening());
     ProgramFolder_t second;
-    CTestChild child("StartupChild.HandsItsFileOver", second.folder.Path().string() + "|" +
-                                                          m_options.strShellOpenName.GetString() + "|" +
-                                                          "/data/from second start.stp");
+    CTestChild child(CHILD_VARIABLE, "StartupChild.HandsItsFileOver",
+                     second.folder.Path().string() + "|" + m_options.strShellOpenName.GetString() + "|" +
+                         "/data/from second start.stp");
     ASSERT_TRUE(child.Started());
     const ChildEnd_t end = child.End();
     ASSERT_TRUE(end.bEnded);
@@ -535,7 +429,7 @@ TEST_F(StartupTest, TwoInstancesSeeEachOtherInTheInstanceRegistry)
     CInstanceRegistry* pRegistry = m_pApp->GetInstanceRegistry();
     ASSERT_NE(pRegistry, nullptr);
     EXPECT_EQ(pRegistry->IsAcquisitionRunningInAnyInstance(), 2);
-    CTestChild child("StartupChild.AcquiresInTheRegistry",
+    CTestChild child(CHILD_VARIABLE, "StartupChild.AcquiresInTheRegistry",
                      std::string(m_options.strRegistryMutexName.GetString()) + "|" +
                          m_options.strRegistryName.GetString() + "|" +
                          m_options.strOldRegistryName.GetString());
@@ -595,7 +489,7 @@ TEST(StartupChild, HandsItsFileOver)
 {
     if (!std::getenv(CHILD_VARIABLE))
         GTEST_SKIP() << "started by StartupTest.ASecondStartHandsItsFileToTheRunningInstanceAndEnds";
-    const std::vector<std::string> arguments = ChildArguments();
+    const std::vector<std::string> arguments = ChildArguments(CHILD_VARIABLE);
     ASSERT_EQ(arguments.size(), 3u);
     CZoltApp app;
     ZoltStartupOptions_t options = ProgramFolder_t::Options(arguments[0], "-second");
@@ -611,7 +505,7 @@ TEST(StartupChild, AcquiresInTheRegistry)
 {
     if (!std::getenv(CHILD_VARIABLE))
         GTEST_SKIP() << "started by StartupTest.TwoInstancesSeeEachOtherInTheInstanceRegistry";
-    const std::vector<std::string> arguments = ChildArguments();
+    const std::vector<std::string> arguments = ChildArguments(CHILD_VARIABLE);
     ASSERT_EQ(arguments.size(), 3u);
     CZoltApp app;
     ZoltStartupOptions_t options;
@@ -636,7 +530,7 @@ TEST(StartupChild, EndsWhenAFrameCannotBeMade)
 {
     if (!std::getenv(CHILD_VARIABLE))
         GTEST_SKIP() << "started by StartupWithoutWindowsTest.EndsWithAMessageWhenAFrameCannotBeMade";
-    const std::vector<std::string> arguments = ChildArguments();
+    const std::vector<std::string> arguments = ChildArguments(CHILD_VARIABLE);
     ASSERT_EQ(arguments.size(), 1u);
     std::vector<CString> boxes;
     SetMessageBoxTestHook(
@@ -665,7 +559,8 @@ TEST(StartupWithoutWindowsTest, EndsWithAMessageWhenAFrameCannotBeMade)
     if (std::getenv(CHILD_VARIABLE))
         GTEST_SKIP();
     ProgramFolder_t program;
-    CTestChild child("StartupChild.EndsWhenAFrameCannotBeMade", program.folder.Path().string());
+    CTestChild child(CHILD_VARIABLE, "StartupChild.EndsWhenAFrameCannotBeMade",
+                     program.folder.Path().string());
     ASSERT_TRUE(child.Started());
     const ChildEnd_t end = child.End();
     EXPECT_TRUE(end.bExited);

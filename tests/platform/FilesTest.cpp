@@ -169,9 +169,24 @@ TEST_F(FilesTest, ReadOnlyAttributeTakesWritePermissionsAndHiddenIsAccepted)
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
     EXPECT_NE(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY, 0u);
     FindClose(search);
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
     EXPECT_NE(ModeOf(file) & S_IWUSR, 0u);
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(SetFileAttributesA(Path("missing"), FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST_F(FilesTest, AttributesOfOnePathTakeNoWildcards)
+{
+    m_folder.WriteFile("a?b", "x");
+    m_folder.WriteFile("axb", "x");
+    ::chmod((m_folder.Path() / "axb").c_str(), 0444);
+    EXPECT_EQ(GetFileAttributesA(Path("a?b")), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributesA(Path("axb")), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(GetFileAttributesA(Path("a*")), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(m_folder.Path().string().c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesA(Path("missing")), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(""), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(FilesTest, TemporaryFileBesideIsNewHiddenAndTakesTheTargetsPermissions)
