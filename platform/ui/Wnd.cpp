@@ -220,14 +220,14 @@ UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
     if (iKey >= Qt::Key_F1 && iKey <= Qt::Key_F24)
         return VK_F1 + static_cast<UINT>(iKey - Qt::Key_F1);
     static const std::map<int, UINT> s_mapKeys = {
-        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},          {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},
-        {Qt::Key_Alt, VK_MENU},        {Qt::Key_Escape, VK_ESCAPE},    {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},    {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},        {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Plus, VK_OEM_PLUS},    {Qt::Key_Comma, VK_OEM_COMMA},
-        {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}};
+        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Plus, VK_OEM_PLUS},
+        {Qt::Key_Comma, VK_OEM_COMMA}, {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}};
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Plus)
         return VK_ADD;
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Minus)
