@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QWidget>
+
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
@@ -17,8 +21,10 @@
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/MainLithoFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DockContext.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/TabCtrl.h"
@@ -435,4 +441,18 @@ TEST_F(MainFrameStatusTest, APanelOfADockedBarFoldsAndUnfoldsOnAClickOnItsHeader
     EXPECT_TRUE(pRaw->m_inside.IsWindowVisible());
     EXPECT_EQ(GetRectInParent(&pRaw->m_below).top, iBelowTop);
     pBar->DestroyWindow();
+}
+
+TEST_F(MainFrameStatusTest, TheThreeMainFramesCarryTheProgramsIcon)
+{
+    const HICON hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN));
+    ASSERT_NE(nullptr, hIcon);
+    const CZoltMainFrame* arrFrames[] = {m_pApp->GetMainFrame(), m_pApp->GetMainDAFrame(),
+                                         m_pApp->GetMainLithoFrame()};
+    for (const CZoltMainFrame* pFrame : arrFrames)
+    {
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(hIcon, pFrame->GetIcon(TRUE)) << pFrame->GetRuntimeClassName();
+        EXPECT_FALSE(pFrame->GetWidget()->windowIcon().isNull()) << pFrame->GetRuntimeClassName();
+    }
 }
