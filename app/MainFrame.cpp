@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ZoltApp.h"
+#include "controls/ZoltStatusBar.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -17,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_WM_TIMER()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
@@ -77,6 +79,21 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     CZoltMainFrame::OnSize(nType, cx, cy);
     SetStatusPanes(REPRESENTATION_STATUS_PANES, TRUE);
+}
+
+BOOL CMainFrame::CreateStatusBar(int nPanes)
+{
+    if (!CZoltMainFrame::CreateStatusBar(nPanes))
+        return FALSE;
+    SetTimer(STATUS_MARQUEE_TIMER, STATUS_MARQUEE_PERIOD_MS);
+    return TRUE;
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == STATUS_MARQUEE_TIMER && m_pWndStatusBar && m_pWndStatusBar->GetSafeHwnd())
+        m_pWndStatusBar->OnTimerTick();
+    CZoltMainFrame::OnTimer(nIDEvent);
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo)

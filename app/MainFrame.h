@@ -16,7 +16,13 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // Every tick moves the status texts too wide for their panes on by one character.
+    static constexpr UINT_PTR STATUS_MARQUEE_TIMER = 43537;
+    static constexpr UINT STATUS_MARQUEE_PERIOD_MS = 200;
+
     const char* GetRuntimeClassName() const override { return "CMainFrame"; }
+    // The bar, and the timer that scrolls its texts.
+    BOOL CreateStatusBar(int nPanes) override;
     UINT GetDefaultResourceID() const override;
 
     // Called by the views and frames of the face as they come and go; not clamped.
@@ -40,6 +46,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
     // Every file and folder dropped on the frame is opened by the application.
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnIncrementNumWindows(WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include "foundation/ColorArithmetic.h"
 #include "foundation/Logger.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/SystemColors.h"
 
 namespace
@@ -140,18 +141,20 @@ void CCollapsibleInterface::OnPaint(CDC* pDC)
     int nTotal = 0;
     if (bFirstPaint)
     {
+        // From the last panel up: an enclosing panel comes after the panels inside it, so a
+        // collapsed one hides the panels that an expanded inner one marked shown.
         for (int i = GetPanelCount() - 1; i >= 0; --i)
         {
             CCollapsiblePanel* pPanel = GetPanel(i);
-            if (pPanel->IsExpanded())
-                continue;
-            pPanel->CollapseControls();
-            m_pOwnerWnd->SendMessage(WM_PANELS_HEIGHT_CHANGED,
-                                     static_cast<WPARAM>(-pPanel->GetLayoutAmount()), 0);
-            nTotal += pPanel->GetBodyHeight();
-        }
-        for (const auto& pPanel : m_arrPanels)
+            if (!pPanel->IsExpanded())
+            {
+                pPanel->CollapseControls();
+                m_pOwnerWnd->SendMessage(WM_PANELS_HEIGHT_CHANGED,
+                                         static_cast<WPARAM>(-pPanel->GetLayoutAmount()), 0);
+                nTotal += pPanel->GetBodyHeight();
+            }
             pPanel->MarkSubPanelsShown(pPanel->IsExpanded());
+        }
     }
     for (const auto& pPanel : m_arrPanels)
     {
@@ -189,7 +192,11 @@ void CCollapsibleInterface::OnLButtonUp(POINT point)
 void CCollapsibleInterface::OnMouseMove(POINT point)
 {
     const COLORREF crHighlight = GetSysColor(COLOR_ACTIVECAPTION);
-    if (CCollapsiblePanel* pHit = HitTestHeaders(point))
+    CCollapsiblePanel* pHit = HitTestHeaders(point);
+    // The hand shows over a header that folds, and only while the mouse stays on it.
+    const bool bHand = pHit && pHit->IsCollapsible();
+    SetWindowCursor(m_pOwnerWnd->m_hWnd, bHand ? LoadCursor(nullptr, IDC_HAND) : nullptr);
+    if (pHit)
     {
         if (pHit->IsCaptionStyle() && pHit->GetColor() != crHighlight)
         {

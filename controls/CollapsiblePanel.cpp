@@ -305,9 +305,14 @@ void CCollapsiblePanel::DrawHeader(CDC* pDC)
 {
     if (!m_bShown || !IsGroupVisible() || !pDC || !m_pOwner)
         return;
+    const CWnd* pGroup = m_pOwner->GetDlgItem(m_nGroupID);
+    if (!pGroup)
+        return;
+    // The header follows the group box wherever a collapse above has moved it.
+    const RECT rectPlace = GetRectInParent(pGroup);
     CRect rectClient;
     m_pOwner->GetClientRect(&rectClient);
-    CRect rect(rectClient.left, m_rectGroup.top + 5, m_rectGroup.right - 10, m_rectGroup.top + 5 + 22);
+    CRect rect(rectClient.left, rectPlace.top + 5, rectPlace.right - 10, rectPlace.top + 5 + 22);
     const COLORREF crArrow = m_bCaptionStyle ? m_crText : GetSysColor(COLOR_BTNTEXT);
     if (m_bCaptionStyle)
     {

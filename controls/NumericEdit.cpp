@@ -346,10 +346,11 @@ CString CNumericEdit::SimulateEdit(const CString& strText, UINT nKey) const
     int nStart = 0;
     int nEnd = 0;
     GetSel(nStart, nEnd);
-    // With a selection, Backspace and Delete remove the selection only, as the field does.
+    // With a selection, Backspace and Delete remove the selection only, as the field does, also
+    // one that starts at the first character; a Backspace at the start without one changes nothing.
     const bool bSelection = nEnd > nStart;
-    if (nKey == VK_BACK && nStart > 0)
-        return strText.Left(bSelection ? nStart : nStart - 1) + strText.Mid(nEnd);
+    if (nKey == VK_BACK)
+        return strText.Left(bSelection || nStart == 0 ? nStart : nStart - 1) + strText.Mid(nEnd);
     if (nKey == static_cast<UINT>(-1))
         return strText.Left(nStart) + strText.Mid(bSelection ? nEnd : nEnd + 1);
     return strText.Left(nStart) + CString(static_cast<char>(nKey)) + strText.Mid(nEnd);

@@ -35,23 +35,25 @@ CToken& CToken::operator=(const CToken& other)
 {
     if (this == &other)
         return *this;
-    DeleteChildren();
-    CopyFrom(other);
-    return *this;
+    // The source may hang below this token: copy it before the children it lives among go.
+    CToken copy(other);
+    return *this = std::move(copy);
 }
 
 CToken& CToken::operator=(CToken&& other) noexcept
 {
     if (this == &other)
         return *this;
+    // The source may hang below this token: take it out before the children it lives among go.
+    CToken taken(std::move(other));
     DeleteChildren();
-    m_strText = std::move(other.m_strText);
-    m_iPosition = other.m_iPosition;
-    m_iType = other.m_iType;
-    m_iLineNumber = other.m_iLineNumber;
-    m_iIndex = other.m_iIndex;
-    m_arrChildren = std::move(other.m_arrChildren);
-    other.m_arrChildren.RemoveAll();
+    m_strText = std::move(taken.m_strText);
+    m_iPosition = taken.m_iPosition;
+    m_iType = taken.m_iType;
+    m_iLineNumber = taken.m_iLineNumber;
+    m_iIndex = taken.m_iIndex;
+    m_arrChildren = std::move(taken.m_arrChildren);
+    taken.m_arrChildren.RemoveAll();
     return *this;
 }
 

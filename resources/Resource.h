@@ -24,6 +24,7 @@
 #define IDI_ICON_GREEN                  208
 #define IDI_ICON_GRAY                   210
 #define IDI_ICON_RED                    289
+#define IDI_ICON_MAIN                   252
 #define IDC_CURSOR_WAIT_NICE            335
 #define IDR_DAFRAME_SNOM                251
 #define IDR_DAFRAME_INTERFEROMETER      255

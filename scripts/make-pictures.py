@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the program's small pictures (the image collection) into resources/pictures.
+"""Draws the program's small pictures (the image collection) into resources/pictures, and its
+icons into resources/Icons.
 
 Run again after a change; the output is committed. Pictures are opaque (no alpha): the codec
-drops an alpha channel over black, so each picture carries its own light background.
+drops an alpha channel over black, so each picture carries its own light background. An icon file
+holds one PNG picture per size.
 """
 import math
 import os
@@ -194,7 +196,42 @@ def help_icon():
     return picture
 
 
+def program_icon(size):
+    """The program's icon: a probe tip over a row of atoms, on a dark blue ground."""
+    picture = Picture(size, size, (24, 44, 96))
+    unit = size / 16
+    radius = 2.1 * unit
+    for i in range(4):
+        picture.ball(unit * (2 + 4 * i), size - 2.6 * unit, radius, (240, 150, 40))
+    apex_y = round(size - 5.6 * unit)
+    top = round(1.5 * unit)
+    for y in range(top, apex_y + 1):
+        half = (apex_y - y) / (apex_y - top) * 4.2 * unit
+        picture.rect(round(size / 2 - half), y, round(size / 2 + half) + 1, y + 1, (205, 210, 222))
+    picture.rect(round(size / 2 - 4.2 * unit), top, round(size / 2 + 4.2 * unit) + 1, top + max(1, round(unit)),
+                 (150, 158, 176))
+    picture.line(size // 2, apex_y + 1, size // 2, round(size - 4.6 * unit), (120, 230, 255), max(1, round(unit)))
+    return picture
+
+
+def icon_file(pictures):
+    """An icon file of the pictures, each kept as PNG."""
+    images = [picture.png() for picture in pictures]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for picture, image in zip(pictures, images):
+        directory += struct.pack("<BBBBHHII", picture.width % 256, picture.height % 256, 0, 0, 1, 24, len(image),
+                                 offset)
+        offset += len(image)
+    return directory + b"".join(images)
+
+
 RED, GREEN, YELLOW = (220, 30, 30), (30, 180, 40), (230, 200, 20)
+
+# File name, resource id, sizes, builder.
+ICONS = [
+    ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
+]
 
 # File name, resource id, builder; in the collection's slot order.
 PICTURES = [
@@ -238,6 +275,10 @@ def main():
         data = picture.bmp() if name.endswith(".bmp") else picture.png()
         with open(os.path.join(folder, name), "wb") as output:
             output.write(data)
+    icons = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Icons")
+    for name, _, sizes, build in ICONS:
+        with open(os.path.join(icons, name), "wb") as output:
+            output.write(icon_file([build(size) for size in sizes]))
     return 0
 
 

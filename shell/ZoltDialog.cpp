@@ -2,6 +2,7 @@
 
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/DialogMessages.h"
 #include "shell/ResourceInfo.h"
@@ -58,6 +59,7 @@ BOOL CZoltDialog::OnInitDialog()
     CDialogCollapsible::OnInitDialog();
     CreateToolTip();
     PostToChildren(WM_PARENT_INITIALIZED, reinterpret_cast<WPARAM>(this), 0);
+    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
     if (IsCentredAtStart())
         CenterWindow();
     return TRUE;

@@ -24,6 +24,7 @@
 #include "shell/ZoltToolBar.h"
 
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
+ON_WM_CREATE()
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
 ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
@@ -69,6 +70,14 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
                                             {"&Lithography", ID_LITHOGRAPHY}}},
                                           {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
                                       });
+}
+
+int CZoltMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    return 0;
 }
 
 CZoltMainFrame::~CZoltMainFrame()

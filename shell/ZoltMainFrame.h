@@ -13,9 +13,9 @@ class CProgressInStatus;
 class CZoltStatusBar;
 class CZoltToolBar;
 
-// The base of the three main frames (representation, acquisition, lithography): their status bar
-// with its equal panes, the log line of every menu command, the message boxes that other threads
-// ask for, and the help commands. The frames live from start-up to the end of the run; the
+// The base of the three main frames (representation, acquisition, lithography): the program's
+// icon, their status bar with its equal panes, the log line of every menu command, the message boxes that
+// other threads ask for, and the help commands. The frames live from start-up to the end of the run; the
 // application forgets each one as its window goes.
 class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI
 {
@@ -72,6 +72,9 @@ protected:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
+
+    // The frame gets the program's icon.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);

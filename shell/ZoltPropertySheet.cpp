@@ -3,6 +3,7 @@
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/ControlMessages.h"
+#include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
 
@@ -44,6 +45,7 @@ BOOL CZoltPropertySheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
     CreateToolTip();
+    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
     return TRUE;
 }
 

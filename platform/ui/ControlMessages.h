@@ -11,7 +11,6 @@ inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
-inline constexpr UINT WM_SETICON = 0x0080;
 // A control's own map answers a notification of its parent's messages at this offset.
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 

@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
+#include "platform/ui/Wnd.h"
 #include "platform/win/LogSink.h"
 
 namespace
@@ -21,6 +24,7 @@ constexpr DWORD CHUNK_HEADER_SIZE = 8;
 constexpr DWORD MAX_ANIMATED_FRAMES = 1024;
 constexpr DWORD MAX_ANIMATED_STEPS = 4096;
 constexpr DWORD JIFFIES_PER_SECOND = 60;
+constexpr char WINDOW_CURSOR_PROPERTY[] = "zoltWindowCursor";
 
 DWORD ReadDword(const BYTE* pBytes)
 {
@@ -85,23 +89,39 @@ struct CursorState_t
 // GUI thread only.
 CursorState_t g_cursorState;
 
-HCURSOR SystemCursor(int iShape)
+// The system cursors LoadCursor knows: made at the first call and never destroyed; the GUI
+// thread is the only one that makes them.
+struct SystemCursor_t
 {
-    // Made once and never destroyed; the GUI thread is the only one that makes them.
-    static HICON__* s_pArrow = nullptr;
-    static HICON__* s_pWait = nullptr;
-    HICON__*& pCursor = iShape == Qt::WaitCursor ? s_pWait : s_pArrow;
-    if (!pCursor)
+    LPCSTR lpName;
+    Qt::CursorShape shape;
+    HICON__* pCursor;
+};
+SystemCursor_t g_arrSystemCursors[] = {
+    {IDC_ARROW, Qt::ArrowCursor, nullptr},
+    {IDC_WAIT, Qt::WaitCursor, nullptr},
+    {IDC_HAND, Qt::PointingHandCursor, nullptr},
+};
+
+HCURSOR SystemCursor(LPCSTR lpName)
+{
+    for (SystemCursor_t& system : g_arrSystemCursors)
     {
-        auto* pNew = new (std::nothrow) HICON__;
-        if (!pNew)
-            return nullptr;
-        pNew->bCursor = true;
-        pNew->bShared = true;
-        pNew->iQtShape = iShape;
-        pCursor = RegisterIcon(pNew);
+        if (system.lpName != lpName)
+            continue;
+        if (!system.pCursor)
+        {
+            auto* pNew = new (std::nothrow) HICON__;
+            if (!pNew)
+                return nullptr;
+            pNew->bCursor = true;
+            pNew->bShared = true;
+            pNew->iQtShape = system.shape;
+            system.pCursor = RegisterIcon(pNew);
+        }
+        return system.pCursor;
     }
-    return pCursor;
+    return nullptr;
 }
 
 QCursor MakeQCursor(const HICON__* pCursor, size_t nStep)
@@ -233,12 +253,10 @@ BOOL DecodeAnimatedCursor(const BYTE* pBytes, DWORD dwSize, HICON__& icon)
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
-    if (!hInstance && lpCursorName == IDC_ARROW)
-        return SystemCursor(Qt::ArrowCursor);
-    if (!hInstance && lpCursorName == IDC_WAIT)
-        return SystemCursor(Qt::WaitCursor);
-    LogMessage("[LoadCursor] Only the system arrow and wait cursors are known");
-    return nullptr;
+    const HCURSOR hCursor = hInstance ? nullptr : SystemCursor(lpCursorName);
+    if (!hCursor)
+        LogMessage("[LoadCursor] Only the system arrow, wait and hand cursors are known");
+    return hCursor;
 }
 
 HCURSOR SetCursor(HCURSOR hCursor)
@@ -246,7 +264,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
     CursorState_t& state = g_cursorState;
     if (!IsGuiThread())
         return state.hShown;
-    const HCURSOR hArrow = SystemCursor(Qt::ArrowCursor);
+    const HCURSOR hArrow = SystemCursor(IDC_ARROW);
     const HCURSOR hPrevious = state.bSet ? state.hShown : hArrow;
     if (!state.pTimer)
     {
@@ -281,5 +299,33 @@ HCURSOR SetCursor(HCURSOR hCursor)
 
 HCURSOR GetCursor()
 {
-    return g_cursorState.bSet ? g_cursorState.hShown : SystemCursor(Qt::ArrowCursor);
+    return g_cursorState.bSet ? g_cursorState.hShown : SystemCursor(IDC_ARROW);
+}
+
+BOOL SetWindowCursor(HWND hWnd, HCURSOR hCursor)
+{
+    const CWnd* pWnd = IsGuiThread() ? CWnd::FromHandle(hWnd) : nullptr;
+    QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    if (!pWidget)
+        return FALSE;
+    const HICON__* pCursor = LookUpIcon(hCursor);
+    if (pCursor && (pCursor->iQtShape >= 0 || !pCursor->arrFrames.empty()))
+        pWidget->setCursor(MakeQCursor(pCursor, 0));
+    else
+    {
+        pWidget->unsetCursor();
+        pCursor = nullptr;
+    }
+    pWidget->setProperty(WINDOW_CURSOR_PROPERTY, QVariant::fromValue(reinterpret_cast<qulonglong>(pCursor)));
+    return TRUE;
+}
+
+HCURSOR GetWindowCursor(HWND hWnd)
+{
+    const CWnd* pWnd = IsGuiThread() ? CWnd::FromHandle(hWnd) : nullptr;
+    const QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    if (!pWidget)
+        return nullptr;
+    // The cursor may have been destroyed since; only a live one is named.
+    return LookUpIcon(reinterpret_cast<HCURSOR>(pWidget->property(WINDOW_CURSOR_PROPERTY).toULongLong()));
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/ui/Icon.h"
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/Resources.h"
 
 // The system cursors LoadCursor knows (with a null instance).
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
 inline const LPCSTR IDC_WAIT = MAKEINTRESOURCEA(32514);
+inline const LPCSTR IDC_HAND = MAKEINTRESOURCEA(32649);
 
-// A system cursor (null instance and IDC_ARROW or IDC_WAIT); it lives for the whole run. Null for
-// anything else, since the program's own cursors come from CreateIconFromResource.
+// A system cursor (null instance and IDC_ARROW, IDC_WAIT or IDC_HAND); it lives for the whole
+// run. Null for anything else, since the program's own cursors come from CreateIconFromResource.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 // GUI thread: shows the cursor over all of the program's windows and returns the one shown before
 // (the arrow before the first call). An animated cursor runs its frames on the GUI thread's timer; the
@@ -17,3 +19,11 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 // GUI thread: the cursor SetCursor showed last (the arrow before the first).
 HCURSOR GetCursor();
+// GUI thread: the cursor shown while the mouse is over the window itself (not over its child
+// windows), where the platform the program was designed on shows the window's class cursor; it
+// goes away by itself when the mouse leaves. An animated cursor shows its first frame; null gives
+// the window the desktop's cursor back. SetCursor's cursor, while one is shown, goes over it.
+// FALSE when the window does not exist.
+BOOL SetWindowCursor(HWND hWnd, HCURSOR hCursor);
+// GUI thread: the cursor SetWindowCursor gave the window last, or null.
+HCURSOR GetWindowCursor(HWND hWnd);

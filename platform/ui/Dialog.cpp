@@ -1,8 +1,8 @@
 #include "platform/ui/Dialog.h"
 
 #include <QDialog>
-#include <QKeyEvent>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <new>
 
@@ -13,6 +13,7 @@
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
@@ -25,7 +26,8 @@ constexpr DWORD MODAL_PUMP_WAIT_MS = 1000;
 
 DialogTestHook g_dialogTestHook;
 
-// The dialog's keys and close button become its commands.
+// The close button and Qt's own dialog keys become the dialog's commands; Tab moves the focus
+// along the dialog's tab order (the order the controls were made in).
 class CDialogWidget : public QDialog
 {
 public:
@@ -33,33 +35,50 @@ public:
 
     void accept() override { SendCommand(IDOK); }
     void reject() override { SendCommand(IDCANCEL); }
-
-protected:
-    void keyPressEvent(QKeyEvent* pEvent) override
-    {
-        const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
-        if (bEnter && pEvent->modifiers() == Qt::NoModifier && !HasDefaultButton())
-        {
-            SendCommand(IDOK);
-            return;
-        }
-        QDialog::keyPressEvent(pEvent);
-    }
+    void MoveFocus(bool bNext) { focusNextPrevChild(bNext); }
 
 private:
-    bool HasDefaultButton() const
-    {
-        for (const QPushButton* pButton : findChildren<QPushButton*>())
-            if (pButton->isDefault() && pButton->isVisible())
-                return true;
-        return false;
-    }
     void SendCommand(int nID)
     {
         if (CWnd* pWnd = CWnd::FromWidget(this))
             pWnd->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0);
     }
 };
+
+enum class DialogKey_t
+{
+    None,
+    Tab,
+    Enter,
+    Escape
+};
+
+// The key a dialog manages, from its key-down or from the character that follows it.
+DialogKey_t DialogKeyOf(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR)
+        return DialogKey_t::None;
+    switch (msg.wParam)
+    {
+    case VK_TAB:
+        // Ctrl+Tab and Alt+Tab belong to the frame and the desktop.
+        return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ? DialogKey_t::None : DialogKey_t::Tab;
+    case VK_RETURN:
+        return DialogKey_t::Enter;
+    case VK_ESCAPE:
+        return DialogKey_t::Escape;
+    default:
+        return DialogKey_t::None;
+    }
+}
+
+// A text field of many lines types Enter and Tab itself.
+bool KeepsKey(const CWnd* pControl, DialogKey_t key)
+{
+    const auto* pText = pControl ? qobject_cast<const QTextEdit*>(pControl->GetWidget()) : nullptr;
+    return key != DialogKey_t::Escape && pText && !pText->isReadOnly() &&
+           (pControl->GetStyle() & ES_MULTILINE);
+}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -285,6 +304,63 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    // A page, or a dialog shown inside another window, leaves its keys to the dialog around it.
+    if (GetStyle() & WS_CHILD)
+        return FALSE;
+    return IsDialogMessage(pMsg);
+}
+
+BOOL CDialog::IsDialogMessage(MSG* pMsg)
+{
+    const DialogKey_t key = DialogKeyOf(*pMsg);
+    if (key == DialogKey_t::None || KeepsKey(CWnd::FromHandle(pMsg->hwnd), key))
+        return FALSE;
+    // The key-down acts; the character it brings is taken with it and does nothing.
+    if (pMsg->message == WM_CHAR)
+        return TRUE;
+    switch (key)
+    {
+    case DialogKey_t::Tab:
+        if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+            pWidget->MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        break;
+    case DialogKey_t::Enter:
+        PressButton(GetEnterButton(), IDOK);
+        break;
+    default:
+        PressButton(GetDlgItem(IDCANCEL), IDCANCEL);
+        break;
+    }
+    return TRUE;
+}
+
+CWnd* CDialog::GetEnterButton() const
+{
+    // The focused push button answers Enter; then the default one; then the OK button.
+    CWnd* pFocus = GetFocus();
+    const QWidget* pWidget = GetWidget();
+    if (pFocus && qobject_cast<const QPushButton*>(pFocus->GetWidget()) &&
+        pWidget->isAncestorOf(pFocus->GetWidget()))
+        return pFocus;
+    for (const QPushButton* pButton : pWidget->findChildren<QPushButton*>())
+        if (pButton->isDefault())
+            if (CWnd* pDefault = CWnd::FromWidget(pButton))
+                return pDefault;
+    return GetDlgItem(IDOK);
+}
+
+void CDialog::PressButton(CWnd* pButton, int nID)
+{
+    // A disabled button cannot be pressed from the keyboard either.
+    if (pButton && !pButton->IsWindowEnabled())
+        return;
+    const int nCommand = pButton ? pButton->GetDlgCtrlID() : nID;
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(nCommand), BN_CLICKED),
+                reinterpret_cast<LPARAM>(pButton ? pButton->m_hWnd : nullptr));
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -13,10 +13,11 @@
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 
 // A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
-// answer is EndDialog's value (IDOK from OnOK, IDCANCEL from OnCancel, the Escape key and the
-// close button), or -1 when the window cannot be made or the application is ending. The loop has
-// no bound, since a person answers; a test answers through SetDialogTestHook. Create makes it
-// modeless and hidden until shown; EndDialog hides a modeless dialog, DestroyWindow ends it.
+// answer is EndDialog's value (IDOK from OnOK and the Enter key, IDCANCEL from OnCancel, the
+// Escape key and the close button), or -1 when the window cannot be made or the application is
+// ending. The loop has no bound, since a person answers; a test answers through
+// SetDialogTestHook. Create makes it modeless and hidden until shown; EndDialog hides a modeless
+// dialog, DestroyWindow ends it.
 // Commands go to the dialog, then to its parent, then to the application. GUI thread only.
 class CDialog : public CWnd
 {
@@ -39,6 +40,13 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A top-level dialog manages the keys of its controls (IsDialogMessage).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The dialog manager: Tab and Shift+Tab move the focus along the tab order, Enter presses the
+    // focused push button, else the default one, else IDOK, and Escape presses IDCANCEL; a disabled
+    // button stays unpressed. A text field of many lines keeps Enter and Tab. TRUE when the
+    // key-down (or the character that follows it) was the dialog's, so the control never sees it.
+    BOOL IsDialogMessage(MSG* pMsg);
 
     // The dialog's layout, declared before it is made: the client size, and the controls made with
     // the window before WM_INITDIALOG, in declaration order (that is also the tab order). The
@@ -84,6 +92,9 @@ private:
     };
 
     BOOL CreateItems();
+    CWnd* GetEnterButton() const;
+    // WM_COMMAND with BN_CLICKED from the button, or the plain command nID without one.
+    void PressButton(CWnd* pButton, int nID);
 
     std::vector<DialogItem_t> m_arrItemTemplates;
     std::vector<std::unique_ptr<CWnd>> m_arrItems;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <unordered_set>
@@ -16,8 +17,17 @@ constexpr DWORD ICON_DIRECTORY_SIZE = 6;
 constexpr DWORD ICON_ENTRY_SIZE = 16;
 constexpr BYTE PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+constexpr int BIG_ICON_SIZE = 32;
+
 std::mutex g_mutexIcons;
 std::unordered_set<HICON__*> g_setIcons;
+// The shared icons LoadIcon made, by resource number. Like the system cursors they live for the
+// whole run, so the map is never destroyed.
+std::map<UINT_PTR, HICON>& SharedIcons()
+{
+    static auto* s_pIcons = new std::map<UINT_PTR, HICON>;
+    return *s_pIcons;
+}
 
 WORD ReadWord(const BYTE* pBytes)
 {
@@ -149,6 +159,46 @@ HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT)
         return nullptr;
     }
     return RegisterIcon(pIcon);
+}
+
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName)
+{
+    if (hInstance || !IS_INTRESOURCE(lpIconName))
+    {
+        LogMessage("[LoadIcon] Only the program's numbered icons are loaded");
+        return nullptr;
+    }
+    const UINT_PTR uName = reinterpret_cast<UINT_PTR>(lpIconName);
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexIcons);
+        const auto it = SharedIcons().find(uName);
+        if (it != SharedIcons().end())
+            return it->second;
+    }
+    auto hIcon =
+        static_cast<HICON>(LoadImage(nullptr, lpIconName, IMAGE_ICON, BIG_ICON_SIZE, BIG_ICON_SIZE, 0));
+    if (!hIcon)
+        return nullptr;
+    try
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexIcons);
+        // Two threads may have loaded it at once: the first one kept stays.
+        const auto [it, bInserted] = SharedIcons().emplace(uName, hIcon);
+        if (bInserted)
+        {
+            hIcon->bShared = true;
+            return hIcon;
+        }
+        g_setIcons.erase(hIcon);
+        delete hIcon;
+        return it->second;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[LoadIcon] Out of memory");
+        DestroyIcon(hIcon);
+        return nullptr;
+    }
 }
 
 BOOL DestroyIcon(HICON hIcon)

@@ -22,7 +22,11 @@ inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 // cx x cy pixels from the file's image nearest that size; 0 for either takes the image's own
 // size. Only IMAGE_ICON is built; null (and a log line) when the resource is missing or damaged.
 HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
-// FALSE for a handle that names no icon (system cursors are never destroyed).
+// The icon resource of the number in the program (a null instance) at the desktop's big icon
+// size, 32 x 32, shared: each resource is made once and kept for the whole run, and DestroyIcon
+// refuses it. Any thread; null (and a log line) when the resource is missing or damaged.
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+// FALSE for a handle that names no icon (system cursors and shared icons are never destroyed).
 BOOL DestroyIcon(HICON hIcon);
 // An icon or cursor from the bytes of one image (PNG), or for a cursor from an animated cursor
 // (a RIFF "ACON" form). dwVersion must be 0x00030000. Every length is checked: damaged bytes give

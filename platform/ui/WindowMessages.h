@@ -26,6 +26,12 @@ inline constexpr UINT WM_CTLCOLOR = 0x0019;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
+// wParam ICON_BIG or ICON_SMALL; WM_SETICON's lParam is the icon (Icon.h), which stays the
+// caller's. Both answer the window's icon of that size (WM_SETICON the one before).
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
 // Sent before a window moves or is resized (lParam a WINDOWPOS, whose place and size the handler
 // may change) and after it did.
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDropEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -34,6 +36,7 @@
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/WinApp.h"
@@ -212,6 +215,31 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button)
     }
 }
 
+// WM_SETICON and WM_GETICON: the icons are kept on the widget, and the title bar shows the big
+// one, else the small one.
+LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
+{
+    if (!pWidget)
+        return 0;
+    const char* pszProperty = bBig ? "zoltIconBig" : "zoltIconSmall";
+    const auto previous = static_cast<LRESULT>(pWidget->property(pszProperty).toLongLong());
+    if (!bSet)
+        return previous;
+    pWidget->setProperty(pszProperty, QVariant::fromValue<qlonglong>(lParam));
+    QIcon icon;
+    for (const char* pszSize : {"zoltIconBig", "zoltIconSmall"})
+    {
+        const HICON__* pIcon = LookUpIcon(reinterpret_cast<HICON>(pWidget->property(pszSize).toLongLong()));
+        if (pIcon && !pIcon->arrFrames.empty())
+        {
+            icon = QIcon(QPixmap::fromImage(pIcon->arrFrames.front().image));
+            break;
+        }
+    }
+    pWidget->setWindowIcon(icon);
+    return previous;
+}
+
 // The virtual key of a Qt key; 0 for keys the program does not name.
 UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
 {
@@ -220,14 +248,14 @@ UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
     if (iKey >= Qt::Key_F1 && iKey <= Qt::Key_F24)
         return VK_F1 + static_cast<UINT>(iKey - Qt::Key_F1);
     static const std::map<int, UINT> s_mapKeys = {
-        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},          {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},
-        {Qt::Key_Alt, VK_MENU},        {Qt::Key_Escape, VK_ESCAPE},    {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},    {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},        {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Plus, VK_OEM_PLUS},    {Qt::Key_Comma, VK_OEM_COMMA},
-        {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}};
+        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Plus, VK_OEM_PLUS},
+        {Qt::Key_Comma, VK_OEM_COMMA}, {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}};
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Plus)
         return VK_ADD;
     if ((modifiers & Qt::KeypadModifier) && iKey == Qt::Key_Minus)
@@ -1118,6 +1146,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_SETICON:
+    case WM_GETICON:
+        return WindowIcon(GetWidget(), message == WM_SETICON, wParam == ICON_BIG, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM:
     {
@@ -1585,6 +1616,17 @@ void CWnd::DrawMenuBar()
     pBar->addActions(pMenu->actions());
     m_pBinding->PlaceMenuBar();
     pBar->show();
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept)

@@ -3,6 +3,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Point.h"
@@ -250,6 +251,12 @@ public:
 
     // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
     void DragAcceptFiles(BOOL bAccept = TRUE);
+
+    // The window's big or small icon (WM_SETICON, WM_GETICON); a top-level window shows it in its
+    // title bar and task bar, the big one before the small. The icon stays the caller's and must
+    // live as long as the window shows it. SetIcon answers the icon before.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
 
     // The message dispatch; public so that the layer's pumps and frames can reach it.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

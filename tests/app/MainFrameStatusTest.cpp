@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QWidget>
+
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
@@ -17,8 +21,10 @@
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/MainLithoFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DockContext.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/TabCtrl.h"
@@ -435,4 +441,52 @@ TEST_F(MainFrameStatusTest, APanelOfADockedBarFoldsAndUnfoldsOnAClickOnItsHeader
     EXPECT_TRUE(pRaw->m_inside.IsWindowVisible());
     EXPECT_EQ(GetRectInParent(&pRaw->m_below).top, iBelowTop);
     pBar->DestroyWindow();
+}
+
+TEST_F(MainFrameStatusTest, ATextTooWideForItsPaneScrollsOnEveryTickOfTheFramesTimer)
+{
+    CZoltStatusBar* pBar = m_pFrame->GetStatusBar();
+    CString strLong;
+    for (int i = 0; i < 40; ++i)
+        strLong += "Scanning ";
+    strLong.TrimRight();
+    m_pFrame->SetStatusText(strLong, 0, TRUE);
+    m_pFrame->SetStatusText("Ready", 1, TRUE);
+    ASSERT_TRUE(pBar->IsPaneScrolling(0));
+    ASSERT_FALSE(pBar->IsPaneScrolling(1));
+    const CString strFull = strLong + pBar->GetMarqueeGap();
+    const auto Shown = [pBar](int nPane)
+    {
+        CString strShown;
+        pBar->GetPaneEdit(nPane)->GetWindowText(strShown);
+        return strShown;
+    };
+
+    m_pFrame->SendMessage(WM_TIMER, CMainFrame::STATUS_MARQUEE_TIMER);
+    EXPECT_EQ(1, pBar->GetScrollPos(0));
+    EXPECT_EQ(strFull.Mid(1) + strFull.Left(1), Shown(0));
+    EXPECT_EQ(0, pBar->GetScrollPos(1));
+    EXPECT_EQ("Ready", Shown(1));
+    // Another timer of the frame moves nothing.
+    m_pFrame->SendMessage(WM_TIMER, CMainFrame::STATUS_MARQUEE_TIMER + 1);
+    EXPECT_EQ(1, pBar->GetScrollPos(0));
+    // One round through the text and its gap comes back to the start.
+    for (int i = 1; i < strFull.GetLength(); ++i)
+        m_pFrame->SendMessage(WM_TIMER, CMainFrame::STATUS_MARQUEE_TIMER);
+    EXPECT_EQ(0, pBar->GetScrollPos(0));
+    EXPECT_EQ(strFull, Shown(0));
+}
+
+TEST_F(MainFrameStatusTest, TheThreeMainFramesCarryTheProgramsIcon)
+{
+    const HICON hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN));
+    ASSERT_NE(nullptr, hIcon);
+    const CZoltMainFrame* arrFrames[] = {m_pApp->GetMainFrame(), m_pApp->GetMainDAFrame(),
+                                         m_pApp->GetMainLithoFrame()};
+    for (const CZoltMainFrame* pFrame : arrFrames)
+    {
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(hIcon, pFrame->GetIcon(TRUE)) << pFrame->GetRuntimeClassName();
+        EXPECT_FALSE(pFrame->GetWidget()->windowIcon().isNull()) << pFrame->GetRuntimeClassName();
+    }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+
 #include "common/GuiTest.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/DialogCollapsible.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessagePump.h"
 
 namespace
@@ -118,4 +122,152 @@ TEST_F(PanelTest, AClickOnTheHeaderTogglesThePanel)
         {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     EXPECT_FALSE(m_dialog.IsPanelExpanded(IDC_GROUP));
     EXPECT_EQ(150 - BODY_HEIGHT, Top(IDC_BELOW));
+}
+
+namespace
+{
+constexpr UINT IDD_LAYOUT = 0x7C31;
+constexpr UINT IDC_UPPER = 0x7C32;
+constexpr UINT IDC_UPPER_INSIDE = 0x7C33;
+constexpr UINT IDC_LOWER = 0x7C34;
+constexpr UINT IDC_LOWER_INSIDE = 0x7C35;
+constexpr UINT IDC_OUTER = 0x7C36;
+constexpr UINT IDC_MIDDLE = 0x7C37;
+constexpr UINT IDC_INNER = 0x7C38;
+constexpr UINT IDC_INNER_INSIDE = 0x7C39;
+constexpr UINT IDC_MIDDLE_INSIDE = 0x7C3A;
+constexpr UINT IDC_AFTER = 0x7C3B;
+
+struct Item_t
+{
+    const char* pszClass;
+    DWORD dwStyle;
+    RECT rect;
+    UINT nID;
+};
+
+// A dialog of the items' layout, shown and painted once; clicks and moves reach it as messages.
+class PanelLayoutTest : public GuiTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pDialog)
+            m_pDialog->DestroyWindow();
+        GuiTest::TearDown();
+    }
+    // A new dialog of the items in place of the one before.
+    void Build(std::initializer_list<Item_t> items)
+    {
+        if (m_pDialog)
+            m_pDialog->DestroyWindow();
+        m_pDialog = std::make_unique<CDialogCollapsible>(IDD_LAYOUT, nullptr);
+        m_pDialog->SetTemplateSize(300, 300);
+        for (const Item_t& item : items)
+            ASSERT_TRUE(m_pDialog->AddItem(item.pszClass, "", item.dwStyle, item.rect, item.nID));
+        ASSERT_TRUE(m_pDialog->Create(IDD_LAYOUT));
+    }
+    void ShowAndPaint()
+    {
+        Dialog().ShowWindow(SW_SHOW);
+        for (int i = 0; i < 50 && !Dialog().IsLayoutDone(); ++i)
+        {
+            Dialog().Invalidate(TRUE);
+            PumpNextMessages(100);
+        }
+        ASSERT_TRUE(Dialog().IsLayoutDone());
+    }
+    void Repaint()
+    {
+        Dialog().Invalidate(TRUE);
+        Dialog().UpdateWindow();
+    }
+    void Click(POINT point) { Dialog().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y)); }
+    void Move(POINT point) { Dialog().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)); }
+    static POINT Centre(const RECT& rect)
+    {
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    const RECT& Header(UINT nID) const { return Dialog().FindPanel(static_cast<int>(nID))->GetHeaderRect(); }
+    bool Visible(UINT nID) const
+    {
+        return Dialog().GetDlgItem(static_cast<int>(nID))->IsWindowVisible() != FALSE;
+    }
+
+    std::unique_ptr<CDialogCollapsible> m_pDialog;
+    CDialogCollapsible& Dialog() const { return *m_pDialog; }
+};
+} // namespace
+
+TEST_F(PanelLayoutTest, AHeaderFollowsItsGroupBoxWhenAPanelAboveCollapses)
+{
+    Build({{"Button", BS_GROUPBOX, {10, 10, 290, 110}, IDC_UPPER},
+           {"Edit", 0, {20, 40, 200, 60}, IDC_UPPER_INSIDE},
+           {"Button", BS_GROUPBOX, {10, 150, 290, 250}, IDC_LOWER},
+           {"Edit", 0, {20, 180, 200, 200}, IDC_LOWER_INSIDE}});
+    ASSERT_TRUE(Dialog().AddPanel(IDC_UPPER, true, false));
+    ASSERT_TRUE(Dialog().AddPanel(IDC_LOWER, true, false));
+    ShowAndPaint();
+    // The plain header is the arrow 3 pixels above the group's top + 5.
+    const RECT rectOld = Header(IDC_LOWER);
+    EXPECT_EQ(152, rectOld.top);
+
+    Click(Centre(Header(IDC_UPPER)));
+    ASSERT_FALSE(Dialog().IsPanelExpanded(IDC_UPPER));
+    Repaint();
+    EXPECT_EQ(152 - BODY_HEIGHT, Header(IDC_LOWER).top);
+    // Where the header was, over the body that moved up, a click does nothing.
+    Click(Centre(rectOld));
+    EXPECT_TRUE(Dialog().IsPanelExpanded(IDC_LOWER));
+    Click(Centre(Header(IDC_LOWER)));
+    EXPECT_FALSE(Dialog().IsPanelExpanded(IDC_LOWER));
+    EXPECT_FALSE(Visible(IDC_LOWER_INSIDE));
+}
+
+TEST_F(PanelLayoutTest, TheHandShowsOverAHeaderThatFoldsOnly)
+{
+    Build({{"Button", BS_GROUPBOX, {10, 10, 290, 110}, IDC_UPPER},
+           {"Edit", 0, {20, 40, 200, 60}, IDC_UPPER_INSIDE}});
+    ASSERT_TRUE(Dialog().AddPanel(IDC_UPPER, true, false));
+    ShowAndPaint();
+    const HCURSOR hHand = LoadCursor(nullptr, IDC_HAND);
+    ASSERT_NE(nullptr, hHand);
+    Move(Centre(Header(IDC_UPPER)));
+    EXPECT_EQ(hHand, GetWindowCursor(Dialog().m_hWnd));
+    Move({5, 280});
+    EXPECT_EQ(nullptr, GetWindowCursor(Dialog().m_hWnd));
+    Dialog().FindPanel(IDC_UPPER)->SetCollapsible(false);
+    Move(Centre(Header(IDC_UPPER)));
+    EXPECT_EQ(nullptr, GetWindowCursor(Dialog().m_hWnd));
+}
+
+TEST_F(PanelLayoutTest, APanelInsideACollapsedOneIsNeitherDrawnNorClickable)
+{
+    // The inner panel's header would lie at the arrow of its group box: 18 wide, right - 10.
+    const POINT ptInnerHeader = {270 - 10 - 9, 70 + 5 - 3 + 11};
+    for (const bool bInnerExpanded : {true, false})
+    {
+        SCOPED_TRACE(bInnerExpanded ? "inner expanded" : "inner collapsed");
+        Build({{"Button", BS_GROUPBOX, {10, 10, 290, 250}, IDC_OUTER},
+               {"Button", BS_GROUPBOX, {20, 40, 280, 210}, IDC_MIDDLE},
+               {"Button", BS_GROUPBOX, {30, 70, 270, 160}, IDC_INNER},
+               {"Edit", 0, {40, 100, 200, 120}, IDC_INNER_INSIDE},
+               {"Edit", 0, {40, 170, 200, 190}, IDC_MIDDLE_INSIDE},
+               {"Button", 0, {20, 260, 100, 280}, IDC_AFTER}});
+        ASSERT_TRUE(Dialog().AddPanel(IDC_OUTER, false, false));
+        ASSERT_TRUE(Dialog().AddPanel(IDC_MIDDLE, true, false));
+        ASSERT_TRUE(Dialog().AddPanel(IDC_INNER, bInnerExpanded, false));
+        ShowAndPaint();
+        EXPECT_FALSE(Dialog().FindPanel(IDC_MIDDLE)->IsShown());
+        EXPECT_FALSE(Dialog().FindPanel(IDC_INNER)->IsShown());
+        Click(ptInnerHeader);
+        EXPECT_EQ(bInnerExpanded, Dialog().IsPanelExpanded(IDC_INNER) != FALSE);
+        EXPECT_FALSE(Visible(IDC_INNER_INSIDE));
+
+        Click(Centre(Header(IDC_OUTER)));
+        ASSERT_TRUE(Dialog().IsPanelExpanded(IDC_OUTER));
+        EXPECT_TRUE(Dialog().FindPanel(IDC_INNER)->IsShown());
+        EXPECT_TRUE(Visible(IDC_MIDDLE_INSIDE));
+        EXPECT_EQ(bInnerExpanded, Visible(IDC_INNER_INSIDE));
+    }
 }

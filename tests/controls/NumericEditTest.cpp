@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
-
-#include <atomic>
 
 #include "common/GuiTest.h"
 #include "controls/NumericEdit.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 
@@ -17,6 +18,19 @@ namespace
 {
 constexpr UINT IDD_NUMERIC = 0x7C01;
 constexpr UINT IDC_VALUE = 0x7C02;
+constexpr UINT IDD_TWO_NUMBERS = 0x7C03;
+constexpr UINT IDC_FIRST = 0x7C04;
+constexpr UINT IDC_SECOND = 0x7C05;
+
+// Sends a key press and its release to the widget, with the key's character.
+void PressKey(QWidget* pWidget, int iKey, const QString& text = QString(),
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, iKey, modifiers, text);
+    QCoreApplication::sendEvent(pWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, iKey, modifiers, text);
+    QCoreApplication::sendEvent(pWidget, &release);
+}
 
 class NumericEditTest : public GuiTest
 {
@@ -51,10 +65,7 @@ protected:
                              : *p == '.' ? static_cast<int>(Qt::Key_Period)
                              : *p == '-' ? static_cast<int>(Qt::Key_Minus)
                                          : static_cast<int>(*p);
-            QKeyEvent press(QEvent::KeyPress, iKey, modifiers, QString(QChar(*p)));
-            QCoreApplication::sendEvent(m_edit.GetWidget(), &press);
-            QKeyEvent release(QEvent::KeyRelease, iKey, modifiers, QString(QChar(*p)));
-            QCoreApplication::sendEvent(m_edit.GetWidget(), &release);
+            PressKey(m_edit.GetWidget(), iKey, QString(QChar(*p)), modifiers);
         }
     }
     void ReplaceText(const char* pszText)
@@ -112,6 +123,32 @@ TEST_F(NumericEditTest, TypingFollowsTheGrammar)
     m_edit.SetDecimals(0);
     ReplaceText("7.5");
     EXPECT_STREQ("75", Text());
+}
+
+TEST_F(NumericEditTest, BackspaceDeletesTheSelectionWhereverItStarts)
+{
+    SetUpEdit(true, 3, 2, 0);
+    struct Case_t
+    {
+        const char* pszText;
+        int nStart;
+        int nEnd;
+        const char* pszAfter;
+    } cases[] = {{"12.5", 0, 4, ""},   {"-5", 0, 1, "5"},     {"12.5", 0, 2, ".5"},
+                 {"12.5", 1, 3, "15"}, {"12.5", 2, 2, "1.5"}, {"12.5", 0, 0, "12.5"}};
+    for (const Case_t& c : cases)
+    {
+        m_edit.SetWindowText(c.pszText);
+        m_edit.SetSel(c.nStart, c.nEnd);
+        Type("\b");
+        EXPECT_STREQ(c.pszAfter, Text()) << c.pszText << " " << c.nStart << "-" << c.nEnd;
+    }
+    // Removing the selection must still leave a text of the grammar: four integer digits are too many.
+    m_edit.SetDecimals(4);
+    m_edit.SetWindowText("1.2345");
+    m_edit.SetSel(0, 2);
+    Type("\b");
+    EXPECT_STREQ("1.2345", Text());
 }
 
 TEST_F(NumericEditTest, StepsWithShiftAndCtrl)
@@ -172,4 +209,109 @@ TEST_F(NumericEditTest, AWorkerPostsAValueThatReachesTheEdit)
     for (int i = 0; i < 100 && m_edit.GetValue() != 42.125; ++i)
         PumpNextMessages(100);
     EXPECT_STREQ("42.125", Text());
+}
+
+namespace
+{
+// A dialog of two number fields with OK and Cancel, run modally; the test hook plays the keys.
+class CTwoNumbersDialog : public CDialog
+{
+public:
+    CTwoNumbersDialog() : CDialog(IDD_TWO_NUMBERS)
+    {
+        SetTemplateSize(240, 120);
+        AddItem("Edit", "", 0, {10, 10, 110, 34}, IDC_FIRST);
+        AddItem("Edit", "", 0, {10, 44, 110, 68}, IDC_SECOND);
+        AddItem("Button", "OK", BS_DEFPUSHBUTTON, {130, 10, 220, 34}, IDOK);
+        AddItem("Button", "Cancel", 0, {130, 44, 220, 68}, IDCANCEL);
+    }
+
+    CNumericEdit m_first{this};
+    CNumericEdit m_second{this};
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_first.SubclassEdit(IDC_FIRST, this, true, 3, 2, true, 12.5);
+        m_second.SubclassEdit(IDC_SECOND, this, true, 3, 2, true, -5);
+        return TRUE;
+    }
+};
+
+class NumericEditInDialogTest : public GuiTest
+{
+protected:
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        GuiTest::TearDown();
+    }
+    // Runs the dialog with the keys the script presses; the dialog's answer.
+    static INT_PTR Run(CTwoNumbersDialog& dialog, const std::function<void(CTwoNumbersDialog&)>& script)
+    {
+        SetDialogTestHook(
+            [&](CDialog*)
+            {
+                // The keys go to the focused control of the active window, as a person's do.
+                dialog.GetWidget()->activateWindow();
+                PumpMessagesUntil([&] { return QApplication::activeWindow() == dialog.GetWidget(); }, 5000);
+                dialog.m_first.SetFocus();
+                script(dialog);
+                // A dialog the keys did not end ends here, with an answer no key gives.
+                if (dialog.IsModal() && dialog.IsWindowVisible())
+                    dialog.EndDialog(-2);
+            });
+        return dialog.DoModal();
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+};
+} // namespace
+
+TEST_F(NumericEditInDialogTest, TabMovesOnAndBackEnterIsOkEscapeIsCancel)
+{
+    CTwoNumbersDialog dialog;
+    CString strFirst;
+    CString strSecond;
+    const INT_PTR nAnswer = Run(dialog,
+                                [&](CTwoNumbersDialog& d)
+                                {
+                                    ASSERT_EQ(d.m_first.GetWidget(), Focus());
+                                    PressKey(Focus(), Qt::Key_Tab, "\t");
+                                    EXPECT_EQ(d.m_second.GetWidget(), Focus());
+                                    PressKey(Focus(), Qt::Key_Backtab, "\t", Qt::ShiftModifier);
+                                    EXPECT_EQ(d.m_first.GetWidget(), Focus());
+                                    PressKey(Focus(), Qt::Key_Tab, "\t");
+                                    // The sign selected and deleted: the field reads 5.
+                                    d.m_second.SetSel(0, 1);
+                                    PressKey(Focus(), Qt::Key_Backspace, "\b");
+                                    d.m_second.GetWindowText(strSecond);
+                                    d.m_first.GetWindowText(strFirst);
+                                    PressKey(Focus(), Qt::Key_Return, "\r");
+                                });
+    EXPECT_EQ(IDOK, nAnswer);
+    EXPECT_STREQ("12.5", strFirst);
+    EXPECT_STREQ("5", strSecond);
+
+    CTwoNumbersDialog cancelled;
+    EXPECT_EQ(IDCANCEL,
+              Run(cancelled, [](CTwoNumbersDialog&) { PressKey(Focus(), Qt::Key_Escape, "\x1b"); }));
+
+    // Enter on the focused Cancel button presses that button.
+    CTwoNumbersDialog onCancel;
+    EXPECT_EQ(IDCANCEL, Run(onCancel,
+                            [](CTwoNumbersDialog& d)
+                            {
+                                d.GetDlgItem(IDCANCEL)->SetFocus();
+                                PressKey(Focus(), Qt::Key_Return, "\r");
+                            }));
+
+    // A disabled default button leaves the dialog open.
+    CTwoNumbersDialog disabled;
+    EXPECT_EQ(-2, Run(disabled,
+                      [](CTwoNumbersDialog& d)
+                      {
+                          d.GetDlgItem(IDOK)->EnableWindow(FALSE);
+                          PressKey(Focus(), Qt::Key_Return, "\r");
+                      }));
 }

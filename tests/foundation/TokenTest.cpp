@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/TextHelpers.h"
 #include "foundation/Token.h"
 
@@ -101,6 +103,28 @@ TEST(TokenTest, AssignmentReplacesTheChildren)
     stack.RemoveAt(0);
     EXPECT_EQ(stack[0].GetText(), CString("top"));
     EXPECT_EQ(stack[1].GetChildCount(), 2);
+}
+
+TEST(TokenTest, AssignmentFromItsOwnDescendantKeepsTheDescendant)
+{
+    // Parsers lift a subtree into its root; the source must be read before the old children go.
+    CToken copied = MakeTree();
+    copied = *copied.GetChild(0);
+    CToken moved = MakeTree();
+    moved = std::move(*moved.GetChild(0));
+    for (const CToken* pToken : {&copied, &moved})
+    {
+        EXPECT_EQ(pToken->GetText(), CString("a"));
+        EXPECT_EQ(pToken->GetPosition(), 5);
+        ASSERT_EQ(pToken->GetChildCount(), 1);
+        EXPECT_EQ(pToken->GetChild(0)->GetText(), CString("a1"));
+        EXPECT_EQ(pToken->GetChild(0)->GetLineNumber(), 2);
+    }
+
+    CToken deep = MakeTree();
+    deep = *deep.GetChild(0)->GetChild(0);
+    EXPECT_EQ(deep.GetText(), CString("a1"));
+    EXPECT_EQ(deep.GetChildCount(), 0);
 }
 
 TEST(TokenTest, ChildAccessOutsideTheRangeGivesNull)

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QWidget>
+
 #include "common/GuiTest.h"
 #include "common/ZoltAppTest.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Static.h"
 #include "resources/Resource.h"
@@ -115,4 +119,21 @@ TEST_F(ZoltDialogTest, OtherThreadsEnableItemsThroughPostedMessages)
     EXPECT_EQ(0, m_dialog.SendMessage(WM_ENABLE_DLG_ITEM, IDC_UNKNOWN, TRUE));
     m_dialog.SendMessage(WM_ENABLE_ALL_CHILDREN, TRUE, 0);
     EXPECT_TRUE(m_label.IsWindowEnabled());
+}
+
+TEST_F(ZoltDialogTest, TheDialogCarriesTheProgramsIcon)
+{
+    const HICON hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN));
+    ASSERT_NE(nullptr, hIcon);
+    SIZE size{0, 0};
+    ASSERT_TRUE(GetIconSize(hIcon, &size));
+    EXPECT_EQ(32, size.cx);
+    EXPECT_EQ(32, size.cy);
+    // Shared: every caller gets the same icon, and nobody may destroy it.
+    EXPECT_EQ(hIcon, LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)));
+    EXPECT_FALSE(DestroyIcon(hIcon));
+
+    EXPECT_EQ(hIcon, m_dialog.GetIcon(TRUE));
+    EXPECT_EQ(nullptr, m_dialog.GetIcon(FALSE));
+    EXPECT_FALSE(m_dialog.GetWidget()->windowIcon().isNull());
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "common/ZoltAppTest.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/Icon.h"
 #include "resources/Resource.h"
 #include "shell/ZoltPropertyPage.h"
 #include "shell/ZoltPropertySheet.h"
@@ -109,4 +111,13 @@ TEST_F(ZoltPropertySheetTest, PagesAndSheetsLogTheirCommands)
     EXPECT_TRUE(LogContains("[WM_COMMAND] PropertySheet = CFilterSheet Control = ID_LITHOGRAPHY"));
     m_pages[0].SendMessage(WM_COMMAND, MAKEWPARAM(ID_LITHOGRAPHY, EN_CHANGE), 0);
     EXPECT_FALSE(LogContains("PropertyPage = CGainPage Control = ID_LITHOGRAPHY"));
+}
+
+TEST_F(ZoltPropertySheetTest, TheSheetCarriesTheProgramsIconAndItsPagesNone)
+{
+    const HICON hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN));
+    ASSERT_NE(nullptr, hIcon);
+    EXPECT_EQ(hIcon, m_sheet.GetIcon(TRUE));
+    EXPECT_FALSE(m_sheet.GetWidget()->windowIcon().isNull());
+    EXPECT_EQ(nullptr, m_pages[0].GetIcon(TRUE));
 }
