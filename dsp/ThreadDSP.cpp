@@ -50,7 +50,7 @@ void CThreadDSP::AskToEnd()
 DWORD CThreadDSP::GetWayOutBound() const
 {
     const CDsp* pDsp = GetDsp();
-    return pDsp ? THREAD_DSP_WAY_OUT_ECHO_WAITS * pDsp->GetResponseBound() : 0;
+    return pDsp ? THREAD_DSP_WAY_OUT_EXCHANGES * 2 * pDsp->GetResponseBound() : 0;
 }
 
 void CThreadDSP::SetAction(int iAction)

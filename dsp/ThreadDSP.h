@@ -40,10 +40,11 @@ inline constexpr int DSP_LINE_HEADER_Z_OFFSET_2 = 25;
 inline constexpr int DSP_LINE_MODE_SPECTROSCOPY_IMAGING = 2;
 // DPRAM word 2 reads this when the board ended an optical-fibre etching.
 inline constexpr int DSP_FIBER_ETCHING_FINISHED = 1234;
-// The most echo waits the loop makes once told to end, each within the board's response bound: a
-// scan's wait it may be in or the pause for its changed action, the scan's closing pause, and the
-// pause and the two last exchanges of the finish sequence.
-inline constexpr int THREAD_DSP_WAY_OUT_ECHO_WAITS = 5;
+// The most board exchanges the loop makes once told to end: a scan's exchange it may be in or the
+// pause for its changed action, the scan's closing pause, and the pause and the two last exchanges
+// of the finish sequence. Each may wait for the mailbox lock, which another thread's exchange
+// holds for at most its own echo wait, and then for its echo: two response bounds of the board.
+inline constexpr int THREAD_DSP_WAY_OUT_EXCHANGES = 5;
 
 // The one worker thread that runs the long jobs of the board: the scan and the one-shot moves of
 // the tip to a line. Other threads never run these jobs themselves: they set the thread's action
@@ -60,7 +61,7 @@ public:
 
     // THREAD_FINISH and the stop flag.
     void AskToEnd() override;
-    // THREAD_DSP_WAY_OUT_ECHO_WAITS of the board's response bound; 0 without a board, whose
+    // THREAD_DSP_WAY_OUT_EXCHANGES of two response bounds of the board; 0 without a board, whose
     // exchanges do not wait.
     DWORD GetWayOutBound() const override;
 

@@ -125,14 +125,14 @@ TEST_F(ThreadDSPTest, DeafBoardStillLetsTheThreadEndInTime)
 
 TEST_F(ThreadDSPTest, ThreadDestroyedMidScanOverADeafBoardEndsBeforeItGoes)
 {
-    CScriptedDsp& board = Board(64, 100);
+    CScriptedDsp& board = Board(64, 500);
     // The board starts the scan and then sends nothing.
     CScriptedDsp::ScriptedResponse_t scan;
     scan.iAction = DO_SCANXY;
     board.SetResponse(scan);
     CThreadDSP& thread = StartThread();
     thread.SetStopTimeout(20);
-    EXPECT_EQ(thread.GetStopBound(), 20u + THREAD_DSP_WAY_OUT_ECHO_WAITS * 100u);
+    EXPECT_EQ(thread.GetStopBound(), 20u + THREAD_DSP_WAY_OUT_EXCHANGES * 2 * 500u);
     thread.SetAction(THREAD_DO_SCANXY);
     ASSERT_TRUE(board.WaitUntil([&] { return board.FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY) >= 0; },
                                 TEST_BOUND_MS));
@@ -147,7 +147,7 @@ TEST_F(ThreadDSPTest, ThreadDestroyedMidScanOverADeafBoardEndsBeforeItGoes)
     EXPECT_EQ(CountLogLines("is left running"), 0);
     EXPECT_EQ(CountLogLines("[CThreadDSP::Finish] The outputs were not brought to 0"), 1);
     EXPECT_GE(board.FindTransfer(DPRAM_WORD_ACTION, DO_PUT_ALL_OUTPUTS_TO_0_SLOW), 0);
-    EXPECT_EQ(CountLogLines("[CDPRam::SetActionAndWait] The board did not echo DO_PAUSE_DSP within 100 ms"),
+    EXPECT_EQ(CountLogLines("[CDPRam::SetActionAndWait] The board did not echo DO_PAUSE_DSP within 500 ms"),
               3);
 }
 
