@@ -9,6 +9,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspDebugger.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -74,6 +75,36 @@ private:
     CObjectWithMutex& m_object;
     int m_iIndex;
     bool m_bHeld;
+};
+
+// Holds the DSP thread idle while the host exchanges actions of its own with the board, whose
+// echo waits the thread's jobs would otherwise write over; gives the thread its action back when
+// the scope ends. A thread that was idle, or no thread, is left alone.
+class CThreadDSPPause
+{
+public:
+    CThreadDSPPause(BOOL bStop, const char* pszCaller)
+    {
+        const CThreadDSP* pThread = bStop ? GetThreadDSP() : nullptr;
+        m_pMicro = pThread && pThread->GetAction() != THREAD_DO_NOTHING ? GetMicro() : nullptr;
+        if (m_pMicro && !m_pMicro->StopThread(FALSE, TRUE, TRUE))
+        {
+            LogMessage("[%s] The DSP thread did not stop: nothing was sent", pszCaller);
+            m_bStopped = false;
+        }
+    }
+    ~CThreadDSPPause()
+    {
+        if (m_pMicro)
+            m_pMicro->RestartThread();
+    }
+    CThreadDSPPause(const CThreadDSPPause&) = delete;
+    CThreadDSPPause& operator=(const CThreadDSPPause&) = delete;
+    bool IsStopped() const { return m_bStopped; }
+
+private:
+    CMicro* m_pMicro = nullptr;
+    bool m_bStopped = true;
 };
 } // namespace
 
@@ -607,12 +638,13 @@ void CDsp::SaveJumpingDebugPoints(const DspDataBlock& block)
                              });
 }
 
-BOOL CDsp::SendDataBlockToDsp(const void* pData, int iBytes)
+BOOL CDsp::SendDataBlockToDsp(const void* pData, int iBytes, BOOL bStopThread)
 {
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam || !pData || iBytes < 0)
         return FALSE;
-    if (!pDPRam->SetActionAndWait(DO_NOTHING, 5))
+    const CThreadDSPPause pause(bStopThread, "CDsp::SendDataBlockToDsp");
+    if (!pause.IsStopped() || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
         return FALSE;
     pDPRam->SetDPRamParameter(iBytes, 1, TRUE);
     pDPRam->SetDPRamWord2(0);
@@ -736,12 +768,18 @@ BOOL CDsp::SendOffsetsToDsp()
         return FALSE;
     }
     CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
+    if (!pDPRam)
+        return FALSE;
+    // Held idle up to the correction too: a scan taken up right after the block would write
+    // DO_SCANXY over the flash action, and one taken up before the correction would wait for
+    // lines that the board no longer sends after it.
+    const CThreadDSPPause pause(TRUE, "CDsp::SendOffsetsToDsp");
+    if (!pause.IsStopped() || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
         return FALSE;
     int tiOffsets[DSP_INPUT_OFFSETS];
     for (int i = 0; i < DSP_INPUT_OFFSETS; ++i)
         tiOffsets[i] = m_tiOffsets[static_cast<std::size_t>(i)];
-    if (!SendDataBlockToDsp(tiOffsets, sizeof(tiOffsets)) ||
+    if (!SendDataBlockToDsp(tiOffsets, sizeof(tiOffsets), TRUE) ||
         !pDPRam->SetActionAndWait(DO_UPDATE_QUELL16_OFFSETS_FLASH, 5))
         return FALSE;
     return SetOffsetCorrection(m_bOffsetCorrection);

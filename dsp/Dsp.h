@@ -144,8 +144,10 @@ public:
     // The buffer, which the board then hands to OnDataBlock; empty when there is none.
     DspDataBlock TakeBlockAssembly();
 
-    // Pushes bytes into the board's receive buffer and waits for the board to take them.
-    BOOL SendDataBlockToDsp(const void* pData, int iBytes);
+    // Pushes bytes into the board's receive buffer and waits for the board to take them; with
+    // bStopThread a busy DSP thread is held idle meanwhile and then given its action back. FALSE,
+    // with nothing sent, when that thread did not stop.
+    BOOL SendDataBlockToDsp(const void* pData, int iBytes, BOOL bStopThread);
     BOOL SendScanShape();
     BOOL SetScanShape(int iShape);
     int GetScanShape() const { return m_iScanShape; }
@@ -162,8 +164,9 @@ public:
     BOOL MeasureInputOffsets();
     void SetOffset(int i, int iValue);
     int GetOffset(int i) const;
-    // Burns the offsets into the board's flash; refused (FALSE, log line) while any of them was
-    // neither measured nor set.
+    // Burns the offsets into the board's flash, with the DSP thread held idle until the offset
+    // correction is applied again; refused (FALSE, log line) while any of them was neither
+    // measured nor set.
     BOOL SendOffsetsToDsp();
 
     // Pauses the board and tells it to stop, waiting within the bound when the board reports it.

@@ -34,6 +34,8 @@ inline constexpr int DPRAM_FIRST_TABLE_WORD = 479;
 inline constexpr int DPRAM_TABLE_WORDS = DSP_DPRAM_WORDS - DPRAM_FIRST_TABLE_WORD;
 // Int parameter 1 while the host's block queue is full: the board holds further blocks back.
 inline constexpr int DSP_PARAMETER_HOST_BUSY = 57;
+// Int parameter the board sets when it asks for a change of its Z offset; the host answers 0.
+inline constexpr int DSP_PARAMETER_Z_OFFSET_REQUEST = 152;
 
 // Data blocks: a 31-word header, then the payload.
 inline constexpr int DSP_BLOCK_HEADER_WORDS = 31;

@@ -33,11 +33,24 @@ CThreadDSP::~CThreadDSP()
 {
     if (!IsStopped())
     {
-        SetAction(THREAD_FINISH);
+        AskToEnd();
         Stop(TRUE);
     }
-    if (m_hActionChanged)
+    // A loop still going waits on the event: it is not closed under it.
+    if (m_hActionChanged && IsStopped())
         CloseHandle(m_hActionChanged);
+}
+
+void CThreadDSP::AskToEnd()
+{
+    SetAction(THREAD_FINISH);
+    CCommonThread::AskToEnd();
+}
+
+DWORD CThreadDSP::GetWayOutBound() const
+{
+    const CDsp* pDsp = GetDsp();
+    return pDsp ? THREAD_DSP_WAY_OUT_EXCHANGES * 2 * pDsp->GetResponseBound() : 0;
 }
 
 void CThreadDSP::SetAction(int iAction)

@@ -40,6 +40,11 @@ inline constexpr int DSP_LINE_HEADER_Z_OFFSET_2 = 25;
 inline constexpr int DSP_LINE_MODE_SPECTROSCOPY_IMAGING = 2;
 // DPRAM word 2 reads this when the board ended an optical-fibre etching.
 inline constexpr int DSP_FIBER_ETCHING_FINISHED = 1234;
+// The most board exchanges the loop makes once told to end: a scan's exchange it may be in or the
+// pause for its changed action, the scan's closing pause, and the pause and the two last exchanges
+// of the finish sequence. Each may wait for the mailbox lock, which another thread's exchange
+// holds for at most its own echo wait, and then for its echo: two response bounds of the board.
+inline constexpr int THREAD_DSP_WAY_OUT_EXCHANGES = 5;
 
 // The one worker thread that runs the long jobs of the board: the scan and the one-shot moves of
 // the tip to a line. Other threads never run these jobs themselves: they set the thread's action
@@ -50,8 +55,15 @@ class CThreadDSP : public CCommonThread
 {
 public:
     CThreadDSP();
-    // Finishes the loop and waits for it within the thread's stop bound.
+    // Finishes the loop and waits for it within the thread's stop bound; an owner that cannot be
+    // sure the loop ends in time ends the thread with EndAndDelete instead.
     ~CThreadDSP() override;
+
+    // THREAD_FINISH and the stop flag.
+    void AskToEnd() override;
+    // THREAD_DSP_WAY_OUT_EXCHANGES of two response bounds of the board; 0 without a board, whose
+    // exchanges do not wait.
+    DWORD GetWayOutBound() const override;
 
     // Takes effect at the loop's next look; logs the name when the action changes. Any thread.
     void SetAction(int iAction);

@@ -282,13 +282,16 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
         SetUpdateLineFromIndex(iLine);
         PostToDspWindow(DSP_WINDOW_ZOOM_PREVIEW, WM_THREAD_UPDATE, 0, 0);
     }
+    // The board asks for a change of its Z offset; the offset itself is not known yet without the
+    // piezo's Z centre and calibration, so only the request is answered.
+    if (CDPRam* pDPRam = GetDPRam(); pDPRam && pDPRam->GetDPRamParameter(DSP_PARAMETER_Z_OFFSET_REQUEST) != 0)
+        pDPRam->SetDPRamParameter(0, DSP_PARAMETER_Z_OFFSET_REQUEST, TRUE);
     WriteScanParameters();
     if (bFrameEnd)
         OnFrameFinished();
     m_iPreviousLineClock = m_iCurrentLineClock.load();
     m_iCurrentLineClock = GetProcessClock();
-    if (!CDPRam::IsDspBoardPresent())
-        return TRUE;
+    // On every board, the simulated one too: word 0 tells the rest of the program that a scan runs.
     BOOL bResult = WaitForEcho(DO_CHANGE_OFFSET, false);
     if (bStillScanning && !WaitForEcho(DO_SCANXY, true))
         bResult = FALSE;

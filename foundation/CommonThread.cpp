@@ -4,6 +4,7 @@
 
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
+#include "foundation/LostWorkers.h"
 #include "foundation/ThreadExceptionHook.h"
 #include "foundation/ThreadManager.h"
 #include "platform/win/KernelObject.h"
@@ -41,6 +42,41 @@ CCommonThread::~CCommonThread()
     }
 }
 
+BOOL CCommonThread::EndAndDelete(CCommonThread* pThread)
+{
+    if (!pThread)
+        return TRUE;
+    if (pThread->m_hThread)
+    {
+        pThread->AskToEnd();
+        const DWORD dwBound = pThread->GetStopBound();
+        if (WaitForSingleObject(pThread->m_hThread, dwBound) != WAIT_OBJECT_0)
+        {
+            LogMessage(
+                "[CCommonThread::EndAndDelete] Thread \"%s\" did not end within %u ms: it is lost, and "
+                "it is kept with what it uses, never freed",
+                pThread->m_strName.GetString(), static_cast<unsigned>(dwBound));
+            pThread->MarkLost();
+            return FALSE;
+        }
+    }
+    delete pThread;
+    return TRUE;
+}
+
+DWORD CCommonThread::GetStopBound() const
+{
+    const unsigned long long ullBound =
+        static_cast<unsigned long long>(m_dwStopTimeout) + static_cast<unsigned long long>(GetWayOutBound());
+    return ullBound >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(ullBound);
+}
+
+void CCommonThread::MarkLost()
+{
+    if (!m_bLost.exchange(TRUE))
+        KeepForLostWorker(this);
+}
+
 void CCommonThread::SetFunction(CommonThreadFunction pFunction, void* pData)
 {
     m_pFunction = pFunction;
@@ -71,10 +107,11 @@ BOOL CCommonThread::Stop(BOOL bWait)
     if (!m_hThread)
         return TRUE;
     m_bStopThread = TRUE;
-    if (!bWait || WaitForSingleObject(m_hThread, m_dwStopTimeout) == WAIT_OBJECT_0)
+    const DWORD dwBound = GetStopBound();
+    if (!bWait || WaitForSingleObject(m_hThread, dwBound) == WAIT_OBJECT_0)
         return TRUE;
     LogMessage("[CCommonThread::Stop] Thread \"%s\" did not end within %u ms", m_strName.GetString(),
-               static_cast<unsigned>(m_dwStopTimeout));
+               static_cast<unsigned>(dwBound));
     return FALSE;
 }
 
@@ -137,10 +174,11 @@ void CCommonThread::Dump(CDump* pDump, const CString& strParent)
 
 BOOL CCommonThread::WaitForEndAndDelete(const char* caller)
 {
-    if (WaitForSingleObject(m_hThread, m_dwStopTimeout) != WAIT_OBJECT_0)
+    const DWORD dwBound = GetStopBound();
+    if (WaitForSingleObject(m_hThread, dwBound) != WAIT_OBJECT_0)
     {
         LogMessage("[%s] Thread \"%s\" did not end within %u ms", caller, m_strName.GetString(),
-                   static_cast<unsigned>(m_dwStopTimeout));
+                   static_cast<unsigned>(dwBound));
         return FALSE;
     }
     CloseHandle(m_hThread);

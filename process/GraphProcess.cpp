@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <new>
 
+#include "data/Curve.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
+#include "foundation/LostWorkers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Time.h"
@@ -27,9 +30,17 @@ CGraphProcess::~CGraphProcess()
 
 void CGraphProcess::Process(CGraphProcessContextInterface*) {}
 
+CGraph* CGraphProcess::CopyInput(const CGraph* pInput) const
+{
+    if (const CCurve* pCurve = dynamic_cast<const CCurve*>(pInput))
+        return pCurve->Clone();
+    return CGraph::CreateCopy(pInput);
+}
+
 int CGraphProcess::Run(CGraph* pInput, CGraph** ppOutput, bool bShowProgressDialog)
 {
-    RunThread(pInput, nullptr);
+    if (!RunThread(pInput, nullptr))
+        return GRAPH_PROCESS_RESULT_NOT_FINISHED;
     const int iStartClock = GetProcessClock();
     bool bDialogShown = false;
     while (m_pThread && m_pContext && !m_pThread->IsStopped())
@@ -53,10 +64,14 @@ int CGraphProcess::Run(CGraph* pInput, CGraph** ppOutput, bool bShowProgressDial
         }
         WaitForSingleObject(m_pThread->GetThreadHandle(), 1);
     }
-    if (m_pThread && !m_pThread->IsStopped() && !m_pThread->Stop(TRUE))
+    if (m_pThread && !m_pThread->IsStopped())
     {
-        AbandonRun("CGraphProcess::Run");
-        return GRAPH_PROCESS_RESULT_NOT_FINISHED;
+        m_pThread->Stop(FALSE);
+        if (!WaitForWorkerEnd())
+        {
+            LoseRun("CGraphProcess::Run");
+            return GRAPH_PROCESS_RESULT_NOT_FINISHED;
+        }
     }
     const int iResult = m_pContext ? m_pContext->TakeOutput(ppOutput, 0) : GRAPH_PROCESS_RESULT_BAD_ARGUMENTS;
     ReleaseRun(false, "CGraphProcess::Run");
@@ -66,9 +81,18 @@ int CGraphProcess::Run(CGraph* pInput, CGraph** ppOutput, bool bShowProgressDial
 bool CGraphProcess::RunThread(CGraph* pInput, CWnd* pOwner)
 {
     ReleaseRun(false, "CGraphProcess::RunThread");
+    std::unique_ptr<CGraphProcess> pWorkerProcess(CreateClone());
+    std::unique_ptr<CGraph> pWorkerInput(pInput ? CopyInput(pInput) : nullptr);
+    if (!pWorkerProcess || (pInput && !pWorkerInput))
+    {
+        LogMessage("[CGraphProcess::RunThread] \"%s\" cannot run: %s has no copy for the worker",
+                   GetName().GetString(), pWorkerProcess ? "its input" : "the process");
+        return false;
+    }
     m_pThread = new (std::nothrow) CCommonThread("Graph Process");
     if (m_pThread)
-        m_pContext = new (std::nothrow) CGraphProcessContext(m_pThread, this, pInput, pOwner);
+        m_pContext = new (std::nothrow)
+            CGraphProcessContext(m_pThread, pWorkerProcess.get(), pWorkerInput.get(), pOwner);
     if (!m_pContext)
     {
         LogMessage("[CGraphProcess::RunThread] Out of memory starting \"%s\"", GetName().GetString());
@@ -76,6 +100,10 @@ bool CGraphProcess::RunThread(CGraph* pInput, CWnd* pOwner)
         m_pThread = nullptr;
         return true;
     }
+    m_pContext->OwnRunCopies();
+    pWorkerProcess.release();
+    pWorkerInput.release();
+    m_pThread->SetStopTimeout(m_dwStopTimeout);
     m_pThread->SetFunction(ThreadProcedure, m_pContext);
     if (!m_pThread->Start())
     {
@@ -99,8 +127,7 @@ int CGraphProcess::TakeResult(CGraph** ppOutput)
 
 bool CGraphProcess::StopAndRelease()
 {
-    ReleaseRun(true, "CGraphProcess::StopAndRelease");
-    return true;
+    return ReleaseRun(true, "CGraphProcess::StopAndRelease");
 }
 
 bool CGraphProcess::StepProgress(CGraphProcessContextInterface* pContext)
@@ -158,17 +185,22 @@ UINT CGraphProcess::ThreadProcedure(CCommonThread* pThread)
     return 0;
 }
 
-void CGraphProcess::ReleaseRun(bool bAskToStop, const char* pszCaller)
+bool CGraphProcess::WaitForWorkerEnd() const
+{
+    return !m_pThread || m_pThread->IsStopped() ||
+           WaitForSingleObject(m_pThread->GetThreadHandle(), m_pThread->GetStopBound()) == WAIT_OBJECT_0;
+}
+
+bool CGraphProcess::ReleaseRun(bool bAskToStop, const char* pszCaller)
 {
     if (m_pThread)
     {
         if (bAskToStop)
             m_pThread->Stop(FALSE);
-        if (!m_pThread->IsStopped() &&
-            WaitForSingleObject(m_pThread->GetThreadHandle(), COMMON_THREAD_STOP_TIMEOUT_MS) != WAIT_OBJECT_0)
+        if (!WaitForWorkerEnd())
         {
-            AbandonRun(pszCaller);
-            return;
+            LoseRun(pszCaller);
+            return false;
         }
         if (m_pContext)
             m_pContext->SetThread(nullptr);
@@ -177,12 +209,16 @@ void CGraphProcess::ReleaseRun(bool bAskToStop, const char* pszCaller)
     }
     delete m_pContext;
     m_pContext = nullptr;
+    return true;
 }
 
-void CGraphProcess::AbandonRun(const char* pszCaller)
+void CGraphProcess::LoseRun(const char* pszCaller)
 {
-    LogMessage("[%s] \"%s\" did not end within %u ms; its thread and context are left to it", pszCaller,
-               GetName().GetString(), static_cast<unsigned>(COMMON_THREAD_STOP_TIMEOUT_MS));
+    LogMessage("[%s] \"%s\" did not end within %u ms: its run is lost, and its thread and context are kept "
+               "with the copies they use, never freed",
+               pszCaller, GetName().GetString(), static_cast<unsigned>(m_pThread->GetStopBound()));
+    m_pThread->MarkLost();
+    KeepForLostWorker(m_pContext);
     m_pThread = nullptr;
     m_pContext = nullptr;
 }

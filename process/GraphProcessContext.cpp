@@ -1,5 +1,6 @@
 #include "process/GraphProcessContext.h"
 
+#include "data/Graph.h"
 #include "process/GraphProcess.h"
 
 CGraphProcessContext::CGraphProcessContext(CCommonThread* pThread, CGraphProcess* pProcess, CGraph* pInput,
@@ -12,6 +13,11 @@ CGraphProcessContext::~CGraphProcessContext()
 {
     if (m_pProcess && m_pProcess->m_pContext == this)
         m_pProcess->m_pContext = nullptr;
+    if (m_bOwnsRunCopies)
+    {
+        delete m_pProcess;
+        delete m_pInput;
+    }
 }
 
 int CGraphProcessContext::GetNumberOfOutputs() const

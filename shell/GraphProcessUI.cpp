@@ -20,7 +20,11 @@ bool CGraphProcessUI::StartProcess(CGraphProcess* pProcess, CGraph* pInput,
         return false;
     StopProcess();
     m_pProcess = pProcess;
-    return StartGraphProcessRun(m_pProcess, pInput, m_pWnd, pMultiple);
+    if (StartGraphProcessRun(m_pProcess, pInput, m_pWnd, pMultiple))
+        return true;
+    // A run that did not start sends no notice: the window must not wait for one.
+    StopProcess();
+    return false;
 }
 
 void CGraphProcessUI::StopProcess()

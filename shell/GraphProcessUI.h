@@ -25,7 +25,7 @@ public:
 
     // Takes the process over and starts it on the input, a run still going being stopped first.
     // With pMultiple a copy of the process is kept there for later use on other images. FALSE
-    // without a process.
+    // without a process, or when the run could not start (the process is then deleted).
     bool StartProcess(CGraphProcess* pProcess, CGraph* pInput, CGraphProcessMultipleInterface* pMultiple);
     // Stops the run and waits (bounded) for its end; its outputs go and no notice of it counts.
     void StopProcess();

@@ -55,7 +55,7 @@ TEST_F(DspActionsTest, DataBlockIsPushedAndTaken)
 {
     CScriptedDsp& board = Board();
     const int tiData[] = {0x01020304, -1};
-    ASSERT_TRUE(board.SendDataBlockToDsp(tiData, sizeof(tiData)));
+    ASSERT_TRUE(board.SendDataBlockToDsp(tiData, sizeof(tiData), TRUE));
     const std::vector<BYTE> arrRaw = board.GetRawData();
     ASSERT_EQ(arrRaw.size(), sizeof(tiData));
     EXPECT_EQ(std::memcmp(arrRaw.data(), tiData, sizeof(tiData)), 0);
@@ -65,7 +65,7 @@ TEST_F(DspActionsTest, DataBlockIsPushedAndTaken)
 
     CScriptedDsp& deafBoard = Board(100);
     deafBoard.SetNoEcho(DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER);
-    EXPECT_FALSE(deafBoard.SendDataBlockToDsp(tiData, sizeof(tiData)));
+    EXPECT_FALSE(deafBoard.SendDataBlockToDsp(tiData, sizeof(tiData), TRUE));
     EXPECT_EQ(CountLogLines("[CDsp::SendDataBlockToDsp] The board did not take 8 bytes within 100 ms"), 1);
     // The board is left idle.
     EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_NOTHING);

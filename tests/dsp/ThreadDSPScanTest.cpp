@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ThreadDSPFixture.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "data/ImageSTMAcquired.h"
@@ -287,6 +289,73 @@ TEST_F(ThreadDSPScanTest, SimulatedBoardPacesLinesWithoutBlocks)
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(arrLines[static_cast<std::size_t>(i)], i % 16);
     EXPECT_GE(CountLogLines("[CThreadDSP::OnFrameFinished] Frame 1 finished"), 1);
+}
+
+TEST_F(ThreadDSPScanTest, SimulatedScanShowsInWordZero)
+{
+    CDsp& board = InstallSimulatedBoard();
+    board.m_iNumPoints = 16;
+    InstallMailbox();
+    CThreadDSP& thread = CreateThread();
+    thread.UpdateSleepTime(1000.0);
+    StartThread();
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_NOTHING);
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    // Every line ends with the scan taken up again, which the simulated board echoes at once.
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_SCANXY);
+    EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), DO_SCANXY);
+    thread.SetAction(THREAD_DO_NOTHING);
+}
+
+TEST_F(ThreadDSPScanTest, BoardsRequestOfAZOffsetChangeIsAnsweredAfterTheLine)
+{
+    CScriptedDsp& board = Board(POINTS);
+    InstallDocument(POINTS, {0, 1});
+    ScriptScan({Line(0)});
+    // Set by the board: kept in the shadow, never sent by the host.
+    m_pDPRam->SetDPRamParameter(1, DSP_PARAMETER_Z_OFFSET_REQUEST, FALSE);
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(DSP_PARAMETER_Z_OFFSET_REQUEST), 0);
+    EXPECT_EQ(board.CountTransfers(DPRAM_FIRST_INT_PARAMETER + DSP_PARAMETER_Z_OFFSET_REQUEST, 0), 1);
+    // Only a request is answered.
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(board.CountTransfers(DPRAM_FIRST_INT_PARAMETER + DSP_PARAMETER_Z_OFFSET_REQUEST, 0), 1);
+}
+
+TEST_F(ThreadDSPScanTest, OffsetsSentDuringAScanReachTheBoardAndTheScanGoesOn)
+{
+    CScriptedDsp& board = Board(POINTS);
+    InstallDocument(POINTS, {0, 1});
+    // Three lines for every start of the scan.
+    ScriptScan({Line(0), Line(1), Line(2)});
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(3));
+    for (int i = 0; i < DSP_INPUT_OFFSETS; ++i)
+        board.SetOffset(i, 100 + i);
+    board.ClearTransfers();
+    ASSERT_TRUE(board.SendOffsetsToDsp());
+    const std::vector<BYTE> arrRaw = board.GetRawData();
+    ASSERT_EQ(arrRaw.size(), 4u * DSP_INPUT_OFFSETS);
+    int tiSent[DSP_INPUT_OFFSETS];
+    std::memcpy(tiSent, arrRaw.data(), sizeof(tiSent));
+    EXPECT_EQ(tiSent[31], 131);
+    // The scan stopped before the block, and started again only after the correction.
+    const int iPause = board.FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP);
+    const int iBlock = board.FindTransfer(DPRAM_WORD_ACTION, DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER);
+    const int iFlash = board.FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_QUELL16_OFFSETS_FLASH);
+    const int iCorrection = board.FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_QUELL16_INPUT_OFFSETS);
+    ASSERT_GE(iPause, 0);
+    EXPECT_LT(iPause, iBlock);
+    EXPECT_LT(iBlock, iFlash);
+    EXPECT_LT(iFlash, iCorrection);
+    ASSERT_TRUE(WaitForLines(6));
+    EXPECT_GT(board.FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY), iCorrection);
+    EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_SCANXY), 1);
+    EXPECT_EQ(thread.GetAction(), THREAD_DO_SCANXY);
+    EXPECT_EQ(CountLogLines("[CDsp::SendDataBlockToDsp]"), 0);
 }
 
 TEST_F(ThreadDSPScanTest, FinishedEtchingEndsTheScan)

@@ -123,6 +123,34 @@ TEST_F(ThreadDSPTest, DeafBoardStillLetsTheThreadEndInTime)
               1);
 }
 
+TEST_F(ThreadDSPTest, ThreadDestroyedMidScanOverADeafBoardEndsBeforeItGoes)
+{
+    CScriptedDsp& board = Board(64, 500);
+    // The board starts the scan and then sends nothing.
+    CScriptedDsp::ScriptedResponse_t scan;
+    scan.iAction = DO_SCANXY;
+    board.SetResponse(scan);
+    CThreadDSP& thread = StartThread();
+    thread.SetStopTimeout(20);
+    EXPECT_EQ(thread.GetStopBound(), 20u + THREAD_DSP_WAY_OUT_EXCHANGES * 2 * 500u);
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(board.WaitUntil([&] { return board.FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY) >= 0; },
+                                TEST_BOUND_MS));
+    // Deaf from here on: the scan's closing pause and the whole finish sequence wait their bounds.
+    board.SetNoEcho(DO_PAUSE_DSP);
+    board.SetNoEcho(DO_PUT_ALL_OUTPUTS_TO_0_SLOW);
+    m_pMicro->SetAcquisitionStopped(TRUE);
+    board.ClearTransfers();
+    SetThreadDSP(nullptr);
+    m_pThread.reset();
+    // The loop went all its way out before its object went.
+    EXPECT_EQ(CountLogLines("is left running"), 0);
+    EXPECT_EQ(CountLogLines("[CThreadDSP::Finish] The outputs were not brought to 0"), 1);
+    EXPECT_GE(board.FindTransfer(DPRAM_WORD_ACTION, DO_PUT_ALL_OUTPUTS_TO_0_SLOW), 0);
+    EXPECT_EQ(CountLogLines("[CDPRam::SetActionAndWait] The board did not echo DO_PAUSE_DSP within 500 ms"),
+              3);
+}
+
 TEST_F(ThreadDSPTest, StopFlagEndsTheLoopFromAnyAction)
 {
     Board();

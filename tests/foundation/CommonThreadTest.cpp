@@ -6,6 +6,7 @@
 #include "common/ProcessLogTest.h"
 #include "common/UniqueName.h"
 #include "foundation/CommonThread.h"
+#include "foundation/LostWorkers.h"
 #include "foundation/ThreadExceptionHook.h"
 #include "foundation/ThreadManager.h"
 #include "platform/win/Synchronization.h"
@@ -76,6 +77,25 @@ UINT RunStuck(CCommonThread* pThread)
     SetEvent(state.hEnded);
     return 0;
 }
+
+// Ignores the stop flag until it may end, then looks at its thread object as every worker does.
+UINT RunStuckThenLookAtItself(CCommonThread* pThread)
+{
+    CWorkerState& state = State(pThread);
+    SetEvent(state.hStarted);
+    WaitForSingleObject(state.hMayEnd, BOUND_MS);
+    state.bSawItself = pThread->m_bStopThread && pThread->IsLost() && pThread->m_strName.Find("lost") >= 0;
+    SetEvent(state.hEnded);
+    return 0;
+}
+
+// A worker whose way out waits a little of its own.
+class CThreadWithWayOut : public CCommonThread
+{
+public:
+    explicit CThreadWithWayOut(const CString& name) : CCommonThread(name) {}
+    DWORD GetWayOutBound() const override { return 30; }
+};
 
 UINT ThrowStandard(CCommonThread*)
 {
@@ -247,6 +267,40 @@ TEST_F(CommonThreadTest, DestroyingARunningThreadWaitsOnlyItsBound)
     EXPECT_TRUE(LogContains("is left running"));
     SetEvent(m_state.hMayEnd);
     EXPECT_EQ(WaitForSingleObject(m_state.hEnded, BOUND_MS), WAIT_OBJECT_0);
+}
+
+TEST_F(CommonThreadTest, ThreadThatOutlivesItsBoundIsLostAndKept)
+{
+    const int iKept = GetKeptForLostWorkers();
+    auto* pThread = new CThreadWithWayOut(UniqueName("lost"));
+    pThread->SetStopTimeout(20);
+    EXPECT_EQ(pThread->GetStopBound(), 50u);
+    pThread->SetFunction(RunStuckThenLookAtItself, &m_state);
+    ASSERT_TRUE(pThread->Start());
+    ASSERT_EQ(WaitForSingleObject(m_state.hStarted, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_FALSE(CCommonThread::EndAndDelete(pThread));
+    EXPECT_TRUE(LogContains("[CCommonThread::EndAndDelete] Thread \"lost"));
+    EXPECT_TRUE(LogContains("did not end within 50 ms: it is lost, and it is kept with what it uses"));
+    EXPECT_EQ(GetKeptForLostWorkers(), iKept + 1);
+    // The run goes on with its object, which was not freed under it.
+    SetEvent(m_state.hMayEnd);
+    ASSERT_EQ(WaitForSingleObject(m_state.hEnded, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_TRUE(m_state.bSawItself);
+    EXPECT_EQ(WaitForSingleObject(pThread->GetThreadHandle(), BOUND_MS), WAIT_OBJECT_0);
+}
+
+TEST_F(CommonThreadTest, ThreadThatEndsInTimeIsDeleted)
+{
+    const int iKept = GetKeptForLostWorkers();
+    auto* pThread = new CCommonThread(UniqueName("ends"));
+    pThread->SetFunction(RunUntilStopped, &m_state);
+    ASSERT_TRUE(pThread->Start());
+    ASSERT_EQ(WaitForSingleObject(m_state.hStarted, BOUND_MS), WAIT_OBJECT_0);
+    SetEvent(m_state.hMayEnd);
+    EXPECT_TRUE(CCommonThread::EndAndDelete(pThread));
+    EXPECT_TRUE(CCommonThread::EndAndDelete(nullptr));
+    EXPECT_EQ(GetKeptForLostWorkers(), iKept);
+    EXPECT_FALSE(LogContains("is lost"));
 }
 
 namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <new>
 
 #include "common/ProcessLogTest.h"
+#include "foundation/LostWorkers.h"
 #include "foundation/ThreadManager.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"
+#include "process/GraphProcessContext.h"
 #include "process/TestProcess.h"
 
 namespace
@@ -157,14 +160,15 @@ TEST_F(GraphProcessTest, StopAndReleaseCancelsARunningProcessCooperatively)
 
     process.RunThread(&input, nullptr);
     ASSERT_EQ(WaitForSingleObject(hStarted, TEST_BOUND_MS), WAIT_OBJECT_0);
-    EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 2);
+    // The input, the run's copy of it and the output being made.
+    EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 3);
     EXPECT_TRUE(process.StopAndRelease());
 
     EXPECT_FALSE(process.IsRunning());
     EXPECT_EQ(process.GetThread(), nullptr);
     EXPECT_EQ(process.GetContext(), nullptr);
     EXPECT_LT(iLastStep.load(), 100000 - 1);
-    // Only the input is left: the half-made output went with the context.
+    // Only the input is left: the half-made output and the copy went with the context.
     EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 1);
     CloseHandle(hStarted);
 }
@@ -271,6 +275,68 @@ TEST_F(GraphProcessTest, AWorkerSilentForTooLongIsAskedToStop)
     EXPECT_TRUE(LogContains("[CGraphProcess::Run] \"Test\" made no step for 30000 ms"));
 }
 
+TEST_F(GraphProcessTest, AProcessStuckInOneStepIsLostWithTheCopiesItUses)
+{
+    SetClockHook(FakeClock);
+    const int iKept = GetKeptForLostWorkers();
+    auto pInput = std::make_unique<CCountedGraph>();
+    pInput->SetTitle("Held");
+    HANDLE hMayGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hRead = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> bInputRead{false};
+    {
+        auto pProcess = std::make_unique<CTestProcess>(3, 1.0);
+        pProcess->SetStopTimeout(20);
+        // One step far longer than every bound; then it reads its input and its process.
+        pProcess->m_onStep = [&](CGraphProcessContextInterface* pContext, int i)
+        {
+            if (i != 0)
+                return;
+            g_now += GRAPH_PROCESS_SILENCE_TIMEOUT_MS + 1;
+            WaitForSingleObject(hMayGo, TEST_BOUND_MS);
+            const auto* pContextOfRun = static_cast<CGraphProcessContext*>(pContext);
+            bInputRead = pContext->GetInput()->GetTitle() == "Held" &&
+                         pContextOfRun->GetProcess()->GetName() == "Test";
+            SetEvent(hRead);
+        };
+        CGraph* pOutput = nullptr;
+        EXPECT_EQ(pProcess->Run(pInput.get(), &pOutput, false), GRAPH_PROCESS_RESULT_NOT_FINISHED);
+        EXPECT_EQ(pOutput, nullptr);
+        EXPECT_EQ(pProcess->GetThread(), nullptr);
+        EXPECT_EQ(pProcess->GetContext(), nullptr);
+        EXPECT_TRUE(pProcess->StopAndRelease());
+    }
+    // The caller's process and input are gone while the worker is still in its step.
+    pInput.reset();
+    EXPECT_TRUE(LogContains("[CGraphProcess::Run] \"Test\" did not end within 20 ms: its run is lost"));
+    EXPECT_EQ(GetKeptForLostWorkers(), iKept + 2);
+    SetEvent(hMayGo);
+    ASSERT_EQ(WaitForSingleObject(hRead, TEST_BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_TRUE(bInputRead);
+    // The lost run keeps its copy of the input and the output it made, on purpose.
+    m_iLiveAtStart += 2;
+    CloseHandle(hMayGo);
+    CloseHandle(hRead);
+}
+
+TEST_F(GraphProcessTest, AProcessOrInputWithoutACopyDoesNotRun)
+{
+    CCountedGraph image;
+    CUncopiedProcess uncopied;
+    CGraph* pOutput = nullptr;
+    EXPECT_FALSE(uncopied.RunThread(&image, nullptr));
+    EXPECT_EQ(uncopied.Run(&image, &pOutput, false), GRAPH_PROCESS_RESULT_NOT_FINISHED);
+    EXPECT_TRUE(LogContains("cannot run: the process has no copy for the worker"));
+
+    // A plain graph is neither a curve nor an image.
+    const CGraph plain;
+    CTestProcess process(2, 1.0);
+    EXPECT_EQ(process.Run(const_cast<CGraph*>(&plain), &pOutput, false), GRAPH_PROCESS_RESULT_NOT_FINISHED);
+    EXPECT_TRUE(LogContains("[CGraphProcess::RunThread] \"Test\" cannot run: its input has no copy"));
+    EXPECT_EQ(process.m_dwWorkerThreadId.load(), 0u);
+    EXPECT_EQ(pOutput, nullptr);
+}
+
 TEST_F(GraphProcessTest, ProgressDialogRule)
 {
     struct Case
@@ -358,7 +424,8 @@ TEST_F(GraphProcessTest, DestroyingAProcessFreesTheOutputsNotTaken)
         CTestProcess process(20, 1.0);
         process.RunThread(&input, nullptr);
         ASSERT_TRUE(WaitForRunEnd(&process));
-        EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 2);
+        // The input, the run's copy of it and the output.
+        EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 3);
     }
     EXPECT_EQ(CCountedGraph::s_iLive, m_iLiveAtStart + 1);
 }

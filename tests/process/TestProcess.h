@@ -24,23 +24,30 @@ public:
 };
 
 // An image process in miniature: given an image-kind graph it makes a copy titled "<title> out"
-// in steps; given a curve it records a wrong kind. A test can act at each step.
+// in steps; given a curve it records a wrong kind. A test can act at each step. A run works on a
+// copy of the process, which keeps the test's step action and reports its worker to the original.
 class CTestProcess : public CGraphProcess
 {
 public:
     CTestProcess(int iSteps, double lfFactor) : m_iSteps(iSteps), m_lfFactor(lfFactor) {}
     explicit CTestProcess(const CTestProcess* pOther)
-        : CGraphProcess(pOther), m_iSteps(pOther->m_iSteps), m_lfFactor(pOther->m_lfFactor)
+        : CGraphProcess(pOther), m_iSteps(pOther->m_iSteps), m_lfFactor(pOther->m_lfFactor),
+          m_onStep(pOther->m_onStep), m_pWorkerThreadId(pOther->m_pWorkerThreadId)
     {
     }
 
     const char* GetRuntimeClassName() const override { return "CTestProcess"; }
     CString GetName() const override { return "Test"; }
     CGraphProcess* CreateClone() const override { return new CTestProcess(this); }
+    CGraph* CopyInput(const CGraph* pInput) const override
+    {
+        const auto* pCounted = dynamic_cast<const CCountedGraph*>(pInput);
+        return pCounted ? new CCountedGraph(*pCounted) : CGraphProcess::CopyInput(pInput);
+    }
 
     void Process(CGraphProcessContextInterface* pContext) override
     {
-        m_dwWorkerThreadId = GetCurrentThreadId();
+        *m_pWorkerThreadId = GetCurrentThreadId();
         CGraph* pInput = pContext->GetInput();
         if (!pInput)
         {
@@ -72,6 +79,8 @@ public:
     // Called before step i, on the worker.
     std::function<void(CGraphProcessContextInterface*, int)> m_onStep;
     std::atomic<DWORD> m_dwWorkerThreadId{0};
+    // The original's, for every copy.
+    std::atomic<DWORD>* m_pWorkerThreadId = &m_dwWorkerThreadId;
 };
 
 // A process of a class that cannot be cloned.

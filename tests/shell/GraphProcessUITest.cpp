@@ -184,6 +184,9 @@ TEST_F(GraphProcessUITest, EveryOutputSlotOfTheProcessReachesTheDialogEvenWhenEm
     EXPECT_EQ(m_pDialog->m_arrOutputs.back(), nullptr);
     EXPECT_FALSE(m_pDialog->IsProcessing());
     EXPECT_FALSE(m_pDialog->StartProcess(nullptr, &m_input, nullptr));
+    // A run that cannot start is no processing to wait for.
+    EXPECT_FALSE(m_pDialog->StartProcess(new CUncopiedProcess(), &m_input, nullptr));
+    EXPECT_FALSE(m_pDialog->IsProcessing());
 }
 
 TEST_F(GraphProcessUITest, AStoppedRunAndItsLateNoticesAreNotTakenForTheNextRun)
