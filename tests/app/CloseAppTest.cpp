@@ -95,14 +95,11 @@ std::string ReadWholeFile(const fs::path& path)
     return text.str();
 }
 
-// A program folder with the shipped defaults, and the user's wish to be asked before changes are
-// dropped.
+// A program folder with the shipped defaults alone: they ask before changes are dropped.
 void PrepareProgramFolder(const fs::path& programFolder)
 {
     CopyShippedIni(programFolder);
     fs::create_directories(programFolder / "Data");
-    std::ofstream(programFolder / "Ini" / "Zolt.ini", std::ios::binary)
-        << "[Representation Settings]\r\n\r\n    Show Zolt questions: Yes\r\n";
 }
 
 struct Box_t
