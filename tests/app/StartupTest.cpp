@@ -27,6 +27,7 @@
 #include "common/ZoltAppTest.h"
 #include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
+#include "data/ImageSTM.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpMailOffer.h"
 #include "foundation/IniFile.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
+#include "shell/ZoltMultiDocTemplate.h"
 
 namespace
 {
@@ -420,6 +422,42 @@ TEST_F(StartupTest, ASecondStartHandsItsFileToTheRunningInstanceAndEnds)
     EXPECT_TRUE(LogHas("[CZoltApp::OnDDECommand] Opening /data/from second start.stp (data set -1)"));
     // The second start made no frame and wrote nothing.
     EXPECT_FALSE(fs::exists(second.Ini() / "Zolt.ini"));
+    Close();
+}
+
+// Names legal on this system that the hand-over must keep whole: a "*" (which the older command
+// form read as the start of a data-set number) and letters outside ASCII.
+TEST_F(StartupTest, ASecondStartHandsOverNamesWithStarsAndAccentsWhole)
+{
+    ASSERT_TRUE(Start());
+    const CString strData = (m_program.folder.Path() / "Data").string().c_str();
+    ASSERT_TRUE(CreateDirectoryA(strData, nullptr) || GetFileAttributesA(strData) != INVALID_FILE_ATTRIBUTES);
+    for (const CString& strName : {CString("scan*1.stp"), CString("Gr\xF6\xDF"
+                                                                  "e.stp")})
+    {
+        const CString strPath = strData + "/" + strName;
+        CImageSTM image;
+        image.SetSize(4, 4);
+        image.SetZAmplitude(CMeasure(1.0, "nm"));
+        image.SetXAmplitude(CMeasure(10.0, "nm"));
+        image.SetYAmplitude(CMeasure(10.0, "nm"));
+        ASSERT_TRUE(CGraph::SaveNativeFileThroughTemporaryFile(&image, strPath));
+        const std::size_t nBefore = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+        ProgramFolder_t second;
+        CTestChild child(CHILD_VARIABLE, "StartupChild.HandsItsFileOver",
+                         second.folder.Path().string() + "|" + m_options.strShellOpenName.GetString() + "|" +
+                             strPath.GetString());
+        ASSERT_TRUE(child.Started());
+        const ChildEnd_t end = child.End();
+        EXPECT_TRUE(end.bExited);
+        EXPECT_TRUE(PumpMessagesUntil([&]
+                                      { return m_pApp->m_pDocTemplateSTM->GetDocuments().size() > nBefore; },
+                                      STARTUP_TEST_BOUND_MS))
+            << strPath.GetString();
+        EXPECT_TRUE(
+            LogHas(("[CZoltApp::OnDDECommand] Opening " + std::string(strPath.GetString()) + " (data set -1)")
+                       .c_str()));
+    }
     Close();
 }
 
