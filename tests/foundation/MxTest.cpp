@@ -299,7 +299,8 @@ TEST(MxTest, LinearResamplingRejectsAWindowOutsideTheMatrix)
 // The rounding of the linear resampling, element by element, pinned as a digest of the bits of every
 // result: even and odd sizes, factors of two and uneven ones, windows that touch the matrix's edges,
 // one direction enlarged and the other reduced, single rows and columns, and shorts over their whole
-// range (single precision, limited to it).
+// range (single precision, limited to it). The digests hold for the baseline instruction set: a build
+// whose compiler fuses multiplications and additions (FMA) rounds differently.
 struct LinearPin
 {
     bool shorts;
