@@ -115,55 +115,64 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
 template <class A> struct TargetColumn
 {
     A x, fx;
-    int cell;
+};
+
+// The target columns from the end of the run before up to end fall into the cell that starts at
+// source column firstCell + cell.
+struct CellColumns
+{
+    int cell, end;
+};
+
+// The two planes of a cell side by side: lane 0 holds the triangle on and above its diagonal
+// (fy <= fx), lane 1 the one below, and each lane does exactly the arithmetic of its plane alone.
+template <class A> struct TrianglePlanes
+{
+    typedef A Lanes __attribute__((vector_size(2 * sizeof(A))));
 };
 
 // kRows target rows between the same two source rows, upper and lower: a cell's plane coefficients
-// and the y-dependent parts of its planes are worked out once for all its pixels in these rows.
+// and the y-dependent parts of its planes are worked out once for the run of target columns in it,
+// both planes at a time, so that a pixel costs one product, one sum and the choice of its triangle.
 template <int kRows, class T, class A>
 void EnlargeRows(const T* upper, const T* lower, int l, int nextColumn, int firstCell,
-                 const std::vector<TargetColumn<A>>& columns, const A* y, const A* fy, double* const* out)
+                 const std::vector<TargetColumn<A>>& columns, const std::vector<CellColumns>& runs,
+                 const A* y, const A* fy, double* const* out)
 {
-    int current = -1;
-    A rowPart1[kRows] = {}, rowPart2[kRows] = {};
-    A xSlope1 = 0, xSlope2 = 0;
-    for (std::size_t w = 0; w < columns.size(); ++w)
+    using Lanes = typename TrianglePlanes<A>::Lanes;
+    std::size_t w = 0;
+    for (const CellColumns& run : runs)
     {
-        const TargetColumn<A>& column = columns[w];
-        if (column.cell != current)
+        const int i = firstCell + run.cell;
+        const A z00 = A(upper[i]);
+        const A z01 = A(upper[i + nextColumn]);
+        const A z10 = A(lower[i]);
+        const A z11 = A(lower[i + nextColumn]);
+        const Lanes xSlope = Lanes{z01, z11} - Lanes{z00, z10};
+        const Lanes ySlope = Lanes{z11, z10} - Lanes{z01, z00};
+        const Lanes constant = z00 - A(i) * xSlope - A(l) * ySlope;
+        Lanes rowPart[kRows];
+        for (int r = 0; r < kRows; ++r)
+            rowPart[r] = constant + y[r] * ySlope;
+        for (const std::size_t end = static_cast<std::size_t>(run.end); w < end; ++w)
         {
-            current = column.cell;
-            const int i = firstCell + current;
-            const A z00 = A(upper[i]);
-            const A z01 = A(upper[i + nextColumn]);
-            const A z10 = A(lower[i]);
-            const A z11 = A(lower[i + nextColumn]);
-            xSlope1 = z01 - z00;
-            const A ySlope1 = z11 - z01;
-            const A constant1 = z00 - A(i) * xSlope1 - A(l) * ySlope1;
-            xSlope2 = z11 - z10;
-            const A ySlope2 = z10 - z00;
-            const A constant2 = z00 - A(i) * xSlope2 - A(l) * ySlope2;
+            const Lanes along = columns[w].x * xSlope;
             for (int r = 0; r < kRows; ++r)
             {
-                rowPart1[r] = constant1 + y[r] * ySlope1;
-                rowPart2[r] = constant2 + y[r] * ySlope2;
+                const Lanes planes = rowPart[r] + along;
+                A value = fy[r] <= columns[w].fx ? planes[0] : planes[1];
+                if constexpr (std::same_as<T, short>)
+                    value = std::clamp(value, A(-32768), A(32767));
+                out[r][w] = value;
             }
-        }
-        for (int r = 0; r < kRows; ++r)
-        {
-            A value =
-                fy[r] <= column.fx ? rowPart1[r] + column.x * xSlope1 : rowPart2[r] + column.x * xSlope2;
-            if constexpr (std::same_as<T, short>)
-                value = std::clamp(value, A(-32768), A(32767));
-            out[r][w] = value;
         }
     }
 }
 
 // Two-triangle interpolation from plane coefficients in absolute coordinates: a plane's value at
-// (x, y) is constant + x * xSlope + y * ySlope. The x positions and their cells come from a table made
-// once, so no pixel divides, and target rows go in pairs where they share their source rows.
+// (x, y) is constant + x * xSlope + y * ySlope. The x positions and the runs of them in each cell come
+// from tables made once, so no pixel divides, and target rows go in pairs where they share their
+// source rows.
 template <class T>
 void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int lastRow, int firstColumn,
                    int lastColumn)
@@ -181,12 +190,18 @@ void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int 
     const int lastCell = lastColumn - 1 - nextColumn;
 
     std::vector<TargetColumn<A>> columns(static_cast<std::size_t>(width));
+    std::vector<CellColumns> runs;
+    runs.reserve(static_cast<std::size_t>(std::min(width, lastCell - firstCell + 1)));
     const A columnStep = A(lastColumn - firstColumn) / A(width);
     A x = A(firstCell);
-    for (TargetColumn<A>& column : columns)
+    for (int w = 0; w < width; ++w)
     {
         const int i = std::min(static_cast<int>(x), lastCell);
-        column = {x, x - A(i), i - firstCell};
+        columns[w] = {x, x - A(i)};
+        if (runs.empty() || runs.back().cell != i - firstCell)
+            runs.push_back({i - firstCell, w + 1});
+        else
+            runs.back().end = w + 1;
         x += columnStep;
     }
 
@@ -209,9 +224,9 @@ void EnlargeLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int 
         const A fy[2] = {y[0] - A(l), y[1] - A(l)};
         double* const out[2] = {target[t], pair ? target[t + 1] : nullptr};
         if (pair)
-            EnlargeRows<2>(upper, lower, builtRow, nextColumn, firstCell, columns, y, fy, out);
+            EnlargeRows<2>(upper, lower, builtRow, nextColumn, firstCell, columns, runs, y, fy, out);
         else
-            EnlargeRows<1>(upper, lower, builtRow, nextColumn, firstCell, columns, y, fy, out);
+            EnlargeRows<1>(upper, lower, builtRow, nextColumn, firstCell, columns, runs, y, fy, out);
         t += pair ? 2 : 1;
     }
 }

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -27,11 +28,39 @@ const CMx<double>& Source()
     return source;
 }
 
-void SetPixelRate(benchmark::State& state, double pixels)
+using Clock = std::chrono::steady_clock;
+
+// Each iteration times the resampling and then the yardstick, a memcpy of as many bytes as the
+// resampling writes, so both see the same load of the machine: "xMemcpy" is the ratio of their
+// times over the run and "memcpy_ms" the yardstick's time per iteration.
+template <class Resample> void MeasureAgainstCopy(benchmark::State& state, int size, Resample resample)
 {
+    const std::size_t count = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    const std::vector<double> from(count, 1.0);
+    std::vector<double> to(count, 0.0);
+    Clock::duration resampling{}, copying{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        resample();
+        benchmark::ClobberMemory();
+        const Clock::time_point resampled = Clock::now();
+        std::memcpy(to.data(), from.data(), count * sizeof(double));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(resampled - start).count());
+        resampling += resampled - start;
+        copying += copied - resampled;
+    }
+    const double pixels = static_cast<double>(count);
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
                                                     benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels * sizeof(double)));
+    state.counters["xMemcpy"] =
+        std::chrono::duration<double>(resampling).count() / std::chrono::duration<double>(copying).count();
+    state.counters["memcpy_ms"] =
+        std::chrono::duration<double, std::milli>(copying).count() / static_cast<double>(state.iterations());
 }
 
 // Into a target allocated and touched beforehand, as an image view resamples into its display matrix.
@@ -41,45 +70,29 @@ void ResampleLinear(benchmark::State& state)
     const CMx<double>& source = Source();
     CMx<double> target(size, size);
     target.Fill(0);
-    for (auto _ : state)
-    {
-        source.ResampleLinearInto(target, 1, kSourceSize, 1, kSourceSize);
-        benchmark::DoNotOptimize(target[size - 1][size - 1]);
-        benchmark::ClobberMemory();
-    }
-    SetPixelRate(state, static_cast<double>(size) * size);
+    MeasureAgainstCopy(state, size,
+                       [&]
+                       {
+                           source.ResampleLinearInto(target, 1, kSourceSize, 1, kSourceSize);
+                           benchmark::DoNotOptimize(target[size - 1][size - 1]);
+                       });
 }
 
 void ResampleSplines(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
     const CMx<double>& source = Source();
-    for (auto _ : state)
-    {
-        std::unique_ptr<CMx<double>> target(
-            source.ResampleSplines(1, kSourceSize, 1, kSourceSize, size, size));
-        benchmark::DoNotOptimize(target.get());
-    }
-    SetPixelRate(state, static_cast<double>(size) * size);
-}
-
-// The yardstick: copying as many doubles as the largest resampling writes.
-void CopyOutputSize(benchmark::State& state)
-{
-    const std::size_t count = std::size_t{8192} * 8192;
-    std::vector<double> from(count, 1.0);
-    std::vector<double> to(count, 0.0);
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), count * sizeof(double));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    SetPixelRate(state, static_cast<double>(count));
+    MeasureAgainstCopy(state, size,
+                       [&]
+                       {
+                           std::unique_ptr<CMx<double>> target(
+                               source.ResampleSplines(1, kSourceSize, 1, kSourceSize, size, size));
+                           benchmark::DoNotOptimize(target.get());
+                       });
 }
 
 } // namespace
 
-BENCHMARK(ResampleLinear)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResampleSplines)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
-BENCHMARK(CopyOutputSize)->Unit(benchmark::kMillisecond);
+// 2048 reduces the source by bins, 8192 enlarges it.
+BENCHMARK(ResampleLinear)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleSplines)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);

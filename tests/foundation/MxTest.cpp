@@ -1,7 +1,11 @@
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -291,6 +295,107 @@ TEST(MxTest, LinearResamplingRejectsAWindowOutsideTheMatrix)
     CMx<double> empty(0, 3);
     EXPECT_TRUE(matrix.ResampleLinearInto(empty, 1, 4, 1, 4));
 }
+
+// The rounding of the linear resampling, element by element, pinned as a digest of the bits of every
+// result: even and odd sizes, factors of two and uneven ones, windows that touch the matrix's edges,
+// one direction enlarged and the other reduced, single rows and columns, and shorts over their whole
+// range (single precision, limited to it). The digests hold for the baseline instruction set: a build
+// whose compiler fuses multiplications and additions (FMA) rounds differently.
+struct LinearPin
+{
+    bool shorts;
+    int width, height;
+    int firstRow, lastRow, firstColumn, lastColumn;
+    int newHeight, newWidth;
+    std::uint64_t digest;
+};
+
+std::string Describe(const LinearPin& pin)
+{
+    return std::string(pin.shorts ? "Shorts" : "Doubles") + "Rows" + std::to_string(pin.firstRow) + "To" +
+           std::to_string(pin.lastRow) + "Columns" + std::to_string(pin.firstColumn) + "To" +
+           std::to_string(pin.lastColumn) + "Of" + std::to_string(pin.height) + "x" +
+           std::to_string(pin.width) + "Onto" + std::to_string(pin.newHeight) + "x" +
+           std::to_string(pin.newWidth);
+}
+
+void PrintTo(const LinearPin& pin, std::ostream* out)
+{
+    *out << Describe(pin);
+}
+
+class MxLinearPinTest : public testing::TestWithParam<LinearPin>
+{
+protected:
+    // Values with long binary fractions, so that every order of operations shows in the last bits.
+    static double SourceValue(bool shorts, int r, int c)
+    {
+        const int hash = (r * 7919 + c * 104729) % 65536;
+        return shorts ? hash - 32768 : hash / 7.0 - 4681.0 + r * 0.1;
+    }
+    template <class T> static Result Resample(const LinearPin& pin)
+    {
+        CMx<T> source(pin.width, pin.height);
+        for (int r = 0; r < pin.height; ++r)
+            for (int c = 0; c < pin.width; ++c)
+                source[r][c] = static_cast<T>(SourceValue(pin.shorts, r, c));
+        return Result(source.ResampleLinear(pin.firstRow, pin.lastRow, pin.firstColumn, pin.lastColumn,
+                                            pin.newHeight, pin.newWidth));
+    }
+    // FNV-1a over the bit patterns.
+    static std::uint64_t Digest(const CMx<double>& matrix)
+    {
+        std::uint64_t digest = 0xcbf29ce484222325;
+        for (int r = 0; r < matrix.GetHeight(); ++r)
+            for (int c = 0; c < matrix.GetWidth(); ++c)
+            {
+                const auto bits = std::bit_cast<std::uint64_t>(matrix[r][c]);
+                for (int b = 0; b < 64; b += 8)
+                    digest = (digest ^ ((bits >> b) & 0xff)) * 0x100000001b3;
+            }
+        return digest;
+    }
+};
+
+TEST_P(MxLinearPinTest, ResultKeepsItsRounding)
+{
+    const LinearPin& pin = GetParam();
+    const Result result = pin.shorts ? Resample<short>(pin) : Resample<double>(pin);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetHeight(), pin.newHeight);
+    ASSERT_EQ(result->GetWidth(), pin.newWidth);
+    EXPECT_EQ(Digest(*result), pin.digest) << std::hex << Digest(*result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MxLinearPinTest,
+                         testing::Values(
+                             // Doubles: twice an even and an odd size, uneven factors, a large one.
+                             LinearPin{false, 4, 4, 1, 4, 1, 4, 8, 8, 0x6d49b6191f03e0d},
+                             LinearPin{false, 5, 5, 1, 5, 1, 5, 10, 10, 0x5b53515d928db85},
+                             LinearPin{false, 7, 5, 1, 5, 1, 7, 9, 13, 0x522697642a76372c},
+                             LinearPin{false, 2, 2, 1, 2, 1, 2, 17, 19, 0xca1996bedd3bc179},
+                             LinearPin{false, 100, 60, 1, 60, 1, 100, 150, 256, 0xe77b34c2f43901f3},
+                             // Rows enlarged and columns reduced, and the other way round.
+                             LinearPin{false, 6, 4, 1, 4, 1, 6, 9, 5, 0x83cfc8754644222f},
+                             LinearPin{false, 3, 6, 1, 6, 1, 3, 4, 11, 0x88073e74f8bd135f},
+                             // Windows inside the matrix and against its last row and column.
+                             LinearPin{false, 9, 9, 3, 7, 2, 6, 11, 10, 0xc861c71c1e629bfa},
+                             LinearPin{false, 9, 8, 3, 8, 2, 9, 11, 16, 0xabd8d43bf5ee0c1a},
+                             // A single row, a single column, a single value.
+                             LinearPin{false, 5, 3, 3, 3, 1, 5, 3, 12, 0x9494a6d70624584d},
+                             LinearPin{false, 4, 6, 2, 6, 4, 4, 7, 2, 0x602373216abc5065},
+                             LinearPin{false, 3, 3, 2, 2, 3, 3, 2, 3, 0xe3b4a4e26b4a38ed},
+                             // Reductions.
+                             LinearPin{false, 9, 7, 1, 7, 1, 9, 3, 4, 0x3755e9d77ebad07e},
+                             LinearPin{true, 9, 7, 1, 7, 2, 9, 2, 5, 0xb391fa862a44c156},
+                             // Shorts.
+                             LinearPin{true, 4, 4, 1, 4, 1, 4, 8, 8, 0x9dee36109f6abbe3},
+                             LinearPin{true, 7, 5, 1, 5, 1, 7, 9, 13, 0x42005eeea08ac2a9},
+                             LinearPin{true, 100, 60, 1, 60, 1, 100, 150, 256, 0x9ef8b8fa2a9c2772},
+                             LinearPin{true, 9, 8, 3, 8, 2, 9, 11, 16, 0x5eac9f763ce9e1aa},
+                             LinearPin{true, 6, 4, 1, 4, 1, 6, 9, 5, 0xb659c535faf2b15a},
+                             LinearPin{true, 5, 3, 3, 3, 1, 5, 3, 12, 0x4d36c54b59a4e6e2}),
+                         [](const testing::TestParamInfo<LinearPin>& info) { return Describe(info.param); });
 
 // Wider or taller than a 16-bit index reaches, and more cells than 4096 per row.
 class MxLargeDimensionTest : public testing::TestWithParam<bool>
