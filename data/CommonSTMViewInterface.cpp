@@ -50,6 +50,11 @@ CGraphicLayer* CCommonSTMViewInterface::FindLayer(const CString& name) const
     return nullptr;
 }
 
+CGraphicLayerScalebar* CCommonSTMViewInterface::GetScaleBarLayer() const
+{
+    return dynamic_cast<CGraphicLayerScalebar*>(GetLayer(1));
+}
+
 void CCommonSTMViewInterface::DeleteAllLayers()
 {
     for (CGraphicLayer* pLayer : m_arrLayers)
