@@ -178,7 +178,7 @@ void PrepareView(CSTMDoc* pDoc)
         if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
         {
             auto* pImage = static_cast<CImageSTM*>(pGraph);
-            pImage->ReadViewSettings();
+            pImage->ReadViewSettings(pImageView);
             pImageView->ReadLayersFromHeader(pImage);
         }
     if (pView)
