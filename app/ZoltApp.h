@@ -27,6 +27,7 @@ class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
 class CThreadManager;
+class CView;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
 class CRecentFileList;
@@ -139,6 +140,9 @@ public:
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
     // The template of the graph's kind; null for kinds that open no document yet.
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
+    // The first view of the first open data document (the image documents first) that holds the
+    // graph; null when none does. The documents are the GUI thread's: other threads get null.
+    CView* FindViewOfGraph(const CGraph* pGraph) const;
     bool GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const override;
     // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
     BOOL OnOpenRecentFile(UINT nID);

@@ -19,6 +19,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RecentFileList.h"
@@ -91,6 +92,11 @@ public:
         CDocument* pDoc = pApp ? pApp->OpenGraphInNewDocument(pGraph, bModified) : nullptr;
         return pDoc ? pDoc->GetFirstView() : nullptr;
     }
+    CView* FindViewOfGraph(const CGraph* pGraph) override
+    {
+        const CZoltApp* pApp = GetZoltApp();
+        return pApp ? pApp->FindViewOfGraph(pGraph) : nullptr;
+    }
 };
 
 CApplicationDocumentOpener g_documentOpener;
@@ -144,6 +150,25 @@ void DeleteGraphs(CGraphArray* pGraphs)
     pGraphs->RemoveAll();
 }
 
+using TemplateMember_t = CZoltMultiDocTemplate* CZoltApp::*;
+
+// The templates of the data documents, in the order a search for a graph's view walks them.
+constexpr TemplateMember_t DATA_DOCUMENT_TEMPLATES[] = {
+    &CZoltApp::m_pDocTemplateSTM,
+    &CZoltApp::m_pDocTemplateCitm,
+    &CZoltApp::m_pDocTemplateSpectroscopyImaging,
+    &CZoltApp::m_pDocTemplateIsoSurface,
+    &CZoltApp::m_pDocTemplateMov,
+    &CZoltApp::m_pDocTemplateCurve,
+    &CZoltApp::m_pDocTemplateCurveProfile,
+    &CZoltApp::m_pDocTemplateCurveFZ,
+    &CZoltApp::m_pDocTemplateCurveIV,
+    &CZoltApp::m_pDocTemplateCurveIZ,
+    &CZoltApp::m_pDocTemplateCurveZV,
+    &CZoltApp::m_pDocTemplateCurveHistogram,
+    &CZoltApp::m_pDocTemplateLithoCurves,
+};
+
 // The kind's own reading of the new document's view.
 void PrepareView(CSTMDoc* pDoc)
 {
@@ -153,7 +178,7 @@ void PrepareView(CSTMDoc* pDoc)
         if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
         {
             auto* pImage = static_cast<CImageSTM*>(pGraph);
-            pImage->ReadViewSettings();
+            pImage->ReadViewSettings(pImageView);
             pImageView->ReadLayersFromHeader(pImage);
         }
     if (pView)
@@ -295,6 +320,23 @@ CZoltMultiDocTemplate* CZoltApp::GetDocTemplateOfGraph(const CGraph* pGraph) con
     }
     if (pGraph->IsImageSTM())
         return m_pDocTemplateSTM;
+    return nullptr;
+}
+
+CView* CZoltApp::FindViewOfGraph(const CGraph* pGraph) const
+{
+    if (!pGraph || !IsGuiThread())
+        return nullptr;
+    for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
+    {
+        const CZoltMultiDocTemplate* pTemplate = this->*member;
+        if (!pTemplate)
+            continue;
+        for (CDocument* pDoc : pTemplate->GetDocuments())
+            if (const auto* pGraphDoc = dynamic_cast<const CSTMDoc*>(pDoc);
+                pGraphDoc && pGraphDoc->GetGraph() == pGraph)
+                return pDoc->GetFirstView();
+    }
     return nullptr;
 }
 

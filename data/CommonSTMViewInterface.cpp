@@ -50,6 +50,11 @@ CGraphicLayer* CCommonSTMViewInterface::FindLayer(const CString& name) const
     return nullptr;
 }
 
+CGraphicLayerScalebar* CCommonSTMViewInterface::GetScaleBarLayer() const
+{
+    return dynamic_cast<CGraphicLayerScalebar*>(GetLayer(1));
+}
+
 void CCommonSTMViewInterface::DeleteAllLayers()
 {
     for (CGraphicLayer* pLayer : m_arrLayers)
@@ -71,8 +76,12 @@ BOOL CCommonSTMViewInterface::CreateDefaultLayers()
         return FALSE;
     }
     pBase->SetView(this);
+    // Read without the settings file's warning: every new image window asks, and a key taken
+    // from the defaults is no news to the user.
     CIniFile* pIniFile = GetIniFile();
-    pScalebar->SetActive(pIniFile && pIniFile->GetBool(SECTION_REPRESENTATION, KEY_SHOW_SCALEBAR));
+    CString shown =
+        pIniFile ? pIniFile->GetString(SECTION_REPRESENTATION, KEY_SHOW_SCALEBAR, "Bool", false) : "";
+    pScalebar->SetActive(shown.MakeLower() == "yes");
     pContours->SetView(this);
     const BOOL bBase = AddLayer(pBase);
     const BOOL bScalebar = AddLayer(pScalebar);

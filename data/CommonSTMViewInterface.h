@@ -6,6 +6,7 @@
 
 class CDC;
 class CGraphicLayer;
+class CGraphicLayerScalebar;
 class CImageHeader;
 class CImageSTM;
 
@@ -29,6 +30,8 @@ public:
     BOOL AddLayer(CGraphicLayer* pLayer);
     // The first layer of exactly that name, or null.
     CGraphicLayer* FindLayer(const CString& name) const;
+    // The scale bar at its place, index 1; null when the list holds none there.
+    CGraphicLayerScalebar* GetScaleBarLayer() const;
     void DeleteAllLayers();
 
     // Appends "Base Image" and "Contours" linked to this view and between them "Scalebar",

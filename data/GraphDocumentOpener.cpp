@@ -16,3 +16,9 @@ void SetGraphDocumentOpener(CGraphDocumentOpener* pOpener)
 {
     s_pOpener.store(pOpener, std::memory_order_release);
 }
+
+CView* FindViewOfGraph(const CGraph* pGraph)
+{
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    return pOpener && pGraph ? pOpener->FindViewOfGraph(pGraph) : nullptr;
+}

@@ -3,10 +3,12 @@
 #include "platform/win/String.h"
 
 class CGraph;
+class CView;
 class CWnd;
 
-// What the graph base asks of the application's document opening when it pastes a graph: the
-// application registers its implementation at start-up and removes it (null) before it ends.
+// What the graph base asks of the application's documents when it pastes a graph or looks for the
+// window that shows it: the application registers its implementation at start-up and removes it
+// (null) before it ends.
 class CGraphDocumentOpener
 {
 public:
@@ -22,8 +24,13 @@ public:
     // modified when asked) and answers its first view; null when no document could be made, the
     // graph then staying the caller's. Applications without graph documents keep this answer.
     virtual CWnd* OpenGraphInNewDocument(CGraph* /*pGraph*/, bool /*bModified*/) { return nullptr; }
+    // The first view of the first open document that holds the graph; null when none does, and
+    // in applications without graph documents.
+    virtual CView* FindViewOfGraph(const CGraph* /*pGraph*/) { return nullptr; }
 };
 
 // Null when no application has registered one.
 CGraphDocumentOpener* GetGraphDocumentOpener();
 void SetGraphDocumentOpener(CGraphDocumentOpener* pOpener);
+// The registered opener's answer; null without one or for a null graph.
+CView* FindViewOfGraph(const CGraph* pGraph);

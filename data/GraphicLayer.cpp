@@ -123,8 +123,7 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
         const CString name = GetItem(description, ITEM_NAME);
         if (name == LAYER_NAME_SCALEBAR)
         {
-            CGraphicLayerScalebar* pScalebar =
-                dynamic_cast<CGraphicLayerScalebar*>(pLayers ? pLayers->GetLayer(1) : nullptr);
+            CGraphicLayerScalebar* pScalebar = pLayers ? pLayers->GetScaleBarLayer() : nullptr;
             if (pScalebar)
                 pScalebar->ReadFromHeader(pHeader, description);
             else

@@ -4,6 +4,7 @@
 #include "platform/ui/DrawDib.h"
 #include "platform/win/String.h"
 
+class CCommonSTMViewInterface;
 class CDC;
 class CGraphicLayer;
 class CProgressInterface;
@@ -213,11 +214,14 @@ public:
     void BuildTitle(int index, CString suffix);
     // A new image made from a spectroscopy-imaging data set.
     void Init3dModesImage(const CZoltImage* pSource, bool bYAverage, CString name);
-    // Palette, 3D parameters and view type into the image's own header.
+    // Palette, 3D parameters and view type into the image's own header, and the scale bar's
+    // "Scale Bar Settings" when a view shows the image with a scale bar at its place.
     void WriteViewSettings();
+    // The same entries out of the header; the scale bar's only when such a view shows the image.
     void RemoveViewSettings();
-    // Palette, 3D parameters and view type from the image's own header.
-    void ReadViewSettings();
+    // Palette, 3D parameters and view type from the image's own header; with a view, its scale bar
+    // takes "Scale Bar Settings".
+    void ReadViewSettings(CCommonSTMViewInterface* pView = nullptr);
     // Every value exactly 1 or 10000; the answer is kept in the header.
     bool IsCenterMap();
 

@@ -1,8 +1,12 @@
 #include "data/3DParam.h"
+#include "data/CommonSTMViewInterface.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
+#include "platform/ui/View.h"
 
 namespace
 {
@@ -24,6 +28,14 @@ CString FormatSize(const CZoltImage* pImage)
     size.Format("(%.1lf%s x %.1lf%s)", x.GetValue(""), x.GetUnit().GetString(), y.GetValue(""),
                 y.GetUnit().GetString());
     return size;
+}
+
+// The scale bar of the view that shows the image; null without such a view or without a scale bar
+// at its place in the view's layers.
+CGraphicLayerScalebar* FindScaleBarOfView(const CImageSTM* pImage)
+{
+    const auto* pLayers = dynamic_cast<const CCommonSTMViewInterface*>(FindViewOfGraph(pImage));
+    return pLayers ? pLayers->GetScaleBarLayer() : nullptr;
 }
 } // namespace
 
@@ -75,6 +87,8 @@ void CImageSTM::WriteViewSettings()
     Get3DParam().WriteToHeader(m_pHeader);
     m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE,
                          GetViewType() != 0 ? VIEW_TYPE_3D : VIEW_TYPE_2D);
+    if (const CGraphicLayerScalebar* pScaleBar = FindScaleBarOfView(this))
+        pScaleBar->SaveSettings(m_pHeader);
 }
 
 void CImageSTM::RemoveViewSettings()
@@ -83,9 +97,11 @@ void CImageSTM::RemoveViewSettings()
         m_pPalette->RemoveFromHeader(m_pHeader);
     Get3DParam().RemoveFromHeader(m_pHeader);
     m_pHeader->RemoveKey(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE);
+    if (const CGraphicLayerScalebar* pScaleBar = FindScaleBarOfView(this))
+        pScaleBar->RemoveSettings(m_pHeader);
 }
 
-void CImageSTM::ReadViewSettings()
+void CImageSTM::ReadViewSettings(CCommonSTMViewInterface* pView)
 {
     LoadPaletteFromHeader(false, nullptr);
     if (m_pHeader->HasSection(C3DParam::SECTION))
@@ -96,6 +112,8 @@ void CImageSTM::ReadViewSettings()
     }
     const CString viewType = m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE);
     SetViewType(viewType == VIEW_TYPE_3D || viewType == VIEW_TYPE_3D_UPPER ? 1 : 0);
+    if (CGraphicLayerScalebar* pScaleBar = pView ? pView->GetScaleBarLayer() : nullptr)
+        pScaleBar->LoadSettings(m_pHeader);
 }
 
 bool CImageSTM::IsCenterMap()

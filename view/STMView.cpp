@@ -9,7 +9,11 @@
 
 IMPLEMENT_DYNCREATE(CSTMView)
 
-CSTMView::CSTMView() : m_hDrawDib(DrawDibOpen()) {}
+CSTMView::CSTMView() : m_hDrawDib(DrawDibOpen())
+{
+    // The base image and the scale bar at their places before any header is read into the list.
+    CreateDefaultLayers();
+}
 
 CSTMView::~CSTMView()
 {

@@ -9,7 +9,8 @@ class CImageSTM;
 class CSTMDoc;
 
 // The 2D view of an image document: the image's display bitmap drawn to fit the window, and the
-// layer list that the document writes into the image header when it is saved.
+// layer list that the document writes into the image header when it is saved. A new view holds the
+// default layers.
 class CSTMView : public CZoltView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -11,9 +12,13 @@
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
+#include "files/GraphReader.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
@@ -34,6 +39,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr DWORD OPEN_TEST_BOUND_MS = 20000;
+constexpr const char* SCALE_BAR = CGraphicLayerScalebar::SECTION_SETTINGS;
 const char CONTINUE_QUESTION[] = "Last file could not be loaded.\nContinue loading?";
 
 // A whole start-up in a program folder of its own, with the registry in that folder, boxes and
@@ -75,20 +81,57 @@ protected:
 
     fs::path Data() const { return m_folder.Path() / "Data"; }
 
-    // A native image file of rows x columns with a ramp of values.
+    // An image of rows x columns with a ramp of values.
+    static void FillImage(CImageSTM* pImage, int rows, int columns)
+    {
+        pImage->SetSize(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                pImage->m_mxData[r][c] = r * columns + c;
+        pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+        pImage->UpdateZAmplitude();
+        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+    }
+    // Its native file.
     static std::string WriteImage(const fs::path& path, int rows = 8, int columns = 8)
     {
         CImageSTM image;
-        image.SetSize(rows, columns);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                image.m_mxData[r][c] = r * columns + c;
-        image.SetZAmplitude(CMeasure(1.0, "nm"));
-        image.UpdateZAmplitude();
-        image.SetXAmplitude(CMeasure(100.0, "nm"));
-        image.SetYAmplitude(CMeasure(100.0, "nm"));
+        FillImage(&image, rows, columns);
         EXPECT_TRUE(CGraph::SaveNativeFileThroughTemporaryFile(&image, path.string().c_str()));
         return path.string();
+    }
+    // A file saved with its view settings: a scale bar at the top right, half the image wide.
+    static std::string WriteImageWithScaleBar(const fs::path& path)
+    {
+        CImageSTM image;
+        FillImage(&image, 8, 8);
+        CImageHeader* pHeader = image.GetHeader();
+        pHeader->SetRealPoint(SCALE_BAR, "Position", 0.8, 0.1);
+        pHeader->SetNumber(SCALE_BAR, "Size X", 0.5);
+        pHeader->SetNumber(SCALE_BAR, "Size Y", 0.3);
+        pHeader->SetColor(SCALE_BAR, "Color", RGB(0, 128, 255));
+        pHeader->SetBool(SCALE_BAR, "Default Color", false);
+        image.SetSaveViewSettings(true);
+        EXPECT_TRUE(CGraph::SaveNativeFileThroughTemporaryFile(&image, path.string().c_str()));
+        return path.string();
+    }
+    // The image the file holds; null when it holds none.
+    static std::unique_ptr<CImageSTM> ReadImage(const fs::path& path)
+    {
+        CZoltStream stream;
+        if (!stream.Open(path.string().c_str()))
+            return nullptr;
+        CGraph* pGraph = nullptr;
+        int iCount = 0;
+        const CGraphReader reader;
+        reader.ReadSingleGraph(&stream, &pGraph, &iCount, GRAPH_FILE_TYPE_NONE);
+        if (pGraph && !pGraph->IsImageSTM())
+        {
+            delete pGraph;
+            pGraph = nullptr;
+        }
+        return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pGraph));
     }
 
     std::vector<CDocument*> ImageDocuments() const
@@ -160,6 +203,87 @@ TEST_F(OpenDocumentsTest, TheFileOpenCommandOpensTheChosenImageInOneImageDocumen
     pFrame->SendMessage(WM_CLOSE);
     PumpPendingMessages();
     EXPECT_EQ(ImageDocuments().size(), 1u);
+}
+
+TEST_F(OpenDocumentsTest, AnImageOpensWithTheScaleBarOfItsFile)
+{
+    const std::string path = WriteImageWithScaleBar(Data() / "bar.stp");
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetLayerCount(), 3);
+    const CGraphicLayerScalebar* pBar = pView->GetScaleBarLayer();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetPosition().x, 0.8);
+    EXPECT_EQ(pBar->GetPosition().y, 0.1);
+    EXPECT_EQ(pBar->GetSizeX(), 0.5);
+    EXPECT_EQ(pBar->GetSizeY(), 0.3);
+    EXPECT_EQ(pBar->GetColor(), RGB(0, 128, 255));
+    EXPECT_FALSE(pBar->GetDefaultColor());
+
+    // The view is the one that shows the image, but not to a worker.
+    const CGraph* pGraph = pDoc->GetGraph();
+    EXPECT_EQ(m_pApp->FindViewOfGraph(pGraph), pView);
+    CImageSTM other;
+    EXPECT_EQ(m_pApp->FindViewOfGraph(&other), nullptr);
+    const CView* pFromWorker = pView;
+    std::thread worker([&] { pFromWorker = m_pApp->FindViewOfGraph(pGraph); });
+    worker.join();
+    EXPECT_EQ(pFromWorker, nullptr);
+}
+
+TEST_F(OpenDocumentsTest, ANewImageViewShowsItsScaleBarAsTheSettingsSay)
+{
+    const std::string path = WriteImage(Data() / "plain.stp");
+    // The shipped defaults hide it, and taking the key from them is no news worth a box.
+    for (const bool bShown : {false, true})
+    {
+        if (bShown)
+            m_pApp->GetIniFile()->SetBool("Representation Settings", "Show scalebar by default", true);
+        CDocument* pDoc = m_pApp->OpenDocumentFile(path.c_str());
+        ASSERT_NE(pDoc, nullptr);
+        auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+        ASSERT_NE(pView, nullptr);
+        ASSERT_EQ(pView->GetLayerCount(), 3);
+        EXPECT_EQ(pView->GetLayer(0)->GetName(), "Base Image");
+        ASSERT_NE(pView->GetScaleBarLayer(), nullptr);
+        EXPECT_EQ(pView->GetScaleBarLayer()->IsActive() != FALSE, bShown);
+        EXPECT_EQ(pView->GetLayer(2)->GetName(), "Contours");
+        // A file without scale-bar settings opens with the defaults.
+        EXPECT_EQ(pView->GetScaleBarLayer()->GetPosition().x, 0.2);
+        EXPECT_EQ(pView->GetScaleBarLayer()->GetPosition().y, 0.9);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(OpenDocumentsTest, ASaveWithoutViewSettingsLeavesNoScaleBarBehind)
+{
+    const std::string path = WriteImageWithScaleBar(Data() / "bar.stp");
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    auto* pImage = static_cast<CImageSTM*>(pDoc->GetGraph());
+    ASSERT_TRUE(pImage->GetHeader()->HasSection(SCALE_BAR));
+
+    const fs::path plain = Data() / "plain.stp";
+    ASSERT_TRUE(pDoc->SaveToFile(plain.string().c_str()));
+    EXPECT_FALSE(pImage->GetHeader()->HasSection(SCALE_BAR));
+    std::unique_ptr<CImageSTM> pSaved = ReadImage(plain);
+    ASSERT_NE(pSaved, nullptr);
+    EXPECT_FALSE(pSaved->GetHeader()->HasSection(SCALE_BAR));
+
+    // With the view settings the scale bar goes in as the view holds it now.
+    pView->GetScaleBarLayer()->SetPosition(CRealPoint(0.4, 0.7));
+    const fs::path withView = Data() / "with view.stp";
+    ASSERT_TRUE(pDoc->SaveToFileWithView(withView.string().c_str(), true));
+    pSaved = ReadImage(withView);
+    ASSERT_NE(pSaved, nullptr);
+    const CRealPoint position = pSaved->GetHeader()->GetRealPoint(SCALE_BAR, "Position");
+    EXPECT_EQ(position.x, 0.4);
+    EXPECT_EQ(position.y, 0.7);
+    EXPECT_EQ(pSaved->GetHeader()->GetNumber(SCALE_BAR, "Size X"), 0.5);
 }
 
 TEST_F(OpenDocumentsTest, ACancelledFileDialogOpensNothing)

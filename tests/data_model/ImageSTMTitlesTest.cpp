@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "data/3DParam.h"
+#include "data/CommonSTMViewInterface.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "data/TitleSize.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/View.h"
 
 namespace
 {
@@ -140,6 +144,132 @@ TEST(ImageSTMTitlesTest, ViewSettingsGoIntoTheHeaderAndComeBack)
     EXPECT_EQ(image.GetViewType(), 0);
     EXPECT_EQ(image.Get3DParam().m_fScaleZ, 2.0f);
     EXPECT_EQ(image.GetTitle(), "");
+}
+
+namespace
+{
+constexpr const char* SCALE_BAR = CGraphicLayerScalebar::SECTION_SETTINGS;
+
+// An image view as the data model sees it: a window with a layer list.
+class CLayeredView : public CView, public CCommonSTMViewInterface
+{
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// Stands in for the application's documents: one image shown by one view.
+class CShowingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CView* FindViewOfGraph(const CGraph* pGraph) override { return pGraph == m_pShown ? m_pView : nullptr; }
+
+    const CGraph* m_pShown = nullptr;
+    CView* m_pView = nullptr;
+};
+
+class ImageSTMViewSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_view.CreateDefaultLayers());
+        m_opener.m_pShown = &m_image;
+        m_opener.m_pView = &m_view;
+        SetGraphDocumentOpener(&m_opener);
+        Fill(m_image, 2, 2, 1.0);
+    }
+    void TearDown() override { SetGraphDocumentOpener(nullptr); }
+
+    CGraphicLayerScalebar* ScaleBar() { return m_view.GetScaleBarLayer(); }
+    CImageHeader* Header() { return m_image.GetHeader(); }
+
+    CImageSTM m_image;
+    CLayeredView m_view;
+    CShowingOpener m_opener;
+};
+} // namespace
+
+TEST_F(ImageSTMViewSettingsTest, TheShownScaleBarGoesIntoTheHeaderAndOutAgain)
+{
+    ASSERT_NE(ScaleBar(), nullptr);
+    ScaleBar()->SetPosition(CRealPoint(0.75, 0.125));
+    ScaleBar()->SetSizeX(0.5);
+    ScaleBar()->SetSizeY(0.25);
+    ScaleBar()->SetColor(RGB(10, 20, 30));
+    ScaleBar()->SetDefaultColor(false);
+    m_image.WriteViewSettings();
+    ASSERT_TRUE(Header()->HasSection(SCALE_BAR));
+    const CRealPoint position = Header()->GetRealPoint(SCALE_BAR, "Position");
+    EXPECT_EQ(position.x, 0.75);
+    EXPECT_EQ(position.y, 0.125);
+    EXPECT_EQ(Header()->GetNumber(SCALE_BAR, "Size X"), 0.5);
+    EXPECT_EQ(Header()->GetNumber(SCALE_BAR, "Size Y"), 0.25);
+    EXPECT_EQ(Header()->GetColor(SCALE_BAR, "Color"), RGB(10, 20, 30));
+    EXPECT_FALSE(Header()->GetBool(SCALE_BAR, "Default Color"));
+    // The other entries are written as before.
+    EXPECT_EQ(Header()->GetString("Miscellaneous", "View type"), "2d");
+    EXPECT_TRUE(Header()->HasSection(C3DParam::SECTION));
+
+    m_image.RemoveViewSettings();
+    EXPECT_FALSE(Header()->HasSection(SCALE_BAR));
+    EXPECT_FALSE(Header()->HasKey("Miscellaneous", "View type"));
+}
+
+TEST_F(ImageSTMViewSettingsTest, AViewTakesTheScaleBarOfTheHeader)
+{
+    Header()->SetRealPoint(SCALE_BAR, "Position", 0.3, 0.6);
+    Header()->SetNumber(SCALE_BAR, "Size X", 0.45);
+    Header()->SetNumber(SCALE_BAR, "Size Y", 0.35);
+    Header()->SetColor(SCALE_BAR, "Color", RGB(1, 2, 3));
+    Header()->SetBool(SCALE_BAR, "Default Color", false);
+
+    // Without a view the image alone reads its settings.
+    m_image.ReadViewSettings();
+    EXPECT_EQ(ScaleBar()->GetPosition().x, 0.2);
+    EXPECT_EQ(ScaleBar()->GetSizeX(), CGraphicLayerScalebar::DEFAULT_SIZE);
+
+    m_image.ReadViewSettings(&m_view);
+    EXPECT_EQ(ScaleBar()->GetPosition().x, 0.3);
+    EXPECT_EQ(ScaleBar()->GetPosition().y, 0.6);
+    EXPECT_EQ(ScaleBar()->GetSizeX(), 0.45);
+    EXPECT_EQ(ScaleBar()->GetSizeY(), 0.35);
+    EXPECT_EQ(ScaleBar()->GetColor(), RGB(1, 2, 3));
+    EXPECT_FALSE(ScaleBar()->GetDefaultColor());
+
+    // What one view writes, a fresh view reads back.
+    ScaleBar()->SetPosition(CRealPoint(0.9, 0.05));
+    m_image.WriteViewSettings();
+    CLayeredView reopened;
+    ASSERT_TRUE(reopened.CreateDefaultLayers());
+    m_image.ReadViewSettings(&reopened);
+    EXPECT_EQ(reopened.GetScaleBarLayer()->GetPosition().x, 0.9);
+    EXPECT_EQ(reopened.GetScaleBarLayer()->GetPosition().y, 0.05);
+    EXPECT_EQ(reopened.GetScaleBarLayer()->GetSizeX(), 0.45);
+}
+
+TEST_F(ImageSTMViewSettingsTest, WithoutAScaleBarShownTheSectionIsLeftAlone)
+{
+    Header()->SetRealPoint(SCALE_BAR, "Position", 0.3, 0.6);
+    // An image no view shows.
+    CImageSTM other(&m_image);
+    other.RemoveViewSettings();
+    EXPECT_TRUE(other.GetHeader()->HasSection(SCALE_BAR));
+    other.WriteViewSettings();
+    EXPECT_EQ(other.GetHeader()->GetRealPoint(SCALE_BAR, "Position").x, 0.3);
+
+    // A view whose list holds no scale bar at its place: neither written, removed nor read.
+    CLayeredView bare;
+    m_opener.m_pView = &bare;
+    m_image.WriteViewSettings();
+    EXPECT_EQ(Header()->GetRealPoint(SCALE_BAR, "Position").x, 0.3);
+    m_image.ReadViewSettings(&bare);
+    m_image.RemoveViewSettings();
+    EXPECT_TRUE(Header()->HasSection(SCALE_BAR));
+    bare.AddLayer(new CGraphicLayerScalebar(LAYER_NAME_SCALEBAR));
+    m_image.RemoveViewSettings();
+    EXPECT_TRUE(Header()->HasSection(SCALE_BAR));
 }
 
 TEST(ImageSTMTitlesTest, OnlyTwoSpellingsOfTheViewTypeMean3D)
