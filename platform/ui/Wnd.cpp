@@ -38,8 +38,8 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
-#include "platform/win/CodePage.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -256,8 +256,8 @@ std::vector<CString> DroppedPaths(const QMimeData* pData)
         if (!url.isLocalFile())
             continue;
         const std::string strUtf8 = url.toLocalFile().toStdString();
-        const CString strPath = Utf8ToAnsi(strUtf8);
-        if (AnsiToUtf8(strPath) != strUtf8)
+        CString strPath;
+        if (!ProgramPath(strUtf8, &strPath))
         {
             LogMessage("[CWnd::OnDrop] Left out \"%s\": its name has characters outside Windows-1252",
                        strUtf8.c_str());

@@ -16,25 +16,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win/CodePage.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 #include "platform/win/Threads.h"
 
 namespace
 {
 // Seconds from 1601-01-01, the origin of FILETIME, to 1970-01-01.
 constexpr long long FILETIME_EPOCH_OFFSET = 11644473600LL;
-
-std::string SystemPath(LPCSTR path)
-{
-    return AnsiToUtf8(CString(path));
-}
-
-// Only names that come back unchanged from Windows-1252 can be reached again by the program.
-bool ToAnsiName(const char* systemName, CString* name)
-{
-    *name = Utf8ToAnsi(systemName);
-    return AnsiToUtf8(*name) == systemName;
-}
 
 FILETIME ToFileTime(const struct timespec& time)
 {
@@ -122,7 +111,7 @@ bool ListMatches(const std::string& folder, const CString& pattern, std::vector<
     {
         CString name;
         struct stat info;
-        if (!ToAnsiName(entry->d_name, &name) || name.GetLength() >= MAX_PATH ||
+        if (!ProgramPath(entry->d_name, &name) || name.GetLength() >= MAX_PATH ||
             !MatchesWildcards(effective, name) || !StatEntry(descriptor, entry->d_name, &info))
             continue;
         WIN32_FIND_DATAA data;
@@ -186,7 +175,7 @@ CString PrivateSubfolder(const std::string& base)
     if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
         return CString();
     CString name;
-    return ToAnsiName(folder.c_str(), &name) ? name : CString();
+    return ProgramPath(folder, &name) ? name : CString();
 }
 
 CString RuntimeFolder()
@@ -236,7 +225,7 @@ CString NewProcessFolder(const std::string& base)
     if (!::mkdtemp(buffer.data()))
         return CString();
     CString name;
-    if (ToAnsiName(buffer.data(), &name))
+    if (ProgramPath(buffer.data(), &name))
         return name;
     ::rmdir(buffer.data());
     return CString();
@@ -246,7 +235,7 @@ CString g_strProcessFolder;
 
 void RemoveProcessFolderIfEmpty()
 {
-    ::rmdir(AnsiToUtf8(g_strProcessFolder).c_str());
+    ::rmdir(SystemPath(g_strProcessFolder).c_str());
 }
 
 std::uint64_t NextRandom()
@@ -390,7 +379,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
         }
         else
         {
-            const std::string folder = slash < 0 ? "." : slash == 0 ? "/" : AnsiToUtf8(path.Left(slash));
+            const std::string folder = slash < 0 ? "." : slash == 0 ? "/" : SystemPath(path.Left(slash));
             if (!ListMatches(folder, name, &search->entries))
             {
                 delete search;
@@ -452,7 +441,14 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer)
             return 0;
         folder.resize(folder.size() * 2);
     }
-    return CopyToBuffer(Utf8ToAnsi(folder.data()), bufferLength, buffer);
+    CString strFolder;
+    if (!ProgramPath(folder.data(), &strFolder))
+    {
+        LogMessage("[GetCurrentDirectoryA] The current folder's name has characters outside Windows-1252");
+        errno = EILSEQ;
+        return 0;
+    }
+    return CopyToBuffer(strFolder, bufferLength, buffer);
 }
 
 CString CreatePrivateTemporaryFolder(bool* bMadeForProcess)
@@ -547,10 +543,14 @@ BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath)
 
 CString GetCanonicalPathName(const CString& path)
 {
-    char* pResolved = ::realpath(path.GetString(), nullptr);
+    char* pResolved = ::realpath(SystemPath(path).c_str(), nullptr);
     if (!pResolved)
         return CString();
-    const CString strResolved = pResolved;
+    CString strResolved;
+    const BOOL bReachable = ProgramPath(pResolved, &strResolved);
+    if (!bReachable)
+        LogMessage("[GetCanonicalPathName] %s leads to a name with characters outside Windows-1252",
+                   path.GetString());
     std::free(pResolved);
-    return strResolved;
+    return bReachable ? strResolved : CString();
 }

@@ -60,11 +60,12 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
 BOOL FindClose(HANDLE search);
 // The absolute path with every symbolic link, "." and ".." resolved; empty when the path
-// does not exist. Two paths of one folder give the same text.
+// does not exist, or when it leads to a name Windows-1252 cannot hold (with a log line). Two
+// paths of one folder give the same text.
 CString GetCanonicalPathName(const CString& path);
 
 // Both give the length written without the terminator, or the size needed with it when the
-// buffer is too small, and 0 on failure.
+// buffer is too small, and 0 on failure (a current folder whose name Windows-1252 cannot hold).
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 // The user's private temporary folder with a trailing "/", made on the first call of the process
 // (see CreatePrivateTemporaryFolder) and the same for the rest of it.
