@@ -282,23 +282,41 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 
 BOOL DeleteFileA(LPCSTR path)
 {
-    if (!path || !*path)
+    if (!path)
     {
         errno = ENOENT;
         return FALSE;
     }
-    return ::unlink(SystemPath(path).c_str()) == 0;
+    return DeleteFileAtSystemPath(SystemPath(path));
+}
+
+BOOL DeleteFileAtSystemPath(const std::string& path)
+{
+    if (path.empty())
+    {
+        errno = ENOENT;
+        return FALSE;
+    }
+    return ::unlink(path.c_str()) == 0;
 }
 
 BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
 {
-    if (!existing || !*existing || !target || !*target)
+    if (!existing || !target)
     {
         errno = EINVAL;
         return FALSE;
     }
-    const std::string from = SystemPath(existing);
-    const std::string to = SystemPath(target);
+    return MoveFileAtSystemPath(SystemPath(existing), SystemPath(target), flags);
+}
+
+BOOL MoveFileAtSystemPath(const std::string& from, const std::string& to, DWORD flags)
+{
+    if (from.empty() || to.empty())
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
     const bool bWriteThrough = (flags & MOVEFILE_WRITE_THROUGH) != 0;
     struct stat info;
     if (bWriteThrough && ::stat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -506,26 +524,26 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer)
     return CopyToBuffer(folder, bufferLength, buffer);
 }
 
-BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath)
+BOOL CreateTemporaryFileBeside(const std::string& path, std::string* temporaryPath)
 {
-    if (path.IsEmpty() || !temporaryPath)
+    if (path.empty() || !temporaryPath)
     {
         errno = EINVAL;
         return FALSE;
     }
-    const int slash = path.ReverseFind('/');
-    const CString folder = path.Left(slash + 1);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     struct stat target;
-    const bool bTargetExists = ::stat(SystemPath(path).c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const bool bTargetExists = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        CString name = folder + ".~zolt-";
+        std::string name = folder + ".~zolt-";
         std::uint64_t random = NextRandom();
         for (int i = 0; i < 10; ++i, random /= 62)
             name += LETTERS[random % 62];
         name += ".tmp";
-        const int fd = ::open(SystemPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
         {
             if (errno == EEXIST)

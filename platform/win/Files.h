@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/win/KernelObject.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -87,7 +89,12 @@ CString CreatePrivateStableFolder();
 // the user and never a link. Empty when it cannot be made.
 CString CreatePrivateStateFolder();
 
+// The atomic save's steps on paths in the system's form (UTF-8), so that it also saves files whose
+// names Windows-1252 cannot hold (the settings store in the user's home folder). DeleteFileA and
+// MoveFileExA convert their paths and come here.
+BOOL DeleteFileAtSystemPath(const std::string& path);
+BOOL MoveFileAtSystemPath(const std::string& existing, const std::string& target, DWORD flags);
 // Creates a new empty file of a unique hidden name in the folder of path, for a whole file to be
 // written there and renamed over path when complete. The file takes path's permissions when path
 // exists; false when no file can be created.
-BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath);
+BOOL CreateTemporaryFileBeside(const std::string& path, std::string* temporaryPath);

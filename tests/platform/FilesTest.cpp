@@ -209,19 +209,19 @@ TEST_F(FilesTest, TemporaryFileBesideIsNewHiddenAndTakesTheTargetsPermissions)
     m_folder.WriteFile("target.stp", "old");
     const std::string target = (m_folder.Path() / "target.stp").string();
     ::chmod(target.c_str(), 0640);
-    CString first;
-    CString second;
-    ASSERT_TRUE(CreateTemporaryFileBeside(target.c_str(), &first));
-    ASSERT_TRUE(CreateTemporaryFileBeside(target.c_str(), &second));
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(CreateTemporaryFileBeside(target, &first));
+    ASSERT_TRUE(CreateTemporaryFileBeside(target, &second));
     EXPECT_NE(first, second);
-    const fs::path made(first.GetString());
+    const fs::path made(first);
     EXPECT_EQ(made.parent_path(), m_folder.Path());
     EXPECT_EQ(made.filename().string()[0], '.');
     EXPECT_EQ(fs::file_size(made), 0u);
-    EXPECT_EQ(ModeOf(first.GetString()), 0640u);
+    EXPECT_EQ(ModeOf(first), 0640u);
     EXPECT_EQ(Read("target.stp"), "old");
-    CString none;
-    EXPECT_FALSE(CreateTemporaryFileBeside(Path("missing/target.stp"), &none));
+    std::string none;
+    EXPECT_FALSE(CreateTemporaryFileBeside((m_folder.Path() / "missing/target.stp").string(), &none));
 }
 
 TEST(TemporaryFolderTest, TemporaryPathIsAPrivateFolderOfTheUserAndStaysTheSame)
