@@ -13,16 +13,26 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/win/LogSink.h"
+
 namespace
 {
 struct GuiCall
 {
     std::mutex mutex;
-    std::condition_variable ended;
+    std::condition_variable changed;
+    bool bStarted = false;
     bool bEnded = false;
     bool bSucceeded = false;
     bool bAbandoned = false;
     std::function<void()> work;
+};
+
+// What the bound of a call to the GUI thread applies to.
+enum class GuiCallBound
+{
+    End,
+    Start,
 };
 
 // The GUI thread's event loop cannot carry an exception; running out of memory ends the work.
@@ -38,20 +48,8 @@ bool RunWork(const std::function<void()>& work)
         return false;
     }
 }
-} // namespace
 
-BOOL HasGuiApplication()
-{
-    return QCoreApplication::instance() ? TRUE : FALSE;
-}
-
-BOOL IsGuiThread()
-{
-    const QCoreApplication* pApplication = QCoreApplication::instance();
-    return pApplication && QThread::currentThread() == pApplication->thread() ? TRUE : FALSE;
-}
-
-BOOL RunOnGuiThread(std::function<void()> work, DWORD milliseconds)
+BOOL RunOnGuiThreadWithin(std::function<void()> work, DWORD milliseconds, GuiCallBound bound)
 {
     QCoreApplication* pApplication = QCoreApplication::instance();
     if (!pApplication)
@@ -76,19 +74,55 @@ BOOL RunOnGuiThread(std::function<void()> work, DWORD milliseconds)
                 const std::lock_guard<std::mutex> lock(pCall->mutex);
                 if (pCall->bAbandoned)
                     return;
+                pCall->bStarted = true;
+                pCall->changed.notify_all();
             }
             const bool bSucceeded = RunWork(pCall->work);
             const std::lock_guard<std::mutex> lock(pCall->mutex);
             pCall->bEnded = true;
             pCall->bSucceeded = bSucceeded;
-            pCall->ended.notify_all();
+            pCall->changed.notify_all();
         },
         Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(pCall->mutex);
-    if (pCall->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return pCall->bEnded; }))
-        return pCall->bSucceeded ? TRUE : FALSE;
-    pCall->bAbandoned = true;
-    return FALSE;
+    const auto bounded = [&] { return bound == GuiCallBound::Start ? pCall->bStarted : pCall->bEnded; };
+    if (!pCall->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), bounded))
+    {
+        pCall->bAbandoned = true;
+        return FALSE;
+    }
+    DWORD dwReports = 0;
+    while (!pCall->changed.wait_for(lock, std::chrono::milliseconds(RUNNING_GUI_WORK_REPORT_MS),
+                                    [&] { return pCall->bEnded; }))
+    {
+        lock.unlock();
+        LogMessage("[RunOnGuiThread] Work on the GUI thread has run for %u s; the caller waits for its end",
+                   ++dwReports * (RUNNING_GUI_WORK_REPORT_MS / 1000));
+        lock.lock();
+    }
+    return pCall->bSucceeded ? TRUE : FALSE;
+}
+} // namespace
+
+BOOL HasGuiApplication()
+{
+    return QCoreApplication::instance() ? TRUE : FALSE;
+}
+
+BOOL IsGuiThread()
+{
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    return pApplication && QThread::currentThread() == pApplication->thread() ? TRUE : FALSE;
+}
+
+BOOL RunOnGuiThread(std::function<void()> work, DWORD milliseconds)
+{
+    return RunOnGuiThreadWithin(std::move(work), milliseconds, GuiCallBound::End);
+}
+
+BOOL RunOnGuiThreadToItsEnd(std::function<void()> work, DWORD milliseconds)
+{
+    return RunOnGuiThreadWithin(std::move(work), milliseconds, GuiCallBound::Start);
 }
 
 BOOL PostToGuiThread(std::function<void()> work)

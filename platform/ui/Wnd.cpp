@@ -1785,7 +1785,9 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     const MSG msg = {hWnd, message, wParam, lParam, GetTickCount(), {0, 0}};
     const DWORD dwBound = g_dwSendTimeout;
-    const BOOL bDone = RunOnGuiThread(
+    // The handler may write through lParam into the sender's memory: once it has started, the
+    // sender waits for its end.
+    const BOOL bDone = RunOnGuiThreadToItsEnd(
         [pResult, msg]
         {
             if (CWnd* pWnd = CWnd::FromHandle(msg.hwnd))
@@ -1794,7 +1796,7 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         dwBound);
     if (!bDone)
     {
-        LogMessage("[SendMessage] Message 0x%04X got no answer from the GUI thread within %u ms", message,
+        LogMessage("[SendMessage] Message 0x%04X was not taken up by the GUI thread within %u ms", message,
                    dwBound);
         return 0;
     }
