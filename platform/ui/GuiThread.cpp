@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,9 @@ struct GuiCall
     bool bAbandoned = false;
     std::function<void()> work;
 };
+
+// How often the GUI thread tries again for an object that only its waiting thread can own.
+constexpr int OWNED_WAIT_RETRY_MS = 5;
 
 // What the bound of a call to the GUI thread applies to.
 enum class GuiCallBound
@@ -102,6 +106,29 @@ BOOL RunOnGuiThreadWithin(std::function<void()> work, DWORD milliseconds, GuiCal
     }
     return pCall->bSucceeded ? TRUE : FALSE;
 }
+
+// A mutex belongs to the thread that took it, so no helper thread can wait for it: the GUI thread
+// tries it itself, between the events it delivers.
+DWORD WaitToOwnWithEvents(CKernelObject& object, DWORD milliseconds)
+{
+    DWORD result = object.Wait(0);
+    if (result != WAIT_TIMEOUT || milliseconds == 0)
+        return result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    QEventLoop loop;
+    QTimer retry;
+    QObject::connect(&retry, &QTimer::timeout, &loop,
+                     [&]
+                     {
+                         result = object.Wait(0);
+                         if (result != WAIT_TIMEOUT ||
+                             (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline))
+                             loop.quit();
+                     });
+    retry.start(OWNED_WAIT_RETRY_MS);
+    loop.exec();
+    return result;
+}
 } // namespace
 
 BOOL HasGuiApplication()
@@ -142,6 +169,8 @@ DWORD WaitForSingleObjectWithEvents(HANDLE handle, DWORD milliseconds)
     const std::shared_ptr<CKernelObject> pObject = GetKernelObject(handle);
     if (!pObject)
         return WAIT_FAILED;
+    if (pObject->IsOwnedByItsWaiter())
+        return WaitToOwnWithEvents(*pObject, milliseconds);
     QEventLoop loop;
     std::atomic<DWORD> result{WAIT_FAILED};
     try

@@ -23,5 +23,6 @@ inline constexpr DWORD RUNNING_GUI_WORK_REPORT_MS = 30000;
 BOOL PostToGuiThread(std::function<void()> work);
 
 // WaitForSingleObject that, on the GUI thread, keeps the GUI's events going meanwhile, so that a
-// worker waiting for the GUI thread (a message box, the clipboard) is served.
+// worker waiting for the GUI thread (a message box, the clipboard) is served. A mutex it gets is
+// the calling thread's, as with WaitForSingleObject.
 DWORD WaitForSingleObjectWithEvents(HANDLE handle, DWORD milliseconds);
