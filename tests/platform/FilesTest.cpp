@@ -308,9 +308,15 @@ TEST_F(FilesTest, CurrentFolderFollowsTheBufferRules)
     const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
     char small[4];
     const DWORD needed = GetCurrentDirectoryA(sizeof small, small);
+    // A folder whose name Windows-1252 cannot hold has no name the program could use.
+    const fs::path unnamable = m_folder.Path() / "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    fs::create_directory(unnamable);
+    fs::current_path(unnamable);
+    const DWORD unnamableLength = GetCurrentDirectoryA(sizeof buffer, buffer);
     fs::current_path(before);
     EXPECT_EQ(std::string(buffer, length), m_folder.Path().string());
     EXPECT_EQ(needed, length + 1);
+    EXPECT_EQ(unnamableLength, 0u);
 }
 
 TEST(ModuleTest, ExecutablePathIsTheRunningTestProgram)
