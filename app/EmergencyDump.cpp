@@ -11,8 +11,8 @@
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
 #include "foundation/SystemInformation.h"
-#include "platform/win/CodePage.h"
 #include "platform/win/FaultHandler.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -214,7 +214,7 @@ BOOL PrepareEmergencyDump(const CString& strFolder)
         return FALSE;
     try
     {
-        if (!CopyText(g_szFolder, sizeof g_szFolder, AnsiToUtf8(strFolder)) ||
+        if (!CopyText(g_szFolder, sizeof g_szFolder, SystemPath(strFolder)) ||
             !CopyText(g_szProgram, sizeof g_szProgram, CDumpFile::GetProgramText().StdString()) ||
             !CopyText(g_szSystem, sizeof g_szSystem, GetWindowsVersionName().StdString()))
             return FALSE;

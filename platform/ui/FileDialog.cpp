@@ -4,11 +4,14 @@
 #include <QStringList>
 
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -57,9 +60,10 @@ INT_PTR CFileDialog::DoModal()
         return m_strPathName.IsEmpty() ? IDCANCEL : IDOK;
     }
     QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
-    QString start = ToQString(m_strInitialDir);
+    CString strStart = m_strInitialDir;
     if (!m_strFileName.IsEmpty())
-        start = start.isEmpty() ? ToQString(m_strFileName) : start + "/" + ToQString(m_strFileName);
+        strStart = strStart.IsEmpty() ? m_strFileName : strStart + "/" + m_strFileName;
+    const QString start = QString::fromStdString(SystemPath(strStart));
     const QString filter = ToQtFilter(m_strFilter);
     QString chosen;
     if (m_bOpenFileDialog)
@@ -72,7 +76,14 @@ INT_PTR CFileDialog::DoModal()
         if (!chosen.isEmpty() && !m_strDefExt.IsEmpty() && !chosen.section('/', -1).contains('.'))
             chosen += "." + ToQString(m_strDefExt);
     }
-    m_strPathName = FromQString(chosen);
+    // A name Windows-1252 cannot hold would become another file's name: it is not taken.
+    const std::string strChosen = chosen.toStdString();
+    if (!ProgramPath(strChosen, &m_strPathName))
+    {
+        LogMessage("[CFileDialog::DoModal] Left out \"%s\": its name has characters outside Windows-1252",
+                   strChosen.c_str());
+        m_strPathName.Empty();
+    }
     return m_strPathName.IsEmpty() ? IDCANCEL : IDOK;
 }
 

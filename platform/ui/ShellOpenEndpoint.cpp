@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "platform/ui/GuiThread.h"
-#include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -60,11 +60,6 @@ public:
 private:
     int m_fd = -1;
 };
-
-std::string SystemPath(const CString& path)
-{
-    return AnsiToUtf8(path);
-}
 
 bool IsPrivateFolder(const std::string& path)
 {

@@ -41,8 +41,8 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
-#include "platform/win/CodePage.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -284,8 +284,8 @@ std::vector<CString> DroppedPaths(const QMimeData* pData)
         if (!url.isLocalFile())
             continue;
         const std::string strUtf8 = url.toLocalFile().toStdString();
-        const CString strPath = Utf8ToAnsi(strUtf8);
-        if (AnsiToUtf8(strPath) != strUtf8)
+        CString strPath;
+        if (!ProgramPath(strUtf8, &strPath))
         {
             LogMessage("[CWnd::OnDrop] Left out \"%s\": its name has characters outside Windows-1252",
                        strUtf8.c_str());
@@ -1827,7 +1827,9 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     const MSG msg = {hWnd, message, wParam, lParam, GetTickCount(), {0, 0}};
     const DWORD dwBound = g_dwSendTimeout;
-    const BOOL bDone = RunOnGuiThread(
+    // The handler may write through lParam into the sender's memory: once it has started, the
+    // sender waits for its end.
+    const BOOL bDone = RunOnGuiThreadToItsEnd(
         [pResult, msg]
         {
             if (CWnd* pWnd = CWnd::FromHandle(msg.hwnd))
@@ -1836,7 +1838,7 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         dwBound);
     if (!bDone)
     {
-        LogMessage("[SendMessage] Message 0x%04X got no answer from the GUI thread within %u ms", message,
+        LogMessage("[SendMessage] Message 0x%04X was not taken up by the GUI thread within %u ms", message,
                    dwBound);
         return 0;
     }

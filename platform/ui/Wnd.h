@@ -19,8 +19,9 @@ class QWidget;
 
 using LPPOINT = POINT*;
 
-// A worker's SendMessage waits this long for the GUI thread to run the handler; then it logs,
-// gives up and returns 0.
+// A worker's SendMessage waits this long for the GUI thread to start the handler; then it logs,
+// gives up and returns 0, and the handler never runs. A handler that has started is waited for to
+// its end, since it may write into the sender's memory.
 inline constexpr DWORD SEND_MESSAGE_TIMEOUT_MS = 30000;
 // For tests: a shorter bound for SendMessage from workers; 0 restores SEND_MESSAGE_TIMEOUT_MS.
 void SetSendMessageTimeoutForTests(DWORD dwMilliseconds);
@@ -148,7 +149,8 @@ public:
     // does not exist. A message whose window is gone when its turn comes is dropped.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Runs the handler and returns its result: at once on the GUI thread; from another thread
-    // through the GUI thread's queue, waiting at most SEND_MESSAGE_TIMEOUT_MS (0 after that).
+    // through the GUI thread's queue, waiting at most SEND_MESSAGE_TIMEOUT_MS for the handler to
+    // start (0 after that) and then for its end.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
                                   BOOL bOnlyPerm = FALSE);

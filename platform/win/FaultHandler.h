@@ -42,7 +42,8 @@ DWORD GetFaultExceptionCode(int iSignal, int iSignalCode);
 
 // Calls safe inside a signal handler, for fallbacks. A descriptor is an int, -1 on failure.
 // Creates the file with mode 0600 for writing; with bExclusive an existing file makes it fail,
-// and then *pbExists (when given) is set.
+// and then *pbExists (when given) is set. The path is the system's, made by SystemPath beforehand:
+// converting is not safe in a signal handler.
 int FaultSafeCreateFile(const char* pszPath, bool bExclusive, bool* pbExists = nullptr);
 // TRUE when every byte was written.
 BOOL FaultSafeWrite(int fd, const void* pBytes, std::size_t count);

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win/CodePage.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -74,7 +74,7 @@ BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error)
     }
     if (openFlags & modeCreate)
         flags |= (openFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
-    const std::string path = AnsiToUtf8(CString(fileName));
+    const std::string path = SystemPath(fileName);
     int fd = -1;
     do
         fd = ::open(path.c_str(), flags, 0666);

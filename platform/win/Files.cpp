@@ -16,24 +16,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win/CodePage.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 #include "platform/win/Threads.h"
 
 namespace
 {
 // Seconds from 1601-01-01, the origin of FILETIME, to 1970-01-01.
 constexpr long long FILETIME_EPOCH_OFFSET = 11644473600LL;
-
-std::string SystemPath(LPCSTR path)
-{
-    return AnsiToUtf8(CString(path));
-}
-
-// Only names that come back unchanged from Windows-1252 can be reached again by the program.
-bool ToAnsiName(const char* systemName, CString* name)
-{
-    return SystemTextToAnsi(systemName, name) != FALSE;
-}
 
 FILETIME ToFileTime(const struct timespec& time)
 {
@@ -124,7 +114,7 @@ bool ListMatches(const std::string& folder, const CString& pattern, std::vector<
     {
         CString name;
         struct stat info;
-        if (!ToAnsiName(entry->d_name, &name) || name.GetLength() >= MAX_PATH ||
+        if (!ProgramPath(entry->d_name, &name) || name.GetLength() >= MAX_PATH ||
             !MatchesWildcards(effective, name) || !StatEntry(descriptor, entry->d_name, &info))
             continue;
         WIN32_FIND_DATAA data;
@@ -188,7 +178,7 @@ CString PrivateSubfolder(const std::string& base)
     if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
         return CString();
     CString name;
-    return ToAnsiName(folder.c_str(), &name) ? name : CString();
+    return ProgramPath(folder, &name) ? name : CString();
 }
 
 CString RuntimeFolder()
@@ -238,7 +228,7 @@ CString NewProcessFolder(const std::string& base)
     if (!::mkdtemp(buffer.data()))
         return CString();
     CString name;
-    if (ToAnsiName(buffer.data(), &name))
+    if (ProgramPath(buffer.data(), &name))
         return name;
     ::rmdir(buffer.data());
     return CString();
@@ -248,7 +238,7 @@ CString g_strProcessFolder;
 
 void RemoveProcessFolderIfEmpty()
 {
-    ::rmdir(AnsiToUtf8(g_strProcessFolder).c_str());
+    ::rmdir(SystemPath(g_strProcessFolder).c_str());
 }
 
 std::uint64_t NextRandom()
@@ -295,23 +285,41 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 
 BOOL DeleteFileA(LPCSTR path)
 {
-    if (!path || !*path)
+    if (!path)
     {
         errno = ENOENT;
         return FALSE;
     }
-    return ::unlink(SystemPath(path).c_str()) == 0;
+    return DeleteFileAtSystemPath(SystemPath(path));
+}
+
+BOOL DeleteFileAtSystemPath(const std::string& path)
+{
+    if (path.empty())
+    {
+        errno = ENOENT;
+        return FALSE;
+    }
+    return ::unlink(path.c_str()) == 0;
 }
 
 BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
 {
-    if (!existing || !*existing || !target || !*target)
+    if (!existing || !target)
     {
         errno = EINVAL;
         return FALSE;
     }
-    const std::string from = SystemPath(existing);
-    const std::string to = SystemPath(target);
+    return MoveFileAtSystemPath(SystemPath(existing), SystemPath(target), flags);
+}
+
+BOOL MoveFileAtSystemPath(const std::string& from, const std::string& to, DWORD flags)
+{
+    if (from.empty() || to.empty())
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
     const bool bWriteThrough = (flags & MOVEFILE_WRITE_THROUGH) != 0;
     struct stat info;
     if (bWriteThrough && ::stat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -405,7 +413,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
         }
         else
         {
-            const std::string folder = slash < 0 ? "." : slash == 0 ? "/" : AnsiToUtf8(path.Left(slash));
+            const std::string folder = slash < 0 ? "." : slash == 0 ? "/" : SystemPath(path.Left(slash));
             if (!ListMatches(folder, name, &search->entries))
             {
                 delete search;
@@ -467,7 +475,14 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer)
             return 0;
         folder.resize(folder.size() * 2);
     }
-    return CopyToBuffer(Utf8ToAnsi(folder.data()), bufferLength, buffer);
+    CString strFolder;
+    if (!ProgramPath(folder.data(), &strFolder))
+    {
+        LogMessage("[GetCurrentDirectoryA] The current folder's name has characters outside Windows-1252");
+        errno = EILSEQ;
+        return 0;
+    }
+    return CopyToBuffer(strFolder, bufferLength, buffer);
 }
 
 CString CreatePrivateTemporaryFolder(bool* bMadeForProcess)
@@ -525,26 +540,26 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer)
     return CopyToBuffer(folder, bufferLength, buffer);
 }
 
-BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath)
+BOOL CreateTemporaryFileBeside(const std::string& path, std::string* temporaryPath)
 {
-    if (path.IsEmpty() || !temporaryPath)
+    if (path.empty() || !temporaryPath)
     {
         errno = EINVAL;
         return FALSE;
     }
-    const int slash = path.ReverseFind('/');
-    const CString folder = path.Left(slash + 1);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     struct stat target;
-    const bool bTargetExists = ::stat(SystemPath(path).c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const bool bTargetExists = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        CString name = folder + ".~zolt-";
+        std::string name = folder + ".~zolt-";
         std::uint64_t random = NextRandom();
         for (int i = 0; i < 10; ++i, random /= 62)
             name += LETTERS[random % 62];
         name += ".tmp";
-        const int fd = ::open(SystemPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
         {
             if (errno == EEXIST)
@@ -562,10 +577,14 @@ BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath)
 
 CString GetCanonicalPathName(const CString& path)
 {
-    char* pResolved = ::realpath(path.GetString(), nullptr);
+    char* pResolved = ::realpath(SystemPath(path).c_str(), nullptr);
     if (!pResolved)
         return CString();
-    const CString strResolved = pResolved;
+    CString strResolved;
+    const BOOL bReachable = ProgramPath(pResolved, &strResolved);
+    if (!bReachable)
+        LogMessage("[GetCanonicalPathName] %s leads to a name with characters outside Windows-1252",
+                   path.GetString());
     std::free(pResolved);
-    return strResolved;
+    return bReachable ? strResolved : CString();
 }

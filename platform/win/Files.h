@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/win/KernelObject.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -64,11 +66,12 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
 BOOL FindClose(HANDLE search);
 // The absolute path with every symbolic link, "." and ".." resolved; empty when the path
-// does not exist. Two paths of one folder give the same text.
+// does not exist, or when it leads to a name Windows-1252 cannot hold (with a log line). Two
+// paths of one folder give the same text.
 CString GetCanonicalPathName(const CString& path);
 
 // Both give the length written without the terminator, or the size needed with it when the
-// buffer is too small, and 0 on failure.
+// buffer is too small, and 0 on failure (a current folder whose name Windows-1252 cannot hold).
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 // The user's private temporary folder with a trailing "/", made on the first call of the process
 // (see CreatePrivateTemporaryFolder) and the same for the rest of it.
@@ -90,7 +93,12 @@ CString CreatePrivateStableFolder();
 // the user and never a link. Empty when it cannot be made.
 CString CreatePrivateStateFolder();
 
+// The atomic save's steps on paths in the system's form (UTF-8), so that it also saves files whose
+// names Windows-1252 cannot hold (the settings store in the user's home folder). DeleteFileA and
+// MoveFileExA convert their paths and come here.
+BOOL DeleteFileAtSystemPath(const std::string& path);
+BOOL MoveFileAtSystemPath(const std::string& existing, const std::string& target, DWORD flags);
 // Creates a new empty file of a unique hidden name in the folder of path, for a whole file to be
 // written there and renamed over path when complete. The file takes path's permissions when path
 // exists; false when no file can be created.
-BOOL CreateTemporaryFileBeside(const CString& path, CString* temporaryPath);
+BOOL CreateTemporaryFileBeside(const std::string& path, std::string* temporaryPath);

@@ -26,6 +26,9 @@ public:
 
     // WAIT_OBJECT_0, WAIT_TIMEOUT, WAIT_ABANDONED or WAIT_FAILED; INFINITE waits without bound.
     virtual DWORD Wait(DWORD milliseconds) = 0;
+    // TRUE when a successful wait makes the waiting thread the object's owner (a mutex): the wait
+    // must then be made on the thread that is to own it.
+    virtual BOOL IsOwnedByItsWaiter() const { return FALSE; }
 };
 
 // A new handle for the object; null when none can be made. Handle values are never reused, so a

@@ -7,7 +7,8 @@
 
 #include <unistd.h>
 
-#include "platform/win/CodePage.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 {
@@ -23,7 +24,13 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         link.resize(link.size() * 2);
     if (length < 0)
         return 0;
-    const CString path = Utf8ToAnsi(std::string_view(link.data(), static_cast<std::size_t>(length)));
+    CString path;
+    if (!ProgramPath(std::string_view(link.data(), static_cast<std::size_t>(length)), &path))
+    {
+        LogMessage("[GetModuleFileNameA] The program's path has characters outside Windows-1252");
+        errno = EILSEQ;
+        return 0;
+    }
     const auto pathLength = static_cast<DWORD>(path.GetLength());
     if (pathLength < size)
     {

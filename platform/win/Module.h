@@ -15,6 +15,7 @@ inline HINSTANCE AfxGetResourceHandle()
 }
 
 // The full path of the running executable for a null module (the only module there is here);
-// other modules fail. A buffer too small gets the path cut to size - 1 characters and the result
-// is size, as on the system the program was designed for.
+// other modules fail, and so does a path with a name Windows-1252 cannot hold. A buffer too small
+// gets the path cut to size - 1 characters and the result is size, as on the system the program
+// was designed for.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);

@@ -22,6 +22,7 @@ public:
     ~CMutexObject() override;
 
     DWORD Wait(DWORD milliseconds) override;
+    BOOL IsOwnedByItsWaiter() const override { return TRUE; }
     BOOL Release();
 
 private:

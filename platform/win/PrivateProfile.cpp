@@ -12,6 +12,7 @@
 
 #include "platform/win/File.h"
 #include "platform/win/SafeSave.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ bool EqualNoCase(const std::string& a, const char* b)
 std::vector<std::string> ReadLines(const char* fileName)
 {
     std::vector<std::string> lines;
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(SystemPath(fileName), std::ios::binary);
     std::string line;
     while (std::getline(in, line))
     {

@@ -20,8 +20,6 @@
 #include <vector>
 
 #include "platform/win/CRuntime.h"
-#include "platform/win/CodePage.h"
-#include "platform/win/LogSink.h"
 #include "platform/win/SafeSave.h"
 
 namespace
@@ -403,18 +401,12 @@ LSTATUS SaveStore(const CString& path, const RegistryKey& root)
 {
     std::string text = "; Zolt settings of this user\n";
     AppendKey(text, root, std::string(), true);
-    // The store's path is the system's; the save names files in the program's code page.
-    const CString programPath = Utf8ToAnsi(path.StdString());
-    if (AnsiToUtf8(programPath) != path.StdString())
-    {
-        LogMessage("[SaveStore] %s has no name in the program's code page", programPath.GetString());
-        return ERROR_REGISTRY_IO_FAILED;
-    }
-    const bool bSaved = SaveThroughTemporaryFile(
-        programPath,
-        [&text](const CString& temporaryPath)
+    // The store's path is the system's: a home folder may have a name Windows-1252 cannot hold.
+    const bool bSaved = SaveThroughTemporaryFileAtSystemPath(
+        path.StdString(),
+        [&text](const std::string& temporaryPath)
         {
-            const int fd = open(AnsiToUtf8(temporaryPath).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            const int fd = open(temporaryPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
             if (fd < 0)
                 return false;
             // The store is the user's alone, whatever the file it replaces allowed.

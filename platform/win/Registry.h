@@ -59,6 +59,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
 LSTATUS RegCloseKey(HKEY key);
 
 // Puts the store in another file (tests use a temporary folder); an empty path restores the
-// default. Keys open at that moment then refer to the new file.
+// default. Keys open at that moment then refer to the new file. The store's path is the system's
+// (UTF-8, as $HOME and $XDG_CONFIG_HOME give it), not the program's.
 void SetRegistryStorePath(const CString& path);
 CString GetRegistryStorePath();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/SystemPath.h"
 
 namespace
 {
@@ -140,7 +141,7 @@ HRESULT SHCreateStreamOnFileA(LPCSTR path, DWORD mode, IStream** stream)
     if ((mode & STGM_ACCESS_MASK) != STGM_READ || (mode & ~(STGM_ACCESS_MASK | STGM_SHARE_MASK)) != 0)
         return STG_E_INVALIDFLAG;
     const CString ansiPath(path);
-    const std::string systemPath = AnsiToUtf8(ansiPath);
+    const std::string systemPath = SystemPath(ansiPath);
     // Non-blocking, so that a FIFO cannot stall the open; only regular files are accepted.
     int fd = -1;
     do

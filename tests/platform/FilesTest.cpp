@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/Environment.h"
 #include "common/TemporaryFolder.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Module.h"
+#include "platform/win/PrivateProfile.h"
 
 namespace
 {
@@ -58,31 +57,6 @@ mode_t ModeOf(const std::string& path)
     return info.st_mode & 07777;
 }
 
-// Sets or clears an environment variable for the life of the object.
-class CEnvironment
-{
-public:
-    CEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~CEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 } // namespace
 
 TEST_F(FilesTest, FindListsMatchesWithDotEntriesIgnoringAsciiCase)
@@ -128,6 +102,62 @@ TEST_F(FilesTest, WindowsCharactersInNamesReachTheFileSystemAsUtf8)
     EXPECT_TRUE(CreateDirectoryA(Path("\xB5m scans"), nullptr));
     EXPECT_TRUE(fs::is_directory(m_folder.Path() / "\xC2\xB5m scans"));
     EXPECT_EQ(FindAll(Path("*scans")), std::set<std::string>{"\xB5m scans"});
+}
+
+// Every call on a path takes the program's Windows-1252 name to the system's UTF-8 one, and
+// every name the system gives back comes the other way.
+TEST_F(FilesTest, EveryFileCallReachesAFolderWithANonAsciiName)
+{
+    const CString folderName = "M\xFCller Daten";
+    // An "e" written right after "\xDF" would join the escape.
+    const CString stem = "Gr\xF6\xDF";
+    const CString fileName = stem + "e.ini";
+    const CString movedName = stem + "e alt.ini";
+    const fs::path systemFolder = m_folder.Path() / "M\xC3\xBCller Daten";
+    const CString folder = Path(folderName.GetString());
+    const CString file = folder + "/" + fileName;
+    ASSERT_TRUE(CreateDirectoryA(folder, nullptr));
+    ASSERT_TRUE(fs::is_directory(systemFolder));
+
+    CFile written;
+    ASSERT_TRUE(written.Open(file, CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(written.Write("[Scan]\r\n", 8));
+    written.Close();
+    EXPECT_TRUE(fs::exists(systemFolder / (std::string("Gr\xC3\xB6\xC3\x9F") + "e.ini")));
+    CFile read;
+    ASSERT_TRUE(read.Open(file, CFile::modeRead));
+    EXPECT_EQ(read.GetLength(), 8u);
+    read.Close();
+
+    EXPECT_EQ(FindAll(folder + "/*.ini"), std::set<std::string>{fileName.GetString()});
+    EXPECT_EQ(FindAll(file), std::set<std::string>{fileName.GetString()});
+    EXPECT_EQ(FindAll(Path("M*")), std::set<std::string>{folderName.GetString()});
+    const CString canonicalBase = GetCanonicalPathName(Path(""));
+    ASSERT_FALSE(canonicalBase.IsEmpty());
+    EXPECT_EQ(GetCanonicalPathName(folder), canonicalBase + "/" + folderName);
+    EXPECT_EQ(GetCanonicalPathName(folder + "/../" + folderName + "/" + fileName),
+              canonicalBase + "/" + folderName + "/" + fileName);
+
+    // Each write reads the file first: a read that missed the file would lose the earlier key.
+    EXPECT_TRUE(WritePrivateProfileStringA("Scan", "Size", "512", file));
+    EXPECT_TRUE(WritePrivateProfileStringA("Scan", "Unit", "\xB5m", file));
+    EXPECT_EQ(GetPrivateProfileIntA("Scan", "Size", 0, file), 512u);
+    char unit[8];
+    EXPECT_EQ(GetPrivateProfileStringA("Scan", "Unit", "", unit, sizeof unit, file), 2u);
+    EXPECT_STREQ(unit, "\xB5m");
+
+    EXPECT_TRUE(SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(MoveFileExA(file, folder + "/" + movedName, MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(FindAll(folder + "/*.ini"), std::set<std::string>{movedName.GetString()});
+    EXPECT_TRUE(DeleteFileA(folder + "/" + movedName));
+    EXPECT_TRUE(fs::is_empty(systemFolder));
+
+    // A link into a folder whose name Windows-1252 cannot hold leads nowhere the program reaches.
+    const fs::path unnamable = m_folder.Path() / "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    fs::create_directory(unnamable);
+    fs::create_directory_symlink(unnamable, m_folder.Path() / "link");
+    EXPECT_TRUE(GetCanonicalPathName(Path("link")).IsEmpty());
 }
 
 TEST_F(FilesTest, CreateAndDeleteRefuseWhatTheyCannotDo)
@@ -194,19 +224,19 @@ TEST_F(FilesTest, TemporaryFileBesideIsNewHiddenAndTakesTheTargetsPermissions)
     m_folder.WriteFile("target.stp", "old");
     const std::string target = (m_folder.Path() / "target.stp").string();
     ::chmod(target.c_str(), 0640);
-    CString first;
-    CString second;
-    ASSERT_TRUE(CreateTemporaryFileBeside(target.c_str(), &first));
-    ASSERT_TRUE(CreateTemporaryFileBeside(target.c_str(), &second));
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(CreateTemporaryFileBeside(target, &first));
+    ASSERT_TRUE(CreateTemporaryFileBeside(target, &second));
     EXPECT_NE(first, second);
-    const fs::path made(first.GetString());
+    const fs::path made(first);
     EXPECT_EQ(made.parent_path(), m_folder.Path());
     EXPECT_EQ(made.filename().string()[0], '.');
     EXPECT_EQ(fs::file_size(made), 0u);
-    EXPECT_EQ(ModeOf(first.GetString()), 0640u);
+    EXPECT_EQ(ModeOf(first), 0640u);
     EXPECT_EQ(Read("target.stp"), "old");
-    CString none;
-    EXPECT_FALSE(CreateTemporaryFileBeside(Path("missing/target.stp"), &none));
+    std::string none;
+    EXPECT_FALSE(CreateTemporaryFileBeside((m_folder.Path() / "missing/target.stp").string(), &none));
 }
 
 TEST(TemporaryFolderTest, TemporaryPathIsAPrivateFolderOfTheUserAndStaysTheSame)
@@ -293,9 +323,15 @@ TEST_F(FilesTest, CurrentFolderFollowsTheBufferRules)
     const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
     char small[4];
     const DWORD needed = GetCurrentDirectoryA(sizeof small, small);
+    // A folder whose name Windows-1252 cannot hold has no name the program could use.
+    const fs::path unnamable = m_folder.Path() / "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    fs::create_directory(unnamable);
+    fs::current_path(unnamable);
+    const DWORD unnamableLength = GetCurrentDirectoryA(sizeof buffer, buffer);
     fs::current_path(before);
     EXPECT_EQ(std::string(buffer, length), m_folder.Path().string());
     EXPECT_EQ(needed, length + 1);
+    EXPECT_EQ(unnamableLength, 0u);
 }
 
 TEST(ModuleTest, ExecutablePathIsTheRunningTestProgram)

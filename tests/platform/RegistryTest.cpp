@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Environment.h"
 #include "common/FileSizeLimit.h"
 #include "common/TemporaryFolder.h"
 #include "platform/win/Registry.h"
@@ -288,5 +289,29 @@ TEST_F(RegistryTest, StoreStaysTheUsersAloneAcrossSaves)
                                  std::filesystem::perm_options::add);
     ASSERT_EQ(Set(hKey, "Value", REG_SZ, std::string("2", 2)), ERROR_SUCCESS);
     EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    RegCloseKey(hKey);
+}
+
+TEST_F(RegistryTest, StoreInAHomeFolderNamedInCyrillicSavesAndLoads)
+{
+    // A home folder named in Cyrillic ("Domashnyaya"), which Windows-1252 cannot hold.
+    const std::filesystem::path home =
+        m_folder.Path() / "\xD0\x94\xD0\xBE\xD0\xBC\xD0\xB0\xD1\x88\xD0\xBD\xD1\x8F\xD1\x8F";
+    std::filesystem::create_directory(home);
+    CEnvironment noConfigHome("XDG_CONFIG_HOME", nullptr);
+    CEnvironment homeVariable("HOME", home.c_str());
+    SetRegistryStorePath("");
+    const std::filesystem::path store = home / ".config" / "Zolt" / "registry.ini";
+    EXPECT_EQ(std::string(GetRegistryStorePath().GetString()), store.string());
+
+    HKEY hKey = Create("Software\\Zolt");
+    EXPECT_EQ(Set(hKey, "Language", REG_SZ, std::string("de", 3)), ERROR_SUCCESS);
+    // The second save starts from the first one read back.
+    EXPECT_EQ(Set(hKey, "Units", REG_SZ, std::string("nm", 3)), ERROR_SUCCESS);
+    RegCloseKey(hKey);
+    EXPECT_TRUE(std::filesystem::is_regular_file(store));
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zolt", 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    EXPECT_EQ(Query(hKey, "Language"), std::string("de", 3));
+    EXPECT_EQ(Query(hKey, "Units"), std::string("nm", 3));
     RegCloseKey(hKey);
 }

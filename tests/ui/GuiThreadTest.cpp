@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/GuiTest.h"
+#include "common/OtherThread.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"
@@ -13,6 +14,55 @@
 namespace
 {
 using GuiThreadTest = GuiTest;
+
+// A worker that takes the mutex, sets hHeld, and lets the mutex go once hRelease is set; without
+// hRelease it ends holding it.
+struct MutexHolder
+{
+    HANDLE hMutex;
+    HANDLE hHeld;
+    HANDLE hRelease;
+};
+
+HANDLE StartHolding(MutexHolder* pHolder)
+{
+    const auto hold = [](LPVOID parameter) -> DWORD
+    {
+        const auto* pHolder = static_cast<const MutexHolder*>(parameter);
+        if (WaitForSingleObject(pHolder->hMutex, 10000) != WAIT_OBJECT_0)
+            return 1;
+        SetEvent(pHolder->hHeld);
+        if (!pHolder->hRelease)
+            return 0;
+        if (WaitForSingleObject(pHolder->hRelease, 10000) != WAIT_OBJECT_0)
+            return 2;
+        return ReleaseMutex(pHolder->hMutex) ? 0 : 3;
+    };
+    HANDLE hThread = CreateThread(nullptr, 0, hold, pHolder, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(pHolder->hHeld, 10000), WAIT_OBJECT_0);
+    return hThread;
+}
+
+DWORD EndOf(HANDLE hThread)
+{
+    DWORD dwExitCode = WAIT_FAILED;
+    if (WaitForSingleObject(hThread, 10000) == WAIT_OBJECT_0)
+        GetExitCodeThread(hThread, &dwExitCode);
+    CloseHandle(hThread);
+    return dwExitCode;
+}
+
+// What another thread's wait for the mutex gives; it lets the mutex go again.
+DWORD WaitOfAnotherThread(HANDLE hMutex)
+{
+    return RunOnOtherThread(
+        [hMutex]
+        {
+            const DWORD dwResult = WaitForSingleObject(hMutex, 10000);
+            ReleaseMutex(hMutex);
+            return dwResult;
+        });
+}
 } // namespace
 
 TEST_F(GuiThreadTest, WorkAskedByAWorkerRunsOnTheGuiThread)
@@ -65,4 +115,45 @@ TEST_F(GuiThreadTest, WaitWithEventsEndsWithTheObjectOrTheBound)
     EXPECT_EQ(WaitForSingleObjectWithEvents(hEvent, 10000), WAIT_OBJECT_0);
     CloseHandle(hEvent);
     EXPECT_EQ(WaitForSingleObjectWithEvents(hEvent, 20), WAIT_FAILED);
+}
+
+TEST_F(GuiThreadTest, AMutexGotWhileDeliveringEventsBelongsToTheCaller)
+{
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
+    ASSERT_NE(hMutex, nullptr);
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hMutex, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hMutex, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(hMutex));
+    EXPECT_TRUE(ReleaseMutex(hMutex));
+    EXPECT_FALSE(ReleaseMutex(hMutex));
+    EXPECT_EQ(WaitOfAnotherThread(hMutex), WAIT_OBJECT_0);
+
+    // Held by a worker until an event the GUI thread delivers during its wait.
+    HANDLE hHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    MutexHolder holder{hMutex, hHeld, hRelease};
+    HANDLE hThread = StartHolding(&holder);
+    ASSERT_NE(hThread, nullptr);
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hMutex, 20), WAIT_TIMEOUT);
+    PostToGuiThread([hRelease] { SetEvent(hRelease); });
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hMutex, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(EndOf(hThread), 0u);
+    EXPECT_TRUE(ReleaseMutex(hMutex));
+    EXPECT_EQ(WaitOfAnotherThread(hMutex), WAIT_OBJECT_0);
+    CloseHandle(hRelease);
+    CloseHandle(hHeld);
+    CloseHandle(hMutex);
+}
+
+TEST_F(GuiThreadTest, AnAbandonedMutexGotWhileDeliveringEventsBelongsToTheCaller)
+{
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
+    HANDLE hHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    MutexHolder holder{hMutex, hHeld, nullptr};
+    ASSERT_EQ(EndOf(StartHolding(&holder)), 0u);
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hMutex, 10000), WAIT_ABANDONED);
+    EXPECT_TRUE(ReleaseMutex(hMutex));
+    EXPECT_EQ(WaitOfAnotherThread(hMutex), WAIT_OBJECT_0);
+    CloseHandle(hHeld);
+    CloseHandle(hMutex);
 }

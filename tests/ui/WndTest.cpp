@@ -33,7 +33,10 @@ constexpr UINT WM_PROBE_OVERRIDDEN = WM_APP + 3;
 constexpr UINT ID_PROBE_OPEN = 40001;
 constexpr UINT ID_PROBE_FIRST = 40010;
 constexpr UINT ID_PROBE_LAST = 40019;
+constexpr UINT WM_PROBE_LATE = WM_APP + 4;
 constexpr DWORD PUMP_BOUND_MS = 10000;
+// Longer than the send bound the late-answer test sets.
+constexpr DWORD LATE_ANSWER_MS = 300;
 
 // Counts handler runs outside any window, so that a test can tell a run of a deleted window.
 std::atomic<int> g_iRecordsOfDeletedWindows{0};
@@ -162,6 +165,28 @@ protected:
 BEGIN_MESSAGE_MAP(CDerivedProbeWnd, CProbeWnd)
 ON_MESSAGE(WM_PROBE_OVERRIDDEN, &CDerivedProbeWnd::OnOverriddenHere)
 ON_COMMAND(ID_PROBE_FIRST + 5, &CDerivedProbeWnd::OnRangeFifth)
+END_MESSAGE_MAP()
+
+// Answers through lParam only once its sender has ended, or after LATE_ANSWER_MS: a sender that
+// gave up would have ended by then and its memory be gone.
+class CLateAnswerWnd : public CWnd
+{
+public:
+    HANDLE m_hSender = nullptr;
+
+protected:
+    LRESULT OnLate(WPARAM, LPARAM lParam)
+    {
+        WaitForSingleObject(m_hSender, LATE_ANSWER_MS);
+        *reinterpret_cast<LRESULT*>(lParam) = 42;
+        return 7;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLateAnswerWnd, CWnd)
+ON_MESSAGE(WM_PROBE_LATE, &CLateAnswerWnd::OnLate)
 END_MESSAGE_MAP()
 
 // Deletes itself once its handle is gone, as frames do.
@@ -454,6 +479,35 @@ TEST_F(WndTest, SendFromAWorkerToAGuiThreadThatDoesNotPumpGivesUpAtTheBound)
     PumpPendingMessages();
     // The message that got no answer in time is dropped, not run late.
     EXPECT_TRUE(wnd.m_arrRecorded.empty());
+}
+
+TEST_F(WndTest, SendFromAWorkerWaitsForAStartedHandlerPastTheBound)
+{
+    CLateAnswerWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    struct Send
+    {
+        HWND hWnd;
+        std::atomic<LRESULT> lResult{-1};
+        std::atomic<LRESULT> lWritten{-1};
+    } send{wnd.GetSafeHwnd()};
+    SetSendMessageTimeoutForTests(50);
+    const auto sender = [](LPVOID parameter) -> DWORD
+    {
+        auto* pSend = static_cast<Send*>(parameter);
+        // The sender's own memory, gone once it is done: AddressSanitizer sees any later write.
+        const auto pWritten = std::make_unique<LRESULT>(0);
+        pSend->lResult = SendMessage(pSend->hWnd, WM_PROBE_LATE, 0, reinterpret_cast<LPARAM>(pWritten.get()));
+        pSend->lWritten = *pWritten;
+        return 0;
+    };
+    HANDLE hThread = CreateThread(nullptr, 0, sender, &send, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    wnd.m_hSender = hThread;
+    EXPECT_EQ(WaitForSingleObjectWithEvents(hThread, PUMP_BOUND_MS), WAIT_OBJECT_0);
+    CloseHandle(hThread);
+    EXPECT_EQ(send.lResult.load(), 7);
+    EXPECT_EQ(send.lWritten.load(), 42);
 }
 
 TEST_F(WndTest, AMessagePostedToADestroyedWindowIsDropped)
