@@ -36,6 +36,8 @@ constexpr int MAX_STAGES = 14;
 // element: eight doubles fill a cache line, and every butterfly does the same arithmetic on all of
 // them, which the compiler turns into vector instructions.
 constexpr int MATRIX_LANES = 8;
+// What a part of a transform may take of the first-level data cache.
+constexpr int CACHED_BYTES = 32 * 1024;
 
 // The angles of every radix-4 stage of an FFT of length 2^m (spans n, n/4, ... down to 4 or 8) and
 // where the transform in place leaves each element. Built once per length and never changed
@@ -96,11 +98,12 @@ void RadixFourButterfly(double* __restrict x0, double* __restrict x1, double* __
                         double* __restrict x3, double* __restrict y0, double* __restrict y1,
                         double* __restrict y2, double* __restrict y3, const double* pAngles)
 {
-    double angles[6] = {1.0, 0.0, 1.0, 0.0, 1.0, 0.0};
-    if constexpr (TWIDDLED)
-        std::copy_n(pAngles, 6, angles);
-    const double cos1 = angles[0], sin1 = angles[1], cos2 = angles[2], sin2 = angles[3];
-    const double cos3 = angles[4], sin3 = angles[5];
+    const double cos1 = TWIDDLED ? pAngles[0] : 1.0;
+    const double sin1 = TWIDDLED ? pAngles[1] : 0.0;
+    const double cos2 = TWIDDLED ? pAngles[2] : 1.0;
+    const double sin2 = TWIDDLED ? pAngles[3] : 0.0;
+    const double cos3 = TWIDDLED ? pAngles[4] : 1.0;
+    const double sin3 = TWIDDLED ? pAngles[5] : 0.0;
     for (int b = 0; b < L; ++b)
     {
         const double sumX02 = x0[b] + x2[b];
@@ -158,36 +161,66 @@ void RadixTwoButterfly(double* __restrict x0, double* __restrict x1, double* __r
     }
 }
 
+// One radix-4 stage over `count` elements of L interleaved vectors, span by span, with the angles
+// of the span.
+template <int L> void RadixFourStage(double* pX, double* pY, int count, int span, const double* pAngles)
+{
+    const int quarter = span / 4;
+    const std::size_t q = static_cast<std::size_t>(quarter) * L;
+    for (int start = 0; start < count; start += span)
+    {
+        double* x = pX + static_cast<std::size_t>(start) * L;
+        double* y = pY + static_cast<std::size_t>(start) * L;
+        RadixFourButterfly<L, false>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q, nullptr);
+        for (int j = 1; j < quarter; ++j)
+        {
+            x += L;
+            y += L;
+            RadixFourButterfly<L, true>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q,
+                                        pAngles + 6 * (j - 1));
+        }
+    }
+}
+
 // The forward FFT in place of L interleaved vectors of length n = 2^m >= 2 (element k of vector b
 // at k L + b): radix-4 stages, and one radix-2 stage last when m is odd. Element k of each spectrum
 // is left at tables.arrReversed[k].
 template <int L> void RadixFourForward(double* pX, double* pY, int n, const TwiddleTables_t& tables)
 {
-    const double* pAngles = tables.arrAngles.data();
+    // Once a span fits the first-level cache, the spans of a stage are independent transforms:
+    // each then runs all its remaining stages while it stays there.
+    constexpr int CACHED_SPAN = std::max(4, CACHED_BYTES / (2 * L * static_cast<int>(sizeof(double))));
+    const double* apAngles[MAX_STAGES / 2 + 1] = {};
+    apAngles[0] = tables.arrAngles.data();
+    for (int stage = 1, span = n; span >= 4; ++stage, span /= 4)
+        apAngles[stage] = apAngles[stage - 1] + 6 * (span / 4 - 1);
+    int stage = 0;
     int span = n;
-    for (; span >= 4; span /= 4)
+    for (; span > CACHED_SPAN; span /= 4, ++stage)
+        RadixFourStage<L>(pX, pY, n, span, apAngles[stage]);
+    for (std::size_t start = 0; start < static_cast<std::size_t>(n) * L;
+         start += static_cast<std::size_t>(span) * L)
     {
-        const int quarter = span / 4;
-        const std::size_t q = static_cast<std::size_t>(quarter) * L;
-        for (int start = 0; start < n; start += span)
-        {
-            double* x = pX + static_cast<std::size_t>(start) * L;
-            double* y = pY + static_cast<std::size_t>(start) * L;
-            RadixFourButterfly<L, false>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q,
-                                         nullptr);
-            for (int j = 1; j < quarter; ++j)
-            {
-                x += L;
-                y += L;
-                RadixFourButterfly<L, true>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q,
-                                            pAngles + 6 * (j - 1));
-            }
-        }
-        pAngles += 6 * (quarter - 1);
+        double* x = pX + start;
+        double* y = pY + start;
+        int part = span;
+        for (int partStage = stage; part >= 4; part /= 4, ++partStage)
+            RadixFourStage<L>(x, y, span, part, apAngles[partStage]);
+        if (part == 2)
+            for (std::size_t k = 0; k < static_cast<std::size_t>(span) * L; k += 2 * L)
+                RadixTwoButterfly<L>(x + k, x + k + L, y + k, y + k + L);
     }
-    if (span == 2)
-        for (std::size_t k = 0; k < static_cast<std::size_t>(n) * L; k += 2 * L)
-            RadixTwoButterfly<L>(pX + k, pX + k + L, pY + k, pY + k + L);
+}
+
+// The FFT of matrix blocks, built for the x86-64 baseline and once more with AVX2, whose vectors are
+// twice as wide; the program takes the one its processor runs as it loads. AVX2 alone brings no
+// fused multiply-adds, so that both give the same results to the last bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((flatten, target_clones("avx2", "default")))
+#endif
+void RadixFourForwardBlock(double* pX, double* pY, int n, const TwiddleTables_t& tables)
+{
+    RadixFourForward<MATRIX_LANES>(pX, pY, n, tables);
 }
 
 // The forward transform by its definition, of L interleaved vectors of length n into the output,
@@ -287,7 +320,10 @@ public:
         double* pForwardY = bInverse ? pX : pY;
         if (m_pTables)
         {
-            RadixFourForward<L>(pForwardX, pForwardY, m_n, *m_pTables);
+            if constexpr (L == MATRIX_LANES)
+                RadixFourForwardBlock(pForwardX, pForwardY, m_n, *m_pTables);
+            else
+                RadixFourForward<L>(pForwardX, pForwardY, m_n, *m_pTables);
             return;
         }
         DirectForward<L>(pForwardX, pForwardY, m_arrWorkX.data(), m_arrWorkY.data(), m_n, m_arrCos, m_arrSin);
@@ -414,7 +450,7 @@ struct RowVectors_t
 struct ColumnVectors_t
 {
     static constexpr int PANEL = 8 * MATRIX_LANES;
-    static constexpr int AHEAD = 8;
+    static constexpr int AHEAD = 4;
 
     static int Count(const CMx<double>& matrix) { return matrix.GetWidth(); }
     static int Length(const CMx<double>& matrix) { return matrix.GetHeight(); }
