@@ -228,8 +228,8 @@ public:
     // Fourier transforms (ImageSTMFFT.cpp). Vectors are pairs of arrays; no transform but
     // InverseFFT scales its result, and the inverse has the positive exponent. Lengths run from 1
     // to MAX_FFT_LENGTH: longer ones and the cases below are refused with a log line and FALSE.
-    // Power-of-two lengths go through the split-radix FFT; with bTestPowerOfTwo other lengths go
-    // through the direct transform, without it they are refused.
+    // Power-of-two lengths go through the FFT; with bTestPowerOfTwo other lengths go through the
+    // direct transform, without it they are refused.
     static BOOL DirectFFT(double* pReal, double* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
                           CProgressInterface* pProgress = nullptr);
     // n = 2^m.

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "data/ImageSTM.h"
@@ -32,57 +32,40 @@ constexpr const char* PROGRESS_INVERSE = "Calculating inverse FFT";
 constexpr double SMALLEST_LOG_MAGNITUDE = 1e-6;
 // The largest power of two within MAX_FFT_LENGTH is 2^14.
 constexpr int MAX_STAGES = 14;
-// Columns gathered into contiguous vectors at a time, so that the column pass reads whole cache lines.
-constexpr int COLUMN_BLOCK = 8;
+// The rows or columns of a matrix are transformed this many at a time, interleaved element by
+// element: eight doubles fill a cache line, and every butterfly does the same arithmetic on all of
+// them, which the compiler turns into vector instructions.
+constexpr int MATRIX_LANES = 8;
+// What a part of a transform may take of the first-level data cache.
+constexpr int CACHED_BYTES = 32 * 1024;
 
-// The angles of every stage of a split-radix FFT of length 2^m, stage after stage (lengths
-// n, n/2, ..., 4), and the swaps of its bit-reversal permutation. Built once per length and never
-// changed afterwards, so that any number of transforms read them at once.
+// The angles of every radix-4 stage of an FFT of length 2^m (spans n, n/4, ... down to 4 or 8) and
+// where the transform in place leaves each element. Built once per length and never changed
+// afterwards, so that any number of transforms read them at once.
 struct TwiddleTables_t
 {
-    std::vector<double> arrCos1;
-    std::vector<double> arrSin1;
-    std::vector<double> arrCos3;
-    std::vector<double> arrSin3;
-    std::vector<int> arrSwaps;
+    // Stage after stage, for j = 1 .. span/4 - 1: the cosine and sine of 2 pi j k / span for k = 1, 2, 3.
+    std::vector<double> arrAngles;
+    // Element k of the spectrum is left at arrReversed[k], the index with its m bits reversed.
+    std::vector<int> arrReversed;
 };
 
 std::shared_ptr<const TwiddleTables_t> BuildTwiddleTables(int m)
 {
     auto pTables = std::make_shared<TwiddleTables_t>();
     const int n = 1 << m;
-    const std::size_t size = n >= 4 ? static_cast<std::size_t>(n / 2 - 1) : 0;
-    pTables->arrCos1.reserve(size);
-    pTables->arrSin1.reserve(size);
-    pTables->arrCos3.reserve(size);
-    pTables->arrSin3.reserve(size);
-    for (int length = n; length >= 4; length /= 2)
-    {
-        const double step = 2.0 * std::numbers::pi / length;
-        for (int k = 0; k < length / 4; ++k)
-        {
-            const double angle = k * step;
-            pTables->arrCos1.push_back(std::cos(angle));
-            pTables->arrSin1.push_back(std::sin(angle));
-            pTables->arrCos3.push_back(std::cos(3.0 * angle));
-            pTables->arrSin3.push_back(std::sin(3.0 * angle));
-        }
-    }
-    for (int i = 0, j = 0; i < n - 1; ++i)
-    {
-        if (i < j)
-        {
-            pTables->arrSwaps.push_back(i);
-            pTables->arrSwaps.push_back(j);
-        }
-        int k = n / 2;
-        while (k <= j)
-        {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
+    for (int span = n; span >= 4; span /= 4)
+        for (int j = 1; j < span / 4; ++j)
+            for (int k = 1; k <= 3; ++k)
+            {
+                const double angle = 2.0 * std::numbers::pi * (j * k) / span;
+                pTables->arrAngles.push_back(std::cos(angle));
+                pTables->arrAngles.push_back(std::sin(angle));
+            }
+    pTables->arrReversed.assign(static_cast<std::size_t>(n), 0);
+    for (int k = 1; k < n; ++k)
+        pTables->arrReversed[static_cast<std::size_t>(k)] =
+            pTables->arrReversed[static_cast<std::size_t>(k / 2)] / 2 | (k % 2) << (m - 1);
     return pTables;
 }
 
@@ -106,131 +89,193 @@ std::shared_ptr<const TwiddleTables_t> GetTwiddleTables(int m)
     return pTables;
 }
 
-// Two doubles that the compiler keeps in one vector register.
-using Lanes2 = double __attribute__((vector_size(2 * sizeof(double))));
-
-template <class T> T Load(const double* p)
+// One radix-4 butterfly of decimation in frequency on L interleaved vectors: four elements a
+// quarter of a span apart, the last three multiplied afterwards by the angles pAngles gives (those
+// of 1, 2 and 3 times the element's angle) unless the element starts its span. The outputs are
+// those of two radix-2 stages, so that one bit reversal puts the spectrum in order.
+template <int L, bool TWIDDLED>
+void RadixFourButterfly(double* __restrict x0, double* __restrict x1, double* __restrict x2,
+                        double* __restrict x3, double* __restrict y0, double* __restrict y1,
+                        double* __restrict y2, double* __restrict y3, const double* pAngles)
 {
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-template <class T> void Store(double* p, const T& value)
-{
-    std::memcpy(p, &value, sizeof value);
-}
-
-// The L-shaped butterfly of element j of a block (quarters x0..x3, y0..y3), for one element
-// (double) or two neighbouring ones (Lanes2) at once.
-template <class T>
-void LButterfly(double* x0, double* y0, int n4, int j, const double* pCos1, const double* pSin1,
-                const double* pCos3, const double* pSin3)
-{
-    double* x1 = x0 + n4;
-    double* x2 = x1 + n4;
-    double* x3 = x2 + n4;
-    double* y1 = y0 + n4;
-    double* y2 = y1 + n4;
-    double* y3 = y2 + n4;
-    const T a0 = Load<T>(x0 + j);
-    const T a1 = Load<T>(x1 + j);
-    const T a2 = Load<T>(x2 + j);
-    const T a3 = Load<T>(x3 + j);
-    const T b0 = Load<T>(y0 + j);
-    const T b1 = Load<T>(y1 + j);
-    const T b2 = Load<T>(y2 + j);
-    const T b3 = Load<T>(y3 + j);
-    T r1 = a0 - a2;
-    T r2 = a1 - a3;
-    const T s1 = b0 - b2;
-    T s2 = b1 - b3;
-    Store<T>(x0 + j, a0 + a2);
-    Store<T>(x1 + j, a1 + a3);
-    Store<T>(y0 + j, b0 + b2);
-    Store<T>(y1 + j, b1 + b3);
-    const T s3 = r1 - s2;
-    r1 += s2;
-    s2 = r2 - s1;
-    r2 += s1;
-    const T c1 = Load<T>(pCos1 + j);
-    const T n1 = Load<T>(pSin1 + j);
-    const T c3 = Load<T>(pCos3 + j);
-    const T n3 = Load<T>(pSin3 + j);
-    Store<T>(x2 + j, r1 * c1 - s2 * n1);
-    Store<T>(y2 + j, -s2 * c1 - r1 * n1);
-    Store<T>(x3 + j, s3 * c3 + r2 * n3);
-    Store<T>(y3 + j, r2 * c3 - s3 * n3);
-}
-
-// The forward split-radix FFT of Sorensen, Heideman and Burrus (decimation in frequency, in place)
-// of a length n = 2^m >= 2. The L-shaped butterflies of one block run over j innermost, two at a
-// time, so that they read the data and the angles in order.
-void SplitRadixForward(double* pX, double* pY, int n, int m, const TwiddleTables_t& tables)
-{
-    int n2 = 2 * n;
-    std::size_t stageStart = 0;
-    for (int stage = 1; stage < m; ++stage)
+    const double cos1 = TWIDDLED ? pAngles[0] : 1.0;
+    const double sin1 = TWIDDLED ? pAngles[1] : 0.0;
+    const double cos2 = TWIDDLED ? pAngles[2] : 1.0;
+    const double sin2 = TWIDDLED ? pAngles[3] : 0.0;
+    const double cos3 = TWIDDLED ? pAngles[4] : 1.0;
+    const double sin3 = TWIDDLED ? pAngles[5] : 0.0;
+    for (int b = 0; b < L; ++b)
     {
-        n2 /= 2;
-        const int n4 = n2 / 4;
-        const double* pCos1 = tables.arrCos1.data() + stageStart;
-        const double* pSin1 = tables.arrSin1.data() + stageStart;
-        const double* pCos3 = tables.arrCos3.data() + stageStart;
-        const double* pSin3 = tables.arrSin3.data() + stageStart;
-        for (int start = 0, step = 2 * n2; start < n - 1; start = 2 * step - n2, step *= 4)
-            for (int block = start; block < n - 1; block += step)
-            {
-                int j = 0;
-                for (; j + 2 <= n4; j += 2)
-                    LButterfly<Lanes2>(pX + block, pY + block, n4, j, pCos1, pSin1, pCos3, pSin3);
-                for (; j < n4; ++j)
-                    LButterfly<double>(pX + block, pY + block, n4, j, pCos1, pSin1, pCos3, pSin3);
-            }
-        stageStart += static_cast<std::size_t>(n4);
-    }
-    for (int start = 0, step = 4; start < n - 1; start = 2 * step - 2, step *= 4)
-        for (int i0 = start; i0 < n - 1; i0 += step)
+        const double sumX02 = x0[b] + x2[b];
+        const double difX02 = x0[b] - x2[b];
+        const double sumY02 = y0[b] + y2[b];
+        const double difY02 = y0[b] - y2[b];
+        const double sumX13 = x1[b] + x3[b];
+        const double difX13 = x1[b] - x3[b];
+        const double sumY13 = y1[b] + y3[b];
+        const double difY13 = y1[b] - y3[b];
+        // Quarter 1 takes the even outputs' odd half (twice the angle), quarters 2 and 3 the odd
+        // outputs, (x0 - x2) -/+ i (x1 - x3) turned by once and three times the angle.
+        const double u1 = sumX02 - sumX13;
+        const double v1 = sumY02 - sumY13;
+        const double u2 = difX02 + difY13;
+        const double v2 = difY02 - difX13;
+        const double u3 = difX02 - difY13;
+        const double v3 = difY02 + difX13;
+        x0[b] = sumX02 + sumX13;
+        y0[b] = sumY02 + sumY13;
+        if constexpr (TWIDDLED)
         {
-            const int i1 = i0 + 1;
-            const double x = pX[i0];
-            pX[i0] = x + pX[i1];
-            pX[i1] = x - pX[i1];
-            const double y = pY[i0];
-            pY[i0] = y + pY[i1];
-            pY[i1] = y - pY[i1];
+            // (u + i v) (cos - i sin)
+            x1[b] = u1 * cos2 + v1 * sin2;
+            y1[b] = v1 * cos2 - u1 * sin2;
+            x2[b] = u2 * cos1 + v2 * sin1;
+            y2[b] = v2 * cos1 - u2 * sin1;
+            x3[b] = u3 * cos3 + v3 * sin3;
+            y3[b] = v3 * cos3 - u3 * sin3;
         }
-    const std::vector<int>& swaps = tables.arrSwaps;
-    for (std::size_t k = 0; k < swaps.size(); k += 2)
-    {
-        std::swap(pX[swaps[k]], pX[swaps[k + 1]]);
-        std::swap(pY[swaps[k]], pY[swaps[k + 1]]);
+        else
+        {
+            x1[b] = u1;
+            y1[b] = v1;
+            x2[b] = u2;
+            y2[b] = v2;
+            x3[b] = u3;
+            y3[b] = v3;
+        }
     }
 }
 
-void Conjugate(double* pY, int n)
+template <int L>
+void RadixTwoButterfly(double* __restrict x0, double* __restrict x1, double* __restrict y0,
+                       double* __restrict y1)
 {
-    for (int i = 0; i < n; ++i)
-        pY[i] = -pY[i];
+    for (int b = 0; b < L; ++b)
+    {
+        const double x = x0[b];
+        const double y = y0[b];
+        x0[b] = x + x1[b];
+        x1[b] = x - x1[b];
+        y0[b] = y + y1[b];
+        y1[b] = y - y1[b];
+    }
 }
 
-// How vectors of one length are transformed: the split-radix FFT for powers of two, or the direct
+// One radix-4 stage over `count` elements of L interleaved vectors, span by span, with the angles
+// of the span.
+template <int L> void RadixFourStage(double* pX, double* pY, int count, int span, const double* pAngles)
+{
+    const int quarter = span / 4;
+    const std::size_t q = static_cast<std::size_t>(quarter) * L;
+    for (int start = 0; start < count; start += span)
+    {
+        double* x = pX + static_cast<std::size_t>(start) * L;
+        double* y = pY + static_cast<std::size_t>(start) * L;
+        RadixFourButterfly<L, false>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q, nullptr);
+        for (int j = 1; j < quarter; ++j)
+        {
+            x += L;
+            y += L;
+            RadixFourButterfly<L, true>(x, x + q, x + 2 * q, x + 3 * q, y, y + q, y + 2 * q, y + 3 * q,
+                                        pAngles + 6 * (j - 1));
+        }
+    }
+}
+
+// The forward FFT in place of L interleaved vectors of length n = 2^m >= 2 (element k of vector b
+// at k L + b): radix-4 stages, and one radix-2 stage last when m is odd. Element k of each spectrum
+// is left at tables.arrReversed[k].
+template <int L> void RadixFourForward(double* pX, double* pY, int n, const TwiddleTables_t& tables)
+{
+    // Once a span fits the first-level cache, the spans of a stage are independent transforms:
+    // each then runs all its remaining stages while it stays there.
+    constexpr int CACHED_SPAN = std::max(4, CACHED_BYTES / (2 * L * static_cast<int>(sizeof(double))));
+    const double* apAngles[MAX_STAGES / 2 + 1] = {};
+    apAngles[0] = tables.arrAngles.data();
+    for (int stage = 1, span = n; span >= 4; ++stage, span /= 4)
+        apAngles[stage] = apAngles[stage - 1] + 6 * (span / 4 - 1);
+    int stage = 0;
+    int span = n;
+    for (; span > CACHED_SPAN; span /= 4, ++stage)
+        RadixFourStage<L>(pX, pY, n, span, apAngles[stage]);
+    for (std::size_t start = 0; start < static_cast<std::size_t>(n) * L;
+         start += static_cast<std::size_t>(span) * L)
+    {
+        double* x = pX + start;
+        double* y = pY + start;
+        int part = span;
+        for (int partStage = stage; part >= 4; part /= 4, ++partStage)
+            RadixFourStage<L>(x, y, span, part, apAngles[partStage]);
+        if (part == 2)
+            for (std::size_t k = 0; k < static_cast<std::size_t>(span) * L; k += 2 * L)
+                RadixTwoButterfly<L>(x + k, x + k + L, y + k, y + k + L);
+    }
+}
+
+// The FFT of matrix blocks, built for the x86-64 baseline and once more with AVX2, whose vectors are
+// twice as wide; the program takes the one its processor runs as it loads. AVX2 alone brings no
+// fused multiply-adds, so that both give the same results to the last bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((flatten, target_clones("avx2", "default")))
+#endif
+void RadixFourForwardBlock(double* pX, double* pY, int n, const TwiddleTables_t& tables)
+{
+    RadixFourForward<MATRIX_LANES>(pX, pY, n, tables);
+}
+
+// The forward transform by its definition, of L interleaved vectors of length n into the output,
+// with the angles 2 pi k / n.
+template <int L>
+void DirectForward(const double* pX, const double* pY, double* pOutX, double* pOutY, int n,
+                   const std::vector<double>& cosines, const std::vector<double>& sines)
+{
+    for (int j = 0; j < n; ++j)
+    {
+        double sumX[L] = {};
+        double sumY[L] = {};
+        const double* x = pX;
+        const double* y = pY;
+        for (int k = 0, angle = 0; k < n; ++k, x += L, y += L)
+        {
+            const double c = cosines[static_cast<std::size_t>(angle)];
+            const double s = sines[static_cast<std::size_t>(angle)];
+            for (int b = 0; b < L; ++b)
+            {
+                sumX[b] += x[b] * c + y[b] * s;
+                sumY[b] += y[b] * c - x[b] * s;
+            }
+            angle += j;
+            if (angle >= n)
+                angle -= n;
+        }
+        std::copy_n(sumX, L, pOutX + static_cast<std::size_t>(j) * L);
+        std::copy_n(sumY, L, pOutY + static_cast<std::size_t>(j) * L);
+    }
+}
+
+// How vectors of one length are transformed.
+enum TransformPath_e
+{
+    // Powers of two by the FFT, other lengths by the direct transform.
+    PATH_ANY_LENGTH,
+    // Powers of two only.
+    PATH_POWER_OF_TWO,
+    // Every length by the direct transform.
+    PATH_DIRECT
+};
+
+TransformPath_e PathOf(bool bTestPowerOfTwo)
+{
+    return bTestPowerOfTwo ? PATH_ANY_LENGTH : PATH_POWER_OF_TWO;
+}
+
+// The transform of L interleaved vectors of one length, by the FFT for powers of two or the direct
 // transform with its own table of angles. Made once for all the rows or columns of a matrix.
-class CVectorTransform
+template <int L> class CVectorTransform
 {
 public:
-    enum Path_e
-    {
-        // Powers of two by the split-radix FFT, other lengths by the direct transform.
-        PATH_ANY_LENGTH,
-        // Powers of two only.
-        PATH_POWER_OF_TWO,
-        // Every length by the direct transform.
-        PATH_DIRECT
-    };
-
     // False, with a log line naming the caller, for a length that is refused. Throws std::bad_alloc.
-    bool Prepare(int n, Path_e path, const char* pszCaller)
+    bool Prepare(int n, TransformPath_e path, const char* pszCaller)
     {
         m_n = n;
         if (n < 1 || n > CImageSTM::MAX_FFT_LENGTH)
@@ -238,11 +283,9 @@ public:
             LogMessage("[%s] A length of %d is outside 1..%d", pszCaller, n, CImageSTM::MAX_FFT_LENGTH);
             return false;
         }
-        m_bSplitRadix = path != PATH_DIRECT && IsPowerOfTwo(n);
-        if (m_bSplitRadix)
+        if (path != PATH_DIRECT && IsPowerOfTwo(n))
         {
-            m_m = Log2Ceil(n);
-            m_pTables = GetTwiddleTables(m_m);
+            m_pTables = GetTwiddleTables(Log2Ceil(n));
             return true;
         }
         if (path == PATH_POWER_OF_TWO)
@@ -254,81 +297,73 @@ public:
         // the precision of short ones.
         m_arrCos.resize(static_cast<std::size_t>(n));
         m_arrSin.resize(static_cast<std::size_t>(n));
+        m_arrPositions.resize(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k)
         {
             const double angle = 2.0 * std::numbers::pi * k / n;
             m_arrCos[static_cast<std::size_t>(k)] = std::cos(angle);
             m_arrSin[static_cast<std::size_t>(k)] = std::sin(angle);
+            m_arrPositions[static_cast<std::size_t>(k)] = k;
         }
-        m_arrWorkX.resize(static_cast<std::size_t>(n));
-        m_arrWorkY.resize(static_cast<std::size_t>(n));
+        m_arrWorkX.resize(static_cast<std::size_t>(n) * L);
+        m_arrWorkY.resize(static_cast<std::size_t>(n) * L);
         return true;
     }
 
+    // In place; element k of each spectrum is left at Positions()[k].
     void Run(double* pX, double* pY, bool bInverse)
     {
         if (m_n == 1)
             return;
-        if (m_bSplitRadix)
+        // The inverse is the forward transform with the real and imaginary parts exchanged.
+        double* pForwardX = bInverse ? pY : pX;
+        double* pForwardY = bInverse ? pX : pY;
+        if (m_pTables)
         {
-            if (bInverse)
-                Conjugate(pY, m_n);
-            SplitRadixForward(pX, pY, m_n, m_m, *m_pTables);
-            if (bInverse)
-                Conjugate(pY, m_n);
+            if constexpr (L == MATRIX_LANES)
+                RadixFourForwardBlock(pForwardX, pForwardY, m_n, *m_pTables);
+            else
+                RadixFourForward<L>(pForwardX, pForwardY, m_n, *m_pTables);
             return;
         }
-        const double sign = bInverse ? 1.0 : -1.0;
-        for (int j = 0; j < m_n; ++j)
-        {
-            double sumX = 0.0;
-            double sumY = 0.0;
-            for (int k = 0, angle = 0; k < m_n; ++k)
-            {
-                const double c = m_arrCos[static_cast<std::size_t>(angle)];
-                const double s = sign * m_arrSin[static_cast<std::size_t>(angle)];
-                sumX += pX[k] * c - pY[k] * s;
-                sumY += pX[k] * s + pY[k] * c;
-                angle += j;
-                if (angle >= m_n)
-                    angle -= m_n;
-            }
-            m_arrWorkX[static_cast<std::size_t>(j)] = sumX;
-            m_arrWorkY[static_cast<std::size_t>(j)] = sumY;
-        }
-        std::copy(m_arrWorkX.begin(), m_arrWorkX.end(), pX);
-        std::copy(m_arrWorkY.begin(), m_arrWorkY.end(), pY);
+        DirectForward<L>(pForwardX, pForwardY, m_arrWorkX.data(), m_arrWorkY.data(), m_n, m_arrCos, m_arrSin);
+        std::copy(m_arrWorkX.begin(), m_arrWorkX.end(), pForwardX);
+        std::copy(m_arrWorkY.begin(), m_arrWorkY.end(), pForwardY);
     }
+
+    // A permutation that is its own inverse.
+    const int* Positions() const { return m_pTables ? m_pTables->arrReversed.data() : m_arrPositions.data(); }
 
 private:
     int m_n = 0;
-    int m_m = 0;
-    bool m_bSplitRadix = false;
     std::shared_ptr<const TwiddleTables_t> m_pTables;
     std::vector<double> m_arrCos;
     std::vector<double> m_arrSin;
+    std::vector<int> m_arrPositions;
     std::vector<double> m_arrWorkX;
     std::vector<double> m_arrWorkY;
 };
 
-CVectorTransform::Path_e PathOf(bool bTestPowerOfTwo)
-{
-    return bTestPowerOfTwo ? CVectorTransform::PATH_ANY_LENGTH : CVectorTransform::PATH_POWER_OF_TWO;
-}
-
 // One vector in place.
-BOOL TransformVector(double* pReal, double* pImaginary, int n, bool bInverse, CVectorTransform::Path_e path,
+BOOL TransformVector(double* pReal, double* pImaginary, int n, bool bInverse, TransformPath_e path,
                      CProgressInterface* pProgress, const char* pszCaller)
 {
     if (!pReal || !pImaginary)
         return FALSE;
     try
     {
-        CVectorTransform transform;
+        CVectorTransform<1> transform;
         if (!transform.Prepare(n, path, pszCaller))
             return FALSE;
         StepProgress(pProgress);
         transform.Run(pReal, pImaginary, bInverse);
+        const int* pPositions = transform.Positions();
+        for (int k = 0; k < n; ++k)
+            if (k < pPositions[k])
+            {
+                std::swap(pReal[k], pReal[pPositions[k]]);
+                std::swap(pImaginary[k], pImaginary[pPositions[k]]);
+            }
         return TRUE;
     }
     catch (const std::bad_alloc&)
@@ -352,64 +387,153 @@ bool IsEmpty(const CMx<double>& matrix)
     return matrix.GetWidth() == 0 || matrix.GetHeight() == 0;
 }
 
-// Every row in place. Throws std::bad_alloc.
-bool TransformRows(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
-                   CProgressInterface* pProgress, const char* pszCaller)
+// Calls f with the number of vectors of a panel: a constant for a full panel, so that the loops
+// over them unroll.
+template <int FULL, class Function_t> void WithWidth(int width, Function_t f)
 {
-    CVectorTransform transform;
-    if (!transform.Prepare(real.GetWidth(), PathOf(bTestPowerOfTwo), pszCaller))
-        return false;
-    for (int r = 0; r < real.GetHeight(); ++r)
-    {
-        transform.Run(real[r], imaginary[r], bInverse);
-        StepProgress(pProgress);
-    }
-    return true;
+    if (width == FULL)
+        f(std::integral_constant<int, FULL>());
+    else
+        f(width);
 }
 
-// Every column in place, each value written back multiplied by the scale. Throws std::bad_alloc.
-bool TransformColumns(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
+// The rows of a matrix, a block of MATRIX_LANES at a time: the block holds the transpose of the
+// rows from row `first` on. Rows are read in order anyway, so a panel is one block.
+struct RowVectors_t
+{
+    static constexpr int PANEL = MATRIX_LANES;
+
+    static int Count(const CMx<double>& matrix) { return matrix.GetHeight(); }
+    static int Length(const CMx<double>& matrix) { return matrix.GetWidth(); }
+
+    static void Gather(const CMx<double>& matrix, int first, int width, std::size_t, double* pPanel)
+    {
+        const double* apRows[PANEL] = {};
+        for (int v = 0; v < width; ++v)
+            apRows[v] = matrix[first + v];
+        const int length = matrix.GetWidth();
+        WithWidth<PANEL>(width,
+                         [&](auto lanes)
+                         {
+                             for (int k = 0; k < length; ++k, pPanel += MATRIX_LANES)
+                                 for (int v = 0; v < lanes; ++v)
+                                     pPanel[v] = apRows[v][k];
+                         });
+    }
+
+    static void Scatter(const double* pPanel, std::size_t, const int* pPositions, double lfScale,
+                        CMx<double>& matrix, int first, int width)
+    {
+        double* apRows[PANEL] = {};
+        for (int v = 0; v < width; ++v)
+            apRows[v] = matrix[first + v];
+        const int length = matrix.GetWidth();
+        WithWidth<PANEL>(width,
+                         [&](auto lanes)
+                         {
+                             for (int k = 0; k < length; ++k)
+                             {
+                                 const double* pSource =
+                                     pPanel + static_cast<std::size_t>(pPositions[k]) * MATRIX_LANES;
+                                 for (int v = 0; v < lanes; ++v)
+                                     apRows[v][k] = lfScale * pSource[v];
+                             }
+                         });
+    }
+};
+
+// The columns of a matrix, a panel of neighbouring columns from column `first` on at a time,
+// gathered into blocks of MATRIX_LANES columns a block size apart. A column visits every row, and
+// rows often lie a power of two apart, where short runs of many rows miss the caches and the
+// address translations: a panel reads a long run of each row, and asks for the row AHEAD rows on
+// before it reaches it (a hint that compilers drop where the processor has none).
+struct ColumnVectors_t
+{
+    static constexpr int PANEL = 8 * MATRIX_LANES;
+    static constexpr int AHEAD = 4;
+
+    static int Count(const CMx<double>& matrix) { return matrix.GetWidth(); }
+    static int Length(const CMx<double>& matrix) { return matrix.GetHeight(); }
+
+    static void Gather(const CMx<double>& matrix, int first, int width, std::size_t blockSize, double* pPanel)
+    {
+        const int length = matrix.GetHeight();
+        WithWidth<PANEL>(width,
+                         [&](auto lanes)
+                         {
+                             for (int k = 0; k < length; ++k, pPanel += MATRIX_LANES)
+                             {
+                                 if (k + AHEAD < length)
+                                     for (int v = 0; v < lanes; v += MATRIX_LANES)
+                                         __builtin_prefetch(matrix[k + AHEAD] + first + v);
+                                 const double* pSource = matrix[k] + first;
+                                 double* pTarget = pPanel;
+                                 int v = 0;
+                                 for (; v + MATRIX_LANES <= lanes; v += MATRIX_LANES, pTarget += blockSize)
+                                     for (int b = 0; b < MATRIX_LANES; ++b)
+                                         pTarget[b] = pSource[v + b];
+                                 for (int b = 0; v + b < lanes; ++b)
+                                     pTarget[b] = pSource[v + b];
+                             }
+                         });
+    }
+
+    static void Scatter(const double* pPanel, std::size_t blockSize, const int* pPositions, double lfScale,
+                        CMx<double>& matrix, int first, int width)
+    {
+        const int length = matrix.GetHeight();
+        WithWidth<PANEL>(width,
+                         [&](auto lanes)
+                         {
+                             for (int k = 0; k < length; ++k)
+                             {
+                                 const double* pSource =
+                                     pPanel + static_cast<std::size_t>(pPositions[k]) * MATRIX_LANES;
+                                 if (k + AHEAD < length)
+                                     for (int v = 0; v < lanes; v += MATRIX_LANES)
+                                         __builtin_prefetch(matrix[k + AHEAD] + first + v, 1);
+                                 double* pTarget = matrix[k] + first;
+                                 int v = 0;
+                                 for (; v + MATRIX_LANES <= lanes; v += MATRIX_LANES, pSource += blockSize)
+                                     for (int b = 0; b < MATRIX_LANES; ++b)
+                                         pTarget[v + b] = lfScale * pSource[b];
+                                 for (int b = 0; v + b < lanes; ++b)
+                                     pTarget[v + b] = lfScale * pSource[b];
+                             }
+                         });
+    }
+};
+
+// Every row or every column in place, a panel at a time, each value written back multiplied by
+// the scale; one progress step per vector. Throws std::bad_alloc.
+template <class Vectors_t>
+bool TransformVectors(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
                       double lfScale, CProgressInterface* pProgress, const char* pszCaller)
 {
-    const int rows = real.GetHeight();
-    const int columns = real.GetWidth();
-    CVectorTransform transform;
-    if (!transform.Prepare(rows, PathOf(bTestPowerOfTwo), pszCaller))
+    const int count = Vectors_t::Count(real);
+    const int length = Vectors_t::Length(real);
+    CVectorTransform<MATRIX_LANES> transform;
+    if (!transform.Prepare(length, PathOf(bTestPowerOfTwo), pszCaller))
         return false;
-    const std::size_t length = static_cast<std::size_t>(rows);
-    std::vector<double> blockX(length * COLUMN_BLOCK);
-    std::vector<double> blockY(length * COLUMN_BLOCK);
-    for (int first = 0; first < columns; first += COLUMN_BLOCK)
+    const int* pPositions = transform.Positions();
+    const std::size_t blockSize = static_cast<std::size_t>(length) * MATRIX_LANES;
+    const int blocks = std::min(Vectors_t::PANEL, count + MATRIX_LANES - 1) / MATRIX_LANES;
+    std::vector<double> panelX(blockSize * static_cast<std::size_t>(blocks));
+    std::vector<double> panelY(blockSize * static_cast<std::size_t>(blocks));
+    for (int first = 0; first < count; first += Vectors_t::PANEL)
     {
-        const int width = std::min(COLUMN_BLOCK, columns - first);
-        for (int r = 0; r < rows; ++r)
+        const int width = std::min(Vectors_t::PANEL, count - first);
+        Vectors_t::Gather(real, first, width, blockSize, panelX.data());
+        Vectors_t::Gather(imaginary, first, width, blockSize, panelY.data());
+        for (int v = 0; v < width; v += MATRIX_LANES)
         {
-            const double* pRowX = real[r] + first;
-            const double* pRowY = imaginary[r] + first;
-            for (int b = 0; b < width; ++b)
-            {
-                blockX[static_cast<std::size_t>(b) * length + static_cast<std::size_t>(r)] = pRowX[b];
-                blockY[static_cast<std::size_t>(b) * length + static_cast<std::size_t>(r)] = pRowY[b];
-            }
+            const std::size_t start = static_cast<std::size_t>(v / MATRIX_LANES) * blockSize;
+            transform.Run(panelX.data() + start, panelY.data() + start, bInverse);
         }
-        for (int b = 0; b < width; ++b)
-        {
-            transform.Run(blockX.data() + static_cast<std::size_t>(b) * length,
-                          blockY.data() + static_cast<std::size_t>(b) * length, bInverse);
+        Vectors_t::Scatter(panelX.data(), blockSize, pPositions, lfScale, real, first, width);
+        Vectors_t::Scatter(panelY.data(), blockSize, pPositions, lfScale, imaginary, first, width);
+        for (int v = 0; v < width; ++v)
             StepProgress(pProgress);
-        }
-        for (int r = 0; r < rows; ++r)
-        {
-            double* pRowX = real[r] + first;
-            double* pRowY = imaginary[r] + first;
-            for (int b = 0; b < width; ++b)
-            {
-                pRowX[b] =
-                    lfScale * blockX[static_cast<std::size_t>(b) * length + static_cast<std::size_t>(r)];
-                pRowY[b] =
-                    lfScale * blockY[static_cast<std::size_t>(b) * length + static_cast<std::size_t>(r)];
-            }
-        }
     }
     return true;
 }
@@ -425,10 +549,13 @@ BOOL TransformMatrix(CMx<double>& real, CMx<double>& imaginary, bool bInverse, b
     try
     {
         if (bRowsFirst)
-            return TransformRows(real, imaginary, bInverse, true, pProgress, pszCaller) &&
-                   TransformColumns(real, imaginary, bInverse, true, lfScale, pProgress, pszCaller);
-        return TransformColumns(real, imaginary, bInverse, true, lfScale, pProgress, pszCaller) &&
-               TransformRows(real, imaginary, bInverse, true, pProgress, pszCaller);
+            return TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress,
+                                                  pszCaller) &&
+                   TransformVectors<ColumnVectors_t>(real, imaginary, bInverse, true, lfScale, pProgress,
+                                                     pszCaller);
+        return TransformVectors<ColumnVectors_t>(real, imaginary, bInverse, true, lfScale, pProgress,
+                                                 pszCaller) &&
+               TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress, pszCaller);
     }
     catch (const std::bad_alloc&)
     {
@@ -499,13 +626,13 @@ BOOL CImageSTM::SplitRadixFFT(double* pReal, double* pImaginary, int n, int m, b
         LogMessage("[CImageSTM::SplitRadixFFT] A length of %d is not 2^%d of at most 2^%d", n, m, MAX_STAGES);
         return FALSE;
     }
-    return TransformVector(pReal, pImaginary, n, bInverse, CVectorTransform::PATH_POWER_OF_TWO, nullptr,
+    return TransformVector(pReal, pImaginary, n, bInverse, PATH_POWER_OF_TWO, nullptr,
                            "CImageSTM::SplitRadixFFT");
 }
 
 BOOL CImageSTM::DiscreteFourierTransform(double* pReal, double* pImaginary, int n, bool bInverse)
 {
-    return TransformVector(pReal, pImaginary, n, bInverse, CVectorTransform::PATH_DIRECT, nullptr,
+    return TransformVector(pReal, pImaginary, n, bInverse, PATH_DIRECT, nullptr,
                            "CImageSTM::DiscreteFourierTransform");
 }
 
@@ -554,7 +681,8 @@ BOOL CImageSTM::FFTRows(CMx<double>& real, CMx<double>& imaginary, bool bTestPow
     const auto pProgress = MakeTransformProgress(bNoProgress, "", real.GetHeight());
     try
     {
-        return TransformRows(real, imaginary, false, bTestPowerOfTwo, pProgress.get(), "CImageSTM::FFTRows");
+        return TransformVectors<RowVectors_t>(real, imaginary, false, bTestPowerOfTwo, 1.0, pProgress.get(),
+                                              "CImageSTM::FFTRows");
     }
     catch (const std::bad_alloc&)
     {
@@ -572,8 +700,8 @@ BOOL CImageSTM::FFTColumns(CMx<double>& real, CMx<double>& imaginary, bool bTest
     const auto pProgress = MakeTransformProgress(bNoProgress, "", real.GetWidth());
     try
     {
-        return TransformColumns(real, imaginary, false, bTestPowerOfTwo, 1.0, pProgress.get(),
-                                "CImageSTM::FFTColumns");
+        return TransformVectors<ColumnVectors_t>(real, imaginary, false, bTestPowerOfTwo, 1.0,
+                                                 pProgress.get(), "CImageSTM::FFTColumns");
     }
     catch (const std::bad_alloc&)
     {

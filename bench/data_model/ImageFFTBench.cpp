@@ -50,14 +50,15 @@ void Zolt2DFFT(benchmark::State& state)
 BENCHMARK(Zolt2DFFT)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZOLT_HAVE_FFTW
-// The yardstick: FFTW's estimated plan of the same transform, in place on interleaved values.
-void Fftw2DFFT(benchmark::State& state)
+// The yardsticks: FFTW's plans of the same transform, in place on interleaved values. Its measured
+// plan is the one to come near; the estimated plan is what a caller gets without planning time.
+void Fftw2DFFT(benchmark::State& state, unsigned planning)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double>& input = InputOfSize(n);
     const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     fftw_complex* pData = fftw_alloc_complex(count);
-    const fftw_plan plan = fftw_plan_dft_2d(n, n, pData, pData, FFTW_FORWARD, FFTW_ESTIMATE);
+    const fftw_plan plan = fftw_plan_dft_2d(n, n, pData, pData, FFTW_FORWARD, planning);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -74,10 +75,19 @@ void Fftw2DFFT(benchmark::State& state)
     fftw_free(pData);
     state.SetItemsProcessed(state.iterations() * n * n);
 }
-BENCHMARK(Fftw2DFFT)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Fftw2DFFT, Estimate, FFTW_ESTIMATE)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Fftw2DFFT, Measure, FFTW_MEASURE)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same on split real and imaginary arrays, the layout of the program's matrices.
-void FftwSplit2DFFT(benchmark::State& state)
+void FftwSplit2DFFT(benchmark::State& state, unsigned planning)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double>& input = InputOfSize(n);
@@ -86,8 +96,8 @@ void FftwSplit2DFFT(benchmark::State& state)
     double* pImaginary = fftw_alloc_real(count);
     const fftw_iodim dimensions[2] = {{n, n, n}, {n, 1, 1}};
     // The split form takes the forward transform with the imaginary part first.
-    const fftw_plan plan = fftw_plan_guru_split_dft(2, dimensions, 0, nullptr, pImaginary, pReal, pImaginary,
-                                                    pReal, FFTW_ESTIMATE);
+    const fftw_plan plan =
+        fftw_plan_guru_split_dft(2, dimensions, 0, nullptr, pImaginary, pReal, pImaginary, pReal, planning);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -102,6 +112,15 @@ void FftwSplit2DFFT(benchmark::State& state)
     fftw_free(pImaginary);
     state.SetItemsProcessed(state.iterations() * n * n);
 }
-BENCHMARK(FftwSplit2DFFT)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FftwSplit2DFFT, Estimate, FFTW_ESTIMATE)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FftwSplit2DFFT, Measure, FFTW_MEASURE)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 } // namespace

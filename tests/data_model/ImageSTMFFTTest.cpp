@@ -10,6 +10,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/ProgressInterface.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Threads.h"
 
@@ -112,6 +113,95 @@ double RealPart(double a, double)
     return a;
 }
 
+// A complex matrix pair of random values in -1..1.
+struct ComplexMatrix_t
+{
+    CMx<double> real;
+    CMx<double> imaginary;
+};
+
+ComplexMatrix_t RandomMatrix(int columns, int rows, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    ComplexMatrix_t matrix{CMx<double>(columns, rows), CMx<double>(columns, rows)};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            matrix.real[r][c] = value(random);
+            matrix.imaginary[r][c] = value(random);
+        }
+    return matrix;
+}
+
+// The two-dimensional transform by its definition: each output sums every input, turned by the
+// angles of both its frequencies.
+ComplexMatrix_t NaiveDft2D(const ComplexMatrix_t& input, bool bInverse)
+{
+    const int columns = input.real.GetWidth();
+    const int rows = input.real.GetHeight();
+    const double sign = bInverse ? 1.0 : -1.0;
+    std::vector<Complex> rowTurns;
+    std::vector<Complex> columnTurns;
+    for (int k = 0; k < rows; ++k)
+        rowTurns.push_back(std::polar(1.0, sign * 2.0 * PI * k / rows));
+    for (int k = 0; k < columns; ++k)
+        columnTurns.push_back(std::polar(1.0, sign * 2.0 * PI * k / columns));
+    ComplexMatrix_t output{CMx<double>(columns, rows), CMx<double>(columns, rows)};
+    for (int u = 0; u < rows; ++u)
+        for (int v = 0; v < columns; ++v)
+        {
+            Complex sum;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    sum += Complex(input.real[r][c], input.imaginary[r][c]) *
+                           rowTurns[static_cast<std::size_t>(u * r % rows)] *
+                           columnTurns[static_cast<std::size_t>(v * c % columns)];
+            output.real[u][v] = sum.real();
+            output.imaginary[u][v] = sum.imag();
+        }
+    return output;
+}
+
+double MaxDifference(const ComplexMatrix_t& a, const ComplexMatrix_t& b)
+{
+    return std::max(MaxDifference(a.real, b.real), MaxDifference(a.imaginary, b.imaginary));
+}
+
+// The sizes the matrix transforms take apart: single rows and columns, blocks of eight vectors and
+// parts of one, panels of 64 columns and parts of one, lengths that are no power of two, odd powers
+// of two (a last radix-2 stage) and spans longer than the transform keeps in the first-level cache.
+constexpr struct
+{
+    int columns, rows;
+} MATRIX_SIZES[] = {
+    {1, 1},   {1, 8},   {8, 1},   {5, 3},    {16, 8},  {12, 10}, {9, 33},
+    {70, 16}, {130, 4}, {64, 32}, {2, 1024}, {512, 2}, {3, 512},
+};
+
+// Counts the steps of the progress the transforms make, and keeps its title and range.
+struct ProgressCount_t
+{
+    CString title;
+    int range = 0;
+    int steps = 0;
+};
+ProgressCount_t s_progress;
+
+class CCountedProgress : public CProgressInterface
+{
+public:
+    void StepIt(bool) override { ++s_progress.steps; }
+    void SetPos(int, bool) override {}
+    void SetRange(int, bool) override {}
+};
+
+CProgressInterface* MakeCountedProgress(const CString& title, int iUpperLimit)
+{
+    s_progress = {title, iUpperLimit, 0};
+    return new CCountedProgress;
+}
+
 // A tone of 5 periods across 128 columns and one of 3 periods across 64 rows.
 double Tones(int row, int column)
 {
@@ -212,6 +302,96 @@ TEST(ImageFFTTest, TwoDimensionalSpectrumOfTonesAndItsInverse)
     ASSERT_TRUE(CImageSTM::FFT2D(real, imaginary, false));
     ASSERT_TRUE(CImageSTM::InverseFFT(real, imaginary, false));
     EXPECT_LT(MaxDifference(real, odd), 1e-9);
+}
+
+TEST(ImageFFTTest, MatricesAgreeWithTheTextbookTransformBothWays)
+{
+    for (const auto& size : MATRIX_SIZES)
+    {
+        const ComplexMatrix_t input =
+            RandomMatrix(size.columns, size.rows, static_cast<unsigned>(size.columns * 31 + size.rows));
+        const double count = static_cast<double>(size.columns) * size.rows;
+        ComplexMatrix_t spectrum = input;
+        ASSERT_TRUE(CImageSTM::FFT2D(spectrum.real, spectrum.imaginary, true))
+            << size.columns << " x " << size.rows;
+        EXPECT_LT(MaxDifference(spectrum, NaiveDft2D(input, false)), 1e-12 * count)
+            << size.columns << " x " << size.rows;
+
+        // The inverse has the positive exponent and divides by the number of values.
+        ComplexMatrix_t inverse = input;
+        ASSERT_TRUE(CImageSTM::InverseFFT(inverse.real, inverse.imaginary, true));
+        ComplexMatrix_t expected = NaiveDft2D(input, true);
+        for (int r = 0; r < size.rows; ++r)
+            for (int c = 0; c < size.columns; ++c)
+            {
+                expected.real[r][c] /= count;
+                expected.imaginary[r][c] /= count;
+            }
+        EXPECT_LT(MaxDifference(inverse, expected), 1e-12) << size.columns << " x " << size.rows;
+
+        ASSERT_TRUE(CImageSTM::InverseFFT(spectrum.real, spectrum.imaginary, true));
+        EXPECT_LT(MaxDifference(spectrum, input), 1e-12) << size.columns << " x " << size.rows;
+    }
+}
+
+TEST(ImageFFTTest, RowsAndColumnsAgreeWithTheTextbookTransform)
+{
+    for (const auto& size : MATRIX_SIZES)
+    {
+        const ComplexMatrix_t input = RandomMatrix(size.columns, size.rows, static_cast<unsigned>(size.rows));
+        ComplexMatrix_t rows = input;
+        ASSERT_TRUE(CImageSTM::FFTRows(rows.real, rows.imaginary, true, true));
+        for (int r = 0; r < size.rows; ++r)
+        {
+            std::vector<Complex> line;
+            for (int c = 0; c < size.columns; ++c)
+                line.emplace_back(input.real[r][c], input.imaginary[r][c]);
+            const std::vector<Complex> expected = NaiveDft(line, false);
+            for (int c = 0; c < size.columns; ++c)
+                EXPECT_LT(std::abs(Complex(rows.real[r][c], rows.imaginary[r][c]) -
+                                   expected[static_cast<std::size_t>(c)]),
+                          1e-12 * size.columns)
+                    << size.columns << " x " << size.rows << " at " << r << ", " << c;
+        }
+        ComplexMatrix_t columns = input;
+        ASSERT_TRUE(CImageSTM::FFTColumns(columns.real, columns.imaginary, true, true));
+        for (int c = 0; c < size.columns; ++c)
+        {
+            std::vector<Complex> line;
+            for (int r = 0; r < size.rows; ++r)
+                line.emplace_back(input.real[r][c], input.imaginary[r][c]);
+            const std::vector<Complex> expected = NaiveDft(line, false);
+            for (int r = 0; r < size.rows; ++r)
+                EXPECT_LT(std::abs(Complex(columns.real[r][c], columns.imaginary[r][c]) -
+                                   expected[static_cast<std::size_t>(r)]),
+                          1e-12 * size.rows)
+                    << size.columns << " x " << size.rows << " at " << r << ", " << c;
+        }
+    }
+}
+
+TEST(ImageFFTTest, TransformsStepTheirProgressOncePerRowAndColumn)
+{
+    SetProgressMaker(MakeCountedProgress);
+    ComplexMatrix_t matrix = RandomMatrix(70, 9, 70);
+    ASSERT_TRUE(CImageSTM::FFT2D(matrix.real, matrix.imaginary, false));
+    EXPECT_EQ(s_progress.title, "Calculating direct FFT");
+    EXPECT_EQ(s_progress.range, 79);
+    EXPECT_EQ(s_progress.steps, 79);
+    ASSERT_TRUE(CImageSTM::InverseFFT(matrix.real, matrix.imaginary, false));
+    EXPECT_EQ(s_progress.title, "Calculating inverse FFT");
+    EXPECT_EQ(s_progress.steps, 79);
+    ASSERT_TRUE(CImageSTM::FFTRows(matrix.real, matrix.imaginary, true, false));
+    EXPECT_EQ(s_progress.range, 9);
+    EXPECT_EQ(s_progress.steps, 9);
+    ASSERT_TRUE(CImageSTM::FFTColumns(matrix.real, matrix.imaginary, true, false));
+    EXPECT_EQ(s_progress.range, 70);
+    EXPECT_EQ(s_progress.steps, 70);
+    // Without progress nothing is made.
+    s_progress = {};
+    ASSERT_TRUE(CImageSTM::FFT2D(matrix.real, matrix.imaginary, true));
+    EXPECT_EQ(s_progress.range, 0);
+    SetProgressMaker(nullptr);
 }
 
 TEST(ImageFFTTest, RowAndColumnTransformsAndTheirChecks)
