@@ -45,6 +45,11 @@ CProgressInterface* CProgressInStatus::Make(const CString& title, int iUpperLimi
     return new (std::nothrow) CProgressInStatus(title, iUpperLimit);
 }
 
+void CProgressInStatus::PostText(const CString& strText)
+{
+    PostStatusText(0, strText);
+}
+
 CProgressInStatus::CProgressInStatus(const CString& title, int iUpperLimit)
 {
     m_bCreated = false;

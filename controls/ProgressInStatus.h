@@ -25,6 +25,8 @@ public:
     void StepIt(bool bPost = false) override;
     void SetPos(int iPosition, bool bPost = false) override;
     void SetRange(int iUpperLimit, bool bPost = false) override;
+    // Into the status bar's first pane (PostStatusText).
+    void PostText(const CString& strText) override;
     // The maker the application registers (SetProgressMaker); null when out of memory.
     static CProgressInterface* Make(const CString& title, int iUpperLimit);
 

@@ -28,6 +28,7 @@ constexpr const char* FFT_TYPE_COLUMNS_NO_PAD = "1D-No Pad FT (columns)";
 constexpr const char* UNIT_ARBITRARY = "a.u.";
 constexpr const char* PROGRESS_DIRECT = "Calculating direct FFT";
 constexpr const char* PROGRESS_INVERSE = "Calculating inverse FFT";
+constexpr const char* PROGRESS_DIRECT_DFT = "Calculating direct Discrete Fourier Transform";
 // What a logarithmic display takes for the smallest magnitude of a spectrum without any.
 constexpr double SMALLEST_LOG_MAGNITUDE = 1e-6;
 // The largest power of two within MAX_FFT_LENGTH is 2^14.
@@ -331,6 +332,9 @@ public:
         std::copy(m_arrWorkY.begin(), m_arrWorkY.end(), pForwardY);
     }
 
+    // The status text of a transform of this length: the FFT's or the direct transform's.
+    const char* ProgressText() const { return m_pTables ? PROGRESS_DIRECT : PROGRESS_DIRECT_DFT; }
+
     // A permutation that is its own inverse.
     const int* Positions() const { return m_pTables ? m_pTables->arrReversed.data() : m_arrPositions.data(); }
 
@@ -355,6 +359,8 @@ BOOL TransformVector(double* pReal, double* pImaginary, int n, bool bInverse, Tr
         CVectorTransform<1> transform;
         if (!transform.Prepare(n, path, pszCaller))
             return FALSE;
+        if (pProgress)
+            pProgress->PostText(transform.ProgressText());
         StepProgress(pProgress);
         transform.Run(pReal, pImaginary, bInverse);
         const int* pPositions = transform.Positions();
@@ -505,16 +511,19 @@ struct ColumnVectors_t
 };
 
 // Every row or every column in place, a panel at a time, each value written back multiplied by
-// the scale; one progress step per vector. Throws std::bad_alloc.
+// the scale; one progress step per vector, and with bPostText the status text of the transform
+// (the same for every vector of the pass, so posted once). Throws std::bad_alloc.
 template <class Vectors_t>
 bool TransformVectors(CMx<double>& real, CMx<double>& imaginary, bool bInverse, bool bTestPowerOfTwo,
-                      double lfScale, CProgressInterface* pProgress, const char* pszCaller)
+                      double lfScale, CProgressInterface* pProgress, bool bPostText, const char* pszCaller)
 {
     const int count = Vectors_t::Count(real);
     const int length = Vectors_t::Length(real);
     CVectorTransform<MATRIX_LANES> transform;
     if (!transform.Prepare(length, PathOf(bTestPowerOfTwo), pszCaller))
         return false;
+    if (pProgress && bPostText)
+        pProgress->PostText(transform.ProgressText());
     const int* pPositions = transform.Positions();
     const std::size_t blockSize = static_cast<std::size_t>(length) * MATRIX_LANES;
     const int blocks = std::min(Vectors_t::PANEL, count + MATRIX_LANES - 1) / MATRIX_LANES;
@@ -549,13 +558,14 @@ BOOL TransformMatrix(CMx<double>& real, CMx<double>& imaginary, bool bInverse, b
     try
     {
         if (bRowsFirst)
-            return TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress,
+            return TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress, false,
                                                   pszCaller) &&
                    TransformVectors<ColumnVectors_t>(real, imaginary, bInverse, true, lfScale, pProgress,
-                                                     pszCaller);
-        return TransformVectors<ColumnVectors_t>(real, imaginary, bInverse, true, lfScale, pProgress,
+                                                     false, pszCaller);
+        return TransformVectors<ColumnVectors_t>(real, imaginary, bInverse, true, lfScale, pProgress, false,
                                                  pszCaller) &&
-               TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress, pszCaller);
+               TransformVectors<RowVectors_t>(real, imaginary, bInverse, true, 1.0, pProgress, false,
+                                              pszCaller);
     }
     catch (const std::bad_alloc&)
     {
@@ -682,7 +692,7 @@ BOOL CImageSTM::FFTRows(CMx<double>& real, CMx<double>& imaginary, bool bTestPow
     try
     {
         return TransformVectors<RowVectors_t>(real, imaginary, false, bTestPowerOfTwo, 1.0, pProgress.get(),
-                                              "CImageSTM::FFTRows");
+                                              true, "CImageSTM::FFTRows");
     }
     catch (const std::bad_alloc&)
     {
@@ -701,7 +711,7 @@ BOOL CImageSTM::FFTColumns(CMx<double>& real, CMx<double>& imaginary, bool bTest
     try
     {
         return TransformVectors<ColumnVectors_t>(real, imaginary, false, bTestPowerOfTwo, 1.0,
-                                                 pProgress.get(), "CImageSTM::FFTColumns");
+                                                 pProgress.get(), true, "CImageSTM::FFTColumns");
     }
     catch (const std::bad_alloc&)
     {

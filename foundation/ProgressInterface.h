@@ -16,6 +16,8 @@ public:
     virtual void StepIt(bool bPost = false) = 0;
     virtual void SetPos(int iPosition, bool bPost = false) = 0;
     virtual void SetRange(int iUpperLimit, bool bPost = false) = 0;
+    // A text for the status bar beside the bar (the step the operation has reached); any thread.
+    virtual void PostText(const CString& strText) = 0;
 };
 
 // Makes the progress of an operation with its title and range; null when none can be shown.

@@ -185,6 +185,7 @@ struct ProgressCount_t
     CString title;
     int range = 0;
     int steps = 0;
+    std::vector<CString> texts;
 };
 ProgressCount_t s_progress;
 
@@ -194,11 +195,12 @@ public:
     void StepIt(bool) override { ++s_progress.steps; }
     void SetPos(int, bool) override {}
     void SetRange(int, bool) override {}
+    void PostText(const CString& strText) override { s_progress.texts.push_back(strText); }
 };
 
 CProgressInterface* MakeCountedProgress(const CString& title, int iUpperLimit)
 {
-    s_progress = {title, iUpperLimit, 0};
+    s_progress = {title, iUpperLimit, 0, {}};
     return new CCountedProgress;
 }
 
@@ -381,12 +383,27 @@ TEST(ImageFFTTest, TransformsStepTheirProgressOncePerRowAndColumn)
     ASSERT_TRUE(CImageSTM::InverseFFT(matrix.real, matrix.imaginary, false));
     EXPECT_EQ(s_progress.title, "Calculating inverse FFT");
     EXPECT_EQ(s_progress.steps, 79);
+    EXPECT_TRUE(s_progress.texts.empty()) << "the matrix transforms keep their bar's title";
     ASSERT_TRUE(CImageSTM::FFTRows(matrix.real, matrix.imaginary, true, false));
     EXPECT_EQ(s_progress.range, 9);
     EXPECT_EQ(s_progress.steps, 9);
+    EXPECT_EQ(s_progress.texts, std::vector<CString>{"Calculating direct Discrete Fourier Transform"});
     ASSERT_TRUE(CImageSTM::FFTColumns(matrix.real, matrix.imaginary, true, false));
     EXPECT_EQ(s_progress.range, 70);
     EXPECT_EQ(s_progress.steps, 70);
+    EXPECT_EQ(s_progress.texts, std::vector<CString>{"Calculating direct Discrete Fourier Transform"});
+    ComplexMatrix_t square = RandomMatrix(16, 8, 16);
+    ASSERT_TRUE(CImageSTM::FFTRows(square.real, square.imaginary, true, false));
+    EXPECT_EQ(s_progress.texts, std::vector<CString>{"Calculating direct FFT"});
+    std::vector<double> x(12, 1.0);
+    std::vector<double> y(12, 0.0);
+    CCountedProgress vectorProgress;
+    s_progress = {};
+    ASSERT_TRUE(CImageSTM::DirectFFT(x.data(), y.data(), 12, false, true, &vectorProgress));
+    ASSERT_TRUE(CImageSTM::DirectFFT(x.data(), y.data(), 8, false, true, &vectorProgress));
+    EXPECT_EQ(s_progress.texts, (std::vector<CString>{"Calculating direct Discrete Fourier Transform",
+                                                      "Calculating direct FFT"}));
+    EXPECT_EQ(s_progress.steps, 2);
     // Without progress nothing is made.
     s_progress = {};
     ASSERT_TRUE(CImageSTM::FFT2D(matrix.real, matrix.imaginary, true));
