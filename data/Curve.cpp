@@ -1,8 +1,11 @@
 #include "data/Curve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <string>
@@ -38,17 +41,34 @@ bool Within(double value, double low, double high)
     return low <= value && value <= high;
 }
 
-void Widen(CRealPoint& minimum, CRealPoint& maximum, double x, double y)
+// The extents of one scale combination while they grow, with strict comparisons: NaN is never an
+// extent, and of equal values the first one stays.
+struct Extents_t
 {
-    if (x < minimum.x)
-        minimum.x = x;
-    if (x > maximum.x)
-        maximum.x = x;
-    if (y < minimum.y)
-        minimum.y = y;
-    if (y > maximum.y)
-        maximum.y = y;
-}
+    CRealPoint minimum;
+    CRealPoint maximum;
+
+    // Without bTake nothing changes: the infinities never beat an extent. They are selected by a
+    // mask rather than a jump, which the signs of noisy data would mispredict half the time.
+    void Widen(bool bTake, double x, double y)
+    {
+        constexpr double INF = std::numeric_limits<double>::infinity();
+        const std::uint64_t mask = 0 - static_cast<std::uint64_t>(bTake);
+        const auto select = [mask](double value, double otherwise)
+        {
+            return std::bit_cast<double>((std::bit_cast<std::uint64_t>(value) & mask) |
+                                         (std::bit_cast<std::uint64_t>(otherwise) & ~mask));
+        };
+        const double lowX = select(x, INF);
+        const double highX = select(x, -INF);
+        const double lowY = select(y, INF);
+        const double highY = select(y, -INF);
+        minimum.x = lowX < minimum.x ? lowX : minimum.x;
+        maximum.x = highX > maximum.x ? highX : maximum.x;
+        minimum.y = lowY < minimum.y ? lowY : minimum.y;
+        maximum.y = highY > maximum.y ? highY : maximum.y;
+    }
+};
 
 // Lines 0 .. count - 1 in the order their "Number of Points" keys sort in the header ("%04d"
 // puts line 10000 between 1000 and 1001), so that each key is appended to its section rather
@@ -296,7 +316,11 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
     }
     if (iLines != oldLines)
         m_pDrawingSettings->SetLineCount(iLines);
-    ComputeLimitsLocked();
+    // New matrices hold zeros only, whose extents are those of an empty curve.
+    if (bReshaped)
+        SetEmptyExtents();
+    else
+        ComputeLimitsLocked();
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_LINES, iLines);
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_POINTS, iPoints);
     if (bSetCounts)
@@ -376,21 +400,27 @@ void CCurve::ComputeLimits()
         ComputeLimitsLocked();
 }
 
+void CCurve::SetEmptyExtents()
+{
+    for (int c = 0; c < SCALE_COMBINATIONS; ++c)
+        m_arrMaxima[c] = m_arrMinima[c] = EMPTY_EXTENTS[c];
+}
+
 void CCurve::ComputeLimitsLocked()
 {
     const int lines = GetNumberOfLines();
     const int points = GetNumberOfPoints(-1);
     if (lines == 0 || points == 0)
     {
-        for (int c = 0; c < SCALE_COMBINATIONS; ++c)
-            m_arrMaxima[c] = m_arrMinima[c] = EMPTY_EXTENTS[c];
+        SetEmptyExtents();
         return;
     }
-    m_arrMaxima[0] = m_arrMinima[0] = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
+    Extents_t extents[SCALE_COMBINATIONS];
+    extents[0].minimum = extents[0].maximum = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
     for (int c = 1; c < SCALE_COMBINATIONS; ++c)
     {
-        m_arrMinima[c] = CRealPoint(DBL_MAX, DBL_MAX);
-        m_arrMaxima[c] = CRealPoint(-DBL_MAX, -DBL_MAX);
+        extents[c].minimum = CRealPoint(DBL_MAX, DBL_MAX);
+        extents[c].maximum = CRealPoint(-DBL_MAX, -DBL_MAX);
     }
     const bool bAverageItem = m_pDrawingSettings->IsAverageShown();
     const int items = lines + (bAverageItem ? 1 : 0);
@@ -401,18 +431,22 @@ void CCurve::ComputeLimitsLocked()
         const bool bAverage = item == lines;
         const double* pX = bAverage ? m_arrAverageX.GetData() : m_mxX[item];
         const double* pY = bAverage ? m_arrAverageY.GetData() : m_mxY[item];
+        // Two combinations at a time, so that the extents stay in registers.
         for (int i = 0; i < points; ++i)
         {
-            const double x = pX[i];
-            const double y = pY[i];
-            Widen(m_arrMinima[0], m_arrMaxima[0], x, y);
-            if (y > 0)
-                Widen(m_arrMinima[1], m_arrMaxima[1], x, y);
-            if (x > 0)
-                Widen(m_arrMinima[2], m_arrMaxima[2], x, y);
-            if (x > 0 && y > 0)
-                Widen(m_arrMinima[3], m_arrMaxima[3], x, y);
+            extents[0].Widen(true, pX[i], pY[i]);
+            extents[1].Widen(pY[i] > 0, pX[i], pY[i]);
         }
+        for (int i = 0; i < points; ++i)
+        {
+            extents[2].Widen(pX[i] > 0, pX[i], pY[i]);
+            extents[3].Widen(pX[i] > 0 && pY[i] > 0, pX[i], pY[i]);
+        }
+    }
+    for (int c = 0; c < SCALE_COMBINATIONS; ++c)
+    {
+        m_arrMinima[c] = extents[c].minimum;
+        m_arrMaxima[c] = extents[c].maximum;
     }
     const CRealPoint low = m_arrMinima[0];
     const CRealPoint high = m_arrMaxima[0];
@@ -459,39 +493,57 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         return;
     const bool bLogX = bValuesAreLog && GetScaleCombination(SCALE_FROM_SETTINGS, SCALE_LINEAR) == 2;
     const bool bLogY = bValuesAreLog && GetScaleCombination(SCALE_LINEAR, SCALE_FROM_SETTINGS) == 1;
-    for (int i = 0; i < points; ++i)
+    // Line by line, each one run through memory; the sums add the lines in their order, and the
+    // X of each point is compared with the line before as a point-by-point pass would.
+    std::vector<double> commonX;
+    std::vector<double> sums;
+    std::vector<int> counts;
+    try
     {
-        bool bFirst = true;
-        double commonX = 0.0;
-        double sum = 0.0;
-        int count = 0;
-        for (int j = 0; j < lines; ++j)
+        commonX.assign(static_cast<std::size_t>(points), 0.0);
+        sums.assign(static_cast<std::size_t>(points), 0.0);
+        counts.assign(static_cast<std::size_t>(points), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CCurve::ComputeAverage] No memory for an average of %d points", points);
+        m_bAverageValid = false;
+        m_pDrawingSettings->SetShowAverage(false);
+        return;
+    }
+    // Points from the first whose X differ between lines on are left as they were.
+    int valid = points;
+    bool bFirst = true;
+    for (int j = 0; j < lines; ++j)
+    {
+        if (!bIncludeHidden && !IsLineVisible(j))
+            continue;
+        const double* pX = m_mxX[j];
+        const double* pY = m_mxY[j];
+        const int owned = std::min(GetNumberOfPoints(j), valid);
+        for (int i = 0; i < valid; ++i)
         {
-            if (!bIncludeHidden && !IsLineVisible(j))
-                continue;
-            double x = m_mxX[j][i];
-            double y = m_mxY[j][i];
-            if (bLogX)
-                x = std::pow(10.0, x);
-            if (bLogY)
-                y = std::pow(10.0, y);
-            if (!bFirst && x != commonX)
+            const double x = bLogX ? std::pow(10.0, pX[i]) : pX[i];
+            if (!bFirst && x != commonX[static_cast<std::size_t>(i)])
             {
-                m_bAverageValid = false;
-                m_pDrawingSettings->SetShowAverage(false);
-                return;
+                valid = i;
+                break;
             }
-            bFirst = false;
-            commonX = x;
-            if (GetNumberOfPoints(j) > i)
-            {
-                sum += y;
-                ++count;
-            }
+            commonX[static_cast<std::size_t>(i)] = x;
         }
+        for (int i = 0; i < std::min(owned, valid); ++i)
+        {
+            sums[static_cast<std::size_t>(i)] += bLogY ? std::pow(10.0, pY[i]) : pY[i];
+            ++counts[static_cast<std::size_t>(i)];
+        }
+        bFirst = false;
+    }
+    for (int i = 0; i < valid; ++i)
+    {
+        const std::size_t k = static_cast<std::size_t>(i);
         // No line has a point of its own here: the average rests at 0.
-        double averageY = count > 0 ? sum / count : 0.0;
-        double averageX = commonX;
+        double averageY = counts[k] > 0 ? sums[k] / counts[k] : 0.0;
+        double averageX = commonX[k];
         if (bLogX)
             averageX = std::log10(averageX);
         if (bLogY)
@@ -502,6 +554,12 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
             averageY = LOG_OF_NOTHING;
         m_arrAverageX[i] = averageX;
         m_arrAverageY[i] = averageY;
+    }
+    if (valid < points)
+    {
+        m_bAverageValid = false;
+        m_pDrawingSettings->SetShowAverage(false);
+        return;
     }
     m_bAverageValid = true;
 }

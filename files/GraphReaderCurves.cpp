@@ -18,12 +18,16 @@
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/WorkerTeam.h"
 #include "platform/win/CodePage.h"
 
 namespace
 {
-// Data rows are read in blocks of this many bytes.
+// Data rows are read in blocks of this many bytes, large data in blocks of up to PARSE_BLOCK_BYTES
+// whose rows are parsed together: on one thread for each PARSE_BYTES_PER_THREAD of data.
 constexpr std::size_t ROW_BLOCK_BYTES = 1 << 20;
+constexpr std::size_t PARSE_BLOCK_BYTES = 16 << 20;
+constexpr LONGLONG PARSE_BYTES_PER_THREAD = 1 << 20;
 
 constexpr const char* OLD_HEADER_END = "======";
 constexpr const char* VERSION_2 = "2.0";
@@ -114,20 +118,56 @@ CCurve* NewCurveOfOldKindLine(const OldKindLine_t (&table)[N], const CString& ki
 }
 
 // The lines of a stream, read in large blocks with the line ends of CCommonStreamInterface::
-// ReadString (LF, CR LF or a lone CR). A line lives until the next call. Finish puts the stream
-// just after the last line handed out.
+// ReadString (LF, CR LF or a lone CR). Finish puts the stream just after the last line handed out.
 class CBlockLineReader
 {
 public:
-    explicit CBlockLineReader(CCommonStreamInterface* pStream)
-        : m_pStream(pStream), m_llBufferStart(pStream->GetPosition())
+    CBlockLineReader(CCommonStreamInterface* pStream, std::size_t blockBytes)
+        : m_pStream(pStream), m_blockBytes(blockBytes), m_llBufferStart(pStream->GetPosition())
     {
     }
     CBlockLineReader(const CBlockLineReader&) = delete;
     CBlockLineReader& operator=(const CBlockLineReader&) = delete;
 
-    // False at the end of the stream, or out of memory (then IsFailed).
+    // The next line, which lives until the next call. False at the end of the stream, or out of
+    // memory (then IsFailed).
     bool Next(const char** ppLine, int* pLength)
+    {
+        CurveTextRow_t line{};
+        if (!Take(&line, true))
+            return false;
+        *ppLine = line.pText;
+        *pLength = line.iLength;
+        return true;
+    }
+
+    // Up to max lines that the buffered block holds whole, reading the next block first when it
+    // holds none; they live until the next call. False as Next is.
+    bool NextLines(std::size_t max, std::vector<CurveTextRow_t>* pLines)
+    {
+        pLines->clear();
+        m_lineEnds.clear();
+        CurveTextRow_t line{};
+        while (pLines->size() < max && Take(&line, pLines->empty()))
+        {
+            pLines->push_back(line);
+            m_lineEnds.push_back(m_begin);
+        }
+        return !pLines->empty();
+    }
+
+    void Finish() { m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_begin), 0); }
+    // Puts the stream just after the first lines (at least one) of those NextLines handed out last.
+    void FinishAfter(std::size_t lines)
+    {
+        m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_lineEnds[lines - 1]), 0);
+    }
+    bool IsFailed() const { return m_bFailed; }
+
+private:
+    // The next line of the buffer, which is refilled as needed with bMayFill; without it false
+    // when the buffer holds no whole line.
+    bool Take(CurveTextRow_t* pLine, bool bMayFill)
     {
         for (;;)
         {
@@ -145,24 +185,20 @@ public:
                 std::size_t next = static_cast<std::size_t>(pEnd - m_buffer.data()) + 1;
                 if (*pEnd == '\r' && next < m_end && m_buffer[next] == '\n')
                     ++next;
-                return Hand(pFirst, pEnd, next, ppLine, pLength);
+                return Hand(pFirst, pEnd, next, pLine);
             }
             if (m_bEnd)
             {
                 if (available == 0)
                     return false;
-                return Hand(pFirst, pFirst + available, m_end, ppLine, pLength);
+                return Hand(pFirst, pFirst + available, m_end, pLine);
             }
-            if (!Fill())
+            if (!bMayFill || !Fill())
                 return false;
         }
     }
 
-    void Finish() { m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_begin), 0); }
-    bool IsFailed() const { return m_bFailed; }
-
-private:
-    bool Hand(const char* pFirst, const char* pEnd, std::size_t next, const char** ppLine, int* pLength)
+    bool Hand(const char* pFirst, const char* pEnd, std::size_t next, CurveTextRow_t* pLine)
     {
         const std::size_t length = static_cast<std::size_t>(pEnd - pFirst);
         if (length > static_cast<std::size_t>(INT_MAX))
@@ -170,8 +206,8 @@ private:
             m_bFailed = true;
             return false;
         }
-        *ppLine = pFirst;
-        *pLength = static_cast<int>(length);
+        pLine->pText = pFirst;
+        pLine->iLength = static_cast<int>(length);
         m_begin = next;
         return true;
     }
@@ -189,8 +225,8 @@ private:
                 m_llBufferStart += static_cast<LONGLONG>(m_begin);
                 m_begin = 0;
             }
-            if (m_buffer.size() - m_end < ROW_BLOCK_BYTES / 2)
-                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ROW_BLOCK_BYTES));
+            if (m_buffer.size() - m_end < m_blockBytes / 2)
+                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + m_blockBytes));
         }
         catch (const std::bad_alloc&)
         {
@@ -211,9 +247,12 @@ private:
     }
 
     CCommonStreamInterface* m_pStream;
+    const std::size_t m_blockBytes;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    // The buffer offsets after each line of the last NextLines.
+    std::vector<std::size_t> m_lineEnds;
     LONGLONG m_llBufferStart;
     bool m_bEnd = false;
     bool m_bFailed = false;
@@ -302,37 +341,56 @@ bool ReadCurveTextLines(CCommonStreamInterface* pStream, CCurve* pCurve, int iEx
 {
     if (!pStream || !pCurve || !pStream->IsOpen())
         return false;
-    CBlockLineReader reader(pStream);
-    bool bRead = true;
-    for (int i = 0; i < iLineCount && bRead; ++i)
+    try
     {
-        const char* pLine = nullptr;
-        int length = 0;
-        if (!reader.Next(&pLine, &length))
+        // Large data come in large blocks whose rows are parsed on several threads together.
+        const LONGLONG llLeft = BytesLeft(pStream);
+        const std::size_t blockBytes = static_cast<std::size_t>(std::clamp<LONGLONG>(
+            llLeft, static_cast<LONGLONG>(ROW_BLOCK_BYTES), static_cast<LONGLONG>(PARSE_BLOCK_BYTES)));
+        CWorkerTeam team(static_cast<int>(
+            std::min<LONGLONG>(llLeft / PARSE_BYTES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS)));
+        CBlockLineReader reader(pStream, blockBytes);
+        std::vector<CurveTextRow_t> rows;
+        for (int i = 0; i < iLineCount;)
         {
-            LogMessage("[CGraphReader::ReadCurveTextLines] The data end after %d of %d rows", i, iLineCount);
-            bRead = false;
-        }
-        else if (length == 0)
-        {
-            LogMessage("[CGraphReader::ReadCurveTextLines] Row %d of %d is empty", i, iLineCount);
-            bRead = false;
-        }
-        else
-        {
-            const int result = pCurve->ParseDataRow(i, pLine, length, bSharedX);
-            if (result != iExpectedResult)
+            if (!reader.NextLines(static_cast<std::size_t>(iLineCount - i), &rows))
             {
-                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d holds %d lines, not %d", i, result,
-                           iExpectedResult);
-                bRead = false;
+                LogMessage("[CGraphReader::ReadCurveTextLines] The data end after %d of %d rows", i,
+                           iLineCount);
+                reader.Finish();
+                return false;
             }
+            const int count =
+                static_cast<int>(std::find_if(rows.begin(), rows.end(),
+                                              [](const CurveTextRow_t& row) { return row.iLength == 0; }) -
+                                 rows.begin());
+            int result = 0;
+            const int parsed =
+                pCurve->ParseDataRows(i, rows.data(), count, bSharedX, iExpectedResult, &result, &team);
+            if (parsed < count)
+            {
+                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d holds %d lines, not %d", i + parsed,
+                           result, iExpectedResult);
+                reader.FinishAfter(static_cast<std::size_t>(parsed) + 1);
+                return false;
+            }
+            if (count < static_cast<int>(rows.size()))
+            {
+                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d of %d is empty", i + count, iLineCount);
+                reader.FinishAfter(static_cast<std::size_t>(count) + 1);
+                return false;
+            }
+            i += count;
         }
+        reader.Finish();
     }
-    reader.Finish();
-    if (bRead)
-        pCurve->UpdateLimits(false);
-    return bRead;
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadCurveTextLines] Out of memory for the rows of %d points", iLineCount);
+        return false;
+    }
+    pCurve->UpdateLimits(false);
+    return true;
 }
 
 CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CString& kindLine) const
@@ -496,7 +554,7 @@ bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pC
     int columns = 0;
     int rows = 0;
     {
-        CBlockLineReader reader(pStream);
+        CBlockLineReader reader(pStream, ROW_BLOCK_BYTES);
         const char* pLine = nullptr;
         int length = 0;
         if (!reader.Next(&pLine, &length))

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,6 +194,63 @@ TEST_F(CurveTest, AverageNeedsSharedXAndCountsOnlyOwnPoints)
     pCurve->UpdateLimits(false);
     EXPECT_FALSE(pCurve->IsAverageValid());
     EXPECT_FALSE(pCurve->GetDrawingSettings()->IsAverageShown()) << "the show-average flag goes off";
+}
+
+TEST_F(CurveTest, AverageStopsAtTheFirstPointWhoseXDifferAndKeepsTheRest)
+{
+    auto pCurve = MakeCurve({{{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+                             {{0, 3}, {1, 4}, {2, 5}, {3, 6}},
+                             {{0, 5}, {1, 6}, {2, 7}, {3, 8}}});
+    ASSERT_TRUE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(3), 6.0);
+    // Line 2 parts from the others at point 3, line 1 at point 2: the first of them counts.
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i)
+            pCurve->SetY(j, i, 10.0 * (j + 1));
+    pCurve->SetX(2, 3, 3.5);
+    pCurve->SetX(1, 2, 2.5);
+    pCurve->UpdateLimits(false);
+    EXPECT_FALSE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(0), 20.0);
+    EXPECT_EQ(pCurve->GetAverageY(1), 20.0);
+    EXPECT_EQ(pCurve->GetAverageY(2), 5.0) << "points from the first that differ keep their average";
+    EXPECT_EQ(pCurve->GetAverageY(3), 6.0);
+
+    // Hidden lines are left out when asked, and their X with them.
+    pCurve->ShowLine(1, false);
+    pCurve->ShowLine(2, false);
+    pCurve->ComputeAverage(false, false);
+    EXPECT_TRUE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(2), 10.0);
+    EXPECT_EQ(pCurve->GetAverageX(3), 3.0);
+}
+
+TEST_F(CurveTest, ExtentsKeepTheFirstOfEqualValuesAndNeverNaN)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto pCurve =
+        MakeCurve({{{1, 5}, {0.0, -0.0}, {-0.0, 0.0}, {2, nan}}, {{nan, 7}, {-0.0, 0.0}, {3, -1}, {4, 2}}});
+    EXPECT_EQ(pCurve->GetMinX(2, 2), 0.0);
+    EXPECT_FALSE(std::signbit(pCurve->GetMinX(2, 2))) << "0 came before -0";
+    EXPECT_EQ(pCurve->GetMinY(2, 2), -1.0);
+    EXPECT_EQ(pCurve->GetMaxY(2, 2), 7.0);
+    EXPECT_EQ(pCurve->GetMaxX(2, 2), 4.0);
+    // Positive Y only: points 0, 1 of line 1 and 3 of line 1.
+    EXPECT_EQ(pCurve->GetMinX(2, 1), 1.0);
+    EXPECT_EQ(pCurve->GetMaxX(2, 1), 4.0);
+
+    // New matrices hold zeros, whose extents are those of nothing; the same shape keeps the values.
+    ASSERT_TRUE(pCurve->SetSize(3, 2, true));
+    const CRealPoint nothing[] = {{0, 0}, {0, -5}, {-5, 0}, {-5, -5}};
+    for (int c = 0; c < 4; ++c)
+    {
+        EXPECT_EQ(pCurve->GetMaxima()[c], nothing[c]) << c;
+        EXPECT_EQ(pCurve->GetMinima()[c], nothing[c]) << c;
+    }
+    pCurve->SetPoint(2, 1, 3.0, 4.0);
+    ASSERT_TRUE(pCurve->SetSize(3, 2, true));
+    EXPECT_EQ(pCurve->GetMaxX(2, 2), 3.0);
+    EXPECT_EQ(pCurve->GetMaxY(2, 2), 4.0);
 }
 
 TEST_F(CurveTest, ShownAverageCountsInTheLimits)
