@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 #include <numeric>
@@ -25,6 +26,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
+#include "foundation/WorkerTeam.h"
 #include "platform/win/CRuntime.h"
 
 namespace
@@ -63,12 +65,65 @@ struct Extents_t
         const double highX = select(x, -INF);
         const double lowY = select(y, INF);
         const double highY = select(y, -INF);
+        Take(lowX, highX, lowY, highY);
+    }
+
+    // The extents of a later part of the same scan, begun from the same values.
+    void Merge(const Extents_t& later)
+    {
+        Take(later.minimum.x, later.maximum.x, later.minimum.y, later.maximum.y);
+    }
+
+    void Take(double lowX, double highX, double lowY, double highY)
+    {
         minimum.x = lowX < minimum.x ? lowX : minimum.x;
         maximum.x = highX > maximum.x ? highX : maximum.x;
         minimum.y = lowY < minimum.y ? lowY : minimum.y;
         maximum.y = highY > maximum.y ? highY : maximum.y;
     }
 };
+
+// The extents of every scale combination widened by the points of one item.
+void WidenByItem(Extents_t (&extents)[CCurve::SCALE_COMBINATIONS], const double* pX, const double* pY,
+                 int points)
+{
+    // Two combinations at a time, so that the extents stay in registers.
+    for (int i = 0; i < points; ++i)
+    {
+        extents[0].Widen(true, pX[i], pY[i]);
+        extents[1].Widen(pY[i] > 0, pX[i], pY[i]);
+    }
+    for (int i = 0; i < points; ++i)
+    {
+        extents[2].Widen(pX[i] > 0, pX[i], pY[i]);
+        extents[3].Widen(pX[i] > 0 && pY[i] > 0, pX[i], pY[i]);
+    }
+}
+
+// Curves of many values have their extents and average found on several threads, one for each
+// this many values, in parts that are merged in order.
+constexpr std::size_t SCAN_VALUES_PER_THREAD = 1 << 19;
+constexpr int MOST_SCAN_PARTS = 2 * CWorkerTeam::MOST_THREADS;
+
+int ScanThreads(std::size_t values)
+{
+    return static_cast<int>(
+        std::min<std::size_t>(values / SCAN_VALUES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS));
+}
+
+// Runs scan(part) for parts 0 .. parts - 1 on the team, or on the caller when there is one part.
+// A part a worker did not finish in time (logged by the team) leaves what it had found.
+template <class TScan> void RunScan(CWorkerTeam& team, int parts, const TScan& scan)
+{
+    if (parts == 1)
+    {
+        scan(0);
+        return;
+    }
+    // One pointer is all the job holds, so that it needs no memory of its own.
+    const std::function<void(int)> job = [pScan = &scan](int part) { (*pScan)(part); };
+    team.Run(parts, job);
+}
 
 // Lines 0 .. count - 1 in the order their "Number of Points" keys sort in the header ("%04d"
 // puts line 10000 between 1000 and 1001), so that each key is appended to its section rather
@@ -415,38 +470,41 @@ void CCurve::ComputeLimitsLocked()
         SetEmptyExtents();
         return;
     }
-    Extents_t extents[SCALE_COMBINATIONS];
-    extents[0].minimum = extents[0].maximum = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
+    Extents_t initial[SCALE_COMBINATIONS];
+    initial[0].minimum = initial[0].maximum = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
     for (int c = 1; c < SCALE_COMBINATIONS; ++c)
     {
-        extents[c].minimum = CRealPoint(DBL_MAX, DBL_MAX);
-        extents[c].maximum = CRealPoint(-DBL_MAX, -DBL_MAX);
+        initial[c].minimum = CRealPoint(DBL_MAX, DBL_MAX);
+        initial[c].maximum = CRealPoint(-DBL_MAX, -DBL_MAX);
     }
     const bool bAverageItem = m_pDrawingSettings->IsAverageShown();
     const int items = lines + (bAverageItem ? 1 : 0);
-    for (int item = 0; item < items; ++item)
+    // Parts of consecutive items, each begun from the initial extents.
+    CWorkerTeam team(ScanThreads(static_cast<std::size_t>(items) * static_cast<std::size_t>(points)));
+    const int parts = team.GetThreadCount() == 1 ? 1 : std::min(items, MOST_SCAN_PARTS);
+    Extents_t partExtents[MOST_SCAN_PARTS][SCALE_COMBINATIONS];
+    for (int part = 0; part < parts; ++part)
+        std::copy(std::begin(initial), std::end(initial), std::begin(partExtents[part]));
+    const auto scan = [&](int part)
     {
-        if (!IsLineVisible(item))
-            continue;
-        const bool bAverage = item == lines;
-        const double* pX = bAverage ? m_arrAverageX.GetData() : m_mxX[item];
-        const double* pY = bAverage ? m_arrAverageY.GetData() : m_mxY[item];
-        // Two combinations at a time, so that the extents stay in registers.
-        for (int i = 0; i < points; ++i)
+        Extents_t(&extents)[SCALE_COMBINATIONS] = partExtents[part];
+        for (int item = items * part / parts; item < items * (part + 1) / parts; ++item)
         {
-            extents[0].Widen(true, pX[i], pY[i]);
-            extents[1].Widen(pY[i] > 0, pX[i], pY[i]);
+            if (!IsLineVisible(item))
+                continue;
+            const bool bAverage = item == lines;
+            WidenByItem(extents, bAverage ? m_arrAverageX.GetData() : m_mxX[item],
+                        bAverage ? m_arrAverageY.GetData() : m_mxY[item], points);
         }
-        for (int i = 0; i < points; ++i)
-        {
-            extents[2].Widen(pX[i] > 0, pX[i], pY[i]);
-            extents[3].Widen(pX[i] > 0 && pY[i] > 0, pX[i], pY[i]);
-        }
-    }
+    };
+    RunScan(team, parts, scan);
     for (int c = 0; c < SCALE_COMBINATIONS; ++c)
     {
-        m_arrMinima[c] = extents[c].minimum;
-        m_arrMaxima[c] = extents[c].maximum;
+        Extents_t extents = initial[c];
+        for (int part = 0; part < parts; ++part)
+            extents.Merge(partExtents[part][c]);
+        m_arrMinima[c] = extents.minimum;
+        m_arrMaxima[c] = extents.maximum;
     }
     const CRealPoint low = m_arrMinima[0];
     const CRealPoint high = m_arrMaxima[0];
@@ -511,33 +569,51 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         m_pDrawingSettings->SetShowAverage(false);
         return;
     }
+    // Parts of consecutive points; each knows where its points stop being valid.
+    CWorkerTeam team(ScanThreads(static_cast<std::size_t>(lines) * static_cast<std::size_t>(points)));
+    const int parts = team.GetThreadCount() == 1 ? 1 : std::min(points, MOST_SCAN_PARTS);
+    const auto firstOf = [&](int part)
+    { return static_cast<int>(static_cast<long long>(points) * part / parts); };
+    int validOf[MOST_SCAN_PARTS];
+    for (int part = 0; part < parts; ++part)
+        validOf[part] = firstOf(part);
+    const auto scan = [&](int part)
+    {
+        const int first = firstOf(part);
+        int valid = firstOf(part + 1);
+        bool bFirst = true;
+        for (int j = 0; j < lines; ++j)
+        {
+            if (!bIncludeHidden && !IsLineVisible(j))
+                continue;
+            const double* pX = m_mxX[j];
+            const double* pY = m_mxY[j];
+            for (int i = first; i < valid; ++i)
+            {
+                const double x = bLogX ? std::pow(10.0, pX[i]) : pX[i];
+                if (!bFirst && x != commonX[static_cast<std::size_t>(i)])
+                {
+                    valid = i;
+                    break;
+                }
+                commonX[static_cast<std::size_t>(i)] = x;
+            }
+            const int owned = std::min(GetNumberOfPoints(j), valid);
+            for (int i = first; i < owned; ++i)
+            {
+                sums[static_cast<std::size_t>(i)] += bLogY ? std::pow(10.0, pY[i]) : pY[i];
+                ++counts[static_cast<std::size_t>(i)];
+            }
+            bFirst = false;
+        }
+        validOf[part] = valid;
+    };
+    RunScan(team, parts, scan);
     // Points from the first whose X differ between lines on are left as they were.
     int valid = points;
-    bool bFirst = true;
-    for (int j = 0; j < lines; ++j)
-    {
-        if (!bIncludeHidden && !IsLineVisible(j))
-            continue;
-        const double* pX = m_mxX[j];
-        const double* pY = m_mxY[j];
-        const int owned = std::min(GetNumberOfPoints(j), valid);
-        for (int i = 0; i < valid; ++i)
-        {
-            const double x = bLogX ? std::pow(10.0, pX[i]) : pX[i];
-            if (!bFirst && x != commonX[static_cast<std::size_t>(i)])
-            {
-                valid = i;
-                break;
-            }
-            commonX[static_cast<std::size_t>(i)] = x;
-        }
-        for (int i = 0; i < std::min(owned, valid); ++i)
-        {
-            sums[static_cast<std::size_t>(i)] += bLogY ? std::pow(10.0, pY[i]) : pY[i];
-            ++counts[static_cast<std::size_t>(i)];
-        }
-        bFirst = false;
-    }
+    for (int part = 0; part < parts && valid == points; ++part)
+        if (validOf[part] < firstOf(part + 1))
+            valid = validOf[part];
     for (int i = 0; i < valid; ++i)
     {
         const std::size_t k = static_cast<std::size_t>(i);
