@@ -111,6 +111,12 @@ int ScanThreads(std::size_t values)
         std::min<std::size_t>(values / SCAN_VALUES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS));
 }
 
+// The first of count things that falls to a part; of parts the count.
+int PartStart(int count, int part, int parts)
+{
+    return static_cast<int>(static_cast<long long>(count) * part / parts);
+}
+
 // Runs scan(part) for parts 0 .. parts - 1 on the team, or on the caller when there is one part.
 // A part a worker did not finish in time (logged by the team) leaves what it had found.
 template <class TScan> void RunScan(CWorkerTeam& team, int parts, const TScan& scan)
@@ -348,9 +354,20 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
     }
     else if (bReshaped)
     {
-        // New matrices start at 0, so no reader ever meets values nobody wrote.
-        m_mxX.Fill(0.0);
-        m_mxY.Fill(0.0);
+        // New matrices start at 0, so no reader ever meets values nobody wrote; large ones are
+        // zeroed on several threads, line by line.
+        CWorkerTeam team(
+            ScanThreads(2 * static_cast<std::size_t>(iLines) * static_cast<std::size_t>(iPoints)));
+        const int parts = team.GetThreadCount() == 1 ? 1 : std::min(iLines, MOST_SCAN_PARTS);
+        RunScan(team, parts,
+                [&](int part)
+                {
+                    for (int j = PartStart(iLines, part, parts); j < PartStart(iLines, part + 1, parts); ++j)
+                    {
+                        std::fill(m_mxX[j], m_mxX[j] + iPoints, 0.0);
+                        std::fill(m_mxY[j], m_mxY[j] + iPoints, 0.0);
+                    }
+                });
     }
     try
     {
@@ -488,7 +505,7 @@ void CCurve::ComputeLimitsLocked()
     const auto scan = [&](int part)
     {
         Extents_t(&extents)[SCALE_COMBINATIONS] = partExtents[part];
-        for (int item = items * part / parts; item < items * (part + 1) / parts; ++item)
+        for (int item = PartStart(items, part, parts); item < PartStart(items, part + 1, parts); ++item)
         {
             if (!IsLineVisible(item))
                 continue;

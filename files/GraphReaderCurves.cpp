@@ -13,6 +13,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
+#include "files/BlockLineReader.h"
 #include "files/GraphReader.h"
 #include "files/NativeCurveFile.h"
 #include "foundation/CommonStreamInterface.h"
@@ -117,147 +118,6 @@ CCurve* NewCurveOfOldKindLine(const OldKindLine_t (&table)[N], const CString& ki
     return pCurve;
 }
 
-// The lines of a stream, read in large blocks with the line ends of CCommonStreamInterface::
-// ReadString (LF, CR LF or a lone CR). Finish puts the stream just after the last line handed out.
-class CBlockLineReader
-{
-public:
-    CBlockLineReader(CCommonStreamInterface* pStream, std::size_t blockBytes)
-        : m_pStream(pStream), m_blockBytes(blockBytes), m_llBufferStart(pStream->GetPosition())
-    {
-    }
-    CBlockLineReader(const CBlockLineReader&) = delete;
-    CBlockLineReader& operator=(const CBlockLineReader&) = delete;
-
-    // The next line, which lives until the next call. False at the end of the stream, or out of
-    // memory (then IsFailed).
-    bool Next(const char** ppLine, int* pLength)
-    {
-        CurveTextRow_t line{};
-        if (!Take(&line, true))
-            return false;
-        *ppLine = line.pText;
-        *pLength = line.iLength;
-        return true;
-    }
-
-    // Up to max lines that the buffered block holds whole, reading the next block first when it
-    // holds none; they live until the next call. False as Next is.
-    bool NextLines(std::size_t max, std::vector<CurveTextRow_t>* pLines)
-    {
-        pLines->clear();
-        m_lineEnds.clear();
-        CurveTextRow_t line{};
-        while (pLines->size() < max && Take(&line, pLines->empty()))
-        {
-            pLines->push_back(line);
-            m_lineEnds.push_back(m_begin);
-        }
-        return !pLines->empty();
-    }
-
-    void Finish() { m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_begin), 0); }
-    // Puts the stream just after the first lines (at least one) of those NextLines handed out last.
-    void FinishAfter(std::size_t lines)
-    {
-        m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_lineEnds[lines - 1]), 0);
-    }
-    bool IsFailed() const { return m_bFailed; }
-
-private:
-    // The next line of the buffer, which is refilled as needed with bMayFill; without it false
-    // when the buffer holds no whole line.
-    bool Take(CurveTextRow_t* pLine, bool bMayFill)
-    {
-        for (;;)
-        {
-            const std::size_t available = m_end - m_begin;
-            const char* const pFirst = available > 0 ? m_buffer.data() + m_begin : nullptr;
-            const void* pLf = available > 0 ? std::memchr(pFirst, '\n', available) : nullptr;
-            const std::size_t beforeLf =
-                pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - pFirst) : available;
-            const void* pCr = beforeLf > 0 ? std::memchr(pFirst, '\r', beforeLf) : nullptr;
-            const char* pEnd = static_cast<const char*>(pCr ? pCr : pLf);
-            // A CR at the end of the block may be the first half of CR LF.
-            const bool bCrAtBlockEnd = pCr && pEnd + 1 == m_buffer.data() + m_end && !m_bEnd;
-            if (pEnd && !bCrAtBlockEnd)
-            {
-                std::size_t next = static_cast<std::size_t>(pEnd - m_buffer.data()) + 1;
-                if (*pEnd == '\r' && next < m_end && m_buffer[next] == '\n')
-                    ++next;
-                return Hand(pFirst, pEnd, next, pLine);
-            }
-            if (m_bEnd)
-            {
-                if (available == 0)
-                    return false;
-                return Hand(pFirst, pFirst + available, m_end, pLine);
-            }
-            if (!bMayFill || !Fill())
-                return false;
-        }
-    }
-
-    bool Hand(const char* pFirst, const char* pEnd, std::size_t next, CurveTextRow_t* pLine)
-    {
-        const std::size_t length = static_cast<std::size_t>(pEnd - pFirst);
-        if (length > static_cast<std::size_t>(INT_MAX))
-        {
-            m_bFailed = true;
-            return false;
-        }
-        pLine->pText = pFirst;
-        pLine->iLength = static_cast<int>(length);
-        m_begin = next;
-        return true;
-    }
-
-    // Keeps the unread rest at the front and appends one block; the buffer grows only for a line
-    // longer than it, so it never holds more than the stream does.
-    bool Fill()
-    {
-        try
-        {
-            if (m_begin > 0)
-            {
-                std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-                m_end -= m_begin;
-                m_llBufferStart += static_cast<LONGLONG>(m_begin);
-                m_begin = 0;
-            }
-            if (m_buffer.size() - m_end < m_blockBytes / 2)
-                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + m_blockBytes));
-        }
-        catch (const std::bad_alloc&)
-        {
-            LogMessage("[CGraphReader::ReadCurveTextLines] Out of memory for a line of %zu bytes", m_end);
-            m_bFailed = true;
-            return false;
-        }
-        // Some streams deliver nothing for a request that reaches past their end.
-        const LONGLONG llLeft = m_pStream->GetLength() - (m_llBufferStart + static_cast<LONGLONG>(m_end));
-        const std::size_t room = static_cast<std::size_t>(std::clamp<LONGLONG>(
-            llLeft, 0, static_cast<LONGLONG>(std::min<std::size_t>(m_buffer.size() - m_end, UINT_MAX))));
-        const unsigned read =
-            room > 0 ? m_pStream->Read(m_buffer.data() + m_end, static_cast<unsigned>(room)) : 0;
-        m_end += read;
-        if (read == 0)
-            m_bEnd = true;
-        return true;
-    }
-
-    CCommonStreamInterface* m_pStream;
-    const std::size_t m_blockBytes;
-    std::vector<char> m_buffer;
-    std::size_t m_begin = 0;
-    std::size_t m_end = 0;
-    // The buffer offsets after each line of the last NextLines.
-    std::vector<std::size_t> m_lineEnds;
-    LONGLONG m_llBufferStart;
-    bool m_bEnd = false;
-    bool m_bFailed = false;
-};
-
 // A line of the stream, false at its end.
 bool ReadLine(CCommonStreamInterface* pStream, CString* pLine)
 {
@@ -343,13 +203,14 @@ bool ReadCurveTextLines(CCommonStreamInterface* pStream, CCurve* pCurve, int iEx
         return false;
     try
     {
-        // Large data come in large blocks whose rows are parsed on several threads together.
+        // Large data come in large blocks whose rows are parsed on several threads together while
+        // the next block is read.
         const LONGLONG llLeft = BytesLeft(pStream);
         const std::size_t blockBytes = static_cast<std::size_t>(std::clamp<LONGLONG>(
             llLeft, static_cast<LONGLONG>(ROW_BLOCK_BYTES), static_cast<LONGLONG>(PARSE_BLOCK_BYTES)));
         CWorkerTeam team(static_cast<int>(
             std::min<LONGLONG>(llLeft / PARSE_BYTES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS)));
-        CBlockLineReader reader(pStream, blockBytes);
+        CBlockLineReader reader(pStream, blockBytes, llLeft > static_cast<LONGLONG>(blockBytes));
         std::vector<CurveTextRow_t> rows;
         for (int i = 0; i < iLineCount;)
         {
@@ -554,7 +415,7 @@ bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pC
     int columns = 0;
     int rows = 0;
     {
-        CBlockLineReader reader(pStream, ROW_BLOCK_BYTES);
+        CBlockLineReader reader(pStream, ROW_BLOCK_BYTES, false);
         const char* pLine = nullptr;
         int length = 0;
         if (!reader.Next(&pLine, &length))

@@ -840,10 +840,11 @@ TEST_F(NativeCurveFileTest, LargeDataAreRefusedAtTheirFirstBadRowWhereverItFalls
 
 TEST_F(NativeCurveFileTest, TheStreamIsLeftAfterTheLastRowReadOrTheBadOne)
 {
-    const int lines = 40;
-    const int points = 3000;
+    // Over several blocks, the next one read ahead while a bad row is found in this one.
+    const int lines = LARGE_LINES;
+    const int points = LARGE_POINTS;
     const std::vector<std::string> rows = LargeCurveRows(lines, points);
-    for (const int bad : {-1, 0, 1234, points - 1})
+    for (const int bad : {-1, 0, 1234, 2417, points - 1})
     {
         SCOPED_TRACE(bad);
         std::vector<std::string> damaged = rows;
