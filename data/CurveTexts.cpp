@@ -10,6 +10,7 @@
 
 #include "data/Curve.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/ValueTexts.h"
 #include "foundation/WorkerTeam.h"
@@ -227,29 +228,40 @@ int CCurve::ParseDataRows(int iFirstPoint, const CurveTextRow_t* pRows, int iCou
                 StoreWholeRows(iFirstPoint + run, values.data(), end - run, bSharedX, bSwap);
             run = end;
         };
-        for (int r = run; r < last; ++r)
+        int r = run;
+        // A number out of range is read through a copy of its text, which may find no memory.
+        try
         {
-            if (r - run == capacity)
-                store(r);
-            const CurveTextRow_t& row = pRows[r];
-            double* pValues =
-                values.data() + static_cast<std::size_t>(r - run) * static_cast<std::size_t>(width);
-            if (capacity > 0 && IsRowTarget(this, iFirstPoint + r, row.pText, row.iLength) &&
-                ForEachField(row.pText, row.iLength,
-                             [&](int k, double value)
-                             {
-                                 if (k < width)
-                                     pValues[k] = value;
-                             }) == width)
-                continue;
-            store(r);
-            run = r + 1;
-            const int result = StoreDataRow(iFirstPoint + r, row.pText, row.iLength, bSharedX, bSwap);
-            if (result != iExpectedResult)
+            for (; r < last; ++r)
             {
-                refusals[index] = {r, result};
-                return;
+                if (r - run == capacity)
+                    store(r);
+                const CurveTextRow_t& row = pRows[r];
+                double* pValues =
+                    values.data() + static_cast<std::size_t>(r - run) * static_cast<std::size_t>(width);
+                if (capacity > 0 && IsRowTarget(this, iFirstPoint + r, row.pText, row.iLength) &&
+                    ForEachField(row.pText, row.iLength,
+                                 [&](int k, double value)
+                                 {
+                                     if (k < width)
+                                         pValues[k] = value;
+                                 }) == width)
+                    continue;
+                store(r);
+                run = r + 1;
+                const int result = StoreDataRow(iFirstPoint + r, row.pText, row.iLength, bSharedX, bSwap);
+                if (result != iExpectedResult)
+                {
+                    refusals[index] = {r, result};
+                    return;
+                }
             }
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CCurve::ParseDataRows] Out of memory for a number of row %d", iFirstPoint + r);
+            refusals[index] = {r, -1};
+            return;
         }
         store(last);
     };
