@@ -68,7 +68,7 @@ struct Extents_t
         Take(lowX, highX, lowY, highY);
     }
 
-    // The extents of a later part of the same scan, begun from the same values.
+    // The extents of a later chunk of the same scan, begun from the same values.
     void Merge(const Extents_t& later)
     {
         Take(later.minimum.x, later.maximum.x, later.minimum.y, later.maximum.y);
@@ -101,9 +101,9 @@ void WidenByItem(Extents_t (&extents)[CCurve::SCALE_COMBINATIONS], const double*
 }
 
 // Curves of many values have their extents and average found on several threads, one for each
-// this many values, in parts that are merged in order.
+// this many values, in chunks that are merged in order.
 constexpr std::size_t SCAN_VALUES_PER_THREAD = 1 << 19;
-constexpr int MOST_SCAN_PARTS = 2 * CWorkerTeam::MOST_THREADS;
+constexpr int MOST_SCAN_CHUNKS = 2 * CWorkerTeam::MOST_THREADS;
 
 int ScanThreads(std::size_t values)
 {
@@ -111,24 +111,24 @@ int ScanThreads(std::size_t values)
         std::min<std::size_t>(values / SCAN_VALUES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS));
 }
 
-// The first of count things that falls to a part; of parts the count.
-int PartStart(int count, int part, int parts)
+// The first of count things that falls to a chunk; of chunks the count.
+int ChunkStart(int count, int chunk, int chunks)
 {
-    return static_cast<int>(static_cast<long long>(count) * part / parts);
+    return static_cast<int>(static_cast<long long>(count) * chunk / chunks);
 }
 
-// Runs scan(part) for parts 0 .. parts - 1 on the team, or on the caller when there is one part.
-// A part a worker did not finish in time (logged by the team) leaves what it had found.
-template <class TScan> void RunScan(CWorkerTeam& team, int parts, const TScan& scan)
+// Runs scan(chunk) for chunks 0 .. chunks - 1 on the team, or on the caller when there is one chunk.
+// A chunk a worker did not finish in time (logged by the team) leaves what it had found.
+template <class TScan> void RunScan(CWorkerTeam& team, int chunks, const TScan& scan)
 {
-    if (parts == 1)
+    if (chunks == 1)
     {
         scan(0);
         return;
     }
     // One pointer is all the job holds, so that it needs no memory of its own.
-    const std::function<void(int)> job = [pScan = &scan](int part) { (*pScan)(part); };
-    team.Run(parts, job);
+    const std::function<void(int)> job = [pScan = &scan](int chunk) { (*pScan)(chunk); };
+    team.Run(chunks, job);
 }
 
 // Lines 0 .. count - 1 in the order their "Number of Points" keys sort in the header ("%04d"
@@ -358,11 +358,12 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
         // zeroed on several threads, line by line.
         CWorkerTeam team(
             ScanThreads(2 * static_cast<std::size_t>(iLines) * static_cast<std::size_t>(iPoints)));
-        const int parts = team.GetThreadCount() == 1 ? 1 : std::min(iLines, MOST_SCAN_PARTS);
-        RunScan(team, parts,
-                [&](int part)
+        const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(iLines, MOST_SCAN_CHUNKS);
+        RunScan(team, chunks,
+                [&](int chunk)
                 {
-                    for (int j = PartStart(iLines, part, parts); j < PartStart(iLines, part + 1, parts); ++j)
+                    for (int j = ChunkStart(iLines, chunk, chunks); j < ChunkStart(iLines, chunk + 1, chunks);
+                         ++j)
                     {
                         std::fill(m_mxX[j], m_mxX[j] + iPoints, 0.0);
                         std::fill(m_mxY[j], m_mxY[j] + iPoints, 0.0);
@@ -496,16 +497,16 @@ void CCurve::ComputeLimitsLocked()
     }
     const bool bAverageItem = m_pDrawingSettings->IsAverageShown();
     const int items = lines + (bAverageItem ? 1 : 0);
-    // Parts of consecutive items, each begun from the initial extents.
+    // Chunks of consecutive items, each begun from the initial extents.
     CWorkerTeam team(ScanThreads(static_cast<std::size_t>(items) * static_cast<std::size_t>(points)));
-    const int parts = team.GetThreadCount() == 1 ? 1 : std::min(items, MOST_SCAN_PARTS);
-    Extents_t partExtents[MOST_SCAN_PARTS][SCALE_COMBINATIONS];
-    for (int part = 0; part < parts; ++part)
-        std::copy(std::begin(initial), std::end(initial), std::begin(partExtents[part]));
-    const auto scan = [&](int part)
+    const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(items, MOST_SCAN_CHUNKS);
+    Extents_t chunkExtents[MOST_SCAN_CHUNKS][SCALE_COMBINATIONS];
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        std::copy(std::begin(initial), std::end(initial), std::begin(chunkExtents[chunk]));
+    const auto scan = [&](int chunk)
     {
-        Extents_t(&extents)[SCALE_COMBINATIONS] = partExtents[part];
-        for (int item = PartStart(items, part, parts); item < PartStart(items, part + 1, parts); ++item)
+        Extents_t(&extents)[SCALE_COMBINATIONS] = chunkExtents[chunk];
+        for (int item = ChunkStart(items, chunk, chunks); item < ChunkStart(items, chunk + 1, chunks); ++item)
         {
             if (!IsLineVisible(item))
                 continue;
@@ -514,12 +515,12 @@ void CCurve::ComputeLimitsLocked()
                         bAverage ? m_arrAverageY.GetData() : m_mxY[item], points);
         }
     };
-    RunScan(team, parts, scan);
+    RunScan(team, chunks, scan);
     for (int c = 0; c < SCALE_COMBINATIONS; ++c)
     {
         Extents_t extents = initial[c];
-        for (int part = 0; part < parts; ++part)
-            extents.Merge(partExtents[part][c]);
+        for (int chunk = 0; chunk < chunks; ++chunk)
+            extents.Merge(chunkExtents[chunk][c]);
         m_arrMinima[c] = extents.minimum;
         m_arrMaxima[c] = extents.maximum;
     }
@@ -586,18 +587,17 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         m_pDrawingSettings->SetShowAverage(false);
         return;
     }
-    // Parts of consecutive points; each knows where its points stop being valid.
+    // Chunks of consecutive points; each knows where its points stop being valid.
     CWorkerTeam team(ScanThreads(static_cast<std::size_t>(lines) * static_cast<std::size_t>(points)));
-    const int parts = team.GetThreadCount() == 1 ? 1 : std::min(points, MOST_SCAN_PARTS);
-    const auto firstOf = [&](int part)
-    { return static_cast<int>(static_cast<long long>(points) * part / parts); };
-    int validOf[MOST_SCAN_PARTS];
-    for (int part = 0; part < parts; ++part)
-        validOf[part] = firstOf(part);
-    const auto scan = [&](int part)
+    const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(points, MOST_SCAN_CHUNKS);
+    const auto firstOf = [&](int chunk) { return ChunkStart(points, chunk, chunks); };
+    int validOf[MOST_SCAN_CHUNKS];
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        validOf[chunk] = firstOf(chunk);
+    const auto scan = [&](int chunk)
     {
-        const int first = firstOf(part);
-        int valid = firstOf(part + 1);
+        const int first = firstOf(chunk);
+        int valid = firstOf(chunk + 1);
         bool bFirst = true;
         for (int j = 0; j < lines; ++j)
         {
@@ -623,14 +623,14 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
             }
             bFirst = false;
         }
-        validOf[part] = valid;
+        validOf[chunk] = valid;
     };
-    RunScan(team, parts, scan);
+    RunScan(team, chunks, scan);
     // Points from the first whose X differ between lines on are left as they were.
     int valid = points;
-    for (int part = 0; part < parts && valid == points; ++part)
-        if (validOf[part] < firstOf(part + 1))
-            valid = validOf[part];
+    for (int chunk = 0; chunk < chunks && valid == points; ++chunk)
+        if (validOf[chunk] < firstOf(chunk + 1))
+            valid = validOf[chunk];
     for (int i = 0; i < valid; ++i)
     {
         const std::size_t k = static_cast<std::size_t>(i);

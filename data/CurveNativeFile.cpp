@@ -20,10 +20,10 @@ namespace
 {
 // Rows are written in batches of about this many values, copied under the data lock and turned
 // into text without it, on one thread for each FORMAT_VALUES_PER_THREAD values of the curve and
-// in parts of at least FORMAT_PART_VALUES.
+// in chunks of at least FORMAT_CHUNK_VALUES.
 constexpr std::size_t WRITE_BATCH_VALUES = 1 << 18;
 constexpr std::size_t FORMAT_VALUES_PER_THREAD = 1 << 16;
-constexpr std::size_t FORMAT_PART_VALUES = 1 << 14;
+constexpr std::size_t FORMAT_CHUNK_VALUES = 1 << 14;
 // The text of a value takes at most this many characters with its separator ("-1.23456789012345e-308 ").
 constexpr std::size_t VALUE_TEXT_BYTES = 24;
 
@@ -71,26 +71,29 @@ struct RowBatch_t
     }
 };
 
-// The text of a batch of rows in parts of consecutive rows, each turned into text on its own.
+// The text of a batch of rows in chunks of consecutive rows, each turned into text on its own.
 struct BatchText_t
 {
-    std::vector<std::string> parts;
+    std::vector<std::string> chunks;
     int iFirst = 0;
     int iRows = 0;
-    int iParts = 0;
+    int iChunks = 0;
 
-    // The first row of a part, counted in the batch; of iParts the end of the batch.
-    int FirstRowOf(int part) const { return static_cast<int>(static_cast<long long>(iRows) * part / iParts); }
+    // The first row of a chunk, counted in the batch; of iChunks the end of the batch.
+    int FirstRowOf(int chunk) const
+    {
+        return static_cast<int>(static_cast<long long>(iRows) * chunk / iChunks);
+    }
 
     // False when there was no memory for the text.
-    bool Format(const RowBatch_t& batch, int part)
+    bool Format(const RowBatch_t& batch, int chunk)
     {
-        std::string& text = parts[static_cast<std::size_t>(part)];
+        std::string& text = chunks[static_cast<std::size_t>(chunk)];
         try
         {
-            text.resize(batch.TextBound(FirstRowOf(part), FirstRowOf(part + 1)));
+            text.resize(batch.TextBound(FirstRowOf(chunk), FirstRowOf(chunk + 1)));
             text.resize(static_cast<std::size_t>(
-                batch.WriteRows(text.data(), FirstRowOf(part), FirstRowOf(part + 1)) - text.data()));
+                batch.WriteRows(text.data(), FirstRowOf(chunk), FirstRowOf(chunk + 1)) - text.data()));
         }
         catch (const std::bad_alloc&)
         {
@@ -99,16 +102,16 @@ struct BatchText_t
         return true;
     }
 
-    // False, with a log line, when the file refused a part.
+    // False, with a log line, when the file refused a chunk.
     bool WriteTo(CFile* pFile, const CString& title) const
     {
-        for (int part = 0; part < iParts; ++part)
+        for (int chunk = 0; chunk < iChunks; ++chunk)
         {
-            const std::string& text = parts[static_cast<std::size_t>(part)];
+            const std::string& text = chunks[static_cast<std::size_t>(chunk)];
             if (!pFile->Write(text.data(), static_cast<UINT>(text.size())))
             {
                 LogMessage("[CCurve::Write] Rows %d to %d of \"%s\" could not be written",
-                           iFirst + FirstRowOf(part), iFirst + FirstRowOf(part + 1) - 1, title.GetString());
+                           iFirst + FirstRowOf(chunk), iFirst + FirstRowOf(chunk + 1) - 1, title.GetString());
                 return false;
             }
         }
@@ -161,13 +164,13 @@ BOOL CCurve::Write(CFile* pFile)
         batch.y.resize(batch.x.size());
         CWorkerTeam team(static_cast<int>(
             std::min<std::size_t>(values / FORMAT_VALUES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS)));
-        const int maxParts = static_cast<int>(std::min<std::size_t>(
+        const int maxChunks = static_cast<int>(std::min<std::size_t>(
             {static_cast<std::size_t>(team.GetThreadCount()) * 4,
-             std::max<std::size_t>(rowValues * static_cast<std::size_t>(batchRows) / FORMAT_PART_VALUES, 1),
+             std::max<std::size_t>(rowValues * static_cast<std::size_t>(batchRows) / FORMAT_CHUNK_VALUES, 1),
              static_cast<std::size_t>(batchRows)}));
         BatchText_t texts[2];
-        texts[0].parts.resize(static_cast<std::size_t>(maxParts));
-        texts[1].parts.resize(static_cast<std::size_t>(maxParts));
+        texts[0].chunks.resize(static_cast<std::size_t>(maxChunks));
+        texts[1].chunks.resize(static_cast<std::size_t>(maxChunks));
         const CString title = GetTitle();
         // Turned into text, not written yet.
         const BatchText_t* pPending = nullptr;
@@ -176,7 +179,7 @@ BOOL CCurve::Write(CFile* pFile)
             BatchText_t* pText = pPending == &texts[0] ? &texts[1] : &texts[0];
             pText->iFirst = first;
             pText->iRows = std::max(std::min(batchRows, points - first), 0);
-            pText->iParts = std::min(maxParts, pText->iRows);
+            pText->iChunks = std::min(maxChunks, pText->iRows);
             if (pText->iRows > 0)
             {
                 batch.iRows = pText->iRows;
@@ -197,14 +200,14 @@ BOOL CCurve::Write(CFile* pFile)
             const int writes = pPending ? 1 : 0;
             std::atomic<bool> bWritten{true};
             std::atomic<bool> bFormatted{true};
-            const std::function<void(int)> job = [&](int part)
+            const std::function<void(int)> job = [&](int chunk)
             {
-                if (part < writes)
+                if (chunk < writes)
                     bWritten = pPending->WriteTo(pFile, title);
-                else if (!pText->Format(batch, part - writes))
+                else if (!pText->Format(batch, chunk - writes))
                     bFormatted = false;
             };
-            const BOOL bRun = team.Run(writes + pText->iParts, job);
+            const BOOL bRun = team.Run(writes + pText->iChunks, job);
             if (!bWritten)
                 return FALSE;
             if (!bRun || !bFormatted)

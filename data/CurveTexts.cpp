@@ -24,10 +24,10 @@ constexpr int SIZE_LINE_WORD = 52;
 constexpr int SIZE_LINE_FIRST_WORD = 100;
 constexpr int SET_POINT_UNIT = 100;
 
-// Rows are parsed on several threads in parts of at least this much text, a few parts for each
+// Rows are parsed on several threads in chunks of at least this much text, a few chunks for each
 // thread so that a slow thread holds up little.
-constexpr std::size_t PARSE_PART_BYTES = 256 * 1024;
-constexpr std::size_t PARSE_PARTS_PER_THREAD = 4;
+constexpr std::size_t PARSE_CHUNK_BYTES = 256 * 1024;
+constexpr std::size_t PARSE_CHUNKS_PER_THREAD = 4;
 // Whole rows are gathered in runs of about this many values.
 constexpr std::size_t STORE_RUN_VALUES = 1 << 14;
 
@@ -177,25 +177,25 @@ int CCurve::ParseDataRows(int iFirstPoint, const CurveTextRow_t* pRows, int iCou
     std::size_t bytes = 0;
     for (int r = 0; r < iCount; ++r)
         bytes += static_cast<std::size_t>(std::max(pRows[r].iLength, 0)) + 1;
-    // Parts of about equal text; each keeps its first refused row and that row's result. On one
-    // thread the one part stops at the first refusal, as a row-by-row reading does.
+    // Chunks of about equal text; each keeps its first refused row and that row's result. On one
+    // thread the one chunk stops at the first refusal, as a row-by-row reading does.
     const std::size_t threads = pTeam ? static_cast<std::size_t>(pTeam->GetThreadCount()) : 1;
-    const int parts = threads == 1
-                          ? 1
-                          : static_cast<int>(std::min({threads * PARSE_PARTS_PER_THREAD,
-                                                       std::max<std::size_t>(bytes / PARSE_PART_BYTES, 1),
-                                                       static_cast<std::size_t>(iCount)}));
-    std::vector<int> firstRows(static_cast<std::size_t>(parts) + 1, iCount);
-    std::vector<std::pair<int, int>> refusals(static_cast<std::size_t>(parts), {iCount, 0});
+    const int chunks = threads == 1
+                           ? 1
+                           : static_cast<int>(std::min({threads * PARSE_CHUNKS_PER_THREAD,
+                                                        std::max<std::size_t>(bytes / PARSE_CHUNK_BYTES, 1),
+                                                        static_cast<std::size_t>(iCount)}));
+    std::vector<int> firstRows(static_cast<std::size_t>(chunks) + 1, iCount);
+    std::vector<std::pair<int, int>> refusals(static_cast<std::size_t>(chunks), {iCount, 0});
     firstRows[0] = 0;
     std::size_t text = 0;
-    int part = 1;
-    for (int r = 0; r < iCount && part < parts; ++r)
+    int chunk = 1;
+    for (int r = 0; r < iCount && chunk < chunks; ++r)
     {
         text += static_cast<std::size_t>(std::max(pRows[r].iLength, 0)) + 1;
-        while (part < parts &&
-               text * static_cast<std::size_t>(parts) >= bytes * static_cast<std::size_t>(part))
-            firstRows[static_cast<std::size_t>(part++)] = r + 1;
+        while (chunk < chunks &&
+               text * static_cast<std::size_t>(chunks) >= bytes * static_cast<std::size_t>(chunk))
+            firstRows[static_cast<std::size_t>(chunk++)] = r + 1;
     }
     const bool bSwap = !bSharedX && IsSwappingKind(this) && IsFirstBackward();
     // Rows that hold exactly the values of every line gather in runs, stored line by line: a row
@@ -268,10 +268,10 @@ int CCurve::ParseDataRows(int iFirstPoint, const CurveTextRow_t* pRows, int iCou
     if (!LockMutex(MUTEX_DATA, "CCurve::ParseDataRows"))
         return 0;
     BOOL bRun = TRUE;
-    if (parts == 1)
+    if (chunks == 1)
         parse(0);
     else
-        bRun = pTeam->Run(parts, parse);
+        bRun = pTeam->Run(chunks, parse);
     ReleaseMutex(MUTEX_DATA);
     if (!bRun)
         return 0;

@@ -32,32 +32,32 @@ CWorkerTeam::CWorkerTeam(int iThreads)
 
 CWorkerTeam::~CWorkerTeam() = default;
 
-BOOL CWorkerTeam::Run(int iParts, const std::function<void(int)>& job)
+BOOL CWorkerTeam::Run(int iChunks, const std::function<void(int)>& job)
 {
-    if (iParts <= 0)
+    if (iChunks <= 0)
         return TRUE;
     // After a worker was left behind, its counter is never reset under it: the caller works alone.
     if (m_bAbandoned)
     {
-        for (int part = 0; part < iParts; ++part)
-            job(part);
+        for (int chunk = 0; chunk < iChunks; ++chunk)
+            job(chunk);
         return TRUE;
     }
     m_pJob = &job;
-    m_iParts = iParts;
-    m_iNextPart = 0;
-    const std::size_t helpers = std::min(m_workers.size(), static_cast<std::size_t>(iParts - 1));
+    m_iChunks = iChunks;
+    m_iNextChunk = 0;
+    const std::size_t helpers = std::min(m_workers.size(), static_cast<std::size_t>(iChunks - 1));
     bool bStarted[MOST_THREADS] = {};
     for (std::size_t i = 0; i < helpers; ++i)
         bStarted[i] = m_workers[i]->Start() != FALSE;
-    RunParts();
+    RunChunks();
     BOOL bFinished = TRUE;
     for (std::size_t i = 0; i < helpers; ++i)
     {
         if (!bStarted[i] ||
             WaitForSingleObject(m_workers[i]->GetThreadHandle(), WORKER_TEAM_WAIT_MS) == WAIT_OBJECT_0)
             continue;
-        LogMessage("[CWorkerTeam::Run] A worker did not finish its part within %u ms",
+        LogMessage("[CWorkerTeam::Run] A worker did not finish its chunk within %u ms",
                    static_cast<unsigned>(WORKER_TEAM_WAIT_MS));
         m_bAbandoned = true;
         bFinished = FALSE;
@@ -67,17 +67,17 @@ BOOL CWorkerTeam::Run(int iParts, const std::function<void(int)>& job)
 
 UINT CWorkerTeam::RunWorker(CCommonThread* pThread)
 {
-    static_cast<CWorkerTeam*>(pThread->m_pData)->RunParts();
+    static_cast<CWorkerTeam*>(pThread->m_pData)->RunChunks();
     return 0;
 }
 
-void CWorkerTeam::RunParts()
+void CWorkerTeam::RunChunks()
 {
     while (!m_bAbandoned)
     {
-        const int part = m_iNextPart++;
-        if (part >= m_iParts)
+        const int chunk = m_iNextChunk++;
+        if (chunk >= m_iChunks)
             return;
-        (*m_pJob)(part);
+        (*m_pJob)(chunk);
     }
 }

@@ -9,11 +9,11 @@
 
 class CCommonThread;
 
-// Bound of the wait for the workers to finish their parts of one run.
+// Bound of the wait for the workers to finish their chunks of one run.
 inline constexpr DWORD WORKER_TEAM_WAIT_MS = 30000;
 
-// A few worker threads that share the parts of a job with the thread that runs it. A part writes
-// only what is its own, so the result is the same however the parts fall to the threads.
+// A few worker threads that share the chunks of a job with the thread that runs it. A chunk writes
+// only what is its own, so the result is the same however the chunks fall to the threads.
 class CWorkerTeam
 {
 public:
@@ -28,20 +28,20 @@ public:
 
     int GetThreadCount() const { return static_cast<int>(m_workers.size()) + 1; }
 
-    // Calls job(part) once for every part from 0 to iParts - 1, on the caller and the workers,
-    // and returns when every part is done. A worker that cannot be started leaves its parts to the
+    // Calls job(chunk) once for every chunk from 0 to iChunks - 1, on the caller and the workers,
+    // and returns when every chunk is done. A worker that cannot be started leaves its chunks to the
     // others. FALSE, with a log line, when a worker did not finish within WORKER_TEAM_WAIT_MS.
     // The job must not throw.
-    BOOL Run(int iParts, const std::function<void(int)>& job);
+    BOOL Run(int iChunks, const std::function<void(int)>& job);
 
 private:
     static UINT RunWorker(CCommonThread* pThread);
-    void RunParts();
+    void RunChunks();
 
     std::vector<std::unique_ptr<CCommonThread>> m_workers;
     const std::function<void(int)>* m_pJob = nullptr;
-    int m_iParts = 0;
-    std::atomic<int> m_iNextPart{0};
+    int m_iChunks = 0;
+    std::atomic<int> m_iNextChunk{0};
     // Set when a worker did not finish in time.
     std::atomic<bool> m_bAbandoned{false};
 };

@@ -204,7 +204,7 @@ TEST_F(CurveTest, AverageStopsAtTheFirstPointWhoseXDifferAndKeepsTheRest)
                              {{0, 5}, {1, 6}, {2, 7}, {3, 8}}});
     ASSERT_TRUE(pCurve->IsAverageValid());
     EXPECT_EQ(pCurve->GetAverageY(3), 6.0);
-    // Line 2 parts from the others at point 3, line 1 at point 2: the first of them counts.
+    // The X of line 2 differ from the others at point 3, those of line 1 at point 2: the first counts.
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 4; ++i)
             pCurve->SetY(j, i, 10.0 * (j + 1));
@@ -310,7 +310,7 @@ TEST_F(CurveTest, LargeCurvesHaveTheExtentsAndAverageOfOnePassInOrder)
         EXPECT_EQ(curve.GetAverageY(i), averageOf(i)) << i;
     EXPECT_EQ(curve.GetAverageY(7), CCurve::LOG_OF_NOTHING) << "NaN is no average";
 
-    // New Y values, and X that part at points 3000 (line 200) and 3500 (line 50): the average of
+    // New Y values, and X that differ at points 3000 (line 200) and 3500 (line 50): the average of
     // the points before 3000 is new, the rest keep theirs.
     std::vector<double> before(static_cast<std::size_t>(points));
     for (int i = 0; i < points; ++i)

@@ -331,19 +331,19 @@ TEST_F(StreamTest, FileStreamLargeReadsJoinTheBufferedBytesAndTheFilesOwn)
     EXPECT_EQ(stream->GetPosition(), length);
 
     // The buffer still holds the first block, and bytes past it are read afresh.
-    struct Piece
+    struct Span
     {
         LONGLONG start;
         unsigned count;
     };
-    const Piece pieces[] = {{5, 10}, {MIB + 3, 10}, {2 * MIB - 4, MIB + 8}, {length - 2, 2}};
-    for (const Piece& piece : pieces)
+    const Span spans[] = {{5, 10}, {MIB + 3, 10}, {2 * MIB - 4, MIB + 8}, {length - 2, 2}};
+    for (const Span& span : spans)
     {
-        SCOPED_TRACE("read of " + std::to_string(piece.count) + " at " + std::to_string(piece.start));
-        stream->Seek(piece.start, 0);
-        ASSERT_EQ(stream->Read(buffer.data(), piece.count, false), piece.count);
-        EXPECT_EQ(std::memcmp(buffer.data(), bytes.data() + piece.start, piece.count), 0);
-        EXPECT_EQ(stream->GetPosition(), piece.start + piece.count);
+        SCOPED_TRACE("read of " + std::to_string(span.count) + " at " + std::to_string(span.start));
+        stream->Seek(span.start, 0);
+        ASSERT_EQ(stream->Read(buffer.data(), span.count, false), span.count);
+        EXPECT_EQ(std::memcmp(buffer.data(), bytes.data() + span.start, span.count), 0);
+        EXPECT_EQ(stream->GetPosition(), span.start + span.count);
     }
 
     // Past the end: what remains is copied, the stream stands at its end and answers 0.

@@ -35,21 +35,21 @@ TEST(WorkerTeamTest, HasNoMoreThreadsThanAskedProcessorsOrItsBound)
     }
 }
 
-TEST(WorkerTeamTest, RunsEveryPartOnceInEveryRun)
+TEST(WorkerTeamTest, RunsEveryChunkOnceInEveryRun)
 {
     CWorkerTeam team(4);
-    for (const int parts : {0, 1, 2, 3, 4, 5, 37, 200})
+    for (const int chunks : {0, 1, 2, 3, 4, 5, 37, 200})
     {
-        SCOPED_TRACE(parts);
-        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
-        const std::function<void(int)> job = [&](int part) { ++runs[static_cast<std::size_t>(part)]; };
-        EXPECT_TRUE(team.Run(parts, job));
-        for (int part = 0; part < parts; ++part)
-            EXPECT_EQ(runs[static_cast<std::size_t>(part)].load(), 1) << "part " << part;
+        SCOPED_TRACE(chunks);
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(chunks));
+        const std::function<void(int)> job = [&](int chunk) { ++runs[static_cast<std::size_t>(chunk)]; };
+        EXPECT_TRUE(team.Run(chunks, job));
+        for (int chunk = 0; chunk < chunks; ++chunk)
+            EXPECT_EQ(runs[static_cast<std::size_t>(chunk)].load(), 1) << "chunk " << chunk;
     }
 }
 
-TEST(WorkerTeamTest, OnePartOrOneThreadStaysOnTheCaller)
+TEST(WorkerTeamTest, OneChunkOrOneThreadStaysOnTheCaller)
 {
     const DWORD caller = GetCurrentThreadId();
     std::atomic<int> elsewhere{0};
@@ -65,16 +65,16 @@ TEST(WorkerTeamTest, OnePartOrOneThreadStaysOnTheCaller)
     EXPECT_EQ(elsewhere.load(), 0);
 }
 
-TEST(WorkerTeamTest, PartsRunAtTheSameTimeOnSeveralThreads)
+TEST(WorkerTeamTest, ChunksRunAtTheSameTimeOnSeveralThreads)
 {
     if (Processors() < 2)
         GTEST_SKIP() << "one processor";
-    // Whichever thread takes part 0 waits for part 1, which only another thread can run.
+    // Whichever thread takes chunk 0 waits for chunk 1, which only another thread can run.
     HANDLE hSecondRan = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> bFirstSawSecond{false};
-    const std::function<void(int)> job = [&](int part)
+    const std::function<void(int)> job = [&](int chunk)
     {
-        if (part == 1)
+        if (chunk == 1)
             SetEvent(hSecondRan);
         else
             bFirstSawSecond = WaitForSingleObject(hSecondRan, BOUND_MS) == WAIT_OBJECT_0;
