@@ -266,19 +266,14 @@ CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CSt
             LogMessage("[CGraphReader::ReadNativeCurve] \"%s\" is no curve kind", kindLine.GetString());
             return nullptr;
         }
+        // The header read replaces the kind's units: a header that names none leaves them empty, and
+        // a later save keeps them so.
         CImageHeader* pHeader = pCurve->GetHeader();
-        const CString xUnit = pCurve->GetXUnit();
-        const CString yUnit = pCurve->GetYUnit();
         if (!pHeader->Read(pStream))
         {
             LogMessage("[CGraphReader::ReadNativeCurve] The header ends before its end line");
             return nullptr;
         }
-        // The units of the kind stand for a header that names none.
-        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_X_UNIT))
-            pCurve->SetXUnit(xUnit);
-        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_Y_UNIT))
-            pCurve->SetYUnit(yUnit);
         const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
         const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
         if (lines == 0 || points == 0)

@@ -383,8 +383,32 @@ TEST_F(NativeCurveFileTest, LineEndsOfEveryKindAndSurplusLinesAreAccepted)
     ASSERT_TRUE(pCurve);
     EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(3, 4));
     EXPECT_EQ(pCurve->GetPoint(0, 2), CRealPoint(5, 6));
-    EXPECT_EQ(pCurve->GetXUnit(), "V") << "the kind's units stand when the header has none";
-    EXPECT_EQ(pCurve->GetYUnit(), "nm");
+    auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
+    ASSERT_TRUE(pLast) << "the last row may lack its line end";
+    EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
+}
+
+// A header that names no units leaves them empty: the kind's units are not put back, and a save
+// does not add them.
+TEST_F(NativeCurveFileTest, ACurveWithoutUnitKeysKeepsItsUnitsEmpty)
+{
+    for (const char* pszKind : {"IV curve file", "ZV curve file", "FZ curve file"})
+    {
+        auto pCurve = ReadBytesAsCurve(CurrentFileBytes(pszKind, SizeSection("1", "2"), "1 2\r\n3 4\r\n"));
+        ASSERT_TRUE(pCurve) << pszKind;
+        EXPECT_EQ(pCurve->GetXUnit(), "") << pszKind;
+        EXPECT_EQ(pCurve->GetYUnit(), "") << pszKind;
+        const std::string path = PathOf("no units.cur");
+        ASSERT_TRUE(pCurve->SaveToFile(path.c_str()));
+        auto pAgain = ReadFile(path);
+        ASSERT_TRUE(pAgain) << pszKind;
+        EXPECT_EQ(pAgain->GetXUnit(), "") << pszKind;
+        EXPECT_EQ(pAgain->GetYUnit(), "") << pszKind;
+    }
+}
+
+TEST_F(NativeCurveFileTest, ACurveFileEndsWithItsLastRowEvenWithoutALineEnd)
+{
     auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
     ASSERT_TRUE(pLast) << "the last row may lack its line end";
     EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
