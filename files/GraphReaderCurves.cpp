@@ -176,10 +176,16 @@ private:
         return true;
     }
 
-    // Keeps the unread rest at the front and appends one block; the buffer grows only for a line
-    // longer than it, so it never holds more than the stream does.
+    // Keeps the unread rest at the front and appends at most one block of what the stream has left;
+    // the buffer grows only for a line longer than it, so it never holds much more than the stream
+    // does, and a small file gets a small buffer.
     bool Fill()
     {
+        // Some streams deliver nothing for a request that reaches past their end.
+        const LONGLONG llLeft =
+            std::max<LONGLONG>(m_pStream->GetLength() - (m_llBufferStart + static_cast<LONGLONG>(m_end)), 0);
+        const std::size_t block =
+            static_cast<std::size_t>(std::min<LONGLONG>(llLeft, static_cast<LONGLONG>(ROW_BLOCK_BYTES)));
         try
         {
             if (m_begin > 0)
@@ -189,8 +195,8 @@ private:
                 m_llBufferStart += static_cast<LONGLONG>(m_begin);
                 m_begin = 0;
             }
-            if (m_buffer.size() - m_end < ROW_BLOCK_BYTES / 2)
-                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ROW_BLOCK_BYTES));
+            if (block > 0 && m_buffer.size() - m_end < std::max<std::size_t>(block / 2, 1))
+                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + block));
         }
         catch (const std::bad_alloc&)
         {
@@ -198,10 +204,8 @@ private:
             m_bFailed = true;
             return false;
         }
-        // Some streams deliver nothing for a request that reaches past their end.
-        const LONGLONG llLeft = m_pStream->GetLength() - (m_llBufferStart + static_cast<LONGLONG>(m_end));
-        const std::size_t room = static_cast<std::size_t>(std::clamp<LONGLONG>(
-            llLeft, 0, static_cast<LONGLONG>(std::min<std::size_t>(m_buffer.size() - m_end, UINT_MAX))));
+        const std::size_t room = static_cast<std::size_t>(std::min<LONGLONG>(
+            llLeft, static_cast<LONGLONG>(std::min<std::size_t>(m_buffer.size() - m_end, UINT_MAX))));
         const unsigned read =
             room > 0 ? m_pStream->Read(m_buffer.data() + m_end, static_cast<unsigned>(room)) : 0;
         m_end += read;
