@@ -332,11 +332,8 @@ void CCurve::StoreWholeRows(int iFirstPoint, const double* pValues, int iRows, b
 
 void CCurve::ParseOldHeaderLine(CString line, bool bSizeLines)
 {
-    CString comments = GetComments();
-    comments.TrimLeft();
-    if (!comments.IsEmpty())
-        comments += "\r\n";
-    SetComments(comments + line);
+    // In place, for an old header may hold any number of lines.
+    m_pHeader->AppendLine(SECTION_MISCELLANEOUS, KEY_COMMENTS, line);
 
     auto contains = [&line](const char* mark) { return line.Find(mark) >= 0; };
     if (contains("Set Point: "))

@@ -129,8 +129,10 @@ bool CBlockLineReader::Fill()
             m_llBufferStart += static_cast<LONGLONG>(m_begin);
             m_begin = 0;
         }
-        if (m_buffer.size() - m_end < m_blockBytes / 2)
-            m_buffer.resize(std::max(m_buffer.size() * 2, m_end + m_blockBytes));
+        // At most a block of what the stream has left: a small file gets a small buffer.
+        const std::size_t block = BytesToRead(m_llBufferStart + static_cast<LONGLONG>(m_end), m_blockBytes);
+        if (block > 0 && m_buffer.size() - m_end < std::max<std::size_t>(block / 2, 1))
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_end + block));
     }
     catch (const std::bad_alloc&)
     {
@@ -153,8 +155,9 @@ void CBlockLineReader::StartReadAhead()
     const std::size_t rest = m_end - m_begin;
     try
     {
-        if (m_ahead.size() < rest + m_blockBytes)
-            m_ahead.resize(rest + m_blockBytes);
+        const std::size_t block = BytesToRead(m_llBufferStart + static_cast<LONGLONG>(m_end), m_blockBytes);
+        if (m_ahead.size() < rest + block)
+            m_ahead.resize(rest + block);
     }
     catch (const std::bad_alloc&)
     {

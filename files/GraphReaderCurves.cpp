@@ -148,15 +148,15 @@ int ReadCurveCount(CImageHeader* pHeader, const char* pKey)
 
 // True when rows data rows of fieldsPerRow numbers can stand in the bytes left: every number takes
 // a character and a separator. Checked before the matrices are allocated, so that a damaged count
-// never asks for memory the file could not fill.
-bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, int fieldsPerRow, const char* pReader)
+// never asks for memory the file could not fill. Both counts may come from the header at the top of
+// the int range, so the row is sized in 64 bits and the rows are compared by a division.
+bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, long long fieldsPerRow, const char* pReader)
 {
-    const unsigned long long ullNeeded =
-        static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(fieldsPerRow) * 2ULL;
+    const unsigned long long ullRowBytes = static_cast<unsigned long long>(fieldsPerRow) * 2ULL;
     const unsigned long long ullLeft = static_cast<unsigned long long>(BytesLeft(pStream));
-    if (ullNeeded <= ullLeft + 1)
+    if (ullRowBytes == 0 || static_cast<unsigned long long>(rows) <= (ullLeft + 1) / ullRowBytes)
         return true;
-    LogMessage("[CGraphReader::%s] %d rows of %d numbers do not fit in the %llu bytes left", pReader, rows,
+    LogMessage("[CGraphReader::%s] %d rows of %lld numbers do not fit in the %llu bytes left", pReader, rows,
                fieldsPerRow, ullLeft);
     return false;
 }
@@ -283,7 +283,7 @@ CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CSt
                        pHeader->GetString(CCurve::SECTION_GENERAL, CCurve::KEY_NUMBER_OF_POINTS).GetString());
             return nullptr;
         }
-        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurve"))
+        if (!RowsFitInStream(pStream, points, 2LL * lines, "ReadNativeCurve"))
             return nullptr;
         if (!pCurve->SetSize(lines, points, false))
             return nullptr;
@@ -337,7 +337,7 @@ CCurve* CGraphReader::ReadNativeCurveV2(CCommonStreamInterface* pStream, const C
             LogMessage("[CGraphReader::ReadNativeCurveV2] Missing or invalid size %d x %d", lines, points);
             return nullptr;
         }
-        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurveV2"))
+        if (!RowsFitInStream(pStream, points, 2LL * lines, "ReadNativeCurveV2"))
             return nullptr;
         if (!pCurve->SetSize(lines, points, true))
             return nullptr;
@@ -452,7 +452,7 @@ bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pC
     }
     pCurve->SetVersion(VERSION_1);
     pStream->Seek(llDataStart, 0);
-    if (!RowsFitInStream(pStream, rows, bShared ? lines + 1 : 2 * lines, "ReadOldCurveBlock"))
+    if (!RowsFitInStream(pStream, rows, bShared ? lines + 1LL : 2LL * lines, "ReadOldCurveBlock"))
         return false;
     if (!pCurve->SetSize(lines, rows, true))
         return false;
