@@ -981,13 +981,28 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
 
 namespace
 {
+// The windows below the widget whose nearest window above is the parent, in creation order depth
+// first: the walk looks inside plain widgets (a dock bar, a frame's host) but not inside windows,
+// whose descendants are theirs.
+void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& arrChildren)
+{
+    for (const QObject* pObject : pWidget->children())
+    {
+        const auto* pChild = qobject_cast<const QWidget*>(pObject);
+        if (!pChild)
+            continue;
+        if (CWnd* pChildWnd = CWnd::FromWidget(pChild))
+            arrChildren.push_back(pChildWnd);
+        else
+            CollectChildWindows(pChild, arrChildren);
+    }
+}
+
 std::vector<CWnd*> ChildWindows(const CWnd* pParent)
 {
     std::vector<CWnd*> arrChildren;
     if (const QWidget* pWidget = pParent ? pParent->GetWidget() : nullptr)
-        for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
-            if (CWnd* pChildWnd = CWnd::FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == pParent)
-                arrChildren.push_back(pChildWnd);
+        CollectChildWindows(pWidget, arrChildren);
     return arrChildren;
 }
 
