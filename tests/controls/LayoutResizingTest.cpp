@@ -119,6 +119,12 @@ TEST_F(LayoutResizingTest, EveryChildHasARecordInTheOrderOfTheChildren)
     EXPECT_EQ(nullptr, beyond.GetControl());
     EXPECT_EQ(0, beyond.GetControlID());
     beyond.Reposition(600, 400);
+    // A record given another reference height places its control as if captured at that height.
+    CControlPos named(&m_dialog, 0);
+    named.SetReferenceHeight(2 * HEIGHT);
+    named.Reposition(WIDTH, 2 * HEIGHT);
+    EXPECT_EQ(CRect(10, 10, 110, 30), Place(IDC_NAME));
+    EXPECT_EQ(DIALOG_FONT, FontHeight(m_dialog.GetDlgItem(IDC_NAME)));
     const CControlPos empty;
     EXPECT_EQ(-1, empty.GetIndex());
     EXPECT_EQ(nullptr, empty.GetControl());
