@@ -1,14 +1,50 @@
 #include "platform/ui/ComboBox.h"
 
 #include <QComboBox>
+#include <QStyledItemDelegate>
 
 #include "platform/ui/QtText.h"
 
 namespace
 {
+// The heights given by CB_SETITEMHEIGHT; 0 until then.
+class CComboWidget : public QComboBox
+{
+public:
+    explicit CComboWidget(QWidget* pParent) : QComboBox(pParent) {}
+
+    int LineHeight() const { return fontMetrics().height(); }
+
+    int m_nFieldHeight = 0;
+    int m_nItemHeight = 0;
+};
+
+// The list items take the combo box's item height.
+class CItemHeightDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CItemHeightDelegate(CComboWidget* pCombo) : QStyledItemDelegate(pCombo), m_pCombo(pCombo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_pCombo->m_nItemHeight > 0)
+            size.setHeight(m_pCombo->m_nItemHeight);
+        return size;
+    }
+
+private:
+    CComboWidget* m_pCombo;
+};
+
 QComboBox* Combo(const CWnd* pWnd)
 {
     return qobject_cast<QComboBox*>(pWnd->GetWidget());
+}
+
+CComboWidget* ComboWidget(const CWnd* pWnd)
+{
+    return dynamic_cast<CComboWidget*>(pWnd->GetWidget());
 }
 } // namespace
 
@@ -19,7 +55,8 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD)
 {
-    auto* pCombo = new QComboBox(pParentWidget);
+    auto* pCombo = new CComboWidget(pParentWidget);
+    pCombo->setItemDelegate(new CItemHeightDelegate(pCombo));
     QObject::connect(pCombo, &QComboBox::activated, pCombo,
                      [pCombo]
                      {
@@ -87,4 +124,37 @@ CString CComboBox::GetWidgetText() const
 {
     const QComboBox* pCombo = Combo(this);
     return pCombo ? FromQString(pCombo->currentText()) : CString();
+}
+
+int CComboBox::GetItemHeight(int nIndex) const
+{
+    const CComboWidget* pCombo = ComboWidget(this);
+    if (!pCombo)
+        return CB_ERR;
+    const int nHeight = nIndex == -1 ? pCombo->m_nFieldHeight : pCombo->m_nItemHeight;
+    return nHeight > 0 ? nHeight : pCombo->LineHeight();
+}
+
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+    // The limit of the platform the program was designed on.
+    constexpr UINT MAXIMUM_ITEM_HEIGHT = 255;
+    CComboWidget* pCombo = ComboWidget(this);
+    if (!pCombo || cyItemHeight == 0 || cyItemHeight > MAXIMUM_ITEM_HEIGHT)
+        return CB_ERR;
+    (nIndex == -1 ? pCombo->m_nFieldHeight : pCombo->m_nItemHeight) = static_cast<int>(cyItemHeight);
+    return 0;
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case CB_GETITEMHEIGHT:
+        return GetItemHeight(static_cast<int>(wParam));
+    case CB_SETITEMHEIGHT:
+        return SetItemHeight(static_cast<int>(wParam), static_cast<UINT>(lParam));
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
 }

@@ -2,8 +2,14 @@
 
 #include "platform/ui/Wnd.h"
 
+// wParam -1 for the selection field, else any item (all items are as high); CB_SETITEMHEIGHT's
+// lParam the height in pixels, from 1 to 255. CB_ERR for another height.
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
+inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+
 // A drop-down list of texts. A change of the selection by the user reaches the parent as
-// CBN_SELCHANGE. GUI thread only.
+// CBN_SELCHANGE. The selection field and the list items are as high as a line of the font until
+// they are given heights. GUI thread only.
 class CComboBox : public CWnd
 {
 public:
@@ -19,8 +25,12 @@ public:
     int GetCurSel() const;
     int SetCurSel(int nSelect);
     void GetLBText(int nIndex, CString& rString) const;
+    // nIndex -1 for the selection field, else the list items; CB_ERR without a window.
+    int GetItemHeight(int nIndex) const;
+    int SetItemHeight(int nIndex, UINT cyItemHeight);
 
 protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
     void SetWidgetText(const CString& strText) override;
     CString GetWidgetText() const override;

@@ -67,6 +67,12 @@ void CControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }
 
+CSize CControlBar::CalcDynamicLayout(int, DWORD)
+{
+    const QWidget* pWidget = GetWidget();
+    return pWidget ? CSize(pWidget->width(), pWidget->height()) : CSize(0, 0);
+}
+
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     if (!IsWindowVisible())

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Point.h"
+#include "platform/win/Size.h"
 #include "platform/win/Types.h"
 
 class CDockContext;
@@ -19,6 +20,17 @@ inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
 inline constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
 inline constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
 
+// The modes of CalcDynamicLayout: the bar stretches along its dock (LM_STRETCH), runs
+// horizontally (LM_HORZ), floats at its last size (LM_MRUWIDTH), is docked at the top or bottom
+// (LM_HORZDOCK) or at a side (LM_VERTDOCK); without these, the user drags a floating bar's height
+// (LM_LENGTHY) or width to the length asked.
+inline constexpr DWORD LM_STRETCH = 0x01;
+inline constexpr DWORD LM_HORZ = 0x02;
+inline constexpr DWORD LM_MRUWIDTH = 0x04;
+inline constexpr DWORD LM_HORZDOCK = 0x08;
+inline constexpr DWORD LM_VERTDOCK = 0x10;
+inline constexpr DWORD LM_LENGTHY = 0x20;
+
 // The ids of the dock bars of a frame, one per side.
 inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
 inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
@@ -28,7 +40,10 @@ inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 // A bar of a frame (a dialog bar, a toolbar) that can dock to the sides of its frame or float in
 // a small window of its own. Docked or floating, the bar sits in a dock bar of the frame (a
 // QDockWidget without a title, so that the bar itself is what the user drags): m_pDockBar is
-// set, and m_pDockContext drags and docks it. The bar's parent stays its frame. GUI thread only.
+// set, and m_pDockContext drags and docks it. The bar's parent stays its frame. A bar of style
+// CBRS_SIZE_DYNAMIC takes the size CalcDynamicLayout answers whenever it docks, floats or its
+// frame lays out, and a user's resizing of it floating asks it for the dragged width or height.
+// GUI thread only.
 class CControlBar : public CWnd
 {
 public:
@@ -51,6 +66,10 @@ public:
 
     // Runs the command-UI update of the bar's controls; the frame's idle turn calls it.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+
+    // The size the bar takes for the mode (LM_*); nLength is the dragged length, -1 otherwise.
+    // This bar keeps the size it has.
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
 
     DWORD m_dwDockStyle = 0;
     CDockContext* m_pDockContext = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/GdiObject.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
@@ -303,7 +304,10 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
-    return CWnd::DefWindowProc(message, wParam, lParam);
+    const LRESULT lResult = CWnd::DefWindowProc(message, wParam, lParam);
+    if (message == WM_GETFONT && !lResult)
+        return reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+    return lResult;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)

@@ -11,6 +11,8 @@
 
 // Sent to a dialog once its window exists and before it shows; OnInitDialog answers it.
 inline constexpr UINT WM_INITDIALOG = 0x0110;
+// The dialog style of a modal frame; recorded only, as the desktop draws every frame.
+inline constexpr DWORD DS_MODALFRAME = 0x00000080;
 
 // A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
 // answer is EndDialog's value (IDOK from OnOK and the Enter key, IDCANCEL from OnCancel, the
@@ -70,7 +72,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
-    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does.
+    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does; WM_GETFONT answers the
+    // dialog font, DEFAULT_GUI_FONT unless the dialog was given another.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

@@ -130,3 +130,9 @@ BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const
     *lpRect = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
     return TRUE;
 }
+
+void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) const
+{
+    if (lpRect)
+        lpRect->top += bLarger ? -TAB_ROW_HEIGHT : TAB_ROW_HEIGHT;
+}

@@ -21,6 +21,10 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// Asked of a top-level window when it shows and before its place or size is set (lParam a
+// MINMAXINFO filled with what holds now); the tracking sizes it leaves bound its size, the user's
+// dragging included. The maximised place and size are kept for the record only.
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 // The reflected form of every WM_CTLCOLOR* message in a control's own map.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
@@ -45,6 +49,14 @@ struct WINDOWPOS
     int cx;
     int cy;
     UINT flags;
+};
+struct MINMAXINFO
+{
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
 };
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_KEYDOWN = 0x0100;

@@ -35,6 +35,8 @@
 
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontMapping.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
@@ -313,13 +315,39 @@ QRect ToQRect(const RECT& rect)
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// A top-level window bounds its size by the tracking sizes it answers; Qt keeps the user's
+// dragging within them. FALSE when the window is gone meanwhile.
+bool AskTrackingSizes(CWnd* pWnd)
+{
+    QWidget* pWidget = pWnd->GetWidget();
+    if (!pWidget->isWindow())
+        return true;
+    const QScreen* pScreen = pWidget->screen();
+    const QRect rectScreen = pScreen ? pScreen->availableGeometry() : QRect();
+    MINMAXINFO info = {{0, 0},
+                       {rectScreen.width(), rectScreen.height()},
+                       {rectScreen.left(), rectScreen.top()},
+                       {pWidget->minimumWidth(), pWidget->minimumHeight()},
+                       {pWidget->maximumWidth(), pWidget->maximumHeight()}};
+    const HWND hWnd = pWnd->m_hWnd;
+    pWnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (CWnd::FromHandle(hWnd) != pWnd || !pWnd->GetWidget())
+        return false;
+    const auto bounded = [](LONG value)
+    { return static_cast<int>(std::clamp<LONG>(value, 0, QWIDGETSIZE_MAX)); };
+    pWidget->setMinimumSize(bounded(info.ptMinTrackSize.x), bounded(info.ptMinTrackSize.y));
+    pWidget->setMaximumSize(std::max(bounded(info.ptMaxTrackSize.x), pWidget->minimumWidth()),
+                            std::max(bounded(info.ptMaxTrackSize.y), pWidget->minimumHeight()));
+    return true;
+}
+
 // The window may change the place and size in the record before they are applied; FALSE when the
 // window is gone meanwhile.
 bool AskWindowPosChanging(CWnd* pWnd, WINDOWPOS* pPos)
 {
     const HWND hWnd = pWnd->m_hWnd;
     pWnd->SendMessage(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(pPos));
-    return CWnd::FromHandle(hWnd) == pWnd && pWnd->GetWidget();
+    return CWnd::FromHandle(hWnd) == pWnd && pWnd->GetWidget() && AskTrackingSizes(pWnd);
 }
 
 // Qt holds back the move and resize events of a hidden widget until it shows; the program
@@ -400,6 +428,8 @@ public:
 
     QWidget* const m_pWidget;
     CWnd* m_pWnd;
+    CString m_strClassName;
+    HFONT m_hFont = nullptr;
     bool m_bDestroying = false;
     bool m_bAcceptFiles = false;
     QRect m_rectNormal;
@@ -741,6 +771,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
         pWidget->resize(rect.right, rect.bottom);
     m_pBinding->m_rectNormal = pWidget->geometry();
+    m_pBinding->m_strClassName = lpszClassName ? lpszClassName : "";
     if (lpszWindowName)
         SetWidgetText(lpszWindowName);
     // A child shows with its parent only when it has WS_VISIBLE.
@@ -950,13 +981,28 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
 
 namespace
 {
+// The windows below the widget whose nearest window above is the parent, in creation order depth
+// first: the walk looks inside plain widgets (a dock bar, a frame's host) but not inside windows,
+// whose descendants are theirs.
+void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& arrChildren)
+{
+    for (const QObject* pObject : pWidget->children())
+    {
+        const auto* pChild = qobject_cast<const QWidget*>(pObject);
+        if (!pChild)
+            continue;
+        if (CWnd* pChildWnd = CWnd::FromWidget(pChild))
+            arrChildren.push_back(pChildWnd);
+        else
+            CollectChildWindows(pChild, arrChildren);
+    }
+}
+
 std::vector<CWnd*> ChildWindows(const CWnd* pParent)
 {
     std::vector<CWnd*> arrChildren;
     if (const QWidget* pWidget = pParent ? pParent->GetWidget() : nullptr)
-        for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
-            if (CWnd* pChildWnd = CWnd::FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == pParent)
-                arrChildren.push_back(pChildWnd);
+        CollectChildWindows(pWidget, arrChildren);
     return arrChildren;
 }
 
@@ -1139,6 +1185,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return GetWidgetText().GetLength();
+    case WM_SETFONT:
+        ApplyFont(wParam, LOWORD(lParam) != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_pBinding ? m_pBinding->m_hFont : nullptr);
     case WM_INITMENUPOPUP:
         if (CMenu* pMenu = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
             UpdateMenuItems(pMenu, this, m_bAutoMenuEnable);
@@ -1220,6 +1271,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!pWidget)
         return FALSE;
     const BOOL bWasVisible = pWidget->isHidden() ? FALSE : TRUE;
+    if (nCmdShow != SW_HIDE && !AskTrackingSizes(this))
+        return bWasVisible;
     const bool bNoActivate =
         nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWMINNOACTIVE;
     const bool bWasNoActivate = pWidget->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -1441,6 +1494,32 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
         break;
     }
     return TRUE;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr),
+                MAKELPARAM(bRedraw, 0));
+}
+
+CFont* CWnd::GetFont() const
+{
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
+}
+
+void CWnd::ApplyFont(WPARAM wParamFont, bool bRedraw)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    const auto hFont = reinterpret_cast<HFONT>(wParamFont);
+    LOGFONT font{};
+    const CFont* pFont = hFont ? CFont::FromHandle(hFont) : nullptr;
+    m_pBinding->m_hFont = pFont && pFont->GetLogFont(&font) ? hFont : nullptr;
+    pWidget->setFont(m_pBinding->m_hFont ? MakeQFont(font) : QFont());
+    if (bRedraw)
+        pWidget->update();
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
@@ -1682,6 +1761,11 @@ void CWnd::OnWindowPosChanging(WINDOWPOS*)
     Default();
 }
 
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*)
+{
+    Default();
+}
+
 void CWnd::OnShowWindow(BOOL, UINT)
 {
     Default();
@@ -1848,6 +1932,21 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL IsHandlingMessage()
 {
     return t_pCurrentMessage ? TRUE : FALSE;
+}
+
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    if (!lpClassName || nMaxCount <= 0)
+        return 0;
+    lpClassName[0] = '\0';
+    const CWnd* pWnd = CWnd::FromHandle(hWnd);
+    const CWndBinding* pBinding = pWnd ? pWnd->m_pBinding : nullptr;
+    if (!pBinding)
+        return 0;
+    const int nLength = std::min(pBinding->m_strClassName.GetLength(), nMaxCount - 1);
+    std::memcpy(lpClassName, pBinding->m_strClassName.GetString(), static_cast<size_t>(nLength));
+    lpClassName[nLength] = '\0';
+    return nLength;
 }
 
 BOOL DispatchQueuedMessage(const MSG& msg)

@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CDC;
+class CFont;
 class CMenu;
 class CWndBinding;
 class CScrollBar;
@@ -196,6 +197,12 @@ public:
     // Moves the window to its normal position and shows it in the placement's state.
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
+    // The window's font, through WM_SETFONT and WM_GETFONT; the font stays the caller's and must
+    // live as long as the window uses it. Null gives the widget its default font back; a window
+    // that was given none answers null (a dialog its dialog font).
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+
     // Windows-1252 texts, through WM_SETTEXT and WM_GETTEXT.
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
@@ -269,7 +276,8 @@ protected:
     // What a window does with a message nobody handled: WM_CLOSE destroys it, WM_SYSCOMMAND
     // minimises, maximises, restores or closes, WM_SETTEXT and WM_GETTEXT set and read the text,
     // WM_INITMENUPOPUP runs the update handlers of the popup's items (through OnCmdMsg, so that
-    // frames route them), WM_DROPFILES frees the drop. Everything else answers 0.
+    // frames route them), WM_DROPFILES frees the drop, WM_SETFONT and WM_GETFONT set and read the
+    // font. Everything else answers 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND: routes LOWORD(wParam) with HIWORD(wParam) as code through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -300,6 +308,7 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
@@ -326,7 +335,10 @@ protected:
 private:
     // Both corners of the rectangle through the point form of a mapping.
     void MapRectCorners(LPRECT lpRect, void (CWnd::*pMapPoint)(LPPOINT) const) const;
+    // WM_SETFONT's default: the widget takes the font (wParam) as a Qt font.
+    void ApplyFont(WPARAM wParamFont, bool bRedraw);
     friend class CWndBinding;
+    friend int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 
     BOOL Attach(QWidget* pWidget);
     void ReleaseHandle();
@@ -348,6 +360,9 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 short GetKeyState(int nVirtKey);
 // For platform code: TRUE while a window's handler runs on this thread.
 BOOL IsHandlingMessage();
+// The class name the window was made with ("Button", "ComboBox"...), cut to nMaxCount - 1
+// characters; its length, 0 for a window without one or a handle that names no window.
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 // GUI thread: what a queued message goes through: the application's PreTranslateMessage (or,
 // without an application, WalkPreTranslateTree), then the window's WindowProc. FALSE when the
 // window is gone and the message dropped.
@@ -408,6 +423,12 @@ BOOL DispatchQueuedMessage(const MSG& msg);
         WM_WINDOWPOSCHANGING, 0, 0, 0,                                                                       \
             ZOLT_MAP_HANDLER(pThis->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam));          \
                              return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_GETMINMAXINFO()                                                                                \
+    {                                                                                                        \
+        WM_GETMINMAXINFO, 0, 0, 0,                                                                           \
+            ZOLT_MAP_HANDLER(pThis->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(call.lParam)); return 0;)  \
     }                                                                                                        \
     ,
 #define ON_WM_SHOWWINDOW()                                                                                   \
