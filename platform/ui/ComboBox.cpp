@@ -63,7 +63,11 @@ int CComboBox::AddString(LPCTSTR lpszString)
     QComboBox* pCombo = Combo(this);
     if (!pCombo)
         return CB_ERR;
+    // The first text is not selected by being added.
+    const bool bSelected = pCombo->currentIndex() >= 0;
     pCombo->addItem(ToQString(lpszString ? lpszString : ""));
+    if (!bSelected)
+        pCombo->setCurrentIndex(-1);
     return pCombo->count() - 1;
 }
 

@@ -11,7 +11,8 @@ public:
 
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    // The index of the new text, or CB_ERR without a window.
+    // The index of the new text, or CB_ERR without a window; the selection stays as it was (none
+    // in a new list).
     int AddString(LPCTSTR lpszString);
     // The number of texts left, or CB_ERR for an index that names none.
     int DeleteString(UINT nIndex);

@@ -134,8 +134,13 @@ TEST_F(ComboBoxTest, SelectStringFindsThePrefixWhateverTheCaseAndGoesRoundToTheT
     EXPECT_EQ(m_pCombo->SelectString(-1, "T"), CB_ERR);
 }
 
-TEST_F(ComboBoxTest, DeleteStringAnswersTheTextsLeft)
+TEST_F(ComboBoxTest, AddingSelectsNothingAndDeletingAnswersTheTextsLeft)
 {
+    Fill({"a", "b", "c", "d"});
+    EXPECT_EQ(m_pCombo->GetCurSel(), CB_ERR);
+    m_pCombo->SetCurSel(2);
+    m_pCombo->AddString("e");
+    EXPECT_EQ(m_pCombo->GetCurSel(), 2);
     Fill({"a", "b", "c"});
     EXPECT_EQ(m_pCombo->DeleteString(1), 2);
     CString strText;
