@@ -8,6 +8,7 @@
 #include "common/GuiTest.h"
 #include "common/ZoltAppTest.h"
 #include "platform/kits/ProgressCtrlX.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Time.h"
@@ -107,6 +108,7 @@ TEST_F(DialogDoingProcessTest, AQuarterDoneAfterThreeSecondsReadsTwelveSecondsAn
     CString strCaption;
     CString strElapsed;
     CString strEstimated;
+    CString strStop;
     int iPosition = -1;
     SetDialogTestHook(
         [&](CDialog* pDialog)
@@ -117,7 +119,9 @@ TEST_F(DialogDoingProcessTest, AQuarterDoneAfterThreeSecondsReadsTwelveSecondsAn
             strEstimated = ItemText(pDialog, IDC_STATIC_DOING_PROCESS_ESTIMATED_TIME);
             if (auto* pBar = dynamic_cast<CProgressCtrlX*>(pDialog->GetDlgItem(IDC_PROGRESS_DOING_PROCESS)))
                 iPosition = pBar->GetPos();
-            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            strStop = ItemText(pDialog, IDCANCEL);
+            if (auto* pStop = dynamic_cast<CButton*>(pDialog->GetDlgItem(IDCANCEL)))
+                pStop->Click();
         });
     CDialogDoingProcess dialog(&m_context, 1000);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -125,6 +129,7 @@ TEST_F(DialogDoingProcessTest, AQuarterDoneAfterThreeSecondsReadsTwelveSecondsAn
     EXPECT_EQ(strElapsed, "Elapsed Time: 0:03");
     EXPECT_EQ(strEstimated, "Estimated Time: 0:12");
     EXPECT_EQ(iPosition, 25);
+    EXPECT_EQ(strStop, "&Stop");
 }
 
 TEST_F(DialogDoingProcessTest, NothingDoneYetGivesNoEstimate)
