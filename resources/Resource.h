@@ -69,6 +69,11 @@
 #define IDB_HD_VAXI                     455
 #define IDB_PNG_CLAPPERBOARD            452
 #define IDB_HELP_24                     405
+// The process progress dialog and its controls.
+#define IDD_DIALOG_DOING_PROCESS        641
+#define IDC_PROGRESS_DOING_PROCESS      5406
+#define IDC_STATIC_DOING_PROCESS_ELAPSED_TIME 5407
+#define IDC_STATIC_DOING_PROCESS_ESTIMATED_TIME 5408
 #define ID_WINDOW_CLOSE_ALL             32794
 #define ID_EDIT_COPYTOCLIPBOARD         32799
 #define ID_ACQUISITION_GOBACK           32825

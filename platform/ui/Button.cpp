@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/IconData.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -40,6 +42,44 @@ protected:
 
 private:
     bool m_bAuto;
+};
+
+// Every change of the look asks the owner to draw again.
+class COwnerDrawWidget : public QPushButton
+{
+public:
+    explicit COwnerDrawWidget(QWidget* pParent) : QPushButton(pParent)
+    {
+        setAutoDefault(false);
+        QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyClicked(this); });
+        QObject::connect(this, &QPushButton::pressed, this, [this] { Redraw(); });
+        QObject::connect(this, &QPushButton::released, this, [this] { Redraw(); });
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* pEvent) override
+    {
+        QPushButton::focusInEvent(pEvent);
+        Redraw();
+    }
+    void focusOutEvent(QFocusEvent* pEvent) override
+    {
+        QPushButton::focusOutEvent(pEvent);
+        Redraw();
+    }
+    void changeEvent(QEvent* pEvent) override
+    {
+        QPushButton::changeEvent(pEvent);
+        if (pEvent->type() == QEvent::EnabledChange)
+            Redraw();
+    }
+
+private:
+    void Redraw()
+    {
+        if (CWnd* pWnd = CWnd::FromWidget(this))
+            pWnd->Invalidate(FALSE);
+    }
 };
 
 DWORD ButtonType(DWORD dwStyle)
@@ -90,6 +130,8 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
         return new CCheckWidget<QRadioButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTORADIOBUTTON);
     case BS_GROUPBOX:
         return new QGroupBox(pParentWidget);
+    case BS_OWNERDRAW:
+        return new COwnerDrawWidget(pParentWidget);
     default:
     {
         auto* pButton = new QPushButton(pParentWidget);
@@ -151,8 +193,47 @@ void CButton::Click()
         pButton->click();
 }
 
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
+void CButton::PaintOwnerDrawn()
+{
+    CPaintDC dc(this);
+    // The item may draw through DCs of its own: what the erasing drew goes to the image first.
+    dc.Flush();
+    const auto* pButton = qobject_cast<const QAbstractButton*>(GetWidget());
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (pButton)
+        item.itemState = (pButton->isDown() ? ODS_SELECTED : 0u) | (pButton->hasFocus() ? ODS_FOCUS : 0u) |
+                         (pButton->isEnabled() ? 0u : ODS_DISABLED);
+    item.hwndItem = m_hWnd;
+    item.hDC = dc.GetSafeHdc();
+    GetClientRect(&item.rcItem);
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    else
+        DrawItem(&item);
+}
+
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)
+    {
+        PaintOwnerDrawn();
+        return 0;
+    }
     if (message == BM_GETCHECK)
         return GetCheck();
     if (message == BM_SETCHECK)

@@ -1,17 +1,40 @@
 #include "platform/ui/ComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "platform/ui/QtText.h"
 
 namespace
 {
-// The heights given by CB_SETITEMHEIGHT; 0 until then.
+// The heights given by CB_SETITEMHEIGHT (0 until then); the parent hears of the list about to drop
+// before it shows, and may widen it then.
 class CComboWidget : public QComboBox
 {
 public:
     explicit CComboWidget(QWidget* pParent) : QComboBox(pParent) {}
+
+    void showPopup() override
+    {
+        const QPointer<CComboWidget> pThis(this);
+        if (CWnd* pWnd = CWnd::FromWidget(this))
+            Notify(pWnd, CBN_DROPDOWN);
+        if (pThis)
+            QComboBox::showPopup();
+    }
+
+    static void Notify(CWnd* pWnd, UINT nCode)
+    {
+        if (CWnd* pParent = pWnd->GetParent())
+            pParent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), nCode),
+                                 reinterpret_cast<LPARAM>(pWnd->m_hWnd));
+    }
+
+    int m_nDroppedWidth = 0;
 
     int LineHeight() const { return fontMetrics().height(); }
 
@@ -60,13 +83,8 @@ QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD)
     QObject::connect(pCombo, &QComboBox::activated, pCombo,
                      [pCombo]
                      {
-                         CWnd* pWnd = CWnd::FromWidget(pCombo);
-                         CWnd* pParent = pWnd ? pWnd->GetParent() : nullptr;
-                         if (pParent)
-                             pParent->SendMessage(
-                                 WM_COMMAND,
-                                 MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), CBN_SELCHANGE),
-                                 reinterpret_cast<LPARAM>(pWnd->m_hWnd));
+                         if (CWnd* pWnd = CWnd::FromWidget(pCombo))
+                             CComboWidget::Notify(pWnd, CBN_SELCHANGE);
                      });
     return pCombo;
 }
@@ -76,8 +94,57 @@ int CComboBox::AddString(LPCTSTR lpszString)
     QComboBox* pCombo = Combo(this);
     if (!pCombo)
         return CB_ERR;
+    // The first text is not selected by being added.
+    const bool bSelected = pCombo->currentIndex() >= 0;
     pCombo->addItem(ToQString(lpszString ? lpszString : ""));
+    if (!bSelected)
+        pCombo->setCurrentIndex(-1);
     return pCombo->count() - 1;
+}
+
+int CComboBox::DeleteString(UINT nIndex)
+{
+    QComboBox* pCombo = Combo(this);
+    if (!pCombo || nIndex >= static_cast<UINT>(pCombo->count()))
+        return CB_ERR;
+    pCombo->removeItem(static_cast<int>(nIndex));
+    return pCombo->count();
+}
+
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
+{
+    QComboBox* pCombo = Combo(this);
+    if (!pCombo || pCombo->count() == 0)
+        return CB_ERR;
+    const QString prefix = ToQString(lpszString ? lpszString : "");
+    const int nCount = pCombo->count();
+    const int nFirst = nStartAfter < 0 || nStartAfter >= nCount ? 0 : nStartAfter + 1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const int nIndex = (nFirst + i) % nCount;
+        if (pCombo->itemText(nIndex).startsWith(prefix, Qt::CaseInsensitive))
+        {
+            pCombo->setCurrentIndex(nIndex);
+            return nIndex;
+        }
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SetDroppedWidth(UINT nWidth)
+{
+    auto* pCombo = dynamic_cast<CComboWidget*>(Combo(this));
+    if (!pCombo)
+        return CB_ERR;
+    pCombo->m_nDroppedWidth = static_cast<int>(nWidth);
+    pCombo->view()->setMinimumWidth(pCombo->m_nDroppedWidth);
+    return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    const auto* pCombo = dynamic_cast<const CComboWidget*>(Combo(this));
+    return pCombo ? std::max(pCombo->m_nDroppedWidth, pCombo->width()) : CB_ERR;
 }
 
 void CComboBox::ResetContent()

@@ -24,3 +24,7 @@ public:
 private:
     BOOL m_bFailed = FALSE;
 };
+
+// Makes the control object the dialog's item nIDC (SubclassDlgItem) the first time; an item that
+// cannot be taken fails the exchange.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

@@ -14,6 +14,7 @@
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
@@ -92,8 +93,11 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd),
 
 CDialog::~CDialog() = default;
 
-QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD)
+QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
+    // A dialog inside another window is a plain part of it: its keys are the outer dialog's.
+    if (dwStyle & WS_CHILD)
+        return new QWidget(pParentWidget);
     return new CDialogWidget(pParentWidget);
 }
 
@@ -166,7 +170,7 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
 {
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
-        strClass != "ComboBox" && strClass != "ListBox")
+        strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS)
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -223,6 +227,12 @@ BOOL CDialog::CreateItems()
                 bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pList);
             }
+            else if (item.strClass == PROGRESS_CLASS)
+            {
+                auto pProgress = std::make_unique<CProgressCtrl>();
+                bCreated = pProgress->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pProgress);
+            }
             else
             {
                 auto pCombo = std::make_unique<CComboBox>();
@@ -255,7 +265,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     m_nIDTemplate = nIDTemplate;
     if (pParentWnd)
         m_pParentWnd = pParentWnd;
-    return CreateDialogWindow(m_pParentWnd);
+    return CreateDialogWindow(m_pParentWnd, m_dwTemplateStyle);
 }
 
 void CDialog::EndDialog(int nResult)

@@ -52,8 +52,9 @@ public:
 
     // The dialog's layout, declared before it is made: the client size, and the controls made with
     // the window before WM_INITDIALOG, in declaration order (that is also the tab order). The
-    // classes are "Edit", "Button", "Static", "ScrollBar", "ComboBox" and "ListBox"; the dialog
-    // owns the controls' objects, and an owner may take a control over with SubclassDlgItem.
+    // classes are "Edit", "Button", "Static", "ScrollBar", "ComboBox", "ListBox" and PROGRESS_CLASS;
+    // the dialog owns the controls' objects, and an owner may take a control over with
+    // SubclassDlgItem.
     void SetTemplateSize(int cx, int cy);
     void GetTemplateSize(int& cx, int& cy) const
     {
@@ -61,6 +62,9 @@ public:
         cy = m_cyTemplate;
     }
     BOOL AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID);
+    // The style of the window that Create makes: a captioned pop-up unless the template says
+    // otherwise (WS_CHILD for a dialog shown inside another window). DoModal always makes a pop-up.
+    void SetTemplateStyle(DWORD dwStyle) { m_dwTemplateStyle = dwStyle; }
 
     CWnd* m_pParentWnd = nullptr;
 
@@ -103,6 +107,7 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_arrItems;
     int m_cxTemplate = 0;
     int m_cyTemplate = 0;
+    DWORD m_dwTemplateStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
     int m_nModalResult = -1;
     bool m_bInModalLoop = false;

@@ -1,7 +1,9 @@
 #include "platform/ui/SystemMetrics.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 int GetSystemMetrics(int nIndex)
 {
@@ -20,6 +22,10 @@ int GetSystemMetrics(int nIndex)
         return pScreen->availableGeometry().width();
     case SM_CYFULLSCREEN:
         return pScreen->availableGeometry().height();
+    case SM_CXVSCROLL:
+        return qobject_cast<QApplication*>(QCoreApplication::instance())
+                   ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                   : 0;
     default:
         return 0;
     }

@@ -2,10 +2,12 @@
 
 #include "platform/win/Types.h"
 
-// What GetSystemMetrics answers: the primary screen's size, and the part of it that a maximised
-// top-level window may take (the screen less the desktop's panels).
+// What GetSystemMetrics answers: the primary screen's size, the part of it that a maximised
+// top-level window may take (the screen less the desktop's panels), and the width of a vertical
+// scroll bar in the widgets' style.
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CXFULLSCREEN = 16;
 inline constexpr int SM_CYFULLSCREEN = 17;
 

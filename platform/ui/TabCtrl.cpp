@@ -131,8 +131,25 @@ BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const
     return TRUE;
 }
 
+int CTabCtrl::GetCurFocus() const
+{
+    return GetCurSel();
+}
+
+void CTabCtrl::SetCurFocus(int nItem)
+{
+    SetCurSel(nItem);
+}
+
 void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) const
 {
-    if (lpRect)
-        lpRect->top += bLarger ? -TAB_ROW_HEIGHT : TAB_ROW_HEIGHT;
+    const QTabBar* pTabs = TabBar(this);
+    if (!pTabs || !lpRect)
+        return;
+    const int nRow = pTabs->count() > 0 ? pTabs->tabRect(0).bottom() + 1 : pTabs->sizeHint().height();
+    const int nSign = bLarger ? -1 : 1;
+    lpRect->left += nSign * DISPLAY_AREA_MARGIN;
+    lpRect->right -= nSign * DISPLAY_AREA_MARGIN;
+    lpRect->top += nSign * (nRow + DISPLAY_AREA_MARGIN);
+    lpRect->bottom -= nSign * DISPLAY_AREA_MARGIN;
 }

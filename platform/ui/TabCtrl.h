@@ -29,9 +29,15 @@ public:
     CString GetItemText(int nItem) const;
     // The tab's rectangle in the control's client coordinates; FALSE when there is no such tab.
     BOOL GetItemRect(int nItem, LPRECT lpRect) const;
-    // bLarger FALSE: the display area of a window rectangle; TRUE: the window rectangle of a
-    // display area.
+    // The tab with the keyboard focus, which is always the selected one here; -1 without tabs.
+    int GetCurFocus() const;
+    // Moves focus and selection to the tab without notifications.
+    void SetCurFocus(int nItem);
+    // bLarger FALSE: the window rectangle becomes the display area that pages take, below the
+    // row of tabs and inside a frame of DISPLAY_AREA_MARGIN pixels; TRUE: back again.
     void AdjustRect(BOOL bLarger, LPRECT lpRect) const;
+
+    static constexpr int DISPLAY_AREA_MARGIN = 2;
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;

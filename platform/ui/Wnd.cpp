@@ -958,8 +958,23 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
             if (pEntry->uMessage == uReflected && (!bCoded || pEntry->nCode == nCode))
             {
                 const LRESULT lResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
+                if (pEntry->nFirstID == REFLECT_MAY_PASS_ON)
+                    return lResult != 0;
                 if (pResult)
                     *pResult = lResult;
+                return TRUE;
+            }
+    return FALSE;
+}
+
+BOOL CWnd::OnReflectedUpdateCmdUI(CCmdUI* pCmdUI)
+{
+    for (const MessageMap_t* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
+        for (const MessageMapEntry_t* pEntry = pMap->pEntries; pEntry->pfnHandler; ++pEntry)
+            if (pEntry->uMessage == WM_REFLECT_BASE + WM_COMMAND && pEntry->nCode == CN_UPDATE_COMMAND_UI)
+            {
+                pEntry->pfnHandler(this, {WM_COMMAND, 0, 0, pCmdUI->m_nID, pCmdUI});
                 return TRUE;
             }
     return FALSE;
@@ -1113,8 +1128,10 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         CCmdUI state;
         state.m_nID = pChild->m_nID;
         state.m_pOther = pChild;
-        // A child without id, or one that an update handler destroyed, is left alone.
-        if (state.m_nID != 0 && state.m_nID != 0xFFFF && FromHandle(hChild) == pChild)
+        // A child without id, or one that an update handler destroyed, is left alone; a control
+        // with an update handler of its own answers for itself.
+        if (state.m_nID != 0 && state.m_nID != 0xFFFF && FromHandle(hChild) == pChild &&
+            !pChild->OnReflectedUpdateCmdUI(&state))
             state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }

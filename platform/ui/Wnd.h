@@ -27,6 +27,10 @@ inline constexpr DWORD SEND_MESSAGE_TIMEOUT_MS = 30000;
 // For tests: a shorter bound for SendMessage from workers; 0 restores SEND_MESSAGE_TIMEOUT_MS.
 void SetSendMessageTimeoutForTests(DWORD dwMilliseconds);
 
+// Marks a reflected map line whose handler answers whether the parent is kept from the
+// notification (ON_CONTROL_REFLECT_EX).
+inline constexpr UINT REFLECT_MAY_PASS_ON = 1;
+
 // A Create position or size that leaves the choice to the layer.
 inline constexpr LONG CW_USEDEFAULT = static_cast<LONG>(0x80000000u);
 
@@ -289,6 +293,9 @@ protected:
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Sends WM_COMMAND with the control's id and the code to its parent.
     void NotifyParent(UINT nCode);
+    // The control's own reflected update handler (ON_UPDATE_COMMAND_UI_REFLECT) with the item;
+    // FALSE when it has none.
+    BOOL OnReflectedUpdateCmdUI(CCmdUI* pCmdUI);
     // After the handle died; a window made with new may delete itself here.
     virtual void PostNcDestroy();
     // The widget that Create makes; derived windows make frames, dialogs and controls.
@@ -530,6 +537,31 @@ BOOL DispatchQueuedMessage(const MSG& msg);
     {                                                                                                        \
         WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), 0, 0,                                   \
             ZOLT_MAP_HANDLER((pThis->*(memberFxn))(); return 0;)                                             \
+    }                                                                                                        \
+    ,
+// The same, where the control decides: BOOL memberFxn(), FALSE lets the parent have it too.
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                                                        \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), REFLECT_MAY_PASS_ON, 0,                 \
+            ZOLT_MAP_HANDLER(return (pThis->*(memberFxn))() ? 1 : 0;)                                        \
+    }                                                                                                        \
+    ,
+// A WM_NOTIFY code that the control handles itself: void memberFxn(NMHDR* pNotifyStruct, LRESULT*
+// pResult), the result being the parent's answer.
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                            \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(wNotifyCode), 0, 0,                                    \
+            ZOLT_MAP_HANDLER(LRESULT lResult_ = 0;                                                           \
+                             (pThis->*(memberFxn))(reinterpret_cast<NMHDR*>(call.lParam), &lResult_);        \
+                             return lResult_;)                                                               \
+    }                                                                                                        \
+    ,
+// The control answers the update pass of its parent (UpdateDialogControls) itself, in place of
+// the parent's handler of its id: void memberFxn(CCmdUI* pCmdUI)
+#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn)                                                              \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, CN_UPDATE_COMMAND_UI, 0, 0,                                            \
+            ZOLT_MAP_HANDLER((pThis->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return 0;)            \
     }                                                                                                        \
     ,
 // The control's own answer to its parent's WM_CTLCOLOR* message about it; a null brush leaves

@@ -64,7 +64,7 @@ TEST_F(PropertySheetPagesTest, TheActivePageFillsTheDisplayAreaOfTheTabControl)
     EXPECT_EQ(InSheet(*m_sheet.GetDlgItem(IDOK)).top - 7, rectTabs.bottom);
     CRect rectArea = rectTabs;
     m_sheet.GetTabControl()->AdjustRect(FALSE, &rectArea);
-    EXPECT_EQ(rectTabs.top + TAB_ROW_HEIGHT, rectArea.top);
+    EXPECT_GE(rectArea.top, rectTabs.top + TAB_ROW_HEIGHT);
     EXPECT_EQ(rectArea, InSheet(m_first));
     ASSERT_TRUE(m_sheet.SetActivePage(1));
     EXPECT_EQ(rectArea, InSheet(m_second));
