@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
@@ -23,6 +24,9 @@ namespace
 {
 // A modal loop wakes this often to look whether it ended, even when no event comes.
 constexpr DWORD MODAL_PUMP_WAIT_MS = 1000;
+// The dialog font's base units (MapDialogRect).
+constexpr int DIALOG_BASE_UNIT_X = 6;
+constexpr int DIALOG_BASE_UNIT_Y = 13;
 
 DialogTestHook g_dialogTestHook;
 
@@ -182,6 +186,16 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
     return TRUE;
 }
 
+void CDialog::MapDialogRect(LPRECT lpRect)
+{
+    if (!lpRect)
+        return;
+    lpRect->left = MulDiv(lpRect->left, DIALOG_BASE_UNIT_X, 4);
+    lpRect->right = MulDiv(lpRect->right, DIALOG_BASE_UNIT_X, 4);
+    lpRect->top = MulDiv(lpRect->top, DIALOG_BASE_UNIT_Y, 8);
+    lpRect->bottom = MulDiv(lpRect->bottom, DIALOG_BASE_UNIT_Y, 8);
+}
+
 BOOL CDialog::CreateItems()
 {
     m_arrItems.clear();
@@ -301,6 +315,17 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CLOSE)
     {
         SendMessage(WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    if (message == WM_NEXTDLGCTL)
+    {
+        if (LOWORD(lParam) != 0)
+        {
+            if (CWnd* pControl = CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))
+                pControl->SetFocus();
+        }
+        else if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+            pWidget->MoveFocus(wParam == 0);
         return 0;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);

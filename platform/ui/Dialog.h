@@ -59,6 +59,9 @@ public:
         cy = m_cyTemplate;
     }
     BOOL AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID);
+    // Dialog units to pixels for the dialog font the program's layouts were drawn with (8-point
+    // "MS Sans Serif" at 96 pixels an inch: 4 units across are 6 pixels, 8 units down 13).
+    static void MapDialogRect(LPRECT lpRect);
 
     CWnd* m_pParentWnd = nullptr;
 
@@ -70,7 +73,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
-    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does.
+    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does; WM_NEXTDLGCTL moves the
+    // focus along the tab order, or with a low word of lParam not 0 to the window wParam names.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

@@ -9,13 +9,15 @@ using LPPOINT = POINT*;
 
 struct HDC__;
 using HDC = HDC__*;
-// Pens, brushes, fonts and bitmaps share one handle type; the object behind it knows its kind.
+// Pens, brushes, fonts, bitmaps and regions share one handle type; the object behind it knows
+// its kind.
 struct HGDIOBJ__;
 using HGDIOBJ = HGDIOBJ__*;
 using HPEN = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
 using HFONT = HGDIOBJ;
 using HBITMAP = HGDIOBJ;
+using HRGN = HGDIOBJ;
 
 // a x b / c rounded to the nearest integer (halves away from zero); -1 when c is 0.
 int MulDiv(int nNumber, int nNumerator, int nDenominator);

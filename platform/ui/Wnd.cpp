@@ -35,6 +35,8 @@
 
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontMapping.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
@@ -238,6 +240,26 @@ LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
     }
     pWidget->setWindowIcon(icon);
     return previous;
+}
+
+// WM_SETFONT and WM_GETFONT: the font's handle is kept on the widget, which shows a copy of it.
+LRESULT WindowFont(QWidget* pWidget, bool bSet, WPARAM wParam, LPARAM lParam)
+{
+    if (!pWidget)
+        return 0;
+    const char* pszProperty = "zoltFont";
+    if (!bSet)
+        return static_cast<LRESULT>(pWidget->property(pszProperty).toLongLong());
+    const auto hFont = reinterpret_cast<HFONT>(wParam);
+    const CFont* pFont = CFont::FromHandle(hFont);
+    LOGFONT font{};
+    const bool bFont = pFont && pFont->GetLogFont(&font);
+    pWidget->setProperty(pszProperty,
+                         QVariant::fromValue<qlonglong>(bFont ? static_cast<qlonglong>(wParam) : 0));
+    pWidget->setFont(bFont ? MakeQFont(font) : QFont());
+    if (lParam)
+        pWidget->update();
+    return 0;
 }
 
 // The virtual key of a Qt key; 0 for keys the program does not name.
@@ -1149,6 +1171,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETICON:
     case WM_GETICON:
         return WindowIcon(GetWidget(), message == WM_SETICON, wParam == ICON_BIG, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT:
+        return WindowFont(GetWidget(), message == WM_SETFONT, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM:
     {
@@ -1616,6 +1641,16 @@ void CWnd::DrawMenuBar()
     pBar->addActions(pMenu->actions());
     m_pBinding->PlaceMenuBar();
     pBar->show();
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)

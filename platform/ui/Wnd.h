@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CDC;
+class CFont;
 class CMenu;
 class CWndBinding;
 class CScrollBar;
@@ -251,6 +252,11 @@ public:
 
     // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
     void DragAcceptFiles(BOOL bAccept = TRUE);
+
+    // The font of the window's text (WM_SETFONT, WM_GETFONT); the font stays the caller's and must
+    // live as long as the window uses it. Null gives the window the desktop's font back.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
 
     // The window's big or small icon (WM_SETICON, WM_GETICON); a top-level window shows it in its
     // title bar and task bar, the big one before the small. The icon stays the caller's and must
