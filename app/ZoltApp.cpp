@@ -26,6 +26,7 @@
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
 #include "platform/ui/MessageBox.h"
@@ -163,6 +164,13 @@ std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWOR
         return nullptr;
     return pSplash;
 }
+// The acquisition face's gamepad while that face is shown: message boxes take it over.
+CJoystick* GamepadOfShownFace()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;
+    return pFrame ? pFrame->m_pJoystick : nullptr;
+}
 } // namespace
 
 CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
@@ -175,6 +183,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     }
     SetDumpRoot(this);
     SetProgressMaker(&CProgressInStatus::Make);
+    SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
@@ -225,6 +234,7 @@ CZoltApp::~CZoltApp()
     WSACleanup();
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
+    SetMessageBoxGamepadSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;
