@@ -1052,8 +1052,11 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     m_nID = pItem->m_nID;
     pItem->m_hWnd = nullptr;
     pItem->m_pBinding = nullptr;
+    PreSubclassWindow();
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
 {

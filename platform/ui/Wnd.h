@@ -287,6 +287,8 @@ protected:
     void NotifyParent(UINT nCode);
     // After the handle died; a window made with new may delete itself here.
     virtual void PostNcDestroy();
+    // After SubclassDlgItem gave this object its window; it does nothing by default.
+    virtual void PreSubclassWindow();
     // The widget that Create makes; derived windows make frames, dialogs and controls.
     virtual QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle);
     // The text that WM_SETTEXT and WM_GETTEXT set and read: the widget's title; controls have
