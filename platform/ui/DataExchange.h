@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 class CWnd;
@@ -24,3 +25,6 @@ public:
 private:
     BOOL m_bFailed = FALSE;
 };
+
+// The text of the dialog's control nIDC and the member: into the control, or back into the member.
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);

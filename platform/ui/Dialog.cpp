@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -40,8 +41,29 @@ public:
     void accept() override { SendCommand(IDOK); }
     void reject() override { SendCommand(IDCANCEL); }
     void MoveFocus(bool bNext) { focusNextPrevChild(bNext); }
+    // OnInitDialog answered FALSE: the program put the focus itself.
+    void SetFocusSetByProgram(bool bSet) { m_bFocusSetByProgram = bSet; }
+
+    // Qt selects the whole text of the field that gets the focus as the dialog shows; a field the
+    // program gave the focus keeps the caret and selection the program gave it.
+    void setVisible(bool bVisible) override
+    {
+        auto* pField = bVisible && m_bFocusSetByProgram ? qobject_cast<QLineEdit*>(focusWidget()) : nullptr;
+        const int iCursor = pField ? pField->cursorPosition() : 0;
+        const int iSelectionStart = pField ? pField->selectionStart() : -1;
+        const int iSelectionLength = pField ? pField->selectionLength() : 0;
+        QDialog::setVisible(bVisible);
+        if (!pField)
+            return;
+        if (iSelectionStart >= 0)
+            pField->setSelection(iSelectionStart, iSelectionLength);
+        else
+            pField->setCursorPosition(iCursor);
+    }
 
 private:
+    bool m_bFocusSetByProgram = false;
+
     void SendCommand(int nID)
     {
         if (CWnd* pWnd = CWnd::FromWidget(this))
@@ -186,6 +208,21 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
     return TRUE;
 }
 
+BOOL CDialog::SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems)
+{
+    RECT rcTemplate = {0, 0, cx, cy};
+    MapDialogRect(&rcTemplate);
+    SetTemplateSize(rcTemplate.right, rcTemplate.bottom);
+    for (const UnitItem_t& item : arrItems)
+    {
+        RECT rect = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+        MapDialogRect(&rect);
+        if (!AddItem(item.lpszClass, item.lpszText, item.dwStyle, rect, item.nID))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CDialog::MapDialogRect(LPRECT lpRect)
 {
     if (!lpRect)
@@ -307,7 +344,10 @@ void CDialog::OnCancel()
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    return OnInitDialog();
+    const BOOL bResult = OnInitDialog();
+    if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+        pWidget->SetFocusSetByProgram(!bResult);
+    return bResult;
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

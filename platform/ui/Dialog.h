@@ -59,6 +59,20 @@ public:
         cy = m_cyTemplate;
     }
     BOOL AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID);
+    // The template's size and controls in dialog units, as the program's dialog templates give
+    // them; FALSE when a control cannot be declared.
+    struct UnitItem_t
+    {
+        LPCTSTR lpszClass;
+        LPCTSTR lpszText;
+        DWORD dwStyle;
+        int x;
+        int y;
+        int cx;
+        int cy;
+        UINT nID;
+    };
+    BOOL SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems);
     // Dialog units to pixels for the dialog font the program's layouts were drawn with (8-point
     // "MS Sans Serif" at 96 pixels an inch: 4 units across are 6 pixels, 8 units down 13).
     static void MapDialogRect(LPRECT lpRect);
