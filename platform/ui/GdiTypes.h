@@ -169,6 +169,12 @@ inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
+// How CombineRgn joins its two regions.
+inline constexpr int RGN_AND = 1;
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+inline constexpr int RGN_DIFF = 4;
+inline constexpr int RGN_COPY = 5;
 
 // Font weights, character sets, precisions, qualities and pitches.
 inline constexpr LONG FW_DONTCARE = 0;

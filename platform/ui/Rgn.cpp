@@ -1,13 +1,8 @@
 #include "platform/ui/Rgn.h"
 
-#include <QObject>
-#include <QWidget>
-
 #include <algorithm>
-#include <new>
 
 #include "platform/ui/GdiObjectData.h"
-#include "platform/ui/Wnd.h"
 
 namespace
 {
@@ -20,29 +15,6 @@ QRegion* RegionOf(HRGN hRgn)
 int KindOf(const QRegion& region)
 {
     return region.isEmpty() ? NULLREGION : region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-// Holds a window's region as a child of its widget, so that the region goes with the widget.
-class CRegionKeeper : public QObject
-{
-public:
-    CRegionKeeper(QWidget* pWidget, HRGN hRgn) : QObject(pWidget), m_hRgn(hRgn)
-    {
-        setObjectName(QStringLiteral("zoltWindowRegion"));
-    }
-    ~CRegionKeeper() override { DeleteObject(m_hRgn); }
-    CRegionKeeper(const CRegionKeeper&) = delete;
-    CRegionKeeper& operator=(const CRegionKeeper&) = delete;
-
-    HRGN Region() const { return m_hRgn; }
-
-private:
-    HRGN m_hRgn;
-};
-
-CRegionKeeper* KeeperOf(const QWidget* pWidget)
-{
-    return pWidget->findChild<CRegionKeeper*>(QStringLiteral("zoltWindowRegion"), Qt::FindDirectChildrenOnly);
 }
 } // namespace
 
@@ -141,37 +113,4 @@ int GetRgnBox(HRGN hRgn, LPRECT lpRect)
     *lpRect = pRegion->isEmpty() ? RECT{0, 0, 0, 0}
                                  : RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     return KindOf(*pRegion);
-}
-
-int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
-{
-    CWnd* pWnd = CWnd::FromHandle(hWnd);
-    QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
-    if (!pWidget || (hRgn && !RegionOf(hRgn)))
-        return 0;
-    delete KeeperOf(pWidget);
-    if (!hRgn)
-        pWidget->clearMask();
-    else
-    {
-        if (!new (std::nothrow) CRegionKeeper(pWidget, hRgn))
-        {
-            DeleteObject(hRgn);
-            return 0;
-        }
-        // An empty mask would show the whole window: a mask beside it shows none of it.
-        const QRegion& region = *RegionOf(hRgn);
-        pWidget->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
-    }
-    if (bRedraw)
-        pWidget->update();
-    return 1;
-}
-
-int GetWindowRgn(HWND hWnd, HRGN hRgn)
-{
-    const CWnd* pWnd = CWnd::FromHandle(hWnd);
-    const QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
-    const CRegionKeeper* pKeeper = pWidget ? KeeperOf(pWidget) : nullptr;
-    return pKeeper ? CombineRgn(hRgn, pKeeper->Region(), nullptr, RGN_COPY) : RGN_ERROR;
 }

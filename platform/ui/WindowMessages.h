@@ -76,6 +76,8 @@ inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_DROPFILES = 0x0233;
+// wParam a DC: the window draws its client area on it.
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The framework's: bars update their command state while the application is idle.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 inline constexpr UINT WM_USER = 0x0400;

@@ -37,10 +37,12 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
+#include "platform/ui/GdiObjectData.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Rgn.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/CodePage.h"
@@ -240,6 +242,29 @@ LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
     }
     pWidget->setWindowIcon(icon);
     return previous;
+}
+
+// Holds a window's region as a child of its widget, so that the region goes with the widget.
+class CRegionKeeper : public QObject
+{
+public:
+    CRegionKeeper(QWidget* pWidget, HRGN hRgn) : QObject(pWidget), m_hRgn(hRgn)
+    {
+        setObjectName(QStringLiteral("zoltWindowRegion"));
+    }
+    ~CRegionKeeper() override { DeleteObject(m_hRgn); }
+    CRegionKeeper(const CRegionKeeper&) = delete;
+    CRegionKeeper& operator=(const CRegionKeeper&) = delete;
+
+    HRGN Region() const { return m_hRgn; }
+
+private:
+    HRGN m_hRgn;
+};
+
+CRegionKeeper* RegionKeeperOf(const QWidget* pWidget)
+{
+    return pWidget->findChild<CRegionKeeper*>(QStringLiteral("zoltWindowRegion"), Qt::FindDirectChildrenOnly);
 }
 
 // WM_SETFONT and WM_GETFONT: the font's handle is kept on the widget, which shows a copy of it.
@@ -758,6 +783,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwStyle = dwStyle;
     m_dwExStyle = dwExStyle;
     m_nID = nID;
+    if (!(dwStyle & WS_CHILD) && (dwExStyle & WS_EX_TOOLWINDOW))
+        pWidget->setWindowFlags(Qt::Tool |
+                                ((dwStyle & WS_CAPTION) ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     if (rect.left != CW_USEDEFAULT && rect.right != CW_USEDEFAULT)
         pWidget->setGeometry(ToQRect(rect));
     else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
@@ -1646,6 +1674,33 @@ void CWnd::DrawMenuBar()
     pBar->show();
 }
 
+BOOL CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw)
+{
+    QWidget* pWidget = GetWidget();
+    const HGDIOBJ__* pRegion = hRgn ? LookUpGdiHandle(hRgn, GdiKind_t::Region) : nullptr;
+    if (!pWidget || (hRgn && !pRegion))
+    {
+        DeleteObject(hRgn);
+        return FALSE;
+    }
+    delete RegionKeeperOf(pWidget);
+    if (!hRgn)
+        pWidget->clearMask();
+    else
+    {
+        if (!new (std::nothrow) CRegionKeeper(pWidget, hRgn))
+        {
+            DeleteObject(hRgn);
+            return FALSE;
+        }
+        // An empty mask would show the whole window: a mask beside it shows none of it.
+        pWidget->setMask(pRegion->region.isEmpty() ? QRegion(-1, -1, 1, 1) : pRegion->region);
+    }
+    if (bRedraw)
+        pWidget->update();
+    return TRUE;
+}
+
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
@@ -1822,6 +1877,14 @@ short GetKeyState(int nVirtKey)
                                           : nVirtKey == static_cast<int>(VK_MENU)    ? Qt::AltModifier
                                                                                      : Qt::NoModifier;
     return modifier != Qt::NoModifier && (g_keyModifiers & modifier) ? static_cast<short>(0x8000) : 0;
+}
+
+int GetWindowRgn(HWND hWnd, HRGN hRgn)
+{
+    const CWnd* pWnd = CWnd::FromHandle(hWnd);
+    const QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    const CRegionKeeper* pKeeper = pWidget ? RegionKeeperOf(pWidget) : nullptr;
+    return pKeeper ? CombineRgn(hRgn, pKeeper->Region(), nullptr, RGN_COPY) : RGN_ERROR;
 }
 
 BOOL IsWindow(HWND hWnd)

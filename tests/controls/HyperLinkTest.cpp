@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        m_link = std::make_unique<CHyperLink>();
         SetShellOpenerTestHook(
             [this](const CArray<CString>& arguments)
             {
@@ -92,19 +93,19 @@ protected:
         m_pDialog->SetTemplateSize(400, 200);
         ASSERT_TRUE(m_pDialog->AddItem("Static", pszText, dwStyle, rect, IDC_LINK));
         ASSERT_TRUE(m_pDialog->Create(0));
-        ASSERT_TRUE(m_link.SubclassDlgItem(IDC_LINK, m_pDialog.get()));
+        ASSERT_TRUE(m_link->SubclassDlgItem(IDC_LINK, m_pDialog.get()));
     }
     CRect LinkRect() const
     {
         CRect rect;
-        m_link.GetWindowRect(&rect);
+        m_link->GetWindowRect(&rect);
         m_pDialog->ScreenToClient(&rect);
         return rect;
     }
     void Click()
     {
         m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LINK, STN_CLICKED),
-                               reinterpret_cast<LPARAM>(m_link.m_hWnd));
+                               reinterpret_cast<LPARAM>(m_link->m_hWnd));
     }
     void UseShippedSettings()
     {
@@ -117,7 +118,8 @@ protected:
     }
 
     std::unique_ptr<CDialog> m_pDialog;
-    CHyperLink m_link;
+    // Made once the application runs: it takes the desktop's highlight colour as it is made.
+    std::unique_ptr<CHyperLink> m_link;
     std::vector<CString> m_arrOpened;
     std::vector<CString> m_arrBoxes;
     CTemporaryFolder m_folder;
@@ -127,33 +129,33 @@ protected:
 
 TEST_F(HyperLinkTest, AnEmptyStaticShowsTheTargetUnderlinedAndFitsItsText)
 {
-    m_link.SetUrl("https://example.org/zolt");
+    m_link->SetUrl("https://example.org/zolt");
     Attach("", 0, {10, 20, 390, 80});
     CString text;
-    m_link.GetWindowText(text);
+    m_link->GetWindowText(text);
     EXPECT_EQ(text, "https://example.org/zolt");
-    EXPECT_TRUE(m_link.GetStyle() & SS_NOTIFY);
-    EXPECT_TRUE(m_link.GetWidget()->font().underline());
+    EXPECT_TRUE(m_link->GetStyle() & SS_NOTIFY);
+    EXPECT_TRUE(m_link->GetWidget()->font().underline());
     const CRect rect = LinkRect();
     EXPECT_EQ(rect.left, 10);
     EXPECT_EQ(rect.top, 20);
     EXPECT_LT(rect.Width(), 380);
     EXPECT_LT(rect.Height(), 60);
     EXPECT_GT(rect.Width(), 50);
-    EXPECT_EQ(GetWindowCursor(m_link.m_hWnd), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(GetWindowCursor(m_link->m_hWnd), LoadCursor(nullptr, IDC_HAND));
 
     // Without underline the font is made again.
-    m_link.SetUnderline(FALSE);
-    EXPECT_FALSE(m_link.GetWidget()->font().underline());
+    m_link->SetUnderline(FALSE);
+    EXPECT_FALSE(m_link->GetWidget()->font().underline());
 }
 
 TEST_F(HyperLinkTest, AStaticWithTextGivesTheTargetItsText)
 {
     Attach("mailto: contact@example.org", 0, {10, 20, 390, 80});
-    EXPECT_EQ(m_link.GetUrl(), "mailto: contact@example.org");
+    EXPECT_EQ(m_link->GetUrl(), "mailto: contact@example.org");
     Click();
     EXPECT_EQ(m_arrOpened, std::vector<CString>{"mailto:contact@example.org"});
-    EXPECT_TRUE(m_link.IsVisited());
+    EXPECT_TRUE(m_link->IsVisited());
 }
 
 TEST_F(HyperLinkTest, FittingKeepsTheEdgeOrTheCentreTheStyleNames)
@@ -167,7 +169,7 @@ TEST_F(HyperLinkTest, FittingKeepsTheEdgeOrTheCentreTheStyleNames)
     {
         if (m_pDialog)
             m_pDialog->DestroyWindow();
-        m_link.SetUrl("");
+        m_link->SetUrl("");
         Attach("Zolt", testCase.dwStyle, {100, 40, 300, 100});
         const CRect rect = LinkRect();
         EXPECT_LT(rect.Width(), 200) << testCase.what;
@@ -188,28 +190,28 @@ TEST_F(HyperLinkTest, FittingKeepsTheEdgeOrTheCentreTheStyleNames)
 TEST_F(HyperLinkTest, AnOpenedLinkTurnsVisitedAndTheMouseOverItShowsTheHoverColour)
 {
     Attach("https://example.org/zolt", 0, {10, 20, 390, 80});
-    EXPECT_EQ(m_link.GetTextColour(), CHyperLink::LINK_COLOUR);
-    EXPECT_TRUE(ShowsColour(m_link, CHyperLink::LINK_COLOUR));
-    EXPECT_FALSE(ShowsColour(m_link, CHyperLink::VISITED_COLOUR));
+    EXPECT_EQ(m_link->GetTextColour(), CHyperLink::LINK_COLOUR);
+    EXPECT_TRUE(ShowsColour(*m_link, CHyperLink::LINK_COLOUR));
+    EXPECT_FALSE(ShowsColour(*m_link, CHyperLink::VISITED_COLOUR));
     Click();
     EXPECT_EQ(m_arrOpened, std::vector<CString>{"https://example.org/zolt"});
-    EXPECT_TRUE(m_link.IsVisited());
-    EXPECT_EQ(m_link.GetTextColour(), CHyperLink::VISITED_COLOUR);
-    EXPECT_TRUE(ShowsColour(m_link, CHyperLink::VISITED_COLOUR));
+    EXPECT_TRUE(m_link->IsVisited());
+    EXPECT_EQ(m_link->GetTextColour(), CHyperLink::VISITED_COLOUR);
+    EXPECT_TRUE(ShowsColour(*m_link, CHyperLink::VISITED_COLOUR));
     EXPECT_TRUE(m_arrBoxes.empty());
 
-    m_link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(m_link.IsOverControl());
-    EXPECT_EQ(m_link.GetTextColour(), GetSysColor(COLOR_HIGHLIGHT));
-    m_link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(3, 2));
-    EXPECT_TRUE(m_link.IsOverControl());
-    m_link.SendMessage(WM_MOUSELEAVE);
-    EXPECT_FALSE(m_link.IsOverControl());
-    EXPECT_EQ(m_link.GetTextColour(), CHyperLink::VISITED_COLOUR);
+    m_link->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(m_link->IsOverControl());
+    EXPECT_EQ(m_link->GetTextColour(), GetSysColor(COLOR_HIGHLIGHT));
+    m_link->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(3, 2));
+    EXPECT_TRUE(m_link->IsOverControl());
+    m_link->SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(m_link->IsOverControl());
+    EXPECT_EQ(m_link->GetTextColour(), CHyperLink::VISITED_COLOUR);
     // A move that already lies outside ends the hover as well.
-    m_link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    m_link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2000, 2));
-    EXPECT_FALSE(m_link.IsOverControl());
+    m_link->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    m_link->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2000, 2));
+    EXPECT_FALSE(m_link->IsOverControl());
 }
 
 TEST_F(HyperLinkTest, ATargetTheDesktopMayNotOpenIsReportedWithTheTextOfItsCode)
@@ -217,11 +219,11 @@ TEST_F(HyperLinkTest, ATargetTheDesktopMayNotOpenIsReportedWithTheTextOfItsCode)
     for (const char* target : {"file:///etc/passwd", "C:\\Programs\\tool.exe", "javascript:void(0)"})
     {
         m_arrBoxes.clear();
-        m_link.SetUrl(target);
-        if (!m_link.m_hWnd)
+        m_link->SetUrl(target);
+        if (!m_link->m_hWnd)
             Attach("link", 0, {10, 20, 390, 80});
         Click();
-        EXPECT_FALSE(m_link.IsVisited()) << target;
+        EXPECT_FALSE(m_link->IsVisited()) << target;
         ASSERT_EQ(m_arrBoxes.size(), 1u) << target;
         EXPECT_EQ(m_arrBoxes[0], "Unable to open hyperlink:\n\nThere is no application associated\nwith the "
                                  "given filename extension.");
@@ -253,7 +255,7 @@ TEST_F(HyperLinkTest, TheContextMenuOffersTheCitationsOnlyWhenAskedAndCopiesWhat
 {
     UseShippedSettings();
     Attach("https://example.org/zolt", 0, {10, 20, 390, 80});
-    m_link.SetCopyText("https://example.org/copy");
+    m_link->SetCopyText("https://example.org/copy");
     std::vector<UINT> items;
     UINT nChoice = 0;
     SetTrackPopupMenuTestHook(
@@ -288,16 +290,16 @@ TEST_F(HyperLinkTest, TheContextMenuOffersTheCitationsOnlyWhenAskedAndCopiesWhat
     };
     for (const auto& testCase : cases)
     {
-        m_link.ShowCiteItems(testCase.bCites);
+        m_link->ShowCiteItems(testCase.bCites);
         nChoice = testCase.nChoice;
-        m_link.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(2, 2));
+        m_link->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(2, 2));
         PumpPendingMessages();
         EXPECT_EQ(items, testCase.items);
         EXPECT_EQ(ClipboardText(), testCase.copied);
     }
     // Open from the menu opens the target.
     nChoice = ID_HYPERLINK_PROCESS_OPEN;
-    m_link.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    m_link->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(2, 2));
     PumpPendingMessages();
     EXPECT_EQ(m_arrOpened, std::vector<CString>{"https://example.org/zolt"});
 }
@@ -320,6 +322,6 @@ TEST_F(HyperLinkTest, TheCitationsAndAddressesAreSettingsInTheirForms)
 
 TEST_F(HyperLinkTest, TheAnchorCarriesTheCopyTextTwice)
 {
-    m_link.SetCopyText("https://example.org/a");
-    EXPECT_EQ(m_link.GetHtmlAnchor(), "<a href=\"https://example.org/a\">https://example.org/a</a>");
+    m_link->SetCopyText("https://example.org/a");
+    EXPECT_EQ(m_link->GetHtmlAnchor(), "<a href=\"https://example.org/a\">https://example.org/a</a>");
 }

@@ -68,7 +68,7 @@ TEST_F(RgnTest, AWindowShowsOnlyItsRegionAndOwnsIt)
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 40, 30), nullptr, 0));
     const HRGN hRegion = CreateRectRgn(5, 5, 15, 10);
-    ASSERT_EQ(SetWindowRgn(wnd.m_hWnd, hRegion, TRUE), 1);
+    ASSERT_TRUE(wnd.SetWindowRgn(hRegion, TRUE));
     EXPECT_EQ(wnd.GetWidget()->mask(), QRegion(5, 5, 10, 5));
     CRgn copy;
     ASSERT_TRUE(copy.CreateRectRgn(0, 0, 0, 0));
@@ -77,14 +77,17 @@ TEST_F(RgnTest, AWindowShowsOnlyItsRegionAndOwnsIt)
     EXPECT_FALSE(copy.PtInRegion(15, 9));
 
     // An empty region leaves nothing of the window to see.
-    ASSERT_EQ(SetWindowRgn(wnd.m_hWnd, CreateRectRgn(0, 0, 0, 0), FALSE), 1);
+    ASSERT_TRUE(wnd.SetWindowRgn(CreateRectRgn(0, 0, 0, 0), FALSE));
     EXPECT_FALSE(PtInRegion(hRegion, 5, 5)) << "the replaced region was deleted";
     EXPECT_TRUE(wnd.GetWidget()->mask().intersected(QRegion(0, 0, 40, 30)).isEmpty());
     EXPECT_FALSE(wnd.GetWidget()->mask().isEmpty());
 
-    ASSERT_EQ(SetWindowRgn(wnd.m_hWnd, nullptr, TRUE), 1);
+    ASSERT_TRUE(wnd.SetWindowRgn(nullptr, TRUE));
     EXPECT_TRUE(wnd.GetWidget()->mask().isEmpty());
     EXPECT_EQ(GetWindowRgn(wnd.m_hWnd, copy), RGN_ERROR);
-    EXPECT_EQ(SetWindowRgn(nullptr, nullptr, TRUE), 0);
     wnd.DestroyWindow();
+    // A window that is gone takes no region and deletes it all the same.
+    const HRGN hOrphan = CreateRectRgn(0, 0, 2, 2);
+    EXPECT_FALSE(wnd.SetWindowRgn(hOrphan, TRUE));
+    EXPECT_FALSE(PtInRegion(hOrphan, 0, 0));
 }
