@@ -21,6 +21,7 @@
 #include "platform/ui/StringResources.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/Module.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -28,6 +29,7 @@ namespace
 // The check box asks for its label as a kind of its own.
 constexpr int CHECK_BOX_KIND = static_cast<int>(MB_CHECKBOX);
 constexpr int LONGEST_LABEL = 260;
+constexpr DWORD LONGEST_PATH = 4096;
 // The template the dialog starts from before it sizes itself, in dialog units.
 constexpr int TEMPLATE_SIZE_UNITS = 100;
 // A label's size gives its button's: width x 80 / 45, height x 23 / 13.
@@ -171,9 +173,9 @@ HICON LoadBoxIcon(const MessageBoxParams_t& params, bool* pbOwn)
 // The program's help folder stands beside the program.
 CString HelpFolder()
 {
-    char szPath[LONGEST_LABEL + 1] = {};
-    const DWORD dwLength = GetModuleFileNameA(nullptr, szPath, sizeof(szPath));
-    const CString strPath(szPath, static_cast<int>(std::min<DWORD>(dwLength, LONGEST_LABEL)));
+    std::vector<char> path(LONGEST_PATH, '\0');
+    const DWORD dwLength = GetModuleFileNameA(nullptr, path.data(), LONGEST_PATH);
+    const CString strPath(path.data(), static_cast<int>(std::min<DWORD>(dwLength, LONGEST_PATH - 1)));
     const int iSlash = strPath.ReverseFind('/');
     return iSlash < 0 ? CString() : strPath.Left(iSlash + 1) + "Help";
 }
