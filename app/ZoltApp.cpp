@@ -28,6 +28,7 @@
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
 #include "platform/ui/MessageBox.h"
@@ -174,6 +175,13 @@ std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWOR
         return nullptr;
     return pSplash;
 }
+// The acquisition face's gamepad while that face is shown: message boxes take it over.
+CJoystick* GamepadOfShownFace()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;
+    return pFrame ? pFrame->m_pJoystick : nullptr;
+}
 } // namespace
 
 CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
@@ -188,6 +196,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetProgressMaker(&CProgressInStatus::Make);
     CGraphProcess::SetDoingProcessDialog(&ShowDoingProcessDialog);
     SetDspBoardDetector(&DetectDspBoardsForFactory);
+    SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
@@ -246,6 +255,7 @@ CZoltApp::~CZoltApp()
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
+    SetMessageBoxGamepadSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;

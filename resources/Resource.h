@@ -91,6 +91,21 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The value-entry dialogs, the flash message and the hyperlink control with its menu
+#define IDD_DIALOG_FLASH_MESSAGE        172
+#define IDR_MENU_HYPERLINK              178
+#define IDD_DIALOG_ASK_FOR_VALUE        331
+#define IDD_DIALOG_WITH_EDIT            446
+#define IDC_STATIC_FLASH_MESSAGE        1479
+#define IDC_STATIC_INSERT_VALUE_VALUE   3077
+#define IDC_EDIT_INSERT_VALUE_VALUE     3080
+#define IDC_SCROLL_INSERT_VALUE_VALUE   3083
+#define IDC_EDIT_DLG_INPUT_VALUE        3253
+#define IDC_STATIC_DIALOG_EDIT_LABEL    5121
+#define ID_PROCESS_COPYCITE             40174
+#define ID_PROCESS_COPYCITE_REDUCED     40175
+#define ID_HYPERLINK_PROCESS_OPEN       40296
+#define ID_HYPERLINK_PROCESS_LINK       40297
 
 // Next default values for new objects
 //

@@ -26,6 +26,8 @@ inline constexpr UINT BST_INDETERMINATE = 2;
 
 // WM_COMMAND notification codes.
 inline constexpr UINT BN_CLICKED = 0;
+// A static with SS_NOTIFY reports a click as BN_CLICKED does.
+inline constexpr UINT STN_CLICKED = 0;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
@@ -102,6 +104,12 @@ inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_OWNERDRAW = 0x000B;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+// The text centred vertically.
+inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
+// A sunken edge around the text.
+inline constexpr DWORD SS_SUNKEN = 0x1000;
 // The static's kind (style & SS_TYPEMASK): an owner-drawn static paints through DrawItem.
 inline constexpr DWORD SS_OWNERDRAW = 0x000D;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
@@ -25,6 +27,9 @@ namespace
 {
 // A modal loop wakes this often to look whether it ended, even when no event comes.
 constexpr DWORD MODAL_PUMP_WAIT_MS = 1000;
+// The dialog font's base units (MapDialogRect).
+constexpr int DIALOG_BASE_UNIT_X = 6;
+constexpr int DIALOG_BASE_UNIT_Y = 13;
 
 DialogTestHook g_dialogTestHook;
 
@@ -38,8 +43,29 @@ public:
     void accept() override { SendCommand(IDOK); }
     void reject() override { SendCommand(IDCANCEL); }
     void MoveFocus(bool bNext) { focusNextPrevChild(bNext); }
+    // OnInitDialog answered FALSE: the program put the focus itself.
+    void SetFocusSetByProgram(bool bSet) { m_bFocusSetByProgram = bSet; }
+
+    // Qt selects the whole text of the field that gets the focus as the dialog shows; a field the
+    // program gave the focus keeps the caret and selection the program gave it.
+    void setVisible(bool bVisible) override
+    {
+        auto* pField = bVisible && m_bFocusSetByProgram ? qobject_cast<QLineEdit*>(focusWidget()) : nullptr;
+        const int iCursor = pField ? pField->cursorPosition() : 0;
+        const int iSelectionStart = pField ? pField->selectionStart() : -1;
+        const int iSelectionLength = pField ? pField->selectionLength() : 0;
+        QDialog::setVisible(bVisible);
+        if (!pField)
+            return;
+        if (iSelectionStart >= 0)
+            pField->setSelection(iSelectionStart, iSelectionLength);
+        else
+            pField->setCursorPosition(iCursor);
+    }
 
 private:
+    bool m_bFocusSetByProgram = false;
+
     void SendCommand(int nID)
     {
         if (CWnd* pWnd = CWnd::FromWidget(this))
@@ -187,6 +213,31 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
     return TRUE;
 }
 
+BOOL CDialog::SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems)
+{
+    RECT rcTemplate = {0, 0, cx, cy};
+    MapDialogRect(&rcTemplate);
+    SetTemplateSize(rcTemplate.right, rcTemplate.bottom);
+    for (const UnitItem_t& item : arrItems)
+    {
+        RECT rect = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+        MapDialogRect(&rect);
+        if (!AddItem(item.lpszClass, item.lpszText, item.dwStyle, rect, item.nID))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect)
+{
+    if (!lpRect)
+        return;
+    lpRect->left = MulDiv(lpRect->left, DIALOG_BASE_UNIT_X, 4);
+    lpRect->right = MulDiv(lpRect->right, DIALOG_BASE_UNIT_X, 4);
+    lpRect->top = MulDiv(lpRect->top, DIALOG_BASE_UNIT_Y, 8);
+    lpRect->bottom = MulDiv(lpRect->bottom, DIALOG_BASE_UNIT_Y, 8);
+}
+
 BOOL CDialog::CreateItems()
 {
     m_arrItems.clear();
@@ -304,7 +355,10 @@ void CDialog::OnCancel()
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    return OnInitDialog();
+    const BOOL bResult = OnInitDialog();
+    if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+        pWidget->SetFocusSetByProgram(!bResult);
+    return bResult;
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -312,6 +366,17 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CLOSE)
     {
         SendMessage(WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    if (message == WM_NEXTDLGCTL)
+    {
+        if (LOWORD(lParam) != 0)
+        {
+            if (CWnd* pControl = CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))
+                pControl->SetFocus();
+        }
+        else if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+            pWidget->MoveFocus(wParam == 0);
         return 0;
     }
     const LRESULT lResult = CWnd::DefWindowProc(message, wParam, lParam);

@@ -65,6 +65,23 @@ public:
     // The style of the window that Create makes: a captioned pop-up unless the template says
     // otherwise (WS_CHILD for a dialog shown inside another window). DoModal always makes a pop-up.
     void SetTemplateStyle(DWORD dwStyle) { m_dwTemplateStyle = dwStyle; }
+    // The template's size and controls in dialog units, as the program's dialog templates give
+    // them; FALSE when a control cannot be declared.
+    struct UnitItem_t
+    {
+        LPCTSTR lpszClass;
+        LPCTSTR lpszText;
+        DWORD dwStyle;
+        int x;
+        int y;
+        int cx;
+        int cy;
+        UINT nID;
+    };
+    BOOL SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems);
+    // Dialog units to pixels for the dialog font the program's layouts were drawn with (8-point
+    // "MS Sans Serif" at 96 pixels an inch: 4 units across are 6 pixels, 8 units down 13).
+    static void MapDialogRect(LPRECT lpRect);
 
     CWnd* m_pParentWnd = nullptr;
 
@@ -77,7 +94,8 @@ protected:
 
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
     // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does; WM_GETFONT answers the
-    // dialog font, DEFAULT_GUI_FONT unless the dialog was given another.
+    // dialog font, DEFAULT_GUI_FONT unless the dialog was given another; WM_NEXTDLGCTL moves the
+    // focus along the tab order, or with a low word of lParam not 0 to the window wParam names.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

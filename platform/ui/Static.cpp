@@ -37,6 +37,8 @@ QWidget* CStatic::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
     auto* pLabel = new CStaticWidget(pParentWidget);
     pLabel->setAttribute(Qt::WA_TransparentForMouseEvents, (dwStyle & SS_NOTIFY) == 0);
+    if (dwStyle & SS_SUNKEN)
+        pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return pLabel;
 }
 

@@ -5,8 +5,12 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "platform/ui/Icon.h"
+
 int GetSystemMetrics(int nIndex)
 {
+    if (nIndex == SM_CXICON || nIndex == SM_CYICON)
+        return BIG_ICON_SIZE;
     if (!QGuiApplication::instance())
         return 0;
     const QScreen* pScreen = QGuiApplication::primaryScreen();

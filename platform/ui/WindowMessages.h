@@ -27,6 +27,9 @@ inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 // The reflected form of every WM_CTLCOLOR* message in a control's own map.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
+// To a dialog: wParam 0 moves the focus to the next control of the tab order, another value to
+// the previous one (lParam 0).
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
@@ -81,8 +84,12 @@ inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// The mouse left the window after TrackMouseEvent asked to hear of it (Wnd.h).
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_DROPFILES = 0x0233;
+// wParam a DC: the window draws its client area on it.
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The framework's: bars update their command state while the application is idle.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 inline constexpr UINT WM_USER = 0x0400;

@@ -37,10 +37,12 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
+#include "platform/ui/GdiObjectData.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Rgn.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
@@ -240,6 +242,29 @@ LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
     }
     pWidget->setWindowIcon(icon);
     return previous;
+}
+
+// Holds a window's region as a child of its widget, so that the region goes with the widget.
+class CRegionKeeper : public QObject
+{
+public:
+    CRegionKeeper(QWidget* pWidget, HRGN hRgn) : QObject(pWidget), m_hRgn(hRgn)
+    {
+        setObjectName(QStringLiteral("zoltWindowRegion"));
+    }
+    ~CRegionKeeper() override { DeleteObject(m_hRgn); }
+    CRegionKeeper(const CRegionKeeper&) = delete;
+    CRegionKeeper& operator=(const CRegionKeeper&) = delete;
+
+    HRGN Region() const { return m_hRgn; }
+
+private:
+    HRGN m_hRgn;
+};
+
+CRegionKeeper* RegionKeeperOf(const QWidget* pWidget)
+{
+    return pWidget->findChild<CRegionKeeper*>(QStringLiteral("zoltWindowRegion"), Qt::FindDirectChildrenOnly);
 }
 
 // The virtual key of a Qt key; 0 for keys the program does not name.
@@ -766,6 +791,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwStyle = dwStyle;
     m_dwExStyle = dwExStyle;
     m_nID = nID;
+    if (!(dwStyle & WS_CHILD) && (dwExStyle & WS_EX_TOOLWINDOW))
+        pWidget->setWindowFlags(Qt::Tool |
+                                ((dwStyle & WS_CAPTION) ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     if (rect.left != CW_USEDEFAULT && rect.right != CW_USEDEFAULT)
         pWidget->setGeometry(ToQRect(rect));
     else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
@@ -1091,8 +1119,11 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     m_nID = pItem->m_nID;
     pItem->m_hWnd = nullptr;
     pItem->m_pBinding = nullptr;
+    PreSubclassWindow();
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
 {
@@ -1714,6 +1745,33 @@ void CWnd::DrawMenuBar()
     pBar->show();
 }
 
+BOOL CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw)
+{
+    QWidget* pWidget = GetWidget();
+    const HGDIOBJ__* pRegion = hRgn ? LookUpGdiHandle(hRgn, GdiKind_t::Region) : nullptr;
+    if (!pWidget || (hRgn && !pRegion))
+    {
+        DeleteObject(hRgn);
+        return FALSE;
+    }
+    delete RegionKeeperOf(pWidget);
+    if (!hRgn)
+        pWidget->clearMask();
+    else
+    {
+        if (!new (std::nothrow) CRegionKeeper(pWidget, hRgn))
+        {
+            DeleteObject(hRgn);
+            return FALSE;
+        }
+        // An empty mask would show the whole window: a mask beside it shows none of it.
+        pWidget->setMask(pRegion->region.isEmpty() ? QRegion(-1, -1, 1, 1) : pRegion->region);
+    }
+    if (bRedraw)
+        pWidget->update();
+    return TRUE;
+}
+
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     return reinterpret_cast<HICON>(
@@ -1885,6 +1943,14 @@ short GetKeyState(int nVirtKey)
                                           : nVirtKey == static_cast<int>(VK_MENU)    ? Qt::AltModifier
                                                                                      : Qt::NoModifier;
     return modifier != Qt::NoModifier && (g_keyModifiers & modifier) ? static_cast<short>(0x8000) : 0;
+}
+
+int GetWindowRgn(HWND hWnd, HRGN hRgn)
+{
+    const CWnd* pWnd = CWnd::FromHandle(hWnd);
+    const QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    const CRegionKeeper* pKeeper = pWidget ? RegionKeeperOf(pWidget) : nullptr;
+    return pKeeper ? CombineRgn(hRgn, pKeeper->Region(), nullptr, RGN_COPY) : RGN_ERROR;
 }
 
 BOOL IsWindow(HWND hWnd)

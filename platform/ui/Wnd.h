@@ -3,6 +3,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
@@ -65,6 +66,10 @@ inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
+
+// Extended styles: a tool window has no task-bar entry; one without a caption has no frame.
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 
 // RedrawWindow flags.
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -265,6 +270,12 @@ public:
     // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
     void DragAcceptFiles(BOOL bAccept = TRUE);
 
+    // The window shows (and takes the mouse) only inside the region, in its own coordinates; a
+    // null region gives it all of its rectangle back. The window owns the region from then on and
+    // deletes it when it gets another one or ends. FALSE, the region deleted all the same, when
+    // the window does not exist or the region names none.
+    BOOL SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+
     // The window's big or small icon (WM_SETICON, WM_GETICON); a top-level window shows it in its
     // title bar and task bar, the big one before the small. The icon stays the caller's and must
     // live as long as the window shows it. SetIcon answers the icon before.
@@ -298,6 +309,8 @@ protected:
     BOOL OnReflectedUpdateCmdUI(CCmdUI* pCmdUI);
     // After the handle died; a window made with new may delete itself here.
     virtual void PostNcDestroy();
+    // After SubclassDlgItem gave this object its window; it does nothing by default.
+    virtual void PreSubclassWindow();
     // The widget that Create makes; derived windows make frames, dialogs and controls.
     virtual QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle);
     // The text that WM_SETTEXT and WM_GETTEXT set and read: the widget's title; controls have
@@ -360,6 +373,9 @@ private:
 
 // Any thread: the window of the handle exists.
 BOOL IsWindow(HWND hWnd);
+// GUI thread: copies the window's region into an existing region and answers its kind;
+// RGN_ERROR when the window has none.
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // GUI thread: the state of a key at the input message being handled, as the desktop reported it

@@ -19,3 +19,12 @@ TEST_F(SystemMetricsTest, TheScreenAndTheAreaOfAMaximisedWindowHaveSizes)
     EXPECT_EQ(GetSystemMetrics(-1), 0);
     EXPECT_EQ(GetSystemMetrics(3), 0);
 }
+
+TEST_F(SystemMetricsTest, WindowsHaveNoFrameOrCaptionOfTheirOwnAndBigIconsAre32)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
+}
