@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/IconData.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -93,6 +94,7 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     default:
     {
         auto* pButton = new QPushButton(pParentWidget);
+        pButton->setMouseTracking(ButtonType(dwStyle) == BS_OWNERDRAW);
         pButton->setDefault(ButtonType(dwStyle) == BS_DEFPUSHBUTTON);
         pButton->setAutoDefault(false);
         QObject::connect(pButton, &QPushButton::clicked, pButton, [pButton] { NotifyClicked(pButton); });
@@ -162,5 +164,18 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == BM_SETIMAGE || message == BM_GETIMAGE)
         return SetOrGetImage(GetWidget(), message == BM_SETIMAGE, wParam, lParam);
+    if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)
+    {
+        PaintOwnerDrawnControl(this, ODT_BUTTON, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); });
+        return 0;
+    }
     return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return AnswerDrawItem(message, lParam, pResult, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); }) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -4,7 +4,9 @@
 
 // A push button, check box, radio button or group box, chosen by the style's BS_ type. A click
 // reaches the parent as BN_CLICKED; automatic check boxes and radio buttons toggle themselves
-// first. BM_SETCHECK and BM_GETCHECK set and read the check state. GUI thread only.
+// first. BM_SETCHECK and BM_GETCHECK set and read the check state. An owner-drawn button
+// (BS_OWNERDRAW) paints through DrawItem, which its parent's WM_DRAWITEM reaches, and hears every
+// move of the mouse over it, pressed or not. GUI thread only.
 class CButton : public CWnd
 {
 public:
@@ -18,9 +20,13 @@ public:
     // A click as the user makes it.
     void Click();
 
+    // The item's DC is the paint's; it draws nothing by default.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetWidgetText(const CString& strText) override;
     CString GetWidgetText() const override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

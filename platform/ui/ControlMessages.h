@@ -46,6 +46,7 @@ inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 
 // What WM_DRAWITEM carries (lParam) to the parent of an owner-drawn control, which hands it to the
 // control's DrawItem.
+inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODT_STATIC = 5;
 inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
 struct DRAWITEMSTRUCT
@@ -90,6 +91,8 @@ inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+// An owner-drawn push button paints through DrawItem.
+inline constexpr DWORD BS_OWNERDRAW = 0x000B;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_LEFT = 0x0000;
