@@ -652,3 +652,23 @@ TEST_F(ButtonPreviewTest, AClipboardThatCannotBeOpenedIsReportedAndLeftAsItWas)
     EXPECT_EQ(strShown, "Error when opening clipboard!");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
+
+TEST_F(ButtonPreviewTest, AnEmptyImageIsPreviewedWithoutFault)
+{
+    auto* pEmpty = new CImageSTM;
+    CButtonPreview button;
+    Place(&button, CRect(0, 0, 40, 40));
+    ASSERT_TRUE(button.SetGraph(pEmpty));
+    button.InitPreview();
+    Repaint(&button);
+    button.m_bShowAxes = true;
+    Repaint(&button);
+    button.UpdateZLimitTexts();
+    EXPECT_FALSE(button.GetZMinText().IsEmpty());
+    button.CopyToClipboard();
+    button.Refresh(TRUE, TRUE);
+    EXPECT_TRUE(IsLockFree());
+    // The button deletes a graph left to it.
+    EXPECT_TRUE(button.DeleteGraph());
+    EXPECT_EQ(button.GetGraph(), nullptr);
+}
