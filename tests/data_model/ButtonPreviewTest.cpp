@@ -19,8 +19,10 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
+#include "shell/ZoltDialog.h"
 
 namespace
 {
@@ -671,4 +673,41 @@ TEST_F(ButtonPreviewTest, AnEmptyImageIsPreviewedWithoutFault)
     // The button deletes a graph left to it.
     EXPECT_TRUE(button.DeleteGraph());
     EXPECT_EQ(button.GetGraph(), nullptr);
+}
+
+TEST_F(ButtonPreviewTest, InTheProgramsDialogACurvePreviewTellsOfItsMenuAndFollowsTheDialogsRefresh)
+{
+    CZoltDialog dialog(IDR_DAFRAME);
+    dialog.SetTemplateSize(200, 150);
+    ASSERT_TRUE(
+        dialog.AddItem("Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {10, 10, 110, 110}, IDC_PREVIEW));
+    ASSERT_TRUE(dialog.Create(IDR_DAFRAME));
+    CButtonPreview button;
+    ASSERT_TRUE(button.SubclassDlgItem(IDC_PREVIEW, &dialog));
+    PumpPendingMessages();
+    const std::unique_ptr<CCurve> pCurve = MakeCurve();
+    button.SetGraph(pCurve.get());
+    button.InitPreview();
+    const CToolTipCtrl::Tool_t* pTool = dialog.GetToolTip()->FindTool(button.m_hWnd, IDC_PREVIEW);
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->strText, CButtonPreview::SETTINGS_MENU_TIP);
+    EXPECT_EQ(pTool->nDisplayMs, CButtonPreview::SETTINGS_MENU_TIP_MS);
+    // A second preparation replaces the tip; without the menu there is none.
+    const int iTools = dialog.GetToolTip()->GetToolCount();
+    button.InitPreview();
+    EXPECT_EQ(dialog.GetToolTip()->GetToolCount(), iTools);
+    button.m_bSettingsMenuEnabled = false;
+    button.InitPreview();
+    EXPECT_EQ(dialog.GetToolTip()->FindTool(button.m_hWnd, IDC_PREVIEW), nullptr);
+
+    // In the default mode a refresh of the dialog gives the preview its default scales back.
+    SetCurvePreviewMode(CURVE_PREVIEW_DEFAULT);
+    CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    const int iDefault = pSettings->GetDefaultScaleSettings(0)->GetMarginSize();
+    pSettings->GetScaleSettings(0)->SetMarginSize(iDefault + 7);
+    ::PostMessage(dialog.m_hWnd, WM_BROADCAST_REFRESH, 0, 0);
+    PumpPendingMessages();
+    PumpPendingMessages();
+    EXPECT_EQ(pSettings->GetScaleSettings(0)->GetMarginSize(), iDefault);
+    dialog.DestroyWindow();
 }
