@@ -95,7 +95,7 @@ CString LimitText(const CMeasure& value, const CString& unit)
 }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CButtonPreview, CButton)
+BEGIN_MESSAGE_MAP(CButtonPreview, CButtonPreviewShape)
 ON_WM_SIZE()
 ON_MESSAGE(WM_PARENT_INITIALIZED, &CButtonPreview::OnParentInitialized)
 ON_MESSAGE(WM_REFRESH_CHILDREN, &CButtonPreview::OnRefreshChildren)
@@ -411,34 +411,6 @@ int CButtonPreview::GetBottomLabelExtent(int iWidth, int iHeight)
     return pSettings ? pSettings->GetBottomBaseMargin(iWidth, iHeight) : 0;
 }
 
-SIZE* CButtonPreview::MakeSquare(SIZE* pRemoved)
-{
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    SIZE removed = {0, 0};
-    if (GetWindowPlacement(&placement))
-    {
-        RECT& rect = placement.rcNormalPosition;
-        const LONG nWidth = rect.right - rect.left;
-        const LONG nHeight = rect.bottom - rect.top;
-        LONG nSide = nHeight;
-        if (nWidth < nHeight)
-        {
-            removed.cy = nHeight - nWidth;
-            nSide = nWidth;
-        }
-        else
-            removed.cx = nWidth - nHeight;
-        rect.right = rect.left + nSide;
-        rect.bottom = rect.top + nSide;
-        m_bSquare = true;
-        SetWindowPlacement(&placement);
-    }
-    if (pRemoved)
-        *pRemoved = removed;
-    return pRemoved;
-}
-
 bool CButtonPreview::GetMatrixSize(bool bAcquired, int* pRows, int* pColumns) const
 {
     CGraph* pGraph = m_pGraph;
@@ -581,7 +553,7 @@ void CButtonPreview::ClipCursorToButton()
 
 void CButtonPreview::OnSize(UINT nType, int cx, int cy)
 {
-    CButton::OnSize(nType, cx, cy);
+    CButtonPreviewShape::OnSize(nType, cx, cy);
     m_bNeedsInit = TRUE;
 }
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
+#include "controls/ButtonPreviewShape.h"
 #include "curves/ImageDrawingSettings.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/WindowMessages.h"
@@ -26,7 +26,7 @@ inline constexpr UINT WM_PREVIEW_REFRESH = WM_APP + 0xB8;
 // All preview buttons of the process share one recursive lock, so that another thread may exchange
 // a button's graph (SetGraph) while the window thread draws. Everything else runs on the button's
 // window thread. The button owns neither its graph nor its bitmap.
-class CButtonPreview : public CButton
+class CButtonPreview : public CButtonPreviewShape
 {
 public:
     // The image's view mode while it shows in 3D.
@@ -75,11 +75,6 @@ public:
     int GetRightLabelExtent(int iWidth, int iHeight);
     int GetTopLabelExtent(int iWidth, int iHeight);
     int GetBottomLabelExtent(int iWidth, int iHeight);
-
-    // Shrinks the window to a square of its shorter side, top-left corner kept; from then on the
-    // button keeps itself square. The width and height removed go to *pRemoved, which is returned.
-    SIZE* MakeSquare(SIZE* pRemoved);
-    bool IsSquare() const { return m_bSquare; }
 
     // Image pixels and button pixels, the button taken as square. Columns count from the right
     // edge and rows from the bottom. The pixel is clamped into the matrix, and so is the pixel a
@@ -151,7 +146,6 @@ private:
     // Not owned: the dialog's tooltips, known from WM_PARENT_INITIALIZED.
     CToolTipInterface* m_pToolTipInterface = nullptr;
     std::atomic<CGraph*> m_pGraph;
-    bool m_bSquare = false;
     CImageDrawingSettings m_imageDrawingSettings;
     bool m_bWaitCursor = false;
     CString m_strZMaxText;
