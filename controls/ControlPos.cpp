@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "controls/ButtonPreview.h"
+#include "controls/ButtonPreviewShape.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/FontManager.h"
 #include "platform/ui/ComboBox.h"
@@ -152,7 +152,7 @@ void CControlPos::RepositionControl(CWnd* pControl, int nWidth, int nHeight) con
     }
     if (CWnd::FromHandle(hControl) != pControl)
         return;
-    if (auto* pPreview = dynamic_cast<CButtonPreview*>(pControl))
+    if (auto* pPreview = dynamic_cast<CButtonPreviewShape*>(pControl))
     {
         if (pPreview->IsSquare())
         {

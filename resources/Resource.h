@@ -40,6 +40,10 @@
 #define IDR_DAFRAME_WIZARD_STM          703
 #define IDR_DAFRAME_WIZARD              704
 #define IDR_USER_FILE_RESOURCE_H        818
+// The drawing-settings menu of curve previews and its two commands
+#define IDR_MENU_CURVE_SETTINGS_IN_BUTTON 522
+#define ID_CURVE_SETTINGS_LOAD_DEFAULT  523
+#define ID_CURVE_SETTINGS_CUSTOM        524
 #define IDB_BITMAP_HEAD                 427
 #define IDB_BITMAP_HEAD_WITH_LASER      428
 #define IDB_PNG_RED_BALL_16             726

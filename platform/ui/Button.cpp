@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/IconData.h"
-#include "platform/ui/PaintDC.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -51,6 +51,8 @@ public:
     explicit COwnerDrawWidget(QWidget* pParent) : QPushButton(pParent)
     {
         setAutoDefault(false);
+        // The owner hears every move of the mouse over it, pressed or not.
+        setMouseTracking(true);
         QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyClicked(this); });
         QObject::connect(this, &QPushButton::pressed, this, [this] { Redraw(); });
         QObject::connect(this, &QPushButton::released, this, [this] { Redraw(); });
@@ -193,47 +195,8 @@ void CButton::Click()
         pButton->click();
 }
 
-void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
-
-BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
-}
-
-void CButton::PaintOwnerDrawn()
-{
-    CPaintDC dc(this);
-    // The item may draw through DCs of its own: what the erasing drew goes to the image first.
-    dc.Flush();
-    const auto* pButton = qobject_cast<const QAbstractButton*>(GetWidget());
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    item.itemAction = ODA_DRAWENTIRE;
-    if (pButton)
-        item.itemState = (pButton->isDown() ? ODS_SELECTED : 0u) | (pButton->hasFocus() ? ODS_FOCUS : 0u) |
-                         (pButton->isEnabled() ? 0u : ODS_DISABLED);
-    item.hwndItem = m_hWnd;
-    item.hDC = dc.GetSafeHdc();
-    GetClientRect(&item.rcItem);
-    if (CWnd* pParent = GetParent())
-        pParent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    else
-        DrawItem(&item);
-}
-
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)
-    {
-        PaintOwnerDrawn();
-        return 0;
-    }
     if (message == BM_GETCHECK)
         return GetCheck();
     if (message == BM_SETCHECK)
@@ -243,5 +206,23 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == BM_SETIMAGE || message == BM_GETIMAGE)
         return SetOrGetImage(GetWidget(), message == BM_SETIMAGE, wParam, lParam);
+    if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)
+    {
+        const auto* pButton = qobject_cast<const QAbstractButton*>(GetWidget());
+        const UINT nState = pButton ? (pButton->isDown() ? ODS_SELECTED : 0u) |
+                                          (pButton->hasFocus() ? ODS_FOCUS : 0u) |
+                                          (pButton->isEnabled() ? 0u : ODS_DISABLED)
+                                    : 0u;
+        PaintOwnerDrawnControl(this, ODT_BUTTON, nState, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); });
+        return 0;
+    }
     return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return AnswerDrawItem(message, lParam, pResult, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); }) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -6,8 +6,8 @@
 // reaches the parent as BN_CLICKED; automatic check boxes and radio buttons toggle themselves
 // first. BM_SETCHECK and BM_GETCHECK set and read the check state. An owner-drawn button
 // (BS_OWNERDRAW) paints through DrawItem, which its parent's WM_DRAWITEM reaches, whenever it is
-// pressed, released, enabled, disabled, focused or left and where the program invalidates it.
-// GUI thread only.
+// pressed, released, enabled, disabled, focused or left and where the program invalidates it, and
+// hears every move of the mouse over it, pressed or not. GUI thread only.
 class CButton : public CWnd
 {
 public:
@@ -30,7 +30,4 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void SetWidgetText(const CString& strText) override;
     CString GetWidgetText() const override;
-
-private:
-    void PaintOwnerDrawn();
 };

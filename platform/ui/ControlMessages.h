@@ -99,9 +99,9 @@ inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
-inline constexpr DWORD BS_GROUPBOX = 0x0007;
-// A push button that paints through DrawItem.
+// An owner-drawn push button paints through DrawItem.
 inline constexpr DWORD BS_OWNERDRAW = 0x000B;
+inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_CENTER = 0x0001;

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "common/GuiTest.h"
-#include "controls/ButtonPreview.h"
 #include "controls/CollapsibleInterface.h"
 #include "controls/ControlPos.h"
 #include "controls/DialogResizing.h"
 #include "controls/FontManager.h"
 #include "controls/LayoutResizing.h"
+#include "data/ButtonPreview.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Font.h"
 #include "shell/CommonApp.h"

@@ -1,6 +1,6 @@
-#include "controls/ButtonPreview.h"
+#include "controls/ButtonPreviewShape.h"
 
-SIZE* CButtonPreview::MakeSquare(SIZE* pRemoved)
+SIZE* CButtonPreviewShape::MakeSquare(SIZE* pRemoved)
 {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
@@ -10,11 +10,14 @@ SIZE* CButtonPreview::MakeSquare(SIZE* pRemoved)
         RECT& rect = placement.rcNormalPosition;
         const LONG nWidth = rect.right - rect.left;
         const LONG nHeight = rect.bottom - rect.top;
+        LONG nSide = nHeight;
         if (nWidth < nHeight)
+        {
             removed.cy = nHeight - nWidth;
+            nSide = nWidth;
+        }
         else
             removed.cx = nWidth - nHeight;
-        const LONG nSide = nWidth < nHeight ? nWidth : nHeight;
         rect.right = rect.left + nSide;
         rect.bottom = rect.top + nSide;
         m_bSquare = true;
