@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ui/DCState.h"
 #include "platform/ui/GdiObjectData.h"
 
 namespace
@@ -24,9 +25,9 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
                : nullptr;
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight);
     if (!hBitmap)
         return FALSE;
     TakeHandle(hBitmap);
@@ -72,9 +73,11 @@ CSize CBitmap::GetBitmapDimension() const
     return pData ? CSize(pData->pBitmap->Width(), pData->pBitmap->Height()) : CSize();
 }
 
-HBITMAP CreateCompatibleBitmap(HDC, int nWidth, int nHeight)
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight)
 {
     if (nWidth < 1 || nHeight < 1)
         return nullptr;
-    return NewBitmapHandle(std::make_shared<CBitmapSurface>(nWidth, nHeight));
+    const HDC__* pState = LookUpDC(hDC);
+    const bool bAlpha = pState && pState->pSurface && pState->pSurface->HasAlpha();
+    return NewBitmapHandle(std::make_shared<CBitmapSurface>(nWidth, nHeight, bAlpha));
 }

@@ -14,7 +14,9 @@ public:
     static CBitmap* FromHandle(HBITMAP hBitmap);
     operator HBITMAP() const { return m_hObject; }
 
-    // White at first; FALSE for a size below 1 x 1 or without memory.
+    // White at first; FALSE for a size below 1 x 1 or without memory. A DC that draws with alpha
+    // (a layered window's, or one holding a bitmap with alpha) gives a bitmap with alpha,
+    // transparent at first.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, may be null (black).
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);

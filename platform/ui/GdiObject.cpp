@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GdiObjectData.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Rgn.h"
 #include "platform/win/LogSink.h"
 
 namespace
@@ -97,19 +98,21 @@ CGdiObject* MakeWrapper(GdiKind_t kind)
         return new CFont;
     case GdiKind_t::Bitmap:
         return new CBitmap;
+    case GdiKind_t::Region:
+        return new CRgn;
     }
     return nullptr;
 }
 
 } // namespace
 
-CBitmapSurface::CBitmapSurface(int width, int height)
+CBitmapSurface::CBitmapSurface(int width, int height, bool bAlpha)
 {
     try
     {
-        m_image = QImage(width, height, QImage::Format_RGB32);
+        m_image = QImage(width, height, bAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         if (!m_image.isNull())
-            m_image.fill(Qt::white);
+            m_image.fill(bAlpha ? Qt::transparent : Qt::white);
     }
     catch (const std::bad_alloc&)
     {
@@ -210,7 +213,7 @@ void CBitmapSurface::Resize(int width, int height, QRgb fill)
         return;
     try
     {
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image(width, height, m_image.format());
         if (image.isNull())
             return;
         image.fill(fill);
@@ -433,6 +436,8 @@ int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject)
         return copy(BITMAP{0, surface.Width(), surface.Height(), DibRowBytes(surface.Width(), bitCount), 1,
                            bitCount, surface.Bits()});
     }
+    case GdiKind_t::Region:
+        return 0;
     }
     return 0;
 }

@@ -20,6 +20,14 @@ int GetSystemMetrics(int nIndex)
         return pScreen->availableGeometry().width();
     case SM_CYFULLSCREEN:
         return pScreen->availableGeometry().height();
+    case SM_XVIRTUALSCREEN:
+        return pScreen->virtualGeometry().left();
+    case SM_YVIRTUALSCREEN:
+        return pScreen->virtualGeometry().top();
+    case SM_CXVIRTUALSCREEN:
+        return pScreen->virtualGeometry().width();
+    case SM_CYVIRTUALSCREEN:
+        return pScreen->virtualGeometry().height();
     default:
         return 0;
     }

@@ -21,6 +21,14 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// Sent to every top-level window when the application becomes active (wParam TRUE) or another
+// application does (FALSE).
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+// Sent to the window under the mouse before each WM_MOUSEMOVE (wParam the window, lParam
+// HTCLIENT in the low word and WM_MOUSEMOVE in the high one); a handler that sets the cursor
+// answers TRUE.
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT HTCLIENT = 1;
 // The reflected form of every WM_CTLCOLOR* message in a control's own map.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
