@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/GuiTest.h"
+#include "platform/kits/PPHtmlDrawer.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/StringResources.h"
+#include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr UINT WM_LINK = WM_APP + 0x321;
+constexpr UINT WM_REDRAW = WM_APP + 0x322;
+
+std::vector<CString> g_arrOpened;
+
+POINT Centre(const CRect& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+BOOL RecordOpened(const CString& strAddress)
+{
+    g_arrOpened.push_back(strAddress);
+    return TRUE;
+}
+
+// Records what the drawer's callbacks send.
+class CCallbackWnd : public CWnd
+{
+public:
+    std::vector<std::string> m_arrLinks;
+    int m_nRedraws = 0;
+
+protected:
+    LRESULT OnLink(WPARAM wParam, LPARAM lParam)
+    {
+        m_arrLinks.emplace_back(reinterpret_cast<const char*>(wParam));
+        return lParam;
+    }
+    LRESULT OnRedraw(WPARAM, LPARAM)
+    {
+        ++m_nRedraws;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCallbackWnd, CWnd)
+ON_MESSAGE(WM_LINK, &CCallbackWnd::OnLink)
+ON_MESSAGE(WM_REDRAW, &CCallbackWnd::OnRedraw)
+END_MESSAGE_MAP()
+
+class PPHtmlDrawerTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&m_dc, WIDTH, HEIGHT));
+        m_pOld = m_dc.SelectObject(&m_bitmap);
+        m_dc.SelectStockObject(DEFAULT_GUI_FONT);
+        g_arrOpened.clear();
+        SetHtmlLinkOpener(&RecordOpened);
+    }
+    void TearDown() override
+    {
+        SetHtmlLinkOpener(nullptr);
+        m_dc.SelectObject(m_pOld);
+        GuiTest::TearDown();
+    }
+
+    CSize Prepare(const CString& strHtml, int nMaxWidth = 0)
+    {
+        return m_drawer.PrepareOutput(&m_dc, strHtml, nMaxWidth);
+    }
+    // Draws the prepared text on white and answers the box of what is not white in the rows.
+    CRect DrawAndFindInk(int nTop = 0, int nBottom = HEIGHT)
+    {
+        m_dc.FillSolidRect(0, 0, WIDTH, HEIGHT, WHITE);
+        const RECT rect = {0, 0, WIDTH, HEIGHT};
+        m_drawer.DrawPreparedOutput(&m_dc, &rect);
+        CRect box(WIDTH, HEIGHT, -1, -1);
+        for (int y = nTop; y < nBottom; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                if (m_dc.GetPixel(x, y) != WHITE)
+                {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
+    bool AnyPixel(const std::function<bool(COLORREF)>& test)
+    {
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                if (test(m_dc.GetPixel(x, y)))
+                    return true;
+        return false;
+    }
+
+    static constexpr int WIDTH = 300;
+    static constexpr int HEIGHT = 120;
+    CBitmap m_bitmap;
+    CDC m_dc;
+    CBitmap* m_pOld = nullptr;
+    CPPHtmlDrawer m_drawer;
+};
+} // namespace
+
+TEST_F(PPHtmlDrawerTest, TextIsMeasuredAndWrapsAtTheWidthAsked)
+{
+    EXPECT_EQ(CSize(0, 0), Prepare(""));
+    const CSize sizeLine = Prepare("Scan the surface");
+    EXPECT_GT(sizeLine.cx, 40);
+    EXPECT_GT(sizeLine.cy, 5);
+    EXPECT_EQ(sizeLine, m_drawer.GetPreparedSize());
+    const CSize sizeBreak = Prepare("Scan<br>the surface");
+    EXPECT_LT(sizeBreak.cx, sizeLine.cx);
+    EXPECT_GT(sizeBreak.cy, sizeLine.cy);
+    EXPECT_EQ(sizeBreak, Prepare("Scan\nthe surface"));
+    const CSize sizeWrapped = Prepare("Scan the surface", sizeLine.cx / 2 + 5);
+    EXPECT_LE(sizeWrapped.cx, sizeLine.cx / 2 + 5);
+    EXPECT_GT(sizeWrapped.cy, sizeLine.cy);
+    // A width to spare leaves the text as wide as it is.
+    EXPECT_EQ(sizeLine, Prepare("Scan the surface", 1000));
+    EXPECT_EQ(CSize(0, 0), m_drawer.PrepareOutput(nullptr, "Scan", 0));
+}
+
+TEST_F(PPHtmlDrawerTest, UnknownOrBrokenTagsGiveThePlainText)
+{
+    const CSize sizePlain = Prepare("Approach the tip");
+    const char* const arrMarkups[] = {
+        "<blink>Approach</blink> the tip",
+        "<script>Approach</script> <marquee loop=3>the tip</marquee>",
+        "<img src=\"file:///etc/passwd\">Approach the tip",
+        "Approach <frobnicate a=\"1\" b='2' c=3 d>the tip</frobnicate>",
+        "<a>Approach</a> the tip",
+        "Approach the tip</b></i></right></a>",
+        "<icon idres=nonsense>Approach the tip<icon>",
+    };
+    for (const char* pszMarkup : arrMarkups)
+        EXPECT_EQ(sizePlain, Prepare(pszMarkup)) << pszMarkup;
+
+    // A '<' that opens no tag is text, and text cut off inside a tag still shows.
+    EXPECT_GT(Prepare("1 < 2").cx, Prepare("1 2").cx);
+    EXPECT_EQ(Prepare("a <").cx, Prepare("a &lt;").cx);
+    for (const char* pszBroken : {"<", "<<<>>>", "<b", "<font color=>x", "<table><tr><td>x", "</",
+                                  "<icon idres=999999 width=14 height=14>", "<a href=>x", "\x80\xff<\xe9>"})
+    {
+        Prepare(pszBroken);
+        DrawAndFindInk();
+    }
+}
+
+TEST_F(PPHtmlDrawerTest, IconsComeOnlyFromTheProgramsEmbeddedIcons)
+{
+    const CSize sizeIcon = Prepare("<icon idres=812 width=14 height=14>");
+    EXPECT_EQ(14, sizeIcon.cx);
+    EXPECT_GE(sizeIcon.cy, 14);
+    DrawAndFindInk();
+    // The condition-met icon is green.
+    EXPECT_TRUE(AnyPixel([](COLORREF cr) { return GetGValue(cr) > GetRValue(cr) + 60; }));
+    EXPECT_EQ(32, Prepare("<icon idres=812>").cx);
+    EXPECT_EQ(CSize(0, 0), Prepare("<icon idres=12345 width=14 height=14>"));
+}
+
+TEST_F(PPHtmlDrawerTest, BlocksAlignAgainstTheWidestLineInTheDCsTextColour)
+{
+    const CSize size = Prepare("R<br>The widest line of all");
+    const int nFirstLine = size.cy / 2;
+    const CRect rectLeft = DrawAndFindInk(0, nFirstLine);
+    Prepare("<right>R</right><br>The widest line of all");
+    const CRect rectRight = DrawAndFindInk(0, nFirstLine);
+    Prepare("<center>R</center><br>The widest line of all");
+    const CRect rectCentre = DrawAndFindInk(0, nFirstLine);
+    EXPECT_LT(rectLeft.right, size.cx / 4);
+    EXPECT_GT(rectRight.left, size.cx * 3 / 4);
+    EXPECT_LE(rectRight.right, size.cx + 1);
+    EXPECT_GT(rectCentre.left, size.cx / 3);
+    EXPECT_LT(rectCentre.right, size.cx * 2 / 3);
+
+    m_dc.SetTextColor(RGB(200, 0, 0));
+    Prepare("Red");
+    m_dc.SetTextColor(RGB(0, 0, 0));
+    DrawAndFindInk();
+    EXPECT_TRUE(AnyPixel([](COLORREF cr) { return GetRValue(cr) > 150 && GetGValue(cr) < 100; }));
+}
+
+TEST_F(PPHtmlDrawerTest, LinksShowTheHandSendTheirTextOrOpenOnlyWebAndMailAddresses)
+{
+    CCallbackWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Links", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    m_drawer.SetCallbackHyperlink(wnd.m_hWnd, WM_LINK, 7);
+    m_drawer.SetCallbackRepaint(wnd.m_hWnd, WM_REDRAW, 0);
+    const struct
+    {
+        const char* pszHtml;
+        std::vector<std::string> arrSent;
+        std::vector<CString> arrOpened;
+    } aCases[] = {
+        {"<a msg=\"show details\">More</a>", {"show details"}, {}},
+        {"<a href=\"https://example.org/zolt\">More</a>", {}, {"https://example.org/zolt"}},
+        {"<a href=\"mailto:support@example.org\">More</a>", {}, {"mailto:support@example.org"}},
+        {"<a href=\"file:///bin/sh\">More</a>", {}, {}},
+        {"<a href=\"/usr/bin/xterm\">More</a>", {}, {}},
+    };
+    for (const auto& test : aCases)
+    {
+        wnd.m_arrLinks.clear();
+        g_arrOpened.clear();
+        Prepare(test.pszHtml);
+        const CRect rectInk = DrawAndFindInk();
+        const POINT ptLink = Centre(rectInk);
+        EXPECT_TRUE(m_drawer.OnLButtonDown(ptLink)) << test.pszHtml;
+        EXPECT_EQ(test.arrSent, wnd.m_arrLinks) << test.pszHtml;
+        EXPECT_EQ(test.arrOpened, g_arrOpened) << test.pszHtml;
+        EXPECT_FALSE(m_drawer.OnLButtonDown({rectInk.right + 50, rectInk.bottom + 30}));
+    }
+
+    // The link under the mouse takes the hover colour, which asks for one redraw.
+    Prepare("Go <a msg=\"go\">there</a>");
+    const CRect rectInk = DrawAndFindInk();
+    const POINT ptLink = {rectInk.right - 3, Centre(rectInk).y};
+    EXPECT_TRUE(m_drawer.OnSetCursor(wnd.m_hWnd, ptLink));
+    EXPECT_EQ(LoadCursor(nullptr, IDC_HAND), GetWindowCursor(wnd.m_hWnd));
+    EXPECT_EQ(1, wnd.m_nRedraws);
+    EXPECT_TRUE(m_drawer.OnSetCursor(wnd.m_hWnd, ptLink));
+    EXPECT_EQ(1, wnd.m_nRedraws);
+    DrawAndFindInk();
+    EXPECT_TRUE(AnyPixel([](COLORREF cr) { return GetRValue(cr) > 150 && GetBValue(cr) < 100; }));
+    EXPECT_FALSE(m_drawer.OnSetCursor(wnd.m_hWnd, {1, 1}));
+    EXPECT_EQ(nullptr, GetWindowCursor(wnd.m_hWnd));
+    EXPECT_EQ(2, wnd.m_nRedraws);
+    wnd.DestroyWindow();
+}
+
+TEST_F(PPHtmlDrawerTest, AResourceTextGivesItsPartAfterTheFirstBreak)
+{
+    constexpr UINT ID_SHORT = 0x7A51;
+    constexpr UINT ID_PROMPT_ONLY = 0x7A52;
+    ASSERT_TRUE(RegisterStringResource(ID_SHORT, "Starts the scan\nScan\nagain"));
+    ASSERT_TRUE(RegisterStringResource(ID_PROMPT_ONLY, "Starts the scan"));
+    EXPECT_EQ("Scan\nagain", CPPHtmlDrawer::GetResourceShortText(ID_SHORT));
+    EXPECT_EQ("", CPPHtmlDrawer::GetResourceShortText(ID_PROMPT_ONLY));
+    EXPECT_EQ("", CPPHtmlDrawer::GetResourceShortText(0x7A53));
+}
