@@ -119,7 +119,15 @@ TEST_F(WindowFromPointTest, TheMouseMovingWithNoButtonSetsTheCursorFirstAndIsHea
     CRecordingWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, nullptr, "Hover", WS_POPUP | WS_VISIBLE, CRect(500, 400, 600, 480), nullptr, 0));
-    PumpPendingMessages();
+    // A desktop maps the window in its own time: the mouse goes on moving over it until it hears.
+    int nStep = 0;
+    PumpMessagesUntil(
+        [&]
+        {
+            SetCursorPos(550 - (++nStep % 2), 440);
+            return wnd.m_arrMessages.size() >= 2;
+        },
+        10000);
     ASSERT_TRUE(SetCursorPos(550, 440));
     PumpPendingMessages();
     POINT point = {0, 0};
