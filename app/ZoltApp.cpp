@@ -7,6 +7,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
+#include "controls/PPToolTip.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "files/GraphReader.h"
@@ -579,6 +580,13 @@ int CZoltApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt)
         delete pInfo;
     }
     return IDOK;
+}
+
+BOOL CZoltApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (CPPToolTip* pTip = CPPToolTip::GetActiveTooltip())
+        pTip->RelayEvent(pMsg);
+    return CCommonApp::PreTranslateMessage(pMsg);
 }
 
 LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const MSG* pMsg)
