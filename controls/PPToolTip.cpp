@@ -23,9 +23,10 @@ constexpr int FADE_STEP = 20;
 // The grain's colouring passed with every fill of the background.
 constexpr BYTE BACKGROUND_COLORING = 5;
 
+// The twelve directions: four sides, three places along each.
 bool IsValidDirection(UINT nDirection)
 {
-    return (nDirection & 0xF0) <= 0x30 && (nDirection & 0x0F) <= 2 && nDirection <= 0x32;
+    return nDirection <= TIP_RIGHTEDGE_VCENTER && (nDirection & 0x0F) <= 2;
 }
 
 bool SamePoint(POINT a, POINT b)
@@ -75,8 +76,6 @@ LONG AnchorAlong(UINT nAlong, LONG n, LONG m, LONG p, LONG lo, LONG hi)
 }
 } // namespace
 
-const TipSizes_t CPPToolTip::BALLOON_SIZES = {CSize(16, 16), 12, 12, 12, 16, 16};
-const TipSizes_t CPPToolTip::PLAIN_SIZES = {CSize(0, 0), 3, 1, 0, 0, 0};
 CPPToolTip* CPPToolTip::s_pActiveTooltip = nullptr;
 
 BEGIN_MESSAGE_MAP(CPPToolTip, CWnd)

@@ -93,7 +93,7 @@ ToolTipRecord InitToolRecord();
 // The sizes of a tip's balloon.
 struct TipSizes_t
 {
-    CSize sizeRounding;
+    SIZE sizeRounding;
     int nMarginX;
     int nMarginY;
     int nAnchorWidth;
@@ -182,8 +182,8 @@ public:
     static BOOL CreateTipRegion(CRgn& rgn, UINT nDirection, POINT ptAnchor, int nWidth, int nHeight,
                                 const TipSizes_t& sizes);
 
-    static const TipSizes_t BALLOON_SIZES;
-    static const TipSizes_t PLAIN_SIZES;
+    static constexpr TipSizes_t BALLOON_SIZES = {{16, 16}, 12, 12, 12, 16, 16};
+    static constexpr TipSizes_t PLAIN_SIZES = {{0, 0}, 3, 1, 0, 0, 0};
 
 protected:
     void OnPaint();

@@ -191,8 +191,8 @@ struct Link_t
 {
     bool bMessage;
     CString strTarget;
-    // Where the link's text lies in the document: position and length of each piece.
-    std::vector<std::pair<int, int>> arrPieces;
+    // Where the link's text lies in the document: position and length of each run of it.
+    std::vector<std::pair<int, int>> arrRuns;
 };
 
 // Serves the embedded icons the text names.
@@ -230,7 +230,7 @@ struct CPPHtmlDrawer::Layout
     // The kit's HTML as Qt's rich text; links and icons are noted on the way.
     QString ToRichText(const QString& text);
     QString IconImage(const Tag_t& tag);
-    void FindLinkPieces();
+    void FindLinkRuns();
     void ColorLink(int iLink, COLORREF crColor);
 };
 
@@ -314,7 +314,7 @@ QString CPPHtmlDrawer::Layout::ToRichText(const QString& text)
     return rich;
 }
 
-void CPPHtmlDrawer::Layout::FindLinkPieces()
+void CPPHtmlDrawer::Layout::FindLinkRuns()
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -325,7 +325,7 @@ void CPPHtmlDrawer::Layout::FindLinkPieces()
                 continue;
             const auto iLink = static_cast<std::size_t>(href.mid(LINK_SCHEME.size()).toInt());
             if (iLink < arrLinks.size())
-                arrLinks[iLink].arrPieces.emplace_back(fragment.position(), fragment.length());
+                arrLinks[iLink].arrRuns.emplace_back(fragment.position(), fragment.length());
         }
 }
 
@@ -335,7 +335,7 @@ void CPPHtmlDrawer::Layout::ColorLink(int iLink, COLORREF crColor)
         return;
     QTextCharFormat format;
     format.setForeground(QColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor)));
-    for (const auto& [nPosition, nLength] : arrLinks[static_cast<std::size_t>(iLink)].arrPieces)
+    for (const auto& [nPosition, nLength] : arrLinks[static_cast<std::size_t>(iLink)].arrRuns)
     {
         QTextCursor cursor(&document);
         cursor.setPosition(nPosition);
@@ -376,7 +376,7 @@ CSize CPPHtmlDrawer::PrepareOutput(CDC* pDC, const CString& strHtml, int nMaxWid
     document.setHtml(pLayout->ToRichText(ToQString(strHtml)));
     if (document.isEmpty())
         return CSize(0, 0);
-    pLayout->FindLinkPieces();
+    pLayout->FindLinkRuns();
     for (int iLink = 0; iLink < static_cast<int>(pLayout->arrLinks.size()); ++iLink)
         pLayout->ColorLink(iLink, HTML_LINK_COLOR);
     // Laid out unbounded (or at the widest line allowed) first, then at the width it needs, so
