@@ -118,22 +118,23 @@ TEST_F(WindowFromPointTest, TheMouseMovingWithNoButtonSetsTheCursorFirstAndIsHea
 {
     CRecordingWnd wnd;
     ASSERT_TRUE(
-        wnd.CreateEx(0, nullptr, "Hover", WS_POPUP | WS_VISIBLE, CRect(500, 400, 600, 480), nullptr, 0));
-    // A desktop maps the window in its own time: the mouse goes on moving over it until it hears.
+        wnd.CreateEx(0, nullptr, "Hover", WS_POPUP | WS_VISIBLE, CRect(500, 650, 600, 730), nullptr, 0));
+    // Below where the frames of other tests lie. A desktop maps the window in its own time: the
+    // mouse goes on moving over it until it hears.
     int nStep = 0;
     PumpMessagesUntil(
         [&]
         {
-            SetCursorPos(550 - (++nStep % 2), 440);
+            SetCursorPos(550 - (++nStep % 2), 690);
             return wnd.m_arrMessages.size() >= 2;
         },
         10000);
-    ASSERT_TRUE(SetCursorPos(550, 440));
+    ASSERT_TRUE(SetCursorPos(550, 690));
     PumpPendingMessages();
     POINT point = {0, 0};
     ASSERT_TRUE(GetCursorPos(&point));
     EXPECT_EQ(550, point.x);
-    EXPECT_EQ(440, point.y);
+    EXPECT_EQ(690, point.y);
     ASSERT_GE(wnd.m_arrMessages.size(), 2u);
     EXPECT_EQ(WM_SETCURSOR, wnd.m_arrMessages[0]);
     EXPECT_EQ(WM_MOUSEMOVE, wnd.m_arrMessages[1]);
