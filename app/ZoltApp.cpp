@@ -8,6 +8,7 @@
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "controls/ComboBoxChannelsList.h"
+#include "controls/PPToolTip.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "dsp/DspFactory.h"
@@ -610,6 +611,13 @@ int CZoltApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt)
         delete pInfo;
     }
     return IDOK;
+}
+
+BOOL CZoltApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (CPPToolTip* pTip = CPPToolTip::GetActiveTooltip())
+        pTip->RelayEvent(pMsg);
+    return CCommonApp::PreTranslateMessage(pMsg);
 }
 
 LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const MSG* pMsg)

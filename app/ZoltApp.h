@@ -102,6 +102,8 @@ public:
     int InitApplicationObjects();
     // Destroys the main frames' windows while the window layer still runs.
     int ExitInstance() override;
+    // The tip that shows now sees every message first, so that a key or a click anywhere hides it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // A library exception escaped a window's handler: logged and handed to the crash handler,
     // except in window creation and painting, where the window layer's handling goes on.
     LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg) override;

@@ -25,6 +25,10 @@
 #define IDI_ICON_GRAY                   210
 #define IDI_ICON_RED                    289
 #define IDI_ICON_MAIN                   252
+// The HTML tooltip's icons: a condition met, one not met, and the help tip's close mark.
+#define IDI_ICON_TOOLTIP_COND_YES       812
+#define IDI_ICON_TOOLTIP_COND_NO        813
+#define IDI_ICON_TOOLTIP_CLOSE          814
 #define IDC_CURSOR_WAIT_NICE            335
 #define IDR_DAFRAME_SNOM                251
 #define IDR_DAFRAME_INTERFEROMETER      255
