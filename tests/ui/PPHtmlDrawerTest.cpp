@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/InkBox.h"
 #include "platform/kits/PPHtmlDrawer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Cursor.h"
@@ -132,17 +132,7 @@ protected:
         m_dc.FillSolidRect(0, 0, WIDTH, HEIGHT, WHITE);
         const RECT rect = {0, 0, WIDTH, HEIGHT};
         m_drawer.DrawPreparedOutput(&m_dc, &rect);
-        CRect box(WIDTH, HEIGHT, -1, -1);
-        for (int y = nTop; y < nBottom; ++y)
-            for (int x = 0; x < WIDTH; ++x)
-                if (m_dc.GetPixel(x, y) != WHITE)
-                {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
+        return InkBox(m_dc, CRect(0, nTop, WIDTH, nBottom));
     }
     bool AnyPixel(const std::function<bool(COLORREF)>& test)
     {
