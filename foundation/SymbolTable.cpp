@@ -68,6 +68,7 @@ int SymbolInit(CompilerSymbol_t* pSymbol, const char* pszName, const CompilerVal
     pSymbol->m_pszName = nullptr;
     pSymbol->m_iConstant = iConstant;
     pSymbol->m_iPredefined = iPredefined;
+    pSymbol->m_iReadOnly = 0;
     pSymbol->m_value = CompilerValue_t();
     SymbolSetValue(pSymbol, pValue);
     return SymbolSetName(pSymbol, pszName);
@@ -131,6 +132,17 @@ void SymbolSetPredefined(CompilerSymbol_t* pSymbol, int iPredefined)
 {
     if (pSymbol)
         pSymbol->m_iPredefined = iPredefined;
+}
+
+int SymbolIsReadOnly(const CompilerSymbol_t* pSymbol)
+{
+    return pSymbol ? pSymbol->m_iReadOnly : 0;
+}
+
+void SymbolSetReadOnly(CompilerSymbol_t* pSymbol, int iReadOnly)
+{
+    if (pSymbol)
+        pSymbol->m_iReadOnly = iReadOnly;
 }
 
 void SymbolTableInit(CompilerSymbolTable_t* pTable)
@@ -246,6 +258,7 @@ int SymbolTableFreeze(CompilerSymbolTable_t* pDestination, const CompilerSymbolT
     {
         pSymbols[index].m_iConstant = pNode->m_pSymbol->m_iConstant;
         pSymbols[index].m_iPredefined = pNode->m_pSymbol->m_iPredefined;
+        pSymbols[index].m_iReadOnly = pNode->m_pSymbol->m_iReadOnly;
         ValueCopy(&pSymbols[index].m_value, &pNode->m_pSymbol->m_value);
     }
     SymbolTableDestroy(pDestination);

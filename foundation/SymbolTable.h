@@ -15,6 +15,9 @@ struct CompilerSymbol_t
     int m_iConstant = 0;
     int m_iPredefined = 0;
     CompilerValue_t m_value;
+    // Nonzero: the program may read the value but not assign it (a loop's running variable); the
+    // mark lives in the table only and never reaches the program image.
+    int m_iReadOnly = 0;
 };
 
 struct CompilerSymbolNode_t
@@ -48,6 +51,9 @@ int SymbolIsConstant(const CompilerSymbol_t* pSymbol);
 // -1 for no symbol.
 int SymbolIsPredefined(const CompilerSymbol_t* pSymbol);
 void SymbolSetPredefined(CompilerSymbol_t* pSymbol, int iPredefined);
+// 0 for no symbol.
+int SymbolIsReadOnly(const CompilerSymbol_t* pSymbol);
+void SymbolSetReadOnly(CompilerSymbol_t* pSymbol, int iReadOnly);
 
 void SymbolTableInit(CompilerSymbolTable_t* pTable);
 // Index of the new last symbol, or -1 for a missing argument, a frozen table, a name already

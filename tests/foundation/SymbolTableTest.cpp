@@ -277,6 +277,28 @@ TEST_F(SymbolTableTest, WriteGivesTheProgramImageWords)
     EXPECT_TRUE(std::equal(image.begin() + 4, image.end(), frozenImage.begin() + 4));
 }
 
+TEST_F(SymbolTableTest, ReadOnlyMarkStaysInTheTable)
+{
+    const int bytes = SymbolTableWrite(nullptr, &m_table, true, nullptr);
+    std::vector<BYTE> before(static_cast<std::size_t>(bytes));
+    SymbolTableWrite(before.data(), &m_table, false, nullptr);
+
+    CompilerSymbol_t* pCounter = SymbolTableGetSymbol(&m_table, 2);
+    EXPECT_EQ(SymbolIsReadOnly(pCounter), 0);
+    SymbolSetReadOnly(pCounter, 1);
+    EXPECT_EQ(SymbolIsReadOnly(pCounter), 1);
+    EXPECT_EQ(SymbolIsConstant(pCounter), 0);
+    ASSERT_EQ(SymbolTableFreeze(&m_frozen, &m_table), 0);
+    EXPECT_EQ(SymbolIsReadOnly(SymbolTableGetSymbol(&m_frozen, 2)), 1);
+
+    // The program image carries no trace of the mark.
+    std::vector<BYTE> after(static_cast<std::size_t>(bytes));
+    EXPECT_EQ(SymbolTableWrite(after.data(), &m_table, false, nullptr), bytes);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(SymbolIsReadOnly(nullptr), 0);
+    SymbolSetReadOnly(nullptr, 1);
+}
+
 TEST(SymbolTableEmptyTest, EmptyTableWritesEightBytes)
 {
     CompilerSymbolTable_t table;
