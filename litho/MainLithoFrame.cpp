@@ -14,13 +14,18 @@ namespace
 constexpr int LITHOGRAPHY_STATUS_PANES = 4;
 }
 
-CMainLithoFrame::CMainLithoFrame()
+CMainLithoFrame::CMainLithoFrame() : m_pLithoCodeManager(std::make_unique<CLithoCodeManager>())
 {
     RegisterMainMenu(IDR_LITHO_FRAME);
     SetTitle("Zolt - Lithography");
+    SetLithoCodeManager(m_pLithoCodeManager.get());
 }
 
-CMainLithoFrame::~CMainLithoFrame() = default;
+CMainLithoFrame::~CMainLithoFrame()
+{
+    if (GetLithoCodeManager() == m_pLithoCodeManager.get())
+        SetLithoCodeManager(nullptr);
+}
 
 UINT CMainLithoFrame::GetDefaultResourceID() const
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "litho/LithoCodeManager.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
@@ -16,6 +19,9 @@ public:
 
     // Whether the program may close as far as the lithography face is concerned.
     BOOL QueryClose();
+
+    // What the face has compiled; registered for GetLithoCodeManager while the frame lives.
+    std::unique_ptr<CLithoCodeManager> m_pLithoCodeManager;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
