@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "acquisition/DADoc.h"
+#include "devices/Electronics.h"
 #include "dsp/Dsp.h"
 
 namespace
@@ -13,6 +14,9 @@ std::atomic<CMicro*> s_pMicro{nullptr};
 std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
+std::atomic<CHeadSettings*> s_pHeadSettings{nullptr};
+std::atomic<CElectronics*> s_pElectronics{nullptr};
+std::atomic<CIVVariableGainSettings*> s_pIVVariableGainSettings{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -89,4 +93,40 @@ CRemoteControlThreadCommands* GetRemoteControlThreadCommands()
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer)
 {
     s_pRemoteControlThreadCommands.store(pServer, std::memory_order_release);
+}
+
+CHeadSettings* GetHeadSettings()
+{
+    return s_pHeadSettings.load(std::memory_order_acquire);
+}
+
+void SetHeadSettings(CHeadSettings* pHead)
+{
+    s_pHeadSettings.store(pHead, std::memory_order_release);
+}
+
+CElectronics* GetElectronics()
+{
+    return s_pElectronics.load(std::memory_order_acquire);
+}
+
+void SetElectronics(CElectronics* pElectronics)
+{
+    s_pElectronics.store(pElectronics, std::memory_order_release);
+}
+
+CCommonLockIn* GetLockIn(int iIndex)
+{
+    const CElectronics* pElectronics = GetElectronics();
+    return pElectronics ? pElectronics->GetLockIn(iIndex) : nullptr;
+}
+
+CIVVariableGainSettings* GetIVVariableGainSettings()
+{
+    return s_pIVVariableGainSettings.load(std::memory_order_acquire);
+}
+
+void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings)
+{
+    s_pIVVariableGainSettings.store(pSettings, std::memory_order_release);
 }

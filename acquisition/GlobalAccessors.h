@@ -4,9 +4,13 @@
 
 class CAcquisitionSettings;
 class CChannelsManagerInput;
+class CCommonLockIn;
 class CDADoc;
 class CDPRam;
 class CDsp;
+class CElectronics;
+class CHeadSettings;
+class CIVVariableGainSettings;
 class CMicro;
 class CRemoteControlThreadCommands;
 class CThreadDSP;
@@ -39,3 +43,15 @@ CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
 // The acquisition settings object, or null when there is none. Any thread may ask.
 CAcquisitionSettings* GetAcquisitionSettings();
+// The active head that the acquisition frame keeps for the run. Workers read it as a copy under
+// the head's lock (modes/head/HeadList.h); the user-interface thread writes it under that lock.
+CHeadSettings* GetHeadSettings();
+void SetHeadSettings(CHeadSettings* pHead);
+// The control unit of the acquisition frame.
+CElectronics* GetElectronics();
+void SetElectronics(CElectronics* pElectronics);
+// Lock-in board 0 or 1 of the control unit; null without a control unit or such a board.
+CCommonLockIn* GetLockIn(int iIndex);
+// The acquisition document's variable-gain current amplifier.
+CIVVariableGainSettings* GetIVVariableGainSettings();
+void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);

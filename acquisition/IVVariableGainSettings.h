@@ -1,0 +1,21 @@
+#pragma once
+
+#include "foundation/Measure.h"
+#include "platform/win/String.h"
+
+// The variable-gain current amplifier of the acquisition, as far as the head asks for it yet: the
+// gain it is switched to, in the amplifier's own unit.
+class CIVVariableGainSettings
+{
+public:
+    CIVVariableGainSettings() = default;
+    virtual ~CIVVariableGainSettings() = default;
+
+    void SetGain(const CMeasure& gain) { m_gain = gain; }
+    // The current gain converted into the unit ("mV/nA", "nA/V"); the stored number when the units
+    // do not convert.
+    double GetGain(const CString& strUnit) const { return m_gain.GetValue(strUnit); }
+
+private:
+    CMeasure m_gain;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "modes/head/HeadSettings.h"
+#include "platform/win/Types.h"
+
+// The five heads of the section "Heads" of the main settings file, the index of the active one,
+// and the active head that the acquisition reads.
+
+inline constexpr int HEAD_COUNT = 5;
+inline constexpr const char* HEADS_SECTION = "Heads";
+
+// "Head " + the index digit + " " + the key name.
+CString GetHeadKey(int iHead, const char* pszKeyName);
+// Reads "Active head" and the five heads; a key missing from both files takes its type's default
+// and is added to the user file. FALSE, heads untouched, without a main settings file.
+BOOL ReadHeadList(CHeadSettings pHeads[HEAD_COUNT], int* piActive);
+// Writes "Active head" and the five heads, then saves the user file; FALSE when it was not saved.
+BOOL WriteHeadList(const CHeadSettings pHeads[HEAD_COUNT], int iActive);
+// The active head of the file into *pHead; an index outside 0 to 4 gives head 0 (logged).
+int LoadActiveHead(CHeadSettings* pHead);
+
+// A copy of the active head (GetHeadSettings) taken under the head's lock, for the threads that
+// are not the user interface's; FALSE, *pCopy untouched, while there is no active head.
+BOOL CopyActiveHead(CHeadSettings* pCopy);
+// After the list changed: writes it, reads the active head back and copies it (Copy) into the
+// active head under the lock. FALSE when the list was not saved or there is no active head.
+BOOL RefreshActiveHead(const CHeadSettings pHeads[HEAD_COUNT], int iActive);
