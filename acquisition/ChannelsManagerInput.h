@@ -2,10 +2,12 @@
 
 #include <vector>
 
-// The input channels of the acquisition document, as far as the scan needs them: the channel
-// mapping that names, for each sample column of a scan line block, the data index of the channel
-// it belongs to and the data index of its retrace partner. The channel configuration sets it.
-class CChannelsManagerInput
+#include "acquisition/ChannelsManager.h"
+
+// The input channels of the acquisition document, and the channel mapping the scan needs: for
+// each sample column of a scan line block, the data index of the channel it belongs to and the
+// data index of its retrace partner. The channel configuration sets it.
+class CChannelsManagerInput : public CChannelsManager
 {
 public:
     struct BlockColumn_t
@@ -15,7 +17,7 @@ public:
     };
 
     CChannelsManagerInput() = default;
-    virtual ~CChannelsManagerInput() = default;
+    ~CChannelsManagerInput() override = default;
 
     void SetBlockColumns(const std::vector<BlockColumn_t>& arrColumns) { m_arrBlockColumns = arrColumns; }
     // The data index of the channel of column iColumn (its retrace partner's with bRetrace), or -1

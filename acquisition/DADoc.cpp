@@ -3,11 +3,13 @@
 #include <new>
 
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspWindowMessages.h"
 
 CDADoc::CDADoc()
-    : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>())
+    : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
+      m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
 {
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win/Types.h"
 
 class CChannelsManagerInput;
+class CChannelsManagerOutput;
 class CImageSTMAcquired;
 
 // Mutexes of the acquisition document: 0 while the position background image changes, 1 while
@@ -32,9 +33,11 @@ public:
     // With bShowWaitText the acquisition frame shows a wait text for each channel meanwhile.
     void ResizeDataMatrix(int iSize, bool bShowWaitText);
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
+    CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }
 
     // Owned by the document.
     CImageSTMAcquired* m_ppDataFwd[DADOC_DATA_INDICES] = {};
     CImageSTMAcquired* m_ppDataBck[DADOC_DATA_INDICES] = {};
     std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
+    std::unique_ptr<CChannelsManagerOutput> m_pChannelsManagerOutput;
 };

@@ -85,6 +85,12 @@ CChannelsManagerInput* GetChannelsManagerInput()
     return pDADoc ? pDADoc->GetChannelsManagerInput() : nullptr;
 }
 
+CChannelsManagerOutput* GetChannelsManagerOutput()
+{
+    const CDADoc* pDADoc = GetDADoc();
+    return pDADoc ? pDADoc->GetChannelsManagerOutput() : nullptr;
+}
+
 CRemoteControlThreadCommands* GetRemoteControlThreadCommands()
 {
     return s_pRemoteControlThreadCommands.load(std::memory_order_acquire);

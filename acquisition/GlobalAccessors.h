@@ -4,6 +4,7 @@
 
 class CAcquisitionSettings;
 class CChannelsManagerInput;
+class CChannelsManagerOutput;
 class CCommonLockIn;
 class CDADoc;
 class CDPRam;
@@ -38,6 +39,7 @@ void SetDADoc(CDADoc* pDADoc);
 CThreadDSP* GetThreadDSP();
 void SetThreadDSP(CThreadDSP* pThreadDSP);
 CChannelsManagerInput* GetChannelsManagerInput();
+CChannelsManagerOutput* GetChannelsManagerOutput();
 // The acquisition document's remote-control commands server.
 CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);

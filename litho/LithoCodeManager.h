@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/StringsArray.h"
 #include "foundation/SymbolTable.h"
+#include "platform/win/String.h"
 
 // What the lithography face has compiled: for now the variables and constants of the current
-// lithography program, which the compiler fills and the evaluator reads when it is given no table.
+// lithography program, which the compiler fills and the evaluator reads when it is given no table,
+// and the names of the drawing configurations, whose index instructions refer to.
 class CLithoCodeManager
 {
 public:
@@ -13,6 +16,11 @@ public:
     virtual ~CLithoCodeManager();
 
     CompilerSymbolTable_t* GetSymbolTable() { return &m_symbols; }
+
+    // The index of the drawing configuration of that name (compared without regard to case), or -1.
+    int GetDrawingConfigIndex(const CString& strName) const;
+
+    CStringArray m_arrDrawingConfigNames;
 
 private:
     CompilerSymbolTable_t m_symbols;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "acquisition/Channel.h"
+#include "platform/win/String.h"
+
+// The channels of one direction (input or output) of the acquisition: the primary (physical)
+// channels by index and every channel by name. The manager owns them.
+class CChannelsManager
+{
+public:
+    CChannelsManager() = default;
+    CChannelsManager(const CChannelsManager&) = delete;
+    CChannelsManager& operator=(const CChannelsManager&) = delete;
+    virtual ~CChannelsManager() = default;
+
+    // A primary channel also counts among the channels by name.
+    void AddPrimaryChannel(std::unique_ptr<CChannel> pChannel);
+    void AddChannel(std::unique_ptr<CChannel> pChannel);
+    // Null out of range.
+    CChannel* GetChannel(int iIndex) const;
+    // The first channel of that name (compared exactly), or null.
+    CChannel* FindChannel(const CString& strName) const;
+
+private:
+    std::vector<CChannel*> m_arrPrimaryChannels;
+    std::vector<std::unique_ptr<CChannel>> m_arrChannels;
+};
