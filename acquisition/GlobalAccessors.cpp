@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
 
@@ -17,6 +18,11 @@ std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullpt
 std::atomic<CHeadSettings*> s_pHeadSettings{nullptr};
 std::atomic<CElectronics*> s_pElectronics{nullptr};
 std::atomic<CIVVariableGainSettings*> s_pIVVariableGainSettings{nullptr};
+std::atomic<CTopo*> s_pTopo{nullptr};
+std::atomic<CScanOptions*> s_pScanOptions{nullptr};
+std::atomic<CFeedback*> s_pFeedback{nullptr};
+std::atomic<CPiezoSettings*> s_pActivePiezoSettings{nullptr};
+std::atomic<CManipulationSettings*> s_pManipulationSettings{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -135,4 +141,63 @@ CIVVariableGainSettings* GetIVVariableGainSettings()
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings)
 {
     s_pIVVariableGainSettings.store(pSettings, std::memory_order_release);
+}
+
+CTopo* GetTopo()
+{
+    return s_pTopo.load(std::memory_order_acquire);
+}
+
+void SetTopo(CTopo* pTopo)
+{
+    s_pTopo.store(pTopo, std::memory_order_release);
+}
+
+CScanOptions* GetScanOptions()
+{
+    return s_pScanOptions.load(std::memory_order_acquire);
+}
+
+void SetScanOptions(CScanOptions* pScanOptions)
+{
+    s_pScanOptions.store(pScanOptions, std::memory_order_release);
+}
+
+CFeedback* GetFeedback()
+{
+    return s_pFeedback.load(std::memory_order_acquire);
+}
+
+void SetFeedback(CFeedback* pFeedback)
+{
+    s_pFeedback.store(pFeedback, std::memory_order_release);
+}
+
+CPiezoSettings* GetActivePiezoSettings()
+{
+    return s_pActivePiezoSettings.load(std::memory_order_acquire);
+}
+
+void SetActivePiezoSettings(CPiezoSettings* pPiezoSettings)
+{
+    s_pActivePiezoSettings.store(pPiezoSettings, std::memory_order_release);
+}
+
+CManipulationSettings* GetManipulationSettings()
+{
+    return s_pManipulationSettings.load(std::memory_order_acquire);
+}
+
+void SetManipulationSettings(CManipulationSettings* pSettings)
+{
+    s_pManipulationSettings.store(pSettings, std::memory_order_release);
+}
+
+double GetInputGain()
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const CElectronics* pElectronics = GetElectronics();
+    if (!pFeedback || !pElectronics || !GetLockIn(0))
+        return 1.0;
+    return pElectronics->GetInputGain(pFeedback->m_iInputChannel - 1);
 }

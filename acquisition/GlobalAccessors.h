@@ -10,11 +10,16 @@ class CDADoc;
 class CDPRam;
 class CDsp;
 class CElectronics;
+class CFeedback;
 class CHeadSettings;
 class CIVVariableGainSettings;
+class CManipulationSettings;
 class CMicro;
+class CPiezoSettings;
 class CRemoteControlThreadCommands;
+class CScanOptions;
 class CThreadDSP;
+class CTopo;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
 // its object does not exist, never transfers ownership, and may be asked from any thread. The
@@ -57,3 +62,18 @@ CCommonLockIn* GetLockIn(int iIndex);
 // The acquisition document's variable-gain current amplifier.
 CIVVariableGainSettings* GetIVVariableGainSettings();
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);
+// The acquisition document's scan parameters, scan options and Z feedback, the selected scanner
+// calibration set and the nanomanipulation settings.
+CTopo* GetTopo();
+void SetTopo(CTopo* pTopo);
+CScanOptions* GetScanOptions();
+void SetScanOptions(CScanOptions* pScanOptions);
+CFeedback* GetFeedback();
+void SetFeedback(CFeedback* pFeedback);
+CPiezoSettings* GetActivePiezoSettings();
+void SetActivePiezoSettings(CPiezoSettings* pPiezoSettings);
+CManipulationSettings* GetManipulationSettings();
+void SetManipulationSettings(CManipulationSettings* pSettings);
+// The hardware gain of the feedback's input channel as the control unit reports it; 1 without a
+// feedback, a lock-in board or a control unit.
+double GetInputGain();

@@ -1,9 +1,12 @@
 #include "acquisition/Micro.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/ThreadDSP.h"
@@ -105,4 +108,21 @@ BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)
     pDPRam->SetDPRamParameter(iColumn, PARAMETER_MOVE_TARGET_X, TRUE);
     pDPRam->SetDPRamParameter(iRow, PARAMETER_MOVE_TARGET_Y, TRUE);
     return DoDSPAction(DO_MOVE_XY_TO_COLUMN_ROW);
+}
+
+double CMicro::XNanometersToDAC(double lfNanometers) const
+{
+    const CTopo* pTopo = GetTopo();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const double lfVoltsPerNanometer =
+        pTopo && pPiezo ? 20.0 * pTopo->GetXYGain() * std::fabs(pPiezo->GetXCalibration()) : 0.0;
+    return lfVoltsPerNanometer != 0.0 ? lfNanometers * 65536.0 / lfVoltsPerNanometer : 0.0;
+}
+
+double CMicro::ZNanometersToDACMainScanner(double lfNanometers) const
+{
+    const CTopo* pTopo = GetTopo();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const double lfNanometersPerVolt = pTopo && pPiezo ? pPiezo->GetZCalibration() * pTopo->GetZGain() : 0.0;
+    return lfNanometersPerVolt != 0.0 ? lfNanometers * CDsp::GetDACUnitsPerVolt() / lfNanometersPerVolt : 0.0;
 }

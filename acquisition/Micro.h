@@ -35,6 +35,12 @@ public:
     BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
     void SetAcquisitionStopped(BOOL bStopped) { m_bAcquisitionStopped = bStopped != FALSE; }
 
+    // nm to X DAC units: nm x 65536 / (20 V x XY gain x |X calibration|), with the scan's XY gain
+    // and the selected scanner's calibration; 0 without them.
+    double XNanometersToDAC(double lfNanometers) const;
+    // nm to Z DAC units of the main scanner: nm x 3276.8 / Z calibration / Z gain; 0 without them.
+    double ZNanometersToDACMainScanner(double lfNanometers) const;
+
     // The X and Y scan offset as the board applies it, in offset units.
     std::atomic<int> m_iXOffsetDSP{0};
     std::atomic<int> m_iYOffsetDSP{0};

@@ -26,6 +26,8 @@ public:
     void SetBiasSwitch(BOOL bHighVoltage) { m_bHighVoltageBias = bHighVoltage; }
     // The state last given to SetBiasSwitch.
     virtual BOOL IsHighVoltageBiasActive() const { return m_bHighVoltageBias; }
+    // The hardware gain of input 0 to 7; a unit without gains of its own answers 1.
+    virtual double GetInputGain(int /*iInput*/) const { return 1.0; }
 
 private:
     std::unique_ptr<CCommonLockIn> m_pLockIns[ELECTRONICS_MAX_LOCK_INS];

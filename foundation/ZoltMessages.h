@@ -34,3 +34,8 @@ enum _eGraphProcessNotification
 };
 // The most outputs one run of a process gives its window.
 inline constexpr int GRAPH_PROCESS_OUTPUT_SLOTS = 2;
+
+// To the lithography code view: the run went on, so the mark of the instruction run last goes
+// (WM_LITHO_CLEAR_MARK) and the next instruction's text, from wParam to lParam, is marked.
+inline constexpr UINT WM_LITHO_MARK_RANGE = WM_APP + 0x53;
+inline constexpr UINT WM_LITHO_CLEAR_MARK = WM_APP + 0xB6;

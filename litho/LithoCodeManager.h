@@ -21,6 +21,9 @@ public:
     int GetDrawingConfigIndex(const CString& strName) const;
 
     CStringArray m_arrDrawingConfigNames;
+    // The configuration a lithography draws with, and the one a nanomanipulation draws with.
+    int m_iSelectedDrawingConfig = -1;
+    int m_iManipulationDrawingConfig = -1;
 
 private:
     CompilerSymbolTable_t m_symbols;

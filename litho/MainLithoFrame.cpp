@@ -1,5 +1,7 @@
 #include "litho/MainLithoFrame.h"
 
+#include <atomic>
+
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 
@@ -12,7 +14,9 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr int LITHOGRAPHY_STATUS_PANES = 4;
-}
+
+std::atomic<HWND> s_hCodeViewWindow{nullptr};
+} // namespace
 
 CMainLithoFrame::CMainLithoFrame() : m_pLithoCodeManager(std::make_unique<CLithoCodeManager>())
 {
@@ -56,4 +60,14 @@ void CMainLithoFrame::OnSize(UINT nType, int cx, int cy)
 {
     CZoltMainFrame::OnSize(nType, cx, cy);
     SetStatusPanes(LITHOGRAPHY_STATUS_PANES, FALSE);
+}
+
+HWND GetLithoCodeViewWindow()
+{
+    return s_hCodeViewWindow.load(std::memory_order_acquire);
+}
+
+void SetLithoCodeViewWindow(HWND hWnd)
+{
+    s_hCodeViewWindow.store(hWnd, std::memory_order_release);
 }

@@ -30,3 +30,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The window of the lithography frame's code view while it is shown, which follows a run; null
+// otherwise. Any thread may ask.
+HWND GetLithoCodeViewWindow();
+void SetLithoCodeViewWindow(HWND hWnd);

@@ -101,6 +101,9 @@ public:
     // exists yet, so nothing happens here.
     virtual void RefreshDesignView();
 
+    // A line without a begin point goes on from where the tip is, so the drawing it belongs to
+    // does not end before it.
+    virtual bool ContinuesDrawnPath() const { return false; }
     // The value a value function's instruction holds for the run; FALSE when it holds none.
     virtual BOOL GetReturnValue(LithoProgram_t* pProgram, CompilerValue_t* pValue) const;
     // Folds the expressions of an instruction inside an expression; *ppReplacement receives an
