@@ -51,7 +51,7 @@ void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
 // The acquisition settings object, or null when there is none. Any thread may ask.
 CAcquisitionSettings* GetAcquisitionSettings();
 // The active head that the acquisition frame keeps for the run. Workers read it as a copy under
-// the head's lock (modes/head/HeadList.h); the user-interface thread writes it under that lock.
+// the head's lock (acquisition/HeadList.h); the user-interface thread writes it under that lock.
 CHeadSettings* GetHeadSettings();
 void SetHeadSettings(CHeadSettings* pHead);
 // The control unit of the acquisition frame.

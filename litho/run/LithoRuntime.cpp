@@ -7,6 +7,7 @@
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
@@ -23,7 +24,6 @@
 #include "litho/run/LithoImageWords.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoThread.h"
-#include "modes/head/HeadList.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Time.h"
 

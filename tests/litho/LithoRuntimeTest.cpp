@@ -9,6 +9,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -26,7 +27,6 @@
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
-#include "modes/head/HeadSettings.h"
 
 namespace
 {

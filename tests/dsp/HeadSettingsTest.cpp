@@ -6,13 +6,13 @@
 #include <string>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"
-#include "modes/head/HeadList.h"
-#include "modes/head/HeadSettings.h"
 
 namespace
 {

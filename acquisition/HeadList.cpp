@@ -1,4 +1,4 @@
-#include "modes/head/HeadList.h"
+#include "acquisition/HeadList.h"
 
 #include "acquisition/GlobalAccessors.h"
 #include "foundation/IniFile.h"

@@ -1,4 +1,4 @@
-#include "modes/head/HeadSettings.h"
+#include "acquisition/HeadSettings.h"
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"

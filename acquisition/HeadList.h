@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/head/HeadSettings.h"
+#include "acquisition/HeadSettings.h"
 #include "platform/win/Types.h"
 
 // The five heads of the section "Heads" of the main settings file, the index of the active one,
