@@ -706,6 +706,12 @@ void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
         m_pMainLithoFrame = nullptr;
 }
 
+bool CZoltApp::IsAcquisitionWizard() const
+{
+    const CMainDAFrame* pFrame = m_pMainDAFrame;
+    return pFrame && pFrame->m_bIsWizardDAFrame;
+}
+
 void CZoltApp::OnAcquisition()
 {
     if (IsAcquisitionMode())

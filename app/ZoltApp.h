@@ -178,6 +178,7 @@ public:
     bool IsAcquisitionMode() const override { return m_iTipoMainFrame == MAIN_FRAME_ACQUISITION; }
     // True while the lithography main frame is the visible main window.
     bool IsLithographyMode() const override { return m_iTipoMainFrame == MAIN_FRAME_LITHOGRAPHY; }
+    bool IsAcquisitionWizard() const override;
     // For code that asks for the face without frames: sets it without switching frames.
     void SetLithographyMode(bool bLithographyMode)
     {
