@@ -33,6 +33,7 @@ class CThreadManager;
 class CView;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
+class CRecentFavoriteList;
 class CRecentFileList;
 
 // The faces of the program, each with its main frame; one is shown at a time.
@@ -129,6 +130,30 @@ public:
     int AskSaveDocument(CDocument* pDoc);
     // Window > Close All: a closing pass without the browser.
     void OnWindowCloseAll();
+    // Window > Minimize All: every window of a data document is minimised.
+    void OnMinimizeAll();
+
+    // The favourite folders of the browser (ZoltAppFavorites.cpp). The commands stay disabled
+    // while there is no favourites list.
+    // Adds the folder selected in the browser's tree.
+    void OnFavoritesAdd();
+    // The favourites dialog: the folder chosen there is shown in the browser.
+    void OnFavoritesSelect();
+    // The favourites dialog in its mode of deleting favourites.
+    void OnDeleteFavorites();
+    // The recent favourites of the menu, ID_FAVORITE_MRU_FOLDER1 and on: the first ten favourites in
+    // alphabetical order.
+    void OnFavoriteFolder(UINT nID);
+    // Puts the folder at the front of the favourites unless it is there already; a network path is
+    // refused with a box.
+    void AddFavoriteFolder(const CString& strPath);
+    // Shows the folder in the browser's tree; one that is gone is reported under "Folder not
+    // found" and leaves the favourites.
+    void ShowFavoriteFolder(const CString& strPath);
+
+    // Writes every settings file whose content changed: the main file, FZ, IZ, IV, ZV, GC,
+    // toolbar, control bars, piezo settings and lever, in this order.
+    void SaveAllIniFiles();
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);
@@ -310,6 +335,12 @@ public:
     CZoltMultiDocTemplate* m_pDocTemplateManipulation = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateGraphGroup = nullptr;
 
+    // The favourite folders; null until the browser's favourites are part of the program. Not
+    // deleted by the application meanwhile.
+    CRecentFavoriteList* m_prflFavorites = nullptr;
+    // The folder the favourites dialog chose last; empty when it chose none.
+    CString m_strFavoritePathSelected;
+
 protected:
     // The framework's File Open: the file dialog, then OpenDocumentFile.
     void OnFileOpen();
@@ -317,6 +348,9 @@ protected:
     void OnUpdateLithography(CCmdUI* pCmdUI);
     void OnUpdateRepresentation(CCmdUI* pCmdUI);
     void OnAppExit();
+    // Every favourites command is disabled while there is no favourites list; with one the first
+    // recent favourite's update fills the menu.
+    void OnUpdateFavorites(CCmdUI* pCmdUI);
     // A termination signal closes the program as File > Exit does.
     void OnTerminationSignal(int iSignal);
 
@@ -347,6 +381,11 @@ private:
     // the template is saved and every one closed; a save that did not happen cancels the pass
     // with its document open.
     int SaveTemplateDocuments(CZoltMultiDocTemplate* pTemplate);
+    // ZoltAppFavorites.cpp: what the favourites ask of the browser's folder tree and of the
+    // favourites dialog, neither of them part of the program yet: no folder, no choice.
+    CString GetBrowserTreeFolder() const;
+    void ShowFolderInBrowserTree(const CString& strPath);
+    void RunFavoriteDialog(int iMode);
 
     std::atomic<CMainFrame*> m_pMainFrame{nullptr};
     std::atomic<CMainDAFrame*> m_pMainDAFrame{nullptr};

@@ -340,6 +340,20 @@ CView* CZoltApp::FindViewOfGraph(const CGraph* pGraph) const
     return nullptr;
 }
 
+void CZoltApp::OnMinimizeAll()
+{
+    for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
+    {
+        const CZoltMultiDocTemplate* pTemplate = this->*member;
+        if (!pTemplate)
+            continue;
+        for (const CDocument* pDoc : pTemplate->GetDocuments())
+            if (CView* pView = pDoc->GetFirstView())
+                if (CFrameWnd* pFrame = pView->GetParentFrame())
+                    pFrame->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
+}
+
 bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const
 {
     using Member_t = CZoltMultiDocTemplate* CZoltApp::*;
