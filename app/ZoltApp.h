@@ -166,6 +166,12 @@ public:
     CDocument* OpenFile(const CString& strPath, int iFileType, int iGraphIndex);
     // Every file of the folder and its subfolders; the result of the last entry handled.
     CDocument* OpenFolder(const CString& strPath, BOOL bAsk);
+    // The group file as a graph-group document; null, after "Wrong file type", when it holds no
+    // graph, and null without a box while the program has no graph-group documents.
+    CDocument* OpenGraphGroupFile(const CString& strPath);
+    // A new graph group of the files; FALSE only for a missing or empty list (TRUE with nothing
+    // done when no group document can be made).
+    BOOL OpenFilesAsGraphGroup(const CArray<CString>* pFiles);
     // The graph in a new document of its kind's template, which owns it from then on; null (the
     // graph still the caller's) when no document could be made.
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);

@@ -30,6 +30,7 @@
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
+#include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/ImageFrame.h"
@@ -536,7 +537,12 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     const CGraphReader* pReader = GetGraphReader();
     CZoltStream stream;
     CGraphArray graphs;
-    if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
+    if (iFileType == GRAPH_FILE_TYPE_GROUP && m_pDocTemplateGraphGroup)
+    {
+        // The format table reads no group file: its document alone opens it, and says why not.
+        pResult = OpenGraphGroupFile(strPath);
+    }
+    else if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
     {
         // Sessions and graph groups have no documents yet: they are refused once, plainly.
         LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
@@ -591,8 +597,10 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
         }
         if (!graphs.IsEmpty() && (iMode == MULTIPLE_DATA_EXTRACT || iMode == MULTIPLE_DATA_EXTRACT_AND_LOAD))
         {
+            // Beside the file, whatever the current directory.
             CApplicationGraphExtraction extraction;
-            if (!ExtractGraphsToFolder(graphs, strPath, GetFolderOfPath(strPath), extraction))
+            const CString strFolder = GetAbsoluteFolderOfPath(strPath);
+            if (strFolder.IsEmpty() || !ExtractGraphsToFolder(graphs, strPath, strFolder, extraction))
                 LogMessage("[CZoltApp::OpenFile] Not every data set of %s was extracted",
                            strPath.GetString());
             if (iMode == MULTIPLE_DATA_EXTRACT)
@@ -641,6 +649,51 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     if (pResult && m_pRecentFileList)
         AddToRecentFileList(strPath);
     return pResult;
+}
+
+CDocument* CZoltApp::OpenGraphGroupFile(const CString& strPath)
+{
+    if (!m_pDocTemplateGraphGroup)
+    {
+        LogMessage("[CZoltApp::OpenGraphGroupFile] Graph groups do not open yet: %s", strPath.GetString());
+        return nullptr;
+    }
+    CDocument* pDoc = m_pDocTemplateGraphGroup->OpenDocumentFile(strPath);
+    auto* pGroup = dynamic_cast<CGraphGroupDocument*>(pDoc);
+    if (pGroup && pGroup->GetNumberOfGraphs() > 0)
+    {
+        pGroup->ApplyAutomaticProcesses();
+        pGroup->SetTitleFromPath(strPath);
+        return pDoc;
+    }
+    if (pDoc)
+        pDoc->OnCloseDocument();
+    CString strText;
+    strText.Format("Wrong file type\n(%s)", strPath.GetString());
+    ShowMessageBox(strText, MB_ICONHAND);
+    return nullptr;
+}
+
+BOOL CZoltApp::OpenFilesAsGraphGroup(const CArray<CString>* pFiles)
+{
+    if (!pFiles || pFiles->IsEmpty())
+        return FALSE;
+    CDocument* pDoc =
+        m_pDocTemplateGraphGroup ? m_pDocTemplateGraphGroup->OpenDocumentFile(nullptr) : nullptr;
+    auto* pGroup = dynamic_cast<CGraphGroupDocument*>(pDoc);
+    if (!pGroup)
+    {
+        if (pDoc)
+            pDoc->OnCloseDocument();
+        LogMessage("[CZoltApp::OpenFilesAsGraphGroup] No graph group could be made for %d files",
+                   pFiles->GetSize());
+        return TRUE;
+    }
+    pGroup->AddFiles(*pFiles);
+    pGroup->ShowFirstGraph();
+    pGroup->ApplyAutomaticProcesses();
+    pGroup->SetTitleFromPath(CString());
+    return TRUE;
 }
 
 CDocument* CZoltApp::OpenFolder(const CString& strPath, BOOL bAsk)
