@@ -99,6 +99,9 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The favourites' commands that add a folder and choose one
+#define ID_FAVORITES_ADD                40364
+#define ID_FAVORITES_SELECT             40365
 // The value-entry dialogs, the flash message and the hyperlink control with its menu
 #define IDD_DIALOG_FLASH_MESSAGE        172
 #define IDR_MENU_HYPERLINK              178
