@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/PPToolTip.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
@@ -67,7 +68,7 @@ protected:
 TEST_F(ZoltMDIChildWndTest, TheFrameMakesItsTooltipWithItsWindow)
 {
     ASSERT_NE(m_pChild->GetToolTip(), nullptr);
-    EXPECT_TRUE(m_pChild->GetToolTip()->IsCreated());
+    EXPECT_NE(m_pChild->GetToolTip()->GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_pChild->SendMessage(WM_TOOLTIP_NOTIFY, 1, 2), 0);
 }
 
