@@ -16,7 +16,9 @@ public:
 
     // White at first; FALSE for a size below 1 x 1 or without memory.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, may be null (black).
+    // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, or of 1 bit per pixel
+    // (bit 7 of a byte the left pixel, set for white), rows padded to 2 bytes; null bits give a
+    // black bitmap.
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;

@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/ui/BitmapResources.h"
 #include "platform/ui/IconData.h"
 #include "platform/win/LogSink.h"
 
@@ -127,6 +128,8 @@ BOOL DecodeIconFile(const BYTE* pBytes, DWORD dwSize, int cx, int cy, HICON__::F
 
 HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT)
 {
+    if (type == IMAGE_BITMAP && !hInst)
+        return LoadBitmapResource(name);
     if (type != IMAGE_ICON)
     {
         LogMessage("[LoadImage] Only icons are loaded (image type %u)", type);

@@ -17,10 +17,14 @@ inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;
 inline constexpr UINT IMAGE_CURSOR = 2;
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 // The icon resource of the number (MAKEINTRESOURCEA) in the program (a null instance), made at
 // cx x cy pixels from the file's image nearest that size; 0 for either takes the image's own
-// size. Only IMAGE_ICON is built; null (and a log line) when the resource is missing or damaged.
+// size. IMAGE_BITMAP gives the bitmap resource as a DIB section at its own size
+// (LoadBitmapResource); nothing else is built. Null (and a log line) when the resource is
+// missing or damaged.
 HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 // The icon resource of the number in the program (a null instance) at the desktop's big icon
 // size, 32 x 32, shared: each resource is made once and kept for the whole run, and DestroyIcon

@@ -25,10 +25,14 @@ COLORREF GetSysColor(int nIndex)
         return bApp ? FromQColor(palette.color(QPalette::Base)) : RGB(255, 255, 255);
     case COLOR_WINDOWTEXT:
         return bApp ? FromQColor(palette.color(QPalette::Text)) : RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+        return bApp ? FromQColor(palette.color(QPalette::Highlight)) : RGB(0, 120, 215);
     case COLOR_BTNFACE:
         return bApp ? FromQColor(palette.color(QPalette::Button)) : RGB(240, 240, 240);
     case COLOR_BTNSHADOW:
         return bApp ? FromQColor(palette.color(QPalette::Dark)) : RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+        return bApp ? FromQColor(palette.color(QPalette::Disabled, QPalette::Text)) : RGB(109, 109, 109);
     case COLOR_BTNTEXT:
         return bApp ? FromQColor(palette.color(QPalette::ButtonText)) : RGB(0, 0, 0);
     case COLOR_BTNHIGHLIGHT:

@@ -1,10 +1,13 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -20,6 +23,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/Resources.h"
 
 struct CToolBar::Buttons
 {
@@ -30,6 +34,9 @@ struct CToolBar::Buttons
     HWND hBar = nullptr;
     HIMAGELIST hImageList = nullptr;
     DWORD dwExStyle = 0;
+    // The bar paints the buttons (SetButtonsPaintedByBar).
+    bool bBarPaints = false;
+    int nHotItem = -1;
 
     bool IsValidIndex(int nIndex) const
     {
@@ -48,10 +55,72 @@ namespace
 {
 std::map<UINT, std::vector<UINT>> g_mapToolBarResources;
 
+// The width of a separator whose button gives none.
+constexpr int DEFAULT_SEPARATOR_WIDTH = 8;
+
 bool IsSeparator(const TBBUTTON& button)
 {
     return (button.fsStyle & TBSTYLE_SEP) != 0;
 }
+
+// A bar that paints its buttons shows every change of theirs at its next paint.
+void RepaintBar(const CToolBar::Buttons& buttons)
+{
+    if (!buttons.bBarPaints)
+        return;
+    if (CWnd* pBar = CWnd::FromHandle(buttons.hBar))
+        pBar->Invalidate(FALSE);
+}
+
+bool IsUpright(const QWidget* pItem)
+{
+    const auto* pBar = qobject_cast<const QToolBar*>(pItem->parentWidget());
+    return pBar && pBar->orientation() == Qt::Vertical;
+}
+
+// The place of a separator: its width along the bar, a line across it unless the bar paints.
+class CToolBarSeparator : public QWidget
+{
+public:
+    CToolBarSeparator(QWidget* pParent, std::weak_ptr<CToolBar::Buttons> pButtons)
+        : QWidget(pParent), m_pButtons(std::move(pButtons))
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void SetExtent(int nExtent)
+    {
+        if (nExtent == m_nExtent)
+            return;
+        m_nExtent = nExtent;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const int nAcross = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
+        return IsUpright(this) ? QSize(nAcross, m_nExtent) : QSize(m_nExtent, nAcross);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto pButtons = m_pButtons.lock();
+        if (pButtons && pButtons->bBarPaints)
+            return;
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        if (!IsUpright(this))
+            option.state |= QStyle::State_Horizontal;
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+    }
+
+private:
+    std::weak_ptr<CToolBar::Buttons> m_pButtons;
+    int m_nExtent = DEFAULT_SEPARATOR_WIDTH;
+};
+
+void SetHotItem(CToolBar::Buttons& buttons, int nIndex);
 
 // A button of the bar. A press on a drop-down button's arrow (on the whole button without
 // TBSTYLE_EX_DRAWDDARROWS) asks the bar's owner for the drop-down instead of clicking.
@@ -76,6 +145,42 @@ protected:
             return;
         }
         QToolButton::mousePressEvent(pEvent);
+        Repaint();
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        QToolButton::mouseReleaseEvent(pEvent);
+        Repaint();
+    }
+    // The bar is one window: a move over a button is a move over the bar.
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        QToolButton::mouseMoveEvent(pEvent);
+        const auto pButtons = m_pButtons.lock();
+        if (!pButtons || !pButtons->pWidget)
+            return;
+        const QPoint point = mapTo(pButtons->pWidget, pEvent->position().toPoint());
+        const WPARAM wFlags = (pEvent->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+        ::SendMessage(pButtons->hBar, WM_MOUSEMOVE, wFlags, MAKELPARAM(point.x(), point.y()));
+    }
+    void enterEvent(QEnterEvent* pEvent) override
+    {
+        QToolButton::enterEvent(pEvent);
+        if (const auto pButtons = m_pButtons.lock())
+            SetHotItem(*pButtons, Index(*pButtons));
+    }
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QToolButton::leaveEvent(pEvent);
+        const auto pButtons = m_pButtons.lock();
+        if (pButtons && pButtons->nHotItem == Index(*pButtons))
+            SetHotItem(*pButtons, -1);
+    }
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        const auto pButtons = m_pButtons.lock();
+        if (!pButtons || !pButtons->bBarPaints)
+            QToolButton::paintEvent(pEvent);
     }
 
 private:
@@ -127,6 +232,11 @@ private:
     }
 
     void OnClicked();
+    void Repaint()
+    {
+        if (const auto pButtons = m_pButtons.lock())
+            RepaintBar(*pButtons);
+    }
 
     std::weak_ptr<CToolBar::Buttons> m_pButtons;
 };
@@ -136,10 +246,17 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
 {
     if (!buttons.pWidget || !buttons.IsValidIndex(nIndex))
         return;
+    RepaintBar(buttons);
     const TBBUTTON& button = buttons.arrButtons[static_cast<std::size_t>(nIndex)];
     QAction* pItem = buttons.arrItems[static_cast<std::size_t>(nIndex)];
     pItem->setVisible(!(button.fsState & TBSTATE_HIDDEN));
-    auto* pButton = qobject_cast<QToolButton*>(buttons.pWidget->widgetForAction(pItem));
+    QWidget* pItemWidget = buttons.pWidget->widgetForAction(pItem);
+    if (auto* pSeparator = dynamic_cast<CToolBarSeparator*>(pItemWidget))
+    {
+        pSeparator->SetExtent(button.iBitmap > 0 ? button.iBitmap : DEFAULT_SEPARATOR_WIDTH);
+        return;
+    }
+    auto* pButton = qobject_cast<QToolButton*>(pItemWidget);
     if (!pButton)
         return;
     pButton->setEnabled((button.fsState & TBSTATE_ENABLED) != 0);
@@ -153,11 +270,28 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
     pButton->setIcon(image.isNull() ? QIcon() : QIcon(image));
 }
 
-// A bar outside a dock bar (in a view) is as large as its buttons; a dock bar sizes its own.
+// A bar outside a dock bar (in a view) is as large as its buttons; in a dock bar it takes no
+// more of its row than its buttons need.
 void FitToButtons(QToolBar* pWidget)
 {
     if (!qobject_cast<QDockWidget*>(pWidget->parentWidget()))
+    {
         pWidget->adjustSize();
+        return;
+    }
+    const QSize size = pWidget->sizeHint();
+    if (pWidget->orientation() == Qt::Vertical)
+        pWidget->setMaximumSize(QWIDGETSIZE_MAX, size.height());
+    else
+        pWidget->setMaximumSize(size.width(), QWIDGETSIZE_MAX);
+}
+
+void SetHotItem(CToolBar::Buttons& buttons, int nIndex)
+{
+    if (buttons.nHotItem == nIndex)
+        return;
+    buttons.nHotItem = nIndex;
+    RepaintBar(buttons);
 }
 
 // Makes the widget's item of the button at the index, in front of the item that holds the index.
@@ -172,7 +306,7 @@ bool MakeItem(const std::shared_ptr<CToolBar::Buttons>& pButtons, int nIndex)
                            : nullptr;
     QAction* pItem = nullptr;
     if (IsSeparator(buttons.arrButtons[static_cast<std::size_t>(nIndex)]))
-        pItem = pWidget->insertSeparator(pBefore);
+        pItem = pWidget->insertWidget(pBefore, new CToolBarSeparator(pWidget, pButtons));
     else
         pItem = pWidget->insertWidget(pBefore, new CToolBarButton(pWidget, pButtons));
     buttons.arrItems.insert(buttons.arrItems.begin() + nIndex, pItem);
@@ -186,6 +320,9 @@ void DropItem(CToolBar::Buttons& buttons, int nIndex)
 {
     QAction* pItem = buttons.arrItems[static_cast<std::size_t>(nIndex)];
     buttons.arrItems.erase(buttons.arrItems.begin() + nIndex);
+    if (buttons.nHotItem >= nIndex)
+        buttons.nHotItem = buttons.nHotItem == nIndex ? -1 : buttons.nHotItem - 1;
+    RepaintBar(buttons);
     if (buttons.pWidget)
     {
         buttons.pWidget->removeAction(pItem);
@@ -212,13 +349,25 @@ void CToolBarButton::OnClicked()
 class CToolBarWidget : public QToolBar
 {
 public:
-    explicit CToolBarWidget(QWidget* pParent) : QToolBar(pParent)
+    CToolBarWidget(QWidget* pParent, std::weak_ptr<CToolBar::Buttons> pButtons)
+        : QToolBar(pParent), m_pButtons(std::move(pButtons))
     {
         // The bar's dock bar moves it; the bar itself neither moves nor floats.
         setMovable(false);
         setFloatable(false);
         setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+
+protected:
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QToolBar::leaveEvent(pEvent);
+        if (const auto pButtons = m_pButtons.lock())
+            ::PostMessage(pButtons->hBar, WM_MOUSELEAVE, 0, 0);
+    }
+
+private:
+    std::weak_ptr<CToolBar::Buttons> m_pButtons;
 };
 
 // The state an update handler gives to one button.
@@ -281,6 +430,8 @@ ON_MESSAGE(TB_SETIMAGELIST, &CToolBar::OnSetImageList)
 ON_MESSAGE(TB_GETIMAGELIST, &CToolBar::OnGetImageList)
 ON_MESSAGE(TB_SETEXTENDEDSTYLE, &CToolBar::OnSetExtendedStyle)
 ON_MESSAGE(TB_GETEXTENDEDSTYLE, &CToolBar::OnGetExtendedStyle)
+ON_MESSAGE(TB_GETHOTITEM, &CToolBar::OnGetHotItem)
+ON_MESSAGE(TB_SETHOTITEM, &CToolBar::OnSetHotItem)
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar() : m_pButtons(std::make_shared<Buttons>()) {}
@@ -294,7 +445,7 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 {
-    SetBarStyle(dwStyle & 0xFFFF);
+    SetBarStyle(dwStyle & CBRS_ALL);
     if (!CWnd::Create("ToolbarWindow32", nullptr, WS_CHILD | (dwStyle & WS_VISIBLE), CRect(0, 0, 0, 0),
                       pParentWnd, nID))
         return FALSE;
@@ -304,14 +455,21 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 
 QWidget* CToolBar::CreateWidget(QWidget* pParentWidget, DWORD)
 {
-    auto* pWidget = new CToolBarWidget(pParentWidget);
+    auto* pWidget = new CToolBarWidget(pParentWidget, m_pButtons);
     m_pButtons->pWidget = pWidget;
     m_pButtons->arrItems.clear();
     return pWidget;
 }
 
-BOOL CToolBar::LoadToolBar(UINT nIDResource)
+BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
 {
+    if (!IS_INTRESOURCE(lpszResourceName))
+    {
+        LogMessage("[CToolBar::LoadToolBar] No toolbar \"%s\": toolbars are named by number",
+                   lpszResourceName ? lpszResourceName : "");
+        return FALSE;
+    }
+    const auto nIDResource = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszResourceName));
     const auto it = g_mapToolBarResources.find(nIDResource);
     if (it == g_mapToolBarResources.end())
     {
@@ -320,6 +478,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     }
     const std::vector<UINT> arrIDs = it->second;
     return SetButtons(arrIDs.data(), static_cast<int>(arrIDs.size()));
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+    return LoadToolBar(MAKEINTRESOURCEA(static_cast<int>(nIDResource)));
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
@@ -454,6 +617,15 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT)
+    {
+        // The frame goes over the contents, as it lies outside them.
+        const HWND hWnd = m_hWnd;
+        const LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
+        if (CWnd::FromHandle(hWnd) == this)
+            SendMessage(WM_NCPAINT, 1, 0);
+        return lResult;
+    }
     if (message != WM_COMMAND && message != WM_NOTIFY)
         return CControlBar::WindowProc(message, wParam, lParam);
     LRESULT lResult = 0;
@@ -461,6 +633,76 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lResult;
     CWnd* pOwner = GetOwner();
     return pOwner ? pOwner->SendMessage(message, wParam, lParam) : 0;
+}
+
+CSize CToolBar::CalcDynamicLayout(int, DWORD dwMode)
+{
+    QToolBar* pWidget = m_pButtons->pWidget;
+    if (!pWidget)
+        return CSize(0, 0);
+    const Qt::Orientation orientation = pWidget->orientation();
+    const bool bUpright = (dwMode & LM_VERTDOCK) != 0;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (dwMode & LM_COMMIT)
+        {
+            TBBUTTON& button = m_pButtons->arrButtons[static_cast<std::size_t>(i)];
+            button.fsState =
+                static_cast<BYTE>(bUpright ? button.fsState | TBSTATE_WRAP : button.fsState & ~TBSTATE_WRAP);
+        }
+        // Through the bar's own window procedure, which may report a button otherwise.
+        TBBUTTON reported{};
+        if (SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&reported)))
+            m_pButtons->arrItems[static_cast<std::size_t>(i)]->setVisible(
+                !(reported.fsState & TBSTATE_HIDDEN));
+    }
+    pWidget->setOrientation(bUpright ? Qt::Vertical : Qt::Horizontal);
+    if (QLayout* pLayout = pWidget->layout())
+        pLayout->activate();
+    const QSize size = pWidget->sizeHint();
+    if (dwMode & LM_COMMIT)
+        FitToButtons(pWidget);
+    else
+    {
+        pWidget->setOrientation(orientation);
+        for (int i = 0; i < GetCount(); ++i)
+            ApplyButton(*m_pButtons, i);
+    }
+    return CSize(size.width(), size.height());
+}
+
+void CToolBar::OnBarStyleChange(DWORD, DWORD dwNewStyle)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    CRect rect(0, 0, pWidget->width(), pWidget->height());
+    const CRect rectOuter = rect;
+    CalcInsideRect(rect, (dwNewStyle & CBRS_ORIENT_HORZ) || (dwNewStyle & CBRS_FLOATING) ? TRUE : FALSE);
+    pWidget->setContentsMargins(rect.left - rectOuter.left, rect.top - rectOuter.top,
+                                rectOuter.right - rect.right, rectOuter.bottom - rect.bottom);
+    if (IsInDockBar())
+        CalcDynamicLayout(-1, GetDockedLayoutMode() | LM_COMMIT);
+}
+
+void CToolBar::SetButtonsPaintedByBar(BOOL bByBar)
+{
+    m_pButtons->bBarPaints = bByBar != FALSE;
+    Invalidate(FALSE);
+    if (QToolBar* pWidget = m_pButtons->pWidget)
+        pWidget->update();
+}
+
+void CToolBar::GetMouseState(CPoint* pPoint, BOOL* pbLeftDown) const
+{
+    if (pPoint)
+    {
+        const QWidget* pWidget = GetWidget();
+        const QPoint point = pWidget ? pWidget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+        *pPoint = CPoint(point.x(), point.y());
+    }
+    if (pbLeftDown)
+        *pbLeftDown = (QGuiApplication::mouseButtons() & Qt::LeftButton) ? TRUE : FALSE;
 }
 
 BOOL CToolBar::ChangeState(UINT nID, BYTE fsSet, BYTE fsClear)
@@ -618,4 +860,17 @@ LRESULT CToolBar::OnSetExtendedStyle(WPARAM, LPARAM lParam)
 LRESULT CToolBar::OnGetExtendedStyle(WPARAM, LPARAM)
 {
     return static_cast<LRESULT>(m_pButtons->dwExStyle);
+}
+
+LRESULT CToolBar::OnGetHotItem(WPARAM, LPARAM)
+{
+    return m_pButtons->nHotItem;
+}
+
+LRESULT CToolBar::OnSetHotItem(WPARAM wParam, LPARAM)
+{
+    const int nPrevious = m_pButtons->nHotItem;
+    const int nIndex = static_cast<int>(wParam);
+    SetHotItem(*m_pButtons, m_pButtons->IsValidIndex(nIndex) ? nIndex : -1);
+    return nPrevious;
 }
