@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -22,6 +23,7 @@
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/Resources.h"
 
@@ -36,6 +38,8 @@ struct CToolBar::Buttons
     DWORD dwExStyle = 0;
     // The bar paints the buttons (SetButtonsPaintedByBar).
     bool bBarPaints = false;
+    // Around the buttons: the bar's frame and margins (CalcInsideRect).
+    QMargins margins;
     int nHotItem = -1;
 
     bool IsValidIndex(int nIndex) const
@@ -270,16 +274,60 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
     pButton->setIcon(image.isNull() ? QIcon() : QIcon(image));
 }
 
+// Qt's toolbar layout (6.4) starts its items at the top margin across and the left margin down,
+// while it sizes the bar with every margin where it belongs; a probe finds out once which way
+// this Qt does it.
+bool LayoutSwapsMargins()
+{
+    static const bool s_bSwaps = []
+    {
+        QToolBar probe;
+        auto* pItem = new QWidget(&probe);
+        pItem->setFixedSize(4, 4);
+        probe.addWidget(pItem);
+        probe.layout()->setContentsMargins(1, 2, 0, 0);
+        probe.resize(probe.sizeHint());
+        probe.layout()->activate();
+        return pItem->x() == 2;
+    }();
+    return s_bSwaps;
+}
+
+void ApplyMargins(const CToolBar::Buttons& buttons)
+{
+    QLayout* pLayout = buttons.pWidget ? buttons.pWidget->layout() : nullptr;
+    if (!pLayout)
+        return;
+    const QMargins& m = buttons.margins;
+    if (LayoutSwapsMargins())
+        pLayout->setContentsMargins(m.top(), m.left(), m.right(), m.bottom());
+    else
+        pLayout->setContentsMargins(m);
+}
+
+// The size the buttons and the margins take.
+QSize NaturalSize(const CToolBar::Buttons& buttons)
+{
+    const QSize size = buttons.pWidget->sizeHint();
+    if (!LayoutSwapsMargins())
+        return size;
+    const int nDifference = buttons.margins.left() - buttons.margins.top();
+    return QSize(size.width() + nDifference, size.height() - nDifference);
+}
+
 // A bar outside a dock bar (in a view) is as large as its buttons; in a dock bar it takes no
 // more of its row than its buttons need.
-void FitToButtons(QToolBar* pWidget)
+void FitToButtons(const CToolBar::Buttons& buttons)
 {
+    QToolBar* pWidget = buttons.pWidget;
+    if (!pWidget)
+        return;
+    const QSize size = NaturalSize(buttons);
     if (!qobject_cast<QDockWidget*>(pWidget->parentWidget()))
     {
-        pWidget->adjustSize();
+        pWidget->resize(size);
         return;
     }
-    const QSize size = pWidget->sizeHint();
     if (pWidget->orientation() == Qt::Vertical)
         pWidget->setMaximumSize(QWIDGETSIZE_MAX, size.height());
     else
@@ -311,7 +359,7 @@ bool MakeItem(const std::shared_ptr<CToolBar::Buttons>& pButtons, int nIndex)
         pItem = pWidget->insertWidget(pBefore, new CToolBarButton(pWidget, pButtons));
     buttons.arrItems.insert(buttons.arrItems.begin() + nIndex, pItem);
     ApplyButton(buttons, nIndex);
-    FitToButtons(pWidget);
+    FitToButtons(buttons);
     return true;
 }
 
@@ -327,7 +375,7 @@ void DropItem(CToolBar::Buttons& buttons, int nIndex)
     {
         buttons.pWidget->removeAction(pItem);
         pItem->deleteLater();
-        FitToButtons(buttons.pWidget);
+        FitToButtons(buttons);
     }
 }
 
@@ -622,8 +670,12 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The frame goes over the contents, as it lies outside them.
         const HWND hWnd = m_hWnd;
         const LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
-        if (CWnd::FromHandle(hWnd) == this)
-            SendMessage(WM_NCPAINT, 1, 0);
+        if (CWnd::FromHandle(hWnd) != this)
+            return lResult;
+        SendMessage(WM_NCPAINT, 1, 0);
+        // The frame shows with the contents, in the same paint.
+        if (QWidget* pWidget = GetWidget())
+            ShowPaintedImage(pWidget);
         return lResult;
     }
     if (message != WM_COMMAND && message != WM_NOTIFY)
@@ -659,9 +711,9 @@ CSize CToolBar::CalcDynamicLayout(int, DWORD dwMode)
     pWidget->setOrientation(bUpright ? Qt::Vertical : Qt::Horizontal);
     if (QLayout* pLayout = pWidget->layout())
         pLayout->activate();
-    const QSize size = pWidget->sizeHint();
+    const QSize size = NaturalSize(*m_pButtons);
     if (dwMode & LM_COMMIT)
-        FitToButtons(pWidget);
+        FitToButtons(*m_pButtons);
     else
     {
         pWidget->setOrientation(orientation);
@@ -679,8 +731,10 @@ void CToolBar::OnBarStyleChange(DWORD, DWORD dwNewStyle)
     CRect rect(0, 0, pWidget->width(), pWidget->height());
     const CRect rectOuter = rect;
     CalcInsideRect(rect, (dwNewStyle & CBRS_ORIENT_HORZ) || (dwNewStyle & CBRS_FLOATING) ? TRUE : FALSE);
-    pWidget->setContentsMargins(rect.left - rectOuter.left, rect.top - rectOuter.top,
-                                rectOuter.right - rect.right, rectOuter.bottom - rect.bottom);
+    m_pButtons->margins = QMargins(rect.left - rectOuter.left, rect.top - rectOuter.top,
+                                   rectOuter.right - rect.right, rectOuter.bottom - rect.bottom);
+    ApplyMargins(*m_pButtons);
+    FitToButtons(*m_pButtons);
     if (IsInDockBar())
         CalcDynamicLayout(-1, GetDockedLayoutMode() | LM_COMMIT);
 }
