@@ -107,7 +107,12 @@ BOOL CControlBarInfo::LoadState(LPCTSTR lpszProfileName, int nIndex)
     m_bHorz = ReadBool(*pApp, strSection, KEY_HORZ, TRUE);
     m_bFloating = ReadBool(*pApp, strSection, KEY_FLOATING, FALSE);
     m_bDockBar = IsDockBarID(m_nBarID);
-    m_pointPos = CPoint(ReadInt(*pApp, strSection, KEY_X_POS, -1), ReadInt(*pApp, strSection, KEY_Y_POS, -1));
+    const auto Position = [&](const char* pszKey)
+    {
+        const int nValue = ReadInt(*pApp, strSection, pszKey, -1);
+        return nValue > -CDockState::MAX_POSITION && nValue < CDockState::MAX_POSITION ? nValue : -1;
+    };
+    m_pointPos = CPoint(Position(KEY_X_POS), Position(KEY_Y_POS));
     const int nMRUDockID = ReadInt(*pApp, strSection, KEY_MRU_DOCK_ID, 0);
     m_uMRUDockID = IsDockBarID(static_cast<UINT>(nMRUDockID)) ? static_cast<UINT>(nMRUDockID) : 0;
     m_arrBarID.RemoveAll();

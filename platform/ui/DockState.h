@@ -55,6 +55,8 @@ public:
     // At most this many bars and this many list elements of one bar are read from a profile.
     static constexpr int MAX_BARS = 256;
     static constexpr int MAX_BAR_LIST = 1024;
+    // A position this far from the origin is on no screen: it reads as unknown (-1).
+    static constexpr int MAX_POSITION = 1 << 16;
 
     void SaveState(LPCTSTR lpszProfileName) const;
     // The records of the profile replace those held; without a summary there are none.

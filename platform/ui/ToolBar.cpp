@@ -92,12 +92,14 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
-    void SetExtent(int nExtent)
+    // FALSE when the extent is the one it had.
+    bool SetExtent(int nExtent)
     {
         if (nExtent == m_nExtent)
-            return;
+            return false;
         m_nExtent = nExtent;
         updateGeometry();
+        return true;
     }
     QSize sizeHint() const override
     {
@@ -125,6 +127,7 @@ private:
 };
 
 void SetHotItem(CToolBar::Buttons& buttons, int nIndex);
+void FitToButtons(const CToolBar::Buttons& buttons);
 
 // A button of the bar. A press on a drop-down button's arrow (on the whole button without
 // TBSTYLE_EX_DRAWDDARROWS) asks the bar's owner for the drop-down instead of clicking.
@@ -257,7 +260,8 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
     QWidget* pItemWidget = buttons.pWidget->widgetForAction(pItem);
     if (auto* pSeparator = dynamic_cast<CToolBarSeparator*>(pItemWidget))
     {
-        pSeparator->SetExtent(button.iBitmap > 0 ? button.iBitmap : DEFAULT_SEPARATOR_WIDTH);
+        if (pSeparator->SetExtent(button.iBitmap > 0 ? button.iBitmap : DEFAULT_SEPARATOR_WIDTH))
+            FitToButtons(buttons);
         return;
     }
     auto* pButton = qobject_cast<QToolButton*>(pItemWidget);
@@ -272,6 +276,8 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
                               : QToolButton::DelayedPopup);
     const QPixmap image = CImageList::GetImage(buttons.hImageList, button.iBitmap);
     pButton->setIcon(image.isNull() ? QIcon() : QIcon(image));
+    // A drop-down arrow or an image makes the button larger or smaller.
+    FitToButtons(buttons);
 }
 
 // Qt's toolbar layout (6.4) starts its items at the top margin across and the left margin down,
@@ -315,23 +321,21 @@ QSize NaturalSize(const CToolBar::Buttons& buttons)
     return QSize(size.width() + nDifference, size.height() - nDifference);
 }
 
-// A bar outside a dock bar (in a view) is as large as its buttons; in a dock bar it takes no
-// more of its row than its buttons need.
+// A bar is as large as its buttons; in a dock bar it keeps that size, as the rows of its side
+// take their bars at the lengths the bars ask for.
 void FitToButtons(const CToolBar::Buttons& buttons)
 {
     QToolBar* pWidget = buttons.pWidget;
     if (!pWidget)
         return;
-    const QSize size = NaturalSize(buttons);
+    // A bar without buttons measures nothing.
+    const QSize size = NaturalSize(buttons).expandedTo(QSize(1, 1));
     if (!qobject_cast<QDockWidget*>(pWidget->parentWidget()))
     {
         pWidget->resize(size);
         return;
     }
-    if (pWidget->orientation() == Qt::Vertical)
-        pWidget->setMaximumSize(QWIDGETSIZE_MAX, size.height());
-    else
-        pWidget->setMaximumSize(size.width(), QWIDGETSIZE_MAX);
+    pWidget->setFixedSize(size);
 }
 
 void SetHotItem(CToolBar::Buttons& buttons, int nIndex)
@@ -407,6 +411,15 @@ public:
     }
 
 protected:
+    // Put into a dock bar or taken out of one, the bar sizes itself for its new place.
+    bool event(QEvent* pEvent) override
+    {
+        const bool bResult = QToolBar::event(pEvent);
+        if (pEvent->type() == QEvent::ParentChange)
+            if (const auto pButtons = m_pButtons.lock())
+                FitToButtons(*pButtons);
+        return bResult;
+    }
     void leaveEvent(QEvent* pEvent) override
     {
         QToolBar::leaveEvent(pEvent);
