@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/Joystick.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
@@ -21,6 +22,10 @@ public:
     // Any thread: the offer of a dump goes to the acquisition frame as WM_OFFER_DUMP_MAIL; without
     // the frame it is dropped and the dump's marker stays for the next start.
     static void PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun);
+
+    // The face's gamepad reader, which a message box takes over while it is open; null while
+    // there is none (the face does not make one yet).
+    CJoystick* m_pJoystick = nullptr;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

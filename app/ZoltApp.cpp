@@ -7,8 +7,10 @@
 #include "acquisition/MainDAFrame.h"
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
+#include "controls/ComboBoxChannelsList.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
+#include "dsp/DspFactory.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/CommonThread.h"
@@ -26,6 +28,7 @@
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
 #include "platform/ui/MessageBox.h"
@@ -42,6 +45,8 @@
 #include "platform/win/Sockets.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "process/DialogDoingProcess.h"
+#include "process/GraphProcess.h"
 #include "resources/Resource.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltMainFrame.h"
@@ -114,6 +119,13 @@ CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, boo
     }
 }
 
+// The DSP factory finds the boards the application detects.
+int DetectDspBoardsForFactory(int* piProbeResult)
+{
+    CZoltApp* pApp = GetZoltApp();
+    return pApp ? pApp->DetectDspBoards(piProbeResult) : 0;
+}
+
 template <class T> void DeleteAndClear(T*& pObject)
 {
     delete pObject;
@@ -163,6 +175,13 @@ std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWOR
         return nullptr;
     return pSplash;
 }
+// The acquisition face's gamepad while that face is shown: message boxes take it over.
+CJoystick* GamepadOfShownFace()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;
+    return pFrame ? pFrame->m_pJoystick : nullptr;
+}
 } // namespace
 
 CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
@@ -175,6 +194,9 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     }
     SetDumpRoot(this);
     SetProgressMaker(&CProgressInStatus::Make);
+    CGraphProcess::SetDoingProcessDialog(&ShowDoingProcessDialog);
+    SetDspBoardDetector(&DetectDspBoardsForFactory);
+    SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
     // Before any measure is converted.
     InitUnitPrefixTable();
@@ -206,6 +228,10 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     {
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the format table");
     }
+    m_pComboBoxChannelsList = new (std::nothrow) CComboBoxChannelsList;
+    if (!m_pComboBoxChannelsList)
+        LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
+    SetComboBoxChannelsList(m_pComboBoxChannelsList);
 }
 
 CZoltApp::~CZoltApp()
@@ -222,9 +248,14 @@ CZoltApp::~CZoltApp()
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
     delete m_pGraphReader.exchange(nullptr);
+    SetComboBoxChannelsList(nullptr);
+    DeleteAndClear(m_pComboBoxChannelsList);
     WSACleanup();
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
+    SetDspBoardDetector(nullptr);
+    CGraphProcess::SetDoingProcessDialog(nullptr);
+    SetMessageBoxGamepadSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "app/InstanceRegistry.h"
+#include "dsp/C6678Presence.h"
 #include "foundation/DumpRoot.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
+#include "platform/win/PciDevices.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/CommonApp.h"
 
 class CCmdUI;
+class CComboBoxChannelsList;
 class CCxImageCollection;
 class CDocument;
 class CDump;
@@ -56,8 +59,9 @@ inline constexpr char SHELL_OPEN_ENDPOINT_NAME[] = "shell-open";
 inline constexpr char ZOLT_PROFILE_KEY[] = "Software\\Zolt solutions\\Zolt";
 
 // What the start-up takes from outside: the files named on the command line, and what tests
-// change (the program folder that holds Ini, Litho, Dsp and the others, the splash's time and the
-// names under which instances meet). Empty texts keep the program's own.
+// change (the program folder that holds Ini, Litho, Dsp and the others, the splash's time, the
+// names under which instances meet, and where the DSP boards are looked for). Empty texts keep
+// the program's own.
 struct ZoltStartupOptions_t
 {
     std::vector<CString> arrFiles;
@@ -69,6 +73,8 @@ struct ZoltStartupOptions_t
     CString strRegistryMutexName = SHARED_MEMORY_MUTEX_NAME;
     CString strRegistryName = SHARED_MEMORY_NAME;
     CString strOldRegistryName = OLD_SHARED_MEMORY_NAME;
+    CString strPciDevicesRoot = PCI_DEVICES_ROOT;
+    C6678BoardCheck pfnC6678BoardCheck = &DetectC6678Board;
 };
 
 // The application object: one per process, owner of everything global: the program's folders,
@@ -246,6 +252,22 @@ public:
     bool IsClosingZolt() const override { return m_bClosingZolt; }
     DWORD GetMainThreadID() const { return m_dwMainThreadID; }
 
+    // The hardware words of the instance registry (ZoltAppHardware.cpp).
+    // The DSP boards of the system as registry bits: the older board among the PCI devices by the
+    // ids the main settings name ("PCI Devices", "M6x DSP Board"), the networked one by its check,
+    // whose answer goes to *piCheckResult when given.
+    int DetectDspBoards(int* piCheckResult = nullptr);
+    // The control units found, as registry bits.
+    DWORD DetectElectronics() const;
+    // A new record (the caller deletes it) with only the two hardware words: detected afresh
+    // unless another instance acquires and keeps them up to date, or the registry's mutex is not
+    // had within SHARED_MEMORY_LOCK_MS. Null without a registry record.
+    AppSharedMemory_t* GetHardwareSummary();
+    // The acquisition frame's heartbeat (bFinishing FALSE, only while the acquisition face is
+    // shown) and its end (TRUE, the owner word then "finished"): the words of the acquisition's
+    // hardware when its document, mailbox and control unit exist, and the time stamp.
+    void UpdateSharedHardwareInfo(BOOL bFinishing);
+
     CResourceInfo* GetResourceInfo() const override { return m_pResourceInfo; }
     // Null before InitInstance.
     CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
@@ -384,6 +406,8 @@ private:
     // Shell commands that arrive before the representation frame exists.
     std::vector<CString> m_arrEarlyShellCommands;
     ZoltStartupOptions_t m_options;
+    // The program's combo boxes, from the construction to the end (GetComboBoxChannelsList).
+    CComboBoxChannelsList* m_pComboBoxChannelsList = nullptr;
 
     friend HWND GetMainDAFrameWindow();
     friend CGraphReader* GetGraphReader();

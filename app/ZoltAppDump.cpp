@@ -189,6 +189,7 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
     Bool("m_bIsSavingSession", m_bIsSavingSession);
     Bool("m_bCanApplyBrowserFilters", m_bCanApplyBrowserFilters);
     Int("m_dwMainThreadID", static_cast<int>(m_dwMainThreadID));
+    Pointer("m_pComboBoxChannelsList", m_pComboBoxChannelsList);
 }
 
 void CZoltApp::GetSettingsFilesForDump(CArray<CIniFile*>* pFiles) const

@@ -17,6 +17,12 @@ inline constexpr UINT WM_PANEL_CONTROL_RESIZED = WM_APP + 0xA0;
 // wParam the signed change of the owner window's height.
 inline constexpr UINT WM_RESIZE_FOR_PANELS = WM_APP + 0xA1;
 
+// The signed pixel amount that the wParam of these messages carries.
+inline int PanelDelta(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<INT_PTR>(wParam));
+}
+
 // The panels of a dialog or bar: it owns them, applies their initial states at the first paint,
 // draws their headers and turns clicks on a header into a collapse or expand. GUI thread only.
 class CCollapsibleInterface

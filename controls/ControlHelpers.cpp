@@ -9,6 +9,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Resources.h"
 #include "resources/Resource.h"
@@ -65,6 +66,55 @@ int FillComboBox(CComboBox* pComboBox, const CArray<CString>& arrTexts)
     for (int i = 0; i < arrTexts.GetSize(); ++i)
         pComboBox->AddString(arrTexts[i]);
     return arrTexts.GetSize();
+}
+
+int SelectComboStringExact(CComboBox* pComboBox, int iStart, const CString& strText)
+{
+    if (!pComboBox)
+        return -1;
+    if (strText.IsEmpty())
+        return iStart;
+    const int iBefore = pComboBox->GetCurSel();
+    // The box's own search ignores case: its matches are tried in turn until one is exact or the
+    // search comes round again.
+    for (int iAfter = iStart;;)
+    {
+        const int iFound = pComboBox->SelectString(iAfter, strText);
+        if (iFound == CB_ERR || iFound <= iAfter)
+            break;
+        CString strItem;
+        pComboBox->GetLBText(iFound, strItem);
+        if (strItem == strText)
+            return iFound;
+        iAfter = iFound;
+    }
+    pComboBox->SetCurSel(iBefore);
+    return -1;
+}
+
+void SetComboDroppedWidth(CComboBox* pComboBox, int iExtraWidth)
+{
+    if (!pComboBox || !pComboBox->GetSafeHwnd())
+        return;
+    CDC* pDC = pComboBox->GetDC();
+    if (!pDC)
+        return;
+    CFont* pFont = CFont::FromHandle(reinterpret_cast<HFONT>(pComboBox->SendMessage(WM_GETFONT)));
+    CFont* pPreviousFont = pFont ? pDC->SelectObject(pFont) : nullptr;
+    int iWidest = 0;
+    CString strText;
+    for (int i = 0; i < pComboBox->GetCount(); ++i)
+    {
+        pComboBox->GetLBText(i, strText);
+        iWidest = std::max(iWidest, static_cast<int>(pDC->GetTextExtent(strText).cx));
+    }
+    if (pComboBox->GetCount() > 0)
+        iWidest += GetSystemMetrics(SM_CXVSCROLL);
+    const int iWidth = iWidest + static_cast<int>(pDC->GetTextExtent("0").cx) + iExtraWidth;
+    if (pPreviousFont)
+        pDC->SelectObject(pPreviousFont);
+    pComboBox->ReleaseDC(pDC);
+    pComboBox->SetDroppedWidth(static_cast<UINT>(std::max(iWidth, 0)));
 }
 
 void SetButtonIcon(UINT nIconId, CButton* pButton, double lfFraction)

@@ -16,6 +16,13 @@ inline constexpr double CHECK_BUTTON_ICON_DEFAULT_FRACTION = -1.0;
 int EnableGroupBoxControls(CWnd* pGroupBox, BOOL bEnable, bool bPostToParent);
 // Empties the combo box and adds the texts in order; the number of texts.
 int FillComboBox(CComboBox* pComboBox, const CArray<CString>& arrTexts);
+// Selects the first text after iStart (-1 for the top) that equals the given one exactly, case
+// included, and answers its index. -1 when there is none, the selection staying as it was; an
+// empty text answers iStart and selects nothing.
+int SelectComboStringExact(CComboBox* pComboBox, int iStart, const CString& strText);
+// Lets the list drop as wide as its widest text in the box's font, plus a vertical scroll bar and
+// one "0", plus the extra pixels; a list without texts gets the "0" and the extra pixels.
+void SetComboDroppedWidth(CComboBox* pComboBox, int iExtraWidth);
 // Shows the icon resource on the button at the fraction of its client size (each side cut to an
 // integer) and destroys the icon the button showed before.
 void SetButtonIcon(UINT nIconId, CButton* pButton, double lfFraction);

@@ -1,8 +1,12 @@
 #include "data/Curve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <string>
@@ -22,6 +26,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
+#include "foundation/WorkerTeam.h"
 #include "platform/win/CRuntime.h"
 
 namespace
@@ -38,16 +43,92 @@ bool Within(double value, double low, double high)
     return low <= value && value <= high;
 }
 
-void Widen(CRealPoint& minimum, CRealPoint& maximum, double x, double y)
+// The extents of one scale combination while they grow, with strict comparisons: NaN is never an
+// extent, and of equal values the first one stays.
+struct Extents_t
 {
-    if (x < minimum.x)
-        minimum.x = x;
-    if (x > maximum.x)
-        maximum.x = x;
-    if (y < minimum.y)
-        minimum.y = y;
-    if (y > maximum.y)
-        maximum.y = y;
+    CRealPoint minimum;
+    CRealPoint maximum;
+
+    // Without bTake nothing changes: the infinities never beat an extent. They are selected by a
+    // mask rather than a jump, which the signs of noisy data would mispredict half the time.
+    void Widen(bool bTake, double x, double y)
+    {
+        constexpr double INF = std::numeric_limits<double>::infinity();
+        const std::uint64_t mask = 0 - static_cast<std::uint64_t>(bTake);
+        const auto select = [mask](double value, double otherwise)
+        {
+            return std::bit_cast<double>((std::bit_cast<std::uint64_t>(value) & mask) |
+                                         (std::bit_cast<std::uint64_t>(otherwise) & ~mask));
+        };
+        const double lowX = select(x, INF);
+        const double highX = select(x, -INF);
+        const double lowY = select(y, INF);
+        const double highY = select(y, -INF);
+        Take(lowX, highX, lowY, highY);
+    }
+
+    // The extents of a later chunk of the same scan, begun from the same values.
+    void Merge(const Extents_t& later)
+    {
+        Take(later.minimum.x, later.maximum.x, later.minimum.y, later.maximum.y);
+    }
+
+    void Take(double lowX, double highX, double lowY, double highY)
+    {
+        minimum.x = lowX < minimum.x ? lowX : minimum.x;
+        maximum.x = highX > maximum.x ? highX : maximum.x;
+        minimum.y = lowY < minimum.y ? lowY : minimum.y;
+        maximum.y = highY > maximum.y ? highY : maximum.y;
+    }
+};
+
+// The extents of every scale combination widened by the points of one item.
+void WidenByItem(Extents_t (&extents)[CCurve::SCALE_COMBINATIONS], const double* pX, const double* pY,
+                 int points)
+{
+    // Two combinations at a time, so that the extents stay in registers.
+    for (int i = 0; i < points; ++i)
+    {
+        extents[0].Widen(true, pX[i], pY[i]);
+        extents[1].Widen(pY[i] > 0, pX[i], pY[i]);
+    }
+    for (int i = 0; i < points; ++i)
+    {
+        extents[2].Widen(pX[i] > 0, pX[i], pY[i]);
+        extents[3].Widen(pX[i] > 0 && pY[i] > 0, pX[i], pY[i]);
+    }
+}
+
+// Curves of many values have their extents and average found on several threads, one for each
+// this many values, in chunks that are merged in order.
+constexpr std::size_t SCAN_VALUES_PER_THREAD = 1 << 19;
+constexpr int MOST_SCAN_CHUNKS = 2 * CWorkerTeam::MOST_THREADS;
+
+int ScanThreads(std::size_t values)
+{
+    return static_cast<int>(
+        std::min<std::size_t>(values / SCAN_VALUES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS));
+}
+
+// The first of count things that falls to a chunk; of chunks the count.
+int ChunkStart(int count, int chunk, int chunks)
+{
+    return static_cast<int>(static_cast<long long>(count) * chunk / chunks);
+}
+
+// Runs scan(chunk) for chunks 0 .. chunks - 1 on the team, or on the caller when there is one chunk.
+// A chunk a worker did not finish in time (logged by the team) leaves what it had found.
+template <class TScan> void RunScan(CWorkerTeam& team, int chunks, const TScan& scan)
+{
+    if (chunks == 1)
+    {
+        scan(0);
+        return;
+    }
+    // One pointer is all the job holds, so that it needs no memory of its own.
+    const std::function<void(int)> job = [pScan = &scan](int chunk) { (*pScan)(chunk); };
+    team.Run(chunks, job);
 }
 
 // Lines 0 .. count - 1 in the order their "Number of Points" keys sort in the header ("%04d"
@@ -273,9 +354,21 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
     }
     else if (bReshaped)
     {
-        // New matrices start at 0, so no reader ever meets values nobody wrote.
-        m_mxX.Fill(0.0);
-        m_mxY.Fill(0.0);
+        // New matrices start at 0, so no reader ever meets values nobody wrote; large ones are
+        // zeroed on several threads, line by line.
+        CWorkerTeam team(
+            ScanThreads(2 * static_cast<std::size_t>(iLines) * static_cast<std::size_t>(iPoints)));
+        const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(iLines, MOST_SCAN_CHUNKS);
+        RunScan(team, chunks,
+                [&](int chunk)
+                {
+                    for (int j = ChunkStart(iLines, chunk, chunks); j < ChunkStart(iLines, chunk + 1, chunks);
+                         ++j)
+                    {
+                        std::fill(m_mxX[j], m_mxX[j] + iPoints, 0.0);
+                        std::fill(m_mxY[j], m_mxY[j] + iPoints, 0.0);
+                    }
+                });
     }
     try
     {
@@ -296,7 +389,11 @@ BOOL CCurve::SetSize(int iLines, int iPoints, bool bSetCounts)
     }
     if (iLines != oldLines)
         m_pDrawingSettings->SetLineCount(iLines);
-    ComputeLimitsLocked();
+    // New matrices hold zeros only, whose extents are those of an empty curve.
+    if (bReshaped)
+        SetEmptyExtents();
+    else
+        ComputeLimitsLocked();
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_LINES, iLines);
     m_pHeader->SetInt(SECTION_GENERAL, KEY_NUMBER_OF_POINTS, iPoints);
     if (bSetCounts)
@@ -376,43 +473,56 @@ void CCurve::ComputeLimits()
         ComputeLimitsLocked();
 }
 
+void CCurve::SetEmptyExtents()
+{
+    for (int c = 0; c < SCALE_COMBINATIONS; ++c)
+        m_arrMaxima[c] = m_arrMinima[c] = EMPTY_EXTENTS[c];
+}
+
 void CCurve::ComputeLimitsLocked()
 {
     const int lines = GetNumberOfLines();
     const int points = GetNumberOfPoints(-1);
     if (lines == 0 || points == 0)
     {
-        for (int c = 0; c < SCALE_COMBINATIONS; ++c)
-            m_arrMaxima[c] = m_arrMinima[c] = EMPTY_EXTENTS[c];
+        SetEmptyExtents();
         return;
     }
-    m_arrMaxima[0] = m_arrMinima[0] = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
+    Extents_t initial[SCALE_COMBINATIONS];
+    initial[0].minimum = initial[0].maximum = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
     for (int c = 1; c < SCALE_COMBINATIONS; ++c)
     {
-        m_arrMinima[c] = CRealPoint(DBL_MAX, DBL_MAX);
-        m_arrMaxima[c] = CRealPoint(-DBL_MAX, -DBL_MAX);
+        initial[c].minimum = CRealPoint(DBL_MAX, DBL_MAX);
+        initial[c].maximum = CRealPoint(-DBL_MAX, -DBL_MAX);
     }
     const bool bAverageItem = m_pDrawingSettings->IsAverageShown();
     const int items = lines + (bAverageItem ? 1 : 0);
-    for (int item = 0; item < items; ++item)
+    // Chunks of consecutive items, each begun from the initial extents.
+    CWorkerTeam team(ScanThreads(static_cast<std::size_t>(items) * static_cast<std::size_t>(points)));
+    const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(items, MOST_SCAN_CHUNKS);
+    Extents_t chunkExtents[MOST_SCAN_CHUNKS][SCALE_COMBINATIONS];
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        std::copy(std::begin(initial), std::end(initial), std::begin(chunkExtents[chunk]));
+    const auto scan = [&](int chunk)
     {
-        if (!IsLineVisible(item))
-            continue;
-        const bool bAverage = item == lines;
-        const double* pX = bAverage ? m_arrAverageX.GetData() : m_mxX[item];
-        const double* pY = bAverage ? m_arrAverageY.GetData() : m_mxY[item];
-        for (int i = 0; i < points; ++i)
+        Extents_t(&extents)[SCALE_COMBINATIONS] = chunkExtents[chunk];
+        for (int item = ChunkStart(items, chunk, chunks); item < ChunkStart(items, chunk + 1, chunks); ++item)
         {
-            const double x = pX[i];
-            const double y = pY[i];
-            Widen(m_arrMinima[0], m_arrMaxima[0], x, y);
-            if (y > 0)
-                Widen(m_arrMinima[1], m_arrMaxima[1], x, y);
-            if (x > 0)
-                Widen(m_arrMinima[2], m_arrMaxima[2], x, y);
-            if (x > 0 && y > 0)
-                Widen(m_arrMinima[3], m_arrMaxima[3], x, y);
+            if (!IsLineVisible(item))
+                continue;
+            const bool bAverage = item == lines;
+            WidenByItem(extents, bAverage ? m_arrAverageX.GetData() : m_mxX[item],
+                        bAverage ? m_arrAverageY.GetData() : m_mxY[item], points);
         }
+    };
+    RunScan(team, chunks, scan);
+    for (int c = 0; c < SCALE_COMBINATIONS; ++c)
+    {
+        Extents_t extents = initial[c];
+        for (int chunk = 0; chunk < chunks; ++chunk)
+            extents.Merge(chunkExtents[chunk][c]);
+        m_arrMinima[c] = extents.minimum;
+        m_arrMaxima[c] = extents.maximum;
     }
     const CRealPoint low = m_arrMinima[0];
     const CRealPoint high = m_arrMaxima[0];
@@ -459,39 +569,74 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         return;
     const bool bLogX = bValuesAreLog && GetScaleCombination(SCALE_FROM_SETTINGS, SCALE_LINEAR) == 2;
     const bool bLogY = bValuesAreLog && GetScaleCombination(SCALE_LINEAR, SCALE_FROM_SETTINGS) == 1;
-    for (int i = 0; i < points; ++i)
+    // Line by line, each one run through memory; the sums add the lines in their order, and the
+    // X of each point is compared with the line before as a point-by-point pass would.
+    std::vector<double> commonX;
+    std::vector<double> sums;
+    std::vector<int> counts;
+    try
     {
+        commonX.assign(static_cast<std::size_t>(points), 0.0);
+        sums.assign(static_cast<std::size_t>(points), 0.0);
+        counts.assign(static_cast<std::size_t>(points), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CCurve::ComputeAverage] No memory for an average of %d points", points);
+        m_bAverageValid = false;
+        m_pDrawingSettings->SetShowAverage(false);
+        return;
+    }
+    // Chunks of consecutive points; each knows where its points stop being valid.
+    CWorkerTeam team(ScanThreads(static_cast<std::size_t>(lines) * static_cast<std::size_t>(points)));
+    const int chunks = team.GetThreadCount() == 1 ? 1 : std::min(points, MOST_SCAN_CHUNKS);
+    const auto firstOf = [&](int chunk) { return ChunkStart(points, chunk, chunks); };
+    int validOf[MOST_SCAN_CHUNKS];
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        validOf[chunk] = firstOf(chunk);
+    const auto scan = [&](int chunk)
+    {
+        const int first = firstOf(chunk);
+        int valid = firstOf(chunk + 1);
         bool bFirst = true;
-        double commonX = 0.0;
-        double sum = 0.0;
-        int count = 0;
         for (int j = 0; j < lines; ++j)
         {
             if (!bIncludeHidden && !IsLineVisible(j))
                 continue;
-            double x = m_mxX[j][i];
-            double y = m_mxY[j][i];
-            if (bLogX)
-                x = std::pow(10.0, x);
-            if (bLogY)
-                y = std::pow(10.0, y);
-            if (!bFirst && x != commonX)
+            const double* pX = m_mxX[j];
+            const double* pY = m_mxY[j];
+            for (int i = first; i < valid; ++i)
             {
-                m_bAverageValid = false;
-                m_pDrawingSettings->SetShowAverage(false);
-                return;
+                const double x = bLogX ? std::pow(10.0, pX[i]) : pX[i];
+                if (!bFirst && x != commonX[static_cast<std::size_t>(i)])
+                {
+                    valid = i;
+                    break;
+                }
+                commonX[static_cast<std::size_t>(i)] = x;
+            }
+            const int owned = std::min(GetNumberOfPoints(j), valid);
+            for (int i = first; i < owned; ++i)
+            {
+                sums[static_cast<std::size_t>(i)] += bLogY ? std::pow(10.0, pY[i]) : pY[i];
+                ++counts[static_cast<std::size_t>(i)];
             }
             bFirst = false;
-            commonX = x;
-            if (GetNumberOfPoints(j) > i)
-            {
-                sum += y;
-                ++count;
-            }
         }
+        validOf[chunk] = valid;
+    };
+    RunScan(team, chunks, scan);
+    // Points from the first whose X differ between lines on are left as they were.
+    int valid = points;
+    for (int chunk = 0; chunk < chunks && valid == points; ++chunk)
+        if (validOf[chunk] < firstOf(chunk + 1))
+            valid = validOf[chunk];
+    for (int i = 0; i < valid; ++i)
+    {
+        const std::size_t k = static_cast<std::size_t>(i);
         // No line has a point of its own here: the average rests at 0.
-        double averageY = count > 0 ? sum / count : 0.0;
-        double averageX = commonX;
+        double averageY = counts[k] > 0 ? sums[k] / counts[k] : 0.0;
+        double averageX = commonX[k];
         if (bLogX)
             averageX = std::log10(averageX);
         if (bLogY)
@@ -502,6 +647,12 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
             averageY = LOG_OF_NOTHING;
         m_arrAverageX[i] = averageX;
         m_arrAverageY[i] = averageY;
+    }
+    if (valid < points)
+    {
+        m_bAverageValid = false;
+        m_pDrawingSettings->SetShowAverage(false);
+        return;
     }
     m_bAverageValid = true;
 }

@@ -16,7 +16,15 @@ class CImageHeader;
 class CImageSTM;
 class CProgressInterface;
 class CWnd;
+class CWorkerTeam;
 struct _sCurveProcessArgs_t;
+
+// One row of numbers as it stands in a text, not terminated.
+struct CurveTextRow_t
+{
+    const char* pText;
+    int iLength;
+};
 
 // Every curve of the system: one or more lines of points, each point an X and a Y value, held in
 // two dense matrices (one row per line, one column per point index) so whole lines reach the
@@ -238,6 +246,12 @@ public:
     // -1 when the row does not fit. The row is only read.
     int ParseDataRow(int iPointIndex, const char* pRow, int iLength, bool bSharedX);
     int ParseDataRow(int iPointIndex, const CString& row, bool bSharedX);
+    // ParseDataRow for iCount rows as points iFirstPoint on, under one lock, the rows shared among
+    // the team's threads when there is text enough (no team: all on the caller). Answers how many
+    // rows in order gave iExpectedResult; the result of the first that did not goes to *pResult,
+    // and rows after it may have been stored too.
+    int ParseDataRows(int iFirstPoint, const CurveTextRow_t* pRows, int iCount, bool bSharedX,
+                      int iExpectedResult, int* pResult, CWorkerTeam* pTeam);
     // Takes one line of an old text header into the comments and, where it carries a known key,
     // into units, axis texts and header.
     void ParseOldHeaderLine(CString line, bool bSizeLines);
@@ -339,4 +353,10 @@ protected:
 private:
     // The extents without the lock; the caller holds mutex 0 or owns the curve alone.
     void ComputeLimitsLocked();
+    // The extents of a curve without points, or whose values are all 0.
+    void SetEmptyExtents();
+    // The stores of ParseDataRow with mutex 0 held; bSwap when the pairs of lines swap places.
+    int StoreDataRow(int iPointIndex, const char* pRow, int iLength, bool bSharedX, bool bSwap);
+    // Rows of every line's values in the order of a text row, as points iFirstPoint on.
+    void StoreWholeRows(int iFirstPoint, const double* pValues, int iRows, bool bSharedX, bool bSwap);
 };

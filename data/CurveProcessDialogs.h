@@ -3,6 +3,7 @@
 #include "platform/win/String.h"
 
 class CCurve;
+class CDrawingSettings;
 class CWnd;
 
 // The dialogs that some curve processes run. They belong to the curve windows, which register
@@ -28,6 +29,15 @@ public:
     // the data and the page options.
     virtual void EditDrawingSettings(CWnd* pParent, CCurve* pCurve, double lfXRange, double lfYRange,
                                      bool bHistogram, bool bGoingBacking, bool bAverageAvailable) = 0;
+    // The same sheet on the drawing settings of a preview (a curve's, or an image's with scales),
+    // offering the colour page, the scale page or both; the settings are edited in place. Curve
+    // windows that offer no such sheet leave it out.
+    virtual void EditPreviewDrawingSettings(CWnd* /*pParent*/, CDrawingSettings* /*pSettings*/,
+                                            double /*lfXRange*/, double /*lfYRange*/,
+                                            bool /*bAverageAvailable*/, bool /*bColourPage*/,
+                                            bool /*bScalePage*/)
+    {
+    }
     // The modal profile-information dialog of the curve.
     virtual void ShowProfileInfo(CCurve* pCurve) = 0;
     // The modal power-spectral-density dialog, initialised with the curve.

@@ -136,6 +136,9 @@ public:
     CGraphicLayer* GetContourLayer() const { return m_pContourLayer; }
     void SetContourLayer(CGraphicLayer* pLayer) { m_pContourLayer = pLayer; }
 
+    // "View type" of "Miscellaneous" in the header is "3d" or "3D".
+    bool IsView3D() const;
+
     bool GetRelativeZValue() const;
     void SetRelativeZValue(bool bRelative);
     // The header's "Relative Z value" when present, else whether the Z unit is a length.
@@ -319,8 +322,10 @@ public:
     // its rightmost column.
     // The top view (slot 38): the display bitmap (at the DC's colour depth) scaled into width x
     // height at (x, y) keeping the image's aspect, through DrawDib (smooth) or, once after
-    // m_bPrintOnce, StretchDIBits. The display bitmap's error, or the blit's result.
-    int StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y);
+    // m_bPrintOnce, StretchDIBits; the wait cursor shows while the bitmap is rebuilt when asked.
+    // The display bitmap's error, or the blit's result.
+    int StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y,
+                    bool bWaitCursor = true);
     // The 3D view: the scene rendered at width x height (cached until the redraw flag is set) and
     // blitted at (x, y). When no OpenGL context can be had the top view is drawn instead, with a
     // log line, and the redraw flag stays set so that the next draw tries again.

@@ -25,7 +25,7 @@ int ScaledPosition(int numerator, int denominator)
 }
 } // namespace
 
-int CImageSTM::StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y)
+int CImageSTM::StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y, bool bWaitCursor)
 {
     if (!pDC)
         return 0;
@@ -35,7 +35,7 @@ int CImageSTM::StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, i
     int sourceWidth = 0;
     int sourceHeight = 0;
     const int result = BuildDisplayBitmap(false, width, height, bitsPerPixel, false, &sourceWidth,
-                                          &sourceHeight, nullptr, true);
+                                          &sourceHeight, nullptr, bWaitCursor);
     if (result != 0)
         return result;
     // Keep the image's aspect within the destination.

@@ -110,10 +110,15 @@ void CImageSTM::ReadViewSettings(CCommonSTMViewInterface* pView)
         parameters.ReadFromHeader(m_pHeader);
         Set3DParam(parameters);
     }
-    const CString viewType = m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE);
-    SetViewType(viewType == VIEW_TYPE_3D || viewType == VIEW_TYPE_3D_UPPER ? 1 : 0);
+    SetViewType(IsView3D() ? 1 : 0);
     if (CGraphicLayerScalebar* pScaleBar = pView ? pView->GetScaleBarLayer() : nullptr)
         pScaleBar->LoadSettings(m_pHeader);
+}
+
+bool CImageSTM::IsView3D() const
+{
+    const CString viewType = m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE);
+    return viewType == VIEW_TYPE_3D || viewType == VIEW_TYPE_3D_UPPER;
 }
 
 bool CImageSTM::IsCenterMap()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "foundation/ImageHeader.h"
@@ -313,14 +314,15 @@ void CSTMPalette::GenerateChannel(int channel, int count, CArray<POINT>& points)
             const LONG i0 = points[i].x;
             const LONG i1 = points[i + 1].x;
             const float v0 = static_cast<float>(points[i].y);
-            const float slope =
-                i1 == i0 ? 0.0f
-                         : static_cast<float>(points[i + 1].y - points[i].y) / static_cast<float>(i1 - i0);
+            // Differences in 64 bits, for points read from a header may lie anywhere in the int range.
+            const float slope = i1 == i0 ? 0.0f
+                                         : static_cast<float>(std::int64_t{points[i + 1].y} - points[i].y) /
+                                               static_cast<float>(std::int64_t{i1} - i0);
             const LONG first = std::max<LONG>(i0, 0);
             const LONG last = std::min<LONG>(i1, NUMBER_OF_ENTRIES - 1);
             for (LONG k = first; k <= last; ++k)
             {
-                const float value = v0 + slope * static_cast<float>(k - i0) + 0.5f;
+                const float value = v0 + slope * static_cast<float>(std::int64_t{k} - i0) + 0.5f;
                 pWork[k] = static_cast<unsigned char>(SaturateToInt(value) & 0xFF);
             }
         }

@@ -13,17 +13,22 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
+#include "files/BlockLineReader.h"
 #include "files/GraphReader.h"
 #include "files/NativeCurveFile.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/WorkerTeam.h"
 #include "platform/win/CodePage.h"
 
 namespace
 {
-// Data rows are read in blocks of this many bytes.
+// Data rows are read in blocks of this many bytes, large data in blocks of up to PARSE_BLOCK_BYTES
+// whose rows are parsed together: on one thread for each PARSE_BYTES_PER_THREAD of data.
 constexpr std::size_t ROW_BLOCK_BYTES = 1 << 20;
+constexpr std::size_t PARSE_BLOCK_BYTES = 16 << 20;
+constexpr LONGLONG PARSE_BYTES_PER_THREAD = 1 << 20;
 
 constexpr const char* OLD_HEADER_END = "======";
 constexpr const char* VERSION_2 = "2.0";
@@ -113,112 +118,6 @@ CCurve* NewCurveOfOldKindLine(const OldKindLine_t (&table)[N], const CString& ki
     return pCurve;
 }
 
-// The lines of a stream, read in large blocks with the line ends of CCommonStreamInterface::
-// ReadString (LF, CR LF or a lone CR). A line lives until the next call. Finish puts the stream
-// just after the last line handed out.
-class CBlockLineReader
-{
-public:
-    explicit CBlockLineReader(CCommonStreamInterface* pStream)
-        : m_pStream(pStream), m_llBufferStart(pStream->GetPosition())
-    {
-    }
-    CBlockLineReader(const CBlockLineReader&) = delete;
-    CBlockLineReader& operator=(const CBlockLineReader&) = delete;
-
-    // False at the end of the stream, or out of memory (then IsFailed).
-    bool Next(const char** ppLine, int* pLength)
-    {
-        for (;;)
-        {
-            const std::size_t available = m_end - m_begin;
-            const char* const pFirst = available > 0 ? m_buffer.data() + m_begin : nullptr;
-            const void* pLf = available > 0 ? std::memchr(pFirst, '\n', available) : nullptr;
-            const std::size_t beforeLf =
-                pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - pFirst) : available;
-            const void* pCr = beforeLf > 0 ? std::memchr(pFirst, '\r', beforeLf) : nullptr;
-            const char* pEnd = static_cast<const char*>(pCr ? pCr : pLf);
-            // A CR at the end of the block may be the first half of CR LF.
-            const bool bCrAtBlockEnd = pCr && pEnd + 1 == m_buffer.data() + m_end && !m_bEnd;
-            if (pEnd && !bCrAtBlockEnd)
-            {
-                std::size_t next = static_cast<std::size_t>(pEnd - m_buffer.data()) + 1;
-                if (*pEnd == '\r' && next < m_end && m_buffer[next] == '\n')
-                    ++next;
-                return Hand(pFirst, pEnd, next, ppLine, pLength);
-            }
-            if (m_bEnd)
-            {
-                if (available == 0)
-                    return false;
-                return Hand(pFirst, pFirst + available, m_end, ppLine, pLength);
-            }
-            if (!Fill())
-                return false;
-        }
-    }
-
-    void Finish() { m_pStream->Seek(m_llBufferStart + static_cast<LONGLONG>(m_begin), 0); }
-    bool IsFailed() const { return m_bFailed; }
-
-private:
-    bool Hand(const char* pFirst, const char* pEnd, std::size_t next, const char** ppLine, int* pLength)
-    {
-        const std::size_t length = static_cast<std::size_t>(pEnd - pFirst);
-        if (length > static_cast<std::size_t>(INT_MAX))
-        {
-            m_bFailed = true;
-            return false;
-        }
-        *ppLine = pFirst;
-        *pLength = static_cast<int>(length);
-        m_begin = next;
-        return true;
-    }
-
-    // Keeps the unread rest at the front and appends one block; the buffer grows only for a line
-    // longer than it, so it never holds more than the stream does.
-    bool Fill()
-    {
-        try
-        {
-            if (m_begin > 0)
-            {
-                std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-                m_end -= m_begin;
-                m_llBufferStart += static_cast<LONGLONG>(m_begin);
-                m_begin = 0;
-            }
-            if (m_buffer.size() - m_end < ROW_BLOCK_BYTES / 2)
-                m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ROW_BLOCK_BYTES));
-        }
-        catch (const std::bad_alloc&)
-        {
-            LogMessage("[CGraphReader::ReadCurveTextLines] Out of memory for a line of %zu bytes", m_end);
-            m_bFailed = true;
-            return false;
-        }
-        // Some streams deliver nothing for a request that reaches past their end.
-        const LONGLONG llLeft = m_pStream->GetLength() - (m_llBufferStart + static_cast<LONGLONG>(m_end));
-        const std::size_t room = static_cast<std::size_t>(std::clamp<LONGLONG>(
-            llLeft, 0, static_cast<LONGLONG>(std::min<std::size_t>(m_buffer.size() - m_end, UINT_MAX))));
-        const unsigned read =
-            room > 0 ? m_pStream->Read(m_buffer.data() + m_end, static_cast<unsigned>(room)) : 0;
-        m_end += read;
-        if (read == 0)
-            m_bEnd = true;
-        return true;
-    }
-
-    CCommonStreamInterface* m_pStream;
-    std::vector<char> m_buffer;
-    std::size_t m_begin = 0;
-    std::size_t m_end = 0;
-    LONGLONG m_llBufferStart;
-    bool m_bEnd = false;
-    bool m_bFailed = false;
-};
-
 // A line of the stream, false at its end.
 bool ReadLine(CCommonStreamInterface* pStream, CString* pLine)
 {
@@ -249,15 +148,15 @@ int ReadCurveCount(CImageHeader* pHeader, const char* pKey)
 
 // True when rows data rows of fieldsPerRow numbers can stand in the bytes left: every number takes
 // a character and a separator. Checked before the matrices are allocated, so that a damaged count
-// never asks for memory the file could not fill.
-bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, int fieldsPerRow, const char* pReader)
+// never asks for memory the file could not fill. Both counts may come from the header at the top of
+// the int range, so the row is sized in 64 bits and the rows are compared by a division.
+bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, long long fieldsPerRow, const char* pReader)
 {
-    const unsigned long long ullNeeded =
-        static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(fieldsPerRow) * 2ULL;
+    const unsigned long long ullRowBytes = static_cast<unsigned long long>(fieldsPerRow) * 2ULL;
     const unsigned long long ullLeft = static_cast<unsigned long long>(BytesLeft(pStream));
-    if (ullNeeded <= ullLeft + 1)
+    if (ullRowBytes == 0 || static_cast<unsigned long long>(rows) <= (ullLeft + 1) / ullRowBytes)
         return true;
-    LogMessage("[CGraphReader::%s] %d rows of %d numbers do not fit in the %llu bytes left", pReader, rows,
+    LogMessage("[CGraphReader::%s] %d rows of %lld numbers do not fit in the %llu bytes left", pReader, rows,
                fieldsPerRow, ullLeft);
     return false;
 }
@@ -302,37 +201,57 @@ bool ReadCurveTextLines(CCommonStreamInterface* pStream, CCurve* pCurve, int iEx
 {
     if (!pStream || !pCurve || !pStream->IsOpen())
         return false;
-    CBlockLineReader reader(pStream);
-    bool bRead = true;
-    for (int i = 0; i < iLineCount && bRead; ++i)
+    try
     {
-        const char* pLine = nullptr;
-        int length = 0;
-        if (!reader.Next(&pLine, &length))
+        // Large data come in large blocks whose rows are parsed on several threads together while
+        // the next block is read.
+        const LONGLONG llLeft = BytesLeft(pStream);
+        const std::size_t blockBytes = static_cast<std::size_t>(std::clamp<LONGLONG>(
+            llLeft, static_cast<LONGLONG>(ROW_BLOCK_BYTES), static_cast<LONGLONG>(PARSE_BLOCK_BYTES)));
+        CWorkerTeam team(static_cast<int>(
+            std::min<LONGLONG>(llLeft / PARSE_BYTES_PER_THREAD + 1, CWorkerTeam::MOST_THREADS)));
+        CBlockLineReader reader(pStream, blockBytes, llLeft > static_cast<LONGLONG>(blockBytes));
+        std::vector<CurveTextRow_t> rows;
+        for (int i = 0; i < iLineCount;)
         {
-            LogMessage("[CGraphReader::ReadCurveTextLines] The data end after %d of %d rows", i, iLineCount);
-            bRead = false;
-        }
-        else if (length == 0)
-        {
-            LogMessage("[CGraphReader::ReadCurveTextLines] Row %d of %d is empty", i, iLineCount);
-            bRead = false;
-        }
-        else
-        {
-            const int result = pCurve->ParseDataRow(i, pLine, length, bSharedX);
-            if (result != iExpectedResult)
+            if (!reader.NextLines(static_cast<std::size_t>(iLineCount - i), &rows))
             {
-                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d holds %d lines, not %d", i, result,
-                           iExpectedResult);
-                bRead = false;
+                LogMessage("[CGraphReader::ReadCurveTextLines] The data end after %d of %d rows", i,
+                           iLineCount);
+                reader.Finish();
+                return false;
             }
+            const int count =
+                static_cast<int>(std::find_if(rows.begin(), rows.end(),
+                                              [](const CurveTextRow_t& row) { return row.iLength == 0; }) -
+                                 rows.begin());
+            int result = 0;
+            const int parsed =
+                pCurve->ParseDataRows(i, rows.data(), count, bSharedX, iExpectedResult, &result, &team);
+            if (parsed < count)
+            {
+                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d holds %d lines, not %d", i + parsed,
+                           result, iExpectedResult);
+                reader.FinishAfter(static_cast<std::size_t>(parsed) + 1);
+                return false;
+            }
+            if (count < static_cast<int>(rows.size()))
+            {
+                LogMessage("[CGraphReader::ReadCurveTextLines] Row %d of %d is empty", i + count, iLineCount);
+                reader.FinishAfter(static_cast<std::size_t>(count) + 1);
+                return false;
+            }
+            i += count;
         }
+        reader.Finish();
     }
-    reader.Finish();
-    if (bRead)
-        pCurve->UpdateLimits(false);
-    return bRead;
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadCurveTextLines] Out of memory for the rows of %d points", iLineCount);
+        return false;
+    }
+    pCurve->UpdateLimits(false);
+    return true;
 }
 
 CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CString& kindLine) const
@@ -347,19 +266,14 @@ CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CSt
             LogMessage("[CGraphReader::ReadNativeCurve] \"%s\" is no curve kind", kindLine.GetString());
             return nullptr;
         }
+        // The header read replaces the kind's units: a header that names none leaves them empty, and
+        // a later save keeps them so.
         CImageHeader* pHeader = pCurve->GetHeader();
-        const CString xUnit = pCurve->GetXUnit();
-        const CString yUnit = pCurve->GetYUnit();
         if (!pHeader->Read(pStream))
         {
             LogMessage("[CGraphReader::ReadNativeCurve] The header ends before its end line");
             return nullptr;
         }
-        // The units of the kind stand for a header that names none.
-        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_X_UNIT))
-            pCurve->SetXUnit(xUnit);
-        if (!pHeader->HasKey(CCurve::SECTION_GENERAL, CCurve::KEY_Y_UNIT))
-            pCurve->SetYUnit(yUnit);
         const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
         const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
         if (lines == 0 || points == 0)
@@ -369,7 +283,7 @@ CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CSt
                        pHeader->GetString(CCurve::SECTION_GENERAL, CCurve::KEY_NUMBER_OF_POINTS).GetString());
             return nullptr;
         }
-        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurve"))
+        if (!RowsFitInStream(pStream, points, 2LL * lines, "ReadNativeCurve"))
             return nullptr;
         if (!pCurve->SetSize(lines, points, false))
             return nullptr;
@@ -423,7 +337,7 @@ CCurve* CGraphReader::ReadNativeCurveV2(CCommonStreamInterface* pStream, const C
             LogMessage("[CGraphReader::ReadNativeCurveV2] Missing or invalid size %d x %d", lines, points);
             return nullptr;
         }
-        if (!RowsFitInStream(pStream, points, 2 * lines, "ReadNativeCurveV2"))
+        if (!RowsFitInStream(pStream, points, 2LL * lines, "ReadNativeCurveV2"))
             return nullptr;
         if (!pCurve->SetSize(lines, points, true))
             return nullptr;
@@ -496,7 +410,7 @@ bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pC
     int columns = 0;
     int rows = 0;
     {
-        CBlockLineReader reader(pStream);
+        CBlockLineReader reader(pStream, ROW_BLOCK_BYTES, false);
         const char* pLine = nullptr;
         int length = 0;
         if (!reader.Next(&pLine, &length))
@@ -538,7 +452,7 @@ bool CGraphReader::ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pC
     }
     pCurve->SetVersion(VERSION_1);
     pStream->Seek(llDataStart, 0);
-    if (!RowsFitInStream(pStream, rows, bShared ? lines + 1 : 2 * lines, "ReadOldCurveBlock"))
+    if (!RowsFitInStream(pStream, rows, bShared ? lines + 1LL : 2LL * lines, "ReadOldCurveBlock"))
         return false;
     if (!pCurve->SetSize(lines, rows, true))
         return false;

@@ -88,7 +88,9 @@ constexpr NativeKindLine_t NATIVE_KIND_LINES[] = {
     {"Zolt Lithography curves", ENativeKind::LithographyCurves},
 };
 
-// Values are read into the matrix, or through a buffer of this many bytes when they are widened.
+// Doubles are read straight into the matrix in reads of at most DIRECT_READ_BYTES, narrower values
+// through a buffer of READ_CHUNK_BYTES that is widened into it.
+constexpr std::size_t DIRECT_READ_BYTES = std::size_t{1} << 30;
 constexpr std::size_t READ_CHUNK_BYTES = 1 << 20;
 
 enum class EImageDataType
@@ -155,22 +157,54 @@ int ReadImageCount(CImageHeader* pHeader, const char* pKey)
     return static_cast<int>(lfCount);
 }
 
+// Widens the limits by n values with strict comparisons, so that NaN never becomes a limit and of
+// equal values (0 and -0) the first one stays. Four runs over consecutive quarters keep their
+// comparisons independent; merged in order they give what one pass in order gives.
+template <class TStored, class TLimit>
+void WidenLimits(const TStored* pValues, std::size_t n, TLimit* pMaximum, TLimit* pMinimum)
+{
+    constexpr std::size_t RUNS = 4;
+    const std::size_t quarter = n / RUNS;
+    TLimit maxima[RUNS];
+    TLimit minima[RUNS];
+    std::fill(std::begin(maxima), std::end(maxima), *pMaximum);
+    std::fill(std::begin(minima), std::end(minima), *pMinimum);
+    auto widen = [&](std::size_t run, std::size_t i)
+    {
+        const TLimit value = static_cast<TLimit>(pValues[i]);
+        if (value > maxima[run])
+            maxima[run] = value;
+        if (value < minima[run])
+            minima[run] = value;
+    };
+    for (std::size_t i = 0; i < quarter; ++i)
+        for (std::size_t run = 0; run < RUNS; ++run)
+            widen(run, run * quarter + i);
+    // The last run goes on over what the quarters leave.
+    for (std::size_t i = RUNS * quarter; i < n; ++i)
+        widen(RUNS - 1, i);
+    for (std::size_t run = 0; run < RUNS; ++run)
+    {
+        if (maxima[run] > *pMaximum)
+            *pMaximum = maxima[run];
+        if (minima[run] < *pMinimum)
+            *pMinimum = minima[run];
+    }
+}
+
 // Fills the matrix (one row-major block, the file's order) with values stored as TStored, keeping
-// the maximum and minimum as TLimit with strict comparisons, so that NaN never becomes a limit.
-// False when the stream delivers fewer bytes.
+// their limits as TLimit. False when the stream delivers fewer bytes.
 template <class TStored, class TLimit>
 bool ReadValues(CCommonStreamInterface* pStream, CMx<double>& matrix, TLimit* pMaximum, TLimit* pMinimum)
 {
     const std::size_t count =
         static_cast<std::size_t>(matrix.GetWidth()) * static_cast<std::size_t>(matrix.GetHeight());
     double* pValues = matrix[0];
-    constexpr std::size_t chunkValues = READ_CHUNK_BYTES / sizeof(TStored);
     constexpr bool bWidened = !std::is_same_v<TStored, double>;
+    constexpr std::size_t chunkValues = (bWidened ? READ_CHUNK_BYTES : DIRECT_READ_BYTES) / sizeof(TStored);
     std::vector<TStored> stored;
     if constexpr (bWidened)
         stored.resize(std::min(count, chunkValues));
-    TLimit maximum = *pMaximum;
-    TLimit minimum = *pMinimum;
     for (std::size_t first = 0; first < count; first += chunkValues)
     {
         const std::size_t n = std::min(chunkValues, count - first);
@@ -183,19 +217,10 @@ bool ReadValues(CCommonStreamInterface* pStream, CMx<double>& matrix, TLimit* pM
         const unsigned bytes = static_cast<unsigned>(n * sizeof(TStored));
         if (pStream->Read(pRead, bytes) != bytes)
             return false;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const TLimit value = static_cast<TLimit>(pRead[i]);
-            if constexpr (bWidened)
-                pTarget[i] = static_cast<double>(value);
-            if (value > maximum)
-                maximum = value;
-            if (value < minimum)
-                minimum = value;
-        }
+        WidenLimits(pRead, n, pMaximum, pMinimum);
+        if constexpr (bWidened)
+            std::copy(pRead, pRead + n, pTarget);
     }
-    *pMaximum = maximum;
-    *pMinimum = minimum;
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "foundation/MessageBoxes.h"
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/Logger.h"
+#include "platform/kits/PPMessageBox.h"
+#include "platform/win/Resources.h"
 
 namespace
 {
@@ -56,28 +59,33 @@ void PrepareMessageBoxType(UINT& type, CString& caption)
     type |= MB_NORESOURCE;
 }
 
-int ZoltMessageBox(const CString& text, const CString& caption, UINT type, bool* pbDontShowAgain, WORD, int,
-                   const COLORREF*, const CString& storeName, const MessageBoxButtonTexts_t* pButtonTexts,
-                   int timeoutMs, UINT disabledButtons, const CString& logText)
+int ZoltMessageBox(const CString& text, const CString& caption, UINT type, bool* pbDontShowAgain,
+                   WORD userIconId, int backgroundEffect, const COLORREF* pBackgroundColors,
+                   const CString& storeName, const MessageBoxButtonTexts_t* pButtonTexts, int timeoutMs,
+                   UINT disabledButtons, const CString& logText)
 {
     try
     {
         MessageBoxParams_t params;
-        params.strText = text;
+        params.hStringInstance = AfxGetInstanceHandle();
         params.strCaption = caption;
+        params.strCheckBoxName = storeName;
+        params.iBackgroundEffect = backgroundEffect;
+        if (pBackgroundColors)
+            std::copy(pBackgroundColors, pBackgroundColors + 3, params.arrBackgroundColors);
+        params.strText = text;
         params.uType = type;
         if (pbDontShowAgain)
             params.uType |= MB_CHECKBOX | MB_CHECKBOXUNDERBUTTONS;
+        params.lpszUserIcon = userIconId ? MAKEINTRESOURCEA(userIconId) : nullptr;
+        params.iTimeoutSeconds = timeoutMs > 0 ? timeoutMs / 1000 : 0;
         if (pButtonTexts)
             params.buttonTexts = *pButtonTexts;
-        params.iTimeoutSeconds = timeoutMs > 0 ? timeoutMs / 1000 : 0;
+        params.pbResult = pbDontShowAgain;
         params.uDisabledButtons = disabledButtons;
 
         CString pressedText;
-        bool bChecked = false;
-        const int answer = MessageBoxIndirect(params, &pressedText, &bChecked);
-        if (pbDontShowAgain && bChecked && !storeName.IsEmpty())
-            *pbDontShowAgain = true;
+        const int answer = CPPMessageBox().Show(params, &pressedText);
 
         CString logged = logText.IsEmpty() ? text : logText;
         logged.Replace('\n', ' ');

@@ -14,13 +14,14 @@ inline constexpr char MESSAGE_BOX_PRODUCT_NAME[] = "Zolt";
 // English button texts are always asked for.
 void PrepareMessageBoxType(UINT& type, CString& caption);
 
-// The one routine behind every box of the program: shows the box and logs the answer as
-// "[WM_MESSAGE_BOX] <text> -> <button text>" (logText instead of the text when given; line feeds
-// become spaces, "&" marks are dropped). With pbDontShowAgain the box has a "Do not show again"
-// check box, and the flag becomes true when it is ticked at the end and storeName is not empty.
-// A time-out above 0 is counted in whole seconds (timeoutMs / 1000). The user icon, background
-// effect and colours are left to the desktop's own box. Returns the id of the pressed button; 0
-// when the box got no answer.
+// The one routine behind every box of the program: shows the program's rich box (CPPMessageBox)
+// and logs the answer as "[WM_MESSAGE_BOX] <text> -> <button text>" (logText instead of the text
+// when given; line feeds become spaces, "&" marks are dropped). With pbDontShowAgain the box has a
+// "Do not show again" check box under its buttons, and the flag becomes true when it is ticked at
+// the end and storeName is not empty. The user icon (for MB_USERICON), the background effect and
+// its three colours (null: the button face's) go to the box; the text is drawn in the box's own
+// font. A time-out above 0 is counted in whole seconds (timeoutMs / 1000). Returns the id of the
+// pressed button; 0 when the box got no answer.
 int ZoltMessageBox(const CString& text, const CString& caption, UINT type, bool* pbDontShowAgain,
                    WORD userIconId, int backgroundEffect, const COLORREF* pBackgroundColors,
                    const CString& storeName, const MessageBoxButtonTexts_t* pButtonTexts, int timeoutMs,

@@ -134,6 +134,25 @@ void CParametersFile::SetString(CString section, CString key, CString value)
     InsertEntry(m_arrSections, m_arrKeys, m_arrValues, section, key, value);
 }
 
+void CParametersFile::AppendLine(CString section, CString key, const CString& line)
+{
+    const int index = FindKey(section, key);
+    if (index < 0)
+    {
+        SetString(section, key, line);
+        return;
+    }
+    OnModified();
+    CString& value = m_arrValues[index];
+    const bool bWasEmpty = value.IsEmpty();
+    value.TrimLeft();
+    if (!value.IsEmpty())
+        value += LINE_END;
+    value += line;
+    if (!bWasEmpty || !line.IsEmpty())
+        m_bModified = true;
+}
+
 CString CParametersFile::GetString(CString section, CString key, CString, bool)
 {
     const int index = FindKey(section, key);

@@ -39,6 +39,10 @@ public:
     virtual void SetInt(CString section, CString key, int iValue);
     virtual void SetNumber(CString section, CString key, double lfValue);
     virtual void SetString(CString section, CString key, CString value);
+    // Joins the line to the stored value with CR LF, the value first trimmed of its leading blanks
+    // (an empty value takes the line alone); a missing entry is stored as the line. The value grows
+    // in place, so a text of many lines is not copied once per line.
+    void AppendLine(CString section, CString key, const CString& line);
     // Called before every insertion and before removing a section or all entries, whether or not
     // anything changes.
     virtual void OnModified() {}

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/Rounding.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 
 namespace
 {
@@ -139,4 +141,22 @@ void ImagePixelToControlPoint(int left, int top, int right, int bottom, POINT* p
         pOut->x = NearestOfQuotient(fromRight * dx / ratio, static_cast<float>(columns));
         pOut->y = NearestOfQuotient(fromBottom * dy, static_cast<float>(rows));
     }
+}
+
+int DrawBitmapFitWidth(CDC* pTarget, HBITMAP hBitmap, int left, int top, int right, int bottom)
+{
+    CBitmap* pBitmap = CBitmap::FromHandle(hBitmap);
+    BITMAP info{};
+    if (!pTarget || !pBitmap || !pBitmap->GetBitmap(&info) || info.bmWidth <= 0)
+        return -1;
+    const int width = right - left;
+    const long long fitted = static_cast<long long>(width) * info.bmHeight / info.bmWidth;
+    const int height = static_cast<int>(std::min<long long>(fitted, bottom - top));
+    CDC memory;
+    if (!memory.CreateCompatibleDC(pTarget))
+        return -1;
+    CBitmap* pOld = memory.SelectObject(pBitmap);
+    pTarget->StretchBlt(left, top, width, height, &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    memory.SelectObject(pOld);
+    return 0;
 }

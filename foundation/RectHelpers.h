@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/GdiTypes.h"
 #include "platform/win/Types.h"
+
+class CDC;
 
 // Integer geometry of the drawing layers and the mapping between a preview control and the pixels
 // of the image it shows. Rounding is RoundToNearestInt of a quotient taken in single precision.
@@ -24,3 +27,7 @@ void ControlPointToImagePixel(int left, int top, int right, int bottom, int px, 
 // The point of the control that shows the pixel; (0, 0) for an empty control or image.
 void ImagePixelToControlPoint(int left, int top, int right, int bottom, POINT* pOut, int column, int row,
                               int rows, int columns);
+// The whole bitmap drawn at the rectangle's top-left corner, right - left wide and as high as that
+// width keeps its aspect, but at most bottom - top high (squeezed then, not cut). -1 for a null DC
+// or bitmap, else 0.
+int DrawBitmapFitWidth(CDC* pTarget, HBITMAP hBitmap, int left, int top, int right, int bottom);

@@ -75,24 +75,51 @@ bool CZoltStream::Buffer()
 
 unsigned CZoltStream::Read(void* buffer, unsigned count, bool bReverseBytes)
 {
-    if (!buffer || !Buffer())
+    if (!buffer || !m_pStream || m_llPosition < 0 || m_llPosition >= m_llLength)
         return 0;
     auto* out = static_cast<char*>(buffer);
     unsigned delivered = 0;
     while (delivered < count)
     {
-        if (!Buffer())
+        const unsigned wanted = count - delivered;
+        // What the window does not hold goes straight into the caller's memory when it would fill
+        // the buffer anyway: a data block is copied once, not twice.
+        const bool bInWindow =
+            m_llPosition >= m_llBufferStart && m_llPosition < m_llBufferStart + m_iBuffered;
+        const unsigned got = !bInWindow && wanted >= static_cast<unsigned>(BUFFER_SIZE)
+                                 ? ReadFromFile(out + delivered, wanted)
+                                 : CopyFromWindow(out + delivered, wanted);
+        if (got == 0)
             return 0;
-        const LONGLONG offset = m_llPosition - m_llBufferStart;
-        const unsigned take =
-            static_cast<unsigned>(std::min<LONGLONG>(m_iBuffered - offset, count - delivered));
-        std::memcpy(out + delivered, m_pBuffer.get() + offset, take);
-        delivered += take;
-        m_llPosition += take;
+        delivered += got;
+        m_llPosition += got;
     }
     if (bReverseBytes)
         std::reverse(out, out + count);
     return delivered;
+}
+
+unsigned CZoltStream::CopyFromWindow(char* out, unsigned count)
+{
+    if (!Buffer())
+        return 0;
+    const LONGLONG offset = m_llPosition - m_llBufferStart;
+    const unsigned take = static_cast<unsigned>(std::min<LONGLONG>(m_iBuffered - offset, count));
+    std::memcpy(out, m_pBuffer.get() + offset, take);
+    return take;
+}
+
+unsigned CZoltStream::ReadFromFile(char* out, unsigned count)
+{
+    if (m_llPosition < 0 || m_llPosition >= m_llLength)
+        return 0;
+    const ULONG wanted = static_cast<ULONG>(std::min<LONGLONG>(m_llLength - m_llPosition, count));
+    if (FAILED(m_pStream->Seek(LARGE_INTEGER{m_llPosition}, STREAM_SEEK_SET, nullptr)))
+        return 0;
+    ULONG got = 0;
+    if (FAILED(m_pStream->Read(out, wanted, &got)))
+        return 0;
+    return static_cast<unsigned>(std::min(got, wanted));
 }
 
 // Scans the buffered window for the line end instead of reading byte by byte; the results are

@@ -8,7 +8,8 @@
 class IStream;
 
 // The read-only file stream of the readers: the file is read in 1 MiB blocks, and single-byte
-// reads, line reads and seeks inside the buffered block cost no file access.
+// reads, line reads and seeks inside the buffered block cost no file access. Reads of a block or
+// more beyond the buffered one go from the file straight into the caller's memory.
 class CZoltStream : public CCommonStreamInterface
 {
 public:
@@ -43,6 +44,9 @@ private:
     // Makes the buffered window hold the current position, reading the block there when it does
     // not; false at or beyond the length, when closed, or when the file delivers nothing.
     bool Buffer();
+    // Up to count bytes at the current position without moving it; 0 when nothing comes.
+    unsigned CopyFromWindow(char* out, unsigned count);
+    unsigned ReadFromFile(char* out, unsigned count);
 
     std::unique_ptr<char[]> m_pBuffer;
     LONGLONG m_llPosition = 0;

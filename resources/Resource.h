@@ -85,6 +85,10 @@
 #define IDR_ZOOM_PREVIEW                749
 #define IDR_POSITION                    824
 #define IDR_USER_FILE_RESOURCE_H        818
+// The drawing-settings menu of curve previews and its two commands
+#define IDR_MENU_CURVE_SETTINGS_IN_BUTTON 522
+#define ID_CURVE_SETTINGS_LOAD_DEFAULT  523
+#define ID_CURVE_SETTINGS_CUSTOM        524
 #define IDB_BITMAP_HEAD                 427
 #define IDB_BITMAP_HEAD_WITH_LASER      428
 #define IDB_PNG_RED_BALL_16             726
@@ -114,6 +118,11 @@
 #define IDB_HD_VAXI                     455
 #define IDB_PNG_CLAPPERBOARD            452
 #define IDB_HELP_24                     405
+// The process progress dialog and its controls.
+#define IDD_DIALOG_DOING_PROCESS        641
+#define IDC_PROGRESS_DOING_PROCESS      5406
+#define IDC_STATIC_DOING_PROCESS_ELAPSED_TIME 5407
+#define IDC_STATIC_DOING_PROCESS_ESTIMATED_TIME 5408
 #define ID_WINDOW_CLOSE_ALL             32794
 #define ID_EDIT_COPYTOCLIPBOARD         32799
 #define ID_ACQUISITION_GOBACK           32825
@@ -131,6 +140,21 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The value-entry dialogs, the flash message and the hyperlink control with its menu
+#define IDD_DIALOG_FLASH_MESSAGE        172
+#define IDR_MENU_HYPERLINK              178
+#define IDD_DIALOG_ASK_FOR_VALUE        331
+#define IDD_DIALOG_WITH_EDIT            446
+#define IDC_STATIC_FLASH_MESSAGE        1479
+#define IDC_STATIC_INSERT_VALUE_VALUE   3077
+#define IDC_EDIT_INSERT_VALUE_VALUE     3080
+#define IDC_SCROLL_INSERT_VALUE_VALUE   3083
+#define IDC_EDIT_DLG_INPUT_VALUE        3253
+#define IDC_STATIC_DIALOG_EDIT_LABEL    5121
+#define ID_PROCESS_COPYCITE             40174
+#define ID_PROCESS_COPYCITE_REDUCED     40175
+#define ID_HYPERLINK_PROCESS_OPEN       40296
+#define ID_HYPERLINK_PROCESS_LINK       40297
 
 // Next default values for new objects
 //

@@ -7,6 +7,7 @@
 #include "platform/win/String.h"
 
 class CBrushManager;
+class CFontManager;
 class CIniFile;
 class CResourceInfo;
 class CZoltMainFrame;
@@ -16,7 +17,8 @@ class CZoltMultiDocTemplate;
 // cache of solid brushes, and what the shell's windows, the controls and the floors above them up
 // to the faces ask of the application object. The program's application overrides these; the
 // answers here are those of an application without faces, frames or settings (a test's own).
-// Only the process's application object (the first one made) builds a brush cache.
+// Only the process's application object (the first one made) builds a brush cache; every one
+// has its font cache.
 class CCommonApp : public CWinApp
 {
 public:
@@ -61,8 +63,12 @@ public:
         return false;
     }
 
+    // The fonts of the resizable windows' controls; null when there was no memory for the cache.
+    CFontManager* GetFontManager() const { return m_pFontManager; }
+
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
+    CFontManager* m_pFontManager = nullptr;
 };
 
 // The process's application object as the shell sees it; null when there is none, or when it is

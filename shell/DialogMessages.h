@@ -7,6 +7,8 @@
 
 // Any thread to a dialog: wParam 0, lParam 0; the dialog asks its children to refresh.
 inline constexpr UINT WM_BROADCAST_REFRESH = WM_APP + 0x91;
+// To a resizable dialog: wParam the pane, lParam a zero-terminated text for its status line.
+inline constexpr UINT WM_SET_DIALOG_STATUS_TEXT = WM_APP + 0x2B;
 // Posted to every child of a window that asks for a refresh; both parameters 0.
 inline constexpr UINT WM_REFRESH_CHILDREN = WM_APP + 0x93;
 // Posted to every child once its dialog is initialised; wParam the dialog object.

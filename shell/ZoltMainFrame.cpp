@@ -14,9 +14,8 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ShellExecute.h"
 #include "platform/ui/StandardCommands.h"
-#include "platform/win/Array.h"
-#include "platform/win/Processes.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/GraphProcessRun.h"
@@ -326,12 +325,7 @@ void CZoltMainFrame::OnHelpFolder()
 {
     const CCommonApp* pApp = GetCommonApp();
     const CString strFolder = pApp ? pApp->GetHelpPath() : CString();
-    if (!IsFolder(strFolder))
-        return;
-    CArray<CString> arguments;
-    arguments.Add("xdg-open");
-    arguments.Add(strFolder);
-    if (!StartDetachedProcess(arguments))
+    if (IsFolder(strFolder) && !ShellOpenFolder(strFolder))
         LogMessage("[CZoltMainFrame::OnHelpFolder] The help folder %s could not be opened",
                    strFolder.GetString());
 }

@@ -9,7 +9,6 @@
 #include "platform/kits/BCMenu.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/CmdUI.h"
-#include "platform/ui/Icon.h"
 #include "platform/ui/StringResources.h"
 #include "platform/win/Resources.h"
 #include "resources/Resource.h"
@@ -70,16 +69,9 @@ CString GroupKey(int nGroup)
 // The bitmap resource as a bitmap object; null with a log line when it is missing.
 std::unique_ptr<CBitmap> LoadToolbarBitmap(UINT nBitmapID)
 {
-    HANDLE hBitmap = LoadImage(nullptr, MAKEINTRESOURCEA(static_cast<int>(nBitmapID)), IMAGE_BITMAP, 0, 0,
-                               LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
-    if (!hBitmap)
-        return nullptr;
     auto pBitmap = std::unique_ptr<CBitmap>(new (std::nothrow) CBitmap);
-    if (!pBitmap || !pBitmap->Attach(static_cast<HGDIOBJ>(hBitmap)))
-    {
-        DeleteObject(static_cast<HGDIOBJ>(hBitmap));
+    if (!pBitmap || !pBitmap->LoadBitmap(nBitmapID))
         return nullptr;
-    }
     return pBitmap;
 }
 } // namespace

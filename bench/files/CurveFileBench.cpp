@@ -7,10 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "bench/files/RawFileRead.h"
+#include "bench/files/RawFiles.h"
 #include "data/Curve.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
+#include "platform/win/File.h"
 #include "tests/common/TemporaryFolder.h"
 
 namespace
@@ -34,12 +35,16 @@ struct BenchCurve_t
         bWritten = curve.SaveToFile(path.c_str()) != FALSE;
         std::error_code error;
         fileSize = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+        bytes = ReadWholeFile(path, fileSize);
     }
+    std::string PathOf(const char* name) const { return (folder.Path() / name).string(); }
+
     CTemporaryFolder folder;
     CCurve curve;
     std::string path;
     bool bWritten = false;
     std::size_t fileSize = 0;
+    std::string bytes;
 };
 
 BenchCurve_t& Series()
@@ -48,7 +53,20 @@ BenchCurve_t& Series()
     return series;
 }
 
-// The native reader as the format table calls it: the stream after the kind line.
+bool ReadCurveFile(const BenchCurve_t& bench)
+{
+    const CGraphReader reader;
+    CZoltStream stream;
+    CString owner;
+    CString kind;
+    if (!stream.Open(bench.path.c_str()) || !stream.ReadString(owner) || !stream.ReadString(kind))
+        return false;
+    std::unique_ptr<CCurve> pCurve(reader.ReadNativeCurve(&stream, kind));
+    return pCurve && pCurve->GetNumberOfLines() == CURVE_LINES;
+}
+
+// The native reader as the format table calls it: the stream after the kind line. Yardstick: the
+// same bytes with the C library into new memory.
 void NativeCurveRead(benchmark::State& state)
 {
     BenchCurve_t& bench = Series();
@@ -57,42 +75,22 @@ void NativeCurveRead(benchmark::State& state)
         state.SkipWithError("cannot write the curve file");
         return;
     }
-    const CGraphReader reader;
-    for (auto _ : state)
-    {
-        CZoltStream stream;
-        CString owner;
-        CString kind;
-        if (!stream.Open(bench.path.c_str()) || !stream.ReadString(owner) || !stream.ReadString(kind))
-        {
-            state.SkipWithError("cannot open the curve file");
-            return;
-        }
-        std::unique_ptr<CCurve> pCurve(reader.ReadNativeCurve(&stream, kind));
-        if (!pCurve || pCurve->GetNumberOfLines() != CURVE_LINES)
-        {
-            state.SkipWithError("cannot read the curve file");
-            return;
-        }
-    }
+    MeasureAgainstYardstick(
+        state, [&] { return ReadCurveFile(bench); },
+        [&] { return ReadRawFileIntoNewMemory(bench.path, bench.fileSize); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(NativeCurveRead)->Unit(benchmark::kMillisecond);
 
-// The same bytes with the C library into new memory.
 void CurveFilePlainRead(benchmark::State& state)
 {
     BenchCurve_t& bench = Series();
     for (auto _ : state)
-    {
-        std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
-        if (!ReadRawFile(bench.path, buffer.get(), bench.fileSize))
+        if (!ReadRawFileIntoNewMemory(bench.path, bench.fileSize))
         {
             state.SkipWithError("cannot read the curve file");
             return;
         }
-        benchmark::DoNotOptimize(buffer.get());
-    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(CurveFilePlainRead)->Unit(benchmark::kMillisecond);
@@ -116,17 +114,52 @@ void CurveFilePlainReadIntoWarmBuffer(benchmark::State& state)
 }
 BENCHMARK(CurveFilePlainReadIntoWarmBuffer)->Unit(benchmark::kMillisecond);
 
+// The writer itself into an open file. Yardstick: the file's bytes written with the C library.
+void NativeCurveWrite(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    const std::string path = bench.PathOf("written.cur");
+    const std::string plainPath = bench.PathOf("plain.bin");
+    MeasureAgainstYardstick(
+        state,
+        [&]
+        {
+            CFile file;
+            if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) || !bench.curve.Write(&file))
+                return false;
+            file.Close();
+            return true;
+        },
+        [&] { return WriteRawFile(plainPath, bench.bytes); });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeCurveWrite)->Unit(benchmark::kMillisecond);
+
+// The whole save: a temporary file, flushed to the disk and renamed over the old one. Yardstick:
+// the file's bytes saved the same way with the C library.
 void NativeCurveSave(benchmark::State& state)
 {
     BenchCurve_t& bench = Series();
-    const std::string path = (bench.folder.Path() / "saved.cur").string();
+    const std::string path = bench.PathOf("saved.cur");
+    const std::string plainPath = bench.PathOf("plain-saved.bin");
+    MeasureAgainstYardstick(
+        state, [&] { return bench.curve.SaveToFile(path.c_str()) != FALSE; },
+        [&] { return SaveRawFile(plainPath, bench.bytes); });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
+}
+BENCHMARK(NativeCurveSave)->Unit(benchmark::kMillisecond);
+
+void CurveFilePlainWrite(benchmark::State& state)
+{
+    BenchCurve_t& bench = Series();
+    const std::string path = bench.PathOf("plain.bin");
     for (auto _ : state)
-        if (!bench.curve.SaveToFile(path.c_str()))
+        if (!WriteRawFile(path, bench.bytes))
         {
-            state.SkipWithError("cannot save the curve file");
+            state.SkipWithError("cannot write the plain file");
             return;
         }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
-BENCHMARK(NativeCurveSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(CurveFilePlainWrite)->Unit(benchmark::kMillisecond);
 } // namespace

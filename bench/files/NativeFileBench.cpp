@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/files/RawFileRead.h"
+#include "bench/files/RawFiles.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -74,11 +74,13 @@ struct BenchImage_t
         bWritten = image.SaveToFile(path.c_str()) != FALSE;
         std::error_code error;
         fileSize = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+        bytes = ReadWholeFile(path, fileSize);
     }
     CImageSTM image;
     std::string path;
     bool bWritten = false;
     std::size_t fileSize = 0;
+    std::string bytes;
 };
 
 BenchImage_t& Image()
@@ -87,6 +89,21 @@ BenchImage_t& Image()
     return image;
 }
 
+bool ReadImageFile(const BenchImage_t& bench)
+{
+    const CGraphReader reader;
+    CZoltStream stream;
+    stream.Open(bench.path.c_str());
+    CGraphArray graphs;
+    CGraphReaderContext context;
+    if (reader.ReadNativeFile(&stream, &graphs, &context) != GRAPH_READ_OK)
+        return false;
+    delete graphs[0];
+    return true;
+}
+
+// Yardstick: the same bytes with the C library into new memory, as a reader that builds its image
+// must.
 void NativeImageRead(benchmark::State& state)
 {
     BenchImage_t& bench = Image();
@@ -95,72 +112,59 @@ void NativeImageRead(benchmark::State& state)
         state.SkipWithError("cannot write the image file");
         return;
     }
-    const CGraphReader reader;
-    for (auto _ : state)
-    {
-        CZoltStream stream;
-        stream.Open(bench.path.c_str());
-        CGraphArray graphs;
-        CGraphReaderContext context;
-        if (reader.ReadNativeFile(&stream, &graphs, &context) != GRAPH_READ_OK)
-        {
-            state.SkipWithError("cannot read the image file");
-            return;
-        }
-        delete graphs[0];
-    }
+    MeasureAgainstYardstick(
+        state, [&] { return ReadImageFile(bench); },
+        [&] { return ReadRawFileIntoNewMemory(bench.path, bench.fileSize); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(NativeImageRead)->Unit(benchmark::kMillisecond);
 
-// The same bytes with the C library into new memory, as a reader that builds its image must.
 void PlainRead(benchmark::State& state)
 {
     BenchImage_t& bench = Image();
     for (auto _ : state)
-    {
-        std::unique_ptr<char[]> buffer(new char[bench.fileSize]);
-        if (!ReadRawFile(bench.path, buffer.get(), bench.fileSize))
+        if (!ReadRawFileIntoNewMemory(bench.path, bench.fileSize))
         {
             state.SkipWithError("cannot read the image file");
             return;
         }
-        benchmark::DoNotOptimize(buffer.get());
-    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 
-// The writer itself: header and block into an open file.
+// The writer itself: header and block into an open file. Yardstick: the file's bytes written with
+// the C library.
 void NativeImageWrite(benchmark::State& state)
 {
     BenchImage_t& bench = Image();
     const std::string path = Folder().PathOf("written.stp");
-    for (auto _ : state)
-    {
-        CFile file;
-        if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) || !bench.image.Serialize(&file))
+    const std::string plainPath = Folder().PathOf("plain.bin");
+    MeasureAgainstYardstick(
+        state,
+        [&]
         {
-            state.SkipWithError("cannot write the image file");
-            return;
-        }
-        file.Close();
-    }
+            CFile file;
+            if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) ||
+                !bench.image.Serialize(&file))
+                return false;
+            file.Close();
+            return true;
+        },
+        [&] { return WriteRawFile(plainPath, bench.bytes); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(NativeImageWrite)->Unit(benchmark::kMillisecond);
 
-// The whole save: a temporary file, flushed to the disk and renamed over the old one.
+// The whole save: a temporary file, flushed to the disk and renamed over the old one. Yardstick:
+// the file's bytes saved the same way with the C library.
 void NativeImageSaveToFile(benchmark::State& state)
 {
     BenchImage_t& bench = Image();
     const std::string path = Folder().PathOf("saved.stp");
-    for (auto _ : state)
-        if (!bench.image.SaveToFile(path.c_str()))
-        {
-            state.SkipWithError("cannot save the image file");
-            return;
-        }
+    const std::string plainPath = Folder().PathOf("plain-saved.bin");
+    MeasureAgainstYardstick(
+        state, [&] { return bench.image.SaveToFile(path.c_str()) != FALSE; },
+        [&] { return SaveRawFile(plainPath, bench.bytes); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(NativeImageSaveToFile)->Unit(benchmark::kMillisecond);
@@ -169,19 +173,12 @@ void PlainWrite(benchmark::State& state)
 {
     BenchImage_t& bench = Image();
     const std::string path = Folder().PathOf("plain.bin");
-    const char* pValues = reinterpret_cast<const char*>(bench.image.m_mxData[0]);
     for (auto _ : state)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file || std::fwrite(pValues, 1, bench.fileSize, file) != bench.fileSize)
+        if (!WriteRawFile(path, bench.bytes))
         {
             state.SkipWithError("cannot write the plain file");
-            if (file)
-                std::fclose(file);
             return;
         }
-        std::fclose(file);
-    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
 BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond);

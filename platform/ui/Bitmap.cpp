@@ -1,8 +1,12 @@
 #include "platform/ui/Bitmap.h"
 
 #include <cstring>
+#include <new>
 
+#include "platform/ui/BmpDecoder.h"
 #include "platform/ui/GdiObjectData.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/Resources.h"
 
 namespace
 {
@@ -27,6 +31,42 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 {
     HBITMAP hBitmap = ::CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    if (!hBitmap)
+        return FALSE;
+    TakeHandle(hBitmap);
+    return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(static_cast<int>(nIDResource)), RT_BITMAP);
+    const auto* pBytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, hResource)));
+    DecodedBmp_t picture;
+    if (!pBytes || DecodeBmp(pBytes, SizeofResource(nullptr, hResource), &picture) != BMP_DECODED)
+    {
+        LogMessage("[CBitmap::LoadBitmap] No bitmap resource %u", nIDResource);
+        return FALSE;
+    }
+    std::shared_ptr<CBitmapSurface> pSurface;
+    try
+    {
+        pSurface = std::make_shared<CBitmapSurface>(picture.iWidth, picture.iHeight);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FALSE;
+    }
+    if (!pSurface->IsValid())
+        return FALSE;
+    QImage& image = pSurface->ImageForDrawing();
+    const BYTE* pPixel = picture.pixels.data();
+    for (int y = 0; y < picture.iHeight; ++y)
+    {
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.iWidth; ++x, pPixel += 3)
+            pLine[x] = qRgb(pPixel[0], pPixel[1], pPixel[2]);
+    }
+    HBITMAP hBitmap = NewBitmapHandle(std::move(pSurface));
     if (!hBitmap)
         return FALSE;
     TakeHandle(hBitmap);

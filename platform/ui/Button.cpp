@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/IconData.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/QtText.h"
 
 namespace
@@ -40,6 +42,46 @@ protected:
 
 private:
     bool m_bAuto;
+};
+
+// Every change of the look asks the owner to draw again.
+class COwnerDrawWidget : public QPushButton
+{
+public:
+    explicit COwnerDrawWidget(QWidget* pParent) : QPushButton(pParent)
+    {
+        setAutoDefault(false);
+        // The owner hears every move of the mouse over it, pressed or not.
+        setMouseTracking(true);
+        QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyClicked(this); });
+        QObject::connect(this, &QPushButton::pressed, this, [this] { Redraw(); });
+        QObject::connect(this, &QPushButton::released, this, [this] { Redraw(); });
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* pEvent) override
+    {
+        QPushButton::focusInEvent(pEvent);
+        Redraw();
+    }
+    void focusOutEvent(QFocusEvent* pEvent) override
+    {
+        QPushButton::focusOutEvent(pEvent);
+        Redraw();
+    }
+    void changeEvent(QEvent* pEvent) override
+    {
+        QPushButton::changeEvent(pEvent);
+        if (pEvent->type() == QEvent::EnabledChange)
+            Redraw();
+    }
+
+private:
+    void Redraw()
+    {
+        if (CWnd* pWnd = CWnd::FromWidget(this))
+            pWnd->Invalidate(FALSE);
+    }
 };
 
 DWORD ButtonType(DWORD dwStyle)
@@ -90,6 +132,8 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
         return new CCheckWidget<QRadioButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTORADIOBUTTON);
     case BS_GROUPBOX:
         return new QGroupBox(pParentWidget);
+    case BS_OWNERDRAW:
+        return new COwnerDrawWidget(pParentWidget);
     default:
     {
         auto* pButton = new QPushButton(pParentWidget);
@@ -162,5 +206,23 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == BM_SETIMAGE || message == BM_GETIMAGE)
         return SetOrGetImage(GetWidget(), message == BM_SETIMAGE, wParam, lParam);
+    if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)
+    {
+        const auto* pButton = qobject_cast<const QAbstractButton*>(GetWidget());
+        const UINT nState = pButton ? (pButton->isDown() ? ODS_SELECTED : 0u) |
+                                          (pButton->hasFocus() ? ODS_FOCUS : 0u) |
+                                          (pButton->isEnabled() ? 0u : ODS_DISABLED)
+                                    : 0u;
+        PaintOwnerDrawnControl(this, ODT_BUTTON, nState, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); });
+        return 0;
+    }
     return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return AnswerDrawItem(message, lParam, pResult, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); }) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

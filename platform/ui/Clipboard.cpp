@@ -1,7 +1,9 @@
 #include "platform/ui/Clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/MetaFileDC.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/String.h"
 #include "platform/win/Threads.h"
@@ -25,6 +28,7 @@ DWORD s_dwOpenThread = 0;
 // The data given to the clipboard, kept until it is emptied, and the copy last handed out.
 HGLOBAL s_hGivenData = nullptr;
 HGLOBAL s_hTakenData = nullptr;
+HENHMETAFILE s_hGivenRecording = nullptr;
 
 // The registered formats by number and by name; numbers are never given back.
 std::map<UINT, std::string> s_formatNames;
@@ -63,6 +67,19 @@ void KeepData(HGLOBAL& kept, HGLOBAL memory)
     if (kept && kept != memory)
         GlobalFree(kept);
     kept = memory;
+}
+
+// A recording given to the clipboard replaces the one given before.
+void KeepRecording(HENHMETAFILE hRecording)
+{
+    HENHMETAFILE hPrevious = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        hPrevious = s_hGivenRecording;
+        s_hGivenRecording = hRecording;
+    }
+    if (hPrevious && hPrevious != hRecording)
+        DeleteEnhMetaFile(hPrevious);
 }
 
 // The text of a block: its bytes up to the first zero or its end.
@@ -118,6 +135,7 @@ BOOL EmptyClipboard()
         return FALSE;
     FreeData(s_hGivenData);
     FreeData(s_hTakenData);
+    KeepRecording(nullptr);
     return TRUE;
 }
 
@@ -168,10 +186,51 @@ HGLOBAL GetRegisteredData(const QString& mimeType)
 }
 } // namespace
 
+namespace
+{
+// The desktop gets the picture both as an image and as the PNG and SVG forms of the recording.
+bool SetRecording(HENHMETAFILE hRecording)
+{
+    auto pImage = std::make_shared<QImage>();
+    auto pSvg = std::make_shared<QByteArray>();
+    auto pPng = std::make_shared<QByteArray>();
+    if (!RenderEnhMetaFile(hRecording, pImage.get(), pSvg.get()))
+        return false;
+    QBuffer buffer(pPng.get());
+    if (!buffer.open(QIODevice::WriteOnly) || !pImage->save(&buffer, "PNG"))
+        return false;
+    return RunOnGuiThread(
+               [pImage, pSvg, pPng]
+               {
+                   auto* pData = new QMimeData;
+                   pData->setImageData(*pImage);
+                   pData->setData(QStringLiteral("image/png"), *pPng);
+                   pData->setData(QStringLiteral("image/svg+xml"), *pSvg);
+                   QGuiApplication::clipboard()->setMimeData(pData);
+               },
+               CLIPBOARD_TIMEOUT_MS) != FALSE;
+}
+} // namespace
+
 HANDLE SetClipboardData(UINT format, HANDLE memory)
 {
     if (!IsOpenHere())
         return nullptr;
+    if (format == CF_ENHMETAFILE)
+    {
+        const auto hRecording = static_cast<HENHMETAFILE>(memory);
+        try
+        {
+            if (!SetRecording(hRecording))
+                return nullptr;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+        KeepRecording(hRecording);
+        return memory;
+    }
     QString mimeType;
     if (format != CF_TEXT)
     {

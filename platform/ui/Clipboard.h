@@ -5,9 +5,11 @@
 #include "platform/win/Types.h"
 
 // The clipboard, shared with the desktop through Qt. It holds text as CF_TEXT: Windows-1252 bytes
-// up to a zero. One thread at a time has it open. The desktop's clipboard is reached on the GUI
+// up to a zero; and a recording (MetaFileDC.h) as CF_ENHMETAFILE, which the desktop gets as a PNG
+// picture and an SVG drawing. One thread at a time has it open. The desktop's clipboard is reached on the GUI
 // thread; another thread waits at most CLIPBOARD_TIMEOUT_MS for it, and the call fails after that.
 inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_ENHMETAFILE = 14;
 inline constexpr DWORD CLIPBOARD_TIMEOUT_MS = 30000;
 
 // Formats registered by name carry the bytes of their blocks unchanged, so that another instance
@@ -21,7 +23,8 @@ UINT RegisterClipboardFormatA(LPCSTR name);
 // FALSE while another thread has the clipboard open, or without a GUI application.
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
-// On success the clipboard owns the memory and returns it; on failure (null) it stays the caller's.
+// On success the clipboard owns the memory (for CF_ENHMETAFILE the recording) and returns it; on
+// failure (null) it stays the caller's.
 HANDLE SetClipboardData(UINT format, HANDLE memory);
 // A block that the clipboard owns until it is emptied or closed; null when it holds no such data.
 HANDLE GetClipboardData(UINT format);

@@ -1,14 +1,73 @@
 #include "platform/ui/ComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "platform/ui/QtText.h"
 
 namespace
 {
+// The heights given by CB_SETITEMHEIGHT (0 until then); the parent hears of the list about to drop
+// before it shows, and may widen it then.
+class CComboWidget : public QComboBox
+{
+public:
+    explicit CComboWidget(QWidget* pParent) : QComboBox(pParent) {}
+
+    void showPopup() override
+    {
+        const QPointer<CComboWidget> pThis(this);
+        if (CWnd* pWnd = CWnd::FromWidget(this))
+            Notify(pWnd, CBN_DROPDOWN);
+        if (pThis)
+            QComboBox::showPopup();
+    }
+
+    static void Notify(CWnd* pWnd, UINT nCode)
+    {
+        if (CWnd* pParent = pWnd->GetParent())
+            pParent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), nCode),
+                                 reinterpret_cast<LPARAM>(pWnd->m_hWnd));
+    }
+
+    int m_nDroppedWidth = 0;
+
+    int LineHeight() const { return fontMetrics().height(); }
+
+    int m_nFieldHeight = 0;
+    int m_nItemHeight = 0;
+};
+
+// The list items take the combo box's item height.
+class CItemHeightDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CItemHeightDelegate(CComboWidget* pCombo) : QStyledItemDelegate(pCombo), m_pCombo(pCombo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_pCombo->m_nItemHeight > 0)
+            size.setHeight(m_pCombo->m_nItemHeight);
+        return size;
+    }
+
+private:
+    CComboWidget* m_pCombo;
+};
+
 QComboBox* Combo(const CWnd* pWnd)
 {
     return qobject_cast<QComboBox*>(pWnd->GetWidget());
+}
+
+CComboWidget* ComboWidget(const CWnd* pWnd)
+{
+    return dynamic_cast<CComboWidget*>(pWnd->GetWidget());
 }
 } // namespace
 
@@ -19,17 +78,13 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD)
 {
-    auto* pCombo = new QComboBox(pParentWidget);
+    auto* pCombo = new CComboWidget(pParentWidget);
+    pCombo->setItemDelegate(new CItemHeightDelegate(pCombo));
     QObject::connect(pCombo, &QComboBox::activated, pCombo,
                      [pCombo]
                      {
-                         CWnd* pWnd = CWnd::FromWidget(pCombo);
-                         CWnd* pParent = pWnd ? pWnd->GetParent() : nullptr;
-                         if (pParent)
-                             pParent->SendMessage(
-                                 WM_COMMAND,
-                                 MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), CBN_SELCHANGE),
-                                 reinterpret_cast<LPARAM>(pWnd->m_hWnd));
+                         if (CWnd* pWnd = CWnd::FromWidget(pCombo))
+                             CComboWidget::Notify(pWnd, CBN_SELCHANGE);
                      });
     return pCombo;
 }
@@ -39,8 +94,57 @@ int CComboBox::AddString(LPCTSTR lpszString)
     QComboBox* pCombo = Combo(this);
     if (!pCombo)
         return CB_ERR;
+    // The first text is not selected by being added.
+    const bool bSelected = pCombo->currentIndex() >= 0;
     pCombo->addItem(ToQString(lpszString ? lpszString : ""));
+    if (!bSelected)
+        pCombo->setCurrentIndex(-1);
     return pCombo->count() - 1;
+}
+
+int CComboBox::DeleteString(UINT nIndex)
+{
+    QComboBox* pCombo = Combo(this);
+    if (!pCombo || nIndex >= static_cast<UINT>(pCombo->count()))
+        return CB_ERR;
+    pCombo->removeItem(static_cast<int>(nIndex));
+    return pCombo->count();
+}
+
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
+{
+    QComboBox* pCombo = Combo(this);
+    if (!pCombo || pCombo->count() == 0)
+        return CB_ERR;
+    const QString prefix = ToQString(lpszString ? lpszString : "");
+    const int nCount = pCombo->count();
+    const int nFirst = nStartAfter < 0 || nStartAfter >= nCount ? 0 : nStartAfter + 1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const int nIndex = (nFirst + i) % nCount;
+        if (pCombo->itemText(nIndex).startsWith(prefix, Qt::CaseInsensitive))
+        {
+            pCombo->setCurrentIndex(nIndex);
+            return nIndex;
+        }
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SetDroppedWidth(UINT nWidth)
+{
+    auto* pCombo = dynamic_cast<CComboWidget*>(Combo(this));
+    if (!pCombo)
+        return CB_ERR;
+    pCombo->m_nDroppedWidth = static_cast<int>(nWidth);
+    pCombo->view()->setMinimumWidth(pCombo->m_nDroppedWidth);
+    return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    const auto* pCombo = dynamic_cast<const CComboWidget*>(Combo(this));
+    return pCombo ? std::max(pCombo->m_nDroppedWidth, pCombo->width()) : CB_ERR;
 }
 
 void CComboBox::ResetContent()
@@ -87,4 +191,37 @@ CString CComboBox::GetWidgetText() const
 {
     const QComboBox* pCombo = Combo(this);
     return pCombo ? FromQString(pCombo->currentText()) : CString();
+}
+
+int CComboBox::GetItemHeight(int nIndex) const
+{
+    const CComboWidget* pCombo = ComboWidget(this);
+    if (!pCombo)
+        return CB_ERR;
+    const int nHeight = nIndex == -1 ? pCombo->m_nFieldHeight : pCombo->m_nItemHeight;
+    return nHeight > 0 ? nHeight : pCombo->LineHeight();
+}
+
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+    // The limit of the platform the program was designed on.
+    constexpr UINT MAXIMUM_ITEM_HEIGHT = 255;
+    CComboWidget* pCombo = ComboWidget(this);
+    if (!pCombo || cyItemHeight == 0 || cyItemHeight > MAXIMUM_ITEM_HEIGHT)
+        return CB_ERR;
+    (nIndex == -1 ? pCombo->m_nFieldHeight : pCombo->m_nItemHeight) = static_cast<int>(cyItemHeight);
+    return 0;
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case CB_GETITEMHEIGHT:
+        return GetItemHeight(static_cast<int>(wParam));
+    case CB_SETITEMHEIGHT:
+        return SetItemHeight(static_cast<int>(wParam), static_cast<UINT>(lParam));
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
 }

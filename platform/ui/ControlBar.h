@@ -43,7 +43,10 @@ inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 // A bar of a frame (a dialog bar, a toolbar) that can dock to the sides of its frame or float in
 // a small window of its own. Docked or floating, the bar sits in a dock bar of the frame (a
 // QDockWidget without a title, so that the bar itself is what the user drags): m_pDockBar is
-// set, and m_pDockContext drags and docks it. The bar's parent stays its frame. GUI thread only.
+// set, and m_pDockContext drags and docks it. The bar's parent stays its frame. A bar of style
+// CBRS_SIZE_DYNAMIC takes the size CalcDynamicLayout answers whenever it docks, floats or its
+// frame lays out, and a user's resizing of it floating asks it for the dragged width or height.
+// GUI thread only.
 class CControlBar : public CWnd
 {
 public:

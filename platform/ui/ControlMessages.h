@@ -26,10 +26,14 @@ inline constexpr UINT BST_INDETERMINATE = 2;
 
 // WM_COMMAND notification codes.
 inline constexpr UINT BN_CLICKED = 0;
+// A static with SS_NOTIFY reports a click as BN_CLICKED does.
+inline constexpr UINT STN_CLICKED = 0;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr UINT CBN_SELCHANGE = 1;
+// A combo box is about to show its list.
+inline constexpr UINT CBN_DROPDOWN = 7;
 inline constexpr UINT LBN_SELCHANGE = 1;
 
 // WM_NOTIFY carries this header; tab controls send TCN_SELCHANGING before and TCN_SELCHANGE after
@@ -45,9 +49,14 @@ inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 
 // What WM_DRAWITEM carries (lParam) to the parent of an owner-drawn control, which hands it to the
-// control's DrawItem.
+// control's DrawItem. An owner-drawn button's state tells whether it is pressed (ODS_SELECTED),
+// disabled and focused.
+inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODT_STATIC = 5;
 inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_FOCUS = 0x0010;
 struct DRAWITEMSTRUCT
 {
     UINT CtlType;
@@ -90,9 +99,17 @@ inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+// An owner-drawn push button paints through DrawItem.
+inline constexpr DWORD BS_OWNERDRAW = 0x000B;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+// The text centred vertically.
+inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
+// A sunken edge around the text.
+inline constexpr DWORD SS_SUNKEN = 0x1000;
 // The static's kind (style & SS_TYPEMASK): an owner-drawn static paints through DrawItem.
 inline constexpr DWORD SS_OWNERDRAW = 0x000D;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;

@@ -601,6 +601,9 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
             pState->pSurface->Flush();
         pState->pSurface = pData->pBitmap;
         break;
+    case GdiKind_t::Region:
+        // Clipping to a region is not one of the drawing layer's forms.
+        return nullptr;
     }
     HGDIOBJ hPrevious = *phSlot;
     SelectGdiHandle(hObject);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 class CWnd;
@@ -24,3 +25,9 @@ public:
 private:
     BOOL m_bFailed = FALSE;
 };
+
+// Makes the control object the dialog's item nIDC (SubclassDlgItem) the first time; an item that
+// cannot be taken fails the exchange.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+// The text of the dialog's control nIDC and the member: into the control, or back into the member.
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);

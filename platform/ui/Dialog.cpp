@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -10,9 +11,12 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
@@ -23,6 +27,9 @@ namespace
 {
 // A modal loop wakes this often to look whether it ended, even when no event comes.
 constexpr DWORD MODAL_PUMP_WAIT_MS = 1000;
+// The dialog font's base units (MapDialogRect).
+constexpr int DIALOG_BASE_UNIT_X = 6;
+constexpr int DIALOG_BASE_UNIT_Y = 13;
 
 DialogTestHook g_dialogTestHook;
 
@@ -36,8 +43,29 @@ public:
     void accept() override { SendCommand(IDOK); }
     void reject() override { SendCommand(IDCANCEL); }
     void MoveFocus(bool bNext) { focusNextPrevChild(bNext); }
+    // OnInitDialog answered FALSE: the program put the focus itself.
+    void SetFocusSetByProgram(bool bSet) { m_bFocusSetByProgram = bSet; }
+
+    // Qt selects the whole text of the field that gets the focus as the dialog shows; a field the
+    // program gave the focus keeps the caret and selection the program gave it.
+    void setVisible(bool bVisible) override
+    {
+        auto* pField = bVisible && m_bFocusSetByProgram ? qobject_cast<QLineEdit*>(focusWidget()) : nullptr;
+        const int iCursor = pField ? pField->cursorPosition() : 0;
+        const int iSelectionStart = pField ? pField->selectionStart() : -1;
+        const int iSelectionLength = pField ? pField->selectionLength() : 0;
+        QDialog::setVisible(bVisible);
+        if (!pField)
+            return;
+        if (iSelectionStart >= 0)
+            pField->setSelection(iSelectionStart, iSelectionLength);
+        else
+            pField->setCursorPosition(iCursor);
+    }
 
 private:
+    bool m_bFocusSetByProgram = false;
+
     void SendCommand(int nID)
     {
         if (CWnd* pWnd = CWnd::FromWidget(this))
@@ -91,8 +119,11 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd),
 
 CDialog::~CDialog() = default;
 
-QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD)
+QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
+    // A dialog inside another window is a plain part of it: its keys are the outer dialog's.
+    if (dwStyle & WS_CHILD)
+        return new QWidget(pParentWidget);
     return new CDialogWidget(pParentWidget);
 }
 
@@ -165,7 +196,7 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
 {
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
-        strClass != "ComboBox" && strClass != "ListBox")
+        strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS)
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -180,6 +211,31 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CDialog::SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems)
+{
+    RECT rcTemplate = {0, 0, cx, cy};
+    MapDialogRect(&rcTemplate);
+    SetTemplateSize(rcTemplate.right, rcTemplate.bottom);
+    for (const UnitItem_t& item : arrItems)
+    {
+        RECT rect = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+        MapDialogRect(&rect);
+        if (!AddItem(item.lpszClass, item.lpszText, item.dwStyle, rect, item.nID))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect)
+{
+    if (!lpRect)
+        return;
+    lpRect->left = MulDiv(lpRect->left, DIALOG_BASE_UNIT_X, 4);
+    lpRect->right = MulDiv(lpRect->right, DIALOG_BASE_UNIT_X, 4);
+    lpRect->top = MulDiv(lpRect->top, DIALOG_BASE_UNIT_Y, 8);
+    lpRect->bottom = MulDiv(lpRect->bottom, DIALOG_BASE_UNIT_Y, 8);
 }
 
 BOOL CDialog::CreateItems()
@@ -222,6 +278,12 @@ BOOL CDialog::CreateItems()
                 bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pList);
             }
+            else if (item.strClass == PROGRESS_CLASS)
+            {
+                auto pProgress = std::make_unique<CProgressCtrl>();
+                bCreated = pProgress->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pProgress);
+            }
             else
             {
                 auto pCombo = std::make_unique<CComboBox>();
@@ -254,7 +316,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     m_nIDTemplate = nIDTemplate;
     if (pParentWnd)
         m_pParentWnd = pParentWnd;
-    return CreateDialogWindow(m_pParentWnd);
+    return CreateDialogWindow(m_pParentWnd, m_dwTemplateStyle);
 }
 
 void CDialog::EndDialog(int nResult)
@@ -293,7 +355,10 @@ void CDialog::OnCancel()
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    return OnInitDialog();
+    const BOOL bResult = OnInitDialog();
+    if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+        pWidget->SetFocusSetByProgram(!bResult);
+    return bResult;
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -303,7 +368,21 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
-    return CWnd::DefWindowProc(message, wParam, lParam);
+    if (message == WM_NEXTDLGCTL)
+    {
+        if (LOWORD(lParam) != 0)
+        {
+            if (CWnd* pControl = CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))
+                pControl->SetFocus();
+        }
+        else if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
+            pWidget->MoveFocus(wParam == 0);
+        return 0;
+    }
+    const LRESULT lResult = CWnd::DefWindowProc(message, wParam, lParam);
+    if (message == WM_GETFONT && !lResult)
+        return reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+    return lResult;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)

@@ -11,6 +11,8 @@
 
 // Sent to a dialog once its window exists and before it shows; OnInitDialog answers it.
 inline constexpr UINT WM_INITDIALOG = 0x0110;
+// The dialog style of a modal frame; recorded only, as the desktop draws every frame.
+inline constexpr DWORD DS_MODALFRAME = 0x00000080;
 
 // A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
 // answer is EndDialog's value (IDOK from OnOK and the Enter key, IDCANCEL from OnCancel, the
@@ -50,8 +52,9 @@ public:
 
     // The dialog's layout, declared before it is made: the client size, and the controls made with
     // the window before WM_INITDIALOG, in declaration order (that is also the tab order). The
-    // classes are "Edit", "Button", "Static", "ScrollBar", "ComboBox" and "ListBox"; the dialog
-    // owns the controls' objects, and an owner may take a control over with SubclassDlgItem.
+    // classes are "Edit", "Button", "Static", "ScrollBar", "ComboBox", "ListBox" and PROGRESS_CLASS;
+    // the dialog owns the controls' objects, and an owner may take a control over with
+    // SubclassDlgItem.
     void SetTemplateSize(int cx, int cy);
     void GetTemplateSize(int& cx, int& cy) const
     {
@@ -59,6 +62,26 @@ public:
         cy = m_cyTemplate;
     }
     BOOL AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, UINT nID);
+    // The style of the window that Create makes: a captioned pop-up unless the template says
+    // otherwise (WS_CHILD for a dialog shown inside another window). DoModal always makes a pop-up.
+    void SetTemplateStyle(DWORD dwStyle) { m_dwTemplateStyle = dwStyle; }
+    // The template's size and controls in dialog units, as the program's dialog templates give
+    // them; FALSE when a control cannot be declared.
+    struct UnitItem_t
+    {
+        LPCTSTR lpszClass;
+        LPCTSTR lpszText;
+        DWORD dwStyle;
+        int x;
+        int y;
+        int cx;
+        int cy;
+        UINT nID;
+    };
+    BOOL SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems);
+    // Dialog units to pixels for the dialog font the program's layouts were drawn with (8-point
+    // "MS Sans Serif" at 96 pixels an inch: 4 units across are 6 pixels, 8 units down 13).
+    static void MapDialogRect(LPRECT lpRect);
 
     CWnd* m_pParentWnd = nullptr;
 
@@ -70,7 +93,9 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
-    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does.
+    // WM_CLOSE asks OnCancel through IDCANCEL, as the close button does; WM_GETFONT answers the
+    // dialog font, DEFAULT_GUI_FONT unless the dialog was given another; WM_NEXTDLGCTL moves the
+    // focus along the tab order, or with a low word of lParam not 0 to the window wParam names.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
@@ -100,6 +125,7 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_arrItems;
     int m_cxTemplate = 0;
     int m_cyTemplate = 0;
+    DWORD m_dwTemplateStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
     int m_nModalResult = -1;
     bool m_bInModalLoop = false;

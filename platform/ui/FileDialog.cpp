@@ -17,11 +17,12 @@ namespace
 {
 std::mutex g_mutexHook;
 FileDialogTestHook g_hook;
+FileDialogSelectionTestHook g_selectionHook;
 
-FileDialogTestHook GetHook()
+template <class Hook> Hook GetHook(const Hook& hook)
 {
     const std::lock_guard<std::mutex> lock(g_mutexHook);
-    return g_hook;
+    return hook;
 }
 
 // "Images|*.stp;*.img|All|*.*||" becomes "Images (*.stp *.img);;All (*)".
@@ -54,37 +55,76 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 INT_PTR CFileDialog::DoModal()
 {
     m_strPathName.Empty();
-    if (const FileDialogTestHook hook = GetHook())
+    m_arrPathNames.clear();
+    if (const FileDialogSelectionTestHook hook = GetHook(g_selectionHook))
+        m_arrPathNames = hook(*this);
+    else if (const FileDialogTestHook hook = GetHook(g_hook))
     {
-        m_strPathName = hook(*this);
-        return m_strPathName.IsEmpty() ? IDCANCEL : IDOK;
+        const CString strChosen = hook(*this);
+        if (!strChosen.IsEmpty())
+            m_arrPathNames.push_back(strChosen);
     }
+    else
+        m_arrPathNames = ChooseFiles();
+    if (!m_arrPathNames.empty())
+        m_strPathName = m_arrPathNames.front();
+    return m_arrPathNames.empty() ? IDCANCEL : IDOK;
+}
+
+std::vector<CString> CFileDialog::ChooseFiles() const
+{
     QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
     CString strStart = m_strInitialDir;
     if (!m_strFileName.IsEmpty())
         strStart = strStart.IsEmpty() ? m_strFileName : strStart + "/" + m_strFileName;
     const QString start = QString::fromStdString(SystemPath(strStart));
     const QString filter = ToQtFilter(m_strFilter);
-    QString chosen;
-    if (m_bOpenFileDialog)
-        chosen = QFileDialog::getOpenFileName(pParent, QString(), start, filter);
+    QStringList chosen;
+    if (m_bOpenFileDialog && (m_dwFlags & OFN_ALLOWMULTISELECT))
+        chosen = QFileDialog::getOpenFileNames(pParent, QString(), start, filter);
+    else if (m_bOpenFileDialog)
+        chosen.push_back(QFileDialog::getOpenFileName(pParent, QString(), start, filter));
     else
     {
         const QFileDialog::Options options =
             (m_dwFlags & OFN_OVERWRITEPROMPT) ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-        chosen = QFileDialog::getSaveFileName(pParent, QString(), start, filter, nullptr, options);
-        if (!chosen.isEmpty() && !m_strDefExt.IsEmpty() && !chosen.section('/', -1).contains('.'))
-            chosen += "." + ToQString(m_strDefExt);
+        QString name = QFileDialog::getSaveFileName(pParent, QString(), start, filter, nullptr, options);
+        if (!name.isEmpty() && !m_strDefExt.IsEmpty() && !name.section('/', -1).contains('.'))
+            name += "." + ToQString(m_strDefExt);
+        chosen.push_back(name);
     }
-    // A name Windows-1252 cannot hold would become another file's name: it is not taken.
-    const std::string strChosen = chosen.toStdString();
-    if (!ProgramPath(strChosen, &m_strPathName))
+    std::vector<CString> arrPaths;
+    for (const QString& name : chosen)
     {
-        LogMessage("[CFileDialog::DoModal] Left out \"%s\": its name has characters outside Windows-1252",
-                   strChosen.c_str());
-        m_strPathName.Empty();
+        if (name.isEmpty())
+            continue;
+        // A name Windows-1252 cannot hold would become another file's name: it is not taken.
+        const std::string strChosen = name.toStdString();
+        CString strPath;
+        if (ProgramPath(strChosen, &strPath))
+            arrPaths.push_back(strPath);
+        else
+            LogMessage("[CFileDialog::DoModal] Left out \"%s\": its name has characters outside Windows-1252",
+                       strChosen.c_str());
     }
-    return m_strPathName.IsEmpty() ? IDCANCEL : IDOK;
+    return arrPaths;
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_arrPathNames.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<UINT_PTR>(1));
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const
+{
+    const auto nIndex = reinterpret_cast<UINT_PTR>(pos);
+    if (nIndex == 0 || nIndex > m_arrPathNames.size())
+    {
+        pos = nullptr;
+        return CString();
+    }
+    pos = nIndex < m_arrPathNames.size() ? reinterpret_cast<POSITION>(nIndex + 1) : nullptr;
+    return m_arrPathNames[nIndex - 1];
 }
 
 CString CFileDialog::GetFileName() const
@@ -97,4 +137,10 @@ void SetFileDialogTestHook(FileDialogTestHook hook)
 {
     const std::lock_guard<std::mutex> lock(g_mutexHook);
     g_hook = std::move(hook);
+}
+
+void SetFileDialogSelectionTestHook(FileDialogSelectionTestHook hook)
+{
+    const std::lock_guard<std::mutex> lock(g_mutexHook);
+    g_selectionHook = std::move(hook);
 }

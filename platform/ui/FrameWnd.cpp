@@ -144,6 +144,7 @@ void CFrameWnd::RecalcLayout(BOOL)
             pHost->setCentralWidget(pChild);
         }
     }
+    SizeDynamicBars();
     m_nIdleFlags &= ~idleLayout;
 }
 

@@ -131,6 +131,9 @@ protected:
     CString m_strTitle;
 
 private:
+    // The dynamic bars docked or floating in the frame take the sizes they ask for.
+    void SizeDynamicBars();
+
     CMenu* m_pLoadedMenu = nullptr;
     DWORD m_dwDockStyle = 0;
 

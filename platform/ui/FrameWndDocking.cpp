@@ -1,7 +1,10 @@
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <new>
 
 #include "platform/ui/ControlBar.h"
@@ -41,6 +44,99 @@ Qt::DockWidgetAreas AreasOfStyle(DWORD dwStyle)
     return areas;
 }
 
+bool IsDynamicBar(const CControlBar* pBar)
+{
+    return (pBar->GetBarStyle() & CBRS_SIZE_DYNAMIC) != 0;
+}
+
+// Sizes a dynamic bar as it asks for where it sits; the resizes this makes are not the user's.
+class CDynamicBarSizer : public QObject
+{
+public:
+    CDynamicBarSizer(CControlBar* pBar, QDockWidget* pDock)
+        : QObject(pDock), m_hBar(pBar->m_hWnd), m_pDock(pDock)
+    {
+        pBar->GetWidget()->installEventFilter(this);
+    }
+
+    void Apply()
+    {
+        CControlBar* pBar = Bar();
+        QWidget* pWidget = pBar ? pBar->GetWidget() : nullptr;
+        if (!pWidget || !IsDynamicBar(pBar))
+            return;
+        DWORD dwMode = LM_MRUWIDTH;
+        if (!m_pDock->isFloating())
+        {
+            const auto* pHost = qobject_cast<const QMainWindow*>(m_pDock->parentWidget());
+            const Qt::DockWidgetArea area = pHost ? pHost->dockWidgetArea(m_pDock) : Qt::TopDockWidgetArea;
+            dwMode = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea
+                         ? LM_VERTDOCK
+                         : LM_HORZ | LM_HORZDOCK;
+        }
+        const CSize size = pBar->CalcDynamicLayout(-1, dwMode);
+        const QSize sizeBar(std::clamp<LONG>(size.cx, 1, QWIDGETSIZE_MAX),
+                            std::clamp<LONG>(size.cy, 1, QWIDGETSIZE_MAX));
+        const QSize sizeFrame = m_pDock->size() - pWidget->size();
+        const bool bApplying = m_bApplying;
+        m_bApplying = true;
+        if (m_pDock->isFloating())
+        {
+            // Floating, the user may make the bar smaller than it asks for now.
+            pWidget->setMinimumSize(1, 1);
+            pWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            pWidget->resize(sizeBar);
+            m_pDock->resize(sizeBar + sizeFrame);
+        }
+        else
+            pWidget->setFixedSize(sizeBar);
+        m_bApplying = bApplying;
+    }
+    // Docking and floating move the bar between layouts: not the user's resizing either.
+    template <class TChange> void Change(TChange change)
+    {
+        const bool bApplying = m_bApplying;
+        m_bApplying = true;
+        change();
+        m_bApplying = bApplying;
+        Apply();
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        CControlBar* pBar = Bar();
+        if (pEvent->type() != QEvent::Resize || m_bApplying || !pBar || !m_pDock->isFloating() ||
+            !IsDynamicBar(pBar))
+            return QObject::eventFilter(pWatched, pEvent);
+        const auto* pResize = static_cast<const QResizeEvent*>(pEvent);
+        const QSize sizeOld = pResize->oldSize();
+        const QSize sizeNew = pResize->size();
+        if (sizeOld.isValid() && sizeNew.width() != sizeOld.width())
+            pBar->CalcDynamicLayout(sizeNew.width(), 0);
+        if (sizeOld.isValid() && sizeNew.height() != sizeOld.height())
+            pBar->CalcDynamicLayout(sizeNew.height(), LM_LENGTHY);
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    // The bar may go before its dock bar.
+    CControlBar* Bar() const { return dynamic_cast<CControlBar*>(CWnd::FromHandle(m_hBar)); }
+
+    HWND m_hBar;
+    QDockWidget* m_pDock;
+    bool m_bApplying = false;
+};
+
+CDynamicBarSizer* SizerOf(const QDockWidget* pDock)
+{
+    if (pDock)
+        for (QObject* pChild : pDock->children())
+            if (auto* pSizer = dynamic_cast<CDynamicBarSizer*>(pChild))
+                return pSizer;
+    return nullptr;
+}
+
 // The dock bar of a bar: made on first docking, with no title of its own, so that the bar's own
 // empty space is what the user takes hold of.
 QDockWidget* DockBarOf(CControlBar* pBar, QMainWindow* pHost)
@@ -73,6 +169,14 @@ QDockWidget* DockBarOf(CControlBar* pBar, QMainWindow* pHost)
                      [hBar](Qt::DockWidgetArea) { NoteBarDocking(hBar); });
     pDock->setWidget(pWidget);
     pWidget->show();
+    try
+    {
+        new CDynamicBarSizer(pBar, pDock);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CFrameWnd::DockControlBar] Out of memory: the bar keeps its size");
+    }
     pBar->m_pDockBar = pDock;
     return pDock;
 }
@@ -96,9 +200,16 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
         return;
     pDock->setAllowedAreas(AreasOfStyle(dwAllowed));
     pBar->m_pDockSite = this;
-    PlaceDockBar(pHost, pDock, area, lpRect);
-    pDock->setFloating(false);
-    pDock->show();
+    const auto dock = [pHost, pDock, area, lpRect]
+    {
+        PlaceDockBar(pHost, pDock, area, lpRect);
+        pDock->setFloating(false);
+        pDock->show();
+    };
+    if (CDynamicBarSizer* pSizer = SizerOf(pDock))
+        pSizer->Change(dock);
+    else
+        dock();
     NoteBarDocking(pBar->m_hWnd);
 }
 
@@ -111,12 +222,29 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
     if (!pDock)
         return;
     pBar->m_pDockSite = this;
-    if (pHost->dockWidgetArea(pDock) == Qt::NoDockWidgetArea)
-        pHost->addDockWidget(Qt::TopDockWidgetArea, pDock);
-    pDock->setFloating(true);
-    pDock->move(point.x, point.y);
-    pDock->show();
+    const auto floatBar = [pHost, pDock, point]
+    {
+        if (pHost->dockWidgetArea(pDock) == Qt::NoDockWidgetArea)
+            pHost->addDockWidget(Qt::TopDockWidgetArea, pDock);
+        pDock->setFloating(true);
+        pDock->move(point.x, point.y);
+        pDock->show();
+    };
+    if (CDynamicBarSizer* pSizer = SizerOf(pDock))
+        pSizer->Change(floatBar);
+    else
+        floatBar();
     NoteBarDocking(pBar->m_hWnd);
+}
+
+void CFrameWnd::SizeDynamicBars()
+{
+    const QMainWindow* pHost = GetLayoutHost();
+    if (!pHost)
+        return;
+    for (const QDockWidget* pDock : pHost->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (CDynamicBarSizer* pSizer = SizerOf(pDock))
+            pSizer->Apply();
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)

@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GdiObjectData.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Rgn.h"
 #include "platform/win/LogSink.h"
 
 namespace
@@ -97,6 +98,8 @@ CGdiObject* MakeWrapper(GdiKind_t kind)
         return new CFont;
     case GdiKind_t::Bitmap:
         return new CBitmap;
+    case GdiKind_t::Region:
+        return new CRgn;
     }
     return nullptr;
 }
@@ -433,6 +436,8 @@ int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject)
         return copy(BITMAP{0, surface.Width(), surface.Height(), DibRowBytes(surface.Width(), bitCount), 1,
                            bitCount, surface.Bits()});
     }
+    case GdiKind_t::Region:
+        return 0;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // For the drawing layer's own sources only: what stands behind a drawing handle.
 
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 
@@ -55,7 +56,8 @@ enum class GdiKind_t
     Pen,
     Brush,
     Font,
-    Bitmap
+    Bitmap,
+    Region
 };
 
 struct PenData_t
@@ -82,6 +84,7 @@ struct HGDIOBJ__
     BrushData_t brush;
     LOGFONT font{};
     std::shared_ptr<CBitmapSurface> pBitmap;
+    QRegion region;
     bool bStock = false;
     // The object that made the handle, or null; FromHandle hands out a wrapper otherwise.
     CGdiObject* pOwner = nullptr;

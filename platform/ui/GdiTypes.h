@@ -9,13 +9,15 @@ using LPPOINT = POINT*;
 
 struct HDC__;
 using HDC = HDC__*;
-// Pens, brushes, fonts and bitmaps share one handle type; the object behind it knows its kind.
+// Pens, brushes, fonts, bitmaps and regions share one handle type; the object behind it knows
+// its kind.
 struct HGDIOBJ__;
 using HGDIOBJ = HGDIOBJ__*;
 using HPEN = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
 using HFONT = HGDIOBJ;
 using HBITMAP = HGDIOBJ;
+using HRGN = HGDIOBJ;
 
 // a x b / c rounded to the nearest integer (halves away from zero); -1 when c is 0.
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
@@ -168,6 +170,12 @@ inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
+// How CombineRgn joins its two regions.
+inline constexpr int RGN_AND = 1;
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+inline constexpr int RGN_DIFF = 4;
+inline constexpr int RGN_COPY = 5;
 
 // Font weights, character sets, precisions, qualities and pitches.
 inline constexpr LONG FW_DONTCARE = 0;

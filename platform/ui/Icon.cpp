@@ -1,5 +1,9 @@
 #include "platform/ui/Icon.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -7,7 +11,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "platform/ui/BitmapResources.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/win/LogSink.h"
 
@@ -18,7 +22,19 @@ constexpr DWORD ICON_DIRECTORY_SIZE = 6;
 constexpr DWORD ICON_ENTRY_SIZE = 16;
 constexpr BYTE PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-constexpr int BIG_ICON_SIZE = 32;
+struct SystemIcon_t
+{
+    UINT_PTR uName;
+    QStyle::StandardPixmap pixmap;
+};
+
+// The desktop's message icons, drawn by the style.
+const SystemIcon_t SYSTEM_ICONS[] = {
+    {SYSTEM_ICON_HAND, QStyle::SP_MessageBoxCritical},
+    {SYSTEM_ICON_QUESTION, QStyle::SP_MessageBoxQuestion},
+    {SYSTEM_ICON_EXCLAMATION, QStyle::SP_MessageBoxWarning},
+    {SYSTEM_ICON_ASTERISK, QStyle::SP_MessageBoxInformation},
+};
 
 std::mutex g_mutexIcons;
 std::unordered_set<HICON__*> g_setIcons;
@@ -51,6 +67,40 @@ BOOL DecodeImage(const BYTE* pBytes, DWORD dwSize, QImage& image)
         return FALSE;
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return TRUE;
+}
+const SystemIcon_t* FindSystemIcon(UINT_PTR uName)
+{
+    for (const SystemIcon_t& icon : SYSTEM_ICONS)
+        if (icon.uName == uName)
+            return &icon;
+    return nullptr;
+}
+
+HICON MakeSystemIcon(const SystemIcon_t& systemIcon)
+{
+    if (!IsGuiThread())
+    {
+        LogMessage("[LoadIcon] The desktop's icons are drawn on the GUI thread only");
+        return nullptr;
+    }
+    QImage image = QApplication::style()
+                       ->standardIcon(systemIcon.pixmap)
+                       .pixmap(BIG_ICON_SIZE, BIG_ICON_SIZE)
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return nullptr;
+    try
+    {
+        auto* pIcon = new HICON__;
+        pIcon->arrFrames.push_back({image.scaled(BIG_ICON_SIZE, BIG_ICON_SIZE), {0, 0}});
+        return RegisterIcon(pIcon);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[LoadIcon] Out of memory");
+        return nullptr;
+    }
 }
 } // namespace
 
@@ -128,8 +178,6 @@ BOOL DecodeIconFile(const BYTE* pBytes, DWORD dwSize, int cx, int cy, HICON__::F
 
 HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT)
 {
-    if (type == IMAGE_BITMAP && !hInst)
-        return LoadBitmapResource(name);
     if (type != IMAGE_ICON)
     {
         LogMessage("[LoadImage] Only icons are loaded (image type %u)", type);
@@ -178,8 +226,11 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName)
         if (it != SharedIcons().end())
             return it->second;
     }
-    auto hIcon =
-        static_cast<HICON>(LoadImage(nullptr, lpIconName, IMAGE_ICON, BIG_ICON_SIZE, BIG_ICON_SIZE, 0));
+    const SystemIcon_t* pSystemIcon = FindSystemIcon(uName);
+    HICON hIcon =
+        pSystemIcon
+            ? MakeSystemIcon(*pSystemIcon)
+            : static_cast<HICON>(LoadImage(nullptr, lpIconName, IMAGE_ICON, BIG_ICON_SIZE, BIG_ICON_SIZE, 0));
     if (!hIcon)
         return nullptr;
     try

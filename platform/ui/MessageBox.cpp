@@ -52,12 +52,6 @@ const DefaultButton* FindDefaultButton(int iId)
 std::mutex s_hookMutex;
 MessageBoxTestHook s_hook;
 
-MessageBoxTestHook CurrentHook()
-{
-    const std::lock_guard<std::mutex> lock(s_hookMutex);
-    return s_hook;
-}
-
 // One request on its way to the GUI thread and its answer; the box pointer is used on the GUI
 // thread only.
 struct BoxRun
@@ -102,11 +96,8 @@ QMessageBox::Icon IconOf(UINT type)
 // The answer as the box gives it, from the pressed id and the check box at the end.
 void SetAnswer(BoxRun& run, int iId, bool bChecked, const std::vector<MessageBoxButton_t>& buttons)
 {
-    const UINT type = run.params.uType;
-    run.bChecked = (type & MB_CHECKBOX) && bChecked;
-    run.iAnswer = iId;
-    if ((type & MB_CHECKBOXCHECKED) && run.bChecked)
-        run.iAnswer |= static_cast<int>(MB_CHECKBOXCHECKED);
+    run.bChecked = (run.params.uType & MB_CHECKBOX) && bChecked;
+    run.iAnswer = GetMessageBoxAnswer(run.params.uType, iId, bChecked);
     for (const MessageBoxButton_t& button : buttons)
         if (button.iId == iId)
             run.strPressedText = button.strText;
@@ -206,7 +197,7 @@ void ShowBox(BoxRun& run)
 {
     const std::vector<MessageBoxButton_t> buttons =
         GetMessageBoxButtons(run.params.uType, run.params.buttonTexts);
-    if (const MessageBoxTestHook hook = CurrentHook())
+    if (const MessageBoxTestHook hook = GetMessageBoxTestHook())
     {
         const int iAnswer = hook(run.params);
         SetAnswer(run, iAnswer & ~static_cast<int>(MB_CHECKBOXCHECKED), (iAnswer & MB_CHECKBOXCHECKED) != 0,
@@ -272,19 +263,13 @@ int MessageBoxIndirect(const MessageBoxParams_t& params, CString* pPressedText, 
     {
         auto pRun = std::make_shared<BoxRun>();
         pRun->params = params;
-        if (!HasGuiApplication() || IsGuiThread())
-            ShowBox(*pRun);
-        else if (!RunOnGuiThread([pRun] { ShowBox(*pRun); }, MESSAGE_BOX_ANSWER_TIMEOUT_MS))
-        {
-            // Nobody is left to hear the answer: a box still open goes away.
-            PostToGuiThread(
-                [pRun]
-                {
-                    if (pRun->pBox)
-                        pRun->pBox->done(0);
-                });
+        if (!RunMessageBoxOnGuiThread([pRun] { ShowBox(*pRun); },
+                                      [pRun]
+                                      {
+                                          if (pRun->pBox)
+                                              pRun->pBox->done(0);
+                                      }))
             return 0;
-        }
         if (pPressedText)
             *pPressedText = pRun->strPressedText;
         if (pbChecked)
@@ -297,10 +282,37 @@ int MessageBoxIndirect(const MessageBoxParams_t& params, CString* pPressedText, 
     }
 }
 
+BOOL RunMessageBoxOnGuiThread(std::function<void()> show, std::function<void()> close)
+{
+    if (!HasGuiApplication() || IsGuiThread())
+    {
+        show();
+        return TRUE;
+    }
+    if (RunOnGuiThread(std::move(show), MESSAGE_BOX_ANSWER_TIMEOUT_MS))
+        return TRUE;
+    // Nobody is left to hear the answer: a box still open goes away.
+    PostToGuiThread(std::move(close));
+    return FALSE;
+}
+
+int GetMessageBoxAnswer(UINT type, int iId, bool bChecked)
+{
+    return (type & MB_CHECKBOX) && (type & MB_CHECKBOXCHECKED) && bChecked
+               ? iId | static_cast<int>(MB_CHECKBOXCHECKED)
+               : iId;
+}
+
 void SetMessageBoxTestHook(MessageBoxTestHook hook)
 {
     const std::lock_guard<std::mutex> lock(s_hookMutex);
     s_hook = std::move(hook);
+}
+
+MessageBoxTestHook GetMessageBoxTestHook()
+{
+    const std::lock_guard<std::mutex> lock(s_hookMutex);
+    return s_hook;
 }
 
 BOOL MessageBeep(UINT)

@@ -18,7 +18,7 @@ CProgressCtrl::~CProgressCtrl() = default;
 
 BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("msctls_progress32", nullptr, dwStyle, rect, pParentWnd, nID);
+    return CWnd::Create(PROGRESS_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 QWidget* CProgressCtrl::CreateWidget(QWidget* pParentWidget, DWORD)

@@ -3,6 +3,9 @@
 #include "platform/ui/Wnd.h"
 #include "platform/win/Types.h"
 
+// The class name of a progress bar among a dialog's items.
+inline constexpr char PROGRESS_CLASS[] = "msctls_progress32";
+
 // Progress-bar style: a smooth bar instead of blocks.
 inline constexpr DWORD PBS_SMOOTH = 0x01;
 
@@ -49,11 +52,14 @@ protected:
     LRESULT OnGetRange(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetPos(WPARAM wParam, LPARAM lParam);
 
+    // Shows a new range or position: the standard bar moves, a bar that paints itself is asked to
+    // paint again.
+    virtual void Show();
+
     DECLARE_MESSAGE_MAP()
 
 private:
     int Clamp(int nPos) const;
-    void Show();
 
     int m_nLower = 0;
     int m_nUpper = 100;

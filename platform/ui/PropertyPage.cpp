@@ -1,7 +1,5 @@
 #include "platform/ui/PropertyPage.h"
 
-#include <QWidget>
-
 #include "platform/ui/PropertySheet.h"
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption, DWORD dwSize)
@@ -14,13 +12,6 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* pSheet)
     m_pParentWnd = pSheet;
     m_bFirstSetActive = TRUE;
     return CreateDialogWindow(pSheet, WS_CHILD);
-}
-
-QWidget* CPropertyPage::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
-{
-    if (dwStyle & WS_CHILD)
-        return new QWidget(pParentWidget);
-    return CDialog::CreateWidget(pParentWidget, dwStyle);
 }
 
 BOOL CPropertyPage::OnSetActive()

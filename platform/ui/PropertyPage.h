@@ -26,8 +26,6 @@ public:
     BOOL CreatePage(CPropertySheet* pSheet);
 
 protected:
-    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
-
     BOOL m_bFirstSetActive = TRUE;
 
 private:

@@ -9,7 +9,6 @@
 namespace
 {
 constexpr int SHEET_MARGIN = 7;
-constexpr int TAB_HEIGHT = 24;
 constexpr int BUTTON_WIDTH = 75;
 constexpr int BUTTON_HEIGHT = 23;
 } // namespace
@@ -86,7 +85,7 @@ void CPropertySheet::SizeToPages()
     }
     cxPages = std::max(cxPages, 2 * BUTTON_WIDTH + SHEET_MARGIN);
     const int cx = cxPages + 2 * SHEET_MARGIN;
-    const int cy = SHEET_MARGIN + TAB_HEIGHT + cyPages + 2 * SHEET_MARGIN + BUTTON_HEIGHT;
+    const int cy = SHEET_MARGIN + TAB_ROW_HEIGHT + cyPages + 2 * SHEET_MARGIN + BUTTON_HEIGHT;
     SetTemplateSize(cx, cy);
     if (!m_bButtonsAdded)
     {
@@ -120,7 +119,7 @@ LRESULT CPropertySheet::OnSheetInitDialog(WPARAM, LPARAM)
     CRect rectClient;
     GetClientRect(&rectClient);
     const CRect rectTabs(SHEET_MARGIN, SHEET_MARGIN, rectClient.right - SHEET_MARGIN,
-                         SHEET_MARGIN + TAB_HEIGHT);
+                         rectClient.bottom - 2 * SHEET_MARGIN - BUTTON_HEIGHT);
     if (!m_tabCtrl.Create(WS_VISIBLE, rectTabs, this, AFX_IDC_TAB_CONTROL))
     {
         LogMessage("[CPropertySheet::OnInitDialog] The tab control could not be made");
@@ -157,16 +156,19 @@ BOOL CPropertySheet::ShowPage(int nPage)
         m_tabCtrl.SetCurSel(m_nActivePage);
         return FALSE;
     }
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    pPage->MoveWindow(SHEET_MARGIN, SHEET_MARGIN + TAB_HEIGHT, rectClient.Width() - 2 * SHEET_MARGIN,
-                      rectClient.Height() - 3 * SHEET_MARGIN - TAB_HEIGHT - BUTTON_HEIGHT);
+    CRect rectPage;
+    m_tabCtrl.GetWindowRect(&rectPage);
+    ScreenToClient(&rectPage);
+    m_tabCtrl.AdjustRect(FALSE, &rectPage);
+    pPage->MoveWindow(&rectPage);
     if (CPropertyPage* pOld = GetPage(m_nActivePage))
         pOld->ShowWindow(SW_HIDE);
     m_nActivePage = nPage;
     m_tabCtrl.SetCurSel(nPage);
     pPage->OnSetActive();
     pPage->ShowWindow(SW_SHOW);
+    NMHDR header{pPage->m_hWnd, static_cast<UINT_PTR>(pPage->GetDlgCtrlID()), PSN_SETACTIVE};
+    SendMessage(WM_NOTIFY, static_cast<WPARAM>(pPage->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&header));
     return TRUE;
 }
 

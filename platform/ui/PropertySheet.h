@@ -11,11 +11,13 @@ class CPropertyPage;
 inline constexpr UINT PSM_SETCURSEL = WM_USER + 101;
 // The id of a sheet's tab control.
 inline constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
+// The sheet's notification to itself (WM_NOTIFY from the page) once a page became the active one.
+inline constexpr UINT PSN_SETACTIVE = static_cast<UINT>(-200);
 
 // A dialog of pages behind a row of tabs, with OK and Cancel. The pages are not owned; each is
-// made when it is first shown. A click on a tab reaches the sheet as TCN_SELCHANGING and
-// TCN_SELCHANGE from its tab control (OnNotify), and the sheet shows the page of the tab then
-// selected. GUI thread only.
+// made when it is first shown, and the active page fills the display area of the tab control. A
+// click on a tab reaches the sheet as TCN_SELCHANGING and TCN_SELCHANGE from its tab control
+// (OnNotify), and the sheet shows the page of the tab then selected. GUI thread only.
 class CPropertySheet : public CDialog
 {
 public:
@@ -31,6 +33,7 @@ public:
     // FALSE when the index names no page or the page cannot be made.
     BOOL SetActivePage(int nPage);
     CTabCtrl* GetTabControl() { return &m_tabCtrl; }
+    const CTabCtrl* GetTabControl() const { return &m_tabCtrl; }
 
     INT_PTR DoModal() override;
     BOOL Create(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr) override;

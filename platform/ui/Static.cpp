@@ -5,6 +5,7 @@
 
 #include "platform/ui/Brush.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/QtText.h"
 
@@ -37,6 +38,8 @@ QWidget* CStatic::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
     auto* pLabel = new CStaticWidget(pParentWidget);
     pLabel->setAttribute(Qt::WA_TransparentForMouseEvents, (dwStyle & SS_NOTIFY) == 0);
+    if (dwStyle & SS_SUNKEN)
+        pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return pLabel;
 }
 
@@ -64,7 +67,8 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_PAINT && (GetStyle() & SS_TYPEMASK) == SS_OWNERDRAW)
     {
-        PaintOwnerDrawn();
+        PaintOwnerDrawnControl(this, ODT_STATIC, IsWindowEnabled() ? 0u : ODS_DISABLED,
+                               [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); });
         return 0;
     }
     if (message == WM_PAINT && FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0))
@@ -77,30 +81,8 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
-}
-
-void CStatic::PaintOwnerDrawn()
-{
-    CPaintDC dc(this);
-    // The item may draw through DCs of its own: what the erasing drew goes to the image first.
-    dc.Flush();
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = m_hWnd;
-    item.hDC = dc.GetSafeHdc();
-    GetClientRect(&item.rcItem);
-    if (CWnd* pParent = GetParent())
-        pParent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    else
-        DrawItem(&item);
+    return AnswerDrawItem(message, lParam, pResult, [this](LPDRAWITEMSTRUCT pItem) { DrawItem(pItem); }) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 void CStatic::PaintText()

@@ -26,7 +26,6 @@ protected:
     CString GetWidgetText() const override;
 
 private:
-    void PaintOwnerDrawn();
     void PaintText();
 };
 

@@ -1,10 +1,16 @@
 #include "platform/ui/SystemMetrics.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+
+#include "platform/ui/Icon.h"
 
 int GetSystemMetrics(int nIndex)
 {
+    if (nIndex == SM_CXICON || nIndex == SM_CYICON)
+        return BIG_ICON_SIZE;
     if (!QGuiApplication::instance())
         return 0;
     const QScreen* pScreen = QGuiApplication::primaryScreen();
@@ -20,6 +26,10 @@ int GetSystemMetrics(int nIndex)
         return pScreen->availableGeometry().width();
     case SM_CYFULLSCREEN:
         return pScreen->availableGeometry().height();
+    case SM_CXVSCROLL:
+        return qobject_cast<QApplication*>(QCoreApplication::instance())
+                   ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                   : 0;
     default:
         return 0;
     }

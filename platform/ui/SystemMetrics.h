@@ -2,12 +2,22 @@
 
 #include "platform/win/Types.h"
 
-// What GetSystemMetrics answers: the primary screen's size, and the part of it that a maximised
-// top-level window may take (the screen less the desktop's panels).
+// What GetSystemMetrics answers: the primary screen's size, the part of it that a maximised
+// top-level window may take (the screen less the desktop's panels), and the width of a vertical
+// scroll bar in the widgets' style.
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CXFULLSCREEN = 16;
 inline constexpr int SM_CYFULLSCREEN = 17;
+// The desktop draws the frames and captions of top-level windows outside their rectangles, so
+// a window's size is its client size and these three are 0.
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+// The size of the big icons (LoadIcon).
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
 
 // In pixels; 0 for another index, or without a GUI application or a screen. GUI thread.
 int GetSystemMetrics(int nIndex);

@@ -130,3 +130,26 @@ BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const
     *lpRect = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
     return TRUE;
 }
+
+int CTabCtrl::GetCurFocus() const
+{
+    return GetCurSel();
+}
+
+void CTabCtrl::SetCurFocus(int nItem)
+{
+    SetCurSel(nItem);
+}
+
+void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) const
+{
+    const QTabBar* pTabs = TabBar(this);
+    if (!pTabs || !lpRect)
+        return;
+    const int nRow = pTabs->count() > 0 ? pTabs->tabRect(0).bottom() + 1 : pTabs->sizeHint().height();
+    const int nSign = bLarger ? -1 : 1;
+    lpRect->left += nSign * DISPLAY_AREA_MARGIN;
+    lpRect->right -= nSign * DISPLAY_AREA_MARGIN;
+    lpRect->top += nSign * (nRow + DISPLAY_AREA_MARGIN);
+    lpRect->bottom -= nSign * DISPLAY_AREA_MARGIN;
+}

@@ -23,8 +23,15 @@ inline constexpr UINT WM_ERASEBKGND = 0x0014;
 // A bar's frame around its contents (its borders and gripper) is to be painted.
 inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// Asked of a top-level window when it shows and before its place or size is set (lParam a
+// MINMAXINFO filled with what holds now); the tracking sizes it leaves bound its size, the user's
+// dragging included. The maximised place and size are kept for the record only.
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 // The reflected form of every WM_CTLCOLOR* message in a control's own map.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
+// To a dialog: wParam 0 moves the focus to the next control of the tab order, another value to
+// the previous one (lParam 0).
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
@@ -47,6 +54,14 @@ struct WINDOWPOS
     int cx;
     int cy;
     UINT flags;
+};
+struct MINMAXINFO
+{
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
 };
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
@@ -77,6 +92,8 @@ inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_DROPFILES = 0x0233;
 // To an MDI client: arrange the icons of the minimised children.
 inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
+// wParam a DC: the window draws its client area on it.
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The framework's: bars update their command state while the application is idle.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 inline constexpr UINT WM_USER = 0x0400;

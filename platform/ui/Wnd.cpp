@@ -35,10 +35,14 @@
 
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontMapping.h"
+#include "platform/ui/GdiObjectData.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Rgn.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
@@ -240,6 +244,29 @@ LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
     return previous;
 }
 
+// Holds a window's region as a child of its widget, so that the region goes with the widget.
+class CRegionKeeper : public QObject
+{
+public:
+    CRegionKeeper(QWidget* pWidget, HRGN hRgn) : QObject(pWidget), m_hRgn(hRgn)
+    {
+        setObjectName(QStringLiteral("zoltWindowRegion"));
+    }
+    ~CRegionKeeper() override { DeleteObject(m_hRgn); }
+    CRegionKeeper(const CRegionKeeper&) = delete;
+    CRegionKeeper& operator=(const CRegionKeeper&) = delete;
+
+    HRGN Region() const { return m_hRgn; }
+
+private:
+    HRGN m_hRgn;
+};
+
+CRegionKeeper* RegionKeeperOf(const QWidget* pWidget)
+{
+    return pWidget->findChild<CRegionKeeper*>(QStringLiteral("zoltWindowRegion"), Qt::FindDirectChildrenOnly);
+}
+
 // The virtual key of a Qt key; 0 for keys the program does not name.
 UINT VirtualKey(int iKey, Qt::KeyboardModifiers modifiers)
 {
@@ -313,13 +340,39 @@ QRect ToQRect(const RECT& rect)
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// A top-level window bounds its size by the tracking sizes it answers; Qt keeps the user's
+// dragging within them. FALSE when the window is gone meanwhile.
+bool AskTrackingSizes(CWnd* pWnd)
+{
+    QWidget* pWidget = pWnd->GetWidget();
+    if (!pWidget->isWindow())
+        return true;
+    const QScreen* pScreen = pWidget->screen();
+    const QRect rectScreen = pScreen ? pScreen->availableGeometry() : QRect();
+    MINMAXINFO info = {{0, 0},
+                       {rectScreen.width(), rectScreen.height()},
+                       {rectScreen.left(), rectScreen.top()},
+                       {pWidget->minimumWidth(), pWidget->minimumHeight()},
+                       {pWidget->maximumWidth(), pWidget->maximumHeight()}};
+    const HWND hWnd = pWnd->m_hWnd;
+    pWnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (CWnd::FromHandle(hWnd) != pWnd || !pWnd->GetWidget())
+        return false;
+    const auto bounded = [](LONG value)
+    { return static_cast<int>(std::clamp<LONG>(value, 0, QWIDGETSIZE_MAX)); };
+    pWidget->setMinimumSize(bounded(info.ptMinTrackSize.x), bounded(info.ptMinTrackSize.y));
+    pWidget->setMaximumSize(std::max(bounded(info.ptMaxTrackSize.x), pWidget->minimumWidth()),
+                            std::max(bounded(info.ptMaxTrackSize.y), pWidget->minimumHeight()));
+    return true;
+}
+
 // The window may change the place and size in the record before they are applied; FALSE when the
 // window is gone meanwhile.
 bool AskWindowPosChanging(CWnd* pWnd, WINDOWPOS* pPos)
 {
     const HWND hWnd = pWnd->m_hWnd;
     pWnd->SendMessage(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(pPos));
-    return CWnd::FromHandle(hWnd) == pWnd && pWnd->GetWidget();
+    return CWnd::FromHandle(hWnd) == pWnd && pWnd->GetWidget() && AskTrackingSizes(pWnd);
 }
 
 // Qt holds back the move and resize events of a hidden widget until it shows; the program
@@ -400,6 +453,8 @@ public:
 
     QWidget* const m_pWidget;
     CWnd* m_pWnd;
+    CString m_strClassName;
+    HFONT m_hFont = nullptr;
     bool m_bDestroying = false;
     bool m_bAcceptFiles = false;
     QRect m_rectNormal;
@@ -736,11 +791,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwStyle = dwStyle;
     m_dwExStyle = dwExStyle;
     m_nID = nID;
+    if (!(dwStyle & WS_CHILD) && (dwExStyle & WS_EX_TOOLWINDOW))
+        pWidget->setWindowFlags(Qt::Tool |
+                                ((dwStyle & WS_CAPTION) ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     if (rect.left != CW_USEDEFAULT && rect.right != CW_USEDEFAULT)
         pWidget->setGeometry(ToQRect(rect));
     else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
         pWidget->resize(rect.right, rect.bottom);
     m_pBinding->m_rectNormal = pWidget->geometry();
+    m_pBinding->m_strClassName = lpszClassName ? lpszClassName : "";
     if (lpszWindowName)
         SetWidgetText(lpszWindowName);
     // A child shows with its parent only when it has WS_VISIBLE.
@@ -927,8 +986,23 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
             if (pEntry->uMessage == uReflected && (!bCoded || pEntry->nCode == nCode))
             {
                 const LRESULT lResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
+                if (pEntry->nFirstID == REFLECT_MAY_PASS_ON)
+                    return lResult != 0;
                 if (pResult)
                     *pResult = lResult;
+                return TRUE;
+            }
+    return FALSE;
+}
+
+BOOL CWnd::OnReflectedUpdateCmdUI(CCmdUI* pCmdUI)
+{
+    for (const MessageMap_t* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
+        for (const MessageMapEntry_t* pEntry = pMap->pEntries; pEntry->pfnHandler; ++pEntry)
+            if (pEntry->uMessage == WM_REFLECT_BASE + WM_COMMAND && pEntry->nCode == CN_UPDATE_COMMAND_UI)
+            {
+                pEntry->pfnHandler(this, {WM_COMMAND, 0, 0, pCmdUI->m_nID, pCmdUI});
                 return TRUE;
             }
     return FALSE;
@@ -950,13 +1024,28 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
 
 namespace
 {
+// The windows below the widget whose nearest window above is the parent, in creation order depth
+// first: the walk looks inside plain widgets (a dock bar, a frame's host) but not inside windows,
+// whose descendants are theirs.
+void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& arrChildren)
+{
+    for (const QObject* pObject : pWidget->children())
+    {
+        const auto* pChild = qobject_cast<const QWidget*>(pObject);
+        if (!pChild)
+            continue;
+        if (CWnd* pChildWnd = CWnd::FromWidget(pChild))
+            arrChildren.push_back(pChildWnd);
+        else
+            CollectChildWindows(pChild, arrChildren);
+    }
+}
+
 std::vector<CWnd*> ChildWindows(const CWnd* pParent)
 {
     std::vector<CWnd*> arrChildren;
     if (const QWidget* pWidget = pParent ? pParent->GetWidget() : nullptr)
-        for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
-            if (CWnd* pChildWnd = CWnd::FromWidget(pChild); pChildWnd && pChildWnd->GetParent() == pParent)
-                arrChildren.push_back(pChildWnd);
+        CollectChildWindows(pWidget, arrChildren);
     return arrChildren;
 }
 
@@ -1030,8 +1119,11 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     m_nID = pItem->m_nID;
     pItem->m_hWnd = nullptr;
     pItem->m_pBinding = nullptr;
+    PreSubclassWindow();
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
 {
@@ -1067,8 +1159,10 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         CCmdUI state;
         state.m_nID = pChild->m_nID;
         state.m_pOther = pChild;
-        // A child without id, or one that an update handler destroyed, is left alone.
-        if (state.m_nID != 0 && state.m_nID != 0xFFFF && FromHandle(hChild) == pChild)
+        // A child without id, or one that an update handler destroyed, is left alone; a control
+        // with an update handler of its own answers for itself.
+        if (state.m_nID != 0 && state.m_nID != 0xFFFF && FromHandle(hChild) == pChild &&
+            !pChild->OnReflectedUpdateCmdUI(&state))
             state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }
@@ -1139,6 +1233,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return GetWidgetText().GetLength();
+    case WM_SETFONT:
+        ApplyFont(wParam, LOWORD(lParam) != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_pBinding ? m_pBinding->m_hFont : nullptr);
     case WM_INITMENUPOPUP:
         if (CMenu* pMenu = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
             UpdateMenuItems(pMenu, this, m_bAutoMenuEnable);
@@ -1220,6 +1319,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!pWidget)
         return FALSE;
     const BOOL bWasVisible = pWidget->isHidden() ? FALSE : TRUE;
+    if (nCmdShow != SW_HIDE && !AskTrackingSizes(this))
+        return bWasVisible;
     const bool bNoActivate =
         nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWMINNOACTIVE;
     const bool bWasNoActivate = pWidget->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -1443,6 +1544,32 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
     return TRUE;
 }
 
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr),
+                MAKELPARAM(bRedraw, 0));
+}
+
+CFont* CWnd::GetFont() const
+{
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
+}
+
+void CWnd::ApplyFont(WPARAM wParamFont, bool bRedraw)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    const auto hFont = reinterpret_cast<HFONT>(wParamFont);
+    LOGFONT font{};
+    const CFont* pFont = hFont ? CFont::FromHandle(hFont) : nullptr;
+    m_pBinding->m_hFont = pFont && pFont->GetLogFont(&font) ? hFont : nullptr;
+    pWidget->setFont(m_pBinding->m_hFont ? MakeQFont(font) : QFont());
+    if (bRedraw)
+        pWidget->update();
+}
+
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString));
@@ -1618,6 +1745,33 @@ void CWnd::DrawMenuBar()
     pBar->show();
 }
 
+BOOL CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw)
+{
+    QWidget* pWidget = GetWidget();
+    const HGDIOBJ__* pRegion = hRgn ? LookUpGdiHandle(hRgn, GdiKind_t::Region) : nullptr;
+    if (!pWidget || (hRgn && !pRegion))
+    {
+        DeleteObject(hRgn);
+        return FALSE;
+    }
+    delete RegionKeeperOf(pWidget);
+    if (!hRgn)
+        pWidget->clearMask();
+    else
+    {
+        if (!new (std::nothrow) CRegionKeeper(pWidget, hRgn))
+        {
+            DeleteObject(hRgn);
+            return FALSE;
+        }
+        // An empty mask would show the whole window: a mask beside it shows none of it.
+        pWidget->setMask(pRegion->region.isEmpty() ? QRegion(-1, -1, 1, 1) : pRegion->region);
+    }
+    if (bRedraw)
+        pWidget->update();
+    return TRUE;
+}
+
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     return reinterpret_cast<HICON>(
@@ -1678,6 +1832,11 @@ BOOL CWnd::OnEraseBkgnd(CDC*)
 }
 
 void CWnd::OnWindowPosChanging(WINDOWPOS*)
+{
+    Default();
+}
+
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*)
 {
     Default();
 }
@@ -1786,6 +1945,14 @@ short GetKeyState(int nVirtKey)
     return modifier != Qt::NoModifier && (g_keyModifiers & modifier) ? static_cast<short>(0x8000) : 0;
 }
 
+int GetWindowRgn(HWND hWnd, HRGN hRgn)
+{
+    const CWnd* pWnd = CWnd::FromHandle(hWnd);
+    const QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    const CRegionKeeper* pKeeper = pWidget ? RegionKeeperOf(pWidget) : nullptr;
+    return pKeeper ? CombineRgn(hRgn, pKeeper->Region(), nullptr, RGN_COPY) : RGN_ERROR;
+}
+
 BOOL IsWindow(HWND hWnd)
 {
     const std::lock_guard<std::mutex> lock(g_mutexWindows);
@@ -1848,6 +2015,21 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL IsHandlingMessage()
 {
     return t_pCurrentMessage ? TRUE : FALSE;
+}
+
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    if (!lpClassName || nMaxCount <= 0)
+        return 0;
+    lpClassName[0] = '\0';
+    const CWnd* pWnd = CWnd::FromHandle(hWnd);
+    const CWndBinding* pBinding = pWnd ? pWnd->m_pBinding : nullptr;
+    if (!pBinding)
+        return 0;
+    const int nLength = std::min(pBinding->m_strClassName.GetLength(), nMaxCount - 1);
+    std::memcpy(lpClassName, pBinding->m_strClassName.GetString(), static_cast<size_t>(nLength));
+    lpClassName[nLength] = '\0';
+    return nLength;
 }
 
 BOOL DispatchQueuedMessage(const MSG& msg)

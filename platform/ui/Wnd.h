@@ -3,6 +3,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/win/Types.h"
 
 class CDC;
+class CFont;
 class CMenu;
 class CWndBinding;
 class CScrollBar;
@@ -25,6 +27,10 @@ using LPPOINT = POINT*;
 inline constexpr DWORD SEND_MESSAGE_TIMEOUT_MS = 30000;
 // For tests: a shorter bound for SendMessage from workers; 0 restores SEND_MESSAGE_TIMEOUT_MS.
 void SetSendMessageTimeoutForTests(DWORD dwMilliseconds);
+
+// Marks a reflected map line whose handler answers whether the parent is kept from the
+// notification (ON_CONTROL_REFLECT_EX).
+inline constexpr UINT REFLECT_MAY_PASS_ON = 1;
 
 // A Create position or size that leaves the choice to the layer.
 inline constexpr LONG CW_USEDEFAULT = static_cast<LONG>(0x80000000u);
@@ -60,6 +66,10 @@ inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
+
+// Extended styles: a tool window has no task-bar entry; one without a caption has no frame.
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 
 // RedrawWindow flags.
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -196,6 +206,12 @@ public:
     // Moves the window to its normal position and shows it in the placement's state.
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
+    // The window's font, through WM_SETFONT and WM_GETFONT; the font stays the caller's and must
+    // live as long as the window uses it. Null gives the widget its default font back; a window
+    // that was given none answers null (a dialog its dialog font).
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+
     // Windows-1252 texts, through WM_SETTEXT and WM_GETTEXT.
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
@@ -254,6 +270,12 @@ public:
     // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
     void DragAcceptFiles(BOOL bAccept = TRUE);
 
+    // The window shows (and takes the mouse) only inside the region, in its own coordinates; a
+    // null region gives it all of its rectangle back. The window owns the region from then on and
+    // deletes it when it gets another one or ends. FALSE, the region deleted all the same, when
+    // the window does not exist or the region names none.
+    BOOL SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+
     // The window's big or small icon (WM_SETICON, WM_GETICON); a top-level window shows it in its
     // title bar and task bar, the big one before the small. The icon stays the caller's and must
     // live as long as the window shows it. SetIcon answers the icon before.
@@ -269,7 +291,8 @@ protected:
     // What a window does with a message nobody handled: WM_CLOSE destroys it, WM_SYSCOMMAND
     // minimises, maximises, restores or closes, WM_SETTEXT and WM_GETTEXT set and read the text,
     // WM_INITMENUPOPUP runs the update handlers of the popup's items (through OnCmdMsg, so that
-    // frames route them), WM_DROPFILES frees the drop. Everything else answers 0.
+    // frames route them), WM_DROPFILES frees the drop, WM_SETFONT and WM_GETFONT set and read the
+    // font. Everything else answers 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND: routes LOWORD(wParam) with HIWORD(wParam) as code through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -281,8 +304,13 @@ protected:
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Sends WM_COMMAND with the control's id and the code to its parent.
     void NotifyParent(UINT nCode);
+    // The control's own reflected update handler (ON_UPDATE_COMMAND_UI_REFLECT) with the item;
+    // FALSE when it has none.
+    BOOL OnReflectedUpdateCmdUI(CCmdUI* pCmdUI);
     // After the handle died; a window made with new may delete itself here.
     virtual void PostNcDestroy();
+    // After SubclassDlgItem gave this object its window; it does nothing by default.
+    virtual void PreSubclassWindow();
     // The widget that Create makes; derived windows make frames, dialogs and controls.
     virtual QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle);
     // The text that WM_SETTEXT and WM_GETTEXT set and read: the widget's title; controls have
@@ -300,6 +328,7 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
@@ -326,7 +355,10 @@ protected:
 private:
     // Both corners of the rectangle through the point form of a mapping.
     void MapRectCorners(LPRECT lpRect, void (CWnd::*pMapPoint)(LPPOINT) const) const;
+    // WM_SETFONT's default: the widget takes the font (wParam) as a Qt font.
+    void ApplyFont(WPARAM wParamFont, bool bRedraw);
     friend class CWndBinding;
+    friend int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 
     BOOL Attach(QWidget* pWidget);
     void ReleaseHandle();
@@ -341,6 +373,9 @@ private:
 
 // Any thread: the window of the handle exists.
 BOOL IsWindow(HWND hWnd);
+// GUI thread: copies the window's region into an existing region and answers its kind;
+// RGN_ERROR when the window has none.
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // GUI thread: the state of a key at the input message being handled, as the desktop reported it
@@ -348,6 +383,9 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 short GetKeyState(int nVirtKey);
 // For platform code: TRUE while a window's handler runs on this thread.
 BOOL IsHandlingMessage();
+// The class name the window was made with ("Button", "ComboBox"...), cut to nMaxCount - 1
+// characters; its length, 0 for a window without one or a handle that names no window.
+int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 // GUI thread: what a queued message goes through: the application's PreTranslateMessage (or,
 // without an application, WalkPreTranslateTree), then the window's WindowProc. FALSE when the
 // window is gone and the message dropped.
@@ -408,6 +446,12 @@ BOOL DispatchQueuedMessage(const MSG& msg);
         WM_WINDOWPOSCHANGING, 0, 0, 0,                                                                       \
             ZOLT_MAP_HANDLER(pThis->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam));          \
                              return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_GETMINMAXINFO()                                                                                \
+    {                                                                                                        \
+        WM_GETMINMAXINFO, 0, 0, 0,                                                                           \
+            ZOLT_MAP_HANDLER(pThis->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(call.lParam)); return 0;)  \
     }                                                                                                        \
     ,
 #define ON_WM_SHOWWINDOW()                                                                                   \
@@ -509,6 +553,31 @@ BOOL DispatchQueuedMessage(const MSG& msg);
     {                                                                                                        \
         WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), 0, 0,                                   \
             ZOLT_MAP_HANDLER((pThis->*(memberFxn))(); return 0;)                                             \
+    }                                                                                                        \
+    ,
+// The same, where the control decides: BOOL memberFxn(), FALSE lets the parent have it too.
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                                                        \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(wNotifyCode), REFLECT_MAY_PASS_ON, 0,                 \
+            ZOLT_MAP_HANDLER(return (pThis->*(memberFxn))() ? 1 : 0;)                                        \
+    }                                                                                                        \
+    ,
+// A WM_NOTIFY code that the control handles itself: void memberFxn(NMHDR* pNotifyStruct, LRESULT*
+// pResult), the result being the parent's answer.
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                            \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(wNotifyCode), 0, 0,                                    \
+            ZOLT_MAP_HANDLER(LRESULT lResult_ = 0;                                                           \
+                             (pThis->*(memberFxn))(reinterpret_cast<NMHDR*>(call.lParam), &lResult_);        \
+                             return lResult_;)                                                               \
+    }                                                                                                        \
+    ,
+// The control answers the update pass of its parent (UpdateDialogControls) itself, in place of
+// the parent's handler of its id: void memberFxn(CCmdUI* pCmdUI)
+#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn)                                                              \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, CN_UPDATE_COMMAND_UI, 0, 0,                                            \
+            ZOLT_MAP_HANDLER((pThis->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return 0;)            \
     }                                                                                                        \
     ,
 // The control's own answer to its parent's WM_CTLCOLOR* message about it; a null brush leaves

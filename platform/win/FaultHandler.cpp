@@ -1,4 +1,5 @@
 #include "platform/win/FaultHandler.h"
+#include "platform/win/MonotonicClock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -84,13 +85,6 @@ void WriteByte(int fd, char byte)
 pid_t CurrentThread()
 {
     return static_cast<pid_t>(syscall(SYS_gettid));
-}
-
-std::int64_t MonotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void PauseFor(DWORD dwMilliseconds)

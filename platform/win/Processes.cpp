@@ -16,18 +16,12 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/MonotonicClock.h"
 
 extern char** environ;
 
 namespace
 {
-std::int64_t MonotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 bool IsExecutableFile(const std::string& path)
 {
     struct stat status = {};

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/win/LastError.h"
+#include "platform/win/MonotonicClock.h"
 #include "platform/win/SharedObjectName.h"
 
 namespace
@@ -25,13 +26,6 @@ constexpr long SETUP_TIMEOUT_MS = 30000;
 // locks, so they are the system's to drop when a process ends in any way.
 constexpr off_t SETUP_BYTE = 0;
 constexpr off_t USERS_BYTE = 1;
-
-std::int64_t MonotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool TryLockByte(int fd, off_t byte, short type)
 {

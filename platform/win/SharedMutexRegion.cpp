@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/win/MonotonicClock.h"
 #include "platform/win/SharedObjectName.h"
 
 namespace
@@ -19,13 +20,6 @@ constexpr std::uint32_t BLOCK_MAGIC = 0x5A4D5458;
 constexpr std::size_t NAME_BYTES = 256;
 // Making, joining and leaving hold the object's lock for a few instructions only.
 constexpr long SETUP_TIMEOUT_MS = 30000;
-
-std::int64_t MonotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool LockBounded(int fd, std::int64_t deadline)
 {

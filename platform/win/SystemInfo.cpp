@@ -1,7 +1,9 @@
 #include "platform/win/SystemInfo.h"
 
+#include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,4 +65,16 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* pStatus)
         pStatus->ullTotalPhys ? static_cast<DWORD>(100 - pStatus->ullAvailPhys * 100 / pStatus->ullTotalPhys)
                               : 0;
     return TRUE;
+}
+
+void GetSystemInfo(SYSTEM_INFO* pInfo)
+{
+    if (!pInfo)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    long processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (processors < 1)
+        processors = sysconf(_SC_NPROCESSORS_ONLN);
+    pInfo->dwNumberOfProcessors = processors < 1 ? 1 : static_cast<DWORD>(processors);
 }

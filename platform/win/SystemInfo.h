@@ -31,3 +31,12 @@ struct MEMORYSTATUSEX
 // FALSE unless dwLength is the size of the record, or when the system cannot be asked. The
 // available physical memory counts the memory the system can free at once (its caches) too.
 BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* pStatus);
+
+// The processors of the machine as far as the program uses them.
+struct SYSTEM_INFO
+{
+    // Those the process may run on (its affinity), at least 1.
+    DWORD dwNumberOfProcessors;
+};
+
+void GetSystemInfo(SYSTEM_INFO* pInfo);

@@ -85,6 +85,12 @@ constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+// A colour taken from the nearest palette entry on palette displays (0x02 in the top byte); the
+// drawing layer shows its red, green and blue as they are.
+constexpr COLORREF PALETTERGB(int r, int g, int b)
+{
+    return 0x02000000u | RGB(r, g, b);
+}
 constexpr BYTE GetRValue(COLORREF c)
 {
     return static_cast<BYTE>(c & 0xFF);
@@ -97,6 +103,10 @@ constexpr BYTE GetBValue(COLORREF c)
 {
     return static_cast<BYTE>((c >> 16) & 0xFF);
 }
+
+// The place of an element in a framework collection during a walk; null past the last one.
+struct PositionTag_t;
+using POSITION = PositionTag_t*;
 
 struct POINT
 {

@@ -34,6 +34,7 @@
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellOpenEndpoint.h"
@@ -369,6 +370,24 @@ TEST_F(StartupTest, AMenuCommandIsLoggedByItsNameAndSwitchesTheFace)
     pMainFrame->SendMessage(WM_COMMAND, ID_DATA_ADQUISITION, 0);
     Close();
     EXPECT_EQ(GetZoltApp(), nullptr);
+}
+
+TEST_F(StartupTest, MessageBoxesTakeOverTheAcquisitionFacesGamepadOnlyWhileThatFaceIsShown)
+{
+    ASSERT_TRUE(Start());
+    const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
+    ASSERT_NE(pfnSource, nullptr);
+    CJoystick gamepad(nullptr, "Face", 50);
+    CMainDAFrame* pDAFrame = m_pApp->GetMainDAFrame();
+    EXPECT_EQ(pfnSource(), nullptr) << "no reader yet";
+    pDAFrame->m_pJoystick = &gamepad;
+    EXPECT_EQ(pfnSource(), nullptr) << "the representation face is shown";
+    m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, ID_DATA_ADQUISITION, 0);
+    ASSERT_TRUE(m_pApp->IsAcquisitionMode());
+    EXPECT_EQ(pfnSource(), &gamepad);
+    pDAFrame->m_pJoystick = nullptr;
+    Close();
+    EXPECT_EQ(GetMessageBoxGamepadSource(), nullptr);
 }
 
 TEST_F(StartupTest, HelpCommandsAreEnabledOnlyWithAHelpFolder)

@@ -3,7 +3,9 @@
 #include "common/GuiTest.h"
 #include "controls/ControlHelpers.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/SystemMetrics.h"
 
 namespace
 {
@@ -41,4 +43,89 @@ TEST(ControlHelpersTest, AGroupBoxEnablesTheControlsWhollyInsideIt)
     EXPECT_EQ(2, FillComboBox(pCombo, arrTexts));
     EXPECT_EQ(2, pCombo->GetCount());
     dialog.DestroyWindow();
+}
+
+namespace
+{
+class ComboHelpersTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(
+            m_parent.CreateEx(0, nullptr, "Combos", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(m_combo.Create(CBS_DROPDOWNLIST, CRect(10, 10, 40, 30), &m_parent, IDC_COMBO));
+    }
+    void TearDown() override
+    {
+        m_parent.DestroyWindow();
+        GuiTest::TearDown();
+    }
+    void Fill(std::initializer_list<const char*> texts)
+    {
+        m_combo.ResetContent();
+        for (const char* pszText : texts)
+            m_combo.AddString(pszText);
+    }
+
+    CWnd m_parent;
+    CComboBox m_combo;
+};
+} // namespace
+
+TEST_F(ComboHelpersTest, OnlyAnExactTextIsSelectedAndAFailureLeavesTheSelection)
+{
+    Fill({"Ab", "ab", "abc", "Phase"});
+    const struct
+    {
+        int iStart;
+        const char* pszText;
+        int iExpected;
+    } cases[] = {
+        // The box's case-blind match "Ab" is passed over.
+        {-1, "ab", 1},
+        {-1, "Ab", 0},
+        {1, "abc", 2},
+        // Searching after the only exact entry comes round to it again: no new match.
+        {2, "abc", -1},
+        {-1, "AB", -1},
+        {-1, "Phase ", -1},
+        {-1, "Amplitude", -1},
+    };
+    for (const auto& entry : cases)
+    {
+        m_combo.SetCurSel(3);
+        EXPECT_EQ(SelectComboStringExact(&m_combo, entry.iStart, entry.pszText), entry.iExpected)
+            << entry.iStart << " " << entry.pszText;
+        EXPECT_EQ(m_combo.GetCurSel(), entry.iExpected >= 0 ? entry.iExpected : 3) << entry.pszText;
+    }
+    // An empty text answers the start and selects nothing.
+    EXPECT_EQ(SelectComboStringExact(&m_combo, 2, ""), 2);
+    EXPECT_EQ(m_combo.GetCurSel(), 3);
+    m_combo.ResetContent();
+    EXPECT_EQ(SelectComboStringExact(&m_combo, -1, "ab"), -1);
+    EXPECT_EQ(m_combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(SelectComboStringExact(nullptr, -1, "ab"), -1);
+}
+
+TEST_F(ComboHelpersTest, TheListDropsAsWideAsItsWidestTextAndAScrollBar)
+{
+    CDC* pDC = m_combo.GetDC();
+    ASSERT_NE(pDC, nullptr);
+    const int iWide = pDC->GetTextExtent("Decoupled Lateral Force").cx;
+    const int iZero = pDC->GetTextExtent("0").cx;
+    m_combo.ReleaseDC(pDC);
+    ASSERT_GT(iWide, 100);
+
+    SetComboDroppedWidth(&m_combo, 0);
+    EXPECT_EQ(m_combo.GetDroppedWidth(), 30);
+    SetComboDroppedWidth(&m_combo, 40);
+    EXPECT_EQ(m_combo.GetDroppedWidth(), iZero + 40);
+
+    Fill({"Z", "Decoupled Lateral Force", "Phase"});
+    SetComboDroppedWidth(&m_combo, 7);
+    EXPECT_EQ(m_combo.GetDroppedWidth(), iWide + GetSystemMetrics(SM_CXVSCROLL) + iZero + 7);
+    EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+    SetComboDroppedWidth(nullptr, 7);
 }

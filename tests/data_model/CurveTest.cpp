@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,6 +195,137 @@ TEST_F(CurveTest, AverageNeedsSharedXAndCountsOnlyOwnPoints)
     pCurve->UpdateLimits(false);
     EXPECT_FALSE(pCurve->IsAverageValid());
     EXPECT_FALSE(pCurve->GetDrawingSettings()->IsAverageShown()) << "the show-average flag goes off";
+}
+
+TEST_F(CurveTest, AverageStopsAtTheFirstPointWhoseXDifferAndKeepsTheRest)
+{
+    auto pCurve = MakeCurve({{{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+                             {{0, 3}, {1, 4}, {2, 5}, {3, 6}},
+                             {{0, 5}, {1, 6}, {2, 7}, {3, 8}}});
+    ASSERT_TRUE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(3), 6.0);
+    // The X of line 2 differ from the others at point 3, those of line 1 at point 2: the first counts.
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i)
+            pCurve->SetY(j, i, 10.0 * (j + 1));
+    pCurve->SetX(2, 3, 3.5);
+    pCurve->SetX(1, 2, 2.5);
+    pCurve->UpdateLimits(false);
+    EXPECT_FALSE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(0), 20.0);
+    EXPECT_EQ(pCurve->GetAverageY(1), 20.0);
+    EXPECT_EQ(pCurve->GetAverageY(2), 5.0) << "points from the first that differ keep their average";
+    EXPECT_EQ(pCurve->GetAverageY(3), 6.0);
+
+    // Hidden lines are left out when asked, and their X with them.
+    pCurve->ShowLine(1, false);
+    pCurve->ShowLine(2, false);
+    pCurve->ComputeAverage(false, false);
+    EXPECT_TRUE(pCurve->IsAverageValid());
+    EXPECT_EQ(pCurve->GetAverageY(2), 10.0);
+    EXPECT_EQ(pCurve->GetAverageX(3), 3.0);
+}
+
+TEST_F(CurveTest, ExtentsKeepTheFirstOfEqualValuesAndNeverNaN)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto pCurve =
+        MakeCurve({{{1, 5}, {0.0, -0.0}, {-0.0, 0.0}, {2, nan}}, {{nan, 7}, {-0.0, 0.0}, {3, -1}, {4, 2}}});
+    EXPECT_EQ(pCurve->GetMinX(2, 2), 0.0);
+    EXPECT_FALSE(std::signbit(pCurve->GetMinX(2, 2))) << "0 came before -0";
+    EXPECT_EQ(pCurve->GetMinY(2, 2), -1.0);
+    EXPECT_EQ(pCurve->GetMaxY(2, 2), 7.0);
+    EXPECT_EQ(pCurve->GetMaxX(2, 2), 4.0);
+    // Positive Y only: points 0, 1 of line 1 and 3 of line 1.
+    EXPECT_EQ(pCurve->GetMinX(2, 1), 1.0);
+    EXPECT_EQ(pCurve->GetMaxX(2, 1), 4.0);
+
+    // New matrices hold zeros, whose extents are those of nothing; the same shape keeps the values.
+    ASSERT_TRUE(pCurve->SetSize(3, 2, true));
+    const CRealPoint nothing[] = {{0, 0}, {0, -5}, {-5, 0}, {-5, -5}};
+    for (int c = 0; c < 4; ++c)
+    {
+        EXPECT_EQ(pCurve->GetMaxima()[c], nothing[c]) << c;
+        EXPECT_EQ(pCurve->GetMinima()[c], nothing[c]) << c;
+    }
+    pCurve->SetPoint(2, 1, 3.0, 4.0);
+    ASSERT_TRUE(pCurve->SetSize(3, 2, true));
+    EXPECT_EQ(pCurve->GetMaxX(2, 2), 3.0);
+    EXPECT_EQ(pCurve->GetMaxY(2, 2), 4.0);
+}
+
+TEST_F(CurveTest, LargeCurvesHaveTheExtentsAndAverageOfOnePassInOrder)
+{
+    // Enough values for the scans to be shared among threads: extents and sums must still be
+    // those of one pass over the lines in order.
+    const int lines = 300;
+    const int points = 4000;
+    CCurve curve("nm", "nA", 0);
+    ASSERT_TRUE(curve.SetSize(lines, points, true));
+    const auto yAt = [](int j, int i, int salt)
+    {
+        std::uint64_t bits = (static_cast<std::uint64_t>(j) * 7919 + static_cast<std::uint64_t>(i) + salt) *
+                             0x9E3779B97F4A7C15ull;
+        bits ^= bits >> 29;
+        return -1.0 - static_cast<double>(bits % 100000) / 1000.0;
+    };
+    for (int j = 0; j < lines; ++j)
+        for (int i = 0; i < points; ++i)
+        {
+            curve.GetXLine(j)[i] = i * 0.5 - 1000.0;
+            curve.GetYLine(j)[i] = yAt(j, i, 0);
+        }
+    // The largest Y is 0 twice, -0 first; NaN is never an extent.
+    curve.GetYLine(10)[3999] = -0.0;
+    curve.GetYLine(290)[0] = 0.0;
+    curve.GetYLine(150)[7] = std::numeric_limits<double>::quiet_NaN();
+    curve.SetNumberOfPoints(123, 2500);
+    curve.UpdateLimits(false);
+    EXPECT_EQ(curve.GetMaxY(2, 2), 0.0);
+    EXPECT_TRUE(std::signbit(curve.GetMaxY(2, 2)));
+    EXPECT_EQ(curve.GetMinX(2, 2), -1000.0);
+    EXPECT_EQ(curve.GetMaxX(2, 2), 999.5);
+    // Positive X only: from point 2001 on, -0 of line 10 among them.
+    double lowest = DBL_MAX;
+    for (int j = 0; j < lines; ++j)
+        for (int i = 2001; i < points; ++i)
+            if (curve.GetY(j, i) < lowest)
+                lowest = curve.GetY(j, i);
+    EXPECT_EQ(curve.GetMinY(1, 2), lowest);
+    EXPECT_TRUE(std::signbit(curve.GetMaxY(1, 2)));
+    const auto averageOf = [&](int i)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int j = 0; j < lines; ++j)
+            if (curve.GetNumberOfPoints(j) > i)
+            {
+                sum += curve.GetY(j, i);
+                ++count;
+            }
+        return sum / count;
+    };
+    ASSERT_TRUE(curve.IsAverageValid());
+    for (int i : {0, 1, 2499, 2500, 2501, 3999})
+        EXPECT_EQ(curve.GetAverageY(i), averageOf(i)) << i;
+    EXPECT_EQ(curve.GetAverageY(7), CCurve::LOG_OF_NOTHING) << "NaN is no average";
+
+    // New Y values, and X that differ at points 3000 (line 200) and 3500 (line 50): the average of
+    // the points before 3000 is new, the rest keep theirs.
+    std::vector<double> before(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i)
+        before[static_cast<std::size_t>(i)] = curve.GetAverageY(i);
+    for (int j = 0; j < lines; ++j)
+        for (int i = 0; i < points; ++i)
+            curve.GetYLine(j)[i] = yAt(j, i, 1);
+    curve.GetXLine(200)[3000] += 0.25;
+    curve.GetXLine(50)[3500] += 0.25;
+    curve.UpdateLimits(false);
+    EXPECT_FALSE(curve.IsAverageValid());
+    for (int i : {0, 1234, 2999})
+        EXPECT_EQ(curve.GetAverageY(i), averageOf(i)) << i;
+    for (int i : {3000, 3001, 3500, 3999})
+        EXPECT_EQ(curve.GetAverageY(i), before[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST_F(CurveTest, ShownAverageCountsInTheLimits)

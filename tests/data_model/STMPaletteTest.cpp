@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -124,6 +125,17 @@ TEST(STMPaletteTest, StraightSegmentsAndSinglePoints)
     palette.Generate();
     EXPECT_EQ(Intensity(palette, 0), 0);
     EXPECT_EQ(Intensity(palette, 255), 0);
+
+    // Points from a header may lie at the ends of the int range: the segments to them are lines
+    // still, and the last segment over the entries decides them.
+    for (const Points& points : {Points{{INT_MIN, INT_MIN}, {-1, INT_MAX}, {0, 0}, {255, 255}},
+                                 Points{{INT_MIN, 0}, {0, 0}, {255, 255}}})
+    {
+        SetPoints(palette, points);
+        palette.Generate();
+        for (int k = 0; k < 256; ++k)
+            EXPECT_EQ(Intensity(palette, k), 255 - k) << k;
+    }
 }
 
 TEST(STMPaletteTest, SplinesNeedThreePointsAndAreClampedToTheLevels)

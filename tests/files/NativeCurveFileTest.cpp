@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 
 namespace
@@ -36,8 +42,11 @@ constexpr const char* MISCELLANEOUS = "Miscellaneous";
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // The value of line j at point i that every round trip writes: numbers of up to 15 digits.
@@ -78,6 +87,90 @@ std::string SizeSection(const std::string& lines, const std::string& points)
 {
     return "[General Info]\r\n    Number of lines: " + lines + "\r\n    Number of points: " + points + "\r\n";
 }
+
+// Numbers of every shape a "%.15g" text takes, then long ones of random exponents.
+double LargeCurveValue(std::size_t k)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    static const double specials[] = {0.0,
+                                      -0.0,
+                                      1.0,
+                                      -7.0,
+                                      123456789012345.0,
+                                      -1234567890123456789.0,
+                                      1e15,
+                                      0.1,
+                                      1.0 / 3.0,
+                                      -2.0 / 3.0,
+                                      0.1 + 0.2,
+                                      1e-5,
+                                      -1e-300,
+                                      4.9406564584124654e-324,
+                                      2.2250738585072014e-308,
+                                      1.7976931348623157e308,
+                                      -1e300,
+                                      123456.78901234567,
+                                      nan,
+                                      -nan,
+                                      inf,
+                                      -inf};
+    constexpr std::size_t SPECIALS = std::size(specials);
+    if (k % 7 == 0)
+        return specials[(k / 7) % SPECIALS];
+    // A mixed hash of k: a mantissa of 15 digits and more, and an exponent.
+    std::uint64_t bits = (k + 1) * 0x9E3779B97F4A7C15ull;
+    bits = (bits ^ (bits >> 31)) * 0xBF58476D1CE4E5B9ull;
+    bits ^= bits >> 29;
+    const double mantissa = static_cast<double>(bits >> 11) / static_cast<double>(1ull << 53) * 20.0 - 10.0;
+    return mantissa * std::pow(10.0, static_cast<int>(bits % 600) - 300);
+}
+
+// "%.15g " of the value, in the C locale.
+std::string FifteenDigits(double value)
+{
+    char text[40];
+    SnprintfC(text, sizeof text, "%.15g ", value);
+    return text;
+}
+
+// The data rows of a curve of LargeCurveValue(2 (i lines + j)) as X and the next value as Y, as
+// the native file holds them.
+std::vector<std::string> LargeCurveRows(int lines, int points)
+{
+    std::vector<std::string> rows(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i)
+    {
+        for (int j = 0; j < lines; ++j)
+        {
+            const std::size_t k = 2 * (static_cast<std::size_t>(i) * lines + j);
+            rows[static_cast<std::size_t>(i)] +=
+                FifteenDigits(LargeCurveValue(k)) + FifteenDigits(LargeCurveValue(k + 1));
+        }
+        rows[static_cast<std::size_t>(i)] += "\r\n";
+    }
+    return rows;
+}
+
+std::string Joined(const std::vector<std::string>& rows)
+{
+    std::string text;
+    for (const std::string& row : rows)
+        text += row;
+    return text;
+}
+
+// The same double, NaN of the same sign included.
+bool SameValue(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Enough rows for several blocks of the reader, each parsed on several threads.
+constexpr int LARGE_LINES = 200;
+constexpr int LARGE_POINTS = 2600;
 
 class NativeCurveFileTest : public ZoltAppTest
 {
@@ -273,6 +366,14 @@ TEST_F(NativeCurveFileTest, FirstBackwardExchangesTheLinesOfDirectedKinds)
     auto pGeneric = ReadBytesAsCurve(CurrentFileBytes("Generic curve file", sections, rows));
     ASSERT_TRUE(pGeneric);
     EXPECT_EQ(pGeneric->GetPoint(0, 0), CRealPoint(1, 10));
+    // Of an odd count the last line has no partner and keeps its place.
+    auto pThree = ReadBytesAsCurve(CurrentFileBytes(
+        "ZV curve file", SizeSection("3", "1") + "[Miscellaneous]\r\n    First Backward: Yes\r\n",
+        "1 10 2 20 3 30 \r\n"));
+    ASSERT_TRUE(pThree);
+    EXPECT_EQ(pThree->GetPoint(0, 0), CRealPoint(2, 20));
+    EXPECT_EQ(pThree->GetPoint(1, 0), CRealPoint(1, 10));
+    EXPECT_EQ(pThree->GetPoint(2, 0), CRealPoint(3, 30));
 }
 
 TEST_F(NativeCurveFileTest, LineEndsOfEveryKindAndSurplusLinesAreAccepted)
@@ -282,8 +383,32 @@ TEST_F(NativeCurveFileTest, LineEndsOfEveryKindAndSurplusLinesAreAccepted)
     ASSERT_TRUE(pCurve);
     EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(3, 4));
     EXPECT_EQ(pCurve->GetPoint(0, 2), CRealPoint(5, 6));
-    EXPECT_EQ(pCurve->GetXUnit(), "V") << "the kind's units stand when the header has none";
-    EXPECT_EQ(pCurve->GetYUnit(), "nm");
+    auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
+    ASSERT_TRUE(pLast) << "the last row may lack its line end";
+    EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
+}
+
+// A header that names no units leaves them empty: the kind's units are not put back, and a save
+// does not add them.
+TEST_F(NativeCurveFileTest, ACurveWithoutUnitKeysKeepsItsUnitsEmpty)
+{
+    for (const char* pszKind : {"IV curve file", "ZV curve file", "FZ curve file"})
+    {
+        auto pCurve = ReadBytesAsCurve(CurrentFileBytes(pszKind, SizeSection("1", "2"), "1 2\r\n3 4\r\n"));
+        ASSERT_TRUE(pCurve) << pszKind;
+        EXPECT_EQ(pCurve->GetXUnit(), "") << pszKind;
+        EXPECT_EQ(pCurve->GetYUnit(), "") << pszKind;
+        const std::string path = PathOf("no units.cur");
+        ASSERT_TRUE(pCurve->SaveToFile(path.c_str()));
+        auto pAgain = ReadFile(path);
+        ASSERT_TRUE(pAgain) << pszKind;
+        EXPECT_EQ(pAgain->GetXUnit(), "") << pszKind;
+        EXPECT_EQ(pAgain->GetYUnit(), "") << pszKind;
+    }
+}
+
+TEST_F(NativeCurveFileTest, ACurveFileEndsWithItsLastRowEvenWithoutALineEnd)
+{
     auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
     ASSERT_TRUE(pLast) << "the last row may lack its line end";
     EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
@@ -325,6 +450,11 @@ TEST_F(NativeCurveFileTest, DamagedFilesAreRefused)
          "do not fit in the"},
         {"too many lines", CurrentFileBytes("IV curve file", SizeSection("100000000", "100000000"), good),
          "do not fit in the"},
+        {"lines at the top of int", CurrentFileBytes("IV curve file", SizeSection("2147483647", "1"), good),
+         "1 rows of 4294967294 numbers do not fit in the"},
+        {"lines whose double is beyond int",
+         CurrentFileBytes("IV curve file", SizeSection("1500000000", "1"), good),
+         "1 rows of 3000000000 numbers do not fit in the"},
         {"fewer rows than points", CurrentFileBytes("IV curve file", SizeSection("2", "3"), padded + padded),
          "The data end after 2 of 3"},
         {"a number too many",
@@ -348,6 +478,9 @@ TEST_F(NativeCurveFileTest, DamagedFilesAreRefused)
         {"version 2 claiming too much",
          v2Head + "Number of lines: 3000\r\nNumber of points: 3000\r\n======\r\n1 2\r\n",
          "do not fit in the"},
+        {"version 2 lines at the top of int",
+         v2Head + "Number of lines: 2147483647\r\nNumber of points: 1\r\n======\r\n1 2\r\n",
+         "1 rows of 4294967294 numbers do not fit in the"},
         {"version 2 short",
          v2Head + "Number of lines: 1\r\nNumber of points: 3\r\n======\r\n1.00000 2.00000\r\n",
          "The data end after 1 of 3"},
@@ -638,5 +771,125 @@ TEST_F(NativeCurveFileTest, FilesCutAtAnyByteAreReadWholeOrRefused)
                 EXPECT_GE(pCurve->GetNumberOfPoints(-1), 1);
             }
         }
+    }
+}
+
+TEST_F(NativeCurveFileTest, LargeCurvesAreWrittenAsFifteenDigitTextsAndReadBackAsTheTextsSay)
+{
+    CCurve curve("nm", "nA", 0);
+    ASSERT_TRUE(curve.SetSize(LARGE_LINES, LARGE_POINTS, true));
+    for (int j = 0; j < LARGE_LINES; ++j)
+        for (int i = 0; i < LARGE_POINTS; ++i)
+        {
+            const std::size_t k = 2 * (static_cast<std::size_t>(i) * LARGE_LINES + j);
+            curve.GetXLine(j)[i] = LargeCurveValue(k);
+            curve.GetYLine(j)[i] = LargeCurveValue(k + 1);
+        }
+    const std::string path = PathOf("large.cur");
+    ASSERT_TRUE(curve.SaveToFile(path.c_str()));
+    const std::string bytes = ReadBytes(path);
+    const std::size_t end = bytes.find("[Header end]\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::vector<std::string> rows = LargeCurveRows(LARGE_LINES, LARGE_POINTS);
+    const std::string data = Joined(rows);
+    ASSERT_GT(data.size(), std::size_t{16} << 20) << "more than one block of the reader";
+    EXPECT_TRUE(bytes.compare(end + 14, std::string::npos, data) == 0) << "the rows are the %.15g texts";
+
+    auto pRead = ReadFile(path);
+    ASSERT_TRUE(pRead);
+    ASSERT_EQ(pRead->GetNumberOfLines(), LARGE_LINES);
+    ASSERT_EQ(pRead->GetNumberOfPoints(-1), LARGE_POINTS);
+    for (int j = 0; j < LARGE_LINES; ++j)
+        for (int i = 0; i < LARGE_POINTS; ++i)
+        {
+            const std::size_t k = 2 * (static_cast<std::size_t>(i) * LARGE_LINES + j);
+            const double x = StrtodC(FifteenDigits(LargeCurveValue(k)).c_str(), nullptr);
+            const double y = StrtodC(FifteenDigits(LargeCurveValue(k + 1)).c_str(), nullptr);
+            ASSERT_TRUE(SameValue(pRead->GetX(j, i), x)) << j << ", " << i;
+            ASSERT_TRUE(SameValue(pRead->GetY(j, i), y)) << j << ", " << i;
+        }
+}
+
+TEST_F(NativeCurveFileTest, LargeDataAreRefusedAtTheirFirstBadRowWhereverItFalls)
+{
+    const std::vector<std::string> rows = LargeCurveRows(LARGE_LINES, LARGE_POINTS);
+    const std::string sections = SizeSection(std::to_string(LARGE_LINES), std::to_string(LARGE_POINTS));
+    const std::string oneValueShort = rows[0].substr(0, rows[0].find(' ') + 1) + "\r\n";
+    struct Damage
+    {
+        int row;
+        std::string text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Damage> damages;
+        std::size_t cut;
+        const char* logText;
+        const char* notLogged;
+    };
+    const std::size_t whole = std::string::npos;
+    const Case cases[] = {
+        // Rows far apart fall to different threads and blocks: only the first is reported.
+        {"two short rows",
+         {{1433, "1 2 3\r\n"}, {1800, "1 2 3\r\n"}},
+         whole,
+         "Row 1433 holds -1 lines",
+         "Row 1800 holds"},
+        {"a short row in a later block", {{2417, oneValueShort}}, whole, "Row 2417 holds -1 lines", nullptr},
+        {"a pair too many",
+         {{1201, rows[1201].substr(0, rows[1201].size() - 2) + "1 2 \r\n"}},
+         whole,
+         "Row 1201 holds 201 lines, not 200",
+         nullptr},
+        {"an empty row before a short one",
+         {{977, "\r\n"}, {1999, "1\r\n"}},
+         whole,
+         "Row 977 of 2600 is empty",
+         "Row 1999 holds"},
+        {"a short row before an empty one",
+         {{1013, "1\r\n"}, {1555, "\r\n"}},
+         whole,
+         "Row 1013 holds -1",
+         "Row 1555 of"},
+        {"cut after a row", {}, 2213, "The data end after 2213 of 2600 rows", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> damaged = rows;
+        for (const Damage& damage : c.damages)
+            damaged[static_cast<std::size_t>(damage.row)] = damage.text;
+        if (c.cut != whole)
+            damaged.resize(c.cut);
+        EXPECT_FALSE(ReadFile(m_folder.WriteFile(
+            "damaged.cur", CurrentFileBytes("Generic curve file", sections, Joined(damaged)))));
+        EXPECT_TRUE(LogContains(c.logText)) << c.logText;
+        if (c.notLogged)
+            EXPECT_FALSE(LogContains(c.notLogged)) << c.notLogged;
+    }
+}
+
+TEST_F(NativeCurveFileTest, TheStreamIsLeftAfterTheLastRowReadOrTheBadOne)
+{
+    // Over several blocks, the next one read ahead while a bad row is found in this one.
+    const int lines = LARGE_LINES;
+    const int points = LARGE_POINTS;
+    const std::vector<std::string> rows = LargeCurveRows(lines, points);
+    for (const int bad : {-1, 0, 1234, 2417, points - 1})
+    {
+        SCOPED_TRACE(bad);
+        std::vector<std::string> damaged = rows;
+        if (bad >= 0)
+            damaged[static_cast<std::size_t>(bad)] = "1 2 3\r\n";
+        const int last = bad >= 0 ? bad : points - 1;
+        const std::string read =
+            Joined(std::vector<std::string>(damaged.begin(), damaged.begin() + last + 1));
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(m_folder.WriteFile("rows.txt", Joined(damaged) + "not a row\r\n").c_str()));
+        CCurve curve("nm", "nA", 0);
+        ASSERT_TRUE(curve.SetSize(lines, points, false));
+        EXPECT_EQ(ReadCurveTextLines(&stream, &curve, lines, points, false), bad < 0);
+        EXPECT_EQ(stream.GetPosition(), static_cast<LONGLONG>(read.size()));
     }
 }

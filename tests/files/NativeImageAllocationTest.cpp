@@ -1,87 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "common/AllocationWatch.h"
 #include "common/TemporaryFolder.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
-
-// The largest single allocation and the sum of all allocations while a test watches; the files
-// tests replace the global allocation functions so that a reader asking for memory a file cannot
-// fill is seen even when the allocation would succeed.
-namespace
-{
-std::atomic<bool> g_bWatching{false};
-std::atomic<std::size_t> g_largestAllocation{0};
-std::atomic<std::size_t> g_totalAllocation{0};
-
-void* Allocate(std::size_t size)
-{
-    if (g_bWatching.load(std::memory_order_relaxed))
-    {
-        g_totalAllocation += size;
-        std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size))
-        {
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return Allocate(size);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -112,13 +37,12 @@ TEST(NativeImageAllocation, DamagedSizesAllocateNoMoreThanTheFileHolds)
             CString line;
             ASSERT_TRUE(stream.ReadString(line));
             ASSERT_TRUE(stream.ReadString(line));
-            g_largestAllocation = 0;
-            g_bWatching = true;
+            CAllocationWatch watch;
             CImageSTM* pImage = reader.ReadNativeImage(&stream);
-            g_bWatching = false;
+            watch.Stop();
             EXPECT_EQ(pImage, nullptr);
             delete pImage;
-            EXPECT_LT(g_largestAllocation.load(), bytes.size());
+            EXPECT_LT(watch.GetLargest(), bytes.size());
         }
 }
 
@@ -136,14 +60,12 @@ TEST(NativeImageAllocation, AFullBlockIsReadWithoutACopyOfIt)
     CString line;
     ASSERT_TRUE(stream.ReadString(line));
     ASSERT_TRUE(stream.ReadString(line));
-    g_largestAllocation = 0;
-    g_totalAllocation = 0;
-    g_bWatching = true;
+    CAllocationWatch watch;
     CImageSTM* pImage = reader.ReadNativeImage(&stream);
-    g_bWatching = false;
+    watch.Stop();
     ASSERT_NE(pImage, nullptr);
     EXPECT_EQ(pImage->GetRows(), 512);
     delete pImage;
-    EXPECT_EQ(g_largestAllocation.load(), 512u * 512u * sizeof(double));
-    EXPECT_LT(g_totalAllocation.load(), 512u * 512u * sizeof(double) * 5 / 4);
+    EXPECT_EQ(watch.GetLargest(), 512u * 512u * sizeof(double));
+    EXPECT_LT(watch.GetTotal(), 512u * 512u * sizeof(double) * 5 / 4);
 }

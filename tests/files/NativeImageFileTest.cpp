@@ -261,6 +261,76 @@ TEST_F(NativeImageFileTest, DoubleImagesRoundTripExactly)
     EXPECT_EQ(ReadBytes(again), ReadBytes(path));
 }
 
+TEST_F(NativeImageFileTest, BlocksLargerThanTheStreamBufferReadExactlyWithTheirFirstLimits)
+{
+    // More values than the stream buffers, of each stored type: the doubles come straight from the
+    // file into the matrix, the narrower ones through chunks. The limits are those of one pass in
+    // order: 0 and -0 compare equal, so the first of them is the limit, wherever the block is
+    // split; NaN is never one.
+    const int rows = 700;
+    const int columns = 500;
+    const std::size_t count = static_cast<std::size_t>(rows) * columns;
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> below(-9.0, -1.0);
+    std::vector<double> values(count);
+    for (double& value : values)
+        value = below(random);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    values[0] = nan;
+    values[count / 4] = nan;
+    values[count / 3] = -0.0;
+    values[count / 2] = 0.0;
+    values[count - 1] = 0.0;
+    values[count / 5] = -20.0;
+    values[count - 2] = -20.0;
+
+    struct Case
+    {
+        const char* type;
+        std::string block;
+        bool bMaximumIsNegativeZero;
+        double minimum;
+    };
+    std::vector<float> floats(values.begin(), values.end());
+    std::vector<int> counts(count);
+    for (std::size_t i = 0; i < count; ++i)
+        counts[i] = std::isnan(values[i]) ? -3 : static_cast<int>(values[i]);
+    counts[count / 3] = 0;
+    const Case cases[] = {
+        {"double", ValueBlock(values), true, -20.0},
+        {"float", ValueBlock(floats), true, -20.0},
+        {"short", ShortBlock(counts), false, -20.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const std::string path =
+            Write("large.stp", NativeImageBytes(SizeSection(std::to_string(rows), std::to_string(columns),
+                                                            std::string("    Image Data Type: ") + c.type +
+                                                                "\r\n    linear calibration image: Yes\r\n"),
+                                                c.block));
+        auto read = ReadNative(path);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->GetRows(), rows);
+        ASSERT_EQ(read->GetColumns(), columns);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const double value = read->m_mxData[i / columns][i % columns];
+            double expected = 0.0;
+            if (std::string(c.type) == "double")
+                expected = values[i];
+            else if (std::string(c.type) == "float")
+                expected = static_cast<double>(floats[i]);
+            else
+                expected = static_cast<double>(counts[i]);
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << "value " << i;
+        }
+        EXPECT_EQ(read->GetMaximum(), 0.0);
+        EXPECT_EQ(std::signbit(read->GetMaximum()), c.bMaximumIsNegativeZero);
+        EXPECT_EQ(read->GetMinimum(), c.minimum);
+    }
+}
+
 TEST_F(NativeImageFileTest, FloatImagesReadBackRoundedToSinglePrecision)
 {
     const std::vector<double> values = {0.1, 1.0 / 3.0, -2.718281828459045, 1e-8};

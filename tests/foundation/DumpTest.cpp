@@ -316,7 +316,8 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
     EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + expected.size()), expected);
     EXPECT_EQ(labels[expected.size()], "m_pDocTemplatePosition");
     EXPECT_EQ(labels[expected.size() + 2], "m_pDocTemplateSpectroscopyImagingAcquisition");
-    EXPECT_EQ(labels.back(), "m_dwMainThreadID");
+    EXPECT_EQ(labels[labels.size() - 2], "m_dwMainThreadID");
+    EXPECT_EQ(labels.back(), "m_pComboBoxChannelsList");
     // The array's elements hang under the array's node and take the next numbers of the count.
     EXPECT_TRUE(contents.TreeHas("var node_tree_16_17 = node_tree_16.insert({text:'m_tpDocTemplateDA[0] "
                                  "(CZoltMultiDocTemplate): NULL'"));

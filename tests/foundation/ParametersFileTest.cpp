@@ -115,6 +115,33 @@ TEST(ParametersFile, ModifiedFlagAndNotification)
     EXPECT_EQ(copy.GetString("A", "x"), "1");
 }
 
+// Appending keeps the joining of a text built line by line through SetString: leading blanks of the
+// text go, CR LF joins, and the flag and the notification are those of a SetString of the result.
+TEST(ParametersFile, AppendedLinesJoinLikeATextSetAgain)
+{
+    CCountingFile file;
+    file.AppendLine("Misc", "Comments", "  first");
+    EXPECT_EQ(file.GetString("Misc", "Comments"), "  first") << "a missing entry is the line";
+    file.AppendLine("Misc", "Comments", "second ");
+    file.AppendLine("Misc", "Comments", "");
+    file.AppendLine("Misc", "Comments", "fourth");
+    EXPECT_EQ(file.GetString("Misc", "Comments"), "first\r\nsecond \r\n\r\nfourth");
+    EXPECT_EQ(file.m_iCalls, 4);
+    EXPECT_EQ(file.m_arrKeys.GetSize(), 1);
+
+    file.SetString("Misc", "Blank", " \t");
+    file.AppendLine("Misc", "Blank", "x");
+    EXPECT_EQ(file.GetString("Misc", "Blank"), "x") << "a blank text takes the line alone";
+
+    file.SetString("Misc", "Empty", "");
+    file.m_bModified = false;
+    file.AppendLine("Misc", "Empty", "");
+    EXPECT_FALSE(file.m_bModified) << "nothing changed";
+    file.AppendLine("Misc", "Empty", "y");
+    EXPECT_TRUE(file.m_bModified);
+    EXPECT_EQ(file.GetString("Misc", "Empty"), "y");
+}
+
 TEST(ParametersFile, RemovesKeysAndSections)
 {
     CParametersFile file;

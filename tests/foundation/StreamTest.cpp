@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +313,52 @@ TEST_F(StreamTest, FileStreamReadsAcrossItsBufferWindows)
     ASSERT_EQ(stream->Read(field, 4, true), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(field[i], PatternByte(MIB + 1 - i));
+}
+
+TEST_F(StreamTest, FileStreamLargeReadsJoinTheBufferedBytesAndTheFilesOwn)
+{
+    const int length = 3 * MIB + 123;
+    const std::string bytes = Pattern(length);
+    auto stream = OpenFile(bytes);
+    std::vector<char> buffer(static_cast<std::size_t>(length));
+
+    // A small read fills the buffer; the large one after it takes the buffered rest and reads the
+    // remainder from the file.
+    ASSERT_EQ(stream->Read(buffer.data(), 10, false), 10u);
+    ASSERT_EQ(stream->Read(buffer.data(), static_cast<unsigned>(length - 10), false),
+              static_cast<unsigned>(length - 10));
+    EXPECT_EQ(std::memcmp(buffer.data(), bytes.data() + 10, static_cast<std::size_t>(length - 10)), 0);
+    EXPECT_EQ(stream->GetPosition(), length);
+
+    // The buffer still holds the first block, and bytes past it are read afresh.
+    struct Span
+    {
+        LONGLONG start;
+        unsigned count;
+    };
+    const Span spans[] = {{5, 10}, {MIB + 3, 10}, {2 * MIB - 4, MIB + 8}, {length - 2, 2}};
+    for (const Span& span : spans)
+    {
+        SCOPED_TRACE("read of " + std::to_string(span.count) + " at " + std::to_string(span.start));
+        stream->Seek(span.start, 0);
+        ASSERT_EQ(stream->Read(buffer.data(), span.count, false), span.count);
+        EXPECT_EQ(std::memcmp(buffer.data(), bytes.data() + span.start, span.count), 0);
+        EXPECT_EQ(stream->GetPosition(), span.start + span.count);
+    }
+
+    // Past the end: what remains is copied, the stream stands at its end and answers 0.
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    stream->Seek(MIB / 2, 0);
+    EXPECT_EQ(stream->Read(buffer.data(), 3 * MIB, false), 0u);
+    EXPECT_EQ(std::memcmp(buffer.data(), bytes.data() + MIB / 2, static_cast<std::size_t>(length - MIB / 2)),
+              0);
+    EXPECT_EQ(stream->GetPosition(), length);
+
+    // Reversed as one block.
+    stream->SeekToBegin();
+    ASSERT_EQ(stream->Read(buffer.data(), 2 * MIB, true), static_cast<unsigned>(2 * MIB));
+    for (int i = 0; i < 2 * MIB; i += 4099)
+        ASSERT_EQ(buffer[static_cast<std::size_t>(i)], PatternByte(2 * MIB - 1 - i)) << i;
 }
 
 TEST_F(StreamTest, FileStreamLinesAcrossItsBufferWindows)

@@ -12,6 +12,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/SystemMetrics.h"
 
 namespace
 {
@@ -167,6 +168,25 @@ TEST_F(IconTest, AnIconResourceLoadsAtTheAskedSizeAndIsDestroyedOnce)
               LoadImage(nullptr, MAKEINTRESOURCEA(IDI_GREEN), IMAGE_BITMAP, 16, 16, LR_DEFAULTCOLOR));
     EXPECT_FALSE(DestroyIcon(nullptr));
     EXPECT_FALSE(DestroyIcon(LoadCursor(nullptr, IDC_WAIT)));
+}
+
+TEST_F(IconTest, TheDesktopsMessageIconsAreSharedBigIconsOfTheirOwn)
+{
+    std::vector<HICON> arrIcons;
+    for (const LPCSTR name : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK})
+    {
+        const HICON hIcon = LoadIcon(nullptr, name);
+        ASSERT_NE(nullptr, hIcon);
+        SIZE size{};
+        ASSERT_TRUE(GetIconSize(hIcon, &size));
+        EXPECT_EQ(GetSystemMetrics(SM_CXICON), size.cx);
+        EXPECT_EQ(GetSystemMetrics(SM_CYICON), size.cy);
+        EXPECT_EQ(hIcon, LoadIcon(nullptr, name));
+        EXPECT_FALSE(DestroyIcon(hIcon));
+        for (const HICON hOther : arrIcons)
+            EXPECT_NE(hOther, hIcon);
+        arrIcons.push_back(hIcon);
+    }
 }
 
 TEST_F(IconTest, AnAnimatedCursorKeepsItsFramesHotSpotAndSteps)

@@ -15,6 +15,16 @@ TEST_F(SystemMetricsTest, TheScreenAndTheAreaOfAMaximisedWindowHaveSizes)
     EXPECT_LE(GetSystemMetrics(SM_CXFULLSCREEN), cxScreen);
     EXPECT_GT(GetSystemMetrics(SM_CYFULLSCREEN), 0);
     EXPECT_LE(GetSystemMetrics(SM_CYFULLSCREEN), cyScreen);
+    EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
     EXPECT_EQ(GetSystemMetrics(-1), 0);
-    EXPECT_EQ(GetSystemMetrics(2), 0);
+    EXPECT_EQ(GetSystemMetrics(3), 0);
+}
+
+TEST_F(SystemMetricsTest, WindowsHaveNoFrameOrCaptionOfTheirOwnAndBigIconsAre32)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
 }

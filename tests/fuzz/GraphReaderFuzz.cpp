@@ -1,0 +1,68 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "common/TemporaryFolder.h"
+#include "data/Graph.h"
+#include "files/GraphReader.h"
+#include "foundation/ZoltStream.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/NativeFileSeeds.h"
+
+// The format table's entry point: every detector in table order, then the reader of the row that
+// accepts the input. The table reads files only, so the input is written to a file of its own in
+// a private folder first.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size)
+{
+    static const CGraphReader reader;
+    static const CTemporaryFolder folder;
+    static const std::string path = (folder.Path() / "input").string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
+        if (!out)
+            std::abort();
+    }
+    CZoltStream stream;
+    if (!stream.Open(path.c_str()))
+        std::abort();
+    CGraphArray graphs;
+    ReadWatched(size, [&] { reader.ReadGraphs(&stream, &graphs, nullptr); });
+    for (CGraph* pGraph : graphs)
+        delete pGraph;
+    return 0;
+}
+
+namespace
+{
+std::string Word32(std::uint32_t value, bool bBigEndian)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[bBigEndian ? 3 - i : i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// Two image directories of one entry each, chained forward.
+std::string TiffFile(bool bBigEndian)
+{
+    const std::string entry(12, '\x01');
+    const std::string oneEntry = bBigEndian ? std::string("\0\x01", 2) : std::string("\x01\0", 2);
+    return std::string(bBigEndian ? "MM\0*" : "II*\0", 4) + Word32(8, bBigEndian) + oneEntry + entry +
+           Word32(26, bBigEndian) + oneEntry + entry + Word32(0, bBigEndian);
+}
+} // namespace
+
+std::vector<FuzzSeed_t> FuzzSeeds()
+{
+    std::vector<FuzzSeed_t> seeds = NativeImageSeeds();
+    for (FuzzSeed_t& seed : NativeCurveSeeds())
+        seeds.push_back(std::move(seed));
+    seeds.push_back({"tiff-intel", TiffFile(false)});
+    seeds.push_back({"tiff-motorola", TiffFile(true)});
+    std::string bitmap = "BM" + Word32(64, false);
+    bitmap.resize(64, '\0');
+    seeds.push_back({"bitmap", bitmap});
+    seeds.push_back({"text", "Nothing any row knows\r\n1 2 3\r\n"});
+    return seeds;
+}

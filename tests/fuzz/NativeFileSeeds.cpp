@@ -1,0 +1,133 @@
+#include "fuzz/NativeFileSeeds.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "common/TemporaryFolder.h"
+#include "data/Curve.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "files/NativeCurveFile.h"
+#include "foundation/ImageHeader.h"
+#include "platform/win/File.h"
+
+namespace
+{
+// What a writer of the program puts into a file.
+std::string WrittenBytes(const std::function<BOOL(CFile*)>& write)
+{
+    const CTemporaryFolder folder;
+    const std::string path = (folder.Path() / "seed").string();
+    {
+        CFile file;
+        if (!folder.IsValid() || !file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) ||
+            !write(&file))
+            return std::string();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<CImageSTM> MakeImage(int rows, int columns)
+{
+    auto pImage = std::make_unique<CImageSTM>();
+    pImage->SetSize(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            pImage->m_mxData[r][c] = (r * 7 + c * 3) % 11 - 5.5;
+    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+    pImage->UpdateZAmplitude();
+    pImage->SetXAmplitude(CMeasure(250.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(125.0, "nm"));
+    return pImage;
+}
+
+std::string SerializedImage(bool bFloat, bool bViewSettings)
+{
+    const std::unique_ptr<CImageSTM> pImage = MakeImage(3, 4);
+    pImage->SetSaveAsFloat(bFloat);
+    pImage->SetSaveViewSettings(bViewSettings);
+    return WrittenBytes([&](CFile* pFile) { return pImage->Serialize(pFile); });
+}
+
+// 16-bit counts behind a header without a data type, as the acquisition and older versions write.
+std::string CountsImage(bool bLinearCalibration)
+{
+    CImageHeader header;
+    header.AddTitleLine(NATIVE_FILE_OWNER_LINE);
+    header.AddTitleLine(NATIVE_IMAGE_KIND_LINE);
+    header.SetInt(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_NUMBER_OF_ROWS, 2);
+    header.SetInt(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_NUMBER_OF_COLUMNS, 3);
+    header.SetMeasure(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_Z_AMPLITUDE, CMeasure(2.5, "nm"));
+    header.SetBool(CZoltImage::SECTION_GENERAL_INFO, CImageSTM::KEY_LINEAR_CALIBRATION_IMAGE,
+                   bLinearCalibration);
+    std::string block;
+    for (const short count : {-32768, -1, 0, 1, 1000, 32767})
+    {
+        block += static_cast<char>(count & 0xFF);
+        block += static_cast<char>((count >> 8) & 0xFF);
+    }
+    const CString text = header.BuildHeaderText();
+    return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())) + block;
+}
+
+std::string WrittenCurve(const char* pFileTitle)
+{
+    std::unique_ptr<CCurve> pCurve(CreateCurveForFileTitle(pFileTitle));
+    if (!pCurve)
+        return std::string();
+    pCurve->SetSize(2, 5, true);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i)
+            pCurve->SetPoint(j, i, i * 0.5 - j, (j + 1) * 1e-3 * i);
+    pCurve->SetNumberOfPoints(1, 4);
+    pCurve->SetLineName(0, "forward");
+    pCurve->UpdateLimits(false);
+    return WrittenBytes([&](CFile* pFile) { return pCurve->Write(pFile); });
+}
+} // namespace
+
+std::vector<FuzzSeed_t> NativeImageSeeds()
+{
+    return {{"image-double", SerializedImage(false, false)},
+            {"image-float-view", SerializedImage(true, true)},
+            {"image-counts", CountsImage(false)},
+            {"image-counts-linear", CountsImage(true)}};
+}
+
+std::vector<FuzzSeed_t> NativeCurveSeeds()
+{
+    std::vector<FuzzSeed_t> seeds;
+    for (const char* pTitle :
+         {CCurve::FILE_TITLE_GENERIC, CCurveFZ::FILE_TITLE, CCurveHistogram::FILE_TITLE, CCurveIV::FILE_TITLE,
+          CCurveIZ::FILE_TITLE, CCurveProfile::FILE_TITLE, CCurveZV::FILE_TITLE})
+    {
+        std::string name = std::string("curve-") + pTitle;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '-';
+        seeds.push_back({name, WrittenCurve(pTitle)});
+    }
+    // The older layouts have no writer any more: their header lines end at a line of '='.
+    seeds.push_back({"curve-version-2",
+                     "Zolt file copyright ZQK\r\nIV Derivate curve version 2.0\r\nskipped\r\n"
+                     "Number of lines: 2\r\nNumber of points: 3\r\nX axis unit: mV\r\n"
+                     "Set Point: 0.2\r\nBias: 100\r\nFirst Backward\r\n======\r\n"
+                     "1 10 1 20\r\n2 11 2 21\r\n3 12 3 22\r\n"});
+    seeds.push_back({"curve-version-1-shared-x",
+                     "Zolt file copyright ZQK\r\nFZ curve Version 1.1\r\n=======\r\n"
+                     "FZcurve size: 100 nm x 2.5 nA\r\nAquisition point: (1.5, 2)\r\nY axis text: I\r\n"
+                     "======\r\n1 10 20\r\n2 11 21\r\n3 12 22\r\n\r\n"});
+    seeds.push_back({"curve-version-1-pairs", "Zolt file copyright ZQK\r\nIV curve Version 1.0\r\n=\r\n"
+                                              "X axis unit: mV\r\n======\r\n1 10 2 20\r\n3 30 4 40"});
+    return seeds;
+}

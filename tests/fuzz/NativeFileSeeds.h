@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+
+#include "fuzz/FuzzTarget.h"
+
+// Valid native files, for the seeds of every target that reads them.
+std::vector<FuzzSeed_t> NativeImageSeeds();
+std::vector<FuzzSeed_t> NativeCurveSeeds();
