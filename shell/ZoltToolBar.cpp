@@ -469,7 +469,7 @@ void CZoltToolBar::SelectGroupButton(UINT nID)
         }
 }
 
-void CZoltToolBar::ShowGroupMenu(UINT nID, UINT)
+void CZoltToolBar::ShowGroupMenu(UINT nID, UINT nIconToolBarID)
 {
     const CArray<_ToolBarButtonInfo>* pGroup = GetGroup(FindGroup(nID));
     if (!pGroup)
@@ -498,6 +498,8 @@ void CZoltToolBar::ShowGroupMenu(UINT nID, UINT)
     CRect rect;
     SendMessage(TB_GETRECT, nID, reinterpret_cast<LPARAM>(&rect));
     ClientToScreen(&rect);
+    if (nIconToolBarID != 0)
+        menu.LoadToolbar(nIconToolBarID);
     const UINT nChosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL,
                                                                rect.left, rect.bottom, GetParent(), &rect));
     menu.DestroyMenu();

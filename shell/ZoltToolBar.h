@@ -129,7 +129,7 @@ public:
     // member the user has not hidden, with its menu text (or its button text); the checked member
     // carries the tick (the command's own item when none is checked). The choice takes the slot
     // and is posted to the bar as its command. Nothing when the command is in no group.
-    // nIconToolBarID names the toolbar whose images the menu shows; Qt's menus show none here.
+    // With nIconToolBarID the items show the images of that toolbar's buttons.
     void ShowGroupMenu(UINT nID, UINT nIconToolBarID);
     // The groups of the bar's section of the toolbar settings: one line a group, "Group<n>" from
     // 0 without gaps. A line names its members by their button texts; a button with an empty text

@@ -473,6 +473,23 @@ BOOL RegisterToolBarResource(UINT nIDResource, std::vector<UINT> arrIDs)
     }
 }
 
+BOOL GetToolBarResource(UINT nIDResource, std::vector<UINT>* pIDs)
+{
+    const auto it = g_mapToolBarResources.find(nIDResource);
+    if (!pIDs || it == g_mapToolBarResources.end())
+        return FALSE;
+    try
+    {
+        *pIDs = it->second;
+        return TRUE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[GetToolBarResource] Out of memory");
+        return FALSE;
+    }
+}
+
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
 ON_MESSAGE(TB_INSERTBUTTON, &CToolBar::OnInsertButton)
 ON_MESSAGE(TB_DELETEBUTTON, &CToolBar::OnDeleteButton)
@@ -531,13 +548,12 @@ BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
         return FALSE;
     }
     const auto nIDResource = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszResourceName));
-    const auto it = g_mapToolBarResources.find(nIDResource);
-    if (it == g_mapToolBarResources.end())
+    std::vector<UINT> arrIDs;
+    if (!GetToolBarResource(nIDResource, &arrIDs))
     {
         LogMessage("[CToolBar::LoadToolBar] No toolbar %u", nIDResource);
         return FALSE;
     }
-    const std::vector<UINT> arrIDs = it->second;
     return SetButtons(arrIDs.data(), static_cast<int>(arrIDs.size()));
 }
 

@@ -17,6 +17,8 @@ inline constexpr UINT ID_TOOLBAR_SEPARATOR = 0;
 // Registers (or replaces) the buttons that LoadToolBar(nIDResource) makes, in place of a toolbar
 // resource: their command ids in order, ID_TOOLBAR_SEPARATOR for a separator. FALSE for id 0.
 BOOL RegisterToolBarResource(UINT nIDResource, std::vector<UINT> arrIDs);
+// The command ids registered for the toolbar resource, in order; FALSE when none are.
+BOOL GetToolBarResource(UINT nIDResource, std::vector<UINT>* pIDs);
 
 // A row of buttons over a QToolBar, a control bar that docks in its frame like the others. Each
 // button has a command id, a style (TBSTYLE_*), a state (TBSTATE_*) and an image index into the

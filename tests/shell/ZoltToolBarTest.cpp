@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -250,28 +254,35 @@ TEST_F(ZoltToolBarTest, TheMenuRunsItsChoiceAndANotVisibleMemberKeepsTheSlotsBut
           "Group0: Default visible button: Free; Non visible buttons: Circle; Free, Line, Circle\n");
     CRecordingToolBar* pBar = AddBar({ID_FREE, ID_LINE, ID_CIRCLE});
     std::vector<CString> arrTexts;
+    std::vector<bool> arrIcons;
     UINT nChoice = ID_CIRCLE;
     SetTrackPopupMenuTestHook(
         [&](CMenu* pMenu)
         {
             arrTexts.clear();
+            arrIcons.clear();
             for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
             {
                 CString strText;
                 pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                 arrTexts.push_back(strText);
+                arrIcons.push_back(!pMenu->GetQMenu()->actions().at(i)->icon().isNull());
             }
             return nChoice;
         });
     // The drop-down arrow reaches the frame, which finds the bar of the button.
     ShowToolbarDropDownMenu(ID_FREE, nullptr, 0);
     EXPECT_EQ(arrTexts, (std::vector<CString>{"Free", "Line", "Circle"}));
+    EXPECT_EQ(arrIcons, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(PumpMessagesUntil([pBar] { return pBar->m_arrCommands == std::vector<UINT>{ID_CIRCLE}; },
                                   WAIT_BOUND_MS));
     EXPECT_EQ(Shown(*pBar), ".hh");
 
+    // With a toolbar for the icons, the items that are its buttons show their images.
+    ASSERT_TRUE(RegisterToolBarResource(IDB_BITMAP_HEAD, {ID_LINE, ID_CIRCLE}));
     nChoice = ID_LINE;
-    ShowToolbarDropDownMenu(ID_FREE, nullptr, 0);
+    ShowToolbarDropDownMenu(ID_FREE, nullptr, IDB_BITMAP_HEAD);
+    EXPECT_EQ(arrIcons, (std::vector<bool>{false, true, true}));
     EXPECT_TRUE(PumpMessagesUntil(
         [pBar] {
             return pBar->m_arrCommands == std::vector<UINT>{ID_CIRCLE, ID_LINE};
