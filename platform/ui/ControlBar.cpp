@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <new>
+#include <utility>
 
 #include "platform/ui/DockContext.h"
 #include "platform/ui/FrameWnd.h"
@@ -11,12 +12,15 @@
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar()
 {
+    // A bar deleted with its window never hears WM_DESTROY.
+    DropDockBar();
     delete m_pDockContext;
 }
 
@@ -33,6 +37,22 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
     {
         LogMessage("[CControlBar::EnableDocking] Out of memory: the bar cannot be dragged");
     }
+}
+
+void CControlBar::DropDockBar()
+{
+    // The bar's widget inside goes with it, as the window layer lets it go after its events.
+    if (QDockWidget* pDock = std::exchange(m_pDockBar, nullptr))
+    {
+        pDock->hide();
+        pDock->deleteLater();
+    }
+}
+
+void CControlBar::OnDestroy()
+{
+    DropDockBar();
+    CWnd::OnDestroy();
 }
 
 BOOL CControlBar::IsFloating() const

@@ -101,6 +101,10 @@ protected:
     // The style changed from the old to the new; the bar lays its frame out anew.
     virtual void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // The bar's dock bar goes with its window (or with the bar deleted with its window): a frame
+    // that makes and deletes bars (a toolbar set for each document type) keeps no empty ones. A
+    // derived bar's handler calls this one.
+    void OnDestroy();
 
     int m_cxLeftBorder = 0;
     int m_cyTopBorder = 0;
@@ -110,5 +114,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DropDockBar();
+
     DWORD m_dwStyle = 0;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+#include <QWidget>
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +166,39 @@ TEST_F(DockStateTest, TheStateListsTheRowsAndGoesThroughTheProfileAndBack)
     EXPECT_FALSE(m_c.IsFloating());
     EXPECT_EQ(WindowRect(m_c).top, WindowRect(m_a).top);
     EXPECT_FALSE(m_b.IsWindowVisible());
+}
+
+TEST_F(DockStateTest, ABarThatGoesTakesItsDockBarAlong)
+{
+    const auto DockBars = [this] { return m_pFrame->GetWidget()->findChildren<QDockWidget*>().size(); };
+    const auto BarCount = [this]
+    {
+        CDockState state;
+        m_pFrame->GetDockState(state);
+        return state.m_arrBarInfo.GetSize();
+    };
+    const qsizetype nDockBars = DockBars();
+    const int nRecords = BarCount();
+    const UINT arrIDs[] = {ID_FIRST};
+    // Destroyed, and deleted with its window (which hears no WM_DESTROY then).
+    for (const bool bDestroy : {true, false})
+    {
+        auto pBar = std::make_unique<CToolBar>();
+        ASSERT_TRUE(pBar->Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, BAR_C + 1));
+        ASSERT_TRUE(pBar->SetButtons(arrIDs, 1));
+        pBar->EnableDocking(CBRS_ALIGN_ANY);
+        m_pFrame->DockControlBar(pBar.get());
+        PumpPendingMessages();
+        EXPECT_EQ(DockBars(), nDockBars + 1);
+        EXPECT_EQ(BarCount(), nRecords + 1);
+        if (bDestroy)
+            pBar->DestroyWindow();
+        pBar.reset();
+        PumpPendingMessages();
+        EXPECT_EQ(DockBars(), nDockBars) << bDestroy;
+        EXPECT_EQ(BarCount(), nRecords) << bDestroy;
+        EXPECT_EQ(m_pFrame->GetControlBar(BAR_C + 1), nullptr) << bDestroy;
+    }
 }
 
 TEST_F(DockStateTest, AProfileOfNonsenseGivesRecordsOfDefaultsOrNone)
