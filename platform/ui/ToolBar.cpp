@@ -41,6 +41,9 @@ struct CToolBar::Buttons
     // Around the buttons: the bar's frame and margins (CalcInsideRect).
     QMargins margins;
     int nHotItem = -1;
+    // While a batch of changes runs, the bar fits itself to its buttons once, at the end.
+    int nBatches = 0;
+    bool bFitPending = false;
 
     bool IsValidIndex(int nIndex) const
     {
@@ -127,7 +130,40 @@ private:
 };
 
 void SetHotItem(CToolBar::Buttons& buttons, int nIndex);
-void FitToButtons(const CToolBar::Buttons& buttons);
+void FitToButtons(CToolBar::Buttons& buttons);
+
+// A batch of changes to the buttons: each would lay the whole bar out again. Meanwhile the bar's
+// layout rests; the new items show at once, since Qt's toolbar layout, showing them one by one
+// itself, would lay the bar out again for each.
+class CButtonBatch
+{
+public:
+    explicit CButtonBatch(CToolBar::Buttons& buttons) : m_buttons(buttons)
+    {
+        QLayout* pLayout = Layout();
+        if (m_buttons.nBatches++ == 0 && pLayout && pLayout->isEnabled())
+        {
+            pLayout->setEnabled(false);
+            m_bLayoutRests = true;
+        }
+    }
+    ~CButtonBatch()
+    {
+        if (m_bLayoutRests)
+            if (QLayout* pLayout = Layout())
+                pLayout->setEnabled(true);
+        if (--m_buttons.nBatches == 0 && std::exchange(m_buttons.bFitPending, false))
+            FitToButtons(m_buttons);
+    }
+    CButtonBatch(const CButtonBatch&) = delete;
+    CButtonBatch& operator=(const CButtonBatch&) = delete;
+
+private:
+    QLayout* Layout() const { return m_buttons.pWidget ? m_buttons.pWidget->layout() : nullptr; }
+
+    CToolBar::Buttons& m_buttons;
+    bool m_bLayoutRests = false;
+};
 
 // A button of the bar. A press on a drop-down button's arrow (on the whole button without
 // TBSTYLE_EX_DRAWDDARROWS) asks the bar's owner for the drop-down instead of clicking.
@@ -323,11 +359,16 @@ QSize NaturalSize(const CToolBar::Buttons& buttons)
 
 // A bar is as large as its buttons; in a dock bar it keeps that size, as the rows of its side
 // take their bars at the lengths the bars ask for.
-void FitToButtons(const CToolBar::Buttons& buttons)
+void FitToButtons(CToolBar::Buttons& buttons)
 {
     QToolBar* pWidget = buttons.pWidget;
     if (!pWidget)
         return;
+    if (buttons.nBatches > 0)
+    {
+        buttons.bFitPending = true;
+        return;
+    }
     // A bar without buttons measures nothing.
     const QSize size = NaturalSize(buttons).expandedTo(QSize(1, 1));
     if (!qobject_cast<QDockWidget*>(pWidget->parentWidget()))
@@ -363,6 +404,9 @@ bool MakeItem(const std::shared_ptr<CToolBar::Buttons>& pButtons, int nIndex)
         pItem = pWidget->insertWidget(pBefore, new CToolBarButton(pWidget, pButtons));
     buttons.arrItems.insert(buttons.arrItems.begin() + nIndex, pItem);
     ApplyButton(buttons, nIndex);
+    if (buttons.nBatches > 0 && pItem->isVisible())
+        if (QWidget* pItemWidget = pWidget->widgetForAction(pItem))
+            pItemWidget->show();
     FitToButtons(buttons);
     return true;
 }
@@ -566,6 +610,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 {
     if (!m_hWnd || nIDCount < 0)
         return FALSE;
+    const CButtonBatch batch(*m_pButtons);
     while (GetCount() > 0)
         OnDeleteButton(static_cast<WPARAM>(GetCount() - 1), 0);
     int iImage = 0;
@@ -746,6 +791,7 @@ CSize CToolBar::CalcDynamicLayout(int, DWORD dwMode)
     else
     {
         pWidget->setOrientation(orientation);
+        const CButtonBatch batch(*m_pButtons);
         for (int i = 0; i < GetCount(); ++i)
             ApplyButton(*m_pButtons, i);
     }
@@ -919,6 +965,7 @@ LRESULT CToolBar::OnSetImageList(WPARAM, LPARAM lParam)
     int cy = 0;
     if (m_pButtons->pWidget && CImageList::GetImageSize(m_pButtons->hImageList, &cx, &cy))
         m_pButtons->pWidget->setIconSize(QSize(cx, cy));
+    const CButtonBatch batch(*m_pButtons);
     for (int i = 0; i < GetCount(); ++i)
         ApplyButton(*m_pButtons, i);
     return reinterpret_cast<LRESULT>(hPrevious);
@@ -935,6 +982,7 @@ LRESULT CToolBar::OnGetImageList(WPARAM, LPARAM)
 LRESULT CToolBar::OnSetExtendedStyle(WPARAM, LPARAM lParam)
 {
     const DWORD dwPrevious = std::exchange(m_pButtons->dwExStyle, static_cast<DWORD>(lParam));
+    const CButtonBatch batch(*m_pButtons);
     for (int i = 0; i < GetCount(); ++i)
         ApplyButton(*m_pButtons, i);
     return static_cast<LRESULT>(dwPrevious);
