@@ -26,6 +26,8 @@ public:
     // The face's gamepad reader, which a message box takes over while it is open; null while
     // there is none (the face does not make one yet).
     CJoystick* m_pJoystick = nullptr;
+    // The frame leads the user through the wizard: its menus, and the program's wait cursor.
+    bool m_bIsWizardDAFrame = false;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -61,6 +61,15 @@ ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
 ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CZoltApp::OnWindowCloseAll)
+ON_COMMAND(ID_WINDOW_MINIMIZE_ALL, &CZoltApp::OnMinimizeAll)
+ON_COMMAND(ID_FAVORITES_ADD, &CZoltApp::OnFavoritesAdd)
+ON_COMMAND(ID_FAVORITES_SELECT, &CZoltApp::OnFavoritesSelect)
+ON_COMMAND(ID_FAVORITES_DELETE, &CZoltApp::OnDeleteFavorites)
+ON_COMMAND_RANGE(ID_FAVORITE_MRU_FOLDER1, ID_FAVORITE_MRU_FOLDER10, &CZoltApp::OnFavoriteFolder)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_ADD, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_SELECT, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_DELETE, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FAVORITE_MRU_FOLDER1, ID_FAVORITE_MRU_FOLDER10, &CZoltApp::OnUpdateFavorites)
 ON_COMMAND(ID_FILE_OPEN, &CZoltApp::OnFileOpen)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CZoltApp::OnOpenRecentFile)
 ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CZoltApp::OnUpdateRecentFileMenu)
@@ -660,6 +669,20 @@ void CZoltApp::DestroyHiddenFrames()
             pFrame->DestroyWindow();
 }
 
+void CZoltApp::SaveAllIniFiles()
+{
+    using IniMember_t = CIniFile* CZoltApp::*;
+    static constexpr IniMember_t s_files[] = {
+        &CZoltApp::m_pIniFile,        &CZoltApp::m_pFZIniFile,          &CZoltApp::m_pIZIniFile,
+        &CZoltApp::m_pIVIniFile,      &CZoltApp::m_pZVIniFile,          &CZoltApp::m_pGCIniFile,
+        &CZoltApp::m_pToolbarIniFile, &CZoltApp::m_pControlBarsIniFile, &CZoltApp::m_pPiezoSettingsIniFile,
+        &CZoltApp::m_pLeverFile,
+    };
+    for (IniMember_t member : s_files)
+        if (CIniFile* pFile = this->*member)
+            pFile->Save("");
+}
+
 void CZoltApp::DeleteSettingsFiles()
 {
     SetIniFile(nullptr);
@@ -697,6 +720,13 @@ CZoltMainFrame* CZoltApp::GetMainFrameOfKind(int iKind) const
     return m_pMainLithoFrame.load();
 }
 
+CZoltMainFrame* CZoltApp::GetMainFrameByIndex(int nIndex) const
+{
+    return nIndex >= MAIN_FRAME_REPRESENTATION && nIndex <= MAIN_FRAME_LITHOGRAPHY
+               ? GetMainFrameOfKind(nIndex)
+               : nullptr;
+}
+
 void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
 {
     if (!pFrame)
@@ -712,6 +742,12 @@ void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
     }
     if (m_pMainLithoFrame.load() == pFrame)
         m_pMainLithoFrame = nullptr;
+}
+
+bool CZoltApp::IsAcquisitionWizard() const
+{
+    const CMainDAFrame* pFrame = m_pMainDAFrame;
+    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 
 void CZoltApp::OnAcquisition()

@@ -43,6 +43,51 @@
 #define IDR_DAFRAME_PROCESSES           685
 #define IDR_DAFRAME_WIZARD_STM          703
 #define IDR_DAFRAME_WIZARD              704
+// The toolbars and frames named in the toolbar settings
+#define IDR_CITS                        144
+#define IDR_CURVE_IZ_DISPLAY            147
+#define IDR_GRAPH_GROUP_DIMENSION_IMAGE 176
+#define IDR_MAIN_CHANNEL                231
+#define IDR_CHANNELS                    236
+#define IDR_GRAPH_GROUP_PROCESSES_IMAGE 296
+#define IDR_GRAPH_GROUP_PROCESSES_CURVE 297
+#define IDR_GRAPH_GROUP_GENERAL         300
+#define IDR_WEBCAM                      345
+#define IDR_STM_INFORMATION             353
+#define IDR_NEWMOVIE_PROCESSES          356
+#define IDR_NEWMOVIE_INFORMATION        357
+#define IDR_NEWMOVIE_FILTERS            358
+#define IDR_CITS_FILTERS                359
+#define IDR_CURVE_DISPLAY               361
+#define IDR_CURVE_FZ_DISPLAY            362
+#define IDR_CURVE_IV_DISPLAY            363
+#define IDR_CURVE_FZ_PROCESSES          364
+#define IDR_CURVE_IV_PROCESSES          365
+#define IDR_CURVE_IZ_PROCESSES          366
+#define IDR_CURVE_PROFILE_DISPLAY       367
+#define IDR_CURVE_PROFILE_PROCESSES     368
+#define IDR_CURVE_ZV_DISPLAY            369
+#define IDR_CURVE_ZV_PROCESSES          370
+#define IDR_STM_PROCESSES               371
+#define IDR_CITS_DISPLAY                372
+#define IDR_CURVE_PROCESSES             373
+#define IDR_STM_FILTERS                 374
+#define IDR_STM_DIMENSION               375
+#define IDR_NEWMOVIE_MAINFRAME          386
+#define IDR_CITM_MAINFRAME              388
+#define IDR_LITHO_RUN                   393
+#define IDR_LITHO_DRAW                  395
+#define IDR_ISOSURFACE_DIMENSION        397
+#define IDR_ISOSURFACE_PROCESS          417
+#define IDR_LITHO_DRAW_CONFIG           443
+#define IDR_LITHO_CURVES_PROCESSES      541
+#define IDR_SPECTROSCOPY_IMAGING_ACQUISITION 652
+#define IDR_SPECTROSCOPY_IMAGING_DISPLAY 653
+#define IDR_SPECTROSCOPY_IMAGING_PROCESSES 655
+#define IDR_SPECTROSCOPY_IMAGING_FILTERS 656
+#define IDR_MANIPULATION                682
+#define IDR_ZOOM_PREVIEW                749
+#define IDR_POSITION                    824
 #define IDR_USER_FILE_RESOURCE_H        818
 // The drawing-settings menu of curve previews and its two commands
 #define IDR_MENU_CURVE_SETTINGS_IN_BUTTON 522
@@ -99,6 +144,9 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The favourites' commands that add a folder and choose one
+#define ID_FAVORITES_ADD                40364
+#define ID_FAVORITES_SELECT             40365
 // The value-entry dialogs, the flash message and the hyperlink control with its menu
 #define IDD_DIALOG_FLASH_MESSAGE        172
 #define IDR_MENU_HYPERLINK              178

@@ -9,6 +9,7 @@
 
 class CRecentFileList;
 class CWnd;
+struct HICON__;
 
 // The application: one object for the run, made before the Qt application exists. Run is the
 // GUI thread's message loop: it handles what arrives and, whenever nothing is pending, calls
@@ -28,6 +29,10 @@ public:
     CString m_strAppName;
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
+
+    // The nesting of the program's wait cursors, and the cursor that the outermost one ends with.
+    int m_nWaitCursorCount = 0;
+    HICON__* m_hcurWaitCursorRestore = nullptr;
 
     // The files opened last; null until the application makes it. The application owns it.
     CRecentFileList* m_pRecentFileList = nullptr;
@@ -51,6 +56,16 @@ public:
     // A library exception (out of memory, a bad argument) escaped a handler of pMsg; the
     // message's result. By default it is logged and the loop goes on with 0.
     virtual LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg);
+
+    // The settings file (a Windows-1252 path) that the profile functions read and write; the
+    // string stays the caller's. While it is null they answer their defaults and write nothing.
+    // The program keeps no profile in the registry: there is no registry key here.
+    LPCTSTR m_pszProfileName = nullptr;
+    // The private-profile functions on that file (PrivateProfile.h): its redirections apply.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) const;
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    // A null entry removes the section, a null value the entry.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
 
     // The exit code of the last WM_QUIT.
     int GetQuitExitCode() const { return m_nExitCode; }
