@@ -8,6 +8,7 @@
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "controls/ComboBoxChannelsList.h"
+#include "controls/FontManager.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "dsp/DspFactory.h"
@@ -243,6 +244,7 @@ CZoltApp::~CZoltApp()
     DeleteDocumentTemplates();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
+    DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
@@ -278,6 +280,9 @@ BOOL CZoltApp::InitInstance()
     DerivePaths();
     CreateSettingsFiles();
     ReadStartupSettings();
+    m_pFontManager = new (std::nothrow) CFontManager;
+    if (!m_pFontManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the font cache");
     m_pCxImageCollection = new (std::nothrow) CCxImageCollection;
     if (!m_pCxImageCollection)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the picture collection");

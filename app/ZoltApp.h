@@ -19,6 +19,7 @@ class CComboBoxChannelsList;
 class CCxImageCollection;
 class CDocument;
 class CDump;
+class CFontManager;
 class CGraph;
 class CGraphReader;
 class CHooksAPI;
@@ -268,6 +269,8 @@ public:
     void UpdateSharedHardwareInfo(BOOL bFinishing);
 
     CResourceInfo* GetResourceInfo() const override { return m_pResourceInfo; }
+    // The fonts of the resizable windows, from start-up to the end; null before InitInstance.
+    CFontManager* GetFontManager() const override { return m_pFontManager; }
     // Null before InitInstance.
     CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
     // The shell-open endpoint; null before InitInstance or when another instance listens.
@@ -395,6 +398,7 @@ private:
     bool m_bIsLoadingSession = false;
     bool m_bIsSavingSession = false;
     bool m_bCanApplyBrowserFilters = true;
+    CFontManager* m_pFontManager = nullptr;
     // The profile calls on the layout files are served by their settings objects.
     CHooksAPI* m_pHooksAPI = nullptr;
     // The program's pictures (GetCxImageCollection), from start-up to the end.

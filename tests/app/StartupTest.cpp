@@ -25,6 +25,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
+#include "controls/FontManager.h"
 #include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
 #include "data/ImageSTM.h"
@@ -223,6 +224,9 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_NE(m_pApp->GetTmpPath().Right(1), "/");
     EXPECT_EQ(m_pApp->GetDspFirmwareMD5(), "");
     EXPECT_EQ(GetIniFile(), m_pApp->GetIniFile());
+    ASSERT_NE(m_pApp->GetFontManager(), nullptr);
+    EXPECT_EQ(GetCommonApp()->GetFontManager(), m_pApp->GetFontManager());
+    EXPECT_NE(m_pApp->GetFontManager()->GetFont(13), nullptr);
     EXPECT_NE(m_pApp->GetInstanceRegistry()->GetRecord(), nullptr);
     EXPECT_TRUE(LogHas("[CZoltApp::InitInstance] Started in "));
     CArray<CIniFile*> dumped;
