@@ -8,6 +8,7 @@
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "controls/ComboBoxChannelsList.h"
+#include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
@@ -304,6 +305,7 @@ BOOL CZoltApp::InitInstance()
         pSplash->Close();
     pSplash.reset();
     const ULONGLONG ullHeld = GetTickCount64() - ullHoldStart;
+    CreateWaitTextWindow();
     ShowRepresentationFrame();
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
@@ -547,6 +549,13 @@ BOOL CZoltApp::LoadMainFrames()
         ShowMessageBox("Zolt cannot start: not enough memory for its windows.", MB_ICONERROR);
         return FALSE;
     }
+}
+
+void CZoltApp::CreateWaitTextWindow()
+{
+    CDlgFlashMsg* pFlash = m_pMainDAFrame.load()->m_pDlgFlashMsg;
+    if (pFlash && !pFlash->Create(IDD_DIALOG_FLASH_MESSAGE))
+        LogMessage("[CZoltApp::InitInstance] The acquisition frame's wait-text window could not be made");
 }
 
 void CZoltApp::ShowRepresentationFrame()

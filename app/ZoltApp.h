@@ -334,6 +334,8 @@ private:
     void CreateSettingsFiles();
     void ReadStartupSettings();
     BOOL LoadMainFrames();
+    // The acquisition frame's wait-text window, modeless and without parent, hidden.
+    void CreateWaitTextWindow();
     void ShowRepresentationFrame();
     void TestIniFolderWritable();
     void OnShellOpenCommand(const CString& strCommand);
