@@ -936,7 +936,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (CWnd* pChild = FromHandle(reinterpret_cast<HWND>(lParam)))
             if (pChild->OnChildNotify(message, wParam, lParam, pResult))
                 return TRUE;
-    const MessageMapEntry_t* pEntry = FindMessageEntry(GetMessageMap(), message, 0, 0);
+    // Every kind of WM_CTLCOLOR* reaches the one map line.
+    const bool bCtlColor = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    const MessageMapEntry_t* pEntry =
+        FindMessageEntry(GetMessageMap(), bCtlColor ? WM_CTLCOLOR : message, 0, 0);
     if (!pEntry)
         return FALSE;
     *pResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
@@ -1248,6 +1251,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETICON:
     case WM_GETICON:
         return WindowIcon(GetWidget(), message == WM_SETICON, wParam == ICON_BIG, lParam);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM:
     {
@@ -1829,6 +1838,11 @@ void CWnd::OnPaint()
 BOOL CWnd::OnEraseBkgnd(CDC*)
 {
     return static_cast<BOOL>(Default());
+}
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
+{
+    return reinterpret_cast<HBRUSH>(Default());
 }
 
 void CWnd::OnWindowPosChanging(WINDOWPOS*)

@@ -327,6 +327,9 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
+    // The brush of a control's background (nCtlColor a CTLCOLOR_* kind): the control's own
+    // reflected answer, or null for the layer's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnShowWindow(BOOL bShow, UINT nStatus);
@@ -439,6 +442,15 @@ BOOL DispatchQueuedMessage(const MSG& msg);
         WM_ERASEBKGND, 0, 0, 0,                                                                              \
             ZOLT_MAP_HANDLER(return static_cast<LRESULT>(pThis->OnEraseBkgnd(                                \
                 CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))));)                                      \
+    }                                                                                                        \
+    ,
+// Every WM_CTLCOLOR* message about a child or the window itself. Needs platform/ui/DC.h.
+#define ON_WM_CTLCOLOR()                                                                                     \
+    {                                                                                                        \
+        WM_CTLCOLOR, 0, 0, 0,                                                                                \
+            ZOLT_MAP_HANDLER(return reinterpret_cast<LRESULT>(pThis->OnCtlColor(                             \
+                CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),                                         \
+                CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), call.uMessage - WM_CTLCOLORMSGBOX));) \
     }                                                                                                        \
     ,
 #define ON_WM_WINDOWPOSCHANGING()                                                                            \
