@@ -31,6 +31,8 @@ public:
     // The wait-text window: the object comes with the frame's creation and goes with the frame;
     // its window is made, without parent, by the application's start-up. Null without memory.
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
+    // The frame leads the user through the wizard: its menus, and the program's wait cursor.
+    bool m_bIsWizardDAFrame = false;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

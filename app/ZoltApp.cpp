@@ -10,6 +10,7 @@
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
+#include "controls/PPToolTip.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "dsp/DspFactory.h"
@@ -62,6 +63,15 @@ ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
 ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CZoltApp::OnWindowCloseAll)
+ON_COMMAND(ID_WINDOW_MINIMIZE_ALL, &CZoltApp::OnMinimizeAll)
+ON_COMMAND(ID_FAVORITES_ADD, &CZoltApp::OnFavoritesAdd)
+ON_COMMAND(ID_FAVORITES_SELECT, &CZoltApp::OnFavoritesSelect)
+ON_COMMAND(ID_FAVORITES_DELETE, &CZoltApp::OnDeleteFavorites)
+ON_COMMAND_RANGE(ID_FAVORITE_MRU_FOLDER1, ID_FAVORITE_MRU_FOLDER10, &CZoltApp::OnFavoriteFolder)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_ADD, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_SELECT, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI(ID_FAVORITES_DELETE, &CZoltApp::OnUpdateFavorites)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FAVORITE_MRU_FOLDER1, ID_FAVORITE_MRU_FOLDER10, &CZoltApp::OnUpdateFavorites)
 ON_COMMAND(ID_FILE_OPEN, &CZoltApp::OnFileOpen)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CZoltApp::OnOpenRecentFile)
 ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CZoltApp::OnUpdateRecentFileMenu)
@@ -626,6 +636,13 @@ int CZoltApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt)
     return IDOK;
 }
 
+BOOL CZoltApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (CPPToolTip* pTip = CPPToolTip::GetActiveTooltip())
+        pTip->RelayEvent(pMsg);
+    return CCommonApp::PreTranslateMessage(pMsg);
+}
+
 LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const MSG* pMsg)
 {
     const MSG msg = pMsg ? *pMsg : MSG{};
@@ -664,6 +681,20 @@ void CZoltApp::DestroyHiddenFrames()
     for (int iKind : {MAIN_FRAME_REPRESENTATION, MAIN_FRAME_ACQUISITION, MAIN_FRAME_LITHOGRAPHY})
         if (CZoltMainFrame* pFrame = GetMainFrameOfKind(iKind))
             pFrame->DestroyWindow();
+}
+
+void CZoltApp::SaveAllIniFiles()
+{
+    using IniMember_t = CIniFile* CZoltApp::*;
+    static constexpr IniMember_t s_files[] = {
+        &CZoltApp::m_pIniFile,        &CZoltApp::m_pFZIniFile,          &CZoltApp::m_pIZIniFile,
+        &CZoltApp::m_pIVIniFile,      &CZoltApp::m_pZVIniFile,          &CZoltApp::m_pGCIniFile,
+        &CZoltApp::m_pToolbarIniFile, &CZoltApp::m_pControlBarsIniFile, &CZoltApp::m_pPiezoSettingsIniFile,
+        &CZoltApp::m_pLeverFile,
+    };
+    for (IniMember_t member : s_files)
+        if (CIniFile* pFile = this->*member)
+            pFile->Save("");
 }
 
 void CZoltApp::DeleteSettingsFiles()
@@ -718,6 +749,12 @@ void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
     }
     if (m_pMainLithoFrame.load() == pFrame)
         m_pMainLithoFrame = nullptr;
+}
+
+bool CZoltApp::IsAcquisitionWizard() const
+{
+    const CMainDAFrame* pFrame = m_pMainDAFrame;
+    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 
 void CZoltApp::OnAcquisition()

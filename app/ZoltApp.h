@@ -34,6 +34,7 @@ class CThreadManager;
 class CView;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
+class CRecentFavoriteList;
 class CRecentFileList;
 
 // The faces of the program, each with its main frame; one is shown at a time.
@@ -103,6 +104,8 @@ public:
     int InitApplicationObjects();
     // Destroys the main frames' windows while the window layer still runs.
     int ExitInstance() override;
+    // The tip that shows now sees every message first, so that a key or a click anywhere hides it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // A library exception escaped a window's handler: logged and handed to the crash handler,
     // except in window creation and painting, where the window layer's handling goes on.
     LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg) override;
@@ -130,6 +133,30 @@ public:
     int AskSaveDocument(CDocument* pDoc);
     // Window > Close All: a closing pass without the browser.
     void OnWindowCloseAll();
+    // Window > Minimize All: every window of a data document is minimised.
+    void OnMinimizeAll();
+
+    // The favourite folders of the browser (ZoltAppFavorites.cpp). The commands stay disabled
+    // while there is no favourites list.
+    // Adds the folder selected in the browser's tree.
+    void OnFavoritesAdd();
+    // The favourites dialog: the folder chosen there is shown in the browser.
+    void OnFavoritesSelect();
+    // The favourites dialog in its mode of deleting favourites.
+    void OnDeleteFavorites();
+    // The recent favourites of the menu, ID_FAVORITE_MRU_FOLDER1 and on: the first ten favourites in
+    // alphabetical order.
+    void OnFavoriteFolder(UINT nID);
+    // Puts the folder at the front of the favourites unless it is there already; a network path is
+    // refused with a box.
+    void AddFavoriteFolder(const CString& strPath);
+    // Shows the folder in the browser's tree; one that is gone is reported under "Folder not
+    // found" and leaves the favourites.
+    void ShowFavoriteFolder(const CString& strPath);
+
+    // Writes every settings file whose content changed: the main file, FZ, IZ, IV, ZV, GC,
+    // toolbar, control bars, piezo settings and lever, in this order.
+    void SaveAllIniFiles();
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);
@@ -142,6 +169,12 @@ public:
     CDocument* OpenFile(const CString& strPath, int iFileType, int iGraphIndex);
     // Every file of the folder and its subfolders; the result of the last entry handled.
     CDocument* OpenFolder(const CString& strPath, BOOL bAsk);
+    // The group file as a graph-group document; null, after "Wrong file type", when it holds no
+    // graph, and null without a box while the program has no graph-group documents.
+    CDocument* OpenGraphGroupFile(const CString& strPath);
+    // A new graph group of the files; FALSE only for a missing or empty list (TRUE with nothing
+    // done when no group document can be made).
+    BOOL OpenFilesAsGraphGroup(const CArray<CString>* pFiles);
     // The graph in a new document of its kind's template, which owns it from then on; null (the
     // graph still the caller's) when no document could be made.
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
@@ -179,6 +212,7 @@ public:
     bool IsAcquisitionMode() const override { return m_iTipoMainFrame == MAIN_FRAME_ACQUISITION; }
     // True while the lithography main frame is the visible main window.
     bool IsLithographyMode() const override { return m_iTipoMainFrame == MAIN_FRAME_LITHOGRAPHY; }
+    bool IsAcquisitionWizard() const override;
     // For code that asks for the face without frames: sets it without switching frames.
     void SetLithographyMode(bool bLithographyMode)
     {
@@ -312,6 +346,12 @@ public:
     CZoltMultiDocTemplate* m_pDocTemplateManipulation = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateGraphGroup = nullptr;
 
+    // The favourite folders; null until the browser's favourites are part of the program. Not
+    // deleted by the application meanwhile.
+    CRecentFavoriteList* m_prflFavorites = nullptr;
+    // The folder the favourites dialog chose last; empty when it chose none.
+    CString m_strFavoritePathSelected;
+
 protected:
     // The framework's File Open: the file dialog, then OpenDocumentFile.
     void OnFileOpen();
@@ -319,6 +359,9 @@ protected:
     void OnUpdateLithography(CCmdUI* pCmdUI);
     void OnUpdateRepresentation(CCmdUI* pCmdUI);
     void OnAppExit();
+    // Every favourites command is disabled while there is no favourites list; with one the first
+    // recent favourite's update fills the menu.
+    void OnUpdateFavorites(CCmdUI* pCmdUI);
     // A termination signal closes the program as File > Exit does.
     void OnTerminationSignal(int iSignal);
 
@@ -351,6 +394,11 @@ private:
     // the template is saved and every one closed; a save that did not happen cancels the pass
     // with its document open.
     int SaveTemplateDocuments(CZoltMultiDocTemplate* pTemplate);
+    // ZoltAppFavorites.cpp: what the favourites ask of the browser's folder tree and of the
+    // favourites dialog, neither of them part of the program yet: no folder, no choice.
+    CString GetBrowserTreeFolder() const;
+    void ShowFolderInBrowserTree(const CString& strPath);
+    void RunFavoriteDialog(int iMode);
 
     std::atomic<CMainFrame*> m_pMainFrame{nullptr};
     std::atomic<CMainDAFrame*> m_pMainDAFrame{nullptr};

@@ -189,6 +189,8 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
     Bool("m_bIsLoadingSession", m_bIsLoadingSession);
     Bool("m_bIsSavingSession", m_bIsSavingSession);
     Bool("m_bCanApplyBrowserFilters", m_bCanApplyBrowserFilters);
+    String("m_strFavoritePathSelected", m_strFavoritePathSelected);
+    Pointer("m_prflFavorites", m_prflFavorites);
     Int("m_dwMainThreadID", static_cast<int>(m_dwMainThreadID));
     Pointer("m_pComboBoxChannelsList", m_pComboBoxChannelsList);
 }

@@ -30,6 +30,7 @@
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
+#include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/ImageFrame.h"
@@ -340,6 +341,20 @@ CView* CZoltApp::FindViewOfGraph(const CGraph* pGraph) const
     return nullptr;
 }
 
+void CZoltApp::OnMinimizeAll()
+{
+    for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
+    {
+        const CZoltMultiDocTemplate* pTemplate = this->*member;
+        if (!pTemplate)
+            continue;
+        for (const CDocument* pDoc : pTemplate->GetDocuments())
+            if (CView* pView = pDoc->GetFirstView())
+                if (CFrameWnd* pFrame = pView->GetParentFrame())
+                    pFrame->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
+}
+
 bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const
 {
     using Member_t = CZoltMultiDocTemplate* CZoltApp::*;
@@ -522,7 +537,12 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     const CGraphReader* pReader = GetGraphReader();
     CZoltStream stream;
     CGraphArray graphs;
-    if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
+    if (iFileType == GRAPH_FILE_TYPE_GROUP && m_pDocTemplateGraphGroup)
+    {
+        // The format table reads no group file: its document alone opens it, and says why not.
+        pResult = OpenGraphGroupFile(strPath);
+    }
+    else if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
     {
         // Sessions and graph groups have no documents yet: they are refused once, plainly.
         LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
@@ -577,8 +597,10 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
         }
         if (!graphs.IsEmpty() && (iMode == MULTIPLE_DATA_EXTRACT || iMode == MULTIPLE_DATA_EXTRACT_AND_LOAD))
         {
+            // Beside the file, whatever the current directory.
             CApplicationGraphExtraction extraction;
-            if (!ExtractGraphsToFolder(graphs, strPath, GetFolderOfPath(strPath), extraction))
+            const CString strFolder = GetAbsoluteFolderOfPath(strPath);
+            if (strFolder.IsEmpty() || !ExtractGraphsToFolder(graphs, strPath, strFolder, extraction))
                 LogMessage("[CZoltApp::OpenFile] Not every data set of %s was extracted",
                            strPath.GetString());
             if (iMode == MULTIPLE_DATA_EXTRACT)
@@ -627,6 +649,51 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     if (pResult && m_pRecentFileList)
         AddToRecentFileList(strPath);
     return pResult;
+}
+
+CDocument* CZoltApp::OpenGraphGroupFile(const CString& strPath)
+{
+    if (!m_pDocTemplateGraphGroup)
+    {
+        LogMessage("[CZoltApp::OpenGraphGroupFile] Graph groups do not open yet: %s", strPath.GetString());
+        return nullptr;
+    }
+    CDocument* pDoc = m_pDocTemplateGraphGroup->OpenDocumentFile(strPath);
+    auto* pGroup = dynamic_cast<CGraphGroupDocument*>(pDoc);
+    if (pGroup && pGroup->GetNumberOfGraphs() > 0)
+    {
+        pGroup->ApplyAutomaticProcesses();
+        pGroup->SetTitleFromPath(strPath);
+        return pDoc;
+    }
+    if (pDoc)
+        pDoc->OnCloseDocument();
+    CString strText;
+    strText.Format("Wrong file type\n(%s)", strPath.GetString());
+    ShowMessageBox(strText, MB_ICONHAND);
+    return nullptr;
+}
+
+BOOL CZoltApp::OpenFilesAsGraphGroup(const CArray<CString>* pFiles)
+{
+    if (!pFiles || pFiles->IsEmpty())
+        return FALSE;
+    CDocument* pDoc =
+        m_pDocTemplateGraphGroup ? m_pDocTemplateGraphGroup->OpenDocumentFile(nullptr) : nullptr;
+    auto* pGroup = dynamic_cast<CGraphGroupDocument*>(pDoc);
+    if (!pGroup)
+    {
+        if (pDoc)
+            pDoc->OnCloseDocument();
+        LogMessage("[CZoltApp::OpenFilesAsGraphGroup] No graph group could be made for %d files",
+                   pFiles->GetSize());
+        return TRUE;
+    }
+    pGroup->AddFiles(*pFiles);
+    pGroup->ShowFirstGraph();
+    pGroup->ApplyAutomaticProcesses();
+    pGroup->SetTitleFromPath(CString());
+    return TRUE;
 }
 
 CDocument* CZoltApp::OpenFolder(const CString& strPath, BOOL bAsk)

@@ -73,6 +73,12 @@ CString GetFolderOfPath(const CString& path)
     return path.Left(NameStart(path));
 }
 
+CString GetAbsoluteFolderOfPath(const CString& path)
+{
+    const CString folder = GetFolderOfPath(path);
+    return GetCanonicalPathName(folder.IsEmpty() ? CString(".") : folder);
+}
+
 CString AppendPathName(const CString& folder, const CString& name)
 {
     if (!folder.IsEmpty() && IsSeparator(folder[folder.GetLength() - 1]))

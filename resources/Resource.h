@@ -25,6 +25,10 @@
 #define IDI_ICON_GRAY                   210
 #define IDI_ICON_RED                    289
 #define IDI_ICON_MAIN                   252
+// The HTML tooltip's icons: a condition met, one not met, and the help tip's close mark.
+#define IDI_ICON_TOOLTIP_COND_YES       812
+#define IDI_ICON_TOOLTIP_COND_NO        813
+#define IDI_ICON_TOOLTIP_CLOSE          814
 #define IDC_CURSOR_WAIT_NICE            335
 #define IDR_DAFRAME_SNOM                251
 #define IDR_DAFRAME_INTERFEROMETER      255
@@ -95,6 +99,9 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The favourites' commands that add a folder and choose one
+#define ID_FAVORITES_ADD                40364
+#define ID_FAVORITES_SELECT             40365
 // The value-entry dialogs, the flash message and the hyperlink control with its menu
 #define IDD_DIALOG_FLASH_MESSAGE        172
 #define IDR_MENU_HYPERLINK              178

@@ -27,6 +27,8 @@ public:
     // The face shown.
     virtual bool IsAcquisitionMode() const { return false; }
     virtual bool IsLithographyMode() const { return false; }
+    // The acquisition frame leads the user through its wizard.
+    virtual bool IsAcquisitionWizard() const { return false; }
     // The main frame of the face shown; null before the frames exist.
     virtual CZoltMainFrame* GetCurrentMainFrame() const { return nullptr; }
     // The representation face's main frame, shown or not; null before it exists.

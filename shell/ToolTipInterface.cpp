@@ -1,19 +1,19 @@
 #include "shell/ToolTipInterface.h"
 
+#include "controls/PPToolTip.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
 namespace
 {
 constexpr int TOOLTIP_DEFAULT_MS = 5000;
-constexpr UINT TOOLTIP_DEFAULT_STYLE = 16;
-constexpr int IDI_ICON_TOOLTIP_COND_YES = 812;
-constexpr int IDI_ICON_TOOLTIP_COND_NO = 813;
-constexpr int IDI_ICON_TOOLTIP_CLOSE = 814;
+constexpr UINT TOOLTIP_DEFAULT_STYLE = TIP_BOTTOMEDGE_LEFT;
 } // namespace
 
-CToolTipInterface::CToolTipInterface(CWnd* pOwner) : m_pOwnerWnd(pOwner), m_pToolTip(new CToolTipCtrl) {}
+CToolTipInterface::CToolTipInterface(CWnd* pOwner) : m_pOwnerWnd(pOwner), m_pToolTip(new CPPToolTip) {}
 
 CToolTipInterface::~CToolTipInterface()
 {
@@ -43,15 +43,17 @@ BOOL CToolTipInterface::CanShowToolTip(UINT)
 
 void CToolTipInterface::CreateToolTip()
 {
-    if (m_pToolTip->IsCreated())
+    if (m_pToolTip->GetSafeHwnd())
         m_pToolTip->DestroyWindow();
-    if (m_pOwnerWnd && m_pToolTip->Create(m_pOwnerWnd))
-        m_pToolTip->SetNotify(m_pOwnerWnd->GetSafeHwnd(), WM_TOOLTIP_NOTIFY);
+    if (m_pOwnerWnd && m_pToolTip->Create(m_pOwnerWnd, TRUE))
+        m_pToolTip->SetHyperlinkCallback(m_pOwnerWnd->GetSafeHwnd(), WM_TOOLTIP_NOTIFY, 0);
 }
 
 void CToolTipInterface::RelayEvent(MSG* pMsg)
 {
-    if (m_pToolTip->IsCreated())
+    if (m_pToolTip->IsWindowVisible())
+        m_pToolTip->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    if (m_pToolTip->GetSafeHwnd())
         m_pToolTip->RelayEvent(pMsg);
 }
 
@@ -73,8 +75,8 @@ void CToolTipInterface::AddToolTipCore(CWnd* pWnd, UINT nID, const CString& strT
         pWnd->ModifyStyle(0, SS_NOTIFY);
         ApplyStaticNotifyStyle(pWnd);
     }
-    m_pToolTip->AddTool({pWnd->GetSafeHwnd(), nID, strText, nDisplayMs, nMaxWidth, pRect ? *pRect : RECT{},
-                         pRect ? TRUE : FALSE, nStyle});
+    m_pToolTip->AddTool(pWnd, strText, nID, static_cast<DWORD>(nDisplayMs), static_cast<DWORD>(nMaxWidth),
+                        pRect, nStyle);
 }
 
 void CToolTipInterface::AddToolTip(UINT nID, const CString& strText)
@@ -115,8 +117,7 @@ void CToolTipInterface::AddToolTipForWindow(CWnd* pWnd, UINT nID, const CString&
 
 void CToolTipInterface::UpdateTipText(CWnd* pWnd, UINT nID, const CString& strText)
 {
-    if (pWnd)
-        m_pToolTip->UpdateTipText(pWnd->GetSafeHwnd(), nID, strText);
+    m_pToolTip->UpdateTipText(strText, pWnd, nID);
 }
 
 void CToolTipInterface::UpdateToolTip(UINT nID, const CString& strText)
@@ -124,7 +125,7 @@ void CToolTipInterface::UpdateToolTip(UINT nID, const CString& strText)
     CWnd* pWnd = GetToolWindow(nID);
     if (!pWnd)
         return;
-    if (m_pToolTip->FindTool(pWnd->GetSafeHwnd(), nID))
+    if (m_pToolTip->HasTool(pWnd, nID))
         UpdateTipText(pWnd, nID, strText);
     else
         AddToolTip(nID, strText);
@@ -132,8 +133,7 @@ void CToolTipInterface::UpdateToolTip(UINT nID, const CString& strText)
 
 void CToolTipInterface::RemoveToolTip(CWnd* pWnd)
 {
-    if (pWnd)
-        m_pToolTip->RemoveTool(pWnd->GetSafeHwnd());
+    m_pToolTip->RemoveTool(pWnd);
 }
 
 void CToolTipInterface::RemoveAllToolTips()
@@ -141,27 +141,28 @@ void CToolTipInterface::RemoveAllToolTips()
     m_pToolTip->RemoveAllTools();
 }
 
-void CToolTipInterface::AddToolTipWindow(CWnd* pWnd)
+void CToolTipInterface::AddToolTipWindow(CToolBar* pBar)
 {
-    if (pWnd)
-        m_pToolTip->AddExtraWindow(pWnd->GetSafeHwnd());
+    m_pToolTip->AddToolBar(pBar);
 }
 
 void CToolTipInterface::ClearToolTipWindows()
 {
-    m_pToolTip->ClearExtraWindows();
+    m_pToolTip->RemoveAllToolBars();
 }
 
 BOOL CToolTipInterface::IsToolTipVisible() const
 {
-    return m_pToolTip->IsVisible();
+    return m_pToolTip->IsWindowVisible();
 }
 
-void CToolTipInterface::ShowHelpToolTip(const CString& strText, UINT, UINT)
+void CToolTipInterface::ShowHelpToolTip(const CString& strText, UINT nToolID, UINT nStyle)
 {
     CString strHead;
     strHead.Format("<right><icon idres=%d width=16 height=16></right><br>", IDI_ICON_TOOLTIP_CLOSE);
-    m_pToolTip->ShowText(strHead + strText, TOOLTIP_DEFAULT_MS);
+    POINT point = {0, 0};
+    GetCursorPos(&point);
+    m_pToolTip->ShowHelpTooltip(point, nToolID, strHead + strText, nStyle);
 }
 
 CString CToolTipInterface::GetConditionsHeader() const

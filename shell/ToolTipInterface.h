@@ -1,13 +1,16 @@
 #pragma once
 
-#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
 #include "shell/StateInterface.h"
 
+class CPPToolTip;
+class CToolBar;
 class CWnd;
 
-// A window's own tooltip: tools registered by control id, and the per-item information the
-// tooltip asks for (header, enabled state, the conditions an item needs). GUI thread only.
+// A window's own HTML tooltip (CPPToolTip): tools registered by control id, and the per-item
+// information the tooltip asks for (header, enabled state, the conditions an item needs), so
+// that a disabled control lists what it waits for. GUI thread only.
 class CToolTipInterface : public CStateInterface
 {
 public:
@@ -35,16 +38,17 @@ public:
     void UpdateToolTip(UINT nID, const CString& strText);
     void RemoveToolTip(CWnd* pWnd);
     void RemoveAllToolTips();
-    void AddToolTipWindow(CWnd* pWnd);
+    // The bar's buttons become tools of the tooltip (once); the bar shows no tips of its own.
+    void AddToolTipWindow(CToolBar* pBar);
     void ClearToolTipWindows();
     BOOL IsToolTipVisible() const;
     void ShowHelpToolTip(const CString& strText, UINT nToolID, UINT nStyle);
     CString GetConditionsHeader() const;
     CString FormatConditionLine(const CString& strText, BOOL bMet) const;
 
-    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+    CPPToolTip* GetToolTip() const { return m_pToolTip; }
 
 protected:
     CWnd* m_pOwnerWnd;
-    CToolTipCtrl* m_pToolTip;
+    CPPToolTip* m_pToolTip;
 };

@@ -4,14 +4,18 @@
 
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
+#include "shell/DialogMessages.h"
 
 IMPLEMENT_DYNCREATE(CZoltMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CZoltMDIChildWnd, CMDIChildWnd)
+ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltMDIChildWnd::OnToolTipNotify)
+ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltMDIChildWnd::OnUpdateItemRange)
 END_MESSAGE_MAP()
 
-CZoltMDIChildWnd::CZoltMDIChildWnd() = default;
+CZoltMDIChildWnd::CZoltMDIChildWnd() : CToolTipInterface(this) {}
 
 CZoltMDIChildWnd::~CZoltMDIChildWnd() = default;
 
@@ -33,9 +37,33 @@ BOOL CZoltMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
     return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CZoltMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
+
+int CZoltMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CreateToolTip();
+    return 0;
+}
+
 void CZoltMDIChildWnd::OnClose()
 {
     if (CDocument* pDoc = GetActiveDocument(); pDoc && !pDoc->CanCloseFrame(this))
         return;
     CMDIChildWnd::OnClose();
+}
+
+LRESULT CZoltMDIChildWnd::OnToolTipNotify(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+void CZoltMDIChildWnd::OnUpdateItemRange(CCmdUI* pCmdUI)
+{
+    OnUpdateItem(pCmdUI);
 }

@@ -3,13 +3,17 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Types.h"
+#include "shell/ToolTipInterface.h"
 
+class CCmdUI;
 class CDocument;
 class CView;
 
 // The base of every MDI child frame of the program: commands reach the frame's view (and
 // through it the document) before the frame, and a frame asks its document before it closes.
-class CZoltMDIChildWnd : public CMDIChildWnd
+// It owns an HTML tooltip, made with its window, and enables and checks the items of its menus
+// and bars from the conditions given to it.
+class CZoltMDIChildWnd : public CMDIChildWnd, public CToolTipInterface
 {
     DECLARE_DYNCREATE(CZoltMDIChildWnd)
 
@@ -22,10 +26,14 @@ public:
     CDocument* GetActiveDocument() const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // A modified document may keep its last frame open (its save question).
     void OnClose();
+    LRESULT OnToolTipNotify(WPARAM wParam, LPARAM lParam);
+    void OnUpdateItemRange(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

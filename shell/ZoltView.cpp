@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "foundation/MeasurePair.h"
+#include "foundation/UnitAlgebra.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -45,4 +47,22 @@ void CZoltView::ShowWindowSizeInStatus(const RECT& rect)
     strText.Format("%s (%d, %d)", WINDOW_SIZE_TEXT, static_cast<int>(rect.right - rect.left),
                    static_cast<int>(rect.bottom - rect.top));
     pFrame->SetStatusText(strText, WINDOW_SIZE_PANE, FALSE);
+}
+
+void CZoltView::ComputeRecalibration(MeasurePair_t* pPair, double lfOldStart, double lfOldEnd,
+                                     const CString& strOldUnit, double lfDestinationMin,
+                                     double lfDestinationMax, const CString& strDestinationUnit)
+{
+    if (!pPair)
+        return;
+    if (lfOldEnd == lfOldStart)
+    {
+        pPair->Set(true, CMeasure(lfDestinationMin, strDestinationUnit),
+                   CMeasure(lfDestinationMax, strDestinationUnit));
+        return;
+    }
+    const double lfFactor = (lfDestinationMax - lfDestinationMin) / (lfOldEnd - lfOldStart);
+    const double lfOffset = lfDestinationMin - lfOldStart * lfFactor;
+    pPair->Set(false, CMeasure(lfFactor, DivideUnits(strDestinationUnit, strOldUnit)),
+               CMeasure(lfOffset, strDestinationUnit));
 }

@@ -2,7 +2,10 @@
 
 #include "platform/ui/RuntimeClass.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
+
+struct MeasurePair_t;
 
 // The base of every data view: the copy commands, which the derived views fill in, and the
 // window-size readout in pane 3 of the representation frame's status bar.
@@ -19,6 +22,14 @@ public:
 
     // "Window's size in pixels: (w, h)" of the rectangle into pane 3.
     static void ShowWindowSizeInStatus(const RECT& rect);
+
+    // One axis of a recalibration, from the destination minimum and maximum of its page in the
+    // "Recalibrate" sheet: a factor and an offset (flag false) that take the old start to the
+    // minimum and the old end to the maximum, or, for an axis of no length, the two destination
+    // values as they are (flag true).
+    static void ComputeRecalibration(MeasurePair_t* pPair, double lfOldStart, double lfOldEnd,
+                                     const CString& strOldUnit, double lfDestinationMin,
+                                     double lfDestinationMax, const CString& strDestinationUnit);
 
     void OnDraw(CDC* pDC) override;
 

@@ -1,13 +1,16 @@
 #include "platform/kits/PPHtmlDrawer.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QRegularExpression>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -16,193 +19,336 @@
 #include "platform/ui/IconData.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShellExecute.h"
+#include "platform/ui/StringResources.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/LogSink.h"
 
 namespace
 {
+const QString LINK_SCHEME = QStringLiteral("zolt-link:");
+const QString ICON_SCHEME = QStringLiteral("zolt-icon:");
 // Qt's own font sizes run from 1 to 7; the kit's larger ones are pixels.
 constexpr int LARGEST_HTML_FONT_SIZE = 7;
-constexpr char ICON_SCHEME[] = "zolticon:";
+
+// The formatting tags passed on to Qt, with the attributes each keeps.
+struct PlainTag_t
+{
+    const char* pszName;
+    std::vector<const char*> arrAttributes;
+};
+
+const std::vector<PlainTag_t>& PlainTags()
+{
+    static const std::vector<PlainTag_t> s_arrTags = {
+        {"b", {}},
+        {"i", {}},
+        {"u", {}},
+        {"s", {}},
+        {"strike", {}},
+        {"sub", {}},
+        {"sup", {}},
+        {"em", {}},
+        {"strong", {}},
+        {"big", {}},
+        {"small", {}},
+        {"code", {}},
+        {"pre", {}},
+        {"p", {"align"}},
+        {"div", {"align"}},
+        {"span", {}},
+        {"h1", {}},
+        {"h2", {}},
+        {"h3", {}},
+        {"h4", {}},
+        {"h5", {}},
+        {"h6", {}},
+        {"ul", {}},
+        {"ol", {}},
+        {"li", {}},
+        {"table", {"width", "border", "cellpadding", "cellspacing", "bgcolor", "align"}},
+        {"tr", {}},
+        {"td", {"align", "valign", "width", "bgcolor", "colspan", "rowspan"}},
+        {"th", {"align", "valign", "width", "bgcolor", "colspan", "rowspan"}},
+        {"font", {"color", "face", "size"}},
+        {"br", {}},
+        {"hr", {"width"}},
+    };
+    return s_arrTags;
+}
+
+const PlainTag_t* FindPlainTag(const QString& name)
+{
+    for (const PlainTag_t& tag : PlainTags())
+        if (name == QLatin1String(tag.pszName))
+            return &tag;
+    return nullptr;
+}
+
+// The kit's block tags and the alignment each stands for.
+const char* BlockAlignment(const QString& name)
+{
+    static const std::pair<const char*, const char*> s_aBlocks[] = {
+        {"left", "left"}, {"center", "center"}, {"right", "right"}};
+    for (const auto& [pszTag, pszAlign] : s_aBlocks)
+        if (name == QLatin1String(pszTag))
+            return pszAlign;
+    return nullptr;
+}
+
+struct Tag_t
+{
+    QString name;
+    bool bClosing = false;
+    std::map<QString, QString> mapAttributes;
+};
+
+// Reads the tag whose '<' is at nStart; its end (past the '>') in *pEnd, FALSE when the '<'
+// opens no tag.
+bool ReadTag(const QString& text, int nStart, Tag_t* pTag, int* pEnd)
+{
+    const int nClose = static_cast<int>(text.indexOf(QLatin1Char('>'), nStart));
+    int i = nStart + 1;
+    pTag->bClosing = i < text.size() && text[i] == QLatin1Char('/');
+    if (pTag->bClosing)
+        ++i;
+    if (nClose < 0 || i >= text.size() || !text[i].isLetter())
+        return false;
+    const int nNameStart = i;
+    while (i < nClose && text[i].isLetterOrNumber())
+        ++i;
+    pTag->name = text.mid(nNameStart, i - nNameStart).toLower();
+    while (i < nClose)
+    {
+        while (i < nClose && (text[i].isSpace() || text[i] == QLatin1Char('/')))
+            ++i;
+        const int nAttributeStart = i;
+        while (i < nClose && !text[i].isSpace() && text[i] != QLatin1Char('='))
+            ++i;
+        const QString attribute = text.mid(nAttributeStart, i - nAttributeStart).toLower();
+        while (i < nClose && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < nClose && text[i] == QLatin1Char('='))
+        {
+            ++i;
+            while (i < nClose && text[i].isSpace())
+                ++i;
+            if (i < nClose && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\'')))
+            {
+                const QChar quote = text[i];
+                const int nValueStart = ++i;
+                while (i < nClose && text[i] != quote)
+                    ++i;
+                value = text.mid(nValueStart, i - nValueStart);
+                ++i;
+            }
+            else
+            {
+                const int nValueStart = i;
+                while (i < nClose && !text[i].isSpace())
+                    ++i;
+                value = text.mid(nValueStart, i - nValueStart);
+            }
+        }
+        if (!attribute.isEmpty())
+            pTag->mapAttributes[attribute] = value;
+    }
+    *pEnd = nClose + 1;
+    return true;
+}
+
+QString Attribute(const Tag_t& tag, const char* pszName)
+{
+    const auto it = tag.mapAttributes.find(QLatin1String(pszName));
+    return it != tag.mapAttributes.end() ? it->second : QString();
+}
+
+// The attribute as Qt reads it; a font size beyond Qt's own is pixels.
+QString QuotedAttribute(const char* pszName, const QString& value)
+{
+    if (std::strcmp(pszName, "size") == 0 && value.toInt() > LARGEST_HTML_FONT_SIZE)
+        return QStringLiteral(" style=\"font-size:%1px\"").arg(value.toInt());
+    return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(pszName), value.toHtmlEscaped());
+}
+
+// The icon of the process that an <icon handle=0x...> names; null when it names none.
+HICON IconOfHandle(const QString& handle)
+{
+    QString digits = handle;
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool bOk = false;
+    const qulonglong value = digits.toULongLong(&bOk, 16);
+    return bOk ? reinterpret_cast<HICON>(static_cast<UINT_PTR>(value)) : nullptr;
+}
 
 struct Link_t
 {
-    int iStart;
-    int iEnd;
-    QString href;
+    bool bMessage;
+    CString strTarget;
+    // Where the link's text lies in the document: position and length of each run of it.
+    std::vector<std::pair<int, int>> arrRuns;
 };
 
-QColor ToQColor(COLORREF colour)
+// Serves the embedded icons the text names.
+class CIconDocument : public QTextDocument
 {
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
+public:
+    std::map<QString, QImage> m_mapIcons;
 
-// The attributes of a tag, name (lower case) to value without its quotes.
-std::vector<std::pair<QString, QString>> ParseAttributes(const QString& text)
-{
-    static const QRegularExpression s_attribute(
-        QStringLiteral(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"));
-    std::vector<std::pair<QString, QString>> attributes;
-    for (auto it = s_attribute.globalMatch(text); it.hasNext();)
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
     {
-        const QRegularExpressionMatch match = it.next();
-        QString value = match.captured(2);
-        if (value.isEmpty())
-            value = match.captured(3);
-        if (value.isEmpty())
-            value = match.captured(4);
-        attributes.emplace_back(match.captured(1).toLower(), value);
+        const auto it = m_mapIcons.find(name.toString());
+        if (type == QTextDocument::ImageResource && it != m_mapIcons.end())
+            return it->second;
+        return QVariant();
     }
-    return attributes;
-}
-
-QString AttributeValue(const std::vector<std::pair<QString, QString>>& attributes, const char* name)
-{
-    for (const auto& [key, value] : attributes)
-        if (key == QLatin1String(name))
-            return value;
-    return QString();
-}
-
-// The image of an <icon> tag: by handle or from the program's icons; null when there is none.
-QImage IconImage(const std::vector<std::pair<QString, QString>>& attributes)
-{
-    bool bOk = false;
-    const QString handle = AttributeValue(attributes, "handle");
-    HICON hIcon = nullptr;
-    if (!handle.isEmpty())
-    {
-        QString digits = handle;
-        if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-            digits = digits.mid(2);
-        const qulonglong value = digits.toULongLong(&bOk, 16);
-        if (bOk)
-            hIcon = reinterpret_cast<HICON>(static_cast<UINT_PTR>(value));
-    }
-    else
-    {
-        const int iResource = AttributeValue(attributes, "idres").toInt(&bOk);
-        if (bOk && iResource > 0 && iResource <= 0xFFFF)
-            hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(iResource));
-    }
-    const HICON__* pIcon = hIcon ? LookUpIcon(hIcon) : nullptr;
-    if (!pIcon || pIcon->arrFrames.empty())
-        return QImage();
-    return pIcon->arrFrames.front().image;
-}
-
-// The kit's tags in Qt's subset; the icons' images become resources of the document.
-QString ToQtHtml(const QString& html, QTextDocument& document)
-{
-    // A text without a tag or an entity is shown as it stands, signs and all.
-    static const QRegularExpression s_markup(
-        QStringLiteral(R"re(<[A-Za-z!/][^>]*>|&[A-Za-z#][A-Za-z0-9]*;)re"));
-    QString text = html;
-    if (!s_markup.match(text).hasMatch())
-        text = text.toHtmlEscaped();
-    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    text.replace(QLatin1String("<right>"), QLatin1String("<div align=\"right\">"), Qt::CaseInsensitive);
-    text.replace(QLatin1String("</right>"), QLatin1String("</div>"), Qt::CaseInsensitive);
-
-    static const QRegularExpression s_tag(QStringLiteral(R"re(<(icon|font)\b([^>]*)>)re"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QString converted;
-    int iCopied = 0;
-    int iIcon = 0;
-    for (auto it = s_tag.globalMatch(text); it.hasNext();)
-    {
-        const QRegularExpressionMatch match = it.next();
-        converted += text.mid(iCopied, match.capturedStart() - iCopied);
-        iCopied = match.capturedEnd();
-        const auto attributes = ParseAttributes(match.captured(2));
-        if (match.captured(1).compare(QLatin1String("font"), Qt::CaseInsensitive) == 0)
-        {
-            QString tag = QStringLiteral("<font");
-            for (const auto& [key, value] : attributes)
-            {
-                const int iSize = value.toInt();
-                if (key == QLatin1String("size") && iSize > LARGEST_HTML_FONT_SIZE)
-                    tag += QStringLiteral(" style=\"font-size:%1px\"").arg(iSize);
-                else
-                    tag += QStringLiteral(" %1=\"%2\"").arg(key, value.toHtmlEscaped());
-            }
-            converted += tag + QLatin1Char('>');
-            continue;
-        }
-        QImage image = IconImage(attributes);
-        if (image.isNull())
-            continue;
-        const int iWidth = AttributeValue(attributes, "width").toInt();
-        const int iHeight = AttributeValue(attributes, "height").toInt();
-        if (iWidth > 0 && iHeight > 0)
-            image = image.scaled(iWidth, iHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QString name = QLatin1String(ICON_SCHEME) + QString::number(iIcon++);
-        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        converted += QStringLiteral("<img src=\"%1\" width=%2 height=%3>")
-                         .arg(name)
-                         .arg(image.width())
-                         .arg(image.height());
-    }
-    converted += text.mid(iCopied);
-    return converted;
-}
+};
 } // namespace
 
 struct CPPHtmlDrawer::Layout
 {
-    QTextDocument document;
+    CIconDocument document;
     std::vector<Link_t> arrLinks;
+    QSize size;
+    QColor textColor;
+    // Where the text was last drawn, in the DC's coordinates, for the mouse.
+    QPoint ptOrigin;
     int iHoverLink = -1;
-    CSize size{0, 0};
-    QColor textColour{Qt::black};
-    POINT ptOrigin{0, 0};
 
-    int LinkAt(POINT point) const
+    // The kit's HTML as Qt's rich text; links and icons are noted on the way.
+    QString ToRichText(const QString& text);
+    QString IconImage(const Tag_t& tag);
+    void FindLinkRuns();
+    void ColorLink(int iLink, COLORREF crColor);
+};
+
+QString CPPHtmlDrawer::Layout::IconImage(const Tag_t& tag)
+{
+    const int cx = std::max(0, Attribute(tag, "width").toInt());
+    const int cy = std::max(0, Attribute(tag, "height").toInt());
+    const bool bSized = cx > 0 && cy > 0;
+    QImage image;
+    QString key;
+    if (tag.mapAttributes.count(QStringLiteral("handle")))
     {
-        const QPointF position(point.x - ptOrigin.x, point.y - ptOrigin.y);
-        const int iCursor = document.documentLayout()->hitTest(position, Qt::ExactHit);
-        if (iCursor < 0)
-            return -1;
-        for (std::size_t i = 0; i < arrLinks.size(); ++i)
-            if (iCursor >= arrLinks[i].iStart && iCursor < arrLinks[i].iEnd)
-                return static_cast<int>(i);
-        return -1;
+        const HICON__* pIcon = LookUpIcon(IconOfHandle(Attribute(tag, "handle")));
+        if (!pIcon || pIcon->arrFrames.empty())
+            return QString();
+        image = pIcon->arrFrames.front().image;
+        if (bSized)
+            image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        key = QStringLiteral("h") + Attribute(tag, "handle");
     }
-
-    void ColourLink(int iLink, COLORREF colour)
+    else
     {
-        if (iLink < 0 || iLink >= static_cast<int>(arrLinks.size()))
-            return;
+        bool bId = false;
+        const int nID = Attribute(tag, "idres").toInt(&bId);
+        if (!bId)
+            return QString();
+        auto hIcon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCEA(nID), IMAGE_ICON, bSized ? cx : 0,
+                                                  bSized ? cy : 0, LR_DEFAULTCOLOR));
+        const HICON__* pIcon = LookUpIcon(hIcon);
+        if (!pIcon || pIcon->arrFrames.empty())
+            return QString();
+        image = pIcon->arrFrames.front().image;
+        DestroyIcon(hIcon);
+        key = QString::number(nID);
+    }
+    const QString name =
+        ICON_SCHEME + QStringLiteral("%1-%2x%3").arg(key).arg(image.width()).arg(image.height());
+    document.m_mapIcons[name] = image;
+    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+        .arg(name)
+        .arg(image.width())
+        .arg(image.height());
+}
+
+QString CPPHtmlDrawer::Layout::ToRichText(const QString& text)
+{
+    QString rich;
+    int nOpenLinks = 0;
+    int i = 0;
+    while (i < text.size())
+    {
+        const QChar c = text[i];
+        Tag_t tag;
+        int nEnd = 0;
+        if (c != QLatin1Char('<') || !ReadTag(text, i, &tag, &nEnd))
+        {
+            if (c == QLatin1Char('\n'))
+                rich += QStringLiteral("<br>");
+            else if (c == QLatin1Char('<'))
+                rich += QStringLiteral("&lt;");
+            else if (c != QLatin1Char('\r'))
+                rich += c;
+            ++i;
+            continue;
+        }
+        i = nEnd;
+        const QString slash = tag.bClosing ? QStringLiteral("/") : QString();
+        if (const PlainTag_t* pPlain = FindPlainTag(tag.name))
+        {
+            QString emitted = QLatin1Char('<') + slash + tag.name;
+            if (!tag.bClosing)
+                for (const char* pszAttribute : pPlain->arrAttributes)
+                    if (tag.mapAttributes.count(QLatin1String(pszAttribute)))
+                        emitted += QuotedAttribute(pszAttribute, Attribute(tag, pszAttribute));
+            rich += emitted + QLatin1Char('>');
+        }
+        else if (const char* pszAlign = BlockAlignment(tag.name))
+            rich += tag.bClosing ? QStringLiteral("</div>")
+                                 : QStringLiteral("<div align=\"%1\">").arg(QLatin1String(pszAlign));
+        else if (tag.name == QLatin1String("icon") && !tag.bClosing)
+            rich += IconImage(tag);
+        else if (tag.name == QLatin1String("a") && tag.bClosing && nOpenLinks > 0)
+        {
+            --nOpenLinks;
+            rich += QStringLiteral("</a>");
+        }
+        else if (tag.name == QLatin1String("a") && !tag.bClosing)
+        {
+            const bool bMessage = tag.mapAttributes.count(QStringLiteral("msg")) > 0;
+            if (!bMessage && !tag.mapAttributes.count(QStringLiteral("href")))
+                continue;
+            arrLinks.push_back({bMessage, FromQString(Attribute(tag, bMessage ? "msg" : "href")), {}});
+            ++nOpenLinks;
+            rich += QStringLiteral("<a href=\"%1%2\">").arg(LINK_SCHEME).arg(arrLinks.size() - 1);
+        }
+    }
+    return rich;
+}
+
+void CPPHtmlDrawer::Layout::FindLinkRuns()
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment fragment = it.fragment();
+            const QString href = fragment.charFormat().anchorHref();
+            if (!href.startsWith(LINK_SCHEME))
+                continue;
+            const auto iLink = static_cast<std::size_t>(href.mid(LINK_SCHEME.size()).toInt());
+            if (iLink < arrLinks.size())
+                arrLinks[iLink].arrRuns.emplace_back(fragment.position(), fragment.length());
+        }
+}
+
+void CPPHtmlDrawer::Layout::ColorLink(int iLink, COLORREF crColor)
+{
+    if (iLink < 0 || static_cast<std::size_t>(iLink) >= arrLinks.size())
+        return;
+    QTextCharFormat format;
+    format.setForeground(QColor(GetRValue(crColor), GetGValue(crColor), GetBValue(crColor)));
+    for (const auto& [nPosition, nLength] : arrLinks[static_cast<std::size_t>(iLink)].arrRuns)
+    {
         QTextCursor cursor(&document);
-        cursor.setPosition(arrLinks[static_cast<std::size_t>(iLink)].iStart);
-        cursor.setPosition(arrLinks[static_cast<std::size_t>(iLink)].iEnd, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setForeground(ToQColor(colour));
+        cursor.setPosition(nPosition);
+        cursor.setPosition(nPosition + nLength, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
-
-    void FindLinks()
-    {
-        arrLinks.clear();
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-            {
-                const QTextFragment fragment = it.fragment();
-                const QTextCharFormat format = fragment.charFormat();
-                if (!fragment.isValid() || !format.isAnchor() || format.anchorHref().isEmpty())
-                    continue;
-                const int iEnd = fragment.position() + fragment.length();
-                if (!arrLinks.empty() && arrLinks.back().iEnd == fragment.position() &&
-                    arrLinks.back().href == format.anchorHref())
-                    arrLinks.back().iEnd = iEnd;
-                else
-                    arrLinks.push_back({fragment.position(), iEnd, format.anchorHref()});
-            }
-        for (std::size_t i = 0; i < arrLinks.size(); ++i)
-            ColourLink(static_cast<int>(i), HTML_LINK_COLOUR);
-    }
-};
+}
 
 CPPHtmlDrawer::CPPHtmlDrawer() = default;
 
@@ -213,6 +359,13 @@ void CPPHtmlDrawer::SetCallbackRepaint(HWND hWnd, UINT nMessage, LPARAM lParam)
     m_hWndRepaint = hWnd;
     m_nRepaintMessage = nMessage;
     m_lRepaintParam = lParam;
+}
+
+void CPPHtmlDrawer::SetCallbackHyperlink(HWND hWnd, UINT nMessage, LPARAM lParam)
+{
+    m_hWndHyperlink = hWnd;
+    m_nHyperlinkMessage = nMessage;
+    m_lHyperlinkParam = lParam;
 }
 
 CSize CPPHtmlDrawer::PrepareOutput(CDC* pDC, const CString& strHtml, int nMaxWidth)
@@ -226,17 +379,23 @@ CSize CPPHtmlDrawer::PrepareOutput(CDC* pDC, const CString& strHtml, int nMaxWid
         auto pLayout = std::make_unique<Layout>();
         QTextDocument& document = pLayout->document;
         document.setDocumentMargin(0);
+        document.setUndoRedoEnabled(false);
         document.setDefaultFont(pState->DeviceFont());
-        document.setHtml(ToQtHtml(ToQString(strHtml), document));
-        document.setTextWidth(-1);
-        if (nMaxWidth > 0 && document.idealWidth() > nMaxWidth)
-            document.setTextWidth(nMaxWidth);
-        else
-            document.setTextWidth(std::ceil(document.idealWidth()));
-        pLayout->textColour = ToQColor(pState->s.textColor);
-        pLayout->FindLinks();
-        pLayout->size = CSize(static_cast<int>(std::ceil(document.idealWidth())),
+        document.setHtml(pLayout->ToRichText(ToQString(strHtml)));
+        if (document.isEmpty())
+            return CSize(0, 0);
+        pLayout->FindLinkRuns();
+        for (int iLink = 0; iLink < static_cast<int>(pLayout->arrLinks.size()); ++iLink)
+            pLayout->ColorLink(iLink, HTML_LINK_COLOR);
+        // Laid out unbounded (or at the widest line allowed) first, then at the width it needs, so
+        // that centred and right-aligned lines sit against that width.
+        document.setTextWidth(nMaxWidth > 0 ? nMaxWidth : -1);
+        const int nWidth = static_cast<int>(std::ceil(document.idealWidth()));
+        document.setTextWidth(nMaxWidth > 0 ? std::min(nWidth, nMaxWidth) : nWidth);
+        pLayout->size = QSize(static_cast<int>(std::ceil(document.size().width())),
                               static_cast<int>(std::ceil(document.size().height())));
+        const COLORREF crText = pState->s.textColor;
+        pLayout->textColor = QColor(GetRValue(crText), GetGValue(crText), GetBValue(crText));
         m_pLayout = std::move(pLayout);
     }
     catch (const std::bad_alloc&)
@@ -244,40 +403,63 @@ CSize CPPHtmlDrawer::PrepareOutput(CDC* pDC, const CString& strHtml, int nMaxWid
         LogMessage("[CPPHtmlDrawer::PrepareOutput] Out of memory for the text");
         return CSize(0, 0);
     }
-    return m_pLayout->size;
+    return GetPreparedSize();
 }
 
 CSize CPPHtmlDrawer::GetPreparedSize() const
 {
-    return m_pLayout ? m_pLayout->size : CSize(0, 0);
+    return m_pLayout ? CSize(m_pLayout->size.width(), m_pLayout->size.height()) : CSize(0, 0);
 }
 
 void CPPHtmlDrawer::DrawPreparedOutput(CDC* pDC, LPCRECT lpRect)
 {
     HDC__* pState = pDC ? LookUpDC(pDC->m_hDC) : nullptr;
-    if (!m_pLayout || !pState || !lpRect)
+    if (!pState || !lpRect || !m_pLayout)
         return;
     QPainter* pPainter = pState->Painter();
     if (!pPainter)
         return;
-    m_pLayout->ptOrigin = {lpRect->left, lpRect->top};
     const QRect rect = pState->MapRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    m_pLayout->ptOrigin = QPoint(lpRect->left, lpRect->top);
     pPainter->save();
     pState->UseClip(pPainter);
-    pPainter->setClipRect(rect, Qt::IntersectClip);
     pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    pPainter->setClipRect(rect, Qt::IntersectClip);
     pPainter->translate(rect.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, m_pLayout->textColour);
+    context.palette.setColor(QPalette::Text, m_pLayout->textColor);
     context.clip = QRectF(0, 0, rect.width(), rect.height());
     m_pLayout->document.documentLayout()->draw(pPainter, context);
     pPainter->restore();
     pState->bDrawn = true;
 }
 
+int CPPHtmlDrawer::LinkAt(POINT point) const
+{
+    if (!m_pLayout)
+        return -1;
+    const QString href = m_pLayout->document.documentLayout()->anchorAt(
+        QPointF(point.x - m_pLayout->ptOrigin.x(), point.y - m_pLayout->ptOrigin.y()));
+    if (!href.startsWith(LINK_SCHEME))
+        return -1;
+    const int iLink = href.mid(LINK_SCHEME.size()).toInt();
+    return iLink >= 0 && static_cast<std::size_t>(iLink) < m_pLayout->arrLinks.size() ? iLink : -1;
+}
+
+void CPPHtmlDrawer::SetHoverLink(int iLink)
+{
+    if (!m_pLayout || m_pLayout->iHoverLink == iLink)
+        return;
+    m_pLayout->ColorLink(m_pLayout->iHoverLink, HTML_LINK_COLOR);
+    m_pLayout->ColorLink(iLink, HTML_LINK_HOVER_COLOR);
+    m_pLayout->iHoverLink = iLink;
+    if (m_hWndRepaint)
+        ::SendMessage(m_hWndRepaint, m_nRepaintMessage, 0, m_lRepaintParam);
+}
+
 BOOL CPPHtmlDrawer::OnSetCursor(HWND hWnd, POINT point)
 {
-    const int iLink = m_pLayout ? m_pLayout->LinkAt(point) : -1;
+    const int iLink = LinkAt(point);
     SetHoverLink(iLink);
     SetWindowCursor(hWnd, iLink >= 0 ? LoadCursor(nullptr, IDC_HAND) : nullptr);
     return iLink >= 0 ? TRUE : FALSE;
@@ -285,30 +467,38 @@ BOOL CPPHtmlDrawer::OnSetCursor(HWND hWnd, POINT point)
 
 BOOL CPPHtmlDrawer::OnLButtonDown(POINT point)
 {
-    const CString strLink = GetLinkAt(point);
-    if (strLink.IsEmpty())
+    const int iLink = LinkAt(point);
+    if (iLink < 0)
         return FALSE;
+    const Link_t& link = m_pLayout->arrLinks[static_cast<std::size_t>(iLink)];
+    if (link.bMessage)
+    {
+        // The text travels as a copy: the handler may replace what this drawer shows.
+        const CString strTarget = link.strTarget;
+        if (m_hWndHyperlink)
+            ::SendMessage(m_hWndHyperlink, m_nHyperlinkMessage,
+                          reinterpret_cast<WPARAM>(strTarget.GetString()), m_lHyperlinkParam);
+        return TRUE;
+    }
     const INT_PTR result =
-        ShellExecuteResult(ShellExecute(nullptr, "open", strLink, nullptr, nullptr, SW_SHOW));
+        ShellExecuteResult(ShellExecute(nullptr, "open", link.strTarget, nullptr, nullptr, SW_SHOW));
     if (result <= SHELL_EXECUTE_FAILED_LIMIT)
-        LogMessage("[CPPHtmlDrawer::OnLButtonDown] The link %s could not be opened (%d)", strLink.GetString(),
-                   static_cast<int>(result));
+        LogMessage("[CPPHtmlDrawer::OnLButtonDown] The link \"%s\" could not be opened (%d)",
+                   link.strTarget.GetString(), static_cast<int>(result));
     return TRUE;
 }
 
 CString CPPHtmlDrawer::GetLinkAt(POINT point) const
 {
-    const int iLink = m_pLayout ? m_pLayout->LinkAt(point) : -1;
-    return iLink >= 0 ? FromQString(m_pLayout->arrLinks[static_cast<std::size_t>(iLink)].href) : CString();
+    const int iLink = LinkAt(point);
+    return iLink >= 0 ? m_pLayout->arrLinks[static_cast<std::size_t>(iLink)].strTarget : CString();
 }
 
-void CPPHtmlDrawer::SetHoverLink(int iLink)
+CString CPPHtmlDrawer::GetResourceShortText(UINT nID)
 {
-    if (!m_pLayout || m_pLayout->iHoverLink == iLink)
-        return;
-    m_pLayout->ColourLink(m_pLayout->iHoverLink, HTML_LINK_COLOUR);
-    m_pLayout->ColourLink(iLink, HTML_LINK_HOVER_COLOUR);
-    m_pLayout->iHoverLink = iLink;
-    if (m_hWndRepaint)
-        SendMessage(m_hWndRepaint, m_nRepaintMessage, 0, m_lRepaintParam);
+    char szText[1024] = {};
+    if (AfxLoadString(nID, szText, sizeof(szText)) == 0)
+        return CString();
+    const char* pszBreak = std::strchr(szText, '\n');
+    return pszBreak ? CString(pszBreak + 1) : CString();
 }

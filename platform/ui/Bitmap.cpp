@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/ui/BmpDecoder.h"
+#include "platform/ui/DCState.h"
 #include "platform/ui/GdiObjectData.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/Resources.h"
@@ -28,9 +29,9 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
                : nullptr;
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight);
     if (!hBitmap)
         return FALSE;
     TakeHandle(hBitmap);
@@ -112,9 +113,11 @@ CSize CBitmap::GetBitmapDimension() const
     return pData ? CSize(pData->pBitmap->Width(), pData->pBitmap->Height()) : CSize();
 }
 
-HBITMAP CreateCompatibleBitmap(HDC, int nWidth, int nHeight)
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight)
 {
     if (nWidth < 1 || nHeight < 1)
         return nullptr;
-    return NewBitmapHandle(std::make_shared<CBitmapSurface>(nWidth, nHeight));
+    const HDC__* pState = LookUpDC(hDC);
+    const bool bAlpha = pState && pState->pSurface && pState->pSurface->HasAlpha();
+    return NewBitmapHandle(std::make_shared<CBitmapSurface>(nWidth, nHeight, bAlpha));
 }

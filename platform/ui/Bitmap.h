@@ -17,7 +17,9 @@ public:
     static CBitmap* FromHandle(HBITMAP hBitmap);
     operator HBITMAP() const { return m_hObject; }
 
-    // White at first; FALSE for a size below 1 x 1 or without memory.
+    // White at first; FALSE for a size below 1 x 1 or without memory. A DC that draws with alpha
+    // (a layered window's, or one holding a bitmap with alpha) gives a bitmap with alpha,
+    // transparent at first.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // The program's bitmap resource (RT_BITMAP) of the number; FALSE, with a log line, when it is
     // missing or damaged.

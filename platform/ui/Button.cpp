@@ -51,8 +51,6 @@ public:
     explicit COwnerDrawWidget(QWidget* pParent) : QPushButton(pParent)
     {
         setAutoDefault(false);
-        // The owner hears every move of the mouse over it, pressed or not.
-        setMouseTracking(true);
         QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyClicked(this); });
         QObject::connect(this, &QPushButton::pressed, this, [this] { Redraw(); });
         QObject::connect(this, &QPushButton::released, this, [this] { Redraw(); });

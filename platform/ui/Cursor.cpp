@@ -329,3 +329,20 @@ HCURSOR GetWindowCursor(HWND hWnd)
     // The cursor may have been destroyed since; only a live one is named.
     return LookUpIcon(reinterpret_cast<HCURSOR>(pWidget->property(WINDOW_CURSOR_PROPERTY).toULongLong()));
 }
+
+BOOL GetCursorPos(POINT* lpPoint)
+{
+    if (!lpPoint || !IsGuiThread())
+        return FALSE;
+    const QPoint point = QCursor::pos();
+    *lpPoint = {point.x(), point.y()};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    if (!IsGuiThread())
+        return FALSE;
+    QCursor::setPos(x, y);
+    return TRUE;
+}

@@ -27,3 +27,7 @@ HCURSOR GetCursor();
 BOOL SetWindowCursor(HWND hWnd, HCURSOR hCursor);
 // GUI thread: the cursor SetWindowCursor gave the window last, or null.
 HCURSOR GetWindowCursor(HWND hWnd);
+// GUI thread: where the mouse is on the screen. SetCursorPos moves it there, and the windows
+// under it hear of the move as if the user had moved the mouse. FALSE without a pointer.
+BOOL GetCursorPos(POINT* lpPoint);
+BOOL SetCursorPos(int x, int y);

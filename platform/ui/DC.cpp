@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Rgn.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
 
@@ -586,7 +588,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
         pState->pSurface = pData->pBitmap;
         break;
     case GdiKind_t::Region:
-        // Clipping to a region is not one of the drawing layer's forms.
+        // Regions clip through SelectClipRgn.
         return nullptr;
     }
     HGDIOBJ hPrevious = *phSlot;
@@ -1039,6 +1041,19 @@ int CDC::SelectClipRgn(std::nullptr_t)
     return RegionCode(EffectiveClip(pState));
 }
 
+int CDC::SelectClipRgn(const CRgn* pRgn)
+{
+    HDC__* pState = LookUpDC(m_hDC);
+    if (!pState)
+        return RGN_ERROR;
+    const HGDIOBJ__* pData = pRgn ? LookUpGdiHandle(pRgn->m_hObject, GdiKind_t::Region) : nullptr;
+    if (pRgn && !pData)
+        return RGN_ERROR;
+    pState->s.bClip = pData != nullptr;
+    pState->s.regionClip = pData ? pData->region : QRegion();
+    return RegionCode(EffectiveClip(pState));
+}
+
 int CDC::GetClipBox(LPRECT lpRect) const
 {
     HDC__* pState = LookUpDC(m_hDC);
@@ -1377,6 +1392,46 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
     FillDeviceRect(pState, QRect(rect.left(), rect.bottom(), rect.width(), 1), pData->brush);
     FillDeviceRect(pState, QRect(rect.left(), rect.top(), 1, rect.height()), pData->brush);
     FillDeviceRect(pState, QRect(rect.right(), rect.top(), 1, rect.height()), pData->brush);
+}
+
+namespace
+{
+QRegion DeviceRegion(const HDC__* pState, const QRegion& region)
+{
+    const QPointF origin = pState->Map(0, 0);
+    return QTransform(pState->ScaleX(), 0, 0, pState->ScaleY(), origin.x(), origin.y()).map(region);
+}
+
+BOOL FillDeviceRegion(HDC__* pState, const QRegion& region, const BrushData_t& brush)
+{
+    for (const QRect& rect : region)
+        FillDeviceRect(pState, rect, brush);
+    return TRUE;
+}
+} // namespace
+
+BOOL CDC::FillRgn(const CRgn* pRgn, CBrush* pBrush)
+{
+    HDC__* pState = LookUpDC(m_hDC);
+    const HGDIOBJ__* pRegion = pRgn ? LookUpGdiHandle(pRgn->m_hObject, GdiKind_t::Region) : nullptr;
+    const HGDIOBJ__* pData = pBrush ? LookUpGdiHandle(pBrush->m_hObject, GdiKind_t::Brush) : nullptr;
+    if (!pState || !pRegion || !pData)
+        return FALSE;
+    return FillDeviceRegion(pState, DeviceRegion(pState, pRegion->region), pData->brush);
+}
+
+BOOL CDC::FrameRgn(const CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
+{
+    HDC__* pState = LookUpDC(m_hDC);
+    const HGDIOBJ__* pRegion = pRgn ? LookUpGdiHandle(pRgn->m_hObject, GdiKind_t::Region) : nullptr;
+    const HGDIOBJ__* pData = pBrush ? LookUpGdiHandle(pBrush->m_hObject, GdiKind_t::Brush) : nullptr;
+    if (!pState || !pRegion || !pData || nWidth < 0 || nHeight < 0)
+        return FALSE;
+    const QRegion region = DeviceRegion(pState, pRegion->region);
+    // What stays when the region shrinks by the stroke on every side; the rest is the frame.
+    const QRegion inner = region & region.translated(nWidth, 0) & region.translated(-nWidth, 0) &
+                          region.translated(0, nHeight) & region.translated(0, -nHeight);
+    return FillDeviceRegion(pState, region - inner, pData->brush);
 }
 
 void CDC::InvertRect(LPCRECT lpRect)
@@ -1850,6 +1905,31 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     const QRect rectTarget = pState->MapRect(x, y, x + nWidth, y + nHeight);
     const QRect rectSource(pSource->MapPoint(xSrc, ySrc), rectTarget.size());
     return DeviceBlit(pState, rectTarget, pSource, rectSource, pOperation->mode, false, false) ? TRUE : FALSE;
+}
+
+BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                     int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend)
+{
+    HDC__* pState = LookUpDC(m_hDC);
+    HDC__* pSource = pSrcDC ? LookUpDC(pSrcDC->m_hDC) : nullptr;
+    if (!pState || !pSource || nDestWidth < 0 || nDestHeight < 0 || nSrcWidth < 0 || nSrcHeight < 0)
+        return FALSE;
+    const QRect rectTarget = pState->MapRect(xDest, yDest, xDest + nDestWidth, yDest + nDestHeight);
+    QImage image = SourceImage(pSource, pSource->MapRect(xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight));
+    if (rectTarget.isEmpty() || image.isNull())
+        return TRUE;
+    if (!(blend.AlphaFormat & AC_SRC_ALPHA) && image.hasAlphaChannel())
+        image = image.convertToFormat(QImage::Format_RGB32);
+    QPainter* pPainter = pState->Painter();
+    if (!pPainter)
+        return FALSE;
+    pState->UseClip(pPainter);
+    pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    pPainter->setOpacity(blend.SourceConstantAlpha / 255.0);
+    pPainter->drawImage(rectTarget, image);
+    pPainter->setOpacity(1.0);
+    pState->bDrawn = true;
+    return TRUE;
 }
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,

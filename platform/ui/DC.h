@@ -14,6 +14,7 @@ class CBrush;
 class CFont;
 class CGdiObject;
 class CPen;
+class CRgn;
 class CWnd;
 class QPaintDevice;
 class QWidget;
@@ -38,6 +39,9 @@ public:
 
     HDC m_hDC = nullptr;
     HDC m_hAttribDC = nullptr;
+    // Set by whoever prints through the DC; drawing meant for the screen goes straight to it then.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
 
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
@@ -113,6 +117,8 @@ public:
     int ExcludeClipRect(LPCRECT lpRect);
     // Drops the clipping (the framework's SelectClipRgn(NULL)).
     int SelectClipRgn(std::nullptr_t pRgn);
+    // Clips to a copy of the region, in device pixels; a null region drops the clipping.
+    int SelectClipRgn(const CRgn* pRgn);
     int GetClipBox(LPRECT lpRect) const;
     BOOL PtVisible(int x, int y) const;
 
@@ -140,6 +146,10 @@ public:
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+    // The region (in logical coordinates) filled, or framed with strokes nWidth pixels wide on
+    // its left and right edges and nHeight high on its top and bottom ones, inside the region.
+    BOOL FillRgn(const CRgn* pRgn, CBrush* pBrush);
+    BOOL FrameRgn(const CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight);
     void InvertRect(LPCRECT lpRect);
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
@@ -180,6 +190,12 @@ public:
                     int nSrcHeight, DWORD dwRop);
     // The raster operations that use the brush and the destination only.
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+    // The source drawn over the target, stretched to it: SourceConstantAlpha (0 to 255) weighs
+    // the whole source, and with AC_SRC_ALPHA each pixel's own alpha weighs it too (the source
+    // then holds premultiplied colours, as a bitmap with alpha does). Without AC_SRC_ALPHA the
+    // source counts as opaque. FALSE for a negative size.
+    BOOL AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                    int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend);
 
     // Ends the drawing that is under way so that the target shows all of it.
     void Flush();

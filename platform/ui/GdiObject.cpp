@@ -106,13 +106,13 @@ CGdiObject* MakeWrapper(GdiKind_t kind)
 
 } // namespace
 
-CBitmapSurface::CBitmapSurface(int width, int height)
+CBitmapSurface::CBitmapSurface(int width, int height, bool bAlpha)
 {
     try
     {
-        m_image = QImage(width, height, QImage::Format_RGB32);
+        m_image = QImage(width, height, bAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         if (!m_image.isNull())
-            m_image.fill(Qt::white);
+            m_image.fill(bAlpha ? Qt::transparent : Qt::white);
     }
     catch (const std::bad_alloc&)
     {
@@ -213,7 +213,7 @@ void CBitmapSurface::Resize(int width, int height, QRgb fill)
         return;
     try
     {
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image(width, height, m_image.format());
         if (image.isNull())
             return;
         image.fill(fill);

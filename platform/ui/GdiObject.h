@@ -2,7 +2,7 @@
 
 #include "platform/ui/GdiTypes.h"
 
-// A pen, brush, font or bitmap of the drawing layer, owning its handle. Deleting an object that
+// A pen, brush, font, bitmap or region of the drawing layer, owning its handle. Deleting an object that
 // a device context still has selected is put off until the context lets it go.
 class CGdiObject
 {
@@ -25,7 +25,8 @@ public:
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
     BOOL CreateStockObject(int nIndex);
-    // Fills a LOGPEN, LOGBRUSH, LOGFONT or BITMAP; the number of bytes written, 0 on failure.
+    // Fills a LOGPEN, LOGBRUSH, LOGFONT or BITMAP (a region has none); the number of bytes
+    // written, 0 on failure.
     int GetObject(int nCount, LPVOID lpObject) const;
 
 protected:

@@ -12,14 +12,15 @@
 
 class CGdiObject;
 
-// The pixels of a bitmap. Drawing always goes to the 32-bit image. A DIB section also has its
+// The pixels of a bitmap. Drawing always goes to the 32-bit image, which for a bitmap with alpha
+// holds premultiplied colours and starts transparent (else it starts white). A DIB section also has its
 // bits, which the program reads and writes directly: they are the master copy, loaded into the
 // image when drawing starts and written back when drawing is flushed (GdiFlush, the DC letting
 // the bitmap go, GetDIBits).
 class CBitmapSurface
 {
 public:
-    CBitmapSurface(int width, int height);
+    CBitmapSurface(int width, int height, bool bAlpha = false);
     // A DIB section of 24 or 32 bits per pixel; IsValid tells whether it could be made.
     CBitmapSurface(const BITMAPINFOHEADER& header);
     ~CBitmapSurface();
@@ -28,6 +29,7 @@ public:
 
     bool IsValid() const { return !m_image.isNull(); }
     bool IsDibSection() const { return m_pBits != nullptr; }
+    bool HasAlpha() const { return m_image.hasAlphaChannel(); }
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
     BYTE* Bits() const { return m_pBits; }

@@ -169,6 +169,18 @@ inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
+// AlphaBlend's blend: BlendOp AC_SRC_OVER, BlendFlags 0, the weight of the whole source and
+// whether the source's own alpha counts (AC_SRC_ALPHA).
+struct BLENDFUNCTION
+{
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+inline constexpr BYTE AC_SRC_OVER = 0x00;
+inline constexpr BYTE AC_SRC_ALPHA = 0x01;
+
 // How CombineRgn joins its two regions.
 inline constexpr int RGN_AND = 1;
 inline constexpr int RGN_OR = 2;

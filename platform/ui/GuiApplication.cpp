@@ -1,15 +1,37 @@
 #include "platform/ui/GuiApplication.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <clocale>
 #include <new>
 #include <string>
+#include <vector>
+
+#include "platform/ui/Wnd.h"
+
+namespace
+{
+// Every top-level window hears when the application becomes active or another one does.
+void SendActivateApp(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive)
+        return;
+    std::vector<HWND> arrWindows;
+    for (const QWidget* pWidget : QApplication::topLevelWidgets())
+        if (const CWnd* pWnd = CWnd::FromWidget(pWidget))
+            arrWindows.push_back(pWnd->m_hWnd);
+    for (const HWND hWnd : arrWindows)
+        ::SendMessage(hWnd, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? TRUE : FALSE, 0);
+}
+} // namespace
 
 CGuiApplication::CGuiApplication(int& argc, char** argv)
     : m_pApplication(std::make_unique<QApplication>(argc, argv))
 {
     std::setlocale(LC_NUMERIC, "C");
+    QObject::connect(m_pApplication.get(), &QGuiApplication::applicationStateChanged, m_pApplication.get(),
+                     &SendActivateApp);
 }
 
 CGuiApplication::~CGuiApplication() = default;

@@ -7,7 +7,8 @@
 class QApplication;
 
 // The Qt application of the process. The thread that makes it is the GUI thread, the only one
-// that touches windows. Qt takes the locale from the environment when it starts; numbers then go
+// that touches windows. Its top-level windows hear of it becoming active or inactive
+// (WM_ACTIVATEAPP). Qt takes the locale from the environment when it starts; numbers then go
 // back to the C locale.
 class CGuiApplication
 {

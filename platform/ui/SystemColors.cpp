@@ -35,6 +35,8 @@ COLORREF GetSysColor(int nIndex)
         return bApp ? FromQColor(palette.color(QPalette::ButtonText)) : RGB(0, 0, 0);
     case COLOR_BTNHIGHLIGHT:
         return bApp ? FromQColor(palette.color(QPalette::Light)) : RGB(255, 255, 255);
+    case COLOR_INFOTEXT:
+        return bApp ? FromQColor(palette.color(QPalette::ToolTipText)) : RGB(0, 0, 0);
     default:
         return 0;
     }

@@ -12,6 +12,7 @@ inline constexpr int COLOR_BTNFACE = 15;
 inline constexpr int COLOR_BTNSHADOW = 16;
 inline constexpr int COLOR_BTNTEXT = 18;
 inline constexpr int COLOR_BTNHIGHLIGHT = 20;
+inline constexpr int COLOR_INFOTEXT = 23;
 
 // GUI thread; without an application the classic defaults. Black for an
 // unknown index.

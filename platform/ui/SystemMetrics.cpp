@@ -30,6 +30,14 @@ int GetSystemMetrics(int nIndex)
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                    : 0;
+    case SM_XVIRTUALSCREEN:
+        return pScreen->virtualGeometry().left();
+    case SM_YVIRTUALSCREEN:
+        return pScreen->virtualGeometry().top();
+    case SM_CXVIRTUALSCREEN:
+        return pScreen->virtualGeometry().width();
+    case SM_CYVIRTUALSCREEN:
+        return pScreen->virtualGeometry().height();
     default:
         return 0;
     }

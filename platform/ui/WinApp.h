@@ -9,6 +9,7 @@
 
 class CRecentFileList;
 class CWnd;
+struct HICON__;
 
 // The application: one object for the run, made before the Qt application exists. Run is the
 // GUI thread's message loop: it handles what arrives and, whenever nothing is pending, calls
@@ -28,6 +29,10 @@ public:
     CString m_strAppName;
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
+
+    // The nesting of the program's wait cursors, and the cursor that the outermost one ends with.
+    int m_nWaitCursorCount = 0;
+    HICON__* m_hcurWaitCursorRestore = nullptr;
 
     // The files opened last; null until the application makes it. The application owns it.
     CRecentFileList* m_pRecentFileList = nullptr;

@@ -40,9 +40,15 @@ CWindowImage* FindImage(const QWidget* pWidget)
                    : nullptr;
 }
 
+// A layered window starts transparent, so that only what the program draws shows.
+bool IsLayered(const QWidget* pWidget)
+{
+    return pWidget->testAttribute(Qt::WA_TranslucentBackground);
+}
+
 QRgb Background(const QWidget* pWidget)
 {
-    return pWidget->palette().color(pWidget->backgroundRole()).rgb();
+    return IsLayered(pWidget) ? qRgba(0, 0, 0, 0) : pWidget->palette().color(pWidget->backgroundRole()).rgb();
 }
 
 void Show(QWidget* pWidget, CWindowImage* pImage, const QRegion& region)
@@ -68,7 +74,7 @@ std::shared_ptr<CBitmapSurface> GetWindowImage(QWidget* pWidget)
     const int height = std::max(1, pWidget->height());
     if (!pImage->m_pSurface)
     {
-        auto pSurface = std::make_shared<CBitmapSurface>(width, height);
+        auto pSurface = std::make_shared<CBitmapSurface>(width, height, IsLayered(pWidget));
         if (!pSurface->IsValid())
             return nullptr;
         pSurface->ImageForDrawing().fill(Background(pWidget));

@@ -17,7 +17,7 @@ class QPaintEvent;
 class QWidget;
 
 // The window's image at the widget's size, made when first asked for (filled with the widget's
-// background); null without memory.
+// background; a layered window's image has alpha and starts transparent); null without memory.
 std::shared_ptr<CBitmapSurface> GetWindowImage(QWidget* pWidget);
 // The program invalidated the rectangle (null: all of it), so the next paint there asks the
 // window to paint.

@@ -21,13 +21,21 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// Every WM_CTLCOLOR* message in a map: the parent's ON_WM_CTLCOLOR line and, reflected, the
+// control's own.
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
+// Sent to every top-level window when the application becomes active (wParam TRUE) or another
+// application does (FALSE).
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+// Sent to the window under the mouse before each WM_MOUSEMOVE (wParam the window, lParam
+// HTCLIENT in the low word and WM_MOUSEMOVE in the high one); a handler that sets the cursor
+// answers TRUE.
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT HTCLIENT = 1;
 // Asked of a top-level window when it shows and before its place or size is set (lParam a
 // MINMAXINFO filled with what holds now); the tracking sizes it leaves bound its size, the user's
 // dragging included. The maximised place and size are kept for the record only.
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
-// Every WM_CTLCOLOR* message in a map: the parent's ON_WM_CTLCOLOR line and, reflected, the
-// control's own.
-inline constexpr UINT WM_CTLCOLOR = 0x0019;
 // To a dialog: wParam 0 moves the focus to the next control of the tab order, another value to
 // the previous one (lParam 0).
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;

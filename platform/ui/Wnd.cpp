@@ -33,10 +33,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
+#include "platform/ui/GdiObject.h"
 #include "platform/ui/GdiObjectData.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
@@ -366,6 +368,27 @@ bool AskTrackingSizes(CWnd* pWnd)
     return true;
 }
 
+// The frame and stacking that the styles of a top-level window ask for: a popup without a caption
+// has no frame, a tool window no task-bar entry, a topmost window stays above the others and a
+// layered one shows its image with the image's alpha over what lies beneath. Qt takes them before
+// the window first shows.
+void ApplyTopLevelStyles(QWidget* pWidget, DWORD dwStyle, DWORD dwExStyle)
+{
+    if (!pWidget->isWindow())
+        return;
+    Qt::WindowFlags flags = pWidget->windowFlags();
+    if ((dwStyle & WS_POPUP) && (dwStyle & WS_CAPTION) != WS_CAPTION)
+        flags |= Qt::FramelessWindowHint;
+    if (dwExStyle & WS_EX_TOOLWINDOW)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+    if (dwExStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags != pWidget->windowFlags())
+        pWidget->setWindowFlags(flags);
+    if (dwExStyle & WS_EX_LAYERED)
+        pWidget->setAttribute(Qt::WA_TranslucentBackground);
+}
+
 // The window may change the place and size in the record before they are applied; FALSE when the
 // window is gone meanwhile.
 bool AskWindowPosChanging(CWnd* pWnd, WINDOWPOS* pPos)
@@ -402,6 +425,8 @@ public:
     CWndBinding(QWidget* pWidget, CWnd* pWnd) : QObject(pWidget), m_pWidget(pWidget), m_pWnd(pWnd)
     {
         m_rectNormal = pWidget->geometry();
+        // Windows hear of the mouse moving over them with no button held, as the program expects.
+        pWidget->setMouseTracking(true);
         pWidget->installEventFilter(this);
     }
     ~CWndBinding() override
@@ -503,6 +528,13 @@ bool CWndBinding::OnMouse(QMouseEvent* pEvent)
     const UINT message = MouseMessage(pEvent->type(), pEvent->button());
     if (!message || !IsOwnPoint(ptLocal))
         return false;
+    if (message == WM_MOUSEMOVE)
+    {
+        const HWND hWnd = m_pWnd->m_hWnd;
+        Notify(WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (!CWnd::FromHandle(hWnd))
+            return true;
+    }
     return Input(message, MouseFlags(pEvent->buttons(), pEvent->modifiers()),
                  MAKELPARAM(ptLocal.x(), ptLocal.y()), pEvent->globalPosition().toPoint());
 }
@@ -791,9 +823,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwStyle = dwStyle;
     m_dwExStyle = dwExStyle;
     m_nID = nID;
-    if (!(dwStyle & WS_CHILD) && (dwExStyle & WS_EX_TOOLWINDOW))
-        pWidget->setWindowFlags(Qt::Tool |
-                                ((dwStyle & WS_CAPTION) ? Qt::WindowFlags() : Qt::FramelessWindowHint));
+    ApplyTopLevelStyles(pWidget, dwStyle, dwExStyle);
     if (rect.left != CW_USEDEFAULT && rect.right != CW_USEDEFAULT)
         pWidget->setGeometry(ToQRect(rect));
     else if (rect.right != CW_USEDEFAULT && rect.right > 0 && rect.bottom > 0)
@@ -1029,13 +1059,13 @@ namespace
 {
 // The windows below the widget whose nearest window above is the parent, in creation order depth
 // first: the walk looks inside plain widgets (a dock bar, a frame's host) but not inside windows,
-// whose descendants are theirs.
+// whose descendants are theirs, and leaves out the top-level windows it owns (popups, dialogs).
 void CollectChildWindows(const QWidget* pWidget, std::vector<CWnd*>& arrChildren)
 {
     for (const QObject* pObject : pWidget->children())
     {
         const auto* pChild = qobject_cast<const QWidget*>(pObject);
-        if (!pChild)
+        if (!pChild || pChild->isWindow())
             continue;
         if (CWnd* pChildWnd = CWnd::FromWidget(pChild))
             arrChildren.push_back(pChildWnd);
@@ -1074,6 +1104,36 @@ void PlaceAmongSiblings(CWnd* pWnd, const CWnd* pWndInsertAfter)
     }
 }
 } // namespace
+
+HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords)
+{
+    const CWnd* pParent = IsGuiThread() ? CWnd::FromHandle(hwndParent) : nullptr;
+    if (!pParent)
+        return nullptr;
+    CRect rectClient;
+    pParent->GetClientRect(&rectClient);
+    if (!rectClient.PtInRect(ptParentClientCoords))
+        return nullptr;
+    const auto isGroupBox = [](const CWnd* pWnd)
+    { return dynamic_cast<const CButton*>(pWnd) && (pWnd->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX; };
+    const CWnd* pFound = nullptr;
+    bool bFoundGroupBox = false;
+    for (const CWnd* pChild : ChildWindows(pParent))
+    {
+        CRect rect;
+        pChild->GetWindowRect(&rect);
+        pParent->ScreenToClient(&rect);
+        if (!pChild->IsWindowVisible() || !rect.PtInRect(ptParentClientCoords))
+            continue;
+        const bool bGroupBox = isGroupBox(pChild);
+        if (!pFound || !bGroupBox || bFoundGroupBox)
+        {
+            pFound = pChild;
+            bFoundGroupBox = bGroupBox;
+        }
+    }
+    return pFound ? pFound->m_hWnd : hwndParent;
+}
 
 CWnd* CWnd::GetWindow(UINT nCmd) const
 {
@@ -1361,6 +1421,16 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     return bWasVisible;
 }
 
+CWnd* CWnd::WindowFromPoint(POINT point)
+{
+    if (!IsGuiThread())
+        return nullptr;
+    CWnd* pWnd = NearestWindow(QApplication::widgetAt(point.x, point.y));
+    while (pWnd && !pWnd->IsWindowEnabled() && pWnd->GetParent())
+        pWnd = pWnd->GetParent();
+    return pWnd;
+}
+
 BOOL CWnd::IsWindowVisible() const
 {
     const QWidget* pWidget = GetWidget();
@@ -1429,7 +1499,13 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & SWP_NOZORDER))
         PlaceAmongSiblings(this, pWndInsertAfter);
     if (nFlags & SWP_SHOWWINDOW)
+    {
+        const bool bWasNoActivate = pWidget->testAttribute(Qt::WA_ShowWithoutActivating);
+        if (nFlags & SWP_NOACTIVATE)
+            pWidget->setAttribute(Qt::WA_ShowWithoutActivating, true);
         pWidget->show();
+        pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bWasNoActivate);
+    }
     if (nFlags & SWP_HIDEWINDOW)
         pWidget->hide();
     SendPendingGeometryEvents(pWidget);
@@ -1695,8 +1771,10 @@ CWnd* CWnd::GetDlgItem(int nID) const
     const QWidget* pWidget = GetWidget();
     if (!pWidget)
         return nullptr;
+    // The windows it owns (popups, dialogs) are no items of it, nor are theirs.
     for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
-        if (CWnd* pChildWnd = FromWidget(pChild); pChildWnd && pChildWnd->GetDlgCtrlID() == nID)
+        if (CWnd* pChildWnd = FromWidget(pChild);
+            pChildWnd && pChild->window() == pWidget->window() && pChildWnd->GetDlgCtrlID() == nID)
             return pChildWnd;
     return nullptr;
 }
@@ -1873,6 +1951,16 @@ void CWnd::OnKillFocus(CWnd*)
 void CWnd::OnActivate(UINT, CWnd*, BOOL)
 {
     Default();
+}
+
+void CWnd::OnActivateApp(BOOL, DWORD)
+{
+    Default();
+}
+
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
 }
 
 void CWnd::OnDropFiles(HDROP)

@@ -57,6 +57,11 @@ inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
+// Extended window styles of top-level windows (CreateEx).
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
+
 // SetWindowPos flags.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -67,9 +72,6 @@ inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
-
-// Extended styles: a tool window has no task-bar entry; one without a caption has no frame.
-inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 
 // RedrawWindow flags.
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -115,8 +117,9 @@ using TIMERPROC = void (*)(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime
 // object while the window lives; a destroyed window's handle is never reused, so a message posted
 // to it is dropped. Messages reach WindowProc, which runs the handler of the class's message map
 // (most derived first) or DefWindowProc. Qt's own events of the widget become the usual messages
-// (WM_SIZE, WM_PAINT, WM_CLOSE, mouse, keys, focus, drops); when no handler takes such a message,
-// or the handler calls Default(), the widget's own Qt behaviour runs after the handler.
+// (WM_SIZE, WM_PAINT, WM_CLOSE, mouse, keys, focus, drops); the mouse moving with no button held
+// counts too, each move after a WM_SETCURSOR. When no handler takes such a message, or the
+// handler calls Default(), the widget's own Qt behaviour runs after the handler.
 // Every member except PostMessage, SendMessage and IsWindow is for the GUI thread.
 class CWnd : public CCmdTarget
 {
@@ -138,9 +141,12 @@ public:
     static CWnd* FromWidget(const QWidget* pWidget);
 
     // Makes the window: a WS_CHILD window needs a parent and takes rect in its parent's client
-    // coordinates; any other takes it in screen coordinates. WM_CREATE is sent before the window
-    // shows; OnCreate returning -1 destroys it again and Create fails. The class name is kept only
-    // for the record: the kind of widget comes from CreateWidget.
+    // coordinates; any other takes it in screen coordinates. A top-level WS_POPUP window without
+    // WS_CAPTION has no frame; WS_EX_TOOLWINDOW keeps it out of the task bar, WS_EX_TOPMOST above
+    // the other windows, and WS_EX_LAYERED gives it an image with alpha, transparent at first,
+    // that shows over whatever lies beneath it. WM_CREATE is sent before the window shows;
+    // OnCreate returning -1 destroys it again and Create fails. The class name is kept only for
+    // the record: the kind of widget comes from CreateWidget.
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, UINT nID);
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
@@ -239,7 +245,7 @@ public:
     CWnd* GetTopLevelParent() const;
     int GetDlgCtrlID() const { return static_cast<int>(m_nID); }
     int SetDlgCtrlID(int nID);
-    // The child window (at any depth) with the id.
+    // The child window (at any depth) with the id; the windows it owns are no children of it.
     CWnd* GetDlgItem(int nID) const;
     DWORD GetStyle() const { return m_dwStyle; }
     DWORD GetExStyle() const { return m_dwExStyle; }
@@ -266,6 +272,11 @@ public:
     CMenu* GetMenu() const;
     // Shows the menu bar again after its menu changed.
     void DrawMenuBar();
+
+    // The window of this layer under the screen point, the topmost; a disabled window gives way
+    // to its nearest enabled parent, as on the platform the program was designed on. Null when
+    // the point lies on no window of the program.
+    static CWnd* WindowFromPoint(POINT point);
 
     // Files dropped on the window arrive as WM_DROPFILES with an HDROP (DropFiles.h).
     void DragAcceptFiles(BOOL bAccept = TRUE);
@@ -336,6 +347,8 @@ protected:
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnDropFiles(HDROP hDropInfo);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     void OnSysCommand(UINT nID, LPARAM lParam);
@@ -373,6 +386,12 @@ private:
     UINT m_nID = 0;
     HMENU m_hMenu = nullptr;
 };
+
+// The visible child window of the parent (of the parent's own children, not deeper) that holds
+// the point, given in the parent's client coordinates; of several, the one made last, and a group
+// box only when no other child holds the point. The parent itself when no child holds it, null
+// when the point lies outside the parent's client area.
+HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords);
 
 // Any thread: the window of the handle exists.
 BOOL IsWindow(HWND hWnd);
@@ -495,6 +514,22 @@ BOOL DispatchQueuedMessage(const MSG& msg);
                                                CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)),        \
                                                HIWORD(call.wParam) != 0);                                    \
                              return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_ACTIVATEAPP()                                                                                  \
+    {                                                                                                        \
+        WM_ACTIVATEAPP, 0, 0, 0,                                                                             \
+            ZOLT_MAP_HANDLER(                                                                                \
+                pThis->OnActivateApp(static_cast<BOOL>(call.wParam), static_cast<DWORD>(call.lParam));       \
+                return 0;)                                                                                   \
+    }                                                                                                        \
+    ,
+#define ON_WM_SETCURSOR()                                                                                    \
+    {                                                                                                        \
+        WM_SETCURSOR, 0, 0, 0,                                                                               \
+            ZOLT_MAP_HANDLER(return static_cast<LRESULT>(pThis->OnSetCursor(                                 \
+                CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(call.lParam),                  \
+                HIWORD(call.lParam)));)                                                                      \
     }                                                                                                        \
     ,
 #define ON_WM_DROPFILES()                                                                                    \

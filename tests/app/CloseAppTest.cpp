@@ -374,6 +374,31 @@ TEST_F(CloseAppTest, CloseAllAsksTheSameQuestionsAndTheProgramGoesOn)
     EXPECT_NE(MainFrame()->GetStatusBar(), nullptr);
 }
 
+TEST_F(CloseAppTest, CloseAllWithThreeImagesAnsweredNoYesCancelClosesTwoAndKeepsTheThird)
+{
+    CDocument* pFirst = OpenProcessedImage("first.stp", 16);
+    CDocument* pSecond = OpenProcessedImage("second.stp", 17);
+    CDocument* pThird = OpenProcessedImage("third.stp", 18);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(pThird, nullptr);
+    m_arrAnswers = {IDNO, IDYES, IDCANCEL};
+    MainFrame()->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(Questions(), (std::vector<CString>{SaveQuestion("first.stp"), SaveQuestion("second.stp"),
+                                                 SaveQuestion("third.stp")}));
+    EXPECT_FALSE(IsOpen(pFirst));
+    EXPECT_FALSE(fs::exists(Data() / "first.stp"));
+    EXPECT_FALSE(IsOpen(pSecond));
+    EXPECT_TRUE(HoldsImage(Data() / "second.stp", 17));
+    ASSERT_TRUE(IsOpen(pThird));
+    EXPECT_TRUE(pThird->IsModified());
+    EXPECT_FALSE(fs::exists(Data() / "third.stp"));
+    EXPECT_EQ(ImageDocuments().size(), 1u);
+    EXPECT_FALSE(IsQuitPosted());
+    EXPECT_FALSE(m_pApp->IsClosingZolt());
+}
+
 // "Do not show again" ticked at the first of two modified images: the button pressed stands for
 // the second, which is not asked about.
 struct TickedAnswer_t

@@ -7,6 +7,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "controls/PPToolTip.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
 #include "curves/CurveScaleSettings.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ToolTipCtrl.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
@@ -688,17 +688,17 @@ TEST_F(ButtonPreviewTest, InTheProgramsDialogACurvePreviewTellsOfItsMenuAndFollo
     const std::unique_ptr<CCurve> pCurve = MakeCurve();
     button.SetGraph(pCurve.get());
     button.InitPreview();
-    const CToolTipCtrl::Tool_t* pTool = dialog.GetToolTip()->FindTool(button.m_hWnd, IDC_PREVIEW);
-    ASSERT_NE(pTool, nullptr);
-    EXPECT_EQ(pTool->strText, CButtonPreview::SETTINGS_MENU_TIP);
-    EXPECT_EQ(pTool->nDisplayMs, CButtonPreview::SETTINGS_MENU_TIP_MS);
+    ToolTipRecord tool;
+    ASSERT_TRUE(dialog.GetToolTip()->GetTool(tool, &button, IDC_PREVIEW));
+    EXPECT_EQ(tool.strText, CButtonPreview::SETTINGS_MENU_TIP);
+    EXPECT_EQ(tool.nDisplayTime, static_cast<DWORD>(CButtonPreview::SETTINGS_MENU_TIP_MS));
     // A second preparation replaces the tip; without the menu there is none.
     const int iTools = dialog.GetToolTip()->GetToolCount();
     button.InitPreview();
     EXPECT_EQ(dialog.GetToolTip()->GetToolCount(), iTools);
     button.m_bSettingsMenuEnabled = false;
     button.InitPreview();
-    EXPECT_EQ(dialog.GetToolTip()->FindTool(button.m_hWnd, IDC_PREVIEW), nullptr);
+    EXPECT_FALSE(dialog.GetToolTip()->HasTool(&button, IDC_PREVIEW));
 
     // In the default mode a refresh of the dialog gives the preview its default scales back.
     SetCurvePreviewMode(CURVE_PREVIEW_DEFAULT);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "common/GuiTest.h"
+#include "common/InkBox.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/RectHelpers.h"
 #include "platform/ui/Bitmap.h"
@@ -34,14 +33,9 @@ protected:
     }
 
     // Right and bottom exclusive; empty when nothing was drawn.
-    CRect InkBox(const CRect& within = CRect(0, 0, SIDE, SIDE))
+    CRect InkBox(const CRect& within = CRect(0, 0, SIDE, SIDE)) const
     {
-        CRect box(SIDE, SIDE, 0, 0);
-        for (int y = within.top; y < within.bottom; ++y)
-            for (int x = within.left; x < within.right; ++x)
-                if (m_dc.GetPixel(x, y) != WHITE)
-                    box = CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-                                std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1));
+        const CRect box = ::InkBox(m_dc, within);
         return box.IsRectEmpty() ? CRect() : box;
     }
     int CountInk()

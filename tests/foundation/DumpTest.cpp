@@ -327,6 +327,8 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
     EXPECT_TRUE(contents.TreeHas("text:'m_pIniFile: NULL'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bShowDialogMessageCalibrateCurve: 1'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bCanApplyBrowserFilters: true'"));
+    EXPECT_EQ(labels[labels.size() - 4], "m_strFavoritePathSelected");
+    EXPECT_TRUE(contents.TreeHas("text:'m_prflFavorites: NULL'"));
 }
 
 TEST_F(DumpAppTest, DumpsOfOneSecondDoNotReplaceEachOther)

@@ -191,6 +191,26 @@ TEST_F(PathHelpersFilesTest, CreateFolderPathTakesRelativePathsFromTheCurrentFol
     EXPECT_TRUE(fs::is_directory(m_folder.Path() / "rel/inner"));
 }
 
+TEST_F(PathHelpersFilesTest, TheAbsoluteFolderOfAPathIsTakenFromTheCurrentFolderWithoutChangingIt)
+{
+    fs::create_directories(m_folder.Path() / "data/scans");
+    const fs::path before = fs::current_path();
+    fs::current_path(m_folder.Path() / "data");
+    const fs::path real = fs::canonical(m_folder.Path());
+    const CString strRelative = GetAbsoluteFolderOfPath("scans/multi.stp");
+    const CString strBare = GetAbsoluteFolderOfPath("multi.stp");
+    const CString strUp = GetAbsoluteFolderOfPath("../data/./scans/multi.stp");
+    const CString strMissing = GetAbsoluteFolderOfPath("none/multi.stp");
+    const fs::path during = fs::current_path();
+    fs::current_path(before);
+    EXPECT_EQ(during, m_folder.Path() / "data");
+    EXPECT_EQ(strRelative, CString((real / "data/scans").string().c_str()));
+    EXPECT_EQ(strBare, CString((real / "data").string().c_str()));
+    EXPECT_EQ(strUp, strRelative);
+    EXPECT_EQ(strMissing, "");
+    EXPECT_EQ(GetAbsoluteFolderOfPath(Path("data/scans/multi.stp")), strRelative);
+}
+
 TEST_F(PathHelpersFilesTest, PrepareHiddenFolderMakesOrEmptiesTheFolderOfFilesOnly)
 {
     EXPECT_TRUE(PrepareHiddenFolder(Path("hidden")));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/InkBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/ClientDC.h"
@@ -50,20 +51,7 @@ public:
         return arrPoints;
     }
     // The bounding box (right and bottom exclusive) of every pixel that is not white.
-    CRect InkBox()
-    {
-        CRect box(m_width, m_height, -1, -1);
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                if (m_dc.GetPixel(x, y) != WHITE)
-                {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
+    CRect InkBox() const { return ::InkBox(m_dc, CRect(0, 0, m_width, m_height)); }
 
 private:
     int m_width;

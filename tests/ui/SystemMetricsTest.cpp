@@ -28,3 +28,13 @@ TEST_F(SystemMetricsTest, WindowsHaveNoFrameOrCaptionOfTheirOwnAndBigIconsAre32)
     EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
     EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
 }
+
+TEST_F(SystemMetricsTest, TheVirtualScreenHoldsThePrimaryScreen)
+{
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    EXPECT_LE(x, 0);
+    EXPECT_LE(y, 0);
+    EXPECT_GE(x + GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_GE(y + GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
