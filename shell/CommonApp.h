@@ -10,6 +10,7 @@
 class CBrushManager;
 class CFontManager;
 class CResourceInfo;
+class CWnd;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
 
@@ -51,6 +52,9 @@ public:
         return false;
     }
 
+    // The browser's thumbnail view, which shows the progress of the files it reads itself; null
+    // while there is none (the program has no browser yet).
+    virtual CWnd* GetBrowserDrawingView() const { return nullptr; }
     // The fonts of the resizable windows' controls; null when there is none (no memory). An
     // application without faces makes its own cache at the first request.
     virtual CFontManager* GetFontManager() const;

@@ -59,6 +59,11 @@ public:
     virtual LRESULT DoProgressAction(WPARAM wParam, LPARAM lParam);
     CProgressInStatus* GetProgressBar() const { return m_pProgressBar; }
 
+    // The parts of the command's string: the status-bar prompt before its first line break (at
+    // most 99 characters) and the tip after it; a string without a break is both. Either pointer
+    // may be null; a command without a string gives two empty texts.
+    static void GetCommandStrings(UINT nID, CString* pTip, CString* pPrompt);
+
     // The title of the next bar of action 0.
     CString m_strProgresBarTitle;
     // The dialog maximised over the frame whose status line mirrors the status texts; that
@@ -95,3 +100,11 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The progress actions of a worker that keeps its own bar in the holder, as the frame's
+// DoProgressAction: 0 a new bar titled strText up to lValue (replacing the holder's), 1 the bar
+// goes, 2 a step, 3 position lValue, 4 range 0 to lValue (2 to 4 sent, and only with a bar), 5
+// strText into pane lValue. Unless bDirect, while the browser's thumbnail view exists the action
+// and its value are posted to that view instead, which shows the progress itself. GUI thread.
+void ProgressAction(int iAction, bool bDirect, CProgressInStatus** ppHolder, LPARAM lValue,
+                    const CString& strText);

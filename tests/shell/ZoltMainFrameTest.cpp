@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/GuiTest.h"
+#include "controls/ProgressInStatus.h"
+#include "controls/ZoltStatusBar.h"
+#include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/StringResources.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+
+namespace
+{
+constexpr UINT IDR_BASE_FRAME = 0x7E01;
+constexpr UINT ID_OPEN_PROBE = 0x7E02;
+constexpr UINT ID_LINE_PROBE = 0x7E03;
+constexpr UINT ID_LONG_PROBE = 0x7E04;
+constexpr UINT ID_TIP_ONLY_PROBE = 0x7E05;
+constexpr UINT ID_NO_STRING_PROBE = 0x7E06;
+
+// A window that keeps the private messages it is sent, as the browser's thumbnail view would.
+class CRecordingView : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PROGRESS_IN_STATUS)
+            m_arrProgress.push_back({wParam, lParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> m_arrProgress;
+};
+
+// The frame shown is the test's own; the browser's view is there once the test makes it.
+class CFrameBaseApp : public CCommonApp
+{
+public:
+    CZoltMainFrame* GetCurrentMainFrame() const override { return m_pFrame; }
+    CWnd* GetBrowserDrawingView() const override { return m_pView; }
+
+    CLogger m_logger;
+    CZoltMainFrame* m_pFrame = nullptr;
+    CWnd* m_pView = nullptr;
+};
+
+class ZoltMainFrameTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_pApp = std::make_unique<CFrameBaseApp>();
+        ASSERT_TRUE(RegisterMenuResource(IDR_BASE_FRAME, {{"&File", 0, MF_POPUP, {{"E&xit", 1}}}}));
+        m_pFrame = new CZoltMainFrame;
+        m_pApp->m_pFrame = m_pFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_BASE_FRAME));
+        m_pFrame->MoveWindow(0, 0, 1000, 300);
+        ASSERT_TRUE(m_pFrame->CreateStatusBar(4));
+        m_hFrame = m_pFrame->GetSafeHwnd();
+    }
+    void TearDown() override
+    {
+        delete m_pBar;
+        // The texts a bar's end posts to the frame are the frame's to free.
+        PumpPendingMessages();
+        if (CWnd* pFrame = CWnd::FromHandle(m_hFrame))
+            pFrame->DestroyWindow();
+        m_view.DestroyWindow();
+        PumpPendingMessages();
+        m_pApp.reset();
+        GuiTest::TearDown();
+    }
+    static int Position(const CProgressInStatus* pBar)
+    {
+        return static_cast<int>(::SendMessage(pBar->GetProgressWnd(), PBM_GETPOS, 0, 0));
+    }
+    static int Range(const CProgressInStatus* pBar)
+    {
+        return static_cast<int>(::SendMessage(pBar->GetProgressWnd(), PBM_GETRANGE, FALSE, 0));
+    }
+
+    std::unique_ptr<CFrameBaseApp> m_pApp;
+    CZoltMainFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    CProgressInStatus* m_pBar = nullptr;
+    CRecordingView m_view;
+};
+} // namespace
+
+TEST(ZoltMainFrameStrings, ACommandsStringGivesThePromptBeforeItsBreakAndTheTipAfterIt)
+{
+    const CString strLong = CString('p', 150) + "\nLong";
+    ASSERT_TRUE(RegisterStringResource(ID_OPEN_PROBE, "Opens an existing file\nOpen"));
+    ASSERT_TRUE(RegisterStringResource(ID_LINE_PROBE, "Line"));
+    ASSERT_TRUE(RegisterStringResource(ID_LONG_PROBE, strLong));
+    ASSERT_TRUE(RegisterStringResource(ID_TIP_ONLY_PROBE, "\nZoom\nin"));
+    struct Case_t
+    {
+        UINT nID;
+        CString strPrompt;
+        CString strTip;
+    };
+    const Case_t cases[] = {
+        {ID_OPEN_PROBE, "Opens an existing file", "Open"},
+        {ID_LINE_PROBE, "Line", "Line"},
+        {ID_LONG_PROBE, CString('p', 99), "Long"},
+        {ID_TIP_ONLY_PROBE, "", "Zoom\nin"},
+        {ID_NO_STRING_PROBE, "", ""},
+    };
+    for (const Case_t& c : cases)
+    {
+        CString strTip = "old";
+        CString strPrompt = "old";
+        CZoltMainFrame::GetCommandStrings(c.nID, &strTip, &strPrompt);
+        EXPECT_EQ(strPrompt, c.strPrompt) << c.nID;
+        EXPECT_EQ(strTip, c.strTip) << c.nID;
+    }
+    CString strTip;
+    CZoltMainFrame::GetCommandStrings(ID_OPEN_PROBE, &strTip, nullptr);
+    EXPECT_EQ(strTip, "Open");
+    CString strPrompt;
+    CZoltMainFrame::GetCommandStrings(ID_OPEN_PROBE, nullptr, &strPrompt);
+    EXPECT_EQ(strPrompt, "Opens an existing file");
+}
+
+TEST_F(ZoltMainFrameTest, AWorkersOwnBarIsMadeDrivenAndRemovedThroughTheActions)
+{
+    ProgressAction(0, true, &m_pBar, 40, "Reading file");
+    ASSERT_NE(m_pBar, nullptr);
+    ASSERT_TRUE(m_pBar->IsCreated());
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "Reading file");
+    EXPECT_EQ(Range(m_pBar), 40);
+    ProgressAction(3, true, &m_pBar, 10, "");
+    EXPECT_EQ(Position(m_pBar), 10);
+    ProgressAction(2, true, &m_pBar, 0, "");
+    EXPECT_EQ(Position(m_pBar), 11);
+    ProgressAction(4, true, &m_pBar, 80, "");
+    EXPECT_EQ(Range(m_pBar), 80);
+    ProgressAction(5, true, &m_pBar, 2, "3 of 40");
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "3 of 40");
+
+    // A new bar replaces the holder's, whose window goes.
+    const HWND hFirst = m_pBar->GetProgressWnd();
+    ProgressAction(0, true, &m_pBar, 5, "Reading again");
+    EXPECT_FALSE(IsWindow(hFirst));
+    const HWND hSecond = m_pBar->GetProgressWnd();
+    ProgressAction(1, true, &m_pBar, 0, "");
+    EXPECT_EQ(m_pBar, nullptr);
+    EXPECT_FALSE(IsWindow(hSecond));
+    // Without a bar, or without a holder, only a pane's text is set.
+    for (int iAction : {2, 3, 4})
+        ProgressAction(iAction, true, &m_pBar, 7, "");
+    EXPECT_EQ(m_pBar, nullptr);
+    ProgressAction(2, true, nullptr, 0, "");
+    ProgressAction(5, true, nullptr, 3, "No bar");
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetStatusText(3), "No bar");
+}
+
+TEST_F(ZoltMainFrameTest, WhileTheBrowsersViewExistsOnlyDirectActionsMakeABar)
+{
+    ASSERT_TRUE(m_view.CreateEx(0, nullptr, "Thumbnails", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    m_pApp->m_pView = &m_view;
+    ProgressAction(0, false, &m_pBar, 12, "Reading file");
+    ProgressAction(2, false, &m_pBar, 0, "");
+    ProgressAction(5, false, &m_pBar, 1, "ignored");
+    PumpPendingMessages();
+    EXPECT_EQ(m_pBar, nullptr);
+    const std::vector<std::pair<WPARAM, LPARAM>> arrExpected = {{0, 12}, {2, 0}, {5, 1}};
+    EXPECT_EQ(m_view.m_arrProgress, arrExpected);
+    EXPECT_NE(m_pFrame->GetStatusText(1), "ignored");
+
+    ProgressAction(0, true, &m_pBar, 12, "Reading file");
+    EXPECT_NE(m_pBar, nullptr);
+    EXPECT_EQ(m_view.m_arrProgress.size(), 3u);
+    ProgressAction(1, true, &m_pBar, 0, "");
+}
+
+TEST_F(ZoltMainFrameTest, TheFrameClearsAPaneOnlyForABarItShows)
+{
+    m_pFrame->SetStatusText("Kept", 2, TRUE);
+    m_pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 5, 2);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "Kept");
+    m_pFrame->m_strProgresBarTitle = "Saving";
+    m_pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 0, 10);
+    ASSERT_NE(m_pFrame->GetProgressBar(), nullptr);
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "Saving");
+    m_pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 5, 2);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "");
+    m_pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 1, 0);
+    EXPECT_EQ(m_pFrame->GetProgressBar(), nullptr);
+}
