@@ -327,6 +327,15 @@ BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
+BOOL CZoltMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    if (!CMDIFrameWnd::OnCreateClient(lpcs, pContext))
+        return FALSE;
+    if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
+        LogMessage("[CZoltMainFrame::OnCreateClient] The MDI client could not be taken over");
+    return TRUE;
+}
+
 void CZoltMainFrame::PostNcDestroy()
 {
     if (CCommonApp* pApp = GetCommonApp())

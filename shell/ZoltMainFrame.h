@@ -5,6 +5,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/RemotelyControlledUI.h"
+#include "shell/ZoltWnd.h"
 
 class CCmdUI;
 class CDialogWithStatus;
@@ -76,6 +77,8 @@ protected:
     static void RegisterMainMenu(UINT nIDResource);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The framework's client, subclassed by m_wndMDIClient.
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void PostNcDestroy() override;
 
     // The frame gets the program's icon.
@@ -97,6 +100,8 @@ protected:
     CZoltStatusBar* m_pWndStatusBar = nullptr;
     CProgressInStatus* m_pProgressBar = nullptr;
     CArray<CZoltToolBar*> m_arrToolBars;
+    // In front of the MDI client: its background turns red once a crash was caught.
+    CZoltWnd m_wndMDIClient;
 
     DECLARE_MESSAGE_MAP()
 };

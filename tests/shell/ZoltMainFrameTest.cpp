@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMdiArea>
+#include <QPixmap>
+
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/TestChild.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
+#include "foundation/ExceptionState.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIClientWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
@@ -24,6 +33,10 @@ constexpr UINT ID_LINE_PROBE = 0x7E03;
 constexpr UINT ID_LONG_PROBE = 0x7E04;
 constexpr UINT ID_TIP_ONLY_PROBE = 0x7E05;
 constexpr UINT ID_NO_STRING_PROBE = 0x7E06;
+constexpr UINT IDR_BASE_CHILD = 0x7E07;
+// The child test runs only when the test that needs it starts it: a caught crash lasts for the
+// process.
+const char CRASHED_CHILD_VARIABLE[] = "ZOLT_MAIN_FRAME_CRASHED_CHILD";
 
 // A window that keeps the private messages it is sent, as the browser's thumbnail view would.
 class CRecordingView : public CWnd
@@ -76,6 +89,12 @@ protected:
         PumpPendingMessages();
         m_pApp.reset();
         GuiTest::TearDown();
+    }
+    // The colour of a point of the MDI client's background, as Qt shows it.
+    QColor ClientShows(int x, int y) const
+    {
+        auto* pArea = qobject_cast<QMdiArea*>(CWnd::FromHandle(m_pFrame->m_hWndMDIClient)->GetWidget());
+        return pArea ? QColor(pArea->viewport()->grab().toImage().pixel(x, y)) : QColor();
     }
     static int Position(const CProgressInStatus* pBar)
     {
@@ -199,4 +218,43 @@ TEST_F(ZoltMainFrameTest, TheFrameClearsAPaneOnlyForABarItShows)
     EXPECT_EQ(m_pFrame->GetStatusText(2), "");
     m_pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 1, 0);
     EXPECT_EQ(m_pFrame->GetProgressBar(), nullptr);
+}
+
+TEST_F(ZoltMainFrameTest, TheFramesOwnWindowStandsInFrontOfItsClientAndTheChildrenWorkThroughIt)
+{
+    const HWND hClient = m_pFrame->m_hWndMDIClient;
+    auto* pFront = CWnd::FromHandleAs<CZoltWnd>(hClient);
+    ASSERT_NE(pFront, nullptr);
+    EXPECT_EQ(CWnd::FromHandle(hClient), pFront);
+    EXPECT_NE(CWnd::FromHandleAs<CMDIClientWnd>(hClient), nullptr);
+    // In a healthy run the background stays the client's own.
+    m_pFrame->ShowWindow(SW_SHOW);
+    PumpPendingMessages();
+    EXPECT_NE(ClientShows(5, 250), QColor(GetRValue(CRASHED_CLIENT_COLOR), GetGValue(CRASHED_CLIENT_COLOR),
+                                          GetBValue(CRASHED_CLIENT_COLOR)));
+    ASSERT_TRUE(RegisterMenuResource(IDR_BASE_CHILD, {{"&File", 0, MF_POPUP, {{"E&xit", 1}}}}));
+    auto* pChild = new CMDIChildWnd;
+    ASSERT_TRUE(pChild->LoadFrame(IDR_BASE_CHILD, WS_CHILD | WS_OVERLAPPEDWINDOW, m_pFrame));
+    pChild->ActivateFrame();
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pChild);
+    if (std::getenv(CRASHED_CHILD_VARIABLE))
+        return;
+    CTestChild child(CRASHED_CHILD_VARIABLE, "ZoltMainFrameTest.AfterACaughtCrashTheClientIsRed", "1");
+    ASSERT_TRUE(child.Started());
+    const ChildEnd_t end = child.End();
+    EXPECT_TRUE(end.bExited);
+    EXPECT_EQ(end.iExitCode, 0);
+}
+
+// Started by the test above in a process of its own.
+TEST_F(ZoltMainFrameTest, AfterACaughtCrashTheClientIsRed)
+{
+    if (!std::getenv(CRASHED_CHILD_VARIABLE))
+        GTEST_SKIP() << "started by TheFramesOwnWindowStandsInFrontOfItsClientAndTheChildrenWorkThroughIt";
+    ASSERT_TRUE(GetExceptionState()->CaptureOnce(nullptr));
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->Invalidate(TRUE);
+    PumpPendingMessages();
+    EXPECT_EQ(ClientShows(5, 250), QColor(GetRValue(CRASHED_CLIENT_COLOR), GetGValue(CRASHED_CLIENT_COLOR),
+                                          GetBValue(CRASHED_CLIENT_COLOR)));
 }
