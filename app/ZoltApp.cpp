@@ -734,6 +734,13 @@ CZoltMainFrame* CZoltApp::GetMainFrameOfKind(int iKind) const
     return m_pMainLithoFrame.load();
 }
 
+CZoltMainFrame* CZoltApp::GetMainFrameByIndex(int nIndex) const
+{
+    return nIndex >= MAIN_FRAME_REPRESENTATION && nIndex <= MAIN_FRAME_LITHOGRAPHY
+               ? GetMainFrameOfKind(nIndex)
+               : nullptr;
+}
+
 void CZoltApp::ForgetMainFrame(CZoltMainFrame* pFrame)
 {
     if (!pFrame)

@@ -223,6 +223,7 @@ public:
     CZoltMainFrame* GetCurrentMainFrame() const override;
     // 1 the acquisition frame, 0 the representation frame, any other value the lithography frame.
     CZoltMainFrame* GetMainFrameOfKind(int iKind) const;
+    CZoltMainFrame* GetMainFrameByIndex(int nIndex) const override;
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     CZoltMainFrame* GetRepresentationFrame() const override;
     CMainDAFrame* GetMainDAFrame() const { return m_pMainDAFrame; }
@@ -231,8 +232,8 @@ public:
     void ForgetMainFrame(CZoltMainFrame* pFrame) override;
 
     CIniFile* GetIniFile() const { return m_pIniFile; }
-    CIniFile* GetToolbarIniFile() const { return m_pToolbarIniFile; }
-    CIniFile* GetControlBarsIniFile() const { return m_pControlBarsIniFile; }
+    CIniFile* GetToolbarIniFile() const override { return m_pToolbarIniFile; }
+    CIniFile* GetControlBarsIniFile() const override { return m_pControlBarsIniFile; }
     CIniFile* GetPiezoSettingsIniFile() const { return m_pPiezoSettingsIniFile; }
     CIniFile* GetLeverFile() const { return m_pLeverFile; }
     CIniFile* GetFZIniFile() const { return m_pFZIniFile; }
@@ -249,7 +250,7 @@ public:
     CString GetFloodingPaletteNameForHills() const { return m_strFloodingPaletteNameForHills; }
     CString GetFloodingPaletteNameForHoles() const { return m_strFloodingPaletteNameForHoles; }
     CString GetFloodingPaletteNameForInterval() const { return m_strFloodingPaletteNameForInterval; }
-    CString GetIniPath() const { return m_strIniPath; }
+    CString GetIniPath() const override { return m_strIniPath; }
     CString GetTmpPath() const { return m_strTmpPath; }
     CString GetDspPath() const { return m_strDspPath; }
     CString GetDllPath() const { return m_strDllPath; }

@@ -38,3 +38,19 @@ void RemoveMenuItemFromSubMenu(BCMenu* pMenu, const CString& strSubMenuText, UIN
             return;
         }
 }
+
+CString FindMenuItemText(const CMenu* pMenu, UINT nCommandID)
+{
+    CString strText;
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return strText;
+    const int nCount = pMenu->GetMenuItemCount();
+    for (int nPos = 0; nPos < nCount && strText.IsEmpty(); ++nPos)
+    {
+        if (const CMenu* pSubMenu = pMenu->GetSubMenu(nPos))
+            strText = FindMenuItemText(pSubMenu, nCommandID);
+        else if (pMenu->GetMenuItemID(nPos) == nCommandID)
+            pMenu->GetMenuString(static_cast<UINT>(nPos), strText, MF_BYPOSITION);
+    }
+    return strText;
+}

@@ -12,3 +12,6 @@ bool RemoveSubMenuOfCommand(CMenu* pMenu, UINT nCommandID);
 // Removes the first item with the command from the submenu with the text (BCMenu's lookup by
 // text); nothing when the menu, the submenu or the item is missing.
 void RemoveMenuItemFromSubMenu(BCMenu* pMenu, const CString& strSubMenuText, UINT nCommandID);
+// The text of the first item with the command in a depth-first walk of the menu (a submenu is
+// searched where it stands); "" when there is none or no menu.
+CString FindMenuItemText(const CMenu* pMenu, UINT nCommandID);

@@ -9,6 +9,7 @@
 
 class CBrushManager;
 class CFontManager;
+class CIniFile;
 class CResourceInfo;
 class CWnd;
 class CZoltMainFrame;
@@ -42,6 +43,19 @@ public:
     virtual bool IsClosingZolt() const { return false; }
     // The program's help folder; "" when there is none.
     virtual CString GetHelpPath() const { return CString(); }
+    // The folder of the settings files; "" when there is none.
+    virtual CString GetIniPath() const { return CString(); }
+    // The settings pairs of the toolbars ("Toolbar.ini") and of the frames' control bars
+    // ("ControlBars.ini"); null while they do not exist.
+    virtual CIniFile* GetToolbarIniFile() const { return nullptr; }
+    virtual CIniFile* GetControlBarsIniFile() const { return nullptr; }
+    // The main frames by index: 0 representation, 1 acquisition, 2 lithography; null for a frame
+    // that does not exist or another index.
+    virtual CZoltMainFrame* GetMainFrameByIndex(int /*nIndex*/) const { return nullptr; }
+    // The acquisition frame runs its wizard; false without the frame.
+    virtual bool IsWizardDAFrame() const { return false; }
+    // The microscope type of the active head ("STM", "MFM"...); "" without a head.
+    virtual CString GetActiveHeadType() const { return CString(); }
     // The symbolic names of the resource identifiers, for the command log; null when unknown.
     virtual CResourceInfo* GetResourceInfo() const { return nullptr; }
     // The application's templates that share the menu built for the resource id (they may hold

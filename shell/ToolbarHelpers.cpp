@@ -1,15 +1,72 @@
 #include "shell/ToolbarHelpers.h"
 
+#include <cctype>
+#include <cstring>
+
+#include "foundation/IniFile.h"
+#include "foundation/MenuHelpers.h"
+#include "foundation/NumberTexts.h"
 #include "shell/CommonApp.h"
+#include "shell/ToolbarNames.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltToolBar.h"
 
 namespace
 {
+constexpr const char* HIDE_SHOW_SECTION = "Toolbars Hide/Show Button";
+constexpr const char* SEPARATOR_WORD = "Separator";
+
 CZoltMainFrame* ShownMainFrame()
 {
     const CCommonApp* pApp = GetCommonApp();
     return pApp ? pApp->GetCurrentMainFrame() : nullptr;
+}
+
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The id stands in the list as a number of its own: not a part of a longer number, nor the
+// number of a separator.
+bool ListNamesCommand(const CString& strList, UINT nID)
+{
+    CString strID;
+    strID.Format("%u", nID);
+    for (int nPos = strList.Find(strID); nPos >= 0; nPos = strList.Find(strID, nPos + 1))
+    {
+        const int nEnd = nPos + strID.GetLength();
+        const char cBefore = nPos > 0 ? strList[nPos - 1] : ' ';
+        const char cAfter = nEnd < strList.GetLength() ? strList[nEnd] : ' ';
+        if (!IsDigit(cBefore) && !std::isalpha(static_cast<unsigned char>(cBefore)) && !IsDigit(cAfter))
+            return true;
+    }
+    return false;
+}
+
+// Each "Separator<n>" of the list, in order, deletes the separator at which n, counted down by
+// one per separator from the first, is no longer above the number deleted before.
+void DeleteListedSeparators(CZoltToolBar* pToolBar, const CString& strList)
+{
+    const int nWord = static_cast<int>(std::strlen(SEPARATOR_WORD));
+    int nRemoved = 0;
+    for (int nPos = strList.Find(SEPARATOR_WORD); nPos >= 0;
+         nPos = strList.Find(SEPARATOR_WORD, nPos + nWord))
+    {
+        const double lfNumber = StringToDouble(strList.Mid(nPos));
+        int n = lfNumber > -1e6 && lfNumber < 1e6 ? static_cast<int>(lfNumber) : 0;
+        for (int i = 0; i < pToolBar->GetCount(); ++i)
+        {
+            if (!(pToolBar->GetButtonStyle(i) & TBBS_SEPARATOR))
+                continue;
+            --n;
+            if (n > nRemoved)
+                continue;
+            if (DeleteToolbarButton(pToolBar, i))
+                ++nRemoved;
+            break;
+        }
+    }
 }
 } // namespace
 
@@ -75,4 +132,49 @@ void ShowToolbarDropDownMenu(UINT nCommandID, CZoltToolBar* pViewToolBar, UINT n
         pToolBar = pViewToolBar;
     if (pToolBar)
         pToolBar->ShowGroupMenu(nCommandID, nIconToolBarID);
+}
+
+void ApplyToolbarHideShowSettings(CZoltToolBar* pToolBar, UINT nIDResource)
+{
+    if (!pToolBar || !pToolBar->LoadToolBar(nIDResource))
+        return;
+    const CCommonApp* pApp = GetCommonApp();
+    CIniFile* pSettings = pApp ? pApp->GetToolbarIniFile() : nullptr;
+    if (!pSettings)
+        return;
+    const CString strName = GetToolbarName(nIDResource);
+    const CString strHideKey = strName + " Hide";
+    const CString strShowKey = strName + " Show";
+    const CString strUserHide = pSettings->GetString(HIDE_SHOW_SECTION, strHideKey, "String", false);
+    const CString strUserShow = pSettings->GetString(HIDE_SHOW_SECTION, strShowKey, "String", false);
+    const CString strDefaultHide =
+        pSettings->GetDefaultValue(HIDE_SHOW_SECTION, strHideKey, "String", false, false);
+    const CString strDefaultShow =
+        pSettings->GetDefaultValue(HIDE_SHOW_SECTION, strShowKey, "String", false, false);
+    // The first list that names the button decides, hiding or showing.
+    const struct
+    {
+        const CString& strList;
+        BOOL bHide;
+    } arrLists[] = {
+        {strUserHide, TRUE}, {strUserShow, FALSE}, {strDefaultHide, TRUE}, {strDefaultShow, FALSE}};
+    for (int i = 0; i < pToolBar->GetCount(); ++i)
+    {
+        const UINT nID = pToolBar->GetItemID(i);
+        if (nID == 0)
+            continue;
+        for (const auto& list : arrLists)
+            if (ListNamesCommand(list.strList, nID))
+            {
+                pToolBar->SetButtonHidden(i, list.bHide);
+                break;
+            }
+    }
+    DeleteListedSeparators(pToolBar, strUserHide);
+}
+
+CString GetCommandMenuText(UINT nCommandID)
+{
+    const CZoltMainFrame* pFrame = ShownMainFrame();
+    return FindMenuItemText(pFrame ? pFrame->GetMenu() : nullptr, nCommandID);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win/Array.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 class CZoltToolBar;
@@ -21,6 +22,16 @@ BOOL InsertToolbarSeparator(CZoltToolBar* pToolBar, int nIndex);
 BOOL DeleteToolbarButton(CZoltToolBar* pToolBar, int nIndex);
 // The first toolbar that has a button with the command; null when none has (or no array).
 CZoltToolBar* FindToolbarWithCommand(const CArray<CZoltToolBar*>* pToolBars, UINT nCommandID);
+// Loads the toolbar's buttons (its own LoadToolBar, so a derived bar makes its controls) and, when
+// that worked, applies the lists of section "Toolbars Hide/Show Button" of the toolbar settings:
+// the keys are the toolbar's name followed by " Hide" and " Show"; a list names command ids in
+// decimal (an id counts only as a whole number) and separators as "Separator" and their number.
+// For each button the first list that names it decides: the user's Hide, the user's Show, the
+// shipped Hide, the shipped Show. Each "Separator<n>" of the user's Hide list, in order, deletes
+// the n-th separator of the bar as loaded (0 and 1 the first).
+void ApplyToolbarHideShowSettings(CZoltToolBar* pToolBar, UINT nIDResource);
+// The text of the command's item in the shown main frame's menu; "" when it has none.
+CString GetCommandMenuText(UINT nCommandID);
 // A TBN_DROPDOWN's button: the toolbar that holds it shows the drop-down menu of its group. It is
 // looked for among the toolbars of the shown face's main frame (in the acquisition face then
 // pViewToolBar, the toolbar of the view, when given). Nothing when no toolbar holds the button.

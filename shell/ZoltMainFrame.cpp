@@ -25,6 +25,7 @@
 
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
 ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
@@ -92,7 +93,7 @@ void ApplyProgressAction(int iAction, bool bPost, CProgressInStatus** ppHolder, 
 }
 } // namespace
 
-CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this) {}
+CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this), CToolTipInterface(this) {}
 
 void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 {
@@ -120,6 +121,7 @@ int CZoltMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    CreateToolTip();
     return 0;
 }
 

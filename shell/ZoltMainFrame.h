@@ -5,9 +5,12 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/RemotelyControlledUI.h"
+#include "shell/ToolTipInterface.h"
 #include "shell/ZoltWnd.h"
 
 class CCmdUI;
+class CControlBar;
+class CDockState;
 class CDialogWithStatus;
 class CFont;
 class CProgressInStatus;
@@ -18,9 +21,19 @@ class CZoltToolBar;
 // icon, their status bar with its equal panes, the log line of every menu command, the message boxes that
 // other threads ask for, and the help commands. The frames live from start-up to the end of the run; the
 // application forgets each one as its window goes.
-class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI
+// Each frame shows the set of toolbars of the document type of its active window. When the set
+// changes the docking layout of the old set is saved, its bars go, and the derived frame builds
+// the new set (SetToolBarsForResource) and lays it out from the layout saved for its type: one
+// profile per type ("Zolt - " and the type's representation name) in "Toolbar.ini", the control
+// bars in "ControlBars.ini" (ZoltMainFrameToolBars.cpp).
+class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI, public CToolTipInterface
 {
 public:
+    // Started after a layout load (and by a press on a toolbar): the toolbars take clicks again
+    // when it fires, once.
+    static constexpr UINT_PTR TOOLBAR_ENABLE_TIMER = 43532;
+    static constexpr UINT TOOLBAR_ENABLE_DELAY_MS = 100;
+
     CZoltMainFrame();
     ~CZoltMainFrame() override;
 
@@ -53,6 +66,55 @@ public:
     CZoltStatusBar* GetStatusBar() const { return m_pWndStatusBar; }
     // The frame's current toolbars, in the order they were made; the frame deletes them.
     CArray<CZoltToolBar*>& GetToolBars() { return m_arrToolBars; }
+    // The set of the resource id: the derived frames call ChangeToolBars (id, force,
+    // "Toolbar.ini", true), stop when it refuses, then make one toolbar per id of the set (each
+    // docked beside the one before) and call LoadToolBarsLayout (0). Nothing here.
+    virtual void SetToolBarsForResource(UINT nIDResource, bool bForce);
+    // Refuses (false) while any frame changes its set, and without bForce for the set shown or
+    // before the shown set's layout was loaded. Otherwise saves the shown set's layout (with
+    // bSaveCurrent) to the file, deletes its toolbars, records the new id and answers true: the
+    // caller builds the new set now.
+    bool ChangeToolBars(UINT nIDResource, bool bForce, const CString& strIniFile, bool bSaveCurrent);
+    // The saved layout of the set shown, once its toolbars exist; the toolbars then take no clicks
+    // for TOOLBAR_ENABLE_DELAY_MS.
+    void LoadToolBarsLayout(int nUnused);
+    // The layout of the set of the resource id saved to or loaded from the file under the set's
+    // profile.
+    void SaveOrLoadBarState(UINT nIDResource, bool bSave, const CString& strIniFile, int nUnused);
+    // The frame's docking written under the profile of the settings file, its stale bar sections
+    // removed; and read from "Toolbar.ini".
+    virtual void SaveBarStateToIni(const CString& strIniFile, const CString& strProfile);
+    virtual void LoadBarStateFromIni(const CString& strProfile, int nUnused);
+    // A derived frame's last word on a dock state before it is applied or written; nothing here.
+    virtual void OnLoadDockState(CDockState& state, const CString& strIniFile);
+    // A hidden or floating bar keeps its place only in the dock bar it last docked at; a bar is
+    // named once per list; with bOneRow every dock bar holds one row; every list ends with one 0
+    // (an empty list stays empty).
+    void CleanDockState(CDockState& state, bool bOneRow) const;
+    // Removes the sections of bars that the last save did not write: those numbered at or past
+    // the summary's count, and those of dock bars that hold nothing.
+    void RemoveStaleBarSections(const CDockState& state, const CString& strProfile,
+                                const CString& strIniFile) const;
+    // The toolbar of the resource id, and the first toolbar with a button of the command; null
+    // when there is none.
+    CZoltToolBar* FindToolBar(UINT nIDResource) const;
+    CZoltToolBar* FindToolBarWithButton(UINT nCommandID) const;
+    // Docks the bar right of the other when the row has room for it (16 pixels a button within
+    // 90 % of the client width), else where docking puts a bar by default.
+    void DockControlBarLeftOf(CControlBar* pBar, CControlBar* pOther);
+    // The toolbar commits its layout and the frame (a floating bar's own too) lays out again.
+    void RecalcToolBarLayout(CZoltToolBar* pToolBar);
+    void EnableToolBars(bool bEnable);
+    // The conditions of the command go to the toolbar with its button (when there is one) and
+    // always to the frame.
+    void AddCommandEnableConditions(UINT nID, int c0 = -1, int c1 = -1, int c2 = -1, int c3 = -1, int c4 = -1,
+                                    int c5 = -1, int c6 = -1, int c7 = -1, int c8 = -1, int c9 = -1);
+    void AddCommandCheckConditions(UINT nID, int c0 = -1, int c1 = -1, int c2 = -1, int c3 = -1, int c4 = -1,
+                                   int c5 = -1, int c6 = -1, int c7 = -1, int c8 = -1, int c9 = -1);
+    // A tip of the frame's tooltip for a window of a control bar.
+    void AddControlBarToolTip(CWnd* pWnd, UINT nID, const CString& strText);
+    // An item of the frame, or one that a toolbar of the set enables.
+    BOOL IsItemEnabled(HWND hParent, UINT nUnused, UINT nID) override;
 
     // The progress actions (low word of wParam; a high word not 0 posts the bar's messages):
     // 0 a new bar titled m_strProgresBarTitle up to lParam, replacing one shown; 1 the bar goes;
@@ -92,6 +154,10 @@ protected:
     // its process's.
     LRESULT OnGraphProcess(WPARAM wParam, LPARAM lParam);
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
+    // TOOLBAR_ENABLE_TIMER; the derived frames pass their other timers on here.
+    void OnTimer(UINT_PTR nIDEvent);
+    // The drop-down arrows of the toolbars with button groups open the group's menu.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // The help commands open the program's help folder; without one they are disabled.
     void OnHelpFolder();
     void OnUpdateHelpFolder(CCmdUI* pCmdUI);
@@ -100,6 +166,12 @@ protected:
     CZoltStatusBar* m_pWndStatusBar = nullptr;
     CProgressInStatus* m_pProgressBar = nullptr;
     CArray<CZoltToolBar*> m_arrToolBars;
+    // The resource ids of m_arrToolBars, index for index.
+    CArray<UINT> m_arrToolBarIds;
+    // The set shown; 0 for none.
+    UINT m_uiLastToolBarId = 0;
+    // The layout of the set shown was loaded.
+    bool m_bLoadToolbars = false;
     // In front of the MDI client: its background turns red once a crash was caught.
     CZoltWnd m_wndMDIClient;
 

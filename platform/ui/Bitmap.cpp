@@ -76,14 +76,25 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource)
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
 {
-    if (nWidth < 1 || nHeight < 1 || nPlanes != 1 || (nBitcount != 24 && nBitcount != 32))
+    if (nWidth < 1 || nHeight < 1 || nPlanes != 1 || (nBitcount != 1 && nBitcount != 24 && nBitcount != 32))
         return FALSE;
     auto pSurface = std::make_shared<CBitmapSurface>(nWidth, nHeight);
     if (!pSurface->IsValid())
         return FALSE;
     QImage& image = pSurface->ImageForDrawing();
     image.fill(Qt::black);
-    if (lpBits)
+    if (lpBits && nBitcount == 1)
+    {
+        const int rowBytes = (nWidth + 15) / 16 * 2;
+        for (int y = 0; y < nHeight; ++y)
+        {
+            const BYTE* pSource = static_cast<const BYTE*>(lpBits) + static_cast<std::size_t>(y) * rowBytes;
+            auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < nWidth; ++x)
+                pLine[x] = (pSource[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+    }
+    else if (lpBits)
     {
         const LONG rowBytes = DibRowBytes(nWidth, static_cast<WORD>(nBitcount));
         const int bytesPerPixel = static_cast<int>(nBitcount / 8);

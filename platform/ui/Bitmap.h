@@ -24,7 +24,9 @@ public:
     // The program's bitmap resource (RT_BITMAP) of the number; FALSE, with a log line, when it is
     // missing or damaged.
     BOOL LoadBitmap(UINT nIDResource);
-    // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, may be null (black).
+    // Bits of 24 or 32 bits per pixel, rows top-down and padded to 4 bytes, or of 1 bit per pixel
+    // (bit 7 of a byte the left pixel, set for white), rows padded to 2 bytes; null bits give a
+    // black bitmap.
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;

@@ -1,5 +1,6 @@
 #include "platform/ui/Brush.h"
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/GdiObjectData.h"
 
 CBrush::CBrush(COLORREF crColor)
@@ -32,6 +33,25 @@ BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
     HBRUSH hBrush = ::CreateHatchBrush(nIndex, crColor);
     if (!hBrush)
         return FALSE;
+    TakeHandle(hBrush);
+    return TRUE;
+}
+
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
+{
+    const HGDIOBJ__* pObject =
+        pBitmap ? LookUpGdiHandle(pBitmap->GetSafeHandle(), GdiKind_t::Bitmap) : nullptr;
+    if (!pObject || !pObject->pBitmap)
+        return FALSE;
+    const QImage& image = pObject->pBitmap->ImageForReading();
+    HGDIOBJ hBrush = NewGdiHandle(GdiKind_t::Brush);
+    if (!hBrush)
+        return FALSE;
+    hBrush->brush.uStyle = BS_PATTERN;
+    for (int y = 0; y < 8 && y < image.height(); ++y)
+        for (int x = 0; x < 8 && x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0x00FFFFFFu) == 0x00FFFFFFu)
+                hBrush->brush.abPattern[y] = static_cast<BYTE>(hBrush->brush.abPattern[y] | (0x80 >> x));
     TakeHandle(hBrush);
     return TRUE;
 }

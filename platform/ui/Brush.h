@@ -2,7 +2,9 @@
 
 #include "platform/ui/GdiObject.h"
 
-// A solid, hatched or null brush.
+class CBitmap;
+
+// A solid, hatched, patterned or null brush.
 class CBrush : public CGdiObject
 {
 public:
@@ -15,6 +17,10 @@ public:
 
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
+    // The 8 x 8 pixels at the top left of the bitmap repeat from the DC's origin: the white ones
+    // (the set bits of a monochrome bitmap) paint the DC's background colour, the others its text
+    // colour. FALSE for a bitmap that names none.
+    BOOL CreatePatternBrush(CBitmap* pBitmap);
     BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
     int GetLogBrush(LOGBRUSH* pLogBrush) const;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Point.h"
+#include "platform/win/Rect.h"
 #include "platform/win/Size.h"
 #include "platform/win/Types.h"
 
@@ -30,6 +31,8 @@ inline constexpr DWORD LM_MRUWIDTH = 0x04;
 inline constexpr DWORD LM_HORZDOCK = 0x08;
 inline constexpr DWORD LM_VERTDOCK = 0x10;
 inline constexpr DWORD LM_LENGTHY = 0x20;
+// The layout found is the one the bar shows from then on, not only measured.
+inline constexpr DWORD LM_COMMIT = 0x40;
 
 // The ids of the dock bars of a frame, one per side.
 inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
@@ -52,8 +55,20 @@ public:
 
     // The sides (CBRS_ALIGN_*) the bar may dock to; 0 keeps it where it is. Makes the dock context.
     void EnableDocking(DWORD dwDockStyle);
+    // CBRS_ bits: the side it docks at (the side it last docked at while it floats), CBRS_FLOATING
+    // while it floats, its borders and gripper. The frame keeps them up to date as the bar moves.
     DWORD GetBarStyle() const { return m_dwStyle; }
-    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    // A change reaches OnBarStyleChange.
+    void SetBarStyle(DWORD dwStyle);
+    // The widths of the margins inside the bar's borders, around its contents.
+    void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
+    // Shrinks a rectangle of the bar's size to the part inside its borders, its gripper (docked
+    // bars with CBRS_GRIPPER: at the left when bHorz, else at the top) and its margins: what is
+    // left of it for the bar's contents. Its outside is the bar's frame, which WM_NCPAINT paints.
+    void CalcInsideRect(CRect& rect, BOOL bHorz) const;
+    // The layout mode of the bar where it is: floating with CBRS_SIZE_DYNAMIC LM_HORZ |
+    // LM_MRUWIDTH; otherwise along the top or bottom LM_HORZ | LM_HORZDOCK; otherwise LM_VERTDOCK.
+    DWORD GetDockedLayoutMode() const;
     BOOL IsFloating() const;
     // Docked or floating in a dock bar of the frame.
     BOOL IsInDockBar() const { return m_pDockBar != nullptr ? TRUE : FALSE; }
@@ -76,12 +91,30 @@ public:
     // For platform code: the dock bar that holds the bar.
     QDockWidget* m_pDockBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
+    // The dock bar (AFX_IDW_DOCKBAR_*) the bar docked at last; 0 before it docked.
+    UINT m_nMRUDockID = 0;
+
+    // The extent of the gripper of a docked bar across its length.
+    static constexpr int GRIPPER_EXTENT = 8;
 
 protected:
+    // The style changed from the old to the new; the bar lays its frame out anew.
+    virtual void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // The bar's dock bar goes with its window (or with the bar deleted with its window): a frame
+    // that makes and deletes bars (a toolbar set for each document type) keeps no empty ones. A
+    // derived bar's handler calls this one.
+    void OnDestroy();
+
+    int m_cxLeftBorder = 0;
+    int m_cyTopBorder = 0;
+    int m_cxRightBorder = 0;
+    int m_cyBottomBorder = 0;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DropDockBar();
+
     DWORD m_dwStyle = 0;
 };

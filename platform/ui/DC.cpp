@@ -85,6 +85,19 @@ COLORREF ToColorRef(QRgb rgb)
     return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// The cells of a pattern brush in the DC's colours: the background's on set bits, the text's on
+// clear ones. The texture repeats from the device's origin.
+QBrush PatternBrush(const HDC__* pState, const BrushData_t& brush)
+{
+    QImage cells(8, 8, QImage::Format_RGB32);
+    const QRgb set = ToQColor(pState->s.bkColor).rgb();
+    const QRgb clear = ToQColor(pState->s.textColor).rgb();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            cells.setPixel(x, y, (brush.abPattern[y] & (0x80 >> x)) ? set : clear);
+    return QBrush(cells);
+}
+
 Qt::BrushStyle HatchStyle(int iHatch)
 {
     switch (iHatch)
@@ -388,8 +401,11 @@ bool HDC__::UseBrush(QPainter* pPainter)
         return false;
     }
     const QColor color = ToQColor(Rop2Color(s.iRop2, s.brush.color));
-    pPainter->setBrush(s.brush.uStyle == BS_HATCHED ? QBrush(color, HatchStyle(s.brush.iHatch))
-                                                    : QBrush(color));
+    if (s.brush.uStyle == BS_PATTERN)
+        pPainter->setBrush(PatternBrush(this, s.brush));
+    else
+        pPainter->setBrush(s.brush.uStyle == BS_HATCHED ? QBrush(color, HatchStyle(s.brush.iHatch))
+                                                        : QBrush(color));
     pPainter->setBackgroundMode(s.iBkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     pPainter->setBackground(QBrush(ToQColor(s.bkColor)));
     return true;
@@ -1341,7 +1357,9 @@ void FillDeviceRect(HDC__* pState, const QRect& rect, const BrushData_t& brush,
     pState->UseClip(pPainter);
     pPainter->setCompositionMode(pState->SupportsRasterOps() ? mode : QPainter::CompositionMode_SourceOver);
     const QColor color = ToQColor(brush.color);
-    if (brush.uStyle == BS_HATCHED)
+    if (brush.uStyle == BS_PATTERN)
+        pPainter->fillRect(rect, PatternBrush(pState, brush));
+    else if (brush.uStyle == BS_HATCHED)
     {
         // The hatch lines over the background colour, as an opaque hatched brush draws.
         pPainter->fillRect(rect, ToQColor(pState->s.bkColor));

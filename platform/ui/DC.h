@@ -17,6 +17,8 @@ class CPen;
 class CRgn;
 class CWnd;
 class QPaintDevice;
+struct HICON__;
+using HICON = HICON__*;
 class QWidget;
 
 // A device context over QPainter: it draws on a bitmap (memory DC), on a window's image (the
@@ -155,6 +157,9 @@ public:
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
     // A dotted XOR frame: drawing it twice removes it.
     void DrawFocusRect(LPCRECT lpRect);
+    // An icon at the point, scaled to the size (0 keeps its own); with DSS_MONO its shape only,
+    // in the brush's colour (the text colour for a null brush). Only DST_ICON is drawn.
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush = nullptr);
     COLORREF SetPixel(int x, int y, COLORREF crColor);
     COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
     BOOL SetPixelV(int x, int y, COLORREF crColor);
@@ -211,6 +216,11 @@ protected:
 };
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// What DrawState draws and how.
+inline constexpr UINT DST_ICON = 0x0003;
+inline constexpr UINT DSS_NORMAL = 0x0000;
+inline constexpr UINT DSS_MONO = 0x0080;
 
 // The free forms.
 HDC CreateCompatibleDC(HDC hDC);

@@ -6,6 +6,7 @@
 #include "platform/win/Types.h"
 
 class CControlBar;
+class CDockState;
 class QMainWindow;
 // What the document templates hand to a frame they make (the document, the view's class); the
 // frames only pass it on.
@@ -70,11 +71,23 @@ public:
     // to a side both allow (nDockBarID AFX_IDW_DOCKBAR_*, or 0 for the first side of the bar's
     // style), floats at a screen point, and is shown or hidden with its dock bar. Hiding tells
     // the bar with WM_WINDOWPOSCHANGED (SWP_HIDEWINDOW | SWP_NOREDRAW). bDelay is not needed
-    // here: the change is made at once.
+    // here: the change is made at once. A bar docked without a rectangle starts a row (a column
+    // at the left and right) of its own after the others; with a rectangle (screen coordinates)
+    // whose top-left corner lies on a bar of that side, it goes right after that bar in its row.
+    // The bar's style follows: the side it docks at, CBRS_FLOATING while it floats.
     void EnableDocking(DWORD dwDockStyle);
-    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
     void FloatControlBar(CControlBar* pBar, CPoint point);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+
+    // The bar with the id among the frame's docking bars (docked, floating or hidden); null when
+    // there is none.
+    CControlBar* GetControlBar(UINT nID) const;
+    // The docking of the frame's bars: one record per side (AFX_IDW_DOCKBAR_TOP, BOTTOM, LEFT,
+    // RIGHT) listing its bars row by row, then one record per bar (DockState.h). SetDockState
+    // lays out the bars of the records that the frame has and leaves the others where they are.
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
 
     // The frame nearest above the window (the window itself excluded); null when there is none.
     static CFrameWnd* GetParentFrameOf(const CWnd* pWnd);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/FrameDocking.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/win/LogSink.h"
 
@@ -15,19 +16,9 @@ namespace
 {
 Qt::DockWidgetArea AreaOfDockBar(UINT nDockBarID, DWORD dwAllowed)
 {
-    switch (nDockBarID)
-    {
-    case AFX_IDW_DOCKBAR_TOP:
-        return Qt::TopDockWidgetArea;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        return Qt::BottomDockWidgetArea;
-    case AFX_IDW_DOCKBAR_LEFT:
-        return Qt::LeftDockWidgetArea;
-    case AFX_IDW_DOCKBAR_RIGHT:
-        return Qt::RightDockWidgetArea;
-    default:
-        break;
-    }
+    const Qt::DockWidgetArea area = AreaOfDockBarID(nDockBarID);
+    if (area != Qt::NoDockWidgetArea)
+        return area;
     if (dwAllowed & CBRS_ALIGN_TOP)
         return Qt::TopDockWidgetArea;
     if (dwAllowed & CBRS_ALIGN_BOTTOM)
@@ -171,6 +162,11 @@ QDockWidget* DockBarOf(CControlBar* pBar, QMainWindow* pHost)
     pBar->GetWindowText(strTitle);
     pDock->setObjectName(QString::number(pBar->GetDlgCtrlID()));
     pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // The user drags bars too: their styles follow wherever they go.
+    const HWND hBar = pBar->m_hWnd;
+    QObject::connect(pDock, &QDockWidget::topLevelChanged, pDock, [hBar](bool) { NoteBarDocking(hBar); });
+    QObject::connect(pDock, &QDockWidget::dockLocationChanged, pDock,
+                     [hBar](Qt::DockWidgetArea) { NoteBarDocking(hBar); });
     pDock->setWidget(pWidget);
     pWidget->show();
     try
@@ -191,7 +187,7 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
     m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
 }
 
-void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID)
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
 {
     QMainWindow* pHost = GetLayoutHost();
     if (!pBar || !pHost || !pBar->GetSafeHwnd())
@@ -204,9 +200,9 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID)
         return;
     pDock->setAllowedAreas(AreasOfStyle(dwAllowed));
     pBar->m_pDockSite = this;
-    const auto dock = [pHost, pDock, area]
+    const auto dock = [pHost, pDock, area, lpRect]
     {
-        pHost->addDockWidget(area, pDock);
+        PlaceDockBar(pHost, pDock, area, lpRect);
         pDock->setFloating(false);
         pDock->show();
     };
@@ -214,6 +210,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID)
         pSizer->Change(dock);
     else
         dock();
+    NoteBarDocking(pBar->m_hWnd);
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
@@ -237,6 +234,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         pSizer->Change(floatBar);
     else
         floatBar();
+    NoteBarDocking(pBar->m_hWnd);
 }
 
 void CFrameWnd::SizeDynamicBars()

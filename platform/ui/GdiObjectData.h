@@ -74,6 +74,9 @@ struct BrushData_t
     UINT uStyle = BS_SOLID;
     COLORREF color = 0;
     int iHatch = 0;
+    // BS_PATTERN: the 8 x 8 cells, row by row from the top, bit 7 the left; a set bit paints the
+    // DC's background colour, a clear one its text colour.
+    BYTE abPattern[8] = {};
 };
 
 struct HGDIOBJ__

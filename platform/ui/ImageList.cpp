@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/DCState.h"
 #include "platform/ui/GdiObjectData.h"
+#include "platform/ui/IconData.h"
 #include "platform/win/LogSink.h"
 
 struct HIMAGELIST__
@@ -110,6 +112,16 @@ int CImageList::GetImageCount() const
     return pList ? static_cast<int>(pList->arrImages.size()) : 0;
 }
 
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const
+{
+    return ImageList_Draw(m_hImageList, nImage, pDC ? pDC->GetSafeHdc() : nullptr, pt.x, pt.y, nStyle);
+}
+
+HICON CImageList::ExtractIcon(int nImage) const
+{
+    return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL);
+}
+
 QPixmap CImageList::GetImage(HIMAGELIST hImageList, int nImage)
 {
     const HIMAGELIST__* pList = LookUp(hImageList);
@@ -128,4 +140,48 @@ BOOL CImageList::GetImageSize(HIMAGELIST hImageList, int* pcx, int* pcy)
     if (pcy)
         *pcy = pList->cy;
     return TRUE;
+}
+
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT)
+{
+    const QPixmap image = CImageList::GetImage(himl, i);
+    HDC__* pState = LookUpDC(hdcDst);
+    QPainter* pPainter = pState ? pState->Painter() : nullptr;
+    if (image.isNull() || !pPainter)
+        return FALSE;
+    const QRect rect = pState->MapRect(x, y, x + image.width(), y + image.height());
+    pState->UseClip(pPainter);
+    pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    pPainter->drawPixmap(rect, image);
+    pState->bDrawn = true;
+    return TRUE;
+}
+
+HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT)
+{
+    const QPixmap image = CImageList::GetImage(himl, i);
+    if (image.isNull())
+        return nullptr;
+    auto* pIcon = new (std::nothrow) HICON__;
+    if (!pIcon)
+    {
+        LogMessage("[ImageList_GetIcon] Out of memory");
+        return nullptr;
+    }
+    try
+    {
+        pIcon->arrFrames.push_back({image.toImage(), {0, 0}});
+    }
+    catch (const std::bad_alloc&)
+    {
+        delete pIcon;
+        LogMessage("[ImageList_GetIcon] Out of memory");
+        return nullptr;
+    }
+    return RegisterIcon(pIcon);
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
+{
+    return CImageList::GetImageSize(himl, cx, cy);
 }

@@ -31,6 +31,8 @@ COLORREF GetSysColor(int nIndex)
         return bApp ? FromQColor(palette.color(QPalette::Button)) : RGB(240, 240, 240);
     case COLOR_BTNSHADOW:
         return bApp ? FromQColor(palette.color(QPalette::Dark)) : RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+        return bApp ? FromQColor(palette.color(QPalette::Disabled, QPalette::Text)) : RGB(109, 109, 109);
     case COLOR_BTNTEXT:
         return bApp ? FromQColor(palette.color(QPalette::ButtonText)) : RGB(0, 0, 0);
     case COLOR_BTNHIGHLIGHT:

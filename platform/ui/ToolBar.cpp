@@ -1,10 +1,14 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QMargins>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -19,7 +23,9 @@
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/Resources.h"
 
 struct CToolBar::Buttons
 {
@@ -30,6 +36,14 @@ struct CToolBar::Buttons
     HWND hBar = nullptr;
     HIMAGELIST hImageList = nullptr;
     DWORD dwExStyle = 0;
+    // The bar paints the buttons (SetButtonsPaintedByBar).
+    bool bBarPaints = false;
+    // Around the buttons: the bar's frame and margins (CalcInsideRect).
+    QMargins margins;
+    int nHotItem = -1;
+    // While a batch of changes runs, the bar fits itself to its buttons once, at the end.
+    int nBatches = 0;
+    bool bFitPending = false;
 
     bool IsValidIndex(int nIndex) const
     {
@@ -48,10 +62,108 @@ namespace
 {
 std::map<UINT, std::vector<UINT>> g_mapToolBarResources;
 
+// The width of a separator whose button gives none.
+constexpr int DEFAULT_SEPARATOR_WIDTH = 8;
+
 bool IsSeparator(const TBBUTTON& button)
 {
     return (button.fsStyle & TBSTYLE_SEP) != 0;
 }
+
+// A bar that paints its buttons shows every change of theirs at its next paint.
+void RepaintBar(const CToolBar::Buttons& buttons)
+{
+    if (!buttons.bBarPaints)
+        return;
+    if (CWnd* pBar = CWnd::FromHandle(buttons.hBar))
+        pBar->Invalidate(FALSE);
+}
+
+bool IsUpright(const QWidget* pItem)
+{
+    const auto* pBar = qobject_cast<const QToolBar*>(pItem->parentWidget());
+    return pBar && pBar->orientation() == Qt::Vertical;
+}
+
+// The place of a separator: its width along the bar, a line across it unless the bar paints.
+class CToolBarSeparator : public QWidget
+{
+public:
+    CToolBarSeparator(QWidget* pParent, std::weak_ptr<CToolBar::Buttons> pButtons)
+        : QWidget(pParent), m_pButtons(std::move(pButtons))
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    // FALSE when the extent is the one it had.
+    bool SetExtent(int nExtent)
+    {
+        if (nExtent == m_nExtent)
+            return false;
+        m_nExtent = nExtent;
+        updateGeometry();
+        return true;
+    }
+    QSize sizeHint() const override
+    {
+        const int nAcross = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
+        return IsUpright(this) ? QSize(nAcross, m_nExtent) : QSize(m_nExtent, nAcross);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto pButtons = m_pButtons.lock();
+        if (pButtons && pButtons->bBarPaints)
+            return;
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        if (!IsUpright(this))
+            option.state |= QStyle::State_Horizontal;
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+    }
+
+private:
+    std::weak_ptr<CToolBar::Buttons> m_pButtons;
+    int m_nExtent = DEFAULT_SEPARATOR_WIDTH;
+};
+
+void SetHotItem(CToolBar::Buttons& buttons, int nIndex);
+void FitToButtons(CToolBar::Buttons& buttons);
+
+// A batch of changes to the buttons: each would lay the whole bar out again. Meanwhile the bar's
+// layout rests; the new items show at once, since Qt's toolbar layout, showing them one by one
+// itself, would lay the bar out again for each.
+class CButtonBatch
+{
+public:
+    explicit CButtonBatch(CToolBar::Buttons& buttons) : m_buttons(buttons)
+    {
+        QLayout* pLayout = Layout();
+        if (m_buttons.nBatches++ == 0 && pLayout && pLayout->isEnabled())
+        {
+            pLayout->setEnabled(false);
+            m_bLayoutRests = true;
+        }
+    }
+    ~CButtonBatch()
+    {
+        if (m_bLayoutRests)
+            if (QLayout* pLayout = Layout())
+                pLayout->setEnabled(true);
+        if (--m_buttons.nBatches == 0 && std::exchange(m_buttons.bFitPending, false))
+            FitToButtons(m_buttons);
+    }
+    CButtonBatch(const CButtonBatch&) = delete;
+    CButtonBatch& operator=(const CButtonBatch&) = delete;
+
+private:
+    QLayout* Layout() const { return m_buttons.pWidget ? m_buttons.pWidget->layout() : nullptr; }
+
+    CToolBar::Buttons& m_buttons;
+    bool m_bLayoutRests = false;
+};
 
 // A button of the bar. A press on a drop-down button's arrow (on the whole button without
 // TBSTYLE_EX_DRAWDDARROWS) asks the bar's owner for the drop-down instead of clicking.
@@ -76,6 +188,42 @@ protected:
             return;
         }
         QToolButton::mousePressEvent(pEvent);
+        Repaint();
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        QToolButton::mouseReleaseEvent(pEvent);
+        Repaint();
+    }
+    // The bar is one window: a move over a button is a move over the bar.
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        QToolButton::mouseMoveEvent(pEvent);
+        const auto pButtons = m_pButtons.lock();
+        if (!pButtons || !pButtons->pWidget)
+            return;
+        const QPoint point = mapTo(pButtons->pWidget, pEvent->position().toPoint());
+        const WPARAM wFlags = (pEvent->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+        ::SendMessage(pButtons->hBar, WM_MOUSEMOVE, wFlags, MAKELPARAM(point.x(), point.y()));
+    }
+    void enterEvent(QEnterEvent* pEvent) override
+    {
+        QToolButton::enterEvent(pEvent);
+        if (const auto pButtons = m_pButtons.lock())
+            SetHotItem(*pButtons, Index(*pButtons));
+    }
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QToolButton::leaveEvent(pEvent);
+        const auto pButtons = m_pButtons.lock();
+        if (pButtons && pButtons->nHotItem == Index(*pButtons))
+            SetHotItem(*pButtons, -1);
+    }
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        const auto pButtons = m_pButtons.lock();
+        if (!pButtons || !pButtons->bBarPaints)
+            QToolButton::paintEvent(pEvent);
     }
 
 private:
@@ -127,6 +275,11 @@ private:
     }
 
     void OnClicked();
+    void Repaint()
+    {
+        if (const auto pButtons = m_pButtons.lock())
+            RepaintBar(*pButtons);
+    }
 
     std::weak_ptr<CToolBar::Buttons> m_pButtons;
 };
@@ -136,10 +289,18 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
 {
     if (!buttons.pWidget || !buttons.IsValidIndex(nIndex))
         return;
+    RepaintBar(buttons);
     const TBBUTTON& button = buttons.arrButtons[static_cast<std::size_t>(nIndex)];
     QAction* pItem = buttons.arrItems[static_cast<std::size_t>(nIndex)];
     pItem->setVisible(!(button.fsState & TBSTATE_HIDDEN));
-    auto* pButton = qobject_cast<QToolButton*>(buttons.pWidget->widgetForAction(pItem));
+    QWidget* pItemWidget = buttons.pWidget->widgetForAction(pItem);
+    if (auto* pSeparator = dynamic_cast<CToolBarSeparator*>(pItemWidget))
+    {
+        if (pSeparator->SetExtent(button.iBitmap > 0 ? button.iBitmap : DEFAULT_SEPARATOR_WIDTH))
+            FitToButtons(buttons);
+        return;
+    }
+    auto* pButton = qobject_cast<QToolButton*>(pItemWidget);
     if (!pButton)
         return;
     pButton->setEnabled((button.fsState & TBSTATE_ENABLED) != 0);
@@ -151,13 +312,79 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
                               : QToolButton::DelayedPopup);
     const QPixmap image = CImageList::GetImage(buttons.hImageList, button.iBitmap);
     pButton->setIcon(image.isNull() ? QIcon() : QIcon(image));
+    // A drop-down arrow or an image makes the button larger or smaller.
+    FitToButtons(buttons);
 }
 
-// A bar outside a dock bar (in a view) is as large as its buttons; a dock bar sizes its own.
-void FitToButtons(QToolBar* pWidget)
+// Qt's toolbar layout (6.4) starts its items at the top margin across and the left margin down,
+// while it sizes the bar with every margin where it belongs; a probe finds out once which way
+// this Qt does it.
+bool LayoutSwapsMargins()
 {
+    static const bool s_bSwaps = []
+    {
+        QToolBar probe;
+        auto* pItem = new QWidget(&probe);
+        pItem->setFixedSize(4, 4);
+        probe.addWidget(pItem);
+        probe.layout()->setContentsMargins(1, 2, 0, 0);
+        probe.resize(probe.sizeHint());
+        probe.layout()->activate();
+        return pItem->x() == 2;
+    }();
+    return s_bSwaps;
+}
+
+void ApplyMargins(const CToolBar::Buttons& buttons)
+{
+    QLayout* pLayout = buttons.pWidget ? buttons.pWidget->layout() : nullptr;
+    if (!pLayout)
+        return;
+    const QMargins& m = buttons.margins;
+    if (LayoutSwapsMargins())
+        pLayout->setContentsMargins(m.top(), m.left(), m.right(), m.bottom());
+    else
+        pLayout->setContentsMargins(m);
+}
+
+// The size the buttons and the margins take.
+QSize NaturalSize(const CToolBar::Buttons& buttons)
+{
+    const QSize size = buttons.pWidget->sizeHint();
+    if (!LayoutSwapsMargins())
+        return size;
+    const int nDifference = buttons.margins.left() - buttons.margins.top();
+    return QSize(size.width() + nDifference, size.height() - nDifference);
+}
+
+// A bar is as large as its buttons; in a dock bar it keeps that size, as the rows of its side
+// take their bars at the lengths the bars ask for.
+void FitToButtons(CToolBar::Buttons& buttons)
+{
+    QToolBar* pWidget = buttons.pWidget;
+    if (!pWidget)
+        return;
+    if (buttons.nBatches > 0)
+    {
+        buttons.bFitPending = true;
+        return;
+    }
+    // A bar without buttons measures nothing.
+    const QSize size = NaturalSize(buttons).expandedTo(QSize(1, 1));
     if (!qobject_cast<QDockWidget*>(pWidget->parentWidget()))
-        pWidget->adjustSize();
+    {
+        pWidget->resize(size);
+        return;
+    }
+    pWidget->setFixedSize(size);
+}
+
+void SetHotItem(CToolBar::Buttons& buttons, int nIndex)
+{
+    if (buttons.nHotItem == nIndex)
+        return;
+    buttons.nHotItem = nIndex;
+    RepaintBar(buttons);
 }
 
 // Makes the widget's item of the button at the index, in front of the item that holds the index.
@@ -172,12 +399,15 @@ bool MakeItem(const std::shared_ptr<CToolBar::Buttons>& pButtons, int nIndex)
                            : nullptr;
     QAction* pItem = nullptr;
     if (IsSeparator(buttons.arrButtons[static_cast<std::size_t>(nIndex)]))
-        pItem = pWidget->insertSeparator(pBefore);
+        pItem = pWidget->insertWidget(pBefore, new CToolBarSeparator(pWidget, pButtons));
     else
         pItem = pWidget->insertWidget(pBefore, new CToolBarButton(pWidget, pButtons));
     buttons.arrItems.insert(buttons.arrItems.begin() + nIndex, pItem);
     ApplyButton(buttons, nIndex);
-    FitToButtons(pWidget);
+    if (buttons.nBatches > 0 && pItem->isVisible())
+        if (QWidget* pItemWidget = pWidget->widgetForAction(pItem))
+            pItemWidget->show();
+    FitToButtons(buttons);
     return true;
 }
 
@@ -186,11 +416,14 @@ void DropItem(CToolBar::Buttons& buttons, int nIndex)
 {
     QAction* pItem = buttons.arrItems[static_cast<std::size_t>(nIndex)];
     buttons.arrItems.erase(buttons.arrItems.begin() + nIndex);
+    if (buttons.nHotItem >= nIndex)
+        buttons.nHotItem = buttons.nHotItem == nIndex ? -1 : buttons.nHotItem - 1;
+    RepaintBar(buttons);
     if (buttons.pWidget)
     {
         buttons.pWidget->removeAction(pItem);
         pItem->deleteLater();
-        FitToButtons(buttons.pWidget);
+        FitToButtons(buttons);
     }
 }
 
@@ -212,13 +445,34 @@ void CToolBarButton::OnClicked()
 class CToolBarWidget : public QToolBar
 {
 public:
-    explicit CToolBarWidget(QWidget* pParent) : QToolBar(pParent)
+    CToolBarWidget(QWidget* pParent, std::weak_ptr<CToolBar::Buttons> pButtons)
+        : QToolBar(pParent), m_pButtons(std::move(pButtons))
     {
         // The bar's dock bar moves it; the bar itself neither moves nor floats.
         setMovable(false);
         setFloatable(false);
         setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+
+protected:
+    // Put into a dock bar or taken out of one, the bar sizes itself for its new place.
+    bool event(QEvent* pEvent) override
+    {
+        const bool bResult = QToolBar::event(pEvent);
+        if (pEvent->type() == QEvent::ParentChange)
+            if (const auto pButtons = m_pButtons.lock())
+                FitToButtons(*pButtons);
+        return bResult;
+    }
+    void leaveEvent(QEvent* pEvent) override
+    {
+        QToolBar::leaveEvent(pEvent);
+        if (const auto pButtons = m_pButtons.lock())
+            ::PostMessage(pButtons->hBar, WM_MOUSELEAVE, 0, 0);
+    }
+
+private:
+    std::weak_ptr<CToolBar::Buttons> m_pButtons;
 };
 
 // The state an update handler gives to one button.
@@ -263,6 +517,23 @@ BOOL RegisterToolBarResource(UINT nIDResource, std::vector<UINT> arrIDs)
     }
 }
 
+BOOL GetToolBarResource(UINT nIDResource, std::vector<UINT>* pIDs)
+{
+    const auto it = g_mapToolBarResources.find(nIDResource);
+    if (!pIDs || it == g_mapToolBarResources.end())
+        return FALSE;
+    try
+    {
+        *pIDs = it->second;
+        return TRUE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[GetToolBarResource] Out of memory");
+        return FALSE;
+    }
+}
+
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
 ON_MESSAGE(TB_INSERTBUTTON, &CToolBar::OnInsertButton)
 ON_MESSAGE(TB_DELETEBUTTON, &CToolBar::OnDeleteButton)
@@ -281,6 +552,8 @@ ON_MESSAGE(TB_SETIMAGELIST, &CToolBar::OnSetImageList)
 ON_MESSAGE(TB_GETIMAGELIST, &CToolBar::OnGetImageList)
 ON_MESSAGE(TB_SETEXTENDEDSTYLE, &CToolBar::OnSetExtendedStyle)
 ON_MESSAGE(TB_GETEXTENDEDSTYLE, &CToolBar::OnGetExtendedStyle)
+ON_MESSAGE(TB_GETHOTITEM, &CToolBar::OnGetHotItem)
+ON_MESSAGE(TB_SETHOTITEM, &CToolBar::OnSetHotItem)
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar() : m_pButtons(std::make_shared<Buttons>()) {}
@@ -294,7 +567,7 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 {
-    SetBarStyle(dwStyle & 0xFFFF);
+    SetBarStyle(dwStyle & CBRS_ALL);
     if (!CWnd::Create("ToolbarWindow32", nullptr, WS_CHILD | (dwStyle & WS_VISIBLE), CRect(0, 0, 0, 0),
                       pParentWnd, nID))
         return FALSE;
@@ -304,28 +577,40 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 
 QWidget* CToolBar::CreateWidget(QWidget* pParentWidget, DWORD)
 {
-    auto* pWidget = new CToolBarWidget(pParentWidget);
+    auto* pWidget = new CToolBarWidget(pParentWidget, m_pButtons);
     m_pButtons->pWidget = pWidget;
     m_pButtons->arrItems.clear();
     return pWidget;
 }
 
-BOOL CToolBar::LoadToolBar(UINT nIDResource)
+BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
 {
-    const auto it = g_mapToolBarResources.find(nIDResource);
-    if (it == g_mapToolBarResources.end())
+    if (!IS_INTRESOURCE(lpszResourceName))
+    {
+        LogMessage("[CToolBar::LoadToolBar] No toolbar \"%s\": toolbars are named by number",
+                   lpszResourceName ? lpszResourceName : "");
+        return FALSE;
+    }
+    const auto nIDResource = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszResourceName));
+    std::vector<UINT> arrIDs;
+    if (!GetToolBarResource(nIDResource, &arrIDs))
     {
         LogMessage("[CToolBar::LoadToolBar] No toolbar %u", nIDResource);
         return FALSE;
     }
-    const std::vector<UINT> arrIDs = it->second;
     return SetButtons(arrIDs.data(), static_cast<int>(arrIDs.size()));
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+    return LoadToolBar(MAKEINTRESOURCEA(static_cast<int>(nIDResource)));
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 {
     if (!m_hWnd || nIDCount < 0)
         return FALSE;
+    const CButtonBatch batch(*m_pButtons);
     while (GetCount() > 0)
         OnDeleteButton(static_cast<WPARAM>(GetCount() - 1), 0);
     int iImage = 0;
@@ -454,6 +739,19 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT)
+    {
+        // The frame goes over the contents, as it lies outside them.
+        const HWND hWnd = m_hWnd;
+        const LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
+        if (CWnd::FromHandle(hWnd) != this)
+            return lResult;
+        SendMessage(WM_NCPAINT, 1, 0);
+        // The frame shows with the contents, in the same paint.
+        if (QWidget* pWidget = GetWidget())
+            ShowPaintedImage(pWidget);
+        return lResult;
+    }
     if (message != WM_COMMAND && message != WM_NOTIFY)
         return CControlBar::WindowProc(message, wParam, lParam);
     LRESULT lResult = 0;
@@ -461,6 +759,79 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lResult;
     CWnd* pOwner = GetOwner();
     return pOwner ? pOwner->SendMessage(message, wParam, lParam) : 0;
+}
+
+CSize CToolBar::CalcDynamicLayout(int, DWORD dwMode)
+{
+    QToolBar* pWidget = m_pButtons->pWidget;
+    if (!pWidget)
+        return CSize(0, 0);
+    const Qt::Orientation orientation = pWidget->orientation();
+    const bool bUpright = (dwMode & LM_VERTDOCK) != 0;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (dwMode & LM_COMMIT)
+        {
+            TBBUTTON& button = m_pButtons->arrButtons[static_cast<std::size_t>(i)];
+            button.fsState =
+                static_cast<BYTE>(bUpright ? button.fsState | TBSTATE_WRAP : button.fsState & ~TBSTATE_WRAP);
+        }
+        // Through the bar's own window procedure, which may report a button otherwise.
+        TBBUTTON reported{};
+        if (SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&reported)))
+            m_pButtons->arrItems[static_cast<std::size_t>(i)]->setVisible(
+                !(reported.fsState & TBSTATE_HIDDEN));
+    }
+    pWidget->setOrientation(bUpright ? Qt::Vertical : Qt::Horizontal);
+    if (QLayout* pLayout = pWidget->layout())
+        pLayout->activate();
+    const QSize size = NaturalSize(*m_pButtons);
+    if (dwMode & LM_COMMIT)
+        FitToButtons(*m_pButtons);
+    else
+    {
+        pWidget->setOrientation(orientation);
+        const CButtonBatch batch(*m_pButtons);
+        for (int i = 0; i < GetCount(); ++i)
+            ApplyButton(*m_pButtons, i);
+    }
+    return CSize(size.width(), size.height());
+}
+
+void CToolBar::OnBarStyleChange(DWORD, DWORD dwNewStyle)
+{
+    QWidget* pWidget = GetWidget();
+    if (!pWidget)
+        return;
+    CRect rect(0, 0, pWidget->width(), pWidget->height());
+    const CRect rectOuter = rect;
+    CalcInsideRect(rect, (dwNewStyle & CBRS_ORIENT_HORZ) || (dwNewStyle & CBRS_FLOATING) ? TRUE : FALSE);
+    m_pButtons->margins = QMargins(rect.left - rectOuter.left, rect.top - rectOuter.top,
+                                   rectOuter.right - rect.right, rectOuter.bottom - rect.bottom);
+    ApplyMargins(*m_pButtons);
+    FitToButtons(*m_pButtons);
+    if (IsInDockBar())
+        CalcDynamicLayout(-1, GetDockedLayoutMode() | LM_COMMIT);
+}
+
+void CToolBar::SetButtonsPaintedByBar(BOOL bByBar)
+{
+    m_pButtons->bBarPaints = bByBar != FALSE;
+    Invalidate(FALSE);
+    if (QToolBar* pWidget = m_pButtons->pWidget)
+        pWidget->update();
+}
+
+void CToolBar::GetMouseState(CPoint* pPoint, BOOL* pbLeftDown) const
+{
+    if (pPoint)
+    {
+        const QWidget* pWidget = GetWidget();
+        const QPoint point = pWidget ? pWidget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+        *pPoint = CPoint(point.x(), point.y());
+    }
+    if (pbLeftDown)
+        *pbLeftDown = (QGuiApplication::mouseButtons() & Qt::LeftButton) ? TRUE : FALSE;
 }
 
 BOOL CToolBar::ChangeState(UINT nID, BYTE fsSet, BYTE fsClear)
@@ -594,6 +965,7 @@ LRESULT CToolBar::OnSetImageList(WPARAM, LPARAM lParam)
     int cy = 0;
     if (m_pButtons->pWidget && CImageList::GetImageSize(m_pButtons->hImageList, &cx, &cy))
         m_pButtons->pWidget->setIconSize(QSize(cx, cy));
+    const CButtonBatch batch(*m_pButtons);
     for (int i = 0; i < GetCount(); ++i)
         ApplyButton(*m_pButtons, i);
     return reinterpret_cast<LRESULT>(hPrevious);
@@ -610,6 +982,7 @@ LRESULT CToolBar::OnGetImageList(WPARAM, LPARAM)
 LRESULT CToolBar::OnSetExtendedStyle(WPARAM, LPARAM lParam)
 {
     const DWORD dwPrevious = std::exchange(m_pButtons->dwExStyle, static_cast<DWORD>(lParam));
+    const CButtonBatch batch(*m_pButtons);
     for (int i = 0; i < GetCount(); ++i)
         ApplyButton(*m_pButtons, i);
     return static_cast<LRESULT>(dwPrevious);
@@ -618,4 +991,17 @@ LRESULT CToolBar::OnSetExtendedStyle(WPARAM, LPARAM lParam)
 LRESULT CToolBar::OnGetExtendedStyle(WPARAM, LPARAM)
 {
     return static_cast<LRESULT>(m_pButtons->dwExStyle);
+}
+
+LRESULT CToolBar::OnGetHotItem(WPARAM, LPARAM)
+{
+    return m_pButtons->nHotItem;
+}
+
+LRESULT CToolBar::OnSetHotItem(WPARAM wParam, LPARAM)
+{
+    const int nPrevious = m_pButtons->nHotItem;
+    const int nIndex = static_cast<int>(wParam);
+    SetHotItem(*m_pButtons, m_pButtons->IsValidIndex(nIndex) ? nIndex : -1);
+    return nPrevious;
 }

@@ -25,6 +25,9 @@ inline constexpr BYTE TBSTATE_CHECKED = 0x01;
 inline constexpr BYTE TBSTATE_PRESSED = 0x02;
 inline constexpr BYTE TBSTATE_ENABLED = 0x04;
 inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
+inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+// The button ends a row: the bar's layout sets it on every button of a bar standing upright.
+inline constexpr BYTE TBSTATE_WRAP = 0x20;
 
 // The style word of CToolBar::GetButtonInfo and SetButtonInfo: the button style in the low word,
 // states in the high word, the enabled state inverted (TBBS_DISABLED).
@@ -69,6 +72,10 @@ inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
 // wParam index (TB_GETITEMRECT) or id (TB_GETRECT), lParam RECT* in the bar's client coordinates.
 inline constexpr UINT TB_GETITEMRECT = WM_USER + 29;
 inline constexpr UINT TB_GETRECT = WM_USER + 51;
+// The index of the button under the mouse, -1 for none; TB_SETHOTITEM (wParam the index, -1 for
+// none) answers the index before.
+inline constexpr UINT TB_GETHOTITEM = WM_USER + 71;
+inline constexpr UINT TB_SETHOTITEM = WM_USER + 72;
 // lParam HIMAGELIST (null: none): the previous list. The list stays its owner's.
 inline constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
 inline constexpr UINT TB_GETIMAGELIST = WM_USER + 49;

@@ -9,6 +9,7 @@
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/LogSink.h"
+#include "platform/win/PrivateProfile.h"
 
 namespace
 {
@@ -35,6 +36,31 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
 {
     if (m_pRecentFileList && lpszPathName)
         m_pRecentFileList->Add(lpszPathName);
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) const
+{
+    if (!m_pszProfileName)
+        return static_cast<UINT>(nDefault);
+    return GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    CString strValue;
+    strValue.Format("%d", nValue);
+    return WriteProfileString(lpszSection, lpszEntry, strValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    if (!m_pszProfileName)
+    {
+        LogMessage("[CWinApp::WriteProfileString] No profile file: [%s] is not written",
+                   lpszSection ? lpszSection : "");
+        return FALSE;
+    }
+    return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
 
 BOOL CWinApp::InitInstance()

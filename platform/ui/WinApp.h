@@ -57,6 +57,16 @@ public:
     // message's result. By default it is logged and the loop goes on with 0.
     virtual LRESULT ProcessWndProcException(const std::exception& exception, const MSG* pMsg);
 
+    // The settings file (a Windows-1252 path) that the profile functions read and write; the
+    // string stays the caller's. While it is null they answer their defaults and write nothing.
+    // The program keeps no profile in the registry: there is no registry key here.
+    LPCTSTR m_pszProfileName = nullptr;
+    // The private-profile functions on that file (PrivateProfile.h): its redirections apply.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) const;
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    // A null entry removes the section, a null value the entry.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
     // The exit code of the last WM_QUIT.
     int GetQuitExitCode() const { return m_nExitCode; }
 

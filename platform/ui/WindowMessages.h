@@ -20,6 +20,8 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
+// A bar's frame around its contents (its borders and gripper) is to be painted.
+inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 // Every WM_CTLCOLOR* message in a map: the parent's ON_WM_CTLCOLOR line and, reflected, the
 // control's own.
@@ -110,6 +112,8 @@ inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_DROPFILES = 0x0233;
+// To an MDI client: arrange the icons of the minimised children.
+inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
 // wParam a DC: the window draws its client area on it.
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The framework's: bars update their command state while the application is idle.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/HeadTypeResources.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/RuntimeClass.h"
 #include "resources/Resource.h"
+#include "shell/HeadTypeResources.h"
 #include "view/STMDoc.h"
 
 namespace

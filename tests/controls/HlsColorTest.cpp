@@ -41,6 +41,7 @@ TEST(HlsColorTest, EveryGreyKeepsNoHueNorSaturationAndComesBackUnchanged)
         EXPECT_EQ(0, Hue(dwHLS)) << nGrey;
         EXPECT_EQ(0, Saturation(dwHLS)) << nGrey;
         EXPECT_EQ(crGrey, HLStoRGB(dwHLS)) << nGrey;
+        EXPECT_EQ(crGrey, HLSTransform(crGrey, 0, 0)) << nGrey;
     }
 }
 
@@ -54,6 +55,9 @@ TEST(HlsColorTest, TheBarColourLightensTheButtonFaceByAFifth)
 {
     EXPECT_EQ(RGB(204, 204, 204), HLSTransform(RGB(192, 192, 192), 20, 0));
     EXPECT_EQ(RGB(239, 236, 222), HLSTransform(RGB(236, 233, 216), 20, 0));
+    // Darkening and desaturating, lightening and saturating stay within the bytes.
+    EXPECT_EQ(RGB(0, 0, 0), HLSTransform(RGB(0, 0, 0), -50, -50));
+    EXPECT_EQ(RGB(255, 255, 255), HLSTransform(RGB(255, 255, 255), 100, 100));
 }
 
 TEST(HlsColorTest, ZeroPercentagesGiveTheRoundTripAndNegativeOnesDarken)
@@ -76,6 +80,9 @@ TEST(HlsColorTest, HueWrapsOnceIntoAFullTurn)
     EXPECT_EQ(HueToRGB(0.0F, 1.0F, 60.0F), HueToRGB(0.0F, 1.0F, 420.0F));
     EXPECT_EQ(HueToRGB(0.0F, 1.0F, 300.0F), HueToRGB(0.0F, 1.0F, -60.0F));
     EXPECT_EQ(127, HueToRGB(0.0F, 1.0F, 30.0F));
+    EXPECT_EQ(127, HueToRGB(0.0F, 1.0F, 390.0F));
+    EXPECT_EQ(127, HueToRGB(0.0F, 1.0F, -330.0F));
+    EXPECT_EQ(127, HueToRGB(0.0F, 1.0F, 210.0F));
     EXPECT_EQ(255, HueToRGB(0.0F, 1.0F, 120.0F));
     EXPECT_EQ(0, HueToRGB(0.0F, 1.0F, 300.0F));
 }

@@ -188,7 +188,7 @@ TEST_F(ToolTipInterfaceTest, AToolbarButtonWithoutAToolShowsTheShortNameOfItsCom
     ASSERT_TRUE(images.Create(16, 16, ILC_COLOR16 | ILC_MASK, 2, 0));
     images.Add(&bitmap, RGB(255, 0, 255));
     CZoltToolBar bar;
-    ASSERT_TRUE(bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, BAR_ID));
+    ASSERT_TRUE(bar.CToolBar::Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, BAR_ID));
     bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
     const UINT arrIDs[] = {ID_ZOOM_IN, ID_ZOOM_OUT};
     ASSERT_TRUE(bar.SetButtons(arrIDs, 2));

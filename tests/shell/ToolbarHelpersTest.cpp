@@ -14,6 +14,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/StringResources.h"
+#include "resources/Resource.h"
 #include "shell/ToolbarHelpers.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltToolBar.h"
@@ -30,6 +31,7 @@ constexpr UINT ID_LINE = 0x7D61;
 constexpr UINT ID_CIRCLE = 0x7D62;
 constexpr UINT ID_ZOOM = 0x7D63;
 constexpr UINT ID_ELSEWHERE = 0x7D64;
+// No bitmap resource has this number.
 constexpr UINT KEY_IMAGE = 0x7D70;
 constexpr UINT KEY_FIRST_IMAGE = 0x7D71;
 
@@ -190,16 +192,17 @@ TEST_F(ToolbarHelpersTest, SeparatorsAndDeletionsKeepTheButtonFlagsInStep)
 TEST_F(ToolbarHelpersTest, AButtonTakesTheImageOfAKeyAndKeepsItsCommandAndStyle)
 {
     CGroupToolBar* pBar = AddToolBar(m_pFrame, ID_TOOLBAR_FIRST);
-    CBitmap strip;
-    CBitmap extra;
-    ASSERT_TRUE(strip.CreateBitmap(48, 16, 1, 32, nullptr));
-    ASSERT_TRUE(extra.CreateBitmap(16, 16, 1, 32, nullptr));
+    // The program's bitmaps of 64 x 48 pixels: four images of 16 pixels each.
     // Without the bar's own list no image is recorded.
-    pBar->AddImage(KEY_IMAGE, &extra);
+    pBar->AddImage(IDB_BITMAP_HEAD_WITH_LASER);
+    EXPECT_EQ(pBar->GetImageIndex(IDB_BITMAP_HEAD_WITH_LASER), -1);
+    EXPECT_FALSE(pBar->SetImageLists(16, KEY_IMAGE));
+    ASSERT_TRUE(pBar->SetImageLists(16, IDB_BITMAP_HEAD));
+    pBar->AddImage(IDB_BITMAP_HEAD_WITH_LASER);
+    EXPECT_EQ(pBar->GetImageIndex(IDB_BITMAP_HEAD_WITH_LASER), 4);
+    // A bitmap that is missing adds nothing.
+    pBar->AddImage(KEY_IMAGE);
     EXPECT_EQ(pBar->GetImageIndex(KEY_IMAGE), -1);
-    ASSERT_TRUE(pBar->SetImageLists(16, &strip));
-    pBar->AddImage(KEY_IMAGE, &extra);
-    EXPECT_EQ(pBar->GetImageIndex(KEY_IMAGE), 3);
     pBar->MapKeyToFirstImage();
     EXPECT_EQ(pBar->GetImageIndex(KEY_FIRST_IMAGE), -1);
 
@@ -208,12 +211,12 @@ TEST_F(ToolbarHelpersTest, AButtonTakesTheImageOfAKeyAndKeepsItsCommandAndStyle)
     UINT nID = 0;
     int iImage = 0;
     pBar->GetButtonInfo(1, nID, nStyleBefore, iImage);
-    ASSERT_TRUE(SetToolbarButtonImage(pBar, 1, KEY_IMAGE));
+    ASSERT_TRUE(SetToolbarButtonImage(pBar, 1, IDB_BITMAP_HEAD_WITH_LASER));
     UINT nStyle = 0;
     pBar->GetButtonInfo(1, nID, nStyle, iImage);
     EXPECT_EQ(nID, ID_LINE);
     EXPECT_EQ(nStyle, nStyleBefore);
-    EXPECT_EQ(iImage, 3);
+    EXPECT_EQ(iImage, 4);
 
     // A missing key and image 0 count as missing: the image stays.
     for (const UINT nKey : {KEY_FIRST_IMAGE, KEY_IMAGE + 100})
@@ -222,7 +225,7 @@ TEST_F(ToolbarHelpersTest, AButtonTakesTheImageOfAKeyAndKeepsItsCommandAndStyle)
         pBar->GetButtonInfo(0, nID, nStyle, iImage);
         EXPECT_EQ(iImage, 0);
     }
-    EXPECT_FALSE(SetToolbarButtonImage(nullptr, 0, KEY_IMAGE));
+    EXPECT_FALSE(SetToolbarButtonImage(nullptr, 0, IDB_BITMAP_HEAD_WITH_LASER));
 }
 
 TEST_F(ToolbarHelpersTest, TheShownFacesToolbarWithTheCommandShowsItsGroupsMenu)

@@ -1,4 +1,4 @@
-#include "app/HeadTypeResources.h"
+#include "shell/HeadTypeResources.h"
 
 #include "resources/Resource.h"
 
