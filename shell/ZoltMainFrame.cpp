@@ -19,6 +19,7 @@
 #include "platform/ui/StringResources.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/DialogMessages.h"
 #include "shell/GraphProcessRun.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltToolBar.h"
@@ -26,6 +27,8 @@
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_TIMER()
+ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltMainFrame::OnToolTipNotify)
+ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltMainFrame::OnUpdateItemRange)
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
 ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
@@ -118,10 +121,10 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 
 int CZoltMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    CreateToolTip();
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
-    CreateToolTip();
     return 0;
 }
 
@@ -129,8 +132,25 @@ CZoltMainFrame::~CZoltMainFrame()
 {
     for (CZoltToolBar* pToolBar : m_arrToolBars)
         delete pToolBar;
+    ClearToolTipWindows();
     delete m_pProgressBar;
     delete m_pWndStatusBar;
+}
+
+BOOL CZoltMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CZoltMainFrame::OnToolTipNotify(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+void CZoltMainFrame::OnUpdateItemRange(CCmdUI* pCmdUI)
+{
+    OnUpdateItem(pCmdUI);
 }
 
 BOOL CZoltMainFrame::CreateStatusBar(int nPanes)

@@ -19,13 +19,13 @@ class CZoltToolBar;
 
 // The base of the three main frames (representation, acquisition, lithography): the program's
 // icon, their status bar with its equal panes, the log line of every menu command, the message boxes that
-// other threads ask for, and the help commands. The frames live from start-up to the end of the run; the
-// application forgets each one as its window goes.
-// Each frame shows the set of toolbars of the document type of its active window. When the set
-// changes the docking layout of the old set is saved, its bars go, and the derived frame builds
-// the new set (SetToolBarsForResource) and lays it out from the layout saved for its type: one
-// profile per type ("Zolt - " and the type's representation name) in "Toolbar.ini", the control
-// bars in "ControlBars.ini" (ZoltMainFrameToolBars.cpp).
+// other threads ask for, and the help commands. Each owns an HTML tooltip, made with its window,
+// that every message passes first, and enables and checks its items from their conditions. The frames live
+// from start-up to the end of the run; the application forgets each one as its window goes. Each frame shows
+// the set of toolbars of the document type of its active window. When the set changes the docking layout of
+// the old set is saved, its bars go, and the derived frame builds the new set (SetToolBarsForResource) and
+// lays it out from the layout saved for its type: one profile per type ("Zolt - " and the type's
+// representation name) in "Toolbar.ini", the control bars in "ControlBars.ini" (ZoltMainFrameToolBars.cpp).
 class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI, public CToolTipInterface
 {
 public:
@@ -115,6 +115,8 @@ public:
     void AddControlBarToolTip(CWnd* pWnd, UINT nID, const CString& strText);
     // An item of the frame, or one that a toolbar of the set enables.
     BOOL IsItemEnabled(HWND hParent, UINT nUnused, UINT nID) override;
+    // Every message passes the frame's tooltip first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The progress actions (low word of wParam; a high word not 0 posts the bar's messages):
     // 0 a new bar titled m_strProgresBarTitle up to lParam, replacing one shown; 1 the bar goes;
@@ -143,8 +145,12 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void PostNcDestroy() override;
 
-    // The frame gets the program's icon.
+    // The frame's tooltip, then the frame with the program's icon.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    LRESULT OnToolTipNotify(WPARAM wParam, LPARAM lParam);
+    // The items of the frame's menus and bars follow their conditions; items without any are
+    // left to the rest of the route.
+    void OnUpdateItemRange(CCmdUI* pCmdUI);
 
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);

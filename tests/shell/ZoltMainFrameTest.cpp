@@ -10,19 +10,26 @@
 
 #include "common/GuiTest.h"
 #include "common/TestChild.h"
+#include "controls/PPToolTip.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
 #include "foundation/ExceptionState.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIClientWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/StringResources.h"
+#include "platform/win/Time.h"
 #include "shell/CommonApp.h"
+#include "shell/DialogMessages.h"
+#include "shell/SystemCondition.h"
 #include "shell/ZoltMainFrame.h"
 
 namespace
@@ -37,6 +44,35 @@ constexpr UINT IDR_BASE_CHILD = 0x7E07;
 // The child test runs only when the test that needs it starts it: a caught crash lasts for the
 // process.
 const char CRASHED_CHILD_VARIABLE[] = "ZOLT_MAIN_FRAME_CRASHED_CHILD";
+constexpr UINT ID_SCAN_PROBE = 0x7E08;
+constexpr UINT ID_FREE_PROBE = 0x7E09;
+constexpr UINT ID_BAR_PROBE = 0x7E0A;
+// Conditions of the table that the program leaves free.
+constexpr int CONNECTED_CONDITION = CSystemCondition::SYSTEM_CONDITION_COUNT - 1;
+constexpr int MOUNTED_CONDITION = CSystemCondition::SYSTEM_CONDITION_COUNT - 2;
+
+ULONGLONG g_ullNow = 5000000;
+
+ULONGLONG TestClock()
+{
+    return g_ullNow;
+}
+
+// What an update handler did to an item.
+class CRecordingCmdUI : public CCmdUI
+{
+public:
+    explicit CRecordingCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override
+    {
+        m_iEnabled = bOn ? 1 : 0;
+        CCmdUI::Enable(bOn);
+    }
+    void SetCheck(int nCheck) override { m_iChecked = nCheck; }
+
+    int m_iEnabled = -1;
+    int m_iChecked = -1;
+};
 
 // A window that keeps the private messages it is sent, as the browser's thumbnail view would.
 class CRecordingView : public CWnd
@@ -257,4 +293,96 @@ TEST_F(ZoltMainFrameTest, AfterACaughtCrashTheClientIsRed)
     PumpPendingMessages();
     EXPECT_EQ(ClientShows(5, 250), QColor(GetRValue(CRASHED_CLIENT_COLOR), GetGValue(CRASHED_CLIENT_COLOR),
                                           GetBValue(CRASHED_CLIENT_COLOR)));
+}
+
+namespace
+{
+// The frame with two conditions of its own, the one met, the other not, on the test's clock.
+class ZoltMainFrameToolTipTest : public ZoltMainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltMainFrameTest::SetUp();
+        SetClockHook(&TestClock);
+        ASSERT_TRUE(CSystemCondition::Register(
+            CONNECTED_CONDITION, [this] { return m_bConnected ? TRUE : FALSE; },
+            "The microscope is connected"));
+        ASSERT_TRUE(CSystemCondition::Register(
+            MOUNTED_CONDITION, [] { return TRUE; }, "A tip is mounted"));
+    }
+    void TearDown() override
+    {
+        CSystemCondition::Register(CONNECTED_CONDITION, {}, "");
+        CSystemCondition::Register(MOUNTED_CONDITION, {}, "");
+        SetClockHook(nullptr);
+        ZoltMainFrameTest::TearDown();
+    }
+
+    bool m_bConnected = false;
+};
+} // namespace
+
+TEST_F(ZoltMainFrameToolTipTest, TheFrameMakesItsTooltipWithItsWindowAndItsItemsFollowTheirConditions)
+{
+    ASSERT_NE(m_pFrame->GetToolTip(), nullptr);
+    EXPECT_NE(m_pFrame->GetToolTip()->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(m_pFrame->SendMessage(WM_TOOLTIP_NOTIFY, 1, 2), 0);
+
+    m_pFrame->AddEnableConditions(ID_SCAN_PROBE, CONNECTED_CONDITION, MOUNTED_CONDITION);
+    m_pFrame->AddCheckConditions(ID_SCAN_PROBE, CONNECTED_CONDITION);
+    for (const bool bConnected : {false, true})
+    {
+        m_bConnected = bConnected;
+        CRecordingCmdUI update(ID_SCAN_PROBE);
+        EXPECT_TRUE(update.DoUpdate(m_pFrame, FALSE));
+        EXPECT_EQ(update.m_iEnabled, bConnected ? 1 : 0);
+        EXPECT_EQ(update.m_iChecked, bConnected ? 1 : 0);
+    }
+    // An item without conditions goes on along its route.
+    CRecordingCmdUI free(ID_FREE_PROBE);
+    free.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(free.m_iEnabled, -1);
+    EXPECT_TRUE(free.m_bContinueRouting);
+}
+
+TEST_F(ZoltMainFrameToolTipTest, ADisabledItemOfTheFrameSaysInItsTipWhichConditionsItWaitsFor)
+{
+    m_pFrame->MoveWindow(100, 100, 600, 300);
+    m_pFrame->ShowWindow(SW_SHOW);
+    // A bar of the frame's with a button that waits for its conditions.
+    CWnd bar;
+    ASSERT_TRUE(
+        bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 60), m_pFrame, ID_BAR_PROBE));
+    CButton scan;
+    ASSERT_TRUE(scan.Create("Scan", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 40), &bar, ID_SCAN_PROBE));
+    scan.EnableWindow(FALSE);
+    m_pFrame->AddEnableConditions(ID_SCAN_PROBE, CONNECTED_CONDITION, MOUNTED_CONDITION);
+    m_pFrame->AddToolTipForWindow(&scan, ID_SCAN_PROBE, "Starts the scan", 5000, 0, nullptr,
+                                  TIP_BOTTOMEDGE_LEFT);
+    PumpPendingMessages();
+
+    // The mouse rests on the button; the frame hears of it on the message's way.
+    CRect rect;
+    scan.GetWindowRect(&rect);
+    const POINT point = {rect.left + 10, rect.top + 10};
+    SetCursorPos(point.x, point.y);
+    MSG msg = {scan.m_hWnd, WM_MOUSEMOVE, 0, 0, GetTickCount(), point};
+    EXPECT_FALSE(m_pFrame->PreTranslateMessage(&msg));
+    g_ullNow += 500;
+    CPPToolTip* pTip = m_pFrame->GetToolTip();
+    pTip->SendMessage(WM_TIMER, TIP_TIMER_SHOW);
+    PumpPendingMessages();
+    ASSERT_EQ(pTip->GetState(), 2);
+    EXPECT_EQ(pTip->GetDisplayedWindow(), scan.m_hWnd);
+    const ToolTipRecord& record = pTip->GetDisplayedRecord();
+    EXPECT_EQ(record.strText,
+              CString("Starts the scan") + "<br><br><hr color=#000000><br><br>" +
+                  "To use this feature, these conditions must be met:<br><br>" +
+                  "<icon idres=813 width=14 height=14> <i>The microscope is connected</i><br>" +
+                  "<icon idres=812 width=14 height=14> A tip is mounted<br>");
+    EXPECT_EQ(record.crBegin, RGB(255, 255, 255));
+    EXPECT_EQ(record.crEnd, RGB(192, 192, 208));
+    pTip->HideNow();
+    bar.DestroyWindow();
 }
