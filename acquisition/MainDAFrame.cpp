@@ -3,6 +3,8 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
+#include "controls/DlgFlashMsg.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/DumpMailOffer.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -16,12 +18,15 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
+ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
+ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 END_MESSAGE_MAP()
 
 namespace
 {
 constexpr int ACQUISITION_STATUS_PANES = 5;
-}
+constexpr int WAIT_TEXT_MAX_LENGTH = 255;
+} // namespace
 
 CMainDAFrame::CMainDAFrame()
 {
@@ -29,7 +34,10 @@ CMainDAFrame::CMainDAFrame()
     SetTitle("Zolt - Acquisition");
 }
 
-CMainDAFrame::~CMainDAFrame() = default;
+CMainDAFrame::~CMainDAFrame()
+{
+    delete m_pDlgFlashMsg;
+}
 
 UINT CMainDAFrame::GetDefaultResourceID() const
 {
@@ -45,6 +53,9 @@ int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CZoltMainFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
+    m_pDlgFlashMsg = new (std::nothrow) CDlgFlashMsg;
+    if (!m_pDlgFlashMsg)
+        LogMessage("[CMainDAFrame::OnCreate] Out of memory for the wait-text window");
     return CreateStatusBar(ACQUISITION_STATUS_PANES) ? 0 : -1;
 }
 
@@ -99,5 +110,23 @@ LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
     const CString strQuestion = BuildDumpMailQuestion(strDumpPath, lParam != 0 ? TRUE : FALSE);
     const int iAnswer = ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
     AnswerDumpOffer(strDumpPath, strMarkerPath, iAnswer == IDYES ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnShowWaitText(WPARAM wParam, LPARAM lParam)
+{
+    auto* pText = reinterpret_cast<CString*>(wParam);
+    const CCommonApp* pApp = GetCommonApp();
+    if (pText && m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd() && !(pApp && pApp->IsClosingZolt()))
+        m_pDlgFlashMsg->ShowMessage(pText->Left(WAIT_TEXT_MAX_LENGTH));
+    if (lParam)
+        delete pText;
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnHideWaitText(WPARAM, LPARAM)
+{
+    if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
+        m_pDlgFlashMsg->HideMessage();
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class CDlgFlashMsg;
+
 // The main frame of the acquisition face. Made at start-up and hidden until the user switches to
 // the face; it receives the offers to mail a state dump, whichever face is shown.
 class CMainDAFrame : public CZoltMainFrame
@@ -26,6 +28,9 @@ public:
     // The face's gamepad reader, which a message box takes over while it is open; null while
     // there is none (the face does not make one yet).
     CJoystick* m_pJoystick = nullptr;
+    // The wait-text window: the object comes with the frame's creation and goes with the frame;
+    // its window is made, without parent, by the application's start-up. Null without memory.
+    CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
     // The frame leads the user through the wizard: its menus, and the program's wait cursor.
     bool m_bIsWizardDAFrame = false;
 
@@ -35,6 +40,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
     LRESULT OnWizardError(WPARAM wParam, LPARAM lParam);
+    // WM_SHOW_WAIT_TEXT: not while the program closes; the text is freed when asked for, shown
+    // or not. WM_HIDE_WAIT_TEXT.
+    LRESULT OnShowWaitText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHideWaitText(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -8,6 +8,8 @@
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "controls/ComboBoxChannelsList.h"
+#include "controls/DlgFlashMsg.h"
+#include "controls/FontManager.h"
 #include "controls/PPToolTip.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
@@ -253,6 +255,7 @@ CZoltApp::~CZoltApp()
     DeleteDocumentTemplates();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
+    DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
@@ -288,6 +291,9 @@ BOOL CZoltApp::InitInstance()
     DerivePaths();
     CreateSettingsFiles();
     ReadStartupSettings();
+    m_pFontManager = new (std::nothrow) CFontManager;
+    if (!m_pFontManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the font cache");
     m_pCxImageCollection = new (std::nothrow) CCxImageCollection;
     if (!m_pCxImageCollection)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the picture collection");
@@ -309,6 +315,7 @@ BOOL CZoltApp::InitInstance()
         pSplash->Close();
     pSplash.reset();
     const ULONGLONG ullHeld = GetTickCount64() - ullHoldStart;
+    CreateWaitTextWindow();
     ShowRepresentationFrame();
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
@@ -552,6 +559,13 @@ BOOL CZoltApp::LoadMainFrames()
         ShowMessageBox("Zolt cannot start: not enough memory for its windows.", MB_ICONERROR);
         return FALSE;
     }
+}
+
+void CZoltApp::CreateWaitTextWindow()
+{
+    CDlgFlashMsg* pFlash = m_pMainDAFrame.load()->m_pDlgFlashMsg;
+    if (pFlash && !pFlash->Create(IDD_DIALOG_FLASH_MESSAGE))
+        LogMessage("[CZoltApp::InitInstance] The acquisition frame's wait-text window could not be made");
 }
 
 void CZoltApp::ShowRepresentationFrame()

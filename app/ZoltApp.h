@@ -19,6 +19,7 @@ class CComboBoxChannelsList;
 class CCxImageCollection;
 class CDocument;
 class CDump;
+class CFontManager;
 class CGraph;
 class CGraphReader;
 class CHooksAPI;
@@ -303,6 +304,8 @@ public:
     void UpdateSharedHardwareInfo(BOOL bFinishing);
 
     CResourceInfo* GetResourceInfo() const override { return m_pResourceInfo; }
+    // The fonts of the resizable windows, from start-up to the end; null before InitInstance.
+    CFontManager* GetFontManager() const override { return m_pFontManager; }
     // Null before InitInstance.
     CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
     // The shell-open endpoint; null before InitInstance or when another instance listens.
@@ -375,6 +378,8 @@ private:
     void CreateSettingsFiles();
     void ReadStartupSettings();
     BOOL LoadMainFrames();
+    // The acquisition frame's wait-text window, modeless and without parent, hidden.
+    void CreateWaitTextWindow();
     void ShowRepresentationFrame();
     void TestIniFolderWritable();
     void OnShellOpenCommand(const CString& strCommand);
@@ -444,6 +449,7 @@ private:
     bool m_bIsLoadingSession = false;
     bool m_bIsSavingSession = false;
     bool m_bCanApplyBrowserFilters = true;
+    CFontManager* m_pFontManager = nullptr;
     // The profile calls on the layout files are served by their settings objects.
     CHooksAPI* m_pHooksAPI = nullptr;
     // The program's pictures (GetCxImageCollection), from start-up to the end.

@@ -62,6 +62,7 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
     Int("m_iElectronicsDetected", m_iElectronicsDetected);
     if (m_pInstanceRegistry)
         m_pInstanceRegistry->DumpMembers(pDump, strParent, index);
+    Pointer("m_pFontManager", m_pFontManager);
     CThreadManager* pThreadManager = m_pThreadManager;
     pDump->WriteMember(
         strParent, index, "m_pThreadManager",

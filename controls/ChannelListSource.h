@@ -22,10 +22,10 @@ struct ChannelListEntry_t
     bool bPrimaryStandard = false;
 };
 
-// What the program's combo boxes ask of the acquisition's channels, which live on a floor above
-// them: the acquisition registers its implementation while its channels managers exist and
-// removes it (null) before they go. Without one there are no channels, and no box lists any.
-// GUI thread only.
+// What the program's controls ask of the acquisition's channels, which live on a floor above
+// them: the combo boxes their lists, the number fields their units' ranges. The acquisition
+// registers its implementation while its channels managers exist and removes it (null) before
+// they go. Without one there are no channels, and no box lists any. GUI thread only.
 class CChannelListSource
 {
 public:
@@ -41,7 +41,17 @@ public:
                                                 bool bPrimaryNames) = 0;
     // The name of the physical channel of the number, as the acquisition settings give it.
     virtual CString GetChannelName(int iPhysicalChannel) = 0;
+    // The channel's current unit; the index of its unit of that name, -1 for none.
+    virtual int GetUnitIndex(CChannel* pChannel) = 0;
+    virtual int FindUnit(CChannel* pChannel, const CString& strUnit) = 0;
+    // A DAC code as the physical value in the unit, and a value as the DAC code (held to
+    // +-DAC_CODE_LIMIT).
+    virtual double DACToPhysicalForUnit(CChannel* pChannel, int iCode, int iUnit) = 0;
+    virtual int PhysicalToDACForUnit(CChannel* pChannel, double lfValue, int iUnit) = 0;
 };
+
+// The largest DAC code of a channel's converter, either way.
+inline constexpr int DAC_CODE_LIMIT = 32767;
 
 // Null while no acquisition has registered one.
 CChannelListSource* GetChannelListSource();

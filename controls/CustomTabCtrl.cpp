@@ -44,10 +44,10 @@ void CCustomTabCtrl::AddPage(CWnd* pPage, UINT nIDTemplate, const CString& strTi
     m_arrPages.push_back(pPage);
     if (pTabPage)
     {
-        pTabPage->m_bIsTabPage = true;
+        pTabPage->SetTabPage(true);
         if (CDC* pDC = GetDC())
         {
-            pTabPage->SetBackgroundColor(pDC->GetBkColor());
+            pTabPage->SetPageBackground(pDC->GetBkColor());
             ReleaseDC(pDC);
         }
     }

@@ -42,14 +42,16 @@ void CDialogWithStatus::CreateStatusLine()
 void CDialogWithStatus::Register(bool bAttach)
 {
     m_bAttached = bAttach;
+    if (auto* pRegistered = dynamic_cast<CZoltMainFrame*>(CWnd::FromHandle(m_hRegisteredFrame));
+        pRegistered && pRegistered->m_pMaximizedDlg == this)
+        pRegistered->m_pMaximizedDlg = nullptr;
+    m_hRegisteredFrame = nullptr;
     const CCommonApp* pApp = GetCommonApp();
-    if (CZoltMainFrame* pFrame = pApp ? pApp->GetCurrentMainFrame() : nullptr)
-    {
-        if (bAttach)
-            pFrame->m_pMaximizedDlg = this;
-        else if (pFrame->m_pMaximizedDlg == this)
-            pFrame->m_pMaximizedDlg = nullptr;
-    }
+    CZoltMainFrame* pFrame = bAttach && pApp ? pApp->GetCurrentMainFrame() : nullptr;
+    if (!pFrame)
+        return;
+    pFrame->m_pMaximizedDlg = this;
+    m_hRegisteredFrame = pFrame->GetSafeHwnd();
 }
 
 void CDialogWithStatus::OnSizeStatusLine(UINT nType, int* pcx, int* pcy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -37,4 +38,7 @@ private:
     CWnd* m_pOwner;
     CStatusBarInDialog* m_pStatusLine = nullptr;
     bool m_bAttached = false;
+    // The frame the dialog registered with, which may no longer be the one shown when the
+    // dialog is restored or ends; null once its window is gone.
+    HWND m_hRegisteredFrame = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "controls/NumericEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "controls/ChannelListSource.h"
 #include "controls/NumericEditScrollBar.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -141,6 +143,48 @@ void CNumericEdit::SetMaximum(double lfLimit, bool bEnforce)
     m_lfMaximum = lfLimit;
     if (bEnforce)
         m_bMaximumEnforced = true;
+}
+
+double CNumericEdit::SetRangeFromChannel(CChannel* pChannel, const CString& strUnit, CChannel* pPrevious,
+                                         const CString& strPreviousUnit)
+{
+    if (!pChannel)
+        return GetValue();
+    CChannelListSource* pSource = GetChannelListSource();
+    if (!pSource)
+    {
+        LogMessage("[CNumericEdit::SetRangeFromChannel] %s: no channels to take the range from",
+                   m_strName.GetString());
+        return GetValue();
+    }
+    const auto UnitOf = [pSource](CChannel* pOf, const CString& strOf)
+    { return strOf.IsEmpty() ? pSource->GetUnitIndex(pOf) : pSource->FindUnit(pOf, strOf); };
+    const int iUnit = UnitOf(pChannel, strUnit);
+    if (iUnit < 0)
+    {
+        LogMessage("[CNumericEdit::SetRangeFromChannel] %s: the channel has no unit %s",
+                   m_strName.GetString(), strUnit.GetString());
+        return GetValue();
+    }
+    double lfLow = pSource->DACToPhysicalForUnit(pChannel, -DAC_CODE_LIMIT, iUnit);
+    double lfHigh = pSource->DACToPhysicalForUnit(pChannel, DAC_CODE_LIMIT, iUnit);
+    if (lfHigh < lfLow)
+        std::swap(lfLow, lfHigh);
+    SetMinimum(lfLow, true);
+    SetMaximum(lfHigh, true);
+    double lfValue = GetValue();
+    if (pPrevious)
+    {
+        const int iPreviousUnit = UnitOf(pPrevious, strPreviousUnit);
+        if (iPreviousUnit >= 0)
+            lfValue = pSource->DACToPhysicalForUnit(
+                pChannel, pSource->PhysicalToDACForUnit(pPrevious, lfValue, iPreviousUnit), iUnit);
+        else
+            LogMessage("[CNumericEdit::SetRangeFromChannel] %s: the previous channel has no unit %s",
+                       m_strName.GetString(), strPreviousUnit.GetString());
+    }
+    SetValue(std::clamp(lfValue, m_lfMinimum, m_lfMaximum));
+    return GetValue();
 }
 
 void CNumericEdit::SetSteps(int nMode, double lfPlain, double lfShift, double lfCtrl)

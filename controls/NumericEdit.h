@@ -5,6 +5,7 @@
 #include "controls/SteppingNumber.h"
 #include "platform/ui/Edit.h"
 
+class CChannel;
 class CNumericEditScrollBar;
 
 inline constexpr UINT WM_NUMERIC_FOCUS_LOST = WM_APP + 0x3E;
@@ -60,6 +61,13 @@ public:
     double GetNearestAllowedValue(double x) const { return m_number.GetNearestAllowedValue(x); }
     double GetSteppedValue(bool bUp);
     double Step(bool bUp);
+    // The enforced limits become the physical values of the DAC codes -DAC_CODE_LIMIT and
+    // DAC_CODE_LIMIT in the unit (the channel's current one for ""); with a previous channel the
+    // value keeps its DAC code through the change of channel. The value shown, held inside the
+    // limits. Without channel, without channels or when the channel lacks the unit (logged),
+    // nothing changes; a previous channel that lacks its unit leaves the value as it is.
+    double SetRangeFromChannel(CChannel* pChannel, const CString& strUnit, CChannel* pPrevious,
+                               const CString& strPreviousUnit);
     BOOL IsReadOnlyMode() const { return m_bReadOnly ? TRUE : FALSE; }
     // The text grammar: sign, integer digits within the maximum, a point only with decimals.
     BOOL ValidateText(const CString& strText) const;

@@ -65,6 +65,8 @@ void CStatusBarInDialog::Move(int y, int iWidth, int iHeight, BOOL bRepaint)
         CRichEditCtrl& pane = *m_arrPanes[static_cast<std::size_t>(i)];
         pane.MoveWindow(i * iPaneWidth, y, iPaneWidth, iHeight - 1, bRepaint);
         pane.ShowWindow(SW_SHOWNOACTIVATE);
+        // The pane's width changed: its text is fitted anew, even the one it shows already.
+        m_arrTexts[static_cast<std::size_t>(i)].Empty();
         SetText(pFrame ? pFrame->GetStatusText(i) : CString(), i);
     }
 }

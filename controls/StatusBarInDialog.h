@@ -23,7 +23,8 @@ public:
 
     BOOL Create(CWnd* pParent, DWORD dwExStyle, DWORD dwStyle, int x, int y, int iWidth, int iHeight,
                 int nPanes);
-    // The panes start at the left edge; each is shown with the frame's text of its pane.
+    // The panes start at the left edge; each is shown with the frame's text of its pane, fitted
+    // to its new width.
     void Move(int y, int iWidth, int iHeight, BOOL bRepaint);
     void ShowPanes(bool bShow);
     HWND GetPaneWindow(int nPane) const;

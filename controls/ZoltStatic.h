@@ -13,6 +13,9 @@ class CZoltStatic : public CStatic, public CZoltExtendedGUI
 public:
     CZoltStatic();
 
+    // The control's colours are its own part's, not a parent's.
+    using CZoltExtendedGUI::OnCtlColor;
+
     // Draws through a DC of the control; the item's record is not needed.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 

@@ -8,9 +8,6 @@
 
 CCommonApp::CCommonApp()
 {
-    m_pFontManager = new (std::nothrow) CFontManager;
-    if (!m_pFontManager)
-        LogMessage("[CCommonApp::CCommonApp] Out of memory for the font cache");
     if (AfxGetApp() != this)
         return;
     m_pBrushManager = new (std::nothrow) CBrushManager;
@@ -20,8 +17,18 @@ CCommonApp::CCommonApp()
 
 CCommonApp::~CCommonApp()
 {
-    delete m_pFontManager;
     delete m_pBrushManager.exchange(nullptr);
+}
+
+CFontManager* CCommonApp::GetFontManager() const
+{
+    if (!m_pOwnFontManager)
+    {
+        m_pOwnFontManager.reset(new (std::nothrow) CFontManager);
+        if (!m_pOwnFontManager)
+            LogMessage("[CCommonApp::GetFontManager] Out of memory for the font cache");
+    }
+    return m_pOwnFontManager.get();
 }
 
 CCommonApp* GetCommonApp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/WinApp.h"
@@ -10,6 +11,7 @@ class CBrushManager;
 class CFontManager;
 class CIniFile;
 class CResourceInfo;
+class CWnd;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
 
@@ -17,8 +19,7 @@ class CZoltMultiDocTemplate;
 // cache of solid brushes, and what the shell's windows, the controls and the floors above them up
 // to the faces ask of the application object. The program's application overrides these; the
 // answers here are those of an application without faces, frames or settings (a test's own).
-// Only the process's application object (the first one made) builds a brush cache; every one
-// has its font cache.
+// Only the process's application object (the first one made) builds a brush cache.
 class CCommonApp : public CWinApp
 {
 public:
@@ -65,12 +66,16 @@ public:
         return false;
     }
 
-    // The fonts of the resizable windows' controls; null when there was no memory for the cache.
-    CFontManager* GetFontManager() const { return m_pFontManager; }
+    // The browser's thumbnail view, which shows the progress of the files it reads itself; null
+    // while there is none (the program has no browser yet).
+    virtual CWnd* GetBrowserDrawingView() const { return nullptr; }
+    // The fonts of the resizable windows' controls; null when there is none (no memory). An
+    // application without faces makes its own cache at the first request.
+    virtual CFontManager* GetFontManager() const;
 
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
-    CFontManager* m_pFontManager = nullptr;
+    mutable std::unique_ptr<CFontManager> m_pOwnFontManager;
 };
 
 // The process's application object as the shell sees it; null when there is none, or when it is

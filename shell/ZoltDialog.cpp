@@ -2,6 +2,7 @@
 
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/DC.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/DialogMessages.h"
@@ -18,6 +19,7 @@ CString GetCommandIdName(int nID)
 }
 
 BEGIN_MESSAGE_MAP(CZoltDialog, CDialogCollapsible)
+ON_WM_CTLCOLOR()
 ON_WM_SHOWWINDOW()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
@@ -117,4 +119,10 @@ LRESULT CZoltDialog::OnToolTipNotify(WPARAM, LPARAM)
 void CZoltDialog::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
     OnUpdateItem(pCmdUI);
+}
+
+HBRUSH CZoltDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    return CTabControlPageInterface::OnCtlColor(pDC, pWnd, nCtlColor,
+                                                CDialogCollapsible::OnCtlColor(pDC, pWnd, nCtlColor));
 }

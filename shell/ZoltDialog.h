@@ -31,6 +31,8 @@ protected:
     virtual BOOL IsCentredAtStart() const { return TRUE; }
 
     void OnShowWindow(BOOL bShow, UINT nStatus);
+    // The framework's colours, then the tab page's (CTabControlPageInterface).
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);

@@ -16,8 +16,10 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ShellExecute.h"
 #include "platform/ui/StandardCommands.h"
+#include "platform/ui/StringResources.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/DialogMessages.h"
 #include "shell/GraphProcessRun.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltToolBar.h"
@@ -25,6 +27,8 @@
 BEGIN_MESSAGE_MAP(CZoltMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_TIMER()
+ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltMainFrame::OnToolTipNotify)
+ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltMainFrame::OnUpdateItemRange)
 ON_MESSAGE(WM_SHOW_MESSAGE_BOX, &CZoltMainFrame::OnShowMessageBox)
 ON_MESSAGE(WM_SET_STATUS_TEXT, &CZoltMainFrame::OnSetStatusText)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CZoltMainFrame::OnProgressInStatus)
@@ -42,10 +46,53 @@ END_MESSAGE_MAP()
 
 namespace
 {
+// The prompt of a command is read through a buffer of this size.
+constexpr UINT COMMAND_PROMPT_BUFFER = 100;
+// Room for a whole string of the table: the tip is the rest of it.
+constexpr UINT COMMAND_STRING_BUFFER = 4097;
+
 bool IsClosing()
 {
     const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsClosingZolt();
+}
+
+// One progress action on the bar of the holder (ProgressAction); strText is the new bar's title
+// or pane lValue's text.
+void ApplyProgressAction(int iAction, bool bPost, CProgressInStatus** ppHolder, LPARAM lValue,
+                         const CString& strText)
+{
+    CProgressInStatus*& pBar = *ppHolder;
+    switch (iAction)
+    {
+    case 0:
+        delete pBar;
+        pBar = new (std::nothrow) CProgressInStatus(strText, static_cast<int>(lValue));
+        if (!pBar)
+            LogMessage("[ProgressAction] Out of memory for the progress bar %s", strText.GetString());
+        break;
+    case 1:
+        delete pBar;
+        pBar = nullptr;
+        break;
+    case 2:
+        if (pBar)
+            pBar->StepIt(bPost);
+        break;
+    case 3:
+        if (pBar)
+            pBar->SetPos(static_cast<int>(lValue), bPost);
+        break;
+    case 4:
+        if (pBar)
+            pBar->SetRange(static_cast<int>(lValue), bPost);
+        break;
+    case 5:
+        PostStatusText(static_cast<int>(lValue), strText);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace
 
@@ -74,10 +121,10 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
 
 int CZoltMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    CreateToolTip();
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
-    CreateToolTip();
     return 0;
 }
 
@@ -85,8 +132,25 @@ CZoltMainFrame::~CZoltMainFrame()
 {
     for (CZoltToolBar* pToolBar : m_arrToolBars)
         delete pToolBar;
+    ClearToolTipWindows();
     delete m_pProgressBar;
     delete m_pWndStatusBar;
+}
+
+BOOL CZoltMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CZoltMainFrame::OnToolTipNotify(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+void CZoltMainFrame::OnUpdateItemRange(CCmdUI* pCmdUI)
+{
+    OnUpdateItem(pCmdUI);
 }
 
 BOOL CZoltMainFrame::CreateStatusBar(int nPanes)
@@ -182,45 +246,26 @@ CFont* CZoltMainFrame::GetStatusBarFont() const
 
 LRESULT CZoltMainFrame::DoProgressAction(WPARAM wParam, LPARAM lParam)
 {
-    const bool bPost = HIWORD(wParam) != 0;
-    switch (LOWORD(wParam))
-    {
-    case 0:
-        delete m_pProgressBar;
-        m_pProgressBar = nullptr;
-        try
-        {
-            m_pProgressBar = new CProgressInStatus(m_strProgresBarTitle, static_cast<int>(lParam));
-        }
-        catch (const std::bad_alloc&)
-        {
-            LogMessage("[CZoltMainFrame::DoProgressAction] Out of memory for the progress bar");
-        }
-        break;
-    case 1:
-        delete m_pProgressBar;
-        m_pProgressBar = nullptr;
-        break;
-    case 2:
-        if (m_pProgressBar)
-            m_pProgressBar->StepIt(bPost);
-        break;
-    case 3:
-        if (m_pProgressBar)
-            m_pProgressBar->SetPos(static_cast<int>(lParam), bPost);
-        break;
-    case 4:
-        if (m_pProgressBar)
-            m_pProgressBar->SetRange(static_cast<int>(lParam), bPost);
-        break;
-    case 5:
-        if (m_pProgressBar)
-            PostStatusText(static_cast<int>(lParam), "");
-        break;
-    default:
-        break;
-    }
+    const int iAction = LOWORD(wParam);
+    // The frame clears a pane only for a bar it shows.
+    if (iAction == 5 && !m_pProgressBar)
+        return 0;
+    ApplyProgressAction(iAction, HIWORD(wParam) != 0, &m_pProgressBar, lParam,
+                        iAction == 0 ? m_strProgresBarTitle : CString());
     return 0;
+}
+
+void CZoltMainFrame::GetCommandStrings(UINT nID, CString* pTip, CString* pPrompt)
+{
+    char szText[COMMAND_STRING_BUFFER] = {};
+    AfxLoadString(nID, szText, COMMAND_STRING_BUFFER);
+    const CString strText(szText);
+    const int nBreak = strText.Find('\n');
+    if (pPrompt)
+        *pPrompt =
+            (nBreak >= 0 ? strText.Left(nBreak) : strText).Left(static_cast<int>(COMMAND_PROMPT_BUFFER) - 1);
+    if (pTip)
+        *pTip = nBreak >= 0 ? strText.Mid(nBreak + 1) : strText;
 }
 
 LRESULT CZoltMainFrame::OnSetStatusText(WPARAM wParam, LPARAM lParam)
@@ -304,6 +349,15 @@ BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
+BOOL CZoltMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    if (!CMDIFrameWnd::OnCreateClient(lpcs, pContext))
+        return FALSE;
+    if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
+        LogMessage("[CZoltMainFrame::OnCreateClient] The MDI client could not be taken over");
+    return TRUE;
+}
+
 void CZoltMainFrame::PostNcDestroy()
 {
     if (CCommonApp* pApp = GetCommonApp())
@@ -334,4 +388,19 @@ void CZoltMainFrame::OnUpdateHelpFolder(CCmdUI* pCmdUI)
 {
     const CCommonApp* pApp = GetCommonApp();
     pCmdUI->Enable(pApp && IsFolder(pApp->GetHelpPath()) ? TRUE : FALSE);
+}
+
+void ProgressAction(int iAction, bool bDirect, CProgressInStatus** ppHolder, LPARAM lValue,
+                    const CString& strText)
+{
+    const CCommonApp* pApp = GetCommonApp();
+    if (CWnd* pView = !bDirect && pApp ? pApp->GetBrowserDrawingView() : nullptr)
+    {
+        pView->PostMessage(WM_PROGRESS_IN_STATUS, static_cast<WPARAM>(iAction), lValue);
+        return;
+    }
+    // Without a holder there is no bar to act on; a pane's text needs none.
+    CProgressInStatus* pNone = nullptr;
+    if (ppHolder || iAction == 5)
+        ApplyProgressAction(iAction, false, ppHolder ? ppHolder : &pNone, lValue, strText);
 }

@@ -6,6 +6,7 @@
 #include "platform/win/Types.h"
 #include "shell/RemotelyControlledUI.h"
 #include "shell/ToolTipInterface.h"
+#include "shell/ZoltWnd.h"
 
 class CCmdUI;
 class CControlBar;
@@ -18,13 +19,13 @@ class CZoltToolBar;
 
 // The base of the three main frames (representation, acquisition, lithography): the program's
 // icon, their status bar with its equal panes, the log line of every menu command, the message boxes that
-// other threads ask for, and the help commands. The frames live from start-up to the end of the run; the
-// application forgets each one as its window goes.
-// Each frame shows the set of toolbars of the document type of its active window. When the set
-// changes the docking layout of the old set is saved, its bars go, and the derived frame builds
-// the new set (SetToolBarsForResource) and lays it out from the layout saved for its type: one
-// profile per type ("Zolt - " and the type's representation name) in "Toolbar.ini", the control
-// bars in "ControlBars.ini" (ZoltMainFrameToolBars.cpp).
+// other threads ask for, and the help commands. Each owns an HTML tooltip, made with its window,
+// that every message passes first, and enables and checks its items from their conditions. The frames live
+// from start-up to the end of the run; the application forgets each one as its window goes. Each frame shows
+// the set of toolbars of the document type of its active window. When the set changes the docking layout of
+// the old set is saved, its bars go, and the derived frame builds the new set (SetToolBarsForResource) and
+// lays it out from the layout saved for its type: one profile per type ("Zolt - " and the type's
+// representation name) in "Toolbar.ini", the control bars in "ControlBars.ini" (ZoltMainFrameToolBars.cpp).
 class CZoltMainFrame : public CMDIFrameWnd, public CRemotelyControlledUI, public CToolTipInterface
 {
 public:
@@ -114,15 +115,19 @@ public:
     void AddControlBarToolTip(CWnd* pWnd, UINT nID, const CString& strText);
     // An item of the frame, or one that a toolbar of the set enables.
     BOOL IsItemEnabled(HWND hParent, UINT nUnused, UINT nID) override;
-    // The command's string resource split at its first line break: the status-bar prompt before
-    // it (at most 99 characters), the tip after it; without a break all of it is the prompt.
-    void GetCommandStrings(UINT nID, CString* pTip, CString* pPrompt) const;
+    // Every message passes the frame's tooltip first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The progress actions (low word of wParam; a high word not 0 posts the bar's messages):
     // 0 a new bar titled m_strProgresBarTitle up to lParam, replacing one shown; 1 the bar goes;
     // 2 a step; 3 position lParam; 4 range 0 to lParam; 5 pane lParam is cleared. Returns 0.
     virtual LRESULT DoProgressAction(WPARAM wParam, LPARAM lParam);
     CProgressInStatus* GetProgressBar() const { return m_pProgressBar; }
+
+    // The parts of the command's string: the status-bar prompt before its first line break (at
+    // most 99 characters) and the tip after it; a string without a break is both. Either pointer
+    // may be null; a command without a string gives two empty texts.
+    static void GetCommandStrings(UINT nID, CString* pTip, CString* pPrompt);
 
     // The title of the next bar of action 0.
     CString m_strProgresBarTitle;
@@ -136,10 +141,16 @@ protected:
     static void RegisterMainMenu(UINT nIDResource);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The framework's client, subclassed by m_wndMDIClient.
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void PostNcDestroy() override;
 
-    // The frame gets the program's icon.
+    // The frame's tooltip, then the frame with the program's icon.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    LRESULT OnToolTipNotify(WPARAM wParam, LPARAM lParam);
+    // The items of the frame's menus and bars follow their conditions; items without any are
+    // left to the rest of the route.
+    void OnUpdateItemRange(CCmdUI* pCmdUI);
 
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);
@@ -167,6 +178,16 @@ protected:
     UINT m_uiLastToolBarId = 0;
     // The layout of the set shown was loaded.
     bool m_bLoadToolbars = false;
+    // In front of the MDI client: its background turns red once a crash was caught.
+    CZoltWnd m_wndMDIClient;
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The progress actions of a worker that keeps its own bar in the holder, as the frame's
+// DoProgressAction: 0 a new bar titled strText up to lValue (replacing the holder's), 1 the bar
+// goes, 2 a step, 3 position lValue, 4 range 0 to lValue (2 to 4 sent, and only with a bar), 5
+// strText into pane lValue. Unless bDirect, while the browser's thumbnail view exists the action
+// and its value are posted to that view instead, which shows the progress itself. GUI thread.
+void ProgressAction(int iAction, bool bDirect, CProgressInStatus** ppHolder, LPARAM lValue,
+                    const CString& strText);

@@ -5,7 +5,6 @@
 #include "foundation/PathHelpers.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/DockState.h"
-#include "platform/ui/StringResources.h"
 #include "platform/ui/WinApp.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -24,8 +23,6 @@ constexpr UINT TOOLTIP_DIRECTION = 16;
 // The estimated width of a button of a bar docked beside another.
 constexpr int BUTTON_WIDTH_ESTIMATE = 16;
 constexpr double ROW_FILL_LIMIT = 0.9;
-// Command strings are read through a buffer of this size.
-constexpr UINT COMMAND_STRING_BUFFER = 100;
 
 // The toolbars whose drop-down arrows open the menus of their button groups.
 constexpr UINT GROUP_MENU_TOOLBARS[] = {IDR_CURVE_FZ_PROCESSES,
@@ -313,18 +310,6 @@ BOOL CZoltMainFrame::IsItemEnabled(HWND hParent, UINT nUnused, UINT nID)
         if (pToolBar && pToolBar->IsItemEnabled(pToolBar->GetSafeHwnd(), nUnused, nID))
             return TRUE;
     return FALSE;
-}
-
-void CZoltMainFrame::GetCommandStrings(UINT nID, CString* pTip, CString* pPrompt) const
-{
-    char szText[COMMAND_STRING_BUFFER] = {};
-    AfxLoadString(nID, szText, COMMAND_STRING_BUFFER);
-    const CString strText(szText);
-    const int nBreak = strText.Find('\n');
-    if (pPrompt)
-        *pPrompt = nBreak >= 0 ? strText.Left(nBreak) : strText;
-    if (pTip)
-        *pTip = nBreak >= 0 ? strText.Mid(nBreak + 1) : CString();
 }
 
 void CZoltMainFrame::OnTimer(UINT_PTR nIDEvent)

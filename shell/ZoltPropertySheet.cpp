@@ -3,11 +3,13 @@
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DC.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
 
 BEGIN_MESSAGE_MAP(CZoltPropertySheet, CPropertySheet)
+ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_TOOLTIP_NOTIFY, &CZoltPropertySheet::OnToolTipNotify)
 ON_MESSAGE(WM_GRAPH_PROCESS, &CZoltPropertySheet::OnProcessMessage)
 ON_UPDATE_COMMAND_UI_RANGE(0, LAST_CONDITION_UPDATED_ID, &CZoltPropertySheet::OnUpdateItemRange)
@@ -92,4 +94,10 @@ LRESULT CZoltPropertySheet::OnToolTipNotify(WPARAM, LPARAM)
 void CZoltPropertySheet::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
     OnUpdateItem(pCmdUI);
+}
+
+HBRUSH CZoltPropertySheet::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    return CTabControlPageInterface::OnCtlColor(pDC, pWnd, nCtlColor,
+                                                CPropertySheet::OnCtlColor(pDC, pWnd, nCtlColor));
 }

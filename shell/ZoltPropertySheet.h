@@ -34,6 +34,8 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The framework's colours, then the tab page's (CTabControlPageInterface).
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     LRESULT OnToolTipNotify(WPARAM wParam, LPARAM lParam);
     void OnUpdateItemRange(CCmdUI* pCmdUI);
 

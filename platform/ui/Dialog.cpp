@@ -2,13 +2,16 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include <new>
 
+#include "platform/ui/Brush.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObject.h"
@@ -32,6 +35,42 @@ constexpr int DIALOG_BASE_UNIT_X = 6;
 constexpr int DIALOG_BASE_UNIT_Y = 13;
 
 DialogTestHook g_dialogTestHook;
+
+// The dialog's own answer to WM_CTLCOLORDLG about itself, with the DC of the background; null
+// leaves the layer's colour.
+HBRUSH AskBackgroundBrush(CWnd* pWnd, HDC hDC)
+{
+    return reinterpret_cast<HBRUSH>(pWnd->SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hDC),
+                                                      reinterpret_cast<LPARAM>(pWnd->m_hWnd)));
+}
+
+// A dialog that paints no WM_PAINT of its own: Qt's painting, on the colour of the answer's
+// solid brush.
+void PaintDialogBackground(QWidget* pWidget)
+{
+    CWnd* pWnd = CWnd::FromWidget(pWidget);
+    CDC dc;
+    if (!pWnd || !dc.CreateCompatibleDC(nullptr))
+        return;
+    const HBRUSH hBrush = AskBackgroundBrush(pWnd, dc.GetSafeHdc());
+    const CBrush* pBrush = hBrush ? CBrush::FromHandle(hBrush) : nullptr;
+    LOGBRUSH logBrush = {};
+    if (!pBrush || !pBrush->GetLogBrush(&logBrush) || logBrush.lbStyle != BS_SOLID)
+        return;
+    QPainter painter(pWidget);
+    painter.fillRect(pWidget->rect(), QColor(GetRValue(logBrush.lbColor), GetGValue(logBrush.lbColor),
+                                             GetBValue(logBrush.lbColor)));
+}
+
+// A dialog inside another window: a plain part of it, whose keys are the outer dialog's.
+class CDialogChildWidget : public QWidget
+{
+public:
+    explicit CDialogChildWidget(QWidget* pParent) : QWidget(pParent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintDialogBackground(this); }
+};
 
 // The close button and Qt's own dialog keys become the dialog's commands; Tab moves the focus
 // along the dialog's tab order (the order the controls were made in).
@@ -61,6 +100,13 @@ public:
             pField->setSelection(iSelectionStart, iSelectionLength);
         else
             pField->setCursorPosition(iCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        QDialog::paintEvent(pEvent);
+        PaintDialogBackground(this);
     }
 
 private:
@@ -121,9 +167,8 @@ CDialog::~CDialog() = default;
 
 QWidget* CDialog::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
-    // A dialog inside another window is a plain part of it: its keys are the outer dialog's.
     if (dwStyle & WS_CHILD)
-        return new QWidget(pParentWidget);
+        return new CDialogChildWidget(pParentWidget);
     return new CDialogWidget(pParentWidget);
 }
 
@@ -378,6 +423,18 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else if (auto* pWidget = dynamic_cast<CDialogWidget*>(GetWidget()))
             pWidget->MoveFocus(wParam == 0);
         return 0;
+    }
+    if (message == WM_ERASEBKGND)
+    {
+        CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+        CBrush* pBrush = pDC ? CBrush::FromHandle(AskBackgroundBrush(this, pDC->GetSafeHdc())) : nullptr;
+        if (pBrush)
+        {
+            CRect rcClient;
+            GetClientRect(&rcClient);
+            pDC->FillRect(&rcClient, pBrush);
+            return TRUE;
+        }
     }
     const LRESULT lResult = CWnd::DefWindowProc(message, wParam, lParam);
     if (message == WM_GETFONT && !lResult)

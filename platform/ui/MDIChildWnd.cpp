@@ -34,7 +34,7 @@ protected:
 private:
     void TellClient(bool bGone)
     {
-        if (auto* pClient = dynamic_cast<CMDIClientWnd*>(CWnd::FromWidget(mdiArea())))
+        if (auto* pClient = CWnd::FromWidgetAs<CMDIClientWnd>(mdiArea()))
             pClient->UpdateActiveChild(bGone ? this : nullptr);
     }
 };
@@ -142,8 +142,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     if (nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE)
     {
         CMDIFrameWnd* pFrame = GetMDIFrame();
-        auto* pClient =
-            pFrame ? dynamic_cast<CMDIClientWnd*>(CWnd::FromHandle(pFrame->m_hWndMDIClient)) : nullptr;
+        auto* pClient = pFrame ? CWnd::FromHandleAs<CMDIClientWnd>(pFrame->m_hWndMDIClient) : nullptr;
         if (auto* pSubWindow = qobject_cast<QMdiSubWindow*>(GetWidget()); pClient && pSubWindow)
             pClient->ShowWithoutActivation(pSubWindow, nCmdShow);
     }

@@ -4,6 +4,9 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/GdiObjectData.h"
 #include "platform/ui/MDIFrameWnd.h"
 
 namespace
@@ -16,7 +19,7 @@ public:
         connect(this, &QMdiArea::subWindowActivated, this,
                 [this](QMdiSubWindow*)
                 {
-                    if (auto* pClient = dynamic_cast<CMDIClientWnd*>(CWnd::FromWidget(this)))
+                    if (auto* pClient = CWnd::FromWidgetAs<CMDIClientWnd>(this))
                         pClient->UpdateActiveChild();
                 });
     }
@@ -25,12 +28,43 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
         QMdiArea::paintEvent(pEvent);
-        auto* pFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(window()));
-        if (!pFrame)
-            return;
         QPainter painter(viewport());
-        pFrame->OnDrawMDIClientBackground(&painter, CRect(0, 0, viewport()->width(), viewport()->height()));
+        EraseThroughWindow(&painter);
+        if (auto* pFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(window())))
+            pFrame->OnDrawMDIClientBackground(&painter,
+                                              CRect(0, 0, viewport()->width(), viewport()->height()));
     }
+
+private:
+    // The client's window may erase the background itself (WM_ERASEBKGND, answering TRUE), on a
+    // picture of what Qt painted there; the picture is kept from paint to paint.
+    void EraseThroughWindow(QPainter* pPainter)
+    {
+        CWnd* pWnd = CWnd::FromWidget(this);
+        const QSize size = viewport()->size();
+        CDC dc;
+        if (!pWnd || size.isEmpty() || !dc.CreateCompatibleDC(nullptr))
+            return;
+        if (m_sizeErase != size)
+        {
+            m_bitmapErase.DeleteObject();
+            if (!m_bitmapErase.CreateCompatibleBitmap(&dc, size.width(), size.height()))
+                return;
+            m_sizeErase = size;
+        }
+        CBitmap* pOld = dc.SelectObject(&m_bitmapErase);
+        const QColor background = this->background().color();
+        dc.FillSolidRect(0, 0, size.width(), size.height(),
+                         RGB(background.red(), background.green(), background.blue()));
+        const LRESULT lErased = pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
+        dc.SelectObject(pOld);
+        const HGDIOBJ__* pData = LookUpGdiHandle(m_bitmapErase.GetSafeHandle(), GdiKind_t::Bitmap);
+        if (lErased && pData && pData->pBitmap)
+            pPainter->drawImage(0, 0, pData->pBitmap->ImageForReading());
+    }
+
+    CBitmap m_bitmapErase;
+    QSize m_sizeErase;
 };
 
 // A child that can hold the activation: shown, and still a window.

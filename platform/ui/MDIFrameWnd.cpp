@@ -28,7 +28,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 
 CMDIClientWnd* CMDIFrameWnd::GetClient() const
 {
-    return dynamic_cast<CMDIClientWnd*>(CWnd::FromHandle(m_hWndMDIClient));
+    return CWnd::FromHandleAs<CMDIClientWnd>(m_hWndMDIClient);
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const

@@ -30,7 +30,8 @@ inline constexpr int MDITILE_HORIZONTAL = 0x0001;
 // A frame whose client area is an MDI client (a QMdiArea) holding child frames. Commands go to
 // the active child first (and on through it), then to this frame. The frame shows the active
 // child's menu when it has one, else its default menu, and adds the active child's title to its
-// own. The program may draw on the client's background (OnDrawMDIClientBackground).
+// own. The client's window (or an object that subclassed it) may erase its background through
+// WM_ERASEBKGND, and the program may draw on it after that (OnDrawMDIClientBackground).
 class CMDIFrameWnd : public CFrameWnd
 {
 public:

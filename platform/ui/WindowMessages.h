@@ -23,7 +23,8 @@ inline constexpr UINT WM_ERASEBKGND = 0x0014;
 // A bar's frame around its contents (its borders and gripper) is to be painted.
 inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
-// The reflected form of every WM_CTLCOLOR* message in a control's own map.
+// Every WM_CTLCOLOR* message in a map: the parent's ON_WM_CTLCOLOR line and, reflected, the
+// control's own.
 inline constexpr UINT WM_CTLCOLOR = 0x0019;
 // Sent to every top-level window when the application becomes active (wParam TRUE) or another
 // application does (FALSE).
@@ -79,10 +80,23 @@ inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
-// A static control asks its parent for the brush of its background (wParam the DC, lParam the
-// control); the parent's default hands the question to the control's reflected map line.
+// A control asks its parent for the brush of its background (wParam the DC, lParam the control);
+// the parent's default hands the question to the control's reflected map line. A dialog asks
+// itself WM_CTLCOLORDLG when it paints its background (a null brush keeps the layer's own).
 inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+inline constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
+inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
+inline constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+// The kinds of control of a WM_CTLCOLOR* message: its number minus WM_CTLCOLORMSGBOX.
+inline constexpr UINT CTLCOLOR_MSGBOX = 0;
+inline constexpr UINT CTLCOLOR_EDIT = 1;
+inline constexpr UINT CTLCOLOR_LISTBOX = 2;
+inline constexpr UINT CTLCOLOR_BTN = 3;
+inline constexpr UINT CTLCOLOR_DLG = 4;
+inline constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 inline constexpr UINT CTLCOLOR_STATIC = 6;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;

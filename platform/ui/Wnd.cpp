@@ -691,7 +691,20 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_pBinding)
+    if (!m_pBinding)
+        return;
+    // An object of a subclassed window that is not in front leaves the chain and the window to
+    // the others; the one in front gives the window back.
+    if (m_pBinding->m_pWnd != this)
+    {
+        for (CWnd* pWnd = m_pBinding->m_pWnd; pWnd; pWnd = pWnd->m_pSuperWnd)
+            if (pWnd->m_pSuperWnd == this)
+                pWnd->m_pSuperWnd = m_pSuperWnd;
+        return;
+    }
+    if (m_pSuperWnd)
+        UnsubclassWindow();
+    else
         ReleaseHandle();
 }
 
@@ -743,13 +756,20 @@ void CWnd::OnWidgetGone()
         if (m_pBinding)
             g_mapWidgets.erase(m_pBinding->m_pWidget);
     }
-    m_pBinding = nullptr;
-    m_hWnd = nullptr;
-    CWinApp* pApp = AfxGetApp();
-    if (pApp && pApp->m_pMainWnd == this)
+    // The objects this one subclassed lose the window with it.
+    for (CWnd* pWnd = this; pWnd;)
     {
-        pApp->m_pMainWnd = nullptr;
-        PostQuitMessage(0);
+        CWnd* pEarlier = pWnd->m_pSuperWnd;
+        pWnd->m_pBinding = nullptr;
+        pWnd->m_hWnd = nullptr;
+        pWnd->m_pSuperWnd = nullptr;
+        CWinApp* pApp = AfxGetApp();
+        if (pApp && pApp->m_pMainWnd == pWnd)
+        {
+            pApp->m_pMainWnd = nullptr;
+            PostQuitMessage(0);
+        }
+        pWnd = pEarlier;
     }
 }
 
@@ -865,6 +885,9 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_pBinding || m_pBinding->m_bDestroying || !IsGuiThread())
         return FALSE;
+    // A subclassed window goes through the object in front of it.
+    if (CWnd* pFront = m_pBinding->m_pWnd; pFront && pFront != this)
+        return pFront->DestroyWindow();
     m_pBinding->m_bDestroying = true;
     const HWND hWnd = m_hWnd;
     SendMessage(WM_DESTROY);
@@ -878,8 +901,13 @@ BOOL CWnd::DestroyWindow()
             pChildWnd->DestroyWindow();
     if (FromHandle(hWnd) != this)
         return TRUE;
+    std::vector<CWnd*> arrEarlier;
+    for (CWnd* pEarlier = m_pSuperWnd; pEarlier; pEarlier = pEarlier->m_pSuperWnd)
+        arrEarlier.push_back(pEarlier);
     ReleaseHandle();
     PostNcDestroy();
+    for (CWnd* pEarlier : arrEarlier)
+        pEarlier->PostNcDestroy();
     return TRUE;
 }
 
@@ -966,7 +994,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (CWnd* pChild = FromHandle(reinterpret_cast<HWND>(lParam)))
             if (pChild->OnChildNotify(message, wParam, lParam, pResult))
                 return TRUE;
-    const MessageMapEntry_t* pEntry = FindMessageEntry(GetMessageMap(), message, 0, 0);
+    // Every kind of WM_CTLCOLOR* reaches the one map line.
+    const bool bCtlColor = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    const MessageMapEntry_t* pEntry =
+        FindMessageEntry(GetMessageMap(), bCtlColor ? WM_CTLCOLOR : message, 0, 0);
     if (!pEntry)
         return FALSE;
     *pResult = pEntry->pfnHandler(this, {message, wParam, lParam, 0, nullptr});
@@ -1185,6 +1216,48 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 void CWnd::PreSubclassWindow() {}
 
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    CWnd* pEarlier = FromHandle(hWnd);
+    if (!IsGuiThread() || m_hWnd || !pEarlier || pEarlier == this || !pEarlier->m_pBinding)
+    {
+        LogMessage("[CWnd::SubclassWindow] No window to take over, or this object has one");
+        return FALSE;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        g_mapHandles[hWnd] = this;
+        g_mapWidgets[pEarlier->m_pBinding->m_pWidget] = this;
+    }
+    m_hWnd = hWnd;
+    m_pBinding = pEarlier->m_pBinding;
+    m_pBinding->m_pWnd = this;
+    m_dwStyle = pEarlier->m_dwStyle;
+    m_dwExStyle = pEarlier->m_dwExStyle;
+    m_nID = pEarlier->m_nID;
+    m_pSuperWnd = pEarlier;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    CWnd* pEarlier = m_pSuperWnd;
+    if (!pEarlier || !m_pBinding || m_pBinding->m_pWnd != this)
+        return nullptr;
+    const HWND hWnd = m_hWnd;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexWindows);
+        g_mapHandles[hWnd] = pEarlier;
+        g_mapWidgets[m_pBinding->m_pWidget] = pEarlier;
+    }
+    m_pBinding->m_pWnd = pEarlier;
+    m_pBinding = nullptr;
+    m_hWnd = nullptr;
+    m_pSuperWnd = nullptr;
+    return hWnd;
+}
+
 void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
 {
     if (CWnd* pItem = GetDlgItem(nID))
@@ -1250,6 +1323,17 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A subclassing object hands on what it leaves; the earlier object's default is its own.
+    if (CWnd* pEarlier = m_pSuperWnd)
+    {
+        bool bDefault = false;
+        const LRESULT lResult =
+            CallWindowProc(pEarlier, MakeMessage(m_hWnd, message, wParam, lParam), &bDefault);
+        if (bDefault && t_pCurrentMessage && t_pCurrentMessage->pWnd == this &&
+            t_pCurrentMessage->message == message)
+            t_pCurrentMessage->bDefault = true;
+        return lResult;
+    }
     if (t_pCurrentMessage && t_pCurrentMessage->pWnd == this && t_pCurrentMessage->message == message)
         t_pCurrentMessage->bDefault = true;
     switch (message)
@@ -1308,6 +1392,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETICON:
     case WM_GETICON:
         return WindowIcon(GetWidget(), message == WM_SETICON, wParam == ICON_BIG, lParam);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM:
     {
@@ -1907,6 +1997,11 @@ void CWnd::OnPaint()
 BOOL CWnd::OnEraseBkgnd(CDC*)
 {
     return static_cast<BOOL>(Default());
+}
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
+{
+    return reinterpret_cast<HBRUSH>(Default());
 }
 
 void CWnd::OnWindowPosChanging(WINDOWPOS*)

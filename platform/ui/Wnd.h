@@ -125,7 +125,8 @@ class CWnd : public CCmdTarget
 {
 public:
     CWnd();
-    // Destroys the window when it still exists (without PostNcDestroy).
+    // Destroys the window when it still exists (without PostNcDestroy); a subclassing object
+    // gives the window back to the object it subclassed instead.
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
@@ -139,6 +140,13 @@ public:
     static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
     // For platform code: the window of the widget, or null.
     static CWnd* FromWidget(const QWidget* pWidget);
+    // The object of the class that serves the window, this one or one it subclassed; null for
+    // none.
+    template <class T> static T* FromHandleAs(HWND hWnd) { return FindInChain<T>(FromHandle(hWnd)); }
+    template <class T> static T* FromWidgetAs(const QWidget* pWidget)
+    {
+        return FindInChain<T>(FromWidget(pWidget));
+    }
 
     // Makes the window: a WS_CHILD window needs a parent and takes rect in its parent's client
     // coordinates; any other takes it in screen coordinates. A top-level WS_POPUP window without
@@ -257,6 +265,16 @@ public:
     // Makes this object the window of the parent's item nID: the item's widget, handle, id and
     // style pass to this object, and the object that held them is left without a window.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Puts this object in front of the window's own: it gets the window's messages first, and
+    // what it leaves to DefWindowProc goes on to the earlier object, which keeps its window and
+    // serves it as before (the earlier object must outlive this one's hold). The handle finds
+    // this object from then on. FALSE when this object has a window or the handle names none.
+    BOOL SubclassWindow(HWND hWnd);
+    // The window goes back to the object this one subclassed; its handle, or null when this
+    // object subclassed none.
+    HWND UnsubclassWindow();
+    // The object whose window this one subclassed; null for none.
+    CWnd* GetSuperWnd() const { return m_pSuperWnd; }
     // The items' texts and check states, through WM_SETTEXT, WM_GETTEXT, BM_SETCHECK, BM_GETCHECK.
     void SetDlgItemText(int nID, LPCTSTR lpszString);
     int GetDlgItemText(int nID, CString& rString) const;
@@ -338,6 +356,9 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
+    // The brush of a control's background (nCtlColor a CTLCOLOR_* kind): the control's own
+    // reflected answer, or null for the layer's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnShowWindow(BOOL bShow, UINT nStatus);
@@ -376,8 +397,17 @@ private:
     BOOL Attach(QWidget* pWidget);
     void ReleaseHandle();
     void OnWidgetGone();
+    template <class T> static T* FindInChain(CWnd* pWnd)
+    {
+        for (; pWnd; pWnd = pWnd->m_pSuperWnd)
+            if (auto* pFound = dynamic_cast<T*>(pWnd))
+                return pFound;
+        return nullptr;
+    }
 
     CWndBinding* m_pBinding = nullptr;
+    // The earlier object of a window this one subclassed (SubclassWindow).
+    CWnd* m_pSuperWnd = nullptr;
     DWORD m_dwStyle = 0;
     DWORD m_dwExStyle = 0;
     UINT m_nID = 0;
@@ -458,6 +488,15 @@ BOOL DispatchQueuedMessage(const MSG& msg);
         WM_ERASEBKGND, 0, 0, 0,                                                                              \
             ZOLT_MAP_HANDLER(return static_cast<LRESULT>(pThis->OnEraseBkgnd(                                \
                 CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))));)                                      \
+    }                                                                                                        \
+    ,
+// Every WM_CTLCOLOR* message about a child or the window itself. Needs platform/ui/DC.h.
+#define ON_WM_CTLCOLOR()                                                                                     \
+    {                                                                                                        \
+        WM_CTLCOLOR, 0, 0, 0,                                                                                \
+            ZOLT_MAP_HANDLER(return reinterpret_cast<LRESULT>(pThis->OnCtlColor(                             \
+                CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),                                         \
+                CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), call.uMessage - WM_CTLCOLORMSGBOX));) \
     }                                                                                                        \
     ,
 #define ON_WM_WINDOWPOSCHANGING()                                                                            \

@@ -25,9 +25,12 @@
 #include "common/TemporaryFolder.h"
 #include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
+#include "controls/DlgFlashMsg.h"
+#include "controls/FontManager.h"
 #include "controls/ZoltStatusBar.h"
 #include "curves/CurvePreviewMode.h"
 #include "data/ImageSTM.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpMailOffer.h"
 #include "foundation/IniFile.h"
@@ -223,6 +226,9 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_NE(m_pApp->GetTmpPath().Right(1), "/");
     EXPECT_EQ(m_pApp->GetDspFirmwareMD5(), "");
     EXPECT_EQ(GetIniFile(), m_pApp->GetIniFile());
+    ASSERT_NE(m_pApp->GetFontManager(), nullptr);
+    EXPECT_EQ(GetCommonApp()->GetFontManager(), m_pApp->GetFontManager());
+    EXPECT_NE(m_pApp->GetFontManager()->GetFont(13), nullptr);
     EXPECT_NE(m_pApp->GetInstanceRegistry()->GetRecord(), nullptr);
     EXPECT_TRUE(LogHas("[CZoltApp::InitInstance] Started in "));
     CArray<CIniFile*> dumped;
@@ -388,6 +394,51 @@ TEST_F(StartupTest, MessageBoxesTakeOverTheAcquisitionFacesGamepadOnlyWhileThatF
     pDAFrame->m_pJoystick = nullptr;
     Close();
     EXPECT_EQ(GetMessageBoxGamepadSource(), nullptr);
+}
+
+TEST_F(StartupTest, TheAcquisitionFramesWaitTextIsAskedForFromAnyThreadAndCutTo255Characters)
+{
+    ASSERT_TRUE(Start());
+    CMainDAFrame* pDAFrame = m_pApp->GetMainDAFrame();
+    CDlgFlashMsg* pFlash = pDAFrame->m_pDlgFlashMsg;
+    ASSERT_NE(pFlash, nullptr);
+    ASSERT_NE(pFlash->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pFlash->GetParent(), nullptr);
+    EXPECT_FALSE(pFlash->IsWindowVisible());
+    const auto Shown = [pFlash]
+    {
+        CString strText;
+        pFlash->GetDlgItem(IDC_STATIC_FLASH_MESSAGE)->GetWindowText(strText);
+        return strText;
+    };
+
+    // A worker hands its text over; the frame frees it (the sanitizer sees a leak otherwise).
+    const CString strLong = CString('a', 250) + CString('b', 50);
+    const DWORD dwPosted = RunOnWorkerWithEvents(
+        [strLong]
+        {
+            auto* pText = new CString(strLong);
+            return ::PostMessage(GetMainDAFrameWindow(), WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(pText),
+                                 1)
+                       ? 1u
+                       : 0u;
+        });
+    ASSERT_EQ(dwPosted, 1u);
+    PumpPendingMessages();
+    EXPECT_TRUE(pFlash->IsWindowVisible());
+    EXPECT_EQ(Shown(), strLong.Left(255));
+
+    // A text the sender keeps replaces the one shown.
+    CString strKept = "Approaching...";
+    pDAFrame->SendMessage(WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(&strKept), 0);
+    EXPECT_EQ(Shown(), "Approaching...");
+    EXPECT_EQ(strKept, "Approaching...");
+    pDAFrame->SendMessage(WM_SHOW_WAIT_TEXT, 0, 0);
+    EXPECT_EQ(Shown(), "Approaching...");
+
+    pDAFrame->SendMessage(WM_HIDE_WAIT_TEXT);
+    EXPECT_FALSE(pFlash->IsWindowVisible());
+    Close();
 }
 
 TEST_F(StartupTest, HelpCommandsAreEnabledOnlyWithAHelpFolder)

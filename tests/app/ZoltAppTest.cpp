@@ -24,6 +24,8 @@ TEST(ZoltAppTest, AccessorsFollowTheOneApplicationObject)
         EXPECT_EQ(GetZoltApp(), &app);
         EXPECT_NE(GetThreadManager(), nullptr);
         EXPECT_NE(GetLogger(), nullptr);
+        // The font cache is made by the start-up, not before.
+        EXPECT_EQ(app.GetFontManager(), nullptr);
         // Shared with every instance of the user, so another test process may hold it a moment.
         EXPECT_EQ(app.WaitMutex(0, 10000), 0);
         EXPECT_TRUE(app.ReleaseMutex(0));

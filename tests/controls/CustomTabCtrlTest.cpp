@@ -128,8 +128,8 @@ TEST_F(CustomTabCtrlTest, OnlyTheSelectedPageShowsAndTheParentHearsOfAChange)
     EXPECT_EQ(m_tabs.GetPageCount(), 3);
     for (const CPage* pPage : m_arrPages)
     {
-        EXPECT_TRUE(pPage->m_bIsTabPage);
-        EXPECT_NE(pPage->GetBackgroundColor(), static_cast<COLORREF>(-1));
+        EXPECT_TRUE(pPage->IsTabPage());
+        EXPECT_NE(pPage->GetPageBackground(), static_cast<COLORREF>(-1));
         EXPECT_EQ(pPage->GetParent(), &m_tabs);
         EXPECT_EQ(PlaceOf(pPage), DisplayArea());
     }

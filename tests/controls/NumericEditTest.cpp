@@ -5,10 +5,17 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
+#include "controls/ChannelListSource.h"
 #include "controls/NumericEdit.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
@@ -198,6 +205,134 @@ TEST_F(NumericEditTest, PeriodWrapsShownValues)
     EXPECT_STREQ("10", Text());
     m_edit.SetValue(-10);
     EXPECT_STREQ("350", Text());
+}
+
+namespace
+{
+// Channels whose units are plain factors of the DAC code; a channel is the address of its record.
+class CLinearChannels : public CChannelListSource
+{
+public:
+    struct Channel_t
+    {
+        std::vector<CString> arrUnits;
+        std::vector<double> arrFactors;
+        int iCurrent = 0;
+    };
+
+    static CChannel* Of(Channel_t* pChannel) { return reinterpret_cast<CChannel*>(pChannel); }
+
+    CChannelsManager* GetChannelsManager(bool) override { return nullptr; }
+    std::vector<ChannelListEntry_t> GetChannels(CChannelsManager*) override { return {}; }
+    ChannelListEntry_t GetChannelByName(CChannelsManager*, const CString&, bool) override { return {}; }
+    CString GetChannelName(int) override { return CString(); }
+    int GetUnitIndex(CChannel* pChannel) override { return Record(pChannel)->iCurrent; }
+    int FindUnit(CChannel* pChannel, const CString& strUnit) override
+    {
+        const std::vector<CString>& arrUnits = Record(pChannel)->arrUnits;
+        const auto it = std::find(arrUnits.begin(), arrUnits.end(), strUnit);
+        return it == arrUnits.end() ? -1 : static_cast<int>(it - arrUnits.begin());
+    }
+    double DACToPhysicalForUnit(CChannel* pChannel, int iCode, int iUnit) override
+    {
+        return iCode * Record(pChannel)->arrFactors.at(static_cast<std::size_t>(iUnit));
+    }
+    int PhysicalToDACForUnit(CChannel* pChannel, double lfValue, int iUnit) override
+    {
+        const double lfCode = lfValue / Record(pChannel)->arrFactors.at(static_cast<std::size_t>(iUnit));
+        return static_cast<int>(std::lround(std::clamp(lfCode, -32767.0, 32767.0)));
+    }
+
+private:
+    static Channel_t* Record(CChannel* pChannel) { return reinterpret_cast<Channel_t*>(pChannel); }
+};
+
+class NumericEditRangeTest : public NumericEditTest
+{
+protected:
+    void SetUp() override
+    {
+        // Its log tells why nothing changed.
+        m_pApp = std::make_unique<CZoltApp>();
+        NumericEditTest::SetUp();
+        SetChannelListSource(&m_channels);
+        SetUpEdit(true, 0x7fff, 2, 5);
+        m_edit.m_bShowRangeMessages = false;
+    }
+    void TearDown() override
+    {
+        SetChannelListSource(nullptr);
+        NumericEditTest::TearDown();
+        m_pApp.reset();
+    }
+
+    std::unique_ptr<CZoltApp> m_pApp;
+    CLinearChannels m_channels;
+    // 10 V over 32768 codes, shown in V or in mV (the current unit).
+    CLinearChannels::Channel_t m_bias{{"V", "mV"}, {10.0 / 32768, 10000.0 / 32768}, 1};
+    // 0.01 nm a code.
+    CLinearChannels::Channel_t m_height{{"nm"}, {0.01}, 0};
+    // A reversed converter: its largest code gives the lowest value.
+    CLinearChannels::Channel_t m_reversed{{"V"}, {-1.0 / 32768}, 0};
+};
+} // namespace
+
+TEST_F(NumericEditRangeTest, TheChannelsUnitGivesTheEnforcedLimitsAndHoldsTheValue)
+{
+    // The current unit for an empty name; the value 5 lies inside and stays.
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_bias), "", nullptr, ""), 5.0);
+    m_edit.SetValue(20000);
+    m_edit.Reformat();
+    EXPECT_STREQ("9999.69", Text());
+    m_edit.SetValue(-20000);
+    m_edit.Reformat();
+    EXPECT_STREQ("-9999.69", Text());
+
+    // A named unit; the value outside the new range is brought to its end at once.
+    m_edit.SetValue(50);
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_bias), "V", nullptr, ""), 10.0);
+    EXPECT_STREQ("10", Text());
+
+    // The ends of a reversed converter are taken the right way round.
+    m_edit.SetValue(-3);
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_reversed), "V", nullptr, ""), -1.0);
+    m_edit.SetValue(0.5);
+    m_edit.Reformat();
+    EXPECT_STREQ("0.5", Text());
+}
+
+TEST_F(NumericEditRangeTest, AChangeOfChannelKeepsTheDacCodeOfTheValue)
+{
+    // 5 V is code 16384, which is 163.84 nm on the height channel.
+    EXPECT_DOUBLE_EQ(
+        m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_height), "nm", CLinearChannels::Of(&m_bias), "V"),
+        163.84);
+    EXPECT_STREQ("163.84", Text());
+    // A previous channel without that unit leaves the value as it is.
+    EXPECT_DOUBLE_EQ(
+        m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_height), "nm", CLinearChannels::Of(&m_bias), "pA"),
+        163.84);
+}
+
+TEST_F(NumericEditRangeTest, WithoutChannelChannelsOrUnitNothingChanges)
+{
+    const auto Unchanged = [this]
+    {
+        m_edit.SetValue(1e6);
+        m_edit.Reformat();
+        return Text() == "1000000";
+    };
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(nullptr, "V", CLinearChannels::Of(&m_bias), "V"), 5.0);
+    EXPECT_TRUE(Unchanged());
+    m_edit.SetValue(5);
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_bias), "pA", nullptr, ""), 5.0);
+    EXPECT_TRUE(LogContains("the channel has no unit pA"));
+    EXPECT_TRUE(Unchanged());
+    SetChannelListSource(nullptr);
+    m_edit.SetValue(5);
+    EXPECT_DOUBLE_EQ(m_edit.SetRangeFromChannel(CLinearChannels::Of(&m_bias), "V", nullptr, ""), 5.0);
+    EXPECT_TRUE(LogContains("no channels to take the range from"));
+    EXPECT_TRUE(Unchanged());
 }
 
 TEST_F(NumericEditTest, AWorkerPostsAValueThatReachesTheEdit)

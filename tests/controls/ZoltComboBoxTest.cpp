@@ -45,6 +45,11 @@ public:
         strName.Format("Channel %d", iPhysicalChannel);
         return strName;
     }
+    // The boxes convert no values.
+    int GetUnitIndex(CChannel*) override { return 0; }
+    int FindUnit(CChannel*, const CString&) override { return -1; }
+    double DACToPhysicalForUnit(CChannel*, int, int) override { return 0.0; }
+    int PhysicalToDACForUnit(CChannel*, double, int) override { return 0; }
 
     // A channel with its own address standing for its object.
     ChannelListEntry_t Make(const char* pszName, const char* pszPrimary, int iNumber, bool bAcquired,

@@ -266,7 +266,7 @@ TEST_F(DumpAppTest, DumpFileCarriesTheTreeAndTheLog)
     EXPECT_TRUE(
         contents.TreeHas("var node_tree_1 = node_tree.insert({text:'m_pMainFrame (CMainFrame): NULL'"));
     EXPECT_TRUE(
-        contents.TreeHas("var node_tree_5 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
+        contents.TreeHas("var node_tree_6 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
     EXPECT_TRUE(contents.TreeHas("text:'m_arrThreads[0] (CCommonThread)"));
     EXPECT_TRUE(contents.TreeHas("text:'m_strName: " + std::string(UniqueName("Dump Worker")) + "'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bExceptionCaptured: false'"));
@@ -304,6 +304,7 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
                                                "m_hMapOld",
                                                "m_pAppSharedMemory",
                                                "m_pAppSharedMemoryOld",
+                                               "m_pFontManager",
                                                "m_pThreadManager (CThreadManager)",
                                                "m_pCxImageCollection",
                                                "m_pLogger",
@@ -319,9 +320,9 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
     EXPECT_EQ(labels[labels.size() - 2], "m_dwMainThreadID");
     EXPECT_EQ(labels.back(), "m_pComboBoxChannelsList");
     // The array's elements hang under the array's node and take the next numbers of the count.
-    EXPECT_TRUE(contents.TreeHas("var node_tree_16_17 = node_tree_16.insert({text:'m_tpDocTemplateDA[0] "
+    EXPECT_TRUE(contents.TreeHas("var node_tree_17_18 = node_tree_17.insert({text:'m_tpDocTemplateDA[0] "
                                  "(CZoltMultiDocTemplate): NULL'"));
-    EXPECT_TRUE(contents.TreeHas("var node_tree_20 = node_tree.insert({text:'m_pDocTemplatePosition: NULL'"));
+    EXPECT_TRUE(contents.TreeHas("var node_tree_21 = node_tree.insert({text:'m_pDocTemplatePosition: NULL'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_strIniPath"));
     EXPECT_TRUE(contents.TreeHas("text:'m_pIniFile: NULL'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bShowDialogMessageCalibrateCurve: 1'"));

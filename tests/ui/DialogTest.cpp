@@ -2,16 +2,23 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/Brush.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "ui/FrameTest.h"
 
@@ -62,6 +69,73 @@ protected:
 BEGIN_MESSAGE_MAP(CProbeDialog, CDialog)
 ON_COMMAND(ID_DIALOG_PROBE, &CProbeDialog::OnProbe)
 END_MESSAGE_MAP()
+
+constexpr UINT IDD_COLOURED = 0x7B04;
+constexpr UINT IDC_COLOURED_TEXT = 0x7B05;
+constexpr UINT IDC_COLOURED_FIELD = 0x7B06;
+
+// A static that answers its parent's question about its colours itself.
+class CReflectingStatic : public CStatic
+{
+public:
+    CBrush m_brush{RGB(200, 0, 0)};
+
+protected:
+    HBRUSH CtlColor(CDC*, UINT) { return m_brush; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingStatic, CStatic)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+// A dialog that records every question about colours, answers its own background with its brush
+// once it has one and leaves the rest to the framework.
+class CColouredDialog : public CDialog
+{
+public:
+    CColouredDialog() : CDialog(IDD_COLOURED)
+    {
+        SetTemplateSize(200, 100);
+        AddItem("Static", "Gain", 0, {10, 10, 80, 30}, IDC_COLOURED_TEXT);
+        AddItem("Edit", "", 0, {90, 10, 180, 30}, IDC_COLOURED_FIELD);
+    }
+
+    std::vector<std::pair<UINT, CWnd*>> m_arrAsked;
+    CBrush m_brushBackground;
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        m_arrAsked.emplace_back(nCtlColor, pWnd);
+        if (nCtlColor == CTLCOLOR_DLG && m_brushBackground.GetSafeHandle())
+            return m_brushBackground;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouredDialog, CDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+// The same dialog painting itself, so that its background is erased through its paint DC.
+class CPaintingDialog : public CColouredDialog
+{
+protected:
+    void OnPaint() { CPaintDC dc(this); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintingDialog, CColouredDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+COLORREF Painted(const CWnd* pWnd, int x, int y)
+{
+    const QRgb rgb = pWnd->GetWidget()->grab().toImage().pixel(x, y);
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 class DialogTest : public FrameTest
 {
@@ -216,4 +290,43 @@ TEST_F(DialogTest, NoDialogRunsOnceTheApplicationIsEnding)
     // The loop takes the quit, and dialogs run again.
     EXPECT_EQ(m_pApp->Run(), 3);
     EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST_F(DialogTest, EveryKindOfColourQuestionReachesTheOneMapLineAndTheDefaultAsksTheControl)
+{
+    CColouredDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_COLOURED));
+    CReflectingStatic text;
+    ASSERT_TRUE(text.SubclassDlgItem(IDC_COLOURED_TEXT, &dialog));
+    CClientDC dc(&dialog);
+    const auto Ask = [&](UINT message, const CWnd* pWnd)
+    {
+        return reinterpret_cast<HBRUSH>(dialog.SendMessage(message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                           reinterpret_cast<LPARAM>(pWnd->GetSafeHwnd())));
+    };
+    CWnd* pField = dialog.GetDlgItem(IDC_COLOURED_FIELD);
+    EXPECT_EQ(Ask(WM_CTLCOLORSTATIC, &text), static_cast<HBRUSH>(text.m_brush));
+    EXPECT_EQ(Ask(WM_CTLCOLOREDIT, pField), nullptr);
+    EXPECT_EQ(Ask(WM_CTLCOLORDLG, &dialog), nullptr);
+    const std::vector<std::pair<UINT, CWnd*>> arrExpected = {
+        {CTLCOLOR_STATIC, &text}, {CTLCOLOR_EDIT, pField}, {CTLCOLOR_DLG, &dialog}};
+    EXPECT_EQ(dialog.m_arrAsked, arrExpected);
+    dialog.DestroyWindow();
+}
+
+TEST_F(DialogTest, ADialogPaintsItsBackgroundWithItsOwnAnswerAboutItself)
+{
+    CColouredDialog plain;
+    CPaintingDialog painting;
+    for (CColouredDialog* pDialog : {&plain, static_cast<CColouredDialog*>(&painting)})
+    {
+        ASSERT_TRUE(pDialog->Create(IDD_COLOURED));
+        pDialog->ShowWindow(SW_SHOW);
+        const COLORREF before = Painted(pDialog, 150, 80);
+        EXPECT_NE(before, RGB(10, 200, 30));
+        ASSERT_TRUE(pDialog->m_brushBackground.CreateSolidBrush(RGB(10, 200, 30)));
+        pDialog->Invalidate(TRUE);
+        EXPECT_EQ(Painted(pDialog, 150, 80), RGB(10, 200, 30));
+        pDialog->DestroyWindow();
+    }
 }

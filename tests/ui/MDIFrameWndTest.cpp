@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/DC.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
@@ -89,6 +90,30 @@ BEGIN_MESSAGE_MAP(CProbeChild, CMDIChildWnd)
 ON_WM_MDIACTIVATE()
 ON_WM_CLOSE()
 ON_COMMAND(ID_CHILD_PROBE, &CProbeChild::OnChildProbe)
+END_MESSAGE_MAP()
+
+// In front of the MDI client: paints its background green while it is told to.
+class CErasingClient : public CWnd
+{
+public:
+    bool m_bErase = true;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        if (!m_bErase)
+            return CWnd::OnEraseBkgnd(pDC);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        pDC->FillSolidRect(&rcClient, RGB(0, 160, 0));
+        return TRUE;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CErasingClient, CWnd)
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 class MDIFrameWndTest : public FrameTest
@@ -334,4 +359,31 @@ TEST_F(MDIFrameWndTest, AChildsViewAndStatusBarLiveInsideIt)
     EXPECT_EQ(pHost->centralWidget(), view.GetWidget());
     EXPECT_EQ(view.GetParent(), pChild);
     view.DestroyWindow();
+}
+
+TEST_F(MDIFrameWndTest, AWindowInFrontOfTheClientErasesItsBackgroundAndTheChildrenWorkOn)
+{
+    CErasingClient front;
+    ASSERT_TRUE(front.SubclassWindow(m_pFrame->m_hWndMDIClient));
+    CProbeChild* pFirst = AddChild("first");
+    CProbeChild* pSecond = AddChild("second");
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pSecond);
+    m_pFrame->MDIActivate(pFirst);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pFirst);
+    pFirst->MoveWindow(0, 0, 100, 80);
+    pSecond->MoveWindow(0, 0, 100, 80);
+    PumpPendingMessages();
+
+    QWidget* pViewport = Area()->viewport();
+    const QPoint free(pViewport->width() - 3, pViewport->height() - 30);
+    QImage shown = pViewport->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(free)), QColor(0, 160, 0));
+    // The program's drawing still comes after the erase.
+    EXPECT_EQ(QColor(shown.pixel(pViewport->width() - 3, pViewport->height() - 3)), QColor(255, 0, 0));
+
+    front.m_bErase = false;
+    shown = pViewport->grab().toImage();
+    EXPECT_NE(QColor(shown.pixel(free)), QColor(0, 160, 0));
 }

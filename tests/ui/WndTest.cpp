@@ -203,6 +203,31 @@ private:
     bool* m_pbDeleted;
 };
 
+// In front of a probe's window: doubles as the probe does, but three times, records what it
+// sees, and leaves the rest to the probe.
+class CFrontWnd : public CWnd
+{
+public:
+    std::vector<UINT> m_arrSeen;
+    bool m_bEnded = false;
+
+protected:
+    LRESULT OnTriple(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam * 3); }
+    LRESULT OnRecordSeen(WPARAM, LPARAM)
+    {
+        m_arrSeen.push_back(WM_PROBE_RECORD);
+        return Default();
+    }
+    void PostNcDestroy() override { m_bEnded = true; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFrontWnd, CWnd)
+ON_MESSAGE(WM_PROBE_DOUBLE, &CFrontWnd::OnTriple)
+ON_MESSAGE(WM_PROBE_RECORD, &CFrontWnd::OnRecordSeen)
+END_MESSAGE_MAP()
+
 class WndTest : public GuiTest
 {
 protected:
@@ -676,4 +701,70 @@ TEST_F(WndTest, ParentsSeeInputOfTheirChildrenBeforeItIsDispatched)
     EXPECT_EQ(parent.m_iPreTranslated, 4);
     EXPECT_EQ(child.Count(WM_KEYDOWN), 1);
     EXPECT_EQ(child.Count(WM_CHAR), 1);
+}
+
+TEST_F(WndTest, ASubclassingObjectTakesTheMessagesFirstAndHandsTheRestToTheWindowsOwn)
+{
+    CProbeWnd probe;
+    ASSERT_TRUE(CreateTopLevel(probe));
+    const HWND hWnd = probe.m_hWnd;
+    CFrontWnd front;
+    ASSERT_TRUE(front.SubclassWindow(hWnd));
+    EXPECT_EQ(front.m_hWnd, hWnd);
+    EXPECT_EQ(probe.m_hWnd, hWnd);
+    EXPECT_EQ(CWnd::FromHandle(hWnd), &front);
+    EXPECT_EQ(front.GetSuperWnd(), &probe);
+    EXPECT_EQ(CWnd::FromHandleAs<CProbeWnd>(hWnd), &probe);
+    EXPECT_EQ(CWnd::FromWidgetAs<CFrontWnd>(probe.GetWidget()), &front);
+
+    EXPECT_EQ(::SendMessage(hWnd, WM_PROBE_DOUBLE, 5, 0), 15);
+    // A handler of its own that calls Default, and a message it has none for, reach the probe.
+    ::SendMessage(hWnd, WM_PROBE_RECORD, 0, 7);
+    EXPECT_EQ(front.m_arrSeen, std::vector<UINT>{WM_PROBE_RECORD});
+    EXPECT_EQ(probe.m_arrRecorded, std::vector<LPARAM>{7});
+    EXPECT_EQ(::SendMessage(hWnd, WM_PROBE_OVERRIDDEN, 0, 0), 1);
+    // And through the probe the window's own default: the text reaches the widget.
+    front.SetWindowText("Through");
+    CString strText;
+    probe.GetWindowText(strText);
+    EXPECT_EQ(strText, "Through");
+    front.MoveWindow(10, 20, 300, 100);
+    PumpPendingMessages();
+    EXPECT_EQ(probe.m_sizeLast.cx, 300);
+
+    // Neither a second hold of the same object, nor of a handle that names no window.
+    EXPECT_FALSE(front.SubclassWindow(hWnd));
+    CFrontWnd other;
+    EXPECT_FALSE(other.SubclassWindow(nullptr));
+
+    EXPECT_EQ(front.UnsubclassWindow(), hWnd);
+    EXPECT_EQ(front.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandle(hWnd), &probe);
+    EXPECT_EQ(::SendMessage(hWnd, WM_PROBE_DOUBLE, 5, 0), 10);
+    EXPECT_EQ(front.UnsubclassWindow(), nullptr);
+    probe.DestroyWindow();
+}
+
+TEST_F(WndTest, ASubclassedWindowEndsEveryObjectOfItAndAnEndingFrontObjectGivesItBack)
+{
+    bool bDeleted = false;
+    auto* pProbe = new CSelfDeletingWnd(&bDeleted);
+    ASSERT_TRUE(CreateTopLevel(*pProbe));
+    const HWND hWnd = pProbe->m_hWnd;
+    {
+        CFrontWnd front;
+        ASSERT_TRUE(front.SubclassWindow(hWnd));
+    }
+    EXPECT_EQ(CWnd::FromHandle(hWnd), pProbe);
+    EXPECT_EQ(::SendMessage(hWnd, WM_PROBE_DOUBLE, 4, 0), 8);
+
+    // Destroyed through its own object, the window goes through the one in front: both end.
+    CFrontWnd front;
+    ASSERT_TRUE(front.SubclassWindow(hWnd));
+    EXPECT_TRUE(pProbe->DestroyWindow());
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_TRUE(front.m_bEnded);
+    EXPECT_EQ(front.m_hWnd, nullptr);
+    EXPECT_EQ(front.GetSuperWnd(), nullptr);
+    EXPECT_TRUE(bDeleted);
 }
