@@ -44,7 +44,7 @@ void CCustomRichEditCtrl::OnChange()
         return;
     m_pTextProperties->SetEdited(true);
     CFormattedString text = m_pTextProperties->GetText();
-    text.ReadFromRichEdit(this);
+    text.FromRichEdit(this);
     m_pTextProperties->SetText(text);
     pParent->SendMessage(WM_RICH_TEXT_CHANGED);
 }

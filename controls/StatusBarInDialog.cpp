@@ -134,7 +134,7 @@ void CStatusBarInDialog::ShowPaneText(int nPane)
         const int iPos = m_arrScrollPos[static_cast<std::size_t>(nPane)];
         strShown = strStored.Mid(iPos) + strStored.Left(iPos);
     }
-    CFormattedString(strShown, false).ShowInRichEdit(m_arrPanes[static_cast<std::size_t>(nPane)].get());
+    CFormattedString(strShown, false).ToRichEdit(m_arrPanes[static_cast<std::size_t>(nPane)].get());
 }
 
 bool CStatusBarInDialog::TextFits(const CString& strText, int nPane)

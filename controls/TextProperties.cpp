@@ -53,44 +53,19 @@ void CTextProperties::CopyFrom(const CTextProperties& other)
 }
 
 void CTextProperties::Draw(int& iWidth, int& iHeight, CDC* pDC, int iLeft, int iTop, int iRight, int iBottom,
-                           bool) const
+                           bool bFlag) const
 {
     iWidth = iHeight = 0;
     if (!pDC)
         return;
-    CFont font;
-    if (!font.CreateFontIndirect(&m_font))
-        return;
-    CFont* pOldFont = pDC->SelectObject(&font);
-    const COLORREF crOld = pDC->SetTextColor(m_crText);
     const int iOldMode = pDC->SetBkMode(m_iBackgroundMode);
     const COLORREF crOldBack = pDC->SetBkColor(m_crBackground);
-    int x = iLeft;
-    int y = iTop;
-    switch (((GetAngle() % 360) + 360) % 360)
-    {
-    case 90:
-        y = iBottom;
-        break;
-    case 180:
-        x = iRight;
-        y = iBottom;
-        break;
-    case 270:
-        x = iRight;
-        break;
-    default:
-        break;
-    }
-    const CString strText = m_text.GetPlainText();
-    pDC->TextOut(x, y, strText);
-    const CSize extent = pDC->GetTextExtent(strText);
+    const CSize extent =
+        m_text.Draw(pDC, CRect(iLeft, iTop, iRight, iBottom), m_font, GetAngle(), m_crText, bFlag);
     iWidth = extent.cx;
     iHeight = extent.cy;
     pDC->SetBkColor(crOldBack);
     pDC->SetBkMode(iOldMode);
-    pDC->SetTextColor(crOld);
-    pDC->SelectObject(pOldFont);
 }
 
 bool CTextProperties::SaveOrientation(CParametersFile& file, const CString& strName) const

@@ -45,7 +45,8 @@ public:
     void CopyFrom(const CTextProperties& other);
 
     // Draws the text from the rectangle's top-left, bottom-left, bottom-right or top-right corner
-    // for the angles 0, 90, 180 and 270; the drawn extent comes back in the size.
+    // for the angles 0, 90, 180 and 270, with its superscripts, subscripts and Symbol runs (only
+    // measured without bFlag); the extent comes back in the size.
     void Draw(int& iWidth, int& iHeight, CDC* pDC, int iLeft, int iTop, int iRight, int iBottom,
               bool bFlag) const;
 

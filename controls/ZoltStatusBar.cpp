@@ -179,7 +179,7 @@ void CZoltStatusBar::ShowPaneText(int nPane)
         const int iPos = m_arrScrollPos[static_cast<std::size_t>(nPane)];
         strShown = strFull.Mid(iPos) + strFull.Left(iPos);
     }
-    CFormattedString(strShown, false).ShowInRichEdit(pEdit);
+    CFormattedString(strShown, false).ToRichEdit(pEdit);
 }
 
 void CZoltStatusBar::OnTimerTick()

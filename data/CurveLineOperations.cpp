@@ -1,6 +1,8 @@
 #include "data/CurveLineOperations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -61,7 +63,7 @@ void MeanAbsRatios(const double* pX, const double* pY, int n, int h, double* pOu
             sum += std::fabs(pY[j]) / std::fabs(pX[j]);
             ++count;
         }
-        pOut[i] = count > 0 ? sum / count : 0.0;
+        pOut[i] = count > 0 ? sum / count : 1.0;
     }
 }
 
@@ -167,11 +169,88 @@ int Normalize(const double* pX, double* pI, int n, int w, Denominator kind, doub
     }
     return 0;
 }
+
+// What one filter of the live display gives besides the values.
+struct ChannelFilterResult_t
+{
+    float slope = 0.0f;
+    float intercept = 0.0f;
+    float offset = 0.0f;
+};
+
+float MeanOf(const float* pValues, int count)
+{
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i)
+        sum += pValues[i];
+    return static_cast<float>(sum / count);
+}
+
+int FilterGround(float* pValues, int& count, ChannelFilterResult_t&)
+{
+    std::fill_n(pValues, count, 0.0f);
+    return 0;
+}
+
+int FilterPlane(float* pValues, int& count, ChannelFilterResult_t& result)
+{
+    const int stride = std::max(count / 32, 1);
+    const int points = (count - 1) / stride + 1;
+    float slope = 0.0f;
+    float intercept = 0.0f;
+    if (FitLineStrided(pValues, stride, points, &slope, &intercept) != 0)
+        return -1;
+    result.slope = slope;
+    result.intercept = intercept;
+    return 0;
+}
+
+int FilterOffset(float* pValues, int& count, ChannelFilterResult_t& result)
+{
+    result.offset = MeanOf(pValues, count);
+    return 0;
+}
+
+int FilterSpectrum(float* pValues, int& count, ChannelFilterResult_t&)
+{
+    if (IsLongLine(count, "ApplyChannelFilter"))
+        return -1;
+    // The window and pi in single precision, as the display has always drawn them.
+    constexpr float PI_SINGLE = 3.1415927f;
+    const float mean = MeanOf(pValues, count);
+    float real[CURVE_LINE_MAX_POINTS];
+    float imaginary[CURVE_LINE_MAX_POINTS] = {};
+    for (int i = 0; i < count; ++i)
+        real[i] = (pValues[i] - mean) * (0.54f + 0.46f * std::sin(PI_SINGLE * i / count));
+    if (!CImageSTM::DirectFFTFloat(real, imaginary, count, false, true))
+        return -1;
+    count /= 2;
+    for (int i = 0; i < count; ++i)
+        pValues[i] = real[i] * real[i] + imaginary[i] * imaginary[i];
+    return 0;
+}
+
+int FilterDerivative(float* pValues, int& count, ChannelFilterResult_t&)
+{
+    return ForwardDifference(pValues, count);
+}
+
+struct ChannelFilter_t
+{
+    const char* pszName;
+    int (*pFilter)(float* pValues, int& count, ChannelFilterResult_t& result);
+};
+
+constexpr ChannelFilter_t CHANNEL_FILTERS[] = {
+    {"Gnd", FilterGround},   {"Plane", FilterPlane},     {"Offset", FilterOffset},
+    {"FFT", FilterSpectrum}, {"Deri", FilterDerivative},
+};
 } // namespace
 
 int SmoothMovingAverage(double* pY, int n, int w)
 {
-    const int h = (w - 1) / 2;
+    // An even window has no centre; the next odd one has.
+    const int h = w / 2;
     if (n <= 0 || h <= 0)
         return 0;
     std::vector<double> input;
@@ -301,4 +380,41 @@ int NormalizedDerivativeRealSpace(const double* pX, double* pI, int n, double dV
 int NormalizedDerivativeFFT(const double* pX, double* pI, int n, double dV, double alpha, int w)
 {
     return Normalize(pX, pI, n, w, Denominator::FFT, dV, alpha, "NormalizedDerivativeFFT");
+}
+
+int ForwardDifference(float* pValues, int n)
+{
+    if (!pValues || n < 1 || IsLongLine(n, "ForwardDifference"))
+        return -1;
+    float differences[CURVE_LINE_MAX_POINTS];
+    for (int i = 0; i + 1 < n; ++i)
+        differences[i] = pValues[i + 1] - pValues[i];
+    // The last value takes the difference two places before it; a line too short for that takes the
+    // one difference it has, and a single sample has none.
+    if (n >= 3)
+        differences[n - 1] = differences[n - 3];
+    else
+        differences[n - 1] = n == 2 ? differences[0] : 0.0f;
+    std::copy_n(differences, n, pValues);
+    return 0;
+}
+
+int ApplyChannelFilter(float* pValues, int* pCount, const char* pszFilter, float* pSlope, float* pIntercept,
+                       float* pOffset)
+{
+    if (!pValues || !pCount || !pszFilter || !pSlope || !pIntercept || !pOffset || *pCount < 1)
+        return -1;
+    *pSlope = *pIntercept = *pOffset = 0.0f;
+    for (const ChannelFilter_t& filter : CHANNEL_FILTERS)
+    {
+        if (std::strcmp(filter.pszName, pszFilter) != 0)
+            continue;
+        ChannelFilterResult_t result;
+        const int code = filter.pFilter(pValues, *pCount, result);
+        *pSlope = result.slope;
+        *pIntercept = result.intercept;
+        *pOffset = result.offset;
+        return code;
+    }
+    return 0;
 }

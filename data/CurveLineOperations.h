@@ -6,9 +6,9 @@
 
 inline constexpr int CURVE_LINE_MAX_POINTS = 4096;
 
-// y[k] for k = h .. n-1-h, h = (w - 1) / 2, becomes the mean of the 2h + 1 input values centred on k;
-// the first and last h values stay (an even window thus averages w - 1 values). -1 without memory
-// for the copy of the input.
+// y[k] for k = h .. n-1-h, h = (w - 1) / 2, becomes the mean of the w input values centred on k;
+// the first and last h values stay. An even window becomes the next odd one. -1 without memory for
+// the copy of the input.
 int SmoothMovingAverage(double* pY, int n, int w);
 // Subtracts from every y the y at the first place where x is 0 or changes sign strictly (the chord's
 // y at x = 0); nothing without such a place.
@@ -24,8 +24,8 @@ double SimpsonIntegral(const double* pX, const double* pY, int n);
 // means n / 14; a window below 2 becomes 2. -1 for n < 3 or n > 4096.
 int DerivativeByLocalSlope(const double* pX, double* pY, int n, int w);
 // y[i] becomes the mean of abs(y[j]) / abs(x[j]) over j = max(i - h, 0) .. min(i + h, n - 1); the
-// points at x = 0, which have no ratio, are left out of the mean (0 when no point is left). -1 for
-// n <= 0, n > 4096, h < 0 or h > n / 2.
+// points at x = 0, which have no ratio, are left out of the mean (1, as in the broadened forms,
+// when no point is left). -1 for n <= 0, n > 4096, h < 0 or h > n / 2.
 int MeanAbsRatioInWindow(const double* pX, double* pY, int n, int h);
 // I becomes I/V broadened with an exponential kernel of width dV [V] and exponential scaling alpha
 // [1/V], in real space (Simpson integrals) or through the Fourier transform. -1 for n < 1, n > 4096,
@@ -39,3 +39,16 @@ int BroadenedIVFFT(const double* pX, double* pI, int n, double dV, double alpha)
 int NormalizedDerivative(const double* pX, double* pI, int n, int w);
 int NormalizedDerivativeRealSpace(const double* pX, double* pI, int n, double dV, double alpha, int w);
 int NormalizedDerivativeFFT(const double* pX, double* pI, int n, double dV, double alpha, int w);
+
+// v[i] becomes v[i+1] - v[i] for i < n - 1, and the last value, which has no successor, the
+// difference two places before it (of two samples both take their one difference, one sample
+// becomes 0). -1 for n > 4096.
+int ForwardDifference(float* pValues, int n);
+// The filters of one line of the live channel display, by the names of its filter menu: "Gnd" (all
+// 0), "Plane" (the line through every count/32-th sample into slope and intercept), "Offset" (the
+// mean into offset), "FFT" (the power spectrum of the windowed line without its mean: count / 2
+// values, the count halved), "Deri" (ForwardDifference); "None" and any other name change nothing.
+// Outputs that a filter does not give are 0. -1 for a null argument, a count below 1, or a count
+// above 4096 for "FFT" and "Deri".
+int ApplyChannelFilter(float* pValues, int* pCount, const char* pszFilter, float* pSlope, float* pIntercept,
+                       float* pOffset);

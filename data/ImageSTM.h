@@ -235,6 +235,9 @@ public:
     // direct transform, without it they are refused.
     static BOOL DirectFFT(double* pReal, double* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
                           CProgressInterface* pProgress = nullptr);
+    // The same for float vectors, computed in double and rounded back.
+    static BOOL DirectFFTFloat(float* pReal, float* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
+                               CProgressInterface* pProgress = nullptr);
     // n = 2^m.
     static BOOL SplitRadixFFT(double* pReal, double* pImaginary, int n, int m, bool bInverse);
     static BOOL DiscreteFourierTransform(double* pReal, double* pImaginary, int n, bool bInverse);

@@ -629,6 +629,34 @@ BOOL CImageSTM::DirectFFT(double* pReal, double* pImaginary, int n, bool bInvers
                            "CImageSTM::DirectFFT");
 }
 
+BOOL CImageSTM::DirectFFTFloat(float* pReal, float* pImaginary, int n, bool bInverse, bool bTestPowerOfTwo,
+                               CProgressInterface* pProgress)
+{
+    if (!pReal || !pImaginary)
+        return FALSE;
+    if (n < 1 || n > MAX_FFT_LENGTH)
+    {
+        LogMessage("[CImageSTM::DirectFFTFloat] A length of %d is outside 1..%d", n, MAX_FFT_LENGTH);
+        return FALSE;
+    }
+    try
+    {
+        std::vector<double> real(pReal, pReal + n);
+        std::vector<double> imaginary(pImaginary, pImaginary + n);
+        if (!TransformVector(real.data(), imaginary.data(), n, bInverse, PathOf(bTestPowerOfTwo), pProgress,
+                             "CImageSTM::DirectFFTFloat"))
+            return FALSE;
+        std::copy(real.begin(), real.end(), pReal);
+        std::copy(imaginary.begin(), imaginary.end(), pImaginary);
+        return TRUE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CImageSTM::DirectFFTFloat] Out of memory");
+        return FALSE;
+    }
+}
+
 BOOL CImageSTM::SplitRadixFFT(double* pReal, double* pImaginary, int n, int m, bool bInverse)
 {
     if (m < 0 || m > MAX_STAGES || n != (1 << m))

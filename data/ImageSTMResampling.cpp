@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "foundation/GeometryHelpers.h"
 #include "foundation/Interpolation.h"
 #include "foundation/Logger.h"
-#include "foundation/Matrix3x3.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/Rounding.h"
@@ -51,18 +51,17 @@ BOOL CImageSTM::ApplyAffineCorrection(const AffineCorrection_t& correction, bool
     m_mxData.Fill(mean);
     const std::unique_ptr<CProgressInterface> pProgress =
         bProgress ? MakeProgress("Correcting SPM Image", rows) : nullptr;
-    const double forward[3][3] = {{correction.a, correction.b, 0.0},
-                                  {correction.c, correction.d, 0.0},
-                                  {correction.tx, correction.ty, 1.0}};
-    double m[3][3];
-    InvertMatrix3x3(forward, m);
+    const double forward[9] = {correction.a, correction.b,  0.0,           correction.c, correction.d,
+                               0.0,          correction.tx, correction.ty, 1.0};
+    double inverse[9];
+    Inverse3x3(forward, inverse);
     for (int i = 0; i < rows; ++i)
     {
         double* pRow = m_mxData[i];
         for (int j = 0; j < columns; ++j)
         {
-            const double xs = j * m[0][0] + i * m[1][0] + m[2][0];
-            const double ys = j * m[0][1] + i * m[1][1] + m[2][1];
+            const double xs = j * inverse[0] + i * inverse[3] + inverse[6];
+            const double ys = j * inverse[1] + i * inverse[4] + inverse[7];
             const double cell = std::floor(xs);
             const double line = std::floor(ys);
             // A position that maps into no full cell (or no number at all) keeps the mean.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "common/GuiTest.h"
@@ -7,6 +8,8 @@
 #include "controls/TextProperties.h"
 #include "controls/ZoltStatusBar.h"
 #include "foundation/ParametersFile.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/SystemColors.h"
@@ -175,7 +178,7 @@ TEST_F(StatusPanesTest, EditorTakesTypingButNotShowing)
     properties.SetText(CFormattedString("m^[2^]", false));
     editor.SetTextProperties(&properties);
 
-    properties.GetText().ShowInRichEdit(&editor);
+    properties.GetText().ToRichEdit(&editor);
     EXPECT_FALSE(properties.IsEdited());
     EXPECT_EQ(parent.m_iChanges, 0);
     CString strShown;
@@ -189,4 +192,32 @@ TEST_F(StatusPanesTest, EditorTakesTypingButNotShowing)
     EXPECT_TRUE(properties.IsEdited());
     EXPECT_EQ(parent.m_iChanges, 1);
     EXPECT_EQ(properties.GetText().GetText(), "m^[2^]A");
+}
+
+TEST_F(StatusPanesTest, PropertiesDrawTheirFormattedTextAtTheirAngle)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 120, 120));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    CTextProperties properties;
+    LOGFONT font = {};
+    font.lfHeight = -18;
+    std::strcpy(font.lfFaceName, "Arial");
+    properties.SetFont(font);
+    properties.SetText(CFormattedString("x^[2^]\ny", false));
+    int width = 0;
+    int height = 0;
+    properties.Draw(width, height, &dc, 0, 0, 120, 120, false);
+    const CSize level = properties.GetText().Draw(&dc, CRect(0, 0, 120, 120), font, 0, 0, false);
+    EXPECT_EQ(CSize(width, height), level);
+    // Turned, the second line adds two pixels less.
+    properties.SetAngle(90);
+    int turnedWidth = 0;
+    int turnedHeight = 0;
+    properties.Draw(turnedWidth, turnedHeight, &dc, 0, 0, 120, 120, false);
+    EXPECT_EQ(turnedWidth, width);
+    EXPECT_EQ(turnedHeight, height - 2);
+    dc.SelectObject(pOld);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -259,4 +260,121 @@ TEST_F(CurveLineOperationsTest, FourierBroadeningKeepsAConstantRatio)
     Values refused = {1, 2, 3};
     EXPECT_EQ(BroadenedIVFFT(flat.data(), refused.data(), 3, 0.5, 0.0), -1) << "voltages that span nothing";
     ExpectValues(refused, {1, 2, 3});
+}
+
+TEST_F(CurveLineOperationsTest, EvenSmoothingWindowsBecomeTheNextOddOne)
+{
+    const Values input = {1, 2, 6, 2, 1, 8, 3};
+    for (const int even : {2, 4})
+    {
+        Values smoothed = input;
+        Values odd = input;
+        ASSERT_EQ(SmoothMovingAverage(smoothed.data(), 7, even), 0);
+        ASSERT_EQ(SmoothMovingAverage(odd.data(), 7, even + 1), 0);
+        ExpectValues(smoothed, odd);
+    }
+    Values five = input;
+    ASSERT_EQ(SmoothMovingAverage(five.data(), 7, 4), 0);
+    ExpectValues(five, {1, 2, 12.0 / 5, 19.0 / 5, 4, 8, 3});
+    Values unchanged = input;
+    ASSERT_EQ(SmoothMovingAverage(unchanged.data(), 7, 1), 0);
+    ASSERT_EQ(SmoothMovingAverage(unchanged.data(), 7, 0), 0);
+    ExpectValues(unchanged, input);
+}
+
+TEST_F(CurveLineOperationsTest, MeanRatioOfAWindowAtZeroVoltageOnlyIsOne)
+{
+    const Values x = {0, 0, 0, 5};
+    Values y = {3, 4, 5, 10};
+    ASSERT_EQ(MeanAbsRatioInWindow(x.data(), y.data(), 4, 1), 0);
+    ExpectValues(y, {1, 1, 2, 2});
+}
+
+TEST_F(CurveLineOperationsTest, ForwardDifferenceGivesTheLastValueADifferenceFromBefore)
+{
+    struct Case
+    {
+        std::vector<float> input;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 4, 8, 16}, {1, 2, 4, 8, 4}},
+        {{0, 3, 1}, {3, -2, 3}},
+        {{2, 7}, {5, 5}},
+        {{9}, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<float> values = c.input;
+        ASSERT_EQ(ForwardDifference(values.data(), static_cast<int>(values.size())), 0);
+        EXPECT_EQ(values, c.expected);
+    }
+    std::vector<float> longLine(CURVE_LINE_MAX_POINTS + 1, 1.0f);
+    EXPECT_EQ(ForwardDifference(longLine.data(), CURVE_LINE_MAX_POINTS + 1), -1);
+    EXPECT_EQ(longLine.front(), 1.0f);
+    EXPECT_EQ(ForwardDifference(nullptr, 3), -1);
+}
+
+TEST_F(CurveLineOperationsTest, ChannelFiltersByTheirMenuNames)
+{
+    std::vector<float> line(100);
+    for (int i = 0; i < 100; ++i)
+        line[static_cast<std::size_t>(i)] = 0.5f * i - 3.0f + (i % 3 == 0 ? 0.0f : 40.0f);
+    float slope = 9;
+    float intercept = 9;
+    float offset = 9;
+    int count = 100;
+
+    // "Plane" fits every third sample (100 / 32), which lie on the line, and changes nothing.
+    std::vector<float> values = line;
+    ASSERT_EQ(ApplyChannelFilter(values.data(), &count, "Plane", &slope, &intercept, &offset), 0);
+    EXPECT_NEAR(slope, 0.5f, 1e-5);
+    EXPECT_NEAR(intercept, -3.0f, 1e-3);
+    EXPECT_EQ(offset, 0.0f);
+    EXPECT_EQ(values, line);
+    EXPECT_EQ(count, 100);
+
+    ASSERT_EQ(ApplyChannelFilter(values.data(), &count, "Offset", &slope, &intercept, &offset), 0);
+    double sum = 0;
+    for (float v : line)
+        sum += v;
+    EXPECT_NEAR(offset, sum / 100, 1e-4);
+    EXPECT_EQ(slope, 0.0f);
+    EXPECT_EQ(values, line);
+
+    for (const char* name : {"None", "Unknown"})
+    {
+        ASSERT_EQ(ApplyChannelFilter(values.data(), &count, name, &slope, &intercept, &offset), 0);
+        EXPECT_EQ(values, line);
+        EXPECT_EQ(offset, 0.0f);
+    }
+    ASSERT_EQ(ApplyChannelFilter(values.data(), &count, "Deri", &slope, &intercept, &offset), 0);
+    EXPECT_EQ(values[1], line[2] - line[1]);
+    ASSERT_EQ(ApplyChannelFilter(values.data(), &count, "Gnd", &slope, &intercept, &offset), 0);
+    EXPECT_EQ(values, std::vector<float>(100, 0.0f));
+
+    // "FFT" of 256 samples of a sine of 16 periods: 128 powers, the largest at 16.
+    std::vector<float> wave(256);
+    for (int i = 0; i < 256; ++i)
+        wave[static_cast<std::size_t>(i)] = 5.0f + std::sin(2 * 3.14159265 * 16 * i / 256);
+    count = 256;
+    ASSERT_EQ(ApplyChannelFilter(wave.data(), &count, "FFT", &slope, &intercept, &offset), 0);
+    EXPECT_EQ(count, 128);
+    EXPECT_EQ(std::max_element(wave.begin(), wave.begin() + 128) - wave.begin(), 16);
+    EXPECT_LT(wave[0], wave[16] * 1e-3) << "the mean is taken away first";
+
+    // A line of 3 samples is no power of two: a plain transform of its length.
+    std::vector<float> three = {1, -1, 1};
+    count = 3;
+    ASSERT_EQ(ApplyChannelFilter(three.data(), &count, "FFT", &slope, &intercept, &offset), 0);
+    EXPECT_EQ(count, 1);
+
+    std::vector<float> longLine(CURVE_LINE_MAX_POINTS + 1, 1.0f);
+    count = CURVE_LINE_MAX_POINTS + 1;
+    EXPECT_EQ(ApplyChannelFilter(longLine.data(), &count, "FFT", &slope, &intercept, &offset), -1);
+    EXPECT_EQ(count, CURVE_LINE_MAX_POINTS + 1);
+    count = 0;
+    EXPECT_EQ(ApplyChannelFilter(values.data(), &count, "Gnd", &slope, &intercept, &offset), -1);
+    count = 3;
+    EXPECT_EQ(ApplyChannelFilter(values.data(), &count, nullptr, &slope, &intercept, &offset), -1);
 }

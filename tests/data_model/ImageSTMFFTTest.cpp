@@ -256,6 +256,38 @@ TEST(ImageFFTTest, ShortAndRefusedLengths)
     EXPECT_EQ(x[0], 8.0);
 }
 
+TEST(ImageFFTTest, FloatVectorsAgreeWithTheTextbookTransform)
+{
+    for (int n : {1, 3, 12, 64})
+        for (bool bInverse : {false, true})
+        {
+            const std::vector<Complex> input = RandomVector(n, static_cast<unsigned>(n) + 7);
+            std::vector<float> real;
+            std::vector<float> imaginary;
+            for (const Complex& value : input)
+            {
+                real.push_back(static_cast<float>(value.real()));
+                imaginary.push_back(static_cast<float>(value.imag()));
+            }
+            std::vector<Complex> rounded;
+            for (int k = 0; k < n; ++k)
+                rounded.emplace_back(real[static_cast<std::size_t>(k)],
+                                     imaginary[static_cast<std::size_t>(k)]);
+            ASSERT_TRUE(CImageSTM::DirectFFTFloat(real.data(), imaginary.data(), n, bInverse, true)) << n;
+            std::vector<Complex> output;
+            for (int k = 0; k < n; ++k)
+                output.emplace_back(real[static_cast<std::size_t>(k)],
+                                    imaginary[static_cast<std::size_t>(k)]);
+            EXPECT_LT(MaxDifference(output, NaiveDft(rounded, bInverse)), 1e-6 * n) << n;
+        }
+    std::vector<float> x(12, 1.0f);
+    std::vector<float> y(12, 0.0f);
+    EXPECT_FALSE(CImageSTM::DirectFFTFloat(x.data(), y.data(), 12, false, false)) << "no power of two";
+    EXPECT_FALSE(CImageSTM::DirectFFTFloat(x.data(), nullptr, 12, false, true));
+    EXPECT_FALSE(CImageSTM::DirectFFTFloat(x.data(), y.data(), 0, false, true));
+    EXPECT_EQ(x[0], 1.0f);
+}
+
 TEST(ImageFFTTest, ForwardThenInverseGivesNTimesTheInput)
 {
     for (int n : {8, 12})

@@ -1,0 +1,217 @@
+#include "foundation/IsoSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+
+#include "foundation/GeometryHelpers.h"
+#include "foundation/Logger.h"
+#include "foundation/ProgressInterface.h"
+
+namespace
+{
+constexpr const char* PROGRESS_TEXT = "Calculating isosurface";
+
+// The five tetrahedra of a cube by parity, as corner numbers 1 to 8; neighbouring cubes have
+// opposite parities, so that their common faces are cut along the same diagonal.
+constexpr int CUBE_TETRAHEDRA[2][5][4] = {
+    {{1, 2, 3, 5}, {2, 3, 4, 8}, {2, 5, 6, 8}, {3, 5, 7, 8}, {2, 3, 5, 8}},
+    {{1, 2, 4, 6}, {1, 3, 4, 7}, {1, 5, 6, 7}, {4, 6, 7, 8}, {1, 4, 6, 7}},
+};
+
+// The triangles of a tetrahedron by its case (corners above the iso value as bits 1, 2, 4, 8,
+// cases of 8 and more taken as 15 - case), each corner as the tetrahedron edge it lies on.
+struct TetrahedronCase_t
+{
+    int nTriangles;
+    int aaEdges[2][3][2];
+};
+
+constexpr TetrahedronCase_t TETRAHEDRON_CASES[8] = {
+    {0, {}},
+    {1, {{{1, 2}, {1, 3}, {1, 4}}}},
+    {1, {{{1, 2}, {2, 3}, {2, 4}}}},
+    {2, {{{1, 3}, {1, 4}, {2, 3}}, {{1, 4}, {2, 3}, {2, 4}}}},
+    {1, {{{1, 3}, {2, 3}, {3, 4}}}},
+    {2, {{{1, 2}, {1, 4}, {2, 3}}, {{1, 4}, {2, 3}, {3, 4}}}},
+    {2, {{{1, 2}, {1, 3}, {2, 4}}, {{1, 3}, {2, 4}, {3, 4}}}},
+    {1, {{{1, 4}, {2, 4}, {3, 4}}}},
+};
+
+// The point of edge (A, B) at the iso value: w PA + (1 - w) PB with w = |vB - iso| / |vB - vA|,
+// and its normal from the gradients by the same weights.
+void EdgeCorner(const IsoSurfaceCorner_t& a, const IsoSurfaceCorner_t& b, float fIsoValue, float* pPosition,
+                float* pNormal)
+{
+    const float w = std::fabs(b.fValue - fIsoValue) / std::fabs(b.fValue - a.fValue);
+    for (int d = 0; d < 3; ++d)
+    {
+        pPosition[d] = w * a.afPosition[d] + (1.0f - w) * b.afPosition[d];
+        pNormal[d] = -(w * a.afGradient[d] + (1.0f - w) * b.afGradient[d]);
+    }
+}
+
+// The grid with its periodic neighbours and the maps of indices and differences to space.
+class CIsoGrid
+{
+public:
+    CIsoGrid(const float origin[3], const float matrix[9], int na, int nb, int nc, const float* pValues)
+        : m_na(na), m_nb(nb), m_nc(nc), m_pValues(pValues)
+    {
+        const int counts[3] = {na, nb, nc};
+        for (int r = 0; r < 3; ++r)
+        {
+            m_afOrigin[r] = origin[r];
+            for (int c = 0; c < 3; ++c)
+                m_afStep[3 * r + c] = matrix[3 * r + c] / counts[c];
+        }
+        InverseTransposed3x3(m_afStep, m_afGradient, 0);
+    }
+
+    float Value(int i, int j, int k) const
+    {
+        return m_pValues[(static_cast<std::size_t>(k) * m_nb + j) * m_na + i];
+    }
+
+    // The corner at the unwrapped indices (i, j, k), each at most one beyond the cell.
+    void Corner(int i, int j, int k, IsoSurfaceCorner_t& corner) const
+    {
+        const int wi = Wrap(i, m_na);
+        const int wj = Wrap(j, m_nb);
+        const int wk = Wrap(k, m_nc);
+        const float index[3] = {static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)};
+        const float differences[3] = {
+            (Value(Wrap(wi + 1, m_na), wj, wk) - Value(Wrap(wi - 1, m_na), wj, wk)) / 2.0f,
+            (Value(wi, Wrap(wj + 1, m_nb), wk) - Value(wi, Wrap(wj - 1, m_nb), wk)) / 2.0f,
+            (Value(wi, wj, Wrap(wk + 1, m_nc)) - Value(wi, wj, Wrap(wk - 1, m_nc))) / 2.0f};
+        corner.fValue = Value(wi, wj, wk);
+        for (int r = 0; r < 3; ++r)
+        {
+            corner.afPosition[r] = m_afOrigin[r];
+            corner.afGradient[r] = 0.0f;
+            for (int c = 0; c < 3; ++c)
+            {
+                corner.afPosition[r] += m_afStep[3 * r + c] * index[c];
+                corner.afGradient[r] += m_afGradient[3 * r + c] * differences[c];
+            }
+        }
+    }
+
+    // True when the cube at (i, j, k) has a corner at or below the iso value and one above it.
+    bool IsCut(int i, int j, int k, float fIsoValue) const
+    {
+        const int ai[2] = {i, Wrap(i + 1, m_na)};
+        const int aj[2] = {j, Wrap(j + 1, m_nb)};
+        const int ak[2] = {k, Wrap(k + 1, m_nc)};
+        bool bBelow = false;
+        bool bAbove = false;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const bool bOver = Value(ai[corner >> 2], aj[(corner >> 1) & 1], ak[corner & 1]) > fIsoValue;
+            bAbove = bAbove || bOver;
+            bBelow = bBelow || !bOver;
+        }
+        return bAbove && bBelow;
+    }
+
+private:
+    // An index at most one outside 0 .. n - 1 wrapped into it.
+    static int Wrap(int index, int n) { return index >= n ? index - n : (index < 0 ? index + n : index); }
+
+    int m_na;
+    int m_nb;
+    int m_nc;
+    const float* m_pValues;
+    float m_afOrigin[3];
+    // The step matrix S and R = (S^-1)^T, which turns index differences into the gradient.
+    float m_afStep[9];
+    float m_afGradient[9];
+};
+} // namespace
+
+void IsoSurfaceTetrahedron(const IsoSurfaceCorner_t* const (&apCorners)[4], float fIsoValue,
+                           IsoSurfaceTriangles_t& triangles)
+{
+    int iCase = 0;
+    for (int c = 0; c < 4; ++c)
+        iCase |= apCorners[c]->fValue > fIsoValue ? 1 << c : 0;
+    if (iCase >= 8)
+        iCase = 15 - iCase;
+    const TetrahedronCase_t& shape = TETRAHEDRON_CASES[iCase];
+    for (int t = 0; t < shape.nTriangles && triangles.nCount < IsoSurfaceTriangles_t::MAX_TRIANGLES; ++t)
+    {
+        float* pPositions = triangles.aafPositions[triangles.nCount];
+        float* pNormals = triangles.aafNormals[triangles.nCount];
+        for (int v = 0; v < 3; ++v)
+        {
+            const int* edge = shape.aaEdges[t][v];
+            EdgeCorner(*apCorners[edge[0] - 1], *apCorners[edge[1] - 1], fIsoValue, pPositions + 3 * v,
+                       pNormals + 3 * v);
+        }
+        ++triangles.nCount;
+    }
+}
+
+void IsoSurfaceCube(const IsoSurfaceCorner_t (&corners)[8], int iParity, float fIsoValue,
+                    IsoSurfaceTriangles_t& triangles)
+{
+    for (const auto& tetrahedron : CUBE_TETRAHEDRA[iParity & 1])
+    {
+        const IsoSurfaceCorner_t* const apCorners[4] = {
+            &corners[tetrahedron[0] - 1], &corners[tetrahedron[1] - 1], &corners[tetrahedron[2] - 1],
+            &corners[tetrahedron[3] - 1]};
+        IsoSurfaceTetrahedron(apCorners, fIsoValue, triangles);
+    }
+}
+
+int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int nb, int nc,
+                      const float* pValues, float fIsoValue, bool bShowProgress, int* pCount, int iMaximum,
+                      int iMode, float* pPositions, float* pNormals)
+{
+    if (!pCount)
+        return -1;
+    *pCount = 0;
+    const bool bFill = iMode == ISO_SURFACE_FILL;
+    if (!origin || !matrix || !pValues || na < 1 || nb < 1 || nc < 1 || iMaximum < 0 ||
+        std::isnan(fIsoValue) || (bFill && iMaximum > 0 && (!pPositions || !pNormals)))
+        return -1;
+    const std::size_t samples = static_cast<std::size_t>(na) * nb * nc;
+    for (std::size_t s = 0; s < samples; ++s)
+        if (!std::isfinite(pValues[s]))
+        {
+            LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na, nb,
+                       nc);
+            return -2;
+        }
+    const CIsoGrid grid(origin, matrix, na, nb, nc, pValues);
+    std::unique_ptr<CProgressInterface> pProgress = bShowProgress ? MakeProgress(PROGRESS_TEXT, nc) : nullptr;
+    for (int k = 0; k < nc; ++k)
+    {
+        for (int j = 0; j < nb; ++j)
+            for (int i = 0; i < na; ++i)
+            {
+                if (!grid.IsCut(i, j, k, fIsoValue))
+                    continue;
+                IsoSurfaceCorner_t corners[8];
+                for (int c = 0; c < 8; ++c)
+                    grid.Corner(i + (c >> 2), j + ((c >> 1) & 1), k + (c & 1), corners[c]);
+                IsoSurfaceTriangles_t triangles;
+                IsoSurfaceCube(corners, (i + j + k) % 2, fIsoValue, triangles);
+                for (int t = 0; t < triangles.nCount; ++t)
+                {
+                    if (*pCount == iMaximum)
+                        return 1;
+                    if (bFill)
+                    {
+                        const std::size_t record = static_cast<std::size_t>(*pCount) * 9;
+                        std::copy_n(triangles.aafPositions[t], 9, pPositions + record);
+                        std::copy_n(triangles.aafNormals[t], 9, pNormals + record);
+                    }
+                    ++*pCount;
+                }
+            }
+        StepProgress(pProgress.get());
+    }
+    return 0;
+}
