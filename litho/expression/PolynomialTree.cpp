@@ -136,26 +136,8 @@ double RealFunction(int code, double x)
     }
 }
 
-bool CompareIntegers(int code, int a, int b)
-{
-    switch (code)
-    {
-    case POLY_CODE_EQUAL:
-        return a == b;
-    case POLY_CODE_NOT_EQUAL:
-        return a != b;
-    case POLY_CODE_LESS:
-        return a < b;
-    case POLY_CODE_GREATER:
-        return a > b;
-    case POLY_CODE_LESS_EQUAL:
-        return a <= b;
-    default:
-        return a >= b;
-    }
-}
-
-bool CompareReals(int code, double a, double b)
+// One comparison for both kinds: integers compare exactly, reals as IEEE doubles (NaN is unequal).
+template <typename T> bool Compare(int code, T a, T b)
 {
     switch (code)
     {
@@ -350,13 +332,13 @@ int Compute(const _PolynomialMember* pNode, const CompilerValue_t* operands, con
     case POLY_CODE_LESS_EQUAL:
     case POLY_CODE_GREATER_EQUAL:
         if (bIntegers)
-            ValueSetBoolean(pResult, CompareIntegers(code, a.m_iValue, b.m_iValue));
+            ValueSetBoolean(pResult, Compare(code, a.m_iValue, b.m_iValue));
         else if (code <= POLY_CODE_NOT_EQUAL && IsBoolean(a) && IsBoolean(b))
-            ValueSetBoolean(pResult, CompareIntegers(code, a.m_iValue != 0, b.m_iValue != 0));
+            ValueSetBoolean(pResult, Compare<int>(code, a.m_iValue != 0, b.m_iValue != 0));
         else
         {
             const double x = ValueGetFloat(&a, &error);
-            ValueSetBoolean(pResult, CompareReals(code, x, ValueGetFloat(&b, &error)));
+            ValueSetBoolean(pResult, Compare(code, x, ValueGetFloat(&b, &error)));
         }
         return error;
     case POLY_CODE_IF:

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/ProgramFolderTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "controls/CollapsiblePanel.h"
@@ -106,36 +107,18 @@ protected:
 };
 
 // The program started in a folder of its own, with its representation frame shown.
-class MainFrameStatusTest : public GuiTest
+class MainFrameStatusTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        CopyShippedIni(m_folder.Path());
-        fs::create_directories(m_folder.Path() / "dumps");
-        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
-        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
-        m_pApp = std::make_unique<CZoltApp>();
-        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "Status"));
-        ASSERT_TRUE(m_pApp->InitInstance());
-        PumpPendingMessages();
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(StartProgram("Status"));
         m_pFrame = m_pApp->GetMainFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_NE(m_pFrame->GetStatusBar(), nullptr);
     }
-    void TearDown() override
-    {
-        if (m_pApp)
-        {
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
-        PumpPendingMessages();
-        CDump::SetDumpFolder("");
-        GuiTest::TearDown();
-    }
+    void TearDown() override { ProgramFolderTest::TearDown(); }
     static bool Until(const std::function<bool()>& done)
     {
         return PumpMessagesUntil(done, WAIT_BOUND_MS) != FALSE;
@@ -160,8 +143,6 @@ protected:
             });
     }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CZoltApp> m_pApp;
     CMainFrame* m_pFrame = nullptr;
 };
 } // namespace

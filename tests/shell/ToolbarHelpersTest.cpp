@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/ProgramFolderTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/Dump.h"
@@ -74,21 +75,13 @@ struct MenuItem_t
 };
 
 // The program started in a folder of its own, with its representation frame shown.
-class ToolbarHelpersTest : public GuiTest
+class ToolbarHelpersTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        CopyShippedIni(m_folder.Path());
-        fs::create_directories(m_folder.Path() / "dumps");
-        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
-        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
-        m_pApp = std::make_unique<CZoltApp>();
-        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "Toolbar"));
-        ASSERT_TRUE(m_pApp->InitInstance());
-        PumpPendingMessages();
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(StartProgram("Toolbar"));
         m_pFrame = m_pApp->GetMainFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_TRUE(
@@ -101,14 +94,8 @@ protected:
     {
         SetTrackPopupMenuTestHook({});
         if (m_pApp)
-        {
             m_pApp->SetLithographyMode(false);
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
-        PumpPendingMessages();
-        CDump::SetDumpFolder("");
-        GuiTest::TearDown();
+        ProgramFolderTest::TearDown();
     }
 
     // A toolbar docked in the frame, which owns it from then on.
@@ -142,8 +129,6 @@ protected:
         return strShown;
     }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CZoltApp> m_pApp;
     CMainFrame* m_pFrame = nullptr;
 };
 } // namespace

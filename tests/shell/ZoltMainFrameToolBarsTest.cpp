@@ -8,6 +8,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/ProgramFolderTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/Dump.h"
@@ -96,17 +97,12 @@ CRect WindowRect(const CWnd* pWnd)
     return rect;
 }
 
-class ZoltMainFrameToolBarsTest : public GuiTest
+class ZoltMainFrameToolBarsTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        CopyShippedIni(m_folder.Path());
-        fs::create_directories(m_folder.Path() / "dumps");
-        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
-        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+        ProgramFolderTest::SetUp();
         RegisterBar(IDR_STM_PROCESSES, 3);
         RegisterBar(IDR_STM_FILTERS, 4);
         RegisterBar(IDR_STM_DIMENSION, 2);
@@ -118,23 +114,13 @@ protected:
         for (CSetFrame* pFrame : m_arrFrames)
             pFrame->DestroyWindow();
         PumpPendingMessages();
-        if (m_pApp)
-        {
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
-        PumpPendingMessages();
-        CDump::SetDumpFolder("");
-        GuiTest::TearDown();
+        ProgramFolderTest::TearDown();
     }
 
     void Start(const char* pszToolbarIni = "")
     {
         std::ofstream(m_folder.Path() / "Ini" / "Toolbar.ini", std::ios::binary) << pszToolbarIni;
-        m_pApp = std::make_unique<CZoltApp>();
-        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "ToolBarSets"));
-        ASSERT_TRUE(m_pApp->InitInstance());
-        PumpPendingMessages();
+        ASSERT_TRUE(StartProgram("ToolBarSets"));
     }
     CSetFrame* NewFrame(int nWidth)
     {
@@ -163,8 +149,6 @@ protected:
         return -1;
     }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CZoltApp> m_pApp;
     std::vector<CSetFrame*> m_arrFrames;
 };
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/ProgramFolderTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/Dump.h"
@@ -62,17 +63,12 @@ ON_COMMAND_RANGE(ID_FREE, ID_NAMELESS, &CRecordingToolBar::OnDrawing)
 END_MESSAGE_MAP()
 
 // The program started in a folder of its own whose toolbar settings the test writes first.
-class ZoltToolBarTest : public GuiTest
+class ZoltToolBarTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        CopyShippedIni(m_folder.Path());
-        fs::create_directories(m_folder.Path() / "dumps");
-        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
-        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+        ProgramFolderTest::SetUp();
         RegisterStringResource(ID_FREE, "Draws freely\nFree");
         RegisterStringResource(ID_LINE, "Draws a line\nLine");
         RegisterStringResource(ID_CIRCLE, "Draws a circle\nCircle");
@@ -83,14 +79,7 @@ protected:
     void TearDown() override
     {
         SetTrackPopupMenuTestHook({});
-        if (m_pApp)
-        {
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
-        PumpPendingMessages();
-        CDump::SetDumpFolder("");
-        GuiTest::TearDown();
+        ProgramFolderTest::TearDown();
     }
 
     // Writes the user's and the shipped toolbar settings, then starts the program.
@@ -98,10 +87,7 @@ protected:
     {
         std::ofstream(m_folder.Path() / "Ini" / "Toolbar.ini", std::ios::binary) << pszUser;
         std::ofstream(m_folder.Path() / "Ini" / "DefaultToolbar.ini", std::ios::binary) << pszDefaults;
-        m_pApp = std::make_unique<CZoltApp>();
-        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "ZoltToolBar"));
-        ASSERT_TRUE(m_pApp->InitInstance());
-        PumpPendingMessages();
+        ASSERT_TRUE(StartProgram("ZoltToolBar"));
         m_pFrame = m_pApp->GetMainFrame();
         ASSERT_NE(m_pFrame, nullptr);
     }
@@ -148,8 +134,6 @@ protected:
         return arrMembers;
     }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CZoltApp> m_pApp;
     CMainFrame* m_pFrame = nullptr;
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/ZoltApp.h"
+#include "common/GuiTest.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "foundation/Dump.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+
+// The whole program in a folder of its own: the shipped settings, dumps beside them and every box
+// answered OK. A test writes the settings it needs, then starts the program; the end stops it.
+class ProgramFolderTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        CopyShippedIni(m_folder.Path());
+        std::filesystem::create_directories(m_folder.Path() / "dumps");
+        CDump::SetDumpFolder((m_folder.Path() / "dumps").string().c_str());
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+    }
+    void TearDown() override
+    {
+        if (m_pApp)
+        {
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        PumpPendingMessages();
+        CDump::SetDumpFolder("");
+        GuiTest::TearDown();
+    }
+
+    // Under names that only this test's instances share.
+    bool StartProgram(const CString& strName)
+    {
+        m_pApp = std::make_unique<CZoltApp>();
+        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), strName));
+        if (!m_pApp->InitInstance())
+            return false;
+        PumpPendingMessages();
+        return true;
+    }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CZoltApp> m_pApp;
+};
