@@ -23,9 +23,11 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ThreadManager.h"
+#include "foundation/ToolsLog.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
@@ -242,6 +244,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     if (!m_pComboBoxChannelsList)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
     SetComboBoxChannelsList(m_pComboBoxChannelsList);
+    CreateToolsLogMutex();
 }
 
 CZoltApp::~CZoltApp()
@@ -261,6 +264,9 @@ CZoltApp::~CZoltApp()
     SetComboBoxChannelsList(nullptr);
     DeleteAndClear(m_pComboBoxChannelsList);
     WSACleanup();
+    DeleteToolsLogMutex();
+    SetLithoFolder("");
+    SetSoundFolder("");
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
@@ -428,6 +434,8 @@ void CZoltApp::DerivePaths()
     m_strSoundPath = AppendPathName(m_strProgramFolder, "Sound");
     m_strDefaultDataPath = AppendPathName(m_strProgramFolder, "Data");
     m_strHelpPath = AppendPathName(m_strProgramFolder, "Help");
+    SetLithoFolder(m_strLithoPath);
+    SetSoundFolder(m_strSoundPath);
     GetDspFirmwareMD5();
 }
 

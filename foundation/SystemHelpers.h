@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/Exceptions.h"
 #include "platform/win/Registry.h"
 #include "platform/win/String.h"
@@ -44,3 +45,6 @@ int ShowErrorMessage(const CString& strFirst, const CString& strSecond, bool bAd
 // The crash handler's filter: keeps the code and copies the records into the application's
 // exception state; EXCEPTION_EXECUTE_HANDLER.
 LONG CaptureExceptionInfo(DWORD dwExceptionCode, EXCEPTION_POINTERS* pPointers);
+// The folder picker's callback: once its window exists the caption's question-mark button goes
+// and the folder of lpData (a path text) is selected. Always 0.
+int BrowseForFolderCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
