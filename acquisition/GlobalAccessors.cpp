@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "dsp/Dsp.h"
 
@@ -13,6 +14,7 @@ std::atomic<CMicro*> s_pMicro{nullptr};
 std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
+std::atomic<CAcquisitionSettings*> s_pAcquisitionSettings{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -52,7 +54,18 @@ void SetMicro(CMicro* pMicro)
 
 CAcquisitionSettings* GetAcquisitionSettings()
 {
-    return nullptr;
+    return s_pAcquisitionSettings.load(std::memory_order_acquire);
+}
+
+void SetAcquisitionSettings(CAcquisitionSettings* pSettings)
+{
+    s_pAcquisitionSettings.store(pSettings, std::memory_order_release);
+}
+
+bool IsBeepWhenUpdateControlDataOn()
+{
+    const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+    return pSettings && pSettings->m_bBeepWhenUpdateControlData;
 }
 
 CDADoc* GetDADoc()

@@ -39,3 +39,6 @@ CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
 // The acquisition settings object, or null when there is none. Any thread may ask.
 CAcquisitionSettings* GetAcquisitionSettings();
+void SetAcquisitionSettings(CAcquisitionSettings* pSettings);
+// The acquisition settings let the face's beeps and sounds play; false without settings.
+bool IsBeepWhenUpdateControlDataOn();

@@ -25,6 +25,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramVersion.h"
+#include "foundation/SoundManager.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ThreadManager.h"
 #include "foundation/ToolsLog.h"
@@ -257,6 +258,7 @@ CZoltApp::~CZoltApp()
     m_pShellOpen.reset();
     DeleteSettingsFiles();
     DeleteAndClear(m_pCxImageCollection);
+    DeleteAndClear(m_pSoundManager);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
@@ -297,6 +299,9 @@ BOOL CZoltApp::InitInstance()
     m_pCxImageCollection = new (std::nothrow) CCxImageCollection;
     if (!m_pCxImageCollection)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the picture collection");
+    m_pSoundManager = new (std::nothrow) CSoundManager;
+    if (!m_pSoundManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the sound manager");
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupSplash(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {

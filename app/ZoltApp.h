@@ -29,6 +29,7 @@ class CMainFrame;
 class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
+class CSoundManager;
 class CThreadManager;
 class CView;
 class CZoltMainFrame;
@@ -448,6 +449,8 @@ private:
     CHooksAPI* m_pHooksAPI = nullptr;
     // The program's pictures (GetCxImageCollection), from start-up to the end.
     CCxImageCollection* m_pCxImageCollection = nullptr;
+    // The laser's sounds (GetSoundManager), from start-up to the end.
+    CSoundManager* m_pSoundManager = nullptr;
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;

@@ -148,8 +148,7 @@ int GetWindowsVersion()
 
 void PlayBeep(UINT type)
 {
-    // Without acquisition settings nothing allows the sound.
-    if (GetAcquisitionSettings())
+    if (IsBeepWhenUpdateControlDataOn())
         MessageBeep(type);
 }
 

@@ -34,7 +34,7 @@ CString GetAcquisitionWizardVideoPath();
 // One of the WINDOWS_VERSION_* codes.
 int GetWindowsVersion();
 // MessageBeep(type) (an MB_ICON* value, or (UINT)-1 for the simple beep) when the acquisition
-// settings exist and allow it.
+// settings exist and their "Beep when update control data" is on.
 void PlayBeep(UINT type);
 // Puts the text on the clipboard as CF_TEXT. 0, or -1 no memory, -2 memory not locked,
 // -3 clipboard not opened, -4 not emptied, -5 data not set, -6 not closed.

@@ -9,16 +9,17 @@
 class CBrushManager;
 class CFontManager;
 class CIniFile;
+class CPenManager;
 class CResourceInfo;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
 
 // The application class of the program's executables: the window layer's application with the
-// cache of solid brushes, and what the shell's windows, the controls and the floors above them up
-// to the faces ask of the application object. The program's application overrides these; the
-// answers here are those of an application without faces, frames or settings (a test's own).
-// Only the process's application object (the first one made) builds a brush cache; every one
-// has its font cache.
+// caches of solid brushes and of pens, and what the shell's windows, the controls and the floors
+// above them up to the faces ask of the application object. The program's application overrides
+// these; the answers here are those of an application without faces, frames or settings (a
+// test's own). Only the process's application object (the first one made) builds the brush and
+// pen caches; every one has its font cache.
 class CCommonApp : public CWinApp
 {
 public:
@@ -70,6 +71,7 @@ public:
 
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
+    std::atomic<CPenManager*> m_pPenManager{nullptr};
     CFontManager* m_pFontManager = nullptr;
 };
 
