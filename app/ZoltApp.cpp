@@ -1,5 +1,6 @@
 #include "app/ZoltApp.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/PPToolTip.h"
+#include "controls/ProgramReferences.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "dsp/DspFactory.h"
@@ -119,6 +121,16 @@ CString MakeOpenCommand(const CString& strPath)
     return "[open(\"" + strPath + "\")]";
 }
 
+// The address of a "mailto: " target, as the reader sees it.
+CString WithoutMailTarget(CString strAddress)
+{
+    constexpr char MAIL_TARGET[] = "mailto:";
+    if (strAddress.Left(static_cast<int>(std::strlen(MAIL_TARGET))) == MAIL_TARGET)
+        strAddress = strAddress.Mid(static_cast<int>(std::strlen(MAIL_TARGET)));
+    strAddress.TrimLeft();
+    return strAddress;
+}
+
 CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, bool bWarnIfUnreadable)
 {
     try
@@ -145,9 +157,10 @@ template <class T> void DeleteAndClear(T*& pObject)
     pObject = nullptr;
 }
 
-// The start-up picture: SPM1.BMP of the Ini folder with the version text over it, six tenths of
-// the screen wide; null, after saying why, when there is no picture or no screen.
-std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWORD dwMinimumMs)
+// The start-up picture: SPM1.BMP of the Ini folder six tenths of the screen wide, with the
+// version and release date over it and the program's web and contact addresses under them; null,
+// after saying why, when there is no picture or no screen.
+std::unique_ptr<CSplashWindow> ShowStartupPicture(const CString& strIniPath, DWORD dwMinimumMs)
 {
     std::unique_ptr<CSplashWindow> pSplash;
     const CString strPath = AppendPathName(strIniPath, "SPM1.BMP");
@@ -183,6 +196,24 @@ std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWOR
         date.rect = {w * 4 / 7, h / 5 + h / 30 - 1, w - 20, h / 5 + h / 10};
         date.strText = "Release date: " + GetProgramVersionDate();
         pSplash->AddText(date);
+        SplashText_t address;
+        address.iPixelHeight = iScreenHeight / 60;
+        address.bUnderline = true;
+        address.crColour = RGB(0, 0, 255);
+        const struct
+        {
+            int iLeft;
+            CString strText;
+        } addresses[] = {
+            {w / 4, GetProgramWebAddress()},
+            {w * 55 / 100, WithoutMailTarget(GetProgramContactAddress())},
+        };
+        for (const auto& line : addresses)
+        {
+            address.rect = {line.iLeft, h * 19 / 20, w, h};
+            address.strText = line.strText;
+            pSplash->AddText(address);
+        }
     }
     if (!pSplash->Show(dwMinimumMs))
         return nullptr;
@@ -302,7 +333,7 @@ BOOL CZoltApp::InitInstance()
     m_pSoundManager = new (std::nothrow) CSoundManager;
     if (!m_pSoundManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the sound manager");
-    std::unique_ptr<CSplashWindow> pSplash = ShowStartupSplash(m_strIniPath, m_options.dwSplashMinimumMs);
+    std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {
         if (pSplash)
