@@ -219,6 +219,20 @@ std::unique_ptr<CSplashWindow> ShowStartupPicture(const CString& strIniPath, DWO
         return nullptr;
     return pSplash;
 }
+// The settings files' warnings are told on workers only, and in the acquisition face as its
+// wizard decides.
+IniWarningState_t ApplicationWarningState()
+{
+    IniWarningState_t state;
+    if (const CZoltApp* pApp = GetZoltApp())
+    {
+        state.dwMainThreadId = pApp->GetMainThreadID();
+        state.bAcquisitionMode = pApp->IsAcquisitionMode();
+        state.bAcquisitionWizard = pApp->IsAcquisitionWizard();
+    }
+    return state;
+}
+
 // The acquisition face's gamepad while that face is shown: message boxes take it over.
 CJoystick* GamepadOfShownFace()
 {
@@ -242,6 +256,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetDspBoardDetector(&DetectDspBoardsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
+    SetIniWarningStateSource(&ApplicationWarningState);
     // Before any measure is converted.
     InitUnitPrefixTable();
     InitUnitFactorCache();
@@ -305,6 +320,7 @@ CZoltApp::~CZoltApp()
     SetDspBoardDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
+    SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;
