@@ -183,6 +183,8 @@ public:
     // The first view of the first open data document (the image documents first) that holds the
     // graph; null when none does. The documents are the GUI thread's: other threads get null.
     CView* FindViewOfGraph(const CGraph* pGraph) const;
+    // Appends the open documents of the data templates, in the order of GetAllDocuments.
+    void AppendDataDocuments(CArray<CDocument*>* pDocuments) const;
     bool GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const override;
     // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
     BOOL OnOpenRecentFile(UINT nID);

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "app/DocumentHelpers.h"
 #include "app/MainFrame.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
@@ -339,6 +340,12 @@ CView* CZoltApp::FindViewOfGraph(const CGraph* pGraph) const
                 return pDoc->GetFirstView();
     }
     return nullptr;
+}
+
+void CZoltApp::AppendDataDocuments(CArray<CDocument*>* pDocuments) const
+{
+    for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
+        AppendTemplateDocuments(pDocuments, this->*member);
 }
 
 void CZoltApp::OnMinimizeAll()
