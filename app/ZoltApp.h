@@ -178,6 +178,11 @@ public:
     // The graph in a new document of its kind's template, which owns it from then on; null (the
     // graph still the caller's) when no document could be made.
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
+    // The graph in a new image document, whatever its kind, marked modified: a non-empty process
+    // name is added to it and a non-empty path becomes its source. Null (the graph untouched and
+    // still the caller's) when no document could be made.
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& strProcessName,
+                                        const CString& strPath);
     // The template of the graph's kind; null for kinds that open no document yet.
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
     // The first view of the first open data document (the image documents first) that holds the
