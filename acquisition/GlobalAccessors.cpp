@@ -15,6 +15,7 @@ std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
 std::atomic<CAcquisitionSettings*> s_pAcquisitionSettings{nullptr};
+std::atomic<CViewerChannelSettings*> s_pFirstViewerItem{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -102,4 +103,14 @@ CRemoteControlThreadCommands* GetRemoteControlThreadCommands()
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer)
 {
     s_pRemoteControlThreadCommands.store(pServer, std::memory_order_release);
+}
+
+CViewerChannelSettings* GetFirstChannelsViewerSubItem()
+{
+    return s_pFirstViewerItem.load(std::memory_order_acquire);
+}
+
+void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem)
+{
+    s_pFirstViewerItem.store(pItem, std::memory_order_release);
 }

@@ -10,6 +10,7 @@ class CDsp;
 class CMicro;
 class CRemoteControlThreadCommands;
 class CThreadDSP;
+class CViewerChannelSettings;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
 // its object does not exist, never transfers ownership, and may be asked from any thread. The
@@ -42,3 +43,6 @@ CAcquisitionSettings* GetAcquisitionSettings();
 void SetAcquisitionSettings(CAcquisitionSettings* pSettings);
 // The acquisition settings let the face's beeps and sounds play; false without settings.
 bool IsBeepWhenUpdateControlDataOn();
+// The first item of the acquisition frame's main channels viewer.
+CViewerChannelSettings* GetFirstChannelsViewerSubItem();
+void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem);
