@@ -1,31 +1,55 @@
 #pragma once
 
+#include "platform/win/Array.h"
 #include "platform/win/String.h"
 
-// One input or output channel of the acquisition, as far as the lithography asks for it yet: its
-// name, the data index of its acquired buffer, and its current unit with the factor and offset
-// that turn volts into that unit.
+// A channel of the acquisition, as far as the program has it yet: the named, unit-bearing view of
+// one data stream. A raw value is a DAC count of at most +-32767; volts are raw x GetDACScale(),
+// and the physical value in unit u is offset(u) + factor(u) x volts. The channels managers make
+// and own the channels.
 class CChannel
 {
 public:
+    static constexpr int MAX_DAC = 32767;
+
+    CChannel();
+    // The name and the data index of its acquired buffer.
     CChannel(const CString& strName, int iDataIndex);
     virtual ~CChannel() = default;
 
     CString GetName() const { return m_strName; }
     int GetDataIndex() const { return m_iDataIndex; }
-    CString GetUnitName() const { return m_strUnitName; }
-    double GetCurrentFactor() const { return m_lfFactor; }
-    double GetCurrentOffset() const { return m_lfOffset; }
+
+    // Adds a unit: its name, physical units per volt and physical value at 0 V.
+    void AddUnit(const CString& strName, double lfFactor, double lfOffset);
+    // Makes the named unit current, adding it or giving it the factor and offset.
     void SetCurrentUnit(const CString& strName, double lfFactor, double lfOffset);
-    // Volts per DAC unit of the converter behind the channel.
-    double GetVoltsPerUnit() const { return m_lfVoltsPerUnit; }
-    void SetVoltsPerUnit(double lfVoltsPerUnit) { m_lfVoltsPerUnit = lfVoltsPerUnit; }
+    int GetUnitIndex() const { return m_iUnit; }
+    void SetUnitIndex(int iUnit) { m_iUnit = iUnit; }
+    // The index of the unit of the name; -1 when there is none.
+    int FindUnit(const CString& strName) const;
+    // The current unit; a channel without units reads volts.
+    CString GetUnitName() const;
+    double GetCurrentFactor() const;
+    double GetCurrentOffset() const;
+
+    // Volts per DAC count: the DSP board's 10/32768 unless the converter behind it says otherwise.
+    virtual double GetDACScale() const { return m_lfVoltsPerUnit; }
+    void SetDACScale(double lfVoltsPerUnit) { m_lfVoltsPerUnit = lfVoltsPerUnit; }
+    // The value in the unit as a DAC count, truncated toward zero and held within +-MAX_DAC; 0 for
+    // a unit the channel does not have or a factor of 0.
+    int PhysicalToDACForUnit(double lfValue, int iUnit) const;
+    // The same in the current unit.
+    int PhysicalToDAC(double lfValue) const { return PhysicalToDACForUnit(lfValue, m_iUnit); }
 
 private:
+    bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
+
     CString m_strName;
-    int m_iDataIndex;
-    CString m_strUnitName = "V";
-    double m_lfFactor = 1.0;
-    double m_lfOffset = 0.0;
+    int m_iDataIndex = 0;
+    CArray<CString> m_arrUnitNames;
+    CArray<double> m_arrFactors;
+    CArray<double> m_arrOffsets;
+    int m_iUnit = 0;
     double m_lfVoltsPerUnit;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "devices/Electronics.h"
@@ -23,6 +24,8 @@ std::atomic<CScanOptions*> s_pScanOptions{nullptr};
 std::atomic<CFeedback*> s_pFeedback{nullptr};
 std::atomic<CPiezoSettings*> s_pActivePiezoSettings{nullptr};
 std::atomic<CManipulationSettings*> s_pManipulationSettings{nullptr};
+std::atomic<CAcquisitionSettings*> s_pAcquisitionSettings{nullptr};
+std::atomic<CViewerChannelSettings*> s_pFirstViewerItem{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -62,7 +65,18 @@ void SetMicro(CMicro* pMicro)
 
 CAcquisitionSettings* GetAcquisitionSettings()
 {
-    return nullptr;
+    return s_pAcquisitionSettings.load(std::memory_order_acquire);
+}
+
+void SetAcquisitionSettings(CAcquisitionSettings* pSettings)
+{
+    s_pAcquisitionSettings.store(pSettings, std::memory_order_release);
+}
+
+bool IsBeepWhenUpdateControlDataOn()
+{
+    const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+    return pSettings && pSettings->m_bBeepWhenUpdateControlData;
 }
 
 CDADoc* GetDADoc()
@@ -200,4 +214,14 @@ double GetInputGain()
     if (!pFeedback || !pElectronics || !GetLockIn(0))
         return 1.0;
     return pElectronics->GetInputGain(pFeedback->m_iInputChannel - 1);
+}
+
+CViewerChannelSettings* GetFirstChannelsViewerSubItem()
+{
+    return s_pFirstViewerItem.load(std::memory_order_acquire);
+}
+
+void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem)
+{
+    s_pFirstViewerItem.store(pItem, std::memory_order_release);
 }

@@ -20,6 +20,7 @@ class CRemoteControlThreadCommands;
 class CScanOptions;
 class CThreadDSP;
 class CTopo;
+class CViewerChannelSettings;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
 // its object does not exist, never transfers ownership, and may be asked from any thread. The
@@ -77,3 +78,9 @@ void SetManipulationSettings(CManipulationSettings* pSettings);
 // The hardware gain of the feedback's input channel as the control unit reports it; 1 without a
 // feedback, a lock-in board or a control unit.
 double GetInputGain();
+void SetAcquisitionSettings(CAcquisitionSettings* pSettings);
+// The acquisition settings let the face's beeps and sounds play; false without settings.
+bool IsBeepWhenUpdateControlDataOn();
+// The first item of the acquisition frame's main channels viewer.
+CViewerChannelSettings* GetFirstChannelsViewerSubItem();
+void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem);

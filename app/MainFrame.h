@@ -6,6 +6,9 @@
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class CDialogPolynomial;
+class CPolynomialLithoCompiler;
+
 // The main frame of the representation face, the face of data on disk: the application's main
 // window from start-up on. It counts the open windows of its face, and keeps the shell's open
 // commands that arrive before its start-up tasks have run, to hand them to the application
@@ -41,6 +44,12 @@ public:
     // The commands kept and not yet handled.
     const std::vector<CString>& GetPendingShellCommands() const { return m_arrPendingDDECommands; }
     void AddPendingShellCommand(const CString& strCommand);
+    // The compiler of the lithography language that the function generator and the lithography
+    // code share; null until the compilers are part of the program.
+    CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler; }
+
+    // The function generator's dialog while it runs modally, otherwise null.
+    CDialogPolynomial* m_pDlgPolynomial = nullptr;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -59,4 +68,5 @@ private:
     int m_iDefaultImageType = 0;
     std::vector<CString> m_arrPendingDDECommands;
     bool m_bStartupTasksDone = false;
+    CPolynomialLithoCompiler* m_pPolynomialLithoCompiler = nullptr;
 };

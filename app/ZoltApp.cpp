@@ -1,5 +1,6 @@
 #include "app/ZoltApp.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
 #include "controls/PPToolTip.h"
+#include "controls/ProgramReferences.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "dsp/DspFactory.h"
@@ -25,9 +27,12 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramVersion.h"
+#include "foundation/SoundManager.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ThreadManager.h"
+#include "foundation/ToolsLog.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
@@ -118,6 +123,16 @@ CString MakeOpenCommand(const CString& strPath)
     return "[open(\"" + strPath + "\")]";
 }
 
+// The address of a "mailto: " target, as the reader sees it.
+CString WithoutMailTarget(CString strAddress)
+{
+    constexpr char MAIL_TARGET[] = "mailto:";
+    if (strAddress.Left(static_cast<int>(std::strlen(MAIL_TARGET))) == MAIL_TARGET)
+        strAddress = strAddress.Mid(static_cast<int>(std::strlen(MAIL_TARGET)));
+    strAddress.TrimLeft();
+    return strAddress;
+}
+
 CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, bool bWarnIfUnreadable)
 {
     try
@@ -144,9 +159,10 @@ template <class T> void DeleteAndClear(T*& pObject)
     pObject = nullptr;
 }
 
-// The start-up picture: SPM1.BMP of the Ini folder with the version text over it, six tenths of
-// the screen wide; null, after saying why, when there is no picture or no screen.
-std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWORD dwMinimumMs)
+// The start-up picture: SPM1.BMP of the Ini folder six tenths of the screen wide, with the
+// version and release date over it and the program's web and contact addresses under them; null,
+// after saying why, when there is no picture or no screen.
+std::unique_ptr<CSplashWindow> ShowStartupPicture(const CString& strIniPath, DWORD dwMinimumMs)
 {
     std::unique_ptr<CSplashWindow> pSplash;
     const CString strPath = AppendPathName(strIniPath, "SPM1.BMP");
@@ -182,11 +198,43 @@ std::unique_ptr<CSplashWindow> ShowStartupSplash(const CString& strIniPath, DWOR
         date.rect = {w * 4 / 7, h / 5 + h / 30 - 1, w - 20, h / 5 + h / 10};
         date.strText = "Release date: " + GetProgramVersionDate();
         pSplash->AddText(date);
+        SplashText_t address;
+        address.iPixelHeight = iScreenHeight / 60;
+        address.bUnderline = true;
+        address.crColour = RGB(0, 0, 255);
+        const struct
+        {
+            int iLeft;
+            CString strText;
+        } addresses[] = {
+            {w / 4, GetProgramWebAddress()},
+            {w * 55 / 100, WithoutMailTarget(GetProgramContactAddress())},
+        };
+        for (const auto& line : addresses)
+        {
+            address.rect = {line.iLeft, h * 19 / 20, w, h};
+            address.strText = line.strText;
+            pSplash->AddText(address);
+        }
     }
     if (!pSplash->Show(dwMinimumMs))
         return nullptr;
     return pSplash;
 }
+// The settings files' warnings are told on workers only, and in the acquisition face as its
+// wizard decides.
+IniWarningState_t ApplicationWarningState()
+{
+    IniWarningState_t state;
+    if (const CZoltApp* pApp = GetZoltApp())
+    {
+        state.dwMainThreadId = pApp->GetMainThreadID();
+        state.bAcquisitionMode = pApp->IsAcquisitionMode();
+        state.bAcquisitionWizard = pApp->IsAcquisitionWizard();
+    }
+    return state;
+}
+
 // The acquisition face's gamepad while that face is shown: message boxes take it over.
 CJoystick* GamepadOfShownFace()
 {
@@ -210,6 +258,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetDspBoardDetector(&DetectDspBoardsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
+    SetIniWarningStateSource(&ApplicationWarningState);
     // Before any measure is converted.
     InitUnitPrefixTable();
     InitUnitFactorCache();
@@ -244,6 +293,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     if (!m_pComboBoxChannelsList)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
     SetComboBoxChannelsList(m_pComboBoxChannelsList);
+    CreateToolsLogMutex();
 }
 
 CZoltApp::~CZoltApp()
@@ -257,6 +307,7 @@ CZoltApp::~CZoltApp()
     DeleteSettingsFiles();
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
+    DeleteAndClear(m_pSoundManager);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
@@ -264,11 +315,15 @@ CZoltApp::~CZoltApp()
     SetComboBoxChannelsList(nullptr);
     DeleteAndClear(m_pComboBoxChannelsList);
     WSACleanup();
+    DeleteToolsLogMutex();
+    SetLithoFolder("");
+    SetSoundFolder("");
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
+    SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);
     g_pZoltApp = nullptr;
@@ -297,7 +352,10 @@ BOOL CZoltApp::InitInstance()
     m_pCxImageCollection = new (std::nothrow) CCxImageCollection;
     if (!m_pCxImageCollection)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the picture collection");
-    std::unique_ptr<CSplashWindow> pSplash = ShowStartupSplash(m_strIniPath, m_options.dwSplashMinimumMs);
+    m_pSoundManager = new (std::nothrow) CSoundManager;
+    if (!m_pSoundManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the sound manager");
+    std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {
         if (pSplash)
@@ -435,6 +493,8 @@ void CZoltApp::DerivePaths()
     m_strSoundPath = AppendPathName(m_strProgramFolder, "Sound");
     m_strDefaultDataPath = AppendPathName(m_strProgramFolder, "Data");
     m_strHelpPath = AppendPathName(m_strProgramFolder, "Help");
+    SetLithoFolder(m_strLithoPath);
+    SetSoundFolder(m_strSoundPath);
     GetDspFirmwareMD5();
 }
 

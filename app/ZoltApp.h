@@ -30,6 +30,7 @@ class CMainFrame;
 class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
+class CSoundManager;
 class CThreadManager;
 class CView;
 class CZoltMainFrame;
@@ -178,11 +179,18 @@ public:
     // The graph in a new document of its kind's template, which owns it from then on; null (the
     // graph still the caller's) when no document could be made.
     CDocument* OpenGraphInNewDocument(CGraph* pGraph, bool bModified);
+    // The graph in a new image document, whatever its kind, marked modified: a non-empty process
+    // name is added to it and a non-empty path becomes its source. Null (the graph untouched and
+    // still the caller's) when no document could be made.
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& strProcessName,
+                                        const CString& strPath);
     // The template of the graph's kind; null for kinds that open no document yet.
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
     // The first view of the first open data document (the image documents first) that holds the
     // graph; null when none does. The documents are the GUI thread's: other threads get null.
     CView* FindViewOfGraph(const CGraph* pGraph) const;
+    // Appends the open documents of the data templates, in the order of GetAllDocuments.
+    void AppendDataDocuments(CArray<CDocument*>* pDocuments) const;
     bool GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTemplate*>* pTemplates) const override;
     // The recent-file commands ID_FILE_MRU_FILE1 and on; entries that fail stay in the list.
     BOOL OnOpenRecentFile(UINT nID);
@@ -454,6 +462,8 @@ private:
     CHooksAPI* m_pHooksAPI = nullptr;
     // The program's pictures (GetCxImageCollection), from start-up to the end.
     CCxImageCollection* m_pCxImageCollection = nullptr;
+    // The laser's sounds (GetSoundManager), from start-up to the end.
+    CSoundManager* m_pSoundManager = nullptr;
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;

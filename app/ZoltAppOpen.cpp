@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "app/DocumentHelpers.h"
 #include "app/MainFrame.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
@@ -93,6 +94,12 @@ public:
         CDocument* pDoc = pApp ? pApp->OpenGraphInNewDocument(pGraph, bModified) : nullptr;
         return pDoc ? pDoc->GetFirstView() : nullptr;
     }
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& processName,
+                                        const CString& path) override
+    {
+        CZoltApp* pApp = GetZoltApp();
+        return pApp ? pApp->OpenGraphInImageDocument(pGraph, processName, path) : nullptr;
+    }
     CView* FindViewOfGraph(const CGraph* pGraph) override
     {
         const CZoltApp* pApp = GetZoltApp();
@@ -169,6 +176,17 @@ constexpr TemplateMember_t DATA_DOCUMENT_TEMPLATES[] = {
     &CZoltApp::m_pDocTemplateCurveHistogram,
     &CZoltApp::m_pDocTemplateLithoCurves,
 };
+
+// A new untitled document of the template holding no graph yet; null (nothing left open) when
+// the template makes none of the graph documents.
+CSTMDoc* NewGraphDocument(CZoltMultiDocTemplate* pTemplate)
+{
+    CDocument* pNew = pTemplate ? pTemplate->OpenDocumentFile(nullptr) : nullptr;
+    auto* pDoc = dynamic_cast<CSTMDoc*>(pNew);
+    if (!pDoc && pNew)
+        pNew->OnCloseDocument();
+    return pDoc;
+}
 
 // The kind's own reading of the new document's view.
 void PrepareView(CSTMDoc* pDoc)
@@ -341,6 +359,12 @@ CView* CZoltApp::FindViewOfGraph(const CGraph* pGraph) const
     return nullptr;
 }
 
+void CZoltApp::AppendDataDocuments(CArray<CDocument*>* pDocuments) const
+{
+    for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
+        AppendTemplateDocuments(pDocuments, this->*member);
+}
+
 void CZoltApp::OnMinimizeAll()
 {
     for (TemplateMember_t member : DATA_DOCUMENT_TEMPLATES)
@@ -415,21 +439,30 @@ bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTem
 
 CDocument* CZoltApp::OpenGraphInNewDocument(CGraph* pGraph, bool bModified)
 {
-    CZoltMultiDocTemplate* pTemplate = GetDocTemplateOfGraph(pGraph);
-    if (!pTemplate)
-        return nullptr;
-    CDocument* pNew = pTemplate->OpenDocumentFile(nullptr);
-    auto* pDoc = dynamic_cast<CSTMDoc*>(pNew);
+    CSTMDoc* pDoc = NewGraphDocument(GetDocTemplateOfGraph(pGraph));
     if (!pDoc)
-    {
-        if (pNew)
-            pNew->OnCloseDocument();
         return nullptr;
-    }
     pDoc->m_pGraph = pGraph;
     pDoc->SetModifiedFlag(bModified ? TRUE : FALSE);
     PrepareView(pDoc);
     pDoc->UpdateTitleFromGraph();
+    return pDoc;
+}
+
+CDocument* CZoltApp::OpenGraphInImageDocument(CGraph* pGraph, const CString& strProcessName,
+                                              const CString& strPath)
+{
+    CSTMDoc* pDoc = pGraph ? NewGraphDocument(m_pDocTemplateSTM) : nullptr;
+    if (!pDoc)
+        return nullptr;
+    if (!strProcessName.IsEmpty())
+        pGraph->AddProcess(strProcessName);
+    pDoc->m_pGraph = pGraph;
+    if (!strPath.IsEmpty())
+        pGraph->SetSourceName(strPath);
+    PrepareView(pDoc);
+    pDoc->UpdateTitleFromGraph();
+    pDoc->SetModifiedFlag(TRUE);
     return pDoc;
 }
 

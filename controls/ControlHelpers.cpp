@@ -1,6 +1,9 @@
 #include "controls/ControlHelpers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "controls/CollapsiblePanel.h"
 #include "foundation/Logger.h"
@@ -90,6 +93,26 @@ int SelectComboStringExact(CComboBox* pComboBox, int iStart, const CString& strT
     }
     pComboBox->SetCurSel(iBefore);
     return -1;
+}
+
+CFont* SetControlFont(CWnd* pControl, int iHeight, int iWeight, const char* pszFaceName)
+{
+    if (!pControl || !pControl->GetSafeHwnd())
+        return nullptr;
+    std::unique_ptr<CFont> pFont(new (std::nothrow) CFont);
+    LOGFONT font{};
+    font.lfHeight = iHeight;
+    font.lfWeight = iWeight;
+    if (pszFaceName)
+        std::strncpy(font.lfFaceName, pszFaceName, LF_FACESIZE - 1);
+    if (!pFont || !pFont->CreateFontIndirect(&font))
+    {
+        LogMessage("[SetControlFont] The font \"%s\" of height %d cannot be made",
+                   pszFaceName ? pszFaceName : "", iHeight);
+        return nullptr;
+    }
+    pControl->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont->m_hObject), TRUE);
+    return pFont.release();
 }
 
 void SetComboDroppedWidth(CComboBox* pComboBox, int iExtraWidth)

@@ -6,6 +6,7 @@
 #include "platform/win/Array.h"
 
 class CButton;
+class CFont;
 
 // SetCheckButtonIcon's fraction that stands for the usual 0.7 of the button's size.
 inline constexpr double CHECK_BUTTON_ICON_DEFAULT_FRACTION = -1.0;
@@ -20,6 +21,10 @@ int FillComboBox(CComboBox* pComboBox, const CArray<CString>& arrTexts);
 // included, and answers its index. -1 when there is none, the selection staying as it was; an
 // empty text answers iStart and selects nothing.
 int SelectComboStringExact(CComboBox* pComboBox, int iStart, const CString& strText);
+// A new font (the caller deletes it once the control is gone) of the height, weight and face, set on
+// the control and redrawn; null, the control keeping its font, when it cannot be made. The
+// program's texts are single-byte, so no double-byte system font stands in for it.
+CFont* SetControlFont(CWnd* pControl, int iHeight, int iWeight, const char* pszFaceName);
 // Lets the list drop as wide as its widest text in the box's font, plus a vertical scroll bar and
 // one "0", plus the extra pixels; a list without texts gets the "0" and the extra pixels.
 void SetComboDroppedWidth(CComboBox* pComboBox, int iExtraWidth);

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/View.h"
+
 namespace
 {
 std::atomic<CGraphDocumentOpener*> s_pOpener{nullptr};
@@ -21,4 +25,30 @@ CView* FindViewOfGraph(const CGraph* pGraph)
 {
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     return pOpener && pGraph ? pOpener->FindViewOfGraph(pGraph) : nullptr;
+}
+
+CView* OpenGraphInNewDocument(CGraph* pGraph)
+{
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    CWnd* pView = pOpener && pGraph ? pOpener->OpenGraphInNewDocument(pGraph, true) : nullptr;
+    if (!pView)
+    {
+        ShowMessageBox("The new document couldn't be created.", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return dynamic_cast<CView*>(pView);
+}
+
+CView* OpenGraphInNewStmDocument(CGraph* pGraph, const CString& processName, bool& bReturnView,
+                                 const CString& path)
+{
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    CDocument* pDocument =
+        pOpener && pGraph ? pOpener->OpenGraphInImageDocument(pGraph, processName, path) : nullptr;
+    if (!pDocument)
+    {
+        ShowMessageBox("Warning, The new document couldn't be created.", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return bReturnView ? pDocument->GetFirstView() : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win/String.h"
 
+class CDocument;
 class CGraph;
 class CView;
 class CWnd;
@@ -24,6 +25,14 @@ public:
     // modified when asked) and answers its first view; null when no document could be made, the
     // graph then staying the caller's. Applications without graph documents keep this answer.
     virtual CWnd* OpenGraphInNewDocument(CGraph* /*pGraph*/, bool /*bModified*/) { return nullptr; }
+    // Opens the graph in a new image document, whatever its kind, marked modified: a non-empty
+    // process name is added to the graph first and a non-empty path becomes its source. The
+    // document, or null (the graph untouched and still the caller's) when none could be made.
+    virtual CDocument* OpenGraphInImageDocument(CGraph* /*pGraph*/, const CString& /*processName*/,
+                                                const CString& /*path*/)
+    {
+        return nullptr;
+    }
     // The first view of the first open document that holds the graph; null when none does, and
     // in applications without graph documents.
     virtual CView* FindViewOfGraph(const CGraph* /*pGraph*/) { return nullptr; }
@@ -34,3 +43,12 @@ CGraphDocumentOpener* GetGraphDocumentOpener();
 void SetGraphDocumentOpener(CGraphDocumentOpener* pOpener);
 // The registered opener's answer; null without one or for a null graph.
 CView* FindViewOfGraph(const CGraph* pGraph);
+// A computed graph in a new document of its kind's template, which owns it from then on, marked
+// modified: its first view. Null after "The new document couldn't be created." when no document
+// could be made; the graph then stays the caller's.
+CView* OpenGraphInNewDocument(CGraph* pGraph);
+// The same through the image template, with the process name and path of OpenGraphInImageDocument:
+// the first view when bReturnView is true, else null. Null after "Warning, The new document
+// couldn't be created." when no document could be made.
+CView* OpenGraphInNewStmDocument(CGraph* pGraph, const CString& processName, bool& bReturnView,
+                                 const CString& path);

@@ -8,13 +8,28 @@
 #include "foundation/SystemHelpers.h"
 #include "foundation/ValueTexts.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "platform/win/SafeSave.h"
+#include "platform/win/Threads.h"
 
 namespace
 {
 std::atomic<CIniFile*> s_pMainIniFile{nullptr};
+std::atomic<IniWarningStateSource> s_pWarningStateSource{nullptr};
+
+// The warning box on the GUI thread; its "Do not show again" reaches the file if it still exists.
+void ShowWarning(const std::shared_ptr<std::atomic<CIniFile*>>& pTarget, const CString& text)
+{
+    const CIniFile* pFile = pTarget->load();
+    if (!pFile || pFile->m_bWarningsOff)
+        return;
+    bool bDontShowAgain = false;
+    ShowMessageOwned(text, &bDontShowAgain);
+    if (CIniFile* pStill = pTarget->load(); pStill && bDontShowAgain)
+        pStill->m_bWarningsOff = true;
+}
 
 CRITICAL_SECTION& IniFolderLock()
 {
@@ -34,7 +49,7 @@ CIniFile::CIniFile(CString userFileName, CString defaultFileName, bool bUseUserF
                    bool bUseDefaultFolder, CString defaultFolder, bool bWarnIfUnreadable)
     : m_strUserFileName(userFileName), m_strDefaultFileName(defaultFileName), m_strUserFolder(userFolder),
       m_strDefaultFolder(defaultFolder), m_bUseUserFolder(bUseUserFolder),
-      m_bUseDefaultFolder(bUseDefaultFolder)
+      m_bUseDefaultFolder(bUseDefaultFolder), m_pWarningTarget(std::make_shared<std::atomic<CIniFile*>>(this))
 {
     InitializeCriticalSection(&m_csSave);
     LoadFile(m_arrSections, m_arrKeys, m_arrValues, GetUserFilePath(), bWarnIfUnreadable);
@@ -46,6 +61,7 @@ CIniFile::~CIniFile()
 {
     if (m_bSaveOnDestroy)
         Save();
+    m_pWarningTarget->store(nullptr);
     DeleteCriticalSection(&m_csSave);
 }
 
@@ -77,10 +93,24 @@ void CIniFile::LogMissingKey(const char* pszMethod, const CString& section, cons
                section.GetString(), key.GetString(), defaultText.GetString());
 }
 
-void CIniFile::Warn(const CString& text)
+void CIniFile::Warn(const CString& text, Warning_e warning)
 {
-    if (!m_bWarningsOff)
-        ShowMessageOwned(text, &m_bWarningsOff);
+    if (m_bWarningsOff)
+        return;
+    if (const IniWarningStateSource pSource = s_pWarningStateSource.load())
+    {
+        const IniWarningState_t state = pSource();
+        if (GetCurrentThreadId() == state.dwMainThreadId)
+            return;
+        // In the acquisition face a value from the defaults is told only in the wizard, an
+        // invented one only outside it.
+        if (state.bAcquisitionMode && state.bAcquisitionWizard != (warning == WARNING_TAKEN_FROM_DEFAULTS))
+            return;
+    }
+    if (IsGuiThread() || !HasGuiApplication())
+        ShowWarning(m_pWarningTarget, text);
+    else if (!PostToGuiThread([pTarget = m_pWarningTarget, text] { ShowWarning(pTarget, text); }))
+        LogMessage("[CIniFile::Warn] The warning could not reach the GUI thread: %s", text.GetString());
 }
 
 CString CIniFile::GetString(CString section, CString key, CString typeName, bool bWarn)
@@ -95,7 +125,8 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
         SetString(section, key, value);
         if (bWarn)
             Warn(CorruptionText(m_strUserFileName, section, key) + "We will use " + value + " found in " +
-                 m_strDefaultFileName);
+                     m_strDefaultFileName,
+                 WARNING_TAKEN_FROM_DEFAULTS);
         return value;
     }
     const CString defaultText = GetDefaultValueForType(typeName);
@@ -106,7 +137,7 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
         CString names = m_strUserFileName;
         if (!m_strDefaultFileName.IsEmpty())
             names += " and " + m_strDefaultFileName;
-        Warn(CorruptionText(names, section, key) + "We will use " + defaultText);
+        Warn(CorruptionText(names, section, key) + "We will use " + defaultText, WARNING_INVENTED);
     }
     return CString();
 }
@@ -127,7 +158,9 @@ CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName
             CString names = m_strUserFileName;
             if (!m_strDefaultFileName.IsEmpty())
                 names += " and " + m_strDefaultFileName;
-            Warn(CorruptionText(names, section, key) + "We will use " + defaultText);
+            // The defaults' own warning holds under the conditions of a value taken from them.
+            Warn(CorruptionText(names, section, key) + "We will use " + defaultText,
+                 WARNING_TAKEN_FROM_DEFAULTS);
         }
     }
     return CString();
@@ -239,4 +272,9 @@ CIniFile* GetIniFile()
 void SetIniFile(CIniFile* pIniFile)
 {
     s_pMainIniFile.store(pIniFile, std::memory_order_release);
+}
+
+void SetIniWarningStateSource(IniWarningStateSource pSource)
+{
+    s_pWarningStateSource.store(pSource);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "foundation/ParametersFile.h"
 #include "foundation/StringsArray.h"
 #include "platform/win/CriticalSection.h"
@@ -47,7 +50,9 @@ public:
     CString GetUserFilePath() const;
     CString GetDefaultFilePath() const;
 
-    bool m_bWarningsOff = false;
+    // Set when the user ticked "Do not show again" in one of this file's warnings; read by every
+    // thread that reads settings, written by the GUI thread that shows the warnings.
+    std::atomic<bool> m_bWarningsOff{false};
     CString m_strUserFileName;
     CString m_strDefaultFileName;
     CString m_strUserFolder;
@@ -63,7 +68,15 @@ private:
     // Reads a file into the given columns; a (section, key) met twice keeps the later value.
     static void LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
                          const CString& path, bool bWarn);
-    void Warn(const CString& text);
+    // Which read wants to warn: a value found only in the defaults, or one invented from its type.
+    enum Warning_e
+    {
+        WARNING_TAKEN_FROM_DEFAULTS,
+        WARNING_INVENTED
+    };
+    // Shows the warning when the conditions of the case hold; from a thread other than the GUI
+    // thread the box is posted to the GUI thread and the reader goes on.
+    void Warn(const CString& text, Warning_e warning);
     // A key that neither file holds: the text stored for it from now on.
     void LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
                        const CString& defaultText) const;
@@ -71,7 +84,22 @@ private:
     static CString CorruptionText(const CString& fileNames, const CString& section, const CString& key);
 
     CRITICAL_SECTION m_csSave;
+    // What a posted warning finds of this file when its turn comes: null once the file is gone.
+    std::shared_ptr<std::atomic<CIniFile*>> m_pWarningTarget;
 };
+
+// What the warnings ask of the application: the thread the application object was built on (its
+// reads warn nobody), and whether the acquisition face is shown and its frame runs the wizard.
+struct IniWarningState_t
+{
+    DWORD dwMainThreadId = 0;
+    bool bAcquisitionMode = false;
+    bool bAcquisitionWizard = false;
+};
+// Registered by the application while it lives (null afterwards). Without one every warning
+// whose file has not been silenced is shown.
+using IniWarningStateSource = IniWarningState_t (*)();
+void SetIniWarningStateSource(IniWarningStateSource pSource);
 
 // The application's main settings file ("Zolt.ini" over "DefaultIni.ini"), registered by the
 // application at start-up and cleared (null) before it goes; null meanwhile. Any thread may ask.

@@ -1,5 +1,6 @@
 #include "foundation/Interpolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -162,4 +163,36 @@ double EvaluatePolynomial(double x, int degree, const double* c)
     for (int k = degree - 1; k >= 0; --k)
         value = value * x + c[k];
     return value;
+}
+
+int InterpolateInTable(const double* x, const double* y, double xValue, double* value, int n)
+{
+    if (!x || !y || !value || n <= 0 || std::isnan(xValue))
+        return -1;
+    if (n == 1)
+    {
+        *value = y[0];
+        return 0;
+    }
+    int i = 0;
+    while (i < n - 2 && (x[i + 1] - xValue) * (x[i] - xValue) > 0)
+        ++i;
+    if (xValue == x[i] || x[i + 1] == x[i])
+        *value = y[i];
+    else
+        *value = y[i] + (xValue - x[i]) * (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+    return i;
+}
+
+int InterpolateAtFraction(const double* samples, double t, double* value, int n)
+{
+    if (!samples || !value || n <= 0 || !std::isfinite(t))
+        return -1;
+    const double p = n * t;
+    const int last = n - 1;
+    const int lower = static_cast<int>(std::clamp(std::floor(p), 0.0, static_cast<double>(last)));
+    const int upper =
+        static_cast<int>(std::clamp(std::ceil(p), static_cast<double>(lower), static_cast<double>(last)));
+    *value = lower == upper ? samples[lower] : (p - lower) * samples[upper] + (upper - p) * samples[lower];
+    return lower;
 }

@@ -26,3 +26,13 @@ double LineValueAt(double x1, double y1, double x2, double y2, double x);
 int InterpolateLinear(double x1, double x2, double x, double y1, double y2, double* value);
 // c[0] + c[1] x + ... + c[degree] x^degree by Horner's rule; 0 for a negative degree.
 double EvaluatePolynomial(double x, int degree, const double* c);
+
+// The first segment [x[i], x[i + 1]] of a table of n ascending or descending abscissas that
+// brackets x, the last one when none does (extrapolating); *value is y[i] when x equals x[i] or
+// the table has one point, else the linear interpolation over the segment. The segment's index,
+// or -1 (nothing written) without points or output, or for a value that is not a number.
+int InterpolateInTable(const double* x, const double* y, double xValue, double* value, int n);
+// The value at the fraction t of n samples: at p = n t between the samples floor(p) and ceil(p),
+// both kept within the samples. The lower index, or -1 (nothing written) without samples or
+// output, or for a fraction that is not finite.
+int InterpolateAtFraction(const double* samples, double t, double* value, int n);

@@ -2,8 +2,14 @@
 
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "foundation/Logger.h"
+#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/BmpDecoder.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Dib.h"
+#include "platform/ui/GdiObject.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
 
@@ -285,4 +291,62 @@ bool ReadBmpHeader(CCommonStreamInterface* stream, int* width, int* height, int*
     return ReadLittleEndian32(stream, fileSize) && ReadLittleEndian32(stream, &skipped) &&
            ReadLittleEndian32(stream, &skipped) && ReadLittleEndian32(stream, &skipped) &&
            ReadLittleEndian32(stream, width) && ReadLittleEndian32(stream, height);
+}
+
+HBITMAP LoadBitmapFile(const char* path, int width, int height)
+{
+    DecodedBmp_t picture;
+    if (!path || DecodeBmpFile(path, &picture) != BMP_DECODED)
+    {
+        LogMessage("[LoadBitmapFile] No bitmap from %s", path ? path : "(none)");
+        return nullptr;
+    }
+    const bool bStretched = width > 0 && height > 0;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER),
+                      bStretched ? width : picture.iWidth,
+                      bStretched ? height : picture.iHeight,
+                      1,
+                      24,
+                      BI_RGB,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0};
+    void* pBits = nullptr;
+    const HBITMAP hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hBitmap || !pBits)
+    {
+        LogMessage("[LoadBitmapFile] No memory for the bitmap of %s", path);
+        return nullptr;
+    }
+    if (!bStretched)
+    {
+        CopyToDibRows(picture, static_cast<BYTE*>(pBits));
+        return hBitmap;
+    }
+    std::vector<BYTE> rows;
+    try
+    {
+        rows.resize(GetDibImageSize(picture));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[LoadBitmapFile] No memory to stretch the bitmap of %s", path);
+        DeleteObject(hBitmap);
+        return nullptr;
+    }
+    CopyToDibRows(picture, rows.data());
+    BITMAPINFO source = info;
+    source.bmiHeader.biWidth = picture.iWidth;
+    source.bmiHeader.biHeight = picture.iHeight;
+    const HDC hDC = CreateCompatibleDC(nullptr);
+    const HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+    SetStretchBltMode(hDC, HALFTONE);
+    StretchDIBits(hDC, 0, 0, width, height, 0, 0, picture.iWidth, picture.iHeight, rows.data(), &source,
+                  DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(hDC, hOld);
+    DeleteDC(hDC);
+    return hBitmap;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CommonStreamInterface.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/win/String.h"
 
 // Names, folders and whole-file reads. Paths use "/" between folders; the splitting helpers also
@@ -46,3 +47,6 @@ bool ReadStreamToString(CCommonStreamInterface* stream, CString* text);
 // From the current position: "BM", the file size, three skipped words, width and height (32-bit
 // little-endian each). True when the stream is open, the signature matches and every read succeeded.
 bool ReadBmpHeader(CCommonStreamInterface* stream, int* width, int* height, int* fileSize);
+// The BMP file (uncompressed, 8 or 24 bits) as a 24-bit DIB section, stretched to width x height
+// when both are given (0 keeps the file's size); null, with a log line, when it cannot be loaded.
+HBITMAP LoadBitmapFile(const char* path, int width, int height);

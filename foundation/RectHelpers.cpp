@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
+#include "foundation/Logger.h"
 #include "foundation/Rounding.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Wnd.h"
 
 namespace
 {
@@ -159,4 +166,54 @@ int DrawBitmapFitWidth(CDC* pTarget, HBITMAP hBitmap, int left, int top, int rig
     pTarget->StretchBlt(left, top, width, height, &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     memory.SelectObject(pOld);
     return 0;
+}
+
+CxImage* CaptureWindowImage(CWnd* pWindow)
+{
+    const HWND hWnd = pWindow ? pWindow->GetSafeHwnd() : nullptr;
+    const HDC hWindowDC = hWnd ? GetWindowDC(hWnd) : nullptr;
+    if (!hWindowDC)
+        return nullptr;
+    RECT rect{};
+    pWindow->GetWindowRect(&rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    // A width of whole 4-pixel steps keeps the picture's rows free of padding.
+    const int bitmapWidth = (width + 3) / 4 * 4;
+    std::unique_ptr<CxImage> pImage;
+    if (width > 0 && height > 0)
+    {
+        CDC memory;
+        CBitmap bitmap;
+        if (memory.CreateCompatibleDC(CDC::FromHandle(hWindowDC)) &&
+            bitmap.CreateCompatibleBitmap(CDC::FromHandle(hWindowDC), bitmapWidth, height))
+        {
+            CBitmap* pOld = memory.SelectObject(&bitmap);
+            memory.StretchBlt(0, 0, bitmapWidth, height, CDC::FromHandle(hWindowDC), 0, 0, width, height,
+                              SRCCOPY);
+            memory.SelectObject(pOld);
+            pImage.reset(new (std::nothrow) CxImage);
+            if (pImage && !pImage->CreateFromHBITMAP(bitmap))
+            {
+                LogMessage("[CaptureWindowImage] The window's picture cannot be taken: %s",
+                           pImage->GetLastError());
+                pImage.reset();
+            }
+        }
+    }
+    ReleaseDC(hWnd, hWindowDC);
+    return pImage.release();
+}
+
+void InitDefaultLogFont(LOGFONT* pFont)
+{
+    if (!pFont)
+        return;
+    *pFont = LOGFONT{};
+    pFont->lfHeight = -20;
+    pFont->lfOutPrecision = OUT_TT_PRECIS;
+    pFont->lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    pFont->lfQuality = PROOF_QUALITY;
+    pFont->lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strncpy(pFont->lfFaceName, "Courier New", LF_FACESIZE - 1);
 }

@@ -4,6 +4,8 @@
 #include "platform/win/Types.h"
 
 class CDC;
+class CWnd;
+class CxImage;
 
 // Integer geometry of the drawing layers and the mapping between a preview control and the pixels
 // of the image it shows. Rounding is RoundToNearestInt of a quotient taken in single precision.
@@ -31,3 +33,10 @@ void ImagePixelToControlPoint(int left, int top, int right, int bottom, POINT* p
 // width keeps its aspect, but at most bottom - top high (squeezed then, not cut). -1 for a null DC
 // or bitmap, else 0.
 int DrawBitmapFitWidth(CDC* pTarget, HBITMAP hBitmap, int left, int top, int right, int bottom);
+// A new picture (the caller deletes it) of the window as it shows now, child windows included,
+// stretched to a width rounded up to a multiple of 4 pixels; null for no window or when it cannot
+// be taken.
+CxImage* CaptureWindowImage(CWnd* pWindow);
+// The parameters overlay's starting font: a cleared record, height -20, TrueType output, proof
+// quality, a variable-pitch Swiss family and the face "Courier New". Nothing for null.
+void InitDefaultLogFont(LOGFONT* pFont);

@@ -6,10 +6,10 @@
 
 CSimpleDIB::~CSimpleDIB()
 {
-    Free();
+    Release();
 }
 
-void CSimpleDIB::Free()
+void CSimpleDIB::FreeSection()
 {
     if (m_hOldBitmap)
         ::SelectObject(m_dc.GetSafeHdc(), m_hOldBitmap);
@@ -21,15 +21,22 @@ void CSimpleDIB::Free()
     m_header = {};
 }
 
+void CSimpleDIB::Release()
+{
+    FreeSection();
+    if (m_dc.GetSafeHdc())
+        m_dc.DeleteDC();
+}
+
 BOOL CSimpleDIB::Create(int width, int height, int bitCount)
 {
-    Free();
+    Release();
     if (width < 1 || height < 1 || (bitCount != 24 && bitCount != 32))
     {
         LogMessage("[CSimpleDIB::Create] A DIB of %d x %d with %d bits is refused", width, height, bitCount);
         return FALSE;
     }
-    if (!m_dc.GetSafeHdc() && !m_dc.CreateCompatibleDC(nullptr))
+    if (!m_dc.CreateCompatibleDC(nullptr))
         return FALSE;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER),
@@ -47,7 +54,8 @@ BOOL CSimpleDIB::Create(int width, int height, int bitCount)
     m_hBitmap = CreateDIBSection(m_dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
     if (!m_hBitmap || !pBits)
     {
-        Free();
+        FreeSection();
+        LogMessage("[CSimpleDIB::Create] No memory for a DIB of %d x %d", width, height);
         return FALSE;
     }
     m_hOldBitmap = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);

@@ -8,6 +8,8 @@
 #include "foundation/ExceptionState.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/LastError.h"
@@ -146,8 +148,7 @@ int GetWindowsVersion()
 
 void PlayBeep(UINT type)
 {
-    // Without acquisition settings nothing allows the sound.
-    if (GetAcquisitionSettings())
+    if (IsBeepWhenUpdateControlDataOn())
         MessageBeep(type);
 }
 
@@ -209,4 +210,17 @@ LONG CaptureExceptionInfo(DWORD dwExceptionCode, EXCEPTION_POINTERS* pPointers)
     pState->SetExceptionCode(dwExceptionCode);
     pState->SetExceptionInfo(pPointers);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+int BrowseForFolderCallback(HWND hWnd, UINT uMsg, LPARAM /*lParam*/, LPARAM lpData)
+{
+    if (uMsg != BFFM_INITIALIZED)
+        return 0;
+    if (CWnd* pWnd = CWnd::FromHandle(hWnd))
+    {
+        pWnd->ModifyStyle(DS_CONTEXTHELP, 0);
+        pWnd->ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
+    }
+    SendMessage(hWnd, BFFM_SETSELECTIONA, TRUE, lpData);
+    return 0;
 }

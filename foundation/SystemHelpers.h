@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/Exceptions.h"
 #include "platform/win/Registry.h"
 #include "platform/win/String.h"
@@ -33,7 +34,7 @@ CString GetAcquisitionWizardVideoPath();
 // One of the WINDOWS_VERSION_* codes.
 int GetWindowsVersion();
 // MessageBeep(type) (an MB_ICON* value, or (UINT)-1 for the simple beep) when the acquisition
-// settings exist and allow it.
+// settings exist and their "Beep when update control data" is on.
 void PlayBeep(UINT type);
 // Puts the text on the clipboard as CF_TEXT. 0, or -1 no memory, -2 memory not locked,
 // -3 clipboard not opened, -4 not emptied, -5 data not set, -6 not closed.
@@ -44,3 +45,6 @@ int ShowErrorMessage(const CString& strFirst, const CString& strSecond, bool bAd
 // The crash handler's filter: keeps the code and copies the records into the application's
 // exception state; EXCEPTION_EXECUTE_HANDLER.
 LONG CaptureExceptionInfo(DWORD dwExceptionCode, EXCEPTION_POINTERS* pPointers);
+// The folder picker's callback: once its window exists the caption's question-mark button goes
+// and the folder of lpData (a path text) is selected. Always 0.
+int BrowseForFolderCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);

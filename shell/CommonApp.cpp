@@ -5,6 +5,7 @@
 #include "controls/FontManager.h"
 #include "foundation/BrushManager.h"
 #include "foundation/Logger.h"
+#include "foundation/PenManager.h"
 
 CCommonApp::CCommonApp()
 {
@@ -13,11 +14,15 @@ CCommonApp::CCommonApp()
     m_pBrushManager = new (std::nothrow) CBrushManager;
     if (!m_pBrushManager)
         LogMessage("[CCommonApp::CCommonApp] Out of memory for the brush cache");
+    m_pPenManager = new (std::nothrow) CPenManager;
+    if (!m_pPenManager)
+        LogMessage("[CCommonApp::CCommonApp] Out of memory for the pen cache");
 }
 
 CCommonApp::~CCommonApp()
 {
     delete m_pBrushManager.exchange(nullptr);
+    delete m_pPenManager.exchange(nullptr);
 }
 
 CFontManager* CCommonApp::GetFontManager() const

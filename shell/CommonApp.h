@@ -10,16 +10,18 @@
 class CBrushManager;
 class CFontManager;
 class CIniFile;
+class CPenManager;
 class CResourceInfo;
 class CWnd;
 class CZoltMainFrame;
 class CZoltMultiDocTemplate;
 
 // The application class of the program's executables: the window layer's application with the
-// cache of solid brushes, and what the shell's windows, the controls and the floors above them up
-// to the faces ask of the application object. The program's application overrides these; the
-// answers here are those of an application without faces, frames or settings (a test's own).
-// Only the process's application object (the first one made) builds a brush cache.
+// caches of solid brushes and of pens, and what the shell's windows, the controls and the floors
+// above them up to the faces ask of the application object. The program's application overrides
+// these; the answers here are those of an application without faces, frames or settings (a
+// test's own). Only the process's application object (the first one made) builds the brush and
+// pen caches.
 class CCommonApp : public CWinApp
 {
 public:
@@ -76,6 +78,7 @@ public:
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
     mutable std::unique_ptr<CFontManager> m_pOwnFontManager;
+    std::atomic<CPenManager*> m_pPenManager{nullptr};
 };
 
 // The process's application object as the shell sees it; null when there is none, or when it is

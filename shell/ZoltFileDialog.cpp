@@ -1,6 +1,8 @@
 #include "shell/ZoltFileDialog.h"
 
+#include "foundation/FileTypes.h"
 #include "foundation/PathHelpers.h"
+#include "platform/ui/MessageBox.h"
 
 CZoltFileDialog::CZoltFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
                                  DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd, int nMaxFiles)
@@ -26,4 +28,14 @@ void CZoltFileDialog::GetChosenFiles(CStringArray* pFiles) const
         return;
     for (POSITION pos = GetStartPosition(); pos;)
         pFiles->Add(GetNextPathName(pos));
+}
+
+void SelectFilesToOpen(bool bImages, bool bCurves, CStringArray* pPaths, int nMaxFiles, CWnd* pParentWnd)
+{
+    if (!pPaths)
+        return;
+    const CString filter = GetOpenFilesFilter(bImages, bCurves);
+    CZoltFileDialog dialog(TRUE, nullptr, "", OFN_ALLOWMULTISELECT, filter, pParentWnd, nMaxFiles);
+    if (dialog.DoModal() == IDOK)
+        dialog.GetChosenFiles(pPaths);
 }

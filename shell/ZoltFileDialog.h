@@ -26,3 +26,8 @@ public:
 private:
     BOOL m_bMultipleSelection;
 };
+
+// The open dialog for several files: "SPM Images" (with bImages), "Curve Files" (with bCurves)
+// and "All Files", in this order, room for nMaxFiles names. Every chosen path is appended to
+// pPaths in the dialog's order; Cancel leaves it as it was, and a null array shows nothing.
+void SelectFilesToOpen(bool bImages, bool bCurves, CStringArray* pPaths, int nMaxFiles, CWnd* pParentWnd);

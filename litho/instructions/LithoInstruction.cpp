@@ -347,6 +347,6 @@ BOOL CLithoInstruction::GetInputChannelInfo(int iIndex, double* plfFactor, doubl
     if (pName)
         *pName = pChannel->GetName();
     if (*plfVolts != 0.0)
-        *plfVolts = pChannel->GetVoltsPerUnit();
+        *plfVolts = pChannel->GetDACScale();
     return TRUE;
 }

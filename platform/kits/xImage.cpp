@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -10,6 +13,10 @@
 #include "platform/ui/BmpDecoder.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Dib.h"
+#include "platform/ui/GdiObject.h"
+
+// After the C library's headers: libjpeg's header needs FILE and size_t declared.
+#include <jpeglib.h>
 
 namespace
 {
@@ -25,6 +32,58 @@ CString TakePngMessage(png_image* pImage, const char* pszFallback)
     CString text = pImage->message[0] ? pImage->message : pszFallback;
     png_image_free(pImage);
     return text;
+}
+
+// libjpeg ends a failed call through its error manager; it jumps back here instead of ending the
+// process, keeping its message.
+struct JpegError
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char szMessage[JMSG_LENGTH_MAX];
+};
+
+void JumpOnJpegError(j_common_ptr pInfo)
+{
+    auto* pError = reinterpret_cast<JpegError*>(pInfo->err);
+    pInfo->err->format_message(pInfo, pError->szMessage);
+    std::longjmp(pError->jump, 1);
+}
+
+// Only plain values live across the jump; the caller frees *ppOut with free().
+bool CompressJpeg(const BYTE* pBits, DWORD width, DWORD height, DWORD stride, int quality, BYTE** ppOut,
+                  unsigned long* pSize, char* pszMessage)
+{
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOnJpegError;
+    error.szMessage[0] = '\0';
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_compress(&info);
+        std::strcpy(pszMessage, error.szMessage);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, ppOut, pSize);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    // The picture's rows are stored bottom-up; JPEG's run from the top.
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row =
+            const_cast<BYTE*>(pBits + static_cast<std::size_t>(height - 1 - info.next_scanline) * stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
 }
 
 png_image MakePngImage()
@@ -102,14 +161,72 @@ void CxImage::SetPixelColor(long x, long y, COLORREF color)
     pPixel[2] = GetRValue(color);
 }
 
+bool CxImage::CreateFromHBITMAP(HBITMAP hBitmap)
+{
+    Destroy();
+    BITMAP bitmap{};
+    if (!hBitmap || GetObject(hBitmap, sizeof bitmap, &bitmap) == 0)
+        return Fail("No bitmap to read");
+    if (!Create(static_cast<DWORD>(bitmap.bmWidth), static_cast<DWORD>(bitmap.bmHeight), 24))
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bitmap.bmWidth;
+    info.bmiHeader.biHeight = bitmap.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC hDC = CreateCompatibleDC(nullptr);
+    const int iRows =
+        GetDIBits(hDC, hBitmap, 0, static_cast<UINT>(bitmap.bmHeight), m_bits.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(hDC);
+    if (iRows != bitmap.bmHeight)
+    {
+        Destroy();
+        return Fail("The bitmap's pixels cannot be read");
+    }
+    return true;
+}
+
 bool CxImage::Encode(BYTE*& pBuffer, long& size, DWORD imageType)
 {
     pBuffer = nullptr;
     size = 0;
-    if (imageType != CXIMAGE_FORMAT_PNG)
+    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_JPG)
         return Fail("Unsupported image type");
     if (!IsValid())
         return Fail("No picture to encode");
+    return imageType == CXIMAGE_FORMAT_PNG ? EncodePng(pBuffer, size) : EncodeJpeg(pBuffer, size);
+}
+
+bool CxImage::EncodeJpeg(BYTE*& pBuffer, long& size)
+{
+    BYTE* pEncoded = nullptr;
+    unsigned long encodedSize = 0;
+    char szMessage[JMSG_LENGTH_MAX] = {};
+    const bool bEncoded = CompressJpeg(m_bits.data(), m_dwWidth, m_dwHeight, GetEffWidth(), m_jpegQuality,
+                                       &pEncoded, &encodedSize, szMessage);
+    if (!bEncoded || encodedSize == 0 ||
+        encodedSize > static_cast<unsigned long>(std::numeric_limits<long>::max()))
+    {
+        std::free(pEncoded);
+        return Fail(szMessage[0] ? CString(szMessage) : CString("JPEG encoding failed"));
+    }
+    BYTE* pBytes = new (std::nothrow) BYTE[encodedSize];
+    if (!pBytes)
+    {
+        std::free(pEncoded);
+        return Fail("Out of memory");
+    }
+    std::memcpy(pBytes, pEncoded, encodedSize);
+    std::free(pEncoded);
+    pBuffer = pBytes;
+    size = static_cast<long>(encodedSize);
+    return true;
+}
+
+bool CxImage::EncodePng(BYTE*& pBuffer, long& size)
+{
     png_image image = MakePngImage();
     image.width = m_dwWidth;
     image.height = m_dwHeight;

@@ -9,11 +9,12 @@
 // Encoded image types.
 inline constexpr DWORD CXIMAGE_FORMAT_UNKNOWN = 0;
 inline constexpr DWORD CXIMAGE_FORMAT_BMP = 1;
+inline constexpr DWORD CXIMAGE_FORMAT_JPG = 3;
 inline constexpr DWORD CXIMAGE_FORMAT_PNG = 4;
 
 // The image codec kit: a 24-bit bitmap (rows bottom-up, blue, green and red bytes, each row padded
-// to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to and decoded from
-// PNG in memory. Failures leave a text for GetLastError.
+// to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to PNG and JPEG and
+// decoded from PNG and BMP in memory. Failures leave a text for GetLastError.
 class CxImage
 {
 public:
@@ -45,9 +46,17 @@ public:
     COLORREF GetPixelColor(long x, long y) const;
     void SetPixelColor(long x, long y, COLORREF color);
 
-    // A new buffer (released with FreeMemory) of the encoded picture and its size; false with
-    // neither for an invalid picture, an unknown type or a failed encoding.
+    // The picture of a bitmap of the window layer, at its size (bitmaps here hold their colours, so
+    // no palette is needed); false, the image left invalid, for a bitmap that cannot be read.
+    bool CreateFromHBITMAP(HBITMAP hBitmap);
+
+    // A new buffer (released with FreeMemory) of the encoded picture and its size (PNG, or JPEG at
+    // the JPEG quality); false with neither for an invalid picture, an unknown type or a failed
+    // encoding.
     bool Encode(BYTE*& pBuffer, long& size, DWORD imageType);
+    // 0 to 100; 90 until set.
+    void SetJpegQuality(BYTE quality) { m_jpegQuality = quality > 100 ? 100 : quality; }
+    BYTE GetJpegQuality() const { return m_jpegQuality; }
     static void FreeMemory(void* pBuffer);
     // Replaces the picture with a PNG or an uncompressed BMP one; on failure the image is left
     // invalid. An alpha channel is dropped over black.
@@ -65,9 +74,12 @@ public:
 private:
     bool Fail(const CString& text);
     bool DecodeBmp(const BYTE* pBuffer, DWORD size);
+    bool EncodePng(BYTE*& pBuffer, long& size);
+    bool EncodeJpeg(BYTE*& pBuffer, long& size);
 
     DWORD m_dwWidth = 0;
     DWORD m_dwHeight = 0;
     std::vector<BYTE> m_bits;
+    BYTE m_jpegQuality = 90;
     CString m_strLastError;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ui/BitmapInfo.h"
 #include "platform/win/File.h"
 #include "platform/win/LogSink.h"
 
@@ -197,5 +198,29 @@ int DecodeBmpFile(const CString& strPath, DecodedBmp_t* pPicture)
     {
         LogMessage("[DecodeBmpFile] Out of memory reading %s", strPath.GetString());
         return BMP_MALFORMED;
+    }
+}
+
+std::size_t GetDibImageSize(const DecodedBmp_t& picture)
+{
+    return static_cast<std::size_t>(DibRowBytes(picture.iWidth, 24)) *
+           static_cast<std::size_t>(picture.iHeight);
+}
+
+void CopyToDibRows(const DecodedBmp_t& picture, BYTE* pBits)
+{
+    const std::size_t stride = static_cast<std::size_t>(DibRowBytes(picture.iWidth, 24));
+    const std::size_t width = static_cast<std::size_t>(picture.iWidth);
+    for (int row = 0; row < picture.iHeight; ++row)
+    {
+        const BYTE* pSource = picture.pixels.data() + static_cast<std::size_t>(row) * width * 3;
+        BYTE* pTarget = pBits + static_cast<std::size_t>(picture.iHeight - 1 - row) * stride;
+        for (std::size_t x = 0; x < width; ++x, pSource += 3, pTarget += 3)
+        {
+            pTarget[0] = pSource[2];
+            pTarget[1] = pSource[1];
+            pTarget[2] = pSource[0];
+        }
+        std::memset(pTarget, 0, stride - width * 3);
     }
 }

@@ -35,3 +35,9 @@ struct DecodedBmp_t
 int DecodeBmp(const BYTE* pBytes, std::size_t size, DecodedBmp_t* pPicture);
 // The same for a file (a Windows-1252 path); BMP_CANNOT_OPEN when it cannot be read.
 int DecodeBmpFile(const CString& strPath, DecodedBmp_t* pPicture);
+
+// The bytes of the picture as a 24-bit DIB: rows bottom-up, blue, green and red, each row padded
+// to 4 bytes.
+std::size_t GetDibImageSize(const DecodedBmp_t& picture);
+// Writes the picture in that form; pBits holds GetDibImageSize bytes.
+void CopyToDibRows(const DecodedBmp_t& picture, BYTE* pBits);

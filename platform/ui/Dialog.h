@@ -13,6 +13,8 @@
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 // The dialog style of a modal frame; recorded only, as the desktop draws every frame.
 inline constexpr DWORD DS_MODALFRAME = 0x00000080;
+// The caption's question-mark button of a dialog; recorded only.
+inline constexpr DWORD DS_CONTEXTHELP = 0x00002000;
 
 // A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
 // answer is EndDialog's value (IDOK from OnOK and the Enter key, IDCANCEL from OnCancel, the

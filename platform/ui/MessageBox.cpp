@@ -51,6 +51,7 @@ const DefaultButton* FindDefaultButton(int iId)
 
 std::mutex s_hookMutex;
 MessageBoxTestHook s_hook;
+MessageBeepTestHook s_beepHook;
 
 // One request on its way to the GUI thread and its answer; the box pointer is used on the GUI
 // thread only.
@@ -315,7 +316,23 @@ MessageBoxTestHook GetMessageBoxTestHook()
     return s_hook;
 }
 
-BOOL MessageBeep(UINT)
+BOOL MessageBeep(UINT type)
 {
+    MessageBeepTestHook hook;
+    {
+        const std::lock_guard<std::mutex> lock(s_hookMutex);
+        hook = s_beepHook;
+    }
+    if (hook)
+    {
+        hook(type);
+        return TRUE;
+    }
     return PostToGuiThread([] { QApplication::beep(); });
+}
+
+void SetMessageBeepTestHook(MessageBeepTestHook hook)
+{
+    const std::lock_guard<std::mutex> lock(s_hookMutex);
+    s_beepHook = std::move(hook);
 }

@@ -181,3 +181,7 @@ BOOL RunMessageBoxOnGuiThread(std::function<void()> show, std::function<void()> 
 
 // The desktop's alert sound, played on the GUI thread; FALSE without a GUI application.
 BOOL MessageBeep(UINT type);
+// Hears beeps in place of the desktop, for tests: called by MessageBeep on the calling thread with
+// the beep's type, and the beep is not played. An empty hook plays beeps again.
+using MessageBeepTestHook = std::function<void(UINT type)>;
+void SetMessageBeepTestHook(MessageBeepTestHook hook);

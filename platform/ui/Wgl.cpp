@@ -1,5 +1,6 @@
 #include "platform/ui/Wgl.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -31,13 +32,23 @@ void ReleaseCurrent()
     g_hCurrent->context.Release();
     g_hCurrent = nullptr;
 }
+
+// The DIB section of the DC when it is one the off-screen renderer draws into.
+bool GetDrawableDib(HDC hDC, BITMAP* pBitmap)
+{
+    return hDC && hDC->s.hBitmap && GetObject(hDC->s.hBitmap, sizeof(*pBitmap), pBitmap) != 0 &&
+           pBitmap->bmBits && pBitmap->bmBitsPixel == 24;
+}
+
+constexpr int BITMAP_FORMAT = 1;
+constexpr DWORD BITMAP_FORMAT_FLAGS =
+    PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT;
 } // namespace
 
 HGLRC wglCreateContext(HDC hDC)
 {
     BITMAP bitmap{};
-    if (!hDC || !hDC->s.hBitmap || GetObject(hDC->s.hBitmap, sizeof(bitmap), &bitmap) == 0 ||
-        !bitmap.bmBits || bitmap.bmBitsPixel != 24)
+    if (!GetDrawableDib(hDC, &bitmap))
     {
         LogMessage("[wglCreateContext] The DC holds no 24-bit DIB section");
         return nullptr;
@@ -87,4 +98,51 @@ BOOL wglDeleteContext(HGLRC hGLRC)
 HGLRC wglGetCurrentContext()
 {
     return g_hCurrent;
+}
+
+int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
+{
+    BITMAP bitmap{};
+    if (!ppfd || (ppfd->dwFlags & PFD_DRAW_TO_WINDOW) || !(ppfd->dwFlags & PFD_DRAW_TO_BITMAP) ||
+        !GetDrawableDib(hDC, &bitmap))
+    {
+        errno = ENOTSUP;
+        return 0;
+    }
+    return BITMAP_FORMAT;
+}
+
+BOOL SetPixelFormat(HDC hDC, int iFormat, const PIXELFORMATDESCRIPTOR* /*ppfd*/)
+{
+    BITMAP bitmap{};
+    if (iFormat != BITMAP_FORMAT || !GetDrawableDib(hDC, &bitmap))
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int DescribePixelFormat(HDC /*hDC*/, int iFormat, UINT nBytes, PIXELFORMATDESCRIPTOR* ppfd)
+{
+    if (iFormat != BITMAP_FORMAT)
+    {
+        errno = EINVAL;
+        return 0;
+    }
+    if (ppfd && nBytes >= sizeof(PIXELFORMATDESCRIPTOR))
+    {
+        *ppfd = PIXELFORMATDESCRIPTOR{};
+        ppfd->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+        ppfd->nVersion = 1;
+        ppfd->dwFlags = BITMAP_FORMAT_FLAGS;
+        ppfd->iPixelType = PFD_TYPE_RGBA;
+        ppfd->cColorBits = 24;
+        ppfd->cRedBits = ppfd->cGreenBits = ppfd->cBlueBits = 8;
+        ppfd->cRedShift = 16;
+        ppfd->cGreenShift = 8;
+        ppfd->cDepthBits = 32;
+        ppfd->iLayerType = PFD_MAIN_PLANE;
+    }
+    return 1;
 }

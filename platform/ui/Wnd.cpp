@@ -1083,6 +1083,14 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
     return TRUE;
 }
 
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd)
+{
+    if (!m_hWnd)
+        return FALSE;
+    m_dwExStyle = (m_dwExStyle & ~dwRemove) | dwAdd;
+    return TRUE;
+}
+
 namespace
 {
 // The windows below the widget whose nearest window above is the parent, in creation order depth

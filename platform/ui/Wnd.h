@@ -61,6 +61,8 @@ inline constexpr DWORD WS_OVERLAPPEDWINDOW =
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
+// The caption's question-mark button; recorded only, as the desktop draws every frame.
+inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 
 // SetWindowPos flags.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
@@ -259,6 +261,8 @@ public:
     DWORD GetExStyle() const { return m_dwExStyle; }
     // Changes the recorded style bits; controls apply those they know (ES_READONLY, SS_NOTIFY).
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd);
+    // Changes the recorded extended style bits.
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd);
     // GW_CHILD: the first child window; GW_HWNDNEXT, GW_HWNDPREV, GW_HWNDFIRST, GW_HWNDLAST: among
     // the windows of the same parent, in creation order. Null at the ends.
     CWnd* GetWindow(UINT nCmd) const;

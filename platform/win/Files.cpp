@@ -283,6 +283,39 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
     return ::mkdir(SystemPath(path).c_str(), 0777) == 0;
 }
 
+BOOL RemoveDirectoryA(LPCSTR path)
+{
+    if (!path || !*path)
+    {
+        errno = ENOENT;
+        return FALSE;
+    }
+    return ::rmdir(SystemPath(path).c_str()) == 0;
+}
+
+BOOL CreateNewFileA(LPCSTR path)
+{
+    if (!path || !*path)
+    {
+        errno = ENOENT;
+        return FALSE;
+    }
+    int fd = -1;
+    do
+        fd = ::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FALSE;
+    ::close(fd);
+    return TRUE;
+}
+
+BOOL IsSymbolicLinkA(LPCSTR path)
+{
+    struct stat info;
+    return path && *path && ::lstat(SystemPath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 BOOL DeleteFileA(LPCSTR path)
 {
     if (!path)

@@ -42,8 +42,18 @@ struct WIN32_FIND_DATAA
 };
 using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
 
+// The longest path the file system takes, in the bytes of the system's form.
+inline constexpr int MAX_SYSTEM_PATH = 4096;
+
 // Creates one folder; fails when it exists already or its parent is missing.
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
+// Removes an empty folder; a symbolic link, even one to a folder, is refused.
+BOOL RemoveDirectoryA(LPCSTR path);
+// Creates a new empty file; fails when anything, a link included, stands at the path already, so
+// that the caller knows the file is its own.
+BOOL CreateNewFileA(LPCSTR path);
+// TRUE when the path itself is a symbolic link, whatever it leads to.
+BOOL IsSymbolicLinkA(LPCSTR path);
 // Removes a file (a symbolic link itself, never its target); folders are refused.
 BOOL DeleteFileA(LPCSTR path);
 // Renames within one file system. Without MOVEFILE_REPLACE_EXISTING an existing target is kept and

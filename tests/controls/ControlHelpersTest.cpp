@@ -5,6 +5,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/SystemMetrics.h"
 
 namespace
@@ -128,4 +129,24 @@ TEST_F(ComboHelpersTest, TheListDropsAsWideAsItsWidestTextAndAScrollBar)
     EXPECT_EQ(m_combo.GetDroppedWidth(), iWide + GetSystemMetrics(SM_CXVSCROLL) + iZero + 7);
     EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
     SetComboDroppedWidth(nullptr, 7);
+}
+
+TEST_F(ComboHelpersTest, AControlTakesAFontOfItsOwnThatTheCallerKeeps)
+{
+    CFont* pFont = SetControlFont(&m_combo, -15, 700, "Arial");
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(m_combo.SendMessage(WM_GETFONT)), static_cast<HFONT>(*pFont));
+    LOGFONT font{};
+    ASSERT_GT(pFont->GetLogFont(&font), 0);
+    EXPECT_EQ(font.lfHeight, -15);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    CFont* pSecond = SetControlFont(&m_combo, 20, 400, "Verdana");
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pSecond, pFont);
+    EXPECT_EQ(reinterpret_cast<HFONT>(m_combo.SendMessage(WM_GETFONT)), static_cast<HFONT>(*pSecond));
+    m_parent.DestroyWindow();
+    delete pFont;
+    delete pSecond;
+    EXPECT_EQ(SetControlFont(nullptr, 12, 400, "Arial"), nullptr);
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/GuiTest.h"
 #include "common/InkBox.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/RectHelpers.h"
+#include "foundation/SimpleDIB.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Brush.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GdiObject.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Wgl.h"
 #include "platform/win/Rect.h"
 
 namespace
@@ -144,4 +151,144 @@ TEST_F(DrawingHelpersTest, ABitmapFitsTheWidthAndIsSqueezedIntoALowRectangle)
 
     EXPECT_EQ(DrawBitmapFitWidth(nullptr, picture, 0, 0, 100, 30), -1);
     EXPECT_EQ(DrawBitmapFitWidth(&m_dc, nullptr, 0, 0, 100, 30), -1);
+}
+
+TEST_F(DrawingHelpersTest, RectangleOutlinesAndPointsInRectangles)
+{
+    CPen pen(PS_SOLID, 1, BLUE);
+    CPen* pOld = m_dc.SelectObject(&pen);
+    DrawRect(&m_dc, 10, 20, 40, 50);
+    m_dc.SelectObject(pOld);
+    EXPECT_EQ(InkBox(), CRect(10, 20, 41, 51));
+    for (const POINT side : {POINT{25, 20}, POINT{40, 35}, POINT{25, 50}, POINT{10, 35}})
+        EXPECT_EQ(m_dc.GetPixel(side.x, side.y), BLUE) << side.x << ", " << side.y;
+    EXPECT_TRUE(InkBox(CRect(11, 21, 40, 50)).IsRectEmpty());
+
+    const CRect rect(10, 20, 40, 50);
+    EXPECT_TRUE(IsPointInRect(10, 20, rect));
+    EXPECT_TRUE(IsPointInRect(39, 49, rect));
+    EXPECT_FALSE(IsPointInRect(40, 30, rect));
+    EXPECT_FALSE(IsPointInRect(20, 50, rect));
+    EXPECT_FALSE(IsPointInRect(9, 30, rect));
+}
+
+TEST_F(DrawingHelpersTest, AMarkerStandsOnItsPointWithItsStem)
+{
+    CPen pen(PS_SOLID, 1, BLUE);
+    CPen* pOld = m_dc.SelectObject(&pen);
+    DrawMarker(&m_dc, 50, 60, 20, 15, true, true);
+    // The square from 40 to 60 across and 40 to 60 down, the stem up to 25 from its top centre.
+    EXPECT_EQ(InkBox(), CRect(40, 25, 61, 61));
+    EXPECT_EQ(m_dc.GetPixel(50, 30), BLUE);
+    EXPECT_TRUE(InkBox(CRect(41, 41, 60, 60)).IsRectEmpty());
+    m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
+    DrawMarker(&m_dc, 50, 60, 20, 15, false, false);
+    m_dc.SelectObject(pOld);
+    // Stem down to 75 (a line leaves out its last point); the diagonals cross the square's centre.
+    EXPECT_EQ(InkBox(), CRect(40, 40, 61, 75));
+    EXPECT_EQ(m_dc.GetPixel(50, 50), BLUE);
+    EXPECT_EQ(m_dc.GetPixel(45, 45), BLUE);
+}
+
+TEST_F(DrawingHelpersTest, ACenteredSquareReachesItsCornerAlongTheLargerExtent)
+{
+    DrawCenteredSquare(&m_dc, 0, 0, SIDE, SIDE, 10, 10, 14, 11, BLUE, R2_COPYPEN);
+    const CRect square = InkBox();
+    EXPECT_NEAR(square.left, 6, 1);
+    EXPECT_NEAR(square.top, 6, 1);
+    EXPECT_NEAR(square.right, 15, 1);
+    EXPECT_NEAR(square.bottom, 15, 1);
+    EXPECT_EQ(m_dc.GetROP2(), R2_COPYPEN);
+
+    // The square from (40, 30) to (60, 50): its top side lies outside the clip and is not drawn,
+    // the upright sides are cut to it.
+    m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
+    DrawCenteredSquare(&m_dc, 0, 36, SIDE, SIDE, 50, 40, 60, 45, BLUE, R2_COPYPEN);
+    EXPECT_TRUE(InkBox(CRect(0, 0, SIDE, 34)).IsRectEmpty());
+    const CRect cut = InkBox();
+    EXPECT_NEAR(cut.top, 36, 1);
+    EXPECT_NEAR(cut.bottom, 51, 1);
+    EXPECT_NEAR(cut.left, 40, 1);
+    EXPECT_NEAR(cut.right, 61, 1);
+    EXPECT_TRUE(InkBox(CRect(45, 36, 56, 48)).IsRectEmpty());
+
+    // Drawn twice with XOR the square is gone.
+    m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
+    for (int i = 0; i < 2; ++i)
+        DrawCenteredSquare(&m_dc, 0, 0, SIDE, SIDE, 50, 50, 30, 60, BLUE, R2_XORPEN);
+    EXPECT_EQ(CountInk(), 0);
+}
+
+TEST_F(DrawingHelpersTest, LinesAndCirclesWithOperations)
+{
+    DrawLineRop(&m_dc, BLUE, R2_NOT, 10, 50, 90, 50);
+    EXPECT_NEAR(InkBox().left, 10, 1);
+    EXPECT_NEAR(InkBox().right, 90, 1);
+    DrawLineRop(&m_dc, BLUE, R2_NOT, 10, 50, 90, 50);
+    EXPECT_EQ(CountInk(), 0);
+    EXPECT_EQ(m_dc.GetROP2(), R2_COPYPEN);
+
+    CPen pen(PS_SOLID, 1, BLUE);
+    CBrush brush(RGB(255, 0, 0));
+    CPen* pOldPen = m_dc.SelectObject(&pen);
+    CBrush* pOldBrush = m_dc.SelectObject(&brush);
+    DrawFilledCircle(&m_dc, 30, 30, 10);
+    EXPECT_EQ(m_dc.GetPixel(30, 30), RGB(255, 0, 0));
+    EXPECT_NEAR(InkBox().left, 20, 1);
+    EXPECT_NEAR(InkBox().right, 40, 1);
+    m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
+    DrawCircle(&m_dc, 50, 50, 20);
+    m_dc.SelectObject(pOldBrush);
+    m_dc.SelectObject(pOldPen);
+    EXPECT_NEAR(InkBox().left, 30, 1);
+    EXPECT_NEAR(InkBox().bottom, 70, 1);
+    EXPECT_EQ(m_dc.GetPixel(50, 50), WHITE);
+}
+
+TEST_F(DrawingHelpersTest, FontsBySizeInPointsAndByCharacterHeight)
+{
+    const int iPixelsPerInch = m_dc.GetDeviceCaps(LOGPIXELSY);
+    HFONT hFont = CreatePointFont(&m_dc, "Arial", 12);
+    ASSERT_NE(hFont, nullptr);
+    LOGFONT font{};
+    ASSERT_GT(GetObject(hFont, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, (12 * iPixelsPerInch + 36) / 72);
+    EXPECT_EQ(font.lfWeight, FW_DONTCARE);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    DeleteObject(hFont);
+
+    CFont logical;
+    ASSERT_TRUE(CreateLogicalFont(logical, 7, 18, "Verdana", 900, 700, true));
+    ASSERT_TRUE(CreateLogicalFont(logical, 7, 18, "Verdana", 900, 700, true));
+    ASSERT_GT(logical.GetLogFont(&font), 0);
+    EXPECT_EQ(font.lfHeight, -18);
+    EXPECT_EQ(font.lfWidth, 7);
+    EXPECT_EQ(font.lfEscapement, 900);
+    EXPECT_EQ(font.lfOrientation, 900);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_TRUE(font.lfUnderline);
+    EXPECT_FALSE(font.lfItalic);
+}
+
+TEST_F(DrawingHelpersTest, PixelFormatsForOpenGLInADibSectionOnly)
+{
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&boxes](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    CSimpleDIB dib;
+    ASSERT_TRUE(dib.Create(16, 16, 24));
+    EXPECT_EQ(SetupPixelFormat(dib.GetDC(), 1), 0);
+    EXPECT_TRUE(boxes.empty());
+    PIXELFORMATDESCRIPTOR descriptor{};
+    ASSERT_EQ(DescribePixelFormat(dib.GetDC()->GetSafeHdc(), 1, sizeof descriptor, &descriptor), 1);
+    EXPECT_TRUE(descriptor.dwFlags & PFD_DRAW_TO_BITMAP);
+    EXPECT_EQ(descriptor.cDepthBits, 32);
+    // No window draws OpenGL here: a window's format is not found, and the box says so.
+    EXPECT_EQ(SetupPixelFormat(&m_dc, 0), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Find("ChoosePixelFormat fails:\n"), 0);
 }

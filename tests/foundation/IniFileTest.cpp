@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/GuiTest.h"
+#include "common/OtherThread.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/Logger.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Threads.h"
 
 namespace
 {
@@ -225,3 +230,129 @@ TEST_F(IniFileTest, UnreadableFileWarnsAndFailedSaveStaysModified)
 }
 
 } // namespace
+
+namespace
+{
+IniWarningState_t g_warningState;
+IniWarningState_t TestWarningState()
+{
+    return g_warningState;
+}
+
+// The application's state as the warnings see it, set by each case.
+class IniFileWarningConditionsTest : public IniFileTest
+{
+protected:
+    void SetUp() override
+    {
+        IniFileTest::SetUp();
+        SetIniWarningStateSource(&TestWarningState);
+    }
+    void TearDown() override
+    {
+        SetIniWarningStateSource(nullptr);
+        IniFileTest::TearDown();
+    }
+};
+
+TEST_F(IniFileWarningConditionsTest, WarningsFollowTheThreadTheFaceAndItsWizard)
+{
+    // Kept: a value from the defaults; invented: a key in neither file; added: one invented in the
+    // defaults themselves.
+    struct Case
+    {
+        bool bMainThread;
+        bool bAcquisitionMode;
+        bool bWizard;
+        bool bKept;
+        bool bInvented;
+        bool bAdded;
+    } const cases[] = {
+        {true, false, false, false, false, false}, {true, true, true, false, false, false},
+        {false, false, false, true, true, true},   {false, false, true, true, true, true},
+        {false, true, true, true, false, true},    {false, true, false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        g_warningState.dwMainThreadId = c.bMainThread ? GetCurrentThreadId() : GetCurrentThreadId() + 1;
+        g_warningState.bAcquisitionMode = c.bAcquisitionMode;
+        g_warningState.bAcquisitionWizard = c.bWizard;
+        CIniFile ini("User.ini", "Default.ini");
+        ini.m_bSaveOnDestroy = false;
+        m_boxes.clear();
+        ini.GetNumber("Scan", "Speed");
+        EXPECT_EQ(m_boxes.size(), c.bKept ? 1u : 0u) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
+        m_boxes.clear();
+        ini.GetNumber("Scan", "Missing");
+        EXPECT_EQ(m_boxes.size(), c.bInvented ? 1u : 0u) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
+        m_boxes.clear();
+        ini.GetDefaultNumber("Scan", "AlsoMissing");
+        EXPECT_EQ(m_boxes.size(), c.bAdded ? 1u : 0u) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
+    }
+}
+} // namespace
+
+// Warnings of workers reach the person through the GUI thread, which the worker does not wait for.
+class IniFileWorkerWarningTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        CIniFile::SetIniFolder(m_folder.Path().string().c_str());
+        m_folder.WriteFile("Default.ini", "[Scan]\r\n    Speed: 2.5\r\n");
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                EXPECT_TRUE(IsGuiThread());
+                m_boxes.push_back(params.strText);
+                return m_iAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        CIniFile::SetIniFolder("");
+        GuiTest::TearDown();
+    }
+
+    CTemporaryFolder m_folder;
+    std::vector<CString> m_boxes;
+    int m_iAnswer = IDOK;
+};
+
+TEST_F(IniFileWorkerWarningTest, AWorkersWarningIsPostedAndItsAnswerSilencesTheFile)
+{
+    auto pIni = std::make_unique<CIniFile>("User.ini", "Default.ini", false, "", false, "", false);
+    pIni->m_bSaveOnDestroy = false;
+    m_iAnswer = IDOK | static_cast<int>(MB_CHECKBOXCHECKED);
+    CIniFile* pFile = pIni.get();
+    // The worker's read returns before any box is shown.
+    EXPECT_EQ(RunOnOtherThread(
+                  [this, pFile]
+                  {
+                      const double lfSpeed = pFile->GetNumber("Scan", "Speed");
+                      return static_cast<DWORD>(m_boxes.empty() && lfSpeed == 2.5 ? 1 : 0);
+                  }),
+              1u);
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !m_boxes.empty(); }, 10000));
+    EXPECT_EQ(m_boxes[0].Find("User.ini corrupted\nScan: Speed"), 0);
+    EXPECT_TRUE(pIni->m_bWarningsOff);
+
+    // A warning whose file is gone when its turn comes is dropped.
+    auto pOther = std::make_unique<CIniFile>("Other.ini", "Default.ini", false, "", false, "", false);
+    pOther->m_bSaveOnDestroy = false;
+    CIniFile* pGone = pOther.get();
+    EXPECT_EQ(RunOnOtherThread(
+                  [pGone]
+                  {
+                      pGone->GetNumber("Scan", "Speed");
+                      return static_cast<DWORD>(0);
+                  }),
+              0u);
+    pOther.reset();
+    m_boxes.clear();
+    PumpPendingMessages();
+    EXPECT_TRUE(m_boxes.empty());
+}

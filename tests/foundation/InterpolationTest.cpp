@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,4 +183,61 @@ TEST(InterpolationTest, EvaluatePolynomial)
     EXPECT_EQ(EvaluatePolynomial(2, 1, c), -3.0);
     EXPECT_EQ(EvaluatePolynomial(2, 2, c), 9.0);
     EXPECT_EQ(EvaluatePolynomial(2, -1, c), 0.0);
+}
+
+TEST(TableInterpolationTest, TheFirstBracketingSegmentOrTheLastOneExtrapolating)
+{
+    const double ascending[] = {0, 1, 2, 4, 8, 16};
+    const double y[] = {0, 10, 20, 40, 80, 160};
+    const double descending[] = {16, 8, 4, 2, 1, 0};
+    struct Case
+    {
+        const double* x;
+        double xValue;
+        int iSegment;
+        double value;
+    } const cases[] = {
+        {ascending, 0.5, 0, 5},    {ascending, 1, 0, 10},   {ascending, 3, 2, 30},  {ascending, 12, 4, 120},
+        {ascending, 20, 4, 200},   {ascending, -1, 4, -10}, {descending, 12, 0, 5}, {descending, 3, 2, 30},
+        {descending, 0.5, 4, 120}, {descending, 16, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        double value = -99;
+        EXPECT_EQ(InterpolateInTable(c.x, y, c.xValue, &value, 6), c.iSegment) << c.xValue;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.xValue;
+    }
+    double value = -99;
+    EXPECT_EQ(InterpolateInTable(ascending, y, 5, &value, 1), 0);
+    EXPECT_EQ(value, 0);
+    value = -99;
+    EXPECT_EQ(InterpolateInTable(ascending, y, 5, &value, 0), -1);
+    EXPECT_EQ(InterpolateInTable(ascending, y, 5, nullptr, 6), -1);
+    EXPECT_EQ(InterpolateInTable(ascending, y, std::nan(""), &value, 6), -1);
+    EXPECT_EQ(value, -99);
+}
+
+TEST(TableInterpolationTest, FractionsOfTheSamplesStayWithinThem)
+{
+    const double samples[] = {10, 20, 30, 40};
+    struct Case
+    {
+        double t;
+        int iLower;
+        double value;
+    } const cases[] = {
+        {0, 0, 10},    {0.125, 0, 15}, {0.5, 2, 30},  {0.6, 2, 34},
+        {0.75, 3, 40}, {1, 3, 40},     {-0.5, 0, 10}, {2, 3, 40},
+    };
+    for (const Case& c : cases)
+    {
+        double value = -99;
+        EXPECT_EQ(InterpolateAtFraction(samples, c.t, &value, 4), c.iLower) << c.t;
+        EXPECT_NEAR(value, c.value, 1e-12) << c.t;
+    }
+    double value = -99;
+    EXPECT_EQ(InterpolateAtFraction(samples, 0.5, &value, 0), -1);
+    EXPECT_EQ(InterpolateAtFraction(samples, std::nan(""), &value, 4), -1);
+    EXPECT_EQ(InterpolateAtFraction(samples, HUGE_VAL, &value, 4), -1);
+    EXPECT_EQ(value, -99);
 }

@@ -11,6 +11,8 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/GdiObject.h"
+#include "ui/BmpFiles.h"
 
 namespace
 {
@@ -302,4 +304,34 @@ TEST(PathHelpersTest, BmpHeaderIsReadLittleEndianFromTheCurrentPosition)
     truncated.Seek(2, 0);
     EXPECT_FALSE(ReadBmpHeader(&truncated, &width, &height, &size));
     EXPECT_FALSE(ReadBmpHeader(nullptr, &width, &height, &size));
+}
+
+TEST_F(PathHelpersFilesTest, BitmapFilesLoadAsDibSectionsOfTheirOwnSizeOrTheOneAskedFor)
+{
+    BmpLayout layout;
+    layout.lWidth = 3;
+    layout.lHeight = -2;
+    layout.wBitCount = 8;
+    // Index 200 of the test colour table is red 200, green 55, blue 100.
+    const std::string file = m_folder.WriteFile("eight.bmp", MakeBmp(layout, [](int, int) { return 200u; }));
+    for (const SIZE size : {SIZE{0, 0}, SIZE{6, 4}})
+    {
+        const HBITMAP hBitmap = LoadBitmapFile(file.c_str(), size.cx, size.cy);
+        ASSERT_NE(hBitmap, nullptr);
+        BITMAP bitmap{};
+        ASSERT_GT(GetObject(hBitmap, sizeof bitmap, &bitmap), 0);
+        EXPECT_EQ(bitmap.bmWidth, size.cx ? size.cx : 3);
+        EXPECT_EQ(bitmap.bmHeight, size.cy ? size.cy : 2);
+        EXPECT_EQ(bitmap.bmBitsPixel, 24);
+        ASSERT_NE(bitmap.bmBits, nullptr);
+        const BYTE* pFirst = static_cast<const BYTE*>(bitmap.bmBits);
+        EXPECT_EQ(RGB(pFirst[2], pFirst[1], pFirst[0]), RGB(200, 55, 100));
+        DeleteObject(hBitmap);
+    }
+    EXPECT_EQ(
+        LoadBitmapFile(
+            m_folder.WriteFile("cut.bmp", MakeBmp(layout, [](int, int) { return 0u; }).substr(0, 40)).c_str(),
+            0, 0),
+        nullptr);
+    EXPECT_EQ(LoadBitmapFile(nullptr, 0, 0), nullptr);
 }

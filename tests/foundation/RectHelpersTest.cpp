@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <memory>
 
+#include "common/GuiTest.h"
 #include "foundation/RectHelpers.h"
+#include "platform/kits/xImage.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win/Rect.h"
 
 namespace
 {
@@ -105,4 +112,51 @@ TEST(RectHelpersTest, EmptyControlsAndImagesMapToTheOrigin)
     EXPECT_EQ(point.y, 0);
     ImagePixelToControlPoint(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &point, INT_MIN, INT_MIN, 1, 1);
     ControlPointToImagePixel(0, 0, 100, 100, 5, 5, nullptr, 50, 100);
+}
+
+TEST(RectHelpersTest, TheParametersOverlayStartsFromCourierNewOfHeight20)
+{
+    LOGFONT font;
+    std::memset(&font, 0x5A, sizeof font);
+    InitDefaultLogFont(&font);
+    EXPECT_EQ(font.lfHeight, -20);
+    EXPECT_EQ(font.lfWidth, 0);
+    EXPECT_EQ(font.lfWeight, 0);
+    EXPECT_EQ(font.lfItalic, 0);
+    EXPECT_EQ(font.lfCharSet, 0);
+    EXPECT_EQ(font.lfOutPrecision, OUT_TT_PRECIS);
+    EXPECT_EQ(font.lfClipPrecision, CLIP_DEFAULT_PRECIS);
+    EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
+    EXPECT_EQ(font.lfPitchAndFamily, 0x22);
+    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    InitDefaultLogFont(nullptr);
+}
+
+namespace
+{
+constexpr COLORREF RED = RGB(220, 20, 30);
+
+class WindowCaptureTest : public GuiTest
+{
+};
+} // namespace
+
+TEST_F(WindowCaptureTest, AWindowIsCapturedAtAWidthOfWholeFourPixelSteps)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    CWnd window;
+    ASSERT_TRUE(window.Create(nullptr, "Picture", WS_CHILD | WS_VISIBLE, CRect(5, 5, 106, 45), &frame, 1));
+    {
+        CClientDC dc(&window);
+        dc.FillSolidRect(0, 0, 101, 40, RED);
+    }
+    const std::unique_ptr<CxImage> pImage(CaptureWindowImage(&window));
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetWidth(), 104u);
+    EXPECT_EQ(pImage->GetHeight(), 40u);
+    for (const POINT at : {POINT{0, 0}, POINT{52, 20}, POINT{103, 39}})
+        EXPECT_EQ(pImage->GetPixelColor(at.x, at.y), RED) << at.x << ", " << at.y;
+    EXPECT_EQ(CaptureWindowImage(nullptr), nullptr);
+    frame.DestroyWindow();
 }

@@ -61,7 +61,7 @@ protected:
             name.Format("Channel %d", i);
             auto pChannel = std::make_unique<CChannel>(name, i);
             pChannel->SetCurrentUnit("nA", 10.0 * i, 0.5);
-            pChannel->SetVoltsPerUnit(0.001);
+            pChannel->SetDACScale(0.001);
             pInput->AddChannel(std::move(pChannel));
         }
         m_document.GetChannelsManagerOutput()->AddChannel(std::make_unique<CChannel>("Channel 3", 3));

@@ -472,7 +472,7 @@ TEST_F(AcquisitionRuntimeTest, PreparationTakesConfigurationSpeedsAndCalibration
         pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input", i, "Standard", false));
     auto pChannel = std::make_unique<CChannel>("Channel 2", 2);
     pChannel->SetCurrentUnit("nA", 20.0, 0.5);
-    pChannel->SetVoltsPerUnit(0.001);
+    pChannel->SetDACScale(0.001);
     pInput->AddChannel(std::move(pChannel));
     SetDADoc(&document);
     LithoPrepareRuntime(&m_program, m_pThread.get());

@@ -163,6 +163,8 @@ TEST(ThreadTest, ThreadIdentifiersDifferAndStayTheSame)
     ASSERT_NE(hSecond, nullptr);
     EXPECT_EQ(WaitForSingleObject(first.hStarted, BOUND_MS), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(second.hStarted, BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_NE(dwFirstId, 0u);
+    EXPECT_NE(dwSecondId, 0u);
     EXPECT_NE(first.dwSeenId.load(), second.dwSeenId.load());
     EXPECT_NE(first.dwSeenId.load(), GetCurrentThreadId());
     EXPECT_NE(second.dwSeenId.load(), GetCurrentThreadId());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "foundation/FileTypes.h"
 #include "platform/ui/FileDialog.h"
 #include "shell/ZoltFileDialog.h"
 
@@ -81,4 +82,42 @@ TEST_F(ZoltFileDialogTest, ADialogForManyFilesAnswersEveryOneBeyondItsMaximum)
     arrFiles.RemoveAll();
     dialog.GetChosenFiles(&arrFiles);
     EXPECT_EQ(arrFiles.GetSize(), 0);
+}
+
+TEST_F(ZoltFileDialogTest, FilesToOpenAreChosenUnderTheFiltersAskedFor)
+{
+    std::vector<CString> filters;
+    std::vector<DWORD> flags;
+    SetFileDialogSelectionTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            filters.push_back(dialog.GetFilter());
+            flags.push_back(dialog.GetFlags());
+            EXPECT_TRUE(dialog.IsOpenFileDialog());
+            EXPECT_EQ(dialog.GetDefaultExtension(), "");
+            return std::vector<CString>{"/data/a.stp", "/data/b.cur"};
+        });
+    CStringArray arrPaths;
+    arrPaths.Add("kept");
+    SelectFilesToOpen(true, false, &arrPaths, 50, nullptr);
+    EXPECT_EQ(ToVector(arrPaths), (std::vector<CString>{"kept", "/data/a.stp", "/data/b.cur"}));
+    SelectFilesToOpen(true, true, &arrPaths, 50, nullptr);
+    EXPECT_EQ(arrPaths.GetSize(), 5);
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0], GetOpenFilesFilter(true, false));
+    EXPECT_EQ(filters[0].Find("Curve Files"), -1);
+    EXPECT_EQ(filters[1], GetOpenFilesFilter(true, true));
+    EXPECT_TRUE(flags[0] & OFN_ALLOWMULTISELECT);
+
+    // Cancel, and a call without an array, leave everything as it was.
+    SetFileDialogSelectionTestHook([](const CFileDialog&) { return std::vector<CString>(); });
+    SelectFilesToOpen(false, true, &arrPaths, 50, nullptr);
+    EXPECT_EQ(arrPaths.GetSize(), 5);
+    SetFileDialogSelectionTestHook(
+        [](const CFileDialog&)
+        {
+            ADD_FAILURE() << "no dialog without an array";
+            return std::vector<CString>();
+        });
+    SelectFilesToOpen(true, true, nullptr, 50, nullptr);
 }

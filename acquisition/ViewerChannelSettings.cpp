@@ -1,0 +1,3 @@
+#include "acquisition/ViewerChannelSettings.h"
+
+CViewerChannelSettings::CViewerChannelSettings() = default;

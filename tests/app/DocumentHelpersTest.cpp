@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/DocumentHelpers.h"
+#include "app/GraphDocumentsTest.h"
+#include "platform/win/Array.h"
+
+namespace
+{
+class DocumentHelpersTest : public GraphDocumentsTest
+{
+};
+
+TEST_F(DocumentHelpersTest, TheOpenDataDocumentsComeByTemplateImagesFirst)
+{
+    std::unique_ptr<CArray<CDocument*>> pNone(GetAllDocuments());
+    ASSERT_NE(pNone, nullptr);
+    EXPECT_EQ(pNone->GetSize(), 0);
+    CCurveFZ* pCurve = OpenCurve<CCurveFZ>("nm", "V");
+    CImageSTM* pFirst = OpenImage(4, 10);
+    CImageSTM* pSecond = OpenImage(4, 5);
+    std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
+    ASSERT_EQ(pDocuments->GetSize(), 3);
+    EXPECT_EQ(static_cast<CSTMDoc*>(pDocuments->GetAt(0))->GetGraph(), pFirst);
+    EXPECT_EQ(static_cast<CSTMDoc*>(pDocuments->GetAt(1))->GetGraph(), pSecond);
+    EXPECT_EQ(static_cast<CSTMDoc*>(pDocuments->GetAt(2))->GetGraph(), pCurve);
+
+    CArray<CDocument*> documents;
+    AppendTemplateDocuments(&documents, m_pApp->m_pDocTemplateCurveFZ);
+    AppendTemplateDocuments(&documents, nullptr);
+    AppendTemplateDocuments(nullptr, m_pApp->m_pDocTemplateCurveFZ);
+    ASSERT_EQ(documents.GetSize(), 1);
+    EXPECT_EQ(static_cast<CSTMDoc*>(documents[0])->GetGraph(), pCurve);
+}
+
+TEST_F(DocumentHelpersTest, TheCompilersAccessorsAnswerNullWithoutTheirObjects)
+{
+    EXPECT_EQ(GetFunctionGeneratorDialog(), nullptr);
+    EXPECT_EQ(GetMainFrameLithoCompiler(), nullptr);
+}
+} // namespace
