@@ -13,6 +13,7 @@
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
@@ -53,29 +54,6 @@ CString ModelName(int iModel)
         return "Simulation";
     }
 }
-
-// Releases a mutex of the board object when the scope ends.
-class CMutexHold
-{
-public:
-    CMutexHold(CObjectWithMutex& object, int iIndex, const char* pszCaller)
-        : m_object(object), m_iIndex(iIndex), m_bHeld(object.LockMutex(iIndex, pszCaller))
-    {
-    }
-    ~CMutexHold()
-    {
-        if (m_bHeld)
-            m_object.ReleaseMutex(m_iIndex);
-    }
-    CMutexHold(const CMutexHold&) = delete;
-    CMutexHold& operator=(const CMutexHold&) = delete;
-    bool IsHeld() const { return m_bHeld; }
-
-private:
-    CObjectWithMutex& m_object;
-    int m_iIndex;
-    bool m_bHeld;
-};
 
 // Holds the DSP thread idle while the host exchanges actions of its own with the board, whose
 // echo waits the thread's jobs would otherwise write over; gives the thread its action back when
