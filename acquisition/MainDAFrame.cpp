@@ -32,10 +32,14 @@ CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME);
     SetTitle("Zolt - Acquisition");
+    if (!GetMainDAFrame())
+        SetMainDAFrame(this);
 }
 
 CMainDAFrame::~CMainDAFrame()
 {
+    if (GetMainDAFrame() == this)
+        SetMainDAFrame(nullptr);
     delete m_pDlgFlashMsg;
 }
 
