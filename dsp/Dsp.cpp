@@ -4,6 +4,7 @@
 #include <bit>
 #include <new>
 
+#include "acquisition/AtomTrackingData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "dsp/DPRam.h"
@@ -555,8 +556,13 @@ void CDsp::OnDspEvent(const int* piRecord)
         PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_DSP_EVENT,
                         static_cast<WPARAM>(static_cast<LPARAM>(piArguments[0])), 0);
         break;
+    case DSP_EVENT_ATOM_TRACKING:
+        // Inside the queue lock, which the tracking data always takes before its own.
+        if (CAtomTrackingData* pData = GetAtomTrackingData())
+            pData->AddSample(piArguments[0], piArguments[1], piArguments[2], piArguments[3], piArguments[4]);
+        break;
     default:
-        // The atom-tracking (2) and Z-position (3) events wait for the objects that take them.
+        // The Z-position event (3) waits for the object that takes it.
         break;
     }
 }
