@@ -13,3 +13,10 @@ void CChannel::SetCurrentUnit(const CString& strName, double lfFactor, double lf
     m_lfFactor = lfFactor;
     m_lfOffset = lfOffset;
 }
+
+void CChannel::CopyFrom(const CChannel& source)
+{
+    SetCurrentUnit(source.m_strUnitName, source.m_lfFactor, source.m_lfOffset);
+    m_lfVoltsPerUnit = source.m_lfVoltsPerUnit;
+    m_bEnabled = source.m_bEnabled;
+}
