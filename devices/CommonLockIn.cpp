@@ -1,7 +1,10 @@
 #include "devices/CommonLockIn.h"
 
 #include <cmath>
+#include <new>
 
+#include "devices/PLL.h"
+#include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 
 namespace
@@ -9,6 +12,28 @@ namespace
 constexpr double HZ_PER_MHZ = 1e6;
 constexpr float FULL_TURN_DEGREES = 360.0f;
 } // namespace
+
+CCommonLockIn::CCommonLockIn(int iIndex) : m_iIndex(iIndex) {}
+
+CCommonLockIn::~CCommonLockIn()
+{
+    DeletePLL();
+}
+
+void CCommonLockIn::Initialize()
+{
+    if (m_pPLL)
+        return;
+    m_pPLL = new (std::nothrow) CPLL(this);
+    if (!m_pPLL)
+        LogMessage("[CCommonLockIn::Initialize] Out of memory for the PLL of lock-in %d", m_iIndex);
+}
+
+void CCommonLockIn::DeletePLL()
+{
+    delete m_pPLL;
+    m_pPLL = nullptr;
+}
 
 void CCommonLockIn::SetAmplitude(float fVolts, BOOL /*bNotify*/, BOOL /*bFlag*/)
 {

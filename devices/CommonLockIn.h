@@ -2,19 +2,27 @@
 
 #include "platform/win/Types.h"
 
+class CPLL;
+
 // One lock-in board of the control unit, as far as the acquisition asks for it yet: which board
-// it is and the settings that the EFM data hand on to it. The control unit owns its boards. The
-// boards themselves apply the settings; this base only keeps them.
+// it is, the settings that the EFM data hand on to it, and its PLL settings. The control unit owns
+// its boards. The boards themselves apply the settings; this base only keeps them.
 class CCommonLockIn
 {
 public:
-    explicit CCommonLockIn(int iIndex) : m_iIndex(iIndex) {}
-    virtual ~CCommonLockIn() = default;
+    explicit CCommonLockIn(int iIndex);
+    // Releases the PLL, which saves its settings.
+    virtual ~CCommonLockIn();
     CCommonLockIn(const CCommonLockIn&) = delete;
     CCommonLockIn& operator=(const CCommonLockIn&) = delete;
 
     // The unit index: 0 for the first board, 1 for the second.
     int GetIndex() const { return m_iIndex; }
+
+    // Makes the PLL settings (m_pPLL), owned by the lock-in; a PLL made before is kept.
+    virtual void Initialize();
+    // Deletes the PLL, which writes its settings then, and forgets it; nothing without one.
+    void DeletePLL();
 
     // V; the flags say whether the panels are told and pass on to the board.
     virtual void SetAmplitude(float fVolts, BOOL bNotify, BOOL bFlag);
@@ -41,6 +49,7 @@ public:
     // The DSP input channel of the lock-in's X signal.
     int GetXChannel() const { return m_iIndex == 1 ? 12 : 14; }
 
+    CPLL* m_pPLL = nullptr;
     float m_fAmplitude = 0.0f;
     float m_fPhase = 0.0f;
     int m_iFreq = 0;
