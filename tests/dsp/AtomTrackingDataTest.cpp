@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "common/TemporaryFolder.h"
 #include "foundation/IniFile.h"
 #include "foundation/LeastSquaresFits.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
@@ -282,7 +282,7 @@ protected:
     {
         CString strText;
         edit.GetWindowText(strText);
-        return std::strtod(strText.GetString(), nullptr);
+        return StringToDouble(strText);
     }
     bool WaitForShown(double lfVx, double lfVy)
     {
