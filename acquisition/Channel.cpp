@@ -65,3 +65,13 @@ int CChannel::PhysicalToDACForUnit(double lfValue, int iUnit) const
     return static_cast<int>(
         std::trunc(std::clamp(lfDAC, -static_cast<double>(MAX_DAC), static_cast<double>(MAX_DAC))));
 }
+
+void CChannel::CopyFrom(const CChannel& source)
+{
+    m_arrUnitNames.Copy(source.m_arrUnitNames);
+    m_arrFactors.Copy(source.m_arrFactors);
+    m_arrOffsets.Copy(source.m_arrOffsets);
+    m_iUnit = source.m_iUnit;
+    m_lfVoltsPerUnit = source.m_lfVoltsPerUnit;
+    m_bEnabled = source.m_bEnabled;
+}

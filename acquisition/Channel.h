@@ -18,6 +18,7 @@ public:
     virtual ~CChannel() = default;
 
     CString GetName() const { return m_strName; }
+    void SetName(const CString& strName) { m_strName = strName; }
     int GetDataIndex() const { return m_iDataIndex; }
 
     // Adds a unit: its name, physical units per volt and physical value at 0 V.
@@ -41,6 +42,11 @@ public:
     int PhysicalToDACForUnit(double lfValue, int iUnit) const;
     // The same in the current unit.
     int PhysicalToDAC(double lfValue) const { return PhysicalToDACForUnit(lfValue, m_iUnit); }
+    // The channel is acquired and listed ("Enable").
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
+    // Takes the source's units with the current one, its converter's scale and its "Enable".
+    virtual void CopyFrom(const CChannel& source);
 
 private:
     bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
@@ -52,4 +58,5 @@ private:
     CArray<double> m_arrOffsets;
     int m_iUnit = 0;
     double m_lfVoltsPerUnit;
+    bool m_bEnabled = false;
 };

@@ -1,5 +1,6 @@
 #include "acquisition/ChannelsManager.h"
 
+#include <new>
 #include <utility>
 
 void CChannelsManager::AddPrimaryChannel(std::unique_ptr<CChannel> pChannel)
@@ -14,6 +15,12 @@ void CChannelsManager::AddChannel(std::unique_ptr<CChannel> pChannel)
 {
     if (pChannel)
         m_arrChannels.push_back(std::move(pChannel));
+}
+
+std::unique_ptr<CChannel> CChannelsManager::NewChannel() const
+{
+    // Without a data index until the channel configuration gives it one.
+    return std::unique_ptr<CChannel>(new (std::nothrow) CChannel("", -1));
 }
 
 CChannel* CChannelsManager::GetChannel(int iIndex) const

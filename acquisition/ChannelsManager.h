@@ -19,8 +19,15 @@ public:
     // A primary channel also counts among the channels by name.
     void AddPrimaryChannel(std::unique_ptr<CChannel> pChannel);
     void AddChannel(std::unique_ptr<CChannel> pChannel);
+    // A channel of the manager's kind, not in its lists yet; null without memory.
+    virtual std::unique_ptr<CChannel> NewChannel() const;
+    // Every channel, primary or not.
+    int GetChannelCount() const { return static_cast<int>(m_arrChannels.size()); }
     // Null out of range.
     CChannel* GetChannel(int iIndex) const;
+    // The primary channel of physical number n: the primary channels are added in the order of
+    // their numbers, from 1. Null for a number without a channel.
+    CChannel* GetChannelByNumber(int n) const { return GetChannel(n - 1); }
     // The first channel of that name (compared exactly), or null.
     CChannel* FindChannel(const CString& strName) const;
 

@@ -4,7 +4,10 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/GlobalAccessors.h"
 #include "data/ImageSTMAcquired.h"
+#include "devices/CommonLockIn.h"
+#include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
 
 CDADoc::CDADoc()
@@ -15,6 +18,11 @@ CDADoc::CDADoc()
 
 CDADoc::~CDADoc()
 {
+    // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
+    // theirs gone and do not write them again.
+    for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
+        if (CCommonLockIn* pLockIn = GetLockIn(i))
+            pLockIn->DeletePLL();
     for (int i = 0; i < DADOC_DATA_INDICES; ++i)
     {
         delete m_ppDataFwd[i];

@@ -24,6 +24,7 @@ class CDADoc : public CObjectWithMutex
 {
 public:
     CDADoc();
+    // Releases the PLLs of lock-ins 0 and 1 first, which saves their settings.
     ~CDADoc() override;
 
     // The image of a data index, or null where the channel has none (and for an index outside

@@ -1,15 +1,49 @@
 #include "acquisition/GlobalAccessors.h"
 
+#include <array>
 #include <atomic>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ScanningOffsets.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
 
 namespace
 {
+// One registered object of a type.
+template <class T> std::atomic<T*>& Registered()
+{
+    static std::atomic<T*> s_pObject{nullptr};
+    return s_pObject;
+}
+template <class T> T* LoadRegistered()
+{
+    return Registered<T>().load(std::memory_order_acquire);
+}
+template <class T> void StoreRegistered(T* pObject)
+{
+    Registered<T>().store(pObject, std::memory_order_release);
+}
+
+// Registered objects and windows by index; an index outside the table reads null and is not stored.
+template <class T, std::size_t N> T LoadIndexed(const std::array<std::atomic<T>, N>& table, int iIndex)
+{
+    return iIndex >= 0 && iIndex < static_cast<int>(N) ? table[static_cast<std::size_t>(iIndex)].load() : T{};
+}
+template <class T, std::size_t N> void StoreIndexed(std::array<std::atomic<T>, N>& table, int iIndex, T value)
+{
+    if (iIndex >= 0 && iIndex < static_cast<int>(N))
+        table[static_cast<std::size_t>(iIndex)].store(value);
+}
+
+constexpr std::size_t AUXILIARY_FEEDBACK_LOOPS = 3;
+constexpr std::size_t DYNAMIC_SMALL_BARS = 2;
+std::array<std::atomic<C2ndFeedback*>, AUXILIARY_FEEDBACK_LOOPS> s_tp2ndFeedback{};
+std::array<std::atomic<HWND>, DYNAMIC_SMALL_BARS> s_thDialogDynamicSmall{};
+std::array<std::atomic<HWND>, AUXILIARY_FEEDBACK_LOOPS> s_thDialogFeedbackAuxiliarPage{};
+
 std::atomic<CDsp*> s_pDsp{nullptr};
 std::atomic<CDPRam*> s_pDPRam{nullptr};
 std::atomic<CMicro*> s_pMicro{nullptr};
@@ -224,4 +258,126 @@ CViewerChannelSettings* GetFirstChannelsViewerSubItem()
 void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem)
 {
     s_pFirstViewerItem.store(pItem, std::memory_order_release);
+}
+
+CMainDAFrame* GetMainDAFrame()
+{
+    return LoadRegistered<CMainDAFrame>();
+}
+
+void SetMainDAFrame(CMainDAFrame* pFrame)
+{
+    StoreRegistered(pFrame);
+}
+
+CAtomTrackingData* GetAtomTrackingData()
+{
+    return LoadRegistered<CAtomTrackingData>();
+}
+
+void SetAtomTrackingData(CAtomTrackingData* pData)
+{
+    StoreRegistered(pData);
+}
+
+CEFMData* GetEFMData()
+{
+    return LoadRegistered<CEFMData>();
+}
+
+void SetEFMData(CEFMData* pData)
+{
+    StoreRegistered(pData);
+}
+
+CDriftCorrectionSettings* GetDriftCorrectionSettings()
+{
+    return LoadRegistered<CDriftCorrectionSettings>();
+}
+
+void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CScanningOffsets* GetScanningOffsets()
+{
+    return LoadRegistered<CScanningOffsets>();
+}
+
+void SetScanningOffsets(CScanningOffsets* pOffsets)
+{
+    StoreRegistered(pOffsets);
+}
+
+double GetXOffset()
+{
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    return pOffsets ? pOffsets->GetXOffset() : 0.0;
+}
+
+double GetYOffset()
+{
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    return pOffsets ? pOffsets->GetYOffset() : 0.0;
+}
+
+C2ndFeedback* Get2ndFeedback(int iIndex)
+{
+    return LoadIndexed(s_tp2ndFeedback, iIndex);
+}
+
+void Set2ndFeedback(int iIndex, C2ndFeedback* pLoop)
+{
+    StoreIndexed(s_tp2ndFeedback, iIndex, pLoop);
+}
+
+CDialogAtomTracking* GetDialogAtomTracking()
+{
+    return LoadRegistered<CDialogAtomTracking>();
+}
+
+void SetDialogAtomTracking(CDialogAtomTracking* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
+CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings()
+{
+    return LoadRegistered<CDialogDriftCorrectionSettings>();
+}
+
+void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
+CDialogEFM* GetDialogEFM()
+{
+    return LoadRegistered<CDialogEFM>();
+}
+
+void SetDialogEFM(CDialogEFM* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
+HWND GetDialogDynamicSmallWindow(int iIndex)
+{
+    return LoadIndexed(s_thDialogDynamicSmall, iIndex);
+}
+
+void SetDialogDynamicSmallWindow(int iIndex, HWND hWnd)
+{
+    StoreIndexed(s_thDialogDynamicSmall, iIndex, hWnd);
+}
+
+HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex)
+{
+    return LoadIndexed(s_thDialogFeedbackAuxiliarPage, iIndex);
+}
+
+void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd)
+{
+    StoreIndexed(s_thDialogFeedbackAuxiliarPage, iIndex, hWnd);
 }

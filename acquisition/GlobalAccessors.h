@@ -2,21 +2,30 @@
 
 #include "platform/ui/WindowTypes.h"
 
+class C2ndFeedback;
 class CAcquisitionSettings;
+class CAtomTrackingData;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CCommonLockIn;
 class CDADoc;
+class CDialogAtomTracking;
+class CDialogDriftCorrectionSettings;
+class CDialogEFM;
+class CDriftCorrectionSettings;
 class CDPRam;
 class CDsp;
+class CEFMData;
 class CElectronics;
 class CFeedback;
 class CHeadSettings;
 class CIVVariableGainSettings;
+class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
 class CPiezoSettings;
 class CRemoteControlThreadCommands;
+class CScanningOffsets;
 class CScanOptions;
 class CThreadDSP;
 class CTopo;
@@ -28,6 +37,10 @@ class CViewerChannelSettings;
 
 // The acquisition frame's window, for posting to it from any thread; null while it does not exist.
 HWND GetMainDAFrameWindow();
+// The acquisition frame, which registers itself while it lives (the first one made, when more
+// than one exists); null before start-up made it.
+CMainDAFrame* GetMainDAFrame();
+void SetMainDAFrame(CMainDAFrame* pFrame);
 // The DSP board object held by the acquisition frame.
 CDsp* GetDsp();
 void SetDsp(CDsp* pDsp);
@@ -84,3 +97,32 @@ bool IsBeepWhenUpdateControlDataOn();
 // The first item of the acquisition frame's main channels viewer.
 CViewerChannelSettings* GetFirstChannelsViewerSubItem();
 void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem);
+
+// The acquisition document's atom tracking, EFM settings, drift correction and scan offsets.
+CAtomTrackingData* GetAtomTrackingData();
+void SetAtomTrackingData(CAtomTrackingData* pData);
+CEFMData* GetEFMData();
+void SetEFMData(CEFMData* pData);
+CDriftCorrectionSettings* GetDriftCorrectionSettings();
+void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
+CScanningOffsets* GetScanningOffsets();
+void SetScanningOffsets(CScanningOffsets* pOffsets);
+// The current X and Y scan offsets in nm; 0 without scan offsets.
+double GetXOffset();
+double GetYOffset();
+// The acquisition document's auxiliary feedback loop 0 to 2; null for another index.
+C2ndFeedback* Get2ndFeedback(int iIndex);
+void Set2ndFeedback(int iIndex, C2ndFeedback* pLoop);
+// The acquisition frame's atom-tracking, drift-correction and EFM panels.
+CDialogAtomTracking* GetDialogAtomTracking();
+void SetDialogAtomTracking(CDialogAtomTracking* pDialog);
+CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings();
+void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog);
+CDialogEFM* GetDialogEFM();
+void SetDialogEFM(CDialogEFM* pDialog);
+// The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
+// which the panels register while their windows exist, for posting to them; null otherwise.
+HWND GetDialogDynamicSmallWindow(int iIndex);
+void SetDialogDynamicSmallWindow(int iIndex, HWND hWnd);
+HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex);
+void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd);

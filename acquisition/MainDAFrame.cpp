@@ -3,6 +3,7 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "controls/DlgFlashMsg.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/DumpMailOffer.h"
@@ -25,6 +26,7 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr int ACQUISITION_STATUS_PANES = 5;
+constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
 } // namespace
 
@@ -32,10 +34,14 @@ CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME);
     SetTitle("Zolt - Acquisition");
+    if (!GetMainDAFrame())
+        SetMainDAFrame(this);
 }
 
 CMainDAFrame::~CMainDAFrame()
 {
+    if (GetMainDAFrame() == this)
+        SetMainDAFrame(nullptr);
     delete m_pDlgFlashMsg;
 }
 
@@ -47,6 +53,12 @@ UINT CMainDAFrame::GetDefaultResourceID() const
 BOOL CMainDAFrame::QueryClose()
 {
     return TRUE;
+}
+
+bool CMainDAFrame::IsOmicronNCAFMWithLockIn() const
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead && pHead->GetApproach() == APPROACH_OMICRON_NC_AFM && GetLockIn(0);
 }
 
 int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -20,6 +20,8 @@ public:
 
     // Whether the program may close as far as the acquisition face is concerned.
     BOOL QueryClose();
+    // The active head approaches as "Omicron NC-AFM" and the control unit has lock-in board 0.
+    bool IsOmicronNCAFMWithLockIn() const;
 
     // Any thread: the offer of a dump goes to the acquisition frame as WM_OFFER_DUMP_MAIL; without
     // the frame it is dropped and the dump's marker stays for the next start.

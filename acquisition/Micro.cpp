@@ -25,6 +25,27 @@ constexpr int PARAMETER_MOVE_TARGET_Y = 235;
 // The longest sleep between two looks at the DSP thread's acknowledge, and the bound of the wait.
 constexpr DWORD MAX_STOP_SLEEP_MS = 50;
 constexpr DWORD THREAD_ACK_TIMEOUT_MS = 30000;
+// The XY outputs span 20 V over 16 bits.
+constexpr double XY_DAC_RANGE_VOLTS = 20.0;
+constexpr double XY_DAC_UNITS = 65536.0;
+
+// The nm that the full XY output range moves the axis: 20 V x the scan's XY gain x the selected
+// scanner's |calibration|; 0 without them.
+double XYNanometersOfFullRange(bool bX)
+{
+    const CTopo* pTopo = GetTopo();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pTopo || !pPiezo)
+        return 0.0;
+    const double lfCalibration = bX ? pPiezo->GetXCalibration() : pPiezo->GetYCalibration();
+    return XY_DAC_RANGE_VOLTS * pTopo->GetXYGain() * std::fabs(lfCalibration);
+}
+
+double NanometersToXYDAC(double lfNanometers, bool bX)
+{
+    const double lfRange = XYNanometersOfFullRange(bX);
+    return lfRange != 0.0 ? lfNanometers * XY_DAC_UNITS / lfRange : 0.0;
+}
 } // namespace
 
 CMicro::CMicro() : CObjectWithMutex("Zolt DspAction", 1) {}
@@ -112,11 +133,22 @@ BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)
 
 double CMicro::XNanometersToDAC(double lfNanometers) const
 {
-    const CTopo* pTopo = GetTopo();
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    const double lfVoltsPerNanometer =
-        pTopo && pPiezo ? 20.0 * pTopo->GetXYGain() * std::fabs(pPiezo->GetXCalibration()) : 0.0;
-    return lfVoltsPerNanometer != 0.0 ? lfNanometers * 65536.0 / lfVoltsPerNanometer : 0.0;
+    return NanometersToXYDAC(lfNanometers, true);
+}
+
+double CMicro::YNanometersToDAC(double lfNanometers) const
+{
+    return NanometersToXYDAC(lfNanometers, false);
+}
+
+double CMicro::XDACToNanometers(double lfUnits) const
+{
+    return lfUnits * XYNanometersOfFullRange(true) / XY_DAC_UNITS;
+}
+
+double CMicro::YDACToNanometers(double lfUnits) const
+{
+    return lfUnits * XYNanometersOfFullRange(false) / XY_DAC_UNITS;
 }
 
 double CMicro::ZNanometersToDACMainScanner(double lfNanometers) const

@@ -38,6 +38,11 @@ public:
     // nm to X DAC units: nm x 65536 / (20 V x XY gain x |X calibration|), with the scan's XY gain
     // and the selected scanner's calibration; 0 without them.
     double XNanometersToDAC(double lfNanometers) const;
+    // As XNanometersToDAC with the Y calibration.
+    double YNanometersToDAC(double lfNanometers) const;
+    // X DAC units to nm: units x 20 V / 65536 x XY gain x |X calibration|; 0 without them.
+    double XDACToNanometers(double lfUnits) const;
+    double YDACToNanometers(double lfUnits) const;
     // nm to Z DAC units of the main scanner: nm x 3276.8 / Z calibration / Z gain; 0 without them.
     double ZNanometersToDACMainScanner(double lfNanometers) const;
 

@@ -889,12 +889,6 @@ CGraphReader* GetGraphReader()
     return pApp ? pApp->m_pGraphReader.load() : nullptr;
 }
 
-CMainDAFrame* GetMainDAFrame()
-{
-    CZoltApp* pApp = g_pZoltApp;
-    return pApp ? pApp->GetMainDAFrame() : nullptr;
-}
-
 HWND GetMainDAFrameWindow()
 {
     CZoltApp* pApp = g_pZoltApp;

@@ -481,7 +481,5 @@ private:
 CZoltApp* GetZoltApp();
 // The format table; null without an application object.
 CGraphReader* GetGraphReader();
-// The acquisition main frame; null before start-up made it. Any thread may ask.
-CMainDAFrame* GetMainDAFrame();
 // The representation main frame; null before start-up made it.
 CMainFrame* GetMainFrame();

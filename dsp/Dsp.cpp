@@ -4,6 +4,7 @@
 #include <bit>
 #include <new>
 
+#include "acquisition/AtomTrackingData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "dsp/DPRam.h"
@@ -13,6 +14,7 @@
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
@@ -53,29 +55,6 @@ CString ModelName(int iModel)
         return "Simulation";
     }
 }
-
-// Releases a mutex of the board object when the scope ends.
-class CMutexHold
-{
-public:
-    CMutexHold(CObjectWithMutex& object, int iIndex, const char* pszCaller)
-        : m_object(object), m_iIndex(iIndex), m_bHeld(object.LockMutex(iIndex, pszCaller))
-    {
-    }
-    ~CMutexHold()
-    {
-        if (m_bHeld)
-            m_object.ReleaseMutex(m_iIndex);
-    }
-    CMutexHold(const CMutexHold&) = delete;
-    CMutexHold& operator=(const CMutexHold&) = delete;
-    bool IsHeld() const { return m_bHeld; }
-
-private:
-    CObjectWithMutex& m_object;
-    int m_iIndex;
-    bool m_bHeld;
-};
 
 // Holds the DSP thread idle while the host exchanges actions of its own with the board, whose
 // echo waits the thread's jobs would otherwise write over; gives the thread its action back when
@@ -577,8 +556,13 @@ void CDsp::OnDspEvent(const int* piRecord)
         PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_DSP_EVENT,
                         static_cast<WPARAM>(static_cast<LPARAM>(piArguments[0])), 0);
         break;
+    case DSP_EVENT_ATOM_TRACKING:
+        // Inside the queue lock, which the tracking data always takes before its own.
+        if (CAtomTrackingData* pData = GetAtomTrackingData())
+            pData->AddSample(piArguments[0], piArguments[1], piArguments[2], piArguments[3], piArguments[4]);
+        break;
     default:
-        // The atom-tracking (2) and Z-position (3) events wait for the objects that take them.
+        // The Z-position event (3) waits for the object that takes it.
         break;
     }
 }

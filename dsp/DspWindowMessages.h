@@ -33,7 +33,8 @@ inline constexpr UINT WM_SHOW_WAIT_TEXT = 0x8054;
 inline constexpr UINT WM_HIDE_WAIT_TEXT = 0x8055;
 // To the main channel viewer: wParam the line just stored.
 inline constexpr UINT WM_GENERAL_SCREEN_LINE = 0x80D5;
-// To the zoom preview after every line, no parameters.
+// To the zoom preview after every line, no parameters. Panels without a progress bar take it
+// (wParam 0, lParam 0) as the order to read and show their values again.
 inline constexpr UINT WM_THREAD_UPDATE = 0x8057;
 // To the optical-fibre etching dialog when the board ended an etching.
 inline constexpr UINT WM_FIBER_ETCHING_FINISHED = 0x804D;

@@ -163,6 +163,9 @@
 #define ID_HYPERLINK_PROCESS_OPEN       40296
 #define ID_HYPERLINK_PROCESS_LINK       40297
 
+// The atom-tracking panel's ON button
+#define IDC_BUTTON_AT_ACTIVE            2125
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -43,7 +43,8 @@ TEST_F(DspEventsTest, EventsPostTheirMessages)
          3},
         {DSP_EVENT_APPROACH, {17}, DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_DSP_EVENT, 17, 0},
     };
-    // Types without a receiver yet, and unknown ones, post nothing.
+    // Atom tracking (without its data object here), types without a receiver yet and unknown ones
+    // post nothing.
     for (const int iType : {DSP_EVENT_ATOM_TRACKING, DSP_EVENT_Z_POSITION, 6, -1})
         board.SendBlock(CScriptedDsp::MakeEventBlock(iType, {1, 2, 3, 4, 5}));
     for (const EventCase_t& event : arrCases)

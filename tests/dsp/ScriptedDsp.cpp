@@ -32,6 +32,7 @@ CScriptedDsp::CScriptedDsp() : CScriptedDsp(Options_t{}) {}
 
 CScriptedDsp::CScriptedDsp(const Options_t& options) : m_options(options), m_thread("Scripted DSP")
 {
+    m_lfSamplingFrequency = options.lfSamplingFrequency;
     InitializeCriticalSection(&m_csScript);
     m_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     m_hProgress = CreateEventA(nullptr, FALSE, FALSE, nullptr);

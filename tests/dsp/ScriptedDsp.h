@@ -39,6 +39,7 @@ public:
         bool bHonourHostBusy = true;
         bool bWaitsForTermination = false;
         CString strSettingsSection;
+        double lfSamplingFrequency = 1.0;
     };
 
     // A block sent dwDelayMs after the item before it; with iParts > 1 it travels in that many

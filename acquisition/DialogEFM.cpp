@@ -1,0 +1,6 @@
+#include "acquisition/DialogEFM.h"
+
+CDialogEFM::CDialogEFM() : m_pIVSettings(std::make_unique<CIVSettings>("IV Acquisition"))
+{
+    m_pIVSettings->SetOutputChannel(nullptr);
+}

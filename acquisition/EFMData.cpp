@@ -1,0 +1,345 @@
+#include "acquisition/EFMData.h"
+
+#include <iterator>
+#include <utility>
+
+#include "acquisition/2ndFeedback.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DialogEFM.h"
+#include "acquisition/GlobalAccessors.h"
+#include "devices/CommonLockIn.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
+#include "foundation/Rounding.h"
+
+namespace
+{
+// EFM runs on the second lock-in.
+constexpr int EFM_LOCK_IN = 1;
+constexpr int EFM_DYNAMIC_SMALL_BAR = 1;
+// KPM drives output channel 4 from the lock-in's X signal, whose input channel is one above the
+// lock-in's DSP channel.
+constexpr int KPM_OUTPUT_CHANNEL = 4;
+constexpr double DEFAULT_KPM_OUTPUT_LIMIT_VOLTS = 5.0;
+constexpr double MS_PER_SECOND = 1000.0;
+
+struct GainSetting_t
+{
+    const char* pszKey;
+    double CEFMData::*pMember;
+};
+const GainSetting_t GAIN_SETTINGS[] = {
+    {"Force Gradient P", &CEFMData::m_lfForceGradientP},
+    {"Force Gradient I", &CEFMData::m_lfForceGradientI},
+    {"Force P", &CEFMData::m_lfForceP},
+    {"Force I", &CEFMData::m_lfForceI},
+    {"External In P", &CEFMData::m_lfExternalInP},
+    {"External In I", &CEFMData::m_lfExternalInI},
+};
+
+// The P and I of each dynamic input, by its code.
+struct InputGains_t
+{
+    double CEFMData::*pP;
+    double CEFMData::*pI;
+};
+const InputGains_t INPUT_GAINS[] = {
+    {&CEFMData::m_lfForceP, &CEFMData::m_lfForceI},
+    {&CEFMData::m_lfExternalInP, &CEFMData::m_lfExternalInI},
+    {&CEFMData::m_lfForceGradientP, &CEFMData::m_lfForceGradientI},
+};
+
+CCommonLockIn* GetEFMLockIn()
+{
+    return GetLockIn(EFM_LOCK_IN);
+}
+
+void PostRefresh(HWND hWnd)
+{
+    if (hWnd)
+        ::PostMessage(hWnd, WM_THREAD_UPDATE, 0, 0);
+}
+} // namespace
+
+CEFMData::CEFMData()
+{
+    if (CIniFile* pIni = GetIniFile())
+        for (const GainSetting_t& setting : GAIN_SETTINGS)
+            this->*setting.pMember = pIni->GetNumber(EFM_SETTINGS_SECTION, setting.pszKey);
+    SetP(m_lfForceGradientP);
+    SetI(m_lfForceGradientI);
+    SetKPMOutputLimit(DEFAULT_KPM_OUTPUT_LIMIT_VOLTS);
+}
+
+CEFMData::~CEFMData()
+{
+    if (CIniFile* pIni = GetIniFile())
+        for (const GainSetting_t& setting : GAIN_SETTINGS)
+            pIni->SetNumber(EFM_SETTINGS_SECTION, setting.pszKey, this->*setting.pMember);
+}
+
+void CEFMData::SetAmplitude(float fVolts)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+        pLockIn->SetAmplitude(fVolts, TRUE, FALSE);
+}
+
+float CEFMData::GetAmplitude() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return pLockIn ? pLockIn->GetAmplitude() : 0.0f;
+}
+
+void CEFMData::SetFrequency(double lfHz)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+        pLockIn->SetFrequencyHz(lfHz, 1, 1, 1, TRUE);
+}
+
+double CEFMData::GetFrequency() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return pLockIn ? pLockIn->GetFrequency() : 0.0;
+}
+
+void CEFMData::SetPhase(double lfDegrees)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+        pLockIn->SetPhase(static_cast<float>(lfDegrees), TRUE, TRUE);
+}
+
+float CEFMData::GetPhase() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return pLockIn ? pLockIn->GetPhase() : 0.0f;
+}
+
+int CEFMData::SetTimeConstant(double lfMilliseconds)
+{
+    CCommonLockIn* pLockIn = GetEFMLockIn();
+    if (!pLockIn)
+        return 0;
+    // Not "<= 0": a time constant that is not a number is refused as well.
+    if (!(lfMilliseconds > 0.0))
+    {
+        LogMessage("[CEFMData::SetTimeConstant] Refused the time constant %g ms: not above 0",
+                   lfMilliseconds);
+        return 0;
+    }
+    return pLockIn->SetFilterOut(SaturateToInt(MS_PER_SECOND / lfMilliseconds), TRUE);
+}
+
+double CEFMData::GetTimeConstant() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    // A lock-in whose unit is not present reports the filter 0.
+    const int iFilter = pLockIn ? pLockIn->GetFilterOut() : 0;
+    return iFilter != 0 ? MS_PER_SECOND / iFilter : MS_PER_SECOND;
+}
+
+void CEFMData::SetGainIn(int iIndex)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+        pLockIn->SetGainIn(iIndex, TRUE);
+}
+
+int CEFMData::GetGainIn() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return pLockIn ? pLockIn->m_iGainIn : 1;
+}
+
+void CEFMData::SetGainOut(int iIndex)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+    {
+        pLockIn->ApplyGainOutX(iIndex, FALSE);
+        pLockIn->ApplyGainOutY(iIndex, FALSE, TRUE);
+    }
+}
+
+int CEFMData::GetGainOut() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return pLockIn ? pLockIn->m_iGainOutX : 1;
+}
+
+void CEFMData::EnableEFM(bool bOn)
+{
+    if (CCommonLockIn* pLockIn = GetEFMLockIn())
+    {
+        // EFM is still off here, so this is the input stored for it.
+        if (bOn)
+            pLockIn->SetAmplitudeForDSP(GetDynamicInput());
+        pLockIn->SetGeneralConmutationIn(bOn, TRUE);
+    }
+    m_bEFM = bOn;
+    if (const CDialogEFM* pDialog = GetDialogEFM())
+        PostRefresh(pDialog->GetSafeHwnd());
+    PostRefresh(GetDialogDynamicSmallWindow(EFM_DYNAMIC_SMALL_BAR));
+}
+
+void CEFMData::SetDynamicInput(int iCode)
+{
+    CCommonLockIn* pLockIn = GetEFMLockIn();
+    if (m_bEFM && pLockIn)
+        pLockIn->SetAmplitudeForDSP(iCode);
+    else
+        m_iDynamicInput = iCode;
+}
+
+int CEFMData::GetDynamicInput() const
+{
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    return m_bEFM && pLockIn ? pLockIn->m_iInputMode : m_iDynamicInput;
+}
+
+double CEFMData::*CEFMData::StoredGain(bool bP) const
+{
+    const int iInput = GetDynamicInput();
+    if (iInput < 0 || iInput >= static_cast<int>(std::size(INPUT_GAINS)))
+        return nullptr;
+    const InputGains_t& gains = INPUT_GAINS[iInput];
+    return bP ? gains.pP : gains.pI;
+}
+
+double CEFMData::GetP(bool bFromLoop) const
+{
+    if (bFromLoop)
+    {
+        const C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        return pLoop ? pLoop->GetP() : 0.0;
+    }
+    // An input without gains of its own reads the force gradient's.
+    double CEFMData::*pGain = StoredGain(true);
+    return this->*(pGain ? pGain : &CEFMData::m_lfForceGradientP);
+}
+
+double CEFMData::GetI(bool bFromLoop) const
+{
+    if (bFromLoop)
+    {
+        const C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        return pLoop ? pLoop->GetI() : 0.0;
+    }
+    double CEFMData::*pGain = StoredGain(false);
+    return this->*(pGain ? pGain : &CEFMData::m_lfForceGradientI);
+}
+
+void CEFMData::SetGain(bool bP, double lfValue)
+{
+    if (m_bEFM && m_bKPMFeedback)
+        if (C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop))
+        {
+            if (bP)
+                pLoop->SetP(lfValue);
+            else
+                pLoop->SetI(lfValue);
+        }
+    if (double CEFMData::*pGain = StoredGain(bP))
+        this->*pGain = lfValue;
+}
+
+void CEFMData::SetP(double lfP)
+{
+    SetGain(true, lfP);
+}
+
+void CEFMData::SetI(double lfI)
+{
+    SetGain(false, lfI);
+}
+
+void CEFMData::SetKPMOutputLimit(double lfVolts)
+{
+    m_lfKPMOutputLimit = lfVolts;
+    if (!m_bEFM || !m_bKPMFeedback)
+        return;
+    C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+    const CDialogEFM* pDialog = GetDialogEFM();
+    const CChannel* pOutput = pDialog ? pDialog->GetIVSettings()->GetOutputChannel() : nullptr;
+    const double lfVoltsPerUnit = pOutput ? pOutput->GetDACScale() : 0.0;
+    if (!pLoop || !(lfVoltsPerUnit > 0.0))
+    {
+        LogMessage("[CEFMData::SetKPMOutputLimit] No KPM loop or no sweep output to limit it by: %g V kept",
+                   lfVolts);
+        return;
+    }
+    const int iLimit = SaturateToInt(lfVolts / lfVoltsPerUnit);
+    pLoop->m_iMinOutput = -iLimit;
+    pLoop->m_iMaxOutput = iLimit;
+}
+
+bool CEFMData::EnableKPMFeedback(bool bOn)
+{
+    if (bOn)
+    {
+        m_iLoop = 0;
+        C2ndFeedback* pFree = nullptr;
+        for (int i = 0; i < EFM_AUXILIARY_LOOPS && !pFree; ++i)
+        {
+            C2ndFeedback* pLoop = Get2ndFeedback(i);
+            if (!pLoop || pLoop->IsOn())
+                continue;
+            // A loop that refuses ends the search: its output is someone else's.
+            if (!pLoop->Activate(true))
+                return false;
+            pFree = pLoop;
+            m_iLoop = i;
+        }
+        if (!pFree)
+            return false;
+    }
+    else
+    {
+        C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        if (pLoop && !pLoop->Activate(false))
+            return false;
+    }
+    m_bKPMFeedback = bOn;
+    if (!bOn)
+        return true;
+    C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+    pLoop->SetSetPoint(0.0);
+    pLoop->SetP(GetP(false));
+    pLoop->SetI(GetI(false));
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    pLoop->SetInputChannel(pLockIn && pInputs ? pInputs->GetChannelByNumber(pLockIn->GetXChannel() + 1)
+                                              : nullptr);
+    pLoop->SetOutputChannel(KPM_OUTPUT_CHANNEL);
+    PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iLoop));
+    return true;
+}
+
+void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString& strName)
+{
+    if (!pSource)
+        return;
+    if (pTarget)
+    {
+        pTarget->CopyFrom(*pSource);
+        pTarget->SetName(strName);
+        return;
+    }
+    CDADoc* pDADoc = GetDADoc();
+    CChannelsManagerInput* pInputs = pDADoc ? pDADoc->GetChannelsManagerInput() : nullptr;
+    if (!pInputs)
+        return;
+    std::unique_ptr<CChannel> pChannel = pInputs->NewChannel();
+    if (!pChannel)
+    {
+        LogMessage("[CEFMData::DefineChannel] Out of memory for the channel %s", strName.GetString());
+        return;
+    }
+    pChannel->CopyFrom(*pSource);
+    pChannel->SetName(strName);
+    pChannel->SetEnabled(true);
+    // The channel lists change only under the document's line lock, which the scan holds.
+    CMutexHold hold(*pDADoc, DADOC_MUTEX_LINE_COPY, "CEFMData::DefineChannel");
+    if (hold.IsHeld())
+        pInputs->AddChannel(std::move(pChannel));
+}

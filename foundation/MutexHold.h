@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/ObjectWithMutex.h"
+
+// Takes a mutex of an object within its bound (CObjectWithMutex::LockMutex) and releases it when
+// the scope ends; a lock that was not taken is not released.
+class CMutexHold
+{
+public:
+    CMutexHold(CObjectWithMutex& object, int iIndex, const char* pszCaller)
+        : m_object(object), m_iIndex(iIndex), m_bHeld(object.LockMutex(iIndex, pszCaller))
+    {
+    }
+    ~CMutexHold()
+    {
+        if (m_bHeld)
+            m_object.ReleaseMutex(m_iIndex);
+    }
+    CMutexHold(const CMutexHold&) = delete;
+    CMutexHold& operator=(const CMutexHold&) = delete;
+    bool IsHeld() const { return m_bHeld; }
+
+private:
+    CObjectWithMutex& m_object;
+    int m_iIndex;
+    bool m_bHeld;
+};

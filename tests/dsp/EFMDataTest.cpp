@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "DspTestFixture.h"
+#include "acquisition/2ndFeedback.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DialogEFM.h"
+#include "acquisition/EFMData.h"
+#include "common/TemporaryFolder.h"
+#include "devices/CommonLockIn.h"
+#include "devices/Electronics.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Rect.h"
+
+namespace
+{
+constexpr int INPUT_CHANNELS = 18;
+constexpr int OUTPUT_CHANNELS = 16;
+
+// A loop whose output channel another function drives: it refuses to switch on.
+class CBusy2ndFeedback : public C2ndFeedback
+{
+public:
+    using C2ndFeedback::C2ndFeedback;
+    bool Activate(bool bOn) override
+    {
+        ++m_iAsked;
+        return bOn ? false : C2ndFeedback::Activate(false);
+    }
+    int m_iAsked = 0;
+};
+
+// Windows that count the refresh orders (0x8057) they are given.
+class CRefreshCounter : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_THREAD_UPDATE && wParam == 0 && lParam == 0)
+            ++m_iRefreshes;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int m_iRefreshes = 0;
+};
+class CCountingDialogEFM : public CDialogEFM
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_THREAD_UPDATE && wParam == 0 && lParam == 0)
+            ++m_iRefreshes;
+        return CDialogEFM::WindowProc(message, wParam, lParam);
+    }
+    int m_iRefreshes = 0;
+};
+
+// The acquisition document with 18 inputs and 16 outputs, the control unit with both lock-ins,
+// the three auxiliary loops and the EFM data, registered where the program finds them. No EFM
+// panel unless a test makes one.
+class EFMDataTest : public DspTest
+{
+protected:
+    void SetUp() override
+    {
+        DspTest::SetUp();
+        for (int i = 1; i <= INPUT_CHANNELS; ++i)
+            m_doc.GetChannelsManagerInput()->AddPrimaryChannel(
+                std::make_unique<CChannel>(Name("Input", i), i - 1));
+        for (int i = 1; i <= OUTPUT_CHANNELS; ++i)
+            m_doc.GetChannelsManagerOutput()->AddPrimaryChannel(
+                std::make_unique<CChannel>(Name("Output", i), -1));
+        SetDADoc(&m_doc);
+        for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
+            m_unit.AddLockIn(i, std::make_unique<CCommonLockIn>(i));
+        SetElectronics(&m_unit);
+        for (int i = 0; i < EFM_AUXILIARY_LOOPS; ++i)
+        {
+            m_arrLoops.push_back(std::make_unique<C2ndFeedback>(i));
+            Set2ndFeedback(i, m_arrLoops.back().get());
+        }
+        m_pData = std::make_unique<CEFMData>();
+        SetEFMData(m_pData.get());
+    }
+    void TearDown() override
+    {
+        SetEFMData(nullptr);
+        m_pData.reset();
+        SetDialogEFM(nullptr);
+        for (int i = 0; i < EFM_AUXILIARY_LOOPS; ++i)
+        {
+            Set2ndFeedback(i, nullptr);
+            SetDialogFeedbackAuxiliarPageWindow(i, nullptr);
+        }
+        SetDialogDynamicSmallWindow(1, nullptr);
+        SetElectronics(nullptr);
+        SetDADoc(nullptr);
+        DspTest::TearDown();
+    }
+
+    static CString Name(const char* pszKind, int i)
+    {
+        CString name;
+        name.Format("%s %d", pszKind, i);
+        return name;
+    }
+    CCommonLockIn& LockIn() { return *m_unit.GetLockIn(1); }
+    C2ndFeedback& Loop(int i) { return *m_arrLoops[static_cast<std::size_t>(i)]; }
+    void ReplaceLoop(int i, std::unique_ptr<C2ndFeedback> pLoop)
+    {
+        m_arrLoops[static_cast<std::size_t>(i)] = std::move(pLoop);
+        Set2ndFeedback(i, m_arrLoops[static_cast<std::size_t>(i)].get());
+    }
+    // EFM on, and KPM on a loop, with the EFM panel (whose sweep output is output 4) registered.
+    void StartKPM(CDialogEFM& panel)
+    {
+        SetDialogEFM(&panel);
+        m_pData->EnableEFM(true);
+        ASSERT_TRUE(m_pData->EnableKPMFeedback(true));
+    }
+
+    CDADoc m_doc;
+    CElectronics m_unit;
+    std::vector<std::unique_ptr<C2ndFeedback>> m_arrLoops;
+    std::unique_ptr<CEFMData> m_pData;
+};
+
+TEST_F(EFMDataTest, TimeConstantsAreTheLockInsFilterInMilliseconds)
+{
+    EXPECT_EQ(m_pData->SetTimeConstant(10.0), 100);
+    EXPECT_EQ(LockIn().m_iFilterOut, 100);
+    EXPECT_EQ(m_pData->GetTimeConstant(), 10.0);
+    // 1000 / 3 truncated.
+    EXPECT_EQ(m_pData->SetTimeConstant(3.0), 333);
+    EXPECT_EQ(m_pData->GetTimeConstant(), 1000.0 / 333);
+    // Far below a microsecond the filter keeps to the int range.
+    EXPECT_EQ(m_pData->SetTimeConstant(1e-12), std::numeric_limits<int>::max());
+    // A lock-in without its unit reports the filter 0.
+    LockIn().m_iFilterOut = 0;
+    EXPECT_EQ(m_pData->GetTimeConstant(), 1000.0);
+
+    LockIn().m_iFilterOut = 250;
+    for (const double lfMilliseconds : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(m_pData->SetTimeConstant(lfMilliseconds), 0) << lfMilliseconds;
+    EXPECT_EQ(LockIn().m_iFilterOut, 250);
+    EXPECT_EQ(CountLogLines("[CEFMData::SetTimeConstant] Refused the time constant"), 3);
+    EXPECT_EQ(CountLogLines("Refused the time constant -5 ms: not above 0"), 1);
+
+    SetElectronics(nullptr);
+    EXPECT_EQ(m_pData->SetTimeConstant(10.0), 0);
+    EXPECT_EQ(m_pData->GetTimeConstant(), 1000.0);
+}
+
+TEST_F(EFMDataTest, TheOtherLockInSettingsPassThroughOrAnswerFixedValues)
+{
+    m_pData->SetAmplitude(0.25f);
+    m_pData->SetFrequency(100000.0);
+    m_pData->SetPhase(-90.0);
+    m_pData->SetGainIn(3);
+    m_pData->SetGainOut(2);
+    EXPECT_EQ(m_pData->GetAmplitude(), 0.25f);
+    // A 2^32 word over 100 MHz truncates: 4294967 and just under 100 kHz.
+    EXPECT_EQ(LockIn().m_iFreq, 4294967);
+    EXPECT_NEAR(m_pData->GetFrequency(), 99999.99, 0.01);
+    EXPECT_LT(m_pData->GetFrequency(), 100000.0);
+    EXPECT_EQ(m_pData->GetPhase(), 270.0f);
+    EXPECT_EQ(m_pData->GetGainIn(), 3);
+    EXPECT_EQ(m_pData->GetGainOut(), 2);
+    EXPECT_EQ(LockIn().m_iGainOutY, 2);
+    // Lock-in 0 is not EFM's.
+    EXPECT_EQ(m_unit.GetLockIn(0)->m_iGainIn, 0);
+
+    SetElectronics(nullptr);
+    m_pData->SetAmplitude(1.0f);
+    m_pData->SetGainOut(5);
+    EXPECT_EQ(m_pData->GetAmplitude(), 0.0f);
+    EXPECT_EQ(m_pData->GetFrequency(), 0.0);
+    EXPECT_EQ(m_pData->GetPhase(), 0.0f);
+    EXPECT_EQ(m_pData->GetGainIn(), 1);
+    EXPECT_EQ(m_pData->GetGainOut(), 1);
+    EXPECT_EQ(LockIn().m_iGainOutX, 2);
+}
+
+TEST_F(EFMDataTest, TheLockInHoldsTheDynamicInputWhileEFMIsOn)
+{
+    m_pData->SetDynamicInput(EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(m_pData->m_iDynamicInput, EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(LockIn().m_iInputMode, 0);
+
+    m_pData->EnableEFM(true);
+    EXPECT_TRUE(m_pData->m_bEFM);
+    EXPECT_TRUE(LockIn().m_bGeneralConmutationIn);
+    EXPECT_EQ(LockIn().m_iInputMode, EFM_INPUT_EXTERNAL_IN);
+    m_pData->SetDynamicInput(EFM_INPUT_FORCE);
+    EXPECT_EQ(LockIn().m_iInputMode, EFM_INPUT_FORCE);
+    EXPECT_EQ(m_pData->m_iDynamicInput, EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(m_pData->GetDynamicInput(), EFM_INPUT_FORCE);
+
+    m_pData->EnableEFM(false);
+    EXPECT_FALSE(LockIn().m_bGeneralConmutationIn);
+    EXPECT_EQ(m_pData->GetDynamicInput(), EFM_INPUT_EXTERNAL_IN);
+}
+
+TEST_F(EFMDataTest, GainsBelongToTheDynamicInput)
+{
+    m_pData->m_lfForceGradientP = 7.0;
+    m_pData->m_lfForceGradientI = 8.0;
+    m_pData->SetDynamicInput(EFM_INPUT_FORCE);
+    m_pData->SetP(1.5);
+    m_pData->SetI(2.5);
+    EXPECT_EQ(m_pData->m_lfForceP, 1.5);
+    EXPECT_EQ(m_pData->m_lfForceI, 2.5);
+    EXPECT_EQ(m_pData->GetP(false), 1.5);
+    m_pData->SetDynamicInput(EFM_INPUT_EXTERNAL_IN);
+    m_pData->SetI(3.5);
+    EXPECT_EQ(m_pData->m_lfExternalInI, 3.5);
+    EXPECT_EQ(m_pData->GetI(false), 3.5);
+
+    // An input outside 0 .. 2 stores nothing and reads the force gradient's gains.
+    m_pData->SetDynamicInput(5);
+    m_pData->SetP(9.0);
+    m_pData->SetI(9.0);
+    EXPECT_EQ(m_pData->GetP(false), 7.0);
+    EXPECT_EQ(m_pData->GetI(false), 8.0);
+    for (const double lfGain :
+         {m_pData->m_lfForceP, m_pData->m_lfForceI, m_pData->m_lfExternalInP, m_pData->m_lfExternalInI,
+          m_pData->m_lfForceGradientP, m_pData->m_lfForceGradientI})
+        EXPECT_NE(lfGain, 9.0);
+    // Without KPM the loop is not touched.
+    EXPECT_EQ(Loop(0).GetP(), 0.0);
+}
+
+TEST_F(EFMDataTest, KPMLimitsAreTheVoltsInDACUnitsOfTheSweepOutput)
+{
+    CDialogEFM panel;
+    ASSERT_NE(panel.GetIVSettings()->GetOutputChannel(), nullptr);
+    EXPECT_EQ(panel.GetIVSettings()->GetOutputChannel()->GetName(), "Output 4");
+    // Only stored while KPM is off.
+    m_pData->SetKPMOutputLimit(5.0);
+    StartKPM(panel);
+    EXPECT_EQ(Loop(0).m_iMinOutput, -32767);
+    EXPECT_EQ(Loop(0).m_iMaxOutput, 32767);
+
+    m_pData->SetKPMOutputLimit(5.0);
+    EXPECT_EQ(Loop(0).m_iMinOutput, -16384);
+    EXPECT_EQ(Loop(0).m_iMaxOutput, 16384);
+    // Truncated toward zero: 1.0001 V is 3277.1 units.
+    m_pData->SetKPMOutputLimit(1.0001);
+    EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
+    EXPECT_EQ(Loop(0).m_iMinOutput, -3277);
+
+    m_pData->EnableEFM(false);
+    m_pData->SetKPMOutputLimit(2.5);
+    EXPECT_EQ(m_pData->m_lfKPMOutputLimit, 2.5);
+    EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
+
+    // Without the panel there is no scale to limit by: the limit is only stored, and logged.
+    m_pData->EnableEFM(true);
+    SetDialogEFM(nullptr);
+    m_pData->SetKPMOutputLimit(4.0);
+    EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
+    EXPECT_EQ(CountLogLines("[CEFMData::SetKPMOutputLimit] No KPM loop or no sweep output"), 1);
+}
+
+TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CRefreshCounter page;
+    ASSERT_TRUE(page.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
+    SetDialogFeedbackAuxiliarPageWindow(1, page.GetSafeHwnd());
+    ASSERT_TRUE(Loop(0).Activate(true));
+    m_pData->m_iLoop = 2;
+    m_pData->m_lfForceGradientP = 0.75;
+    m_pData->m_lfForceGradientI = 0.125;
+    m_pData->EnableEFM(true);
+
+    ASSERT_TRUE(m_pData->EnableKPMFeedback(true));
+    EXPECT_TRUE(m_pData->m_bKPMFeedback);
+    EXPECT_EQ(m_pData->m_iLoop, 1);
+    EXPECT_TRUE(Loop(1).IsOn());
+    EXPECT_FALSE(Loop(2).IsOn());
+    EXPECT_EQ(Loop(1).GetSetPoint(), 0.0);
+    EXPECT_EQ(Loop(1).GetP(), 0.75);
+    EXPECT_EQ(Loop(1).GetI(), 0.125);
+    // Lock-in 1's X signal is DSP channel 12, so input 13; the output is number 4.
+    ASSERT_NE(Loop(1).GetInputChannel(), nullptr);
+    EXPECT_EQ(Loop(1).GetInputChannel()->GetName(), "Input 13");
+    ASSERT_NE(Loop(1).GetOutputChannel(), nullptr);
+    EXPECT_EQ(Loop(1).GetOutputChannel()->GetName(), "Output 4");
+    EXPECT_EQ(PostsOf(WM_2ND_FEEDBACK_CHANGED).size(), 5u);
+    for (const PostedMessage_t& posted : PostsOf(WM_2ND_FEEDBACK_CHANGED))
+        EXPECT_EQ(posted.lParam, 1);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return page.m_iRefreshes == 1; }, TEST_BOUND_MS));
+
+    // While EFM and KPM are on the loop takes the gains too.
+    m_pData->SetP(4.0);
+    EXPECT_EQ(Loop(1).GetP(), 4.0);
+    EXPECT_EQ(m_pData->GetP(true), 4.0);
+    EXPECT_EQ(m_pData->m_lfForceGradientP, 4.0);
+
+    ASSERT_TRUE(m_pData->EnableKPMFeedback(false));
+    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_FALSE(Loop(1).IsOn());
+    EXPECT_TRUE(Loop(0).IsOn());
+    EXPECT_EQ(m_pData->m_iLoop, 1);
+    SetDialogFeedbackAuxiliarPageWindow(1, nullptr);
+    page.DestroyWindow();
+}
+
+TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
+{
+    m_pData->EnableEFM(true);
+    auto pBusy = std::make_unique<CBusy2ndFeedback>(0);
+    CBusy2ndFeedback& busy = *pBusy;
+    ReplaceLoop(0, std::move(pBusy));
+    m_pData->m_iLoop = 2;
+    // The first free loop refuses: loop 1, free as well, is not tried.
+    EXPECT_FALSE(m_pData->EnableKPMFeedback(true));
+    EXPECT_EQ(busy.m_iAsked, 1);
+    EXPECT_FALSE(Loop(1).IsOn());
+    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_EQ(m_pData->m_iLoop, 0);
+
+    // Every loop on, or missing.
+    ASSERT_TRUE(Loop(1).Activate(true));
+    ASSERT_TRUE(Loop(2).Activate(true));
+    Set2ndFeedback(0, nullptr);
+    EXPECT_FALSE(m_pData->EnableKPMFeedback(true));
+    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_EQ(busy.m_iAsked, 1);
+    EXPECT_TRUE(PostsOf(WM_2ND_FEEDBACK_CHANGED).empty());
+}
+
+TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CCountingDialogEFM panel;
+    panel.SetTemplateSize(100, 60);
+    ASSERT_TRUE(panel.Create(0));
+    SetDialogEFM(&panel);
+    CRefreshCounter bar;
+    ASSERT_TRUE(bar.Create(nullptr, "Dynamic 2", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
+    SetDialogDynamicSmallWindow(1, bar.GetSafeHwnd());
+    m_pData->EnableEFM(true);
+    // Without lock-in 1 EFM still switches and the panels are told.
+    SetElectronics(nullptr);
+    m_pData->EnableEFM(false);
+    EXPECT_FALSE(m_pData->m_bEFM);
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return panel.m_iRefreshes == 2 && bar.m_iRefreshes == 2; }, TEST_BOUND_MS));
+    SetDialogDynamicSmallWindow(1, nullptr);
+    SetDialogEFM(nullptr);
+    bar.DestroyWindow();
+    panel.DestroyWindow();
+}
+
+TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
+{
+    CChannelsManagerInput& inputs = *m_doc.GetChannelsManagerInput();
+    CChannel* pSource = inputs.GetChannelByNumber(3);
+    pSource->SetCurrentUnit("mV", 1000.0, 2.0);
+    pSource->SetEnabled(true);
+    CChannel* pTarget = inputs.GetChannelByNumber(7);
+    const int iChannels = inputs.GetChannelCount();
+
+    m_pData->DefineChannel(pTarget, pSource, "Surface Potential");
+    EXPECT_EQ(inputs.GetChannelCount(), iChannels);
+    EXPECT_EQ(pTarget->GetName(), "Surface Potential");
+    EXPECT_EQ(pTarget->GetUnitName(), "mV");
+    EXPECT_EQ(pTarget->GetCurrentFactor(), 1000.0);
+    EXPECT_EQ(pTarget->GetCurrentOffset(), 2.0);
+    EXPECT_EQ(inputs.FindChannel("Surface Potential"), pTarget);
+
+    pSource->SetEnabled(false);
+    m_pData->DefineChannel(nullptr, pSource, "Surface Potential Retrace");
+    EXPECT_EQ(inputs.GetChannelCount(), iChannels + 1);
+    const CChannel* pNew = inputs.FindChannel("Surface Potential Retrace");
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_TRUE(pNew->IsEnabled());
+    EXPECT_EQ(pNew->GetUnitName(), "mV");
+    // Not a primary channel.
+    EXPECT_EQ(inputs.GetChannelByNumber(INPUT_CHANNELS + 1), nullptr);
+}
+
+TEST_F(EFMDataTest, GainsAreReadAndWrittenBack)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string strUser = folder.WriteFile(
+        "User.ini", "[EFM Settings]\n\n    Force Gradient P: 0.5\n    Force Gradient I: 0.25\n"
+                    "    Force P: 2\n    Force I: 3\n    External In P: 4\n    External In I: 5\n");
+    CIniFile ini(strUser.c_str(), "", true, "", false, "", false);
+    ini.m_bSaveOnDestroy = false;
+    ini.m_bWarningsOff = true;
+    SetIniFile(&ini);
+    {
+        CEFMData data;
+        EXPECT_EQ(data.m_lfForceGradientP, 0.5);
+        EXPECT_EQ(data.m_lfForceGradientI, 0.25);
+        EXPECT_EQ(data.m_lfForceP, 2.0);
+        EXPECT_EQ(data.m_lfExternalInI, 5.0);
+        EXPECT_EQ(data.m_iDynamicInput, EFM_INPUT_FORCE_GRADIENT);
+        EXPECT_FALSE(data.m_bEFM);
+        EXPECT_FALSE(data.m_bKPMFeedback);
+        EXPECT_EQ(data.m_lfKPMOutputLimit, 5.0);
+        EXPECT_EQ(data.m_iLoop, 0);
+        data.SetDynamicInput(EFM_INPUT_FORCE);
+        data.SetI(6.5);
+    }
+    EXPECT_EQ(ini.GetNumber(EFM_SETTINGS_SECTION, "Force I"), 6.5);
+    EXPECT_EQ(ini.GetNumber(EFM_SETTINGS_SECTION, "Force Gradient P"), 0.5);
+    SetIniFile(nullptr);
+}
+} // namespace
