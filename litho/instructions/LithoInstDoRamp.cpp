@@ -359,9 +359,7 @@ LithoNode_t** LithoExpandRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, CStr
     const CMicro* pMicro = GetMicro();
     const double lfXY = pMicro ? pMicro->XNanometersToDAC(1.0) : 1.0;
     for (int i : {LITHO_RAMP_POINT_X, LITHO_RAMP_POINT_Y})
-        bExpanded =
-            bExpanded &&
-            (!a[i] || (MultiplyByConstant(&a[i], pProgram, lfXY) && LithoKeepInScanRange(&a[i], pReport)));
+        bExpanded = bExpanded && LithoScalePosition(&a[i], pProgram, lfXY, pReport);
     double c1 = 1.0;
     double o1 = 0.0;
     double c2 = 1.0;

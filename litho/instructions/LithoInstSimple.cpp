@@ -312,7 +312,7 @@ BOOL ExpandArguments(CLithoInstSimple* pCompiled, CLithoInstSimple* pCopy, Litho
     {
         const double lfHeight = pMicro ? pMicro->ZNanometersToDACMainScanner(1.0) : 1.0;
         const double lfSpeed = pMicro ? PerSample(lfHeight) : 0.0;
-        if (a[0] && (!MultiplyByConstant(&a[0], pProgram, lfHeight) || !LithoKeepInScanRange(&a[0], pReport)))
+        if (!LithoScalePosition(&a[0], pProgram, lfHeight, pReport))
             return FALSE;
         return !a[1] || MultiplyByConstant(&a[1], pProgram, lfSpeed);
     }
