@@ -315,7 +315,12 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         double y = 0.0;
         if (!pRamp->GetRampPoint(pProgram, &x, &y))
             return 1;
-        if (bSimulation)
+        if (!bSimulation)
+        {
+            if (CMicro* pMicro = GetMicro())
+                pMicro->SetCurrentPoint(static_cast<int>(x), static_cast<int>(y));
+        }
+        else
         {
             const CRealPoint target = pRamp->GetRampPointNm(pProgram);
             LithoSimulateTravel(target);
