@@ -318,7 +318,8 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         if (!bSimulation)
         {
             if (CMicro* pMicro = GetMicro())
-                pMicro->SetCurrentPoint(static_cast<int>(x), static_cast<int>(y));
+                pMicro->SetCurrentPoint(static_cast<int>(std::clamp(x, -32768.0, 32767.0)),
+                                        static_cast<int>(std::clamp(y, -32768.0, 32767.0)));
         }
         else
         {
