@@ -51,3 +51,29 @@ CPolynomialLithoCompiler* GetMainFrameLithoCompiler()
     const CMainFrame* pFrame = pApp ? pApp->GetMainFrame() : nullptr;
     return pFrame ? pFrame->GetPolynomialLithoCompiler() : nullptr;
 }
+
+int ApplyAutomaticProcesses(CGraph* pGraph)
+{
+    // No filter is switched on while the browser's filters are not part of the program: every
+    // graph stays as it was opened.
+    static_cast<void>(pGraph);
+    return 0;
+}
+
+int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                            bool bEqualize)
+{
+    if (!pImage || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
+        return 0;
+    LogMessage("[ApplyFiltersToImageCopy] The image filters are not part of the program yet");
+    return -1;
+}
+
+int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                        bool bEqualize)
+{
+    if (!pMovie || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
+        return 0;
+    LogMessage("[ApplyFiltersToMovie] Movies are not part of the program yet");
+    return -1;
+}

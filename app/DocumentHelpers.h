@@ -5,6 +5,9 @@
 class CDialogPolynomial;
 class CDocTemplate;
 class CDocument;
+class CGraph;
+class CImageMovie;
+class CImageSTM;
 class CPolynomialLithoCompiler;
 
 // The open documents of the application and what the compilers ask of the representation frame.
@@ -22,3 +25,19 @@ void AppendTemplateDocuments(CArray<CDocument*>* pDocuments, const CDocTemplate*
 CDialogPolynomial* GetFunctionGeneratorDialog();
 // The representation frame's compiler of the lithography language; null without the frame.
 CPolynomialLithoCompiler* GetMainFrameLithoCompiler();
+
+// The browser's filters that are switched on, applied to a graph just opened: an image (unless its
+// header holds a centre map) gets its palette from its header and the filters on a copy, a movie
+// the filters in place, a lithography-curves object the filters on its base image. The result of
+// the last step; 0 for a null graph and while no filter is switched on (the browser's filters are
+// not part of the program yet).
+int ApplyAutomaticProcesses(CGraph* pGraph);
+// Plane, derivative, reverse, flatten and equalize, those asked for in this order, on a copy that
+// the image then takes over. 0; -1, logged, with the image unchanged, while the processes are not
+// part of the program.
+int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                            bool bEqualize);
+// The same on a movie in place, each filter recorded once in its process list. -1, logged, while
+// movies are not part of the program; 0 when none is asked for.
+int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                        bool bEqualize);

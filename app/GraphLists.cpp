@@ -403,3 +403,36 @@ BOOL FitZScaleOfImages(const CArray<CGraph*>& images)
     }
     return TRUE;
 }
+
+CArray<CGraph*>* GetSimilarMaps(const CView*, int)
+{
+    return nullptr;
+}
+
+CArray<CGraph*>* GetSimilarIsoSurfaces(const CView*, int)
+{
+    return nullptr;
+}
+
+CArray<CGraph*>* GetSimilarMovies(const CGraph*)
+{
+    return nullptr;
+}
+
+CArray<CGraph*>* GetCurvesInMapArea(const CLithoCurves*, int)
+{
+    return nullptr;
+}
+
+CArray<CGraph*>* GetCurvesInMapAreaOfView(const CView*, int)
+{
+    return nullptr;
+}
+
+BOOL FitZScaleOfSimilarImages(const CView* pView)
+{
+    if (!pView)
+        return FALSE;
+    LogMessage("[FitZScaleOfSimilarImages] The image selection is not part of the program yet");
+    return FALSE;
+}

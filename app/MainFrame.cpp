@@ -13,6 +13,7 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
 #include "resources/Resource.h"
+#include "shell/DialogMoreWindows.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -42,6 +43,17 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == MORE_WINDOWS_COMMAND)
+    {
+        CDialogMoreWindows dialog(this);
+        dialog.DoModal();
+        return TRUE;
+    }
+    return CZoltMainFrame::OnCommand(wParam, lParam);
+}
 
 UINT CMainFrame::GetDefaultResourceID() const
 {

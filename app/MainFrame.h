@@ -34,6 +34,7 @@ public:
     int GetNumWindows() const { return m_iNumWindows; }
     // Index of the browser's default file type in the file-type table.
     int GetDefaultImageType() const { return m_iDefaultImageType; }
+    void SetDefaultImageType(int iType) { m_iDefaultImageType = iType; }
 
     // A shell open command: kept until the start-up tasks have run, then handed to the
     // application at once.
@@ -51,7 +52,12 @@ public:
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;
 
+    // The Window menu's "More Windows" item, which the system adds as the tenth window entry.
+    static constexpr UINT MORE_WINDOWS_COMMAND = 0xFF09;
+
 protected:
+    // "More Windows" shows the program's own window list; every other command goes on.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);

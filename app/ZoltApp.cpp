@@ -56,6 +56,7 @@
 #include "process/DialogDoingProcess.h"
 #include "process/GraphProcess.h"
 #include "resources/Resource.h"
+#include "shell/AboutDialog.h"
 #include "shell/ResourceInfo.h"
 #include "shell/ZoltMainFrame.h"
 
@@ -67,6 +68,7 @@ ON_UPDATE_COMMAND_UI(ID_LITHOGRAPHY, &CZoltApp::OnUpdateLithography)
 ON_COMMAND(ID_ACQUISITION_GOBACK, &CZoltApp::OnRepresentation)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_GOBACK, &CZoltApp::OnUpdateRepresentation)
 ON_COMMAND(ID_APP_EXIT, &CZoltApp::OnAppExit)
+ON_COMMAND(ID_APP_ABOUT, &CZoltApp::OnAppAbout)
 ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CZoltApp::OnWindowCloseAll)
 ON_COMMAND(ID_WINDOW_MINIMIZE_ALL, &CZoltApp::OnMinimizeAll)
 ON_COMMAND(ID_FAVORITES_ADD, &CZoltApp::OnFavoritesAdd)
@@ -303,6 +305,7 @@ CZoltApp::~CZoltApp()
     SetDumpOfferReceiver(nullptr);
     DestroyHiddenFrames();
     DeleteDocumentTemplates();
+    DeleteFavoriteList();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
     DeleteAndClear(m_pFontManager);
@@ -455,6 +458,7 @@ int CZoltApp::InitApplicationObjects()
     m_pInstanceRegistry->OpenSharedMemory();
     CreateProfileKey();
     CreateRecentFileList();
+    CreateFavoriteList();
     CreateDocumentTemplates();
     return 0;
 }
@@ -721,6 +725,12 @@ LRESULT CZoltApp::ProcessWndProcException(const std::exception& exception, const
     return 1;
 }
 
+void CZoltApp::OnAppAbout()
+{
+    CAboutDialog dialog(AfxGetMainWnd());
+    dialog.DoModal();
+}
+
 int CZoltApp::ExitInstance()
 {
     RemoveTerminationHandler();
@@ -730,6 +740,7 @@ int CZoltApp::ExitInstance()
     m_pShellOpen.reset();
     DestroyHiddenFrames();
     DeleteDocumentTemplates();
+    DeleteFavoriteList();
     return CCommonApp::ExitInstance();
 }
 

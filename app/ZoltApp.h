@@ -132,6 +132,8 @@ public:
     // Yes saves, asking for a name when the document has none or its file is read-only; a save
     // that did not happen answers CLOSE_ANSWER_CANCEL.
     int AskSaveDocument(CDocument* pDoc);
+    // Help > About: the about box, modal over the main window.
+    void OnAppAbout();
     // Window > Close All: a closing pass without the browser.
     void OnWindowCloseAll();
     // Window > Minimize All: every window of a data document is minimised.
@@ -355,8 +357,8 @@ public:
     CZoltMultiDocTemplate* m_pDocTemplateManipulation = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateGraphGroup = nullptr;
 
-    // The favourite folders; null until the browser's favourites are part of the program. Not
-    // deleted by the application meanwhile.
+    // The favourite folders: read at start-up, written back and deleted at exit; null when there
+    // was no memory for them.
     CRecentFavoriteList* m_prflFavorites = nullptr;
     // The folder the favourites dialog chose last; empty when it chose none.
     CString m_strFavoritePathSelected;
@@ -403,8 +405,10 @@ private:
     // the template is saved and every one closed; a save that did not happen cancels the pass
     // with its document open.
     int SaveTemplateDocuments(CZoltMultiDocTemplate* pTemplate);
-    // ZoltAppFavorites.cpp: what the favourites ask of the browser's folder tree and of the
-    // favourites dialog, neither of them part of the program yet: no folder, no choice.
+    // ZoltAppFavorites.cpp: the list, and what the favourites ask of the browser's folder tree,
+    // not part of the program yet (no folder), and of the favourites dialog.
+    void CreateFavoriteList();
+    void DeleteFavoriteList();
     CString GetBrowserTreeFolder() const;
     void ShowFolderInBrowserTree(const CString& strPath);
     void RunFavoriteDialog(int iMode);

@@ -1,7 +1,9 @@
 #include "app/ZoltApp.h"
 
 #include <array>
+#include <new>
 
+#include "app/DialogFavorite.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
@@ -11,9 +13,8 @@
 
 namespace
 {
-// The modes of the favourites dialog.
-constexpr int FAVORITE_DIALOG_SELECT = 2;
-constexpr int FAVORITE_DIALOG_DELETE = 3;
+constexpr char FAVORITES_SECTION[] = "Favorites";
+constexpr char FAVORITES_ENTRY[] = "%d";
 
 const char NETWORK_PATH_REFUSED[] = "You cannot add a network path to your favorites.\n";
 const char FOLDER_NOT_FOUND[] = "Folder not found";
@@ -24,6 +25,31 @@ bool IsNetworkPath(const CString& strPath)
     return strPath.Left(2) == "\\\\" || strPath.Left(2) == "//";
 }
 } // namespace
+
+void CZoltApp::CreateFavoriteList()
+{
+    if (m_prflFavorites)
+        return;
+    try
+    {
+        m_prflFavorites = new CRecentFavoriteList(ZOLT_PROFILE_KEY, FAVORITES_SECTION, FAVORITES_ENTRY,
+                                                  FAVORITE_FOLDERS_COUNT);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the favourite folders");
+        return;
+    }
+    m_prflFavorites->ReadList();
+}
+
+void CZoltApp::DeleteFavoriteList()
+{
+    if (m_prflFavorites && m_prflFavorites->IsModified())
+        m_prflFavorites->WriteList();
+    delete m_prflFavorites;
+    m_prflFavorites = nullptr;
+}
 
 void CZoltApp::OnFavoritesAdd()
 {
@@ -70,8 +96,7 @@ void CZoltApp::OnFavoriteFolder(UINT nID)
         return;
     // The menu shows the first favourites in this order.
     std::array<CString, FAVORITE_MENU_COUNT> arrNames;
-    for (int i = 0; i < FAVORITE_MENU_COUNT; ++i)
-        arrNames[static_cast<size_t>(i)] = m_prflFavorites->GetAt(i);
+    CopyFavoriteNames(arrNames.data(), *m_prflFavorites, FAVORITE_MENU_COUNT);
     SortFavoriteNames(arrNames.data(), FAVORITE_MENU_COUNT);
     const CString strPath = arrNames[static_cast<size_t>(iPosition)];
     if (!strPath.IsEmpty())
@@ -114,6 +139,6 @@ void CZoltApp::ShowFolderInBrowserTree(const CString& strPath)
 
 void CZoltApp::RunFavoriteDialog(int iMode)
 {
-    LogMessage("[CZoltApp::RunFavoriteDialog] The favourites dialog (mode %d) is not part of the program yet",
-               iMode);
+    CDialogFavorite dialog(iMode, AfxGetMainWnd());
+    dialog.DoModal();
 }

@@ -23,6 +23,11 @@ CString GetProgramContactAddress()
     return ReadReference("Contact");
 }
 
+CString GetProgramArticleAddress()
+{
+    return ReadReference("Article");
+}
+
 CString GetProgramCitation(bool bReduced)
 {
     const CString strCitation = ReadReference(bReduced ? "Reduced citation" : "Citation");

@@ -188,3 +188,13 @@ bool ExtractGraphsToFolder(const CArray<CGraph*>& graphs, const CString& sourceP
     io.EndProgress();
     return bAllWritten;
 }
+
+BOOL ShowExtractToFolderDialog(const CString& fileName)
+{
+    std::vector<char> current(GetCurrentDirectoryA(0, nullptr) + 1);
+    if (GetCurrentDirectoryA(static_cast<DWORD>(current.size()), current.data()) == 0)
+        current.assign(1, '\0');
+    LogMessage("[ShowExtractToFolderDialog] The extract-to-folder dialog is not part of the program yet: %s",
+               AppendPathName(current.data(), fileName).GetString());
+    return FALSE;
+}

@@ -32,3 +32,6 @@ MultipleDataAction AskMultipleDataAction(bool* pbDontShowAgain);
 // the others.
 bool ExtractGraphsToFolder(const CArray<CGraph*>& graphs, const CString& sourcePath, const CString& folder,
                            CGraphExtractionInterface& io);
+// The extract-to-folder dialog for one file named relative to the current folder; FALSE, logged,
+// while that dialog is not part of the program.
+BOOL ShowExtractToFolderDialog(const CString& fileName);

@@ -163,6 +163,38 @@
 #define ID_HYPERLINK_PROCESS_OPEN       40296
 #define ID_HYPERLINK_PROCESS_LINK       40297
 
+// The favourites dialog
+#define IDD_DIALOG_FAVORITES            182
+#define IDC_SELECT                      671
+#define IDC_SELECT_ALL                  1382
+#define IDC_LIST_ADD_FAVORITES          4553
+#define IDC_DELETE                      4559
+// The window list, the session comments and the general representation settings
+#define IDD_DIALOG_MORE_WINDOWS         667
+#define IDC_CLOSE                       669
+#define IDC_ACTIVATE                    670
+#define IDC_SAVE                        1122
+#define IDC_BUTTON_SELECT_ALL           4017
+#define IDC_LIST_MORE_WINDOWS           4461
+#define IDD_DIALOG_COMMENTS_SESSION     517
+#define IDC_RICHEDIT_COMMENTS           2599
+#define IDD_PROPPAGE_GENERAL_REPRESENTATION_SETTINGS 340
+#define IDC_COMBO_DEFAULT_EXTENSION_FILE 1798
+#define IDC_CHECK_FILTER_PLANE_DLL      4093
+#define IDC_CHECK_FILTER_FLATTEN_DLL    4094
+#define IDC_CHECK_FILTER_EQUALIZE_DLL   4095
+#define IDC_CHECK_FILTER_DERIVATIVE_DLL 4096
+#define IDC_CHECK_FILTER_REVERSE_DLL    4097
+#define IDC_STATIC_FILTERS_DLL          4098
+#define IDC_ASK_QUESTIONS               4611
+// The about box and its links
+#define IDD_ABOUTBOX                    101
+#define IDC_STATIC_LINK_WWW             3498
+#define IDC_STATIC_LINK_EMAIL           3499
+#define IDC_STATIC_LINK_WWW_CITE        4631
+// The picture of the simulation-mode advice
+#define IDI_ICON_SYSTEM_NOT_FOUND       116
+
 // The atom-tracking panel's ON button
 #define IDC_BUTTON_AT_ACTIVE            2125
 

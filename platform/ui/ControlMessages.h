@@ -35,6 +35,7 @@ inline constexpr UINT CBN_SELCHANGE = 1;
 // A combo box is about to show its list.
 inline constexpr UINT CBN_DROPDOWN = 7;
 inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
 
 // WM_NOTIFY carries this header; tab controls send TCN_SELCHANGING before and TCN_SELCHANGE after
 // the user changes tabs.

@@ -241,7 +241,8 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
 {
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
-        strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS)
+        strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS &&
+        strClass != "RICHEDIT")
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -322,6 +323,12 @@ BOOL CDialog::CreateItems()
                 auto pList = std::make_unique<CListBox>();
                 bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pList);
+            }
+            else if (item.strClass == "RICHEDIT")
+            {
+                auto pRichEdit = std::make_unique<CRichEditCtrl>();
+                bCreated = pRichEdit->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pRichEdit);
             }
             else if (item.strClass == PROGRESS_CLASS)
             {

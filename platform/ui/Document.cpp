@@ -7,6 +7,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardCommands.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/File.h"
@@ -22,6 +23,10 @@ bool IsReadOnlyFile(const CString& strPath)
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 } // namespace
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+END_MESSAGE_MAP()
 
 CDocument::CDocument() = default;
 
@@ -237,6 +242,11 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
         if (pView->GetParentFrame() != pFrame)
             return TRUE;
     return SaveModified();
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
 }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

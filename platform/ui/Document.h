@@ -73,6 +73,7 @@ public:
 protected:
     // The views changed; the last view gone closes the document.
     virtual void OnChangedViewList();
+    void OnFileSave();
     // Serialize into a temporary file beside strPath that then replaces it; false, with the
     // previous file left as it was, when any step fails.
     bool SerializeThroughTemporaryFile(const CString& strPath);
@@ -80,6 +81,8 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     std::vector<CView*> m_arrViews;

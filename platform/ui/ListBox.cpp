@@ -30,7 +30,13 @@ public:
                          [this]
                          {
                              if (m_nSilent == 0 && (m_dwStyle & LBS_NOTIFY))
-                                 NotifySelectionChange();
+                                 NotifyParent(LBN_SELCHANGE);
+                         });
+        QObject::connect(this, &QListWidget::itemDoubleClicked, this,
+                         [this]
+                         {
+                             if (m_dwStyle & LBS_NOTIFY)
+                                 NotifyParent(LBN_DBLCLK);
                          });
     }
 
@@ -59,13 +65,12 @@ protected:
     }
 
 private:
-    void NotifySelectionChange()
+    void NotifyParent(UINT nCode)
     {
         CWnd* pWnd = CWnd::FromWidget(this);
         CWnd* pParent = pWnd ? pWnd->GetParent() : nullptr;
         if (pParent)
-            pParent->SendMessage(WM_COMMAND,
-                                 MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), LBN_SELCHANGE),
+            pParent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(pWnd->GetDlgCtrlID()), nCode),
                                  reinterpret_cast<LPARAM>(pWnd->m_hWnd));
     }
 };
@@ -268,6 +273,37 @@ int CListBox::SetSel(int nIndex, BOOL bSelect)
     return 0;
 }
 
+int CListBox::GetSelCount() const
+{
+    const CListWidget* pList = List(this);
+    if (!pList || !pList->IsMultipleSelection())
+        return LB_ERR;
+    return static_cast<int>(pList->selectedItems().size());
+}
+
+int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const
+{
+    const CListWidget* pList = List(this);
+    if (!pList || !pList->IsMultipleSelection() || (!rgIndex && nMaxItems > 0))
+        return LB_ERR;
+    int nWritten = 0;
+    for (int i = 0; i < pList->count() && nWritten < nMaxItems; ++i)
+        if (pList->item(i)->isSelected())
+            rgIndex[nWritten++] = i;
+    return nWritten;
+}
+
+int CListBox::SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem)
+{
+    CListWidget* pList = List(this);
+    if (!pList || !pList->IsMultipleSelection() || nFirstItem < 0 || nLastItem < nFirstItem)
+        return LB_ERR;
+    const CSilentSelection silent(pList);
+    for (int i = nFirstItem; i <= nLastItem && i < pList->count(); ++i)
+        pList->item(i)->setSelected(bSelect != FALSE);
+    return 0;
+}
+
 int CListBox::FindStringExact(int nStartAfter, LPCTSTR lpszFind) const
 {
     const CListWidget* pList = List(this);
@@ -353,6 +389,12 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return GetSel(nIndex);
     case LB_SETSEL:
         return SetSel(static_cast<int>(lParam), static_cast<BOOL>(wParam));
+    case LB_GETSELCOUNT:
+        return GetSelCount();
+    case LB_GETSELITEMS:
+        return GetSelItems(nIndex, reinterpret_cast<int*>(lParam));
+    case LB_SELITEMRANGE:
+        return SelItemRange(static_cast<BOOL>(wParam), LOWORD(lParam), HIWORD(lParam));
     case LB_FINDSTRINGEXACT:
         return FindStringExact(nIndex, reinterpret_cast<LPCTSTR>(lParam));
     case LB_GETHORIZONTALEXTENT:

@@ -17,10 +17,13 @@ inline constexpr UINT LB_GETCURSEL = 0x0188;
 inline constexpr UINT LB_GETTEXT = 0x0189;
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+inline constexpr UINT LB_GETSELITEMS = 0x0191;
 inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
 inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
 inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_SELITEMRANGE = 0x019B;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr int LB_ERRSPACE = -2;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
@@ -29,8 +32,8 @@ inline constexpr DWORD LBS_NOTIFY = 0x0001;
 // platform the program was designed on: LBS_SORT keeps added texts in order (without case),
 // LBS_MULTIPLESEL and LBS_EXTENDEDSEL select several items, WS_HSCROLL scrolls across the
 // horizontal extent. With LBS_NOTIFY a change of the selection by the user reaches the parent as
-// LBN_SELCHANGE; changes by the program are silent. The LB_ messages, WM_SETFONT and WM_GETFONT
-// do what the members do. GUI thread only.
+// LBN_SELCHANGE and a double click as LBN_DBLCLK; changes by the program are silent. The LB_ messages,
+// WM_SETFONT and WM_GETFONT do what the members do. GUI thread only.
 class CListBox : public CWnd
 {
 public:
@@ -65,6 +68,12 @@ public:
     int GetSel(int nIndex) const;
     // Multiple selection only; index -1 for every item.
     int SetSel(int nIndex, BOOL bSelect = TRUE);
+    // Multiple selection only: the number of selected items, and the first nMaxItems of their
+    // indexes in ascending order (the number written); LB_ERR in a single-selection list.
+    int GetSelCount() const;
+    int GetSelItems(int nMaxItems, int* rgIndex) const;
+    // Multiple selection only: selects or clears the items nFirstItem to nLastItem, both included.
+    int SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem);
     // The first text equal to lpszFind without regard to case, searched after nStartAfter (-1 for
     // the start) round to the beginning; LB_ERR when none.
     int FindStringExact(int nStartAfter, LPCTSTR lpszFind) const;

@@ -27,3 +27,11 @@ BOOL CPropertyPage::OnKillActive()
 {
     return UpdateData(TRUE);
 }
+
+BOOL CPropertyPage::OnApply()
+{
+    OnOK();
+    return TRUE;
+}
+
+void CPropertyPage::OnOK() {}

@@ -21,6 +21,10 @@ public:
     virtual BOOL OnSetActive();
     // The page stops being the active one: the controls move into the members; FALSE keeps it.
     virtual BOOL OnKillActive();
+    // The sheet's OK reaches every page that was made: OnApply calls OnOK and lets the sheet close
+    // (FALSE keeps it open). A page's OnOK stores its settings; it ends nothing itself.
+    virtual BOOL OnApply();
+    void OnOK() override;
 
     // Made by the sheet, as its child.
     BOOL CreatePage(CPropertySheet* pSheet);

@@ -200,5 +200,11 @@ void CPropertySheet::OnOK()
     CPropertyPage* pPage = GetPage(m_nActivePage);
     if (pPage && pPage->GetSafeHwnd() && !pPage->OnKillActive())
         return;
+    for (int i = 0; i < GetPageCount(); ++i)
+    {
+        CPropertyPage* pMade = GetPage(i);
+        if (pMade && pMade->GetSafeHwnd() && !pMade->OnApply())
+            return;
+    }
     EndDialog(IDOK);
 }

@@ -54,7 +54,7 @@ void CRecentFileList::Remove(int nIndex)
     m_bModified = true;
 }
 
-void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) const
+void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
 {
     CMenu* pMenu = pCmdUI ? pCmdUI->m_pMenu : nullptr;
     if (!pMenu)

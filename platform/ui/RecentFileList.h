@@ -16,6 +16,9 @@ public:
     // strProfileKey is the key below HKEY_CURRENT_USER ("Software\\<brand>\\<program>").
     CRecentFileList(const CString& strProfileKey, const CString& strSection, const CString& strEntryFormat,
                     int nSize);
+    virtual ~CRecentFileList() = default;
+    CRecentFileList(const CRecentFileList&) = delete;
+    CRecentFileList& operator=(const CRecentFileList&) = delete;
 
     // The number of places; entries without a file are empty texts.
     int GetSize() const { return static_cast<int>(m_arrNames.size()); }
@@ -33,7 +36,7 @@ public:
     // The update of the menu item of the first entry's command: the entries shown before make way
     // for the list's entries, "&1 path" and on, with the commands of the first entry's id and on;
     // an empty list leaves a disabled "Recent File" in their place.
-    void UpdateMenu(CCmdUI* pCmdUI) const;
+    virtual void UpdateMenu(CCmdUI* pCmdUI);
 
     // FALSE when the registry could not be read or written (logged).
     BOOL ReadList();

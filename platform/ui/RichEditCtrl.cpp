@@ -110,6 +110,7 @@ BEGIN_MESSAGE_MAP(CRichEditCtrl, CWnd)
 ON_MESSAGE(EM_EXGETSEL, &CRichEditCtrl::OnExGetSel)
 ON_MESSAGE(EM_EXSETSEL, &CRichEditCtrl::OnExSetSel)
 ON_MESSAGE(EM_REPLACESEL, &CRichEditCtrl::OnReplaceSel)
+ON_MESSAGE(EM_SETREADONLY, &CRichEditCtrl::OnSetReadOnly)
 ON_MESSAGE(EM_GETCHARFORMAT, &CRichEditCtrl::OnGetCharFormat)
 ON_MESSAGE(EM_SETCHARFORMAT, &CRichEditCtrl::OnSetCharFormat)
 ON_MESSAGE(EM_GETEVENTMASK, &CRichEditCtrl::OnGetEventMask)
@@ -199,6 +200,11 @@ void CRichEditCtrl::GetSel(long& nStartChar, long& nEndChar) const
 void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText)
 {
     SendMessage(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(lpszNewText));
+}
+
+BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)
+{
+    return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)));
 }
 
 DWORD CRichEditCtrl::SetEventMask(DWORD dwEventMask)
@@ -291,6 +297,16 @@ LRESULT CRichEditCtrl::OnExSetSel(WPARAM, LPARAM lParam)
     cursor.setPosition(iEnd, QTextCursor::KeepAnchor);
     pEdit->setTextCursor(cursor);
     return iEnd;
+}
+
+LRESULT CRichEditCtrl::OnSetReadOnly(WPARAM wParam, LPARAM)
+{
+    QTextEdit* pEdit = Edit(this);
+    if (!pEdit)
+        return FALSE;
+    pEdit->setReadOnly(wParam != 0);
+    ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
+    return TRUE;
 }
 
 LRESULT CRichEditCtrl::OnReplaceSel(WPARAM, LPARAM lParam)

@@ -55,6 +55,7 @@ inline constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
 inline constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
 inline constexpr UINT EM_SETPARAFORMAT = WM_USER + 71;
 inline constexpr UINT EM_REPLACESEL = 0x00C2;
+inline constexpr UINT EM_SETREADONLY = 0x00CF;
 
 // Character positions; cpMax -1 is the end of the text.
 struct CHARRANGE
@@ -106,6 +107,8 @@ public:
     void GetSel(long& nStartChar, long& nEndChar) const;
     // Puts the text in place of the selection with the insertion format, as typing does.
     void ReplaceSel(LPCTSTR lpszNewText);
+    // The user cannot change a read-only text; the program still can.
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     DWORD GetEventMask() const { return m_dwEventMask; }
     DWORD SetEventMask(DWORD dwEventMask);
     COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr);
@@ -128,6 +131,7 @@ protected:
     LRESULT OnExGetSel(WPARAM wParam, LPARAM lParam);
     LRESULT OnExSetSel(WPARAM wParam, LPARAM lParam);
     LRESULT OnReplaceSel(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetReadOnly(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetCharFormat(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCharFormat(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetEventMask(WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,8 @@
 // The framework's own command identifiers, which the program's resource header leaves to it.
 inline constexpr UINT ID_FILE_OPEN = 0xE101;
 inline constexpr UINT ID_FILE_CLOSE = 0xE102;
+// Reaches the document of the active view, which saves as DoFileSave does.
+inline constexpr UINT ID_FILE_SAVE = 0xE103;
 // The recent-file commands, one per entry of the list.
 inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;

@@ -4,6 +4,7 @@
 
 #include "app/DocumentHelpers.h"
 #include "app/GraphDocumentsTest.h"
+#include "app/GraphLists.h"
 #include "platform/win/Array.h"
 
 namespace
@@ -38,5 +39,25 @@ TEST_F(DocumentHelpersTest, TheCompilersAccessorsAnswerNullWithoutTheirObjects)
 {
     EXPECT_EQ(GetFunctionGeneratorDialog(), nullptr);
     EXPECT_EQ(GetMainFrameLithoCompiler(), nullptr);
+}
+
+TEST_F(DocumentHelpersTest, WhatNeedsGraphsTheProgramCannotHoldYetAnswersNullOrAFailureAndChangesNothing)
+{
+    CImageSTM* pImage = OpenImage(4, 10);
+    const double lfBefore = pImage->GetMaximum();
+    EXPECT_EQ(ApplyAutomaticProcesses(nullptr), 0);
+    EXPECT_EQ(ApplyAutomaticProcesses(pImage), 0);
+    EXPECT_EQ(ApplyFiltersToImageCopy(pImage, false, false, false, false, false), 0);
+    EXPECT_EQ(ApplyFiltersToImageCopy(pImage, true, false, false, false, true), -1);
+    EXPECT_EQ(ApplyFiltersToImageCopy(nullptr, true, true, true, true, true), 0);
+    EXPECT_EQ(ApplyFiltersToMovie(nullptr, true, false, false, false, false), 0);
+    EXPECT_DOUBLE_EQ(pImage->GetMaximum(), lfBefore);
+
+    EXPECT_EQ(GetSimilarMaps(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
+    EXPECT_EQ(GetSimilarIsoSurfaces(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
+    EXPECT_EQ(GetSimilarMovies(pImage), nullptr);
+    EXPECT_EQ(GetCurvesInMapArea(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
+    EXPECT_EQ(GetCurvesInMapAreaOfView(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
+    EXPECT_FALSE(FitZScaleOfSimilarImages(nullptr));
 }
 } // namespace

@@ -328,7 +328,9 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
     EXPECT_TRUE(contents.TreeHas("text:'m_bShowDialogMessageCalibrateCurve: 1'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bCanApplyBrowserFilters: true'"));
     EXPECT_EQ(labels[labels.size() - 4], "m_strFavoritePathSelected");
-    EXPECT_TRUE(contents.TreeHas("text:'m_prflFavorites: NULL'"));
+    // The favourites are read as the application starts.
+    EXPECT_TRUE(contents.TreeHas("text:'m_prflFavorites"));
+    EXPECT_FALSE(contents.TreeHas("text:'m_prflFavorites: NULL'"));
 }
 
 TEST_F(DumpAppTest, DumpsOfOneSecondDoNotReplaceEachOther)

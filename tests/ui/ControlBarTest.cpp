@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTextEdit>
+
 #include <cstring>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DialogBar.h"
 #include "platform/ui/DockContext.h"
 #include "platform/ui/FrameWnd.h"
@@ -110,6 +113,34 @@ TEST_F(ControlBarTest, RichEditKeepsFormatsAndNotifiesTextChangesOnly)
     EXPECT_EQ(readParagraph.wAlignment, PFA_CENTER);
     EXPECT_EQ(edit.SetBackgroundColor(FALSE, RGB(1, 2, 3)), RGB(255, 255, 255));
     EXPECT_EQ(edit.GetBackgroundColor(), RGB(1, 2, 3));
+}
+
+TEST_F(ControlBarTest, ADialogMakesTheRichEditItDeclaresAndItsTextCanBeMadeReadOnly)
+{
+    CDialog dialog;
+    dialog.SetTemplateSize(200, 100);
+    ASSERT_TRUE(dialog.AddItem("RICHEDIT", "", ES_MULTILINE, {5, 5, 190, 90}, EDIT_ID));
+    ASSERT_TRUE(dialog.Create(0x7D02, m_pFrame));
+    auto* pEdit = dynamic_cast<CRichEditCtrl*>(dialog.GetDlgItem(EDIT_ID));
+    ASSERT_NE(pEdit, nullptr);
+    const auto* pWidget = static_cast<const QTextEdit*>(pEdit->GetWidget());
+    EXPECT_FALSE(pWidget->isReadOnly());
+
+    EXPECT_TRUE(pEdit->SetReadOnly());
+    EXPECT_TRUE(pWidget->isReadOnly());
+    EXPECT_TRUE(pEdit->GetStyle() & ES_READONLY);
+    // The program still writes a read-only text.
+    pEdit->SetWindowText("first line\r\nsecond");
+    CString strText;
+    pEdit->GetWindowText(strText);
+    EXPECT_EQ(strText.Find("second"), strText.GetLength() - 6);
+    EXPECT_TRUE(pEdit->SendMessage(EM_SETREADONLY, FALSE));
+    EXPECT_FALSE(pWidget->isReadOnly());
+    EXPECT_FALSE(pEdit->GetStyle() & ES_READONLY);
+    dialog.DestroyWindow();
+
+    CRichEditCtrl windowless;
+    EXPECT_FALSE(windowless.SetReadOnly());
 }
 
 TEST_F(ControlBarTest, DialogBarDocksFloatsHidesAndRoutesCommandsToTheFrame)

@@ -23,12 +23,15 @@ class CListParent : public CWnd
 {
 public:
     std::vector<UINT> m_arrChanged;
+    std::vector<UINT> m_arrDoubleClicked;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (HIWORD(wParam) == LBN_SELCHANGE)
             m_arrChanged.push_back(LOWORD(wParam));
+        if (HIWORD(wParam) == LBN_DBLCLK)
+            m_arrDoubleClicked.push_back(LOWORD(wParam));
         return CWnd::OnCommand(wParam, lParam);
     }
 };
@@ -215,6 +218,48 @@ TEST_F(ListBoxTest, OnlyTheUsersChangesReachTheParentAndOnlyWithNotify)
     for (CListBox* pList : {&notifying, &silent})
         static_cast<QListWidget*>(pList->GetWidget())->setCurrentRow(0);
     EXPECT_EQ((std::vector<UINT>{IDC_NOTIFYING}), m_parent.m_arrChanged);
+
+    for (CListBox* pList : {&notifying, &silent})
+    {
+        auto* pWidget = static_cast<QListWidget*>(pList->GetWidget());
+        emit pWidget->itemDoubleClicked(pWidget->item(0));
+    }
+    EXPECT_EQ((std::vector<UINT>{IDC_NOTIFYING}), m_parent.m_arrDoubleClicked);
+}
+
+TEST_F(ListBoxTest, AMultipleSelectionCountsListsAndSelectsRangesOfItems)
+{
+    CListBox single;
+    CListBox multiple;
+    ASSERT_TRUE(single.Create(WS_VISIBLE, CRect(0, 0, 100, 100), &m_parent, IDC_LIST));
+    ASSERT_TRUE(
+        multiple.Create(WS_VISIBLE | LBS_MULTIPLESEL, CRect(100, 0, 200, 100), &m_parent, IDC_LIST + 10));
+    for (CListBox* pList : {&single, &multiple})
+        for (const char* pszText : {"a", "b", "c", "d", "e"})
+            pList->AddString(pszText);
+
+    int aiIndexes[5] = {-7, -7, -7, -7, -7};
+    EXPECT_EQ(LB_ERR, single.GetSelCount());
+    EXPECT_EQ(LB_ERR, single.GetSelItems(5, aiIndexes));
+    EXPECT_EQ(LB_ERR, single.SelItemRange(TRUE, 0, 2));
+
+    EXPECT_EQ(0, multiple.GetSelCount());
+    EXPECT_EQ(0, multiple.GetSelItems(5, aiIndexes));
+    EXPECT_EQ(0, multiple.SelItemRange(TRUE, 1, 3));
+    multiple.SetSel(0);
+    EXPECT_EQ(4, multiple.GetSelCount());
+    // Ascending order, and never more than asked for.
+    EXPECT_EQ(2, multiple.GetSelItems(2, aiIndexes));
+    EXPECT_EQ((std::vector<int>{0, 1, -7}), (std::vector<int>(aiIndexes, aiIndexes + 3)));
+    EXPECT_EQ(4,
+              static_cast<int>(multiple.SendMessage(LB_GETSELITEMS, 5, reinterpret_cast<LPARAM>(aiIndexes))));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), (std::vector<int>(aiIndexes, aiIndexes + 4)));
+    // A range past the end stops at the last item; a reversed range is refused.
+    EXPECT_EQ(0, multiple.SendMessage(LB_SELITEMRANGE, FALSE, MAKELPARAM(2, 40)));
+    EXPECT_EQ(2, static_cast<int>(multiple.SendMessage(LB_GETSELCOUNT)));
+    EXPECT_EQ(LB_ERR, multiple.SelItemRange(TRUE, 3, 1));
+    EXPECT_EQ(LB_ERR, multiple.GetSelItems(1, nullptr));
+    EXPECT_TRUE(m_parent.m_arrChanged.empty());
 }
 
 TEST_F(ListBoxTest, TheHorizontalExtentSetsTheScrollRangeOfAListThatScrolls)
