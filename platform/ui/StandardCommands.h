@@ -5,6 +5,7 @@
 // The framework's own command identifiers, which the program's resource header leaves to it.
 inline constexpr UINT ID_FILE_OPEN = 0xE101;
 inline constexpr UINT ID_FILE_CLOSE = 0xE102;
+inline constexpr UINT ID_FILE_SAVE_AS = 0xE104;
 // The recent-file commands, one per entry of the list.
 inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;
@@ -15,3 +16,5 @@ inline constexpr UINT ID_HELP_FINDER = 0xE143;
 inline constexpr UINT ID_CONTEXT_HELP = 0xE145;
 inline constexpr UINT ID_HELP = 0xE146;
 inline constexpr UINT ID_DEFAULT_HELP = 0xE147;
+// Shows or hides a frame's toolbar, the bar whose id is AFX_IDW_TOOLBAR.
+inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
