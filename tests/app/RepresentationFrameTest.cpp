@@ -20,6 +20,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/kits/BCMenu.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/Clipboard.h"
@@ -189,6 +190,22 @@ TEST_F(RepresentationFrameTest, EachKindShowsItsToolbarsInTheirOrder)
         Frame()->SetToolBarsForResource(kind.nKind, false);
         EXPECT_EQ(ShownSet(), kind.arrBars) << kind.nKind;
     }
+}
+
+TEST_F(RepresentationFrameTest, EachKindHasAMenuOfItsOwnAndTheDefaultNone)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(
+        RegisterMenuResource(IDR_STM, {{"&Image", 0, MF_POPUP, {{"&Flatten", FIRST_BUTTON_ID + 30}}}}));
+    BCMenu* pMenu = Frame()->LoadMenuForResource(IDR_STM);
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_NE(pMenu->GetSubBCMenu("&Image"), nullptr);
+    // Loaded again, the kind keeps its one object.
+    EXPECT_EQ(Frame()->LoadMenuForResource(IDR_STM), pMenu);
+    EXPECT_EQ(Frame()->LoadMenuForResource(IDR_MAINFRAME_DEFAULT), nullptr);
+    EXPECT_EQ(Frame()->LoadMenuForResource(IDR_DAFRAME), nullptr);
+    // The status bar's font is the shown frame's.
+    EXPECT_EQ(m_pApp->GetStatusBarFont(), Frame()->GetStatusBarFont());
 }
 
 TEST_F(RepresentationFrameTest, TheLastWindowGoneBringsTheDefaultToolbarBack)
