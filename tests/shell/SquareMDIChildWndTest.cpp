@@ -191,6 +191,31 @@ TEST_F(SquareMDIChildWndTest, BarsAtTheTopStayOutOfTheRatioAndTheMinimumHolds)
     EXPECT_EQ(Sizing(WMSZ_BOTTOMRIGHT, proposed), proposed);
 }
 
+TEST_F(SquareMDIChildWndTest, HidingTheToolbarGivesItsHeightBackToTheRatio)
+{
+    CToolBar* pBar = new CToolBar;
+    ASSERT_TRUE(pBar->CreateEx(m_pChild));
+    const UINT arrIDs[] = {32801, 32802};
+    ASSERT_TRUE(pBar->SetButtons(arrIDs, 2));
+    m_pChild->EnableDocking(CBRS_ALIGN_ANY);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pChild->DockControlBar(pBar);
+    PumpPendingMessages();
+    m_pChild->UpdateBarsHeight();
+    const int iBars = m_pChild->GetBarsHeight();
+    ASSERT_GT(iBars, 0);
+    m_pChild->MoveWindow(10, 10, 200 + m_insets.cx, iBars + 200 + m_insets.cy);
+    ASSERT_EQ(WindowRect(m_pChild).Height() - m_insets.cy, iBars + 200);
+
+    m_pChild->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+    PumpPendingMessages();
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    EXPECT_EQ(m_pChild->GetBarsHeight(), 0);
+    const CRect rect = WindowRect(m_pChild);
+    EXPECT_EQ(rect.Width() - m_insets.cx, 200);
+    EXPECT_EQ(rect.Height() - m_insets.cy, 200);
+}
+
 TEST_F(SquareMDIChildWndTest, ARatioNotAboveZeroIsRefused)
 {
     m_pChild->SetRatio(0.75);
