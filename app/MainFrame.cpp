@@ -2,18 +2,36 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include <utility>
 
 #include "app/ZoltApp.h"
+#include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
+#include "data/Graph.h"
+#include "foundation/FileFolderHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/kits/BCMenu.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GdiTypes.h"
+#include "platform/ui/RecentFileList.h"
+#include "platform/ui/ShellOpenEndpoint.h"
+#include "platform/ui/SystemColors.h"
 #include "resources/Resource.h"
 #include "shell/DialogMoreWindows.h"
+#include "shell/DialogShowToolBar.h"
+#include "shell/EditToolBarPropertySheet.h"
+#include "shell/ZoltToolBar.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -23,37 +41,90 @@ ON_WM_TIMER()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
+ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
+ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
+ON_UPDATE_COMMAND_UI(ID_TOOLBAR_LIST, &CMainFrame::OnUpdateToolbarList)
+ON_COMMAND(ID_VIEW_EDIT_TOOLBAR, &CMainFrame::OnViewEditToolbar)
 END_MESSAGE_MAP()
 
 namespace
 {
 constexpr int REPRESENTATION_STATUS_PANES = 4;
 const char REPRESENTATION_SETTINGS[] = "Representation Settings";
+const char CLIPBOARD_BUSY[] = "The clipboard is busy using another aplication, please try again.";
+constexpr int TOOLBAR_BUTTON_SIZE = 16;
+constexpr int BANNER_FONT_HEIGHT = 13;
+constexpr COLORREF BANNER_CONTRAST = 0x404040;
+
+// The toolbars of each document kind, in the order they are made and docked; 0 ends a set.
+struct _sToolBarSet_t
+{
+    UINT nKind;
+    UINT arrBars[5];
+};
+constexpr _sToolBarSet_t TOOLBAR_SETS[] = {
+    {IDR_STM,
+     {IDR_MAINFRAME_DEFAULT, IDR_STM_DIMENSION, IDR_STM_INFORMATION, IDR_STM_PROCESSES, IDR_STM_FILTERS}},
+    {IDR_CURVE_PROFILE_ACTIVE,
+     {IDR_MAINFRAME_DEFAULT, IDR_CURVE_PROFILE_DISPLAY, IDR_CURVE_PROFILE_PROCESSES}},
+    {IDR_CITM, {IDR_CITM_MAINFRAME, IDR_CITM}},
+    {IDR_CURVE_ZV, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_ZV_DISPLAY, IDR_CURVE_ZV_PROCESSES}},
+    {IDR_BROWSER, {IDR_BROWSER}},
+    {IDR_CURVE, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_DISPLAY, IDR_CURVE_PROCESSES}},
+    {IDR_CURVE_IV, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_IV_DISPLAY, IDR_CURVE_IV_PROCESSES}},
+    {IDR_CITS,
+     {IDR_MAINFRAME_DEFAULT, IDR_CITS_DISPLAY, IDR_SPECTROSCOPY_IMAGING_PROCESSES, IDR_CITS_FILTERS}},
+    {IDR_CURVE_IZ, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_IZ_DISPLAY, IDR_CURVE_IZ_PROCESSES}},
+    {IDR_CURVE_HISTOGRAM, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_HISTOGRAM}},
+    {IDR_CURVE_FZ, {IDR_MAINFRAME_DEFAULT, IDR_CURVE_FZ_DISPLAY, IDR_CURVE_FZ_PROCESSES}},
+    {IDR_GRAPH_GROUP,
+     {IDR_MAINFRAME_DEFAULT, IDR_GRAPH_GROUP_PROCESSES_IMAGE, IDR_GRAPH_GROUP_DIMENSION_IMAGE,
+      IDR_GRAPH_GROUP_GENERAL}},
+    {IDR_ISOSURFACE, {IDR_MAINFRAME_DEFAULT, IDR_ISOSURFACE_DIMENSION, IDR_ISOSURFACE_PROCESS}},
+    {IDR_LITHO_CURVES, {IDR_MAINFRAME_DEFAULT, IDR_LITHO_CURVES_PROCESSES}},
+    {IDR_NEWMOVIE,
+     {IDR_NEWMOVIE_MAINFRAME, IDR_NEWMOVIE_INFORMATION, IDR_NEWMOVIE_PROCESSES, IDR_NEWMOVIE_FILTERS}},
+    {IDR_SPECTROSCOPY_IMAGING,
+     {IDR_MAINFRAME_DEFAULT, IDR_SPECTROSCOPY_IMAGING_DISPLAY, IDR_SPECTROSCOPY_IMAGING_PROCESSES,
+      IDR_SPECTROSCOPY_IMAGING_FILTERS}},
+};
+constexpr int TOOLBAR_SET_COUNT = static_cast<int>(std::size(TOOLBAR_SETS));
+
+// The index of the kind's set; -1 for an id that is no kind's.
+int FindToolBarSet(UINT nIDResource)
+{
+    for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
+        if (TOOLBAR_SETS[i].nKind == nIDResource)
+            return i;
+    return -1;
+}
+
+// The banner's text colour: the background's, a quarter lighter, or darker where that overflows.
+COLORREF BannerTextColour()
+{
+    const COLORREF crBackground = GetSysColor(COLOR_APPWORKSPACE);
+    return crBackground + BANNER_CONTRAST <= 0xFFFFFF ? crBackground + BANNER_CONTRAST
+                                                      : crBackground - BANNER_CONTRAST;
+}
 } // namespace
 
 CMainFrame::CMainFrame()
 {
     RegisterMainMenu(IDR_MAINFRAME_DEFAULT);
+    for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
+        m_arrMenus.push_back(std::make_unique<BCMenu>());
     const CZoltApp* pApp = GetZoltApp();
     if (CIniFile* pIni = pApp ? pApp->GetIniFile() : nullptr)
         m_iDefaultImageType =
             GetFileTypeIndex(pIni->GetString(REPRESENTATION_SETTINGS, "Default extension for browser"));
+    // The toolbar sets may change from now on.
+    m_bLoadToolbars = true;
     // The mutex-name prefix is drawn before: every run forms the same mutex names.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 CMainFrame::~CMainFrame() = default;
-
-BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam == MORE_WINDOWS_COMMAND)
-    {
-        CDialogMoreWindows dialog(this);
-        dialog.DoModal();
-        return TRUE;
-    }
-    return CZoltMainFrame::OnCommand(wParam, lParam);
-}
 
 UINT CMainFrame::GetDefaultResourceID() const
 {
@@ -70,6 +141,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateStatusBar(REPRESENTATION_STATUS_PANES))
         return -1;
     SetStatusText("Ready", 0, FALSE);
+    SetToolBarsForResource(IDR_MAINFRAME_DEFAULT, false);
     DragAcceptFiles(TRUE);
     // Read once at creation, so that the key reaches the user's settings; the settings files'
     // warnings are not for the GUI thread.
@@ -147,11 +219,174 @@ LRESULT CMainFrame::OnDecrementNumWindows(WPARAM, LPARAM)
     return 0;
 }
 
+void CMainFrame::DecrementNumWindows()
+{
+    if (m_iNumWindows <= 0)
+    {
+        LogMessage(
+            "[CMainFrame::DecrementNumWindows] A window went that was not counted: the counter stays at 0");
+        m_iNumWindows = 0;
+        return;
+    }
+    if (--m_iNumWindows == 0)
+        SetToolBarsForResource(IDR_MAINFRAME_DEFAULT, false);
+}
+
+std::vector<UINT> CMainFrame::GetToolBarSet(UINT nIDResource)
+{
+    const int iSet = FindToolBarSet(nIDResource);
+    if (iSet < 0)
+        return {IDR_MAINFRAME_DEFAULT};
+    std::vector<UINT> arrBars;
+    for (const UINT nBar : TOOLBAR_SETS[iSet].arrBars)
+        if (nBar != 0)
+            arrBars.push_back(nBar);
+    return arrBars;
+}
+
+void CMainFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)
+{
+    if (!ChangeToolBars(nIDResource, bForce, "Toolbar.ini", true))
+        return;
+    const std::vector<UINT> arrBars = GetToolBarSet(nIDResource);
+    CZoltToolBar* pPrevious = nullptr;
+    for (const UINT nBar : arrBars)
+    {
+        auto* pBar = new (std::nothrow) CZoltToolBar(nBar);
+        if (!pBar)
+        {
+            LogMessage("[CMainFrame::SetToolBarsForResource] Out of memory for the toolbar %u", nBar);
+            return;
+        }
+        m_arrToolBarIds.Add(nBar);
+        m_arrToolBars.Add(pBar);
+        if (!pBar->CreateInFrame(nBar, CBRS_ALIGN_TOP, this, pPrevious, 0, nBar, TOOLBAR_BUTTON_SIZE, TRUE))
+        {
+            // The toolbars made so far stay; the set's layout is not loaded.
+            LogMessage("[CMainFrame::SetToolBarsForResource] The toolbar %u could not be made", nBar);
+            return;
+        }
+        pPrevious = pBar;
+    }
+    LoadToolBarsLayout(0);
+}
+
+BCMenu* CMainFrame::LoadMenuForResource(UINT nIDResource)
+{
+    const int iSet = FindToolBarSet(nIDResource);
+    if (iSet < 0 || iSet >= static_cast<int>(m_arrMenus.size()))
+        return nullptr;
+    BCMenu* pMenu = m_arrMenus[static_cast<std::size_t>(iSet)].get();
+    pMenu->DestroyMenu();
+    if (!pMenu->LoadMenu(nIDResource))
+        return nullptr;
+    for (const UINT nBar : GetToolBarSet(nIDResource))
+        pMenu->LoadToolbar(nBar);
+    return pMenu;
+}
+
+void CMainFrame::DrawCitationBanner(CDC* pDC, const RECT& rcClient)
+{
+    if (!pDC || !pDC->GetSafeHdc())
+        return;
+    CFont font;
+    if (!font.CreateFont(BANNER_FONT_HEIGHT, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Verdana"))
+        return;
+    CFont* pOldFont = pDC->SelectObject(&font);
+    const COLORREF crOldText = pDC->SetTextColor(BannerTextColour());
+    const int iOldMode = pDC->SetBkMode(TRANSPARENT);
+    const int w = rcClient.right - rcClient.left;
+    const int h = rcClient.bottom - rcClient.top;
+    const int x = static_cast<int>(w * 0.1 / 10);
+    pDC->TextOut(x, h - 43, CString("When Zolt contributes to publish a work please cite:"));
+    pDC->TextOut(x, h - 30, GetProgramCitation(true));
+    pDC->TextOut(x, h - 17, CString("See help\\about for details. Thank you."));
+    pDC->SetTextColor(crOldText);
+    pDC->SetBkMode(iOldMode);
+    pDC->SelectObject(pOldFont);
+}
+
+void CMainFrame::OnMDIClientErased(CDC* pDC, const RECT& rcClient)
+{
+    DrawCitationBanner(pDC, rcClient);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == ID_WINDOW_MORE)
+    {
+        OnMoreWindows();
+        return TRUE;
+    }
+    return CZoltMainFrame::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnMoreWindows()
+{
+    CDialogMoreWindows dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnDestroyClipboard()
+{
+    ClearClipboardFolder();
+}
+
+void CMainFrame::OnEditPasteFromClipboard()
+{
+    if (!OpenClipboard(GetSafeHwnd()))
+    {
+        ShowMessage(CLIPBOARD_BUSY);
+        return;
+    }
+    const CZoltApp* pApp = GetZoltApp();
+    CRecentFileList* pRecent = pApp ? pApp->GetRecentFileList() : nullptr;
+    const CString strLast =
+        pRecent && pRecent->GetSize() > 0 ? pRecent->GetAt(pRecent->GetSize() - 1) : CString();
+    const CString strPath = CGraph::PasteFromClipboard();
+    CloseClipboard();
+    // The temporary file of the paste leaves the list, and the entry it pushed out comes back.
+    if (!pRecent || strPath.IsEmpty() || pRecent->GetAt(0) != strPath)
+        return;
+    pRecent->Remove(0);
+    if (!strLast.IsEmpty())
+        pRecent->SetAt(pRecent->GetSize() - 1, strLast);
+}
+
+void CMainFrame::OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI)
+{
+    const UINT nGraphFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_GRAPH);
+    const UINT nMovieFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE);
+    pCmdUI->Enable(IsClipboardFormatAvailable(nGraphFormat) || IsClipboardFormatAvailable(nMovieFormat) ||
+                   IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CMainFrame::OnToolbarList()
+{
+    CDialogShowToolBar dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateToolbarList(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(0);
+}
+
+void CMainFrame::OnViewEditToolbar()
+{
+    CEditToolBarPropertySheet sheet(&m_arrToolBars, &m_arrToolBarIds, "Edit ToolBar", nullptr, 0);
+    sheet.DoModal();
+}
+
 void CMainFrame::OnShellOpenCommand(const CString& strCommand)
 {
-    if (!m_bStartupTasksDone)
+    if (!m_bStartupTasksDone || IsModalDialogRunning())
     {
         AddPendingShellCommand(strCommand);
+        if (m_bStartupTasksDone)
+            RunPendingShellCommands();
         return;
     }
     if (CZoltApp* pApp = GetZoltApp())
@@ -160,6 +395,12 @@ void CMainFrame::OnShellOpenCommand(const CString& strCommand)
 
 void CMainFrame::AddPendingShellCommand(const CString& strCommand)
 {
+    if (strCommand.GetLength() > SHELL_OPEN_MAX_COMMAND_LENGTH)
+    {
+        LogMessage("[CMainFrame::AddPendingShellCommand] A command of %d bytes is refused",
+                   strCommand.GetLength());
+        return;
+    }
     try
     {
         m_arrPendingDDECommands.push_back(strCommand);
@@ -173,6 +414,27 @@ void CMainFrame::AddPendingShellCommand(const CString& strCommand)
 void CMainFrame::RunStartupTasks()
 {
     m_bStartupTasksDone = true;
+    RunPendingShellCommands();
+}
+
+void CMainFrame::RunPendingShellCommands()
+{
+    if (IsModalDialogRunning())
+    {
+        if (m_bReplayScheduled)
+            return;
+        m_bReplayScheduled = true;
+        const HWND hWnd = GetSafeHwnd();
+        RunAfterModalDialogs(
+            [this, hWnd]
+            {
+                if (CWnd::FromHandle(hWnd) != this)
+                    return;
+                m_bReplayScheduled = false;
+                RunPendingShellCommands();
+            });
+        return;
+    }
     // Taken out first: a command the application cannot carry out yet comes back to the list.
     std::vector<CString> arrCommands = std::move(m_arrPendingDDECommands);
     m_arrPendingDDECommands.clear();

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class BCMenu;
+class CCmdUI;
+class CDC;
 class CDialogPolynomial;
 class CPolynomialLithoCompiler;
 
 // The main frame of the representation face, the face of data on disk: the application's main
-// window from start-up on. It counts the open windows of its face, and keeps the shell's open
-// commands that arrive before its start-up tasks have run, to hand them to the application
-// afterwards. Asks the application whether the program may close before it closes.
+// window from start-up on. It shows the toolbars of the active document's kind and counts the
+// open windows of its face, falling back to the default toolbar when the last one goes. It keeps
+// the shell's open commands that arrive before its start-up tasks have run or while a dialog is
+// modal, to hand them to the application afterwards. It pastes graphs from the clipboard, runs
+// the toolbar dialogs, draws the citation banner under its windows, and asks the application
+// whether the program may close before it closes.
 class CMainFrame : public CZoltMainFrame
 {
 public:
@@ -28,9 +35,20 @@ public:
     BOOL CreateStatusBar(int nPanes) override;
     UINT GetDefaultResourceID() const override;
 
-    // Called by the views and frames of the face as they come and go; not clamped.
+    // The toolbars shown for a document kind (the resource id of its template), in the order they
+    // are made and docked; the default toolbar alone for any other id.
+    static std::vector<UINT> GetToolBarSet(UINT nIDResource);
+    // The set of the kind replaces the toolbars shown, unless it is shown already (bForce aside).
+    void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
+    // The menu of a document kind, loaded into the kind's own menu object with the icons of its
+    // toolbars; null for the default resource and for ids that are not a kind's. The frame keeps
+    // the object.
+    BCMenu* LoadMenuForResource(UINT nIDResource);
+
+    // Called by the views and frames of the face as they come and go. The last one gone brings
+    // the default toolbar back; the counter stops at 0, a window gone uncounted only logged.
     void IncrementNumWindows() { ++m_iNumWindows; }
-    void DecrementNumWindows() { --m_iNumWindows; }
+    void DecrementNumWindows();
     int GetNumWindows() const { return m_iNumWindows; }
     // Index of the browser's default file type in the file-type table.
     int GetDefaultImageType() const { return m_iDefaultImageType; }
@@ -44,20 +62,26 @@ public:
     void RunStartupTasks();
     // The commands kept and not yet handled.
     const std::vector<CString>& GetPendingShellCommands() const { return m_arrPendingDDECommands; }
+    // Kept whole; one longer than the shell-open endpoint carries is refused with a log line.
     void AddPendingShellCommand(const CString& strCommand);
     // The compiler of the lithography language that the function generator and the lithography
     // code share; null until the compilers are part of the program.
     CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler; }
 
+    // Three lines at the bottom left of the MDI client, over its background: the request to cite
+    // the program's article. Nothing without a device context.
+    void DrawCitationBanner(CDC* pDC, const RECT& rcClient);
+    void OnMDIClientErased(CDC* pDC, const RECT& rcClient) override;
+    // The clipboard's data that the program placed are discarded: so is the clipboard folder.
+    void OnDestroyClipboard();
+
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;
 
-    // The Window menu's "More Windows" item, which the system adds as the tenth window entry.
-    static constexpr UINT MORE_WINDOWS_COMMAND = 0xFF09;
-
 protected:
-    // "More Windows" shows the program's own window list; every other command goes on.
+    // The Window menu's More Windows item opens the program's own list of the face's windows.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnMoreWindows();
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
@@ -66,13 +90,28 @@ protected:
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnIncrementNumWindows(WPARAM wParam, LPARAM lParam);
     LRESULT OnDecrementNumWindows(WPARAM wParam, LPARAM lParam);
+    // The graph on the clipboard opens in a new document; its temporary file stays out of the
+    // recent files.
+    void OnEditPasteFromClipboard();
+    void OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI);
+    void OnToolbarList();
+    void OnUpdateToolbarList(CCmdUI* pCmdUI);
+    void OnViewEditToolbar();
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Hands the commands kept to the application, unless a dialog is modal: they then wait for
+    // its end.
+    void RunPendingShellCommands();
+
     int m_iNumWindows = 0;
     int m_iDefaultImageType = 0;
     std::vector<CString> m_arrPendingDDECommands;
     bool m_bStartupTasksDone = false;
+    // The kept commands wait for the end of a modal dialog.
+    bool m_bReplayScheduled = false;
+    // The menus of the document kinds, index for index with the kinds of the toolbar table.
+    std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
     CPolynomialLithoCompiler* m_pPolynomialLithoCompiler = nullptr;
 };

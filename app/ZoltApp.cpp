@@ -796,6 +796,12 @@ CZoltMainFrame* CZoltApp::GetCurrentMainFrame() const
     return GetMainFrameOfKind(m_iTipoMainFrame);
 }
 
+CFont* CZoltApp::GetStatusBarFont() const
+{
+    const CZoltMainFrame* pFrame = m_bClosingZolt ? nullptr : GetCurrentMainFrame();
+    return pFrame ? pFrame->GetStatusBarFont() : nullptr;
+}
+
 CZoltMainFrame* CZoltApp::GetMainFrameOfKind(int iKind) const
 {
     if (iKind == MAIN_FRAME_ACQUISITION)

@@ -19,6 +19,7 @@ class CComboBoxChannelsList;
 class CCxImageCollection;
 class CDocument;
 class CDump;
+class CFont;
 class CFontManager;
 class CGraph;
 class CGraphReader;
@@ -186,6 +187,9 @@ public:
     // still the caller's) when no document could be made.
     CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& strProcessName,
                                         const CString& strPath);
+    // The template of the curve's kind (force-distance, histogram, current-voltage,
+    // current-distance, profile, Z-voltage), the plain curves' for any other; null for no curve.
+    CZoltMultiDocTemplate* GetCurveDocTemplate(const CGraph* pCurve) const;
     // The template of the graph's kind; null for kinds that open no document yet.
     CZoltMultiDocTemplate* GetDocTemplateOfGraph(const CGraph* pGraph) const;
     // The first view of the first open data document (the image documents first) that holds the
@@ -240,6 +244,9 @@ public:
     CMainLithoFrame* GetMainLithoFrame() const { return m_pMainLithoFrame; }
     // A main frame tells of its end, after its window is gone.
     void ForgetMainFrame(CZoltMainFrame* pFrame) override;
+
+    // The font of the shown frame's status bar; null while the program closes.
+    CFont* GetStatusBarFont() const;
 
     CIniFile* GetIniFile() const { return m_pIniFile; }
     CIniFile* GetToolbarIniFile() const override { return m_pToolbarIniFile; }

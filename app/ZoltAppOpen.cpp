@@ -305,6 +305,25 @@ void CZoltApp::DeleteDocumentTemplates()
     m_pRecentFileList = nullptr;
 }
 
+CZoltMultiDocTemplate* CZoltApp::GetCurveDocTemplate(const CGraph* pCurve) const
+{
+    if (!pCurve)
+        return nullptr;
+    if (pCurve->IsCurveFZ())
+        return m_pDocTemplateCurveFZ;
+    if (pCurve->IsCurveHistogram())
+        return m_pDocTemplateCurveHistogram;
+    if (pCurve->IsCurveIV())
+        return m_pDocTemplateCurveIV;
+    if (pCurve->IsCurveIZ())
+        return m_pDocTemplateCurveIZ;
+    if (pCurve->IsCurveProfile())
+        return m_pDocTemplateCurveProfile;
+    if (pCurve->IsCurveZV())
+        return m_pDocTemplateCurveZV;
+    return m_pDocTemplateCurve;
+}
+
 CZoltMultiDocTemplate* CZoltApp::GetDocTemplateOfGraph(const CGraph* pGraph) const
 {
     if (!pGraph)
@@ -322,21 +341,7 @@ CZoltMultiDocTemplate* CZoltApp::GetDocTemplateOfGraph(const CGraph* pGraph) con
     if (pGraph->IsLithoCurves())
         return m_pDocTemplateLithoCurves;
     if (pGraph->IsCurve())
-    {
-        if (pGraph->IsCurveFZ())
-            return m_pDocTemplateCurveFZ;
-        if (pGraph->IsCurveHistogram())
-            return m_pDocTemplateCurveHistogram;
-        if (pGraph->IsCurveIV())
-            return m_pDocTemplateCurveIV;
-        if (pGraph->IsCurveIZ())
-            return m_pDocTemplateCurveIZ;
-        if (pGraph->IsCurveProfile())
-            return m_pDocTemplateCurveProfile;
-        if (pGraph->IsCurveZV())
-            return m_pDocTemplateCurveZV;
-        return m_pDocTemplateCurve;
-    }
+        return GetCurveDocTemplate(pGraph);
     if (pGraph->IsImageSTM())
         return m_pDocTemplateSTM;
     return nullptr;

@@ -44,8 +44,9 @@ struct _sClipboardGraph_t
 #pragma pack(pop)
 static_assert(sizeof(_sClipboardGraph_t) == 536);
 
-inline constexpr const char* CLIPBOARD_FORMAT_GRAPH = "Zolt Format";
-inline constexpr const char* CLIPBOARD_FORMAT_MOVIE = "Zolt Movie Format";
+// The clipboard formats of a graph and of a movie, as the desktop's clipboard names them.
+inline constexpr const char* CLIPBOARD_FORMAT_GRAPH = "application/x-zolt-format";
+inline constexpr const char* CLIPBOARD_FORMAT_MOVIE = "application/x-zolt-movie-format";
 
 // Every native file starts with these bytes; the program writes its own owner line after them.
 inline constexpr char NATIVE_FILE_SIGNATURE[] = "Zolt file";

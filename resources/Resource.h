@@ -127,6 +127,7 @@
 #define IDC_PROGRESS_DOING_PROCESS      5406
 #define IDC_STATIC_DOING_PROCESS_ELAPSED_TIME 5407
 #define IDC_STATIC_DOING_PROCESS_ESTIMATED_TIME 5408
+#define ID_WINDOW_CLOSE                 32793
 #define ID_WINDOW_CLOSE_ALL             32794
 #define ID_EDIT_COPYTOCLIPBOARD         32799
 #define ID_ACQUISITION_GOBACK           32825
@@ -194,6 +195,21 @@
 #define IDC_STATIC_LINK_WWW_CITE        4631
 // The picture of the simulation-mode advice
 #define IDI_ICON_SYSTEM_NOT_FOUND       116
+// The representation frame's toolbar and paste commands, and the toolbar dialogs
+#define ID_TOOLBAR_LIST                 32778
+#define ID_VIEW_EDIT_TOOLBAR            40095
+#define ID_EDIT_PASTEFROMCLIPBOARD      40268
+#define IDD_PROPPAGE_EDIT_TOOLBAR       110
+#define IDD_DIALOG_SHOWTOOLBAR          352
+#define IDC_BUTTON_ADD_REMOVE_BUTTON    1575
+#define IDC_FRAME_TLBARS                2583
+#define IDC_STATIC_BUTTON_NAME          3092
+#define IDC_STATIC_BUTTON_DESCRIPTION   3095
+#define IDC_STATIC_BUTTON_ICON          3098
+#define IDC_STATIC_BUTTON_STATE         3100
+#define IDC_ICONLISTBOX_DRAWING_SETTINGS 3623
+#define IDC_BUTTON_DEFAULT_TOOLBAR      4921
+#define IDC_BUTTON_SHOW_ALL             4922
 
 // The atom-tracking panel's ON button
 #define IDC_BUTTON_AT_ACTIVE            2125

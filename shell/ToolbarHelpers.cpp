@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* HIDE_SHOW_SECTION = "Toolbars Hide/Show Button";
+constexpr const char* HIDE_SHOW_SECTION = TOOLBAR_HIDE_SHOW_SECTION;
 constexpr const char* SEPARATOR_WORD = "Separator";
 
 CZoltMainFrame* ShownMainFrame()
@@ -25,23 +25,6 @@ CZoltMainFrame* ShownMainFrame()
 bool IsDigit(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-// The id stands in the list as a number of its own: not a part of a longer number, nor the
-// number of a separator.
-bool ListNamesCommand(const CString& strList, UINT nID)
-{
-    CString strID;
-    strID.Format("%u", nID);
-    for (int nPos = strList.Find(strID); nPos >= 0; nPos = strList.Find(strID, nPos + 1))
-    {
-        const int nEnd = nPos + strID.GetLength();
-        const char cBefore = nPos > 0 ? strList[nPos - 1] : ' ';
-        const char cAfter = nEnd < strList.GetLength() ? strList[nEnd] : ' ';
-        if (!IsDigit(cBefore) && !std::isalpha(static_cast<unsigned char>(cBefore)) && !IsDigit(cAfter))
-            return true;
-    }
-    return false;
 }
 
 // Each "Separator<n>" of the list, in order, deletes the separator at which n, counted down by
@@ -69,6 +52,21 @@ void DeleteListedSeparators(CZoltToolBar* pToolBar, const CString& strList)
     }
 }
 } // namespace
+
+bool ListNamesCommand(const CString& strList, UINT nID)
+{
+    CString strID;
+    strID.Format("%u", nID);
+    for (int nPos = strList.Find(strID); nPos >= 0; nPos = strList.Find(strID, nPos + 1))
+    {
+        const int nEnd = nPos + strID.GetLength();
+        const char cBefore = nPos > 0 ? strList[nPos - 1] : ' ';
+        const char cAfter = nEnd < strList.GetLength() ? strList[nEnd] : ' ';
+        if (!IsDigit(cBefore) && !std::isalpha(static_cast<unsigned char>(cBefore)) && !IsDigit(cAfter))
+            return true;
+    }
+    return false;
+}
 
 BOOL SetToolbarButtonImage(CZoltToolBar* pToolBar, int nButton, UINT nImageKey)
 {

@@ -6,6 +6,9 @@
 
 class CZoltToolBar;
 
+// The section of the toolbar settings that lists the hidden and shown buttons of each toolbar.
+inline constexpr char TOOLBAR_HIDE_SHOW_SECTION[] = "Toolbars Hide/Show Button";
+
 // Edits of the program's toolbars that keep the toolbar's per-button flags in step with the
 // control's buttons, and the search of the shown face's toolbars. GUI thread only.
 
@@ -20,6 +23,9 @@ BOOL InsertToolbarSeparator(CZoltToolBar* pToolBar, int nIndex);
 // FALSE for a null toolbar or when the control refuses (no such button); otherwise the button's
 // flags go too.
 BOOL DeleteToolbarButton(CZoltToolBar* pToolBar, int nIndex);
+// The id stands in the list as a number of its own: not a part of a longer number, nor the
+// number of a separator.
+bool ListNamesCommand(const CString& strList, UINT nID);
 // The first toolbar that has a button with the command; null when none has (or no array).
 CZoltToolBar* FindToolbarWithCommand(const CArray<CZoltToolBar*>* pToolBars, UINT nCommandID);
 // Loads the toolbar's buttons (its own LoadToolBar, so a derived bar makes its controls) and, when

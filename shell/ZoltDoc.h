@@ -21,6 +21,9 @@ class CZoltDoc : public CDocument
 public:
     CZoltDoc();
 
+    // TRUE keeps an unmodified document's window open when it is asked to close.
+    virtual BOOL VetoClose() { return FALSE; }
+
     CString m_strFolder;
     CString m_strFileType;
     CString m_strFileMask;

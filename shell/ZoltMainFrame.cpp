@@ -349,6 +349,8 @@ BOOL CZoltMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
+void CZoltMainFrame::OnMDIClientErased(CDC*, const RECT&) {}
+
 BOOL CZoltMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 {
     if (!CMDIFrameWnd::OnCreateClient(lpcs, pContext))

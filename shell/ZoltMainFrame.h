@@ -10,6 +10,7 @@
 
 class CCmdUI;
 class CControlBar;
+class CDC;
 class CDockState;
 class CDialogWithStatus;
 class CFont;
@@ -47,6 +48,9 @@ public:
     virtual void SetStatusPanes(int nPanes, BOOL bEnableAll);
     // The frame's own resource id; 0 in the base.
     virtual UINT GetDefaultResourceID() const { return 0; }
+    // Draws over the MDI client's background once it was erased (rcClient its client area);
+    // nothing here.
+    virtual void OnMDIClientErased(CDC* pDC, const RECT& rcClient);
 
     // Writes the text into the pane; without bForce a text the pane holds already is not set
     // again. Pane 0's text is remembered as the frame's status text.

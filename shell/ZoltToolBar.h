@@ -89,6 +89,8 @@ public:
     // Only when the control has an image list: records for the bitmap id the index its first
     // image gets, and appends the bitmap resource (magenta transparent).
     void AddImage(UINT nBitmapID);
+    // The bar's own image list; null before one was made.
+    HIMAGELIST GetImageListHandle() const { return m_imageList.GetSafeHandle(); }
     // The image index recorded for the bitmap id; -1 when it is missing or mapped to image 0.
     int GetImageIndex(UINT nBitmapID) const;
 

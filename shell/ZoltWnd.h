@@ -7,6 +7,7 @@ class CDC;
 
 // The window put over the MDI client of the main frames: once the program has caught a crash,
 // the client's background turns red, so that nobody goes on working in a damaged run unaware.
+// Over the background erased the main frame that holds the client draws its own.
 class CZoltWnd : public CWnd
 {
 public:

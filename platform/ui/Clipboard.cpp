@@ -34,16 +34,18 @@ HENHMETAFILE s_hGivenRecording = nullptr;
 std::map<UINT, std::string> s_formatNames;
 std::map<std::string, UINT> s_formatNumbers;
 
-// The name under which a registered format travels: the one Qt gives registered formats on
-// Windows, so that the data keep their meaning between desktops.
+// The name under which a registered format travels: a name that is a MIME type itself as it
+// stands, any other the one Qt gives registered formats on Windows, so that the data keep their
+// meaning between desktops.
 bool GetFormatMimeType(UINT format, QString* pMimeType)
 {
     const std::lock_guard<std::mutex> lock(s_mutex);
     const auto it = s_formatNames.find(format);
     if (it == s_formatNames.end())
         return false;
-    *pMimeType = QStringLiteral("application/x-qt-windows-mime;value=\"%1\"")
-                     .arg(QString::fromStdString(AnsiToUtf8(CString(it->second))));
+    const QString name = QString::fromStdString(AnsiToUtf8(CString(it->second)));
+    *pMimeType =
+        name.contains('/') ? name : QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(name);
     return true;
 }
 
@@ -314,6 +316,29 @@ HANDLE GetClipboardData(UINT format)
     catch (const std::bad_alloc&)
     {
         return nullptr;
+    }
+}
+
+BOOL IsClipboardFormatAvailable(UINT format)
+{
+    QString mimeType;
+    if (format != CF_TEXT && !GetFormatMimeType(format, &mimeType))
+        return FALSE;
+    try
+    {
+        auto pbHasData = std::make_shared<bool>(false);
+        const BOOL bAsked = RunOnGuiThread(
+            [pbHasData, format, mimeType]
+            {
+                const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+                *pbHasData = pData && (format == CF_TEXT ? pData->hasText() : pData->hasFormat(mimeType));
+            },
+            CLIPBOARD_TIMEOUT_MS);
+        return bAsked && *pbHasData ? TRUE : FALSE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FALSE;
     }
 }
 

@@ -13,7 +13,8 @@ inline constexpr UINT CF_ENHMETAFILE = 14;
 inline constexpr DWORD CLIPBOARD_TIMEOUT_MS = 30000;
 
 // Formats registered by name carry the bytes of their blocks unchanged, so that another instance
-// of the program reads them back; their numbers start here.
+// of the program reads them back; a name that is a MIME type ("application/x-...") travels under
+// that type. Their numbers start here.
 inline constexpr UINT CLIPBOARD_FIRST_REGISTERED_FORMAT = 0xC000;
 
 // The number of the format of that name, the same for every call with the name in this process;
@@ -29,3 +30,5 @@ HANDLE SetClipboardData(UINT format, HANDLE memory);
 // A block that the clipboard owns until it is emptied or closed; null when it holds no such data.
 HANDLE GetClipboardData(UINT format);
 BOOL CloseClipboard();
+// Whether the clipboard holds data of the format, open or not; FALSE for a format not registered.
+BOOL IsClipboardFormatAvailable(UINT format);

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Brush.h"
 #include "platform/ui/Button.h"
@@ -35,6 +38,37 @@ constexpr int DIALOG_BASE_UNIT_X = 6;
 constexpr int DIALOG_BASE_UNIT_Y = 13;
 
 DialogTestHook g_dialogTestHook;
+
+// The modal loops running on the GUI thread, and what waits for their end.
+int g_nModalLoops = 0;
+std::mutex g_mutexAfterModal;
+std::vector<std::function<void()>> g_arrAfterModal;
+
+// Hands what waits to the GUI thread's queue once no modal loop runs.
+void ReleaseAfterModal()
+{
+    std::vector<std::function<void()>> arrWaiting;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexAfterModal);
+        arrWaiting.swap(g_arrAfterModal);
+    }
+    for (std::function<void()>& function : arrWaiting)
+        PostToGuiThread(std::move(function));
+}
+
+// Counts a dialog's modal loop while it lives.
+class CModalLoopCount
+{
+public:
+    CModalLoopCount() { ++g_nModalLoops; }
+    ~CModalLoopCount()
+    {
+        if (--g_nModalLoops == 0)
+            ReleaseAfterModal();
+    }
+    CModalLoopCount(const CModalLoopCount&) = delete;
+    CModalLoopCount& operator=(const CModalLoopCount&) = delete;
+};
 
 // The dialog's own answer to WM_CTLCOLORDLG about itself, with the DC of the background; null
 // leaves the layer's colour.
@@ -194,6 +228,32 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, DWORD dwStyle)
     return IsWindow(hWnd);
 }
 
+BOOL IsModalDialogRunning()
+{
+    return g_nModalLoops > 0 ? TRUE : FALSE;
+}
+
+void RunAfterModalDialogs(std::function<void()> function)
+{
+    if (!function)
+        return;
+    bool bPostNow = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutexAfterModal);
+        g_arrAfterModal.push_back(std::move(function));
+        bPostNow = !IsGuiThread() || g_nModalLoops == 0;
+    }
+    // From another thread the GUI thread's queue decides: the function then waits again if a
+    // modal loop runs when it comes up.
+    if (bPostNow)
+        PostToGuiThread(
+            []
+            {
+                if (g_nModalLoops == 0)
+                    ReleaseAfterModal();
+            });
+}
+
 INT_PTR CDialog::DoModal()
 {
     if (!IsGuiThread() || IsQuitPosted())
@@ -220,6 +280,7 @@ INT_PTR CDialog::DoModal()
                     if (pDialog && pDialog->m_bInModalLoop && !pDialog->m_bEndModal && g_dialogTestHook)
                         g_dialogTestHook(pDialog);
                 });
+        const CModalLoopCount count;
         while (!m_bEndModal && !IsQuitPosted() && IsWindow(hWnd))
             PumpNextMessages(MODAL_PUMP_WAIT_MS);
     }

@@ -16,6 +16,9 @@ inline constexpr DWORD DS_MODALFRAME = 0x00000080;
 // The caption's question-mark button of a dialog; recorded only.
 inline constexpr DWORD DS_CONTEXTHELP = 0x00002000;
 
+// The id of a dialog's controls that nothing looks up: labels, frames.
+inline constexpr UINT IDC_STATIC = 0xFFFF;
+
 // A dialog built in code. DoModal shows it modally and runs its own loop until EndDialog: the
 // answer is EndDialog's value (IDOK from OnOK and the Enter key, IDCANCEL from OnCancel, the
 // Escape key and the close button), or -1 when the window cannot be made or the application is
@@ -133,6 +136,12 @@ private:
     bool m_bInModalLoop = false;
     bool m_bEndModal = false;
 };
+
+// TRUE while a dialog runs its modal loop. GUI thread.
+BOOL IsModalDialogRunning();
+// Runs the function on the GUI thread once no dialog runs its modal loop: on a later turn of the
+// application's loop, after the outermost modal loop ended when one runs now. Any thread.
+void RunAfterModalDialogs(std::function<void()> function);
 
 // Answers modal dialogs in place of a person, for tests: called on the GUI thread inside the
 // dialog's loop once it shows; it ends the dialog (EndDialog, or a command such as IDOK). An

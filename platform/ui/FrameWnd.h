@@ -2,6 +2,7 @@
 
 #include "platform/ui/Wnd.h"
 #include "platform/win/Rect.h"
+#include "platform/win/Size.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -79,6 +80,15 @@ public:
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
     void FloatControlBar(CControlBar* pBar, CPoint point);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+
+    // The part of the frame's layout area that its docked bars and status bar leave, in that
+    // area's coordinates: its top is the height of the bars docked at the top. The layout area is
+    // the client area of a top-level frame, and of an MDI child the area inside its caption and
+    // border.
+    void GetEffectiveClientRect(LPRECT lpRect) const;
+    // How much larger the frame's window is than its layout area (an MDI child's caption and
+    // border); 0 by 0 for a top-level frame, whose frame the desktop draws outside it.
+    CSize GetNonClientSize() const;
 
     // The bar with the id among the frame's docking bars (docked, floating or hidden); null when
     // there is none.

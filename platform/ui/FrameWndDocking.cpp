@@ -1,5 +1,6 @@
 #include <QDockWidget>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QWidget>
@@ -9,6 +10,7 @@
 
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameDocking.h"
+#include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/win/LogSink.h"
 
@@ -268,4 +270,51 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
         pBar->SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     }
     RecalcLayout();
+}
+
+void CFrameWnd::GetEffectiveClientRect(LPRECT lpRect) const
+{
+    if (!lpRect)
+        return;
+    *lpRect = {0, 0, 0, 0};
+    QMainWindow* pHost = GetLayoutHost();
+    if (!pHost)
+        return;
+    // A layout scheduled for the next turn of the loop is done now, so that the bars stand where
+    // they will.
+    if (pHost->layout())
+        pHost->layout()->activate();
+    QRect area = pHost->rect();
+    const auto Leave = [&area](const QWidget* pWidget, Qt::DockWidgetArea side)
+    {
+        if (!pWidget || pWidget->isHidden())
+            return;
+        const QRect rect = pWidget->geometry();
+        if (side == Qt::TopDockWidgetArea)
+            area.setTop(std::max(area.top(), rect.bottom() + 1));
+        else if (side == Qt::BottomDockWidgetArea)
+            area.setBottom(std::min(area.bottom(), rect.top() - 1));
+        else if (side == Qt::LeftDockWidgetArea)
+            area.setLeft(std::max(area.left(), rect.right() + 1));
+        else if (side == Qt::RightDockWidgetArea)
+            area.setRight(std::min(area.right(), rect.left() - 1));
+    };
+    Leave(pHost->menuWidget(), Qt::TopDockWidgetArea);
+    for (QDockWidget* pDock : BarDocksOf(pHost))
+        if (!pDock->isFloating())
+            Leave(pDock, pHost->dockWidgetArea(pDock));
+    if (const auto* pLayoutHost = dynamic_cast<const CFrameLayoutHost*>(pHost))
+        Leave(pLayoutHost->m_pPlacedStatusBar, Qt::BottomDockWidgetArea);
+    *lpRect = {area.left(), area.top(), area.right() + 1, std::max(area.top(), area.bottom() + 1)};
+}
+
+CSize CFrameWnd::GetNonClientSize() const
+{
+    QWidget* pWidget = GetWidget();
+    const QMainWindow* pHost = GetLayoutHost();
+    if (!pWidget || !pHost || pHost == pWidget)
+        return CSize(0, 0);
+    if (pWidget->layout())
+        pWidget->layout()->activate();
+    return CSize(pWidget->width() - pHost->width(), pWidget->height() - pHost->height());
 }

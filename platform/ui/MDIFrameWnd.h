@@ -8,6 +8,7 @@
 
 class CMDIChildWnd;
 class CMDIClientWnd;
+class CMenu;
 class QPainter;
 
 // The messages of the MDI client (m_hWndMDIClient); wParam names the child they act on.
@@ -23,6 +24,18 @@ inline constexpr UINT WM_MDITILE = 0x0226;
 inline constexpr UINT WM_MDICASCADE = 0x0227;
 // The active child's handle; lParam, when not null, a BOOL that receives whether it is maximised.
 inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
+
+// The Window menu: the popup of the frame's menu that holds a command of the framework's window
+// range. Each time it opens, it lists the first MDI_WINDOW_LIST_LENGTH children after a
+// separator, "&1 title" and on with the commands AFX_IDM_FIRST_MDICHILD and on (the active one
+// checked); with more children "&More Windows..." (ID_WINDOW_MORE) follows, which the derived
+// frame answers (nothing here).
+inline constexpr UINT AFX_IDM_WINDOW_FIRST = 0xE130;
+inline constexpr UINT AFX_IDM_WINDOW_LAST = 0xE13F;
+inline constexpr UINT ID_WINDOW_CASCADE = 0xE132;
+inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
+inline constexpr int MDI_WINDOW_LIST_LENGTH = 9;
+inline constexpr UINT ID_WINDOW_MORE = AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH;
 
 inline constexpr int MDITILE_VERTICAL = 0x0000;
 inline constexpr int MDITILE_HORIZONTAL = 0x0001;
@@ -57,6 +70,10 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The commands of the window list activate their children.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The children of the window list, in its order: the visible ones, oldest first.
+    std::vector<CMDIChildWnd*> GetWindowListChildren() const;
 
     // For platform code: draws over the client's background after it was erased, whenever the
     // client is painted; rcClient is the client's area. The drawing layer's device context
@@ -65,10 +82,13 @@ public:
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // WM_INITMENUPOPUP of the Window menu fills the window list first.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     friend class CMDIClientWnd;
     // The client tells of a change of the active child.
     void OnActiveChildChanged();
     CMDIClientWnd* GetClient() const;
+    void UpdateWindowList(CMenu* pMenu) const;
 };

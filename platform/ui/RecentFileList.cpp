@@ -54,6 +54,14 @@ void CRecentFileList::Remove(int nIndex)
     m_bModified = true;
 }
 
+void CRecentFileList::SetAt(int nIndex, const CString& strPathName)
+{
+    if (nIndex < 0 || nIndex >= GetSize())
+        return;
+    m_arrNames[static_cast<std::size_t>(nIndex)] = strPathName;
+    m_bModified = true;
+}
+
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
 {
     CMenu* pMenu = pCmdUI ? pCmdUI->m_pMenu : nullptr;

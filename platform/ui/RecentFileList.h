@@ -32,6 +32,8 @@ public:
     void Add(const CString& strPathName);
     // Removes the entry at the position; the later ones move up.
     void Remove(int nIndex);
+    // Puts the path into the place; nothing outside the list.
+    void SetAt(int nIndex, const CString& strPathName);
 
     // The update of the menu item of the first entry's command: the entries shown before make way
     // for the list's entries, "&1 path" and on, with the commands of the first entry's id and on;

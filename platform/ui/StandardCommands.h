@@ -7,6 +7,7 @@ inline constexpr UINT ID_FILE_OPEN = 0xE101;
 inline constexpr UINT ID_FILE_CLOSE = 0xE102;
 // Reaches the document of the active view, which saves as DoFileSave does.
 inline constexpr UINT ID_FILE_SAVE = 0xE103;
+inline constexpr UINT ID_FILE_SAVE_AS = 0xE104;
 // The recent-file commands, one per entry of the list.
 inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;
@@ -17,3 +18,5 @@ inline constexpr UINT ID_HELP_FINDER = 0xE143;
 inline constexpr UINT ID_CONTEXT_HELP = 0xE145;
 inline constexpr UINT ID_HELP = 0xE146;
 inline constexpr UINT ID_DEFAULT_HELP = 0xE147;
+// Shows or hides a frame's toolbar, the bar whose id is AFX_IDW_TOOLBAR.
+inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800;

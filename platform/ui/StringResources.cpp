@@ -11,7 +11,8 @@ namespace
 {
 // Registered at start-up and read by any window, so guarded.
 std::mutex g_mutexStrings;
-std::map<UINT, CString> g_mapStrings{{AFX_IDS_UNTITLED, "Untitled"}};
+std::map<UINT, CString> g_mapStrings{{AFX_IDS_UNTITLED, "Untitled"},
+                                     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"}};
 } // namespace
 
 BOOL RegisterStringResource(UINT nID, const CString& strText)

@@ -4,8 +4,10 @@
 #include "platform/win/Types.h"
 
 // The framework's own texts, which the table holds from the start: the name of a document that
-// has none.
+// has none, and the question before a modified document's window closes ("%1" the document's
+// name).
 inline constexpr UINT AFX_IDS_UNTITLED = 0xF003;
+inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF103;
 
 // The program's string table, in place of string resources: texts by id, Windows-1252. A
 // command's text is its status-bar prompt, then after a line break its short name.

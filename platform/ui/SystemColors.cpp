@@ -25,6 +25,8 @@ COLORREF GetSysColor(int nIndex)
         return bApp ? FromQColor(palette.color(QPalette::Base)) : RGB(255, 255, 255);
     case COLOR_WINDOWTEXT:
         return bApp ? FromQColor(palette.color(QPalette::Text)) : RGB(0, 0, 0);
+    case COLOR_APPWORKSPACE:
+        return bApp ? FromQColor(palette.color(QPalette::Dark)) : RGB(171, 171, 171);
     case COLOR_HIGHLIGHT:
         return bApp ? FromQColor(palette.color(QPalette::Highlight)) : RGB(0, 120, 215);
     case COLOR_BTNFACE:

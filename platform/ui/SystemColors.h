@@ -7,6 +7,8 @@ inline constexpr int COLOR_ACTIVECAPTION = 2;
 inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_CAPTIONTEXT = 9;
+// The background of MDI clients.
+inline constexpr int COLOR_APPWORKSPACE = 12;
 inline constexpr int COLOR_HIGHLIGHT = 13;
 inline constexpr int COLOR_BTNFACE = 15;
 inline constexpr int COLOR_BTNSHADOW = 16;

@@ -7,6 +7,11 @@
 
 #include "platform/ui/Icon.h"
 
+namespace
+{
+constexpr int MINIMUM_TRACKING_WIDTH = 136;
+} // namespace
+
 int GetSystemMetrics(int nIndex)
 {
     if (nIndex == SM_CXICON || nIndex == SM_CYICON)
@@ -30,6 +35,8 @@ int GetSystemMetrics(int nIndex)
         return qobject_cast<QApplication*>(QCoreApplication::instance())
                    ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                    : 0;
+    case SM_CXMINTRACK:
+        return MINIMUM_TRACKING_WIDTH;
     case SM_XVIRTUALSCREEN:
         return pScreen->virtualGeometry().left();
     case SM_YVIRTUALSCREEN:

@@ -16,6 +16,9 @@ inline constexpr int SM_CYFULLSCREEN = 17;
 inline constexpr int SM_CYCAPTION = 4;
 inline constexpr int SM_CXDLGFRAME = 7;
 inline constexpr int SM_CYDLGFRAME = 8;
+// The smallest width to which the user can size a window, as the platform the program was
+// designed on gives it at 96 dots per inch.
+inline constexpr int SM_CXMINTRACK = 34;
 // The size of the big icons (LoadIcon).
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;

@@ -73,6 +73,17 @@ struct MINMAXINFO
     POINT ptMaxTrackSize;
 };
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+// Sent while the user sizes a window: wParam the edge dragged (WMSZ_*), lParam the proposed window
+// rectangle (a RECT in screen coordinates) that the handler may change.
+inline constexpr UINT WM_SIZING = 0x0214;
+inline constexpr UINT WMSZ_LEFT = 1;
+inline constexpr UINT WMSZ_RIGHT = 2;
+inline constexpr UINT WMSZ_TOP = 3;
+inline constexpr UINT WMSZ_TOPLEFT = 4;
+inline constexpr UINT WMSZ_TOPRIGHT = 5;
+inline constexpr UINT WMSZ_BOTTOM = 6;
+inline constexpr UINT WMSZ_BOTTOMLEFT = 7;
+inline constexpr UINT WMSZ_BOTTOMRIGHT = 8;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;

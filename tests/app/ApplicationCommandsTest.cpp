@@ -412,7 +412,7 @@ TEST_F(ApplicationCommandsTest, MoreWindowsListsTenWindowsAndActivatesSavesAndCl
             if (bStillOpen)
                 pDialog->EndDialog(IDCANCEL);
         });
-    Command(CMainFrame::MORE_WINDOWS_COMMAND);
+    Command(ID_WINDOW_MORE);
     SetDialogTestHook({});
 
     ASSERT_EQ(arrShown.size(), 10u);

@@ -7,6 +7,13 @@
 #include "common/OtherThread.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/SystemHelpers.h"
@@ -107,4 +114,37 @@ TEST(ZoltAppTest, StartUpMakesTheProfileKey)
         app.ExitInstance();
     }
     SetRegistryStorePath("");
+}
+
+TEST(ZoltAppTest, EachCurveKindFindsTheTemplateOfItsKind)
+{
+    CZoltApp app;
+    EXPECT_EQ(app.GetCurveDocTemplate(nullptr), nullptr);
+    // Stand-ins that only their addresses tell apart.
+    char arrMarkers[7] = {};
+    const auto Marker = [&arrMarkers](int i)
+    { return reinterpret_cast<CZoltMultiDocTemplate*>(&arrMarkers[i]); };
+    CZoltMultiDocTemplate** arrTemplates[] = {
+        &app.m_pDocTemplateCurve,   &app.m_pDocTemplateCurveFZ, &app.m_pDocTemplateCurveHistogram,
+        &app.m_pDocTemplateCurveIV, &app.m_pDocTemplateCurveIZ, &app.m_pDocTemplateCurveProfile,
+        &app.m_pDocTemplateCurveZV};
+    for (int i = 0; i < 7; ++i)
+        *arrTemplates[i] = Marker(i);
+    CCurve plain("s", "mV", 0);
+    CCurveFZ fz("nm", "V", 0);
+    CCurveHistogram histogram("nm", "events", 0);
+    CCurveIV iv("V", "nA", 0);
+    CCurveIZ iz("nm", "nA", 0);
+    CCurveProfile profile("nm", "nm", 0);
+    CCurveZV zv("V", "nm", 0);
+    const CGraph* arrCurves[] = {&plain, &fz, &histogram, &iv, &iz, &profile, &zv};
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(app.GetCurveDocTemplate(arrCurves[i]), Marker(i)) << i;
+        EXPECT_EQ(app.GetDocTemplateOfGraph(arrCurves[i]), Marker(i)) << i;
+    }
+    for (CZoltMultiDocTemplate** ppTemplate : arrTemplates)
+        *ppTemplate = nullptr;
+    // Without frames there is no status bar, and so no font.
+    EXPECT_EQ(app.GetStatusBarFont(), nullptr);
 }

@@ -74,7 +74,7 @@ protected:
     // Puts a block of the graph format holding the header and the data on the clipboard.
     bool PutBlock(const _sClipboardGraph_t& header, const CString& data, std::size_t headerBytes = 536)
     {
-        const UINT format = RegisterClipboardFormatA("Zolt Format");
+        const UINT format = RegisterClipboardFormatA(CLIPBOARD_FORMAT_GRAPH);
         HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, headerBytes + data.GetLength());
         BYTE* pBytes = static_cast<BYTE*>(GlobalLock(hBlock));
         std::memcpy(pBytes, &header, std::min<std::size_t>(headerBytes, sizeof(header)));
