@@ -158,3 +158,33 @@ double CMicro::ZNanometersToDACMainScanner(double lfNanometers) const
     const double lfNanometersPerVolt = pTopo && pPiezo ? pPiezo->GetZCalibration() * pTopo->GetZGain() : 0.0;
     return lfNanometersPerVolt != 0.0 ? lfNanometers * CDsp::GetDACUnitsPerVolt() / lfNanometersPerVolt : 0.0;
 }
+
+namespace
+{
+unsigned long long PackPoint(int x, int y)
+{
+    return static_cast<unsigned long long>(static_cast<unsigned int>(x)) |
+           (static_cast<unsigned long long>(static_cast<unsigned int>(y)) << 32);
+}
+
+POINT UnpackPoint(unsigned long long packed)
+{
+    return POINT{static_cast<LONG>(static_cast<int>(packed & 0xFFFFFFFFu)),
+                 static_cast<LONG>(static_cast<int>(packed >> 32))};
+}
+} // namespace
+
+void CMicro::SetCurrentPoint(int x, int y)
+{
+    m_ullLastPoint = m_ullCurrentPoint.exchange(PackPoint(x, y));
+}
+
+POINT CMicro::GetCurrentPoint() const
+{
+    return UnpackPoint(m_ullCurrentPoint);
+}
+
+POINT CMicro::GetLastPoint() const
+{
+    return UnpackPoint(m_ullLastPoint);
+}

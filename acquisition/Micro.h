@@ -46,6 +46,12 @@ public:
     // nm to Z DAC units of the main scanner: nm x 3276.8 / Z calibration / Z gain; 0 without them.
     double ZNanometersToDACMainScanner(double lfNanometers) const;
 
+    // The XY point (DAC units) the tip was last moved to; setting it keeps the former one as the
+    // last point.
+    void SetCurrentPoint(int x, int y);
+    POINT GetCurrentPoint() const;
+    POINT GetLastPoint() const;
+
     // The X and Y scan offset as the board applies it, in offset units.
     std::atomic<int> m_iXOffsetDSP{0};
     std::atomic<int> m_iYOffsetDSP{0};
@@ -54,4 +60,7 @@ public:
 
 private:
     std::atomic<int> m_iRememberedAction{0};
+    // x in the low and y in the high 32 bits, so that both change at once.
+    std::atomic<unsigned long long> m_ullCurrentPoint{0};
+    std::atomic<unsigned long long> m_ullLastPoint{0};
 };

@@ -14,10 +14,14 @@ public:
     double GetZSpeed() const { return m_lfZSpeed; }
     void SetXYSpeed(double lfSpeed) { m_lfXYSpeed = lfSpeed; }
     void SetZSpeed(double lfSpeed) { m_lfZSpeed = lfSpeed; }
+    // The side of the square lithography area, in nm.
+    double GetSize() const { return m_lfSize; }
+    void SetSize(double lfSize) { m_lfSize = lfSize; }
 
 private:
     double m_lfXYSpeed = 500.0;
     double m_lfZSpeed = 500.0;
+    double m_lfSize = 1000.0;
 };
 
 // The lithography frame's settings; null while there are none. Any thread may ask.

@@ -16,6 +16,8 @@ namespace
 constexpr int LITHOGRAPHY_STATUS_PANES = 4;
 
 std::atomic<HWND> s_hCodeViewWindow{nullptr};
+// Read and written on the user-interface thread only.
+CString s_strCodeViewText;
 } // namespace
 
 CMainLithoFrame::CMainLithoFrame() : m_pLithoCodeManager(std::make_unique<CLithoCodeManager>())
@@ -70,4 +72,21 @@ HWND GetLithoCodeViewWindow()
 void SetLithoCodeViewWindow(HWND hWnd)
 {
     s_hCodeViewWindow.store(hWnd, std::memory_order_release);
+}
+
+CString GetLithoCodeViewText(int iStart, int iEnd)
+{
+    const int first = iStart < 0 ? 0 : iStart;
+    const int last = iEnd >= s_strCodeViewText.GetLength() ? s_strCodeViewText.GetLength() - 1 : iEnd;
+    return first <= last ? s_strCodeViewText.Mid(first, last - first + 1) : CString();
+}
+
+int GetLithoCodeViewTextLength()
+{
+    return s_strCodeViewText.GetLength();
+}
+
+void SetLithoCodeViewText(const CString& text)
+{
+    s_strCodeViewText = text;
 }

@@ -35,3 +35,9 @@ protected:
 // otherwise. Any thread may ask.
 HWND GetLithoCodeViewWindow();
 void SetLithoCodeViewWindow(HWND hWnd);
+
+// The code view's text, from which blocks copy the layout of their source; the code view keeps
+// it. The characters from iStart to iEnd inclusive, clamped to the text; empty when none lie there.
+CString GetLithoCodeViewText(int iStart, int iEnd);
+int GetLithoCodeViewTextLength();
+void SetLithoCodeViewText(const CString& text);

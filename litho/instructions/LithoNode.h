@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/CompilerValue.h"
 #include "foundation/Token.h"
 #include "platform/win/Array.h"
+#include "platform/win/String.h"
 
 class CLithoInstruction;
 struct _PolynomialMember;
@@ -70,6 +72,154 @@ struct LithoIf_t
     LithoNode_t* m_pElse = nullptr;
     // The branch the design view shows after execution: 1 then, 0 else.
     int m_iBranchTaken = 0;
+    LithoNode_t* m_pNode = nullptr;
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// The payload of a While.
+struct LithoWhile_t
+{
+    _PolynomialMember* m_pCondition = nullptr;
+    LithoNode_t* m_pBody = nullptr;
+    // Written into the program image; the host never reads it.
+    int m_iState = -1;
+    LithoNode_t* m_pNode = nullptr;
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// The payload of a For.
+struct LithoFor_t
+{
+    LithoNode_t* m_pBody = nullptr;
+    // The passes the compiler computed from the bounds; -1 before it sets them.
+    int m_iIterationCount = -1;
+    // The loop variable's index in the program's symbol table.
+    int m_iVariable = -1;
+    _PolynomialMember* m_pFrom = nullptr;
+    // Null without Step.
+    _PolynomialMember* m_pStep = nullptr;
+    _PolynomialMember* m_pTo = nullptr;
+    LithoNode_t* m_pNode = nullptr;
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// Statements of the simple instructions.
+enum LithoSimpleCode_t
+{
+    LITHO_SIMPLE_SET_VALUE = 1,
+    LITHO_SIMPLE_SET_FEEDBACK = 2,
+    LITHO_SIMPLE_SET_MOVEMENT_SPEED = 3,
+    LITHO_SIMPLE_SLEEP = 4,
+    LITHO_SIMPLE_Z_MOVE = 5,
+    LITHO_SIMPLE_SET_PLANE_SCAN = 6,
+    LITHO_SIMPLE_GET_VALUE = 7,
+    LITHO_SIMPLE_READ_DIGITAL_BYTE = 8,
+    LITHO_SIMPLE_READ_DIGITAL_BIT = 9,
+    LITHO_SIMPLE_WRITE_DIGITAL_BYTE = 10,
+    LITHO_SIMPLE_WRITE_DIGITAL_BIT = 11,
+    LITHO_SIMPLE_SET_DYNAMIC = 12,
+    LITHO_SIMPLE_ASSIGNMENT = 13,
+    LITHO_SIMPLE_SET_DRAWING_CONFIG = 14,
+    LITHO_SIMPLE_SET_LASER = 15
+};
+
+inline constexpr int LITHO_SIMPLE_ARGUMENTS = 7;
+// The extension code of an instruction with a result.
+inline constexpr int LITHO_EXTENSION_WITH_RETURN = 11;
+
+// The payload of a simple instruction.
+struct LithoSimple_t
+{
+    int m_iSimpleCode = 0;
+    _PolynomialMember* m_ppArguments[LITHO_SIMPLE_ARGUMENTS] = {};
+    CString m_strText1;
+    CString m_strText2;
+    // The copies SaveArgument keeps.
+    _PolynomialMember* m_ppKeptArguments[LITHO_SIMPLE_ARGUMENTS] = {};
+    LithoNode_t* m_pNode = nullptr;
+    // The result record of an instruction with a result.
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// The result record of an instruction with a result.
+struct LithoWithReturn_t
+{
+    LithoSimple_t* m_pSimple = nullptr;
+    int m_iReserved = 0;
+    // Written into the program image.
+    int m_iState = -1;
+    CompilerValue_t m_result;
+};
+
+// The argument expressions of a ramp, in the order the program image carries them (the input
+// channels stay on the host).
+enum LithoRampArgument_t
+{
+    LITHO_RAMP_OUTPUT_CHANNEL = 0,
+    LITHO_RAMP_NUM_POINTS,
+    LITHO_RAMP_INITIAL_VALUE,
+    LITHO_RAMP_AMPLITUDE,
+    LITHO_RAMP_SPEED,
+    LITHO_RAMP_POINT_X,
+    LITHO_RAMP_POINT_Y,
+    LITHO_RAMP_SAVE_DATA,
+    LITHO_RAMP_SMOOTH,
+    LITHO_RAMP_LIMIT_CHANNEL,
+    LITHO_RAMP_LIMIT_VALUE,
+    LITHO_RAMP_RELATIVE_LIMIT,
+    LITHO_RAMP_OUTPUT_CHANNEL_2,
+    LITHO_RAMP_INITIAL_VALUE_2,
+    LITHO_RAMP_AMPLITUDE_2,
+    LITHO_RAMP_FORWARD_AND_BACKWARD,
+    LITHO_RAMP_ARGUMENTS
+};
+
+// The payload of a ramp.
+struct LithoRamp_t
+{
+    // Channel-name expressions ended by null; null without InputChannels.
+    _PolynomialMember** m_ppInputChannels = nullptr;
+    _PolynomialMember* m_ppArguments[LITHO_RAMP_ARGUMENTS] = {};
+    // Whether data are saved when SaveData is absent; set at expansion.
+    int m_iSaveByDefault = 0;
+    LithoNode_t* m_pNode = nullptr;
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// The payload of a Line or a MoveTo (a line without an end point).
+struct LithoLine_t
+{
+    _PolynomialMember* m_pBeginX = nullptr;
+    _PolynomialMember* m_pEndX = nullptr;
+    _PolynomialMember* m_pBeginY = nullptr;
+    _PolynomialMember* m_pEndY = nullptr;
+    _PolynomialMember* m_pNumPoints = nullptr;
+    _PolynomialMember* m_pSmooth = nullptr;
+    // Channel-name expressions ended by null; null without InputChannels.
+    _PolynomialMember** m_ppInputChannels = nullptr;
+    _PolynomialMember* m_pSavedBeginX = nullptr;
+    _PolynomialMember* m_pSavedEndX = nullptr;
+    _PolynomialMember* m_pSavedBeginY = nullptr;
+    _PolynomialMember* m_pSavedEndY = nullptr;
+    LithoNode_t* m_pNode = nullptr;
+    void* m_pExtension = nullptr;
+    int m_iExtensionCode = -1;
+};
+
+// The payload of a Point.
+struct LithoPoint_t
+{
+    _PolynomialMember* m_pX = nullptr;
+    _PolynomialMember* m_pY = nullptr;
+    _PolynomialMember* m_pMilliseconds = nullptr;
+    _PolynomialMember* m_pSavedX = nullptr;
+    _PolynomialMember* m_pSavedY = nullptr;
+    _PolynomialMember* m_pSavedMilliseconds = nullptr;
     LithoNode_t* m_pNode = nullptr;
     void* m_pExtension = nullptr;
     int m_iExtensionCode = -1;

@@ -20,6 +20,14 @@
 #include "litho/LithoSettings.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/expression/PolynomialTree.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstDoRamp.h"
+#include "litho/instructions/LithoInstFor.h"
+#include "litho/instructions/LithoInstIf.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstPoint.h"
+#include "litho/instructions/LithoInstSimple.h"
+#include "litho/instructions/LithoInstWhile.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoImageWords.h"
 #include "litho/run/LithoProgram.h"
@@ -219,6 +227,29 @@ LithoNode_t* SetExecutedTreeOfIf(LithoNode_t* pNode, bool bExecuted)
     return pLast;
 }
 
+LithoNode_t* LoopBody(const LithoNode_t* pNode)
+{
+    if (pNode->m_iKind == LITHO_NODE_WHILE)
+        return static_cast<const LithoWhile_t*>(pNode->m_pPayload)->m_pBody;
+    return static_cast<const LithoFor_t*>(pNode->m_pPayload)->m_pBody;
+}
+
+int ResetLoop(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t** ppNext)
+{
+    LithoSetExecutedTree(pNode, false);
+    if (LithoNode_t* pBody = pNode->m_pPayload ? LoopBody(pNode) : nullptr)
+        LithoResetNode(pBody, pProgram, ppNext);
+    *ppNext = nullptr;
+    return 1;
+}
+
+LithoNode_t* SetExecutedTreeOfLoop(LithoNode_t* pNode, bool bExecuted)
+{
+    pNode->m_iExecuted = bExecuted ? 1 : 0;
+    LithoNode_t* pVisited = pNode->m_pPayload ? LithoSetExecutedTree(LoopBody(pNode), bExecuted) : nullptr;
+    return pVisited ? pVisited : pNode;
+}
+
 // What each kind does for the runtime; a kind's Part fills its row. An empty entry takes the
 // runtime's common behaviour.
 struct KindSteps_t
@@ -230,18 +261,26 @@ struct KindSteps_t
     StepFunction pStepOver;
     LithoNode_t* (*pSetExecutedTree)(LithoNode_t*, bool);
     LithoNode_t** (*pExpand)(LithoNode_t*, LithoProgram_t*, CStringArray*);
+    // The kind's record after the id and the kind code.
+    int (*pSerialize)(BYTE*, const LithoNode_t*, bool, int*);
 };
 
-const KindSteps_t KIND_STEPS[] = {
-    {LITHO_NODE_BLOCK, ExecuteBlock, ResetBlock, StepIntoBlock, StepOverBlock, SetExecutedTreeOfBlock,
-     nullptr},
-    {LITHO_NODE_POINT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {LITHO_NODE_LINE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {LITHO_NODE_SIMPLE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {LITHO_NODE_IF, nullptr, ResetIf, StepIntoIf, StepOverIf, SetExecutedTreeOfIf, nullptr},
-    {LITHO_NODE_WHILE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {LITHO_NODE_FOR, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {LITHO_NODE_RAMP, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
+const KindSteps_t KIND_STEPS[] = {{LITHO_NODE_BLOCK, ExecuteBlock, ResetBlock, StepIntoBlock, StepOverBlock,
+                                   SetExecutedTreeOfBlock, LithoExpandBlock, LithoSerializeBlock},
+                                  {LITHO_NODE_POINT, LithoExecutePoint, nullptr, nullptr, nullptr, nullptr,
+                                   LithoExpandPoint, LithoSerializePoint},
+                                  {LITHO_NODE_LINE, LithoExecuteLine, nullptr, nullptr, nullptr, nullptr,
+                                   LithoExpandLine, LithoSerializeLine},
+                                  {LITHO_NODE_SIMPLE, LithoExecuteSimple, nullptr, nullptr, nullptr, nullptr,
+                                   LithoExpandSimple, LithoSerializeSimple},
+                                  {LITHO_NODE_IF, LithoExecuteIf, ResetIf, StepIntoIf, StepOverIf,
+                                   SetExecutedTreeOfIf, LithoExpandIf, LithoSerializeIf},
+                                  {LITHO_NODE_WHILE, LithoExecuteWhile, ResetLoop, nullptr, nullptr,
+                                   SetExecutedTreeOfLoop, LithoExpandWhile, LithoSerializeWhile},
+                                  {LITHO_NODE_FOR, LithoExecuteFor, ResetLoop, nullptr, nullptr,
+                                   SetExecutedTreeOfLoop, LithoExpandFor, LithoSerializeFor},
+                                  {LITHO_NODE_RAMP, LithoExecuteRamp, nullptr, nullptr, nullptr, nullptr,
+                                   LithoExpandRamp, LithoSerializeRamp}};
 
 const KindSteps_t* FindKind(const LithoNode_t* pNode)
 {
@@ -311,7 +350,11 @@ int LithoExecuteNode(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         LithoRunDrawingConfig(false, pProgram, ppNext);
     const KindSteps_t* pKind = FindKind(pNode);
     // A kind without a step of its own has nothing to do on the host.
-    const int result = !pKind ? 0 : pKind->pExecute ? pKind->pExecute(pNode, pProgram, ppNext, iExtra) : 1;
+    // A node without its kind's record has nothing to do.
+    const int result = !pKind ? 0
+                       : pKind->pExecute && pNode->m_pPayload
+                           ? pKind->pExecute(pNode, pProgram, ppNext, iExtra)
+                           : 1;
     if (pNode->m_iKind != LITHO_NODE_BLOCK)
         pNode->m_iExecuted = 1;
     return result;
@@ -368,6 +411,9 @@ int LithoSerializeNode(BYTE* pBuffer, const LithoNode_t* pNode, bool bCountOnly,
     bytes += SerializeInt(At(pBuffer, bytes), pNode->m_iKind, bCountOnly);
     if (pEstimate)
         *pEstimate += NODE_RECORD_MEMORY;
+    const KindSteps_t* pKind = FindKind(pNode);
+    if (pKind && pKind->pSerialize && pNode->m_pPayload)
+        bytes += pKind->pSerialize(At(pBuffer, bytes), pNode, bCountOnly, pEstimate);
     return bytes;
 }
 

@@ -23,6 +23,7 @@
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoSettings.h"
 #include "litho/expression/PolynomialMember.h"
+#include "litho/instructions/LithoInstSimple.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoRuntime.h"
@@ -48,8 +49,11 @@ public:
             FreeTree(pCondition);
     }
 
-    LithoNode_t* Leaf(int iKind = LITHO_NODE_POINT)
+    // A simple instruction that does nothing on the host, or a bare node of another kind.
+    LithoNode_t* Leaf(int iKind = LITHO_NODE_SIMPLE)
     {
+        if (iKind == LITHO_NODE_SIMPLE)
+            return Add(std::make_unique<CLithoInstSimple>(LITHO_SIMPLE_WRITE_DIGITAL_BYTE), iKind);
         return Add(std::make_unique<CLithoInstruction>(), iKind);
     }
     LithoNode_t* ContinuingLine() { return Add(std::make_unique<CContinuingLine>(), LITHO_NODE_LINE); }
@@ -156,7 +160,7 @@ TEST_F(LithoRuntimeTest, DispatchKnowsKindsAndNodesAlreadyRun)
     EXPECT_EQ(pPoint->m_iExecuted, 1);
     EXPECT_EQ(LithoSetExecutedTree(pPoint, false), pPoint);
     EXPECT_EQ(pPoint->m_iExecuted, 0);
-    EXPECT_EQ(LithoExpandNode(pPoint, &m_program, nullptr), nullptr);
+    EXPECT_EQ(LithoExpandNode(pNone, &m_program, nullptr), nullptr);
     EXPECT_EQ(LithoExecuteNotified(pPoint, nullptr, &pNext, 0), 0);
     EXPECT_EQ(LithoExecuteNotified(pPoint, &m_program, nullptr, 0), 0);
 }
