@@ -8,6 +8,7 @@
 #include "litho/LithoCodeManager.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstSimple.h"
 
 namespace
 {
@@ -275,6 +276,19 @@ std::string Shape(const CLithoInstruction* pInstruction)
         shape += "(" + Shape(CLithoInstruction::GetInstruction(pIf->m_pThen)) + " " +
                  Shape(CLithoInstruction::GetInstruction(pIf->m_pElse)) + ")";
     }
+    else if (pNode->m_iKind == LITHO_NODE_WHILE)
+        shape += "(" +
+                 Shape(CLithoInstruction::GetInstruction(
+                     static_cast<const LithoWhile_t*>(pNode->m_pPayload)->m_pBody)) +
+                 ")";
+    else if (pNode->m_iKind == LITHO_NODE_FOR)
+    {
+        const auto* pFor = static_cast<const LithoFor_t*>(pNode->m_pPayload);
+        shape += "x" + std::to_string(pFor->m_iIterationCount) + "(" +
+                 Shape(CLithoInstruction::GetInstruction(pFor->m_pBody)) + ")";
+    }
+    else if (pNode->m_iKind == LITHO_NODE_SIMPLE)
+        shape += "." + std::to_string(static_cast<const CLithoInstSimple*>(pInstruction)->GetSimpleCode());
     return shape;
 }
 

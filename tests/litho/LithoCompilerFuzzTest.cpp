@@ -14,9 +14,9 @@
 
 namespace
 {
-// 100,000 inputs in ten shards, which CTest runs side by side.
-constexpr int SHARDS = 10;
-constexpr int INPUTS_PER_SHARD = 10000;
+// 100,000 inputs in twenty shards, which CTest runs side by side, each well within its time.
+constexpr int SHARDS = 20;
+constexpr int INPUTS_PER_SHARD = 5000;
 constexpr auto INPUT_BOUND = std::chrono::seconds(2);
 
 // Ends the process, naming the input, when one input takes longer than its bound: a hang is a

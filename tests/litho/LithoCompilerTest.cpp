@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,10 @@
 #include "litho/compiler/PolynomialLithoCompiler.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstDoRamp.h"
+#include "litho/instructions/LithoInstIf.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstSimple.h"
 
 namespace
 {
@@ -430,4 +437,244 @@ TEST(LithoCompilerTest, ProgramCutAtEveryByteCompilesOrGivesMessages)
         }
     }
     EXPECT_NE(CompileWith(compiler, program).pRoot, nullptr);
+}
+
+// The statements' argument lists and presence rules, each message with its line.
+TEST(LithoCompilerTest, StatementsGiveTheirMessagesWithTheirLines)
+{
+    const MessageCase_t cases[] = {
+        {"argument names in any case",
+         Program("", "Sleep(MILLISECONDS = 5)\nsleep(Milliseconds = 6)\n"),
+         {},
+         {}},
+        {"argument twice",
+         Program("", "Sleep(Milliseconds = 5, milliseconds = 6)\n"),
+         {"Line 2: Error. Argument \"milliseconds\" is duplicated.\n"},
+         {}},
+        {"line with its end only", Program("", "Line(End = (1, 2))\n"), {}, {}},
+        {"line with its begin only",
+         Program("", "Line(Begin = (1, 2))\n"),
+         {"Line 3: Error. Argument \"End\" is NOT OPTIONAL.\n"},
+         {}},
+        {"points without channels",
+         Program("", "Line(End = (1, 2), NumPoints = 5)\n"),
+         {"Line 3: Error. Argument \"InputChannels\" is NOT OPTIONAL.\n"},
+         {}},
+        {"channels without points",
+         Program("", "Line(End = (1, 2), InputChannels = (\"Topo\"))\n"),
+         {"Line 3: Error. Argument \"NumPoints\" is NOT OPTIONAL.\n"},
+         {}},
+        {"argument name instead of a parenthesis",
+         Program("", "Sleep Milliseconds = 3\n"),
+         {"Line 2: Error. Expected \"(\" before argument \"Milliseconds\".\n",
+          "Line 2: Error. Argument \"Milliseconds\" is NOT OPTIONAL.\n"},
+         {}},
+        {"comma before the parenthesis",
+         Program("", "Sleep(Milliseconds = 3,)\n"),
+         {"Line 2: Error. Unexpected \",\".\n"},
+         {}},
+        {"no equals sign",
+         Program("", "Sleep(Milliseconds 3)\n"),
+         {"Line 2: Error. Expected \"=\" before \"3\".\n",
+          "Line 2: Error. Argument \"Milliseconds\" is NOT OPTIONAL.\n"},
+         {}},
+        {"empty value",
+         Program("", "Sleep(Milliseconds = )\n"),
+         {"Line 2: Error. Expected a value for Milliseconds after \"=\".\n",
+          "Line 2: Error. Argument \"Milliseconds\" is NOT OPTIONAL.\n"},
+         {}},
+        {"bias with a channel and a value",
+         Program("", "SetValue(Bias = 1, OutputChannel = \"Out\", Value = 2)\n"),
+         {"Line 3: Error. Unexpected argument \"OutputChannel\".\n",
+          "Line 3: Error. Unexpected argument \"Value\".\n"},
+         {}},
+        {"neither bias nor channel",
+         Program("", "SetValue(Milliseconds = 2)\n"),
+         {"Line 3: Error. Argument \"OutputChannel\" is NOT OPTIONAL.\n",
+          "Line 3: Error. Argument \"Value\" is NOT OPTIONAL.\n"},
+         {}},
+        {"laser without arguments",
+         Program("", "SetLaser()\n"),
+         {},
+         {"Line 2: Warning. Instruction SetLaser without arguments.\n"}},
+        {"speed without arguments, warned at the next statement",
+         "begin\n\n\nSetMovementSpeed()\nsleep(milliseconds = 1)\nend\n",
+         {},
+         {"Line 5: Warning. Instruction SetMovementSpeed without arguments.\n"}},
+        {"dynamic without arguments, warned at its keyword",
+         "begin\n\n\nSetDynamic()\nsleep(milliseconds = 1)\nend\n",
+         {},
+         {"Line 4: Warning. Instruction SetDynamic without arguments.\n"}},
+        {"unknown argument of a required one",
+         Program("", "Sleep(Duration = 1)\n"),
+         {"Line 2: Error. Undefined keyword \"Duration\".\n",
+          "Line 2: Error. Argument \"Milliseconds\" is NOT OPTIONAL.\n"},
+         {}},
+        {"unknown argument of feedback",
+         Program("", "SetFeedBack(Gain = 1)\n"),
+         {"Line 2: Error. Undefined keyword \"Gain\".\n"},
+         {"Line 2: Warning. Instruction SetFeedBack without arguments.\n"}},
+        {"feedback failing at its first argument",
+         Program("", "SetFeedBack(P = , I = 2) Sleep(Milliseconds = 1)\n"),
+         {"Line 2: Error. Expected a value for P after \"=\".\n"},
+         {"Line 2: Warning. Instruction SetFeedBack without arguments.\n"}},
+        {"ramp without points and speed",
+         Program("", "DoRamp(InputChannels = (\"Topo\"), OutputChannel = \"Bias\", RampAmplitude = 1)\n"),
+         {"Line 3: Error. Argument \"NumPoints\" is NOT OPTIONAL.\n",
+          "Line 3: Error. Argument \"Speed\" is NOT OPTIONAL.\n"},
+         {}},
+        {"second ramp channel missing",
+         Program(
+             "",
+             "DoRamp(InputChannels = (\"Topo\"), OutputChannel = \"Bias\", NumPoints = 2, RampAmplitude = 1,"
+             " Speed = 1, InitialValue2 = 3, LimitValue = 2)\n"),
+         {"Line 3: Error. Argument \"OutputChannel2\" is NOT OPTIONAL.\n",
+          "Line 3: Error. Argument \"RampAmplitude2\" is NOT OPTIONAL.\n",
+          "Line 3: Error. Argument \"LimitChannel\" is NOT OPTIONAL.\n"},
+         {}},
+        {"string given as a number",
+         Program("", "GetValue(InputChannel = 3)\n"),
+         {"Line 2: Error. Expected a string between (') or (\")\n",
+          "Line 2: Error. Argument \"InputChannel\" is NOT OPTIONAL.\n"},
+         {}},
+        {"point of three numbers",
+         Program("", "MoveTo(Point = (1, 2, 3))\n"),
+         {"Line 2: Error. Expected \")\" before argument \",\".\n",
+          "Line 2: Error. Argument \"Point\" is NOT OPTIONAL.\n"},
+         {}},
+        {"empty channel list",
+         Program("", "Line(End = (1, 2), NumPoints = 2, InputChannels = ())\n"),
+         {"Line 2: Error. Incorrect data type.\n",
+          "Line 2: Error. Argument \"InputChannels\" is NOT OPTIONAL.\n"},
+         {}},
+        {"semicolon after a statement",
+         Program("", "Sleep(Milliseconds = 1);\n"),
+         {"Line 2: Error. Undefined keyword \";\".\n"},
+         {}},
+        {"value function without parentheses",
+         Program("float x\n", "x = getvalue;\n"),
+         {"Line 3: Error. Unfinished function call.\n",
+          "Line 4: Error. Expected expression in assignment.\n"},
+         {}},
+        {"byte read with an argument",
+         Program("integer n\n", "n = readdigitalbyte(value = 1);\n"),
+         {"Line 3: Error. Undefined keyword \"value\".\n",
+          "Line 3: Error. Expression constructed incorrectly.\n",
+          "Line 4: Error. Expected expression in assignment.\n"},
+         {}},
+        {"value read without its channel",
+         Program("float x\n", "x = getvalue(savedata = true);\n"),
+         {"Line 3: Error. Argument \"InputChannel\" is NOT OPTIONAL.\n",
+          "Line 3: Error. Expression constructed incorrectly.\n",
+          "Line 4: Error. Expected expression in assignment.\n"},
+         {}},
+        {"value functions as statements and in expressions",
+         Program("float x\ninteger n\n", "GetValue(InputChannel = 'Topo', SaveData = true)\nx = 2 * "
+                                         "GETVALUE(InputChannel = \"Topo\") + 1;\n"
+                                         "n = ReadDigitalBit(BitIndex = 3) + readdigitalbyte();\n"),
+         {},
+         {}},
+    };
+    for (const MessageCase_t& c : cases)
+    {
+        const Compiled_t compiled = Compile(c.text);
+        EXPECT_EQ(compiled.errors, c.errors) << c.pszName;
+        EXPECT_EQ(compiled.warnings, c.warnings) << c.pszName;
+        EXPECT_EQ(compiled.pRoot != nullptr, c.errors.empty()) << c.pszName;
+    }
+}
+
+TEST(LithoCompilerTest, LoopsCountTheirPasses)
+{
+    struct Case_t
+    {
+        const char* pszLoop;
+        int iCount;
+    };
+    const Case_t cases[] = {{"for (n = 10 to 1) do", 10},
+                            {"for (x = 0 to 1 step 0.3) do", 4},
+                            {"for (n = 1 to 10 step 3) do", 4},
+                            {"for (n = -5 to -1) do", 5},
+                            {"for (PI = 1 to 3) do", 3},
+                            {"for (x = 2.5 to 0 step -0.5) do", 6},
+                            {"for (n = 1 to 2147483647) do", INT_MAX}};
+    for (const Case_t& c : cases)
+    {
+        const Compiled_t compiled =
+            Compile(Program("integer n\nfloat x\n", std::string(c.pszLoop) + " sleep(milliseconds = 1)\n"));
+        ASSERT_NE(compiled.pRoot, nullptr)
+            << c.pszLoop << (compiled.errors.empty() ? "" : compiled.errors[0]);
+        const CLithoInstruction* pFor = compiled.pRoot->GetChild(0);
+        ASSERT_EQ(KindOf(pFor), LITHO_NODE_FOR) << c.pszLoop;
+        const auto* pLoop = static_cast<const LithoFor_t*>(pFor->GetNode()->m_pPayload);
+        EXPECT_EQ(pLoop->m_iIterationCount, c.iCount) << c.pszLoop;
+        EXPECT_EQ(KindOf(CLithoInstruction::GetInstruction(pLoop->m_pBody)), LITHO_NODE_SIMPLE) << c.pszLoop;
+        EXPECT_NE(pLoop->m_pFrom, nullptr);
+        EXPECT_NE(pLoop->m_pTo, nullptr);
+    }
+}
+
+TEST(LithoCompilerTest, StatementsFillTheirInstructions)
+{
+    CLithoCompiler compiler;
+    const Compiled_t compiled = CompileWith(
+        compiler,
+        Program("float x\n", "x = 2 * x;\n"
+                             "SetValue(OutputChannel = \"Out 1\", Value = 2, Milliseconds = 5)\n"
+                             "Line(End = (1, 2))\nMoveTo(Point = (3, 4))\nPoint(Point = (5, 6))\n"
+                             "DoRamp(InputChannels = ('A', 'B'), OutputChannel = 'Bias', NumPoints = 3,\n"
+                             "       RampAmplitude = 1, Speed = 2, Point = (7, 8))\n"
+                             "if (x > 1) then x = getvalue(InputChannel = \"Topo\"); else begin end\n"));
+    ASSERT_NE(compiled.pRoot, nullptr) << (compiled.errors.empty() ? "" : compiled.errors[0]);
+    ASSERT_EQ(compiled.pRoot->GetChildCount(), 7);
+
+    const auto* pAssignment = static_cast<const CLithoInstSimple*>(compiled.pRoot->GetChild(0));
+    ASSERT_EQ(KindOf(pAssignment), LITHO_NODE_SIMPLE);
+    EXPECT_EQ(pAssignment->GetSimpleCode(), LITHO_SIMPLE_ASSIGNMENT);
+    ASSERT_NE(pAssignment->GetArgument(0), nullptr);
+    EXPECT_EQ(pAssignment->GetArgument(0)->m_iCode, POLY_NODE_VARIABLE);
+    EXPECT_EQ(pAssignment->GetArgument(0)->m_iValue, SymbolTableFind(compiler.GetSymbolTable(), "x"));
+    EXPECT_STREQ(pAssignment->GetArgument(1)->m_strText.GetString(), "2 * x");
+    // The statement's tokens: the name, "=", the expression and its ";".
+    EXPECT_EQ(pAssignment->GetTokenCount(), 6);
+
+    const auto* pSetValue = static_cast<const CLithoInstSimple*>(compiled.pRoot->GetChild(1));
+    EXPECT_EQ(pSetValue->GetSimpleCode(), LITHO_SIMPLE_SET_VALUE);
+    EXPECT_EQ(pSetValue->GetArgument(0), nullptr);
+    ASSERT_NE(pSetValue->GetArgument(1), nullptr);
+    EXPECT_EQ(pSetValue->GetArgument(1)->m_iCode, POLY_NODE_STRING);
+    EXPECT_STREQ(pSetValue->GetArgument(1)->m_strText.GetString(), "Out 1");
+    EXPECT_NE(pSetValue->GetArgument(2), nullptr);
+    EXPECT_NE(pSetValue->GetArgument(3), nullptr);
+
+    const LithoLine_t* pLine = static_cast<const CLithoInstLine*>(compiled.pRoot->GetChild(2))->GetLine();
+    EXPECT_EQ(pLine->m_pBeginX, nullptr);
+    EXPECT_NE(pLine->m_pEndX, nullptr);
+    const LithoLine_t* pMove = static_cast<const CLithoInstLine*>(compiled.pRoot->GetChild(3))->GetLine();
+    EXPECT_NE(pMove->m_pBeginY, nullptr);
+    EXPECT_EQ(pMove->m_pEndY, nullptr);
+    EXPECT_EQ(KindOf(compiled.pRoot->GetChild(4)), LITHO_NODE_POINT);
+
+    const auto* pRamp = static_cast<const CLithoInstDoRamp*>(compiled.pRoot->GetChild(5));
+    ASSERT_EQ(KindOf(pRamp), LITHO_NODE_RAMP);
+    ASSERT_NE(pRamp->GetInputChannels(), nullptr);
+    EXPECT_STREQ(pRamp->GetInputChannels()[1]->m_strText.GetString(), "B");
+    EXPECT_EQ(pRamp->GetInputChannels()[2], nullptr);
+    EXPECT_STREQ(pRamp->GetArgument(LITHO_RAMP_OUTPUT_CHANNEL)->m_strText.GetString(), "Bias");
+    EXPECT_NE(pRamp->GetArgument(LITHO_RAMP_POINT_Y), nullptr);
+    EXPECT_EQ(pRamp->GetArgument(LITHO_RAMP_INITIAL_VALUE), nullptr);
+
+    const auto* pIf = static_cast<const CLithoInstIf*>(compiled.pRoot->GetChild(6));
+    ASSERT_EQ(KindOf(pIf), LITHO_NODE_IF);
+    EXPECT_EQ(KindOf(pIf->GetElse()), LITHO_NODE_BLOCK);
+    const auto* pMeasured = static_cast<const CLithoInstSimple*>(pIf->GetThen());
+    ASSERT_NE(pMeasured, nullptr);
+    const _PolynomialMember* pValue = pMeasured->GetArgument(1);
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(pValue->m_iCode, POLY_CODE_GET_VALUE);
+    EXPECT_EQ(pValue->m_iType, POLY_TYPE_FLOAT);
+    const auto* pGetValue = static_cast<const CLithoInstSimple*>(pValue->m_pInstruction);
+    ASSERT_NE(pGetValue, nullptr);
+    EXPECT_EQ(pGetValue->GetSimpleCode(), LITHO_SIMPLE_GET_VALUE);
+    EXPECT_STREQ(pGetValue->GetArgument(0)->m_strText.GetString(), "Topo");
 }
