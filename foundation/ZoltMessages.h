@@ -38,4 +38,8 @@ inline constexpr int GRAPH_PROCESS_OUTPUT_SLOTS = 2;
 // To the lithography code view: the run went on, so the mark of the instruction run last goes
 // (WM_LITHO_CLEAR_MARK) and the next instruction's text, from wParam to lParam, is marked.
 inline constexpr UINT WM_LITHO_MARK_RANGE = WM_APP + 0x53;
+// To the scan bar from a lithography run: wParam a heap double that the receiver deletes, lParam
+// 1 to apply it: the set point, and the bias in mV, that the DSP now holds.
+inline constexpr UINT WM_SHOW_SET_POINT = WM_APP + 0x79;
+inline constexpr UINT WM_SHOW_BIAS = WM_APP + 0x7D;
 inline constexpr UINT WM_LITHO_CLEAR_MARK = WM_APP + 0xB6;

@@ -27,7 +27,8 @@ public:
 
     // Any thread: the run moves the tip and the view shows it.
     CRealPoint GetTipPosition() const;
-    void SetTipPosition(double x, double y, CLithoInstruction* pInstruction);
+    // The view redraws the tip and the instruction it names.
+    virtual void SetTipPosition(double x, double y, CLithoInstruction* pInstruction);
     CLithoInstruction* GetTipInstruction() const;
 
     // Where a drawing in progress left the pen, in pixels.

@@ -170,3 +170,15 @@ BOOL LithoFoldExpression(_PolynomialMember** ppSlot, LithoProgram_t* pProgram, C
     FoldConstants(ppSlot, pProgram, pReport);
     return !pReport || pReport->GetSize() == before;
 }
+
+BOOL LithoScalePosition(_PolynomialMember** ppSlot, LithoProgram_t* pProgram, double lfFactor,
+                        CStringArray* pReport)
+{
+    if (!ppSlot || !*ppSlot)
+        return TRUE;
+    const CString text = GetText(*ppSlot);
+    if (!MultiplyByConstant(ppSlot, pProgram, lfFactor))
+        return FALSE;
+    SetText(*ppSlot, text);
+    return LithoKeepInScanRange(ppSlot, pReport);
+}

@@ -42,3 +42,6 @@ BOOL LithoEvaluateInteger(const _PolynomialMember* pExpression, LithoProgram_t* 
 // Folds the constant parts of the expression with the program's symbols and expands the
 // instructions it holds; FALSE when that reported an error.
 BOOL LithoFoldExpression(_PolynomialMember** ppSlot, LithoProgram_t* pProgram, CStringArray* pReport);
+// A position into DAC units by the factor, kept within the scan range; the text stays as written.
+BOOL LithoScalePosition(_PolynomialMember** ppSlot, LithoProgram_t* pProgram, double lfFactor,
+                        CStringArray* pReport);

@@ -315,7 +315,13 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         double y = 0.0;
         if (!pRamp->GetRampPoint(pProgram, &x, &y))
             return 1;
-        if (bSimulation)
+        if (!bSimulation)
+        {
+            if (CMicro* pMicro = GetMicro())
+                pMicro->SetCurrentPoint(static_cast<int>(std::clamp(x, -32768.0, 32767.0)),
+                                        static_cast<int>(std::clamp(y, -32768.0, 32767.0)));
+        }
+        else
         {
             const CRealPoint target = pRamp->GetRampPointNm(pProgram);
             LithoSimulateTravel(target);
@@ -359,9 +365,7 @@ LithoNode_t** LithoExpandRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, CStr
     const CMicro* pMicro = GetMicro();
     const double lfXY = pMicro ? pMicro->XNanometersToDAC(1.0) : 1.0;
     for (int i : {LITHO_RAMP_POINT_X, LITHO_RAMP_POINT_Y})
-        bExpanded =
-            bExpanded &&
-            (!a[i] || (MultiplyByConstant(&a[i], pProgram, lfXY) && LithoKeepInScanRange(&a[i], pReport)));
+        bExpanded = bExpanded && LithoScalePosition(&a[i], pProgram, lfXY, pReport);
     double c1 = 1.0;
     double o1 = 0.0;
     double c2 = 1.0;

@@ -488,9 +488,9 @@ LithoNode_t** LithoExpandLine(LithoNode_t* pNode, LithoProgram_t* pProgram, CStr
     bool bExpanded = true;
     for (_PolynomialMember** ppCoordinate :
          {&pLine->m_pBeginX, &pLine->m_pEndX, &pLine->m_pBeginY, &pLine->m_pEndY})
-        bExpanded = bExpanded && (!*ppCoordinate || (LithoFoldExpression(ppCoordinate, pProgram, pReport) &&
-                                                     MultiplyByConstant(ppCoordinate, pProgram, lfFactor) &&
-                                                     LithoKeepInScanRange(ppCoordinate, pReport)));
+        bExpanded =
+            bExpanded && (!*ppCoordinate || (LithoFoldExpression(ppCoordinate, pProgram, pReport) &&
+                                             LithoScalePosition(ppCoordinate, pProgram, lfFactor, pReport)));
     LithoNode_t** ppList = bExpanded ? LithoSingleNodeList(pCopy->GetNode()) : nullptr;
     if (!ppList)
         delete pCopy;

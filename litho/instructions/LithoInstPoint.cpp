@@ -267,9 +267,9 @@ LithoNode_t** LithoExpandPoint(LithoNode_t* pNode, LithoProgram_t* pProgram, CSt
     LithoPoint_t* pPoint = pCopy->GetPoint();
     bool bExpanded = LithoFoldExpression(&pPoint->m_pMilliseconds, pProgram, pReport) != FALSE;
     for (_PolynomialMember** ppCoordinate : {&pPoint->m_pX, &pPoint->m_pY})
-        bExpanded = bExpanded && (!*ppCoordinate || (LithoFoldExpression(ppCoordinate, pProgram, pReport) &&
-                                                     MultiplyByConstant(ppCoordinate, pProgram, lfFactor) &&
-                                                     LithoKeepInScanRange(ppCoordinate, pReport)));
+        bExpanded =
+            bExpanded && (!*ppCoordinate || (LithoFoldExpression(ppCoordinate, pProgram, pReport) &&
+                                             LithoScalePosition(ppCoordinate, pProgram, lfFactor, pReport)));
     LithoNode_t** ppList = bExpanded ? LithoSingleNodeList(pCopy->GetNode()) : nullptr;
     if (!ppList)
         delete pCopy;

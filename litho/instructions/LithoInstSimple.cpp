@@ -12,7 +12,9 @@
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/SymbolTable.h"
+#include "foundation/ZoltMessages.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoSettings.h"
 #include "litho/expression/PolynomialTree.h"
@@ -312,7 +314,7 @@ BOOL ExpandArguments(CLithoInstSimple* pCompiled, CLithoInstSimple* pCopy, Litho
     {
         const double lfHeight = pMicro ? pMicro->ZNanometersToDACMainScanner(1.0) : 1.0;
         const double lfSpeed = pMicro ? PerSample(lfHeight) : 0.0;
-        if (a[0] && (!MultiplyByConstant(&a[0], pProgram, lfHeight) || !LithoKeepInScanRange(&a[0], pReport)))
+        if (!LithoScalePosition(&a[0], pProgram, lfHeight, pReport))
             return FALSE;
         return !a[1] || MultiplyByConstant(&a[1], pProgram, lfSpeed);
     }
@@ -338,6 +340,49 @@ float WordAsFloat(int iWord)
     static_assert(sizeof value == sizeof iWord);
     std::memcpy(&value, &iWord, sizeof value);
     return value;
+}
+
+// The run thread touches no window: a value travels to its bar as a heap double.
+void PostHeapDouble(UINT message, double lfValue)
+{
+    auto* pValue = new (std::nothrow) double(lfValue);
+    if (pValue && !PostToDspWindow(DSP_WINDOW_SCAN_BAR, message, reinterpret_cast<WPARAM>(pValue), 0))
+        delete pValue;
+}
+
+// The DAC word the DSP applied, in the output's unit; the bias (no output channel, or output 4)
+// goes to the scan bar. The offsets and the rear outputs have no panels to show them yet.
+void ShowSetValue(const LithoSimple_t& simple, LithoProgram_t* pProgram)
+{
+    int word = 0;
+    if (!ReadWords(&word, 1))
+        return;
+    int output = BIAS_OUTPUT;
+    if (simple.m_ppArguments[1] && !LithoEvaluateInteger(simple.m_ppArguments[1], pProgram, &output))
+    {
+        CompilerValue_t handle;
+        if (Evaluate(simple.m_ppArguments[1], nullptr, &handle, nullptr, pProgram) == POLY_EVAL_OK)
+            output = handle.m_iValue;
+    }
+    if (output != BIAS_OUTPUT)
+        return;
+    const CChannelsManagerOutput* pManager = GetChannelsManagerOutput();
+    const CChannel* pChannel = pManager ? pManager->GetChannelByNumber(BIAS_OUTPUT) : nullptr;
+    const double lfValue = pChannel ? pChannel->GetCurrentOffset() +
+                                          pChannel->GetCurrentFactor() * word * pChannel->GetDACScale()
+                                    : word;
+    PostHeapDouble(WM_SHOW_BIAS, lfValue);
+}
+
+// The seven words of the loop the DSP set; the main loop's set point goes to the scan bar.
+void ShowFeedback(const LithoSimple_t& simple)
+{
+    int words[7] = {};
+    if (!ReadWords(words, 7))
+        return;
+    constexpr int MAIN_LOOP = 1;
+    if (words[5] == MAIN_LOOP && simple.m_ppArguments[2])
+        PostHeapDouble(WM_SHOW_SET_POINT, WordAsFloat(words[2]));
 }
 
 void SimulateZMove(const LithoSimple_t& simple, LithoProgram_t* pProgram)
@@ -530,25 +575,23 @@ int LithoExecuteSimple(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t
     switch (simple.m_iSimpleCode)
     {
     case LITHO_SIMPLE_SET_VALUE:
+        if (!bSimulation)
+            ShowSetValue(simple, pProgram);
+        break;
     case LITHO_SIMPLE_SET_PLANE_SCAN:
     {
-        // The panels these values are shown on are not there: the DSP's word is taken all the same.
-        BOOL bActive = TRUE;
-        if (simple.m_iSimpleCode == LITHO_SIMPLE_SET_PLANE_SCAN)
-            EvaluateBoolean(simple.m_ppArguments[0], pProgram, &bActive);
+        // The plane-scan dialog is not there to show it: the DSP's word is taken all the same.
+        BOOL bActive = FALSE;
         int word = 0;
-        if (!bSimulation && bActive &&
-            (simple.m_iSimpleCode == LITHO_SIMPLE_SET_VALUE || simple.m_ppArguments[0]))
+        if (!bSimulation && simple.m_ppArguments[0] &&
+            (EvaluateBoolean(simple.m_ppArguments[0], pProgram, &bActive), bActive))
             ReadWords(&word, 1);
         break;
     }
     case LITHO_SIMPLE_SET_FEEDBACK:
-    {
-        int words[7] = {};
         if (!bSimulation)
-            ReadWords(words, 7);
+            ShowFeedback(simple);
         break;
-    }
     case LITHO_SIMPLE_SET_MOVEMENT_SPEED:
         SetMovementSpeed(simple, pProgram, bSimulation);
         break;

@@ -167,6 +167,8 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
             echo.ulDue = ulEcho;
             Schedule(std::move(echo));
         }
+        if (iValue == DO_SEND_DATA_BUFFER && m_options.bIsM6x && m_options.bAnswersHandshake)
+            SetShadowWord(DPRAM_WORD_TRANSFER, -1);
         ULONGLONG ulDue = std::max(ulEcho, NextDue(0));
         for (const ScriptedBlock_t& block : response.arrBlocks)
         {
@@ -186,6 +188,22 @@ void CScriptedDsp::SendRawData(const void* pData, int iBytes)
     CScriptLock lock(m_csScript);
     const BYTE* pBytes = static_cast<const BYTE*>(pData);
     m_arrRawData.insert(m_arrRawData.end(), pBytes, pBytes + iBytes);
+}
+
+int CScriptedDsp::SendDataToDsp(const void* pBuffer, int iBytes, int)
+{
+    if (!pBuffer || iBytes <= 0)
+        return -1;
+    CScriptLock lock(m_csScript);
+    const BYTE* pBytes = static_cast<const BYTE*>(pBuffer);
+    m_arrSentData.emplace_back(pBytes, pBytes + iBytes);
+    return iBytes;
+}
+
+std::vector<std::vector<BYTE>> CScriptedDsp::GetSentData() const
+{
+    CScriptLock lock(m_csScript);
+    return m_arrSentData;
 }
 
 void CScriptedDsp::WriteMailboxWord(int iValue)

@@ -32,6 +32,10 @@ public:
     {
         int iGeneration = DSP_MODEL_C6678;
         bool bIsC6678 = false;
+        // An M6x board takes a data buffer after the word-2 hand-shake: it writes -1 into word 2
+        // when told DO_SEND_DATA_BUFFER, unless it is deaf.
+        bool bIsM6x = false;
+        bool bAnswersHandshake = true;
         // The board's response time-out, the bound of every wait on it.
         DWORD dwResponseTimeoutMs = 5000;
         // The echo delay of codes without a response of their own.
@@ -106,6 +110,8 @@ public:
     int FindTransfer(int iIndex, int iValue) const;
     std::vector<int> GetMailboxWrites() const;
     std::vector<BYTE> GetRawData() const;
+    // The bytes of every SendDataToDsp, one buffer a call.
+    std::vector<std::vector<BYTE>> GetSentData() const;
     int GetDeliveredBlocks() const { return m_iDeliveredBlocks; }
     bool IsHoldingBack() const { return m_bHoldingBack; }
 
@@ -120,6 +126,9 @@ public:
     static short SyntheticSurface(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace);
 
     bool IsC6678() const override { return m_options.bIsC6678; }
+    bool IsM6x() const override { return m_options.bIsM6x; }
+    // Recorded; the bytes are the result.
+    int SendDataToDsp(const void* pBuffer, int iBytes, int iKind) override;
     bool WaitsForTermination() const override { return m_options.bWaitsForTermination; }
     int GetDPRamSize() const override { return DSP_DPRAM_WORDS; }
     int GetBoardGeneration() const override { return m_options.iGeneration; }
@@ -170,6 +179,7 @@ private:
     std::vector<int> m_arrMailboxWrites;
     std::vector<int> m_arrMailboxReads;
     std::vector<BYTE> m_arrRawData;
+    std::vector<std::vector<BYTE>> m_arrSentData;
     std::atomic<int> m_iDeliveredBlocks{0};
     std::atomic<bool> m_bHoldingBack{false};
     std::atomic<int> m_iDelivering{0};

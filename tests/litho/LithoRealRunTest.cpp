@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "common/ProcessLogTest.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/DummyDsp.h"
+#include "foundation/ZoltMessages.h"
+#include "litho/LithoDesignView.h"
+#include "litho/expression/PolynomialMember.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstSimple.h"
+#include "litho/instructions/LithoInstWithReturn.h"
+#include "litho/run/LithoProgram.h"
+#include "litho/run/LithoRuntime.h"
+#include "litho/run/LithoThread.h"
+
+namespace
+{
+struct Post_t
+{
+    int iWindow;
+    UINT message;
+    double lfValue;
+};
+std::vector<Post_t> s_arrPosts;
+
+// Takes the heap double over as the bar would.
+BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
+{
+    const auto* pValue = reinterpret_cast<const double*>(wParam);
+    s_arrPosts.push_back({iWindow, message, pValue ? *pValue : 0.0});
+    delete pValue;
+    return TRUE;
+}
+
+// A board that hands over lithography blocks as the DSP sends them.
+class CLithoBoard : public CDummyDsp
+{
+public:
+    void Deliver(const std::vector<int>& arrPayload)
+    {
+        DspDataBlock block(DSP_BLOCK_HEADER_WORDS, 0);
+        block[DSP_HEADER_KIND] = DSP_BLOCK_LITHOGRAPHY;
+        block[DSP_HEADER_LENGTH] = static_cast<int>(arrPayload.size());
+        block[DSP_HEADER_COMPLETE] = 1;
+        block[DSP_HEADER_PARTS] = 1;
+        block.insert(block.end(), arrPayload.begin(), arrPayload.end());
+        OnDataBlock(block);
+    }
+};
+
+// A real run: the host steps read back what the DSP did.
+class LithoRealRunTest : public ProcessLogTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessLogTest::SetUp();
+        m_thread.SetPaused(false);
+        SetLithoThread(&m_thread);
+        SetDsp(&m_board);
+        SetMicro(&m_micro);
+        m_view.SetTipPosition(7.0, 8.0, nullptr);
+        SetLithoDesignView(&m_view);
+        s_arrPosts.clear();
+        SetDspWindowPoster(RecordPost);
+    }
+    void TearDown() override
+    {
+        SetDspWindowPoster(nullptr);
+        SetLithoDesignView(nullptr);
+        SetMicro(nullptr);
+        SetDsp(nullptr);
+        SetLithoThread(nullptr);
+        ProcessLogTest::TearDown();
+    }
+
+    CLithoThread m_thread;
+    CLithoBoard m_board;
+    CMicro m_micro;
+    CLithoDesignView m_view;
+    LithoProgram_t m_program;
+};
+} // namespace
+
+TEST_F(LithoRealRunTest, LineStagesFollowTheDsp)
+{
+    CLithoInstLine line;
+    line.SetStartPoint(1.0, 2.0);
+    line.SetEndPoint(3.0, 4.0);
+    LithoNode_t* pNext = nullptr;
+    m_board.Deliver({100, 200});
+    EXPECT_EQ(line.Execute(&m_program, &pNext, 0), 1);
+    EXPECT_EQ(m_micro.GetCurrentPoint().x, 100);
+    EXPECT_EQ(m_micro.GetCurrentPoint().y, 200);
+    m_board.Deliver({300, 400});
+    line.SetExecuted(false);
+    line.Execute(&m_program, &pNext, 1);
+    EXPECT_FALSE(m_board.HasNewData());
+    // Finished without recording: the current point stays, and the tip stays where it was.
+    line.SetExecuted(false);
+    line.Execute(&m_program, &pNext, 2);
+    EXPECT_EQ(m_micro.GetCurrentPoint().x, 100);
+    EXPECT_EQ(m_view.GetTipPosition(), CRealPoint(7.0, 8.0));
+    EXPECT_EQ(m_view.GetTipInstruction(), &line);
+    EXPECT_TRUE(line.IsExecuted());
+
+    // A block too short for the travel's two words is dropped and the step ends.
+    m_board.Deliver({5});
+    line.SetExecuted(false);
+    line.Execute(&m_program, &pNext, 0);
+    EXPECT_EQ(m_micro.GetCurrentPoint().x, 100);
+    EXPECT_FALSE(m_board.HasNewData());
+}
+
+TEST_F(LithoRealRunTest, ValuesComeBackFromTheDsp)
+{
+    CLithoInstWithReturn getValue(LITHO_SIMPLE_GET_VALUE);
+    getValue.SetArgument(0, NewHandleMember(3));
+    CompilerValue_t value;
+    // A simulation keeps the value, and there is none yet.
+    m_thread.SetSimulation(true);
+    EXPECT_FALSE(getValue.GetReturnValue(&m_program, &value));
+    m_thread.SetSimulation(false);
+    m_board.Deliver({1234});
+    ASSERT_TRUE(getValue.GetReturnValue(&m_program, &value));
+    // Without an input channel for index 3 the value is 0.
+    EXPECT_EQ(value.m_iType, COMPILER_VALUE_FLOAT);
+    EXPECT_EQ(value.m_lfValue, 0.0);
+
+    CLithoInstWithReturn readBit(LITHO_SIMPLE_READ_DIGITAL_BIT);
+    readBit.SetArgument(0, NewIntegerMember(8));
+    m_board.Deliver({1});
+    EXPECT_FALSE(readBit.GetReturnValue(&m_program, &value));
+    EXPECT_TRUE(m_board.HasNewData());
+    readBit.SetArgument(0, NewIntegerMember(7));
+    ASSERT_TRUE(readBit.GetReturnValue(&m_program, &value));
+    EXPECT_EQ(value.m_iValue, 1);
+
+    // The bias the DSP applied goes to the scan bar as a heap double.
+    CLithoInstSimple bias(LITHO_SIMPLE_SET_VALUE);
+    bias.SetArgument(0, NewFloatMember(100.0));
+    LithoNode_t* pNext = nullptr;
+    m_board.Deliver({3276});
+    bias.Execute(&m_program, &pNext, 0);
+    ASSERT_EQ(s_arrPosts.size(), 1u);
+    EXPECT_EQ(s_arrPosts[0].iWindow, DSP_WINDOW_SCAN_BAR);
+    EXPECT_EQ(s_arrPosts[0].message, WM_SHOW_BIAS);
+    EXPECT_EQ(s_arrPosts[0].lfValue, 3276.0);
+}
