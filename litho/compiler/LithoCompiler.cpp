@@ -300,13 +300,18 @@ CompilerSymbolTable_t* CLithoCompiler::GetSymbolTable()
 
 CLithoInstruction* CLithoCompiler::ParseStatement(CArray<CToken>& tokens)
 {
-    const TokenQueue_t outer = m_queue;
     if (!m_pSymbols)
         m_pSymbols = GetSymbolTable();
+    // The outer tokens come back however the statement ends, an exception included.
+    struct QueueSwap_t
+    {
+        TokenQueue_t& queue;
+        TokenQueue_t outer;
+        ~QueueSwap_t() { queue = outer; }
+    } swap{m_queue, m_queue};
     m_queue = {&tokens, 0};
     CLithoInstruction* pInstruction = ParseStatementHere();
     tokens.RemoveAt(0, m_queue.iNext);
-    m_queue = outer;
     return pInstruction;
 }
 
@@ -320,16 +325,24 @@ CLithoInstruction* CLithoCompiler::ParseValueFunction(CArray<CToken>& tokens)
 {
     if (m_bStopped || !EnterNesting())
         return nullptr;
-    const long iOuterLine = m_iCurrentLine;
-    const int iOuterDepth = m_iStatementDepth;
+    // The outer expression's line, depth and nesting come back however the statement ends.
+    struct Restore_t
+    {
+        CLithoCompiler& compiler;
+        long iLine;
+        int iDepth;
+        ~Restore_t()
+        {
+            compiler.m_iCurrentLine = iLine;
+            compiler.m_iStatementDepth = iDepth;
+            compiler.LeaveNesting();
+        }
+    } restore{*this, m_iCurrentLine, m_iStatementDepth};
     m_iStatementDepth = 0;
-    CLithoInstruction* pInstruction = ParseStatement(tokens);
+    std::unique_ptr<CLithoInstruction> pInstruction(ParseStatement(tokens));
     if (pInstruction)
-        m_valueFunctionDepths[pInstruction] = m_iStatementDepth;
-    m_iStatementDepth = iOuterDepth;
-    m_iCurrentLine = iOuterLine;
-    LeaveNesting();
-    return pInstruction;
+        m_valueFunctionDepths[pInstruction.get()] = m_iStatementDepth;
+    return pInstruction.release();
 }
 
 void CLithoCompiler::ReportError(int iCode, const CString& first, const CString& second)
