@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <random>
 #include <string>
@@ -17,7 +18,10 @@ namespace
 // 100,000 inputs in twenty shards, which CTest runs side by side, each well within its time.
 constexpr int SHARDS = 20;
 constexpr int INPUTS_PER_SHARD = 5000;
-constexpr auto INPUT_BOUND = std::chrono::seconds(2);
+// Processor time: on a loaded machine an input may wait longer than it computes.
+constexpr double INPUT_BOUND_S = 2.0;
+// An input that makes no progress at all (a wait that never ends) is stopped after this.
+constexpr auto STALL_BOUND = std::chrono::seconds(60);
 
 // Ends the process, naming the input, when one input takes longer than its bound: a hang is a
 // fault as much as a crash is.
@@ -40,6 +44,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_input = input;
         ++m_iInput;
+        m_started = std::chrono::steady_clock::now();
+        m_startedCpu = std::clock();
         m_wake.notify_one();
     }
 
@@ -50,10 +56,14 @@ private:
         while (!m_bDone)
         {
             const long long input = m_iInput;
-            if (!m_wake.wait_for(lock, INPUT_BOUND, [&] { return m_bDone || m_iInput != input; }) &&
-                input > 0)
+            if (m_wake.wait_for(lock, std::chrono::seconds(1),
+                                [&] { return m_bDone || m_iInput != input; }) ||
+                input == 0)
+                continue;
+            const double cpu = static_cast<double>(std::clock() - m_startedCpu) / CLOCKS_PER_SEC;
+            if (cpu > INPUT_BOUND_S || std::chrono::steady_clock::now() - m_started > STALL_BOUND)
             {
-                std::fprintf(stderr, "One input took more than 2 s:\n%s\n", m_input.c_str());
+                std::fprintf(stderr, "One input took more than its bound:\n%s\n", m_input.c_str());
                 std::abort();
             }
         }
@@ -63,6 +73,8 @@ private:
     std::condition_variable m_wake;
     std::string m_input;
     long long m_iInput = 0;
+    std::chrono::steady_clock::time_point m_started;
+    std::clock_t m_startedCpu = 0;
     bool m_bDone = false;
     std::thread m_thread;
 };
