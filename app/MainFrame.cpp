@@ -12,6 +12,7 @@
 #include "foundation/Logger.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/compiler/PolynomialLithoCompiler.h"
 #include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
@@ -30,8 +31,9 @@ constexpr int REPRESENTATION_STATUS_PANES = 4;
 const char REPRESENTATION_SETTINGS[] = "Representation Settings";
 } // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_pPolynomialLithoCompiler(std::make_unique<CPolynomialLithoCompiler>())
 {
+    m_pPolynomialLithoCompiler->InitInfo();
     RegisterMainMenu(IDR_MAINFRAME_DEFAULT);
     const CZoltApp* pApp = GetZoltApp();
     if (CIniFile* pIni = pApp ? pApp->GetIniFile() : nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/String.h"
@@ -44,9 +45,9 @@ public:
     // The commands kept and not yet handled.
     const std::vector<CString>& GetPendingShellCommands() const { return m_arrPendingDDECommands; }
     void AddPendingShellCommand(const CString& strCommand);
-    // The compiler of the lithography language that the function generator and the lithography
-    // code share; null until the compilers are part of the program.
-    CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler; }
+    // The expression compiler of the lithography language that the function generator and the
+    // lithography code share; it lives as long as the frame.
+    CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler.get(); }
 
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;
@@ -68,5 +69,5 @@ private:
     int m_iDefaultImageType = 0;
     std::vector<CString> m_arrPendingDDECommands;
     bool m_bStartupTasksDone = false;
-    CPolynomialLithoCompiler* m_pPolynomialLithoCompiler = nullptr;
+    std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
 };

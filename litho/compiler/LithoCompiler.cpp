@@ -962,7 +962,8 @@ _PolynomialMember* CLithoCompiler::ParseExpression(CArray<CToken>* pStatementTok
     CToken errorToken(LITHO_TOKEN_ERROR, CString(), -1, static_cast<int>(m_iCurrentLine));
     _PolynomialMember* pTree = m_pExpressionCompiler->CompileTokens(expression, m_pSymbols, &error, this,
                                                                     &errorToken, pStatementTokens);
-    if (pTree && MeasureDepth(pTree) > POLY_MAX_NESTING)
+    const int iDepth = MeasureDepth(pTree);
+    if (iDepth > POLY_MAX_NESTING)
     {
         FreeTree(pTree);
         pTree = nullptr;
@@ -983,7 +984,7 @@ _PolynomialMember* CLithoCompiler::ParseExpression(CArray<CToken>* pStatementTok
     if (pSemicolon && pStatementTokens)
         pStatementTokens->Add(*pSemicolon);
     if (pTree)
-        m_iStatementDepth = std::max(m_iStatementDepth, MeasureDepth(pTree));
+        m_iStatementDepth = std::max(m_iStatementDepth, iDepth);
     return pTree;
 }
 
