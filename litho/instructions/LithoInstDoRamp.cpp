@@ -55,6 +55,12 @@ const ArgumentText_t SOURCE_ARGUMENTS[] = {{LITHO_RAMP_NUM_POINTS, "NumPoints", 
                                            {LITHO_RAMP_RELATIVE_LIMIT, "RelativeLimit", 1},
                                            {LITHO_RAMP_FORWARD_AND_BACKWARD, "ForwardAndBackward", 1}};
 
+// A coordinate truncated into the DAC range; NaN gives 0.
+int ToDAC(double lfValue)
+{
+    return std::isnan(lfValue) ? 0 : static_cast<int>(std::clamp(lfValue, -32768.0, 32767.0));
+}
+
 bool IsSimulation()
 {
     const CLithoThread* pThread = GetLithoThread();
@@ -318,8 +324,7 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         if (!bSimulation)
         {
             if (CMicro* pMicro = GetMicro())
-                pMicro->SetCurrentPoint(static_cast<int>(std::clamp(x, -32768.0, 32767.0)),
-                                        static_cast<int>(std::clamp(y, -32768.0, 32767.0)));
+                pMicro->SetCurrentPoint(ToDAC(x), ToDAC(y));
         }
         else
         {

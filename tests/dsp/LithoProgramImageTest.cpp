@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "DspTestFixture.h"
@@ -12,11 +13,13 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstFor.h"
 #include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstMultiline.h"
 #include "litho/instructions/LithoInstSimple.h"
 #include "litho/instructions/LithoInstWithReturn.h"
 #include "litho/run/LithoImageWords.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoProgramImage.h"
+#include "litho/run/LithoRuntime.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -374,4 +377,31 @@ TEST_F(LithoProgramImageTest, DownloadFollowsTheBoardKind)
             EXPECT_LT(board.FindTransfer(DPRAM_WORD_TRANSFER, -2), transmit);
         }
     }
+}
+
+TEST_F(LithoProgramImageTest, RunTreesCarryPlainBlocksOnly)
+{
+    auto* pPolyline = new CLithoInstMultiline();
+    auto* pLine = new CLithoInstLine();
+    pLine->SetStartPoint(1.0, 2.0);
+    pLine->SetEndPoint(3.0, 4.0);
+    pPolyline->AddChild(pLine);
+    m_root.AddChild(pPolyline);
+    CStringArray report;
+    LithoNode_t** ppNodes = LithoExpandNode(m_root.GetNode(), &m_program, &report);
+    ASSERT_NE(ppNodes, nullptr);
+    const std::unique_ptr<CLithoInstruction> pRun(CLithoInstruction::GetInstruction(ppNodes[0]));
+    delete[] ppNodes;
+    m_program.m_pRoot = pRun->GetNode();
+    const std::vector<BYTE> image = ImageOf(m_program);
+    CImageReader reader(image);
+    ASSERT_TRUE(reader.Program());
+    EXPECT_EQ(reader.m_arrKinds, (std::vector<int>{LITHO_NODE_BLOCK, LITHO_NODE_BLOCK, LITHO_NODE_LINE}));
+    EXPECT_EQ(reader.m_arrBlockKinds, (std::vector<int>{LITHO_BLOCK_PLAIN, LITHO_BLOCK_PLAIN}));
+    EXPECT_LT(reader.m_arrIds[0], 0);
+    EXPECT_LT(reader.m_arrIds[1], 0);
+    const auto* pRunPolyline =
+        static_cast<CLithoInstBlock*>(static_cast<CLithoInstBlock*>(pRun.get())->GetChild(0));
+    EXPECT_EQ(reader.m_arrIds[1], pRunPolyline->GetNode()->m_iId);
+    EXPECT_EQ(reader.m_arrIds[2], pRunPolyline->GetChild(0)->GetNode()->m_iId);
 }

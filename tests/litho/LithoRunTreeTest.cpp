@@ -28,6 +28,7 @@
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -415,4 +416,40 @@ TEST_F(LithoRunTreeTest, ExpansionBuildsTheRunTree)
     auto* pRunIf = dynamic_cast<CLithoInstIf*>(pBlock->GetChild(1));
     ASSERT_NE(pRunIf, nullptr);
     EXPECT_LT(pRunIf->GetThen()->GetNode()->m_iId, 0);
+}
+
+TEST_F(LithoRunTreeTest, SimpleStepsInSimulation)
+{
+    const int n = Variable("n");
+    CLithoInstBlock root;
+    // A Float into an Integer variable is truncated.
+    root.AddChild(Assign(n, NewFloatMember(2.75)));
+    auto* pConfig = new CLithoInstSimple(LITHO_SIMPLE_SET_DRAWING_CONFIG);
+    pConfig->SetArgument(0, NewIntegerMember(2));
+    root.AddChild(pConfig);
+    m_program.m_iConfigCount = 2;
+    m_program.m_iCurrentConfig = 1;
+    Run(&root);
+    EXPECT_EQ(Value(n), 2);
+    EXPECT_EQ(m_program.m_iCurrentConfig, 1);
+
+    // Each wait is whole steps of 200 ms: Sleep 50, ZMove of 10 at 50 nm/s, a ramp of amplitude 1
+    // at speed -5.
+    m_settings.SetZSpeed(50.0);
+    auto pSleep = std::make_unique<CLithoInstSimple>(LITHO_SIMPLE_SLEEP);
+    pSleep->SetArgument(0, NewIntegerMember(50));
+    auto pZMove = std::make_unique<CLithoInstSimple>(LITHO_SIMPLE_Z_MOVE);
+    pZMove->SetArgument(0, NewFloatMember(10.0));
+    auto pRamp = std::make_unique<CLithoInstDoRamp>();
+    pRamp->SetArgument(LITHO_RAMP_NUM_POINTS, NewIntegerMember(1));
+    pRamp->SetArgument(LITHO_RAMP_AMPLITUDE, NewFloatMember(1.0));
+    pRamp->SetArgument(LITHO_RAMP_SPEED, NewFloatMember(-5.0));
+    for (CLithoInstruction* pStep :
+         std::initializer_list<CLithoInstruction*>{pSleep.get(), pZMove.get(), pRamp.get()})
+    {
+        const ULONGLONG ulStart = GetTickCount64();
+        EXPECT_EQ(LithoExecuteNotified(pStep->GetNode(), &m_program, &m_thread.m_pNext, 0), 1);
+        EXPECT_GE(GetTickCount64() - ulStart, 200u);
+        EXPECT_TRUE(pStep->IsExecuted());
+    }
 }
