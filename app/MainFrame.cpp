@@ -17,6 +17,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/compiler/PolynomialLithoCompiler.h"
 #include "platform/kits/BCMenu.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
@@ -109,8 +110,9 @@ COLORREF BannerTextColour()
 }
 } // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_pPolynomialLithoCompiler(std::make_unique<CPolynomialLithoCompiler>())
 {
+    m_pPolynomialLithoCompiler->InitInfo();
     RegisterMainMenu(IDR_MAINFRAME_DEFAULT);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());

@@ -64,9 +64,9 @@ public:
     const std::vector<CString>& GetPendingShellCommands() const { return m_arrPendingDDECommands; }
     // Kept whole; one longer than the shell-open endpoint carries is refused with a log line.
     void AddPendingShellCommand(const CString& strCommand);
-    // The compiler of the lithography language that the function generator and the lithography
-    // code share; null until the compilers are part of the program.
-    CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler; }
+    // The expression compiler of the lithography language that the function generator and the
+    // lithography code share; it lives as long as the frame.
+    CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler.get(); }
 
     // Three lines at the bottom left of the MDI client, over its background: the request to cite
     // the program's article. Nothing without a device context.
@@ -113,5 +113,5 @@ private:
     bool m_bReplayScheduled = false;
     // The menus of the document kinds, index for index with the kinds of the toolbar table.
     std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
-    CPolynomialLithoCompiler* m_pPolynomialLithoCompiler = nullptr;
+    std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
 };

@@ -5,6 +5,8 @@
 #include "app/DocumentHelpers.h"
 #include "app/GraphDocumentsTest.h"
 #include "app/GraphLists.h"
+#include "app/MainFrame.h"
+#include "litho/compiler/PolynomialLithoCompiler.h"
 #include "platform/win/Array.h"
 
 namespace
@@ -35,10 +37,14 @@ TEST_F(DocumentHelpersTest, TheOpenDataDocumentsComeByTemplateImagesFirst)
     EXPECT_EQ(static_cast<CSTMDoc*>(documents[0])->GetGraph(), pCurve);
 }
 
-TEST_F(DocumentHelpersTest, TheCompilersAccessorsAnswerNullWithoutTheirObjects)
+// No formula dialog runs; the frame keeps its expression compiler of the lithography language.
+TEST_F(DocumentHelpersTest, TheCompilersAccessorsAnswerTheFramesObjects)
 {
     EXPECT_EQ(GetFunctionGeneratorDialog(), nullptr);
-    EXPECT_EQ(GetMainFrameLithoCompiler(), nullptr);
+    const CPolynomialLithoCompiler* pCompiler = GetMainFrameLithoCompiler();
+    ASSERT_NE(pCompiler, nullptr);
+    EXPECT_EQ(pCompiler, m_pApp->GetMainFrame()->GetPolynomialLithoCompiler());
+    EXPECT_NE(pCompiler->GetInfo()->FindFunctionByName("GetValue"), nullptr);
 }
 
 TEST_F(DocumentHelpersTest, WhatNeedsGraphsTheProgramCannotHoldYetAnswersNullOrAFailureAndChangesNothing)
