@@ -318,6 +318,7 @@ CZoltApp::~CZoltApp()
     DeleteToolsLogMutex();
     SetLithoFolder("");
     SetSoundFolder("");
+    SetDspFolder("");
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
@@ -495,6 +496,7 @@ void CZoltApp::DerivePaths()
     m_strHelpPath = AppendPathName(m_strProgramFolder, "Help");
     SetLithoFolder(m_strLithoPath);
     SetSoundFolder(m_strSoundPath);
+    SetDspFolder(m_strDspPath);
     GetDspFirmwareMD5();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devices/CommonLockIn.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 inline constexpr int ELECTRONICS_MAX_LOCK_INS = 2;
@@ -28,6 +29,13 @@ public:
     virtual BOOL IsHighVoltageBiasActive() const { return m_bHighVoltageBias; }
     // The hardware gain of input 0 to 7; a unit without gains of its own answers 1.
     virtual double GetInputGain(int /*iInput*/) const { return 1.0; }
+    // The simulated unit: the serial layer then asks each question only once.
+    virtual BOOL IsSimulatedUnit() const { return FALSE; }
+
+    // The firmware the text-command unit must run, by the head's approach: as a number compared
+    // with the unit's version, and as the unit reports it (with its carriage return).
+    double GetRequiredFirmwareVersion() const;
+    CString GetRequiredFirmwareText() const;
 
 private:
     std::unique_ptr<CCommonLockIn> m_pLockIns[ELECTRONICS_MAX_LOCK_INS];

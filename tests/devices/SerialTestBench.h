@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/ProcessLogTest.h"
+#include "common/TemporaryFolder.h"
+#include "devices/ControlUnitSimulator.h"
+#include "devices/SerialPortManager.h"
+#include "foundation/IniFile.h"
+#include "platform/win/CommPorts.h"
+#include "platform/win/Time.h"
+
+// The serial layer of a test: a main settings file whose "Serial Ports" map COM numbers to the
+// slaves of simulators (COM1 and COM2 disabled until mapped, so no scan reaches a real port), the
+// port manager registered, no adapters by name, and pauses of 200 ms or more skipped (every
+// pause while the simulator given to SkipPausesWhileOff is switched off too). Reply waits and
+// the pieces' gaps stay real.
+class SerialTestBench : public ProcessLogTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessLogTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        const std::string user = m_folder.WriteFile("User.ini", "[Serial Ports]\n  COM1: \n  COM2: \n");
+        m_folder.WriteFile("Default.ini", "");
+        m_pIni = std::make_unique<CIniFile>(user.c_str(), "Default.ini", true, "", true,
+                                            m_folder.Path().string().c_str(), false);
+        m_pIni->m_bSaveOnDestroy = false;
+        m_pIni->m_bWarningsOff = true;
+        SetIniFile(m_pIni.get());
+        SetSerialDeviceListHook(&NoDevices);
+        m_pManager = std::make_unique<CSerialPortManager>();
+        SetSerialPortManager(m_pManager.get());
+        s_pPoweredUnit.store(nullptr);
+        SetSleepHook(&ShortSleep);
+    }
+    void TearDown() override
+    {
+        SetSleepHook(nullptr);
+        s_pPoweredUnit.store(nullptr);
+        SetSerialPortManager(nullptr);
+        m_pManager.reset();
+        SetSerialDeviceListHook(nullptr);
+        SetIniFile(nullptr);
+        m_pIni.reset();
+        ProcessLogTest::TearDown();
+    }
+
+    // Maps COMn to the path; an empty path disables the number.
+    void MapPort(int iPort, const std::string& path)
+    {
+        m_pIni->SetString("Serial Ports", ("COM" + std::to_string(iPort)).c_str(), path.c_str());
+    }
+    // A simulator at the speed on COMn.
+    CControlUnitSimulator& AddUnit(int iPort, int iBaudRate = 57600)
+    {
+        m_units.push_back(std::make_unique<CControlUnitSimulator>(iBaudRate));
+        EXPECT_TRUE(m_units.back()->IsReady());
+        MapPort(iPort, m_units.back()->GetSlavePath());
+        return *m_units.back();
+    }
+    static void SkipPausesWhileOff(CControlUnitSimulator* pUnit) { s_pPoweredUnit.store(pUnit); }
+
+    static constexpr DWORD SKIPPED_PAUSE_MS = 200;
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CIniFile> m_pIni;
+    std::unique_ptr<CSerialPortManager> m_pManager;
+    std::vector<std::unique_ptr<CControlUnitSimulator>> m_units;
+
+private:
+    static std::vector<SerialDeviceName_t> NoDevices() { return {}; }
+    static void ShortSleep(DWORD milliseconds)
+    {
+        const CControlUnitSimulator* pUnit = s_pPoweredUnit.load();
+        if (milliseconds >= SKIPPED_PAUSE_MS || (pUnit && !pUnit->IsPoweredOn()))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    static inline std::atomic<CControlUnitSimulator*> s_pPoweredUnit{nullptr};
+};
