@@ -15,6 +15,7 @@
 #include "controls/ProgramReferences.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
+#include "devices/Electronics.h"
 #include "dsp/DspFactory.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -146,6 +147,13 @@ CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, boo
     }
 }
 
+// The control-unit factory finds the units the application detects.
+int DetectElectronicsForFactory()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    return pApp ? static_cast<int>(pApp->DetectElectronics()) : 0;
+}
+
 // The DSP factory finds the boards the application detects.
 int DetectDspBoardsForFactory(int* piProbeResult)
 {
@@ -256,6 +264,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetProgressMaker(&CProgressInStatus::Make);
     CGraphProcess::SetDoingProcessDialog(&ShowDoingProcessDialog);
     SetDspBoardDetector(&DetectDspBoardsForFactory);
+    SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
@@ -322,6 +331,7 @@ CZoltApp::~CZoltApp()
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
+    SetElectronicsUnitsDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
     SetIniWarningStateSource(nullptr);

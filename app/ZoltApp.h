@@ -78,6 +78,8 @@ struct ZoltStartupOptions_t
     CString strOldRegistryName = OLD_SHARED_MEMORY_NAME;
     CString strPciDevicesRoot = PCI_DEVICES_ROOT;
     C6678BoardCheck pfnC6678BoardCheck = &DetectC6678Board;
+    // The control unit is looked for on the serial ports.
+    bool bProbeControlUnit = true;
 };
 
 // The application object: one per process, owner of everything global: the program's folders,
