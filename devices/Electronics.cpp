@@ -21,6 +21,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
@@ -602,4 +603,28 @@ void CElectronics::SetApproachSignal(bool bApproaching)
         bApproaching || strApproach == APPROACH_OMICRON_NC_AFM || strApproach == APPROACH_LOW_TEMPERATURE_ZQK;
     if (CPio* pPio = GetPio())
         pPio->SetDigitalSignal(APPROACH_SIGNAL_BIT, !bLow, false, true, true);
+}
+
+void CElectronics::WriteDump(CDump* pDump, const CString& strParent) const
+{
+    if (!pDump)
+        return;
+    int iIndex = 1;
+    CString strLabel;
+    strLabel.Format("%s [ size: %d ]", "m_tpLockIns", ELECTRONICS_MAX_LOCK_INS);
+    CString strArrayId;
+    pDump->DumpPointer(strParent, iIndex++, strLabel, m_tpLockIns, &strArrayId, TRUE, DUMP_ICON_ARRAY, 0);
+    for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
+    {
+        CString strElement;
+        strElement.Format("%s[%d]", "m_tpLockIns", i);
+        strLabel.Format("%s (%s)", strElement.GetString(), "CCommonLockIn");
+        const CCommonLockIn* pLockIn = m_tpLockIns[i];
+        pDump->WriteMember(strArrayId, iIndex, strElement,
+                           [&]
+                           {
+                               pDump->DumpPointer(strArrayId, iIndex++, strLabel, pLockIn, nullptr, TRUE,
+                                                  DUMP_ICON_OBJECT, pLockIn ? 0 : DUMP_COLOR_NULL);
+                           });
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CDump;
 class CPiezoSettings;
 class CWnd;
 
@@ -184,6 +185,8 @@ public:
     void WarnSecureButtonPressed(const CString& strAction, bool bOnce, bool bRepeat);
     // Digital output 17 low while an approach step runs.
     static void SetApproachSignal(bool bApproaching);
+    // The lock-in boards' nodes under the parent node.
+    void WriteDump(CDump* pDump, const CString& strParent) const;
 
 protected:
     CCommonLockIn* m_tpLockIns[ELECTRONICS_MAX_LOCK_INS] = {};

@@ -7,6 +7,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "devices/DummyElectronics.h"
 #include "dsp/DspFirmware.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/ZoltMessages.h"
 
 namespace
@@ -344,6 +346,51 @@ TEST_F(UnitTest, ZOffsetRoomFollowsTheScannerRange)
     m_unit.SetZGain(51, false, false);
     EXPECT_DOUBLE_EQ(m_unit.GetMaxZOffsetVolts(-1.0), 45.0);
     EXPECT_EQ(m_unit.GetMaxZOffsetDAC(), static_cast<int>(45.0 * 218.45333));
+}
+
+TEST_F(UnitTest, ApproachSignalIsLowWhileApproachingAndOnTwoHeads)
+{
+    constexpr int APPROACH_LINE = 1 << 17;
+    struct Case_t
+    {
+        const char* pszApproach;
+        bool bApproaching;
+        int iWord;
+        int iWrites;
+    };
+    const Case_t cases[] = {{"Multiple Motor", false, APPROACH_LINE, 1},
+                            {"Multiple Motor", true, 0, 1},
+                            {"Omicron NC-AFM", false, 0, 1},
+                            {"Low temperature ZQK", false, 0, 1},
+                            {"Veeco", false, 0, 0}};
+    for (const Case_t& test : cases)
+    {
+        m_pio.SetDigitalSignal(17, false, false, false, false);
+        m_pScriptedBoard->ClearTransfers();
+        m_head.m_strApproach = test.pszApproach;
+        CElectronics::SetApproachSignal(test.bApproaching);
+        EXPECT_EQ(m_pio.GetDigitalSignals(), test.iWord) << test.pszApproach;
+        EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_WORD_ACTION, DO_SET_DIGITAL_SIGNAL), test.iWrites)
+            << test.pszApproach;
+    }
+}
+
+TEST_F(UnitTest, DumpListsBothLockInSlots)
+{
+    m_unit.AddLockIn(1, std::make_unique<CCommonLockIn>(1));
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    m_unit.WriteDump(&dump, "unit");
+    dump.SetDumpFile(nullptr);
+    const CArray<CString>& arrLines = file.GetTreeLines();
+    ASSERT_EQ(arrLines.GetSize(), 3);
+    EXPECT_GE(arrLines[0].Find("id:'id_unit_1'"), 0);
+    EXPECT_GE(arrLines[0].Find("m_tpLockIns [ size: 2 ]"), 0);
+    EXPECT_GE(arrLines[1].Find("node_unit_1.insert({text:'m_tpLockIns[0] (CCommonLockIn): NULL'"), 0);
+    EXPECT_GE(arrLines[1].Find("#0046ff"), 0);
+    EXPECT_GE(arrLines[2].Find("m_tpLockIns[1] (CCommonLockIn): 0x"), 0);
+    EXPECT_GE(arrLines[2].Find("#000000"), 0);
 }
 
 TEST_F(UnitTest, TheFrameFindsTheSimulatedUnitAsATextCommandUnit)

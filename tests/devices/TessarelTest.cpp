@@ -10,6 +10,7 @@
 #include "devices/SerialDevice.h"
 #include "devices/Tessarel.h"
 #include "dsp/DspFirmware.h"
+#include "foundation/ZoltMessages.h"
 
 namespace
 {
@@ -259,6 +260,22 @@ TEST_F(TessarelTest, QuestionsOfBoardsVersionsAndTheSecureButton)
     simulator.SetReply("MOT POS?", "12\r");
     EXPECT_TRUE(m_pUnit->QueryMotor("POS?", strReply));
     EXPECT_EQ(strReply, "12\r");
+}
+
+TEST_F(TessarelTest, FeedbackInputGainNeedsTheFirstLockIn)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_feedback.m_iInputChannel = 3;
+    m_pUnit->SetFeedbackInputGain(2.0);
+    m_pUnit->AddLockIn(0, std::make_unique<CCommonLockIn>(0));
+    m_pUnit->SetFeedbackInputGain(2.0);
+    // Unchanged: nothing more.
+    m_pUnit->SetFeedbackInputGain(2.0);
+    m_pUnit->SetZPolarity(1);
+    EXPECT_EQ(Wire(simulator, 2), Lines({"CH3:G 52", "HV:SEC 0"}));
+    const std::vector<Broadcast_t> arrBroadcasts = BroadcastsOf(WM_INPUT_GAIN_CHANGED);
+    ASSERT_EQ(arrBroadcasts.size(), 1u);
+    EXPECT_TRUE(arrBroadcasts[0].bSend);
 }
 
 TEST_F(TessarelTest, StartUpBringsTheUnitIntoItsKnownState)
