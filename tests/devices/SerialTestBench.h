@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,17 +30,20 @@ protected:
     {
         ProcessLogTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
-        const std::string user = m_folder.WriteFile("User.ini", "[Serial Ports]\n  COM1: \n  COM2: \n");
+        const std::string user = m_folder.WriteFile("User.ini", "");
         m_folder.WriteFile("Default.ini", "");
         m_pIni = std::make_unique<CIniFile>(user.c_str(), "Default.ini", true, "", true,
                                             m_folder.Path().string().c_str(), false);
         m_pIni->m_bSaveOnDestroy = false;
         m_pIni->m_bWarningsOff = true;
         SetIniFile(m_pIni.get());
+        MapPort(1, "");
+        MapPort(2, "");
         SetSerialDeviceListHook(&NoDevices);
         m_pManager = std::make_unique<CSerialPortManager>();
         SetSerialPortManager(m_pManager.get());
         s_pPoweredUnit.store(nullptr);
+        TakePauses();
         SetSleepHook(&ShortSleep);
     }
     void TearDown() override
@@ -68,6 +72,14 @@ protected:
         return *m_units.back();
     }
     static void SkipPausesWhileOff(CControlUnitSimulator* pUnit) { s_pPoweredUnit.store(pUnit); }
+    // The pauses asked for since the last call, skipped or not.
+    static std::vector<DWORD> TakePauses()
+    {
+        std::lock_guard<std::mutex> lock(PausesLock());
+        std::vector<DWORD> pauses;
+        pauses.swap(Pauses());
+        return pauses;
+    }
 
     static constexpr DWORD SKIPPED_PAUSE_MS = 200;
 
@@ -78,8 +90,22 @@ protected:
 
 private:
     static std::vector<SerialDeviceName_t> NoDevices() { return {}; }
+    static std::mutex& PausesLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<DWORD>& Pauses()
+    {
+        static std::vector<DWORD> pauses;
+        return pauses;
+    }
     static void ShortSleep(DWORD milliseconds)
     {
+        {
+            std::lock_guard<std::mutex> lock(PausesLock());
+            Pauses().push_back(milliseconds);
+        }
         const CControlUnitSimulator* pUnit = s_pPoweredUnit.load();
         if (milliseconds >= SKIPPED_PAUSE_MS || (pUnit && !pUnit->IsPoweredOn()))
             return;
