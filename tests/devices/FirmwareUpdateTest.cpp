@@ -6,45 +6,11 @@
 
 #include "devices/SerialDevice.h"
 #include "devices/SerialTestBench.h"
-#include "foundation/ProgressInterface.h"
 #include "platform/ui/MessageBox.h"
 
 namespace
 {
 using Lines = std::vector<std::string>;
-
-// Progress bars as the update makes and steps them.
-struct Bar_t
-{
-    std::string strTitle;
-    int iUpperLimit;
-    int iSteps;
-};
-
-std::vector<Bar_t>& Bars()
-{
-    static std::vector<Bar_t> bars;
-    return bars;
-}
-
-class CCountedProgress : public CProgressInterface
-{
-public:
-    explicit CCountedProgress(size_t index) : m_index(index) {}
-    void StepIt(bool) override { ++Bars()[m_index].iSteps; }
-    void SetPos(int, bool) override {}
-    void SetRange(int, bool) override {}
-    void PostText(const CString&) override {}
-
-private:
-    size_t m_index;
-};
-
-CProgressInterface* MakeCountedProgress(const CString& title, int iUpperLimit)
-{
-    Bars().push_back({title.GetString(), iUpperLimit, 0});
-    return new CCountedProgress(Bars().size() - 1);
-}
 
 constexpr char SWITCH_OFF_TEXT[] = "Switch it off";
 constexpr char SWITCH_ON_TEXT[] = "Please, switch it on again and press OK to continue.";
@@ -56,8 +22,6 @@ protected:
     void SetUp() override
     {
         SerialTestBench::SetUp();
-        Bars().clear();
-        SetProgressMaker(&MakeCountedProgress);
         m_pUnit = &AddUnit(2);
         SkipPausesWhileOff(m_pUnit);
         SetMessageBoxTestHook(
@@ -78,7 +42,6 @@ protected:
     void TearDown() override
     {
         SetMessageBoxTestHook({});
-        SetProgressMaker(nullptr);
         SerialTestBench::TearDown();
     }
     std::string WriteFirmware(size_t length)

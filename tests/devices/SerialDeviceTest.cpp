@@ -61,7 +61,10 @@ TEST_F(SerialDeviceTest, ASilentUnitWithoutRetriesCostsOneWriteOneReadAndOneLine
     CSerialDevice device;
     ASSERT_TRUE(device.Open(57600, "COM3", FALSE));
     CString reply = "old";
+    TakePauses();
     EXPECT_FALSE(device.Pregunta("*ver?", reply, 0));
+    // One read, after its wait.
+    EXPECT_EQ(TakePauses(), std::vector<DWORD>{SERIAL_REPLY_WAIT_MS});
     EXPECT_EQ(reply, "");
     EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{"*ver?"});
     EXPECT_EQ(CountLines("[CSerialDevice::Pregunta] Timeout exceeded. Command: *ver?\n"), 1);

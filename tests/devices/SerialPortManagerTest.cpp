@@ -66,6 +66,10 @@ TEST_F(SerialPortManagerTest, ThePortListHoldsTheNumbersWhoseDevicesExist)
     ASSERT_EQ(ports.GetSize(), 2);
     EXPECT_EQ(ports[0], "COM4");
     EXPECT_EQ(ports[1], "COM11");
+    // Every number disabled: no port at all.
+    MapPort(4, "");
+    MapPort(11, "");
+    EXPECT_EQ(CSerialPortManager().GetPorts().GetSize(), 0);
 }
 
 TEST_F(SerialPortManagerTest, ABadSpeedGivesNullAndTheNextOpenSucceeds)
@@ -135,6 +139,7 @@ TEST_F(SerialPortManagerTest, TheExpectedReplyMatchesOnlyWithItsTerminator)
     unit.SetReply("POLL", "OK\r");
     EXPECT_TRUE(m_pManager->Envia(hPort, m_hMutex, FALSE, "SET 1", "POLL", "OK", '\r'));
     EXPECT_FALSE(LogContains("[CSerialPortManager::Envia] Timeout exceeded."));
+    EXPECT_TRUE(Bars().empty());
     ASSERT_TRUE(unit.WaitForLines(2, 2000));
     EXPECT_EQ(unit.GetLineTexts(), (std::vector<std::string>{"SET 1", "POLL"}));
     // Whole commands wait for nothing.
@@ -155,6 +160,11 @@ TEST_F(SerialPortManagerTest, AReplyWithoutItsTerminatorTimesOutAfterEveryAttemp
     EXPECT_FALSE(m_pManager->Envia(hPort, m_hMutex, FALSE, "SET 1", "POLL", "OK", '\r'));
     ASSERT_TRUE(unit.WaitForLines(1u + 2u * SERIAL_ENVIA_ATTEMPTS, 2000));
     EXPECT_TRUE(LogContains("[CSerialPortManager::Envia] Timeout exceeded. Expected: OK\n"));
+    // A bar from the first mismatch on, stepped at every later one.
+    ASSERT_EQ(Bars().size(), 1u);
+    EXPECT_EQ(Bars()[0].strTitle, "Dynamic communication");
+    EXPECT_EQ(Bars()[0].iUpperLimit, 100);
+    EXPECT_EQ(Bars()[0].iSteps, SERIAL_ENVIA_ATTEMPTS - 1);
     const std::vector<std::string> lines = unit.GetLineTexts();
     // The command, then per attempt the poll and, after a mismatch, the terminator alone.
     ASSERT_EQ(lines.size(), 1u + 2u * SERIAL_ENVIA_ATTEMPTS);

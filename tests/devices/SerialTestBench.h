@@ -15,14 +15,23 @@
 #include "devices/ControlUnitSimulator.h"
 #include "devices/SerialPortManager.h"
 #include "foundation/IniFile.h"
+#include "foundation/ProgressInterface.h"
 #include "platform/win/CommPorts.h"
 #include "platform/win/Time.h"
+
+// A progress bar as the serial layer makes and steps it.
+struct SerialTestBar_t
+{
+    std::string strTitle;
+    int iUpperLimit;
+    int iSteps;
+};
 
 // The serial layer of a test: a main settings file whose "Serial Ports" map COM numbers to the
 // slaves of simulators (COM1 and COM2 disabled until mapped, so no scan reaches a real port), the
 // port manager registered, no adapters by name, and pauses of 200 ms or more skipped (every
-// pause while the simulator given to SkipPausesWhileOff is switched off too). Reply waits and
-// the pieces' gaps stay real.
+// pause while the simulator given to SkipPausesWhileOff is switched off too), and progress bars
+// counted in Bars(). Reply waits and the pieces' gaps stay real.
 class SerialTestBench : public ProcessLogTest
 {
 protected:
@@ -45,9 +54,12 @@ protected:
         s_pPoweredUnit.store(nullptr);
         TakePauses();
         SetSleepHook(&ShortSleep);
+        Bars().clear();
+        SetProgressMaker(&MakeCountedProgress);
     }
     void TearDown() override
     {
+        SetProgressMaker(nullptr);
         SetSleepHook(nullptr);
         s_pPoweredUnit.store(nullptr);
         SetSerialPortManager(nullptr);
@@ -81,6 +93,12 @@ protected:
         return pauses;
     }
 
+    static std::vector<SerialTestBar_t>& Bars()
+    {
+        static std::vector<SerialTestBar_t> bars;
+        return bars;
+    }
+
     static constexpr DWORD SKIPPED_PAUSE_MS = 200;
 
     CTemporaryFolder m_folder;
@@ -89,6 +107,23 @@ protected:
     std::vector<std::unique_ptr<CControlUnitSimulator>> m_units;
 
 private:
+    class CCountedProgress : public CProgressInterface
+    {
+    public:
+        explicit CCountedProgress(size_t index) : m_index(index) {}
+        void StepIt(bool) override { ++Bars()[m_index].iSteps; }
+        void SetPos(int, bool) override {}
+        void SetRange(int, bool) override {}
+        void PostText(const CString&) override {}
+
+    private:
+        size_t m_index;
+    };
+    static CProgressInterface* MakeCountedProgress(const CString& title, int iUpperLimit)
+    {
+        Bars().push_back({title.GetString(), iUpperLimit, 0});
+        return new CCountedProgress(Bars().size() - 1);
+    }
     static std::vector<SerialDeviceName_t> NoDevices() { return {}; }
     static std::mutex& PausesLock()
     {
