@@ -16,6 +16,7 @@
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
 #include "devices/Electronics.h"
+#include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -317,6 +318,8 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pSoundManager);
+    SetSerialPortManager(nullptr);
+    DeleteAndClear(m_pSerialPortManager);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
@@ -366,6 +369,10 @@ BOOL CZoltApp::InitInstance()
     m_pSoundManager = new (std::nothrow) CSoundManager;
     if (!m_pSoundManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the sound manager");
+    m_pSerialPortManager = new (std::nothrow) CSerialPortManager;
+    if (!m_pSerialPortManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the serial port manager");
+    SetSerialPortManager(m_pSerialPortManager);
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {

@@ -30,6 +30,7 @@ class CMainFrame;
 class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
+class CSerialPortManager;
 class CSoundManager;
 class CThreadManager;
 class CView;
@@ -466,6 +467,8 @@ private:
     CCxImageCollection* m_pCxImageCollection = nullptr;
     // The laser's sounds (GetSoundManager), from start-up to the end.
     CSoundManager* m_pSoundManager = nullptr;
+    // The COM ports (GetSerialPortManager), made once the settings map them, kept to the end.
+    CSerialPortManager* m_pSerialPortManager = nullptr;
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;

@@ -12,8 +12,8 @@ public:
 
     // The start-up without the link.
     void Initialize(CPiezoSettings* pPiezoSettings) override;
-    bool IsSimulation() const override { return true; }
-    bool IsSimulatedUnit() const override { return true; }
+    BOOL IsSimulation() const override { return TRUE; }
+    BOOL IsSimulatedUnit() const override { return TRUE; }
     void DetectLockIns() override;
     CString GetModelName() override { return ELECTRONICS_NAME_TESSAREL_SIM; }
 };

@@ -70,9 +70,10 @@ public:
     virtual void ShowShutdownText() {}
     virtual void ReadVersion() {}
     // A dynamic board's unconfirmed command counts as done.
-    virtual bool IsSimulation() const { return false; }
-    // No real unit: the start-up warns of simulation mode.
-    virtual bool IsSimulatedUnit() const { return false; }
+    virtual BOOL IsSimulation() const { return FALSE; }
+    // No real unit: the start-up warns of simulation mode, and the serial layer asks each
+    // question only once.
+    virtual BOOL IsSimulatedUnit() const { return FALSE; }
     // The index clamped to 0 .. the axis' maximum and kept; the kept index.
     virtual int SetXGain(int iIndex, bool bDirect, bool bForce);
     virtual int SetYGain(int iIndex, bool bDirect, bool bForce);
@@ -103,15 +104,17 @@ public:
     virtual double GetInputGain(int /*iInput*/) const { return 1.0; }
     virtual void SetInputGain(int /*iInput*/, double /*lfFactor*/) {}
     virtual void SetFeedbackInputGain(double /*lfFactor*/) {}
+    // The models talk to their hardware here; the base is a unit that answers nothing: no
+    // lock-in boards, no button, no motors, no name.
     // Marks the boards present with SetLockInPresent.
-    virtual void DetectLockIns() = 0;
-    virtual bool IsSecureButtonPressed() = 0;
-    virtual void SendMotorCommand(const CString& strCommand, int iWaitMs) = 0;
-    virtual bool QueryMotor(const CString& strCommand, CString& strReply) = 0;
-    virtual void SetZPolarity(int iSign) = 0;
-    virtual CString GetModelName() = 0;
+    virtual void DetectLockIns() {}
+    virtual bool IsSecureButtonPressed() { return false; }
+    virtual void SendMotorCommand(const CString& /*strCommand*/, int /*iWaitMs*/) {}
+    virtual bool QueryMotor(const CString& /*strCommand*/, CString& /*strReply*/) { return false; }
+    virtual void SetZPolarity(int /*iSign*/) {}
+    virtual CString GetModelName() { return ""; }
     // Null while the board kinds are not built.
-    virtual CCommonLockIn* CreateLockIn(int iIndex) = 0;
+    virtual CCommonLockIn* CreateLockIn(int /*iIndex*/) { return nullptr; }
     // 0: the factory accepts the unit.
     virtual int Open() { return ELECTRONICS_ERROR_NONE; }
 

@@ -162,7 +162,8 @@ HANDLE OpenCommPort(LPCSTR devicePath)
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    if (tcsetattr(fd, TCSANOW, &settings) != 0)
+    // Bytes that came before this open belong to nobody.
+    if (tcsetattr(fd, TCSANOW, &settings) != 0 || tcflush(fd, TCIFLUSH) != 0)
     {
         const int error = errno;
         ioctl(fd, TIOCNXCL);
@@ -341,10 +342,10 @@ BOOL ReadCommPort(HANDLE port, LPVOID bytes, DWORD count, DWORD* read)
         }
         if (result < 0 && errno == EINTR)
             continue;
-        // Without waiting, a terminal with nothing to give answers EAGAIN; an end of file is a hang-up.
-        if (result == 0 || errno != EAGAIN)
+        // With nothing to give, a raw terminal answers 0 bytes (or EAGAIN); a hang-up is an error.
+        if (result < 0 && errno != EAGAIN)
         {
-            if (result == 0 || IsHangUpError(errno))
+            if (IsHangUpError(errno))
                 pPort->MarkLost();
             if (read)
                 *read = received;

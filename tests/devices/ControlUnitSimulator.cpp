@@ -130,6 +130,8 @@ void CControlUnitSimulator::SetPower(bool bOn)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (bOn && !m_bPowered && m_bWasOff)
         m_loader = Loader::Waiting;
+    if (!bOn)
+        m_loader = Loader::Off;
     m_bWasOff = m_bWasOff || !bOn;
     m_bPowered = bOn;
     m_changed.notify_all();
@@ -204,6 +206,19 @@ bool CControlUnitSimulator::WaitForLines(std::size_t count, int iTimeoutMs) cons
                               [&] { return m_lines.size() >= count; });
 }
 
+bool CControlUnitSimulator::WaitForLine(const std::string& text, std::size_t count, int iTimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(iTimeoutMs),
+                              [&]
+                              {
+                                  std::size_t found = 0;
+                                  for (const Line_t& line : m_lines)
+                                      found += line.text == text ? 1 : 0;
+                                  return found >= count;
+                              });
+}
+
 void CControlUnitSimulator::Disconnect()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -220,10 +235,10 @@ std::string CControlUnitSimulator::Garbage()
         m_uRandom = m_uRandom * 1103515245u + 12345u;
         bytes += static_cast<char>((m_uRandom >> 16) & 0xFF);
     }
-    // NUL and 0xFF always among them; never the status byte first.
+    // NUL and 0xFF always among them, behind a first byte that is neither NUL nor the status byte.
     bytes[1] = '\0';
     bytes[2] = static_cast<char>(0xFF);
-    if (bytes[0] == 1)
+    if (bytes[0] == 0 || bytes[0] == 1)
         bytes[0] = 2;
     return bytes;
 }
@@ -289,19 +304,27 @@ void CControlUnitSimulator::HandleBytes(const char* pBytes, std::size_t count)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_chunks.push_back({std::string(pBytes, count), NowMs()});
+        // The speed as close to the bytes' arrival as the unit can read it.
+        m_iChunkBaudRate = GetLineBaudRate();
         m_changed.notify_all();
     }
     for (std::size_t i = 0; i < count; ++i)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bCloseRequested)
+                return;
             if (m_loader == Loader::Streaming)
             {
                 m_stream += pBytes[i];
                 if (m_streamLength > 0 && m_stream.size() >= m_streamLength)
                 {
                     m_loader = Loader::Done;
-                    final = m_finalReply;
+                    // A disconnecting unit goes at the end of its stream instead of answering.
+                    if (m_mode == Mode::Disconnect)
+                        m_bCloseRequested = true;
+                    else
+                        final = m_finalReply;
                 }
                 m_changed.notify_all();
                 continue;
@@ -341,10 +364,10 @@ void CControlUnitSimulator::HandleLine(const std::string& text)
             if (text.rfind("TX", 0) == 0)
                 whole = m_heldRow + "\r" + text;
             else
-                m_lines.push_back({m_heldRow, NowMs(), GetLineBaudRate()});
+                m_lines.push_back({m_heldRow, NowMs(), m_iChunkBaudRate});
             m_heldRow.clear();
         }
-        m_lines.push_back({whole, NowMs(), GetLineBaudRate()});
+        m_lines.push_back({whole, NowMs(), m_iChunkBaudRate});
         m_changed.notify_all();
         reply = ReplyTo(whole);
     }
@@ -356,7 +379,14 @@ std::string CControlUnitSimulator::ReplyTo(const std::string& line)
 {
     if (!m_bPowered || m_mode == Mode::Silent)
         return std::string();
-    if (GetLineBaudRate() != m_iBaudRate || m_mode == Mode::Garbage)
+    // Obeyed at any speed: the program changes the line's speed right after this command, and a
+    // pseudo-terminal cannot tell at what speed bytes were written once it has changed.
+    if (line == "sys:speed 19200")
+    {
+        m_iBaudRate = 19200;
+        return std::string();
+    }
+    if (m_iChunkBaudRate != m_iBaudRate || m_mode == Mode::Garbage)
         return Garbage();
     if (m_loader == Loader::Waiting)
     {
@@ -369,18 +399,13 @@ std::string CControlUnitSimulator::ReplyTo(const std::string& line)
         }
         return std::string();
     }
-    if (line == "sys:speed 19200")
-    {
-        m_iBaudRate = 19200;
-        return std::string();
-    }
     std::string reply;
     if (line == "*OPC")
     {
         if (m_opcReply == OpcReply::Status)
             reply = "\x01\r";
         else if (m_opcReply == OpcReply::Prompt)
-            reply = "Tessarel 3.2.1  >\r";
+            reply = "Tessarel 3.2.1 >\r";
     }
     else
     {

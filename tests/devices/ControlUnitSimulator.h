@@ -26,7 +26,8 @@ public:
         Garbage,
         // Sends each reply in two writes, the second SECOND_PIECE_DELAY_MS after the first.
         TwoPieces,
-        // Sends half of the next reply and closes its side.
+        // Sends half of the next reply and closes its side; a loader closes at the end of its
+        // stream instead of answering.
         Disconnect,
     };
     enum class OpcReply
@@ -61,7 +62,7 @@ public:
     bool IsReady() const { return m_master >= 0; }
     const std::string& GetSlavePath() const { return m_strSlavePath; }
 
-    // The unit's own speed; "sys:speed 19200" also changes it.
+    // The unit's own speed; "sys:speed 19200" also changes it, at whatever speed it comes.
     void SetBaudRate(int iBaudRate);
     int GetBaudRate() const;
     // The speed and CTS flow control the program set on the line; 0 for another speed.
@@ -87,8 +88,10 @@ public:
     std::vector<std::string> GetLineTexts() const;
     std::vector<Chunk_t> GetChunks() const;
     void ClearRecords();
-    // Waits at most the time for the count of lines; true when they came.
+    // Waits at most the time for the count of lines, or for the count of lines of the text; true
+    // when they came.
     bool WaitForLines(std::size_t count, int iTimeoutMs) const;
+    bool WaitForLine(const std::string& text, std::size_t count, int iTimeoutMs) const;
     // Closes the master side now.
     void Disconnect();
 
@@ -120,6 +123,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     int m_iBaudRate;
+    // The line's speed when the last bytes were read.
+    int m_iChunkBaudRate = 0;
     Mode m_mode = Mode::Normal;
     OpcReply m_opcReply = OpcReply::Status;
     std::map<std::string, std::string> m_replies;

@@ -66,6 +66,10 @@ TEST_F(SerialPortManagerTest, ThePortListHoldsTheNumbersWhoseDevicesExist)
     ASSERT_EQ(ports.GetSize(), 2);
     EXPECT_EQ(ports[0], "COM4");
     EXPECT_EQ(ports[1], "COM11");
+    // Every number disabled: no port at all.
+    MapPort(4, "");
+    MapPort(11, "");
+    EXPECT_EQ(CSerialPortManager().GetPorts().GetSize(), 0);
 }
 
 TEST_F(SerialPortManagerTest, ABadSpeedGivesNullAndTheNextOpenSucceeds)
@@ -93,7 +97,9 @@ TEST_F(SerialPortManagerTest, PieceModeSendsFifteenCharactersAtATimeWithGaps)
     ASSERT_NE(hPort, nullptr);
     const std::string command = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
     ASSERT_EQ(command.size(), 31u);
+    TakePauses();
     ASSERT_TRUE(m_pManager->Envia(hPort, m_hMutex, FALSE, command.c_str(), "", "", '\r'));
+    EXPECT_EQ(TakePauses(), (std::vector<DWORD>{SERIAL_PIECE_PAUSE_MS, SERIAL_PIECE_PAUSE_MS}));
     ASSERT_TRUE(unit.WaitForLines(1, 2000));
     const std::vector<CControlUnitSimulator::Chunk_t> chunks = unit.GetChunks();
     // The terminator follows the last piece at once, so the two may arrive together.
@@ -104,8 +110,9 @@ TEST_F(SerialPortManagerTest, PieceModeSendsFifteenCharactersAtATimeWithGaps)
     for (size_t i = 2; i < chunks.size(); ++i)
         rest += chunks[i].bytes;
     EXPECT_EQ(rest, "4\r");
-    EXPECT_GE(chunks[1].lfTimeMs - chunks[0].lfTimeMs, 24.0);
-    EXPECT_GE(chunks[2].lfTimeMs - chunks[1].lfTimeMs, 24.0);
+    // The pauses are real: the pieces arrive apart (less the reader's own delays).
+    EXPECT_GE(chunks[1].lfTimeMs - chunks[0].lfTimeMs, 15.0);
+    EXPECT_GE(chunks[2].lfTimeMs - chunks[1].lfTimeMs, 15.0);
     EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{command});
 
     // An empty command sends the terminator alone, and with no terminator nothing.
@@ -130,9 +137,17 @@ TEST_F(SerialPortManagerTest, TheExpectedReplyMatchesOnlyWithItsTerminator)
     HANDLE hPort = m_pManager->OpenPortNumber(57600, 3, FALSE);
     ASSERT_NE(hPort, nullptr);
     unit.SetReply("POLL", "OK\r");
-    EXPECT_TRUE(m_pManager->Envia(hPort, m_hMutex, TRUE, "SET 1", "POLL", "OK", '\r'));
     EXPECT_TRUE(m_pManager->Envia(hPort, m_hMutex, FALSE, "SET 1", "POLL", "OK", '\r'));
     EXPECT_FALSE(LogContains("[CSerialPortManager::Envia] Timeout exceeded."));
+    EXPECT_TRUE(Bars().empty());
+    ASSERT_TRUE(unit.WaitForLines(2, 2000));
+    EXPECT_EQ(unit.GetLineTexts(), (std::vector<std::string>{"SET 1", "POLL"}));
+    // Whole commands wait for nothing.
+    unit.ClearRecords();
+    unit.SetMode(CControlUnitSimulator::Mode::Silent);
+    EXPECT_TRUE(m_pManager->Envia(hPort, m_hMutex, TRUE, "SET 2", "POLL", "OK", '\r'));
+    ASSERT_TRUE(unit.WaitForLines(1, 2000));
+    EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{"SET 2"});
     CloseHandle(hPort);
 }
 
@@ -142,8 +157,14 @@ TEST_F(SerialPortManagerTest, AReplyWithoutItsTerminatorTimesOutAfterEveryAttemp
     HANDLE hPort = m_pManager->OpenPortNumber(57600, 3, FALSE);
     ASSERT_NE(hPort, nullptr);
     unit.SetReply("POLL", "OK");
-    EXPECT_FALSE(m_pManager->Envia(hPort, m_hMutex, TRUE, "SET 1", "POLL", "OK", '\r'));
+    EXPECT_FALSE(m_pManager->Envia(hPort, m_hMutex, FALSE, "SET 1", "POLL", "OK", '\r'));
+    ASSERT_TRUE(unit.WaitForLines(1u + 2u * SERIAL_ENVIA_ATTEMPTS, 2000));
     EXPECT_TRUE(LogContains("[CSerialPortManager::Envia] Timeout exceeded. Expected: OK\n"));
+    // A bar from the first mismatch on, stepped at every later one.
+    ASSERT_EQ(Bars().size(), 1u);
+    EXPECT_EQ(Bars()[0].strTitle, "Dynamic communication");
+    EXPECT_EQ(Bars()[0].iUpperLimit, 100);
+    EXPECT_EQ(Bars()[0].iSteps, SERIAL_ENVIA_ATTEMPTS - 1);
     const std::vector<std::string> lines = unit.GetLineTexts();
     // The command, then per attempt the poll and, after a mismatch, the terminator alone.
     ASSERT_EQ(lines.size(), 1u + 2u * SERIAL_ENVIA_ATTEMPTS);

@@ -13,7 +13,7 @@
 #include "acquisition/EFMData.h"
 #include "common/TemporaryFolder.h"
 #include "devices/CommonLockIn.h"
-#include "devices/DummyElectronics.h"
+#include "devices/Electronics.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
@@ -126,7 +126,7 @@ protected:
     }
 
     CDADoc m_doc;
-    CDummyElectronics m_unit;
+    CElectronics m_unit;
     std::vector<std::unique_ptr<C2ndFeedback>> m_arrLoops;
     std::unique_ptr<CEFMData> m_pData;
 };

@@ -11,7 +11,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
-#include "devices/DummyElectronics.h"
+#include "devices/Electronics.h"
 #include "foundation/IniFile.h"
 
 namespace
@@ -215,7 +215,7 @@ TEST_F(HeadSettingsTest, BiasGoesThroughTheHighVoltageOutputOnlyWhenTheControlUn
     head.m_lfHighVoltageBiasOffset = 30.0;
     EXPECT_EQ(head.GetBiasGain(), 2.0);
 
-    CDummyElectronics electronics;
+    CElectronics electronics;
     electronics.SetBiasSwitch(TRUE);
     SetElectronics(&electronics);
     // Without lock-in board 0 the low-voltage output stays.

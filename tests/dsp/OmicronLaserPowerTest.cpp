@@ -7,7 +7,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "common/ZoltAppTest.h"
 #include "devices/CommonLockIn.h"
-#include "devices/DummyElectronics.h"
+#include "devices/Electronics.h"
 #include "devices/OmicronLaserPower.h"
 
 namespace
@@ -49,7 +49,7 @@ TEST_F(OmicronLaserPowerTest, OnlyAnOmicronNCAFMHeadWithLockIn0HasTheLaserContro
         head.m_strApproach = test.pszApproach;
         head.m_bLaserPowerControl = test.bLaserPowerControl;
         SetHeadSettings(&head);
-        CDummyElectronics unit;
+        CElectronics unit;
         if (test.iLockIn >= 0)
             ASSERT_TRUE(unit.AddLockIn(test.iLockIn, std::make_unique<CCommonLockIn>(test.iLockIn)));
         SetElectronics(&unit);
@@ -66,7 +66,7 @@ TEST_F(OmicronLaserPowerTest, NoFrameOrNoHeadGivesNoLaserControl)
     CHeadSettings head;
     head.m_strApproach = "Omicron NC-AFM";
     head.m_bLaserPowerControl = true;
-    CDummyElectronics unit;
+    CElectronics unit;
     ASSERT_TRUE(unit.AddLockIn(0, std::make_unique<CCommonLockIn>(0)));
     SetElectronics(&unit);
     SetHeadSettings(&head);

@@ -8,7 +8,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "devices/CommonLockIn.h"
-#include "devices/DummyElectronics.h"
+#include "devices/Electronics.h"
 #include "devices/PLL.h"
 #include "foundation/IniFile.h"
 
@@ -108,7 +108,7 @@ TEST_F(PLLReleaseTest, ALockInNeverInitialisedWritesNoPLLSettings)
 
 TEST_F(PLLReleaseTest, TheDocumentReleasesBothPLLsBeforeTheLockInsGo)
 {
-    auto pUnit = std::make_unique<CDummyElectronics>();
+    auto pUnit = std::make_unique<CElectronics>();
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
     {
         ASSERT_TRUE(pUnit->AddLockIn(i, std::make_unique<CCommonLockIn>(i)));

@@ -16,7 +16,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/ProcessLogTest.h"
-#include "devices/DummyElectronics.h"
+#include "devices/Electronics.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DummyDsp.h"
 #include "foundation/SymbolTable.h"
@@ -373,7 +373,7 @@ TEST_F(LithoRuntimeTest, SimulatedWaitSleepsInSteps)
 namespace
 {
 // A control unit whose inputs have a gain of 4.
-class CGainElectronics : public CDummyElectronics
+class CGainElectronics : public CElectronics
 {
 public:
     double GetInputGain(int iInput) const override { return iInput == 2 ? 4.0 : 1.0; }

@@ -219,11 +219,16 @@ TEST(CommPorts, AWriteWithoutRoomFailsWithinItsBound)
     HANDLE port = OpenCommPort(terminal.m_strSlave.c_str());
     ASSERT_NE(port, nullptr);
     ASSERT_TRUE(SetLine(port, CBR_57600));
-    // Nobody reads the master: the terminal's buffers fill and the write must give up.
-    const std::string block(1 << 20, 'x');
+    // Nobody reads the master: the terminal's buffers fill, and a write that finds no room gives up
+    // after the time its bytes take at line speed and a second.
+    const std::string block(1000, 'x');
     DWORD written = 0;
-    EXPECT_FALSE(WriteCommPort(port, block.data(), static_cast<DWORD>(block.size()), &written));
+    bool bFailed = false;
+    for (int i = 0; i < 1000 && !bFailed; ++i)
+        bFailed = !WriteCommPort(port, block.data(), static_cast<DWORD>(block.size()), &written);
+    EXPECT_TRUE(bFailed);
     EXPECT_LT(written, block.size());
+    EXPECT_FALSE(IsCommPortLost(port));
     CloseHandle(port);
 }
 
