@@ -5,10 +5,17 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/MessageBoxes.h"
+
+namespace
+{
+constexpr UINT MB_ERROR_ICON = 16;
+} // namespace
 
 CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
@@ -23,11 +30,42 @@ CDADoc::~CDADoc()
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
         if (CCommonLockIn* pLockIn = GetLockIn(i))
             pLockIn->DeletePLL();
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetElectronicsUnit())
+    {
+        CElectronics* pUnit = pFrame->GetElectronicsUnit();
+        pUnit->SetBiasSwitch(false);
+        pUnit->SetLaser(false, false, false);
+        pUnit->ShowShutdownText();
+        pUnit->Close();
+        pFrame->DeleteElectronics();
+    }
     for (int i = 0; i < DADOC_DATA_INDICES; ++i)
     {
         delete m_ppDataFwd[i];
         delete m_ppDataBck[i];
     }
+}
+
+void CDADoc::InitElectronics()
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pFrame)
+        return;
+    const int iError = pFrame->CreateElectronics();
+    CElectronics* pUnit = pFrame->GetElectronicsUnit();
+    if (!pUnit)
+        return;
+    if (pUnit->IsSimulatedUnit())
+    {
+        CString strText =
+            iError != ELECTRONICS_ERROR_NONE ? CElectronics::GetErrorText(iError) + "\n" : CString();
+        strText += "Control Unit not present. Acquisition will work on SIMULATION mode !!!";
+        if (pFrame->m_bIsWizardDAFrame)
+            ShowMessageBoxCaption(strText, MB_ERROR_ICON, "Acquisition Wizard - Warning");
+        else
+            ShowMessageBoxTimeout(strText, MB_ERROR_ICON, -1);
+    }
+    pUnit->Initialize(GetActivePiezoSettings());
 }
 
 CImageSTMAcquired* CDADoc::GetAcquiredImage(bool bForward, int iIndex) const

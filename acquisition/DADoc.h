@@ -25,7 +25,13 @@ class CDADoc : public CObjectWithMutex
 public:
     CDADoc();
     // Releases the PLLs of lock-ins 0 and 1 first, which saves their settings.
+    // Shuts the frame's control unit down (bias switch and laser off, shut-down text, link
+    // released) and has the frame delete it.
     ~CDADoc() override;
+
+    // Has the frame make the control unit, warns when it is the simulated one, and starts it with
+    // the active piezo settings.
+    void InitElectronics();
 
     // The image of a data index, or null where the channel has none (and for an index outside
     // 0 to 86).

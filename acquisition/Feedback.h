@@ -1,10 +1,24 @@
 #pragma once
 
-// The Z feedback of the acquisition document, as far as the lithography asks for it yet.
+// The Z feedback of the acquisition document, as far as the lithography and the control unit ask
+// for it yet.
 class CFeedback
 {
 public:
     virtual ~CFeedback() = default;
+
+    int GetChannelNumber() const { return m_iInputChannel; }
+    // The PI controller for this Z gain and input gain into the board's mailbox; the controller
+    // arrives with the feedback loops.
+    virtual void SendControllerParameters(double /*lfZGain*/, double /*lfInputGain*/, double /*lfP*/,
+                                          double /*lfI*/, bool /*bFlag*/)
+    {
+    }
+
+    // 1: the loop is on.
+    int m_iMode = 1;
+    double m_lfP = 0.0;
+    double m_lfI = 0.0;
 
     // The physical number of the feedback's input channel (1 to 18).
     int m_iInputChannel = 1;

@@ -175,6 +175,16 @@ void SetElectronics(CElectronics* pElectronics)
     s_pElectronics.store(pElectronics, std::memory_order_release);
 }
 
+CPio* GetPio()
+{
+    return LoadRegistered<CPio>();
+}
+
+void SetPio(CPio* pPio)
+{
+    StoreRegistered(pPio);
+}
+
 CCommonLockIn* GetLockIn(int iIndex)
 {
     const CElectronics* pElectronics = GetElectronics();

@@ -24,6 +24,7 @@ class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
 class CPiezoSettings;
+class CPio;
 class CRemoteControlThreadCommands;
 class CScanningOffsets;
 class CScanOptions;
@@ -73,6 +74,9 @@ CElectronics* GetElectronics();
 void SetElectronics(CElectronics* pElectronics);
 // Lock-in board 0 or 1 of the control unit; null without a control unit or such a board.
 CCommonLockIn* GetLockIn(int iIndex);
+// The acquisition document's low-level outputs.
+CPio* GetPio();
+void SetPio(CPio* pPio);
 // The acquisition document's variable-gain current amplifier.
 CIVVariableGainSettings* GetIVVariableGainSettings();
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);

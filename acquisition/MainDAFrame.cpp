@@ -1,15 +1,18 @@
 #include "acquisition/MainDAFrame.h"
 
+#include <atomic>
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "controls/DlgFlashMsg.h"
+#include "devices/Tessarel.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/DumpMailOffer.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/win/Array.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -28,6 +31,17 @@ namespace
 constexpr int ACQUISITION_STATUS_PANES = 5;
 constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
+std::atomic<BroadcastHook> s_pBroadcastHook{nullptr};
+
+// The user's choices of the unit and the model each one asks the factory for.
+struct ElectronicsChoice_t
+{
+    const char* pszName;
+    int iModel;
+};
+constexpr ElectronicsChoice_t ELECTRONICS_CHOICES[] = {{"Simulation", ELECTRONICS_MODEL_SIMULATION},
+                                                       {"Tessarel", ELECTRONICS_MODEL_TESSAREL},
+                                                       {"Ampliq", ELECTRONICS_MODEL_AMPLIQ}};
 } // namespace
 
 CMainDAFrame::CMainDAFrame()
@@ -40,6 +54,7 @@ CMainDAFrame::CMainDAFrame()
 
 CMainDAFrame::~CMainDAFrame()
 {
+    DeleteElectronics();
     if (GetMainDAFrame() == this)
         SetMainDAFrame(nullptr);
     delete m_pDlgFlashMsg;
@@ -141,4 +156,73 @@ LRESULT CMainDAFrame::OnHideWaitText(WPARAM, LPARAM)
     if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
         m_pDlgFlashMsg->HideMessage();
     return 0;
+}
+
+void CMainDAFrame::SetBroadcastHook(BroadcastHook pHook)
+{
+    s_pBroadcastHook.store(pHook);
+}
+
+void CMainDAFrame::BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
+{
+    if (const BroadcastHook pHook = s_pBroadcastHook.load())
+    {
+        pHook(message, wParam, lParam, bSend);
+        return;
+    }
+    const bool bSendNow = bSend && IsGuiThread();
+    // The panels and bars receive it here once the frame makes them.
+    const HWND hWnd = GetSafeHwnd();
+    if (!hWnd)
+        return;
+    if (bSendNow)
+        ::SendMessage(hWnd, WM_BROADCAST_DONE, message, 0);
+    else
+        ::PostMessage(hWnd, WM_BROADCAST_DONE, message, 0);
+}
+
+int CMainDAFrame::CreateElectronics()
+{
+    int iModel = ELECTRONICS_MODEL_SIMULATION;
+    bool bAutomatic = true;
+    for (const ElectronicsChoice_t& choice : ELECTRONICS_CHOICES)
+        if (m_strSelectedElectronics == choice.pszName)
+        {
+            iModel = choice.iModel;
+            bAutomatic = false;
+        }
+    DeleteElectronics();
+    m_bBusy = true;
+    int iError = ELECTRONICS_ERROR_NONE;
+    m_pElectronics = CElectronics::Create(iModel, bAutomatic, &iError, this);
+    SetElectronics(m_pElectronics);
+    m_bBusy = false;
+    return iError;
+}
+
+void CMainDAFrame::DeleteElectronics()
+{
+    if (!m_pElectronics)
+        return;
+    if (GetElectronics() == m_pElectronics)
+        SetElectronics(nullptr);
+    delete m_pElectronics;
+    m_pElectronics = nullptr;
+}
+
+CTessarel* CMainDAFrame::GetTessarel() const
+{
+    if (!m_pElectronics)
+        return nullptr;
+    const CString strModel = m_pElectronics->GetModelName();
+    // The simulated unit is a text-command unit too.
+    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM
+               ? static_cast<CTessarel*>(m_pElectronics)
+               : nullptr;
+}
+
+CElectronics* CMainDAFrame::GetAmpliq() const
+{
+    return m_pElectronics && m_pElectronics->GetModelName() == ELECTRONICS_NAME_AMPLIQ ? m_pElectronics
+                                                                                       : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
+#include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/ThreadDSP.h"
@@ -187,4 +188,39 @@ POINT CMicro::GetCurrentPoint() const
 POINT CMicro::GetLastPoint() const
 {
     return UnpackPoint(m_ullLastPoint);
+}
+
+double CMicro::ZDACToNanometers(double lfUnits, double lfGain, bool /*bAuxiliary*/) const
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    return pPiezo ? lfUnits / CDsp::GetDACUnitsPerVolt() * lfGain * pPiezo->GetZCalibration() : 0.0;
+}
+
+int CMicro::NanometersToZDAC(double lfNanometers) const
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pPiezo || pPiezo->GetZCalibration() == 0.0)
+        return 0;
+    const double lfUnits = CDsp::GetDACUnitsPerVolt() * lfNanometers / pPiezo->GetZCalibration();
+    return static_cast<int>(std::clamp(lfUnits, -32767.0, 32767.0));
+}
+
+double CMicro::GetZRange(double lfGain) const
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const CElectronics* pElectronics = GetElectronics();
+    return pPiezo && pElectronics
+               ? pElectronics->GetMaxZOffsetVolts(lfGain) * std::fabs(pPiezo->GetZCalibration())
+               : 0.0;
+}
+
+void CMicro::UpdateZFromDsp()
+{
+    DoDSPAction(DO_UPDATE_Z_FROM_DSP);
+}
+
+void CMicro::GetZOffsetDACLimits(int& iLower, int& iUpper, bool /*bUseGiven*/, double /*lfValue*/) const
+{
+    iLower = -32767;
+    iUpper = 32767;
 }

@@ -45,6 +45,20 @@ public:
     double YDACToNanometers(double lfUnits) const;
     // nm to Z DAC units of the main scanner: nm x 3276.8 / Z calibration / Z gain; 0 without them.
     double ZNanometersToDACMainScanner(double lfNanometers) const;
+    // Z DAC units at a Z gain value to nm: units / 3276.8 x gain x Z calibration; 0 without a
+    // scanner.
+    double ZDACToNanometers(double lfUnits, double lfGain, bool bAuxiliary) const;
+    // nm of Z offset to DAC units: 3276.8 x nm / Z calibration, limited to +-32767; 0 without a
+    // scanner.
+    int NanometersToZDAC(double lfNanometers) const;
+    // nm of Z offset room at a Z gain value: the control unit's room in volts x |Z calibration|.
+    double GetZRange(double lfGain) const;
+    // Has the board report its Z (DO_UPDATE_Z_FROM_DSP).
+    void UpdateZFromDsp();
+    // The Z output in DAC units as the board reported it last.
+    int GetCurrentZ() const { return m_iCurrentZ; }
+    // The DAC limits of the Z window: the converter's range.
+    void GetZOffsetDACLimits(int& iLower, int& iUpper, bool bUseGiven, double lfValue) const;
 
     // The XY point (DAC units) the tip was last moved to; setting it keeps the former one as the
     // last point.
@@ -57,6 +71,8 @@ public:
     std::atomic<int> m_iYOffsetDSP{0};
     // The live acquisition is stopped: actions go to the board without the scan running.
     std::atomic<bool> m_bAcquisitionStopped{false};
+    // The board's Z output, DAC units; the scan's reports keep it.
+    std::atomic<int> m_iCurrentZ{0};
 
 private:
     std::atomic<int> m_iRememberedAction{0};

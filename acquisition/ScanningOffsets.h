@@ -1,7 +1,7 @@
 #pragma once
 
-// The scan offsets of the acquisition document, as far as atom tracking moves them yet: the X and
-// Y offsets in nm.
+// The scan offsets of the acquisition document, as far as atom tracking and the control unit move
+// them yet: the X, Y and Z offsets in nm.
 class CScanningOffsets
 {
 public:
@@ -18,7 +18,12 @@ public:
         m_lfYOffset = lfY;
     }
 
+    double GetZOffset() const { return m_lfZOffset; }
+    // The panels that show it are told with bNotify once they exist.
+    void SetZOffset(double lfNanometers, bool /*bNotify*/) { m_lfZOffset = lfNanometers; }
+
 private:
+    double m_lfZOffset = 0.0;
     double m_lfXOffset = 0.0;
     double m_lfYOffset = 0.0;
 };

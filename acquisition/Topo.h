@@ -9,6 +9,8 @@ public:
 
     double GetXYGain() const { return m_lfXYGain; }
     double GetZGain() const { return m_lfZGain; }
+    // The control unit's Z gain while there is one, else the stored one.
+    double GetZGain(bool bAuxiliary) const;
     void SetXYGain(double lfGain) { m_lfXYGain = lfGain; }
     void SetZGain(double lfGain) { m_lfZGain = lfGain; }
 

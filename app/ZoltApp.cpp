@@ -15,6 +15,8 @@
 #include "controls/ProgramReferences.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
+#include "devices/Electronics.h"
+#include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -148,6 +150,13 @@ CIniFile* NewSettingsFile(const CString& strUser, const CString& strDefault, boo
     }
 }
 
+// The control-unit factory finds the units the application detects.
+int DetectElectronicsForFactory()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    return pApp ? static_cast<int>(pApp->DetectElectronics()) : 0;
+}
+
 // The DSP factory finds the boards the application detects.
 int DetectDspBoardsForFactory(int* piProbeResult)
 {
@@ -258,6 +267,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetProgressMaker(&CProgressInStatus::Make);
     CGraphProcess::SetDoingProcessDialog(&ShowDoingProcessDialog);
     SetDspBoardDetector(&DetectDspBoardsForFactory);
+    SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
@@ -311,6 +321,8 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pSoundManager);
+    SetSerialPortManager(nullptr);
+    DeleteAndClear(m_pSerialPortManager);
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
@@ -321,9 +333,11 @@ CZoltApp::~CZoltApp()
     DeleteToolsLogMutex();
     SetLithoFolder("");
     SetSoundFolder("");
+    SetDspFolder("");
     // The log goes last, so that threads ending meanwhile can still write to it.
     delete m_pLogger.exchange(nullptr);
     SetDspBoardDetector(nullptr);
+    SetElectronicsUnitsDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
     SetIniWarningStateSource(nullptr);
@@ -358,6 +372,10 @@ BOOL CZoltApp::InitInstance()
     m_pSoundManager = new (std::nothrow) CSoundManager;
     if (!m_pSoundManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the sound manager");
+    m_pSerialPortManager = new (std::nothrow) CSerialPortManager;
+    if (!m_pSerialPortManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the serial port manager");
+    SetSerialPortManager(m_pSerialPortManager);
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {
@@ -499,6 +517,7 @@ void CZoltApp::DerivePaths()
     m_strHelpPath = AppendPathName(m_strProgramFolder, "Help");
     SetLithoFolder(m_strLithoPath);
     SetSoundFolder(m_strSoundPath);
+    SetDspFolder(m_strDspPath);
     GetDspFirmwareMD5();
 }
 

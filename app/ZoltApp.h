@@ -31,6 +31,7 @@ class CMainFrame;
 class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
+class CSerialPortManager;
 class CSoundManager;
 class CThreadManager;
 class CView;
@@ -79,6 +80,8 @@ struct ZoltStartupOptions_t
     CString strOldRegistryName = OLD_SHARED_MEMORY_NAME;
     CString strPciDevicesRoot = PCI_DEVICES_ROOT;
     C6678BoardCheck pfnC6678BoardCheck = &DetectC6678Board;
+    // The control unit is looked for on the serial ports.
+    bool bProbeControlUnit = true;
 };
 
 // The application object: one per process, owner of everything global: the program's folders,
@@ -475,6 +478,8 @@ private:
     CCxImageCollection* m_pCxImageCollection = nullptr;
     // The laser's sounds (GetSoundManager), from start-up to the end.
     CSoundManager* m_pSoundManager = nullptr;
+    // The COM ports (GetSerialPortManager), made once the settings map them, kept to the end.
+    CSerialPortManager* m_pSerialPortManager = nullptr;
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;

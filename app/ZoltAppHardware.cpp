@@ -1,6 +1,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "app/HardwareSummary.h"
 #include "app/ZoltApp.h"
+#include "devices/Tessarel.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
@@ -37,7 +38,9 @@ int CZoltApp::DetectDspBoards(int* piCheckResult)
 
 DWORD CZoltApp::DetectElectronics() const
 {
-    return CInstanceRegistry::DetectElectronics(nullptr, nullptr);
+    // The serial high-voltage unit's probe finds nothing yet.
+    return CInstanceRegistry::DetectElectronics(m_options.bProbeControlUnit ? &CTessarel::Detect : nullptr,
+                                                nullptr);
 }
 
 AppSharedMemory_t* CZoltApp::GetHardwareSummary()

@@ -22,6 +22,12 @@ CString& SoundFolder()
     return folder;
 }
 
+CString& DspFolder()
+{
+    static CString folder;
+    return folder;
+}
+
 CString Read(const CString& folder)
 {
     EnterCriticalSection(&FoldersLock());
@@ -56,4 +62,14 @@ CString GetSoundFolder()
 void SetSoundFolder(const CString& folder)
 {
     Write(SoundFolder(), folder);
+}
+
+CString GetDspFolder()
+{
+    return Read(DspFolder());
+}
+
+void SetDspFolder(const CString& folder)
+{
+    Write(DspFolder(), folder);
 }

@@ -11,3 +11,6 @@ void SetLithoFolder(const CString& folder);
 // The sound folder ("Sound"): the laser sounds.
 CString GetSoundFolder();
 void SetSoundFolder(const CString& folder);
+// The DSP folder ("Dsp"): the boards' programs and the control unit's firmware file.
+CString GetDspFolder();
+void SetDspFolder(const CString& folder);

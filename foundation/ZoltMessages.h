@@ -43,3 +43,15 @@ inline constexpr UINT WM_LITHO_MARK_RANGE = WM_APP + 0x53;
 inline constexpr UINT WM_SHOW_SET_POINT = WM_APP + 0x79;
 inline constexpr UINT WM_SHOW_BIAS = WM_APP + 0x7D;
 inline constexpr UINT WM_LITHO_CLEAR_MARK = WM_APP + 0xB6;
+
+// Broadcast by the acquisition frame to its panels. wParam 0, lParam 0: an input's hardware gain
+// changed.
+inline constexpr UINT WM_INPUT_GAIN_CHANGED = 0x8073;
+// wParam the laser's new state (0 or 1).
+inline constexpr UINT WM_LASER_SWITCH_CHANGED = 0x8074;
+// wParam 1 when the panels may switch the laser, else 0.
+inline constexpr UINT WM_LASER_CONTROL_ENABLE = 0x8075;
+// The control unit's XY gain changed; no parameters.
+inline constexpr UINT WM_XY_GAIN_CHANGED = 0x8088;
+// The last delivery of every broadcast, to the acquisition frame itself: wParam the message.
+inline constexpr UINT WM_BROADCAST_DONE = 0x80B7;

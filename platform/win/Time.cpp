@@ -9,6 +9,7 @@ namespace
 {
 std::atomic<ClockHook> g_clockHook{nullptr};
 std::atomic<LocalTimeHook> g_localTimeHook{nullptr};
+std::atomic<SleepHook> g_sleepHook{nullptr};
 
 ULONGLONG SteadyMilliseconds()
 {
@@ -66,6 +67,11 @@ void GetLocalTime(LPSYSTEMTIME time)
 
 void Sleep(DWORD milliseconds)
 {
+    if (const SleepHook hook = g_sleepHook.load())
+    {
+        hook(milliseconds);
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
@@ -77,6 +83,11 @@ void SetClockHook(ClockHook hook)
 void SetLocalTimeHook(LocalTimeHook hook)
 {
     g_localTimeHook.store(hook);
+}
+
+void SetSleepHook(SleepHook hook)
+{
+    g_sleepHook.store(hook);
 }
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)

@@ -9,6 +9,8 @@
 using ClockHook = ULONGLONG (*)();
 // Fills the local time; a test may install a hook that stands for it.
 using LocalTimeHook = void (*)(SYSTEMTIME* time);
+// Stands for Sleep's pause, so that a test can shorten or skip the fixed pauses of a protocol.
+using SleepHook = void (*)(DWORD milliseconds);
 
 ULONGLONG GetTickCount64();
 DWORD GetTickCount();
@@ -20,6 +22,7 @@ void Sleep(DWORD milliseconds);
 
 void SetClockHook(ClockHook hook);
 void SetLocalTimeHook(LocalTimeHook hook);
+void SetSleepHook(SleepHook hook);
 
 // The framework's time: seconds since 1970 (UTC), built from and read as local date and time.
 class CTime

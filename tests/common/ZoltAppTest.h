@@ -50,5 +50,7 @@ inline ZoltStartupOptions_t TestStartupOptions(const std::filesystem::path& prog
     options.strRegistryMutexName = UniqueName(strName + " Registry Lock");
     options.strRegistryName = UniqueName(strName + "Registry");
     options.strOldRegistryName = UniqueName(strName + "RegistryOld");
+    // No test probes the machine's serial ports.
+    options.bProbeControlUnit = false;
     return options;
 }

@@ -1,0 +1,29 @@
+#include "acquisition/Pio.h"
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspFirmware.h"
+
+namespace
+{
+constexpr int PARAMETER_DIGITAL_WORD = 1;
+constexpr int ACTION_RETRY_MS = 5;
+} // namespace
+
+void CPio::SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow, bool bRestart)
+{
+    const int iMask = static_cast<int>(1u << (static_cast<unsigned>(iBit) % 32u));
+    const int iWord =
+        bOn ? (m_iDigitalSignals.fetch_or(iMask) | iMask) : (m_iDigitalSignals.fetch_and(~iMask) & ~iMask);
+    CDPRam* pDPRam = GetDPRam();
+    if (!bWriteNow || !pDPRam)
+        return;
+    CMicro* pMicro = GetMicro();
+    const bool bStopped = bStopThread && pMicro && pMicro->StopThread(TRUE, TRUE, TRUE);
+    pDPRam->SetActionAndWait(DO_PAUSE_DSP, ACTION_RETRY_MS);
+    pDPRam->SetDPRamParameter(iWord, PARAMETER_DIGITAL_WORD);
+    pDPRam->SetActionAndWait(DO_SET_DIGITAL_SIGNAL, ACTION_RETRY_MS);
+    if (bStopped && bRestart)
+        pMicro->RestartThread();
+}

@@ -1,0 +1,18 @@
+#include "devices/DummyElectronics.h"
+
+CDummyElectronics::CDummyElectronics()
+{
+    m_strSoftwareVersion = "Simulation";
+    m_strHardwareVersion = "Simulation";
+}
+
+void CDummyElectronics::Initialize(CPiezoSettings* pPiezoSettings)
+{
+    RunStartup(pPiezoSettings);
+}
+
+void CDummyElectronics::DetectLockIns()
+{
+    SetLockInPresent(0, true);
+    SetLockInPresent(1, true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "devices/Tessarel.h"
+
+// The control unit's stand-in when no unit answers or the user chose simulation: the text-command
+// unit under another name, with both lock-in boards taken as present. It never reaches a port: its
+// start-up skips the link and runs the rest, so every command is skipped.
+class CDummyElectronics : public CTessarel
+{
+public:
+    CDummyElectronics();
+
+    // The start-up without the link.
+    void Initialize(CPiezoSettings* pPiezoSettings) override;
+    BOOL IsSimulation() const override { return TRUE; }
+    BOOL IsSimulatedUnit() const override { return TRUE; }
+    void DetectLockIns() override;
+    CString GetModelName() override { return ELECTRONICS_NAME_TESSAREL_SIM; }
+};

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "ElectronicsTestFixture.h"
+#include "acquisition/GlobalAccessors.h"
+#include "devices/Electronics.h"
+
+namespace
+{
+std::atomic<int> s_iMask{0};
+std::atomic<int> s_iDetections{0};
+
+int DetectMask()
+{
+    ++s_iDetections;
+    return s_iMask;
+}
+
+class FactoryTest : public ElectronicsTest
+{
+protected:
+    void SetUp() override
+    {
+        ElectronicsTest::SetUp();
+        s_iDetections = 0;
+        SetElectronicsUnitsDetector(&DetectMask);
+    }
+    void TearDown() override
+    {
+        SetElectronicsUnitsDetector(nullptr);
+        ElectronicsTest::TearDown();
+    }
+};
+
+TEST_F(FactoryTest, CandidatesFollowTheChoiceAndTheUnitsFound)
+{
+    struct Case_t
+    {
+        int iModel;
+        bool bAutomatic;
+        int iMask;
+        const char* pszModel;
+        int iError;
+    };
+    const Case_t cases[] = {
+        {ELECTRONICS_MODEL_SIMULATION, true, 0x44, "Tessarel", ELECTRONICS_ERROR_NONE},
+        {ELECTRONICS_MODEL_SIMULATION, true, 0x00, "Tessarel (SIM)", ELECTRONICS_ERROR_NONE},
+        {ELECTRONICS_MODEL_TESSAREL, false, 0x40, "Tessarel (SIM)", ELECTRONICS_ERROR_TESSAREL_NOT_FOUND},
+        {ELECTRONICS_MODEL_TESSAREL, false, 0x02, "Tessarel", ELECTRONICS_ERROR_NONE},
+        {ELECTRONICS_MODEL_AMPLIQ, false, 0x08, "Tessarel (SIM)", ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND},
+        // The serial high-voltage unit cannot be made yet: found or not, the simulation stands in.
+        {ELECTRONICS_MODEL_AMPLIQ, false, 0x40, "Tessarel (SIM)", ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND},
+        {ELECTRONICS_MODEL_SIMULATION, false, 0x0E, "Tessarel (SIM)", ELECTRONICS_ERROR_NONE},
+        {7, false, 0x0E, "Tessarel (SIM)", ELECTRONICS_ERROR_NONE},
+    };
+    for (const Case_t& test : cases)
+    {
+        s_iMask = test.iMask;
+        int iError = -1;
+        const std::unique_ptr<CElectronics> pUnit(
+            CElectronics::Create(test.iModel, test.bAutomatic, &iError, nullptr));
+        ASSERT_NE(pUnit, nullptr);
+        EXPECT_EQ(pUnit->GetModelName(), test.pszModel) << test.iModel << " " << test.iMask;
+        EXPECT_EQ(iError, test.iError) << test.iModel << " " << test.iMask;
+    }
+    // Without an error out nothing is written and the simulation still stands in.
+    s_iMask = 0;
+    const std::unique_ptr<CElectronics> pUnit(
+        CElectronics::Create(ELECTRONICS_MODEL_TESSAREL, false, nullptr, nullptr));
+    EXPECT_EQ(pUnit->GetModelName(), "Tessarel (SIM)");
+}
+
+TEST_F(FactoryTest, ChosenSimulationProbesNothing)
+{
+    s_iMask = 0x08;
+    const std::unique_ptr<CElectronics> pSimulated(
+        CElectronics::Create(ELECTRONICS_MODEL_SIMULATION, false, nullptr, nullptr));
+    EXPECT_EQ(s_iDetections, 0);
+    const std::unique_ptr<CElectronics> pFound(
+        CElectronics::Create(ELECTRONICS_MODEL_SIMULATION, true, nullptr, nullptr));
+    EXPECT_EQ(s_iDetections, 1);
+    // No detector: nothing found.
+    SetElectronicsUnitsDetector(nullptr);
+    EXPECT_EQ(DetectElectronicsUnits(), 0);
+}
+
+TEST_F(FactoryTest, ErrorTextsOfTheCodes)
+{
+    EXPECT_EQ(CElectronics::GetErrorText(ELECTRONICS_ERROR_NONE), "");
+    EXPECT_EQ(CElectronics::GetErrorText(1), "");
+    EXPECT_EQ(CElectronics::GetErrorText(ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND), "Ampliq not found.");
+    EXPECT_EQ(CElectronics::GetErrorText(ELECTRONICS_ERROR_TESSAREL_NOT_FOUND),
+              "Tessarel Control Unit not found.");
+}
+
+TEST_F(FactoryTest, TheDocumentWarnsOfSimulationWithTheReason)
+{
+    struct Case_t
+    {
+        const char* pszChoice;
+        int iMask;
+        bool bWizard;
+        const char* pszText;
+        const char* pszCaption;
+    };
+    const Case_t cases[] = {
+        {"Auto", 0x00, false, "Control Unit not present. Acquisition will work on SIMULATION mode !!!",
+         "Error"},
+        {"Tessarel", 0x40, false,
+         "Tessarel Control Unit not found.\nControl Unit not present. Acquisition will work on SIMULATION "
+         "mode !!!",
+         "Error"},
+        {"Ampliq", 0x08, true,
+         "Ampliq not found.\nControl Unit not present. Acquisition will work on SIMULATION mode !!!",
+         "Acquisition Wizard - Warning"},
+        {"Simulation", 0x0E, false, "Control Unit not present. Acquisition will work on SIMULATION mode !!!",
+         "Error"},
+    };
+    InstallDocument();
+    for (const Case_t& test : cases)
+    {
+        m_arrBoxes.clear();
+        s_iMask = test.iMask;
+        m_pFrame->m_strSelectedElectronics = test.pszChoice;
+        m_pFrame->m_bIsWizardDAFrame = test.bWizard;
+        m_pDocument->InitElectronics();
+        ASSERT_EQ(Boxes().size(), 1u) << test.pszChoice;
+        EXPECT_EQ(Boxes()[0].strText, test.pszText);
+        EXPECT_EQ(Boxes()[0].strCaption, test.pszCaption);
+        EXPECT_EQ(Boxes()[0].uType & MB_ICONMASK, MB_ICONERROR);
+        // The simulated unit was started: the gains stand at 1.0.
+        ASSERT_NE(GetElectronics(), nullptr);
+        EXPECT_EQ(GetElectronics()->GetXGain(), 17);
+    }
+    // The document's end shuts the unit down and the frame lets it go.
+    m_pDocument.reset();
+    SetDADoc(nullptr);
+    EXPECT_EQ(m_pFrame->GetElectronicsUnit(), nullptr);
+    EXPECT_EQ(GetElectronics(), nullptr);
+}
+} // namespace

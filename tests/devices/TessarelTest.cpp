@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ElectronicsTestFixture.h"
+#include "acquisition/GlobalAccessors.h"
+#include "devices/DummyElectronics.h"
+#include "devices/SerialDevice.h"
+#include "devices/Tessarel.h"
+#include "dsp/DspFirmware.h"
+#include "foundation/ZoltMessages.h"
+
+namespace
+{
+constexpr int WIRE_BOUND_MS = 20000;
+constexpr const char* BLANK_ROW = "                         ";
+
+// A display row as it reaches the unit: the text filled to 25 characters.
+std::string Row(int iLine, std::string text)
+{
+    if (text.size() < 25)
+        text.append(25 - text.size(), ' ');
+    return "IR " + std::to_string(iLine) + ",0\rTX " + text;
+}
+
+std::vector<std::string> Lines(std::initializer_list<std::string> lines)
+{
+    return lines;
+}
+
+void Append(std::vector<std::string>& arrLines, const std::vector<std::string>& arrMore)
+{
+    arrLines.insert(arrLines.end(), arrMore.begin(), arrMore.end());
+}
+
+// The lines of a gain change: the status row, the commands, the gain row, the status cleared.
+std::vector<std::string> GainChange(const char* pszAxis, const std::vector<std::string>& arrCommands,
+                                    int iLine, const char* pszShown)
+{
+    std::vector<std::string> arrLines{Row(9, std::string("changing ") + pszAxis + " Gain")};
+    Append(arrLines, arrCommands);
+    arrLines.push_back(Row(iLine, std::string(pszAxis) + " Gain  " + pszShown));
+    arrLines.push_back(Row(9, ""));
+    return arrLines;
+}
+
+// A unit connected on COM2 at 57600 (Connect) before the test drives it; its records start empty.
+class TessarelTest : public ElectronicsTest
+{
+protected:
+    void TearDown() override
+    {
+        SetElectronics(nullptr);
+        m_pUnit.reset();
+        ElectronicsTest::TearDown();
+    }
+
+    // A unit on COM2 that runs the firmware the program needs and has no lock-in board.
+    CControlUnitSimulator& AddWorkingUnit(int iPort = 2, int iBaudRate = 57600)
+    {
+        CControlUnitSimulator& simulator = AddUnit(iPort, iBaudRate);
+        simulator.SetReply("*ver?", "2.0.7 06/07/11\r");
+        simulator.SetReply("x", "OK\r");
+        simulator.SetReply("SYS:T1?", "0\r");
+        simulator.SetReply("SYS:T2?", "0\r");
+        simulator.SetReply("sys:ser?", "5\r");
+        return simulator;
+    }
+    CControlUnitSimulator& Connect()
+    {
+        m_pUnit = std::make_unique<CTessarel>();
+        SetElectronics(m_pUnit.get());
+        CControlUnitSimulator& simulator = AddWorkingUnit();
+        m_pUnit->CreateSerialDevice();
+        m_pUnit->GetSerialDevice()->OpenControlUnit();
+        EXPECT_TRUE(m_pUnit->GetSerialDevice()->IsOpen());
+        Settle(simulator, "bd\n");
+        return simulator;
+    }
+    // What the unit received once the line written last has come.
+    static std::vector<std::string> WireUpTo(const CControlUnitSimulator& simulator,
+                                             const std::string& lastLine)
+    {
+        for (std::size_t count = 1; simulator.WaitForLines(count, WIRE_BOUND_MS); ++count)
+            if (simulator.GetLineTexts()[count - 1] == lastLine && simulator.GetLineTexts().size() == count)
+                break;
+        return simulator.GetLineTexts();
+    }
+    // The same, then the unit forgets it.
+    static void Settle(CControlUnitSimulator& simulator, const std::string& lastLine)
+    {
+        WireUpTo(simulator, lastLine);
+        simulator.ClearRecords();
+    }
+    static std::vector<std::string> Wire(const CControlUnitSimulator& simulator, std::size_t count)
+    {
+        EXPECT_TRUE(simulator.WaitForLines(count, WIRE_BOUND_MS));
+        return simulator.GetLineTexts();
+    }
+
+    std::unique_ptr<CTessarel> m_pUnit;
+};
+
+TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_pUnit->SetXGain(17, true, false);
+    Settle(simulator, Row(9, ""));
+
+    EXPECT_EQ(m_pUnit->SetXGain(20, false, false), 20);
+    EXPECT_EQ(Wire(simulator, 6), GainChange("X", Lines({"HV:GX 18", "HV:GX 19", "HV:GX 20"}), 1, "1.18"));
+
+    Settle(simulator, Row(9, ""));
+    m_pUnit->SetXGain(17, false, false);
+    m_pUnit->SetYGain(20, true, false);
+    std::vector<std::string> arrExpected =
+        GainChange("X", Lines({"HV:GX 19", "HV:GX 18", "HV:GX 17"}), 1, "1.00");
+    Append(arrExpected, GainChange("Y", Lines({"HV:GY 20"}), 3, "1.18"));
+    EXPECT_EQ(Wire(simulator, arrExpected.size()), arrExpected);
+}
+
+TEST_F(TessarelTest, GainsClampAndAnUnchangedIndexSendsNothing)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_pUnit->SetMaxXYGainValue(1.0);
+    EXPECT_EQ(m_pUnit->SetXGain(40, true, false), 17);
+    EXPECT_EQ(m_pUnit->SetXGain(40, true, false), 17);
+    // Forced at the same index: no gain command, only the rows.
+    m_pUnit->SetZGain(17, false, false);
+    m_pUnit->SendMotorCommand("MARK", 0);
+    Settle(simulator, "MOT MARK");
+    m_pUnit->SetZGain(17, false, true);
+    // The marker shows the end of what went out.
+    m_pUnit->SetZPolarity(1);
+    std::vector<std::string> arrExpected = GainChange("Z", {}, 5, "1.00");
+    arrExpected.push_back("HV:SEC 0");
+    EXPECT_EQ(Wire(simulator, arrExpected.size()), arrExpected);
+
+    // A low-voltage unit shows index 255 as 1.
+    m_head.m_bLowVoltageControlUnit = true;
+    Settle(simulator, "HV:SEC 0");
+    m_pUnit->SetZGain(255, false, false);
+    m_pUnit->SetZPolarity(-1);
+    const std::vector<std::string> arrWire = Wire(simulator, 242);
+    EXPECT_EQ(arrWire.size(), 242u);
+    ASSERT_GE(arrWire.size(), 3u);
+    EXPECT_EQ(arrWire[arrWire.size() - 3], Row(5, "Z Gain  1.00"));
+    EXPECT_EQ(arrWire.back(), "HV:SEC 1");
+}
+
+TEST_F(TessarelTest, CommandsOfTheSwitchesOutputsAndInputs)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_piezo.m_lfZRangeFactor = 0.5;
+    // Off is refused on a partial Z range: the offset goes on.
+    EXPECT_TRUE(m_pUnit->SetHardwareZOffset(false));
+    EXPECT_FALSE(m_pUnit->SetHardwareZOffset(false));
+    m_pUnit->SetBiasSwitch(true);
+    m_pUnit->SetBiasSwitch(false);
+    m_pUnit->SetDigitalSignalBit(33, true);
+    // Before the document exists the rear outputs are only kept.
+    m_pUnit->SetBNCC(4, true);
+    m_pUnit->SetXYFilter(1, true);
+    InstallDocument();
+    m_pUnit->ApplyRearBNC();
+    m_pUnit->SetXYFilter(2, true);
+    m_pUnit->SetZFilter(1, true);
+    m_pUnit->SetInputGainCode(2, 52);
+    m_pUnit->SetInputOffset(2, 1.5);
+    m_pUnit->SetHighVoltageOn(true);
+    m_pUnit->SendMotorCommand("STOP", 0);
+    m_pUnit->ShowShutdownText();
+    m_pUnit->ShowStartupText();
+    const std::vector<std::string> arrExpected = []
+    {
+        std::vector<std::string> arrLines{
+            "HV:OFF 1",   "HV:BS 0",   "HV:BS 1",   ":DO 2",
+            "BNCA 0",     "BNCB 0",    "BNCC 4",    "BNCD 0",
+            "HV:XFIL 2",  "HV:YFIL 2", "HV:ZFIL 1", "CH3:G 52",
+            "CH3:O 2355", "HV:ON 1",   "MOT STOP",  Row(9, "Zolt shutdown received")};
+        for (int i = 0; i < 16; ++i)
+            arrLines.push_back(Row(i, ""));
+        arrLines.push_back(Row(13, "Powered by Zolt solutions"));
+        // 26 characters go out whole.
+        arrLines.push_back("IR 15,0\rTX Tessarel High Voltage Unit");
+        return arrLines;
+    }();
+    EXPECT_EQ(Wire(simulator, arrExpected.size()), arrExpected);
+    EXPECT_EQ(m_pUnit->GetBNC(2), 4);
+    EXPECT_EQ(m_pUnit->GetXYFilter(), 2);
+    EXPECT_DOUBLE_EQ(m_pUnit->GetInputGain(2), 2.0);
+    EXPECT_DOUBLE_EQ(m_pUnit->GetInputOffset(2), (2355 - 2048) * 10.0 / 2048.0);
+}
+
+TEST_F(TessarelTest, OutOfRangeInputsAndCodesAreRefused)
+{
+    CControlUnitSimulator& simulator = Connect();
+    struct Case_t
+    {
+        int iInput;
+        int iGainCode;
+        int iOffsetCode;
+    };
+    const Case_t cases[] = {{0, 16, -1}, {0, 256, 4096}, {8, 26, 2048}, {-1, 26, 2048}};
+    for (const Case_t& test : cases)
+    {
+        m_pUnit->SetInputGainCode(test.iInput, test.iGainCode);
+        m_pUnit->SetInputOffsetCode(test.iInput, test.iOffsetCode);
+    }
+    // Unclamped factors that reach an invalid code are refused too.
+    m_pUnit->SetInputGain(1, 0.1);
+    m_pUnit->SetInputOffset(1, 12.0);
+    m_pUnit->SetZPolarity(0);
+    EXPECT_EQ(Wire(simulator, 1), Lines({"HV:SEC 1"}));
+    EXPECT_EQ(CountLogLines("[CTessarel::SetInputGainCode]"), 5);
+    EXPECT_EQ(CountLogLines("[CTessarel::SetInputOffsetCode]"), 5);
+    EXPECT_EQ(m_pUnit->GetInputGainCode(1), 26);
+    EXPECT_EQ(m_pUnit->GetInputOffsetCode(1), 2048);
+    EXPECT_EQ(m_pUnit->GetInputOffsetCode(8), 2048);
+    EXPECT_DOUBLE_EQ(m_pUnit->GetInputGain(8), 1.0);
+    EXPECT_DOUBLE_EQ(m_pUnit->GetInputOffset(-1), 0.0);
+    EXPECT_DOUBLE_EQ(CTessarel::RoundInputGain(0.1), 17.0 / 26.0);
+    EXPECT_DOUBLE_EQ(CTessarel::RoundInputOffset(12.0), (4095 - 2048) * 10.0 / 2048.0);
+    EXPECT_DOUBLE_EQ(CTessarel::RoundInputOffset(-12.0), -10.0);
+}
+
+TEST_F(TessarelTest, QuestionsOfBoardsVersionsAndTheSecureButton)
+{
+    CControlUnitSimulator& simulator = Connect();
+    simulator.SetReply("SYS:T1?", "1\r");
+    simulator.SetReply("SYS:T2?", "0\r");
+    m_pUnit->DetectLockIns();
+    EXPECT_TRUE(m_pUnit->IsLockInPresent(0));
+    EXPECT_FALSE(m_pUnit->IsLockInPresent(1));
+
+    simulator.SetReply("sys:vers?", "0.0\r");
+    simulator.SetReply("sys:ser?", "4\r");
+    m_pUnit->ReadVersion();
+    EXPECT_EQ(m_pUnit->GetSoftwareVersion(), "2.0.7 06/07/11\r");
+    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "Unknown");
+    EXPECT_EQ(m_pUnit->GetSerialNumber(), 4);
+    Settle(simulator, "sys:ser?");
+    // Serial number 4: the button is never asked.
+    EXPECT_FALSE(m_pUnit->IsSecureButtonPressed());
+    m_pUnit->SetZPolarity(1);
+    EXPECT_EQ(Wire(simulator, 1), Lines({"HV:SEC 0"}));
+
+    simulator.SetReply("sys:ser?", "5\r");
+    simulator.SetReply("sys:vers?", "1.5\r");
+    m_pUnit->ReadVersion();
+    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+    for (const auto& [pszReply, bPressed] : {std::pair{"on\r", true}, std::pair{"OFF\r", false}})
+    {
+        simulator.SetReply("HV:SEC?", pszReply);
+        EXPECT_EQ(m_pUnit->IsSecureButtonPressed(), bPressed) << pszReply;
+    }
+    CString strReply;
+    simulator.SetReply("MOT POS?", "12\r");
+    EXPECT_TRUE(m_pUnit->QueryMotor("POS?", strReply));
+    EXPECT_EQ(strReply, "12\r");
+}
+
+TEST_F(TessarelTest, FeedbackInputGainNeedsTheFirstLockIn)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_feedback.m_iInputChannel = 3;
+    m_pUnit->SetFeedbackInputGain(2.0);
+    m_pUnit->AddLockIn(0, std::make_unique<CCommonLockIn>(0));
+    m_pUnit->SetFeedbackInputGain(2.0);
+    // Unchanged: nothing more.
+    m_pUnit->SetFeedbackInputGain(2.0);
+    m_pUnit->SetZPolarity(1);
+    EXPECT_EQ(Wire(simulator, 2), Lines({"CH3:G 52", "HV:SEC 0"}));
+    const std::vector<Broadcast_t> arrBroadcasts = BroadcastsOf(WM_INPUT_GAIN_CHANGED);
+    ASSERT_EQ(arrBroadcasts.size(), 1u);
+    EXPECT_TRUE(arrBroadcasts[0].bSend);
+}
+
+TEST_F(TessarelTest, StartUpBringsTheUnitIntoItsKnownState)
+{
+    m_pIni->SetString("BNC Selection", "BNC A", "1");
+    m_pIni->SetString("BNC Selection", "BNC B", "2");
+    m_pIni->SetString("BNC Selection", "BNC C", "4");
+    m_pIni->SetString("BNC Selection", "BNC D", "3");
+    m_pIni->SetString("Tessarel Inputs", "Input 3 gain", "2");
+    m_pIni->SetString("Tessarel Inputs", "Input 3 offset", "1.5");
+    m_pUnit = std::make_unique<CTessarel>();
+    SetElectronics(m_pUnit.get());
+    InstallDocument();
+    CControlUnitSimulator& simulator = AddWorkingUnit();
+    m_pUnit->Initialize(&m_piezo);
+    ASSERT_TRUE(m_pUnit->GetSerialDevice()->IsOpen());
+
+    std::vector<std::string> arrExpected{"SYS:T1?", "SYS:T2?"};
+    for (int i = 0; i < 16; ++i)
+        arrExpected.push_back(Row(i, ""));
+    arrExpected.push_back(Row(13, "Powered by Zolt solutions"));
+    arrExpected.push_back("IR 15,0\rTX Tessarel High Voltage Unit");
+    Append(arrExpected, GainChange("X", Lines({"HV:GX 17"}), 1, "1.00"));
+    Append(arrExpected, GainChange("Y", Lines({"HV:GY 17"}), 3, "1.00"));
+    std::vector<std::string> arrRamp;
+    for (int i = 1; i <= 17; ++i)
+        arrRamp.push_back("HV:GZ " + std::to_string(i));
+    Append(arrExpected, GainChange("Z", arrRamp, 5, "1.00"));
+    Append(arrExpected, Lines({"HV:XFIL 0", "HV:YFIL 0", "HV:ZFIL 0", "BNCA 1", "BNCB 2", "BNCC 4", "BNCD 3",
+                               "HV:OFF 1", "HV:BS 1"}));
+    for (int i = 1; i <= 8; ++i)
+        Append(arrExpected,
+               Lines({"CH" + std::to_string(i) + ":O 2048", "CH" + std::to_string(i) + ":G 17"}));
+    for (int i = 1; i <= 8; ++i)
+    {
+        const std::string strInput = "CH" + std::to_string(i);
+        Append(arrExpected, Lines({strInput + ":G 26", strInput + ":O 2048"}));
+        if (i == 3)
+            Append(arrExpected, Lines({"CH3:G 52", "CH3:O 2355"}));
+    }
+    // Without a lock-in board the hardware version is never read.
+    arrExpected.push_back("BNCD 5");
+
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "BNCD 5");
+    const auto first = std::find(arrWire.begin(), arrWire.end(), "SYS:T1?");
+    ASSERT_NE(first, arrWire.end());
+    EXPECT_EQ(std::vector<std::string>(first, arrWire.end()), arrExpected);
+    EXPECT_TRUE(Boxes().empty());
+
+    // The destructor stores the inputs and the outputs, and sends nothing.
+    Settle(simulator, "BNCD 5");
+    SetElectronics(nullptr);
+    m_pUnit.reset();
+    EXPECT_EQ(m_pIni->GetString("Tessarel Inputs", "Input 3 gain"), "2");
+    EXPECT_EQ(m_pIni->GetString("Tessarel Inputs", "Input 3 offset"), "1.49902");
+    EXPECT_EQ(m_pIni->GetString("Tessarel Inputs", "Input 1 gain"), "1");
+    EXPECT_EQ(m_pIni->GetString("BNC Selection", "BNC D"), "5");
+    EXPECT_TRUE(simulator.GetLineTexts().empty());
+}
+
+TEST_F(TessarelTest, DocumentShutsTheUnitDownInOrder)
+{
+    static std::atomic<int> s_iMask{0x02};
+    SetElectronicsUnitsDetector([] { return s_iMask.load(); });
+    CControlUnitSimulator& simulator = AddWorkingUnit();
+    m_pFrame->m_strSelectedElectronics = "Tessarel";
+    InstallDocument();
+    m_pDocument->InitElectronics();
+    SetElectronicsUnitsDetector(nullptr);
+    ASSERT_NE(m_pFrame->GetTessarel(), nullptr);
+    EXPECT_EQ(m_pFrame->GetTessarel()->GetModelName(), "Tessarel");
+    EXPECT_TRUE(Boxes().empty());
+    m_pFrame->GetTessarel()->SetLaser(true, false, false);
+    EXPECT_EQ(m_pio.GetDigitalSignals(), 1 << 26);
+    Settle(simulator, "BNCD 5");
+    m_pScriptedBoard->ClearTransfers();
+
+    m_pDocument.reset();
+    SetDADoc(nullptr);
+    EXPECT_EQ(m_pFrame->GetElectronicsUnit(), nullptr);
+    EXPECT_EQ(Wire(simulator, 3), Lines({"HV:BS 1", Row(9, "Zolt shutdown received"), "HV:ON 0"}));
+    // The laser line is off on the board.
+    EXPECT_EQ(m_pio.GetDigitalSignals(), 0);
+    EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_FIRST_INT_PARAMETER + 1, 0), 1);
+    EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_WORD_ACTION, DO_SET_DIGITAL_SIGNAL), 1);
+}
+
+TEST_F(TessarelTest, DetectionCountsTheBoardsAndLeavesEverythingOff)
+{
+    BOOL bAtLeastOne = TRUE;
+    BOOL bTwo = TRUE;
+    // Nothing on the ports.
+    EXPECT_FALSE(CTessarel::Detect(&bAtLeastOne, &bTwo));
+    EXPECT_FALSE(bAtLeastOne);
+    EXPECT_FALSE(bTwo);
+
+    CControlUnitSimulator& simulator = AddWorkingUnit(1);
+    simulator.SetReply("SYS:T1?", "1\r");
+    EXPECT_TRUE(CTessarel::Detect(&bAtLeastOne, &bTwo));
+    EXPECT_TRUE(bAtLeastOne);
+    EXPECT_FALSE(bTwo);
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:BS 1");
+    ASSERT_GE(arrWire.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(arrWire.end() - 5, arrWire.end()),
+              Lines({"HV:GX 0", "HV:GY 0", "HV:GZ 0", "HV:ON 0", "HV:BS 1"}));
+    EXPECT_TRUE(CTessarel::Detect(nullptr, nullptr));
+}
+
+TEST_F(TessarelTest, ChosenSimulationNeverReachesAPort)
+{
+    CControlUnitSimulator& first = AddWorkingUnit(1);
+    CControlUnitSimulator& second = AddWorkingUnit(2);
+    m_pFrame->m_strSelectedElectronics = "Simulation";
+    InstallDocument();
+    m_pDocument->InitElectronics();
+    CElectronics* pUnit = m_pFrame->GetElectronicsUnit();
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_EQ(pUnit->GetModelName(), "Tessarel (SIM)");
+    EXPECT_EQ(pUnit->GetLockInCount(), 2);
+    EXPECT_FALSE(pUnit->IsSecureButtonPressed());
+    pUnit->SetXGain(40, false, false);
+    m_pDocument.reset();
+    SetDADoc(nullptr);
+    EXPECT_TRUE(first.GetChunks().empty());
+    EXPECT_TRUE(second.GetChunks().empty());
+}
+
+TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
+{
+    const CControlUnitSimulator::Mode modes[] = {CControlUnitSimulator::Mode::Silent,
+                                                 CControlUnitSimulator::Mode::Garbage,
+                                                 CControlUnitSimulator::Mode::Disconnect};
+    for (const CControlUnitSimulator::Mode mode : modes)
+    {
+        m_units.clear();
+        CControlUnitSimulator& simulator = AddWorkingUnit();
+        simulator.SetMode(mode);
+        EXPECT_FALSE(CTessarel::Detect(nullptr, nullptr)) << static_cast<int>(mode);
+
+        m_pUnit = std::make_unique<CTessarel>();
+        SetElectronics(m_pUnit.get());
+        m_pUnit->Initialize(&m_piezo);
+        EXPECT_FALSE(m_pUnit->GetSerialDevice()->IsOpen()) << static_cast<int>(mode);
+        // The start-up still set the members; no update was offered.
+        EXPECT_EQ(m_pUnit->GetXGain(), 17);
+        EXPECT_EQ(m_pUnit->GetLockInCount(), 0);
+        EXPECT_TRUE(Boxes().empty());
+        m_pUnit->Close();
+        EXPECT_EQ(m_pUnit->GetSerialDevice(), nullptr);
+    }
+}
+} // namespace
