@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "devices/ControlUnitSimulator.h"
 #include "devices/SerialDevice.h"
@@ -21,9 +22,14 @@ namespace
 {
 constexpr char VERSION_REPLY[] = "3.2.1 27/03/12\r";
 
-void NoPause(DWORD /*milliseconds*/) {}
+// Every pause becomes 0 ms: as the desktop platform's Sleep(0), it gives up the rest of the time
+// slice, so the unit's thread can answer while the question polls.
+void NoPause(DWORD /*milliseconds*/)
+{
+    std::this_thread::yield();
+}
 
-// A simulated unit on COM3 of a settings file of its own, with the serial layer's pauses at 0.
+// A simulated unit on COM3 of a settings file of its own.
 class CQuestionBench
 {
 public:
@@ -39,7 +45,6 @@ public:
         m_pIni->m_bWarningsOff = true;
         m_pIni->SetString(SERIAL_PORTS_SECTION, "COM3", m_unit.GetSlavePath().c_str());
         SetIniFile(m_pIni.get());
-        SetSleepHook(&NoPause);
         m_pManager = std::make_unique<CSerialPortManager>();
         SetSerialPortManager(m_pManager.get());
     }
@@ -66,11 +71,13 @@ void BM_PreguntaVersion(benchmark::State& state)
 {
     CQuestionBench bench;
     CSerialDevice device;
+    // Found with the protocol's real waits; only the question runs without them.
     if (!device.ConnectFast(3))
     {
         state.SkipWithError("no unit on the pseudo-terminal");
         return;
     }
+    SetSleepHook(&NoPause);
     int64_t failures = 0;
     for (auto _ : state)
     {

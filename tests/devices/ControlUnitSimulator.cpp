@@ -219,6 +219,20 @@ bool CControlUnitSimulator::WaitForLine(const std::string& text, std::size_t cou
                               });
 }
 
+std::size_t CControlUnitSimulator::WaitForBytes(std::size_t count, int iTimeoutMs) const
+{
+    const auto received = [this]
+    {
+        std::size_t total = 0;
+        for (const Chunk_t& chunk : m_chunks)
+            total += chunk.bytes.size();
+        return total;
+    };
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(iTimeoutMs), [&] { return received() >= count; });
+    return received();
+}
+
 void CControlUnitSimulator::Disconnect()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -92,6 +92,8 @@ public:
     // when they came.
     bool WaitForLines(std::size_t count, int iTimeoutMs) const;
     bool WaitForLine(const std::string& text, std::size_t count, int iTimeoutMs) const;
+    // Waits at most the time for the count of bytes received in all; the count received then.
+    std::size_t WaitForBytes(std::size_t count, int iTimeoutMs) const;
     // Closes the master side now.
     void Disconnect();
 

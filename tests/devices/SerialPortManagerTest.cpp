@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "devices/SerialTestBench.h"
 #include "platform/win/CommPorts.h"
@@ -89,6 +93,24 @@ TEST_F(SerialPortManagerTest, ABadSpeedGivesNullAndTheNextOpenSucceeds)
     CloseHandle(hPort);
 }
 
+namespace
+{
+// What the unit had received at each pause of the sender: the pause waits (within a bound) for
+// the bytes of the pieces sent so far, so a piece too long shows as a count too high.
+std::atomic<CControlUnitSimulator*> s_pPieceUnit{nullptr};
+std::vector<std::size_t>& ReceivedAtPauses()
+{
+    static std::vector<std::size_t> counts;
+    return counts;
+}
+void CountAtPause(DWORD milliseconds)
+{
+    const std::size_t expected = SERIAL_PIECE_LENGTH * (ReceivedAtPauses().size() + 1);
+    ReceivedAtPauses().push_back(s_pPieceUnit.load()->WaitForBytes(expected, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+} // namespace
+
 TEST_F(SerialPortManagerTest, PieceModeSendsFifteenCharactersAtATimeWithGaps)
 {
     CControlUnitSimulator& unit = AddUnit(3);
@@ -101,18 +123,22 @@ TEST_F(SerialPortManagerTest, PieceModeSendsFifteenCharactersAtATimeWithGaps)
     ASSERT_TRUE(m_pManager->Envia(hPort, m_hMutex, FALSE, command.c_str(), "", "", '\r'));
     EXPECT_EQ(TakePauses(), (std::vector<DWORD>{SERIAL_PIECE_PAUSE_MS, SERIAL_PIECE_PAUSE_MS}));
     ASSERT_TRUE(unit.WaitForLines(1, 2000));
+    EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{command});
+
+    unit.ClearRecords();
+    ReceivedAtPauses().clear();
+    s_pPieceUnit.store(&unit);
+    SetSleepHook(&CountAtPause);
+    ASSERT_TRUE(m_pManager->Envia(hPort, m_hMutex, FALSE, command.c_str(), "", "", '\r'));
+    SetSleepHook(nullptr);
+    ASSERT_TRUE(unit.WaitForLines(1, 2000));
+    // 15 characters, a pause, 15, a pause, then the last one and the terminator.
+    EXPECT_EQ(ReceivedAtPauses(), (std::vector<std::size_t>{15, 30}));
+    EXPECT_EQ(unit.WaitForBytes(32, 2000), 32u);
     const std::vector<CControlUnitSimulator::Chunk_t> chunks = unit.GetChunks();
-    // The terminator follows the last piece at once, so the two may arrive together.
+    // The unit had read each piece before the next one was written.
     ASSERT_GE(chunks.size(), 3u);
-    EXPECT_EQ(chunks[0].bytes, command.substr(0, 15));
-    EXPECT_EQ(chunks[1].bytes, command.substr(15, 15));
-    std::string rest;
-    for (size_t i = 2; i < chunks.size(); ++i)
-        rest += chunks[i].bytes;
-    EXPECT_EQ(rest, "4\r");
-    // The pauses are real: the pieces arrive apart (less the reader's own delays).
-    EXPECT_GE(chunks[1].lfTimeMs - chunks[0].lfTimeMs, 15.0);
-    EXPECT_GE(chunks[2].lfTimeMs - chunks[1].lfTimeMs, 15.0);
+    EXPECT_EQ(chunks.front().bytes, command.substr(0, 15));
     EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{command});
 
     // An empty command sends the terminator alone, and with no terminator nothing.
