@@ -10,6 +10,7 @@
 #include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/Graph.h"
+#include "foundation/Dump.h"
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
@@ -116,6 +117,7 @@ CMainFrame::CMainFrame() : m_pPolynomialLithoCompiler(std::make_unique<CPolynomi
     RegisterMainMenu(IDR_MAINFRAME_DEFAULT);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
+    m_pDefaultMenu = std::make_unique<BCMenu>();
     const CZoltApp* pApp = GetZoltApp();
     if (CIniFile* pIni = pApp ? pApp->GetIniFile() : nullptr)
         m_iDefaultImageType =
@@ -285,6 +287,31 @@ BCMenu* CMainFrame::LoadMenuForResource(UINT nIDResource)
     for (const UINT nBar : GetToolBarSet(nIDResource))
         pMenu->LoadToolbar(nBar);
     return pMenu;
+}
+
+HMENU CMainFrame::GetDefaultMenu()
+{
+    m_pDefaultMenu->DestroyMenu();
+    if (!m_pDefaultMenu->LoadMenu(IDR_MAINFRAME_DEFAULT))
+        return nullptr;
+    m_pDefaultMenu->LoadToolbar(IDR_MAINFRAME_DEFAULT);
+    return m_pDefaultMenu->Detach();
+}
+
+// The browser's filters and the start-up's hardware detection are not part of the program yet:
+// their members are left out.
+void CMainFrame::Dump(CDump* pDump, const CString& strParent)
+{
+    if (!pDump)
+        return;
+    int index = 1;
+    pDump->WriteMember(strParent, index, "CZoltMainFrame",
+                       [&] { pDump->DumpGroup(strParent, index++, "CZoltMainFrame", nullptr); });
+    pDump->WriteMember(strParent, index, "m_iNumWindows",
+                       [&] { pDump->DumpInt(strParent, index++, "m_iNumWindows", m_iNumWindows); });
+    pDump->WriteMember(strParent, index, "m_iDefaultImageType",
+                       [&]
+                       { pDump->DumpInt(strParent, index++, "m_iDefaultImageType", m_iDefaultImageType); });
 }
 
 void CMainFrame::DrawCitationBanner(CDC* pDC, const RECT& rcClient)

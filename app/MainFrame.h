@@ -10,6 +10,7 @@
 class BCMenu;
 class CCmdUI;
 class CDC;
+class CDump;
 class CDialogPolynomial;
 class CPolynomialLithoCompiler;
 
@@ -44,6 +45,12 @@ public:
     // toolbars; null for the default resource and for ids that are not a kind's. The frame keeps
     // the object.
     BCMenu* LoadMenuForResource(UINT nIDResource);
+    // The default menu with the icons of the default toolbar; the handle becomes the caller's.
+    // Null when the menu cannot be loaded.
+    HMENU GetDefaultMenu();
+
+    // Writes the frame's members under the parent node of a state dump.
+    void Dump(CDump* pDump, const CString& strParent);
 
     // Called by the views and frames of the face as they come and go. The last one gone brings
     // the default toolbar back; the counter stops at 0, a window gone uncounted only logged.
@@ -113,5 +120,6 @@ private:
     bool m_bReplayScheduled = false;
     // The menus of the document kinds, index for index with the kinds of the toolbar table.
     std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
+    std::unique_ptr<BCMenu> m_pDefaultMenu;
     std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
 };

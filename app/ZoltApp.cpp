@@ -18,6 +18,7 @@
 #include "devices/Electronics.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
+#include "dsp/TFTPThread.h"
 #include "files/GraphReader.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/CommonThread.h"
@@ -306,6 +307,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
     SetComboBoxChannelsList(m_pComboBoxChannelsList);
     CreateToolsLogMutex();
+    StartTFTPThread();
 }
 
 CZoltApp::~CZoltApp()
@@ -316,6 +318,7 @@ CZoltApp::~CZoltApp()
     DestroyHiddenFrames();
     DeleteDocumentTemplates();
     DeleteFavoriteList();
+    StopTFTPThread();
     m_pShellOpen.reset();
     DeleteSettingsFiles();
     DeleteAndClear(m_pFontManager);
@@ -891,6 +894,32 @@ void CZoltApp::SwitchFace(CZoltMainFrame* pSource, int iTarget)
     }
     m_pMainWnd = pTarget;
     m_iTipoMainFrame = iTarget;
+    // The board boots only while the acquisition or lithography face is shown.
+    if (CTFTPThread* pServer = m_pTFTPThread)
+        pServer->SetEnabled(iTarget != MAIN_FRAME_REPRESENTATION);
+}
+
+void CZoltApp::StartTFTPThread()
+{
+    if (m_pTFTPThread)
+        return;
+    auto* pServer = new (std::nothrow) CTFTPThread;
+    if (!pServer)
+    {
+        LogMessage("[CZoltApp::StartTFTPThread] Out of memory for the firmware server");
+        return;
+    }
+    if (!pServer->Start())
+        LogMessage("[CZoltApp::StartTFTPThread] The firmware server cannot start");
+    m_pTFTPThread = pServer;
+}
+
+void CZoltApp::StopTFTPThread()
+{
+    CTFTPThread* pServer = m_pTFTPThread.exchange(nullptr);
+    if (pServer && !CCommonThread::EndAndDelete(pServer))
+        LogMessage("[CZoltApp::StopTFTPThread] The firmware server did not end within %u ms",
+                   static_cast<unsigned>(pServer->GetStopBound()));
 }
 
 void CZoltApp::OnUpdateAcquisition(CCmdUI* pCmdUI)
@@ -917,6 +946,16 @@ void CZoltApp::OnAppExit()
 CZoltApp* GetZoltApp()
 {
     return g_pZoltApp;
+}
+
+CBrowserSettings* GetBrowserSettings()
+{
+    return nullptr;
+}
+
+CSerialDeviceManager* GetSerialDeviceManager()
+{
+    return nullptr;
 }
 
 CGraphReader* GetGraphReader()

@@ -14,6 +14,9 @@
 #include "platform/win/Types.h"
 #include "shell/CommonApp.h"
 
+class CBrowserFilters;
+class CBrowserFrame;
+class CBrowserSettings;
 class CCmdUI;
 class CComboBoxChannelsList;
 class CCxImageCollection;
@@ -31,8 +34,10 @@ class CMainFrame;
 class CMainLithoFrame;
 class CResourceInfo;
 class CShellOpenEndpoint;
+class CSerialDeviceManager;
 class CSerialPortManager;
 class CSoundManager;
+class CTFTPThread;
 class CThreadManager;
 class CView;
 class CZoltMainFrame;
@@ -247,6 +252,19 @@ public:
     CMainLithoFrame* GetMainLithoFrame() const { return m_pMainLithoFrame; }
     // A main frame tells of its end, after its window is gone.
     void ForgetMainFrame(CZoltMainFrame* pFrame) override;
+
+    // The browser's preview filters, its frame and its settings; null while the program has no
+    // file browser.
+    CBrowserFilters* GetBrowserFilters() const { return nullptr; }
+    CBrowserFrame* GetBrowserFrame() const { return nullptr; }
+
+    // The firmware server of the networked DSP board (started by the constructor, stopped by the
+    // destructor, and by the board's driver once the board runs its program). Starting makes one
+    // only when there is none; stopping waits for its end within the thread's stop bound (30 s)
+    // and, when it does not end, leaves it with a line in the log.
+    void StartTFTPThread();
+    void StopTFTPThread();
+    CTFTPThread* GetTFTPThread() const { return m_pTFTPThread; }
 
     // The font of the shown frame's status bar; null while the program closes.
     CFont* GetStatusBarFont() const;
@@ -480,6 +498,8 @@ private:
     CSoundManager* m_pSoundManager = nullptr;
     // The COM ports (GetSerialPortManager), made once the settings map them, kept to the end.
     CSerialPortManager* m_pSerialPortManager = nullptr;
+    // Read by the board's driver on worker threads.
+    std::atomic<CTFTPThread*> m_pTFTPThread{nullptr};
     DWORD m_dwMainThreadID = 0;
     int m_iElectronicsDetected = 0;
     std::unique_ptr<CShellOpenEndpoint> m_pShellOpen;
@@ -499,3 +519,7 @@ CZoltApp* GetZoltApp();
 CGraphReader* GetGraphReader();
 // The representation main frame; null before start-up made it.
 CMainFrame* GetMainFrame();
+// Null while the program has no file browser.
+CBrowserSettings* GetBrowserSettings();
+// Null while the program has no serial accessories.
+CSerialDeviceManager* GetSerialDeviceManager();

@@ -1,6 +1,7 @@
 #include <initializer_list>
 
 #include "app/InstanceRegistry.h"
+#include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/CxImageCollection.h"
@@ -56,7 +57,10 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
                            [&] { pDump->DumpString(strParent, index++, pszName, strValue); });
     };
 
-    Object("m_pMainFrame", "CMainFrame", m_pMainFrame.load());
+    CMainFrame* pMainFrame = m_pMainFrame;
+    pDump->WriteMember(strParent, index, "m_pMainFrame",
+                       [&]
+                       { pDump->DumpObject(strParent, index, "m_pMainFrame", "CMainFrame", pMainFrame); });
     Object("m_pMainDAFrame", "CMainDAFrame", m_pMainDAFrame.load());
     Object("m_pMainLithoFrame", "CMainLithoFrame", m_pMainLithoFrame.load());
     Int("m_iElectronicsDetected", m_iElectronicsDetected);

@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/MDIClientWnd.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowMessages.h"
 #include "platform/win/LogSink.h"
 
 namespace
@@ -18,6 +20,30 @@ public:
     CMDIChildWidget() { setAttribute(Qt::WA_DeleteOnClose, false); }
 
 protected:
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        m_rectPressed = geometry();
+        m_nSizingEdge = 0;
+        QMdiSubWindow::mousePressEvent(pEvent);
+    }
+    // Qt sizes the sub-window itself while its frame is dragged: the window hears of the proposed
+    // rectangle through WM_SIZING, and the rectangle it leaves is applied as its own move.
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        QMdiSubWindow::mouseMoveEvent(pEvent);
+        if (!(pEvent->buttons() & Qt::LeftButton) || m_rectPressed.isNull() || geometry() == m_rectPressed)
+            return;
+        if (!m_nSizingEdge)
+            m_nSizingEdge = SizingEdge(geometry());
+        if (m_nSizingEdge)
+            SendSizing();
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        m_rectPressed = QRect();
+        m_nSizingEdge = 0;
+        QMdiSubWindow::mouseReleaseEvent(pEvent);
+    }
     void showEvent(QShowEvent* pEvent) override
     {
         QMdiSubWindow::showEvent(pEvent);
@@ -32,11 +58,45 @@ protected:
     }
 
 private:
+    // The edge (WMSZ_*) that moved since the press; 0 while the window only moved.
+    UINT SizingEdge(const QRect& rect) const
+    {
+        if (rect.size() == m_rectPressed.size())
+            return 0;
+        const bool bLeft = rect.left() != m_rectPressed.left();
+        const bool bTop = rect.top() != m_rectPressed.top();
+        const bool bRight = rect.right() != m_rectPressed.right() && !bLeft;
+        const bool bBottom = rect.bottom() != m_rectPressed.bottom() && !bTop;
+        static constexpr UINT EDGES[3][3] = {{0, WMSZ_TOP, WMSZ_BOTTOM},
+                                             {WMSZ_LEFT, WMSZ_TOPLEFT, WMSZ_BOTTOMLEFT},
+                                             {WMSZ_RIGHT, WMSZ_TOPRIGHT, WMSZ_BOTTOMRIGHT}};
+        return EDGES[bLeft ? 1 : bRight ? 2 : 0][bTop ? 1 : bBottom ? 2 : 0];
+    }
+    void SendSizing()
+    {
+        CWnd* pWnd = CWnd::FromWidget(this);
+        if (!pWnd || !parentWidget())
+            return;
+        const QRect rectProposed(parentWidget()->mapToGlobal(geometry().topLeft()), geometry().size());
+        RECT rect = {rectProposed.left(), rectProposed.top(), rectProposed.left() + rectProposed.width(),
+                     rectProposed.top() + rectProposed.height()};
+        const HWND hWnd = pWnd->m_hWnd;
+        pWnd->SendMessage(WM_SIZING, m_nSizingEdge, reinterpret_cast<LPARAM>(&rect));
+        if (CWnd::FromHandle(hWnd) != pWnd)
+            return;
+        // The window's moves are in its parent widget's coordinates.
+        const QPoint ptTopLeft = parentWidget()->mapFromGlobal(QPoint(rect.left, rect.top));
+        pWnd->MoveWindow(ptTopLeft.x(), ptTopLeft.y(), rect.right - rect.left, rect.bottom - rect.top);
+    }
     void TellClient(bool bGone)
     {
         if (auto* pClient = CWnd::FromWidgetAs<CMDIClientWnd>(mdiArea()))
             pClient->UpdateActiveChild(bGone ? this : nullptr);
     }
+
+    // The geometry at the press of the button; null while none is held.
+    QRect m_rectPressed;
+    UINT m_nSizingEdge = 0;
 };
 } // namespace
 

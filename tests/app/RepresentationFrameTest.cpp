@@ -18,6 +18,8 @@
 #include "common/ProgramFolderTest.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/IniFile.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/kits/BCMenu.h"
@@ -206,6 +208,58 @@ TEST_F(RepresentationFrameTest, EachKindHasAMenuOfItsOwnAndTheDefaultNone)
     EXPECT_EQ(Frame()->LoadMenuForResource(IDR_DAFRAME), nullptr);
     // The status bar's font is the shown frame's.
     EXPECT_EQ(m_pApp->GetStatusBarFont(), Frame()->GetStatusBarFont());
+}
+
+TEST_F(RepresentationFrameTest, TheDefaultMenuIsHandedOutAndTheFrameWritesItsDump)
+{
+    ASSERT_TRUE(Start());
+    // Each call hands out a menu of its own.
+    const HMENU hFirst = Frame()->GetDefaultMenu();
+    const HMENU hSecond = Frame()->GetDefaultMenu();
+    ASSERT_NE(hFirst, nullptr);
+    ASSERT_NE(hSecond, nullptr);
+    EXPECT_NE(hFirst, hSecond);
+    CMenu loaded;
+    ASSERT_TRUE(loaded.LoadMenu(IDR_MAINFRAME_DEFAULT));
+    ASSERT_GT(loaded.GetMenuItemCount(), 0);
+    for (const HMENU hMenu : {hFirst, hSecond})
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.Attach(hMenu));
+        EXPECT_EQ(menu.GetMenuItemCount(), loaded.GetMenuItemCount());
+        menu.DestroyMenu();
+    }
+
+    Frame()->IncrementNumWindows();
+    Frame()->IncrementNumWindows();
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    m_pApp->DumpState("root", &dump);
+    dump.SetDumpFile(nullptr);
+    std::vector<std::string> arrLines;
+    for (const CString& line : file.GetTreeLines())
+        arrLines.emplace_back(line.GetString());
+    const auto find = [&](const std::string& text, std::size_t from)
+    {
+        return std::find_if(arrLines.begin() + static_cast<std::ptrdiff_t>(from), arrLines.end(),
+                            [&](const std::string& line) { return line.find(text) != std::string::npos; }) -
+               arrLines.begin();
+    };
+    // The frame's node, then its members under it in their order.
+    const std::size_t iFrame = static_cast<std::size_t>(find("m_pMainFrame (CMainFrame)", 0));
+    ASSERT_LT(iFrame, arrLines.size());
+    const std::size_t iBase = static_cast<std::size_t>(find("CZoltMainFrame", iFrame));
+    const std::size_t iCount = static_cast<std::size_t>(find("m_iNumWindows", iFrame));
+    const std::size_t iType = static_cast<std::size_t>(find("m_iDefaultImageType", iFrame));
+    const std::size_t iNext = static_cast<std::size_t>(find("m_pMainDAFrame", iFrame));
+    EXPECT_LT(iBase, iCount);
+    EXPECT_LT(iCount, iType);
+    EXPECT_LT(iType, iNext);
+    ASSERT_LT(iCount, arrLines.size());
+    EXPECT_NE(arrLines[iCount].find('2'), std::string::npos) << arrLines[iCount];
+    Frame()->DecrementNumWindows();
+    Frame()->DecrementNumWindows();
 }
 
 TEST_F(RepresentationFrameTest, TheLastWindowGoneBringsTheDefaultToolbarBack)

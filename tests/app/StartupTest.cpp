@@ -31,6 +31,7 @@
 #include "curves/CurvePreviewMode.h"
 #include "data/ImageSTM.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/TFTPThread.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpMailOffer.h"
 #include "foundation/IniFile.h"
@@ -465,8 +466,12 @@ TEST_F(StartupTest, FilesOfTheCommandLineAreOpenedOnceTheStartupTasksHaveRun)
     EXPECT_TRUE(BoxShown("Could not find the file /data/curve.cur"));
     // The shell's command with a data set switches to the representation face first.
     m_pApp->OnAcquisition();
+    // The board may boot only while the acquisition or lithography face is shown.
+    ASSERT_NE(m_pApp->GetTFTPThread(), nullptr);
+    EXPECT_TRUE(m_pApp->GetTFTPThread()->IsEnabled());
     EXPECT_TRUE(m_pApp->OnDDECommand("Open(/data/movie.mov*2)"));
     EXPECT_TRUE(m_pApp->IsRepresentationMode());
+    EXPECT_FALSE(m_pApp->GetTFTPThread()->IsEnabled());
     EXPECT_TRUE(LogHas("Opening /data/movie.mov (data set 2)"));
     EXPECT_FALSE(m_pApp->OnDDECommand("Print(/data/a.stp)"));
     Close();

@@ -14,6 +14,7 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
+#include "dsp/TFTPThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/SystemHelpers.h"
@@ -40,6 +41,25 @@ TEST(ZoltAppTest, AccessorsFollowTheOneApplicationObject)
     EXPECT_EQ(GetZoltApp(), nullptr);
     EXPECT_EQ(GetThreadManager(), nullptr);
     EXPECT_EQ(GetLogger(), nullptr);
+}
+
+TEST(ZoltAppTest, TheFirmwareServerRunsFromTheConstructionUntilItIsStopped)
+{
+    CZoltApp app;
+    CTFTPThread* pServer = app.GetTFTPThread();
+    ASSERT_NE(pServer, nullptr);
+    EXPECT_EQ(pServer->m_strName, "C6678 TFTP");
+    ASSERT_NE(pServer->GetThreadHandle(), nullptr);
+    EXPECT_EQ(WaitForSingleObject(pServer->GetThreadHandle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(pServer->GetMsSinceLastRequest(), -1);
+    // A second start keeps the one server.
+    app.StartTFTPThread();
+    EXPECT_EQ(app.GetTFTPThread(), pServer);
+    app.StopTFTPThread();
+    EXPECT_EQ(app.GetTFTPThread(), nullptr);
+    app.StopTFTPThread();
+    app.StartTFTPThread();
+    EXPECT_NE(app.GetTFTPThread(), nullptr);
 }
 
 TEST(ZoltAppTest, SecondApplicationObjectIsRefusedAndLeavesTheFirstIntact)
