@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(RegisterMenuResource(IDR_SIZING_CHILD, {{"&Image", 0, MF_POPUP, {{"&Close", 2}}}}));
         m_pFrame = Keep(new CMDIFrameWnd);
         ASSERT_TRUE(m_pFrame->LoadFrame(IDR_SIZING_MAIN));
-        m_pFrame->MoveWindow(0, 0, 1200, 900);
+        m_pFrame->MoveWindow(0, 0, 800, 600);
         m_pFrame->ShowWindow(SW_SHOW);
         m_pApp->m_pMainWnd = m_pFrame;
         m_pChild = new CSquaringChild;
