@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "common/ProcessLogTest.h"
+#include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstFor.h"
 #include "litho/instructions/LithoInstSimple.h"
 #include "litho/run/LithoThread.h"
 #include "platform/win/Time.h"
@@ -128,4 +130,49 @@ TEST_F(LithoThreadTest, GoAndStepOverWithoutAProgram)
     m_thread.SetProgram(SleepingProgram());
     EXPECT_TRUE(m_thread.IsPaused());
     EXPECT_EQ(s_iWaitSteps, 0);
+}
+
+TEST_F(LithoThreadTest, TheDspNamesInstructionsByTheirPlaceInTheWalk)
+{
+    CompilerValue_t zero;
+    ValueSetInteger(&zero, 0);
+    const int a = SymbolTableAdd(m_manager.GetSymbolTable(), "a", &zero, 0, 0);
+    const int n = SymbolTableAdd(m_manager.GetSymbolTable(), "n", &zero, 0, 0);
+    auto assign = [](int iVariable, int iValue)
+    {
+        auto* pAssign = new CLithoInstSimple(LITHO_SIMPLE_ASSIGNMENT);
+        pAssign->SetArgument(0, NewVariableMember(iVariable, "v"));
+        pAssign->SetArgument(1, NewIntegerMember(iValue));
+        return pAssign;
+    };
+    auto* pBody = new CLithoInstBlock();
+    pBody->AddChild(assign(a, 2));
+    auto* pFor = new CLithoInstFor();
+    pFor->SetVariable(n);
+    pFor->SetFrom(NewIntegerMember(1));
+    pFor->SetTo(NewIntegerMember(3));
+    pFor->SetBody(pBody);
+    auto* pRoot = new CLithoInstBlock();
+    pRoot->AddChild(assign(a, 1));
+    pRoot->AddChild(pFor);
+    m_thread.SetProgram(pRoot);
+    ASSERT_NE(m_manager.GetProgram()->m_pRoot, nullptr);
+    // Blocks are not numbered: the first assignment, the loop, the assignment in its body.
+    ASSERT_EQ(m_manager.GetInstructionCount(), 3);
+    const int kinds[] = {LITHO_NODE_SIMPLE, LITHO_NODE_FOR, LITHO_NODE_SIMPLE};
+    for (int i = 0; i < 3; ++i)
+    {
+        const CLithoInstruction* pInstruction = m_thread.GetInstructionByIndex(i);
+        ASSERT_NE(pInstruction, nullptr);
+        EXPECT_EQ(pInstruction->GetNode()->m_iId, i);
+        EXPECT_EQ(pInstruction->GetNode()->m_iKind, kinds[i]);
+    }
+    EXPECT_LT(m_manager.GetProgram()->m_pRoot->m_iId, 0);
+    EXPECT_EQ(m_thread.GetInstructionByIndex(3), nullptr);
+    EXPECT_EQ(m_thread.GetInstructionByIndex(-1), nullptr);
+    // A new program empties the list; none leaves no run tree.
+    m_thread.SetProgram(nullptr);
+    EXPECT_EQ(m_manager.GetInstructionCount(), 0);
+    EXPECT_EQ(m_manager.GetProgram()->m_pRoot, nullptr);
+    EXPECT_TRUE(m_manager.IsModified());
 }
