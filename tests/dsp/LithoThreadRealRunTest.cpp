@@ -2,17 +2,24 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "DspTestFixture.h"
 #include "ScriptedDsp.h"
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/SavingOptions.h"
+#include "common/TemporaryFolder.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstSimple.h"
+#include "litho/run/LithoRunData.h"
 #include "litho/run/LithoThread.h"
 #include "platform/win/Time.h"
 
@@ -213,4 +220,38 @@ TEST_F(LithoThreadRealRunTest, PauseWaitsForALateDsp)
     m_pDPRam->SetDPRamParameter(LITHO_DSP_FINISHED, LITHO_PARAMETER_STATE);
     m_thread.Pause();
     EXPECT_EQ(State(), LITHO_DSP_IDLE);
+}
+
+TEST_F(LithoThreadRealRunTest, TheEndOfARunSavesTheValuesAsAnImage)
+{
+    CDADoc document;
+    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
+    for (int i = 0; i <= 3; ++i)
+    {
+        CString name;
+        name.Format("Input %d", i);
+        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>(name, i, "Standard", false));
+    }
+    pInput->AddChannel(std::make_unique<CChannel>("Channel 3", 3));
+    SetDADoc(&document);
+    CTemporaryFolder folder;
+    CSavingOptions options;
+    options.m_strFolder = folder.Path().string().c_str();
+    options.m_strBaseName = "litho";
+    SetSavingOptions(&options);
+    LithoClearValuePoints();
+    // What GetValue saved on input 3 during the run: a 2 x 2 raster.
+    for (int i = 0; i < 4; ++i)
+        LithoAddValuePoint(3, i % 2, i / 2, i);
+
+    SetAssignment(Variable("a", COMPILER_VALUE_INTEGER));
+    ASSERT_TRUE(m_thread.Start());
+    m_pScripted->SetResponse({DO_LITHO_RUN, true, 0, {Event({4})}});
+    m_thread.Go(false);
+    ASSERT_TRUE(WaitPaused());
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "litho_0000.litho"));
+    EXPECT_EQ(options.m_iFileNumber, 1);
+    EXPECT_EQ(LithoGetValuePointCount(3), 0);
+    SetSavingOptions(nullptr);
+    SetDADoc(nullptr);
 }
