@@ -477,6 +477,13 @@ TEST_F(LithoFontTest, TextStatementArgumentsAndTheirErrors)
         else
             EXPECT_FALSE(pRoot) << test.pszStatement;
     }
+    // A program cut inside a point argument fails without reading past its last token.
+    for (const char* pszCut : {"begin\r\nText (Text = \"A\", Position = (1", "begin\r\nLine (End = (1, 2"})
+    {
+        m_errors.clear();
+        EXPECT_FALSE(Compile(pszCut)) << pszCut;
+        EXPECT_FALSE(m_errors.empty()) << pszCut;
+    }
 }
 
 TEST_F(LithoFontTest, SourceTextOfTexts)
