@@ -51,6 +51,9 @@ inline constexpr const char* CLIPBOARD_FORMAT_MOVIE = "application/x-zolt-movie-
 // Every native file starts with these bytes; the program writes its own owner line after them.
 inline constexpr char NATIVE_FILE_SIGNATURE[] = "Zolt file";
 inline constexpr const char* NATIVE_FILE_OWNER_LINE = "Zolt file copyright ZQK";
+// The owner lines a native file may begin with; palettes and stroke fonts begin with one of them too.
+inline constexpr const char* NATIVE_SIGNATURE_LINES[] = {
+    "Zolt file copyright Zolt solutions", "Zolt file copyright Korvane", NATIVE_FILE_OWNER_LINE};
 
 // The base of every data object: images, curves and lithography instructions. It carries a title,
 // the name of the file it came from and a serial number unique within the run, and answers the kind

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "data/Graph.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Interpolation.h"
@@ -28,8 +29,6 @@ constexpr int STEP_THRESHOLD = (2 * CSTMPalette::NUMBER_OF_ENTRIES - 2) / 100;
 constexpr int MIN_DERIVED_POINTS = 10;
 
 constexpr const char* FILE_TITLE_WRITTEN = "Zolt file copyright ZQK";
-constexpr const char* FILE_TITLES_ACCEPTED[] = {"Zolt file copyright Zolt solutions",
-                                                "Zolt file copyright Korvane", "Zolt file copyright ZQK"};
 constexpr const char* FILE_FORMAT_LINE = "New Format Palette. 2001";
 
 constexpr const char* SECTION_CHANNELS[CSTMPalette::NUMBER_OF_CHANNELS] = {
@@ -100,7 +99,7 @@ bool IsNewFormatStream(CCommonStreamInterface* pStream)
         return false;
     if (second != FILE_FORMAT_LINE)
         return false;
-    return std::any_of(std::begin(FILE_TITLES_ACCEPTED), std::end(FILE_TITLES_ACCEPTED),
+    return std::any_of(std::begin(NATIVE_SIGNATURE_LINES), std::end(NATIVE_SIGNATURE_LINES),
                        [&first](const char* title) { return first == title; });
 }
 

@@ -20,17 +20,22 @@ std::atomic<HWND> s_hCodeViewWindow{nullptr};
 CString s_strCodeViewText;
 } // namespace
 
-CMainLithoFrame::CMainLithoFrame() : m_pLithoCodeManager(std::make_unique<CLithoCodeManager>())
+CMainLithoFrame::CMainLithoFrame()
+    : m_pLithoCodeManager(std::make_unique<CLithoCodeManager>()),
+      m_pFontCache(std::make_unique<CLithoFontCache>())
 {
     RegisterMainMenu(IDR_LITHO_FRAME);
     SetTitle("Zolt - Lithography");
     SetLithoCodeManager(m_pLithoCodeManager.get());
+    SetLithoFontCache(m_pFontCache.get());
 }
 
 CMainLithoFrame::~CMainLithoFrame()
 {
     if (GetLithoCodeManager() == m_pLithoCodeManager.get())
         SetLithoCodeManager(nullptr);
+    if (GetLithoFontCache() == m_pFontCache.get())
+        SetLithoFontCache(nullptr);
 }
 
 UINT CMainLithoFrame::GetDefaultResourceID() const

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "litho/LithoCodeManager.h"
+#include "litho/instructions/LithoFontCache.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
@@ -22,6 +23,8 @@ public:
 
     // What the face has compiled; registered for GetLithoCodeManager while the frame lives.
     std::unique_ptr<CLithoCodeManager> m_pLithoCodeManager;
+    // The stroke fonts of texts; registered for GetLithoFontCache while the frame lives.
+    std::unique_ptr<CLithoFontCache> m_pFontCache;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

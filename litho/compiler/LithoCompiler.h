@@ -168,6 +168,7 @@ private:
                        long iKeywordLine);
     CLithoInstruction* BuildInstruction(const LithoStatement_t& statement, LithoArgumentValue_t* pValues);
     CLithoInstruction* BuildRamp(LithoArgumentValue_t* pValues);
+    CLithoInstruction* BuildText(LithoArgumentValue_t* pValues);
 
     // The "(" condition ")" of if and while, then the keyword of the given kind; null on an error.
     _PolynomialMember* ParseCondition(CArray<CToken>& tokens, int iKeywordKind, int iMissingKeywordError);

@@ -13,6 +13,7 @@
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstPoint.h"
 #include "litho/instructions/LithoInstSimple.h"
+#include "litho/instructions/LithoInstText.h"
 #include "litho/instructions/LithoInstWithReturn.h"
 
 namespace
@@ -36,6 +37,7 @@ enum Build_t
     BUILD_LINE,
     BUILD_MOVE_TO,
     BUILD_POINT,
+    BUILD_TEXT,
     BUILD_RAMP
 };
 
@@ -144,6 +146,19 @@ enum
 };
 constexpr Row_t MOVE_TO_ROWS[] = {{"Point", ARGUMENT_POINT, true}};
 constexpr Row_t POINT_ROWS[] = {{"Point", ARGUMENT_POINT, true}, {"Milliseconds", ARGUMENT_INTEGER, false}};
+constexpr Row_t TEXT_ROWS[] = {{"Text", ARGUMENT_STRING, true},
+                               {"Position", ARGUMENT_POINT, true},
+                               {"Size", ARGUMENT_FLOAT, true},
+                               {"Stretch", ARGUMENT_FLOAT, false},
+                               {"Font", ARGUMENT_STRING, false}};
+enum
+{
+    TEXT_TEXT,
+    TEXT_POSITION,
+    TEXT_SIZE,
+    TEXT_STRETCH,
+    TEXT_FONT
+};
 constexpr Row_t SLEEP_ROWS[] = {{"Milliseconds", ARGUMENT_INTEGER, true}};
 constexpr Row_t ZMOVE_ROWS[] = {{"Height", ARGUMENT_FLOAT, true}, {"Speed", ARGUMENT_FLOAT, false}};
 constexpr Row_t SPEED_ROWS[] = {{"Vertical", ARGUMENT_FLOAT, false}, {"Horizontal", ARGUMENT_FLOAT, false}};
@@ -221,6 +236,7 @@ constexpr LithoStatement_t STATEMENTS[] = {
     {"Line", LINE_ROWS, Count(LINE_ROWS), BUILD_LINE, -1, CHECK_LINE, WARN_NEVER},
     {"MoveTo", MOVE_TO_ROWS, Count(MOVE_TO_ROWS), BUILD_MOVE_TO, -1, CHECK_ALL, WARN_NEVER},
     {"Point", POINT_ROWS, Count(POINT_ROWS), BUILD_POINT, -1, CHECK_ALL, WARN_NEVER},
+    {"Text", TEXT_ROWS, Count(TEXT_ROWS), BUILD_TEXT, -1, CHECK_FIRST, WARN_NEVER},
     {"Sleep", SLEEP_ROWS, Count(SLEEP_ROWS), BUILD_SIMPLE, LITHO_SIMPLE_SLEEP, CHECK_ALL, WARN_NEVER},
     {"ZMove", ZMOVE_ROWS, Count(ZMOVE_ROWS), BUILD_SIMPLE, LITHO_SIMPLE_Z_MOVE, CHECK_ALL, WARN_NEVER},
     {"SetMovementSpeed", SPEED_ROWS, Count(SPEED_ROWS), BUILD_SIMPLE, LITHO_SIMPLE_SET_MOVEMENT_SPEED,
@@ -381,6 +397,8 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
                                        LithoArgumentValue_t& value, CArray<CToken>& consumed, CString* pText)
 {
     *pText = writtenName;
+    // The token found in place of the one expected; none when the text ends there.
+    const auto takeFound = [&]() { return IsAtEnd() ? CString() : Take(&consumed).GetText(); };
     switch (row.iType)
     {
     case ARGUMENT_STRING:
@@ -391,7 +409,7 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
     case ARGUMENT_STRING_LIST:
         if (FrontKind() != LITHO_TOKEN_OPEN)
         {
-            *pText = Take(&consumed).GetText();
+            *pText = takeFound();
             return LITHO_ERROR_EXPECTED_OPEN;
         }
         Take(&consumed);
@@ -408,7 +426,7 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
             const int kind = FrontKind();
             if (kind != LITHO_TOKEN_COMMA && kind != LITHO_TOKEN_CLOSE)
             {
-                *pText = Take(&consumed).GetText();
+                *pText = takeFound();
                 return LITHO_ERROR_EXPECTED_CLOSE;
             }
             Take(&consumed);
@@ -419,7 +437,7 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
     {
         if (FrontKind() != LITHO_TOKEN_OPEN)
         {
-            *pText = Take(&consumed).GetText();
+            *pText = takeFound();
             return LITHO_ERROR_EXPECTED_OPEN;
         }
         Take(&consumed);
@@ -428,7 +446,7 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
             return iError;
         if (FrontKind() != LITHO_TOKEN_COMMA)
         {
-            *pText = Take(&consumed).GetText();
+            *pText = takeFound();
             return LITHO_ERROR_EXPECTED_COMMA;
         }
         Take(&consumed);
@@ -437,7 +455,7 @@ int CLithoCompiler::ParseArgumentValue(const LithoArgumentRow_t& row, const CStr
             return iError;
         if (FrontKind() != LITHO_TOKEN_CLOSE)
         {
-            *pText = Take(&consumed).GetText();
+            *pText = takeFound();
             return LITHO_ERROR_EXPECTED_CLOSE;
         }
         Take(&consumed);
@@ -566,9 +584,30 @@ CLithoInstruction* CLithoCompiler::BuildInstruction(const LithoStatement_t& stat
             pPoint->SetMilliseconds(pValues[1].Release());
         return pPoint.release();
     }
+    case BUILD_TEXT:
+        return BuildText(pValues);
     default:
         return BuildRamp(pValues);
     }
+}
+
+CLithoInstruction* CLithoCompiler::BuildText(LithoArgumentValue_t* pValues)
+{
+    // The string arguments are constants whose text is the string.
+    const auto stringOf = [](LithoArgumentValue_t& value)
+    {
+        _PolynomialMember* pString = value.Release();
+        const CString text = GetText(pString);
+        FreeTree(pString);
+        return text;
+    };
+    auto pText = std::make_unique<CLithoInstText>();
+    const CString text = stringOf(pValues[TEXT_TEXT]);
+    const CString font = stringOf(pValues[TEXT_FONT]);
+    _PolynomialMember* pX = pValues[TEXT_POSITION].Release();
+    _PolynomialMember* pY = pValues[TEXT_POSITION].ReleaseY();
+    pText->SetContents(text, pValues[TEXT_SIZE].Release(), pX, pY, pValues[TEXT_STRETCH].Release(), font);
+    return pText.release();
 }
 
 CLithoInstruction* CLithoCompiler::BuildRamp(LithoArgumentValue_t* pValues)

@@ -13,6 +13,7 @@
 #include "litho/compiler/LithoLexer.h"
 #include "litho/instructions/LithoExpressions.h"
 #include "litho/instructions/LithoFigureDrawing.h"
+#include "litho/instructions/LithoInstText.h"
 #include "litho/run/LithoImageWords.h"
 #include "litho/run/LithoRuntime.h"
 #include "platform/ui/DC.h"
@@ -84,7 +85,8 @@ CLithoInstBlock::CLithoInstBlock(const CLithoInstBlock& other) : CLithoInstBlock
     m_block.m_pExtra = other.m_block.m_pExtra;
     m_block.m_iBlockKind = other.m_block.m_iBlockKind;
     m_block.m_iTopLevel = other.m_block.m_iTopLevel;
-    CopyChildrenFrom(other);
+    if (other.m_block.m_iBlockKind != LITHO_BLOCK_TEXT)
+        CopyChildrenFrom(other);
 }
 
 CLithoInstBlock::~CLithoInstBlock()

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "litho/instructions/LithoFigureGeometry.h"
+#include "litho/instructions/LithoFont.h"
 
 namespace
 {
@@ -28,6 +29,16 @@ CLithoInstChar::CLithoInstChar(const CLithoInstChar& other)
     : CLithoInstBlock(other), m_first(other.m_first), m_second(other.m_second),
       m_keptFirst(other.m_keptFirst), m_keptSecond(other.m_keptSecond)
 {
+}
+
+CLithoInstChar::CLithoInstChar(const CLithoFont& font, int iCode) : CLithoInstChar()
+{
+    font.AppendGlyph(iCode, 0.0, this);
+    if (IsEmpty())
+    {
+        const CRealPoint amplitude = font.GetAmplitude(iCode);
+        SetGlyphBox(CRealPoint(0.0, amplitude.y), CRealPoint(amplitude.x, 0.0));
+    }
 }
 
 CLithoInstruction* CLithoInstChar::CreateCopy() const

@@ -4,6 +4,8 @@
 
 inline constexpr int LITHO_BLOCK_GLYPH = 4;
 
+class CLithoFont;
+
 // The strokes of one glyph of a text; a glyph without strokes (a blank) keeps the box its
 // character takes, so that it still has a place, an extent and can be selected.
 class CLithoInstChar : public CLithoInstBlock
@@ -11,6 +13,8 @@ class CLithoInstChar : public CLithoInstBlock
 public:
     CLithoInstChar();
     CLithoInstChar(const CLithoInstChar& other);
+    // The glyph of the code in font units; a blank takes the box its amplitude spans.
+    CLithoInstChar(const CLithoFont& font, int iCode);
 
     const char* GetRuntimeClassName() const override { return "CLithoInstChar"; }
     CLithoInstruction* CreateCopy() const override;

@@ -4,8 +4,11 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "litho/expression/PolynomialTree.h"
 #include "litho/instructions/LithoExpressions.h"
+#include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
 
@@ -14,6 +17,29 @@ namespace
 // The result type of a value function that has not run yet.
 constexpr int NO_VALUE = 14;
 constexpr int DIGITAL_BITS = 8;
+
+// The save-data argument, or without it the saving options' choice.
+bool SavesData(_PolynomialMember* pArgument, LithoProgram_t* pProgram)
+{
+    if (!pArgument)
+    {
+        const CSavingOptions* pOptions = GetSavingOptions();
+        return pOptions && pOptions->m_bSaveLithographyData;
+    }
+    BOOL bOk = FALSE;
+    const BOOL bSave = EvaluateBoolean(pArgument, pProgram, &bOk);
+    return bOk && bSave;
+}
+
+// The tip's place in nm with the value, for the image the run saves.
+void SaveValuePoint(int iIndex, double lfValue)
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return;
+    const POINT point = pMicro->GetCurrentPoint();
+    LithoAddValuePoint(iIndex, pMicro->XDACToNanometers(point.x), pMicro->XDACToNanometers(point.y), lfValue);
+}
 } // namespace
 
 CLithoInstWithReturn::CLithoInstWithReturn(int iSimpleCode) : CLithoInstSimple(iSimpleCode)
@@ -103,6 +129,8 @@ void CLithoInstWithReturn::RunStep(LithoProgram_t* pProgram)
             lfValue =
                 pChannel->GetCurrentOffset() + pChannel->GetCurrentFactor() * word * pChannel->GetDACScale();
         ValueSetFloat(&m_result.m_result, lfValue);
+        if (SavesData(m_simple.m_ppArguments[1], pProgram))
+            SaveValuePoint(ValueGetHandle(&channel), lfValue);
         return;
     }
     case LITHO_SIMPLE_READ_DIGITAL_BIT:

@@ -599,13 +599,15 @@ int LithoSimulatedWait(int iMilliseconds)
     const CLithoThread* pThread = GetLithoThread();
     if (!pThread)
         return 0;
-    long long waited = 0;
-    while (waited < iMilliseconds && !pThread->IsPaused() && !pThread->m_bStopThread)
+    const ULONGLONG ulWanted = iMilliseconds > 0 ? static_cast<ULONGLONG>(iMilliseconds) : 0;
+    const ULONGLONG ulStart = GetTickCount64();
+    ULONGLONG ulWaited = 0;
+    while (ulWaited < ulWanted && !pThread->IsPaused() && !pThread->m_bStopThread)
     {
         Sleep(SIMULATED_WAIT_STEP_MS);
-        waited += SIMULATED_WAIT_STEP_MS;
+        ulWaited = GetTickCount64() - ulStart;
     }
-    return waited > INT_MAX ? INT_MAX : static_cast<int>(waited);
+    return ulWaited > INT_MAX ? INT_MAX : static_cast<int>(ulWaited);
 }
 
 BOOL ReadDspWords(int* piBuffer, int iCount)

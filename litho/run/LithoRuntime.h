@@ -63,8 +63,8 @@ int LithoPrepareRuntime(LithoProgram_t* pProgram, CLithoThread* pThread);
 float LithoGetUnitFactor(int iKind);
 // Tells the code view (while it is shown) which instruction runs next.
 void LithoNotifyProgress(LithoProgram_t* pProgram);
-// Waits in 200 ms sleeps until at least iMilliseconds (0 to INT_MAX) have passed, or the run
-// thread pauses or is told to stop; the milliseconds waited, 0 without a run thread.
+// Waits in 200 ms sleeps until at least iMilliseconds (0 to INT_MAX) have passed by the clock, or
+// the run thread pauses or is told to stop; the milliseconds waited, 0 without a run thread.
 int LithoSimulatedWait(int iMilliseconds);
 // The first iCount words of the next lithography block of the DSP, waited for within the board's
 // bound; FALSE without a DSP, when no lithography block came, and for a block that is too short

@@ -1,11 +1,372 @@
 #include "litho/run/LithoThread.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/Logger.h"
+#include "foundation/SymbolTable.h"
+#include "litho/LithoCodeManager.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstruction.h"
+#include "litho/run/LithoProgram.h"
+#include "litho/run/LithoProgramImage.h"
+#include "litho/run/LithoRunData.h"
+#include "litho/run/LithoRuntime.h"
+#include "platform/win/Time.h"
+
 namespace
 {
 std::atomic<CLithoThread*> s_pLithoThread{nullptr};
+
+constexpr int ACTION_WAIT_MS = 5;
+constexpr DWORD PAUSE_DOT_MS = 1000;
+constexpr int DAC_MINIMUM = -32768;
+constexpr int DAC_MAXIMUM = 32767;
+// Words an event reads, word 0 included.
+constexpr int EVENT_WORDS[] = {1, 3, 3, 4, 1, 1};
+
+int GetState()
+{
+    const CDPRam* pDPRam = GetDPRam();
+    return pDPRam ? pDPRam->GetDPRamParameter(LITHO_PARAMETER_STATE) : 0;
 }
 
-CLithoThread::CLithoThread() : CCommonThread("Litho Thread") {}
+void SetParameter(int iParameter, int iValue)
+{
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetDPRamParameter(iValue, iParameter);
+}
+
+void StopDspAction()
+{
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS);
+}
+
+void PostPauseText(const CString& text)
+{
+    // The frame frees the text it receives.
+    auto* pText = new CString(text);
+    if (!PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(pText), 1))
+        delete pText;
+}
+
+void PostRedraw()
+{
+    PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_LITHO_REDRAW, 0, 0);
+}
+
+// The value of a variable event: Integer, Boolean or the bits of a single float; false for any
+// other type.
+bool EventValue(int iType, int iWord, CompilerValue_t* pValue)
+{
+    switch (iType)
+    {
+    case COMPILER_VALUE_INTEGER:
+        ValueSetInteger(pValue, iWord);
+        return true;
+    case COMPILER_VALUE_BOOLEAN:
+        ValueSetBoolean(pValue, iWord != 0);
+        return true;
+    case COMPILER_VALUE_FLOAT:
+    {
+        float fValue = 0.0f;
+        std::memcpy(&fValue, &iWord, sizeof fValue);
+        ValueSetFloat(pValue, fValue);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+} // namespace
+
+CLithoThread::CLithoThread() : CCommonThread("Litho Thread")
+{
+    SetFunction(LithoThreadProc, this);
+}
+
+void CLithoThread::Command(int iRunMode, bool bSimulation)
+{
+    m_bSimulation = bSimulation;
+    m_iRunMode = iRunMode;
+    if (!bSimulation)
+    {
+        SetParameter(LITHO_PARAMETER_RUN_MODE, iRunMode);
+        SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_RUNNING);
+    }
+    m_bPaused = false;
+}
+
+void CLithoThread::Go(bool bSimulation)
+{
+    StopDspAction();
+    Command(LITHO_RUN_GO, bSimulation);
+}
+
+void CLithoThread::StepOver(bool bSimulation)
+{
+    Command(LITHO_RUN_STEP_OVER, bSimulation);
+}
+
+void CLithoThread::StepInto(bool bSimulation)
+{
+    Command(LITHO_RUN_STEP_INTO, bSimulation);
+}
+
+void CLithoThread::Pause()
+{
+    m_bPaused = true;
+    if (m_bSimulation || !GetDPRam())
+        return;
+    const int state = GetState();
+    if (state == 0 || state == LITHO_DSP_IDLE)
+        return;
+    if (state != LITHO_DSP_RUNNING)
+    {
+        SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
+        return;
+    }
+    SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_PAUSING);
+    CString text = "Pausing. Please wait ";
+    PostPauseText(text);
+    for (int dots = 0; dots < LITHO_PAUSE_DOTS && GetState() == LITHO_DSP_PAUSING; ++dots)
+    {
+        text += '.';
+        PostPauseText(text);
+        Sleep(PAUSE_DOT_MS);
+    }
+    if (GetState() == LITHO_DSP_PAUSING)
+    {
+        LogMessage(
+            "[CLithoThread::Pause] The DSP did not pause its program within %d s; the program is stopped",
+            LITHO_PAUSE_DOTS);
+        StopDspAction();
+        SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
+    }
+    PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
+}
+
+void CLithoThread::Restart()
+{
+    if (m_bSimulation)
+        return;
+    SetParameter(LITHO_PARAMETER_RUN_MODE, LITHO_RUN_RESTART);
+    LithoNode_t* pScratch = nullptr;
+    LithoRestartProgram(GetProgram(), &pScratch);
+}
+
+void CLithoThread::SetProgram(CLithoInstBlock* pBlock)
+{
+    // Paused first, so that a polling step does not take the new program.
+    m_bPaused = true;
+    if (CLithoCodeManager* pManager = GetLithoCodeManager())
+        pManager->ReplaceProgram(pBlock);
+    else
+        delete pBlock;
+    m_pNext = nullptr;
+}
+
+BOOL CLithoThread::StopAndWait()
+{
+    Pause();
+    return Stop(TRUE);
+}
+
+bool CLithoThread::DownloadProgram()
+{
+    if (CDsp* pDsp = GetDsp(); pDsp && pDsp->HasNewData())
+        pDsp->ClearNewData();
+    CLithoCodeManager* pManager = GetLithoCodeManager();
+    if (pManager && !pManager->IsModified())
+        return true;
+    if (!pManager || LithoDownloadProgram(pManager->GetProgram()) == LITHO_DOWNLOAD_REFUSED)
+    {
+        SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
+        Pause();
+        return false;
+    }
+    pManager->SetModified(false);
+    return true;
+}
+
+LithoProgram_t* CLithoThread::GetProgram() const
+{
+    CLithoCodeManager* pManager = GetLithoCodeManager();
+    return pManager ? pManager->GetProgram() : nullptr;
+}
+
+CLithoInstruction* CLithoThread::GetInstructionByIndex(int iIndex) const
+{
+    const CLithoCodeManager* pManager = GetLithoCodeManager();
+    return pManager ? pManager->GetInstruction(iIndex) : nullptr;
+}
+
+UINT CLithoThread::LithoThreadProc(CCommonThread* pCommon)
+{
+    auto* pThread = static_cast<CLithoThread*>(pCommon->m_pData);
+    while (!pThread->m_bStopThread)
+    {
+        pThread->KeepAlive();
+        while (pThread->m_bPaused && !pThread->m_bStopThread)
+        {
+            Sleep(1);
+            pThread->KeepAlive();
+        }
+        if (pThread->m_bStopThread)
+            break;
+        if (pThread->m_bSimulation)
+            pThread->SimulatedTurn();
+        else
+            pThread->RealTurn();
+    }
+    return 0;
+}
+
+void CLithoThread::SimulatedTurn()
+{
+    LithoProgram_t* pProgram = GetProgram();
+    const CLithoCodeManager* pManager = GetLithoCodeManager();
+    switch (m_iRunMode)
+    {
+    case LITHO_RUN_GO:
+        if (pProgram)
+        {
+            LithoExecuteNotified(pProgram->m_pRoot, pProgram, &m_pNext, 0);
+            if (!m_pNext)
+                LithoRestartProgram(pProgram, &m_pNext);
+        }
+        break;
+    case LITHO_RUN_STEP_OVER:
+    case LITHO_RUN_STEP_INTO:
+        // Without a program the turn ends at once and the thread polls on.
+        if (!pManager || !pManager->HasCompiledProgram())
+        {
+            Sleep(1);
+            return;
+        }
+        if (m_iRunMode == LITHO_RUN_STEP_OVER)
+            LithoStepOver(pProgram, &m_pNext);
+        else
+            LithoStepInto(pProgram, &m_pNext);
+        break;
+    default:
+        Sleep(1);
+        return;
+    }
+    Pause();
+}
+
+void CLithoThread::RealTurn()
+{
+    const bool bManipulation = m_bManipulationRun;
+    PostRedraw();
+    CDPRam* pDPRam = GetDPRam();
+    CDsp* pDsp = GetDsp();
+    if (!pDPRam || !pDsp)
+    {
+        LogMessage("[CLithoThread] A real run needs the DSP board");
+        Pause();
+        return;
+    }
+    const int action = pDPRam->GetDPRamAction();
+    if (!DownloadProgram())
+        return;
+    if (!bManipulation && action != DO_LITHO_RUN)
+    {
+        pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS);
+        SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_RUNNING);
+        SetParameter(LITHO_PARAMETER_RUN_MODE, m_iRunMode);
+        pDPRam->SetAction(DO_LITHO_RUN);
+        LithoRestartProgram(GetProgram(), &m_pNext);
+        PostRedraw();
+    }
+    bool bFinished = false;
+    for (;;)
+    {
+        if (GetState() == LITHO_DSP_FINISHED && !pDsp->HasNewData())
+        {
+            Pause();
+            break;
+        }
+        const bool bProcessed = ProcessDspEvent(&bFinished);
+        if (bFinished || !(bProcessed || (!m_bStopThread && !m_bPaused)))
+            break;
+        // A block of another kind at the head of the queue is not waited for.
+        if (!bProcessed)
+            Sleep(1);
+    }
+    m_bManipulationRun = false;
+    PostRedraw();
+    if (!bManipulation)
+        LithoSaveImages();
+    SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
+    Pause();
+}
+
+bool CLithoThread::ProcessDspEvent(bool* pbFinished)
+{
+    int count = 0;
+    const std::unique_ptr<int[]> piWords = ReadDspEvent(&count);
+    if (!piWords)
+        return false;
+    const int event = count > 0 ? piWords[0] : 0;
+    const int wanted =
+        event >= 0 && event < static_cast<int>(std::size(EVENT_WORDS)) ? EVENT_WORDS[event] : 1;
+    if (count < wanted)
+    {
+        LogMessage("[CLithoThread] A lithography event %d of %d words where %d were wanted is dropped", event,
+                   count, wanted);
+        return true;
+    }
+    LithoProgram_t* pProgram = GetProgram();
+    switch (event)
+    {
+    case LITHO_EVENT_EXECUTED:
+        if (CLithoInstruction* pInstruction = GetInstructionByIndex(piWords[1]))
+        {
+            LithoSetExecutedTree(pInstruction->GetNode(), false);
+            pInstruction->Execute(pProgram, &m_pNext, piWords[2]);
+        }
+        else
+            LogMessage("[CLithoThread] The DSP names instruction %d outside the program's %d", piWords[1],
+                       GetLithoCodeManager() ? GetLithoCodeManager()->GetInstructionCount() : 0);
+        break;
+    case LITHO_EVENT_TIP_POSITION:
+        if (CMicro* pMicro = GetMicro())
+            pMicro->SetCurrentPoint(std::clamp(piWords[1], DAC_MINIMUM, DAC_MAXIMUM),
+                                    std::clamp(piWords[2], DAC_MINIMUM, DAC_MAXIMUM));
+        PostRedraw();
+        break;
+    case LITHO_EVENT_VARIABLE:
+    {
+        CompilerValue_t value;
+        if (pProgram && pProgram->m_pVariables && EventValue(piWords[2], piWords[3], &value))
+            SymbolTableSetValue(pProgram->m_pVariables, piWords[1], &value);
+        break;
+    }
+    case LITHO_EVENT_FINISHED:
+        *pbFinished = true;
+        break;
+    case LITHO_EVENT_ENDED:
+        LithoRestartProgram(pProgram, &m_pNext);
+        StopDspAction();
+        *pbFinished = true;
+        break;
+    default:
+        LogMessage("[CLithoThread] A lithography event %d is not known; it is dropped", event);
+        break;
+    }
+    return true;
+}
 
 CLithoThread* GetLithoThread()
 {

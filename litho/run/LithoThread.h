@@ -5,6 +5,10 @@
 #include "foundation/CommonThread.h"
 #include "litho/instructions/LithoNode.h"
 
+class CLithoInstBlock;
+class CLithoInstruction;
+struct LithoProgram_t;
+
 // What the run thread is asked to do by the frame's commands.
 enum LithoRunMode_t
 {
@@ -16,14 +20,65 @@ enum LithoRunMode_t
     LITHO_RUN_MANIPULATION = 5
 };
 
-// The "Litho Thread" that runs the compiled lithography program, as far as the program runtime
-// reads it: its flags and the instruction to go on from. The user-interface thread writes the run
-// mode and the flags while the thread runs; only the thread writes the next slot and busy.
+// The DSP's state of its lithography program, in DSP parameter 11.
+enum LithoDspState_t
+{
+    LITHO_DSP_IDLE = 1,
+    LITHO_DSP_PAUSING = 2,
+    LITHO_DSP_RUNNING = 3,
+    LITHO_DSP_FINISHED = 4
+};
+
+// What the DSP reports in a lithography block: word 0, then its arguments.
+enum LithoDspEvent_t
+{
+    LITHO_EVENT_EXECUTED = 1,
+    LITHO_EVENT_TIP_POSITION = 2,
+    LITHO_EVENT_VARIABLE = 3,
+    LITHO_EVENT_FINISHED = 4,
+    LITHO_EVENT_ENDED = 5
+};
+
+inline constexpr int LITHO_PARAMETER_RUN_MODE = 10;
+inline constexpr int LITHO_PARAMETER_STATE = 11;
+// To the main channel viewer: the lithography layer is drawn again.
+inline constexpr UINT WM_LITHO_REDRAW = 0x8051;
+// A pause waits this many seconds at most for the DSP to leave its pausing state.
+inline constexpr int LITHO_PAUSE_DOTS = 25;
+
+// The "Litho Thread" that runs the compiled lithography program: in simulation on the host, or on
+// the DSP, whose events it follows. It sleeps while paused; each command un-pauses it for one unit
+// of work (a whole program, a step or a real run) and it pauses itself afterwards. The
+// user-interface thread writes the run mode and the flags; only the thread writes the next slot
+// and busy during a run. It touches no window: everything it shows is posted.
 class CLithoThread : public CCommonThread
 {
 public:
-    // Paused, not in simulation, no next instruction.
+    // Paused, not in simulation, no next instruction; runs LithoThreadProc once started.
     CLithoThread();
+
+    // The frame's commands: one unit of work in simulation or on the DSP.
+    void Go(bool bSimulation);
+    void StepOver(bool bSimulation);
+    void StepInto(bool bSimulation);
+    // Paused at the next instruction boundary. In a real run a running DSP program is asked to
+    // pause and waited for LITHO_PAUSE_DOTS seconds at most; a DSP that does not leave its
+    // pausing state then has its program stopped.
+    void Pause();
+    // In a real run the DSP program and the host mirror start again.
+    void Restart();
+    // Hands the block to the code manager (which owns it then); no next instruction, paused.
+    void SetProgram(CLithoInstBlock* pBlock);
+    // Pause, then the end of the thread, waited for.
+    BOOL StopAndWait();
+    // The program on the DSP: a modified program is downloaded. false, with the DSP idle and the
+    // thread paused, when the download was refused or failed.
+    bool DownloadProgram();
+
+    // The code manager's program record; null without a code manager.
+    LithoProgram_t* GetProgram() const;
+    // An instruction of the code manager's list; null out of range.
+    CLithoInstruction* GetInstructionByIndex(int iIndex) const;
 
     bool IsPaused() const { return m_bPaused; }
     void SetPaused(bool bPaused) { m_bPaused = bPaused; }
@@ -40,6 +95,14 @@ public:
     LithoNode_t* m_pNext = nullptr;
 
 private:
+    static UINT LithoThreadProc(CCommonThread* pThread);
+    void SimulatedTurn();
+    void RealTurn();
+    // Takes one lithography block, waited for within the board's bound or until stopped, and
+    // acts on it; false when none came.
+    bool ProcessDspEvent(bool* pbFinished);
+    void Command(int iRunMode, bool bSimulation);
+
     std::atomic<bool> m_bPaused{true};
     std::atomic<bool> m_bBusy{false};
     std::atomic<bool> m_bSimulation{false};

@@ -551,9 +551,18 @@ TEST_F(RepresentationFrameTest, TenWindowsEndTheWindowMenuWithTheProgramsOwnMore
     Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu.GetSafeHmenu()), 0);
     EXPECT_EQ(menu.GetMenuItemCount(), 12);
 
+    // More Windows opens the program's own list; closed unused, it leaves the active window.
     const CMDIChildWnd* pActive = Frame()->MDIGetActive();
+    bool bListShown = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            bListShown = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
     Command(ID_WINDOW_MORE);
-    EXPECT_TRUE(LogContains("[CMainFrame::OnMoreWindows]"));
+    SetDialogTestHook({});
+    EXPECT_TRUE(bListShown);
     EXPECT_EQ(Frame()->MDIGetActive(), pActive);
     // A window of the list is activated by its item.
     Command(AFX_IDM_FIRST_MDICHILD);

@@ -140,6 +140,24 @@ void CScriptedDsp::SendDebugMessage(int iType, std::vector<int> arrWords, DWORD 
     Signal();
 }
 
+void CScriptedDsp::SendWord(int iIndex, int iValue, DWORD dwDelayMs)
+{
+    Item_t item;
+    item.eKind = ITEM_WORD;
+    item.iIndex = iIndex;
+    item.iValue = iValue;
+    CScriptLock lock(m_csScript);
+    item.ulDue = NextDue(dwDelayMs);
+    Schedule(std::move(item));
+    Signal();
+}
+
+void CScriptedDsp::SetWordAnswer(int iIndex, int iValue, int iAnswer, DWORD dwDelayMs)
+{
+    CScriptLock lock(m_csScript);
+    m_mapWordAnswers[{iIndex, iValue}] = {iAnswer, dwDelayMs};
+}
+
 void CScriptedDsp::QueueMailboxWords(const std::vector<int>& arrWords)
 {
     CScriptLock lock(m_csScript);
@@ -150,6 +168,15 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
 {
     CScriptLock lock(m_csScript);
     m_arrTransfers.emplace_back(iIndex, iValue);
+    if (const auto answer = m_mapWordAnswers.find({iIndex, iValue}); answer != m_mapWordAnswers.end())
+    {
+        Item_t item;
+        item.eKind = ITEM_WORD;
+        item.iIndex = iIndex;
+        item.iValue = answer->second.iAnswer;
+        item.ulDue = GetTickCount64() + answer->second.dwDelayMs;
+        Schedule(std::move(item));
+    }
     if (iIndex == DPRAM_WORD_ACTION)
     {
         ScriptedResponse_t response;
@@ -314,6 +341,9 @@ void CScriptedDsp::Deliver(Item_t& item)
     case ITEM_PARTS:
         DeliverParts(item.arrBlocks);
         ++m_iDeliveredBlocks;
+        break;
+    case ITEM_WORD:
+        SetShadowWord(item.iIndex, item.iValue);
         break;
     case ITEM_DEBUG:
         if (CDspDebugger* pDebugger = GetDspDebugger())

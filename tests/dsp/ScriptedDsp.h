@@ -94,6 +94,11 @@ public:
     // Parts with their own headers (words 3, 26, 27 and 28), assembled as the networked board does.
     void SendParts(std::vector<DspDataBlock> arrParts, DWORD dwDelayMs = 0);
     void SendDebugMessage(int iType, std::vector<int> arrWords, DWORD dwDelayMs = 0);
+    // A word the board writes itself (a state of its firmware), dwDelayMs after the item before it.
+    void SendWord(int iIndex, int iValue, DWORD dwDelayMs = 0);
+    // Each time the host writes iValue into word iIndex, the board writes iAnswer there
+    // dwDelayMs later; without an answer the word stays as the host wrote it.
+    void SetWordAnswer(int iIndex, int iValue, int iAnswer, DWORD dwDelayMs);
     // Words ReadMailboxWord gives, in order; 0 once they are used up.
     void QueueMailboxWords(const std::vector<int>& arrWords);
 
@@ -151,13 +156,20 @@ private:
         ITEM_ECHO,
         ITEM_BLOCK,
         ITEM_PARTS,
-        ITEM_DEBUG
+        ITEM_DEBUG,
+        ITEM_WORD
+    };
+    struct WordAnswer_t
+    {
+        int iAnswer = 0;
+        DWORD dwDelayMs = 0;
     };
     struct Item_t
     {
         eItemKind eKind = ITEM_ECHO;
         ULONGLONG ulDue = 0;
         int iValue = 0;
+        int iIndex = 0;
         std::vector<DspDataBlock> arrBlocks;
     };
 
@@ -174,6 +186,7 @@ private:
     Options_t m_options;
     mutable CRITICAL_SECTION m_csScript;
     std::map<int, ScriptedResponse_t> m_mapResponses;
+    std::map<std::pair<int, int>, WordAnswer_t> m_mapWordAnswers;
     std::vector<Item_t> m_arrItems;
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;

@@ -111,9 +111,12 @@ TEST_F(SoundManagerTest, AMissingOrDamagedSoundIsSilentWithALogLine)
 
 TEST_F(SoundManagerTest, TheSoundSwitchIsReadFromTheMainSettings)
 {
-    m_folder.WriteFile("Zolt.ini", "[Acquisition Settings]\r\n    Beep when update control data: Yes\r\n");
+    m_folder.WriteFile("Zolt.ini", "[Acquisition Settings]\r\n    Beep when update control data: Yes\r\n"
+                                   "    Change Z Offset when changing Z Gain: No\r\n");
     CIniFile ini("Zolt.ini", "", true, m_folder.Path().string().c_str());
     ini.m_bSaveOnDestroy = false;
+    // Keys of other settings missing from this small file are not what the test is about.
+    ini.m_bWarningsOff = true;
     SetIniFile(&ini);
     const CAcquisitionSettings on;
     SetIniFile(nullptr);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "common/ProcessLogTest.h"
+#include "common/TemporaryFolder.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/DummyDsp.h"
@@ -15,6 +22,7 @@
 #include "litho/instructions/LithoInstSimple.h"
 #include "litho/instructions/LithoInstWithReturn.h"
 #include "litho/run/LithoProgram.h"
+#include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
 
@@ -151,4 +159,58 @@ TEST_F(LithoRealRunTest, ValuesComeBackFromTheDsp)
     EXPECT_EQ(s_arrPosts[0].iWindow, DSP_WINDOW_SCAN_BAR);
     EXPECT_EQ(s_arrPosts[0].message, WM_SHOW_BIAS);
     EXPECT_EQ(s_arrPosts[0].lfValue, 3276.0);
+}
+
+TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
+{
+    CDADoc document;
+    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
+    for (int i = 0; i <= 4; ++i)
+    {
+        CString name;
+        name.Format("Input %d", i);
+        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>(name, i, "Standard", false));
+    }
+    auto pChannel = std::make_unique<CChannel>("Channel 3", 3);
+    pChannel->SetCurrentUnit("nA", 1.0, 0.0);
+    pInput->AddChannel(std::move(pChannel));
+    SetDADoc(&document);
+    CTemporaryFolder folder;
+    CSavingOptions options;
+    options.m_strFolder = folder.Path().string().c_str();
+    options.m_strBaseName = "run";
+    options.m_iFileNumber = 7;
+    SetSavingOptions(&options);
+    LithoClearValuePoints();
+
+    CLithoInstWithReturn getValue(LITHO_SIMPLE_GET_VALUE);
+    getValue.SetArgument(0, NewHandleMember(3));
+    getValue.SetArgument(1, NewBooleanMember(true));
+    // A 3 x 2 raster, X fast.
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            m_micro.SetCurrentPoint(1000 * column, 1000 * row);
+            m_board.Deliver({100 * (row * 3 + column)});
+            CompilerValue_t value;
+            ASSERT_TRUE(getValue.GetReturnValue(&m_program, &value));
+        }
+    // Input 4 has no channel: its points wait for one.
+    LithoAddValuePoint(4, 0.0, 0.0, 1.0);
+    EXPECT_EQ(LithoGetValuePointCount(3), 6);
+    EXPECT_EQ(LithoSaveImages(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "run_0007.litho"));
+    EXPECT_EQ(options.m_iFileNumber, 8);
+    EXPECT_EQ(LithoGetValuePointCount(3), 0);
+    EXPECT_EQ(LithoGetValuePointCount(4), 1);
+
+    // Points off any grid are dropped with a log line; they wait for the scattered interpolation.
+    for (const double x : {0.0, 1.0, 5.0})
+        LithoAddValuePoint(3, x, x * x, x);
+    EXPECT_EQ(LithoSaveImages(), 0);
+    EXPECT_EQ(LithoGetValuePointCount(3), 0);
+    EXPECT_TRUE(LogContains("form no grid"));
+    LithoClearValuePoints();
+    SetSavingOptions(nullptr);
+    SetDADoc(nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -361,10 +363,27 @@ TEST_F(LithoRuntimeTest, DrawingEndsBeforeWhatDoesNotContinueIt)
     EXPECT_EQ(m_program.m_iLastConfigRun, 1);
 }
 
+namespace
+{
+// A clock that moves only when the code under test sleeps.
+std::atomic<ULONGLONG> s_ulFakeNow{0};
+ULONGLONG FakeClock()
+{
+    return s_ulFakeNow;
+}
+void FakeSleep(DWORD dwMilliseconds)
+{
+    s_ulFakeNow += dwMilliseconds;
+}
+} // namespace
+
 TEST_F(LithoRuntimeTest, SimulatedWaitSleepsInSteps)
 {
+    SetClockHook(FakeClock);
+    SetSleepHook(FakeSleep);
     EXPECT_EQ(LithoSimulatedWait(-5), 0);
     EXPECT_EQ(LithoSimulatedWait(450), 600);
+    EXPECT_EQ(s_ulFakeNow, 600u);
     m_pThread->SetPaused(true);
     EXPECT_EQ(LithoSimulatedWait(450), 0);
     m_pThread->SetPaused(false);
@@ -372,6 +391,8 @@ TEST_F(LithoRuntimeTest, SimulatedWaitSleepsInSteps)
     EXPECT_EQ(LithoSimulatedWait(INT_MAX), 0);
     SetLithoThread(nullptr);
     EXPECT_EQ(LithoSimulatedWait(450), 0);
+    SetSleepHook(nullptr);
+    SetClockHook(nullptr);
 }
 
 namespace

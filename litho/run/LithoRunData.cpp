@@ -1,0 +1,125 @@
+#include "litho/run/LithoRunData.h"
+
+#include <memory>
+
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/SavingOptions.h"
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "litho/instructions/LithoInstruction.h"
+#include "litho/run/LithoProgram.h"
+#include "platform/win/CriticalSection.h"
+
+namespace
+{
+struct ValuePoints_t
+{
+    CRITICAL_SECTION lock;
+    CArray<CImageSTM::CScatteredPoint*> arrPoints[LITHO_INPUT_CHANNEL_INDICES];
+};
+
+ValuePoints_t& Points()
+{
+    static ValuePoints_t points;
+    return points;
+}
+
+bool IsIndex(int iIndex)
+{
+    return iIndex >= 0 && iIndex < LITHO_INPUT_CHANNEL_INDICES;
+}
+
+void FreePoints(CArray<CImageSTM::CScatteredPoint*>& arrPoints)
+{
+    for (int i = 0; i < arrPoints.GetSize(); ++i)
+        delete arrPoints[i];
+    arrPoints.RemoveAll();
+}
+
+CString PrimaryChannelName(int iIndex)
+{
+    const CChannelsManagerInput* pManager = GetChannelsManagerInput();
+    const CChannel* pPrimary = pManager ? pManager->GetChannel(iIndex) : nullptr;
+    return pPrimary ? pPrimary->GetName() : CString();
+}
+
+// Saves the list's image; the points are freed whatever the outcome.
+bool SaveImage(int iIndex, const CChannel& channel, CSavingOptions& options,
+               CArray<CImageSTM::CScatteredPoint*>& arrPoints)
+{
+    CString path = options.GetCurrentFilePath();
+    options.IncrementFileNumber();
+    path += ".litho";
+    const auto pImage = std::make_unique<CImageSTM>();
+    const BOOL bGrid = pImage->InterpolateScattered(arrPoints, "nm", "nm", channel.GetUnitName(), true, false,
+                                                    false, -1, -1);
+    FreePoints(arrPoints);
+    if (!bGrid)
+    {
+        LogMessage("[LithoSaveImages] The points of input %d form no grid; they wait for the scattered-point "
+                   "interpolation and are dropped",
+                   iIndex);
+        return false;
+    }
+    pImage->SetAcquisitionChannel(channel.GetName());
+    pImage->SetAcquisitionPrimaryChannel(PrimaryChannelName(iIndex));
+    if (!pImage->SaveToFile(path))
+    {
+        LogMessage("[LithoSaveImages] The image of input %d could not be saved to %s", iIndex,
+                   path.GetString());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void LithoAddValuePoint(int iIndex, double lfX, double lfY, double lfValue)
+{
+    if (!IsIndex(iIndex))
+        return;
+    ValuePoints_t& points = Points();
+    EnterCriticalSection(&points.lock);
+    points.arrPoints[iIndex].Add(new CImageSTM::CScatteredPoint(lfX, lfY, lfValue));
+    LeaveCriticalSection(&points.lock);
+}
+
+int LithoGetValuePointCount(int iIndex)
+{
+    if (!IsIndex(iIndex))
+        return 0;
+    ValuePoints_t& points = Points();
+    EnterCriticalSection(&points.lock);
+    const int count = points.arrPoints[iIndex].GetSize();
+    LeaveCriticalSection(&points.lock);
+    return count;
+}
+
+int LithoSaveImages()
+{
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pOptions)
+        return 0;
+    ValuePoints_t& points = Points();
+    int saved = 0;
+    EnterCriticalSection(&points.lock);
+    for (int i = 0; i < LITHO_INPUT_CHANNEL_INDICES; ++i)
+    {
+        const CChannel* pChannel = CLithoInstruction::GetInputChannelForIndex(i);
+        if (points.arrPoints[i].GetSize() > 0 && pChannel &&
+            SaveImage(i, *pChannel, *pOptions, points.arrPoints[i]))
+            ++saved;
+    }
+    LeaveCriticalSection(&points.lock);
+    return saved;
+}
+
+void LithoClearValuePoints()
+{
+    ValuePoints_t& points = Points();
+    EnterCriticalSection(&points.lock);
+    for (CArray<CImageSTM::CScatteredPoint*>& arrPoints : points.arrPoints)
+        FreePoints(arrPoints);
+    LeaveCriticalSection(&points.lock);
+}
