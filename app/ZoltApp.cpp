@@ -39,6 +39,7 @@
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "litho/compiler/LithoCompiler.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
@@ -386,6 +387,7 @@ BOOL CZoltApp::InitInstance()
             pSplash->CloseNow();
         return FALSE;
     }
+    CreateLithoCompiler();
     m_iTipoMainFrame = MAIN_FRAME_REPRESENTATION;
     SetDumpOfferReceiver(&CMainDAFrame::PostDumpOffer);
     std::vector<CString> arrEarly = std::move(m_arrEarlyShellCommands);
@@ -766,8 +768,24 @@ int CZoltApp::ExitInstance()
     return CCommonApp::ExitInstance();
 }
 
+void CZoltApp::CreateLithoCompiler()
+{
+    CMainFrame* pFrame = m_pMainFrame;
+    try
+    {
+        m_pLithoCompiler =
+            std::make_unique<CLithoCompiler>(pFrame ? pFrame->GetPolynomialLithoCompiler() : nullptr);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the lithography compiler");
+    }
+}
+
 void CZoltApp::DestroyHiddenFrames()
 {
+    // The compiler borrows the representation frame's expression compiler.
+    m_pLithoCompiler.reset();
     // The main window goes with the message loop; frames left are no longer the main window, so
     // that their end does not end a loop again.
     m_pMainWnd = nullptr;
@@ -946,6 +964,12 @@ void CZoltApp::OnAppExit()
 CZoltApp* GetZoltApp()
 {
     return g_pZoltApp;
+}
+
+CLithoCompiler* GetLithoCompiler()
+{
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->GetLithoCompiler() : nullptr;
 }
 
 CBrowserSettings* GetBrowserSettings()

@@ -28,6 +28,7 @@ class CGraph;
 class CGraphReader;
 class CHooksAPI;
 class CIniFile;
+class CLithoCompiler;
 class CLogger;
 class CMainDAFrame;
 class CMainFrame;
@@ -266,6 +267,10 @@ public:
     void StopTFTPThread();
     CTFTPThread* GetTFTPThread() const { return m_pTFTPThread; }
 
+    // The one lithography compiler of the run, made with the representation frame (whose
+    // expression compiler it uses) and ended before the frames; null outside that span.
+    CLithoCompiler* GetLithoCompiler() const { return m_pLithoCompiler.get(); }
+
     // The font of the shown frame's status bar; null while the program closes.
     CFont* GetStatusBarFont() const;
 
@@ -422,6 +427,7 @@ private:
     void TestIniFolderWritable();
     void OnShellOpenCommand(const CString& strCommand);
     void SwitchFace(CZoltMainFrame* pSource, int iTarget);
+    void CreateLithoCompiler();
     void DestroyHiddenFrames();
     void DeleteSettingsFiles();
     // ZoltAppOpen.cpp: the templates of the kinds the program opens, and the recent-file list.
@@ -498,6 +504,7 @@ private:
     CSoundManager* m_pSoundManager = nullptr;
     // The COM ports (GetSerialPortManager), made once the settings map them, kept to the end.
     CSerialPortManager* m_pSerialPortManager = nullptr;
+    std::unique_ptr<CLithoCompiler> m_pLithoCompiler;
     // Read by the board's driver on worker threads.
     std::atomic<CTFTPThread*> m_pTFTPThread{nullptr};
     DWORD m_dwMainThreadID = 0;
@@ -519,6 +526,8 @@ CZoltApp* GetZoltApp();
 CGraphReader* GetGraphReader();
 // The representation main frame; null before start-up made it.
 CMainFrame* GetMainFrame();
+// The application's lithography compiler; null before start-up made it and after exit.
+CLithoCompiler* GetLithoCompiler();
 // Null while the program has no file browser.
 CBrowserSettings* GetBrowserSettings();
 // Null while the program has no serial accessories.

@@ -67,12 +67,16 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
     if (m_pInstanceRegistry)
         m_pInstanceRegistry->DumpMembers(pDump, strParent, index);
     Pointer("m_pFontManager", m_pFontManager);
+    Pointer("m_pSoundManager", m_pSoundManager);
     CThreadManager* pThreadManager = m_pThreadManager;
     pDump->WriteMember(
         strParent, index, "m_pThreadManager",
         [&] { pDump->DumpObject(strParent, index, "m_pThreadManager", "CThreadManager", pThreadManager); });
+    Pointer("m_pSerialPortManager", m_pSerialPortManager);
+    Pointer("m_pLithoCompiler", m_pLithoCompiler.get());
     Pointer("m_pCxImageCollection", m_pCxImageCollection);
     Pointer("m_pLogger", m_pLogger.load());
+    Pointer("m_pTFTPThread", m_pTFTPThread.load());
     Pointer("m_pResourceInfo", m_pResourceInfo.load());
     const CExceptionState* pState = GetExceptionState();
     Bool("m_bExceptionCaptured", pState->IsExceptionCaptured());

@@ -36,6 +36,17 @@ CRealPoint LithoDisplayPoint(const CRealPoint& point)
     return pMicro ? CRealPoint(pMicro->XDACToNanometers(point.x), pMicro->YDACToNanometers(point.y)) : point;
 }
 
+bool LithoEvaluateDisplayPoint(const _PolynomialMember* pX, const _PolynomialMember* pY,
+                               LithoProgram_t* pProgram, CRealPoint* pPoint)
+{
+    CRealPoint point;
+    if (!LithoEvaluatePoint(pX, pY, pProgram, &point))
+        return false;
+    if (pPoint)
+        *pPoint = LithoDisplayPoint(point);
+    return true;
+}
+
 bool LithoIsConstantPoint(const _PolynomialMember* pX, const _PolynomialMember* pY)
 {
     return pX && pY && IsConstant(pX) && IsConstant(pY);

@@ -13,6 +13,9 @@ bool LithoEvaluatePoint(const _PolynomialMember* pX, const _PolynomialMember* pY
                         CRealPoint* pPoint);
 // From DAC units to nm of the design through the microscope's calibrations; unchanged without it.
 CRealPoint LithoDisplayPoint(const CRealPoint& point);
+// LithoEvaluatePoint, then LithoDisplayPoint.
+bool LithoEvaluateDisplayPoint(const _PolynomialMember* pX, const _PolynomialMember* pY,
+                               LithoProgram_t* pProgram, CRealPoint* pPoint);
 // Both coordinates present and constant.
 bool LithoIsConstantPoint(const _PolynomialMember* pX, const _PolynomialMember* pY);
 // Counter-clockwise about the origin by an angle in degrees.

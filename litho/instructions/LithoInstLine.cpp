@@ -160,22 +160,12 @@ BOOL CLithoInstLine::EvaluateEndPoint(LithoProgram_t* pProgram, CRealPoint* pPoi
 
 BOOL CLithoInstLine::GetDisplayStartPoint(LithoProgram_t* pProgram, CRealPoint* pPoint) const
 {
-    CRealPoint point;
-    if (!EvaluateStartPoint(pProgram, &point))
-        return FALSE;
-    if (pPoint)
-        *pPoint = LithoDisplayPoint(point);
-    return TRUE;
+    return LithoEvaluateDisplayPoint(m_line.m_pBeginX, m_line.m_pBeginY, pProgram, pPoint);
 }
 
 BOOL CLithoInstLine::GetDisplayEndPoint(LithoProgram_t* pProgram, CRealPoint* pPoint) const
 {
-    CRealPoint point;
-    if (!EvaluateEndPoint(pProgram, &point))
-        return FALSE;
-    if (pPoint)
-        *pPoint = LithoDisplayPoint(point);
-    return TRUE;
+    return LithoEvaluateDisplayPoint(m_line.m_pEndX, m_line.m_pEndY, pProgram, pPoint);
 }
 
 BOOL CLithoInstLine::GetSegment(const CRealPoint* pPrevious, CRealPoint* pStart, CRealPoint* pEnd) const

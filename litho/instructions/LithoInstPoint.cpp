@@ -77,12 +77,7 @@ BOOL CLithoInstPoint::EvaluatePosition(LithoProgram_t* pProgram, CRealPoint* pPo
 
 BOOL CLithoInstPoint::GetDisplayPosition(LithoProgram_t* pProgram, CRealPoint* pPoint) const
 {
-    CRealPoint point;
-    if (!EvaluatePosition(pProgram, &point))
-        return FALSE;
-    if (pPoint)
-        *pPoint = LithoDisplayPoint(point);
-    return TRUE;
+    return LithoEvaluateDisplayPoint(m_point.m_pX, m_point.m_pY, pProgram, pPoint);
 }
 
 BOOL CLithoInstPoint::EvaluateMilliseconds(LithoProgram_t* pProgram, int* piMilliseconds) const

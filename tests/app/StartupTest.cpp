@@ -38,6 +38,8 @@
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
+#include "litho/compiler/LithoCompiler.h"
+#include "litho/instructions/LithoInstBlock.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessagePump.h"
@@ -232,6 +234,12 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_NE(m_pApp->GetFontManager()->GetFont(13), nullptr);
     EXPECT_NE(m_pApp->GetInstanceRegistry()->GetRecord(), nullptr);
     EXPECT_TRUE(LogHas("[CZoltApp::InitInstance] Started in "));
+    // One lithography compiler for the run, compiling with the representation frame's expressions.
+    ASSERT_NE(GetLithoCompiler(), nullptr);
+    std::unique_ptr<CLithoInstBlock> pProgram(
+        GetLithoCompiler()->CompileText("begin\ninteger a\na = 2 * 3;\nend\n"));
+    EXPECT_NE(pProgram, nullptr);
+    EXPECT_EQ(GetLithoCompiler()->GetErrorCount(), 0);
     CArray<CIniFile*> dumped;
     m_pApp->GetSettingsFilesForDump(&dumped);
     ASSERT_EQ(dumped.GetSize(), 10);
@@ -249,6 +257,7 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     SetCurvePreviewMode(CURVE_PREVIEW_CUSTOM);
     Close();
     EXPECT_EQ(GetZoltApp(), nullptr);
+    EXPECT_EQ(GetLithoCompiler(), nullptr);
     EXPECT_EQ(GetIniFile(), nullptr);
     const std::string atEnd = ReadWholeFile(m_program.Ini() / "Zolt.ini");
     EXPECT_NE(atEnd.find("    Use default drawing settings: 1"), std::string::npos) << atEnd;

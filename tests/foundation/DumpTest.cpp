@@ -55,6 +55,8 @@ protected:
     void SetUp() override
     {
         ZoltAppTest::SetUp();
+        // The registry is left to the test's own threads.
+        m_pApp->StopTFTPThread();
         ASSERT_TRUE(m_folder.IsValid());
         std::filesystem::permissions(m_folder.Path(), std::filesystem::perms::owner_all);
         CDump::SetDumpFolder(m_folder.Path().string().c_str());
@@ -266,7 +268,7 @@ TEST_F(DumpAppTest, DumpFileCarriesTheTreeAndTheLog)
     EXPECT_TRUE(
         contents.TreeHas("var node_tree_1 = node_tree.insert({text:'m_pMainFrame (CMainFrame): NULL'"));
     EXPECT_TRUE(
-        contents.TreeHas("var node_tree_6 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
+        contents.TreeHas("var node_tree_7 = node_tree.insert({text:'m_pThreadManager (CThreadManager): 0x"));
     EXPECT_TRUE(contents.TreeHas("text:'m_arrThreads[0] (CCommonThread)"));
     EXPECT_TRUE(contents.TreeHas("text:'m_strName: " + std::string(UniqueName("Dump Worker")) + "'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bExceptionCaptured: false'"));
@@ -305,9 +307,13 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
                                                "m_pAppSharedMemory",
                                                "m_pAppSharedMemoryOld",
                                                "m_pFontManager",
+                                               "m_pSoundManager",
                                                "m_pThreadManager (CThreadManager)",
+                                               "m_pSerialPortManager",
+                                               "m_pLithoCompiler",
                                                "m_pCxImageCollection",
                                                "m_pLogger",
+                                               "m_pTFTPThread",
                                                "m_pResourceInfo",
                                                "m_bExceptionCaptured",
                                                "m_pExceptionThread (CCommonThread)",
@@ -320,9 +326,9 @@ TEST_F(DumpAppTest, TheApplicationWritesItsMembersInTheirOrder)
     EXPECT_EQ(labels[labels.size() - 2], "m_dwMainThreadID");
     EXPECT_EQ(labels.back(), "m_pComboBoxChannelsList");
     // The array's elements hang under the array's node and take the next numbers of the count.
-    EXPECT_TRUE(contents.TreeHas("var node_tree_17_18 = node_tree_17.insert({text:'m_tpDocTemplateDA[0] "
+    EXPECT_TRUE(contents.TreeHas("var node_tree_21_22 = node_tree_21.insert({text:'m_tpDocTemplateDA[0] "
                                  "(CZoltMultiDocTemplate): NULL'"));
-    EXPECT_TRUE(contents.TreeHas("var node_tree_21 = node_tree.insert({text:'m_pDocTemplatePosition: NULL'"));
+    EXPECT_TRUE(contents.TreeHas("var node_tree_25 = node_tree.insert({text:'m_pDocTemplatePosition: NULL'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_strIniPath"));
     EXPECT_TRUE(contents.TreeHas("text:'m_pIniFile: NULL'"));
     EXPECT_TRUE(contents.TreeHas("text:'m_bShowDialogMessageCalibrateCurve: 1'"));

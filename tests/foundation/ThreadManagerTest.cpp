@@ -30,6 +30,13 @@ TEST(ThreadManagerTest, AddsOnceAndRemovesOnlyWhatIsListed)
 
 class ThreadRegistryTest : public ZoltAppTest
 {
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        // The registry is left to the test's own threads.
+        m_pApp->StopTFTPThread();
+    }
 };
 
 TEST_F(ThreadRegistryTest, ThreadsListThemselvesAndLaterOnesMoveUpWhenOneGoes)
