@@ -117,10 +117,13 @@ CImageRepresentationSettingsPage::~CImageRepresentationSettingsPage() = default;
 
 CString CImageRepresentationSettingsPage::StoredPaletteName(const CString& text, const CString& paletteFolder)
 {
-    CString rest;
+    // The folder compares without case; what follows keeps the case it was typed in.
     for (const char* pszSeparator : {"\\", "/"})
-        if (StartsWith(text, paletteFolder + pszSeparator, false, &rest))
-            return rest;
+    {
+        const CString prefix = paletteFolder + pszSeparator;
+        if (!paletteFolder.IsEmpty() && StartsWith(text, prefix, false))
+            return text.Mid(prefix.GetLength());
+    }
     return text;
 }
 
