@@ -268,6 +268,24 @@ public:
     // Divides every value of a correlation image by the overlap of its lag.
     void NormalizeByOverlap();
 
+    // Positions, text exports and bitmap files (ImageSTMExports.cpp).
+    static constexpr const char* MESSAGE_CANNOT_SAVE = "Cannot save ";
+    // The position of a column (row) in the X (Y) amplitude's unit, the scan offset added unless
+    // relative; (-1, "Error") outside 0 .. columns (rows). A single column (row) lies at the start.
+    CMeasure GetXPosition(int column, bool bRelative);
+    CMeasure GetYPosition(int row, bool bRelative);
+    // The data matrix as text for the clipboard: rows from the last to the first, values from the
+    // last column to the first ("%g", less the minimum when relative), tab-separated, each row
+    // ending in CR LF.
+    CString GetMatrixText() const;
+    // The ASCII matrix (plain or labelled) and the ASCII XYZ file; FALSE, with a log line, when the
+    // file cannot be written (then any older file at the path is kept).
+    BOOL ExportAsciiMatrix(const CString& path, bool bLabelled);
+    BOOL ExportAsciiXYZ(const CString& path);
+    // The bitmap as a BMP or JPEG file (quality clamped to 0 .. 100); on failure "Cannot save "
+    // and the path are shown, the older file is kept and the result is FALSE.
+    static BOOL SaveBitmap(CxImage* pBitmap, const CString& path, bool bJpeg, int quality);
+
     // Display bitmap and resampling (ImageSTMDisplayBitmap.cpp, ImageSTMResampling.cpp).
     static constexpr const char* SECTION_REPRESENTATION_SETTINGS = "Representation Settings";
     static constexpr const char* KEY_INTERPOLATE_METHOD = "Interpolate method";

@@ -343,6 +343,34 @@
 // The atom-tracking panel's ON button
 #define IDC_BUTTON_AT_ACTIVE            2125
 
+// The 2D FFT filter dialog and its spectrum picking control
+#define IDD_DIALOG_2DFFT_FILTER         133
+#define IDC_BUTTON_IMAGESTMRAWFFT       6101
+#define IDC_BUTTON_IMAGESTMFILTFFT      6102
+#define IDC_BUTTON_IMAGESTMRAWDATA      6103
+#define IDC_BUTTON_IMAGESTMFILTDATA     6104
+#define IDC_COMBO_2DFFT_FILTER_DISPLAY  6105
+#define IDC_COMBO_2DFFT_FILTER_FILTER   6106
+#define IDC_COMBO_2DFFT_FILTER_NORMALIZATION 6107
+#define IDC_SLIDER_ZOOM                 6108
+#define IDC_COMBO_2DFFT_FILTER_WINDOW   6109
+#define IDC_COMBO_2DFFT_TYPE            6110
+#define IDC_CHECK_MEASURE_MAXIMUM       6111
+#define IDC_CHECK_2DFFT_SHOW_CENTRE_CROSS 6112
+#define IDC_COMBO_2DFFT_K_CONVENTION    6113
+#define IDC_EDIT_ZOOM                   6114
+#define IDC_BUTTON_2DFFT_FILTER_RESET   6115
+#define IDC_BUTTON_2DFFT_FILTER_MEASURE 6116
+#define IDC_BUTTON_2DFFT_FILTER_FILTER  6117
+#define IDC_BUTTON_UNDOLASTFILTER       6118
+#define IDC_BUTTON_PSD                  6119
+#define IDC_BUTTON_EXIT                 6120
+#define IDC_EDIT_WINDOW_SIZE            6121
+#define IDC_SCROLLBAR_WINDOW_SIZE       6122
+#define IDC_BUTTON_CW1                  6123
+#define IDC_BUTTON_CW2                  6124
+#define IDC_BUTTON_CW3                  6125
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -192,11 +192,53 @@ bool CxImage::Encode(BYTE*& pBuffer, long& size, DWORD imageType)
 {
     pBuffer = nullptr;
     size = 0;
-    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_JPG)
+    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_JPG && imageType != CXIMAGE_FORMAT_BMP)
         return Fail("Unsupported image type");
     if (!IsValid())
         return Fail("No picture to encode");
+    if (imageType == CXIMAGE_FORMAT_BMP)
+        return EncodeBmp(pBuffer, size);
     return imageType == CXIMAGE_FORMAT_PNG ? EncodePng(pBuffer, size) : EncodeJpeg(pBuffer, size);
+}
+
+bool CxImage::EncodeBmp(BYTE*& pBuffer, long& size)
+{
+    // The file header, the 40-byte information header, then the rows as they are held.
+    constexpr DWORD FILE_HEADER_SIZE = 14;
+    constexpr DWORD INFO_HEADER_SIZE = 40;
+    const DWORD dwBits = GetEffWidth() * m_dwHeight;
+    const DWORD dwSize = FILE_HEADER_SIZE + INFO_HEADER_SIZE + dwBits;
+    BYTE* pBytes = new (std::nothrow) BYTE[dwSize];
+    if (!pBytes)
+        return Fail("Out of memory");
+    std::memset(pBytes, 0, FILE_HEADER_SIZE + INFO_HEADER_SIZE);
+    auto put16 = [pBytes](DWORD offset, DWORD value)
+    {
+        pBytes[offset] = static_cast<BYTE>(value);
+        pBytes[offset + 1] = static_cast<BYTE>(value >> 8);
+    };
+    auto put32 = [pBytes](DWORD offset, DWORD value)
+    {
+        for (DWORD i = 0; i < 4; ++i)
+            pBytes[offset + i] = static_cast<BYTE>(value >> (8 * i));
+    };
+    pBytes[0] = 'B';
+    pBytes[1] = 'M';
+    put32(2, dwSize);
+    put32(10, FILE_HEADER_SIZE + INFO_HEADER_SIZE);
+    put32(14, INFO_HEADER_SIZE);
+    put32(18, m_dwWidth);
+    put32(22, m_dwHeight);
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, dwBits);
+    // 75 dots per inch, as the program's bitmaps have always said.
+    put32(38, BMP_PIXELS_PER_METER);
+    put32(42, BMP_PIXELS_PER_METER);
+    std::memcpy(pBytes + FILE_HEADER_SIZE + INFO_HEADER_SIZE, m_bits.data(), dwBits);
+    pBuffer = pBytes;
+    size = static_cast<long>(dwSize);
+    return true;
 }
 
 bool CxImage::EncodeJpeg(BYTE*& pBuffer, long& size)

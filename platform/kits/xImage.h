@@ -14,7 +14,7 @@ inline constexpr DWORD CXIMAGE_FORMAT_PNG = 4;
 
 // The image codec kit: a 24-bit bitmap (rows bottom-up, blue, green and red bytes, each row padded
 // to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to PNG and JPEG and
-// decoded from PNG and BMP in memory. Failures leave a text for GetLastError.
+// decoded from PNG and BMP in memory; BMP is written too. Failures leave a text for GetLastError.
 class CxImage
 {
 public:
@@ -22,6 +22,7 @@ public:
     // never comes near them, and a damaged size must not claim the memory.
     static constexpr DWORD MAX_SIDE = 16384;
     static constexpr DWORD MAX_PIXELS = 4096 * 4096;
+    static constexpr DWORD BMP_PIXELS_PER_METER = 2952;
 
     CxImage() = default;
     CxImage(const CxImage& other) = default;
@@ -50,9 +51,9 @@ public:
     // no palette is needed); false, the image left invalid, for a bitmap that cannot be read.
     bool CreateFromHBITMAP(HBITMAP hBitmap);
 
-    // A new buffer (released with FreeMemory) of the encoded picture and its size (PNG, or JPEG at
-    // the JPEG quality); false with neither for an invalid picture, an unknown type or a failed
-    // encoding.
+    // A new buffer (released with FreeMemory) of the encoded picture and its size (PNG, an
+    // uncompressed 24-bit BMP file, or JPEG at the JPEG quality); false with neither for an invalid picture,
+    // an unknown type or a failed encoding.
     bool Encode(BYTE*& pBuffer, long& size, DWORD imageType);
     // 0 to 100; 90 until set.
     void SetJpegQuality(BYTE quality) { m_jpegQuality = quality > 100 ? 100 : quality; }
@@ -75,6 +76,7 @@ private:
     bool Fail(const CString& text);
     bool DecodeBmp(const BYTE* pBuffer, DWORD size);
     bool EncodePng(BYTE*& pBuffer, long& size);
+    bool EncodeBmp(BYTE*& pBuffer, long& size);
     bool EncodeJpeg(BYTE*& pBuffer, long& size);
 
     DWORD m_dwWidth = 0;

@@ -12,7 +12,9 @@
 #include <new>
 #include <set>
 
+#include "platform/ui/DCState.h"
 #include "platform/ui/SvgPicture.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/String.h"
 
 namespace
@@ -157,6 +159,59 @@ bool RenderEnhMetaFile(HENHMETAFILE hMetaFile, QImage* pImage, QByteArray* pSvg)
         painter.drawPicture(0, 0, hMetaFile->picture);
     }
     if (pSvg)
-        *pSvg = RenderPictureAsSvg(hMetaFile->picture, frame);
+        *pSvg = RenderPictureAsSvg(hMetaFile->picture, frame,
+                                   QString::fromStdString(AnsiToUtf8(hMetaFile->strDescription)));
     return true;
+}
+
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE hMetaFile, LPCTSTR)
+{
+    if (!IsRecording(hMetaFile))
+        return nullptr;
+    try
+    {
+        auto pCopy =
+            std::make_unique<HENHMETAFILE__>(QSize(hMetaFile->picture.width(), hMetaFile->picture.height()));
+        pCopy->picture.setData(hMetaFile->picture.data(), hMetaFile->picture.size());
+        pCopy->strDescription = hMetaFile->strDescription;
+        const std::lock_guard<std::mutex> lock(g_mutexRecordings);
+        g_setRecordings.insert(pCopy.get());
+        return pCopy.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+BOOL GetEnhMetaFileFrame(HENHMETAFILE hMetaFile, SIZE* pSize)
+{
+    if (!IsRecording(hMetaFile) || !pSize)
+        return FALSE;
+    const QSize frame = FrameOf(hMetaFile->picture);
+    *pSize = {frame.width(), frame.height()};
+    return TRUE;
+}
+
+BOOL PlayEnhMetaFile(HDC hDC, HENHMETAFILE hMetaFile, LPCRECT lpRect)
+{
+    HDC__* pState = LookUpDC(hDC);
+    if (!pState || !lpRect || !IsRecording(hMetaFile))
+        return FALSE;
+    QPainter* pPainter = pState->Painter();
+    if (!pPainter)
+        return FALSE;
+    const QRect target = pState->MapRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    const QSize frame = FrameOf(hMetaFile->picture);
+    if (target.isEmpty())
+        return TRUE;
+    pPainter->save();
+    pPainter->setClipRect(target, Qt::IntersectClip);
+    pPainter->translate(target.topLeft());
+    pPainter->scale(static_cast<double>(target.width()) / frame.width(),
+                    static_cast<double>(target.height()) / frame.height());
+    pPainter->drawPicture(0, 0, hMetaFile->picture);
+    pPainter->restore();
+    NoteDCDrawn(pState);
+    return TRUE;
 }

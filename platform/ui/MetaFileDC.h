@@ -35,6 +35,14 @@ private:
 
 // FALSE for a handle that names no recording.
 BOOL DeleteEnhMetaFile(HENHMETAFILE hMetaFile);
+// A new recording of the same drawing and description (no file is written); null for a handle
+// that names no recording.
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE hMetaFile, LPCTSTR lpszFileName);
+// The recording replayed into the rectangle of the DC (logical units), its frame scaled to fill
+// it, clipped to the rectangle; FALSE for a handle that names no recording or a DC of nothing.
+BOOL PlayEnhMetaFile(HDC hDC, HENHMETAFILE hMetaFile, LPCRECT lpRect);
+// The size of the recording's frame in pixels; FALSE for a handle that names no recording.
+BOOL GetEnhMetaFileFrame(HENHMETAFILE hMetaFile, SIZE* pSize);
 
 // For the layer: the recording's description and its two forms; false for a handle that names no
 // recording.

@@ -261,7 +261,7 @@ private:
 };
 } // namespace
 
-QByteArray RenderPictureAsSvg(const QPicture& picture, const QSize& size)
+QByteArray RenderPictureAsSvg(const QPicture& picture, const QSize& size, const QString& title)
 {
     CSvgPaintDevice device(size);
     {
@@ -272,6 +272,7 @@ QByteArray RenderPictureAsSvg(const QPicture& picture, const QSize& size)
     const QByteArray height = QByteArray::number(size.height());
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-           width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n<defs>" +
+           width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n" +
+           (title.isEmpty() ? QByteArray() : "<title>" + Escaped(title) + "</title>\n") + "<defs>" +
            device.Engine().Definitions() + "</defs>\n" + device.Engine().Body() + "</svg>\n";
 }

@@ -6,7 +6,9 @@
 class QByteArray;
 class QPicture;
 class QSize;
+class QString;
 
 // The picture played onto an SVG canvas of the size: paths, lines, shapes, texts and images (the
-// images as embedded PNG). Raster operations have no SVG form and draw as plain copies.
-QByteArray RenderPictureAsSvg(const QPicture& picture, const QSize& size);
+// images as embedded PNG). Raster operations have no SVG form and draw as plain copies. A title
+// that is not empty names the drawing.
+QByteArray RenderPictureAsSvg(const QPicture& picture, const QSize& size, const QString& title);

@@ -4,6 +4,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/Printing.h"
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
@@ -65,4 +66,37 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 CView* GetFrameView(const CFrameWnd* pFrame)
 {
     return pFrame ? dynamic_cast<CView*>(pFrame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST))) : nullptr;
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrintPreview(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    return AskPrintDialog(pInfo);
+}
+
+void CView::OnFilePrint()
+{
+    RunPrintJob(this, false);
+}
+
+void CView::OnFilePrintPreview()
+{
+    RunPrintJob(this, true);
 }

@@ -6,6 +6,7 @@
 class CDC;
 class CDocument;
 class CFrameWnd;
+struct CPrintInfo;
 
 // A window that shows a document: the child that fills its frame (AFX_IDW_PANE_FIRST). A
 // template makes it with a create context naming the document, which the view joins as it is
@@ -31,6 +32,20 @@ public:
     virtual void OnActivateView(BOOL /*bActivate*/, CView* /*pActivateView*/, CView* /*pDeactiveView*/) {}
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // The steps of a print job (Printing.h). OnPreparePrinting asks DoPreparePrinting, which shows
+    // the print dialog; OnPrint draws the page with OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo);
+    // FALSE when the user cancels the dialog.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The framework's printing and print preview of the view.
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "common/GuiTest.h"
+#include "common/TemporaryFolder.h"
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "foundation/IniFile.h"
+#include "foundation/UnitAlgebra.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+#include "view/Dialog2dFFTFilter.h"
+#include "view/SpectrumFilter.h"
+
+namespace
+{
+constexpr double TWO_PI = 6.283185307179586;
+
+class CFilterTestApp : public CCommonApp
+{
+public:
+    CZoltMainFrame* GetRepresentationFrame() const override { return m_pFrame; }
+    CZoltMainFrame* m_pFrame = nullptr;
+};
+
+ULONGLONG s_ullAvailable = 0;
+ULONGLONG FakeAvailable()
+{
+    return s_ullAvailable;
+}
+
+std::unique_ptr<CImageSTM> MakeImage(int rows, int columns, const std::function<double(int, int)>& value)
+{
+    auto pImage = std::make_unique<CImageSTM>();
+    pImage->SetSize(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            pImage->m_mxData[r][c] = value(r, c);
+    pImage->SetXAmplitude(CMeasure(128.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(128.0, "nm"));
+    pImage->UpdateZAmplitude();
+    pImage->SetZAmplitude(CMeasure(pImage->GetMaximum() - pImage->GetMinimum(), "nm"));
+    return pImage;
+}
+
+// A sine along the columns (8 periods) and a weaker one along the rows (3 periods).
+double TwoSines(int r, int c)
+{
+    return std::sin(TWO_PI * 8 * c / 128.0) + 0.5 * std::sin(TWO_PI * 3 * r / 128.0);
+}
+
+// The cell of the largest value.
+void FindPeak(const CImageSTM& image, int* pRow, int* pColumn, int skipColumn = -1)
+{
+    double best = -HUGE_VAL;
+    for (int r = 0; r < image.GetRows(); ++r)
+        for (int c = 0; c < image.GetColumns(); ++c)
+            if (c != skipColumn && image.m_mxData[r][c] > best)
+            {
+                best = image.m_mxData[r][c];
+                *pRow = r;
+                *pColumn = c;
+            }
+}
+} // namespace
+
+class Dialog2dFFTFilterTest : public GuiTest
+{
+protected:
+    static constexpr UINT IDR_TEST_FRAME = 9501;
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        m_pSettings = std::make_unique<CIniFile>((m_folder.Path() / "Zolt.ini").string().c_str(), "", true,
+                                                 "", false, "", false);
+        m_pSettings->m_bSaveOnDestroy = false;
+        m_pSettings->m_bWarningsOff = true;
+        m_pSettings->SetString("Representation Settings", "Interpolate method", "None");
+        SetIniFile(m_pSettings.get());
+        m_pApp = std::make_unique<CFilterTestApp>();
+        ASSERT_TRUE(RegisterMenuResource(IDR_TEST_FRAME, {{"&File", 0, MF_POPUP, {{"E&xit", 1}}}}));
+        m_pApp->m_pFrame = new CZoltMainFrame;
+        ASSERT_TRUE(m_pApp->m_pFrame->LoadFrame(IDR_TEST_FRAME));
+        ASSERT_TRUE(m_pApp->m_pFrame->CreateStatusBar(4));
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrMessages.push_back(params.strText);
+                return IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        if (m_pDialog)
+            m_pDialog->DestroyWindow();
+        m_pDialog.reset();
+        if (m_pApp->m_pFrame)
+            m_pApp->m_pFrame->DestroyWindow();
+        PumpPendingMessages();
+        m_pApp.reset();
+        SetIniFile(nullptr);
+        CDialog2dFFTFilter::SetAvailableMemoryQuery(nullptr);
+        GuiTest::TearDown();
+    }
+
+    void Open(CImageSTM* pImage)
+    {
+        m_pDialog = std::make_unique<CDialog2dFFTFilter>();
+        ASSERT_TRUE(m_pDialog->SetImage(pImage));
+        ASSERT_TRUE(m_pDialog->Create(IDD_DIALOG_2DFFT_FILTER));
+        PumpPendingMessages();
+    }
+    void Choose(int nID, int index) { static_cast<CComboBox*>(m_pDialog->GetDlgItem(nID))->SetCurSel(index); }
+    // One marking run with marks given in whole-spectrum cells (columns and rows of the spectrum
+    // matrix, at zoom 1), ended as the control ends it.
+    void Filter(int filter, int window, std::initializer_list<RECT> marks)
+    {
+        Choose(IDC_COMBO_2DFFT_FILTER_FILTER, filter);
+        Choose(IDC_COMBO_2DFFT_FILTER_WINDOW, window);
+        m_pDialog->StartMarking();
+        CButton2dfft& picking = m_pDialog->GetPickingControl();
+        const int M = m_pDialog->GetFFTColumns();
+        for (const RECT& mark : marks)
+        {
+            const int i = picking.m_iMarks++;
+            // The control keeps columns as the shown image's matrix counts them, from the right.
+            picking.m_arrFirstColumn[i] = M - 1 - mark.left;
+            picking.m_arrSecondColumn[i] = M - 1 - mark.right;
+            picking.m_arrFirstRow[i] = mark.top;
+            picking.m_arrSecondRow[i] = mark.bottom;
+        }
+        static_cast<CImageSTM*>(picking.GetGraph())->m_iDrawState = CButton2dfft::MODE_IDLE;
+        m_pDialog->ApplySelection();
+    }
+    double MaxDifference(const CImageSTM& image, const std::function<double(int, int)>& expected) const
+    {
+        double worst = 0.0;
+        for (int r = 0; r < image.GetRows(); ++r)
+            for (int c = 0; c < image.GetColumns(); ++c)
+                worst = std::max(worst, std::fabs(image.m_mxData[r][c] - expected(r, c)));
+        return worst;
+    }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CIniFile> m_pSettings;
+    std::unique_ptr<CFilterTestApp> m_pApp;
+    std::unique_ptr<CDialog2dFFTFilter> m_pDialog;
+    std::vector<CString> m_arrMessages;
+};
+
+TEST_F(Dialog2dFFTFilterTest, SpectrumSizesFollowTheFFTType)
+{
+    auto pImage = MakeImage(100, 60, [](int r, int c) { return r + 0.5 * c; });
+    Open(pImage.get());
+    struct Case_t
+    {
+        int type;
+        int rows;
+        int columns;
+    };
+    for (const Case_t& expected : {Case_t{0, 128, 128}, Case_t{1, 100, 64}, Case_t{2, 128, 60},
+                                   Case_t{3, 100, 60}, Case_t{4, 100, 60}, Case_t{0, 128, 128}})
+    {
+        Choose(IDC_COMBO_2DFFT_TYPE, expected.type);
+        m_pDialog->ChangeFFTType(expected.type);
+        EXPECT_EQ(m_pDialog->GetSpectrumRows(), expected.rows) << expected.type;
+        EXPECT_EQ(m_pDialog->GetSpectrumColumns(), expected.columns) << expected.type;
+        EXPECT_EQ(m_pDialog->GetCumulativeFilter().GetHeight(), expected.rows);
+        EXPECT_EQ(m_pDialog->GetDlgItem(IDC_BUTTON_2DFFT_FILTER_FILTER)->IsWindowEnabled(),
+                  expected.type == 0 ? TRUE : FALSE);
+    }
+}
+
+TEST_F(Dialog2dFFTFilterTest, ASizeBeyondTheAvailableMemoryIsRefusedBeforeAnyAllocation)
+{
+    auto pImage = MakeImage(100, 60, [](int r, int) { return r; });
+    s_ullAvailable = CDialog2dFFTFilter::GetWorkingSetBytes(100, 60) - 1;
+    CDialog2dFFTFilter::SetAvailableMemoryQuery(FakeAvailable);
+    CDialog2dFFTFilter dialog;
+    EXPECT_FALSE(dialog.SetImage(pImage.get()));
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_STREQ(m_arrMessages[0], CDialog2dFFTFilter::MESSAGE_NO_MEMORY);
+    EXPECT_EQ(dialog.GetFilteredImage(), nullptr);
+    EXPECT_EQ(dialog.GetRawSpectrumDisplay(), nullptr);
+    s_ullAvailable += 1;
+    EXPECT_TRUE(dialog.SetImage(pImage.get()));
+    ASSERT_NE(dialog.GetRawSpectrumDisplay(), nullptr);
+    EXPECT_EQ(dialog.GetRawSpectrumDisplay()->GetRows(), 128);
+
+    CImageSTM empty;
+    CDialog2dFFTFilter other;
+    EXPECT_FALSE(other.SetImage(&empty));
+    EXPECT_FALSE(other.SetImage(nullptr));
+}
+
+TEST_F(Dialog2dFFTFilterTest, CuttingOnePeakLeavesTheOtherSineAndUndoGoesBackOneFilter)
+{
+    auto pImage = MakeImage(128, 128, TwoSines);
+    Open(pImage.get());
+    int row = -1;
+    int column = -1;
+    FindPeak(*m_pDialog->GetRawSpectrumDisplay(), &row, &column);
+    EXPECT_EQ(row, 63);
+    EXPECT_TRUE(column == 55 || column == 71) << column;
+    FindPeak(*m_pDialog->GetRawSpectrumDisplay(), &row, &column, column);
+    EXPECT_EQ(row, 63);
+    EXPECT_TRUE(column == 55 || column == 71) << column;
+
+    // A cut around one peak takes its twin as well.
+    Filter(1, FILTER_WINDOW_RECTANGLE, {RECT{54, 62, 56, 64}});
+    EXPECT_EQ(m_pDialog->GetAppliedFilters(), 1);
+    EXPECT_LT(MaxDifference(*m_pDialog->GetFilteredImage(),
+                            [](int r, int) { return 0.5 * std::sin(TWO_PI * 3 * r / 128.0); }),
+              1e-9);
+    EXPECT_EQ(m_pDialog->GetCumulativeFilter()[63][71], 0.0);
+    EXPECT_EQ(m_pDialog->GetCumulativeFilter()[63][63], 1.0);
+    EXPECT_TRUE(m_pDialog->GetDlgItem(IDC_BUTTON_UNDOLASTFILTER)->IsWindowEnabled());
+    const CImageSTM afterFirst(m_pDialog->GetFilteredImage());
+
+    // Pass with no mark multiplies nothing.
+    Filter(0, FILTER_WINDOW_RECTANGLE, {});
+    EXPECT_EQ(m_pDialog->GetAppliedFilters(), 2);
+    EXPECT_EQ(MaxDifference(*m_pDialog->GetFilteredImage(),
+                            [&](int r, int c) { return afterFirst.m_mxData[r][c]; }),
+              0.0);
+
+    // The second filter cuts the row sine; undo brings the state after the first back.
+    Filter(1, FILTER_WINDOW_ELLIPSE, {RECT{62, 59, 64, 61}});
+    EXPECT_LT(MaxDifference(*m_pDialog->GetFilteredImage(), [](int, int) { return 0.0; }), 1e-9);
+    m_pDialog->UndoLastFilter();
+    EXPECT_EQ(m_pDialog->GetAppliedFilters(), 3);
+    EXPECT_LT(MaxDifference(*m_pDialog->GetFilteredImage(),
+                            [&](int r, int c) { return afterFirst.m_mxData[r][c]; }),
+              1e-12);
+    EXPECT_FALSE(m_pDialog->GetDlgItem(IDC_BUTTON_UNDOLASTFILTER)->IsWindowEnabled());
+}
+
+TEST_F(Dialog2dFFTFilterTest, UndoOfTheFirstFilterAndAnEmptyFirstRunResetEverything)
+{
+    auto pImage = MakeImage(128, 128, TwoSines);
+    Open(pImage.get());
+    Filter(1, FILTER_WINDOW_RECTANGLE, {RECT{54, 62, 56, 64}});
+    m_pDialog->UndoLastFilter();
+    EXPECT_EQ(m_pDialog->GetAppliedFilters(), 0);
+    EXPECT_EQ(m_pDialog->GetCumulativeFilter()[63][71], 1.0);
+    EXPECT_FALSE(m_pDialog->GetDlgItem(IDC_BUTTON_CW2)->IsWindowEnabled());
+
+    Filter(0, FILTER_WINDOW_RECTANGLE, {});
+    EXPECT_EQ(m_pDialog->GetAppliedFilters(), 0);
+    EXPECT_EQ(m_pDialog->GetPickingControl().GetGraph(), nullptr);
+}
+
+TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
+{
+    auto pImage = MakeImage(128, 128, [](int, int c) { return std::sin(TWO_PI * 8 * c / 128.0); });
+    Open(pImage.get());
+    ASSERT_TRUE(m_pDialog->ComputePsd(0));
+    const CCurve* pCurve = m_pDialog->GetPsdCurve();
+    int best = 0;
+    for (int i = 1; i < pCurve->GetNumberOfPoints(0); ++i)
+        if (pCurve->GetY(0, i) > pCurve->GetY(0, best))
+            best = i;
+    EXPECT_EQ(best, 8);
+    EXPECT_DOUBLE_EQ(pCurve->GetX(0, best), 8.0 / 128.0);
+    // The inverse of the scan's length unit, as the unit algebra writes it.
+    EXPECT_STREQ(pCurve->GetXUnit(), InvertUnit("nm"));
+    EXPECT_NE(pCurve->GetXUnit().Find("1/nm"), -1);
+    EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1 + static_cast<int>(0.5 * std::sqrt(2.0) * 128));
+}

@@ -1,0 +1,3 @@
+#include "view/DialogFFT.h"
+
+CDialogFFT::CDialogFFT(UINT nIDTemplate, CWnd* pParentWnd) : CDialogResizing(nIDTemplate, pParentWnd) {}
