@@ -95,6 +95,12 @@ std::vector<CScriptedLockInBoard::ActionRecord_t> CScriptedLockInBoard::GetActio
     return m_arrActions;
 }
 
+void CScriptedLockInBoard::ClearActionRecords()
+{
+    CModelLock lock(m_csModel);
+    m_arrActions.clear();
+}
+
 std::vector<CScriptedLockInBoard::ActionRecord_t> CScriptedLockInBoard::GetActionRecords(int iAction) const
 {
     std::vector<ActionRecord_t> arrRecords;

@@ -44,6 +44,7 @@ public:
     double GetBoardFrequency() const;
     float GetBoardPhase() const;
     std::vector<ActionRecord_t> GetActionRecords() const;
+    void ClearActionRecords();
     std::vector<ActionRecord_t> GetActionRecords(int iAction) const;
     // The frequency of every sweep point answered, in order.
     std::vector<double> GetSweepFrequencies() const;

@@ -37,6 +37,9 @@ TEST_F(ForceConstantTest, InputsThatAreNotPositiveNumbersGiveNothing)
         {AIR_DENSITY, AIR_VISCOSITY, 30, 125, nan, 300}, {AIR_DENSITY, AIR_VISCOSITY, 30, 125, 400, 0}};
     for (const auto& in : inputs)
         EXPECT_EQ(SaderForceConstant(in[0], in[1], in[2], in[3], in[4], in[5]), 0.0);
-    EXPECT_EQ(CountLogLines("[SaderForceConstant]"), 6);
+    int iLines = 0;
+    for (const CString& line : LogLines())
+        iLines += line.Find("[SaderForceConstant]") >= 0 ? 1 : 0;
+    EXPECT_EQ(iLines, 6);
     EXPECT_TRUE(std::isnan(RectangularBeamHydrodynamicFunction(0.0).real()));
 }
