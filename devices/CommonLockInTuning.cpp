@@ -8,6 +8,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "data/Curve.h"
+#include "data/CurveDataLock.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DynamicMessages.h"
 #include "dsp/DPRam.h"
@@ -61,6 +62,16 @@ float BitsFloat(int iBits)
     std::memcpy(&f, &iBits, sizeof(f));
     // A reply that is no number counts as nothing measured.
     return std::isfinite(f) ? f : 0.0f;
+}
+
+// One line of a curve sized for it, under the curve's data lock.
+void FillLine(CCurve& curve, int iLine, const double* pX, const double* pY, int n)
+{
+    CCurveDataLock lock(&curve, "CCommonLockIn::BuildSweepCurves");
+    if (!lock.IsLocked())
+        return;
+    std::copy(pX, pX + n, curve.GetXLine(iLine));
+    std::copy(pY, pY + n, curve.GetYLine(iLine));
 }
 
 bool IsWizard()
@@ -419,12 +430,12 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
     if (!(m_lfBandwith > 0.0))
         SetQ(-1.0);
 
-    for (int i = 0; i < n; ++i)
+    FillLine(*m_pCurveAmp, 0, f.data(), a.data(), n);
+    FillLine(*m_pCurveAmp, 1, f.data(), fit.data(), n);
+    if (m_pCurveAmp->GetNumberOfLines() > 2)
     {
-        m_pCurveAmp->SetPoint(0, i, f[i], a[i]);
-        m_pCurveAmp->SetPoint(1, i, f[i], fit[i]);
-        if (m_pCurveAmp->GetNumberOfLines() > 2)
-            m_pCurveAmp->SetPoint(2, i, f[i], pfExtra[i]);
+        const std::vector<double> extra(pfExtra, pfExtra + n);
+        FillLine(*m_pCurveAmp, 2, f.data(), extra.data(), n);
     }
     m_pCurveAmp->SetXUnit("Hz");
     m_pCurveAmp->SetXAxisText(CFormattedString("Frequency [#x]", false));
@@ -434,21 +445,27 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
     if (!bWizard)
     {
         m_pCurvePhase->SetSize(2, n, true);
+        std::vector<double> x(static_cast<std::size_t>(n));
+        std::vector<double> y(static_cast<std::size_t>(n));
+        std::vector<double> phaseShift(static_cast<std::size_t>(n));
+        std::vector<double> gainShift(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
         {
-            const double x = pfInPhase[i] * VOLTS_PER_DSP_UNIT;
-            const double y = pfQuadrature[i] * VOLTS_PER_DSP_UNIT;
-            m_pCurvePhase->SetPoint(0, i, f[i], x);
-            m_pCurvePhase->SetPoint(1, i, f[i], y);
-            if (bImpedance && m_pCurvePhaseShift && m_pCurveGainShift)
-            {
-                m_pCurvePhaseShift->SetPoint(0, i, f[i], std::atan2(x, y));
-                m_pCurveGainShift->SetPoint(0, i, f[i], y / m_lfFrecuencyRef);
-            }
+            x[i] = pfInPhase[i] * VOLTS_PER_DSP_UNIT;
+            y[i] = pfQuadrature[i] * VOLTS_PER_DSP_UNIT;
+            phaseShift[i] = std::atan2(x[i], y[i]);
+            gainShift[i] = y[i] / m_lfFrecuencyRef;
             if (pfQuadrature[i] > pfQuadrature[iQuadratureMax])
                 iQuadratureMax = i;
             if (pfQuadrature[i] < pfQuadrature[iQuadratureMin])
                 iQuadratureMin = i;
+        }
+        FillLine(*m_pCurvePhase, 0, f.data(), x.data(), n);
+        FillLine(*m_pCurvePhase, 1, f.data(), y.data(), n);
+        if (bImpedance && m_pCurvePhaseShift && m_pCurveGainShift)
+        {
+            FillLine(*m_pCurvePhaseShift, 0, f.data(), phaseShift.data(), n);
+            FillLine(*m_pCurveGainShift, 0, f.data(), gainShift.data(), n);
         }
         m_pCurvePhase->SetXUnit("Hz");
         m_pCurvePhase->SetXAxisText(CFormattedString("Frequency [#x]", false));

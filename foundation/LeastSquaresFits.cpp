@@ -971,7 +971,7 @@ int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, do
                 std::copy(trial, trial + LORENTZIAN_PARAMETERS, p);
                 lfResidual = lfTrial;
                 lfLambda = std::max(lfLambda * 0.1, 1e-12);
-                bImproved = lfGain > 1e-14 * (lfResidual + 1e-300);
+                bImproved = lfGain > 1e-9 * (lfResidual + 1e-300);
                 break;
             }
             lfLambda *= 10.0;
