@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
@@ -44,6 +45,9 @@ constexpr int PARAMETER_CHECK_PERIOD = 270;
 constexpr int PARAMETER_WAIT_TIME = 263;
 constexpr int PARAMETER_WAIT_SAMPLES = 264;
 
+constexpr const char* SINGLE_MOTOR_APPROACH_TYPES[] = {"Burleigh", "DC Motor", "Molecular Imaging Interface",
+                                                       "Molecular Imaging Interface Steps", "Veeco"};
+
 // The DSP's approach states.
 constexpr int STATE_SET_POINT_REACHED = 1;
 constexpr int STATE_LIMIT = 3;
@@ -72,6 +76,14 @@ int ApproachSign()
     return pHead && pHead->GetApproachSign() < 0 ? -1 : 1;
 }
 } // namespace
+
+std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachType)
+{
+    for (const char* pszType : SINGLE_MOTOR_APPROACH_TYPES)
+        if (approachType == pszType)
+            return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachSingleMotor());
+    return nullptr;
+}
 
 CApproachMotor::CApproachMotor() : CObjectWithMutex("Zolt Approach curve", 1)
 {

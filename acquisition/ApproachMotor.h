@@ -37,6 +37,10 @@ public:
     // The bound of every handshake with the DSP thread.
     static constexpr DWORD THREAD_HANDSHAKE_BOUND_MS = 30000;
 
+    // The engine of a head's approach type: the single-motor one for "Burleigh", "DC Motor",
+    // the Molecular Imaging interfaces and "Veeco"; null for every other type.
+    static std::unique_ptr<CApproachMotor> Create(const CString& approachType);
+
     CApproachMotor();
     // Writes the settings back.
     ~CApproachMotor() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/ApproachSingleMotor.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Pio.h"
 #include "common/TemporaryFolder.h"
@@ -277,4 +278,29 @@ TEST_F(ApproachEngineTest, AnEngineDestroyedMidApproachStopsTheMotorFirst)
     m_pMotor.reset();
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
     EXPECT_TRUE(MotorOff());
+}
+
+TEST_F(ApproachEngineTest, TheDocumentMakesTheEngineOfItsHeadsApproachType)
+{
+    SetMotor(nullptr);
+    struct Head_t
+    {
+        const char* pszApproach;
+        bool bEngine;
+    };
+    const Head_t heads[] = {{"Burleigh", true},  {"DC Motor", true},
+                            {"Veeco", true},     {"Molecular Imaging Interface Steps", true},
+                            {"Inertial", false}, {"Multiple DC Motor", false},
+                            {"dc motor", false}};
+    for (const Head_t& head : heads)
+    {
+        m_head.m_strApproach = head.pszApproach;
+        {
+            CDADoc doc;
+            EXPECT_EQ(GetMotor() != nullptr, head.bEngine) << head.pszApproach;
+            EXPECT_EQ(dynamic_cast<CApproachSingleMotor*>(GetMotor()) != nullptr, head.bEngine);
+        }
+        EXPECT_EQ(GetMotor(), nullptr);
+    }
+    SetMotor(m_pMotor.get());
 }
