@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
@@ -21,10 +23,21 @@ CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
       m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
 {
+    if (const CHeadSettings* pHead = GetHeadSettings())
+        m_pMotor = CApproachMotor::Create(pHead->GetApproach());
+    if (m_pMotor)
+        SetMotor(m_pMotor.get());
 }
 
 CDADoc::~CDADoc()
 {
+    // A motion of the engine stops before the engine and the control unit go.
+    if (m_pMotor)
+    {
+        if (GetMotor() == m_pMotor.get())
+            SetMotor(nullptr);
+        m_pMotor.reset();
+    }
     // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
     // theirs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)

@@ -5,6 +5,7 @@
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Types.h"
 
+class CApproachMotor;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CImageSTMAcquired;
@@ -47,4 +48,7 @@ public:
     CImageSTMAcquired* m_ppDataBck[DADOC_DATA_INDICES] = {};
     std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
     std::unique_ptr<CChannelsManagerOutput> m_pChannelsManagerOutput;
+    // The coarse-approach engine of the active head, registered for GetMotor; null for heads
+    // without a motor approach.
+    std::unique_ptr<CApproachMotor> m_pMotor;
 };

@@ -129,7 +129,8 @@ int CEFMData::SetTimeConstant(double lfMilliseconds)
                    lfMilliseconds);
         return 0;
     }
-    return pLockIn->SetFilterOut(SaturateToInt(MS_PER_SECOND / lfMilliseconds), TRUE);
+    pLockIn->SetFilterOut(SaturateToInt(MS_PER_SECOND / lfMilliseconds), TRUE);
+    return pLockIn->m_iFilterOut;
 }
 
 double CEFMData::GetTimeConstant() const
@@ -156,8 +157,8 @@ void CEFMData::SetGainOut(int iIndex)
 {
     if (CCommonLockIn* pLockIn = GetEFMLockIn())
     {
-        pLockIn->ApplyGainOutX(iIndex, FALSE);
-        pLockIn->ApplyGainOutY(iIndex, FALSE, TRUE);
+        pLockIn->ChangeGainOutX(iIndex, FALSE);
+        pLockIn->ChangeGainOutY(iIndex, FALSE, TRUE);
     }
 }
 
@@ -173,7 +174,7 @@ void CEFMData::EnableEFM(bool bOn)
     {
         // EFM is still off here, so this is the input stored for it.
         if (bOn)
-            pLockIn->SetAmplitudeForDSP(GetDynamicInput());
+            pLockIn->SetInputMode(GetDynamicInput());
         pLockIn->SetGeneralConmutationIn(bOn, TRUE);
     }
     m_bEFM = bOn;
@@ -186,7 +187,7 @@ void CEFMData::SetDynamicInput(int iCode)
 {
     CCommonLockIn* pLockIn = GetEFMLockIn();
     if (m_bEFM && pLockIn)
-        pLockIn->SetAmplitudeForDSP(iCode);
+        pLockIn->SetInputMode(iCode);
     else
         m_iDynamicInput = iCode;
 }

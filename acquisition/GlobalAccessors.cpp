@@ -185,6 +185,16 @@ void SetPio(CPio* pPio)
     StoreRegistered(pPio);
 }
 
+CApproachMotor* GetMotor()
+{
+    return LoadRegistered<CApproachMotor>();
+}
+
+void SetMotor(CApproachMotor* pMotor)
+{
+    StoreRegistered(pMotor);
+}
+
 CCommonLockIn* GetLockIn(int iIndex)
 {
     const CElectronics* pElectronics = GetElectronics();

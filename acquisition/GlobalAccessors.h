@@ -4,6 +4,7 @@
 
 class C2ndFeedback;
 class CAcquisitionSettings;
+class CApproachMotor;
 class CAtomTrackingData;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
@@ -72,6 +73,9 @@ void SetHeadSettings(CHeadSettings* pHead);
 // The control unit of the acquisition frame.
 CElectronics* GetElectronics();
 void SetElectronics(CElectronics* pElectronics);
+// The acquisition document's coarse-approach engine; null for heads without a motor approach.
+CApproachMotor* GetMotor();
+void SetMotor(CApproachMotor* pMotor);
 // Lock-in board 0 or 1 of the control unit; null without a control unit or such a board.
 CCommonLockIn* GetLockIn(int iIndex);
 // The acquisition document's low-level outputs.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
@@ -83,6 +85,18 @@ int CMicro::ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double 
     const int iCopied = std::min(iWords, iCount);
     std::copy(piBlock.get(), piBlock.get() + iCopied, piValues);
     return iCopied;
+}
+
+int CMicro::ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,
+                                 int iOption)
+{
+    if (!pfValues || iCount <= 0)
+        return 0;
+    std::vector<int> arrWords(static_cast<std::size_t>(iCount));
+    const int iRead = ReadAllChannels(arrWords.data(), iCount, bInputsOnly, lfAveragingSeconds, iOption);
+    for (int i = 0; i < iRead; ++i)
+        std::memcpy(&pfValues[i], &arrWords[static_cast<std::size_t>(i)], sizeof(float));
+    return iRead;
 }
 
 BOOL CMicro::StopThread(BOOL bOnlyIfRunning, BOOL bRemember, BOOL bStop)

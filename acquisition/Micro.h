@@ -21,6 +21,9 @@ public:
     // mailbox only: the board averages over lfAveragingSeconds and sends one block of kind 2.
     // The words copied, 0 when no block came (piValues is then left as it was).
     int ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds, int iOption);
+    // The same read with the words taken as the 32-bit floats the board averages into.
+    int ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,
+                             int iOption);
 
     // Brings the DSP thread to THREAD_DO_NOTHING and waits (bounded) until it acknowledges. FALSE
     // at once without bStop, without a thread, or with bOnlyIfRunning while the thread is idle;

@@ -21,6 +21,8 @@ public:
     int SetAllowedValues(const double* pValues, int nCount, int nDecimals);
     double GetNearestAllowedValue(double x) const;
     double GetAllowedValue(int i) const;
+    // The list index of the value, 0 without a list.
+    int GetCurrentIndex() const { return m_nCurrentIndex; }
     double GetNext(bool bUp) const;
 
 private:

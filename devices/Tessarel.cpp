@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -10,7 +11,9 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -447,10 +450,14 @@ void CTessarel::SetZPolarity(int iSign)
     SendCommand(iSign == 1 ? "HV:SEC 0" : "HV:SEC 1");
 }
 
-CCommonLockIn* CTessarel::CreateLockIn(int /*iIndex*/)
+CCommonLockIn* CTessarel::CreateLockIn(int iIndex)
 {
-    // The board kinds arrive with the dynamic modes.
-    return nullptr;
+    // Without the networked multi-core board the units are the text-command dynamic boards,
+    // which this unit does not drive yet.
+    const CDsp* pDsp = GetDsp();
+    if (!pDsp || !pDsp->IsC6678())
+        return nullptr;
+    return new (std::nothrow) CLockIn(iIndex);
 }
 
 void CTessarel::SetInputOffsetCode(int iInput, int iCode)

@@ -769,6 +769,33 @@ BOOL CDsp::SendOffsetsToDsp()
     return SetOffsetCorrection(m_bOffsetCorrection);
 }
 
+void CDsp::SetChannelOffset(int iChannel, int iWord)
+{
+    if (iChannel >= 0 && iChannel < DSP_CHANNEL_OFFSETS)
+        m_tiChannelOffsets[static_cast<std::size_t>(iChannel)] = iWord;
+}
+
+int CDsp::GetChannelOffset(int iChannel) const
+{
+    return iChannel >= 0 && iChannel < DSP_CHANNEL_OFFSETS
+               ? m_tiChannelOffsets[static_cast<std::size_t>(iChannel)].load()
+               : 0;
+}
+
+BOOL CDsp::SendChannelOffsets()
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
+        return FALSE;
+    int tiOffsets[DSP_CHANNEL_OFFSETS];
+    for (int i = 0; i < DSP_CHANNEL_OFFSETS; ++i)
+        tiOffsets[i] = m_tiChannelOffsets[static_cast<std::size_t>(i)];
+    if (!SendDataBlockToDsp(tiOffsets, sizeof(tiOffsets), FALSE) ||
+        !pDPRam->SetActionAndWait(DO_UPDATE_QUELL16_OFFSETS_FLASH, 5))
+        return FALSE;
+    return SetOffsetCorrection(m_bOffsetCorrection);
+}
+
 BOOL CDsp::TerminateDsp()
 {
     // The mailbox lives exactly as long as the acquisition document.

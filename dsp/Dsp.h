@@ -39,6 +39,9 @@ inline constexpr int DSP_MIN_QUEUED_BLOCKS = 10;
 // Values of one read of all inputs (18) and outputs (16).
 inline constexpr int DSP_ALL_CHANNEL_VALUES = 34;
 inline constexpr int DSP_INPUT_OFFSETS = 32;
+// Offset words of the inputs and outputs that the board adds when its offset correction is on;
+// word 16 + n is output n's.
+inline constexpr int DSP_CHANNEL_OFFSETS = 128;
 
 // Mutexes of the board object, taken in the order assembly, queue, transfer, mailbox.
 inline constexpr int DSP_MUTEX_QUEUE = 0;
@@ -169,6 +172,13 @@ public:
     // measured nor set.
     BOOL SendOffsetsToDsp();
 
+    // The channel offset words (0 for a channel outside 0 .. 127, which is not stored).
+    void SetChannelOffset(int iChannel, int iWord);
+    int GetChannelOffset(int iChannel) const;
+    // Waits for DO_NOTHING, sends the 128 words and has the board take them; the offset
+    // correction is applied again. FALSE without a mailbox or when the board did not take them.
+    BOOL SendChannelOffsets();
+
     // Pauses the board and tells it to stop, waiting within the bound when the board reports it.
     BOOL TerminateDsp();
 
@@ -237,6 +247,7 @@ private:
     std::deque<std::vector<int>> m_arrpiNewDataHeader;
     ULONGLONG m_ulFirstBlockSince = 0;
     std::array<std::atomic<int>, DSP_INPUT_OFFSETS> m_tiOffsets{};
+    std::array<std::atomic<int>, DSP_CHANNEL_OFFSETS> m_tiChannelOffsets{};
     // One bit per offset that was measured or set.
     std::atomic<DWORD> m_dwOffsetsKnown{0};
 };

@@ -48,6 +48,9 @@ enum eDspWindow
     DSP_WINDOW_MAIN_CHANNEL_VIEWER,
     DSP_WINDOW_ZOOM_PREVIEW,
     DSP_WINDOW_FIBER_ETCHING_DIALOG,
+    // The tuning panels of the first and the second oscillation unit.
+    DSP_WINDOW_FIRST_DYNAMIC_DIALOG,
+    DSP_WINDOW_SECOND_DYNAMIC_DIALOG,
     DSP_WINDOWS
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "dsp/DPRam.h"
@@ -169,6 +170,26 @@ void CThreadDSP::RunAction(int iAction)
         // The Z monitor runs only while the long-time Z stabilisation is on; without its data
         // there is nothing to monitor.
         CompleteAction(iAction);
+        break;
+    case THREAD_DO_MOVE_FORWARD_DCMOTOR:
+    case THREAD_DO_MOVE_BACKWARD_DCMOTOR:
+    case THREAD_DO_STEP_FORWARD_DCMOTOR:
+    case THREAD_DO_STEP_BACKWARD_DCMOTOR:
+        if (CApproachMotor* pMotor = GetMotor())
+        {
+            if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+                pMotor->ApproachCurveLoop();
+            else if (iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR)
+                pMotor->MoveBackwardLoop();
+            else
+                pMotor->RunStepAction(iAction == THREAD_DO_STEP_FORWARD_DCMOTOR ? 1 : -1);
+            // A loop never starts again by itself: the thread idles until it is given an action.
+            while (IsRunning(iAction))
+                WaitForActionChange(iAction, ACTION_POLL_MS);
+            break;
+        }
+        m_iAck = iAction;
+        WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);
         break;
     default:
         // The motor, approach, photodiode and force-clamp jobs have no object to run them here;

@@ -69,6 +69,10 @@ public:
     void SetAction(int iAction);
     int GetAction() const { return m_iAction; }
     int GetAck() const { return m_iAck; }
+    // The action a job of another object (the approach engine) runs on this thread.
+    void SetAck(int iAction) { m_iAck = iAction; }
+    // Waits up to dwMs, less when the action changes.
+    void WaitForActionChange(int iAction, DWORD dwMs);
     // Reports the action done and waits until the controller moves it on (or the thread stops).
     void CompleteAction(int iAction);
     // The line position becomes iLine and the tip goes to column 0 of that line.
@@ -115,8 +119,6 @@ private:
     void Run();
     void RunAction(int iAction);
     void Finish();
-    // Waits up to dwMs, less when the action changes.
-    void WaitForActionChange(int iAction, DWORD dwMs);
     bool IsRunning(int iAction) const { return m_iAction == iAction && !m_bStopThread; }
     // With the document's line-copy mutex held.
     BOOL CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,

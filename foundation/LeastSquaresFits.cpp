@@ -835,3 +835,157 @@ float Pythagoras(float a, float b)
     const float ratio = absA / absB;
     return absB * std::sqrt(1.0f + ratio * ratio);
 }
+
+namespace
+{
+constexpr int LORENTZIAN_PARAMETERS = 4;
+constexpr int LORENTZIAN_MAX_ITERATIONS = 200;
+
+// Parameters: height, centre, half width, baseline.
+double LorentzianAt(const double* p, double x, double* pGradient)
+{
+    const double u = (x - p[1]) / p[2];
+    const double d = 1.0 / (1.0 + u * u);
+    if (pGradient)
+    {
+        pGradient[0] = d;
+        pGradient[1] = p[0] * d * d * 2.0 * u / p[2];
+        pGradient[2] = p[0] * d * d * 2.0 * u * u / p[2];
+        pGradient[3] = 1.0;
+    }
+    return p[3] + p[0] * d;
+}
+
+double LorentzianResidual(const double* p, const double* pX, const double* pY, int n)
+{
+    double lfSum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double r = pY[i] - LorentzianAt(p, pX[i], nullptr);
+        lfSum += r * r;
+    }
+    return lfSum;
+}
+
+// Gaussian elimination with partial pivoting of the 4 x 4 system; false when it is singular.
+bool SolveSmallSystem(double a[LORENTZIAN_PARAMETERS][LORENTZIAN_PARAMETERS], double* b)
+{
+    constexpr int N = LORENTZIAN_PARAMETERS;
+    for (int c = 0; c < N; ++c)
+    {
+        int iPivot = c;
+        for (int r = c + 1; r < N; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[iPivot][c]))
+                iPivot = r;
+        if (!(std::fabs(a[iPivot][c]) > 0.0))
+            return false;
+        std::swap(a[c], a[iPivot]);
+        std::swap(b[c], b[iPivot]);
+        for (int r = c + 1; r < N; ++r)
+        {
+            const double f = a[r][c] / a[c][c];
+            for (int k = c; k < N; ++k)
+                a[r][k] -= f * a[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int r = N - 1; r >= 0; --r)
+    {
+        for (int k = r + 1; k < N; ++k)
+            b[r] -= a[r][k] * b[k];
+        b[r] /= a[r][r];
+    }
+    return true;
+}
+} // namespace
+
+int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, double* pCentre, double* pWidth,
+                  double* pBaseline)
+{
+    if (!pX || !pY || !pHeight || !pCentre || !pWidth || !pBaseline || n < LORENTZIAN_PARAMETERS)
+        return -1;
+    int iMax = 0;
+    double lfMin = pY[0];
+    for (int i = 0; i < n; ++i)
+    {
+        if (!std::isfinite(pX[i]) || !std::isfinite(pY[i]))
+            return -4;
+        if (pY[i] > pY[iMax])
+            iMax = i;
+        lfMin = std::min(lfMin, pY[i]);
+    }
+    const double lfHalf = 0.5 * (pY[iMax] + lfMin);
+    int iLeft = iMax;
+    while (iLeft > 0 && pY[iLeft] > lfHalf)
+        --iLeft;
+    int iRight = iMax;
+    while (iRight < n - 1 && pY[iRight] > lfHalf)
+        ++iRight;
+    double p[LORENTZIAN_PARAMETERS] = {pY[iMax] - lfMin, pX[iMax], 0.5 * std::fabs(pX[iRight] - pX[iLeft]),
+                                       lfMin};
+    if (!(p[2] > 0.0))
+        p[2] = std::fabs(pX[n - 1] - pX[0]) / n;
+    if (!(p[2] > 0.0))
+        return -4;
+    double lfLambda = 1e-3;
+    double lfResidual = LorentzianResidual(p, pX, pY, n);
+    for (int iIteration = 0; iIteration < LORENTZIAN_MAX_ITERATIONS; ++iIteration)
+    {
+        double a[LORENTZIAN_PARAMETERS][LORENTZIAN_PARAMETERS] = {};
+        double g[LORENTZIAN_PARAMETERS] = {};
+        for (int i = 0; i < n; ++i)
+        {
+            double d[LORENTZIAN_PARAMETERS];
+            const double r = pY[i] - LorentzianAt(p, pX[i], d);
+            for (int j = 0; j < LORENTZIAN_PARAMETERS; ++j)
+            {
+                g[j] += d[j] * r;
+                for (int k = 0; k < LORENTZIAN_PARAMETERS; ++k)
+                    a[j][k] += d[j] * d[k];
+            }
+        }
+        bool bImproved = false;
+        while (lfLambda < 1e12)
+        {
+            double m[LORENTZIAN_PARAMETERS][LORENTZIAN_PARAMETERS];
+            double step[LORENTZIAN_PARAMETERS];
+            for (int j = 0; j < LORENTZIAN_PARAMETERS; ++j)
+            {
+                for (int k = 0; k < LORENTZIAN_PARAMETERS; ++k)
+                    m[j][k] = a[j][k];
+                m[j][j] += lfLambda * (a[j][j] > 0.0 ? a[j][j] : 1.0);
+                step[j] = g[j];
+            }
+            if (!SolveSmallSystem(m, step))
+            {
+                lfLambda *= 10.0;
+                continue;
+            }
+            double trial[LORENTZIAN_PARAMETERS];
+            for (int j = 0; j < LORENTZIAN_PARAMETERS; ++j)
+                trial[j] = p[j] + step[j];
+            const double lfTrial = trial[2] != 0.0 ? LorentzianResidual(trial, pX, pY, n) : lfResidual;
+            if (std::isfinite(lfTrial) && lfTrial < lfResidual)
+            {
+                const double lfGain = lfResidual - lfTrial;
+                std::copy(trial, trial + LORENTZIAN_PARAMETERS, p);
+                lfResidual = lfTrial;
+                lfLambda = std::max(lfLambda * 0.1, 1e-12);
+                bImproved = lfGain > 1e-9 * (lfResidual + 1e-300);
+                break;
+            }
+            lfLambda *= 10.0;
+        }
+        if (!bImproved)
+            break;
+    }
+    p[2] = std::fabs(p[2]);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[3]) || !std::isfinite(p[2]) ||
+        p[2] == 0.0)
+        return -4;
+    *pHeight = p[0];
+    *pCentre = p[1];
+    *pWidth = 2.0 * p[2];
+    *pBaseline = p[3];
+    return 0;
+}

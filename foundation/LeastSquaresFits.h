@@ -63,3 +63,8 @@ int SvdBackSubstitute(float* const* ppU, const float* pW, float* const* ppV, int
                       float* pX);
 // sqrt(a^2 + b^2) without overflow or destructive underflow.
 float Pythagoras(float a, float b);
+// y = baseline + height / (1 + ((x - centre) / (width / 2))^2) by Levenberg-Marquardt, started
+// from the highest point, the half-height crossings and the lowest value. -1 for fewer than 4
+// points, -4 for data or results that are not finite or a width that collapsed.
+int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, double* pCentre, double* pWidth,
+                  double* pBaseline);

@@ -6,6 +6,7 @@
 #include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/DummyElectronics.h"
+#include "devices/LockIn.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
@@ -377,7 +378,7 @@ TEST_F(UnitTest, ApproachSignalIsLowWhileApproachingAndOnTwoHeads)
 
 TEST_F(UnitTest, DumpListsBothLockInSlots)
 {
-    m_unit.AddLockIn(1, std::make_unique<CCommonLockIn>(1));
+    m_unit.AddLockIn(1, std::make_unique<CLockIn>(1));
     CDumpFile file;
     CDump dump;
     dump.SetDumpFile(&file);

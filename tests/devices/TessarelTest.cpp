@@ -7,6 +7,7 @@
 #include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/DummyElectronics.h"
+#include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
 #include "devices/Tessarel.h"
 #include "dsp/DspFirmware.h"
@@ -267,7 +268,7 @@ TEST_F(TessarelTest, FeedbackInputGainNeedsTheFirstLockIn)
     CControlUnitSimulator& simulator = Connect();
     m_feedback.m_iInputChannel = 3;
     m_pUnit->SetFeedbackInputGain(2.0);
-    m_pUnit->AddLockIn(0, std::make_unique<CCommonLockIn>(0));
+    m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->SetFeedbackInputGain(2.0);
     // Unchanged: nothing more.
     m_pUnit->SetFeedbackInputGain(2.0);

@@ -48,10 +48,7 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 void DspTest::SetUp()
 {
     ZoltAppTest::SetUp();
-    PostRecord_t& record = Record();
-    EnterCriticalSection(&record.section);
-    record.arrMessages.clear();
-    LeaveCriticalSection(&record.section);
+    ClearPosts();
     SetDspWindowPoster(RecordPost);
 }
 
@@ -105,6 +102,14 @@ void DspTest::RemoveBoard()
 {
     SetDsp(nullptr);
     m_pBoard.reset();
+}
+
+void DspTest::ClearPosts()
+{
+    PostRecord_t& record = Record();
+    EnterCriticalSection(&record.section);
+    record.arrMessages.clear();
+    LeaveCriticalSection(&record.section);
 }
 
 std::vector<PostedMessage_t> DspTest::Posts()

@@ -44,6 +44,7 @@ protected:
     void RemoveBoard();
 
     static std::vector<PostedMessage_t> Posts();
+    static void ClearPosts();
     // Waits until at least iCount messages were posted.
     static bool WaitForPosts(std::size_t iCount, DWORD dwBoundMs = TEST_BOUND_MS);
     static int CountLogLines(const char* text);

@@ -37,6 +37,21 @@ public:
     int m_iAsked = 0;
 };
 
+// A lock-in that keeps what it is given, as a unit without a board behind it would not.
+class CStoringLockIn : public CCommonLockIn
+{
+public:
+    explicit CStoringLockIn(int iUnit) : CCommonLockIn(iUnit) { m_lfCrystalFrequency = 100.0; }
+    int GetFilterCount() const override { return 0; }
+    const double* GetLowPassFilterTable() const override { return nullptr; }
+    const double* GetHighPassFilterTable() const override { return nullptr; }
+    bool SetAmplitude(float fVolts, BOOL, BOOL) override
+    {
+        m_fAmplitude = fVolts;
+        return true;
+    }
+};
+
 // Windows that count the refresh orders (0x8057) they are given.
 class CRefreshCounter : public CWnd
 {
@@ -78,7 +93,7 @@ protected:
                 std::make_unique<CChannel>(Name("Output", i), -1));
         SetDADoc(&m_doc);
         for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
-            m_unit.AddLockIn(i, std::make_unique<CCommonLockIn>(i));
+            m_unit.AddLockIn(i, std::make_unique<CStoringLockIn>(i));
         SetElectronics(&m_unit);
         for (int i = 0; i < EFM_AUXILIARY_LOOPS; ++i)
         {

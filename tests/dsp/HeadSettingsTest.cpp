@@ -12,6 +12,7 @@
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "foundation/IniFile.h"
 
 namespace
@@ -220,7 +221,7 @@ TEST_F(HeadSettingsTest, BiasGoesThroughTheHighVoltageOutputOnlyWhenTheControlUn
     SetElectronics(&electronics);
     // Without lock-in board 0 the low-voltage output stays.
     EXPECT_EQ(head.GetBiasGain(), 2.0);
-    electronics.AddLockIn(0, std::make_unique<CCommonLockIn>(0));
+    electronics.AddLockIn(0, std::make_unique<CLockIn>(0));
     EXPECT_EQ(head.GetBiasGain(), 15.0);
     EXPECT_EQ(head.GetBiasOffset(), 30.0);
     for (const char* pszApproach : {"NC-AFM Interface", "UNISOKU"})
@@ -236,7 +237,7 @@ TEST_F(HeadSettingsTest, BiasGoesThroughTheHighVoltageOutputOnlyWhenTheControlUn
     }
     electronics.SetBiasSwitch(FALSE);
     EXPECT_EQ(head.GetBiasGain(), 2.0);
-    EXPECT_FALSE(electronics.AddLockIn(2, std::make_unique<CCommonLockIn>(2)));
+    EXPECT_FALSE(electronics.AddLockIn(2, std::make_unique<CLockIn>(2)));
     EXPECT_EQ(GetLockIn(1), nullptr);
     EXPECT_EQ(electronics.GetLockInCount(), 1);
 }

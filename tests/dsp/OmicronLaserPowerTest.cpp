@@ -8,6 +8,7 @@
 #include "common/ZoltAppTest.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "devices/OmicronLaserPower.h"
 
 namespace
@@ -51,7 +52,9 @@ TEST_F(OmicronLaserPowerTest, OnlyAnOmicronNCAFMHeadWithLockIn0HasTheLaserContro
         SetHeadSettings(&head);
         CElectronics unit;
         if (test.iLockIn >= 0)
-            ASSERT_TRUE(unit.AddLockIn(test.iLockIn, std::make_unique<CCommonLockIn>(test.iLockIn)));
+        {
+            ASSERT_TRUE(unit.AddLockIn(test.iLockIn, std::make_unique<CLockIn>(test.iLockIn)));
+        }
         SetElectronics(&unit);
         EXPECT_EQ(pFrame->IsOmicronNCAFMWithLockIn(), test.bNCAFMWithLockIn)
             << test.pszApproach << " " << test.iLockIn;
@@ -67,7 +70,7 @@ TEST_F(OmicronLaserPowerTest, NoFrameOrNoHeadGivesNoLaserControl)
     head.m_strApproach = "Omicron NC-AFM";
     head.m_bLaserPowerControl = true;
     CElectronics unit;
-    ASSERT_TRUE(unit.AddLockIn(0, std::make_unique<CCommonLockIn>(0)));
+    ASSERT_TRUE(unit.AddLockIn(0, std::make_unique<CLockIn>(0)));
     SetElectronics(&unit);
     SetHeadSettings(&head);
     ASSERT_EQ(GetMainDAFrame(), nullptr);

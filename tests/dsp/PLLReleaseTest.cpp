@@ -9,6 +9,7 @@
 #include "common/ZoltAppTest.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "foundation/IniFile.h"
 
@@ -47,8 +48,8 @@ protected:
 
 TEST_F(PLLReleaseTest, EachLockInReadsAndWritesItsOwnSection)
 {
-    CCommonLockIn first(0);
-    CCommonLockIn second(1);
+    CLockIn first(0);
+    CLockIn second(1);
     EXPECT_EQ(first.m_pPLL, nullptr);
     first.Initialize();
     second.Initialize();
@@ -81,7 +82,7 @@ TEST_F(PLLReleaseTest, EachLockInReadsAndWritesItsOwnSection)
 
 TEST_F(PLLReleaseTest, ASecondReleaseWritesNothing)
 {
-    auto pLockIn = std::make_unique<CCommonLockIn>(1);
+    auto pLockIn = std::make_unique<CLockIn>(1);
     pLockIn->Initialize();
     pLockIn->DeletePLL();
     EXPECT_EQ(m_pIni->GetNumber(SECOND, "P"), 3.0);
@@ -97,7 +98,7 @@ TEST_F(PLLReleaseTest, ASecondReleaseWritesNothing)
 TEST_F(PLLReleaseTest, ALockInNeverInitialisedWritesNoPLLSettings)
 {
     {
-        CCommonLockIn lockIn(0);
+        CLockIn lockIn(0);
         lockIn.DeletePLL();
         EXPECT_EQ(lockIn.m_pPLL, nullptr);
     }
@@ -111,7 +112,7 @@ TEST_F(PLLReleaseTest, TheDocumentReleasesBothPLLsBeforeTheLockInsGo)
     auto pUnit = std::make_unique<CElectronics>();
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
     {
-        ASSERT_TRUE(pUnit->AddLockIn(i, std::make_unique<CCommonLockIn>(i)));
+        ASSERT_TRUE(pUnit->AddLockIn(i, std::make_unique<CLockIn>(i)));
         pUnit->GetLockIn(i)->Initialize();
     }
     pUnit->GetLockIn(0)->m_pPLL->m_fI = 12.5f;
@@ -134,7 +135,7 @@ TEST_F(PLLReleaseTest, TheDocumentReleasesBothPLLsBeforeTheLockInsGo)
 TEST_F(PLLReleaseTest, WithoutSettingsTheDefaultsHoldAndNothingIsWritten)
 {
     SetIniFile(nullptr);
-    CCommonLockIn lockIn(1);
+    CLockIn lockIn(1);
     lockIn.Initialize();
     ASSERT_NE(lockIn.m_pPLL, nullptr);
     EXPECT_TRUE(lockIn.m_pPLL->m_bAnalog);

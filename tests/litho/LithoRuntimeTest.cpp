@@ -18,6 +18,7 @@
 #include "acquisition/Topo.h"
 #include "common/ProcessLogTest.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DummyDsp.h"
 #include "foundation/SymbolTable.h"
@@ -523,7 +524,7 @@ TEST_F(AcquisitionRuntimeTest, UnitFactorsFollowTheHeadAndTheGains)
 
     // The feedback input's gain divides, unless the scan options leave it out.
     CGainElectronics electronics;
-    electronics.AddLockIn(0, std::make_unique<CCommonLockIn>(0));
+    electronics.AddLockIn(0, std::make_unique<CLockIn>(0));
     SetElectronics(&electronics);
     CFeedback feedback;
     feedback.m_iInputChannel = 3;

@@ -1,0 +1,695 @@
+#include "acquisition/ApproachMotor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "acquisition/ApproachSingleMotor.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "data/Curve.h"
+#include "devices/Electronics.h"
+#include "dsp/ApproachTypeCodes.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
+#include "foundation/Rounding.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr const char* SECTION = "Motor Approach";
+constexpr int DAC_LIMIT = 32767;
+constexpr double SPEED_FACTOR = 8.9583;
+constexpr double SPEED_OFFSET = -5.1389;
+constexpr double DAC_SPAN_VOLTS = 20.0;
+constexpr double VOLTS_PER_DAC_UNIT = 10.0 / 32768.0;
+constexpr int MIN_TIME_MS = 1;
+constexpr int MAX_TIME_MS = 10000;
+constexpr DWORD APPROACH_POLL_MS = 50;
+constexpr double SAMPLE_PERIOD_S = 0.5;
+constexpr int PARAMETER_SPEED = 273;
+constexpr int PARAMETER_STEP_TIME = 274;
+constexpr int PARAMETER_RAMP = 278;
+constexpr int PARAMETER_STOP_VALUE = 280;
+constexpr int PARAMETER_DRIVE = 269;
+constexpr int PARAMETER_SLOW_DOWN = 271;
+constexpr int PARAMETER_CHECK_PERIOD = 270;
+constexpr int PARAMETER_WAIT_TIME = 263;
+constexpr int PARAMETER_WAIT_SAMPLES = 264;
+
+constexpr const char* SINGLE_MOTOR_APPROACH_TYPES[] = {"Burleigh", "DC Motor", "Molecular Imaging Interface",
+                                                       "Molecular Imaging Interface Steps", "Veeco"};
+
+// The DSP's approach states.
+constexpr int STATE_SET_POINT_REACHED = 1;
+constexpr int STATE_LIMIT = 3;
+constexpr int STATE_APPROACHING = 5;
+constexpr int STATE_SLOWING_DOWN = 6;
+
+constexpr const char* MOTOR_APPROACH_TYPES[] = {
+    "DC Motor",          "Multiple Motor",      "Multiple Piezomotor",
+    "Multiple DC Motor", "Multiple DC Motor B", "Pellumar"};
+
+int ClampDac(double lfValue)
+{
+    return std::clamp(SaturateToInt(lfValue), -DAC_LIMIT, DAC_LIMIT);
+}
+
+int FloatBits(float f)
+{
+    int iBits = 0;
+    std::memcpy(&iBits, &f, sizeof(iBits));
+    return iBits;
+}
+
+int ApproachSign()
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead && pHead->GetApproachSign() < 0 ? -1 : 1;
+}
+} // namespace
+
+std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachType)
+{
+    for (const char* pszType : SINGLE_MOTOR_APPROACH_TYPES)
+        if (approachType == pszType)
+            return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachSingleMotor());
+    return nullptr;
+}
+
+CApproachMotor::CApproachMotor() : CObjectWithMutex("Zolt Approach curve", 1)
+{
+    ReadSettings();
+}
+
+CApproachMotor::~CApproachMotor()
+{
+    WriteSettings();
+}
+
+int CApproachMotor::GetKind() const
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead ? GetApproachTypeCode(pHead->GetApproach()) : -1;
+}
+
+bool CApproachMotor::HeadHasMotorApproach() const
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    if (!pHead)
+        return false;
+    for (const char* pszType : MOTOR_APPROACH_TYPES)
+        if (pHead->GetApproach() == pszType)
+            return true;
+    return false;
+}
+
+void CApproachMotor::ReadSettings()
+{
+    CIniFile* pIni = GetIniFile();
+    const int iKind = GetKind();
+    if (!pIni)
+    {
+        SetSpeed(CMeasure(0.0, "\xB5m/s"));
+        return;
+    }
+    m_lfAmplitudeReduction = pIni->GetNumber(SECTION, "Motor's amplitude reduction");
+    m_lfAmplitudeReductionToSlowDown = pIni->GetNumber(SECTION, "Motor's amplitude reduction to slow down");
+    m_lfLastZIncrement = pIni->GetNumber(SECTION, "Last Z increment");
+    m_lfSetPointIncrement = pIni->GetNumber(SECTION, "SetPoint increment");
+    const bool bMotorApproach = HeadHasMotorApproach();
+    const double lfThreshold =
+        pIni->GetNumber(SECTION, bMotorApproach ? "Motor's force slope to stop" : "Motor's force difference");
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString type = pHead ? pHead->GetType() : CString();
+    if (type == "STM" || type == "Tuning Fork")
+        m_measForceThreshold = CMeasure(lfThreshold, "nA");
+    else if (bMotorApproach)
+        m_measForceThreshold = CMeasure(lfThreshold, "mV/nm");
+    else
+        m_measForceThreshold = CMeasure(std::clamp(lfThreshold, -10.0, 10.0), "V");
+    SetStepTimeInApproach(SaturateToInt(pIni->GetNumber(SECTION, "Motor's step time in approach")));
+    SetWaitTimeInApproach(SaturateToInt(pIni->GetNumber(SECTION, "Motor's wait time in approach")));
+    m_lfStepApproachP = pIni->GetNumber(SECTION, "Motor's step approach feedback P");
+    m_lfStepApproachI = pIni->GetNumber(SECTION, "Motor's step approach feedback I");
+    if (iKind == KIND_MI_INTERFACE || iKind == KIND_VEECO)
+        SetSpeed(CMeasure(VoltsToSpeed(DAC_SPAN_VOLTS * 0.25, "\xB5m/s"), "\xB5m/s"));
+    else if (iKind == KIND_MI_INTERFACE_STEPS)
+        SetSpeed(CMeasure(pIni->GetNumber(SECTION, "Motor Frequency"), "Hz"));
+    else
+    {
+        CMeasure speed = pIni->GetMeasure(SECTION, "Motor Voltage");
+        if (speed.GetUnit() == "a.u.")
+            speed = CMeasure(VoltsToSpeed(speed.GetValue(""), "\xB5m/s"), "\xB5m/s");
+        SetSpeed(speed);
+    }
+}
+
+void CApproachMotor::WriteSettings()
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+        return;
+    if (HeadHasMotorApproach())
+        pIni->SetNumber(SECTION, "Motor's force slope to stop", m_measForceThreshold.GetValue(""));
+    else
+        pIni->SetNumber(SECTION, "Motor's force difference", m_measForceThreshold.GetValue("V"));
+    pIni->SetNumber(SECTION, "Motor's amplitude reduction", m_lfAmplitudeReduction);
+    pIni->SetNumber(SECTION, "Motor's amplitude reduction to slow down", m_lfAmplitudeReductionToSlowDown);
+    pIni->SetNumber(SECTION, "Motor's step time in approach", m_iStepTimeInApproach);
+    pIni->SetNumber(SECTION, "Motor's step approach feedback P", m_lfStepApproachP);
+    pIni->SetNumber(SECTION, "Motor's step approach feedback I", m_lfStepApproachI);
+    pIni->SetNumber(SECTION, "Motor's wait time in approach", m_iWaitTimeInApproach);
+    pIni->SetNumber(SECTION, "Last Z increment", m_lfLastZIncrement);
+    pIni->SetNumber(SECTION, "SetPoint increment", m_lfSetPointIncrement);
+    if (GetKind() == KIND_MI_INTERFACE_STEPS)
+        pIni->SetNumber(SECTION, "Motor Frequency", GetMotorFrequency());
+    else
+        pIni->SetMeasure(SECTION, "Motor Voltage", m_measSpeed);
+}
+
+double CApproachMotor::VoltsToSpeed(double lfVolts, const CString& unit)
+{
+    if (unit == "\xB5m/s" || unit == "\xB5m/sec")
+        return SPEED_FACTOR * lfVolts + SPEED_OFFSET;
+    return lfVolts;
+}
+
+double CApproachMotor::GetMotorVoltage() const
+{
+    return (m_measSpeed.GetValue("") - SPEED_OFFSET) / SPEED_FACTOR;
+}
+
+void CApproachMotor::SetSpeed(const CMeasure& speed)
+{
+    double lfValue = speed.GetValue("");
+    if (!std::isfinite(lfValue))
+        lfValue = 0.0;
+    const CString unit = speed.GetUnit();
+    // The motor panel's ranges: a frequency of 1 to 1000 Hz, a speed up to that of 10 V.
+    if (unit == "Hz")
+        lfValue = std::clamp(lfValue, 1.0, 1000.0);
+    else if (unit == "\xB5m/s" || unit == "\xB5m/sec" || unit == "V")
+        lfValue = std::clamp(lfValue, 0.0, std::fabs(VoltsToSpeed(10.0, unit)));
+    m_measSpeed = CMeasure(lfValue, unit);
+    m_iSpeedDAC = ClampDac(GetMotorVoltage() * 65536.0 / DAC_SPAN_VOLTS);
+}
+
+double CApproachMotor::GetStepPeriod() const
+{
+    const double lfHz = GetMotorFrequency();
+    return lfHz > 0.0 ? 1000.0 / lfHz : 0.0;
+}
+
+double CApproachMotor::GetStepRate() const
+{
+    const CDsp* pDsp = GetDsp();
+    return pDsp ? pDsp->GetSamplingFrequency() / m_iSamplesPerStep : 0.0;
+}
+
+void CApproachMotor::SetStepTimeInApproach(int iMs)
+{
+    m_iStepTimeInApproach = std::clamp(iMs, MIN_TIME_MS, MAX_TIME_MS);
+}
+
+void CApproachMotor::SetWaitTimeInApproach(int iMs)
+{
+    m_iWaitTimeInApproach = std::clamp(iMs, MIN_TIME_MS, MAX_TIME_MS);
+}
+
+void CApproachMotor::SetMotorStepTime(int iMs)
+{
+    m_iMotorStepTime = std::clamp(iMs, MIN_TIME_MS, MAX_TIME_MS);
+}
+
+void CApproachMotor::SetNumberOfSteps(int iSteps)
+{
+    m_iNumberOfSteps = std::clamp(iSteps, 1, DAC_LIMIT);
+}
+
+int CApproachMotor::GetAccelerationSteps(bool bCapAtHalfMove) const
+{
+    const double s = m_measSpeed.GetValue("sps");
+    if (!(s >= 500.0))
+        return 0;
+    int n = SaturateToInt((s - 500.0) / 3500.0 * (s + 500.0) * 0.5);
+    if (bCapAtHalfMove)
+        n = std::min(n, m_iNumberOfSteps / 2);
+    return n;
+}
+
+int CApproachMotor::GetStopThresholdInDacUnits() const
+{
+    // The threshold in DSP volts is taken as volts of the feedback input.
+    return SaturateToInt(ClampDac(m_measForceThreshold.GetValue("") * 3276.8) * GetSpeedFactor());
+}
+
+void CApproachMotor::PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto,
+                                         UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (IsFullAutoApproach())
+        PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, fullAutoMessage, wFullAuto, lFullAuto);
+    else
+        PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, message, wParam, lParam);
+}
+
+BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread)
+        return FALSE;
+    if (bSave)
+        m_iSavedThreadAction = pThread->GetAction();
+    for (const int iStep : {static_cast<int>(THREAD_DO_NOTHING), iAction})
+    {
+        pThread->SetAction(iStep);
+        const ULONGLONG ulStart = GetTickCount64();
+        while (pThread->GetAck() != iStep)
+        {
+            if (GetTickCount64() - ulStart >= THREAD_HANDSHAKE_BOUND_MS || pThread->IsStopped())
+            {
+                LogMessage("[CApproachMotor::SwitchThreadAction] The DSP thread did not take action %d",
+                           iStep);
+                pThread->SetAction(THREAD_DO_NOTHING);
+                SetMotorOutput(false);
+                m_bMotorActionRunning = false;
+                return FALSE;
+            }
+            Sleep(1);
+        }
+    }
+    return TRUE;
+}
+
+void CApproachMotor::RestoreThreadAction()
+{
+    if (CThreadDSP* pThread = GetThreadDSP())
+        pThread->SetAction(m_iSavedThreadAction);
+}
+
+BOOL CApproachMotor::StartStepForward()
+{
+    return SwitchThreadAction(THREAD_DO_STEP_FORWARD_DCMOTOR, true);
+}
+
+BOOL CApproachMotor::StartStepBackward()
+{
+    return SwitchThreadAction(THREAD_DO_STEP_BACKWARD_DCMOTOR, true);
+}
+
+void CApproachMotor::StopStep()
+{
+    if (CThreadDSP* pThread = GetThreadDSP())
+        pThread->SetAction(THREAD_DO_NOTHING);
+    RestoreThreadAction();
+    m_bMotorActionRunning = false;
+}
+
+BOOL CApproachMotor::StartMoveForward()
+{
+    return SwitchThreadAction(THREAD_DO_MOVE_FORWARD_DCMOTOR, true);
+}
+
+void CApproachMotor::StopMoveForward()
+{
+    if (CThreadDSP* pThread = GetThreadDSP())
+        pThread->SetAction(THREAD_DO_NOTHING);
+}
+
+BOOL CApproachMotor::StartMoveBackward()
+{
+    return SwitchThreadAction(THREAD_DO_MOVE_BACKWARD_DCMOTOR, true);
+}
+
+void CApproachMotor::StopMoveBackward()
+{
+    SwitchThreadAction(THREAD_DO_STOP_MOVE_DCMOTOR, false);
+    RestoreThreadAction();
+}
+
+BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
+{
+    if (!bStart)
+    {
+        m_bMotorActionRunning = false;
+        if (bForward)
+            StopMoveForward();
+        else
+            StopMoveBackward();
+        return TRUE;
+    }
+    if (CElectronics* pElectronics = GetElectronics())
+        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    m_bMotorActionRunning = true;
+    return bForward ? StartMoveForward() : StartMoveBackward();
+}
+
+void CApproachMotor::StopMotion()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (m_bMotorActionRunning && pThread)
+    {
+        // The thread leaves the engine's loop before the engine may go.
+        SwitchThreadAction(THREAD_DO_NOTHING, false);
+    }
+    m_bMotorActionRunning = false;
+    SetMotorOutput(false);
+}
+
+void CApproachMotor::SetMotorOutput(bool bOn) const
+{
+    if (GetKind() != KIND_MI_INTERFACE_STEPS)
+        CElectronics::SetApproachSignal(bOn);
+}
+
+void CApproachMotor::Step(bool bForward)
+{
+    m_bMotorActionRunning = true;
+    if (bForward)
+        StartStepForward();
+    else
+        StartStepBackward();
+}
+
+void CApproachMotor::SendApproachParameters()
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return;
+    const int iKind = GetKind();
+    const int v = ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign());
+    if (iKind != KIND_MI_INTERFACE_STEPS)
+        SetMotorOutput(true);
+    pDPRam->SetDPRamParameter(v, PARAMETER_SPEED, TRUE);
+    pDPRam->SetDPRamParameter(m_iStepTimeInApproach, PARAMETER_STEP_TIME, TRUE);
+    pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
+    if (iKind == KIND_MI_INTERFACE_STEPS)
+    {
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 275);
+        const double lfPeriod = GetStepPeriod();
+        pDPRam->SetDPRamParameter(lfPeriod > 0.0 ? RoundToNearestInt(m_iStepTimeInApproach / lfPeriod) : 0,
+                                  276, TRUE);
+        pDPRam->SetDPRamParameter(0, 277, TRUE);
+    }
+    const int iStop = GetStopThresholdInDacUnits();
+    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop)), PARAMETER_STOP_VALUE, TRUE);
+    pDPRam->SetDPRamParameter(v, PARAMETER_DRIVE, TRUE);
+    const CDsp* pDsp = GetDsp();
+    pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSecondInterruptFrequency() / 1000.0) : 0,
+                              PARAMETER_CHECK_PERIOD, TRUE);
+    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop + 1)), PARAMETER_SLOW_DOWN, TRUE);
+    if (iKind == KIND_MI_INTERFACE_STEPS)
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 272);
+    pDPRam->SetDPRamParameter(100, PARAMETER_WAIT_SAMPLES, TRUE);
+    pDPRam->SetDPRamParameter(m_iWaitTimeInApproach, PARAMETER_WAIT_TIME, TRUE);
+}
+
+void CApproachMotor::DriveMotor(bool bOn, int iDirection)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    if (!bOn)
+    {
+        SetMotorOutput(false);
+        return;
+    }
+    SetMotorOutput(true);
+    if (pDPRam && GetKind() == KIND_MI_INTERFACE_STEPS)
+    {
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 275);
+        pDPRam->SetDPRamParameter(0, 277, TRUE);
+        pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
+        pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
+                                  PARAMETER_SPEED, TRUE);
+        pDPRam->SetActionAndWait(DO_MOVE_STEP_MOTOR, 5);
+    }
+}
+
+void CApproachMotor::AddApproachSample(double lfSeconds)
+{
+    int iPacked = 0;
+    if (const CDsp* pDsp = GetDsp())
+        pDsp->ReadDPRam(DPRAM_WORD_GENERAL, &iPacked);
+    const short sLow = static_cast<short>(iPacked & 0xFFFF);
+    const short sHigh = static_cast<short>((static_cast<unsigned>(iPacked) >> 16) & 0xFFFF);
+    const int iSamples = m_iSamples;
+    // A ring of the last samples: the oldest is overwritten.
+    const int i = (m_iFirstSample + iSamples) % APPROACH_CURVE_SAMPLES;
+    m_tlfTime[i] = lfSeconds;
+    m_tlfSignal1[i] = sLow * VOLTS_PER_DAC_UNIT;
+    m_tlfSignal2[i] = sHigh * VOLTS_PER_DAC_UNIT;
+    if (iSamples < APPROACH_CURVE_SAMPLES)
+        m_iSamples = iSamples + 1;
+    else
+        m_iFirstSample = (m_iFirstSample + 1) % APPROACH_CURVE_SAMPLES;
+    RefillApproachCurve();
+}
+
+void CApproachMotor::RefillApproachCurve()
+{
+    CMutexHold hold(*this, 0, "CApproachMotor::RefillApproachCurve");
+    if (!hold.IsHeld())
+        return;
+    if (!m_pApproachCurve)
+    {
+        m_pApproachCurve.reset(new (std::nothrow) CCurve("s", "V", 0));
+        if (!m_pApproachCurve)
+            return;
+        m_pApproachCurve->SetXAxisText(CFormattedString("Time [#x]", false));
+        m_pApproachCurve->SetYAxisText(CFormattedString("Voltage [#y]", false));
+    }
+    const int n = m_iSamples;
+    if (n <= 0)
+        return;
+    const double lfFirst = m_tlfSignal1[m_iFirstSample];
+    int iLow = static_cast<int>(std::floor(lfFirst - 0.01));
+    int iHigh = iLow + 2;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = (m_iFirstSample + k) % APPROACH_CURVE_SAMPLES;
+        for (const double lfValue : {m_tlfSignal1[i], m_tlfSignal2[i]})
+        {
+            while (lfValue < iLow)
+                --iLow;
+            while (lfValue > iHigh)
+                ++iHigh;
+        }
+    }
+    const int iGridLines = iHigh - iLow + 1;
+    m_pApproachCurve->SetSize(iGridLines + 2, n, true);
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = (m_iFirstSample + k) % APPROACH_CURVE_SAMPLES;
+        for (int g = 0; g < iGridLines; ++g)
+            m_pApproachCurve->SetPoint(g, k, m_tlfTime[i], iLow + g);
+        m_pApproachCurve->SetPoint(iGridLines, k, m_tlfTime[i], m_tlfSignal2[i]);
+        m_pApproachCurve->SetPoint(iGridLines + 1, k, m_tlfTime[i], m_tlfSignal1[i]);
+    }
+}
+
+void CApproachMotor::ApproachCurveLoop()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    CDPRam* pDPRam = GetDPRam();
+    const CDsp* pDsp = GetDsp();
+    if (!pThread)
+        return;
+    pThread->SetAck(THREAD_DO_MOVE_FORWARD_DCMOTOR);
+    const auto isRunning = [pThread]
+    { return pThread->GetAction() == THREAD_DO_MOVE_FORWARD_DCMOTOR && !pThread->IsStopped(); };
+    DriveMotor(false, -1);
+    bool bStarted = pDPRam && pDPRam->SetActionAndWait(DO_CONTROL_OPENED_LOOP, 10);
+    if (bStarted)
+    {
+        pDPRam->SetDPRamWord2(0);
+        bStarted = pDPRam->SetActionAndWait(DO_NOTHING, 5) != FALSE;
+    }
+    if (bStarted)
+    {
+        SendApproachParameters();
+        bStarted = pDPRam->SetActionAndWait(DO_WAIT_FOR_CURRENT, 10) != FALSE;
+    }
+    if (!bStarted)
+        LogMessage("[CApproachMotor::ApproachCurveLoop] The board did not start the approach");
+    m_iSamples = 0;
+    m_iFirstSample = 0;
+    const ULONGLONG ulStart = GetTickCount64();
+    const DWORD dwStateBound = pDsp ? pDsp->GetResponseBound() : DSP_RESPONSE_TIMEOUT_MS;
+    ULONGLONG ulLastKnownState = ulStart;
+    bool bSetPoint = false;
+    bool bLimit = false;
+    bool bSlowDownShown = false;
+    while (bStarted && isRunning())
+    {
+        const ULONGLONG ulNow = GetTickCount64();
+        if (ulNow - ulStart >= CONTINUOUS_MOTION_BOUND_MS)
+        {
+            LogMessage("[CApproachMotor::ApproachCurveLoop] The approach ran %u min: stopped",
+                       static_cast<unsigned>(CONTINUOUS_MOTION_BOUND_MS / 60000));
+            bLimit = true;
+            break;
+        }
+        const int iState = pDPRam->GetDPRamWord2();
+        if (iState == STATE_SET_POINT_REACHED)
+        {
+            bSetPoint = true;
+            break;
+        }
+        if (iState == STATE_LIMIT)
+        {
+            bLimit = true;
+            break;
+        }
+        if (iState == STATE_APPROACHING || iState == STATE_SLOWING_DOWN || iState == 0)
+            ulLastKnownState = ulNow;
+        else if (ulNow - ulLastKnownState >= dwStateBound)
+        {
+            LogMessage("[CApproachMotor::ApproachCurveLoop] The board reports the approach state %d: stopped",
+                       iState);
+            bLimit = true;
+            break;
+        }
+        if (iState == STATE_SLOWING_DOWN && !bSlowDownShown)
+        {
+            bSlowDownShown = true;
+            PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 1,
+                            reinterpret_cast<LPARAM>(new (std::nothrow) CString("Slow down approach...")));
+        }
+        if (iState == STATE_APPROACHING || iState == STATE_SLOWING_DOWN)
+        {
+            const double t = static_cast<double>(ulNow - ulStart) / 1000.0;
+            if (t >= SAMPLE_PERIOD_S * m_iSamples || m_iSamples == 0)
+            {
+                AddApproachSample(t);
+                if (m_iSamples >= 2)
+                    PostApproachMessage(WM_FULL_AUTO_APPROACH_UPDATE, 0, 0, WM_APPROACH_CURVE_UPDATE, 0, 0);
+            }
+        }
+        pThread->WaitForActionChange(THREAD_DO_MOVE_FORWARD_DCMOTOR, APPROACH_POLL_MS);
+    }
+    DriveMotor(false, -1);
+    if (bSetPoint)
+    {
+        static const CString IN_RANGE = "In Range";
+        PostApproachMessage(WM_FULL_AUTO_APPROACH_IN_RANGE, 1, 0, WM_APPROACH_NOTIFY,
+                            reinterpret_cast<WPARAM>(IN_RANGE.GetString()), 0);
+        AddApproachSample(static_cast<double>(GetTickCount64() - ulStart) / 1000.0);
+    }
+    PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 1, 0);
+    if (bLimit)
+        PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_LIMITS_EXCEEDED, 0, 0);
+    else if (bSetPoint)
+    {
+        // The panel gives the thread its next action once it has shown the result.
+        const ULONGLONG ulWait = GetTickCount64();
+        while (isRunning() && GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
+            pThread->WaitForActionChange(THREAD_DO_MOVE_FORWARD_DCMOTOR, 1);
+    }
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_NOTHING, 10);
+    SetMotorOutput(false);
+    if (bSetPoint && pThread->GetAction() != THREAD_DO_MOVE_BACKWARD_DCMOTOR)
+        PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_WITHDRAW, 1, 0);
+    if (!bSetPoint && pDPRam)
+    {
+        // The tip came down without reaching the set point: the feedback takes Z back at once.
+        const float fDistance = pDPRam->GetDPRamWord4();
+        if (!std::isfinite(fDistance))
+            LogMessage("[CApproachMotor::ApproachCurveLoop] No Z ramp for a distance that is not a number");
+        pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+    }
+}
+
+void CApproachMotor::MoveBackwardLoop()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    CDPRam* pDPRam = GetDPRam();
+    if (!pThread)
+        return;
+    pThread->SetAck(THREAD_DO_MOVE_BACKWARD_DCMOTOR);
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_CONTROL_OPENED_LOOP, 10);
+    DriveMotor(true, -1);
+    const ULONGLONG ulStart = GetTickCount64();
+    while (pThread->GetAction() == THREAD_DO_MOVE_BACKWARD_DCMOTOR && !pThread->IsStopped())
+    {
+        if (GetTickCount64() - ulStart >= CONTINUOUS_MOTION_BOUND_MS)
+        {
+            LogMessage("[CApproachMotor::MoveBackwardLoop] The withdraw ran %u min: stopped",
+                       static_cast<unsigned>(CONTINUOUS_MOTION_BOUND_MS / 60000));
+            PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_LIMITS_EXCEEDED, 0, 0);
+            break;
+        }
+        pThread->WaitForActionChange(THREAD_DO_MOVE_BACKWARD_DCMOTOR, APPROACH_POLL_MS);
+    }
+    DriveMotor(false, -1);
+    if (pThread->GetAction() == THREAD_DO_STOP_MOVE_DCMOTOR)
+    {
+        pThread->SetAck(THREAD_DO_STOP_MOVE_DCMOTOR);
+        const ULONGLONG ulWait = GetTickCount64();
+        while (pThread->GetAction() == THREAD_DO_STOP_MOVE_DCMOTOR && !pThread->IsStopped() &&
+               GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
+            pThread->WaitForActionChange(THREAD_DO_STOP_MOVE_DCMOTOR, 1);
+    }
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+}
+
+BOOL CApproachMotor::DoStep(int iDirection)
+{
+    CDPRam* pDPRam = GetDPRam();
+    const CDsp* pDsp = GetDsp();
+    if (!pDPRam || !pDsp)
+        return FALSE;
+    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+    pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    pDPRam->SetDPRamWord2(0);
+    pDPRam->SetDPRamParameter(10, 0, TRUE);
+    pDPRam->SetActionAndWait(DO_ZWITHDRAW_APPROACH, 5);
+    const ULONGLONG ulStart = GetTickCount64();
+    while (pDPRam->GetDPRamWord2() == 0)
+    {
+        if (GetTickCount64() - ulStart >= pDsp->GetResponseBound())
+        {
+            LogMessage("[CApproachMotor::DoStep] The board did not confirm the withdraw: no step");
+            pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+            return FALSE;
+        }
+        Sleep(1);
+    }
+    SetMotorOutput(true);
+    pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
+                              PARAMETER_SPEED, TRUE);
+    pDPRam->SetDPRamParameter(m_iMotorStepTime, PARAMETER_STEP_TIME, TRUE);
+    pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
+    pDPRam->SetActionAndWait(DO_STEP, 5);
+    SetMotorOutput(false);
+    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+    return TRUE;
+}
+
+void CApproachMotor::RunStepAction(int iDirection)
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread)
+        return;
+    const int iAck = iDirection > 0   ? THREAD_DO_STEP_FORWARD_DCMOTOR
+                     : iDirection < 0 ? THREAD_DO_STEP_BACKWARD_DCMOTOR
+                                      : THREAD_DO_MULTIMOTOR_STEPMOTION;
+    pThread->SetAck(iAck);
+    DoStep(iDirection);
+    PostApproachMessage(WM_FULL_AUTO_APPROACH_STEP, 0, 0, WM_APPROACH_STEP_DONE, 0, 0);
+    const ULONGLONG ulWait = GetTickCount64();
+    while (pThread->GetAction() == iAck && !pThread->IsStopped() &&
+           GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
+        pThread->WaitForActionChange(iAck, 1);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "foundation/Measure.h"
+#include "foundation/ObjectWithMutex.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class CCurve;
+
+// What the approach engine posts to the panel that runs it.
+inline constexpr UINT WM_APPROACH_NOTIFY = 0x8010;
+inline constexpr UINT WM_APPROACH_LIMITS_EXCEEDED = 0x8011;
+inline constexpr UINT WM_APPROACH_STEP_DONE = 0x8012;
+inline constexpr UINT WM_APPROACH_CURVE_UPDATE = 0x804E;
+inline constexpr UINT WM_FULL_AUTO_APPROACH_IN_RANGE = 0x80F0;
+inline constexpr UINT WM_FULL_AUTO_APPROACH_STEP = 0x80F1;
+inline constexpr UINT WM_FULL_AUTO_APPROACH_UPDATE = 0x80F2;
+// To the scan bar: withdraw the tip after an approach (wParam 1).
+inline constexpr UINT WM_SCAN_BAR_WITHDRAW = 0x80A4;
+
+// The coarse-approach engine of heads whose tip a motor brings to the sample. It keeps the
+// settings of "Motor Approach", switches the DSP thread into the motor actions and back, and runs
+// on the DSP thread the approach loop with its approach curve, the steps and the continuous
+// moves. Every motor loop ends with the motor off, whatever ends it. Mutex 0 guards the approach
+// curve.
+class CApproachMotor : public CObjectWithMutex
+{
+public:
+    // Samples the approach curve keeps.
+    static constexpr int APPROACH_CURVE_SAMPLES = 121;
+    // A continuous approach or withdraw ends after this long.
+    static constexpr DWORD CONTINUOUS_MOTION_BOUND_MS = 60 * 60 * 1000;
+    // The bound of every handshake with the DSP thread.
+    static constexpr DWORD THREAD_HANDSHAKE_BOUND_MS = 30000;
+
+    // The engine of a head's approach type: the single-motor one for "Burleigh", "DC Motor",
+    // the Molecular Imaging interfaces and "Veeco"; null for every other type.
+    static std::unique_ptr<CApproachMotor> Create(const CString& approachType);
+
+    CApproachMotor();
+    // Writes the settings back.
+    ~CApproachMotor() override;
+
+    virtual int GetAccelerationSteps(bool bCapAtHalfMove) const;
+    virtual bool UsesAccelerationRamp() const { return true; }
+    virtual double GetStepSize() const { return 1.0; }
+    virtual void Step(bool bForward);
+    virtual double GetSpeedFactor() const { return 2.9861; }
+    virtual int GetStopThresholdInDacUnits() const;
+    virtual bool IsBusy() const = 0;
+    virtual bool IsFineApproach() const = 0;
+    virtual bool IsFullAutoApproach() const = 0;
+    virtual bool IsApproaching() const = 0;
+    virtual bool IsWithdrawing() const = 0;
+    virtual bool IsFindingSetPoint() const = 0;
+    virtual void Approach() = 0;
+    virtual void Withdraw() = 0;
+    virtual void StepApproach() = 0;
+    virtual void StepWithdraw() = 0;
+    virtual void Stop() = 0;
+    virtual void FineApproach() = 0;
+    virtual void FindSetPointProcess() = 0;
+
+    void SetAmplitudeReduction(double lfValue) { m_lfAmplitudeReduction = lfValue; }
+    double GetAmplitudeReduction() const { return m_lfAmplitudeReduction; }
+    void SetAmplitudeReductionToSlowDown(double lfValue) { m_lfAmplitudeReductionToSlowDown = lfValue; }
+    double GetAmplitudeReductionToSlowDown() const { return m_lfAmplitudeReductionToSlowDown; }
+    void SetForceThreshold(const CMeasure& threshold) { m_measForceThreshold = threshold; }
+    CMeasure GetForceThresholdMeasure() const { return m_measForceThreshold; }
+    // The motor drive follows: the motor voltage x 65536 / 20, clamped to +-32767.
+    void SetSpeed(const CMeasure& speed);
+    CMeasure GetSpeed() const { return m_measSpeed; }
+    int GetSpeedDAC() const { return m_iSpeedDAC; }
+    double GetMotorFrequency() const { return m_measSpeed.GetValue("Hz"); }
+    double GetStepPeriod() const;
+    double GetStepRate() const;
+    double GetMotorVoltage() const;
+    static double VoltsToSpeed(double lfVolts, const CString& unit);
+
+    // Times and counts are kept in the ranges of the motor panel.
+    void SetStepTimeInApproach(int iMs);
+    int GetStepTimeInApproach() const { return m_iStepTimeInApproach; }
+    void SetWaitTimeInApproach(int iMs);
+    int GetWaitTimeInApproach() const { return m_iWaitTimeInApproach; }
+    void SetMotorStepTime(int iMs);
+    int GetMotorStepTime() const { return m_iMotorStepTime; }
+    void SetNumberOfSteps(int iSteps);
+    int GetNumberOfSteps() const { return m_iNumberOfSteps; }
+    void SetSamplesPerStep(int iSamples) { m_iSamplesPerStep = iSamples < 2 ? 2 : iSamples; }
+    int GetSamplesPerStep() const { return m_iSamplesPerStep; }
+    double GetStepApproachP() const { return m_lfStepApproachP; }
+    double GetStepApproachI() const { return m_lfStepApproachI; }
+    bool IsMotorActionRunning() const { return m_bMotorActionRunning; }
+    void SetMotorActionRunning(bool bRunning) { m_bMotorActionRunning = bRunning; }
+    int GetSavedThreadAction() const { return m_iSavedThreadAction; }
+
+    // GUI thread. Each handshake with the DSP thread is bounded; FALSE (logged, thread action 0,
+    // motor off) when the thread did not take the action.
+    BOOL StartStepForward();
+    BOOL StartStepBackward();
+    void StopStep();
+    BOOL StartMoveForward();
+    void StopMoveForward();
+    BOOL StartMoveBackward();
+    void StopMoveBackward();
+    BOOL RunMotor(bool bStart, bool bForward);
+    // Stops what the engine started and switches the motor off; used when a panel or the engine
+    // goes mid-motion.
+    void StopMotion();
+
+    // DSP thread.
+    void SendApproachParameters();
+    void ApproachCurveLoop();
+    void MoveBackwardLoop();
+    // +1 forward step, -1 backward step.
+    void RunStepAction(int iDirection);
+    // The motor on (+1 approach, -1 withdraw) or off; off is also the way out of every loop.
+    void DriveMotor(bool bOn, int iDirection);
+    // One step: FALSE when the tip's withdraw was not confirmed, and no motor moved.
+    BOOL DoStep(int iDirection);
+
+    // The approach curve: time (s) against the two approach signals (V) with a grid line per whole
+    // volt. Copy it under mutex 0 (LockApproachCurve).
+    const CCurve* GetApproachCurve() const { return m_pApproachCurve.get(); }
+    int GetApproachSamples() const { return static_cast<int>(m_iSamples); }
+
+    // The names of the approach kinds that the engine tells apart, by the DSP layer's code.
+    static constexpr int KIND_DC_MOTOR = 11;
+    static constexpr int KIND_MI_INTERFACE = 13;
+    static constexpr int KIND_VEECO = 25;
+    static constexpr int KIND_MI_INTERFACE_STEPS = 29;
+
+protected:
+    // The approach router: the full-automatic message while the full automatic approach runs,
+    // else the ordinary one, to the approach panel.
+    void PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto, UINT message,
+                             WPARAM wParam, LPARAM lParam) const;
+    // Switches the DSP thread to iAction and waits, bounded, for its acknowledgement.
+    BOOL SwitchThreadAction(int iAction, bool bSave);
+    void RestoreThreadAction();
+    int GetKind() const;
+    bool HeadHasMotorApproach() const;
+
+private:
+    void ReadSettings();
+    void WriteSettings();
+    // A sample of the two approach signals into the curve.
+    void AddApproachSample(double lfSeconds);
+    void RefillApproachCurve();
+    void SetMotorOutput(bool bOn) const;
+
+    int m_iStepTimeInApproach = 1000;
+    int m_iWaitTimeInApproach = 1000;
+    double m_lfStepApproachP = 0.0;
+    double m_lfStepApproachI = 0.0;
+    int m_iMotorStepTime = 5;
+    double m_lfAmplitudeReduction = 0.0;
+    double m_lfAmplitudeReductionToSlowDown = 0.0;
+    double m_lfLastZIncrement = 0.0;
+    double m_lfSetPointIncrement = 0.0;
+    CMeasure m_measForceThreshold;
+    std::atomic<int> m_iSpeedDAC{0};
+    CMeasure m_measSpeed;
+    int m_iXDirection = 0;
+    int m_iYDirection = 0;
+    std::atomic<int> m_iSamplesPerStep{2};
+    std::atomic<int> m_iNumberOfSteps{1};
+    std::atomic<bool> m_bMotorActionRunning{false};
+    std::atomic<int> m_iSavedThreadAction{0};
+
+    std::unique_ptr<CCurve> m_pApproachCurve;
+    // The samples of the running approach: seconds and the two signals.
+    double m_tlfTime[APPROACH_CURVE_SAMPLES] = {};
+    double m_tlfSignal1[APPROACH_CURVE_SAMPLES] = {};
+    double m_tlfSignal2[APPROACH_CURVE_SAMPLES] = {};
+    std::atomic<int> m_iSamples{0};
+    int m_iFirstSample = 0;
+};
