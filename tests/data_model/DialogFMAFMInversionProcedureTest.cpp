@@ -306,6 +306,8 @@ TEST_F(FMAFMInversionImageTest, ImageColumnsBecomeOutputImages)
 {
     auto pImage = MakeShiftImage(16, 5);
     CDialogFMAFMInversionProcedure dialog(pImage.get(), false, nullptr);
+    // The rows' positions are read in nm: 10 Å a unit.
+    dialog.m_lfZPiezoCalibration = 10.0;
     dialog.m_lfResonantFrequency = 300e3;
     dialog.m_lfSpringConstant = 40.0;
     CProgressWindow window;
