@@ -1,7 +1,6 @@
 #include "process/DialogFlooding.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "foundation/RealPoint.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitTexts.h"
-#include "foundation/Units.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/LogSink.h"
 #include "process/ImageSTMFlooded.h"
