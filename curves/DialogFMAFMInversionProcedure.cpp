@@ -452,9 +452,10 @@ void CDialogFMAFMInversionProcedure::CreateOutputCurves(const FMAFMInversionData
     for (int iSlot = 0; iSlot < OUTPUT_SLOTS; iSlot++)
     {
         ppOutputs[iSlot] = nullptr;
-        if (!HasOutputFor(iSlot, true))
-            continue;
         const OutputSlot_t& slot = OUTPUT_SLOT_TABLE[iSlot];
+        if (!HasOutputFor(iSlot, true) || (slot.bNeedsAmplitude && !pData->bHasAmplitude) ||
+            (slot.bNeedsExcitation && !pData->bHasExcitation))
+            continue;
         CCurve* pCurve = new (std::nothrow) CCurve(UNIT_TEXT_ANGSTROM, slot.pszUnit, 1);
         if (!pCurve || !pCurve->SetSize(lines, pData->iCount, true))
         {
@@ -534,6 +535,54 @@ BOOL CDialogFMAFMInversionProcedure::InvertCurve(CCurve* pCurve)
     if (m_bCloseAfter && m_hNotifyWindow)
         PostMessage(m_hNotifyWindow, WM_COMMAND, IDOK, 0);
     return TRUE;
+}
+
+void CDialogFMAFMInversionProcedure::AddCurve(CGraph* pGraph)
+{
+    if (pGraph)
+        m_arrExtraCurves.push_back(pGraph);
+}
+
+std::vector<std::unique_ptr<CCurve>> CDialogFMAFMInversionProcedure::InvertExtraCurves()
+{
+    std::vector<std::unique_ptr<CCurve>> outputs;
+    if (!m_pInput || !m_pInput->IsCurve())
+        return outputs;
+    const CCurve* pMain = static_cast<const CCurve*>(m_pInput.get());
+    FMAFMInversionData_t data;
+    FillParameters(&data, pMain->GetNumberOfPoints(0));
+    // The amplitude and excitation inputs belong to the main curve alone.
+    data.bHasAmplitude = false;
+    data.bHasExcitation = false;
+    if (!AllocateArrays(&data))
+        return outputs;
+    for (size_t k = 1; k < m_arrExtraCurves.size(); k++)
+    {
+        const CGraph* pGraph = m_arrExtraCurves[k];
+        const CCurve* pCurve = pGraph && pGraph->IsCurve() ? static_cast<const CCurve*>(pGraph) : nullptr;
+        if (!pCurve || pCurve->GetNumberOfLines() != pMain->GetNumberOfLines() ||
+            pCurve->GetNumberOfPoints(0) != data.iCount)
+        {
+            LogMessage(
+                "[CDialogFMAFMInversionProcedure::InvertExtraCurves] \"%s\" is skipped: it is not a curve of "
+                "%d points on %d lines",
+                pGraph ? pGraph->GetTitle().GetString() : "", data.iCount, pMain->GetNumberOfLines());
+            continue;
+        }
+        if (!ReadCurveLines(data.freqShiftX.data(), data.freqShiftForward.data(),
+                            data.freqShiftBackward.data(), data.bBothDirections, data.iCount, pCurve) ||
+            !Compute(&data))
+            continue;
+        CCurve* curves[OUTPUT_SLOTS];
+        CreateOutputCurves(&data, curves);
+        for (CCurve* pOutput : curves)
+            if (pOutput)
+            {
+                pOutput->SetTitle(pCurve->GetTitle());
+                outputs.emplace_back(pOutput);
+            }
+    }
+    return outputs;
 }
 
 bool CDialogFMAFMInversionProcedure::InvertImage()

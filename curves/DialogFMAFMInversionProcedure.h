@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "data/Curve.h"
 #include "foundation/CommonThread.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/CriticalSection.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
-class CCurve;
 class CGraph;
 class CImageSpectroscopyImaging;
 class CImageSTM;
@@ -77,6 +77,12 @@ public:
     CDialogFMAFMInversionProcedure(const CDialogFMAFMInversionProcedure&) = delete;
     CDialogFMAFMInversionProcedure& operator=(const CDialogFMAFMInversionProcedure&) = delete;
     virtual ~CDialogFMAFMInversionProcedure();
+
+    // A further curve of the multiple mode (not owned); the first one is the main input's own.
+    void AddCurve(CGraph* pGraph);
+    // The outputs of every further curve after the first, in order, computed with one record of the
+    // main input's size; curves of another size or kind are skipped with a log line.
+    std::vector<std::unique_ptr<CCurve>> InvertExtraCurves();
 
     // Copies of the chosen inputs (null clears); a curve copy is prepared for display.
     void SetAmplitudeInput(const CGraph* pGraph);
@@ -156,5 +162,6 @@ private:
     std::unique_ptr<CGraph> m_pExcitationInput;
     CRITICAL_SECTION m_csOutputs;
     std::unique_ptr<CGraph> m_pOutputs[OUTPUT_SLOTS];
+    std::vector<CGraph*> m_arrExtraCurves;
     CCommonThread m_thread{THREAD_NAME};
 };

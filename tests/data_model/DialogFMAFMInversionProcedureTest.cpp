@@ -353,3 +353,26 @@ TEST_F(FMAFMInversionImageTest, AnImageStoppedHalfwayLeavesNoOutput)
     EXPECT_FALSE(dialog.m_bCloseAfter);
     CloseHandle(window.m_hEnded);
 }
+
+TEST(FMAFMInversion, FurtherCurvesOfAnotherSizeAreSkipped)
+{
+    const std::vector<double> z = Ramp(16, 2.0);
+    auto pMain = MakeCurve(1, z, [](int, int i) { return -1.0 - i; });
+    auto pSame = MakeCurve(1, z, [](int, int i) { return -2.0 - i; });
+    pSame->SetTitle("same size");
+    auto pShorter = MakeCurve(1, Ramp(12, 2.0), [](int, int i) { return -1.0 - i; });
+    auto pTwoLines = MakeCurve(2, z, [](int, int i) { return -1.0 - i; });
+    CDialogFMAFMInversionProcedure dialog(pMain.get(), true, nullptr);
+    dialog.m_lfResonantFrequency = 300e3;
+    dialog.m_lfSpringConstant = 40.0;
+    dialog.m_bOutputs[CDialogFMAFMInversionProcedure::SLOT_FREQUENCY_SHIFT] = false;
+    // The first curve of the list is the main one's own.
+    for (CCurve* pCurve : {pMain.get(), pShorter.get(), pSame.get(), pTwoLines.get()})
+        dialog.AddCurve(pCurve);
+    const std::vector<std::unique_ptr<CCurve>> outputs = dialog.InvertExtraCurves();
+    // Force and force against the effective distance need nothing more; the latter needs an amplitude.
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0]->GetTitle(), "same size");
+    EXPECT_EQ(outputs[0]->GetYUnit(), "nN");
+    EXPECT_EQ(outputs[0]->GetNumberOfPoints(0), 16);
+}
