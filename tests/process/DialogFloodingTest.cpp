@@ -1,5 +1,6 @@
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,16 @@ TEST_F(DialogFloodingTest, HolesAreCountedMeasuredAndDescribed)
     const CRealPoint* pCenters = dialog.GetCentersLayer()->GetCenters();
     EXPECT_DOUBLE_EQ(pCenters[1].x, 11.0 / 31.0);
     EXPECT_DOUBLE_EQ(pCenters[1].y, 11.0 / 31.0);
+    // The surface left under the water over the whole surface: a small share of it.
+    double lfBearing = 0.0;
+    double lfPercent = 0.0;
+    char unit[16] = {};
+    ASSERT_EQ(
+        std::sscanf(dialog.m_strBearingRatio.GetString(), "%lf %15s (%lf%%)", &lfBearing, unit, &lfPercent),
+        3)
+        << dialog.m_strBearingRatio.GetString();
+    EXPECT_GT(lfPercent, 0.0);
+    EXPECT_LT(lfPercent, 10.0);
     EXPECT_TRUE(dialog.m_bCanCreateResults);
     EXPECT_TRUE(dialog.m_bCanShowHistograms);
     EXPECT_TRUE(dialog.m_bCanShowDepthHistograms);
