@@ -3,8 +3,10 @@
 #include <new>
 
 #include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerScalebar.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
@@ -78,7 +80,8 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
     {
         for (CGraphicLayer* (*copy)(const CGraphicLayer*) :
              {CopyOfKind<CGraphicLayerImageSTM>, CopyOfKind<CGraphicLayerScalebar>,
-              CopyOfKind<CGraphicLayerContours>})
+              CopyOfKind<CGraphicLayerContours>, CopyOfKind<CGraphicLayerCenters>,
+              CopyOfKind<CGraphicLayerPerimeters>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }

@@ -10,6 +10,8 @@ class CGraphicLayer;
 class CProgressInterface;
 class CSimpleDIB;
 class CxImage;
+class CRealPoint;
+struct FloodingResults_t;
 
 // The native image file: the image header with the owner and kind lines as its title lines, then
 // rows x columns values (row 0 first, column 0 first within a row) in the machine's byte order,
@@ -385,7 +387,71 @@ public:
     static BOOL ComputeVertexNormals(const CMx<double>& matrix, CMx<double>& normalX, CMx<double>& normalY,
                                      CMx<double>& normalZ);
 
+    // Flooding (ImageSTMFlooding.cpp). A label image holds per pixel LABEL_MARKED (marked, not yet
+    // in a region), LABEL_BACKGROUND or the label 16382 - k of region k.
+    static constexpr int LABEL_MARKED = 16383;
+    static constexpr int LABEL_BACKGROUND = -16384;
+    static constexpr int LABEL_FIRST_REGION = 16382;
+    static constexpr int MAX_REGIONS = 32765;
+    // FindHoles: more regions than labels, and work memory that could not be had.
+    static constexpr int FIND_HOLES_TOO_MANY = -1;
+    static constexpr int FIND_HOLES_NO_MEMORY = -2;
+    // Kinds of marking and measuring: depth = level - z, height = z - level, areas only.
+    static constexpr int FLOOD_HOLES = 0;
+    static constexpr int FLOOD_HILLS = 1;
+    static constexpr int FLOOD_SECTIONS = 2;
+
+    // Marks the label image (resized to this image) from this image's values: holes v <= L0,
+    // hills v > L0, sections L0 <= v <= L1. A level of DBL_MAX (the lower section level DBL_MIN)
+    // asks for the default, which is written back. The estimate is the marked pixels / 100 (0 for
+    // sections). Any other kind leaves everything as it is.
+    void MarkThreshold(int* pProgressEstimate, double* pLevels, CImageSTM* pLabelImage, int iType) const;
+    // On a marked label image: every 8-connected marked region gets the next label, in column-major
+    // scan order; regions under the minimum size or, with bExcludeBorder, touching the border go
+    // back to the background and their label is reused. The number of regions kept, or
+    // FIND_HOLES_TOO_MANY, or FIND_HOLES_NO_MEMORY.
+    int FindHoles(bool bExcludeBorder, int iMinimumSize, int iProgressRange, bool bShowProgress);
+    // On a label image: per region the mean column / (columns - 1) and the mean row / (rows - 1);
+    // 0 along an axis of one pixel.
+    void GetRegionCentroids(CRealPoint* pCentroids, int nRegions) const;
+    // On a label image, from the height image: the record allocated and filled for n regions, the
+    // normalised totals and the covered percentage. The level is in the height image's Z unit.
+    // FALSE, the record freed, when its memory could not be had.
+    BOOL FindAreasVolumesHeights(const CImageSTM* pHeightImage, int iMode, int nRegions,
+                                 FloodingResults_t* pResults, CMeasure* pTotalArea, double* pCoveredPercent,
+                                 CMeasure* pTotalVolume, double lfLevel) const;
+    // The volume between the level and this height image over the labelled pixels of the label
+    // image, in "Å³" when every axis converts to "Å".
+    void GetFloodedVolume(CMeasure* pVolume, const CImageSTM* pLabelImage, const CMeasure& level,
+                          int iMode) const;
+    // Pixels equal to the value.
+    int CountValue(int iValue) const;
+    static BOOL AllocRegionResults(FloodingResults_t* pResults, int nRegions);
+    // Zeroes the arrays, the maximum heights to DBL_MIN, and empties the units.
+    static void ClearRegionResults(FloodingResults_t* pResults, int nRegions);
+    static void FreeRegionResults(FloodingResults_t* pResults);
+
+    // Measurements (ImageSTMMeasurements.cpp). The position of a column (row) in the unit of the X
+    // (Y) amplitude: from the scan offset, or from column 0 when relative; (-1, "Error") outside
+    // 0 .. count.
+    CMeasure GetXPosition(int column, bool bRelative);
+    CMeasure GetYPosition(int row, bool bRelative);
+    // The true area of the height surface in the Z unit squared, normalised; (-1, "a.u.") when the
+    // lateral units do not convert to the Z unit.
+    CMeasure GetSurfaceArea() const;
+
 private:
+    struct PixelIndex_t
+    {
+        int column;
+        int row;
+    };
+    // One region of FindHoles from its seed; a pixel is labelled when it is pushed, so the stack
+    // and the list hold each pixel once. 1 when the region is kept.
+    int FloodFillRegion(int column, int row, int label, bool bExcludeBorder, int iMinimumSize,
+                        CProgressInterface* pProgress, int* pCounter, PixelIndex_t* pStack,
+                        PixelIndex_t* pPixels);
+
     // Both offsets: the older key moves to the current one.
     CMeasure GetScanOffset(const char* pszOldKey, const char* pszKey, const CMeasure& amplitude);
     void SetScanOffset(const char* pszOldKey, const char* pszKey, const CMeasure& offset);

@@ -166,3 +166,24 @@ void InverseTransposed3x3(const float m[9], float out[9], int iMode)
     }
     std::copy(result, result + 9, out);
 }
+
+double GetMeanNearestNeighbourDistance(const double* pX, const double* pY, int n)
+{
+    if (n < 2 || !pX || !pY)
+        return 0.0;
+    double lfSum = 0.0;
+    for (int i = 0; i < n - 1; i++)
+    {
+        double lfNearest = -1.0;
+        for (int j = 0; j < n; j++)
+        {
+            if (j == i)
+                continue;
+            const double d = std::hypot(pX[i] - pX[j], pY[i] - pY[j]);
+            if (lfNearest < 0.0 || d < lfNearest)
+                lfNearest = d;
+        }
+        lfSum += lfNearest;
+    }
+    return lfSum / (n - 1);
+}

@@ -46,3 +46,6 @@ void Inverse3x3(const double m[9], double out[9]);
 // (M^-1)^T in single precision, times 2 pi for mode 1 (the reciprocal lattice). In and out may be
 // the same array.
 void InverseTransposed3x3(const float m[9], float out[9], int iMode);
+// The mean over the points 0 .. n - 2 of each one's distance to its nearest other point (all n
+// considered), divided by n - 1; 0 for fewer than two points.
+double GetMeanNearestNeighbourDistance(const double* pX, const double* pY, int n);
