@@ -270,12 +270,8 @@ public:
     // Divides every value of a correlation image by the overlap of its lag.
     void NormalizeByOverlap();
 
-    // Positions, text exports and bitmap files (ImageSTMExports.cpp).
+    // Text exports and bitmap files (ImageSTMExports.cpp).
     static constexpr const char* MESSAGE_CANNOT_SAVE = "Cannot save ";
-    // The position of a column (row) in the X (Y) amplitude's unit, the scan offset added unless
-    // relative; (-1, "Error") outside 0 .. columns (rows). A single column (row) lies at the start.
-    CMeasure GetXPosition(int column, bool bRelative);
-    CMeasure GetYPosition(int row, bool bRelative);
     // The data matrix as text for the clipboard: rows from the last to the first, values from the
     // last column to the first ("%g", less the minimum when relative), tab-separated, each row
     // ending in CR LF.
@@ -433,7 +429,7 @@ public:
 
     // Measurements (ImageSTMMeasurements.cpp). The position of a column (row) in the unit of the X
     // (Y) amplitude: from the scan offset, or from column 0 when relative; (-1, "Error") outside
-    // 0 .. count.
+    // 0 .. count. A single column (row) lies at the start.
     CMeasure GetXPosition(int column, bool bRelative);
     CMeasure GetYPosition(int row, bool bRelative);
     // The true area of the height surface in the Z unit squared, normalised; (-1, "a.u.") when the

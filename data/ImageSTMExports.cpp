@@ -44,24 +44,6 @@ bool WriteWholeFile(const CString& path, const CString& text, const char* pszCal
 }
 } // namespace
 
-CMeasure CImageSTM::GetXPosition(int column, bool bRelative)
-{
-    const CMeasure amplitude = GetXAmplitude();
-    if (column < 0 || column > GetColumns())
-        return CMeasure(-1.0, "Error");
-    const double position = column * StepOf(amplitude.GetValue(""), GetColumns());
-    return CMeasure(bRelative ? position : GetFastScanOffset().GetValue("") + position, amplitude.GetUnit());
-}
-
-CMeasure CImageSTM::GetYPosition(int row, bool bRelative)
-{
-    const CMeasure amplitude = GetYAmplitude();
-    if (row < 0 || row > GetRows())
-        return CMeasure(-1.0, "Error");
-    const double position = row * StepOf(amplitude.GetValue(""), GetRows());
-    return CMeasure(bRelative ? position : GetSlowScanOffset().GetValue("") + position, amplitude.GetUnit());
-}
-
 CString CImageSTM::GetMatrixText() const
 {
     const double offset = IsRelativeZ() ? GetMinimum() : 0.0;
