@@ -35,8 +35,8 @@ public:
     }
     void Draw(int side)
     {
-        m_layers.DrawLayers(&m_image, &m_dc, RECT{0, 0, side, side}, 0, 0, m_bFirstDraw, false, nullptr, nullptr,
-                            false, false);
+        m_layers.DrawLayers(&m_image, &m_dc, RECT{0, 0, side, side}, 0, 0, m_bFirstDraw, false, nullptr,
+                            nullptr, false, false);
     }
 
     CBenchSettings m_settings;
