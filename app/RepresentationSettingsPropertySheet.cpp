@@ -11,6 +11,7 @@
 #include "platform/ui/Wnd.h"
 #include "spectroscopy/SpectroscopyRepresentationSettingsPage.h"
 #include "view/ImageRepresentationSettingsPage.h"
+#include "view/ProfileRepresentationSettingsPage.h"
 #include "view3d/IsoSurfaceRepresentationSettingsPage.h"
 
 CRepresentationSettingsPropertySheet::CRepresentationSettingsPropertySheet(LPCTSTR pszCaption,
@@ -18,11 +19,13 @@ CRepresentationSettingsPropertySheet::CRepresentationSettingsPropertySheet(LPCTS
     : CPropertySheetResizing(pszCaption, pParentWnd, iSelectPage),
       m_pGeneralPage(std::make_unique<CGeneralRepresentationSettingsPage>()),
       m_pImagePage(std::make_unique<CImageRepresentationSettingsPage>()),
+      m_pProfilePage(std::make_unique<CProfileRepresentationSettingsPage>()),
       m_pIsoSurfacePage(std::make_unique<CIsoSurfaceRepresentationSettingsPage>()),
       m_pSpectroscopyPage(std::make_unique<CSpectroscopyRepresentationSettingsPage>())
 {
     AddPage(m_pGeneralPage.get());
     AddPage(m_pImagePage.get());
+    AddPage(m_pProfilePage.get());
     AddPage(m_pIsoSurfacePage.get());
     AddPage(m_pSpectroscopyPage.get());
 }

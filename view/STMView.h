@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "data/CommonSTMViewInterface.h"
 #include "platform/ui/RuntimeClass.h"
@@ -10,6 +11,7 @@
 #include "view/ImageView.h"
 
 class CCmdUI;
+struct MenuItemTemplate_t;
 class CGraph;
 class CGraphProcess;
 class CImageSTM;
@@ -89,6 +91,8 @@ public:
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
     static const STMViewCommand_t* FindCommand(UINT nID);
+    // Every command into the menu by its path, the popups made where the menu has none yet.
+    static void AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu);
     // Measure FFT: a square FFT image of 2^n columns.
     static bool CanMeasureFFT(const CImageSTM* pImage);
     // The non-linear calibration: a centre map, or a Z amplitude in volts or in a length.

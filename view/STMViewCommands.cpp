@@ -12,6 +12,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/Rect.h"
 #include "process/GraphProcess.h"
@@ -190,6 +191,30 @@ const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
     const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(),
                                       [nID](const STMViewCommand_t& row) { return row.nID == nID; });
     return pFound == COMMANDS.end() ? nullptr : pFound;
+}
+
+void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)
+{
+    for (const STMViewCommand_t& command : COMMANDS)
+    {
+        std::vector<MenuItemTemplate_t>* pLevel = &menu;
+        CString path = command.pszMenu;
+        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
+        {
+            const CString popup = path.Left(slash);
+            path = path.Mid(slash + 1);
+            auto found = std::find_if(pLevel->begin(), pLevel->end(),
+                                      [&popup](const MenuItemTemplate_t& item)
+                                      { return (item.nFlags & MF_POPUP) && item.strText == popup; });
+            if (found == pLevel->end())
+            {
+                pLevel->emplace_back(popup, 0, MF_POPUP);
+                found = pLevel->end() - 1;
+            }
+            pLevel = &found->arrPopup;
+        }
+        pLevel->emplace_back(path, command.nID);
+    }
 }
 
 BOOL CSTMView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialog.h"
 #include "resources/Resource.h"
 #include "view/ImageRepresentationSettingsPage.h"
+#include "view/ProfileRepresentationSettingsPage.h"
 
 namespace
 {
@@ -20,17 +21,21 @@ class RepresentationSettingsTest : public GraphDocumentsTest
 protected:
     CIniFile* Ini() const { return m_pApp->GetIniFile(); }
     // The sheet opened on the page, the action run on it before OK.
-    void RunSheet(int iPage, const std::function<void(CImageRepresentationSettingsPage&)>& action)
+    void RunSheet(int iPage, const std::function<void(CRepresentationSettingsPropertySheet&)>& action)
     {
         CRepresentationSettingsPropertySheet sheet("Settings", m_pApp->GetMainFrame(), iPage);
         SetDialogTestHook(
             [&](CDialog* pDialog)
             {
-                action(*sheet.GetImagePage());
+                action(sheet);
                 pDialog->SendMessage(WM_COMMAND, IDOK);
             });
         EXPECT_EQ(sheet.DoModal(), IDOK);
         SetDialogTestHook({});
+    }
+    void RunSheet(int iPage, const std::function<void(CImageRepresentationSettingsPage&)>& action)
+    {
+        RunSheet(iPage, [&](CRepresentationSettingsPropertySheet& sheet) { action(*sheet.GetImagePage()); });
     }
     static bool Checked(CImageRepresentationSettingsPage& page, int nID)
     {
@@ -125,4 +130,54 @@ TEST_F(RepresentationSettingsTest, APageNeverShownWritesNothing)
     EXPECT_FALSE(Ini()->HasKey(SECTION, "Interpolate method"));
     EXPECT_EQ(Ini()->GetString(SECTION, "Z Relative"), "Never");
     EXPECT_FALSE(CRepresentationSettingsPropertySheet("Settings", nullptr, 0).GetImagePage()->WasConfirmed());
+}
+
+TEST_F(RepresentationSettingsTest, TheProfilePageMendsOddValuesAndRestoresTheColours)
+{
+    Ini()->SetInt(SECTION, "Influence Radius Look For", 5);
+    Ini()->SetInt(SECTION, "Profile Measuring Size Cross On Image", 0);
+    Ini()->SetBool(SECTION, "Perform Profile Using Influence Radius", true);
+    Ini()->SetInt(SECTION, "Active profile color Red component", 1);
+    Ini()->SetInt(SECTION, "Default profile color Blue component", 2);
+    bool bAverage = false;
+    bool bShowEnabled = true;
+    CString size;
+    RunSheet(2,
+             [&](CRepresentationSettingsPropertySheet& sheet)
+             {
+                 CProfileRepresentationSettingsPage& page = *sheet.GetProfilePage();
+                 bAverage = page.IsDlgButtonChecked(IDC_INFLUENCE_RADIUS_LOOK_FOR_AVERAGE) == BST_CHECKED;
+                 bShowEnabled =
+                     page.GetDlgItem(IDC_INFLUENCE_RADIUS_SHOW_SIGNIFICANT_POINTS)->IsWindowEnabled();
+                 page.GetDlgItemText(IDC_EDIT_PRF_MEASURING_SIZE_CROSS_ON_STM, size);
+                 EXPECT_EQ(page.GetActiveColor(), RGB(1, 252, 80));
+                 page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT_COLORS, BN_CLICKED));
+             });
+    EXPECT_TRUE(bAverage);
+    EXPECT_FALSE(bShowEnabled);
+    EXPECT_EQ(size, "1");
+    EXPECT_EQ(Ini()->GetString(SECTION, "Influence Radius Look For"), "2");
+    EXPECT_EQ(Ini()->GetString(SECTION, "Profile Measuring Size Cross On Image"), "1");
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } colours[] = {
+        {"Active profile color Red component", "40"},     {"Active profile color Green component", "252"},
+        {"Active profile color Blue component", "80"},    {"Default profile color Red component", "150"},
+        {"Default profile color Green component", "190"}, {"Default profile color Blue component", "255"},
+    };
+    for (const auto& colour : colours)
+        EXPECT_EQ(Ini()->GetString(SECTION, colour.key), colour.value) << colour.key;
+}
+
+TEST_F(RepresentationSettingsTest, OlderProfileColoursAreReadOnceAndRemoved)
+{
+    Ini()->SetNumber(SECTION, "Active profile color", static_cast<double>(RGB(10, 20, 30)));
+    EXPECT_EQ(CProfileRepresentationSettingsPage::ReadProfileColor("Active profile color", RGB(1, 1, 1)),
+              RGB(10, 20, 30));
+    EXPECT_FALSE(Ini()->HasKey(SECTION, "Active profile color"));
+    Ini()->SetNumber(SECTION, "Default profile color", -1.0);
+    EXPECT_EQ(CProfileRepresentationSettingsPage::ReadProfileColor("Default profile color", RGB(1, 2, 3)),
+              RGB(1, 2, 3));
 }

@@ -16,6 +16,8 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
@@ -523,4 +525,33 @@ TEST_F(STMViewTest, InformationComesBackInTheImagesOwnUnits)
     EXPECT_DOUBLE_EQ(pImage->GetZAmplitudeInUnit("nA"), 3.0);
     EXPECT_EQ(pImage->GetYAmplitude().GetUnit(), "nm");
     EXPECT_DOUBLE_EQ(pImage->GetYAmplitudeInUnit("nm"), 100.0);
+}
+
+TEST(STMViewMenuTest, TheCommandsFillTheMenusByTheirPaths)
+{
+    std::vector<MenuItemTemplate_t> menu = {{"&File", 0, MF_POPUP, {{"&Open...", ID_FILE_OPEN}}}};
+    CSTMView::AddCommandsToMenu(menu);
+    std::vector<CString> popups;
+    for (const MenuItemTemplate_t& item : menu)
+        popups.push_back(item.strText);
+    EXPECT_EQ(popups, (std::vector<CString>{"&File", "&Display", "&Screen", "&Window", "&Process"}));
+    // The function generator joins the File menu that was there.
+    ASSERT_EQ(menu[0].arrPopup.size(), 2u);
+    EXPECT_EQ(menu[0].arrPopup[1].nID, static_cast<UINT>(ID_POLYNOMIAL));
+    const auto find = [](const std::vector<MenuItemTemplate_t>& items, const char* text)
+    {
+        const auto found =
+            std::find_if(items.begin(), items.end(),
+                         [text](const MenuItemTemplate_t& item) { return item.strText == text; });
+        return found == items.end() ? nullptr : &*found;
+    };
+    const MenuItemTemplate_t* pFilter = find(menu[4].arrPopup, "&Filter");
+    ASSERT_NE(pFilter, nullptr);
+    const MenuItemTemplate_t* pCorrelation = find(pFilter->arrPopup, "2D-Correlation");
+    ASSERT_NE(pCorrelation, nullptr);
+    ASSERT_EQ(pCorrelation->arrPopup.size(), 3u);
+    EXPECT_EQ(pCorrelation->arrPopup[0].strText, "Sel&f-correlation");
+    const MenuItemTemplate_t* pDuplicate = find(pFilter->arrPopup, "D&uplicate");
+    ASSERT_NE(pDuplicate, nullptr);
+    EXPECT_EQ(pDuplicate->nID, static_cast<UINT>(ID_FILTER_DUPLICATE));
 }
