@@ -75,3 +75,15 @@ void CChannel::CopyFrom(const CChannel& source)
     m_lfVoltsPerUnit = source.m_lfVoltsPerUnit;
     m_bEnabled = source.m_bEnabled;
 }
+
+bool CChannel::GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const
+{
+    const int iUnit = FindUnit(strName);
+    if (iUnit < 0)
+        return false;
+    if (plfFactor)
+        *plfFactor = m_arrFactors[iUnit];
+    if (plfOffset)
+        *plfOffset = m_arrOffsets[iUnit];
+    return true;
+}

@@ -31,6 +31,8 @@ public:
     int FindUnit(const CString& strName) const;
     // The current unit; a channel without units reads volts.
     CString GetUnitName() const;
+    // The factor and offset of the named unit; false when the channel has no such unit.
+    bool GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const;
     double GetCurrentFactor() const;
     double GetCurrentOffset() const;
 

@@ -8,10 +8,19 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "acquisition/Micro.h"
+#include "acquisition/Pio.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFactory.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 
 namespace
@@ -38,6 +47,17 @@ CDADoc::~CDADoc()
             SetMotor(nullptr);
         m_pMotor.reset();
     }
+    // Then the thread: nothing may use the mailbox or the outputs after this.
+    if (m_pThreadDSP)
+    {
+        if (GetThreadDSP() == m_pThreadDSP.get())
+            SetThreadDSP(nullptr);
+        CThreadDSP* pThread = m_pThreadDSP.release();
+        if (pThread->IsStopped())
+            delete pThread;
+        else if (!CCommonThread::EndAndDelete(pThread))
+            LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
+    }
     // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
     // theirs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
@@ -57,6 +77,65 @@ CDADoc::~CDADoc()
         delete m_ppDataFwd[i];
         delete m_ppDataBck[i];
     }
+    if (m_pPio)
+    {
+        m_pPio->ResetOutputs();
+        if (GetPio() == m_pPio.get())
+            SetPio(nullptr);
+    }
+    if (m_pDPRam && GetDPRam() == m_pDPRam.get())
+        SetDPRam(nullptr);
+    if (m_pSavingOptions && GetSavingOptions() == m_pSavingOptions.get())
+        SetSavingOptions(nullptr);
+    if (m_pMicro && GetMicro() == m_pMicro.get())
+        SetMicro(nullptr);
+    if (m_pTopo && GetTopo() == m_pTopo.get())
+        SetTopo(nullptr);
+    if (GetDADoc() == this)
+        SetDADoc(nullptr);
+}
+
+void CDADoc::CreateAcquisitionObjects()
+{
+    SetDADoc(this);
+    m_pTopo = std::make_unique<CTopo>();
+    SetTopo(m_pTopo.get());
+    m_pThreadDSP = std::make_unique<CThreadDSP>();
+    SetThreadDSP(m_pThreadDSP.get());
+    m_pSavingOptions = std::make_unique<CSavingOptions>();
+    SetSavingOptions(m_pSavingOptions.get());
+    m_pMicro = std::make_unique<CMicro>();
+    SetMicro(m_pMicro.get());
+    InitDsp();
+    InitElectronics();
+}
+
+void CDADoc::InitDsp()
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    const int iError = pFrame ? pFrame->CreateDsp() : 0;
+    CDsp* pDsp = GetDsp();
+    const int iGeneration = pDsp ? pDsp->GetBoardGeneration() : DSP_MODEL_SIMULATION;
+    if (pDsp && m_pTopo)
+        pDsp->m_iNumPoints = m_pTopo->m_iPoints;
+    if (m_pPio && GetPio() == m_pPio.get())
+        SetPio(nullptr);
+    m_pPio = std::make_unique<CPio>();
+    SetPio(m_pPio.get());
+    if (iGeneration == DSP_MODEL_SIMULATION && iError != 0)
+    {
+        const CString text =
+            GetDspErrorText(iError) + "\nDSP not present. Acquisition will work on SIMULATION mode !!!";
+        if (pFrame && pFrame->m_bIsWizardDAFrame)
+            ShowMessageBoxCaption(text, MB_ERROR_ICON, "Acquisition Wizard - Warning");
+        else
+            ShowMessageBoxTimeout(text, MB_ERROR_ICON, -1);
+    }
+    if (m_pDPRam && GetDPRam() == m_pDPRam.get())
+        SetDPRam(nullptr);
+    m_pDPRam = std::make_unique<CDPRam>();
+    m_pDPRam->SetWorking("", iGeneration != DSP_MODEL_SIMULATION);
+    SetDPRam(m_pDPRam.get());
 }
 
 void CDADoc::InitElectronics()

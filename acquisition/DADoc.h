@@ -8,7 +8,13 @@
 class CApproachMotor;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
+class CDPRam;
 class CImageSTMAcquired;
+class CMicro;
+class CPio;
+class CSavingOptions;
+class CThreadDSP;
+class CTopo;
 
 // Mutexes of the acquisition document: 0 while the position background image changes, 1 while
 // acquired images are resized or released, 2 while a line is copied into them.
@@ -30,6 +36,13 @@ public:
     // released) and has the frame delete it.
     ~CDADoc() override;
 
+    // The acquisition's objects, registered where the program finds them, and its hardware: the
+    // board with its mailbox and outputs, then the control unit. Separate from the constructor so
+    // that a document can hold images without hardware. Undone by the destructor.
+    void CreateAcquisitionObjects();
+    // Has the frame make the board, gives it fresh outputs and a fresh mailbox, and warns when it
+    // is the simulated one.
+    void InitDsp();
     // Has the frame make the control unit, warns when it is the simulated one, and starts it with
     // the active piezo settings.
     void InitElectronics();
@@ -51,4 +64,10 @@ public:
     // The coarse-approach engine of the active head, registered for GetMotor; null for heads
     // without a motor approach.
     std::unique_ptr<CApproachMotor> m_pMotor;
+    std::unique_ptr<CMicro> m_pMicro;
+    std::unique_ptr<CSavingOptions> m_pSavingOptions;
+    std::unique_ptr<CThreadDSP> m_pThreadDSP;
+    std::unique_ptr<CTopo> m_pTopo;
+    std::unique_ptr<CPio> m_pPio;
+    std::unique_ptr<CDPRam> m_pDPRam;
 };

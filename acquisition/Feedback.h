@@ -19,6 +19,9 @@ public:
     int m_iMode = 1;
     double m_lfP = 0.0;
     double m_lfI = 0.0;
+    // Z slopes per nm of X and of Y.
+    float m_fTiltX = 0.0f;
+    float m_fTiltY = 0.0f;
 
     // The physical number of the feedback's input channel (1 to 18).
     int m_iInputChannel = 1;

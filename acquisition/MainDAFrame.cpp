@@ -3,17 +3,33 @@
 #include <atomic>
 #include <new>
 
+#include "acquisition/AcquisitionSettings.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/PiezoSettingsManager.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFactory.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
 #include "foundation/DumpMailOffer.h"
+#include "foundation/FileFolderHelpers.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/win/Array.h"
+#include "platform/win/Files.h"
+#include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 
@@ -21,6 +37,9 @@ BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_WM_TIMER()
+ON_COMMAND(ID_ACQUISITION_START, &CMainDAFrame::OnAcquisitionStart)
+ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
@@ -42,19 +61,89 @@ struct ElectronicsChoice_t
 constexpr ElectronicsChoice_t ELECTRONICS_CHOICES[] = {{"Simulation", ELECTRONICS_MODEL_SIMULATION},
                                                        {"Tessarel", ELECTRONICS_MODEL_TESSAREL},
                                                        {"Ampliq", ELECTRONICS_MODEL_AMPLIQ}};
+constexpr ElectronicsChoice_t DSP_CHOICES[] = {{"Simulation", DSP_MODEL_SIMULATION},
+                                               {"M6701", DSP_MODEL_M6701},
+                                               {"M6713", DSP_MODEL_M6713},
+                                               {"C6678", DSP_MODEL_C6678}};
+constexpr char SELECTION_AUTO[] = "Auto";
+
+constexpr char SECTION_ACQUISITION_SETTINGS[] = "Acquisition Settings";
+constexpr char KEY_SELECTED_DSP[] = "Selected DSP";
+constexpr char KEY_SELECTED_ELECTRONICS[] = "Selected Control Unit";
+constexpr char KEY_AMPLIQ_INTERNAL[] = "Ampliq communication is internal";
+constexpr char KEY_AMPLIQ_SECURE[] = "Ampliq Secure button is connected";
+
+constexpr char TEXT_STARTED_TWICE[] =
+    "Program error: Acquisition cannot be started twice.\nPlease finish acquisition "
+    "in the other session and try again.";
+constexpr char TEXT_FINISH_QUESTION[] = "Are you sure you want to finish acquisition?";
+constexpr char TEXT_IN_FEEDBACK_RANGE[] = "\nWarning: You are still in Feedback Range.\n";
+constexpr int Z_FEEDBACK_RANGE = 32000;
+// The finish waits this long for a simulated board and for each look at the mailbox's flag.
+constexpr DWORD FINISH_SETTLE_MS = 1000;
+constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
+constexpr char TITLE_STARTED[] = "Started";
+// The instance registry's owner word: an acquisition of some instance is held and alive.
+constexpr int ACQUISITION_OWNER_STATE_HELD = 1;
+
+// A selection of the table, or the automatic one.
+template <std::size_t N>
+bool FindChoice(const ElectronicsChoice_t (&table)[N], const CString& strName, int* piModel)
+{
+    for (const ElectronicsChoice_t& choice : table)
+        if (strName == choice.pszName)
+        {
+            *piModel = choice.iModel;
+            return true;
+        }
+    return false;
+}
 } // namespace
 
 CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME);
     SetTitle("Zolt - Acquisition");
-    if (!GetMainDAFrame())
+    m_strMachineLockPath = CMachineLock::GetDefaultPath(ACQUISITION_MACHINE_LOCK_NAME);
+    const bool bRegistered = GetMainDAFrame() == nullptr;
+    if (bRegistered)
         SetMainDAFrame(this);
+    m_pAcquisitionSettings = new (std::nothrow) CAcquisitionSettings;
+    if (m_pAcquisitionSettings)
+    {
+        // Without a settings file there is no default mode to follow.
+        if (GetIniFile())
+            m_bIsWizardDAFrame = !m_pAcquisitionSettings->m_bAdvancedAcquisitionAsDefault;
+        if (bRegistered)
+            SetAcquisitionSettings(m_pAcquisitionSettings);
+    }
+    const CCommonApp* pApp = GetCommonApp();
+    m_pPiezoSettingsManager = new (std::nothrow)
+        CPiezoSettingsManager(pApp ? pApp->GetPiezoSettingsIniFile() : nullptr, GetIniFile());
+    if (m_pPiezoSettingsManager)
+    {
+        m_pPiezoSettingsManager->Load();
+        if (bRegistered)
+            SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
+    }
+    ReadHardwareSelection();
 }
 
 CMainDAFrame::~CMainDAFrame()
 {
+    // The program ends: nobody is left to answer.
+    m_bShowFinishFeedBack = false;
+    m_iAskBeforeFinish = 0;
+    FinishAcquisition();
+    WriteHardwareSelection();
     DeleteElectronics();
+    DeleteDsp();
+    if (m_pPiezoSettingsManager && GetActivePiezoSettings() == m_pPiezoSettingsManager->GetActivePiezo())
+        SetActivePiezoSettings(nullptr);
+    delete m_pPiezoSettingsManager;
+    if (GetAcquisitionSettings() == m_pAcquisitionSettings)
+        SetAcquisitionSettings(nullptr);
+    delete m_pAcquisitionSettings;
     if (GetMainDAFrame() == this)
         SetMainDAFrame(nullptr);
     delete m_pDlgFlashMsg;
@@ -67,7 +156,7 @@ UINT CMainDAFrame::GetDefaultResourceID() const
 
 BOOL CMainDAFrame::QueryClose()
 {
-    return TRUE;
+    return FinishForShutdown();
 }
 
 bool CMainDAFrame::IsOmicronNCAFMWithLockIn() const
@@ -225,4 +314,244 @@ CElectronics* CMainDAFrame::GetAmpliq() const
 {
     return m_pElectronics && m_pElectronics->GetModelName() == ELECTRONICS_NAME_AMPLIQ ? m_pElectronics
                                                                                        : nullptr;
+}
+
+void CMainDAFrame::ReadHardwareSelection()
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+        return;
+    const auto has = [pIni](const char* pszKey)
+    { return pIni->HasKey(SECTION_ACQUISITION_SETTINGS, pszKey); };
+    int iModel = 0;
+    if (has(KEY_SELECTED_DSP))
+    {
+        const CString strDsp = pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP);
+        m_strSelectedDsp = FindChoice(DSP_CHOICES, strDsp, &iModel) ? strDsp : CString(SELECTION_AUTO);
+    }
+    if (has(KEY_SELECTED_ELECTRONICS))
+    {
+        const CString strUnit = pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_ELECTRONICS);
+        m_strSelectedElectronics =
+            FindChoice(ELECTRONICS_CHOICES, strUnit, &iModel) ? strUnit : CString(SELECTION_AUTO);
+    }
+    if (has(KEY_AMPLIQ_INTERNAL))
+        m_bAmpliqCommInternal = pIni->GetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_INTERNAL);
+    if (has(KEY_AMPLIQ_SECURE))
+        m_bAmpliqSecureButtonConnected = pIni->GetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_SECURE);
+}
+
+void CMainDAFrame::WriteHardwareSelection()
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+        return;
+    pIni->SetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP, m_strSelectedDsp);
+    pIni->SetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_ELECTRONICS, m_strSelectedElectronics);
+    pIni->SetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_INTERNAL, m_bAmpliqCommInternal);
+    pIni->SetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_SECURE, m_bAmpliqSecureButtonConnected);
+}
+
+int CMainDAFrame::CreateDsp()
+{
+    int iModel = DSP_MODEL_SIMULATION;
+    const bool bAutomatic = !FindChoice(DSP_CHOICES, m_strSelectedDsp, &iModel);
+    DeleteDsp();
+    int iError = 0;
+    m_pDsp = GetDspFactory(iModel, bAutomatic ? TRUE : FALSE, &iError);
+    SetDsp(m_pDsp);
+    return iError;
+}
+
+void CMainDAFrame::DeleteDsp()
+{
+    if (!m_pDsp)
+        return;
+    if (GetDsp() == m_pDsp)
+        SetDsp(nullptr);
+    delete m_pDsp;
+    m_pDsp = nullptr;
+}
+
+BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
+{
+    CCommonApp* pApp = GetCommonApp();
+    if (bInteractive)
+    {
+        if (m_pDADoc)
+            return FALSE;
+        const CMachineLock::eResult eLock = m_machineLock.Acquire(m_strMachineLockPath);
+        if (eLock != CMachineLock::MACHINE_LOCK_TAKEN ||
+            (pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD))
+        {
+            m_machineLock.Release();
+            ShowMessageBox(TEXT_STARTED_TWICE, MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
+        SetStatusText("Starting acquisition...", 0, TRUE);
+    }
+    else if (m_pDADoc)
+        return FALSE;
+    if (pApp)
+    {
+        pApp->SetAcquisitionOwner(ACQUISITION_OWNER_STATE_HELD);
+        pApp->UpdateSharedRecord(FALSE);
+    }
+    if (GetSafeHwnd())
+        m_bRecordTimer = SetTimer(ACQUISITION_RECORD_TIMER, ACQUISITION_RECORD_REFRESH_MS) != 0;
+
+    CDADoc* pDoc = new (std::nothrow) CDADoc;
+    if (!pDoc)
+        return UndoStart();
+    m_pDADoc = pDoc;
+    pDoc->CreateAcquisitionObjects();
+    SetTitle(CString("Zolt - Acquisition - ") + TITLE_STARTED);
+    CMicro* pMicro = GetMicro();
+    if (!pMicro || !pMicro->StartDSPThread(pDoc))
+    {
+        LogMessage("[CMainDAFrame::StartAcquisition] The DSP thread did not start");
+        return UndoStart();
+    }
+    pMicro->SetScanPolarityFactor(1.0);
+    if (CTopo* pTopo = GetTopo())
+        pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
+    if (CPiezoSettings* pPiezo = GetActivePiezoSettings())
+        pPiezo->SendToDsp();
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SendAcquisitionParameters();
+    m_bIsInAdvancedAcquisition = !m_bIsWizardDAFrame;
+    if (CDsp* pDsp = GetDsp())
+        pDsp->ApplySettings();
+    CheckDataFolder(bInteractive);
+    if (bInteractive)
+        SetStatusText("", 0, TRUE);
+    if (CElectronics* pUnit = GetElectronics())
+        pUnit->OnAcquisitionStarted();
+    return TRUE;
+}
+
+void CMainDAFrame::CheckDataFolder(BOOL bInteractive)
+{
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pOptions)
+        return;
+    const CString strFolder = pOptions->GetFolder();
+    const bool bUsable = !strFolder.IsEmpty() && (IsFolder(strFolder) || CreateFolderPath(strFolder)) &&
+                         IsValidFileName("zolt-folder-test", strFolder, false);
+    if (bUsable)
+        return;
+    const CString strDefault = CSavingOptions::GetDefaultFolder();
+    if (bInteractive)
+        ShowMessageBox("The folder " + strFolder + " is not valid for data saving.\nThe folder " +
+                           strDefault + " will be used instead",
+                       MB_ICONERROR);
+    pOptions->SetFolder(strDefault);
+}
+
+BOOL CMainDAFrame::UndoStart()
+{
+    CDADoc* pDoc = m_pDADoc.exchange(nullptr);
+    if (pDoc)
+    {
+        if (CMicro* pMicro = GetMicro())
+            pMicro->FinishDSPThread();
+        delete pDoc;
+    }
+    SetTitle("Zolt - Acquisition");
+    if (m_bRecordTimer && GetSafeHwnd())
+        KillTimer(ACQUISITION_RECORD_TIMER);
+    m_bRecordTimer = false;
+    if (CCommonApp* pApp = GetCommonApp())
+        pApp->UpdateSharedRecord(TRUE);
+    m_machineLock.Release();
+    return FALSE;
+}
+
+BOOL CMainDAFrame::FinishAcquisition()
+{
+    CDADoc* pDoc = m_pDADoc;
+    if (!pDoc)
+        return TRUE;
+    CElectronics* pUnit = GetElectronics();
+    if (pUnit)
+        pUnit->OnAcquisitionFinishing();
+    if (!m_bIsWizardDAFrame)
+    {
+        const CTopo* pTopo = GetTopo();
+        const bool bInFeedbackRange = pTopo && pTopo->m_iCurrentZ < Z_FEEDBACK_RANGE;
+        const bool bAsk = bInFeedbackRange ? m_bShowFinishFeedBack : m_iAskBeforeFinish != 0;
+        if (bAsk &&
+            ShowMessageBox(CString(TEXT_FINISH_QUESTION) + (bInFeedbackRange ? TEXT_IN_FEEDBACK_RANGE : "\n"),
+                           MB_YESNO) != IDYES)
+            return FALSE;
+    }
+    CThreadDSP* pThread = GetThreadDSP();
+    CMicro* pMicro = GetMicro();
+    if (pThread)
+        pThread->SetAction(THREAD_DO_NOTHING);
+    if (CDsp* pDsp = GetDsp())
+        pDsp->ResetBoard();
+    if (pThread)
+        pThread->SetAction(THREAD_DO_NOTHING);
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5);
+    if (pUnit)
+        pUnit->OnAcquisitionFinished();
+    if (pMicro && !pMicro->FinishDSPThread())
+    {
+        ShowMessageBox("The DSP thread did not end: the acquisition cannot be finished now.",
+                       MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (!CDPRam::IsDspBoardPresent())
+        Sleep(FINISH_SETTLE_MS);
+    const ULONGLONG ulStart = GetTickCount64();
+    for (const CDPRam* pDPRam = GetDPRam(); pDPRam && pDPRam->IsWorking();)
+    {
+        if (GetTickCount64() - ulStart >= FINISH_WORKING_BOUND_MS)
+        {
+            LogMessage("[CMainDAFrame::FinishAcquisition] The mailbox stayed busy for %lu ms",
+                       static_cast<unsigned long>(FINISH_WORKING_BOUND_MS));
+            break;
+        }
+        Sleep(FINISH_SETTLE_MS);
+    }
+    m_pDADoc = nullptr;
+    delete pDoc;
+    DeleteElectronics();
+    SetTitle("Zolt - Acquisition");
+    if (m_bRecordTimer && GetSafeHwnd())
+        KillTimer(ACQUISITION_RECORD_TIMER);
+    m_bRecordTimer = false;
+    if (CCommonApp* pApp = GetCommonApp())
+        pApp->UpdateSharedRecord(TRUE);
+    m_machineLock.Release();
+    return TRUE;
+}
+
+BOOL CMainDAFrame::FinishForShutdown()
+{
+    return FinishAcquisition();
+}
+
+void CMainDAFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != ACQUISITION_RECORD_TIMER)
+    {
+        CZoltMainFrame::OnTimer(nIDEvent);
+        return;
+    }
+    if (CCommonApp* pApp = GetCommonApp(); pApp && m_pDADoc)
+        pApp->UpdateSharedRecord(FALSE);
+}
+
+void CMainDAFrame::OnAcquisitionStart()
+{
+    if (StartAcquisition(TRUE, "") && m_pPiezoSettingsManager)
+        SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
+}
+
+void CMainDAFrame::OnAcquisitionFinish()
+{
+    FinishAcquisition();
 }

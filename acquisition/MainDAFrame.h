@@ -1,13 +1,26 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/kits/Joystick.h"
+#include "platform/win/MachineLock.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class CAcquisitionSettings;
+class CDADoc;
 class CDlgFlashMsg;
+class CDsp;
 class CElectronics;
+class CPiezoSettingsManager;
 class CTessarel;
+
+// The timer that keeps this instance's acquisition record fresh.
+inline constexpr UINT_PTR ACQUISITION_RECORD_TIMER = 43525;
+inline constexpr UINT ACQUISITION_RECORD_REFRESH_MS = 10000;
+// The one lock of a running acquisition on this machine, whoever runs it.
+inline constexpr char ACQUISITION_MACHINE_LOCK_NAME[] = "zolt-acquisition.lock";
 
 // Takes every broadcast of the acquisition frame, as asked for, in place of its windows while it
 // is installed (tests observe the broadcasts so); any thread. Null removes it.
@@ -24,7 +37,8 @@ public:
     const char* GetRuntimeClassName() const override { return "CMainDAFrame"; }
     UINT GetDefaultResourceID() const override;
 
-    // Whether the program may close as far as the acquisition face is concerned.
+    // Whether the program may close as far as the acquisition face is concerned: a running
+    // acquisition is finished first.
     BOOL QueryClose();
     // The active head approaches as "Omicron NC-AFM" and the control unit has lock-in board 0.
     bool IsOmicronNCAFMWithLockIn() const;
@@ -37,6 +51,36 @@ public:
     // itself: sent with bSend on the GUI thread, posted otherwise (a worker never waits on it).
     void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
     static void SetBroadcastHook(BroadcastHook pHook);
+
+    // Connects the face to its hardware: marks this instance and the machine as acquiring, makes
+    // the acquisition document (board, control unit, DSP thread) and checks the data folder.
+    // bInteractive asks nothing of the wizard's starts but refuses a second acquisition on the
+    // machine. FALSE when refused or failed; a failure undoes what it made.
+    BOOL StartAcquisition(BOOL bInteractive, const CString& strMicroscopeType);
+    // Takes it all down again; FALSE when the user declined or the DSP thread did not end (the
+    // acquisition then stays). TRUE without an acquisition.
+    BOOL FinishAcquisition();
+    BOOL FinishForShutdown();
+    CDADoc* GetDADocument() const { return m_pDADoc; }
+    CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
+    CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
+
+    // The board of m_strSelectedDsp ("Auto", "Simulation", "M6701", "M6713", "C6678"; any other
+    // text reads "Auto"), the simulated one when it does not answer; the DSP error code.
+    int CreateDsp();
+    void DeleteDsp();
+    CDsp* GetDspBoard() const { return m_pDsp; }
+    CString m_strSelectedDsp = "Auto";
+    bool m_bAmpliqCommInternal = true;
+    bool m_bAmpliqSecureButtonConnected = true;
+    BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
+    // Where the machine's acquisition lock lives (tests move it).
+    CString m_strMachineLockPath;
+    // The finish asks in feedback range while this is set, and outside it while the other is.
+    bool m_bShowFinishFeedBack = true;
+    int m_iAskBeforeFinish = 1;
+    // The last start was in advanced mode.
+    bool m_bIsInAdvancedAcquisition = false;
 
     // The control unit of m_strSelectedElectronics ("Simulation", "Tessarel", "Ampliq"; any other
     // text lets the factory choose), made by the factory and registered; the error code.
@@ -61,6 +105,9 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnAcquisitionStart();
+    void OnAcquisitionFinish();
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
     // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
@@ -73,5 +120,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The start's failure after the record was marked: the finish's order, then FALSE.
+    BOOL UndoStart();
+    // The saving options' folder takes a file; otherwise the default data folder, with the message.
+    void CheckDataFolder(BOOL bInteractive);
+    void ReadHardwareSelection();
+    void WriteHardwareSelection();
+
     CElectronics* m_pElectronics = nullptr;
+    CDsp* m_pDsp = nullptr;
+    std::atomic<CDADoc*> m_pDADoc{nullptr};
+    CPiezoSettingsManager* m_pPiezoSettingsManager = nullptr;
+    CAcquisitionSettings* m_pAcquisitionSettings = nullptr;
+    CMachineLock m_machineLock;
+    bool m_bRecordTimer = false;
 };

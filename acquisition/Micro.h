@@ -3,20 +3,77 @@
 #include <atomic>
 
 #include "foundation/ObjectWithMutex.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CChannel;
+class CMeasure;
+
+// Set points sent before any: the first one always goes.
+inline constexpr int MICRO_NO_SET_POINT = -1000000;
+// Scale of a Z gain before a secure withdrawal raised it: none kept.
+inline constexpr double MICRO_NO_SAVED_Z_GAIN = -1.0;
+// Bound of every wait for the DSP thread's acknowledge.
+inline constexpr DWORD MICRO_THREAD_ACK_TIMEOUT_MS = 30000;
+
 // The microscope action object of the acquisition document: the one road by which the program
-// makes the DSP board do a single action. Its mutex 0 ("Zolt DspAction") is the mailbox lock that
+// makes the DSP board do a single action, and every conversion between the user's units (nm, mV,
+// Hz, V) and the board's. Its mutex 0 ("Zolt DspAction") is the mailbox lock that
 // CDPRam::SetActionAndWait holds around every post-and-echo exchange, so that the exchanges of
-// different threads never interleave.
+// different threads never interleave. Any thread may call it; what it tells windows is posted.
 class CMicro : public CObjectWithMutex
 {
 public:
     CMicro();
 
+    // The DSP thread from the start of an acquisition to its finish: reset and started idle, then
+    // told to finish and waited for within its stop bound (FALSE, logged, when it did not end).
+    BOOL StartDSPThread(void* pArgument);
+    BOOL FinishDSPThread();
+    // Brings the DSP thread to THREAD_DO_NOTHING and waits (bounded) until it acknowledges. FALSE
+    // at once without bStop, without a thread, or with bOnlyIfRunning while the thread is idle;
+    // FALSE with a log line when the thread did not acknowledge in time. With bRemember the
+    // thread's action is kept for RestartThread. Never waits on the DSP thread itself.
+    BOOL StopThread(BOOL bOnlyIfRunning, BOOL bRemember, BOOL bStop);
+    // Gives the DSP thread back the action kept by StopThread.
+    void RestartThread();
+    BOOL IsThreadStopped() const;
+
     // SetActionAndWait (code, 5 ms); FALSE when the board did not echo the code in time or no
     // exchange could be made.
     BOOL DoDSPAction(int iCode);
+
+    // Withdrawals nest: only the first withdraws the tip, only the last end brings it back.
+    BOOL BeginWithdrawing();
+    // FALSE, changing nothing, when no withdrawal is open.
+    BOOL EndWithdrawing();
+    BOOL IsWithdrawing() const { return m_iThreadsWithdrawing > 0; }
+    // FALSE when the board did not confirm the withdrawal within its bound.
+    BOOL ZWithdraw(BOOL bInteractive);
+    // FALSE while other withdrawals stay open.
+    BOOL EndZWithdraw(BOOL bRestoreOldAction, BOOL bForceScan, BOOL bRestartThread);
+    void RestoreZGainAfterSecureWithdraw();
+
+    // The head's approach decides whether the bias may go to the board at all.
+    void ChangeBias(double lfBiasMillivolts, BOOL bFlag1, int iCount, BOOL bFlag2);
+    // Sends only a set point that differs from the last one sent.
+    void ChangeSetPoint(double lfSetPointDSPVolts);
+    // Changes of 1/34 of the gain or less are ignored.
+    void ChangeZGain(double lfGain, int iElectronicsOption, BOOL bStopThreadForTilt);
+    void ChangeTiltXY(double lfTiltX, double lfTiltY, BOOL bStopThread);
+    void SetTiltParameters(double lfTiltX, double lfTiltY);
+    // FALSE when the DSP thread did not acknowledge within the bound.
+    BOOL SetDynamicMode(BOOL bDynamic);
+    void RemoveFeedback(BOOL bStopThread);
+    void ControlFeedback(BOOL bStopThread);
+    void SetScanPolarityFactor(double lfFactor);
+    void SleepDSP();
+    // DPRAM word 5 after the board's Z report.
+    int ReadZFromDSP();
+    // Has the board report its Z (DO_UPDATE_Z_FROM_DSP) into m_iCurrentZ.
+    void UpdateZFromDsp();
+    int GetCurrentZ() const { return m_iCurrentZ; }
+
     // One read of all channels into piValues (room for iCount words), with a real board and a
     // mailbox only: the board averages over lfAveragingSeconds and sends one block of kind 2.
     // The words copied, 0 when no block came (piValues is then left as it was).
@@ -24,44 +81,88 @@ public:
     // The same read with the words taken as the 32-bit floats the board averages into.
     int ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,
                              int iOption);
-
-    // Brings the DSP thread to THREAD_DO_NOTHING and waits (bounded) until it acknowledges. FALSE
-    // at once without bStop, without a thread, or with bOnlyIfRunning while the thread is idle;
-    // FALSE with a log line when the thread did not acknowledge in time. With bRemember the
-    // thread's action is kept for RestartThread.
-    BOOL StopThread(BOOL bOnlyIfRunning, BOOL bRemember, BOOL bStop);
-    // Gives the DSP thread back the action kept by StopThread.
-    void RestartThread();
     // The tip to a pixel column and row of the scan (int parameters 234 and 235), with
     // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
     // FALSE when the board did not take the move.
     BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
-    void SetAcquisitionStopped(BOOL bStopped) { m_bAcquisitionStopped = bStopped != FALSE; }
 
-    // nm to X DAC units: nm x 65536 / (20 V x XY gain x |X calibration|), with the scan's XY gain
-    // and the selected scanner's calibration; 0 without them.
+    void SetAcquisitionStopped(BOOL bStopped);
+    void SetSaveImageToDisk(BOOL bSave);
+    BOOL StartSaving();
+    BOOL StopSaving();
+    int GetLinesToGo() const;
+    CString GetTimeToGoText() const;
+    // The time to go into pane 2 of the acquisition frame's status bar.
+    void ShowTimeToGo() const;
+
+    // Lateral lengths; every zero divisor gives 0 with a log line.
     double XNanometersToDAC(double lfNanometers) const;
-    // As XNanometersToDAC with the Y calibration.
     double YNanometersToDAC(double lfNanometers) const;
-    // X DAC units to nm: units x 20 V / 65536 x XY gain x |X calibration|; 0 without them.
     double XDACToNanometers(double lfUnits) const;
     double YDACToNanometers(double lfUnits) const;
-    // nm to Z DAC units of the main scanner: nm x 3276.8 / Z calibration / Z gain; 0 without them.
-    double ZNanometersToDACMainScanner(double lfNanometers) const;
-    // Z DAC units at a Z gain value to nm: units / 3276.8 x gain x Z calibration; 0 without a
-    // scanner.
+    double XYDACToPiezoVolts(double lfUnits) const;
+    double GetXRange() const;
+    // Z lengths: 1.0 without a board object or head settings.
+    double ZNanometersToDACMainScanner(double lfNanometers, bool bUseAbsolute = false,
+                                       bool bClamp = false) const;
+    double ZNanometersToDAC(double lfNanometers, bool bUseAbsolute, bool bClamp) const;
+    // lfGain -1 is the present Z gain; single precision.
     double ZDACToNanometers(double lfUnits, double lfGain, bool bAuxiliary) const;
-    // nm of Z offset to DAC units: 3276.8 x nm / Z calibration, limited to +-32767; 0 without a
-    // scanner.
-    int NanometersToZDAC(double lfNanometers) const;
+    double ZDACToNanometersWithPolarity(double lfUnits) const;
+    double ZDACToPiezoVolts(double lfUnits) const;
     // nm of Z offset room at a Z gain value: the control unit's room in volts x |Z calibration|.
     double GetZRange(double lfGain) const;
-    // Has the board report its Z (DO_UPDATE_Z_FROM_DSP).
-    void UpdateZFromDsp();
-    // The Z output in DAC units as the board reported it last.
-    int GetCurrentZ() const { return m_iCurrentZ; }
-    // The DAC limits of the Z window: the converter's range.
-    void GetZOffsetDACLimits(int& iLower, int& iUpper, bool bUseGiven, double lfValue) const;
+    // Offsets in offset units (65536 over 300 V).
+    double XOffsetNanometersToDAC(double lfNanometers) const;
+    double YOffsetNanometersToDAC(double lfNanometers) const;
+    double ZOffsetNanometersToDAC(double lfNanometers) const;
+    double XOffsetDACToNanometers(double lfUnits) const;
+    double YOffsetDACToNanometers(double lfUnits) const;
+    double ZOffsetDACToNanometers(double lfUnits) const;
+    int ZOffsetNanometersToDACClamped(double lfNanometers) const;
+    // The control unit's Z offset word: 3276.8 x nm / Z calibration within +-32767; 0 without a
+    // scanner.
+    int NanometersToZDAC(double lfNanometers) const;
+    double ZOffsetDACToNanometersDirect(double lfUnits) const;
+    // Bias.
+    double BiasMillivoltsToDAC(double lfMillivolts) const;
+    int BiasToDAC(double lfMillivolts) const;
+    double BiasDACToMillivolts(double lfUnits) const;
+    static double MillivoltsToDAC(double lfMillivolts);
+    double GetMinBias() const;
+    double GetMaxBias() const;
+    // Channel units: "DSP V" passes; "DAC" is 3276.8 a volt within +-32767; other units are the
+    // channel's (pChannel, or the feedback's input channel when null; 0 without one).
+    double ConvertToDSPUnits(double lfValue, const CString& strUnit, double lfGain,
+                             const CChannel* pChannel) const;
+    double ConvertFromDSPUnits(double lfValue, const CString& strUnit, double lfGain,
+                               const CChannel* pChannel = nullptr) const;
+    double MeasureToDSPVolts(const CMeasure& measure, double lfGain) const;
+
+    // Scan geometry.
+    CMeasure GetFastScanSize() const;
+    CMeasure GetSlowScanSize() const;
+    CMeasure GetScanFrequency() const;
+    int GetFastAmplitudeDAC(bool bAtLeastOne) const;
+    int GetSlowAmplitudeDAC(bool bAtLeastOne) const;
+    bool IsFastAmplitudeNull() const;
+    bool IsSlowAmplitudeNull() const;
+    float GetYIncrement() const;
+    float GetXIncrement(bool bFirstPass) const;
+    // At least 1.
+    int GetSamplesPerPoint() const;
+    double GetLineTime() const;
+    POINT PixelToDACPoint(int iColumn, int iRow) const;
+
+    // Limits.
+    int GetScanXMaxDAC() const;
+    int GetScanXMinDAC() const;
+    int GetScanYMaxDAC() const;
+    int GetScanYMinDAC() const;
+    bool GetXYOffsetLimits(int& iXLow, int& iXHigh, int& iYLow, int& iYHigh, bool bCheck) const;
+    void GetZOffsetLimitsDAC(int& iLow, int& iHigh, bool bUseGiven, double lfZOffsetNanometers) const;
+    void GetZRangeInterval(double* plfLow, double* plfHigh, double* plfLowEnd, double* plfHighEnd) const;
+    bool IsZOutOfRange(double lfZNanometers) const;
 
     // The XY point (DAC units) the tip was last moved to; setting it keeps the former one as the
     // last point.
@@ -76,9 +177,22 @@ public:
     std::atomic<bool> m_bAcquisitionStopped{false};
     // The board's Z output, DAC units; the scan's reports keep it.
     std::atomic<int> m_iCurrentZ{0};
+    std::atomic<bool> m_bSaveImageToDisk{false};
+    std::atomic<double> m_lfZGainBeforeSecure{MICRO_NO_SAVED_Z_GAIN};
+    std::atomic<int> m_iChangeSetPointLastSetPoint{MICRO_NO_SET_POINT};
 
 private:
-    std::atomic<int> m_iRememberedAction{0};
+    // Waits, bounded, until the DSP thread acknowledges the action; FALSE logged otherwise.
+    BOOL WaitForThreadAck(int iAction, const char* pszCaller) const;
+    // Polls the echo of DO_ZWITHDRAW within the board's bound.
+    BOOL WaitForWithdrawEcho() const;
+    // The X or Y calibration for the present size; 0 without a scanner.
+    static double LateralCalibration(bool bX);
+    double XYNanometersOfFullRange(bool bX) const;
+
+    std::atomic<int> m_iOldActionStopThread{0};
+    std::atomic<int> m_iOldActionZWithdraw{0};
+    std::atomic<int> m_iThreadsWithdrawing{0};
     // x in the low and y in the high 32 bits, so that both change at once.
     std::atomic<unsigned long long> m_ullCurrentPoint{0};
     std::atomic<unsigned long long> m_ullLastPoint{0};

@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 
@@ -26,4 +27,20 @@ void CPio::SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow
     pDPRam->SetActionAndWait(DO_SET_DIGITAL_SIGNAL, ACTION_RETRY_MS);
     if (bStopped && bRestart)
         pMicro->RestartThread();
+}
+
+BOOL CPio::SetAmplifierGains(double lfZGain, double lfXYGain, double lfInputGain, int /*iZOption*/)
+{
+    CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics)
+        return TRUE;
+    pElectronics->SetZGainValue(static_cast<float>(lfZGain), false);
+    pElectronics->SetXYGainValue(static_cast<float>(lfXYGain), false);
+    pElectronics->SetInputGain(0, static_cast<float>(lfInputGain));
+    return TRUE;
+}
+
+void CPio::ResetOutputs()
+{
+    SetAmplifierGains(0.0, 0.0, 1.0, 0);
 }

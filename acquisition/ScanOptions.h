@@ -1,6 +1,6 @@
 #pragma once
 
-// The scan options, as far as the lithography asks for them yet.
+// The scan options, as far as the lithography and the conversions ask for them yet.
 class CScanOptions
 {
 public:
@@ -8,4 +8,12 @@ public:
 
     // The lithography's set-point unit leaves the feedback input's gain out.
     bool m_bIgnoreInputGain = false;
+    bool m_bJumpingMode = false;
+    // The scan runs in dynamic mode.
+    bool m_bDynamicMode = false;
+    // 0 "Only forward", 2 "Forward and backward", 3 "Forward and backward (retrace)".
+    int m_iXScanMode = 2;
+    double m_lfRoundPercent = 0.0;
+    // ms.
+    double m_lfXDelay = 0.0;
 };

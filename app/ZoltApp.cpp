@@ -999,3 +999,20 @@ CMainFrame* GetMainFrame()
     CZoltApp* pApp = g_pZoltApp;
     return pApp ? pApp->GetMainFrame() : nullptr;
 }
+
+int CZoltApp::GetAcquisitionOwnerState() const
+{
+    return m_pInstanceRegistry ? m_pInstanceRegistry->IsAcquisitionRunningInAnyInstance()
+                               : ACQUISITION_OWNER_FINISHED;
+}
+
+void CZoltApp::SetAcquisitionOwner(int iOwner)
+{
+    if (m_pInstanceRegistry)
+        m_pInstanceRegistry->SetAcquisitionOwner(iOwner);
+}
+
+BOOL CZoltApp::UpdateSharedRecord(BOOL bRelease)
+{
+    return m_pInstanceRegistry && m_pInstanceRegistry->UpdateSharedTimeStamp(bRelease);
+}

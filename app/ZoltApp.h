@@ -277,7 +277,7 @@ public:
     CIniFile* GetIniFile() const { return m_pIniFile; }
     CIniFile* GetToolbarIniFile() const override { return m_pToolbarIniFile; }
     CIniFile* GetControlBarsIniFile() const override { return m_pControlBarsIniFile; }
-    CIniFile* GetPiezoSettingsIniFile() const { return m_pPiezoSettingsIniFile; }
+    CIniFile* GetPiezoSettingsIniFile() const override { return m_pPiezoSettingsIniFile; }
     CIniFile* GetLeverFile() const { return m_pLeverFile; }
     CIniFile* GetFZIniFile() const { return m_pFZIniFile; }
     CIniFile* GetIZIniFile() const { return m_pIZIniFile; }
@@ -297,7 +297,7 @@ public:
     CString GetTmpPath() const { return m_strTmpPath; }
     CString GetDspPath() const { return m_strDspPath; }
     CString GetDllPath() const { return m_strDllPath; }
-    CString GetDefaultDataPath() const { return m_strDefaultDataPath; }
+    CString GetDefaultDataPath() const override { return m_strDefaultDataPath; }
     CString GetSaveAsPath() const { return m_strSaveAsPath; }
     void SetSaveAsPath(const CString& strPath) { m_strSaveAsPath = strPath; }
     CString GetSoundPath() const { return m_strSoundPath; }
@@ -351,6 +351,9 @@ public:
     CFontManager* GetFontManager() const override { return m_pFontManager; }
     // Null before InitInstance.
     CInstanceRegistry* GetInstanceRegistry() const { return m_pInstanceRegistry; }
+    int GetAcquisitionOwnerState() const override;
+    void SetAcquisitionOwner(int iOwner) override;
+    BOOL UpdateSharedRecord(BOOL bRelease) override;
     // The shell-open endpoint; null before InitInstance or when another instance listens.
     CShellOpenEndpoint* GetShellOpenEndpoint() const { return m_pShellOpen.get(); }
 

@@ -406,7 +406,7 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
         pMicro->UpdateZFromDsp();
     const int iCurrentZ = pMicro ? pMicro->GetCurrentZ() : 0;
     const bool bKeep = bKeepTip && pMicro && pPiezo && pOffsets && pSettings &&
-                       pSettings->m_bChangeZOffsetWhenChangingZGain && pPiezo->GetAuxZScannerMode() != 1 &&
+                       pSettings->m_bChangeZOffsetWithZGain && pPiezo->GetAuxZScannerMode() != 1 &&
                        std::abs(iCurrentZ) <= Z_NEAR_END_DAC;
     // The feedback is taken out only while it runs, and always put back.
     const bool bFeedbackOn = bKeep && pFeedback && pFeedback->m_iMode == 1;
@@ -439,7 +439,7 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
             LogMessage("[CElectronics::SetZGainValue] Z gain 0: the board keeps its inverse Z gain\n");
         int iLower = 0;
         int iUpper = 0;
-        pMicro->GetZOffsetDACLimits(iLower, iUpper, true, 0.0);
+        pMicro->GetZOffsetLimitsDAC(iLower, iUpper, true, 0.0);
         const int iPolarity = pPiezo->GetZPolarity();
         double a = iPolarity * pMicro->ZDACToNanometers(iLower, GAIN_FULL_VALUE, false);
         double b = iPolarity * pMicro->ZDACToNanometers(iUpper, GAIN_FULL_VALUE, false);
@@ -455,7 +455,7 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
     {
         ActionAndWait(DO_NOTHING);
         if (CDPRam* pDPRam = GetDPRam())
-            pDPRam->SetDPRamArrayValue(static_cast<float>(pPiezo->m_lfAuxZScannerRatio), ARRAY_AUX_Z_RATIO);
+            pDPRam->SetDPRamArrayValue(static_cast<float>(pPiezo->GetMainToAuxZRatio()), ARRAY_AUX_Z_RATIO);
         ActionAndWait(DO_UPDATE_AUX_Z_SCANNER_PIEZO_RATIO);
     }
     return GainValueOf(m_iZGain);

@@ -97,6 +97,8 @@ public:
     virtual double GetMaxSecondLoopFrequency() const = 0;
     virtual void SetCapabilities(DWORD dwFlags);
     virtual void ApplySettings() {}
+    // The networked board resets and reconnects at the end of an acquisition; the others do nothing.
+    virtual void ResetBoard() {}
     virtual void ReceiveAnalogCoefficients() {}
     virtual void WriteMailboxWord(int /*iValue*/) {}
     virtual int ReadMailboxWord() { return 0; }

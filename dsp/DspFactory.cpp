@@ -63,7 +63,9 @@ CDsp* GetDspFactory(int iModel, BOOL bAutoDetect, int* piError)
 {
     int iProbeResult = 0;
     const DspBoardDetector pDetector = s_pDetector.load(std::memory_order_acquire);
-    const int iDetected = pDetector ? pDetector(&iProbeResult) : 0;
+    // The simulated board asked for probes nothing.
+    const bool bProbe = pDetector && (bAutoDetect || iModel != DSP_MODEL_SIMULATION);
+    const int iDetected = bProbe ? pDetector(&iProbeResult) : 0;
 
     int iError = 0;
     std::vector<int> arrCandidates;

@@ -36,6 +36,18 @@ inline constexpr UINT WM_GENERAL_SCREEN_LINE = 0x80D5;
 // To the zoom preview after every line, no parameters. Panels without a progress bar take it
 // (wParam 0, lParam 0) as the order to read and show their values again.
 inline constexpr UINT WM_THREAD_UPDATE = 0x8057;
+// To the scan bar: refresh the save button (wParam 0, lParam 0); to the wizard dialog its saving
+// progress (wParam 0 saving, 1 stopped, 3 with lParam the lines to go).
+inline constexpr UINT WM_UPDATE_SAVE_STATE = 0x8016;
+// To the scan bar: wParam a heap double, the Z gain its edit shows (the bar frees it); lParam 1
+// applies it.
+inline constexpr UINT WM_SET_Z_GAIN_EDIT = 0x80D0;
+// Relayed to the panels when the saving options' running number or name changed.
+inline constexpr UINT WM_SAVING_NUMBER_CHANGED = 0x808F;
+// To the scan bar: wParam 1 secures the tip after a saved image, 0 ends that withdrawal.
+inline constexpr UINT WM_SECURE_AFTER_SAVE = 0x80A4;
+// To the acquisition frame: a saver asks its question through the frame's question word.
+inline constexpr UINT WM_ASK_SAVE_QUESTION = 0x80A7;
 // To the optical-fibre etching dialog when the board ended an etching.
 inline constexpr UINT WM_FIBER_ETCHING_FINISHED = 0x804D;
 

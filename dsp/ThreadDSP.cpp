@@ -105,8 +105,17 @@ UINT CThreadDSP::ThreadProc(CCommonThread* pThread)
     return 0;
 }
 
+void CThreadDSP::PrepareStart()
+{
+    SetUpdateLineFromIndex(0);
+    m_iUpdateLineSentido = 1;
+    m_fSleepTime = 1.0f;
+    SetAction(THREAD_DO_NOTHING);
+}
+
 void CThreadDSP::Run()
 {
+    m_dwThreadId = GetCurrentThreadId();
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_NOTHING, -1);
     m_iAck = THREAD_DO_NOTHING;
@@ -119,6 +128,7 @@ void CThreadDSP::Run()
         RunAction(iAction);
     }
     Finish();
+    m_dwThreadId = 0;
 }
 
 void CThreadDSP::RunAction(int iAction)

@@ -5,6 +5,7 @@
 
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Types.h"
 
 class CDADoc;
@@ -108,6 +109,10 @@ public:
     int GetCurrentLine() const;
     void ReverseDirection();
     int GetUpdateLineSentido() const { return m_iUpdateLineSentido; }
+    // Before a start: line 0 upwards, 1 ms sleeps, idle.
+    void PrepareStart();
+    // The caller runs on this thread (which must never wait for its own acknowledge).
+    bool IsCurrentThread() const { return m_dwThreadId != 0 && m_dwThreadId == GetCurrentThreadId(); }
 
     std::atomic<bool> m_bJumping{false};
     std::atomic<bool> m_bSpectroscopyImagingMode{false};
@@ -135,6 +140,7 @@ private:
     std::atomic<int> m_iAck{THREAD_DO_NOTHING};
     std::atomic<double> m_lfUpdateLine{0.0};
     std::atomic<int> m_iUpdateLineSentido{1};
+    std::atomic<DWORD> m_dwThreadId{0};
     std::atomic<int> m_iFramesFinished{0};
     HANDLE m_hActionChanged = nullptr;
     struct LineRow_t

@@ -209,6 +209,9 @@
 #define ID_POLYNOMIAL                   33676
 #define ID_PROCESS_IMAGE_TO_LITHOCURVE  33677
 #define ID_ACQUISITION_GOBACK           32825
+#define ID_ACQUISITION_START            32826
+#define ID_ACQUISITION_FINISH           32827
+#define ID_SELECTFILE                   40012
 #define ID_DATA_ADQUISITION             40081
 #define ID_LITHOGRAPHY                  40096
 #define ID_EDIT_CURVE_COPYONIMAGE       40176

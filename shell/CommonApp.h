@@ -58,6 +58,16 @@ public:
     // The settings pairs of the toolbars ("Toolbar.ini") and of the frames' control bars
     // ("ControlBars.ini"); null while they do not exist.
     virtual CIniFile* GetToolbarIniFile() const { return nullptr; }
+    // The scanner list ("PiezoSettings.ini").
+    virtual CIniFile* GetPiezoSettingsIniFile() const { return nullptr; }
+    // The instance registry's acquisition owner: 1 while an acquisition of any instance is held and
+    // alive, else 2; setting it marks this instance; the refresh stamps the record (with bRelease
+    // it marks the acquisition finished). Without a registry nobody acquires.
+    virtual int GetAcquisitionOwnerState() const { return 2; }
+    virtual void SetAcquisitionOwner(int /*iOwner*/) {}
+    virtual BOOL UpdateSharedRecord(BOOL /*bRelease*/) { return FALSE; }
+    // The program's folder followed by "Data".
+    virtual CString GetDefaultDataPath() const { return CString(); }
     virtual CIniFile* GetControlBarsIniFile() const { return nullptr; }
     // The main frames by index: 0 representation, 1 acquisition, 2 lithography; null for a frame
     // that does not exist or another index.

@@ -24,7 +24,7 @@ bool SavesData(_PolynomialMember* pArgument, LithoProgram_t* pProgram)
     if (!pArgument)
     {
         const CSavingOptions* pOptions = GetSavingOptions();
-        return pOptions && pOptions->m_bSaveLithographyData;
+        return pOptions && pOptions->m_bSaveLithoCurves;
     }
     BOOL bOk = FALSE;
     const BOOL bSave = EvaluateBoolean(pArgument, pProgram, &bOk);

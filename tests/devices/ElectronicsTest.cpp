@@ -277,7 +277,7 @@ TEST_F(UnitTest, ZGainValueThatKeepsTheIndexGivesTheGainInForce)
 
 TEST_F(UnitTest, KeepingTheTipPausesTheFeedbackOnlyWhileItRuns)
 {
-    m_settings.m_bChangeZOffsetWhenChangingZGain = true;
+    m_settings.m_bChangeZOffsetWithZGain = true;
     m_unit.SetZGain(17, false, false);
     m_unit.SetZGainValue(2.0, true);
     std::vector<int> arrActions = Actions(*m_pScriptedBoard);

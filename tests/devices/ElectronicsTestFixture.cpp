@@ -52,6 +52,8 @@ void ElectronicsTest::SetUp()
     m_pDPRam = std::make_unique<CDPRam>();
     SetDPRam(m_pDPRam.get());
     m_pFrame = std::make_unique<CMainDAFrame>();
+    // The bench's settings name no default mode: the advanced face, as the tests expect.
+    m_pFrame->m_bIsWizardDAFrame = false;
     m_head.m_strType = HEAD_TYPE_AFM;
     SetHeadSettings(&m_head);
     SetActivePiezoSettings(&m_piezo);

@@ -236,8 +236,8 @@ TEST_F(LithoThreadRealRunTest, TheEndOfARunSavesTheValuesAsAnImage)
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;
-    options.m_strFolder = folder.Path().string().c_str();
-    options.m_strBaseName = "litho";
+    options.SetFolder(folder.Path().string().c_str());
+    options.SetName("litho");
     SetSavingOptions(&options);
     LithoClearValuePoints();
     // What GetValue saved on input 3 during the run: a 2 x 2 raster.
@@ -250,7 +250,7 @@ TEST_F(LithoThreadRealRunTest, TheEndOfARunSavesTheValuesAsAnImage)
     m_thread.Go(false);
     ASSERT_TRUE(WaitPaused());
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "litho_0000.litho"));
-    EXPECT_EQ(options.m_iFileNumber, 1);
+    EXPECT_EQ(options.GetNumber(), "0001");
     EXPECT_EQ(LithoGetValuePointCount(3), 0);
     SetSavingOptions(nullptr);
     SetDADoc(nullptr);

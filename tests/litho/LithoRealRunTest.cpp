@@ -39,6 +39,9 @@ std::vector<Post_t> s_arrPosts;
 // Takes the heap double over as the bar would.
 BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
 {
+    // The saving options tell the panels of a new number; that post carries no value.
+    if (message == WM_RELAY_TO_PANELS)
+        return TRUE;
     const auto* pValue = reinterpret_cast<const double*>(wParam);
     s_arrPosts.push_back({iWindow, message, pValue ? *pValue : 0.0});
     delete pValue;
@@ -177,9 +180,9 @@ TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;
-    options.m_strFolder = folder.Path().string().c_str();
-    options.m_strBaseName = "run";
-    options.m_iFileNumber = 7;
+    options.SetFolder(folder.Path().string().c_str());
+    options.SetName("run");
+    options.SetNumber("0007");
     SetSavingOptions(&options);
     LithoClearValuePoints();
 
@@ -200,7 +203,7 @@ TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
     EXPECT_EQ(LithoGetValuePointCount(3), 6);
     EXPECT_EQ(LithoSaveImages(), 1);
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "run_0007.litho"));
-    EXPECT_EQ(options.m_iFileNumber, 8);
+    EXPECT_EQ(options.GetNumber(), "0008");
     EXPECT_EQ(LithoGetValuePointCount(3), 0);
     EXPECT_EQ(LithoGetValuePointCount(4), 1);
 

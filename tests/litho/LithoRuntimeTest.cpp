@@ -484,6 +484,9 @@ TEST_F(AcquisitionRuntimeTest, PreparationTakesConfigurationSpeedsAndCalibration
     EXPECT_EQ(m_program.m_fZSpeedFactor, 1.0f);
     CTestDsp dsp(10000.0);
     SetDsp(&dsp);
+    // The Z conversion needs the head as well as the board.
+    CHeadSettings zHead;
+    SetHeadSettings(&zHead);
     CLithoSettings settings;
     settings.SetXYSpeed(1000.0);
     SetLithoSettings(&settings);

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "acquisition/AcquisitionSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
+#include "common/TemporaryFolder.h"
+#include "devices/Electronics.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFactory.h"
+#include "foundation/IniFile.h"
+
+namespace
+{
+constexpr char SECTION[] = "Acquisition Settings";
+
+// A main settings pair of the test's own over the shipped defaults, registered while it lives.
+class AcquisitionSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsValid());
+        std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+                                   m_folder.Path() / "DefaultIni.ini");
+    }
+    void TearDown() override { SetIniFile(nullptr); }
+    CIniFile& OpenIni(const std::string& strUserContent)
+    {
+        const std::string user = m_folder.WriteFile("Zolt.ini", strUserContent);
+        m_pIni =
+            std::make_unique<CIniFile>(user.c_str(), (m_folder.Path() / "DefaultIni.ini").string().c_str());
+        m_pIni->m_bWarningsOff = true;
+        m_pIni->m_bSaveOnDestroy = false;
+        SetIniFile(m_pIni.get());
+        return *m_pIni;
+    }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CIniFile> m_pIni;
+};
+
+TEST_F(AcquisitionSettingsTest, AnEmptyUserFileGivesTheDefaultsAndEveryKeyAtExit)
+{
+    CIniFile& ini = OpenIni("");
+    {
+        CMainDAFrame frame;
+        const CAcquisitionSettings* pSettings = frame.GetAcquisitionSettingsObject();
+        ASSERT_NE(pSettings, nullptr);
+        EXPECT_TRUE(pSettings->m_bAdvancedAcquisitionAsDefault);
+        EXPECT_FALSE(frame.m_bIsWizardDAFrame);
+        EXPECT_EQ(pSettings->m_iSelectedChannelFontSize, 12);
+        EXPECT_EQ(pSettings->m_iMaxOsciLinesPerSecond, 15);
+        EXPECT_EQ(pSettings->m_iDynamicTuningTipAction[1], 0);
+        EXPECT_DOUBLE_EQ(pSettings->m_lfDynamicTuningSeparation[0], 0.0);
+        EXPECT_TRUE(pSettings->m_bDisableYScanInOsci);
+        EXPECT_FALSE(pSettings->m_bMaxZGainInSecure);
+        EXPECT_TRUE(pSettings->m_bChangeZOffsetWithZGain);
+        EXPECT_TRUE(pSettings->m_bAutoScaleAfterEveryImage);
+        EXPECT_EQ(frame.m_strSelectedDsp, "Auto");
+        EXPECT_EQ(frame.m_strSelectedElectronics, "Auto");
+        EXPECT_TRUE(frame.IsAmpliqCommInternal());
+        EXPECT_EQ(GetAcquisitionSettings(), pSettings);
+    }
+    EXPECT_EQ(GetAcquisitionSettings(), nullptr);
+    EXPECT_EQ(ini.GetSectionKeys(SECTION).GetSize(), 22);
+    EXPECT_EQ(ini.GetString(SECTION, "Maximun number of lines to plot in a second in oscilloscope mode"),
+              "15");
+    EXPECT_EQ(ini.GetString(SECTION, "Selected DSP"), "Auto");
+}
+
+TEST_F(AcquisitionSettingsTest, StoredValuesAreTruncatedAndUnknownSelectionsReadAuto)
+{
+    CIniFile& ini = OpenIni("[Acquisition Settings]\n"
+                            "    Selected channel text font size: 12.7\n"
+                            "    Channels viewer text font size: -3.9\n"
+                            "    Separe position for Dynamic tunning: 0.1234567\n"
+                            "    Set maximum Z Gain in Secure: yes\n"
+                            "    Selected DSP: Quantum\n"
+                            "    Selected Control Unit: Simulation\n"
+                            "    Ampliq communication is internal: No\n");
+    {
+        CMainDAFrame frame;
+        const CAcquisitionSettings* pSettings = frame.GetAcquisitionSettingsObject();
+        EXPECT_EQ(pSettings->m_iSelectedChannelFontSize, 12);
+        EXPECT_EQ(pSettings->m_iChannelsViewerFontSize, -3);
+        EXPECT_TRUE(pSettings->m_bMaxZGainInSecure);
+        EXPECT_EQ(frame.m_strSelectedDsp, "Auto");
+        EXPECT_EQ(frame.m_strSelectedElectronics, "Simulation");
+        EXPECT_FALSE(frame.IsAmpliqCommInternal());
+    }
+    EXPECT_EQ(ini.GetString(SECTION, "Separe position for Dynamic tunning"), "0.123457");
+    EXPECT_EQ(ini.GetString(SECTION, "Selected channel text font size"), "12");
+}
+
+TEST(DefaultAcquisitionQuestion, AnswersChangeOnlyTheStoredDefault)
+{
+    struct
+    {
+        bool bWizardMode;
+        bool bAdvancedDefault;
+        bool bAsk;
+        bool bYes;
+        bool bDoNotAskAgain;
+        bool bAsked;
+        bool bAdvancedAfter;
+        bool bAskAfter;
+    } const cases[] = {
+        {true, true, true, false, false, true, true, true},
+        {true, true, true, false, true, true, true, false},
+        {true, true, true, true, false, true, false, true},
+        {false, false, true, true, true, true, true, false},
+        // The present mode is the default already, or the question is off.
+        {false, true, true, true, false, false, true, true},
+        {true, false, true, true, false, false, false, true},
+        {true, true, false, true, false, false, true, false},
+    };
+    for (const auto& test : cases)
+    {
+        CAcquisitionSettings settings;
+        settings.m_bAdvancedAcquisitionAsDefault = test.bAdvancedDefault;
+        settings.m_bAskDefaultAcquisition = test.bAsk;
+        EXPECT_EQ(NeedsDefaultAcquisitionQuestion(settings, test.bWizardMode), test.bAsked);
+        ApplyDefaultAcquisitionAnswer(settings, test.bWizardMode, {test.bYes, test.bDoNotAskAgain});
+        EXPECT_EQ(settings.m_bAdvancedAcquisitionAsDefault, test.bAdvancedAfter);
+        EXPECT_EQ(settings.m_bAskDefaultAcquisition, test.bAskAfter);
+    }
+}
+
+std::atomic<int> s_iDetectorCalls{0};
+int CountingDspDetector(int* piProbeResult)
+{
+    ++s_iDetectorCalls;
+    *piProbeResult = DSP_PROBE_ADDRESS_IN_USE;
+    return 0;
+}
+int CountingUnitDetector()
+{
+    ++s_iDetectorCalls;
+    return 0;
+}
+
+TEST(HardwareSelection, SimulationProbesNothingAndAnAbsentBoardFallsBack)
+{
+    SetDspBoardDetector(CountingDspDetector);
+    SetElectronicsUnitsDetector(CountingUnitDetector);
+    {
+        CMainDAFrame frame;
+        frame.m_strSelectedDsp = "Simulation";
+        frame.m_strSelectedElectronics = "Simulation";
+        EXPECT_EQ(frame.CreateDsp(), 0);
+        EXPECT_EQ(frame.CreateElectronics(), 0);
+        EXPECT_EQ(s_iDetectorCalls, 0);
+        ASSERT_NE(frame.GetDspBoard(), nullptr);
+        EXPECT_TRUE(frame.GetDspBoard()->IsSimulation());
+        EXPECT_EQ(GetDsp(), frame.GetDspBoard());
+        EXPECT_NE(frame.GetTessarel(), nullptr);
+        EXPECT_EQ(frame.GetAmpliq(), nullptr);
+
+        // A networked board that is not there, its address taken by another program.
+        frame.m_strSelectedDsp = "C6678";
+        EXPECT_EQ(frame.CreateDsp(), 18);
+        EXPECT_TRUE(frame.GetDspBoard()->IsSimulation());
+        EXPECT_GT(s_iDetectorCalls, 0);
+        // A second unit replaces the first, which is deleted (the sanitizer sees a leak otherwise).
+        frame.CreateElectronics();
+        EXPECT_NE(frame.GetElectronicsUnit(), nullptr);
+        EXPECT_EQ(GetElectronics(), frame.GetElectronicsUnit());
+    }
+    EXPECT_EQ(GetDsp(), nullptr);
+    EXPECT_EQ(GetElectronics(), nullptr);
+    SetDspBoardDetector(nullptr);
+    SetElectronicsUnitsDetector(nullptr);
+}
+} // namespace
