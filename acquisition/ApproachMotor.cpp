@@ -561,8 +561,10 @@ void CApproachMotor::ApproachCurveLoop()
         if (iState == STATE_SLOWING_DOWN && !bSlowDownShown)
         {
             bSlowDownShown = true;
-            PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 1,
-                            reinterpret_cast<LPARAM>(new (std::nothrow) CString("Slow down approach...")));
+            auto* pText = new (std::nothrow) CString("Slow down approach...");
+            if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 1,
+                                          reinterpret_cast<LPARAM>(pText)))
+                delete pText;
         }
         if (iState == STATE_APPROACHING || iState == STATE_SLOWING_DOWN)
         {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
@@ -162,8 +163,10 @@ void CCommonLockIn::Initialize()
     {
         pElectronics->ReadVersion();
         const CString text = pElectronics->GetVersionReport(false) + "Initializing. Please wait ...";
-        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
-                        reinterpret_cast<WPARAM>(new CString(text)), 1);
+        auto* pText = new (std::nothrow) CString(text);
+        if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
+                                      reinterpret_cast<WPARAM>(pText), 1))
+            delete pText;
     }
     double lfCrystal = 100.0;
     if (!IsComputedInDsp() && pIni)

@@ -425,6 +425,19 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
             fit[i] = a[iLeft] + (lfMaxAmplitude - a[iLeft]) * ResonanceModel(x, lfCentre, lfSigma);
         }
     }
+    // A fit that lands off the sweep has found no resonance here: no frequency and no phase come
+    // of it.
+    const bool bFitted = lfCentre != -1.0;
+    const bool bCentreInside = std::isfinite(lfCentre) && lfCentre >= std::min(f[0], f[n - 1]) &&
+                               lfCentre <= std::max(f[0], f[n - 1]);
+    int iResult = iResonance;
+    if (bFitted && !bCentreInside)
+    {
+        LogMessage("[CCommonLockIn::BuildSweepCurves] The fit centre %g Hz lies off the sweep", lfCentre);
+        lfBandwidth = -1.0;
+        bCorrectPhase = false;
+        iResult = -1;
+    }
     SetBandwidth(lfBandwidth);
     SetQ(lfBandwidth > 0.0 ? lfCentre / lfBandwidth : -1.0);
     if (!(m_lfBandwith > 0.0))
@@ -497,7 +510,7 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
         SetPhase(static_cast<float>(m_fPhase + 180.0 + lfAngle), TRUE, TRUE);
         PostToPanel(WM_DYNAMIC_REFRESH_EDIT, IDC_DYNAMIC_EDIT_PHASE);
     }
-    return iResonance;
+    return iResult;
 }
 
 void CCommonLockIn::PostRefreshRange() const

@@ -914,6 +914,9 @@ int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, do
             iMax = i;
         lfMin = std::min(lfMin, pY[i]);
     }
+    // Flat data hold no peak to fit.
+    if (!(pY[iMax] > lfMin))
+        return -4;
     const double lfHalf = 0.5 * (pY[iMax] + lfMin);
     int iLeft = iMax;
     while (iLeft > 0 && pY[iLeft] > lfHalf)
@@ -981,7 +984,7 @@ int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, do
     }
     p[2] = std::fabs(p[2]);
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[3]) || !std::isfinite(p[2]) ||
-        p[2] == 0.0)
+        p[2] == 0.0 || p[0] == 0.0)
         return -4;
     *pHeight = p[0];
     *pCentre = p[1];

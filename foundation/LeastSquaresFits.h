@@ -65,6 +65,7 @@ int SvdBackSubstitute(float* const* ppU, const float* pW, float* const* ppV, int
 float Pythagoras(float a, float b);
 // y = baseline + height / (1 + ((x - centre) / (width / 2))^2) by Levenberg-Marquardt, started
 // from the highest point, the half-height crossings and the lowest value. -1 for fewer than 4
-// points, -4 for data or results that are not finite or a width that collapsed.
+// points, -4 for data or results that are not finite, flat data, or a width or height that
+// collapsed.
 int FitLorentzian(const double* pX, const double* pY, int n, double* pHeight, double* pCentre, double* pWidth,
                   double* pBaseline);

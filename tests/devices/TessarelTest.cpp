@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -429,3 +431,23 @@ TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
     }
 }
 } // namespace
+
+TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
+{
+    CControlUnitSimulator& simulator = Connect();
+    simulator.SetReply("sys:vers?", "1.5\r");
+    m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
+    m_pUnit->GetLockIn(0)->Initialize();
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:ON 0");
+    const auto find = [&arrWire](const std::string& line)
+    { return std::find(arrWire.begin(), arrWire.end(), line) - arrWire.begin(); };
+    const auto iVersion = find("*ver?");
+    const auto iHardware = find("sys:vers?");
+    const auto iSerial = find("sys:ser?");
+    const auto iHighVoltage = find("HV:ON 0");
+    ASSERT_LT(iHighVoltage, static_cast<long>(arrWire.size()));
+    EXPECT_LT(iVersion, iHardware);
+    EXPECT_LT(iHardware, iSerial);
+    EXPECT_LT(iSerial, iHighVoltage);
+    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+}

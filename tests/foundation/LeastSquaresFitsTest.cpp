@@ -358,3 +358,36 @@ TEST_F(LeastSquaresFitsTest, PythagorasNeitherOverflowsNorUnderflows)
     EXPECT_FLOAT_EQ(Pythagoras(3e-30f, -4e-30f), 5e-30f);
 }
 } // namespace
+
+TEST(LorentzianFitTest, ALorentzianComesBackWithItsFourParameters)
+{
+    constexpr int N = 200;
+    double x[N];
+    double y[N];
+    for (int i = 0; i < N; ++i)
+    {
+        x[i] = 9000.0 + 10.0 * i;
+        const double u = (x[i] - 10123.0) / (150.0 / 2.0);
+        y[i] = 0.25 + 3.0 / (1.0 + u * u);
+    }
+    double lfHeight = 0.0;
+    double lfCentre = 0.0;
+    double lfWidth = 0.0;
+    double lfBaseline = 0.0;
+    ASSERT_EQ(FitLorentzian(x, y, N, &lfHeight, &lfCentre, &lfWidth, &lfBaseline), 0);
+    EXPECT_NEAR(lfHeight, 3.0, 1e-6);
+    EXPECT_NEAR(lfCentre, 10123.0, 1e-4);
+    EXPECT_NEAR(lfWidth, 150.0, 1e-4);
+    EXPECT_NEAR(lfBaseline, 0.25, 1e-6);
+
+    EXPECT_EQ(FitLorentzian(x, y, 3, &lfHeight, &lfCentre, &lfWidth, &lfBaseline), -1);
+    EXPECT_EQ(FitLorentzian(nullptr, y, N, &lfHeight, &lfCentre, &lfWidth, &lfBaseline), -1);
+    y[7] = std::nan("");
+    EXPECT_EQ(FitLorentzian(x, y, N, &lfHeight, &lfCentre, &lfWidth, &lfBaseline), -4);
+    // A flat line has no width to fit; the outputs stay as they were.
+    for (double& value : y)
+        value = 1.0;
+    lfCentre = 42.0;
+    EXPECT_NE(FitLorentzian(x, y, N, &lfHeight, &lfCentre, &lfWidth, &lfBaseline), 0);
+    EXPECT_EQ(lfCentre, 42.0);
+}

@@ -131,6 +131,12 @@ protected:
 
 TEST_F(ApproachEngineTest, AccelerationStepsFollowTheSpeedInStepsPerSecond)
 {
+    // The shipped settings of a DC motor head.
+    EXPECT_EQ(m_pMotor->GetSpeed().GetUnit(), "\xB5m/s");
+    EXPECT_EQ(m_pMotor->GetSpeed().GetValue(""), 10.0);
+    EXPECT_EQ(m_pMotor->GetStepTimeInApproach(), 50);
+    EXPECT_EQ(m_pMotor->GetWaitTimeInApproach(), 700);
+    EXPECT_EQ(m_pMotor->GetForceThresholdMeasure().GetUnit(), "mV/nm");
     const double speeds[][3] = {{400, 0, 0}, {500, 0, 0}, {2000, 535, 535}, {4000, 2250, 1000}};
     m_pMotor->SetNumberOfSteps(2000);
     for (const auto& speed : speeds)

@@ -190,3 +190,20 @@ TEST_F(LockInTuningTest, TheGaussianFitTakesItsWindowAroundTheMaximum)
     EXPECT_NEAR(pAmplitude->GetY(1, 0), pAmplitude->GetY(0, 0), 1e-9);
     EXPECT_TRUE(std::isfinite(unit.GetBandwidth()));
 }
+
+TEST_F(LockInTuningTest, AFitCentredOffTheSweepGivesNoResonanceAndKeepsThePhase)
+{
+    CLockIn& unit = Unit(0);
+    unit.SetLinearScanPoints(100);
+    unit.m_lfMinFreq = 50000.0;
+    unit.m_lfMaxFreq = 60000.0;
+    unit.SetThreadAction(1);
+    ASSERT_TRUE(unit.LinearFrequencyScan());
+    // The flank of a resonance far above the sweep.
+    const float fPhase = unit.GetPhase();
+    EXPECT_EQ(unit.BuildSweepCurves(true, true, true, FALSE), -1);
+    EXPECT_EQ(unit.GetQ(), -1.0);
+    EXPECT_EQ(unit.GetBandwidth(), -1.0);
+    EXPECT_EQ(unit.GetPhase(), fPhase);
+    EXPECT_EQ(CountLogLines("lies off the sweep"), 1);
+}
