@@ -61,7 +61,6 @@ public:
 
     const CImageSTM* GetPerimeterMap() const { return m_pPerimeterMap.get(); }
     const std::vector<RECT>& GetGrainRects() const { return m_arrGrainRects; }
-    int GetPointCount() const { return m_iPointCount; }
 
 private:
     void TracePerimeter(const CImageSTM* pGrainImage, int column, int row, int label, bool bRecordRect);

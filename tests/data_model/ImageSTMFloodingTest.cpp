@@ -237,6 +237,12 @@ TEST(ImageSTMMeasurements, PositionsFromTheScanOffset)
         EXPECT_EQ(position.GetUnit(), test.pszUnit);
     }
     EXPECT_NEAR(pImage->GetYPosition(5, false).GetValue(""), 5.5, 1e-12);
+
+    // A single column sits at the scan's start, with no share of the amplitude to divide.
+    auto pColumn = MakeImage(4, 1, 0.0);
+    pColumn->SetFastScanOffset(CMeasure(7.0, "nm"));
+    EXPECT_EQ(pColumn->GetXPosition(0, false).GetValue(""), 7.0);
+    EXPECT_EQ(pColumn->GetSurfaceArea().GetValue(""), 0.0);
 }
 
 TEST(ImageSTMMeasurements, SurfaceAreaOfFlatAndTiltedImages)

@@ -1,6 +1,6 @@
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -99,14 +99,14 @@ TEST_F(DialogFloodingTest, HolesAreCountedMeasuredAndDescribed)
     const CRealPoint* pCenters = dialog.GetCentersLayer()->GetCenters();
     EXPECT_DOUBLE_EQ(pCenters[1].x, 11.0 / 31.0);
     EXPECT_DOUBLE_EQ(pCenters[1].y, 11.0 / 31.0);
-    // The surface left under the water over the whole surface: a small share of it.
-    double lfBearing = 0.0;
+    // The surface left under the water over the whole surface: a small share of it, read in the C
+    // locale as the text is written.
+    const CString bearing = dialog.m_strBearingRatio;
+    const int open = bearing.Find(" (");
+    ASSERT_GT(open, 0) << bearing.GetString();
+    EXPECT_EQ(bearing.Right(2), "%)");
     double lfPercent = 0.0;
-    char unit[16] = {};
-    ASSERT_EQ(
-        std::sscanf(dialog.m_strBearingRatio.GetString(), "%lf %15s (%lf%%)", &lfBearing, unit, &lfPercent),
-        3)
-        << dialog.m_strBearingRatio.GetString();
+    std::from_chars(bearing.GetString() + open + 2, bearing.GetString() + bearing.GetLength(), lfPercent);
     EXPECT_GT(lfPercent, 0.0);
     EXPECT_LT(lfPercent, 10.0);
     EXPECT_TRUE(dialog.m_bCanCreateResults);
