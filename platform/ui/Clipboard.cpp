@@ -317,20 +317,34 @@ BOOL OpenClipboard(HWND owner)
 
 BOOL EmptyClipboard()
 {
-    // The change reaches the former owner before the opener takes its place.
-    if (!IsOpenHere() || !RunOnGuiThread(
-                             []
-                             {
-                                 WatchClipboard();
-                                 QGuiApplication::clipboard()->clear();
-                             },
-                             CLIPBOARD_TIMEOUT_MS))
+    if (!IsOpenHere())
+        return FALSE;
+    // The former owner hears of it at once, before the new owner puts its data (and files) in
+    // place, as the desktop the program was designed on does it; the opener itself is not told.
+    HWND hFormerOwner = nullptr;
+    HWND hOpener = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        hOpener = s_hOpenOwner;
+        if (s_hOwner != hOpener)
+            hFormerOwner = s_hOwner;
+        s_hOwner = nullptr;
+        s_pOwnData = nullptr;
+    }
+    if (hFormerOwner)
+        SendMessage(hFormerOwner, WM_DESTROYCLIPBOARD, 0, 0);
+    if (!RunOnGuiThread(
+            []
+            {
+                WatchClipboard();
+                QGuiApplication::clipboard()->clear();
+            },
+            CLIPBOARD_TIMEOUT_MS))
         return FALSE;
     FreeGiven();
     FreeData(s_hTakenData);
     const std::lock_guard<std::mutex> lock(s_mutex);
-    s_hOwner = s_hOpenOwner;
-    s_pOwnData = nullptr;
+    s_hOwner = hOpener;
     return TRUE;
 }
 
