@@ -35,11 +35,12 @@ HWND s_hOpenOwner = nullptr;
 // there (GUI thread).
 HWND s_hOwner = nullptr;
 const QMimeData* s_pOwnData = nullptr;
-// The blocks and recordings given to the clipboard, kept until it is emptied, and the copy last
+// The blocks and recordings given to the clipboard, kept until it is emptied (the desktop may ask
+// for them up to the end of the process, so the lists are never destroyed), and the copy last
 // handed out.
-std::vector<HGLOBAL> s_arrGivenData;
+std::vector<HGLOBAL>& s_arrGivenData = *new std::vector<HGLOBAL>;
 HGLOBAL s_hTakenData = nullptr;
-std::vector<HENHMETAFILE> s_arrGivenRecordings;
+std::vector<HENHMETAFILE>& s_arrGivenRecordings = *new std::vector<HENHMETAFILE>;
 
 // What the formats set since the clipboard was emptied put on the desktop's clipboard together.
 struct Offer_t
