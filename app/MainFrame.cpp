@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "app/RepresentationSettingsPropertySheet.h"
 #include "app/ZoltApp.h"
 #include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
@@ -33,6 +34,7 @@
 #include "shell/DialogShowToolBar.h"
 #include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltToolBar.h"
+#include "view/ImageRepresentationSettingsPage.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -43,6 +45,7 @@ ON_WM_DROPFILES()
 ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
 ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
+ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
 ON_UPDATE_COMMAND_UI(ID_TOOLBAR_LIST, &CMainFrame::OnUpdateToolbarList)
@@ -362,6 +365,13 @@ void CMainFrame::OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI)
     const UINT nMovieFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE);
     pCmdUI->Enable(IsClipboardFormatAvailable(nGraphFormat) || IsClipboardFormatAvailable(nMovieFormat) ||
                    IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CMainFrame::OnFileRepresentationSettings()
+{
+    CRepresentationSettingsPropertySheet sheet("Settings", this, 0);
+    if (sheet.DoModal() == IDOK && sheet.GetImagePage()->WasConfirmed())
+        CRepresentationSettingsPropertySheet::RedrawOpenImages();
 }
 
 void CMainFrame::OnToolbarList()

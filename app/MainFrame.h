@@ -94,6 +94,8 @@ protected:
     // recent files.
     void OnEditPasteFromClipboard();
     void OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI);
+    // The representation preferences in the modal "Settings" sheet.
+    void OnFileRepresentationSettings();
     void OnToolbarList();
     void OnUpdateToolbarList(CCmdUI* pCmdUI);
     void OnViewEditToolbar();

@@ -209,9 +209,9 @@ public:
     static CString GetOpenErrorText(int iResult, const CString& strPath);
     // What to do with a file of several data sets: "Load", "Extract", "Extract and load" or
     // "Ask", and its mode (MultipleDataAction, 4 for ask).
-    CString GetExtractMultipleSetting() const;
+    CString GetExtractMultipleSetting() const override;
     int GetExtractMultipleMode() const;
-    void SetExtractMultipleSetting(const CString& strSetting);
+    void SetExtractMultipleSetting(const CString& strSetting) override;
     void SaveExtractMultipleMode(int iMode);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
 
@@ -263,9 +263,9 @@ public:
     CIniFile* GetGCIniFile() const { return m_pGCIniFile; }
 
     CString GetProgramFolder() const { return m_strProgramFolder; }
-    CString GetLutPath() const { return m_strLutPath; }
+    CString GetLutPath() const override { return m_strLutPath; }
     CString GetDefaultPaletteName() const { return m_strDefaultPaletteName; }
-    void SetDefaultPaletteName(const CString& strName) { m_strDefaultPaletteName = strName; }
+    void SetDefaultPaletteName(const CString& strName) override { m_strDefaultPaletteName = strName; }
     CString GetLithoPath() const { return m_strLithoPath; }
     CString GetFloodingPaletteNameForHills() const { return m_strFloodingPaletteNameForHills; }
     CString GetFloodingPaletteNameForHoles() const { return m_strFloodingPaletteNameForHoles; }
@@ -300,7 +300,7 @@ public:
     bool IsSavingSession() const { return m_bIsSavingSession; }
     bool CanApplyBrowserFilters() const { return m_bCanApplyBrowserFilters; }
     void SetLoadingFilesFromBrowser(bool bLoading) { m_bLoadingFilesFromBrowser = bLoading; }
-    bool IsLoadingFilesFromBrowser() const { return m_bLoadingFilesFromBrowser; }
+    bool IsLoadingFilesFromBrowser() const override { return m_bLoadingFilesFromBrowser; }
     void SetElectronicsDetected(int iElectronics) { m_iElectronicsDetected = iElectronics; }
     int GetElectronicsDetected() const { return m_iElectronicsDetected; }
     // True from the start of CanCloseApp; false again only after a veto.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/DocumentHelpers.h"
@@ -206,24 +207,32 @@ void PrepareView(CSTMDoc* pDoc)
 
 void RegisterDocumentMenus()
 {
-    RegisterMenuResource(IDR_STM,
-                         {
-                             {"&File",
-                              0,
-                              MF_POPUP,
-                              {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-                               {"", 0, MF_SEPARATOR},
-                               {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
-                               {"", 0, MF_SEPARATOR},
-                               {"E&xit", ID_APP_EXIT}}},
-                             {"&Edit", 0, MF_POPUP, {{"&Copy to clipboard", ID_EDIT_COPYTOCLIPBOARD}}},
-                             {"&Mode",
-                              0,
-                              MF_POPUP,
-                              {{"&Image Browser", ID_ACQUISITION_GOBACK},
-                               {"&Acquisition", ID_DATA_ADQUISITION},
-                               {"&Lithography", ID_LITHOGRAPHY}}},
-                         });
+    std::vector<MenuItemTemplate_t> image = {
+        {"&File",
+         0,
+         MF_POPUP,
+         {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+          {"&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS},
+          {"", 0, MF_SEPARATOR},
+          {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+          {"", 0, MF_SEPARATOR},
+          {"E&xit", ID_APP_EXIT}}},
+        {"&Edit", 0, MF_POPUP, {{"&Copy to clipboard", ID_EDIT_COPYTOCLIPBOARD}}},
+        {"&Mode",
+         0,
+         MF_POPUP,
+         {{"&Image Browser", ID_ACQUISITION_GOBACK},
+          {"&Acquisition", ID_DATA_ADQUISITION},
+          {"&Lithography", ID_LITHOGRAPHY}}},
+    };
+    CSTMView::AddCommandsToMenu(image);
+    // Exit and its separator stay at the end of File, below what the view's commands added.
+    std::vector<MenuItemTemplate_t>& file = image.front().arrPopup;
+    const auto exit = std::find_if(file.begin(), file.end(),
+                                   [](const MenuItemTemplate_t& item) { return item.nID == ID_APP_EXIT; });
+    if (exit != file.end() && exit != file.begin())
+        std::rotate(exit - 1, exit + 1, file.end());
+    RegisterMenuResource(IDR_STM, std::move(image));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "data/CommonSTMViewInterface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -11,6 +13,8 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "platform/ui/DrawDib.h"
+#include "platform/ui/View.h"
 
 CCommonSTMViewInterface::~CCommonSTMViewInterface()
 {
@@ -53,6 +57,34 @@ CGraphicLayer* CCommonSTMViewInterface::FindLayer(const CString& name) const
 CGraphicLayerScalebar* CCommonSTMViewInterface::GetScaleBarLayer() const
 {
     return dynamic_cast<CGraphicLayerScalebar*>(GetLayer(1));
+}
+
+BOOL CCommonSTMViewInterface::ReplaceScaleBarLayer(CGraphicLayer* pLayer)
+{
+    if (m_arrLayers.GetSize() < 2)
+    {
+        LogMessage("[CCommonSTMViewInterface::ReplaceScaleBarLayer] The list holds no scale bar at index 1");
+        return FALSE;
+    }
+    m_arrLayers[1] = pLayer;
+    return TRUE;
+}
+
+void CCommonSTMViewInterface::RemoveLayerAt(int index)
+{
+    if (index >= 0 && index < m_arrLayers.GetSize())
+        m_arrLayers.RemoveAt(index);
+}
+
+bool CCommonSTMViewInterface::RemoveLayer(CGraphicLayer* pLayer)
+{
+    for (int i = 0; i < m_arrLayers.GetSize(); ++i)
+        if (m_arrLayers[i] == pLayer)
+        {
+            m_arrLayers.RemoveAt(i);
+            return true;
+        }
+    return false;
 }
 
 void CCommonSTMViewInterface::DeleteAllLayers()
@@ -123,39 +155,82 @@ void CCommonSTMViewInterface::ReadLayersFromHeader(CImageSTM* pImage)
 
 void CCommonSTMViewInterface::LinkImage(CImageSTM* pImage)
 {
-    for (CGraphicLayer* pLayer : m_arrLayers)
-    {
-        if (dynamic_cast<CGraphicLayerImageSTM*>(pLayer) || dynamic_cast<CGraphicLayerScalebar*>(pLayer))
-            pLayer->SetImage(pImage);
-    }
-    CGraphicLayer* pContours = FindLayer(LAYER_NAME_CONTOURS);
-    if (pContours)
+    for (int i = 0; i < std::min(2, m_arrLayers.GetSize()); ++i)
+        if (m_arrLayers[i])
+            m_arrLayers[i]->SetImage(pImage);
+    if (CGraphicLayer* pContours = FindLayer(LAYER_NAME_CONTOURS))
         pContours->SetImage(pImage);
-    if (pImage)
-        pImage->SetContourLayer(pContours);
 }
 
-void CCommonSTMViewInterface::DrawLayers(CDC* pDC, CImageSTM* pImage, SIZE wholeSize, SIZE imageSize,
-                                         POINT origin)
+float CCommonSTMViewInterface::ColourScaleOf(double maximum, double minimum)
 {
-    LinkImage(pImage);
+    const float range = static_cast<float>(maximum - minimum);
+    const float scale = 128.0f / range;
+    return std::isfinite(range) && range > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
+
+SIZE CCommonSTMViewInterface::FitImage(int columns, int rows, int width, int height)
+{
+    if (columns <= 0 || rows <= 0 || height <= 0)
+        return SIZE{width, height};
+    const float fWidth = static_cast<float>(width);
+    const float fHeight = static_cast<float>(height);
+    if (static_cast<double>(columns) / rows < static_cast<double>(fWidth / fHeight))
+        return SIZE{static_cast<LONG>(static_cast<double>(columns) * height / rows), height};
+    return SIZE{width, static_cast<LONG>(static_cast<double>(rows) * width / columns)};
+}
+
+void CCommonSTMViewInterface::DrawLayers(CImageSTM* pImage, CDC* pDC, const RECT& rect, int x0, int y0,
+                                         bool& bFirstDraw, bool b3D, CWnd* /*pWnd*/, CView* pView,
+                                         bool bPreview, bool bPrinting)
+{
+    if (!pImage || !pDC)
+        return;
+    if (bFirstDraw)
+    {
+        pImage->SetRedraw(TRUE);
+        pImage->m_fColourScale = ColourScaleOf(pImage->GetMaximum(), pImage->GetMinimum());
+        if (!pImage->m_hDrawDib)
+            pImage->m_hDrawDib = DrawDibOpen();
+        LinkImage(pImage);
+        bFirstDraw = false;
+    }
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const SIZE drawn = FitImage(pImage->GetColumns(), pImage->GetRows(), width, height);
+    pImage->SetContourLayer(FindLayer(LAYER_NAME_CONTOURS));
+    DrawEachLayer(pImage, pDC, x0, y0, width, height, drawn.cx, drawn.cy, b3D, bPreview, bPrinting, false);
+    if (auto* pOverlays = dynamic_cast<CCommonSTMViewInterface*>(pView))
+        pOverlays->DrawToolOverlays(pDC);
+}
+
+void CCommonSTMViewInterface::DrawEachLayer(CImageSTM* pImage, CDC* pDC, int x0, int y0, int fullWidth,
+                                            int fullHeight, int drawnWidth, int drawnHeight, bool b3D,
+                                            bool bPreview, bool bPrinting, bool bLinkImage)
+{
+    // A layer may change the list while it draws: the count is read again each time.
     for (int i = 0; i < m_arrLayers.GetSize(); ++i)
     {
         CGraphicLayer* pLayer = m_arrLayers[i];
         if (!pLayer)
             continue;
+        if (bLinkImage)
+            pLayer->SetImage(pImage);
+        if (b3D)
+        {
+            if (i == 0)
+                pLayer->DrawScaled(pDC, fullWidth, fullHeight, this, x0, y0);
+            else
+                pLayer->DrawScaled(pDC, drawnWidth, drawnHeight, nullptr, x0, y0);
+            continue;
+        }
         if (i == 0)
-            pLayer->Draw(pDC, wholeSize, 0, 0, 0);
+        {
+            if (bPrinting && !bPreview && pLayer->GetImage())
+                pLayer->GetImage()->m_bPrintOnce = 1;
+            pLayer->Draw(pDC, SIZE{fullWidth, fullHeight}, 0, x0, y0);
+        }
         else
-            pLayer->Draw(pDC, imageSize, 0, origin.x, origin.y);
+            pLayer->Draw(pDC, SIZE{drawnWidth, drawnHeight}, 0, x0, y0);
     }
-}
-
-void CCommonSTMViewInterface::DrawLayersScaled(CDC* pDC, CImageSTM* pImage, int width, int height, int x,
-                                               int y)
-{
-    LinkImage(pImage);
-    for (int i = 0; i < m_arrLayers.GetSize(); ++i)
-        if (CGraphicLayer* pLayer = m_arrLayers[i])
-            pLayer->DrawScaled(pDC, width, height, i == 0 ? this : nullptr, x, y);
 }

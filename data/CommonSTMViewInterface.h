@@ -6,6 +6,8 @@
 
 class CDC;
 class CGraphicLayer;
+class CView;
+class CWnd;
 class CGraphicLayerScalebar;
 class CImageHeader;
 class CImageSTM;
@@ -26,8 +28,16 @@ public:
     int GetLayerCount() const { return m_arrLayers.GetSize(); }
     // Null outside the list.
     CGraphicLayer* GetLayer(int index) const;
+    CGraphicLayer* GetBaseImageLayer() const { return GetLayer(0); }
     // Takes the layer; FALSE, the layer deleted, without memory or for a null layer.
     BOOL AddLayer(CGraphicLayer* pLayer);
+    // Puts the layer at index 1; the one that was there is neither deleted nor returned. FALSE,
+    // nothing changed, while the list holds fewer than two layers.
+    BOOL ReplaceScaleBarLayer(CGraphicLayer* pLayer);
+    // The entry goes from the list; the layer is not deleted.
+    void RemoveLayerAt(int index);
+    // The first entry of the layer goes; false when it is not listed. The layer is not deleted.
+    bool RemoveLayer(CGraphicLayer* pLayer);
     // The first layer of exactly that name, or null.
     CGraphicLayer* FindLayer(const CString& name) const;
     // The scale bar at its place, index 1; null when the list holds none there.
@@ -42,14 +52,32 @@ public:
     // Appends the layers stored in the image's header, lets the scale-bar entry update the view's
     // scale bar, and reads the entry of the view's own "Contours" layer into it.
     void ReadLayersFromHeader(CImageSTM* pImage);
-    // Links the image to the base image, scale-bar and contours layers (and the contours to the
-    // image), then draws every layer in order: layer 0 at the whole size from (0, 0), the others
-    // at the image's size and origin.
-    void DrawLayers(CDC* pDC, CImageSTM* pImage, SIZE wholeSize, SIZE imageSize, POINT origin);
-    // Printing and copying at a chosen size: DrawScaled on every layer, the list given to layer 0.
-    void DrawLayersScaled(CDC* pDC, CImageSTM* pImage, int width, int height, int x, int y);
+    // The one drawing of an image with its layers, for windows, printing, copying and export, into
+    // the window pWnd or another device context. The
+    // first drawing (bFirstDraw set, then cleared) sets up the image's colour scale and links the
+    // layers to it; the image is fitted into the rectangle keeping its aspect, from (x0, y0). An
+    // image view (a list of its own given as pView) draws its tool outlines over it. Nothing
+    // without an image or a device context.
+    void DrawLayers(CImageSTM* pImage, CDC* pDC, const RECT& rect, int x0, int y0, bool& bFirstDraw, bool b3D,
+                    CWnd* pWnd, CView* pView, bool bPreview, bool bPrinting);
+    // Every layer in list order: in 3D through DrawScaled (layer 0 at the whole size with the
+    // list), in 2D through Draw (layer 0 at the whole size, marked for printing when printing
+    // and not previewing); the others at the drawn size.
+    void DrawEachLayer(CImageSTM* pImage, CDC* pDC, int x0, int y0, int fullWidth, int fullHeight,
+                       int drawnWidth, int drawnHeight, bool b3D, bool bPreview, bool bPrinting,
+                       bool bLinkImage);
+    // The drawn size of columns x rows fitted into width x height keeping the aspect.
+    static SIZE FitImage(int columns, int rows, int width, int height);
+    // The colour scale of the first drawing: 128 over the range, 1 for a flat, empty or
+    // non-finite range.
+    static float ColourScaleOf(double maximum, double minimum);
 
     CArray<CGraphicLayer*> m_arrLayers;
+
+protected:
+    // What an image view draws over its layers: the outline of a running tool and its marked
+    // regions.
+    virtual void DrawToolOverlays(CDC*) {}
 
 private:
     void LinkImage(CImageSTM* pImage);

@@ -67,6 +67,9 @@ void CGraphicLayerImageSTM::DrawScaled(CDC* pDC, int width, int height, CCommonS
 {
     if (!m_bActive || !m_pImage)
         return;
+    if (m_bForceRedraw)
+        m_pImage->SetRedraw(TRUE);
     m_pImage->DrawImage(pDC, static_cast<HDRAWDIB>(m_pImage->m_hDrawDib), width, height, x, y,
                         LayersOf(pLayers), true);
+    m_bForceRedraw = false;
 }

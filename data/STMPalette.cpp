@@ -1,6 +1,7 @@
 #include "data/STMPalette.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -876,18 +877,19 @@ CString CSTMPalette::GetDefaultPalettePath()
     CString setting = pIni->GetString(SECTION_REPRESENTATION, KEY_DEFAULT_LUT);
     if (setting.IsEmpty())
         return CString();
+    setting.Replace('\\', '/');
+    const bool bDrive = setting.GetLength() >= 3 && std::isalpha(static_cast<unsigned char>(setting[0])) &&
+                        setting[1] == ':' && setting[2] == '/';
+    if (setting[0] == '/' || bDrive)
+        return setting;
+    // A relative name lies inside the palette folder; one that climbs out of it by its file name.
     const CString folder = GetPaletteFolder();
-    if (setting.FindOneOf("\\/") < 0)
+    if (setting.Find("..") >= 0)
     {
-        const CString name = StripPathEscapes(setting);
+        const CString name = StripPathEscapes(GetFileNameWithExtension(setting));
         return name.IsEmpty() ? CString() : AppendPathName(folder, name);
     }
-    setting.Replace('\\', '/');
-    if (FileExists(setting) && !IsFolder(setting))
-        return setting;
-    // A path written on the other platform ("C:\Data\x.lut") names its file in the palette folder.
-    const CString name = StripPathEscapes(GetFileNameWithExtension(setting));
-    return name.IsEmpty() ? CString() : AppendPathName(folder, name);
+    return AppendPathName(folder, setting);
 }
 
 BOOL CSTMPalette::LoadDefaultPaletteFile()

@@ -124,9 +124,9 @@ public:
     // "Default LUT Path" of "Representation Settings" when it names a folder, else "lut" beside
     // the program.
     static CString GetPaletteFolder();
-    // "Default LUT" of "Representation Settings": a plain name inside the palette folder; a path
-    // that does not exist here (one stored on Windows) by its file name inside the palette folder.
-    // Empty without the setting.
+    // "Default LUT" of "Representation Settings", with either separator: an absolute path as it
+    // is, a relative one inside the palette folder (by its file name when it climbs out). Empty
+    // without the setting.
     static CString GetDefaultPalettePath();
     // FALSE, the palette unchanged, when there is no default palette file or it cannot be loaded.
     BOOL LoadDefaultPaletteFile();

@@ -55,3 +55,14 @@ inline constexpr UINT WM_LASER_CONTROL_ENABLE = 0x8075;
 inline constexpr UINT WM_XY_GAIN_CHANGED = 0x8088;
 // The last delivery of every broadcast, to the acquisition frame itself: wParam the message.
 inline constexpr UINT WM_BROADCAST_DONE = 0x80B7;
+
+// To an image view. lParam a palette (CSTMPalette), valid until handled: the view's image takes
+// a copy.
+inline constexpr UINT WM_APPLY_PALETTE = WM_APP + 0x05;
+// From a dying image view to every window registered with it; lParam the view.
+inline constexpr UINT WM_LINKED_VIEW_CLOSING = WM_APP + 0x49;
+// To an image view, lParam a window that registers with it (posted) or leaves it (sent).
+inline constexpr UINT WM_LINK_VIEW = WM_APP + 0x4A;
+inline constexpr UINT WM_UNLINK_VIEW = WM_APP + 0x4B;
+// To an image view, lParam an image whose Z scale factor and offset the view's image takes.
+inline constexpr UINT WM_APPLY_Z_SCALE = WM_APP + 0x56;

@@ -33,6 +33,14 @@ public:
     virtual bool IsLithographyMode() const { return false; }
     // The acquisition frame leads the user through its wizard.
     virtual bool IsAcquisitionWizard() const { return false; }
+    // While the browser opens the files chosen in it, new windows show without the activation.
+    virtual bool IsLoadingFilesFromBrowser() const { return false; }
+    // What to do with a file of several data sets: "Load", "Extract", "Extract and load" or "Ask".
+    virtual CString GetExtractMultipleSetting() const { return "Ask"; }
+    virtual void SetExtractMultipleSetting(const CString& /*strSetting*/) {}
+    // The palette folder, and the palette new images get.
+    virtual CString GetLutPath() const { return CString(); }
+    virtual void SetDefaultPaletteName(const CString& /*strName*/) {}
     // The main frame of the face shown; null before the frames exist.
     virtual CZoltMainFrame* GetCurrentMainFrame() const { return nullptr; }
     // The representation face's main frame, shown or not; null before it exists.

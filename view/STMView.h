@@ -1,30 +1,147 @@
 #pragma once
 
-#include "data/CommonSTMViewInterface.h"
-#include "platform/ui/DrawDib.h"
-#include "platform/ui/RuntimeClass.h"
-#include "shell/ZoltView.h"
+#include <span>
+#include <vector>
 
+#include "data/CommonSTMViewInterface.h"
+#include "platform/ui/RuntimeClass.h"
+#include "platform/win/Array.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+#include "view/ImageView.h"
+
+class CCmdUI;
+struct MenuItemTemplate_t;
+class CGraph;
+class CGraphProcess;
 class CImageSTM;
 class CSTMDoc;
+class CSTMView;
 
-// The 2D view of an image document: the image's display bitmap drawn to fit the window, and the
-// layer list that the document writes into the image header when it is saved. A new view holds the
-// default layers.
-class CSTMView : public CZoltView, public CCommonSTMViewInterface
+// One command of the image view's menus. A row without a handler belongs to a dialog or process
+// still to come: it shows disabled. Without a rule a row with a handler is always enabled.
+struct STMViewCommand_t
+{
+    UINT nID;
+    // The menu path, "&Process/&Filter/D&uplicate".
+    const char* pszMenu;
+    void (CSTMView::*pHandler)();
+    bool (*pEnabled)(const CSTMView& view);
+    bool (*pChecked)(const CSTMView& view);
+};
+
+// The window of an image document: the image drawn through its layer list, in top view or in 3D,
+// fitted into the window; its display commands and its Process menu, whose results open as new
+// image windows and never change the image shown. Windows that follow the view (movie views)
+// register with it and hear when it closes. The mouse tools keep their state in the image; the
+// view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp.
+class CSTMView : public CImageView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)
 
 public:
+    // The most regions a tool marks at once.
+    static constexpr int MAX_MARKED_REGIONS = 20;
+    static constexpr COLORREF MARKED_REGION_COLOR = RGB(0, 255, 0);
+    // Tool kinds.
+    static constexpr int TOOL_RIGHT_BUTTON = -2;
+    static constexpr int TOOL_NONE = -1;
+    static constexpr int TOOL_PROFILE = 0;
+
     CSTMView();
     ~CSTMView() override;
 
     CSTMDoc* GetSTMDocument() const;
+    // The document's graph, whatever its kind.
+    CGraph* GetGraph() const;
     // The document's graph when it is a main image; null otherwise.
     CImageSTM* GetImage() const;
 
+    int GetViewType() const override { return m_iViewType; }
+    // The image follows; with bWriteToHeader its header keeps "View type" "3d" or "2d".
+    void SetViewType(int iViewType, bool bWriteToHeader);
+    bool IsFirstDraw() const { return m_bFirstDraw; }
+
     void OnDraw(CDC* pDC) override;
+    // DrawLayers over the rectangle.
+    virtual void DrawView(CDC* pDC, const RECT& rect);
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void SetProfileCursor(int column, int row) override;
+    void SetProfilePoints(const CArray<CPoint>& points) override;
+    POINT GetProfileCursor() const { return m_ptDragStart; }
+
+    // The edited information of a copy of the image goes back into it: comments, force constant,
+    // X and Z calibrations and the three amplitudes, each only when it differs, the amplitudes in
+    // the image's own units. Each change marks the document modified; true when any was made.
+    bool ApplyInformation(const CImageSTM& edited);
+    // The windows that follow the view.
+    const CArray<CWnd*>& GetLinkedWindows() const { return m_arrLinkedWindows; }
+    // Client rectangles framed in green over the image; false when MAX_MARKED_REGIONS are marked.
+    bool AddMarkedRegion(const RECT& region);
+    void ClearMarkedRegions() { m_iMarkedRegions = 0; }
+    int GetMarkedRegionCount() const { return m_iMarkedRegions; }
+    int GetToolKind() const { return m_iToolKind; }
+
+    // The image's synchronous run of a process: a result opens as a new image window, in this
+    // view's type with bSourceViewType. A failure says "Cannot process the image. " and logs the
+    // process and its code; a cancel passes in silence. The view that came, or null.
+    CSTMView* RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType);
+
+    // Every command of the view's menus, in menu order.
+    static std::span<const STMViewCommand_t> GetCommands();
+    static const STMViewCommand_t* FindCommand(UINT nID);
+    // Every command into the menu by its path, the popups made where the menu has none yet.
+    static void AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu);
+    // Measure FFT: a square FFT image of 2^n columns.
+    static bool CanMeasureFFT(const CImageSTM* pImage);
+    // The non-linear calibration: a centre map, or a Z amplitude in volts or in a length.
+    static bool CanLinearizeExponential(CImageSTM* pImage);
+    // The FM-AFM inversion: Y in volts or a length, Z in volts or a frequency.
+    static bool CanInvertFMAFM(const CGraph* pGraph);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    void OnDisplay3D();
+    void OnDisplayTopView();
+    void OnDisplayScaleBar();
+    void OnDisplayContourPlot();
+    void OnWindowRealSize();
+    void OnWindowCascade();
+    void OnFilterDuplicate();
+
+protected:
+    void DrawToolOverlays(CDC* pDC) override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnApplyPalette(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLinkView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnlinkView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnApplyZScale(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
-    HDRAWDIB m_hDrawDib = nullptr;
+    // Invalidate with erase, then update.
+    void Repaint();
+    void RedrawNow();
+    // The layer of that name while it is active.
+    bool IsLayerActive(const char* pszName) const;
+    void UpdateCommand(const STMViewCommand_t& command, CCmdUI* pCmdUI) const;
+
+    bool m_bRubberBandShown = true;
+    bool m_bFirstDraw = true;
+    int m_iViewType = 0;
+    bool m_bPrinting = false;
+    bool m_bPrintPreview = false;
+    int m_arrRegionTop[MAX_MARKED_REGIONS] = {};
+    int m_arrRegionBottom[MAX_MARKED_REGIONS] = {};
+    int m_arrRegionLeft[MAX_MARKED_REGIONS] = {};
+    int m_arrRegionRight[MAX_MARKED_REGIONS] = {};
+    int m_iMarkedRegions = 0;
+    int m_iToolKind = TOOL_NONE;
+    CArray<CWnd*> m_arrLinkedWindows;
+    POINT m_ptDragStart = {0, 0};
 };

@@ -6,6 +6,7 @@
 
 #include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/MDIClientWnd.h"
+#include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/LogSink.h"
 
@@ -163,7 +164,10 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         pFrame->OnUpdateFrameTitle(TRUE);
 }
 
-void CMDIChildWnd::OnMDIActivate(BOOL, CWnd*, CWnd*)
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
     Default();
+    if (CView* pView = GetFrameView(this))
+        pView->OnActivateView(bActivate, GetFrameView(dynamic_cast<CFrameWnd*>(pActivateWnd)),
+                              GetFrameView(dynamic_cast<CFrameWnd*>(pDeactivateWnd)));
 }

@@ -28,6 +28,8 @@ public:
     virtual void OnInitialUpdate();
     // The document changed; by default the whole view is redrawn.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, void* pHint);
+    // The view's frame gains (bActivate) or loses the MDI activation; nothing by default.
+    virtual void OnActivateView(BOOL /*bActivate*/, CView* /*pActivateView*/, CView* /*pDeactiveView*/) {}
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

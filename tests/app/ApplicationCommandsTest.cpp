@@ -421,9 +421,9 @@ TEST_F(ApplicationCommandsTest, MoreWindowsListsTenWindowsAndActivatesSavesAndCl
     // Every document was saved to its file.
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(fs::exists(m_folder.Path() / ScanName(i).GetString())) << i;
-    // Only the modified one asked.
+    // Only the modified one asked, by its name as an image window names it.
     ASSERT_EQ(arrAsked.size(), 1u);
-    EXPECT_NE(arrAsked[0].Find("scan09.stp"), -1);
+    EXPECT_EQ(arrAsked[0], "Save changes to scan09?");
     ASSERT_EQ(arrAfterClose.size(), 8u);
     EXPECT_NE(arrAfterClose.front().Find("scan01.stp"), -1);
     // The last close emptied the list, and the list closed itself.

@@ -55,7 +55,11 @@ protected:
         GuiTest::TearDown();
     }
 
-    void DrawLayers() { m_view.DrawLayers(&m_dc, &m_image, SIZE{SIDE, SIDE}, SIZE{SIDE, SIDE}, POINT{0, 0}); }
+    void DrawLayers(bool b3D = false)
+    {
+        m_view.DrawLayers(&m_image, &m_dc, RECT{0, 0, SIDE, SIDE}, 0, 0, m_bFirstDraw, b3D, nullptr, nullptr,
+                          false, false);
+    }
     // Pixels of the canvas that are not white.
     int Ink()
     {
@@ -73,6 +77,7 @@ protected:
     HDRAWDIB m_hDrawDib = nullptr;
     CImageSTM m_image;
     CCommonSTMViewInterface m_view;
+    bool m_bFirstDraw = true;
     CGraphicLayerImageSTM* m_pBase = nullptr;
     CGraphicLayerContours* m_pContours = nullptr;
 };
@@ -118,17 +123,17 @@ TEST_F(GraphicLayerImageSTMTest, TheThreeDViewIsDrawnAsAScene)
 {
     m_image.SetViewType(1);
     m_pBase->SetForceRedraw(true);
-    DrawLayers();
+    DrawLayers(true);
     EXPECT_GT(Ink(), SIDE * SIDE / 4);
     EXPECT_FALSE(LogContains("The 3D scene cannot be rendered"));
     EXPECT_FALSE(m_pBase->GetForceRedraw());
 
-    // Printing and copying draw through the 3D path too.
+    // Drawn again from the cached scene; hidden, not at all.
     m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
-    m_view.DrawLayersScaled(&m_dc, &m_image, SIDE, SIDE, 0, 0);
+    DrawLayers(true);
     EXPECT_GT(Ink(), SIDE * SIDE / 4);
     m_pBase->SetActive(FALSE);
     m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
-    m_view.DrawLayersScaled(&m_dc, &m_image, SIDE, SIDE, 0, 0);
+    DrawLayers(true);
     EXPECT_EQ(Ink(), 0);
 }

@@ -560,7 +560,10 @@ TEST(STMPaletteTest, DefaultPaletteFileIsLookedUpInThePaletteFolder)
         std::string path;
     } cases[] = {
         {"red.lut", lutFolder + "/red.lut"},
-        {"C:\\Data\\red.lut", lutFolder + "/red.lut"},
+        {"Sub\\Gray.lut", lutFolder + "/Sub/Gray.lut"},
+        {"Sub/Gray.lut", lutFolder + "/Sub/Gray.lut"},
+        {"C:\\Data\\red.lut", "C:/Data/red.lut"},
+        {"/data/palettes/red.lut", "/data/palettes/red.lut"},
         {"..", ""},
         {"../../etc/red.lut", lutFolder + "/red.lut"},
         {"", ""},
@@ -570,7 +573,7 @@ TEST(STMPaletteTest, DefaultPaletteFileIsLookedUpInThePaletteFolder)
         settings.SetString("Representation Settings", "Default LUT", test.setting);
         EXPECT_EQ(CSTMPalette::GetDefaultPalettePath(), test.path.c_str()) << test.setting;
     }
-    settings.SetString("Representation Settings", "Default LUT", "C:\\Data\\red.lut");
+    settings.SetString("Representation Settings", "Default LUT", (lutFolder + "/red.lut").c_str());
     CSTMPalette palette;
     EXPECT_TRUE(palette.LoadDefaultPaletteFile());
     EXPECT_EQ(palette.GetColor(10), RGB(255, 0, 0));

@@ -15,6 +15,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/View.h"
 #include "ui/FrameTest.h"
 
 namespace
@@ -91,6 +92,26 @@ ON_WM_MDIACTIVATE()
 ON_WM_CLOSE()
 ON_COMMAND(ID_CHILD_PROBE, &CProbeChild::OnChildProbe)
 END_MESSAGE_MAP()
+
+// Keeps what its frame's activations told it.
+class CActivationView : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override
+    {
+        m_arrCalls.push_back({bActivate != FALSE, pActivateView, pDeactiveView});
+    }
+    // Owned by the test.
+    void PostNcDestroy() override {}
+    struct Call
+    {
+        bool bActivate;
+        CView* pActivated;
+        CView* pDeactivated;
+    };
+    std::vector<Call> m_arrCalls;
+};
 
 // In front of the MDI client: paints its background green while it is told to.
 class CErasingClient : public CWnd
@@ -359,6 +380,29 @@ TEST_F(MDIFrameWndTest, AChildsViewAndStatusBarLiveInsideIt)
     EXPECT_EQ(pHost->centralWidget(), view.GetWidget());
     EXPECT_EQ(view.GetParent(), pChild);
     view.DestroyWindow();
+}
+
+TEST_F(MDIFrameWndTest, TheViewsOfChildrenHearOfTheirActivation)
+{
+    CProbeChild* pFirst = AddChild("first");
+    CProbeChild* pSecond = AddChild("second");
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    CActivationView first;
+    CActivationView second;
+    ASSERT_TRUE(first.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pFirst,
+                             AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(second.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pSecond,
+                              AFX_IDW_PANE_FIRST));
+    m_pFrame->MDIActivate(pFirst);
+    ASSERT_EQ(second.m_arrCalls.size(), 1u);
+    EXPECT_FALSE(second.m_arrCalls[0].bActivate);
+    EXPECT_EQ(second.m_arrCalls[0].pActivated, &first);
+    ASSERT_EQ(first.m_arrCalls.size(), 1u);
+    EXPECT_TRUE(first.m_arrCalls[0].bActivate);
+    EXPECT_EQ(first.m_arrCalls[0].pDeactivated, &second);
+    first.DestroyWindow();
+    second.DestroyWindow();
 }
 
 TEST_F(MDIFrameWndTest, AWindowInFrontOfTheClientErasesItsBackgroundAndTheChildrenWorkOn)

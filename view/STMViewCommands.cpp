@@ -1,0 +1,383 @@
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "data/Graph.h"
+#include "data/GraphicLayer.h"
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/Units.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+#include "platform/win/Rect.h"
+#include "process/GraphProcess.h"
+#include "process/GraphProcessContextInterface.h"
+#include "resources/Resource.h"
+#include "view/ImageWindows.h"
+#include "view/STMView.h"
+
+namespace
+{
+bool IsTopView(const CSTMView& view)
+{
+    return view.GetViewType() == 0;
+}
+
+bool Is3D(const CSTMView& view)
+{
+    return view.GetViewType() != 0;
+}
+
+bool IsScaleBarShown(const CSTMView& view)
+{
+    const CGraphicLayer* pLayer = view.GetLayer(1);
+    return pLayer && pLayer->IsActive();
+}
+
+bool AreContoursShown(const CSTMView& view)
+{
+    const CGraphicLayer* pLayer = view.FindLayer(LAYER_NAME_CONTOURS);
+    return pLayer && pLayer->IsActive();
+}
+
+bool CanMeasureFFTOf(const CSTMView& view)
+{
+    return CSTMView::CanMeasureFFT(view.GetImage());
+}
+
+bool CanLinearizeExponentialOf(const CSTMView& view)
+{
+    return CSTMView::CanLinearizeExponential(view.GetImage());
+}
+
+bool CanInvertFMAFMOf(const CSTMView& view)
+{
+    return CSTMView::CanInvertFMAFM(view.GetGraph());
+}
+
+bool Converts(const CString& unit, const char* pszTo)
+{
+    return ConvertUnitFactor(unit.GetString(), pszTo) != -1;
+}
+
+// Display commands first, then the Process menu; rows without a handler wait for their dialogs.
+const std::array COMMANDS = {
+    STMViewCommand_t{ID_DISPLAY_3D, "&Display/&3D", &CSTMView::OnDisplay3D, nullptr, Is3D},
+    STMViewCommand_t{ID_DISPLAY_TOPVIEW, "&Display/&Top View", &CSTMView::OnDisplayTopView, nullptr,
+                     IsTopView},
+    STMViewCommand_t{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_DISPLAY_SCALEBAR, "&Display/Show Scale &Bar", &CSTMView::OnDisplayScaleBar, IsTopView,
+                     IsScaleBarShown},
+    STMViewCommand_t{ID_STM_DISPLAY_EDIT_SCALE_BAR, "&Display/&Edit Scale Bar...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_DISPLAY_LAYERS, "&Display/&Graphic Layers Settings...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_ADD_PARAM_LAYER, "&Display/&Add Parameter Layer...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_ADD_PARAM_LAYER_MULTIPLE, "&Display/&Multiple Add Parameter Layer...", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT, "&Display/&Contour Plot", &CSTMView::OnDisplayContourPlot,
+                     IsTopView, AreContoursShown},
+    STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT_SETTINGS, "&Display/Contour &Plot Settings...", nullptr,
+                     AreContoursShown, nullptr},
+    STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView, nullptr},
+    STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_STM_WINDOW_REAL_SIZE, "&Window/&Real Size\tCtrl+R", &CSTMView::OnWindowRealSize,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_WINDOW_CASCADE, "&Window/&Cascade", &CSTMView::OnWindowCascade, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_PLANE, "&Process/Pla&ne/&Global", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_COSIN, "&Process/&Filter/&Cosine", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_DERIVATIVE_ADV, "&Process/&Filter/Derivative Advanced...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_SELFCORR2D, "&Process/&Filter/2D-Correlation/Sel&f-correlation", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_CROSSCORRELATION, "&Process/&Filter/2D-Correlation/Cr&oss-correlation",
+                     nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_BUTTON_CORR_SETTINGS, "&Process/&Filter/2D-Correlation/Correlation se&ttings",
+                     nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_HORIZONTAL_MIRROR, "&Process/&Filter/&Horizontal Mirror", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_VERTICAL_MIRROR, "&Process/&Filter/&Vertical Mirror", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATE90, "&Process/&Filter/Rotate&90", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATE180, "&Process/&Filter/Rotate&180", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATE_NEGATIVE_90, "&Process/&Filter/Rotate&-90", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_FIT2ND_GLOBAL, "&Process/&Filter/Fit 2nd (&global)", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_DUPLICATE, "&Process/&Filter/D&uplicate", &CSTMView::OnFilterDuplicate,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_EQUALIZE, "&Process/&Filter/Equali&ze...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_MATRIX, "&Process/&Filter/M&atrix convolution...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, "&Process/&Filter/&Gaussian smooth...", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, "&Process/&Filter/Multiple Gaussian &smooth...",
+                     nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_POPCORN, "&Process/&Filter/&Popcorn...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_SPOT_CLEANER, "&Process/&Filter/Spot C&leaner", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_DILATION, "&Process/&Filter/&Tip-surface  dilation", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_FLATTEN, "&Process/&Filter/&Flatten...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_MULTIPLE_FLATTEN, "&Process/&Filter/Multiple Flatt&en...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_STM_PROCESS_REMOVE_LINES, "&Process/&Filter/Rem&ove Lines...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_REMOVE_LINES, "&Process/&Filter/Multiple Rem&ove Lines...", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_MERGE, "&Process/&Filter/M&erge...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_MERGE_XYZ, "&Process/&Filter/Merge &XYZ...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_DYNAMIC_XY_MERGE, "&Process/Dynamic XY Merge...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_RECALIBRATE_IMAGE, "&Process/&Filter/Recal&ibrate...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
+                     nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", nullptr, CanMeasureFFTOf, nullptr},
+    STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_RADIAL_AVERAGE, "&Process/&Filter/Radial average", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_IMAGE_TO_CURVE, "&Process/Image to Curve", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_LATTICE, "&Process/&Lattice...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_MESH_AVG, "&Process/&Mesh Average...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_LATTICE, "&Process/Multi&ple Lattice...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_MESH_AVG, "&Process/Multiple Mesh Avera&ge...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_PROCESS_LINEARIZE_PARABOLIC, "&Process/&Scan linearization...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_PROCESS_LINEARIZE_EXPONENTIAL, "&Process/Non linear &calibration...", nullptr,
+                     CanLinearizeExponentialOf, nullptr},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_DYNAMIC_ZOOM, "&Process/M&ultiple dynamic zoom...", nullptr, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_PROCESS_ROUGHNESS, "&Process/Roug&hness Analysis...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_STM_PROCESS_BEARING_PLOT, "&Process/&Bearing Plot...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FLOODING, "&Process/Fl&ooding...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FIND_MIN_MAX, "&Process/Find minima and maxima", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_STM_PROCESS_CLSCAN_CALIBRATION, "&Process/Closed Loop Scan Cal&ibration...", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_THERMAL_NOISE, "&Process/Thermal Noise...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FM_AFM_INVERSION_PROCEDURE, "&Process/&Filter/FM-AFM &Inversion Procedure...",
+                     nullptr, CanInvertFMAFMOf, nullptr},
+    STMViewCommand_t{ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, "&Process/&Filter/A&lign Images...", nullptr,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_MOVIE_FROM_IMAGES, "&Process/Mo&vie", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
+                     nullptr},
+};
+} // namespace
+
+std::span<const STMViewCommand_t> CSTMView::GetCommands()
+{
+    return COMMANDS;
+}
+
+const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
+{
+    const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(),
+                                      [nID](const STMViewCommand_t& row) { return row.nID == nID; });
+    return pFound == COMMANDS.end() ? nullptr : pFound;
+}
+
+void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)
+{
+    for (const STMViewCommand_t& command : COMMANDS)
+    {
+        std::vector<MenuItemTemplate_t>* pLevel = &menu;
+        CString path = command.pszMenu;
+        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
+        {
+            const CString popup = path.Left(slash);
+            path = path.Mid(slash + 1);
+            auto found = std::find_if(pLevel->begin(), pLevel->end(),
+                                      [&popup](const MenuItemTemplate_t& item)
+                                      { return (item.nFlags & MF_POPUP) && item.strText == popup; });
+            if (found == pLevel->end())
+            {
+                pLevel->emplace_back(popup, 0, MF_POPUP);
+                found = pLevel->end() - 1;
+            }
+            pLevel = &found->arrPopup;
+        }
+        pLevel->emplace_back(path, command.nID);
+    }
+}
+
+BOOL CSTMView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    const STMViewCommand_t* pCommand = FindCommand(nID);
+    if (!pCommand || (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI))
+        return CImageView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (pHandlerInfo)
+    {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    if (nCode == CN_UPDATE_COMMAND_UI)
+        UpdateCommand(*pCommand, static_cast<CCmdUI*>(pExtra));
+    else if (pCommand->pHandler && (!pCommand->pEnabled || pCommand->pEnabled(*this)))
+        (this->*pCommand->pHandler)();
+    return TRUE;
+}
+
+void CSTMView::UpdateCommand(const STMViewCommand_t& command, CCmdUI* pCmdUI) const
+{
+    if (!pCmdUI)
+        return;
+    pCmdUI->Enable(command.pHandler && (!command.pEnabled || command.pEnabled(*this)));
+    if (command.pChecked)
+        pCmdUI->SetCheck(command.pChecked(*this) ? 1 : 0);
+}
+
+bool CSTMView::CanMeasureFFT(const CImageSTM* pImage)
+{
+    if (!pImage || !pImage->IsFFTImage())
+        return false;
+    const int columns = pImage->GetColumns();
+    return columns > 0 && columns == pImage->GetRows() && (columns & (columns - 1)) == 0;
+}
+
+bool CSTMView::CanLinearizeExponential(CImageSTM* pImage)
+{
+    if (!pImage)
+        return false;
+    const CString unit = pImage->GetZAmplitude().GetUnit();
+    return pImage->IsCenterMap() || Converts(unit, "V") || Converts(unit, "\xC5");
+}
+
+bool CSTMView::CanInvertFMAFM(const CGraph* pGraph)
+{
+    const auto* pImage = dynamic_cast<const CZoltImage*>(pGraph);
+    if (!pImage)
+        return false;
+    const CString yUnit = pImage->GetYAmplitude().GetUnit();
+    const CString zUnit = pImage->GetZAmplitude().GetUnit();
+    return (Converts(yUnit, "V") || Converts(yUnit, "nm")) && (Converts(zUnit, "V") || Converts(zUnit, "Hz"));
+}
+
+CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType)
+{
+    CImageSTM* pImage = GetImage();
+    if (!pProcess || !pImage)
+        return nullptr;
+    CGraph* pOutput = nullptr;
+    const int result = pProcess->Run(pImage, &pOutput, true);
+    if (result != 0 || !pOutput)
+    {
+        delete pOutput;
+        if (result != GRAPH_PROCESS_RESULT_NOT_FINISHED)
+        {
+            LogMessage("[CSTMView::RunImageProcess] The process \"%s\" failed with code %d",
+                       pProcess->GetName().GetString(), result);
+            ShowMessageBox("Cannot process the image. ", MB_OK | MB_ICONEXCLAMATION);
+        }
+        return nullptr;
+    }
+    CSTMView* pView = OpenImageInNewWindow(pOutput, "");
+    if (pView && bSourceViewType)
+        pView->SetViewType(GetViewType(), false);
+    return pView;
+}
+
+void CSTMView::OnDisplay3D()
+{
+    if (GetViewType() == 0)
+    {
+        SetViewType(1, false);
+        if (CImageSTM* pImage = GetImage())
+            pImage->SetRedraw(TRUE);
+    }
+    Repaint();
+}
+
+void CSTMView::OnDisplayTopView()
+{
+    if (GetViewType() != 0)
+    {
+        SetViewType(0, false);
+        if (CImageSTM* pImage = GetImage())
+            pImage->SetRedraw(TRUE);
+    }
+    Repaint();
+}
+
+void CSTMView::OnDisplayScaleBar()
+{
+    if (CGraphicLayer* pLayer = GetLayer(1))
+        pLayer->SetActive(!pLayer->IsActive());
+    RedrawNow();
+}
+
+void CSTMView::OnDisplayContourPlot()
+{
+    if (CGraphicLayer* pLayer = FindLayer(LAYER_NAME_CONTOURS))
+        pLayer->SetActive(!pLayer->IsActive());
+    if (CImageSTM* pImage = GetImage())
+        pImage->SetRedraw(TRUE);
+    Repaint();
+}
+
+void CSTMView::OnWindowRealSize()
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    CImageSTM* pImage = GetImage();
+    if (!pFrame || !pImage)
+        return;
+    WINDOWPLACEMENT view{};
+    WINDOWPLACEMENT frame{};
+    view.length = frame.length = sizeof(WINDOWPLACEMENT);
+    if (!GetWindowPlacement(&view) || !pFrame->GetWindowPlacement(&frame))
+        return;
+    if (frame.showCmd == SW_SHOWMAXIMIZED)
+    {
+        pFrame->ShowWindow(SW_SHOWNORMAL);
+        if (!GetWindowPlacement(&view) || !pFrame->GetWindowPlacement(&frame))
+            return;
+    }
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int d = std::max(pImage->GetRows() - rcClient.Height(), pImage->GetColumns() - rcClient.Width());
+    for (WINDOWPLACEMENT* pPlacement : {&view, &frame})
+    {
+        pPlacement->rcNormalPosition.right += d;
+        pPlacement->rcNormalPosition.bottom += d;
+    }
+    SetWindowPlacement(&view);
+    pFrame->SetWindowPlacement(&frame);
+}
+
+void CSTMView::OnWindowCascade()
+{
+    if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); pMain && pMain->m_hWndMDIClient)
+        ::SendMessage(pMain->m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+}
+
+void CSTMView::OnFilterDuplicate()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    auto* pCopy = new (std::nothrow) CImageSTM(*pImage);
+    if (!pCopy)
+    {
+        LogMessage("[CSTMView::OnFilterDuplicate] Out of memory for the copy");
+        ShowMessageBox("Cannot process the image. ", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    pCopy->AddProcess("duplicate");
+    OpenImageInNewWindow(pCopy, "");
+}
