@@ -373,6 +373,13 @@
 #define IDC_BUTTON_CW1                  6123
 #define IDC_BUTTON_CW2                  6124
 #define IDC_BUTTON_CW3                  6125
+// The image view's printing and copy commands
+#define ID_FILE_PAGE_SETUP              0xE105
+#define ID_FILE_PRINT                   0xE107
+#define ID_FILE_PRINT_PREVIEW           0xE109
+#define ID_EDIT_COPYENHANCEMETAFILE     33801
+#define ID_EDIT_COPYWITHSCALE           33802
+#define ID_EDIT_COPY_IMAGE_MATRIX       33803
 
 // Next default values for new objects
 //

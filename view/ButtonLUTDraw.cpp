@@ -137,7 +137,13 @@ BOOL CButtonLUTDraw::CopyToClipboard(const CString& minText, const CString& maxT
     CMetaFileDC recording;
     if (!recording.CreateEnhanced(nullptr, nullptr, nullptr, METAFILE_DESCRIPTION))
         return FALSE;
-    DrawColorTable(&recording, minText, maxText, -1, -1, 0, 0);
+    // The recording's frame starts at its origin: the bar moves down by the label's height, so
+    // that the maximum above it stays inside.
+    RECT client = {};
+    GetClientRect(&client);
+    const int labelHeight = static_cast<int>(std::trunc((1.15 * client.bottom - client.bottom) / 2));
+    DrawColorTable(&recording, minText, maxText, client.right, client.bottom, 0,
+                   m_bRuler ? labelHeight + 1 : 0);
     HENHMETAFILE hRecording = recording.CloseEnhanced();
     if (!OpenClipboard(m_hWnd))
     {

@@ -17,6 +17,8 @@ class CGraphProcess;
 class CImageSTM;
 class CSTMDoc;
 class CSTMView;
+struct HENHMETAFILE__;
+struct CPrintInfo;
 
 // One command of the image view's menus. A row without a handler belongs to a dialog or process
 // still to come: it shows disabled. Without a rule a row with a handler is always enabled.
@@ -34,7 +36,8 @@ struct STMViewCommand_t
 // fitted into the window; its display commands and its Process menu, whose results open as new
 // image windows and never change the image shown. Windows that follow the view (movie views)
 // register with it and hear when it closes. The mouse tools keep their state in the image; the
-// view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp.
+// view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp,
+// STMViewOutput.cpp.
 class CSTMView : public CImageView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)
@@ -110,6 +113,27 @@ public:
     void OnWindowCascade();
     void OnFilterDuplicate();
 
+    // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
+    static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";
+    static constexpr const char* METAFILE_WITH_SCALE_DESCRIPTION = "ZOLT Image with scale";
+    void OnFilter2dFFT();
+    void OnFilePrintCommand();
+    void OnFilePrintPreviewCommand();
+    void OnFilePageSetup();
+    void OnEditCopy();
+    void OnEditCopyEnhancedMetafile();
+    void OnEditCopyWithScale();
+    void OnEditCopyDataMatrix();
+    // What Save As writes for the dialog's choice (filter 1 to 8, export size, JPEG quality):
+    // FALSE after "Cannot save " and the path. Only native saves rename the document and clear
+    // its modified flag.
+    BOOL SaveImageAs(CString path, int iFilter, int width, int height, int quality);
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // Hundredths of a millimetre: left, top, right, bottom.
+    RECT m_rectMargins = {2000, 2000, 2000, 2000};
+
 protected:
     void DrawToolOverlays(CDC* pDC) override;
 
@@ -130,6 +154,14 @@ private:
     // The layer of that name while it is active.
     bool IsLayerActive(const char* pszName) const;
     void UpdateCommand(const STMViewCommand_t& command, CCmdUI* pCmdUI) const;
+    // The view drawn into a recording; null when none can be made.
+    HENHMETAFILE__* RecordView(const char* pszDescription);
+    // The graph and the view's bitmap as CF_DIB on the clipboard, which stays open; FALSE (the
+    // clipboard closed) after "Error when opening clipboard!" or without a bitmap.
+    BOOL CopyViewAsBitmap();
+    void CopyToClipboard(bool bEnhanced);
+    // The drawn size of the top view, or the client size in 3D.
+    SIZE GetCopySize() const;
 
     bool m_bRubberBandShown = true;
     bool m_bFirstDraw = true;

@@ -146,7 +146,7 @@ const std::array COMMANDS = {
                      nullptr},
     STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
                      nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", &CSTMView::OnFilter2dFFT, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", nullptr, CanMeasureFFTOf, nullptr},
     STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
@@ -178,6 +178,20 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
                      nullptr},
+    // Printing and the clipboard.
+    STMViewCommand_t{ID_FILE_PRINT, "&File/&Print...", &CSTMView::OnFilePrintCommand, nullptr, nullptr},
+    STMViewCommand_t{ID_FILE_PRINT_PREVIEW, "&File/Print Pre&view...", &CSTMView::OnFilePrintPreviewCommand,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_FILE_PAGE_SETUP, "&File/Page S&etup...", &CSTMView::OnFilePageSetup, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy \tCtrl+C", &CSTMView::OnEditCopy, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_EDIT_COPYENHANCEMETAFILE, "&Edit/Copy &Enhanced Metafile",
+                     &CSTMView::OnEditCopyEnhancedMetafile, nullptr, nullptr},
+    STMViewCommand_t{ID_EDIT_COPYWITHSCALE, "&Edit/Copy With &Scale", &CSTMView::OnEditCopyWithScale, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_EDIT_COPY_IMAGE_MATRIX, "&Edit/Copy Data &Matrix", &CSTMView::OnEditCopyDataMatrix,
+                     nullptr, nullptr},
 };
 } // namespace
 

@@ -35,11 +35,12 @@ HWND s_hOpenOwner = nullptr;
 // there (GUI thread).
 HWND s_hOwner = nullptr;
 const QMimeData* s_pOwnData = nullptr;
-// The blocks and recordings given to the clipboard, kept until it is emptied, and the copy last
+// The blocks and recordings given to the clipboard, kept until it is emptied (the desktop may ask
+// for them up to the end of the process, so the lists are never destroyed), and the copy last
 // handed out.
-std::vector<HGLOBAL> s_arrGivenData;
+std::vector<HGLOBAL>& s_arrGivenData = *new std::vector<HGLOBAL>;
 HGLOBAL s_hTakenData = nullptr;
-std::vector<HENHMETAFILE> s_arrGivenRecordings;
+std::vector<HENHMETAFILE>& s_arrGivenRecordings = *new std::vector<HENHMETAFILE>;
 
 // What the formats set since the clipboard was emptied put on the desktop's clipboard together.
 struct Offer_t
@@ -317,20 +318,34 @@ BOOL OpenClipboard(HWND owner)
 
 BOOL EmptyClipboard()
 {
-    // The change reaches the former owner before the opener takes its place.
-    if (!IsOpenHere() || !RunOnGuiThread(
-                             []
-                             {
-                                 WatchClipboard();
-                                 QGuiApplication::clipboard()->clear();
-                             },
-                             CLIPBOARD_TIMEOUT_MS))
+    if (!IsOpenHere())
+        return FALSE;
+    // The former owner hears of it at once, before the new owner puts its data (and files) in
+    // place, as the desktop the program was designed on does it; the opener itself is not told.
+    HWND hFormerOwner = nullptr;
+    HWND hOpener = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        hOpener = s_hOpenOwner;
+        if (s_hOwner != hOpener)
+            hFormerOwner = s_hOwner;
+        s_hOwner = nullptr;
+        s_pOwnData = nullptr;
+    }
+    if (hFormerOwner)
+        SendMessage(hFormerOwner, WM_DESTROYCLIPBOARD, 0, 0);
+    if (!RunOnGuiThread(
+            []
+            {
+                WatchClipboard();
+                QGuiApplication::clipboard()->clear();
+            },
+            CLIPBOARD_TIMEOUT_MS))
         return FALSE;
     FreeGiven();
     FreeData(s_hTakenData);
     const std::lock_guard<std::mutex> lock(s_mutex);
-    s_hOwner = s_hOpenOwner;
-    s_pOwnData = nullptr;
+    s_hOwner = hOpener;
     return TRUE;
 }
 

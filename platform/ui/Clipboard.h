@@ -9,9 +9,9 @@
 // CF_METAFILEPICT, which the desktop gets as a picture, a PNG and an SVG drawing; and a packed
 // 24-bit DIB (the 40-byte header, then rows bottom-up padded to 4 bytes) as CF_DIB, which the
 // desktop gets as a picture while the program reads its own bytes back. Formats set while it is
-// open add up. The window that opened it and emptied it owns it: when another one empties it or
-// the desktop's clipboard changes hands, the owner is posted WM_DESTROYCLIPBOARD. One thread at a
-// time has it open. The desktop's clipboard is reached on the GUI
+// open add up. The window that opened it and emptied it owns it: when another window empties it,
+// the owner is sent WM_DESTROYCLIPBOARD at once; when the desktop's clipboard changes hands, the
+// owner is posted it. One thread at a time has it open. The desktop's clipboard is reached on the GUI
 // thread; another thread waits at most CLIPBOARD_TIMEOUT_MS for it, and the call fails after that.
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_METAFILEPICT = 3;

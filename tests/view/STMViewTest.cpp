@@ -534,9 +534,9 @@ TEST(STMViewMenuTest, TheCommandsFillTheMenusByTheirPaths)
     std::vector<CString> popups;
     for (const MenuItemTemplate_t& item : menu)
         popups.push_back(item.strText);
-    EXPECT_EQ(popups, (std::vector<CString>{"&File", "&Display", "&Screen", "&Window", "&Process"}));
-    // The function generator joins the File menu that was there.
-    ASSERT_EQ(menu[0].arrPopup.size(), 2u);
+    EXPECT_EQ(popups, (std::vector<CString>{"&File", "&Display", "&Screen", "&Window", "&Process", "&Edit"}));
+    // The function generator and the printing commands join the File menu that was there.
+    ASSERT_EQ(menu[0].arrPopup.size(), 5u);
     EXPECT_EQ(menu[0].arrPopup[1].nID, static_cast<UINT>(ID_POLYNOMIAL));
     const auto find = [](const std::vector<MenuItemTemplate_t>& items, const char* text)
     {

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/GraphDocumentsTest.h"
+#include "data/ImageSTM.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/Printing.h"
+#include "resources/Resource.h"
+#include "view/STMDoc.h"
+#include "view/STMView.h"
+
+namespace
+{
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class STMViewOutputTest : public GraphDocumentsTest
+{
+protected:
+    void TearDown() override
+    {
+        SetPrintDialogTestHook({});
+        GraphDocumentsTest::TearDown();
+    }
+    CSTMView* OpenValues(int rows, int columns, const std::function<double(int, int)>& value)
+    {
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                pImage->m_mxData[r][c] = value(r, c);
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetZAmplitude(CMeasure(pImage->GetMaximum() - pImage->GetMinimum(), "nm"));
+        pImage->SetTitle("scan");
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        CSTMView* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+        PumpPendingMessages();
+        if (pView)
+            pView->UpdateWindow();
+        return pView;
+    }
+    CSTMView* OpenRamp()
+    {
+        return OpenValues(32, 32, [](int r, int c) { return r + 0.5 * c; });
+    }
+};
+} // namespace
+
+TEST_F(STMViewOutputTest, CopyInTheTopViewGivesGraphDibAndDrawingAndIn3DNoDrawing)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    pView->OnEditCopy();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(CLIPBOARD_DIB_MIME_TYPE));
+    EXPECT_TRUE(pData->hasImage());
+    EXPECT_TRUE(pData->data("image/svg+xml").contains("<title>ZOLT</title>"));
+    EXPECT_TRUE(pData->formats().size() >= 4) << "the graph's own format as well";
+
+    pView->OnDisplay3D();
+    PumpPendingMessages();
+    pView->OnEditCopy();
+    pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(CLIPBOARD_DIB_MIME_TYPE));
+    EXPECT_FALSE(pData->hasFormat("image/svg+xml"));
+}
+
+TEST_F(STMViewOutputTest, CopyDataMatrixOfTwoByTwoGivesExactlyItsText)
+{
+    CSTMView* pView = OpenValues(2, 2, [](int r, int c) { return r * 2 + c + 0.5; });
+    ASSERT_NE(pView, nullptr);
+    pView->GetImage()->m_bRelativeZ = false;
+    pView->OnEditCopyDataMatrix();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "3.5\t2.5\r\n1.5\t0.5\r\n");
+}
+
+TEST_F(STMViewOutputTest, CopyWithScalePutsTheMaximumAboveAndTheMinimumBelowTheBar)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    pView->OnEditCopyWithScale();
+    const QByteArray svg = QGuiApplication::clipboard()->mimeData()->data("image/svg+xml");
+    ASSERT_TRUE(svg.contains("<title>ZOLT Image with scale</title>"));
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    const int labelHeight = static_cast<int>((1.15 * rcClient.Height() - rcClient.Height()) / 2);
+    const auto yOf = [&svg](const char* pszText)
+    {
+        const int at = svg.indexOf(pszText);
+        const int start = svg.lastIndexOf("<text", at);
+        const int y = svg.indexOf(" y=\"", start);
+        return at > 0 && y > 0 && y < at ? svg.mid(y + 4, svg.indexOf('"', y + 4) - y - 4).toDouble() : -1.0;
+    };
+    // The ramp spans 0 to 46.5 nm.
+    const double maxY = yOf("46.5 nm");
+    const double minY = yOf(">0 nm<");
+    ASSERT_GE(maxY, 0.0) << svg.constData();
+    ASSERT_GE(minY, 0.0) << svg.mid(svg.indexOf("46.5 nm") - 200, 600).constData();
+    EXPECT_LE(maxY, labelHeight + 1.0);
+    EXPECT_GT(minY, labelHeight + 1.0 + rcClient.Height());
+}
+
+TEST_F(STMViewOutputTest, SaveAsExportsLeaveTheDocumentAndNativeSavesRenameIt)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    CSTMDoc* pDoc = pView->GetSTMDocument();
+    pDoc->SetModifiedFlag(TRUE);
+    const CString title = pDoc->GetTitle();
+    const std::filesystem::path base = m_folder.Path() / "export";
+    ASSERT_TRUE(pView->SaveImageAs(base.string().c_str(), 3, 64, 64, 90));
+    EXPECT_EQ(ReadAll(base.string() + ".bmp").substr(0, 2), "BM");
+    ASSERT_TRUE(pView->SaveImageAs((base.string() + ".bmp").c_str(), 3, 64, 64, 90));
+    EXPECT_FALSE(std::filesystem::exists(base.string() + ".bmp.bmp"));
+    EXPECT_EQ(pDoc->GetTitle(), title);
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(pView->SaveImageAs((base.string() + ".txt").c_str(), 5, 0, 0, 0));
+    EXPECT_NE(ReadAll(base.string() + ".txt").find("Zolt ASCII Matrix file"), std::string::npos);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    const std::filesystem::path native = m_folder.Path() / "renamed.stp";
+    ASSERT_TRUE(pView->SaveImageAs(native.string().c_str(), 1, 0, 0, 0));
+    EXPECT_TRUE(std::filesystem::exists(native));
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_NE(pDoc->GetTitle(), title);
+
+    // A folder that does not exist: the message names the path, the document stays as it was.
+    pDoc->SetModifiedFlag(TRUE);
+    m_arrBoxes.clear();
+    const std::filesystem::path missing = m_folder.Path() / "none" / "x.stp";
+    EXPECT_FALSE(pView->SaveImageAs(missing.string().c_str(), 2, 0, 0, 0));
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CString("Cannot save ") + missing.string().c_str());
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
+TEST_F(STMViewOutputTest, ATopViewPrintsOnePageToThePdf)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    const std::filesystem::path path = m_folder.Path() / "printed.pdf";
+    SetPrintDialogTestHook([&](bool) { return CString(path.string().c_str()); });
+    pView->m_rectMargins = {0, 0, 0, 0};
+    pView->OnFilePrintCommand();
+    const std::string pdf = ReadAll(path);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("/Type /Page\n"), std::string::npos);
+}
