@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Channel.h"
