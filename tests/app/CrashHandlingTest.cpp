@@ -72,6 +72,8 @@ protected:
     void SetUp() override
     {
         ZoltAppTest::SetUp();
+        // The children are forked: no other thread may hold a lock at that moment.
+        m_pApp->StopTFTPThread();
         ASSERT_TRUE(m_folder.IsValid());
         std::filesystem::permissions(m_folder.Path(), std::filesystem::perms::owner_all);
         CDump::SetDumpFolder(Folder().c_str());
