@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         ZoltAppTest::SetUp();
+        // The children are forked: no other thread may hold a lock at that moment.
+        m_pApp->StopTFTPThread();
         m_strMutex = UniqueName("Registry Mutex");
         m_strName = UniqueName("Registry Current");
         m_strOldName = UniqueName("Registry Old");
