@@ -77,6 +77,12 @@ double GetDspVoltsPerDACUnit()
     return GetDsp() ? CDsp::GetVoltsPerDACUnit() : 0.0;
 }
 
+bool IsDspC6678()
+{
+    const CDsp* pDsp = GetDsp();
+    return pDsp && pDsp->IsC6678();
+}
+
 CDPRam* GetDPRam()
 {
     return s_pDPRam.load(std::memory_order_acquire);

@@ -48,6 +48,8 @@ CDsp* GetDsp();
 void SetDsp(CDsp* pDsp);
 // The board's volts per unit of its converters; 0 while there is no board.
 double GetDspVoltsPerDACUnit();
+// Whether the board is the networked multi-core board; false while there is no board.
+bool IsDspC6678();
 // The acquisition document's action mailbox.
 CDPRam* GetDPRam();
 void SetDPRam(CDPRam* pDPRam);

@@ -24,6 +24,15 @@ public:
     // Axis texts "V[#x]" and "I[#y]", no broadening, "First Forward" "Yes".
     void Reset();
 
+    void SetExponentialScalingFactor(double lfFactor) { m_lfExponentialScalingFactor = lfFactor; }
+    double GetExponentialScalingFactor() const { return m_lfExponentialScalingFactor; }
+    void SetBroadeningFactor(double lfFactor) { m_lfBroadeningFactor = lfFactor; }
+    double GetBroadeningFactor() const { return m_lfBroadeningFactor; }
+    void SetBroadeningByFFT(bool bByFFT) { m_bBroadeningByFFT = bByFFT; }
+    bool GetBroadeningByFFT() const { return m_bBroadeningByFFT; }
+    void SetUseIVBroadening(bool bUse) { m_bUseIVBroadening = bUse; }
+    bool GetUseIVBroadening() const { return m_bUseIVBroadening; }
+
     bool m_bUseIVBroadening = false;
     bool m_bBroadeningByFFT = false;
     double m_lfExponentialScalingFactor = 0.0;

@@ -26,6 +26,18 @@ public:
 
     // Axis texts "Z[#x]" and "I[#y]", barrier height shown, "First Forward" "Yes".
     virtual void Reset();
+    // The extents, then the barrier-height fits of the new data.
+    void UpdateLimits(bool bValuesAreLog) override;
+    // ln I (|I| in nA, plus the single-precision 1e-5 so that a current of 0 has a logarithm; the
+    // values themselves in the "Logarize state") fitted against Z in Å on each line and, with two
+    // lines, on their average: squared slopes in Å^-2 and intercepts. Curves of more than two
+    // lines keep the results they had.
+    void ComputeBarrierHeight();
+
+    void SetShowBarrierHeight(bool bShow) { m_bShowBarrierHeight = bShow; }
+    bool GetShowBarrierHeight() const { return m_bShowBarrierHeight; }
+    const double* GetSquaredSlopes() const { return m_lfSquaredSlope; }
+    const double* GetIntercepts() const { return m_lfIntercept; }
 
     bool m_bShowBarrierHeight = true;
     // Forward line, backward line, average.
