@@ -26,8 +26,6 @@
 namespace
 {
 constexpr const char* KEY_FORCE_CONSTANT = "Force constant";
-constexpr const char* KEY_LEVER_K = "Lever k";
-constexpr const char* KEY_CALIBRATION_CONSTANT = "Cal. constant";
 constexpr const char* CALIBRATED_Y_UNIT = "nN";
 constexpr const char* NORMALIZED_Y_UNIT = "a.u.";
 constexpr const char* MEMORY_ERROR = "Memory error";
@@ -375,8 +373,8 @@ BOOL CCurve::Calibrate()
     const double lever = factor > 0 ? -leverConstant : leverConstant;
     const double magnitude = static_cast<float>(std::fabs(factor));
     static_cast<CCurveFZ*>(this)->m_lfForceConstant = lever;
-    m_pHeader->SetNumber(SECTION_MISCELLANEOUS, KEY_LEVER_K, lever);
-    m_pHeader->SetNumber(SECTION_MISCELLANEOUS, KEY_CALIBRATION_CONSTANT, magnitude / lever);
+    m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, lever);
+    m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, magnitude / lever);
     {
         CCurveDataLock lock(this, "CCurve::Calibrate");
         if (!lock.IsLocked())

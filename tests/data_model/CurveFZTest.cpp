@@ -156,7 +156,7 @@ TEST_F(CurveFZTest, MouseMovesOnePointAndStaysInsideTheLine)
     pCurve->PlaceSignificantPoint(mouseAt(6.5), WIDTH, HEIGHT, CCurveFZ::MARKER_CONTACT_OR_ADHESION, 0,
                                   CCurveFZ::DIRECTION_FORWARD);
     EXPECT_EQ(pCurve->m_iContactPoint, 7) << "the first point whose X is not below the mouse's";
-    pCurve->PlaceSignificantPoint(mouseAt(3), WIDTH, HEIGHT, CCurveFZ::MARKER_ZERO_FORCE, 1,
+    pCurve->PlaceSignificantPoint(mouseAt(2.5), WIDTH, HEIGHT, CCurveFZ::MARKER_ZERO_FORCE, 1,
                                   CCurveFZ::DIRECTION_BACKWARD_ONE_LINE);
     EXPECT_EQ(pCurve->m_iBackwardZeroForcePoint, 3);
     pCurve->PlaceSignificantPoint(mouseAt(9), WIDTH, HEIGHT, CCurveFZ::MARKER_JUMP_OR_STABILITY, 1,

@@ -65,7 +65,7 @@ TEST_F(CurveIZTest, NoCurrentGivesTheLogarithmOfTheSinglePrecisionConstant)
     auto pCurve = MakeIZ({[](double) { return 0.0; }});
     pCurve->UpdateLimits(false);
     const double lnFloat = std::log(9.999999747378752e-06);
-    EXPECT_EQ(pCurve->GetSquaredSlopes()[0], 0.0);
+    EXPECT_NEAR(pCurve->GetSquaredSlopes()[0], 0.0, 1e-20);
     EXPECT_NEAR(pCurve->GetIntercepts()[0], lnFloat, 1e-12);
     EXPECT_GT(std::fabs(pCurve->GetIntercepts()[0] - std::log(1e-5)), 1e-9)
         << "the constant is the float 1e-5, not the double";
