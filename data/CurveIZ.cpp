@@ -44,7 +44,10 @@ void CCurveIZ::Reset()
 void CCurveIZ::UpdateLimits(bool bValuesAreLog)
 {
     CCurve::UpdateLimits(bValuesAreLog);
-    ComputeBarrierHeight();
+    // Values turned into decimal logarithms for logarithmic axes are no currents to fit: the fits
+    // of the values themselves stay.
+    if (!bValuesAreLog)
+        ComputeBarrierHeight();
 }
 
 void CCurveIZ::ComputeBarrierHeight()

@@ -26,7 +26,8 @@ public:
 
     // Axis texts "Z[#x]" and "I[#y]", barrier height shown, "First Forward" "Yes".
     virtual void Reset();
-    // The extents, then the barrier-height fits of the new data.
+    // The extents, then the barrier-height fits of the new data (not of values converted for
+    // logarithmic axes).
     void UpdateLimits(bool bValuesAreLog) override;
     // ln I (|I| in nA, plus the single-precision 1e-5 so that a current of 0 has a logarithm; the
     // values themselves in the "Logarize state") fitted against Z in Å on each line and, with two

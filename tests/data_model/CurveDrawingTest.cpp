@@ -248,27 +248,28 @@ TEST_F(CurveDrawingTest, EmptyCurveDrawsNothing)
 
 TEST_F(CurveDrawingTest, BarrierHeightsDrawTheirFitLinesInTheLogarithmicState)
 {
-    auto pCurve = Make<CCurveIZ>({{0, 1, 2, 3, 4}}, {{0, 1, 2, 3, 4}});
-    // In nm, t = (10 A per nm)^2 = 100: the fit line is y = 1 + sqrt(100 x 0.01) x.
-    pCurve->m_lfSquaredSlope[0] = 0.01;
-    pCurve->m_lfIntercept[0] = 1.0;
+    // Y = 1 + X plus residuals that leave the fit alone: in the logarithmic state the fit over X in
+    // Å has the squared slope 0.01 and the intercept 1, and its line, y = 1 + sqrt(100 x 0.01) x
+    // in nm, passes (1, 2) and (3, 4), at (115, 201) and (285, 133) of the plot of Y 0 .. 7.
+    auto pCurve = Make<CCurveIZ>({{0, 1, 2, 3, 4}}, {{3, 0, 3, 2, 7}});
     CCanvas plain(WIDTH, HEIGHT);
     Draw(pCurve.get(), &plain);
-    EXPECT_FALSE(plain.Near(115, 150, RED)) << "no fit line outside the logarithmic state";
+    EXPECT_FALSE(plain.Near(115, 201, RED)) << "no fit line outside the logarithmic state";
     // The label stands above the top left corner of the axes.
     EXPECT_TRUE(plain.AnyReddish(RECT{30, 0, 200, 30}));
 
     pCurve->SetStateName(CCurve::STATE_LOGARIZE);
     CCanvas logarized(WIDTH, HEIGHT);
     Draw(pCurve.get(), &logarized);
-    // At X = 1 the fit gives 2: (115, 150).
-    EXPECT_TRUE(logarized.Near(115, 150, RED));
-    EXPECT_TRUE(logarized.Near(72, 180, RED));
+    EXPECT_NEAR(pCurve->m_lfSquaredSlope[0], 0.01, 1e-12);
+    EXPECT_NEAR(pCurve->m_lfIntercept[0], 1.0, 1e-12);
+    EXPECT_TRUE(logarized.Near(115, 201, RED));
+    EXPECT_TRUE(logarized.Near(285, 133, RED));
 
     pCurve->m_bShowBarrierHeight = false;
     CCanvas hidden(WIDTH, HEIGHT);
     Draw(pCurve.get(), &hidden);
-    EXPECT_FALSE(hidden.Near(115, 150, RED));
+    EXPECT_FALSE(hidden.Near(115, 201, RED));
     EXPECT_FALSE(hidden.AnyReddish(RECT{30, 0, 200, 30}));
 }
 

@@ -80,6 +80,19 @@ TEST_F(CurveIZTest, LogarithmicStateIsFittedWithoutAFurtherLogarithm)
     EXPECT_NEAR(pCurve->GetIntercepts()[0], 3.0, 1e-12);
 }
 
+TEST_F(CurveIZTest, ValuesConvertedForLogarithmicAxesKeepTheFitsOfTheCurrents)
+{
+    auto pCurve = MakeIZ({[](double z) { return 100.0 * std::exp(-0.3 * z); }});
+    pCurve->UpdateLimits(false);
+    const double slope = pCurve->GetSquaredSlopes()[0];
+    const double intercept = pCurve->GetIntercepts()[0];
+    // As the drawing does for a logarithmic current axis.
+    pCurve->ConvertLinesToLog(false);
+    pCurve->UpdateLimits(true);
+    EXPECT_EQ(pCurve->GetSquaredSlopes()[0], slope);
+    EXPECT_EQ(pCurve->GetIntercepts()[0], intercept);
+}
+
 TEST_F(CurveIZTest, FitsOnlyWhatTheCurveHasAndKeepsTheRest)
 {
     // One line: the backward and average fits stay; three lines: nothing is fitted.
