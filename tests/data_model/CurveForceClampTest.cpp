@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -198,4 +200,35 @@ TEST_F(CurveForceClampTest, CopiesLeaveTheSamplesWithTheRun)
     copy.AddSamples(pairs.data(), 5, false);
     EXPECT_EQ(copy.GetStoredSampleCount(), 0);
     EXPECT_EQ(curve.GetStoredSampleCount(), 20);
+}
+
+TEST_F(CurveForceClampTest, StoredCountGrowsByWholeBlocksWhileTheRunGoesOn)
+{
+    CCurveForceClamp curve("Z", "nm", "Time", "ms", 0);
+    curve.SetSampleRate(1000.0);
+    curve.Init(20000);
+    const std::vector<short> pairs = Pairs(0, 100);
+    std::atomic<bool> bDone{false};
+    std::thread receiver(
+        [&]
+        {
+            for (int block = 0; block < 200; ++block)
+                curve.AddSamples(pairs.data(), 100, block % 2 == 1);
+            bDone = true;
+        });
+    int previous = 0;
+    bool bWhole = true;
+    bool bGrowing = true;
+    for (int reads = 0; reads < 5000 && !bDone; ++reads)
+    {
+        const int stored = curve.GetStoredSampleCount();
+        bWhole = bWhole && stored % 100 == 0;
+        bGrowing = bGrowing && stored >= previous;
+        previous = stored;
+    }
+    receiver.join();
+    EXPECT_TRUE(bWhole);
+    EXPECT_TRUE(bGrowing);
+    EXPECT_EQ(curve.GetStoredSampleCount(), 20000);
+    EXPECT_EQ(curve.GetPoint(0, 15).y, -99.0) << "the last block took the second words";
 }
