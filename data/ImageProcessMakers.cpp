@@ -11,6 +11,8 @@ constexpr std::array<const char*, IMAGE_PROCESS_COUNT> PROCESS_NAMES = {
     "Rotate",         "Mirror image",     "Derivate",       "Reverse image",     "Flatten simple",
     "Equalize",       "Filter cosine",    "Image to curve", "Image redimension", "Matrix convolution",
     "Polygon region", "Auto-correlation", "Smooth image",   "Radial average",    "Plane fit"};
+// A process added without a name would log an empty one.
+static_assert(PROCESS_NAMES.back() != nullptr);
 
 std::array<std::atomic<ImageProcessMaker>, IMAGE_PROCESS_COUNT> s_makers{};
 
