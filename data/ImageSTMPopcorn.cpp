@@ -1,12 +1,20 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "data/ImageSTM.h"
 #include "foundation/ProgressInterface.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/win/LogSink.h"
 
 namespace
 {
+// The status-bar progress is a window: a filter running on a process worker goes without one.
+std::unique_ptr<CProgressInterface> MakeFilterProgress(const char* pszTitle, int iRange)
+{
+    return IsGuiThread() ? MakeProgress(pszTitle, iRange) : nullptr;
+}
+
 // The mean as the global filter stores it: truncated towards zero into 16 bits.
 double AsCount(double lfValue)
 {
@@ -92,7 +100,7 @@ int CImageSTM::GlobalPopcorn(double lfFactor)
     const int columns = GetColumns();
     if (rows == 0 || columns == 0)
         return 0;
-    std::unique_ptr<CProgressInterface> pProgress = MakeProgress("Doing Global Popcorn", rows + 1);
+    std::unique_ptr<CProgressInterface> pProgress = MakeFilterProgress("Doing Global Popcorn", rows + 1);
     const double lfMean = m_mxData.GetMean();
     const double lfThreshold = std::fabs(lfMean) + lfFactor * m_mxData.GetStandardDeviation(lfMean);
     const double lfReplacement = AsCount(lfMean);
@@ -121,7 +129,7 @@ int CImageSTM::LocalPopcorn(double lfFactor, int windowColumns, int windowRows)
     const int rows = GetRows();
     const int columns = GetColumns();
     std::unique_ptr<CProgressInterface> pProgress =
-        MakeProgress("Doing Local Popcorn", (columns / windowColumns + 1) * (rows / windowRows + 1));
+        MakeFilterProgress("Doing Local Popcorn", (columns / windowColumns + 1) * (rows / windowRows + 1));
     int replaced = 0;
     for (int r = 0; r < rows; r += windowRows)
         for (int c = 0; c < columns; c += windowColumns)
