@@ -18,6 +18,7 @@ class CProgressInterface;
 class CWnd;
 class CWorkerTeam;
 struct _sCurveProcessArgs_t;
+struct _sCurveHistogramRequest_t;
 
 // One row of numbers as it stands in a text, not terminated.
 struct CurveTextRow_t
@@ -281,6 +282,9 @@ public:
     BOOL FitLine();
     BOOL ShowProfileInfo();
     BOOL PowerSpectrumDensity();
+    // The histogram of the request's acquired curves built into this curve, drawn as bars; FALSE
+    // without a request, classes or a range, and while the acquired curves cannot be counted.
+    BOOL Histogram(const _sCurveHistogramRequest_t* pRequest);
     BOOL ShowBarrierHeight(bool bShow);
     BOOL ShowForceDistance();
     // An empty unit becomes the normalised unit of the range; values are converted, nothing is

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
+#include "data/AcquiredCurvesCounter.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
 #include "data/CurveFZ.h"
@@ -227,7 +229,8 @@ constexpr _sCurveProcess_t CURVE_PROCESSES[] = {
     {"Measure Point", Always, nullptr},
     {"Show Info", Always, nullptr},
     {"Reset", Always, nullptr},
-    {"Histogram", Always, nullptr},
+    {"Histogram", Always,
+     [](CCurve& curve, const _sCurveProcessArgs_t& args) { return curve.Histogram(args.pHistogramRequest); }},
     // Only a curve window can refuse the wavelets, and the curve does not know its windows.
     {"Wavelet analysis", Always, nullptr},
     {"Measure Line",
@@ -846,5 +849,47 @@ BOOL CCurve::SortLinesByX(bool bPadToWidth)
             m_mxY[i][j] = point.y;
         }
     }
+    return TRUE;
+}
+
+BOOL CCurve::Histogram(const _sCurveHistogramRequest_t* pRequest)
+{
+    if (!pRequest || pRequest->nClasses < 1 || !(pRequest->lfMinimum < pRequest->lfMaximum))
+        return FALSE;
+    CAcquiredCurvesCounter* pCounter = GetAcquiredCurvesCounter();
+    if (!pCounter)
+    {
+        LogMessage("[CCurve::Histogram] No acquired curves can be counted");
+        return FALSE;
+    }
+    const int nClasses = pRequest->nClasses;
+    std::vector<int> counts(static_cast<size_t>(nClasses), 0);
+    CString channelName;
+    CString unit;
+    if (!pCounter->CountCurrentChannel(pRequest->pData, pRequest->lfMinimum, pRequest->lfMaximum, nClasses,
+                                       counts.data(), &channelName, &unit) ||
+        !SetSize(1, nClasses, true))
+        return FALSE;
+    {
+        CCurveDataLock lock(this, "CCurve::Histogram");
+        if (!lock.IsLocked())
+            return FALSE;
+        const double lfStep = (pRequest->lfMaximum - pRequest->lfMinimum) / nClasses;
+        double x = pRequest->lfMinimum;
+        for (int j = 0; j < nClasses; ++j)
+        {
+            m_mxX[0][j] = x;
+            m_mxY[0][j] = counts[static_cast<size_t>(j)];
+            x += lfStep;
+        }
+    }
+    for (CCurveColorSettings* pColors :
+         {m_pDrawingSettings->GetUserColors(), m_pDrawingSettings->GetDefaultColors()})
+        pColors->SetLineStyle(CCurveColorSettings::STYLE_BARS, 0);
+    SetYUnit("events");
+    SetYAxisText(CFormattedString("Number of #y", true));
+    SetXUnit(unit);
+    SetXAxisText(CFormattedString(channelName + " [" + unit + "]", true));
+    UpdateLimits(false);
     return TRUE;
 }

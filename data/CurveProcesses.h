@@ -3,7 +3,18 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CFZDAData;
 class CWnd;
+
+// The "Histogram" process's request: the classes between the minimum and the maximum, and the
+// acquired curves whose values they count.
+struct _sCurveHistogramRequest_t
+{
+    double lfMinimum = 0.0;
+    double lfMaximum = 0.0;
+    int nClasses = 0;
+    CFZDAData* pData = nullptr;
+};
 
 // What the curve view passes with a named process (CCurve::ApplyProcess).
 struct _sCurveProcessArgs_t
@@ -19,4 +30,6 @@ struct _sCurveProcessArgs_t
     CWnd* pParentWindow = nullptr;
     // "Derivate" and "Derivate Normalize": the points of the local fit, -1 for automatic.
     int iWindow = -1;
+    // "Histogram".
+    const _sCurveHistogramRequest_t* pHistogramRequest = nullptr;
 };

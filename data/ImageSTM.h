@@ -2,9 +2,14 @@
 
 #include "data/TypedImageSTM.h"
 #include "platform/ui/DrawDib.h"
+#include "platform/win/Array.h"
+#include "platform/win/Point.h"
 #include "platform/win/String.h"
 
 class CCommonSTMViewInterface;
+class CCurve;
+class CCurveProfile;
+class CGraphicLayerProfiles;
 class CDC;
 class CGraphicLayer;
 class CProgressInterface;
@@ -435,6 +440,133 @@ public:
     // The true area of the height surface in the Z unit squared, normalised; (-1, "a.u.") when the
     // lateral units do not convert to the Z unit.
     CMeasure GetSurfaceArea() const;
+    // The value of the pixel (less the minimum when relative) in the Z unit; (-1, "Error") outside.
+    CMeasure GetValueAt(int column, int row) const;
+    // A raw value as a share of the range times the Z amplitude, in its unit; (-1, "Error") for a
+    // flat image, whose range is 0.
+    CMeasure GetPhysicalValue(double lfValue) const;
+    // This image's scan offsets from the positions of the source's column and row, each only when
+    // the source has an offset on that axis.
+    void CopyScanOffsetsFrom(CImageSTM* pSource, int column, int row);
+    // "120nm x 5.7nm": each amplitude normalised and rounded to two significant digits.
+    CString GetSizeText() const;
+    // The pixels that span a length in the unit of the X (Y) amplitude; 0 at a zero amplitude.
+    double ColumnsForLength(double lfLength) const;
+    double RowsForLength(double lfLength) const;
+    // Statistics of a run through the centre along the row (along the column with bVertical) of
+    // half length pixels on each side, clamped into the image: the maximum or the minimum with the
+    // first position reaching it in the order centre, then before and after pairs, or the mean.
+    static constexpr int RUN_MAXIMUM = 0;
+    static constexpr int RUN_MINIMUM = 1;
+    static constexpr int RUN_MEAN = 2;
+    double GetRunStatistic(int column, int row, bool bVertical, int iStatistic, int iHalfLength,
+                           CPoint* pPosition) const;
+    // The least-squares line; equal x give the slope 0 and the mean of y.
+    static void LinearRegression(const double* pX, const double* pY, int n, double* pSlope,
+                                 double* pIntercept);
+
+    // Spike removal (ImageSTMPopcorn.cpp). Each answers the pixels replaced: over the whole image
+    // those whose magnitude exceeds |mean| + factor x sigma get the mean truncated to a 16-bit
+    // integer; per window, those farther than factor x sigma from a robust mean get that mean.
+    int GlobalPopcorn(double lfFactor);
+    int LocalPopcorn(double lfFactor, int windowColumns, int windowRows);
+
+    // Transforms (ImageSTMTransforms.cpp). Each new graph belongs to the caller; null when the
+    // process is not available or made nothing.
+    CImageSTM* Rotate90(bool bShowProgress);
+    CImageSTM* Rotate180(bool bShowProgress);
+    CImageSTM* RotateMinus90(bool bShowProgress);
+    // +90 degrees with bDirection, else -90.
+    CImageSTM* RotateQuarter(bool bDirection, bool bShowProgress);
+    CImageSTM* RotateByAngle(double lfAngle, bool bShowProgress, bool bRotateProcess);
+    CImageSTM* MirrorHorizontal(bool bShowProgress);
+    CImageSTM* MirrorVertical(bool bShowProgress);
+    CImageSTM* DerivateProcess(bool bShowProgress);
+    CImageSTM* Reverse(bool bShowProgress);
+    CImageSTM* RunFlattenSimple(int iArgument);
+    CImageSTM* Equalize(bool bShowProgress);
+    CImageSTM* Cosine(bool bShowProgress);
+    CGraph* ToCurve(bool bShowProgress);
+    CImageSTM* Redimension(int rows, int columns, bool bShowProgress);
+    CImageSTM* ConvolveMatrix(const CMx<double>& matrix);
+    CImageSTM* PolygonRegion(const CArray<CPoint>& polygon);
+    CImageSTM* AutoCorrelation(bool bDuplicateSize, bool bZeroPadding, bool bNormalize);
+    CImageSTM* Smooth(bool bShowProgress);
+    CGraph* RadialAverage(bool bShowProgress);
+    // The forward difference along each row, the last column repeating the difference at
+    // columns - 3; null below 3 x 3.
+    CImageSTM* Derivate() const;
+    // A copy less the value; the limits stay those of the source until UpdateLimits.
+    CImageSTM* Offset(double lfValue) const;
+    // The plane fitted over the whole image taken away; the coefficient outputs may be null.
+    CImageSTM* PlaneFlatten(double* pCoefficientA, double* pCoefficientB, double* pCoefficientC);
+    // In place on the target, which must be at least this image's size.
+    void AddConstant(CImageSTM* pTarget, double lfValue) const;
+    void FillWithMean();
+    // The source into the work matrix and the image; the drawn size becomes the matrix's.
+    void SetDataFromMatrix(const CMx<double>& source, CMx<double>& work);
+    // A new matrix (the caller's) whose rows hold the source's in reverse column order; the
+    // ranges are 1-based and inclusive, and the full ones are used. Null without memory.
+    static CMx<double>* MirrorMatrixColumns(const CMx<double>& matrix, int firstColumn, int lastColumn,
+                                            int firstRow, int lastRow);
+    // At most MAX_COMBINED_IMAGES images, the first one giving the size; the others at least as
+    // large. Null otherwise.
+    static constexpr int MAX_COMBINED_IMAGES = 10;
+    static CImageSTM* SumImages(int count, const CImageSTM* const* ppImages, const float* pFactors);
+    static CImageSTM* MultiplyImages(int count, const CImageSTM* const* ppImages, const float* pFactors);
+    static CImageSTM* DivideImages(int count, const CImageSTM* const* ppImages, const float* pFactors);
+
+    // Plane fits (ImageSTMResampling.cpp), through the plane-fit routine of the processes. The
+    // record holds the ranges as values and as the bounds the fit reads and updates (1-based
+    // first indices), the number of rectangles (0 for a plain range) and three optional outputs.
+    struct PlaneFitRange_t
+    {
+        int firstColumn;
+        int lastColumn;
+        int firstRow;
+        int lastRow;
+        int fitFirstColumn;
+        int fitLastColumn;
+        int fitFirstRow;
+        int fitLastRow;
+        int nRectangles;
+        double* pCoefficientA;
+        double* pCoefficientB;
+        double* pCoefficientC;
+    };
+    // A range one pixel wide or high is flattened line by line instead. A new image, the caller's.
+    CImageSTM* FitPlaneInRange(PlaneFitRange_t& range);
+    // Over the rectangles whose bounds the four lists hold, sampled every 4 pixels.
+    CImageSTM* FitPlaneInRectangles(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                                    int* pFirstColumns, int* pLastColumns, int* pFirstRows, int* pLastRows,
+                                    int nRectangles);
+
+    // Profiles (ImageSTMProfiles.cpp) along the polyline of a profiles layer, whose points are
+    // display columns (from the left) and rows.
+    // A new profile curve owned by the caller; null below two points. The layer's polyline comes
+    // back cleaned, in the order of increasing X, with the pixels used as its significant points.
+    CCurveProfile* BuildProfile(CGraphicLayerProfiles* pLayer, bool bYAverage);
+    // The samples of one segment into line 0 of the curve from the start index on; its length.
+    CMeasure SampleProfileSegment(int iStart, int x0, int y0, int x1, int y1, int* pCount, bool bYAverage,
+                                  CCurve* pCurve, CGraphicLayerProfiles* pLayer);
+    // Units and X values of the curve, heights relative when the image's are, in increasing X.
+    void SetProfileXAxis(const CArray<CMeasure>& lengths, const CArray<int>& counts, CArray<CPoint>& points,
+                         CCurve* pCurve);
+
+    // Correlation (ImageSTMCorrelation.cpp) with "Correlation settings" of the settings file.
+    static constexpr const char* SECTION_CORRELATION_SETTINGS = "Correlation settings";
+    static constexpr const char* KEY_DUPLICATE_SIZE_WITH_ZEROS = "Duplicate size with zeros";
+    static constexpr const char* KEY_NON_SQUARE_PADDING_MODE = "Non-square images padding mode";
+    static constexpr const char* KEY_NORMALIZE = "Normalize";
+    static constexpr const char* PADDING_MODE_IMAGE = "Image";
+    // Sides above this are refused: the transform size would not fit in 16 bits.
+    static constexpr int MAX_CORRELATION_SIDE = 16384;
+    // A copy of A holding the correlation of A with B, zero lag at row R/2 - 1 and column C/2 - 1;
+    // null, with a log line, for a B of another size or a side above MAX_CORRELATION_SIDE.
+    static CImageSTM* CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB);
+    CImageSTM* RunAutoCorrelation();
+    // The FFT modulus brought back to this image's size; the transform's size to the outputs.
+    CImageSTM* GetFFTModulusImage(int iKind, int* pRows, int* pColumns);
 
 private:
     struct PixelIndex_t

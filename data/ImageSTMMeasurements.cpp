@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "data/ImageSTM.h"
+#include "foundation/LeastSquaresFits.h"
 #include "foundation/UnitTexts.h"
 
 namespace
@@ -27,6 +28,32 @@ double TriangleArea(double a, double b, double c)
 double Distance(double dx, double dy, double dz)
 {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// One part of the size text: the amplitude normalised, rounded to two significant digits; empty
+// for a value that is not a number.
+CString SizePart(const CMeasure& amplitude)
+{
+    const CMeasure normalized = amplitude.GetNormalized();
+    double lfValue = normalized.GetValue("");
+    if (std::isnan(lfValue))
+        return CString();
+    if (lfValue != 0.0 && std::isfinite(lfValue))
+    {
+        const double lfScale = std::pow(10.0, std::floor(std::log10(std::fabs(lfValue))) - 1.0);
+        lfValue = std::round(lfValue / lfScale) * lfScale;
+    }
+    const char* pszFormat = lfValue >= 10.0 ? "%.0lf%s" : lfValue >= 1.0 ? "%.1lf%s" : "%.2lf%s";
+    CString part;
+    part.Format(pszFormat, lfValue, normalized.GetUnit().GetString());
+    return part;
+}
+
+// pixels x length / amplitude, 0 for a zero amplitude.
+double PixelsForLength(int pixels, double lfLength, const CMeasure& amplitude)
+{
+    const double lfAmplitude = amplitude.GetValue("");
+    return lfAmplitude == 0.0 ? 0.0 : pixels * lfLength / lfAmplitude;
 }
 } // namespace
 
@@ -69,4 +96,87 @@ CMeasure CImageSTM::GetSurfaceArea() const
             lfArea += TriangleArea(Distance(0.0, dy, z3 - z2), Distance(dx, 0.0, z3 - z4), lfDiagonal);
         }
     return CMeasure(lfArea, areaUnit).GetNormalized();
+}
+
+CMeasure CImageSTM::GetValueAt(int column, int row) const
+{
+    if (!IsInside(column, row))
+        return CMeasure(-1.0, UNIT_TEXT_ERROR);
+    const double lfValue = m_mxData[row][column] - (IsRelativeZ() ? GetMinimum() : 0.0);
+    return CMeasure(lfValue, GetZUnit());
+}
+
+CMeasure CImageSTM::GetPhysicalValue(double lfValue) const
+{
+    const double lfRange = GetMaximum() - GetMinimum();
+    if (lfRange == 0.0 || !std::isfinite(lfRange))
+        return CMeasure(-1.0, UNIT_TEXT_ERROR);
+    const CMeasure amplitude = GetZAmplitude();
+    const double lfShifted = lfValue - (IsRelativeZ() ? GetMinimum() : 0.0);
+    return CMeasure(lfShifted / lfRange * amplitude.GetValue(""), amplitude.GetUnit());
+}
+
+void CImageSTM::CopyScanOffsetsFrom(CImageSTM* pSource, int column, int row)
+{
+    if (!pSource)
+        return;
+    if (pSource->GetFastScanOffset().GetValue("") != 0.0)
+        SetFastScanOffset(pSource->GetXPosition(pSource->GetColumns() - column - 1, false));
+    if (pSource->GetSlowScanOffset().GetValue("") != 0.0)
+        SetSlowScanOffset(pSource->GetYPosition(row, false));
+}
+
+CString CImageSTM::GetSizeText() const
+{
+    return SizePart(GetXAmplitude()) + " x " + SizePart(GetYAmplitude());
+}
+
+double CImageSTM::ColumnsForLength(double lfLength) const
+{
+    return PixelsForLength(GetColumns(), lfLength, GetXAmplitude());
+}
+
+double CImageSTM::RowsForLength(double lfLength) const
+{
+    return PixelsForLength(GetRows(), lfLength, GetYAmplitude());
+}
+
+double CImageSTM::GetRunStatistic(int column, int row, bool bVertical, int iStatistic, int iHalfLength,
+                                  CPoint* pPosition) const
+{
+    if (iStatistic < RUN_MAXIMUM || iStatistic > RUN_MEAN || GetRows() == 0 || GetColumns() == 0)
+        return 0.0;
+    double lfBest = 0.0;
+    double lfSum = 0.0;
+    int count = 0;
+    CPoint best;
+    // The centre first, then the pixels k before and k after it.
+    for (int k = 0; k <= 2 * (iHalfLength > 0 ? iHalfLength : 0); ++k)
+    {
+        const int offset = k == 0 ? 0 : (k % 2 == 1 ? -(k + 1) / 2 : k / 2);
+        int c = bVertical ? column : column + offset;
+        int r = bVertical ? row + offset : row;
+        ClampPosition(&c, &r);
+        const double lfValue = m_mxData[r][c];
+        lfSum += lfValue;
+        ++count;
+        const bool bBetter = count == 1 || (iStatistic == RUN_MAXIMUM && lfValue > lfBest) ||
+                             (iStatistic == RUN_MINIMUM && lfValue < lfBest);
+        if (bBetter)
+        {
+            lfBest = lfValue;
+            best = CPoint(c, r);
+        }
+    }
+    if (iStatistic == RUN_MEAN)
+        return lfSum / count;
+    if (pPosition)
+        *pPosition = best;
+    return lfBest;
+}
+
+void CImageSTM::LinearRegression(const double* pX, const double* pY, int n, double* pSlope,
+                                 double* pIntercept)
+{
+    ::LinearRegression(pX, pY, n, pSlope, pIntercept);
 }

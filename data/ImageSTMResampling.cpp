@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "data/ImageProcessMakers.h"
 #include "data/ImageSTM.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Interpolation.h"
@@ -245,4 +246,63 @@ BOOL CImageSTM::InterpolateScattered(CArray<CScatteredPoint*>& points, const CSt
     SetSlowScanOffset(CMeasure(yMinimum, yUnit));
     SetZAmplitude(CMeasure(GetMaximum() - GetMinimum(), zUnit));
     return TRUE;
+}
+
+namespace
+{
+// The plane fit samples every pixel of a range and every fourth of marked rectangles.
+constexpr int PLANE_FIT_STEP_RANGE = 1;
+constexpr int PLANE_FIT_STEP_RECTANGLES = 4;
+// What the simple flatten gets when a range is too thin for a plane.
+constexpr int FLATTEN_SIMPLE_FOR_THIN_RANGE = 0;
+
+CImageSTM* RunPlaneFit(CImageSTM* pImage, const ImageProcessArguments_t& arguments)
+{
+    CGraph* pOutput = RunImageProcess(IMAGE_PROCESS_PLANE_FIT, pImage, arguments, false);
+    CImageSTM* pResult = dynamic_cast<CImageSTM*>(pOutput);
+    if (pOutput && !pResult)
+        delete pOutput;
+    return pResult;
+}
+} // namespace
+
+CImageSTM* CImageSTM::FitPlaneInRange(PlaneFitRange_t& range)
+{
+    if (range.fitLastColumn == range.fitFirstColumn || range.fitLastRow == range.fitFirstRow)
+        return RunFlattenSimple(FLATTEN_SIMPLE_FOR_THIN_RANGE);
+    range.fitFirstColumn -= 1;
+    range.fitFirstRow -= 1;
+    ImageProcessArguments_t arguments;
+    arguments.firstColumn = range.firstColumn;
+    arguments.lastColumn = range.lastColumn;
+    arguments.firstRow = range.firstRow;
+    arguments.lastRow = range.lastRow;
+    arguments.pFirstColumns = &range.fitFirstColumn;
+    arguments.pLastColumns = &range.fitLastColumn;
+    arguments.pFirstRows = &range.fitFirstRow;
+    arguments.pLastRows = &range.fitLastRow;
+    arguments.nRectangles = range.nRectangles;
+    arguments.iStep = PLANE_FIT_STEP_RANGE;
+    arguments.pCoefficients[0] = range.pCoefficientA;
+    arguments.pCoefficients[1] = range.pCoefficientB;
+    arguments.pCoefficients[2] = range.pCoefficientC;
+    return RunPlaneFit(this, arguments);
+}
+
+CImageSTM* CImageSTM::FitPlaneInRectangles(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                                           int* pFirstColumns, int* pLastColumns, int* pFirstRows,
+                                           int* pLastRows, int nRectangles)
+{
+    ImageProcessArguments_t arguments;
+    arguments.firstColumn = firstColumn;
+    arguments.lastColumn = lastColumn;
+    arguments.firstRow = firstRow;
+    arguments.lastRow = lastRow;
+    arguments.pFirstColumns = pFirstColumns;
+    arguments.pLastColumns = pLastColumns;
+    arguments.pFirstRows = pFirstRows;
+    arguments.pLastRows = pLastRows;
+    arguments.nRectangles = nRectangles;
+    arguments.iStep = PLANE_FIT_STEP_RECTANGLES;
+    return RunPlaneFit(this, arguments);
 }

@@ -55,6 +55,9 @@ public:
     void SetPlaneOffset(double offset) { m_lfPlaneOffset = offset; }
     // UpdateLimits, then "Z Amplitude" := maximum - minimum in the Z unit.
     void UpdateZAmplitude();
+    // The values become the other matrix's, shared without a copy (null: none). The image only
+    // borrows them and never frees them: the other matrix's owner does, after the image is done.
+    void AttachMatrixStorage(CMx<T>* pOther) { m_mxData.Borrow(pOther); }
 
     const C3DParam& Get3DParam() const { return m_3DParam; }
     C3DParam& Get3DParam() { return m_3DParam; }

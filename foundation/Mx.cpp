@@ -376,12 +376,30 @@ template <class T> BOOL CMx<T>::Allocate(int width, int height)
 
 template <class T> void CMx<T>::Free()
 {
-    delete[] m_pData;
-    delete[] m_ppRows;
+    if (!m_bBorrowed)
+    {
+        delete[] m_pData;
+        delete[] m_ppRows;
+    }
+    m_bBorrowed = false;
     m_pData = nullptr;
     m_ppRows = nullptr;
     m_nWidth = 0;
     m_nHeight = 0;
+}
+
+template <class T> void CMx<T>::Borrow(CMx* pOther)
+{
+    if (pOther == this)
+        return;
+    Free();
+    if (!pOther)
+        return;
+    m_nWidth = pOther->m_nWidth;
+    m_nHeight = pOther->m_nHeight;
+    m_ppRows = pOther->m_ppRows;
+    m_pData = pOther->m_pData;
+    m_bBorrowed = true;
 }
 
 template <class T> BOOL CMx<T>::SetSize(int width, int height) requires MxElementOf<T, double, unsigned char>

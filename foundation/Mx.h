@@ -23,7 +23,13 @@ public:
     // Does nothing while a data block exists. Otherwise stores the size and, when neither dimension
     // is 0, allocates uninitialised elements. FALSE for a negative size or when memory runs out.
     BOOL Allocate(int width, int height);
+    // Frees the block unless it is borrowed; a borrowed one is only let go.
     void Free();
+    // Uses the other matrix's size, block and row table without copying, this matrix's own block
+    // freed first; null leaves it empty. The other matrix keeps and frees them: it must outlive
+    // the use, and this matrix never frees them.
+    void Borrow(CMx* pOther);
+    bool IsBorrowed() const { return m_bBorrowed; }
     // Reallocates only when the size differs; old values are not kept.
     BOOL SetSize(int width, int height) requires MxElementOf<T, double, unsigned char>;
 
@@ -63,6 +69,7 @@ private:
     int m_nHeight = 0;
     T** m_ppRows = nullptr;
     T* m_pData = nullptr;
+    bool m_bBorrowed = false;
 };
 
 extern template class CMx<short>;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/GraphicLayer.h"
+#include "platform/win/Array.h"
+#include "platform/win/Point.h"
+
+// The polyline of an image view along which profiles are taken, in pixels of the drawn image
+// (x the display column from the left, y the row), with its influence settings and the pixels the
+// last profile used. Its drawing and its entry in the header come with the image overlays; it is
+// not read back from headers.
+class CGraphicLayerProfiles : public CGraphicLayer
+{
+public:
+    // What the influence radius looks for.
+    static constexpr int LOOK_FOR_MAXIMUM = 0;
+    static constexpr int LOOK_FOR_MINIMUM = 1;
+    static constexpr int LOOK_FOR_MEAN = 2;
+
+    explicit CGraphicLayerProfiles(CString name = LAYER_NAME_PROFILES) : CGraphicLayer(name) {}
+
+    const char* GetRuntimeClassName() const override { return "CGraphicLayerProfiles"; }
+
+    void Draw(CDC*, SIZE, int, int, int) override {}
+    void DrawScaled(CDC*, int, int, CCommonSTMViewInterface*, int, int) override {}
+    void ReadFromHeader(CImageHeader*, CString) override {}
+
+    const CArray<CPoint>& GetPoints() const { return m_arrPoints; }
+    void SetPoints(const CArray<CPoint>& points) { m_arrPoints.Copy(points); }
+    const CArray<CPoint>& GetSignificantPoints() const { return m_arrSignificantPoints; }
+    void ClearSignificantPoints() { m_arrSignificantPoints.RemoveAll(); }
+    void AddSignificantPoints(const CArray<CPoint>& points) { m_arrSignificantPoints.Append(points); }
+
+    bool IsUsingInfluenceRadius() const { return m_bUseInfluenceRadius; }
+    void SetUsingInfluenceRadius(bool bUse) { m_bUseInfluenceRadius = bUse; }
+    int GetInfluenceRadius() const { return m_iInfluenceRadius; }
+    void SetInfluenceRadius(int iRadius) { m_iInfluenceRadius = iRadius; }
+    int GetInfluenceRadiusLookFor() const { return m_iLookFor; }
+    void SetInfluenceRadiusLookFor(int iLookFor) { m_iLookFor = iLookFor; }
+
+private:
+    CArray<CPoint> m_arrPoints;
+    CArray<CPoint> m_arrSignificantPoints;
+    bool m_bUseInfluenceRadius = false;
+    int m_iInfluenceRadius = 0;
+    int m_iLookFor = LOOK_FOR_MAXIMUM;
+};

@@ -1,0 +1,154 @@
+#include "data/ImageSTMTrans.h"
+
+#include <cmath>
+#include <new>
+
+#include "foundation/Units.h"
+
+namespace
+{
+// Degrees to radians as the scan frame has always turned them.
+constexpr double RADIANS_PER_DEGREE = 0.017453293005625408;
+
+// The share of a position along count pixels; a single pixel lies at the start.
+double Share(int index, int count)
+{
+    return count > 1 ? static_cast<double>(index) / (count - 1) : 0.0;
+}
+
+bool Converts(const CMeasure& quantity, const CString& unit)
+{
+    return ConvertUnitFactor(quantity.GetUnit().GetString(), unit.GetString()) != -1.0;
+}
+} // namespace
+
+CImageSTMTrans::CImageSTMTrans()
+{
+    LoadDefaultPalette();
+    ResetMask();
+}
+
+CGraph* CImageSTMTrans::CreateObject()
+{
+    return new (std::nothrow) CImageSTMTrans;
+}
+
+void CImageSTMTrans::SetSize(int rows, int columns)
+{
+    CImageSTM::SetSize(rows, columns);
+    ResetMask();
+}
+
+void CImageSTMTrans::ResetMask()
+{
+    m_mxMask.SetSize(GetColumns(), GetRows());
+    m_mxMask.Fill(0);
+}
+
+void CImageSTMTrans::FillMask(unsigned char value)
+{
+    m_mxMask.Fill(value);
+}
+
+void CImageSTMTrans::Clear()
+{
+    ZeroData();
+    m_mxMask.Fill(0);
+}
+
+void CImageSTMTrans::UpdateLimits()
+{
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    if (rows == 0 || columns == 0 || m_mxMask.GetHeight() != rows || m_mxMask.GetWidth() != columns)
+        return;
+    bool bAny = false;
+    double lfMaximum = m_mxData[0][0];
+    double lfMinimum = m_mxData[0][0];
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            if (!m_mxMask[r][c])
+                continue;
+            const double lfValue = m_mxData[r][c];
+            if (!bAny)
+            {
+                lfMaximum = lfMinimum = lfValue;
+                bAny = true;
+            }
+            else if (lfValue > lfMaximum)
+                lfMaximum = lfValue;
+            else if (lfValue < lfMinimum)
+                lfMinimum = lfValue;
+        }
+    SetMaximum(lfMaximum);
+    SetMinimum(lfMinimum);
+    SetZAmplitude(CMeasure(lfMaximum - lfMinimum, GetZUnit()));
+}
+
+bool CImageSTMTrans::FillFromImage(const CMx<double>* pSource, const CMeasure& xSize, const CMeasure& ySize,
+                                   const CMeasure& xCentre, const CMeasure& yCentre, double lfAngle,
+                                   double lfXScale, double lfYScale, double lfValueFactor)
+{
+    if (!pSource)
+        return false;
+    const CMeasure xAmplitude = GetXAmplitude();
+    const CMeasure yAmplitude = GetYAmplitude();
+    const CMeasure xOffset = GetFastScanOffset();
+    const CMeasure yOffset = GetSlowScanOffset();
+    const CString xUnit = xAmplitude.GetUnit();
+    const CString yUnit = yAmplitude.GetUnit();
+    if (!Converts(xSize, xUnit) || !Converts(xOffset, xUnit) || !Converts(ySize, yUnit) ||
+        !Converts(yOffset, yUnit))
+        return false;
+    const double lfXSize = xSize.GetValue(xUnit.GetString());
+    const double lfYSize = ySize.GetValue(yUnit.GetString());
+    const double lfXCentre = xCentre.GetValue(xUnit.GetString());
+    const double lfYCentre = yCentre.GetValue(yUnit.GetString());
+    const double lfXOffset = xOffset.GetValue(xUnit.GetString());
+    const double lfYOffset = yOffset.GetValue(yUnit.GetString());
+    const double lfXAmplitude = xAmplitude.GetValue("");
+    const double lfYAmplitude = yAmplitude.GetValue("");
+    const double lfRadians = lfAngle * RADIANS_PER_DEGREE;
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    for (int i = 0; i < rows; ++i)
+    {
+        const double y = lfYOffset + Share(i, rows) * lfYAmplitude;
+        for (int k = 0; k < columns; ++k)
+        {
+            // Columns run opposite to X, as in the acquired images.
+            const double x = lfXOffset + Share(k, columns) * lfXAmplitude;
+            double lfValue = 0.0;
+            if (SampleRotated(*pSource, x, lfXCentre, lfXSize, y, lfYCentre, lfYSize, lfRadians, lfXScale,
+                              lfYScale, &lfValue))
+            {
+                m_mxData[i][columns - 1 - k] = lfValue * lfValueFactor;
+                m_mxMask[i][columns - 1 - k] = 1;
+            }
+        }
+    }
+    UpdateZAmplitude();
+    return true;
+}
+
+bool SampleRotated(const CMx<double>& source, double x, double lfXCentre, double lfXSize, double y,
+                   double lfYCentre, double lfYSize, double lfAngle, double lfXScale, double lfYScale,
+                   double* pValue)
+{
+    if (lfXSize == 0.0 || lfYSize == 0.0 || lfXScale == 0.0 || lfYScale == 0.0)
+        return false;
+    const double dx = (x - lfXCentre) * lfXScale;
+    const double dy = (y - lfYCentre) * lfYScale;
+    const double u = (dx * std::cos(lfAngle) - dy * std::sin(lfAngle)) / lfXScale;
+    const double v = (dx * std::sin(lfAngle) + dy * std::cos(lfAngle)) / lfYScale;
+    // The source's column 0 lies at +size / 2, its last column at -size / 2.
+    const double lfColumn = (1.0 - (u + lfXSize / 2.0) / lfXSize) * (source.GetWidth() - 1);
+    const double lfRow = ((v + lfYSize / 2.0) / lfYSize) * (source.GetHeight() - 1);
+    if (!(lfColumn >= 0.0) || !(lfRow >= 0.0) || std::floor(lfColumn) >= source.GetWidth() - 1 ||
+        std::floor(lfRow) >= source.GetHeight() - 1)
+        return false;
+    if (pValue)
+        *pValue = source.GetValueAt(lfColumn, lfRow);
+    return true;
+}

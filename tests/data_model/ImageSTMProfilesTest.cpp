@@ -1,0 +1,144 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/CurveProfile.h"
+#include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "data_model/ImageTestImages.h"
+
+namespace
+{
+// 5 rows x 11 columns, 1 unit a pixel; the value 100 r^2 + c tells rows, columns and their means apart.
+std::unique_ptr<CImageSTM> MakeProfileImage(const char* pszLateralUnit = "nm")
+{
+    auto pImage = MakeTestImageOf(
+        5, 11, [](int r, int c) { return 100.0 * r * r + c; }, pszLateralUnit);
+    pImage->SetRelativeZValue(false);
+    return pImage;
+}
+
+void SetPolyline(CGraphicLayerProfiles& layer, std::initializer_list<CPoint> points)
+{
+    CArray<CPoint> polyline;
+    for (const CPoint& point : points)
+        polyline.Add(point);
+    layer.SetPoints(polyline);
+}
+
+std::vector<double> Line(const double* pValues, int n)
+{
+    return std::vector<double>(pValues, pValues + n);
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << "at " << i;
+}
+
+std::vector<double> Steps(double first, double step, int n)
+{
+    std::vector<double> values;
+    for (int i = 0; i < n; ++i)
+        values.push_back(first + i * step);
+    return values;
+}
+} // namespace
+
+TEST(ImageSTMProfiles, AHorizontalLineRunsOverTheDistanceAndDropsRepeatedPoints)
+{
+    auto pImage = MakeProfileImage();
+    CGraphicLayerProfiles layer;
+    SetPolyline(layer, {CPoint(0, 2), CPoint(0, 2), CPoint(10, 2)});
+    std::unique_ptr<CCurveProfile> pCurve(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pCurve);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 11);
+    EXPECT_EQ(Line(pCurve->GetXLine(0), 11), Steps(0.0, 1.0, 11));
+    // Display x 0 is the rightmost matrix column.
+    EXPECT_EQ(Line(pCurve->GetYLine(0), 11), Steps(410.0, -1.0, 11));
+    EXPECT_EQ(pCurve->GetXUnit(), "nm");
+    EXPECT_EQ(pCurve->GetYUnit(), "nm");
+    ASSERT_EQ(layer.GetPoints().GetSize(), 2) << "the duplicate is dropped";
+    EXPECT_EQ(layer.GetPoints()[1], CPoint(10, 2));
+    ASSERT_EQ(layer.GetSignificantPoints().GetSize(), 11);
+    EXPECT_EQ(layer.GetSignificantPoints()[0], CPoint(0, 2));
+
+    // With relative heights the smallest value is 0.
+    pImage->SetRelativeZValue(true);
+    std::unique_ptr<CCurveProfile> pRelative(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pRelative);
+    EXPECT_EQ(Line(pRelative->GetYLine(0), 11), Steps(10.0, -1.0, 11));
+}
+
+TEST(ImageSTMProfiles, ALineDrawnRightToLeftOnScanPositionsComesBackReversed)
+{
+    auto pImage = MakeProfileImage("V");
+    CGraphicLayerProfiles layer;
+    SetPolyline(layer, {CPoint(10, 2), CPoint(0, 2)});
+    std::unique_ptr<CCurveProfile> pCurve(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pCurve);
+    // X is the scan position of the display column: 11 V over columns 0 .. 10.
+    ExpectNear(Line(pCurve->GetXLine(0), 11), Steps(0.0, 1.1, 11));
+    EXPECT_EQ(Line(pCurve->GetYLine(0), 11), Steps(410.0, -1.0, 11));
+    EXPECT_EQ(pCurve->GetXUnit(), "V");
+    ASSERT_EQ(layer.GetPoints().GetSize(), 2);
+    EXPECT_EQ(layer.GetPoints()[0], CPoint(0, 2));
+    EXPECT_EQ(layer.GetPoints()[1], CPoint(10, 2));
+}
+
+TEST(ImageSTMProfiles, ColumnMeansAndInfluenceStatisticsReplaceSinglePixels)
+{
+    auto pImage = MakeProfileImage();
+    CGraphicLayerProfiles layer;
+    SetPolyline(layer, {CPoint(0, 2), CPoint(10, 2)});
+    // The mean of 100 r^2 over five rows is 600.
+    std::unique_ptr<CCurveProfile> pMeans(pImage->BuildProfile(&layer, true));
+    ASSERT_TRUE(pMeans);
+    EXPECT_EQ(Line(pMeans->GetYLine(0), 11), Steps(610.0, -1.0, 11));
+    EXPECT_EQ(layer.GetSignificantPoints().GetSize(), 0);
+
+    layer.SetUsingInfluenceRadius(true);
+    layer.SetInfluenceRadius(1);
+    layer.SetInfluenceRadiusLookFor(CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+    std::unique_ptr<CCurveProfile> pMaxima(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pMaxima);
+    // Across a horizontal walk the run goes along the column: rows 1 to 3, the largest in row 3.
+    EXPECT_EQ(Line(pMaxima->GetYLine(0), 11), Steps(910.0, -1.0, 11));
+    ASSERT_EQ(layer.GetSignificantPoints().GetSize(), 11);
+    EXPECT_EQ(layer.GetSignificantPoints()[0], CPoint(0, 3));
+}
+
+TEST(ImageSTMProfiles, ShortAndDegeneratePolylines)
+{
+    auto pImage = MakeProfileImage();
+    CGraphicLayerProfiles layer;
+    SetPolyline(layer, {CPoint(3, 1)});
+    EXPECT_EQ(pImage->BuildProfile(&layer, false), nullptr);
+    EXPECT_EQ(pImage->BuildProfile(nullptr, false), nullptr);
+
+    // Two equal points stay a segment of one sample, whose step is 0.
+    SetPolyline(layer, {CPoint(3, 1), CPoint(3, 1)});
+    std::unique_ptr<CCurveProfile> pPoint(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pPoint);
+    ASSERT_EQ(pPoint->GetNumberOfPoints(0), 1);
+    EXPECT_EQ(pPoint->GetXLine(0)[0], 0.0);
+    EXPECT_EQ(pPoint->GetYLine(0)[0], 107.0);
+
+    // A diagonal in mixed units: the length is in "a.u." over unconverted pitches.
+    auto pMixed = MakeProfileImage();
+    pMixed->SetYAmplitude(CMeasure(5.0, "V"));
+    SetPolyline(layer, {CPoint(0, 0), CPoint(4, 4)});
+    int count = 0;
+    const CMeasure length = pMixed->SampleProfileSegment(0, 0, 0, 4, 4, &count, false, nullptr, nullptr);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(length.GetUnit(), "a.u.");
+    EXPECT_DOUBLE_EQ(length.GetValue(""), std::sqrt(32.0));
+    // The same in one unit runs along the polyline.
+    std::unique_ptr<CCurveProfile> pDiagonal(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pDiagonal);
+    EXPECT_DOUBLE_EQ(pDiagonal->GetXLine(0)[4], std::sqrt(32.0));
+}
