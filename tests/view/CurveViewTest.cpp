@@ -150,7 +150,7 @@ TEST_F(CurveViewTest, FlatCurvesAndPlotsSmallerThanTheirMarginsMapToFixedPixels)
     EXPECT_TRUE(std::isfinite(low.y));
     EXPECT_EQ(pView->PixelToValue(0, 10, CCurveView::AXIS_Y, CCurveView::SCALE_LINEAR).y, 1.0);
 
-    pView->SetDrawRect(CRect(0, 0, 4, 4));
+    pView->SetDrawRect(CRect(0, 0, 0, 0));
     const CRealPoint edge = pView->ValueToPixel(3, 1, CCurveView::AXIS_BOTH, CCurveView::SCALE_LINEAR);
     EXPECT_TRUE(std::isfinite(edge.x));
     EXPECT_EQ(pView->PixelToValue(2, 2, CCurveView::AXIS_X, CCurveView::SCALE_LINEAR).x, 0.0);
@@ -207,7 +207,7 @@ TEST_F(CurveViewTest, LinkedViewsRunARepeatedActionOnceEach)
 
 TEST_F(CurveViewTest, AnUneditedTitleFollowsTheUnitsAndAnEditedOneKeepsItsText)
 {
-    CCurveView* pView = Open([](double x) { return x; });
+    CCurveView* pView = Open<CCurveFZ>([](double x) { return x; });
     ASSERT_NE(pView, nullptr);
     SizeView(pView, 400, 300);
     CDragWndCurve* pX = pView->GetTextWindow(CCurveView::TITLE_X);
@@ -309,8 +309,9 @@ TEST_F(CurveViewTest, TitlePositionsGoThroughTheHeader)
     ASSERT_TRUE(pX->WriteToHeader(&header));
     const CRealRect stored = header.GetRealRect("Axis Texts", "X title position");
     const CRect rect = pX->GetWindowRectInParent();
-    EXPECT_NEAR(stored.GetLeft(), rect.left / 400.0, 1e-9);
-    EXPECT_NEAR(stored.GetBottom(), rect.bottom / 300.0, 1e-9);
+    // The header keeps the fractions in single precision.
+    EXPECT_NEAR(stored.GetLeft(), rect.left / 400.0, 1e-6);
+    EXPECT_NEAR(stored.GetBottom(), rect.bottom / 300.0, 1e-6);
 
     CDragWndCurve fresh("X title");
     fresh.ReadFromHeader(&header);
