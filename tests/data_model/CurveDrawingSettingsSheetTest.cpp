@@ -14,8 +14,10 @@
 #include "curves/CurveScaleSettings.h"
 #include "curves/CurveScaleSettingsPage.h"
 #include "data/Curve.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
@@ -342,4 +344,68 @@ TEST_F(CurveDrawingSettingsSheetTest, TheColourPageEditsTheSelectedLineAndEveryD
         << "the scales button edits the numbers";
     EXPECT_EQ(m_pSettings->GetLineStyle(0), CCurveColorSettings::STYLE_BARS);
     EXPECT_EQ(m_pSettings->GetUserColors()->GetAverageLineStyle(), CCurveColorSettings::STYLE_BARS);
+}
+
+TEST_F(CurveDrawingSettingsSheetTest, TwoLinesAreForwardAndBackwardInTheHeadersOrder)
+{
+    std::unique_ptr<CCurve> pCurve = std::make_unique<CCurve>("nm", "nA", 0);
+    pCurve->SetSize(2, 3, true);
+    m_pSettings->SetOwner(pCurve.get());
+    const struct
+    {
+        const char* firstForward;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {nullptr, "Forward", "Backward"}, {"No", "Backward", "Forward"}, {"Yes", "Forward", "Backward"}};
+    for (const auto& test : cases)
+    {
+        pCurve->GetHeader()->RemoveKey("Miscellaneous", "First Forward");
+        if (test.firstForward)
+            pCurve->GetHeader()->SetString("Miscellaneous", "First Forward", test.firstForward);
+        CCurveDrawingSettingsPropertySheet sheet("Drawing Settings", &m_plot, 0, m_pSettings.get(), 10, 10,
+                                                 false, true, true, true, false);
+        CString names[3];
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pCombo = dynamic_cast<CComboBox*>(sheet.GetColorPage()->GetDlgItem(IDC_COMBO_NUMLINE));
+                for (int i = 0; pCombo && i < 3 && i < pCombo->GetCount(); ++i)
+                    pCombo->GetLBText(i, names[i]);
+                pDialog->SendMessage(WM_COMMAND, IDOK);
+            });
+        sheet.DoModal();
+        SetDialogTestHook({});
+        EXPECT_EQ(names[0], test.first) << (test.firstForward ? test.firstForward : "(none)");
+        EXPECT_EQ(names[1], test.second);
+        EXPECT_EQ(names[2], "Average");
+    }
+    m_pSettings->SetOwner(nullptr);
+}
+
+TEST_F(CurveDrawingSettingsSheetTest, ACurveWindowsSheetSpacesItsFiveButtonsEvenly)
+{
+    CRect rects[5];
+    Run(&m_curvePlot, m_pSettings.get(), 0, IDOK,
+        [&](CCurveDrawingSettingsPropertySheet& sheet)
+        {
+            const int ids[] = {IDOK, IDCANCEL,
+                               static_cast<int>(CCurveDrawingSettingsPropertySheet::ID_APPLY_NOW),
+                               IDC_BUTTON_OK_TO_ALL, IDC_BUTTON_DRAWING_DEFAULT};
+            for (int i = 0; i < 5; ++i)
+            {
+                sheet.GetDlgItem(ids[i])->GetWindowRect(&rects[i]);
+                sheet.ScreenToClient(&rects[i]);
+            }
+        });
+    const int b = rects[0].Width();
+    EXPECT_EQ(rects[3].Width(), b + 10);
+    EXPECT_EQ(rects[4].Width(), b);
+    const int g = rects[0].left;
+    EXPECT_EQ(rects[1].left, 2 * g + b);
+    EXPECT_EQ(rects[2].left, 3 * g + 2 * b);
+    EXPECT_EQ(rects[3].left, 4 * g + 3 * b);
+    EXPECT_EQ(rects[4].left, 5 * g + 4 * b + 10);
+    for (const CRect& rect : rects)
+        EXPECT_EQ(rect.top, rects[0].top);
 }
