@@ -8,10 +8,12 @@
 #include "app/GraphDocumentsTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
+#include "curves/DrawingSettingsApply.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
 #include "data/CurveZV.h"
+#include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
@@ -335,4 +337,19 @@ TEST_F(CurveViewTest, SavingFromTheWindowIsNotAvailableYetAndSaysSo)
     ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.front().strText, "&File");
     EXPECT_EQ(menu.front().arrPopup.back().nID, static_cast<UINT>(ID_APP_EXIT));
+}
+
+TEST_F(CurveViewTest, ChangedDrawingSettingsReachTheViewThroughItsFrame)
+{
+    CCurveView* pView = Open([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    Draw(pView);
+    m_pApp->GetIniFile()->SetInt("Drawing settings for curve stand alone", "Bottom scale, Size of margin",
+                                 25);
+    pView->GetParentFrame()->SendMessage(WM_CURVE_SETTINGS_CHANGED);
+    for (const CCurve* pCurve : {pView->GetCurve(), pView->GetBaseCurve(), pView->GetResetCurve()})
+    {
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_EQ(pCurve->GetDrawingSettings()->GetScaleSettings(0)->GetMarginSize(), 25);
+    }
 }
