@@ -353,3 +353,32 @@ TEST_F(CurveViewTest, ChangedDrawingSettingsReachTheViewThroughItsFrame)
         EXPECT_EQ(pCurve->GetDrawingSettings()->GetScaleSettings(0)->GetMarginSize(), 25);
     }
 }
+
+TEST_F(CurveViewTest, ArrowKeysMoveOnlyASelectedTitleAndCtrlIsTracked)
+{
+    CCurveView* pView = Open([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    SizeView(pView, 400, 300);
+    CDragWndCurve* pX = pView->GetTextWindow(CCurveView::TITLE_X);
+    CDragWndCurve* pY = pView->GetTextWindow(CCurveView::TITLE_Y);
+    const CRect xBefore = pX->GetWindowRectInParent();
+    const CRect yBefore = pY->GetWindowRectInParent();
+    const CRect inner = pX->GetInnerRect();
+    const LPARAM centre = At((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
+    pX->SendMessage(WM_LBUTTONDOWN, 0, centre);
+    pX->SendMessage(WM_LBUTTONUP, 0, centre);
+    ASSERT_EQ(pX->GetState(), CDraggableWnd::STATE_SELECTED);
+    pView->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    pView->SendMessage(WM_KEYDOWN, VK_LEFT + 1, 1);
+    pView->SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    PumpPendingMessages();
+    CRect xAfter = xBefore;
+    xAfter.OffsetRect(-1, -1);
+    EXPECT_EQ(pX->GetWindowRectInParent(), xAfter);
+    EXPECT_EQ(pY->GetWindowRectInParent(), yBefore) << "an idle title stays";
+    EXPECT_TRUE(pX->IsCtrlDown());
+    EXPECT_TRUE(pY->IsCtrlDown()) << "every title tracks Ctrl";
+    pView->SendMessage(WM_KEYUP, VK_CONTROL, 1);
+    PumpPendingMessages();
+    EXPECT_FALSE(pX->IsCtrlDown());
+}
