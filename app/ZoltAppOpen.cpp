@@ -35,6 +35,8 @@
 #include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "view/CurveFrame.h"
+#include "view/CurveView.h"
 #include "view/ImageFrame.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -178,6 +180,22 @@ constexpr TemplateMember_t DATA_DOCUMENT_TEMPLATES[] = {
     &CZoltApp::m_pDocTemplateLithoCurves,
 };
 
+// The templates of the curve windows, each with its own menus and toolbars.
+struct CurveTemplate_t
+{
+    UINT nIDResource;
+    CZoltMultiDocTemplate* CZoltApp::*pMember;
+};
+constexpr CurveTemplate_t CURVE_TEMPLATES[] = {
+    {IDR_CURVE, &CZoltApp::m_pDocTemplateCurve},
+    {IDR_CURVE_FZ, &CZoltApp::m_pDocTemplateCurveFZ},
+    {IDR_CURVE_HISTOGRAM, &CZoltApp::m_pDocTemplateCurveHistogram},
+    {IDR_CURVE_IV, &CZoltApp::m_pDocTemplateCurveIV},
+    {IDR_CURVE_IZ, &CZoltApp::m_pDocTemplateCurveIZ},
+    {IDR_CURVE_PROFILE_ACTIVE, &CZoltApp::m_pDocTemplateCurveProfile},
+    {IDR_CURVE_ZV, &CZoltApp::m_pDocTemplateCurveZV},
+};
+
 // A new untitled document of the template holding no graph yet; null (nothing left open) when
 // the template makes none of the graph documents.
 CSTMDoc* NewGraphDocument(CZoltMultiDocTemplate* pTemplate)
@@ -233,6 +251,8 @@ void RegisterDocumentMenus()
     if (exit != file.end() && exit != file.begin())
         std::rotate(exit - 1, exit + 1, file.end());
     RegisterMenuResource(IDR_STM, std::move(image));
+    for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
+        RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu());
 }
 } // namespace
 
@@ -262,6 +282,10 @@ void CZoltApp::CreateDocumentTemplates()
     {
         m_pDocTemplateSTM = new CZoltMultiDocTemplate(IDR_STM, RUNTIME_CLASS(CSTMDoc),
                                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSTMView));
+        for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
+            this->*curve.pMember =
+                new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),
+                                          RUNTIME_CLASS(CCurveFrame), RUNTIME_CLASS(CCurveView));
     }
     catch (const std::bad_alloc&)
     {

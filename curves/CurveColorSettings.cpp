@@ -1,5 +1,6 @@
 #include "curves/CurveColorSettings.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "foundation/IniFile.h"
@@ -281,36 +282,32 @@ void CCurveColorSettings::SetNumberOfLines(int iCount, bool bFromDefaults)
         return bFromDefaults ? pIni->GetDefaultBool(section, key) : pIni->GetBool(section, key);
     };
 
-    // A list that held entries keeps its first one for every line; an empty one reads the source.
-    struct Rebuilt_t
+    // Lines that stay keep what they have; only added lines read the source, their key numbers
+    // counted from line 0 so that the source's cycle stays the same.
+    const int kept = std::min(iCount, GetNumberOfLines());
+    m_arrLineColors.SetSize(kept);
+    m_arrShowLine.SetSize(kept);
+    for (CArray<int>* pItems : {&m_arrLineStyles, &m_arrPenStyles, &m_arrPenWidths})
+        pItems->SetSize(std::min(kept, pItems->GetSize()));
+    struct Read_t
     {
         CArray<int>* pItems;
         const char* key;
         int fallback;
-        bool bKept;
-        int kept;
     };
-    Rebuilt_t lists[] = {{&m_arrLineStyles, KEY_LINE_STYLE, 0, false, 0},
-                         {&m_arrPenStyles, KEY_PEN_STYLE, 0, false, 0},
-                         {&m_arrPenWidths, KEY_PEN_WIDTH, FALLBACK_PEN_WIDTH, false, 0}};
-    for (Rebuilt_t& list : lists)
-    {
-        list.bKept = !list.pItems->IsEmpty();
-        if (list.bKept)
-            list.kept = (*list.pItems)[0];
-        list.pItems->RemoveAll();
-    }
-    m_arrLineColors.RemoveAll();
-    const int shownBefore = m_arrShowLine.GetSize();
+    const Read_t lists[] = {{&m_arrLineStyles, KEY_LINE_STYLE, 0},
+                            {&m_arrPenStyles, KEY_PEN_STYLE, 0},
+                            {&m_arrPenWidths, KEY_PEN_WIDTH, FALLBACK_PEN_WIDTH}};
     ForEachLineKey(
         iCount, 1, [&](int k) { return !hasKey(LineKey(k, KEY_LINE_COLOR)); },
         [&](int i, int k)
         {
-            m_arrLineColors.Add(color(LineKey(k, KEY_LINE_COLOR)));
-            for (Rebuilt_t& list : lists)
-                list.pItems->Add(list.bKept ? list.kept : number(LineKey(k, list.key), list.fallback));
-            if (i >= shownBefore)
+            if (i >= m_arrLineColors.GetSize())
+                m_arrLineColors.Add(color(LineKey(k, KEY_LINE_COLOR)));
+            for (const Read_t& list : lists)
+                if (i >= list.pItems->GetSize())
+                    list.pItems->Add(number(LineKey(k, list.key), list.fallback));
+            if (i >= m_arrShowLine.GetSize())
                 m_arrShowLine.Add(flag(LineKey(k, KEY_SHOW_LINE)) ? TRUE : FALSE);
         });
-    m_arrShowLine.SetSize(iCount);
 }

@@ -66,8 +66,8 @@ public:
     void LoadSettings(CParametersFile* pFile, CString section);
     void LoadDefaultSettings(CString section);
     void SaveSettings(CParametersFile* pFile, CString section) const;
-    // Resizes to iCount lines read from the application settings file (or its defaults). A style,
-    // pen style or width list that held entries gives every line its former first entry.
+    // Resizes to iCount lines: lines that stay keep every setting, added lines read theirs from the
+    // application settings file (or its defaults); shrinking drops the surplus.
     void SetNumberOfLines(int iCount, bool bFromDefaults);
 
     CArray<COLORREF> m_arrLineColors;

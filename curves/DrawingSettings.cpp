@@ -1,9 +1,12 @@
 #include "curves/DrawingSettings.h"
 
 #include <cfloat>
+#include <new>
 
 #include "curves/CurveColorSettings.h"
+#include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
+#include "curves/ImageDrawingSettings.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 
@@ -50,6 +53,23 @@ CDrawingSettings::~CDrawingSettings()
     }
     delete m_pUserColors;
     delete m_pDefaultColors;
+}
+
+CDrawingSettings* CDrawingSettings::Clone(const CDrawingSettings& source)
+{
+    try
+    {
+        if (const auto* pImage = dynamic_cast<const CImageDrawingSettings*>(&source))
+            return new CImageDrawingSettings(*pImage);
+        if (const auto* pCurve = dynamic_cast<const CCurveDrawingSettings*>(&source))
+            return new CCurveDrawingSettings(*pCurve);
+        return new CDrawingSettings(source);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CDrawingSettings::Clone] Out of memory");
+        return nullptr;
+    }
 }
 
 void CDrawingSettings::CopyFrom(const CDrawingSettings& other)
@@ -223,6 +243,16 @@ COLORREF CDrawingSettings::GetBackgroundColor() const
 void CDrawingSettings::SetBackgroundColor(COLORREF color)
 {
     m_pUserColors->SetBackgroundColor(color);
+}
+
+void CDrawingSettings::SetFrameColor(COLORREF color)
+{
+    m_pUserColors->SetFrameColor(color);
+}
+
+void CDrawingSettings::SetNumbersColor(COLORREF color)
+{
+    m_pUserColors->SetNumbersColor(color);
 }
 
 COLORREF CDrawingSettings::GetAverageColor() const

@@ -31,6 +31,8 @@ public:
     CDrawingSettings& operator=(const CDrawingSettings&) = delete;
     virtual ~CDrawingSettings();
 
+    // A new object of the source's most derived class, copied from it; the caller owns it.
+    static CDrawingSettings* Clone(const CDrawingSettings& source);
     // Everything but what a subclass adds; the source's line ranges are appended.
     void CopyFrom(const CDrawingSettings& other);
     // Appends the source's line ranges and copies the per-line settings of both colour sets.
@@ -71,6 +73,8 @@ public:
     CCurveColorSettings* GetDefaultColors() const { return m_pDefaultColors; }
     COLORREF GetBackgroundColor() const;
     void SetBackgroundColor(COLORREF color);
+    void SetFrameColor(COLORREF color);
+    void SetNumbersColor(COLORREF color);
     COLORREF GetAverageColor() const;
     bool IsAverageShown() const;
     void SetShowAverage(bool bShow);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
@@ -74,6 +76,27 @@ struct LinePens_t
     COLORREF color;
 };
 
+// The points of [first, end) after (x0, y0) as one polyline; false when they cannot be held.
+bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const double* pY, int first, int end,
+                  int x0, int y0)
+{
+    std::vector<POINT> points;
+    try
+    {
+        points.reserve(static_cast<size_t>(end - first) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    points.push_back(POINT{x0, y0});
+    for (int j = first; j < end; ++j)
+        points.push_back(POINT{PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)});
+    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+    pDC->MoveTo(points.back().x, points.back().y);
+    return true;
+}
+
 // One line, or the average, in its representation over the range [first, end).
 void DrawPoints(CDC* pDC, const CurvePlot_t& plot, const double* pX, const double* pY, int first, int end,
                 int representation, const LinePens_t& pens, bool bAverage, int zeroRow, int radius)
@@ -106,6 +129,13 @@ void DrawPoints(CDC* pDC, const CurvePlot_t& plot, const double* pX, const doubl
         circle(x0, y0);
     if (representation == REPRESENTATION_BARS)
         pDC->Rectangle(x0, y0, x0 + barWidth, barBottom);
+    // Plain lines go out as one polyline: a segment per call costs a long curve most of its
+    // drawing. Without memory for the points the segments are drawn one by one.
+    if (representation == REPRESENTATION_LINES && DrawPolyline(pDC, plot, pX, pY, first, end, x0, y0))
+    {
+        pDC->SelectObject(pOldPen);
+        return;
+    }
     for (int j = first; j < end; ++j)
     {
         const int x = PixelX(plot, j, pX[j]);

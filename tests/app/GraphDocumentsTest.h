@@ -25,7 +25,7 @@
 #include "view/STMDoc.h"
 #include "view/STMView.h"
 
-// A started program with templates for FZ and IV curves beside its image template; the documents
+// A started program with its image and curve templates; the documents
 // each test opens hold the graphs it makes.
 class GraphDocumentsTest : public GuiTest
 {
@@ -46,8 +46,11 @@ protected:
         m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "GraphDocuments"));
         ASSERT_TRUE(m_pApp->InitInstance());
         PumpPendingMessages();
-        m_pApp->m_pDocTemplateCurveFZ = NewTemplate(IDR_CURVE_FZ);
-        m_pApp->m_pDocTemplateCurveIV = NewTemplate(IDR_CURVE_IV);
+        // The program makes the curve templates itself; a stand-in only where it made none.
+        if (!m_pApp->m_pDocTemplateCurveFZ)
+            m_pApp->m_pDocTemplateCurveFZ = NewTemplate(IDR_CURVE_FZ);
+        if (!m_pApp->m_pDocTemplateCurveIV)
+            m_pApp->m_pDocTemplateCurveIV = NewTemplate(IDR_CURVE_IV);
         m_arrBoxes.clear();
     }
     void TearDown() override

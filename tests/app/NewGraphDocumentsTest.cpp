@@ -27,8 +27,11 @@ TEST_F(NewGraphDocumentsTest, ComputedGraphsOpenInNewModifiedDocuments)
     EXPECT_TRUE(pDocument->CDocument::IsModified());
 
     // A kind without a template stays the caller's.
+    CZoltMultiDocTemplate* pZVTemplate = m_pApp->m_pDocTemplateCurveZV;
+    m_pApp->m_pDocTemplateCurveZV = nullptr;
     auto pZV = std::make_unique<CCurveZV>("V", "nm", 0);
     EXPECT_EQ(OpenGraphInNewDocument(pZV.get()), nullptr);
+    m_pApp->m_pDocTemplateCurveZV = pZVTemplate;
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(m_arrBoxes[0], "The new document couldn't be created.");
 

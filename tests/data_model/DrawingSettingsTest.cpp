@@ -11,6 +11,8 @@
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
+#include "curves/ImageDrawingSettings.h"
+#include "data/Curve.h"
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 
@@ -114,9 +116,10 @@ TEST_F(DrawingSettingsTest, ColourLinesRepeatTheLinesTheDefaultsDefine)
         EXPECT_TRUE(defaults.IsLineShown(i));
     }
     defaults.SetNumberOfLines(3, true);
-    EXPECT_EQ(defaults.GetPenStyle(2), 0) << "a filled list gives every line its first entry";
-    EXPECT_EQ(defaults.GetPenWidth(2), 1);
-    EXPECT_EQ(defaults.GetLineColor(2), 3u) << "colours are always read again";
+    EXPECT_EQ(defaults.GetNumberOfLines(), 3);
+    EXPECT_EQ(defaults.GetPenStyle(2), 2) << "a line that stays keeps its pen";
+    EXPECT_EQ(defaults.GetPenWidth(2), 3);
+    EXPECT_EQ(defaults.GetLineColor(2), 3u);
 
     CParametersFile file;
     defaults.SaveSettings(&file, "Curve Settings");
@@ -187,4 +190,75 @@ TEST_F(DrawingSettingsTest, KindsRangesAndCopies)
     EXPECT_EQ(copy.GetNumberOfLines(), 2);
     EXPECT_EQ(copy.GetScaleSettings(2)->GetMarginSize(), 33);
     EXPECT_NE(copy.GetScaleSettings(2), settings.GetScaleSettings(2));
+}
+
+TEST_F(DrawingSettingsTest, LinesThatStayKeepTheirPensOverAResize)
+{
+    std::string body;
+    const char* stored[] = {"rgb(1, 0, 0)", "rgb(2, 0, 0)", "rgb(3, 0, 0)"};
+    for (int line = 0; line < 3; ++line)
+        body += LineKeys(line, stored[line], line + 1);
+    UseSettings(Section(STAND_ALONE, body));
+    CCurveColorSettings colors(STAND_ALONE, true);
+    colors.SetNumberOfLines(2, true);
+    colors.SetLineColor(0, RGB(9, 9, 9));
+    colors.SetPenStyle(1, 3);
+    colors.SetPenWidth(1, 7);
+    colors.SetLineStyle(2, 1);
+    colors.SetLineShown(0, false);
+
+    colors.SetNumberOfLines(5, true);
+    ASSERT_EQ(colors.GetNumberOfLines(), 5);
+    EXPECT_EQ(colors.GetLineColor(0), RGB(9, 9, 9));
+    EXPECT_FALSE(colors.IsLineShown(0));
+    EXPECT_EQ(colors.GetPenStyle(1), 3);
+    EXPECT_EQ(colors.GetPenWidth(1), 7);
+    EXPECT_EQ(colors.GetLineStyle(1), 2);
+    // Added lines read the source, the cycle counted from line 0: line 3 takes line 1's keys.
+    EXPECT_EQ(colors.GetLineColor(2), 3u);
+    EXPECT_EQ(colors.GetPenWidth(2), 3);
+    EXPECT_EQ(colors.GetLineColor(3), 2u);
+    EXPECT_EQ(colors.GetPenStyle(3), 1);
+    EXPECT_TRUE(colors.IsLineShown(4));
+    for (const CArray<int>* pItems :
+         {&colors.m_arrLineStyles, &colors.m_arrPenStyles, &colors.m_arrPenWidths})
+        EXPECT_EQ(pItems->GetSize(), 5);
+    EXPECT_EQ(colors.m_arrShowLine.GetSize(), 5);
+
+    colors.SetNumberOfLines(1, true);
+    EXPECT_EQ(colors.GetNumberOfLines(), 1);
+    EXPECT_EQ(colors.m_arrPenWidths.GetSize(), 1);
+    EXPECT_EQ(colors.GetLineColor(0), RGB(9, 9, 9));
+}
+
+TEST_F(DrawingSettingsTest, ClonesKeepTheirClassAndForwardersReachTheUserColours)
+{
+    CCurve owner("nm", "nA", 0);
+    CGraph* pOwner = &owner;
+    CCurveDrawingSettings curve(0);
+    curve.SetOwner(pOwner);
+    curve.SetFrameColor(RGB(1, 2, 3));
+    curve.SetNumbersColor(RGB(4, 5, 6));
+    curve.SetMaxTicks(2, 5);
+    EXPECT_EQ(curve.GetUserColors()->GetFrameColor(), RGB(1, 2, 3));
+    EXPECT_EQ(curve.GetUserColors()->GetNumbersColor(), RGB(4, 5, 6));
+    EXPECT_EQ(curve.GetDefaultColors()->GetFrameColor(), 0u) << "the default set is left alone";
+
+    std::unique_ptr<CDrawingSettings> pCurveCopy(CDrawingSettings::Clone(curve));
+    auto* pTyped = dynamic_cast<CCurveDrawingSettings*>(pCurveCopy.get());
+    ASSERT_NE(pTyped, nullptr);
+    EXPECT_EQ(pTyped->GetOwner(), pOwner);
+    EXPECT_EQ(pTyped->GetMaxTicks(2), 5);
+    EXPECT_EQ(pTyped->GetUserColors()->GetFrameColor(), RGB(1, 2, 3));
+    pTyped->SetOwner(nullptr);
+
+    CImageDrawingSettings image;
+    std::unique_ptr<CDrawingSettings> pImageCopy(CDrawingSettings::Clone(image));
+    EXPECT_NE(dynamic_cast<CImageDrawingSettings*>(pImageCopy.get()), nullptr);
+    EXPECT_EQ(pImageCopy->GetKind(), CDrawingSettings::KIND_IMAGE);
+
+    CDrawingSettings plain(2);
+    std::unique_ptr<CDrawingSettings> pPlainCopy(CDrawingSettings::Clone(plain));
+    EXPECT_EQ(dynamic_cast<CCurveDrawingSettings*>(pPlainCopy.get()), nullptr);
+    EXPECT_EQ(pPlainCopy->GetKind(), 2);
 }

@@ -1,0 +1,691 @@
+#include "view/CurveView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
+#include "curves/CurveScaleSettings.h"
+#include "curves/DrawingSettingsApply.h"
+#include "data/Curve.h"
+#include "data/SizeAlignment.h"
+#include "foundation/Logger.h"
+#include "foundation/Rounding.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/StandardCommands.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+#include "view/DragWndCurve.h"
+#include "view/STMDoc.h"
+
+int g_nPendingDisplayState = 0;
+
+namespace
+{
+constexpr double NON_FINITE_LOG = -5.0;
+constexpr int TITLE_PADDING = 9;
+constexpr int MINIMUM_TITLE_FONT = 8;
+constexpr const char* TITLE_FACE = "Times New Roman";
+
+struct CurveViewCommand_t
+{
+    UINT nID;
+    const char* pszMenu;
+    void (CCurveView::*pHandler)();
+};
+
+// The curve window's commands; those without a handler belong to later versions and stay
+// disabled.
+const CurveViewCommand_t* FindCommand(UINT nID);
+
+// The kinds of curves and the menus and toolbars each asks for, in the order they are tested.
+struct CurveKind_t
+{
+    bool (CGraph::*pIsKind)() const;
+    UINT nIDResource;
+};
+constexpr CurveKind_t CURVE_KINDS[] = {
+    {&CGraph::IsCurveFZ, IDR_CURVE_FZ},
+    {&CGraph::IsGenericCurve, IDR_CURVE},
+    {&CGraph::IsCurveHistogram, IDR_CURVE_HISTOGRAM},
+    {&CGraph::IsCurveIV, IDR_CURVE_IV},
+    {&CGraph::IsCurveIZ, IDR_CURVE_IZ},
+    {&CGraph::IsCurveProfile, IDR_CURVE_PROFILE_ACTIVE},
+    {&CGraph::IsCurveZV, IDR_CURVE_ZV},
+};
+
+double SafeLog10(double v)
+{
+    const double lfLog = std::log10(std::fabs(v));
+    return std::isfinite(lfLog) ? lfLog : NON_FINITE_LOG;
+}
+} // namespace
+
+IMPLEMENT_DYNCREATE(CCurveView)
+
+BEGIN_MESSAGE_MAP(CCurveView, CZoltView)
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_CURVE_SETTINGS_CHANGED, &CCurveView::OnCurveSettingsChanged)
+END_MESSAGE_MAP()
+
+namespace
+{
+const CurveViewCommand_t COMMANDS[] = {
+    {ID_CURVE_SAVE_AS, "&File/Save &As...", &CCurveView::OnSaveAs},
+    {ID_FILE_PRINT, "&File/&Print...", nullptr},
+    {ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", nullptr},
+    {ID_CURVE_DRAWINGSETTINGS, "&Display/&Drawing Settings...", &CCurveView::OnDrawingSettings},
+    {ID_CURVE_SHOW_NORMAL, "&Display/&Normal", nullptr},
+    {ID_CURVE_SHOW_DERIVATE, "&Display/&Derivative", nullptr},
+    {ID_CURVE_SHOW_DERIVATE_NORMALIZE, "&Display/Derivative &Normalized", nullptr},
+    {ID_CURVE_SHOW_LOGARITHM, "&Display/&Logarithm", nullptr},
+    {ID_CURVE_RESET, "&Display/&Reset", nullptr},
+    {ID_CURVE_INFO, "&Display/&Info...", nullptr},
+    {ID_CURVE_ZOOM, "&Tools/&Zoom", nullptr},
+    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", nullptr},
+    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", nullptr},
+};
+
+const CurveViewCommand_t* FindCommand(UINT nID)
+{
+    for (const CurveViewCommand_t& command : COMMANDS)
+        if (command.nID == nID)
+            return &command;
+    return nullptr;
+}
+} // namespace
+
+CCurveView::CCurveView()
+{
+    for (const char* name : {"X title", "Y title"})
+    {
+        auto* pWindow = new CDragWndCurve(name);
+        pWindow->SetSettingsProvider(
+            [this]() -> CDrawingSettings*
+            {
+                CCurve* pCurve = GetCurve();
+                return pCurve ? pCurve->GetDrawingSettings() : nullptr;
+            });
+        pWindow->SetSelectNotify([this](CDragWndCurve* pSelected) { DeselectTextsExcept(pSelected); });
+        pWindow->SetEditNotify([this](CDragWndCurve* pEdited) { UpdateAxisTextFromWindow(pEdited); });
+        m_textWindows.push_back(pWindow);
+    }
+}
+
+CCurveView::~CCurveView()
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        delete pWindow;
+    m_textWindows.clear();
+    if (m_bLinked)
+        UnlinkAll();
+    DeleteCopies();
+}
+
+void CCurveView::DeleteCopies()
+{
+    delete m_pBaseCurve;
+    delete m_pResetCurve;
+    m_pBaseCurve = nullptr;
+    m_pResetCurve = nullptr;
+}
+
+CCurve* CCurveView::GetCurve() const
+{
+    const auto* pDoc = dynamic_cast<const CSTMDoc*>(GetDocument());
+    return pDoc ? dynamic_cast<CCurve*>(pDoc->GetGraph()) : nullptr;
+}
+
+std::vector<MenuItemTemplate_t> CCurveView::BuildMenu()
+{
+    std::vector<MenuItemTemplate_t> menu = {
+        {"&File", 0, MF_POPUP, {{"&Open...\tCtrl+O", ID_FILE_OPEN}}},
+    };
+    for (const CurveViewCommand_t& command : COMMANDS)
+    {
+        const CString path = command.pszMenu;
+        const int slash = path.Find('/');
+        const CString popup = path.Left(slash);
+        auto found = std::find_if(menu.begin(), menu.end(),
+                                  [&popup](const MenuItemTemplate_t& item) { return item.strText == popup; });
+        if (found == menu.end())
+        {
+            menu.emplace_back(popup, 0, MF_POPUP);
+            found = menu.end() - 1;
+        }
+        found->arrPopup.emplace_back(path.Mid(slash + 1), command.nID);
+    }
+    menu.front().arrPopup.emplace_back("", 0, MF_SEPARATOR);
+    menu.front().arrPopup.emplace_back("E&xit", ID_APP_EXIT);
+    return menu;
+}
+
+BOOL CCurveView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    const CurveViewCommand_t* pCommand = FindCommand(nID);
+    if (!pCommand || (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI))
+        return CZoltView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (pHandlerInfo)
+    {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    const bool bEnabled = pCommand->pHandler && GetCurve();
+    if (nCode == CN_UPDATE_COMMAND_UI)
+    {
+        if (auto* pCmdUI = static_cast<CCmdUI*>(pExtra))
+            pCmdUI->Enable(bEnabled);
+    }
+    else if (bEnabled)
+        (this->*pCommand->pHandler)();
+    return TRUE;
+}
+
+UINT CCurveView::GetToolBarsResource() const
+{
+    const CCurve* pCurve = GetCurve();
+    if (pCurve)
+        for (const CurveKind_t& kind : CURVE_KINDS)
+            if ((pCurve->*kind.pIsKind)())
+                return kind.nIDResource;
+    return 0;
+}
+
+void CCurveView::SetFrameToolBars()
+{
+    CCommonApp* pApp = GetCommonApp();
+    CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
+    const UINT nIDResource = GetToolBarsResource();
+    if (pFrame && nIDResource != 0)
+        pFrame->SetToolBarsForResource(nIDResource, false);
+}
+
+void CCurveView::RememberDisplayState()
+{
+    const CCurve* pCurve = GetCurve();
+    g_nPendingDisplayState = !pCurve                              ? 0
+                             : pCurve->IsDerivateState()          ? 1
+                             : pCurve->IsDerivateNormalizeState() ? 2
+                             : pCurve->IsLogarizeState()          ? 3
+                                                                  : 0;
+    m_bReinitialize = true;
+}
+
+CDragWndCurve* CCurveView::GetTextWindow(int iWindow) const
+{
+    if (iWindow < 0 || iWindow >= GetTextWindowCount())
+    {
+        LogMessage("[CCurveView::GetTextWindow] No text window %d among %d", iWindow, GetTextWindowCount());
+        return nullptr;
+    }
+    return m_textWindows[static_cast<size_t>(iWindow)];
+}
+
+void CCurveView::UpdateAxisTextFromWindow(CDragWndCurve* pWindow)
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || !pWindow)
+        return;
+    if (pWindow == GetTextWindow(TITLE_X))
+        pCurve->SetXAxisText(pWindow->GetTextProperties().GetText());
+    else if (pWindow == GetTextWindow(TITLE_Y))
+        pCurve->SetYAxisText(pWindow->GetTextProperties().GetText());
+    else
+        return;
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+void CCurveView::DeselectTextsExcept(const CDragWndCurve* pKeep)
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        if (pWindow != pKeep)
+            pWindow->Deselect();
+}
+
+CCurveView* CCurveView::GetLinkedView(int iView) const
+{
+    if (iView < 0 || iView >= GetLinkedViewCount())
+    {
+        LogMessage("[CCurveView::GetLinkedView] No linked view %d among %d", iView, GetLinkedViewCount());
+        return nullptr;
+    }
+    return m_linkedViews[static_cast<size_t>(iView)];
+}
+
+void CCurveView::AddLinkedView(CCurveView* pView)
+{
+    m_linkedViews.push_back(pView);
+}
+
+void CCurveView::RemoveLinkedView(CCurveView* pView)
+{
+    if (!m_bLinked)
+        return;
+    for (CCurveView*& pLinked : m_linkedViews)
+        if (pLinked == pView)
+            pLinked = nullptr;
+}
+
+void CCurveView::UnlinkAll()
+{
+    for (CCurveView* pLinked : m_linkedViews)
+        if (pLinked && pLinked != this)
+            pLinked->RemoveLinkedView(this);
+    m_linkedViews.clear();
+}
+
+void CCurveView::RunRepeated(const std::function<void(CCurveView*)>& action)
+{
+    if (m_bPropagate && m_bLinked)
+        for (CCurveView* pLinked : m_linkedViews)
+        {
+            if (!pLinked || pLinked == this)
+                continue;
+            const bool bPropagate = pLinked->m_bPropagate;
+            pLinked->m_bPropagate = false;
+            action(pLinked);
+            pLinked->m_bPropagate = bPropagate;
+        }
+    action(this);
+}
+
+int CCurveView::GetLeftMargin(int w, int h) const
+{
+    const CCurve* pCurve = GetCurve();
+    return pCurve ? pCurve->GetLeftMargin(w, h) : 0;
+}
+
+int CCurveView::GetRightMargin(int w, int h) const
+{
+    const CCurve* pCurve = GetCurve();
+    return pCurve ? pCurve->GetRightMargin(w, h) : 0;
+}
+
+int CCurveView::GetTopMargin(int w, int h) const
+{
+    const CCurve* pCurve = GetCurve();
+    return pCurve ? pCurve->GetTopMargin(w, h) : 0;
+}
+
+int CCurveView::GetBottomMargin(int w, int h) const
+{
+    const CCurve* pCurve = GetCurve();
+    return pCurve ? pCurve->GetBottomMargin(w, h) : 0;
+}
+
+CCurveView::Axis_t CCurveView::GetAxis(bool bX, int iScale) const
+{
+    Axis_t axis = {0.0, 0.0, false, 0, 0};
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return axis;
+    int w = m_rcDraw.Width();
+    int h = m_rcDraw.Height();
+    AlignSizeToFour(&w, &h);
+    const CCurveScaleSettings* pScale = pCurve->GetDrawingSettings()->GetScaleSettings(bX ? 0 : 1);
+    const bool bAxisLog = pScale && pScale->IsLog10();
+    axis.bLog = iScale == SCALE_LOG || (iScale == SCALE_AS_SET && bAxisLog);
+    if (axis.bLog)
+    {
+        axis.lfMin = bX ? pCurve->GetMinX(1, 0) : pCurve->GetMinY(0, 1);
+        axis.lfMax = bX ? pCurve->GetMaxX(1, 0) : pCurve->GetMaxY(0, 1);
+    }
+    else
+    {
+        axis.lfMin = bX ? pCurve->GetMinX(0, 0) : pCurve->GetMinY(0, 0);
+        axis.lfMax = bX ? pCurve->GetMaxX(0, 0) : pCurve->GetMaxY(0, 0);
+        if (bAxisLog)
+        {
+            axis.lfMin = std::pow(10.0, axis.lfMin);
+            axis.lfMax = std::pow(10.0, axis.lfMax);
+        }
+    }
+    if (bX)
+    {
+        const int l = pCurve->GetLeftMargin(w, h);
+        axis.iOrigin = m_rcDraw.left + l;
+        axis.iLength = w - l - pCurve->GetRightMargin(w, h);
+    }
+    else
+    {
+        const int b = pCurve->GetBottomMargin(w, h);
+        axis.iOrigin = m_rcDraw.top + h - b;
+        axis.iLength = h - pCurve->GetTopMargin(w, h) - b;
+    }
+    return axis;
+}
+
+CRealPoint CCurveView::PixelToValue(double px, double py, int iAxes, int iScale) const
+{
+    CRealPoint value(0.0, 0.0);
+    // A flat axis or a plot smaller than its margins gives the minimum back.
+    auto toValue = [](const Axis_t& axis, double distance)
+    {
+        double v = axis.lfMin;
+        if (axis.iLength > 0 && axis.lfMax != axis.lfMin)
+            v = axis.lfMin + distance * (axis.lfMax - axis.lfMin) / axis.iLength;
+        return axis.bLog ? std::pow(10.0, v) : v;
+    };
+    if (iAxes & AXIS_X)
+    {
+        const Axis_t axis = GetAxis(true, iScale);
+        value.x = toValue(axis, px - axis.iOrigin);
+    }
+    if (iAxes & AXIS_Y)
+    {
+        const Axis_t axis = GetAxis(false, iScale);
+        value.y = toValue(axis, axis.iOrigin - py);
+    }
+    return value;
+}
+
+CRealPoint CCurveView::ValueToPixel(double vx, double vy, int iAxes, int iScale) const
+{
+    CRealPoint pixel(0.0, 0.0);
+    // The fraction along the plot; a flat axis puts every value at the middle, a plot smaller
+    // than its margins at its edge.
+    auto toDistance = [](const Axis_t& axis, double v)
+    {
+        if (axis.iLength <= 0)
+            return 0.0;
+        if (axis.bLog)
+            v = SafeLog10(v);
+        if (axis.lfMax == axis.lfMin)
+            return axis.iLength / 2.0;
+        return (v - axis.lfMin) / (axis.lfMax - axis.lfMin) * axis.iLength;
+    };
+    if (iAxes & AXIS_X)
+    {
+        const Axis_t axis = GetAxis(true, iScale);
+        pixel.x = axis.iOrigin + toDistance(axis, vx);
+    }
+    if (iAxes & AXIS_Y)
+    {
+        const Axis_t axis = GetAxis(false, iScale);
+        pixel.y = axis.iOrigin - toDistance(axis, vy);
+    }
+    return pixel;
+}
+
+double CCurveView::MapXToView(double px, const CCurveView* pOther) const
+{
+    if (!pOther || !GetSafeHwnd() || !pOther->GetSafeHwnd())
+        return px;
+    CRect client;
+    CRect otherClient;
+    GetClientRect(&client);
+    pOther->GetClientRect(&otherClient);
+    int w = client.Width(), h = client.Height(), w2 = otherClient.Width(), h2 = otherClient.Height();
+    AlignSizeToFour(&w, &h);
+    AlignSizeToFour(&w2, &h2);
+    const double a = GetLeftMargin(w, h);
+    const double width = w - a - GetRightMargin(w, h);
+    const double a2 = pOther->GetLeftMargin(w2, h2);
+    const double width2 = w2 - a2 - pOther->GetRightMargin(w2, h2);
+    if (a <= 0 || width <= 0)
+        return px;
+    const bool bInside = a <= px && px <= a + width;
+    if (bInside)
+        px = ValueToPixel(PixelToValue(px, 0, AXIS_X, SCALE_AS_SET).x, 0, AXIS_X, SCALE_LINEAR).x;
+    double result = 0.0;
+    if (px < a)
+        result = a2 * px / a;
+    else if (px > a + width)
+        result = a2 + width2 + (px - a - width) * (a2 + width2) / (a + width);
+    else
+        result = a2 + width2 * (px - a) / width;
+    if (bInside)
+        result = pOther
+                     ->ValueToPixel(pOther->PixelToValue(result, 0, AXIS_X, SCALE_LINEAR).x, 0, AXIS_X,
+                                    SCALE_AS_SET)
+                     .x;
+    return result;
+}
+
+double CCurveView::MapYToView(double py, const CCurveView* pOther) const
+{
+    if (!pOther || !GetSafeHwnd() || !pOther->GetSafeHwnd())
+        return py;
+    CRect client;
+    CRect otherClient;
+    GetClientRect(&client);
+    pOther->GetClientRect(&otherClient);
+    int w = client.Width(), h = client.Height(), w2 = otherClient.Width(), h2 = otherClient.Height();
+    AlignSizeToFour(&w, &h);
+    AlignSizeToFour(&w2, &h2);
+    const double a = GetTopMargin(w, h);
+    const double height = h - a - GetBottomMargin(w, h);
+    const double a2 = pOther->GetTopMargin(w2, h2);
+    const double height2 = h2 - a2 - pOther->GetBottomMargin(w2, h2);
+    if (a <= 0 || height <= 0)
+        return py;
+    const bool bInside = a <= py && py <= a + height;
+    if (bInside)
+        py = ValueToPixel(0, PixelToValue(0, py, AXIS_Y, SCALE_AS_SET).y, AXIS_Y, SCALE_LINEAR).y;
+    double result = 0.0;
+    if (py < a)
+        result = a2 * py / a;
+    else if (py > a + height)
+        result = a2 + height2 + (py - a - height) * (a2 + height2) / (a + height);
+    else
+        result = a2 + height2 * (py - a) / height;
+    if (bInside)
+        result = pOther
+                     ->ValueToPixel(0, pOther->PixelToValue(0, result, AXIS_Y, SCALE_LINEAR).y, AXIS_Y,
+                                    SCALE_AS_SET)
+                     .y;
+    return result;
+}
+
+int CCurveView::GetFirstShownLine() const
+{
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return -1;
+    for (int i = 0; i < pCurve->GetNumberOfLines(); ++i)
+        if (pCurve->IsLineVisible(i))
+            return i;
+    return -1;
+}
+
+void CCurveView::PlaceAxisTitles()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || !GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int cw = client.Width();
+    const int ch = client.Height();
+    const CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    struct Title_t
+    {
+        int iWindow;
+        int iScale;
+        int iAngle;
+    };
+    for (const Title_t title : {Title_t{TITLE_X, 0, 0}, Title_t{TITLE_Y, 1, 90}})
+    {
+        CDragWndCurve* pWindow = GetTextWindow(title.iWindow);
+        if (!pWindow || pWindow->GetSafeHwnd())
+            continue;
+        const int iHeight = std::max(MINIMUM_TITLE_FONT,
+                                     RoundToNearestInt(pSettings->GetTextHeight(title.iScale, cw, ch) * 1.1));
+        LOGFONT font{};
+        font.lfHeight = -iHeight;
+        std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", TITLE_FACE);
+        pWindow->GetTextProperties().SetFont(font);
+        const int L = font.lfHeight;
+        const CSize extent = CDraggableWnd::MeasureMinimumExtent(this);
+        const int thickness = static_cast<int>(-2 * L * 0.6);
+        const CRect rect =
+            title.iWindow == TITLE_X
+                ? CRect(cw / 2 - extent.cx / 2 - TITLE_PADDING,
+                        ch - std::max(thickness, static_cast<int>(extent.cy)) - 2 * TITLE_PADDING,
+                        cw / 2 + extent.cx / 2 + TITLE_PADDING, ch)
+                : CRect(0, ch / 2 - extent.cy / 2 - TITLE_PADDING,
+                        std::max(thickness, static_cast<int>(extent.cx)) + 2 * TITLE_PADDING,
+                        ch / 2 + extent.cy / 2 + TITLE_PADDING);
+        if (!pWindow->Create(0, rect, this, title.iAngle, 0))
+            continue;
+        pWindow->GetTextProperties().SetText(title.iWindow == TITLE_X ? pCurve->GetXAxisText(true)
+                                                                      : pCurve->GetYAxisText(true));
+    }
+}
+
+void CCurveView::DrawView(CDC* pDC, CCurve* pCurve, const RECT* pTarget, bool bDrawTexts)
+{
+    if (!pDC || !pCurve)
+        return;
+    if (m_bFirstDraw || m_bReinitialize)
+    {
+        DeleteCopies();
+        PlaceAxisTitles();
+        m_pBaseCurve = pCurve->Clone();
+        m_pResetCurve = pCurve->Clone();
+        m_bFirstDraw = false;
+        m_bReinitialize = false;
+    }
+    for (int i = 0; i < GetTextWindowCount(); ++i)
+    {
+        CDragWndCurve* pWindow = m_textWindows[static_cast<size_t>(i)];
+        if (!pWindow->GetSafeHwnd())
+            continue;
+        CTextProperties& properties = pWindow->GetTextProperties();
+        if (!properties.IsEdited())
+            properties.SetText(i == TITLE_X ? pCurve->GetXAxisText(true) : pCurve->GetYAxisText(true));
+        if (pWindow->GetAutoSize())
+        {
+            pWindow->UpdateSize();
+            pWindow->Reposition();
+        }
+    }
+    const CRect target = pTarget ? CRect(*pTarget) : m_rcDraw;
+    SIZE size = {target.Width(), target.Height()};
+    // A view whose title windows were never made (no window of its own) lets the curve write the
+    // titles itself when texts are asked for.
+    const bool bWindows =
+        std::any_of(m_textWindows.begin(), m_textWindows.end(),
+                    [](const CDragWndCurve* pWindow) { return pWindow->GetSafeHwnd() != nullptr; });
+    pCurve->Draw(pDC, size, POINT{target.left, target.top}, bDrawTexts && !bWindows);
+    if (m_bDrawTextsIntoDC || bDrawTexts)
+        for (CDragWndCurve* pWindow : m_textWindows)
+            if (pWindow->GetSafeHwnd())
+                pWindow->DrawInto(pDC, pWindow->GetWindowRectInParent());
+}
+
+void CCurveView::OnDraw(CDC* pDC)
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_rcDraw = CRect(0, 0, client.Width(), client.Height());
+    DrawView(pDC, pCurve, nullptr, false);
+}
+
+void CCurveView::OnInitialUpdate()
+{
+    CZoltView::OnInitialUpdate();
+    SetScrollSizes(MM_TEXT, SIZE{100, 100});
+}
+
+void CCurveView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    m_bActive = bActivate != FALSE;
+    if (bActivate)
+        SetFrameToolBars();
+    CZoltView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+BOOL CCurveView::OnEraseBkgnd(CDC*)
+{
+    // The drawing covers the whole window.
+    return TRUE;
+}
+
+void CCurveView::OnSize(UINT nType, int cx, int cy)
+{
+    CZoltView::OnSize(nType, cx, cy);
+    if (m_bFirstDraw)
+        return;
+    for (CDragWndCurve* pWindow : m_textWindows)
+    {
+        if (!pWindow->GetSafeHwnd())
+            continue;
+        pWindow->ScaleFont();
+        if (pWindow->GetAutoSize())
+            pWindow->UpdateSize();
+        pWindow->Reposition();
+    }
+}
+
+void CCurveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        if (pWindow->GetSafeHwnd())
+            pWindow->PostMessage(WM_TEXT_KEY_DOWN, nChar, nRepCnt);
+}
+
+void CCurveView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        if (pWindow->GetSafeHwnd())
+            pWindow->PostMessage(WM_TEXT_KEY_UP, nChar, nRepCnt);
+}
+
+void CCurveView::OnLButtonDown(UINT, CPoint)
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        if (pWindow->GetSafeHwnd())
+            pWindow->Deselect();
+}
+
+LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)
+{
+    for (CCurve* pCurve : {GetCurve(), m_pBaseCurve, m_pResetCurve})
+        if (pCurve)
+            pCurve->RefreshDrawingSettings();
+    Invalidate(FALSE);
+    return 0;
+}
+
+BOOL CCurveView::SaveCurveNotAvailable(CCurve*)
+{
+    LogMessage("[CCurveView::SaveCurveNotAvailable] Saving curves from their window is not available yet");
+    return FALSE;
+}
+
+void CCurveView::OnSaveAs()
+{
+    SaveCurveNotAvailable(GetCurve());
+}
+
+void CCurveView::OnDrawingSettings()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    const double lfSpanX = pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
+                           pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
+    const double lfSpanY = pCurve->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
+                           pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
+    const bool bForwardBackward =
+        pCurve->IsCurveFZ() || pCurve->IsCurveIV() || pCurve->IsCurveZV() || pCurve->IsCurveIZ();
+    CCurveDrawingSettingsPropertySheet sheet("Drawing Settings", this, 0, pSettings, lfSpanX, lfSpanY,
+                                             pCurve->IsCurveHistogram(), bForwardBackward,
+                                             pCurve->CanProcess("Show Average", 0), true, true);
+    sheet.DoModal();
+    Invalidate(FALSE);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "curves/CurvePlotWindow.h"
+#include "foundation/RealPoint.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/RuntimeClass.h"
+#include "platform/win/Rect.h"
+#include "shell/ZoltView.h"
+
+class CCurve;
+class CDC;
+class CDragWndCurve;
+
+// The curve's pending display state across a re-initialisation: 0 none, 1 derivative,
+// 2 normalised derivative, 3 logarithm.
+extern int g_nPendingDisplayState;
+
+// The window of a curve document: the curve drawn through its drawing settings, with two
+// draggable axis titles that stay in their margins, the mapping between pixels and curve values,
+// and links to other curve views that repeat a user's action once each. GUI thread only.
+class CCurveView : public CZoltView, public CCurvePlotWindow
+{
+    DECLARE_DYNCREATE(CCurveView)
+
+public:
+    // PixelToValue's and ValueToPixel's axes and scale codes.
+    static constexpr int AXIS_X = 1;
+    static constexpr int AXIS_Y = 2;
+    static constexpr int AXIS_BOTH = 3;
+    static constexpr int SCALE_AS_SET = 0;
+    static constexpr int SCALE_LOG = 1;
+    static constexpr int SCALE_LINEAR = 2;
+    static constexpr int TITLE_X = 0;
+    static constexpr int TITLE_Y = 1;
+
+    CCurveView();
+    ~CCurveView() override;
+
+    // The document's curve; null without one.
+    CCurve* GetCurve() const;
+    BOOL IsViewActive() const { return m_bActive ? TRUE : FALSE; }
+    // The menus and toolbars of the curve's kind from the representation frame.
+    void SetFrameToolBars();
+    // The resource of those menus and toolbars; 0 without a curve of a known kind.
+    UINT GetToolBarsResource() const;
+    // The shown curve's display state is carried into the next draw, which rebuilds the copies.
+    void RememberDisplayState();
+    // The menu of the curve windows: File, Edit, Display, Tools; commands of later versions are
+    // there, disabled.
+    static std::vector<MenuItemTemplate_t> BuildMenu();
+
+    const std::vector<CDragWndCurve*>& GetTextWindows() const { return m_textWindows; }
+    int GetTextWindowCount() const { return static_cast<int>(m_textWindows.size()); }
+    // Null, with a log line, for an index outside the table.
+    CDragWndCurve* GetTextWindow(int iWindow) const;
+    void UpdateAxisTextFromWindow(CDragWndCurve* pWindow);
+    void DeselectTextsExcept(const CDragWndCurve* pKeep);
+
+    // Linked views (this one among them); null outside the table.
+    CCurveView* GetLinkedView(int iView) const;
+    int GetLinkedViewCount() const { return static_cast<int>(m_linkedViews.size()); }
+    void AddLinkedView(CCurveView* pView);
+    void RemoveLinkedView(CCurveView* pView);
+    void UnlinkAll();
+    void SetLinked(bool bLinked) { m_bLinked = bLinked; }
+    bool IsLinked() const { return m_bLinked; }
+    bool IsPropagating() const { return m_bPropagate; }
+    // A user action that is repeated: on every other linked view once (with its propagation off
+    // meanwhile, so it does not repeat it again), then on this one.
+    void RunRepeated(const std::function<void(CCurveView*)>& action);
+
+    int GetLeftMargin(int w, int h) const;
+    int GetRightMargin(int w, int h) const;
+    int GetTopMargin(int w, int h) const;
+    int GetBottomMargin(int w, int h) const;
+
+    // Pixel and curve value of the drawing area (m_rcDraw, its size aligned to four).
+    CRealPoint PixelToValue(double px, double py, int iAxes, int iScale) const;
+    CRealPoint ValueToPixel(double vx, double vy, int iAxes, int iScale) const;
+    // The pixel of another linked view that corresponds to a pixel of this one.
+    double MapXToView(double px, const CCurveView* pOther) const;
+    double MapYToView(double py, const CCurveView* pOther) const;
+
+    // -1 when only the average (or nothing) is shown.
+    int GetFirstShownLine() const;
+    // The drawing pipeline: copies and titles on the first draw, titles following the axis texts
+    // unless edited, the curve, and the titles into the DC when asked.
+    void DrawView(CDC* pDC, CCurve* pCurve, const RECT* pTarget, bool bDrawTexts);
+    void SetDrawRect(const CRect& rect) { m_rcDraw = rect; }
+    CRect GetDrawRect() const { return m_rcDraw; }
+    bool IsFirstDraw() const { return m_bFirstDraw; }
+    void SetDrawTextsIntoDC(bool bDraw) { m_bDrawTextsIntoDC = bDraw; }
+    CCurve* GetBaseCurve() const { return m_pBaseCurve; }
+    CCurve* GetResetCurve() const { return m_pResetCurve; }
+
+    // "Save As...": the curve saving dialog of a later version; FALSE, nothing saved, until then.
+    static BOOL SaveCurveNotAvailable(CCurve* pCurve);
+
+    // The commands of the window's menu.
+    void OnDrawingSettings();
+    void OnSaveAs();
+
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    LRESULT OnCurveSettingsChanged(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Axis_t
+    {
+        double lfMin;
+        double lfMax;
+        bool bLog;
+        int iOrigin;
+        int iLength;
+    };
+    Axis_t GetAxis(bool bX, int iScale) const;
+    void PlaceAxisTitles();
+    void DeleteCopies();
+
+    bool m_bFirstDraw = true;
+    bool m_bLinked = false;
+    bool m_bPropagate = true;
+    bool m_bReinitialize = false;
+    bool m_bDrawTextsIntoDC = false;
+    bool m_bActive = false;
+    CRect m_rcDraw;
+    std::vector<CCurveView*> m_linkedViews;
+    std::vector<CDragWndCurve*> m_textWindows;
+    CCurve* m_pResetCurve = nullptr;
+    CCurve* m_pBaseCurve = nullptr;
+};
