@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "data_model/PreviewButtonTest.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MultiDocTemplate.h"
+#include "platform/ui/View.h"
 #include "resources/Resource.h"
 
 namespace
@@ -50,6 +54,28 @@ void Scroll(CDialog* pDialog, UINT nCode, int nPos = 0)
     CWnd* pBar = pDialog->GetDlgItem(IDC_SCROLLBAR1);
     pDialog->SendMessage(WM_VSCROLL, MAKEWPARAM(nCode, nPos), reinterpret_cast<LPARAM>(pBar->m_hWnd));
 }
+
+// Finds the views that the test placed for the graphs.
+class CViewsOfGraphs : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CView* FindViewOfGraph(const CGraph* pGraph) override
+    {
+        for (const auto& [pShown, pView] : m_arrViews)
+            if (pShown == pGraph)
+                return pView;
+        return nullptr;
+    }
+    std::vector<std::pair<const CGraph*, CView*>> m_arrViews;
+};
+
+class CPlainView : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+};
 
 CGraph* PreviewGraph(CDialog* pDialog, int slot)
 {
@@ -241,4 +267,40 @@ TEST_F(ImageSTMSelectDialogTest, CountsAreCheckedAndAnUncopyableCandidateEmpties
               IDOK);
     ASSERT_EQ(failing.GetSelectedImages().GetSize(), 1);
     EXPECT_EQ(failing.GetFirstSelectedImage(), &plain);
+}
+
+TEST_F(ImageSTMSelectDialogTest, TheViewsOfTheChosenImagesAreThoseOfTheTemplateAsked)
+{
+    MakeCandidates(4);
+    CMultiDocTemplate images(1, nullptr, nullptr, nullptr);
+    CMultiDocTemplate curves(2, nullptr, nullptr, nullptr);
+    CDocument imageDocument;
+    CDocument curveDocument;
+    imageDocument.m_bAutoDelete = FALSE;
+    curveDocument.m_bAutoDelete = FALSE;
+    imageDocument.m_pDocTemplate = &images;
+    curveDocument.m_pDocTemplate = &curves;
+    CPlainView first;
+    CPlainView other;
+    CPlainView third;
+    imageDocument.AddView(&first);
+    curveDocument.AddView(&other);
+    imageDocument.AddView(&third);
+    CViewsOfGraphs opener;
+    opener.m_arrViews = {{m_candidates[0], &first}, {m_candidates[1], &other}, {m_candidates[3], &third}};
+    SetGraphDocumentOpener(&opener);
+
+    CImageSTMSelectDialog dialog(m_candidates, &m_parent, TRUE, FALSE);
+    RunModal(dialog,
+             [](CDialog* pDialog)
+             {
+                 pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL);
+                 pDialog->SendMessage(WM_COMMAND, IDOK);
+             });
+    EXPECT_EQ(dialog.GetViewsOfSelectedImages(&images), (std::vector<CView*>{&first, &third}));
+    EXPECT_EQ(dialog.GetViewsOfSelectedImages(&curves), (std::vector<CView*>{&other}));
+    SetGraphDocumentOpener(nullptr);
+    imageDocument.RemoveView(&first);
+    imageDocument.RemoveView(&third);
+    curveDocument.RemoveView(&other);
 }
