@@ -11,6 +11,7 @@
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
 #include "files/NativeGraphExtraction.h"
 #include "foundation/IniFile.h"
@@ -227,12 +228,14 @@ void CZoltApp::CreateDocumentTemplates()
         LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the document templates");
     }
     SetGraphDocumentOpener(&g_documentOpener);
+    SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
 {
     if (GetGraphDocumentOpener() == &g_documentOpener)
         SetGraphDocumentOpener(nullptr);
+    SetExtractToFolderDialogRunner(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],

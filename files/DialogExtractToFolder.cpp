@@ -153,3 +153,17 @@ BOOL CDialogExtractToFolder::ExtractFile(const CString& path)
     graphs.RemoveAll();
     return bWritten ? TRUE : FALSE;
 }
+
+BOOL CDialogExtractToFolder::RunForFile(const CString& path)
+{
+    CGraph* pPreview = nullptr;
+    int iGraphs = 0;
+    const CGraphReader* pReader = GetGraphReader();
+    auto pStream = std::make_unique<CZoltStream>();
+    if (pReader && pStream->Open(path))
+        pReader->ReadSingleGraph(pStream.get(), &pPreview, &iGraphs, GRAPH_FILE_TYPE_NONE);
+    pStream.reset();
+    CFileItem item(path, iGraphs, std::unique_ptr<CGraph>(pPreview));
+    CDialogExtractToFolder dialog(std::vector<CFileItem*>{&item}, nullptr);
+    return dialog.DoModal() != -1 ? TRUE : FALSE;
+}

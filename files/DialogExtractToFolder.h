@@ -25,6 +25,9 @@ public:
     CDialogExtractToFolder(const std::vector<CFileItem*>& items, CView* pView, CWnd* pParentWnd = nullptr);
 
     const char* GetRuntimeClassName() const override { return "CDialogExtractToFolder"; }
+    // The dialog for the one file at the path, its first graph as the preview; FALSE when the
+    // dialog could not be shown.
+    static BOOL RunForFile(const CString& path);
     const CString& GetDestination() const { return m_strDestination; }
 
 protected:

@@ -15,6 +15,7 @@
 #include "files/DialogExtractToFolder.h"
 #include "files/FileItem.h"
 #include "files/GraphReader.h"
+#include "foundation/MultipleDataExtraction.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -266,4 +267,28 @@ TEST_F(DialogExtractToFolderTest, WithoutAChosenFolderTheFilesGoBelowTheCurrentF
     fs::current_path(previous);
     EXPECT_TRUE(m_arrBoxes.empty());
     EXPECT_TRUE(fs::exists(m_target.Path() / "Extracted Files" / "scan_001.stp"));
+}
+
+TEST_F(DialogExtractToFolderTest, TheSharedRoutineShowsTheDialogForOneFileOfTheCurrentFolder)
+{
+    EXPECT_FALSE(ShowExtractToFolderDialog("scan.stp"));
+    SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_source.Path());
+    std::vector<CString> rows;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            CListCtrl* pList = FileList(pDialog);
+            for (int row = 0; row < pList->GetItemCount(); ++row)
+                rows.push_back(pList->GetItemText(row, 0) + "|" + pList->GetItemText(row, 1));
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_EXTRACT_SELECTED);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    EXPECT_TRUE(ShowExtractToFolderDialog("scan.stp"));
+    SetDialogTestHook({});
+    SetExtractToFolderDialogRunner(nullptr);
+    fs::current_path(previous);
+    EXPECT_EQ(rows, (std::vector<CString>{"scan.stp|1"}));
+    EXPECT_TRUE(fs::exists(m_source.Path() / "Extracted Files" / "scan_001.stp"));
 }
