@@ -222,7 +222,6 @@ LRESULT CImageSTMSelectDialog::OnVScrollMessage(WPARAM wParam, LPARAM lParam)
     if (page != m_iPage)
     {
         m_iPage = page;
-        m_ctrlToggle[0].SetCheck(BST_UNCHECKED);
         for (CButton& toggle : m_ctrlToggle)
         {
             toggle.SetWindowText("");
