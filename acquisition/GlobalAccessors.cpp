@@ -181,6 +181,15 @@ void SetElectronics(CElectronics* pElectronics)
     s_pElectronics.store(pElectronics, std::memory_order_release);
 }
 
+bool GetControlUnitSerialNumber(int* piSerialNumber)
+{
+    const CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics || !piSerialNumber)
+        return false;
+    *piSerialNumber = pElectronics->GetSerialNumber();
+    return true;
+}
+
 CPio* GetPio()
 {
     return LoadRegistered<CPio>();

@@ -19,6 +19,7 @@ class CDsp;
 class CEFMData;
 class CElectronics;
 class CFeedback;
+class CGraphReader;
 class CHeadSettings;
 class CIVVariableGainSettings;
 class CMainDAFrame;
@@ -75,6 +76,10 @@ void SetHeadSettings(CHeadSettings* pHead);
 // The control unit of the acquisition frame.
 CElectronics* GetElectronics();
 void SetElectronics(CElectronics* pElectronics);
+// The serial number the control unit reported; false, the number untouched, without a control unit.
+bool GetControlUnitSerialNumber(int* piSerialNumber);
+// The application's format table; null without an application object.
+CGraphReader* GetGraphReader();
 // The acquisition document's coarse-approach engine; null for heads without a motor approach.
 CApproachMotor* GetMotor();
 void SetMotor(CApproachMotor* pMotor);

@@ -11,7 +11,9 @@
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
+#include "files/NativeGraphExtraction.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -111,48 +113,6 @@ public:
 };
 
 CApplicationDocumentOpener g_documentOpener;
-
-// The single files of a file of several data sets: images and curves as their native files.
-class CApplicationGraphExtraction : public CGraphExtractionInterface
-{
-public:
-    _eGraphExtractionKind GetExtractionKind(const CGraph* graph) const override
-    {
-        if (!graph)
-            return GRAPH_EXTRACTION_OTHER;
-        if (graph->IsMovie())
-            return GRAPH_EXTRACTION_MOVIE;
-        if (graph->IsImageSTM())
-            return GRAPH_EXTRACTION_IMAGE;
-        if (graph->IsCurveFZ())
-            return GRAPH_EXTRACTION_CURVE_FZ;
-        if (graph->IsCurveIV())
-            return GRAPH_EXTRACTION_CURVE_IV;
-        if (graph->IsCurveIZ())
-            return GRAPH_EXTRACTION_CURVE_IZ;
-        if (graph->IsCurveZV())
-            return GRAPH_EXTRACTION_CURVE_ZV;
-        if (graph->IsCurve())
-            return GRAPH_EXTRACTION_CURVE;
-        if (graph->IsSpectroscopyImaging())
-            return GRAPH_EXTRACTION_SPECTROSCOPY_IMAGING;
-        return GRAPH_EXTRACTION_OTHER;
-    }
-    // Movies have no frames to write until they open as documents.
-    int GetNumberOfFrames(const CGraph*) const override { return 0; }
-    bool WriteMovieFrame(CGraph*, int, const CString& path) override
-    {
-        LogMessage("[CZoltApp::OpenFile] Movie frames cannot be written yet: %s", path.GetString());
-        return false;
-    }
-    bool WriteGraph(CGraph* graph, const CString& path) override
-    {
-        return CGraph::SaveNativeFileThroughTemporaryFile(graph, path) != FALSE;
-    }
-    void BeginProgress(const CString&, int) override {}
-    void StepProgress() override {}
-    void EndProgress() override {}
-};
 
 void DeleteGraphs(CGraphArray* pGraphs)
 {
@@ -292,12 +252,14 @@ void CZoltApp::CreateDocumentTemplates()
         LogMessage("[CZoltApp::InitApplicationObjects] Out of memory for the document templates");
     }
     SetGraphDocumentOpener(&g_documentOpener);
+    SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
 {
     if (GetGraphDocumentOpener() == &g_documentOpener)
         SetGraphDocumentOpener(nullptr);
+    SetExtractToFolderDialogRunner(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],
@@ -669,7 +631,7 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
         if (!graphs.IsEmpty() && (iMode == MULTIPLE_DATA_EXTRACT || iMode == MULTIPLE_DATA_EXTRACT_AND_LOAD))
         {
             // Beside the file, whatever the current directory.
-            CApplicationGraphExtraction extraction;
+            CNativeGraphExtraction extraction;
             const CString strFolder = GetAbsoluteFolderOfPath(strPath);
             if (strFolder.IsEmpty() || !ExtractGraphsToFolder(graphs, strPath, strFolder, extraction))
                 LogMessage("[CZoltApp::OpenFile] Not every data set of %s was extracted",

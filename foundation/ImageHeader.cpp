@@ -141,6 +141,12 @@ CString CImageHeader::BuildHeaderText()
 
 int CImageHeader::Write(CFile* pFile, bool bRewind)
 {
+    if (m_iLayout == 1)
+    {
+        if (pFile && bRewind)
+            pFile->SeekToBegin();
+        return WriteTabTable(pFile);
+    }
     const CString text = BuildHeaderText();
     if (!pFile)
         return text.GetLength();

@@ -39,7 +39,7 @@ public:
     int GetHeaderSize();
     // Writes the header text to the file when one is given, at its start with bRewind; without a
     // file only measures it. Answers the size, 0 when the file refused the bytes. The stated size
-    // is always that of the text written.
+    // is always that of the text written. In the table layout (m_iLayout 1) the table alone.
     int Write(CFile* pFile, bool bRewind);
     // The header text as Write writes it.
     CString BuildHeaderText();

@@ -206,20 +206,19 @@ BOOL CIniFile::Save(CString path)
         LogMessage("[CIniFile::Save] refused to overwrite the defaults file %s",
                    static_cast<const char*>(target));
     else
-        bSaved = SaveThroughTemporaryFile(
-            target,
-            [this](const CString& temporaryPath)
-            {
-                CFile file;
-                if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
-                    return false;
-                CString text;
-                const int length = BuildText(&text);
-                const bool bWritten =
-                    length == 0 || file.Write(static_cast<const char*>(text), static_cast<UINT>(length));
-                file.Close();
-                return bWritten;
-            });
+        bSaved =
+            SaveThroughTemporaryFile(target,
+                                     [this](const CString& temporaryPath)
+                                     {
+                                         CFile file;
+                                         if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
+                                             return false;
+                                         // Only an empty content writes no byte.
+                                         const bool bWritten =
+                                             WriteLayout(&file) > 0 || m_arrSections.IsEmpty();
+                                         file.Close();
+                                         return bWritten;
+                                     });
     LeaveCriticalSection(&m_csSave);
     if (!bSaved)
     {

@@ -37,9 +37,9 @@ public:
     bool HasDefault(CString section, CString key) const;
     int FindDefault(CString section, CString key) const;
 
-    // Writes the content through a temporary file and a rename; an empty path means the user file,
-    // and then nothing is written unless the content changed. The defaults file is never written.
-    // FALSE, reported and logged, with the content still modified, when the file was not saved.
+    // Writes the content in its layout (WriteLayout) through a temporary file and a rename; an empty path
+    // means the user file, and then nothing is written unless the content changed. The defaults file is never
+    // written. FALSE, reported and logged, with the content still modified, when the file was not saved.
     BOOL Save(CString path = "");
 
     // The folder of the settings files, set once by the application when it builds its paths.

@@ -1,5 +1,6 @@
 #include "foundation/MultipleDataExtraction.h"
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 
 namespace
 {
+std::atomic<ExtractToFolderDialogRunner> g_pExtractToFolderDialogRunner{nullptr};
+
 struct CExtractedName
 {
     int iNumber;
@@ -194,7 +197,15 @@ BOOL ShowExtractToFolderDialog(const CString& fileName)
     std::vector<char> current(GetCurrentDirectoryA(0, nullptr) + 1);
     if (GetCurrentDirectoryA(static_cast<DWORD>(current.size()), current.data()) == 0)
         current.assign(1, '\0');
-    LogMessage("[ShowExtractToFolderDialog] The extract-to-folder dialog is not part of the program yet: %s",
-               AppendPathName(current.data(), fileName).GetString());
+    const CString path = AppendPathName(current.data(), fileName);
+    const ExtractToFolderDialogRunner pRunner = g_pExtractToFolderDialogRunner.load();
+    if (pRunner)
+        return pRunner(path);
+    LogMessage("[ShowExtractToFolderDialog] No extract-to-folder dialog is registered: %s", path.GetString());
     return FALSE;
+}
+
+void SetExtractToFolderDialogRunner(ExtractToFolderDialogRunner pRunner)
+{
+    g_pExtractToFolderDialogRunner.store(pRunner);
 }

@@ -32,6 +32,10 @@ MultipleDataAction AskMultipleDataAction(bool* pbDontShowAgain);
 // the others.
 bool ExtractGraphsToFolder(const CArray<CGraph*>& graphs, const CString& sourcePath, const CString& folder,
                            CGraphExtractionInterface& io);
-// The extract-to-folder dialog for one file named relative to the current folder; FALSE, logged,
-// while that dialog is not part of the program.
+// The extract-to-folder dialog for one file named relative to the current folder, through the
+// runner the application registered; FALSE, logged, without one.
 BOOL ShowExtractToFolderDialog(const CString& fileName);
+// Shows the extract-to-folder dialog for the file at the path; the application registers it while
+// it lives (null afterwards).
+using ExtractToFolderDialogRunner = BOOL (*)(const CString& path);
+void SetExtractToFolderDialogRunner(ExtractToFolderDialogRunner pRunner);

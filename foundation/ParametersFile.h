@@ -99,6 +99,17 @@ public:
     int WriteText(CFile* pFile) const;
     // Replaces the file through a temporary file; the length written, 0 when it could not be saved.
     int SaveToFile(CString path) const;
+    // The other layouts, written in pieces to the file when one is given, else only measured; each
+    // answers the length of the whole text in bytes, 0 when the file refused the bytes. The table:
+    // one tab-separated row per section, headed by a "Title" row wherever the keys change; texts
+    // as stored. The report: an XHTML page of one table per run of sections with the same keys;
+    // a key "X_MIN" or "X_MAX" beside "X" bounds X's value and colours it; sections, keys and
+    // values are escaped for the markup.
+    int WriteTabTable(CFile* pFile) const;
+    int WriteHtmlReport(CFile* pFile) const;
+    // The text of the layout member's layout, as WriteText, WriteTabTable or WriteHtmlReport
+    // writes it.
+    int WriteLayout(CFile* pFile) const;
 
     // The parsers take a line as written and give its parts converted from the written form: the
     // section name of a "[name]" line, or an empty text; the key and the value of a "key: value" line.

@@ -453,6 +453,39 @@
 #define ID_CURVE_MEASUREPOINT           33909
 #define ID_CURVE_MEASURELINE            33910
 #define ID_CURVE_SAVE_AS                33911
+// The image selection dialog
+#define IDD_SELECT_SPMIMAGE             130
+#define IDC_IM1                         1101
+#define IDC_IM2                         1114
+#define IDC_IM3                         1123
+#define IDC_IM4                         1132
+#define IDC_IM5                         1141
+#define IDC_IM6                         1149
+#define IDC_IM7                         1158
+#define IDC_IM8                         1166
+#define IDC_IM9                         1176
+#define IDC_IM10                        1186
+#define IDC_T1                          1194
+#define IDC_T2                          1201
+#define IDC_T3                          1208
+#define IDC_T4                          1215
+#define IDC_T5                          1220
+#define IDC_T6                          1226
+#define IDC_T7                          1236
+#define IDC_T8                          1243
+#define IDC_T9                          1250
+#define IDC_T10                         1255
+#define IDC_SCROLLBAR1                  1940
+#define IDC_BUTTON_STM_SELECT_ALL       4091
+// The full header sheet's page
+#define IDD_PROPPAGE_FULL_INFO_HEADER   6130
+#define IDC_LIST_FULL_INFO_HEADER       6131
+// The extract-to-folder dialog
+#define IDD_DIALOG_EXTRACTTOFOLDER      558
+#define IDC_EDIT_EXTRACT_DESTINATION    1374
+#define IDC_LIST_EXTRACT_FILES          3876
+#define IDC_BUTTON_EXTRACT_BROWSE       3878
+#define IDC_BUTTON_EXTRACT_SELECTED     3888
 
 // Next default values for new objects
 //

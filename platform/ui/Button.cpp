@@ -124,6 +124,14 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
+        if (dwStyle & BS_PUSHLIKE)
+        {
+            auto* pButton =
+                new CCheckWidget<QPushButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTOCHECKBOX);
+            pButton->setCheckable(true);
+            pButton->setAutoDefault(false);
+            return pButton;
+        }
         return new CCheckWidget<QCheckBox>(pParentWidget, ButtonType(dwStyle) == BS_AUTOCHECKBOX);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:

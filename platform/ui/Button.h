@@ -4,7 +4,8 @@
 
 // A push button, check box, radio button or group box, chosen by the style's BS_ type. A click
 // reaches the parent as BN_CLICKED; automatic check boxes and radio buttons toggle themselves
-// first. BM_SETCHECK and BM_GETCHECK set and read the check state. An owner-drawn button
+// first; a check box with BS_PUSHLIKE looks like a push button that stays down while checked.
+// BM_SETCHECK and BM_GETCHECK set and read the check state. An owner-drawn button
 // (BS_OWNERDRAW) paints through DrawItem, which its parent's WM_DRAWITEM reaches, whenever it is
 // pressed, released, enabled, disabled, focused or left and where the program invalidates it, and
 // hears every move of the mouse over it, pressed or not. GUI thread only.

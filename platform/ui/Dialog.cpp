@@ -21,6 +21,7 @@
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/RichEditCtrl.h"
@@ -303,7 +304,7 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
         strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS &&
-        strClass != "RICHEDIT")
+        strClass != "RICHEDIT" && strClass != "SysListView32")
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -390,6 +391,12 @@ BOOL CDialog::CreateItems()
                 auto pRichEdit = std::make_unique<CRichEditCtrl>();
                 bCreated = pRichEdit->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pRichEdit);
+            }
+            else if (item.strClass == "SysListView32")
+            {
+                auto pList = std::make_unique<CListCtrl>();
+                bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pList);
             }
             else if (item.strClass == PROGRESS_CLASS)
             {
