@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <linux/input.h>
+#include <linux/uinput.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include "common/ScriptedGamepad.h"
 #include "platform/win/GameInput.h"
@@ -154,4 +164,83 @@ TEST_F(GameInputTest, ForceIsAConstantForceElseARumbleElseNone)
         EXPECT_EQ(force.lX, 10000);
         EXPECT_TRUE(force.bPlaying);
     }
+}
+
+// A controller the kernel makes through /dev/uinput, read back through its event device; skipped
+// where /dev/uinput cannot be written.
+TEST_F(GameInputTest, AKernelGamepadIsFoundByItsNameAndRead)
+{
+    const int iFd = open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (iFd < 0)
+        GTEST_SKIP() << "/dev/uinput cannot be written here";
+    ioctl(iFd, UI_SET_EVBIT, EV_KEY);
+    ioctl(iFd, UI_SET_EVBIT, EV_ABS);
+    ioctl(iFd, UI_SET_EVBIT, EV_SYN);
+    for (int iCode = BTN_SOUTH; iCode <= BTN_THUMBR; ++iCode)
+        ioctl(iFd, UI_SET_KEYBIT, iCode);
+    for (const int iAxis : {ABS_X, ABS_Y})
+    {
+        ioctl(iFd, UI_SET_ABSBIT, iAxis);
+        uinput_abs_setup axis{};
+        axis.code = static_cast<unsigned short>(iAxis);
+        axis.absinfo.minimum = 0;
+        axis.absinfo.maximum = 255;
+        ioctl(iFd, UI_ABS_SETUP, &axis);
+    }
+    uinput_setup setup{};
+    setup.id.bustype = BUS_USB;
+    std::strcpy(setup.name, "Logitech Cordless RumblePad 2");
+    ASSERT_EQ(ioctl(iFd, UI_DEV_SETUP, &setup), 0);
+    ASSERT_EQ(ioctl(iFd, UI_DEV_CREATE), 0);
+    char szSysName[64] = {};
+    ioctl(iFd, UI_GET_SYSNAME(sizeof(szSysName)), szSysName);
+    // The event device of the new input device, once the system made its node.
+    std::string strNode;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (strNode.empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        const std::string strSys = std::string("/sys/class/input/") + szSysName;
+        if (DIR* pDir = opendir(strSys.c_str()))
+        {
+            while (const dirent* pEntry = readdir(pDir))
+                if (std::strncmp(pEntry->d_name, "event", 5) == 0 &&
+                    access((std::string("/dev/input/") + pEntry->d_name).c_str(), R_OK) == 0)
+                    strNode = std::string("/dev/input/") + pEntry->d_name;
+            closedir(pDir);
+        }
+        if (strNode.empty())
+            std::this_thread::yield();
+    }
+    if (strNode.empty())
+    {
+        ioctl(iFd, UI_DEV_DESTROY);
+        close(iFd);
+        GTEST_SKIP() << "no event device node appeared";
+    }
+    CGameInput::SetDeviceFolder("/dev/input");
+    bool bFound = false;
+    for (const GameDeviceInstance_t& instance : CGameInput::EnumDevices())
+        bFound = bFound || (instance.strInstance == strNode.c_str() &&
+                            instance.strProductName == "Logitech Cordless RumblePad 2");
+    EXPECT_TRUE(bFound);
+    HRESULT hr = DIERR_GENERIC;
+    std::unique_ptr<CGameInputDevice> pDevice = CGameInput::CreateDevice(strNode.c_str(), &hr);
+    ASSERT_NE(pDevice, nullptr);
+    ASSERT_EQ(pDevice->Acquire(), DI_OK);
+    const input_event tRecords[] = {
+        {{0, 0}, EV_KEY, BTN_SOUTH, 1}, {{0, 0}, EV_ABS, ABS_X, 255}, {{0, 0}, EV_SYN, SYN_REPORT, 0}};
+    ASSERT_EQ(write(iFd, tRecords, sizeof(tRecords)), static_cast<ssize_t>(sizeof(tRecords)));
+    DIJOYSTATE2 state{};
+    const auto readDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (state.rgbButtons[0] == 0 && std::chrono::steady_clock::now() < readDeadline)
+    {
+        ASSERT_EQ(pDevice->Poll(), DI_OK);
+        ASSERT_EQ(pDevice->GetDeviceState(&state), DI_OK);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(state.rgbButtons[0], 0x80);
+    EXPECT_EQ(state.lX, 10000);
+    pDevice.reset();
+    ioctl(iFd, UI_DEV_DESTROY);
+    close(iFd);
 }
