@@ -106,6 +106,12 @@ public:
     int GetNumberOfSteps() const { return m_iNumberOfSteps; }
     void SetSamplesPerStep(int iSamples) { m_iSamplesPerStep = iSamples < 2 ? 2 : iSamples; }
     int GetSamplesPerStep() const { return m_iSamplesPerStep; }
+    // nm of Z change under which the dynamic-mode search ends; thousandths of a DSP volt of the
+    // search's set-point step in the other modes.
+    void SetLastZIncrement(double lfNanometers) { m_lfLastZIncrement = lfNanometers; }
+    double GetLastZIncrement() const { return m_lfLastZIncrement; }
+    void SetSetPointIncrement(double lfValue) { m_lfSetPointIncrement = lfValue; }
+    double GetSetPointIncrement() const { return m_lfSetPointIncrement; }
     double GetStepApproachP() const { return m_lfStepApproachP; }
     double GetStepApproachI() const { return m_lfStepApproachI; }
     bool IsMotorActionRunning() const { return m_bMotorActionRunning; }

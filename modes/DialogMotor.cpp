@@ -198,14 +198,40 @@ BOOL CDialogMotor::OnInitDialog()
     m_pEditStepApproachI->SubclassEdit(IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I, this, false, 3, 2, true,
                                        pMotor ? pMotor->GetStepApproachI() : 0.0,
                                        "Motor's step approach feedback I");
-    SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, bDynamic ? "Amplitude reduction to Range (%):"
-                                                      : HeadHasMotorApproach()
-                                                          ? "Force slope to stop (mV/nm):"
-                                                          : "Force difference to Range (V):");
-    SetDlgItemText(IDC_STATIC_MOTOR_LAST_Z_INC,
-                   bDynamic ? "Last Z Increment (nm):" : "SetPoint Increment (mV)");
+    if (bDynamic)
+        SetDynamicLayout();
+    else
+        SetStaticLayout(true);
     UpdateButtons();
     return bResult;
+}
+
+void CDialogMotor::SetDynamicLayout()
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    SetDlgItemText(IDC_STATIC_MOTOR_LAST_Z_INC, "Last Z Increment (nm):");
+    SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, "Amplitude reduction to Range (%):");
+    if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
+        return;
+    m_pEditForceDifference->SetValue(pMotor->GetAmplitudeReduction());
+    // The edit held the static mode's set-point increment until now.
+    pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
+    m_pEditLastZIncrement->SetValue(pMotor->GetLastZIncrement());
+}
+
+void CDialogMotor::SetStaticLayout(bool bInitial)
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    SetDlgItemText(IDC_STATIC_MOTOR_LAST_Z_INC, "SetPoint Increment (mV)");
+    SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, HeadHasMotorApproach()
+                                                          ? "Force slope to stop (mV/nm):"
+                                                          : "Force difference to Range (V):");
+    if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
+        return;
+    m_pEditForceDifference->SetValue(pMotor->GetForceThresholdMeasure().GetValue(""));
+    if (!bInitial)
+        pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
+    m_pEditLastZIncrement->SetValue(pMotor->GetSetPointIncrement());
 }
 
 void CDialogMotor::OnDestroy()
@@ -235,6 +261,10 @@ void CDialogMotor::ApplyParameters()
     }
     else
         pMotor->SetForceThreshold(CMeasure(m_pEditForceDifference->GetValue(), ThresholdUnit()));
+    if (IsDynamicMode())
+        pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
+    else
+        pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
     pMotor->SetStepTimeInApproach(static_cast<int>(m_pEditStepApproachMotorTime->GetValue()));
     pMotor->SetWaitTimeInApproach(static_cast<int>(m_pEditStepApproachWaitTime->GetValue()));
 }

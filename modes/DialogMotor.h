@@ -60,6 +60,9 @@ public:
     void ToggleWithdraw();
     BOOL ToggleFindSetPoint();
     void EndOperation();
+    // The scan mode's labels and thresholds; each mode keeps its own search increment.
+    void SetDynamicLayout();
+    void SetStaticLayout(bool bInitial);
     // The buttons follow the engine's process.
     void UpdateButtons();
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }

@@ -682,3 +682,24 @@ TEST_F(MotorPanelTest, GamepadTriggersStartAndStopAndAPanelDestroyedMidMotionSto
     EXPECT_TRUE(MotorOff());
     EXPECT_TRUE(m_pIni->HasKey("Motor Approach", "Motor's step time"));
 }
+
+TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
+{
+    CDialogMotor& panel = Panel();
+    // The shipped static mode: the set-point increment (10) and the force slope of a DC motor.
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "SetPoint Increment (mV)");
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Force slope to stop (mV/nm):");
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 10.0);
+    panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "12");
+    m_scanOptions.m_bDynamicMode = true;
+    panel.SetDynamicLayout();
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "Last Z Increment (nm):");
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Amplitude reduction to Range (%):");
+    EXPECT_EQ(m_pMotor->GetSetPointIncrement(), 12.0);
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 20.0);
+    panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "25");
+    m_scanOptions.m_bDynamicMode = false;
+    panel.SetStaticLayout(false);
+    EXPECT_EQ(m_pMotor->GetLastZIncrement(), 25.0);
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 12.0);
+}
