@@ -120,6 +120,7 @@ ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogMotor::OnApproachNotify)
 ON_MESSAGE(WM_APPROACH_LIMITS_EXCEEDED, &CDialogMotor::OnLimitsExceeded)
 ON_MESSAGE(WM_APPROACH_STEP_DONE, &CDialogMotor::OnStepDone)
 ON_MESSAGE(WM_APPROACH_CURVE_UPDATE, &CDialogMotor::OnCurveUpdate)
+ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogMotor::OnNumericChanged)
 ON_MESSAGE(WM_JOYSTICK_R1, &CDialogMotor::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CDialogMotor::OnJoystickR2)
 END_MESSAGE_MAP()
@@ -166,6 +167,7 @@ CApproachMotor* CDialogMotor::GetApproachMotor() const
 BOOL CDialogMotor::OnInitDialog()
 {
     const BOOL bResult = CDialogApproach::OnInitDialog();
+    m_bSettingEdits = true;
     SetWindowText("Approach");
     SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, m_hWnd);
     const CApproachMotor* pMotor = GetApproachMotor();
@@ -202,6 +204,7 @@ BOOL CDialogMotor::OnInitDialog()
         SetDynamicLayout();
     else
         SetStaticLayout(true);
+    m_bSettingEdits = false;
     UpdateButtons();
     return bResult;
 }
@@ -213,10 +216,13 @@ void CDialogMotor::SetDynamicLayout()
     SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, "Amplitude reduction to Range (%):");
     if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
         return;
+    const bool bSetting = m_bSettingEdits;
+    m_bSettingEdits = true;
     m_pEditForceDifference->SetValue(pMotor->GetAmplitudeReduction());
     // The edit held the static mode's set-point increment until now.
     pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
     m_pEditLastZIncrement->SetValue(pMotor->GetLastZIncrement());
+    m_bSettingEdits = bSetting;
 }
 
 void CDialogMotor::SetStaticLayout(bool bInitial)
@@ -228,10 +234,13 @@ void CDialogMotor::SetStaticLayout(bool bInitial)
                                                           : "Force difference to Range (V):");
     if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
         return;
+    const bool bSetting = m_bSettingEdits;
+    m_bSettingEdits = true;
     m_pEditForceDifference->SetValue(pMotor->GetForceThresholdMeasure().GetValue(""));
     if (!bInitial)
         pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
     m_pEditLastZIncrement->SetValue(pMotor->GetSetPointIncrement());
+    m_bSettingEdits = bSetting;
 }
 
 void CDialogMotor::OnDestroy()
@@ -488,6 +497,32 @@ LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CDialogMotor::OnCurveUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     ++m_iCurveUpdates;
+    return 0;
+}
+
+LRESULT CDialogMotor::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    const auto* pEdit = reinterpret_cast<const CNumericEdit*>(lParam);
+    if (!pMotor || !pEdit || m_bSettingEdits)
+        return 0;
+    const bool bDynamic = IsDynamicMode();
+    if (pEdit == m_pEditMotorSpeed.get())
+        pMotor->SetSpeed(CMeasure(pEdit->GetValue(), pMotor->GetSpeed().GetUnit()));
+    else if (pEdit == m_pEditLastZIncrement.get())
+    {
+        if (bDynamic)
+            pMotor->SetLastZIncrement(pEdit->GetValue());
+        else
+            pMotor->SetSetPointIncrement(pEdit->GetValue());
+    }
+    else if (pEdit == m_pEditForceDifference.get() && bDynamic &&
+             m_pEditAmplitudeReductionToSlowDown->GetSafeHwnd())
+    {
+        m_bSettingEdits = true;
+        m_pEditAmplitudeReductionToSlowDown->SetValue(0.25 * pEdit->GetValue());
+        m_bSettingEdits = false;
+    }
     return 0;
 }
 

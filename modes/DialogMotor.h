@@ -78,6 +78,9 @@ protected:
     LRESULT OnLimitsExceeded(WPARAM wParam, LPARAM lParam);
     LRESULT OnStepDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveUpdate(WPARAM wParam, LPARAM lParam);
+    // A value being typed: the speed and the search increment reach the engine at once, and in
+    // dynamic mode the slow-down reduction follows the stop reduction.
+    LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
 
@@ -98,5 +101,7 @@ private:
     std::unique_ptr<CNumericColorEdit> m_pEditStepApproachP;
     std::unique_ptr<CNumericColorEdit> m_pEditStepApproachI;
     bool m_bDoNotAskZGain = false;
+    // The panel sets its edits itself: their change notices are not the user's typing.
+    bool m_bSettingEdits = false;
     int m_iCurveUpdates = 0;
 };

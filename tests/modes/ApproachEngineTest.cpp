@@ -697,6 +697,9 @@ TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
     EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Amplitude reduction to Range (%):");
     EXPECT_EQ(m_pMotor->GetSetPointIncrement(), 12.0);
     EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 20.0);
+    // Typing the stop reduction sets the slow-down reduction to a quarter of it.
+    panel.SetDlgItemText(IDC_EDIT_FORCE_DIFFERENCE, "8");
+    EXPECT_EQ(atof(Text(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)), 2.0);
     panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "25");
     m_scanOptions.m_bDynamicMode = false;
     panel.SetStaticLayout(false);
