@@ -6,9 +6,13 @@
 #include <new>
 
 #include "acquisition/ApproachSingleMotor.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
 #include "dsp/ApproachTypeCodes.h"
@@ -44,6 +48,13 @@ constexpr int PARAMETER_SLOW_DOWN = 271;
 constexpr int PARAMETER_CHECK_PERIOD = 270;
 constexpr int PARAMETER_WAIT_TIME = 263;
 constexpr int PARAMETER_WAIT_SAMPLES = 264;
+constexpr int PARAMETER_RAMP_CHANNEL = 43;
+constexpr double DAC_UNITS_PER_VOLT = 3276.8;
+// The Z output's entry in a read of every input and output.
+constexpr int CHANNEL_Z_OUTPUT = 20;
+// Nanometres of Z change under which the set-point search ends outside dynamic mode.
+constexpr double FIND_SET_POINT_THRESHOLD_NM = 100.0;
+constexpr double CHANNEL_READ_AVERAGING_S = 0.01;
 
 constexpr const char* SINGLE_MOTOR_APPROACH_TYPES[] = {"Burleigh", "DC Motor", "Molecular Imaging Interface",
                                                        "Molecular Imaging Interface Steps", "Veeco"};
@@ -68,6 +79,28 @@ int FloatBits(float f)
     int iBits = 0;
     std::memcpy(&iBits, &f, sizeof(iBits));
     return iBits;
+}
+
+bool IsDynamicMode()
+{
+    const CScanOptions* pOptions = GetScanOptions();
+    return pOptions && pOptions->m_bDynamicMode;
+}
+
+// The Z output from a read of every channel, with the active piezo's polarity; FALSE when no
+// values came.
+BOOL ReadZOutput(int* piZ)
+{
+    CMicro* pMicro = GetMicro();
+    float tfValues[DSP_ALL_CHANNEL_VALUES] = {};
+    if (!pMicro || pMicro->ReadAllChannelsFloat(tfValues, DSP_ALL_CHANNEL_VALUES, FALSE,
+                                                CHANNEL_READ_AVERAGING_S, 0) <= CHANNEL_Z_OUTPUT)
+        return FALSE;
+    if (!std::isfinite(tfValues[CHANNEL_Z_OUTPUT]))
+        return FALSE;
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    *piZ = SaturateToInt(tfValues[CHANNEL_Z_OUTPUT] * (pPiezo ? pPiezo->GetZPolarity() : 1));
+    return TRUE;
 }
 
 int ApproachSign()
@@ -261,6 +294,10 @@ void CApproachMotor::PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto,
         PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, message, wParam, lParam);
 }
 
+const char* const CApproachMotor::IN_RANGE_TEXT = "In Range";
+const char* const CApproachMotor::NEAR_TO_RANGE_TEXT =
+    "Near to range. Please approach with a few steps and adjust the set point again.";
+
 BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
 {
     CThreadDSP* pThread = GetThreadDSP();
@@ -268,8 +305,15 @@ BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
         return FALSE;
     if (bSave)
         m_iSavedThreadAction = pThread->GetAction();
+    const bool bMotorAction =
+        iAction == THREAD_DO_APPROACH_DCMOTOR || iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR ||
+        iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR || iAction == THREAD_DO_STEP_FORWARD_DCMOTOR ||
+        iAction == THREAD_DO_STEP_BACKWARD_DCMOTOR;
     for (const int iStep : {static_cast<int>(THREAD_DO_NOTHING), iAction})
     {
+        if (iStep == iAction && bMotorAction)
+            if (CMicro* pMicro = GetMicro())
+                pMicro->DoDSPAction(DO_MOVE_XY_TO_LINE_CENTER);
         pThread->SetAction(iStep);
         const ULONGLONG ulStart = GetTickCount64();
         while (pThread->GetAck() != iStep)
@@ -295,6 +339,90 @@ void CApproachMotor::RestoreThreadAction()
         pThread->SetAction(m_iSavedThreadAction);
 }
 
+void CApproachMotor::EndMotorAction()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread)
+        return;
+    pThread->SetAction(THREAD_DO_NOTHING);
+    const ULONGLONG ulStart = GetTickCount64();
+    while (pThread->GetAck() != THREAD_DO_NOTHING && !pThread->IsStopped())
+    {
+        if (GetTickCount64() - ulStart >= THREAD_HANDSHAKE_BOUND_MS)
+        {
+            LogMessage("[CApproachMotor::EndMotorAction] The DSP thread did not leave action %d",
+                       pThread->GetAck());
+            SetMotorOutput(false);
+            return;
+        }
+        Sleep(1);
+    }
+    if (CMicro* pMicro = GetMicro())
+        pMicro->DoDSPAction(DO_MOVE_XY_TO_LINE_LEFT);
+}
+
+BOOL CApproachMotor::StartFindSetPoint()
+{
+    // The search needs the tip in feedback: a withdraw in progress is sent away first by the scan
+    // bar, which owns it.
+    if (const CMicro* pMicro = GetMicro(); pMicro && pMicro->IsWithdrawing())
+        LogMessage("[CApproachMotor::StartFindSetPoint] A withdraw is in progress");
+    return SwitchThreadAction(THREAD_DO_FIND_SETPOINT_DCMOTOR, true);
+}
+
+void CApproachMotor::StopFindSetPoint()
+{
+    RestoreThreadAction();
+}
+
+void CApproachMotor::RampZ(int iDistance, int iTimeMs, int iTargetDAC)
+{
+    if (iDistance == 0 || iTimeMs == 0)
+        return;
+    CDPRam* pDPRam = GetDPRam();
+    const CDsp* pDsp = GetDsp();
+    if (!pDPRam || !pDsp || !CDPRam::IsDspBoardPresent())
+        return;
+    const double lfLoopHz = pDsp->GetSamplingFrequency();
+    if (!(lfLoopHz > 0.0))
+    {
+        LogMessage("[CApproachMotor::RampZ] No Z ramp without a sampling frequency");
+        return;
+    }
+    const double lfRate = 1000.0 * iTargetDAC / (lfLoopHz * iDistance * iTimeMs);
+    pDPRam->SetDPRamWord8(0);
+    pDPRam->SetControllerWords(1.0f, static_cast<float>(lfRate), 0.0f);
+    const CFeedback* pFeedback = GetFeedback();
+    pDPRam->SetDPRamParameter(pFeedback ? pFeedback->GetChannelNumber() : 0, PARAMETER_RAMP_CHANNEL, TRUE);
+    pDPRam->SetActionAndWait(DO_GET_CONTROLLER, 10);
+}
+
+void CApproachMotor::RestoreFeedbackAfterRamp(int iRounds, DWORD dwSleepMs)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return;
+    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+    for (int i = 0; i < iRounds; ++i)
+    {
+        Sleep(dwSleepMs);
+        if (i % 10 == 9)
+            PostZPositionChanged();
+    }
+    if (CFeedback* pFeedback = GetFeedback())
+    {
+        const CTopo* pTopo = GetTopo();
+        pFeedback->SendControllerParameters(pTopo ? pTopo->GetZGain(false) : 1.0, GetInputGain(),
+                                            pFeedback->m_lfP, pFeedback->m_lfI, false);
+    }
+    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+}
+
+void CApproachMotor::PostZPositionChanged()
+{
+    PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_Z_POSITION_CHANGED, 0, 0);
+}
+
 BOOL CApproachMotor::StartStepForward()
 {
     return SwitchThreadAction(THREAD_DO_STEP_FORWARD_DCMOTOR, true);
@@ -307,8 +435,7 @@ BOOL CApproachMotor::StartStepBackward()
 
 void CApproachMotor::StopStep()
 {
-    if (CThreadDSP* pThread = GetThreadDSP())
-        pThread->SetAction(THREAD_DO_NOTHING);
+    EndMotorAction();
     RestoreThreadAction();
     m_bMotorActionRunning = false;
 }
@@ -320,8 +447,7 @@ BOOL CApproachMotor::StartMoveForward()
 
 void CApproachMotor::StopMoveForward()
 {
-    if (CThreadDSP* pThread = GetThreadDSP())
-        pThread->SetAction(THREAD_DO_NOTHING);
+    EndMotorAction();
 }
 
 BOOL CApproachMotor::StartMoveBackward()
@@ -331,7 +457,9 @@ BOOL CApproachMotor::StartMoveBackward()
 
 void CApproachMotor::StopMoveBackward()
 {
-    SwitchThreadAction(THREAD_DO_STOP_MOVE_DCMOTOR, false);
+    if (SwitchThreadAction(THREAD_DO_STOP_MOVE_DCMOTOR, false))
+        if (CMicro* pMicro = GetMicro())
+            pMicro->DoDSPAction(DO_MOVE_XY_TO_LINE_LEFT);
     RestoreThreadAction();
 }
 
@@ -581,9 +709,8 @@ void CApproachMotor::ApproachCurveLoop()
     DriveMotor(false, -1);
     if (bSetPoint)
     {
-        static const CString IN_RANGE = "In Range";
         PostApproachMessage(WM_FULL_AUTO_APPROACH_IN_RANGE, 1, 0, WM_APPROACH_NOTIFY,
-                            reinterpret_cast<WPARAM>(IN_RANGE.GetString()), 0);
+                            reinterpret_cast<WPARAM>(IN_RANGE_TEXT), 0);
         AddApproachSample(static_cast<double>(GetTickCount64() - ulStart) / 1000.0);
     }
     PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 1, 0);
@@ -603,11 +730,20 @@ void CApproachMotor::ApproachCurveLoop()
         PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_WITHDRAW, 1, 0);
     if (!bSetPoint && pDPRam)
     {
-        // The tip came down without reaching the set point: the feedback takes Z back at once.
+        // The tip came down without reaching the set point: Z is ramped back before the feedback
+        // takes it, unless the board's distance is no number.
         const float fDistance = pDPRam->GetDPRamWord4();
-        if (!std::isfinite(fDistance))
+        if (std::isfinite(fDistance))
+        {
+            RampZ(SaturateToInt(std::sqrt(std::fabs(fDistance))), 1000, DAC_LIMIT);
+            RestoreFeedbackAfterRamp(100, 7);
+        }
+        else
+        {
             LogMessage("[CApproachMotor::ApproachCurveLoop] No Z ramp for a distance that is not a number");
-        pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+            pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 10);
+        }
+        PostZPositionChanged();
     }
 }
 
@@ -652,22 +788,39 @@ BOOL CApproachMotor::DoStep(int iDirection)
     const CDsp* pDsp = GetDsp();
     if (!pDPRam || !pDsp)
         return FALSE;
-    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
-    pDPRam->SetActionAndWait(DO_NOTHING, 5);
-    pDPRam->SetDPRamWord2(0);
-    pDPRam->SetDPRamParameter(10, 0, TRUE);
-    pDPRam->SetActionAndWait(DO_ZWITHDRAW_APPROACH, 5);
-    const ULONGLONG ulStart = GetTickCount64();
-    while (pDPRam->GetDPRamWord2() == 0)
+    CMicro* pMicro = GetMicro();
+    // A tip withdrawn already stays so: no withdraw before the step, no ramp after it.
+    const bool bWithdrawn = pMicro && pMicro->IsWithdrawing();
+    int iZ0 = 0;
+    int iDistance = 0;
+    bool bRamp = false;
+    if (!bWithdrawn)
     {
-        if (GetTickCount64() - ulStart >= pDsp->GetResponseBound())
+        pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+        iZ0 = pMicro ? pMicro->ReadZFromDSP() : 0;
+        pDPRam->SetActionAndWait(DO_NOTHING, 5);
+        pDPRam->SetDPRamWord2(0);
+        pDPRam->SetDPRamParameter(10, 0, TRUE);
+        pDPRam->SetActionAndWait(DO_ZWITHDRAW_APPROACH, 5);
+        const ULONGLONG ulStart = GetTickCount64();
+        while (pDPRam->GetDPRamWord2() == 0)
         {
-            LogMessage("[CApproachMotor::DoStep] The board did not confirm the withdraw: no step");
-            pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
-            return FALSE;
+            if (GetTickCount64() - ulStart >= pDsp->GetResponseBound())
+            {
+                LogMessage("[CApproachMotor::DoStep] The board did not confirm the withdraw: no step");
+                pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+                return FALSE;
+            }
+            Sleep(1);
         }
-        Sleep(1);
+        const float fDistance = pDPRam->GetDPRamWord4();
+        bRamp = std::isfinite(fDistance);
+        if (bRamp)
+            iDistance = SaturateToInt(std::sqrt(std::fabs(fDistance)));
+        else
+            LogMessage("[CApproachMotor::DoStep] No Z ramp for a distance that is not a number");
     }
+    PostZPositionChanged();
     SetMotorOutput(true);
     pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
                               PARAMETER_SPEED, TRUE);
@@ -675,8 +828,88 @@ BOOL CApproachMotor::DoStep(int iDirection)
     pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
     pDPRam->SetActionAndWait(DO_STEP, 5);
     SetMotorOutput(false);
-    pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
+    if (bWithdrawn)
+        return TRUE;
+    // The ramp's target is the distance from the bottom of the Z range to where Z was.
+    if (bRamp)
+    {
+        RampZ(iDistance, 1000, iZ0 + DAC_LIMIT);
+        RestoreFeedbackAfterRamp(100, 1);
+    }
+    else
+        pDPRam->SetActionAndWait(DO_CONTROL_FEEDBACK, 5);
     return TRUE;
+}
+
+void CApproachMotor::FindSetPoint()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread)
+        return;
+    LogMessage("[CApproachMotor::FindSetPoint] Enters");
+    pThread->SetAck(THREAD_DO_FIND_SETPOINT_DCMOTOR);
+    CMicro* pMicro = GetMicro();
+    const bool bDynamic = IsDynamicMode();
+    const double lfThreshold =
+        pMicro ? pMicro->ZNanometersToDACMainScanner(
+                     bDynamic ? m_lfLastZIncrement : FIND_SET_POINT_THRESHOLD_NM, true, true)
+               : 0.0;
+    const double lfStep = bDynamic ? 0.0 : m_lfSetPointIncrement / 1000.0;
+    const int iLastSent = pMicro ? pMicro->m_iChangeSetPointLastSetPoint.load() : MICRO_NO_SET_POINT;
+    double lfSetPoint = iLastSent == MICRO_NO_SET_POINT ? 0.0 : iLastSent / DAC_UNITS_PER_VOLT;
+    int z = 0;
+    bool bRead = ReadZOutput(&z) != FALSE;
+    int iPrevious = z;
+    double lfChange = HUGE_VAL;
+    int iRounds = 0;
+    while (bRead && (lfChange >= lfThreshold || std::fabs(z + 32767.0) < lfThreshold))
+    {
+        if ((bDynamic && lfSetPoint >= 0.0) || z >= FIND_SET_POINT_Z_STOP)
+            break;
+        if (iRounds >= FIND_SET_POINT_MAX_ROUNDS)
+        {
+            LogMessage("[CApproachMotor::FindSetPoint] No set point after %d rounds", iRounds);
+            break;
+        }
+        if (pThread->GetAction() != THREAD_DO_FIND_SETPOINT_DCMOTOR || pThread->IsStopped())
+        {
+            LogMessage("[CApproachMotor::FindSetPoint] Exits (new action=%d)", pThread->GetAction());
+            return;
+        }
+        const double lfNext = bDynamic ? lfSetPoint * 0.98 : lfSetPoint + lfStep;
+        if (!std::isfinite(lfNext) || std::fabs(lfNext) > FIND_SET_POINT_LIMIT_DSP_VOLTS)
+        {
+            LogMessage("[CApproachMotor::FindSetPoint] The set point would leave +-%g DSP V: stopped",
+                       FIND_SET_POINT_LIMIT_DSP_VOLTS);
+            break;
+        }
+        lfSetPoint = lfNext;
+        ++iRounds;
+        auto* pValue = new (std::nothrow) double(lfSetPoint);
+        if (pValue &&
+            !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, reinterpret_cast<WPARAM>(pValue), 0))
+            delete pValue;
+        if (pMicro)
+            pMicro->ChangeSetPoint(lfSetPoint);
+        pThread->WaitForActionChange(THREAD_DO_FIND_SETPOINT_DCMOTOR, FIND_SET_POINT_ROUND_MS);
+        PostZPositionChanged();
+        bRead = ReadZOutput(&z) != FALSE;
+        lfChange = std::fabs(static_cast<double>(z) - iPrevious);
+        iPrevious = z;
+    }
+    if (!bRead)
+        LogMessage("[CApproachMotor::FindSetPoint] No Z came from the board");
+    const char* pszResult = bRead && z < FIND_SET_POINT_Z_IN_RANGE ? IN_RANGE_TEXT : NEAR_TO_RANGE_TEXT;
+    LogMessage("[CApproachMotor::FindSetPoint] INRANGE");
+    PostApproachMessage(WM_FULL_AUTO_APPROACH_IN_RANGE, 2, 0, WM_APPROACH_NOTIFY,
+                        reinterpret_cast<WPARAM>(pszResult), 1);
+    const ULONGLONG ulWait = GetTickCount64();
+    while (pThread->GetAction() == THREAD_DO_FIND_SETPOINT_DCMOTOR && !pThread->IsStopped() &&
+           GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
+        pThread->WaitForActionChange(THREAD_DO_FIND_SETPOINT_DCMOTOR, 1);
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetActionAndWait(DO_NOTHING, 10);
+    LogMessage("[CApproachMotor::FindSetPoint] Exits");
 }
 
 void CApproachMotor::RunStepAction(int iDirection)

@@ -21,6 +21,10 @@ inline constexpr UINT WM_FULL_AUTO_APPROACH_STEP = 0x80F1;
 inline constexpr UINT WM_FULL_AUTO_APPROACH_UPDATE = 0x80F2;
 // To the scan bar: withdraw the tip after an approach (wParam 1).
 inline constexpr UINT WM_SCAN_BAR_WITHDRAW = 0x80A4;
+// To the scan bar: wParam a heap double, the new set point in DSP volts (the bar frees it).
+inline constexpr UINT WM_SCAN_BAR_SET_POINT = 0x8079;
+// To the approach panel: the Z piezo moved, read it again.
+inline constexpr UINT WM_Z_POSITION_CHANGED = 0x8023;
 
 // The coarse-approach engine of heads whose tip a motor brings to the sample. It keeps the
 // settings of "Motor Approach", switches the DSP thread into the motor actions and back, and runs
@@ -36,6 +40,16 @@ public:
     static constexpr DWORD CONTINUOUS_MOTION_BOUND_MS = 60 * 60 * 1000;
     // The bound of every handshake with the DSP thread.
     static constexpr DWORD THREAD_HANDSHAKE_BOUND_MS = 30000;
+    // The set-point search ends after this many rounds, or when the set point leaves this range.
+    static constexpr int FIND_SET_POINT_MAX_ROUNDS = 600;
+    static constexpr double FIND_SET_POINT_LIMIT_DSP_VOLTS = 10.0;
+    // The search's pause between two set points.
+    static constexpr DWORD FIND_SET_POINT_ROUND_MS = 500;
+    // Z in DAC units at and above which the search stops at once.
+    static constexpr double FIND_SET_POINT_Z_STOP = 31128.65;
+    static constexpr int FIND_SET_POINT_Z_IN_RANGE = 32760;
+    static const char* const IN_RANGE_TEXT;
+    static const char* const NEAR_TO_RANGE_TEXT;
 
     // The engine of a head's approach type: the single-motor one for "Burleigh", "DC Motor",
     // the Molecular Imaging interfaces and "Veeco"; null for every other type.
@@ -92,6 +106,12 @@ public:
     int GetNumberOfSteps() const { return m_iNumberOfSteps; }
     void SetSamplesPerStep(int iSamples) { m_iSamplesPerStep = iSamples < 2 ? 2 : iSamples; }
     int GetSamplesPerStep() const { return m_iSamplesPerStep; }
+    // nm of Z change under which the dynamic-mode search ends; thousandths of a DSP volt of the
+    // search's set-point step in the other modes.
+    void SetLastZIncrement(double lfNanometers) { m_lfLastZIncrement = lfNanometers; }
+    double GetLastZIncrement() const { return m_lfLastZIncrement; }
+    void SetSetPointIncrement(double lfValue) { m_lfSetPointIncrement = lfValue; }
+    double GetSetPointIncrement() const { return m_lfSetPointIncrement; }
     double GetStepApproachP() const { return m_lfStepApproachP; }
     double GetStepApproachI() const { return m_lfStepApproachI; }
     bool IsMotorActionRunning() const { return m_bMotorActionRunning; }
@@ -108,6 +128,10 @@ public:
     BOOL StartMoveBackward();
     void StopMoveBackward();
     BOOL RunMotor(bool bStart, bool bForward);
+    // Saves the running action and puts the DSP thread into the set-point search.
+    BOOL StartFindSetPoint();
+    // Ends the search: the DSP thread gets back the action it ran before.
+    void StopFindSetPoint();
     // Stops what the engine started and switches the motor off; used when a panel or the engine
     // goes mid-motion.
     void StopMotion();
@@ -122,6 +146,9 @@ public:
     void DriveMotor(bool bOn, int iDirection);
     // One step: FALSE when the tip's withdraw was not confirmed, and no motor moved.
     BOOL DoStep(int iDirection);
+    // The set-point search: the set point goes up (or, in dynamic mode, its magnitude down) until
+    // Z stops moving; the result text goes to the panel.
+    void FindSetPoint();
 
     // The approach curve: time (s) against the two approach signals (V) with a grid line per whole
     // volt. Copy it under mutex 0 (LockApproachCurve).
@@ -139,9 +166,17 @@ protected:
     // else the ordinary one, to the approach panel.
     void PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto, UINT message,
                              WPARAM wParam, LPARAM lParam) const;
-    // Switches the DSP thread to iAction and waits, bounded, for its acknowledgement.
+    // Switches the DSP thread to iAction and waits, bounded, for its acknowledgement. Before a
+    // motor action the tip is parked at the centre of the scan line.
     BOOL SwitchThreadAction(int iAction, bool bSave);
     void RestoreThreadAction();
+    // Ends a motor action: the thread to THREAD_DO_NOTHING (bounded), the tip to the line start.
+    void EndMotorAction();
+    // Brings Z down to iTargetDAC over iDistance in iTimeMs; nothing when either is 0.
+    static void RampZ(int iDistance, int iTimeMs, int iTargetDAC);
+    // After a ramp: the feedback on, Z watched iRounds x iSleepMs, the controller sent again.
+    static void RestoreFeedbackAfterRamp(int iRounds, DWORD dwSleepMs);
+    static void PostZPositionChanged();
     int GetKind() const;
     bool HeadHasMotorApproach() const;
 

@@ -137,6 +137,13 @@ public:
     // 0 done, 1 stopped.
     int AutoTune(BOOL bNotify, double lfMaxHz, double lfMinHz);
     void AutoPhase(float fOffsetDegrees);
+    // Sweeps the reference phase from fStart to fEnd degrees and sets the phase where the
+    // quadrature signal crosses 0 with a negative in-phase signal. The curve of the sweep (the
+    // caller owns it; as many points as were measured), or null for a sweep that cannot run.
+    CCurve* TunePhase(float fStart, float fEnd, float fStep, BOOL bNotify);
+    // A phase-sweep curve of iPoints points: X in "Deg", the in-phase and quadrature lines in "V"
+    // and, with an extra channel, its line.
+    CCurve* CreateSweepCurve(int iPoints) const;
     // Wizard only: the amplitude, divider and input gain for the wizard's final amplitude.
     void AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain);
     // The points the last sweep measured.

@@ -36,6 +36,8 @@ constexpr double WIZARD_FINAL_AMPLITUDE = 2.25;
 constexpr double WIZARD_INITIAL_GAIN = 3.0;
 constexpr double WIZARD_FINAL_GAIN = 30.0;
 constexpr double AUTO_PHASE_AVERAGING_S = 1.0;
+// A phase sweep of more points than a degree in thousandths over a full turn is a mistake.
+constexpr double MAX_PHASE_SWEEP_POINTS = 360001.0;
 
 enum eProgressAction
 {
@@ -623,6 +625,131 @@ void CCommonLockIn::AutoPhase(float fOffsetDegrees)
         std::atan2(tfValues[GetYChannel()], tfValues[GetXChannel()]) * 180.0 / PI_AS_WRITTEN;
     if (std::isfinite(lfAngle))
         SetPhase(static_cast<float>(m_fPhase + lfAngle + fOffsetDegrees), TRUE, TRUE);
+}
+
+CCurve* CCommonLockIn::CreateSweepCurve(int iPoints) const
+{
+    auto* pCurve = new (std::nothrow) CCurve("Deg", "V", 0);
+    if (!pCurve)
+        return nullptr;
+    if (!pCurve->SetSize(m_pExtraChannel ? 3 : 2, iPoints, true))
+    {
+        delete pCurve;
+        return nullptr;
+    }
+    pCurve->SetXAxisText(CFormattedString("Phase [#x]", false));
+    pCurve->SetYAxisText(CFormattedString("X-Y components [#y]", false));
+    return pCurve;
+}
+
+CCurve* CCommonLockIn::TunePhase(float fStart, float fEnd, float fStep, BOOL bNotify)
+{
+    if (!std::isfinite(fStart) || !std::isfinite(fEnd) || !(fStep > 0.0f) || fEnd < fStart)
+    {
+        LogMessage("[CCommonLockIn::TunePhase] No phase sweep from %g to %g in steps of %g", fStart, fEnd,
+                   fStep);
+        return nullptr;
+    }
+    const double lfPoints = std::trunc((static_cast<double>(fEnd) - fStart) / fStep) + 1.0;
+    if (lfPoints > MAX_PHASE_SWEEP_POINTS)
+    {
+        LogMessage("[CCommonLockIn::TunePhase] A phase sweep of %g points is refused", lfPoints);
+        return nullptr;
+    }
+    const int n = static_cast<int>(lfPoints);
+    CCurve* pCurve = CreateSweepCurve(n);
+    if (!pCurve)
+    {
+        LogMessage("[CCommonLockIn::TunePhase] No memory for a phase sweep of %d points", n);
+        return nullptr;
+    }
+    PostProgress(PROGRESS_CREATE, n);
+    const bool bDsp = IsComputedInDsp();
+    const bool bTextBoard = IsTextCommandBoard();
+    CMicro* pMicro = GetMicro();
+    CDPRam* pDPRam = GetDPRam();
+    const CDsp* pDsp = GetDsp();
+    if (bDsp)
+    {
+        if (pMicro)
+            pMicro->DoDSPAction(DO_NOTHING);
+        // The board steps the phase itself from the one it holds, so it is given the start.
+        SetPhase(fStart, TRUE, FALSE);
+        Sleep(SWEEP_SETTLING_MS);
+    }
+    if (pMicro)
+        pMicro->DoDSPAction(DO_NOTHING);
+    if (pDPRam)
+    {
+        pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSamplingFrequency() / 1000.0) : 0, 14, TRUE);
+        pDPRam->SetDPRamParameter(n, 15, TRUE);
+        pDPRam->SetDPRamParameter(m_iUnitIndex, 17, TRUE);
+        pDPRam->SetDPRamParameter(m_pExtraChannel ? m_iExtraPrimaryChannel : -1, 18, TRUE);
+        pDPRam->SetDPRamParameter(bDsp ? 3 : 0, 19, TRUE);
+        pDPRam->SetDPRamParameter(bDsp ? FloatBits(fStep) : 0, 20, TRUE);
+        pDPRam->SetDPRamParameter(bDsp ? m_iDelay / 2 + 5 : 0, 21, TRUE);
+        pDPRam->SetDPRamParameter(m_iUnitIndex, 22, TRUE);
+    }
+    if (pMicro)
+        pMicro->DoDSPAction(DO_READ_ALL_M6701);
+    if (bTextBoard)
+    {
+        SetPhase(fStart, TRUE, FALSE);
+        Sleep(SWEEP_SETTLING_MS);
+    }
+    const bool bExtra = pCurve->GetNumberOfLines() > 2;
+    float fPhase = fStart;
+    int iDone = 0;
+    for (int i = 0; i < n; ++i, fPhase += fStep)
+    {
+        if (bTextBoard)
+        {
+            SetPhase(fPhase, TRUE, FALSE);
+            Sleep(static_cast<DWORD>(std::max(m_iDelay / 2 + 5, 0)));
+        }
+        if (bNotify)
+            PostToPanel(WM_DYNAMIC_PHASE_CHANGED, 0);
+        const bool bStop = m_iThreadAction == 0;
+        float tfReplies[SWEEP_REPLIES];
+        if (!ExchangeSweepPoint(bStop, tfReplies))
+            break;
+        pCurve->SetPoint(0, i, fPhase, tfReplies[1] * VOLTS_PER_DSP_UNIT);
+        pCurve->SetPoint(1, i, fPhase, tfReplies[0] * VOLTS_PER_DSP_UNIT);
+        if (bExtra)
+            pCurve->SetPoint(2, i, fPhase,
+                             m_extraScale.lfOffset +
+                                 m_extraScale.lfFactor * tfReplies[3] * m_extraScale.lfVoltsPerUnit);
+        iDone = i + 1;
+        PostProgress(PROGRESS_STEP, 0);
+        if (bStop)
+            break;
+    }
+    PostProgress(PROGRESS_END, 0);
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_NOTHING, -1);
+    for (int iLine = 0; iLine < pCurve->GetNumberOfLines(); ++iLine)
+        pCurve->SetNumberOfPoints(iLine, iDone);
+
+    // Where the quadrature crosses 0: the crossing with a negative in-phase signal is the phase;
+    // a crossing with a positive one is half a turn away from it.
+    float fNew = m_fPhase;
+    const double* pX = pCurve->GetYLine(0);
+    const double* pY = pCurve->GetYLine(1);
+    for (int j = 0; j + 1 < iDone; ++j)
+    {
+        if (!(pY[j] * pY[j + 1] < 0.0))
+            continue;
+        const double p = fStart + fStep * (j + std::fabs(pY[j] / (pY[j] - pY[j + 1])));
+        if (pX[j] < 0.0)
+        {
+            fNew = static_cast<float>(p);
+            break;
+        }
+        fNew = static_cast<float>(p + 180.0 > 360.0 ? p + 180.0 - 360.0 : p + 180.0);
+    }
+    SetPhase(fNew, TRUE, bNotify);
+    PostToPanel(WM_DYNAMIC_REFRESH_EDIT, IDC_DYNAMIC_EDIT_PHASE);
+    return pCurve;
 }
 
 void CCommonLockIn::AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain)

@@ -185,10 +185,13 @@ void CThreadDSP::RunAction(int iAction)
     case THREAD_DO_MOVE_BACKWARD_DCMOTOR:
     case THREAD_DO_STEP_FORWARD_DCMOTOR:
     case THREAD_DO_STEP_BACKWARD_DCMOTOR:
+    case THREAD_DO_FIND_SETPOINT_DCMOTOR:
         if (CApproachMotor* pMotor = GetMotor())
         {
             if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
                 pMotor->ApproachCurveLoop();
+            else if (iAction == THREAD_DO_FIND_SETPOINT_DCMOTOR)
+                pMotor->FindSetPoint();
             else if (iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR)
                 pMotor->MoveBackwardLoop();
             else

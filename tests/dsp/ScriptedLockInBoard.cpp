@@ -125,12 +125,17 @@ int CScriptedLockInBoard::Parameter(int i) const
 
 void CScriptedLockInBoard::Demodulate(double lfHz, double* plfX, double* plfY) const
 {
+    DemodulateAt(lfHz, m_fPhase, plfX, plfY);
+}
+
+void CScriptedLockInBoard::DemodulateAt(double lfHz, double lfPhase, double* plfX, double* plfY) const
+{
     const double x = lfHz / m_resonator.lfF0;
     const std::complex<double> response =
         m_resonator.lfPeakVolts / m_resonator.lfQ / std::complex<double>(1.0 - x * x, x / m_resonator.lfQ);
     // Rotated by the reference phase: at resonance the response lags by 90 degrees.
     const std::complex<double> demodulated =
-        response * std::polar(1.0, -static_cast<double>(m_fPhase) * PI / 180.0) * DSP_UNITS_PER_VOLT;
+        response * std::polar(1.0, -lfPhase * PI / 180.0) * DSP_UNITS_PER_VOLT;
     *plfX = demodulated.real();
     *plfY = demodulated.imag();
 }
@@ -159,6 +164,7 @@ void CScriptedLockInBoard::OnAction(int iAction)
             m_iSweepMode = Parameter(19);
             m_lfSweepStep = BitsFloat(Parameter(20));
             m_lfSweepStart = m_lfFrequency;
+            m_lfSweepPhaseStart = m_fPhase;
             m_iSweepPoint = 0;
             m_iMailboxWords = 0;
         }
@@ -206,7 +212,9 @@ void CScriptedLockInBoard::WriteMailboxWord(int iValue)
         m_arrSweepFrequencies.push_back(lfHz);
         double x = 0.0;
         double y = 0.0;
-        Demodulate(lfHz, &x, &y);
+        const double lfPhase =
+            m_iSweepMode == 3 ? m_lfSweepPhaseStart + iPoint * m_lfSweepStep : static_cast<double>(m_fPhase);
+        DemodulateAt(lfHz, lfPhase, &x, &y);
         const float fNaN = std::numeric_limits<float>::quiet_NaN();
         const float tfReplies[4] = {static_cast<float>(y), static_cast<float>(x),
                                     static_cast<float>(std::hypot(x, y)), 0.0f};

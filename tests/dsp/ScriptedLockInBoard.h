@@ -68,10 +68,15 @@ private:
     std::vector<double> m_arrSweepFrequencies;
     double m_lfFrequency = 0.0;
     float m_fPhase = 0.0f;
-    // The running sweep: its mode (0 host-stepped, 1 linear, 2 logarithmic), step and start.
+    // The response at f demodulated at a reference phase (degrees).
+    void DemodulateAt(double lfHz, double lfPhase, double* plfX, double* plfY) const;
+
+    // The running sweep: its mode (0 host-stepped, 1 linear, 2 logarithmic frequency, 3 phase),
+    // step and start; a phase sweep starts from the board's phase.
     int m_iSweepMode = 0;
     double m_lfSweepStep = 0.0;
     double m_lfSweepStart = 0.0;
+    double m_lfSweepPhaseStart = 0.0;
     int m_iSweepPoint = 0;
     int m_iMailboxWords = 0;
     bool m_bMailboxSilent = false;

@@ -2,13 +2,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
 #include "data/Curve.h"
 #include "dsp/DspTestFixture.h"
@@ -16,6 +22,10 @@
 #include "dsp/ThreadDSP.h"
 #include "foundation/IniFile.h"
 #include "foundation/Rounding.h"
+#include "modes/DialogMotor.h"
+#include "modes/Joystick.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -67,6 +77,11 @@ protected:
         SetDsp(m_pLockInBoard);
         InstallMailbox();
         SetPio(&m_pio);
+        // 1000 nm/V at Z gain 1: 100 nm are 327.68 DAC units.
+        m_piezo.SetZCalibration(1000.0);
+        SetActivePiezoSettings(&m_piezo);
+        SetTopo(&m_topo);
+        SetScanOptions(&m_scanOptions);
         m_pMotor = std::make_unique<CApproachSingleMotor>();
         SetMotor(m_pMotor.get());
     }
@@ -77,11 +92,15 @@ protected:
             m_pThread->SetAction(THREAD_FINISH);
             m_pThread->Stop(TRUE);
         }
+        FreeSetPointPosts();
         SetMotor(nullptr);
         m_pMotor.reset();
         SetThreadDSP(nullptr);
         m_pThread.reset();
         SetClockHook(nullptr);
+        SetScanOptions(nullptr);
+        SetTopo(nullptr);
+        SetActivePiezoSettings(nullptr);
         SetPio(nullptr);
         SetHeadSettings(nullptr);
         SetIniFile(nullptr);
@@ -119,11 +138,57 @@ protected:
                    TEST_BOUND_MS) != FALSE;
     }
     CScriptedLockInBoard& Board() { return *m_pLockInBoard; }
+    // The board reports these Z outputs, one a read of all channels; the last one stays.
+    void ScriptZ(std::vector<float> arrZ)
+    {
+        auto pNext = std::make_shared<std::size_t>(0);
+        Board().SetChannelModel(
+            [arrZ, pNext](CScriptedLockInBoard&, float* pfValues)
+            {
+                pfValues[20] = arrZ[std::min(*pNext, arrZ.size() - 1)];
+                ++*pNext;
+            });
+    }
+    // The set points posted to the scan bar are the bar's to free; here the test's.
+    static void FreeSetPointPosts()
+    {
+        for (const PostedMessage_t& posted : PostsOf(WM_SCAN_BAR_SET_POINT))
+            delete reinterpret_cast<double*>(posted.wParam);
+        ClearPosts();
+    }
+    // Runs the set-point search from a set point (DSP V) until its result comes.
+    std::vector<PostedMessage_t> FindSetPoint(double lfSetPoint)
+    {
+        m_pMicro->m_iChangeSetPointLastSetPoint = SaturateToInt(lfSetPoint * 3276.8);
+        FreeSetPointPosts();
+        EXPECT_TRUE(m_pMotor->StartFindSetPoint());
+        EXPECT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS));
+        return PostsOf(WM_APPROACH_NOTIFY);
+    }
+    // The board confirms a withdraw soon after the host clears word 2 (which must hold another
+    // value first, since only changes are sent); at once, the host's own copy could still be
+    // written after the board's answer.
+    void ConfirmWithdraws()
+    {
+        Board().SetWordAnswer(DPRAM_WORD_TRANSFER, 0, 1, 20);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 7);
+        EXPECT_TRUE(Board().WaitUntil([&] { return m_pDPRam->GetDPRamWord2() == 7; }, TEST_BOUND_MS));
+    }
+    std::vector<int> SetPointsSent() const
+    {
+        std::vector<int> arrSetPoints;
+        for (const auto& record : m_pLockInBoard->GetActionRecords(DO_CHANGE_SET_POINT))
+            arrSetPoints.push_back(record.arrParameters[0]);
+        return arrSetPoints;
+    }
 
     CTemporaryFolder m_folder;
     std::unique_ptr<CIniFile> m_pIni;
     CHeadSettings m_head;
     CPio m_pio;
+    CPiezoSettings m_piezo;
+    CTopo m_topo;
+    CScanOptions m_scanOptions;
     CScriptedLockInBoard* m_pLockInBoard = nullptr;
     std::unique_ptr<CThreadDSP> m_pThread;
     std::unique_ptr<CApproachSingleMotor> m_pMotor;
@@ -309,4 +374,335 @@ TEST_F(ApproachEngineTest, TheDocumentMakesTheEngineOfItsHeadsApproachType)
         EXPECT_EQ(GetMotor(), nullptr);
     }
     SetMotor(m_pMotor.get());
+}
+
+TEST_F(ApproachEngineTest, TheSetPointSearchRaisesTheSetPointUntilZStopsMoving)
+{
+    StartThread();
+    // Z follows the first set point by 1000 DAC units, then rests.
+    ScriptZ({0.0f, 1000.0f, 1000.0f});
+    const std::vector<PostedMessage_t> arrNotices = FindSetPoint(1.0);
+    ASSERT_EQ(arrNotices.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(arrNotices[0].wParam), CApproachMotor::IN_RANGE_TEXT);
+    EXPECT_EQ(arrNotices[0].lParam, 1);
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_FIND_SETPOINT_DCMOTOR);
+    // Two rounds of the shipped increment, 10 thousandths of a DSP volt.
+    ASSERT_EQ(PostsOf(WM_SCAN_BAR_SET_POINT).size(), 2u);
+    EXPECT_NEAR(m_pMicro->m_iChangeSetPointLastSetPoint.load(), (1.0 + 0.01 + 0.01) * 3276.8, 2.0);
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] Enters"), 1);
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] INRANGE"), 1);
+    m_pThread->SetAction(THREAD_DO_NOTHING);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] Exits"), 1);
+}
+
+TEST_F(ApproachEngineTest, TheSetPointSearchStopsAtTheTopOfZAtTheLimitOfTheSetPointOrWithoutAReading)
+{
+    StartThread();
+    struct Case_t
+    {
+        float fZ;
+        double lfSetPoint;
+        bool bChannels;
+        const char* pszResult;
+        const char* pszLog;
+    };
+    const Case_t cases[] = {
+        // At or above 95 % of the range it stops at once; above 32760 the tip is not in range.
+        {31129.0f, 1.0, true, CApproachMotor::IN_RANGE_TEXT, nullptr},
+        {32760.0f, 1.0, true, CApproachMotor::NEAR_TO_RANGE_TEXT, nullptr},
+        // The next set point would pass 10 DSP V.
+        {0.0f, 9.995, true, CApproachMotor::IN_RANGE_TEXT, "would leave +-10 DSP V"},
+        // A board that sends no channel values gives no move and no claim of range.
+        {0.0f, 1.0, false, CApproachMotor::NEAR_TO_RANGE_TEXT, "No Z came from the board"},
+    };
+    for (const Case_t& c : cases)
+    {
+        if (c.bChannels)
+            ScriptZ({c.fZ});
+        else
+            Board().SetChannelModel(nullptr);
+        Board().ClearActionRecords();
+        const std::vector<PostedMessage_t> arrNotices = FindSetPoint(c.lfSetPoint);
+        ASSERT_EQ(arrNotices.size(), 1u) << c.fZ;
+        EXPECT_STREQ(reinterpret_cast<const char*>(arrNotices[0].wParam), c.pszResult) << c.fZ;
+        EXPECT_TRUE(SetPointsSent().empty()) << c.fZ;
+        EXPECT_TRUE(!c.pszLog || LogContains(c.pszLog)) << c.pszLog;
+        m_pThread->SetAction(THREAD_DO_NOTHING);
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+    }
+}
+
+TEST_F(ApproachEngineTest, TheSetPointSearchEndsSilentlyWhenTheActionChanges)
+{
+    StartThread();
+    // Z keeps moving, so the search goes on until it is told to stop.
+    auto pZ = std::make_shared<std::atomic<float>>(0.0f);
+    Board().SetChannelModel([pZ](CScriptedLockInBoard&, float* pfValues) { pfValues[20] = *pZ += 1000.0f; });
+    m_pMicro->m_iChangeSetPointLastSetPoint = 0;
+    ASSERT_TRUE(m_pMotor->StartFindSetPoint());
+    ASSERT_TRUE(Board().WaitUntil([&] { return !SetPointsSent().empty(); }, TEST_BOUND_MS));
+    m_pThread->SetAction(THREAD_DO_NOTHING);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+    EXPECT_TRUE(PostsOf(WM_APPROACH_NOTIFY).empty());
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] Exits (new action=0)"), 1);
+}
+
+TEST_F(ApproachEngineTest, AnApproachWithoutTheSetPointRampsZBackAndTheTipMovesAlongTheLine)
+{
+    StartThread();
+    struct Case_t
+    {
+        float fDistance;
+        bool bRamp;
+    };
+    // sqrt(100) = 10 DAC units of distance over 1000 ms at 1000 Hz: 32767 / 10000 per loop.
+    const Case_t cases[] = {
+        {100.0f, true}, {-100.0f, true}, {std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const Case_t& c : cases)
+    {
+        Board().ClearActionRecords();
+        ClearPosts();
+        ASSERT_TRUE(m_pMotor->RunMotor(true, true));
+        ASSERT_TRUE(WaitForApproachStart());
+        EXPECT_TRUE(BoardTook(DO_MOVE_XY_TO_LINE_CENTER));
+        m_pDPRam->SetDPRamWord4(c.fDistance);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 3);
+        ASSERT_TRUE(WaitForLoopEnd());
+        m_pMotor->RunMotor(false, true);
+        EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
+        EXPECT_TRUE(MotorOff());
+        EXPECT_TRUE(BoardTook(DO_MOVE_XY_TO_LINE_LEFT));
+        EXPECT_EQ(BoardTook(DO_GET_CONTROLLER), c.bRamp) << c.fDistance;
+        EXPECT_EQ(LogContains("No Z ramp for a distance that is not a number"), !c.bRamp);
+        EXPECT_TRUE(BoardTook(DO_CONTROL_FEEDBACK));
+        if (c.bRamp)
+        {
+            int iRate = 0;
+            Board().ReadDPRam(DPRAM_WORD_FIRST_CONTROLLER + 1, &iRate);
+            float fRate = 0.0f;
+            std::memcpy(&fRate, &iRate, sizeof(fRate));
+            EXPECT_NEAR(fRate, 32767.0 / 10000.0, 1e-5);
+        }
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+    }
+}
+
+TEST_F(ApproachEngineTest, AConfirmedStepWithdrawsStepsWithTheMotorAndRampsZBack)
+{
+    StartThread();
+    ConfirmWithdraws();
+    m_pDPRam->SetDPRamWord4(400.0f);
+    m_pMotor->StepApproach();
+    m_pMotor->Step(true);
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); }, TEST_BOUND_MS));
+    m_pMotor->StopStep();
+    m_pMotor->Stop();
+    const std::vector<CScriptedLockInBoard::ActionRecord_t> arrSteps =
+        m_pLockInBoard->GetActionRecords(DO_STEP);
+    ASSERT_EQ(arrSteps.size(), 1u);
+    EXPECT_TRUE(BoardTook(DO_ZWITHDRAW_APPROACH));
+    EXPECT_TRUE(BoardTook(DO_GET_CONTROLLER));
+    EXPECT_TRUE(BoardTook(DO_MOVE_XY_TO_LINE_CENTER));
+    EXPECT_TRUE(BoardTook(DO_MOVE_XY_TO_LINE_LEFT));
+    EXPECT_TRUE(MotorOff());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
+    EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
+}
+
+// The motor panel over the engine of a "DC Motor" head; every box is answered Yes and recorded.
+class MotorPanelTest : public ApproachEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ApproachEngineTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxes.push_back(params.strText);
+                return IDYES;
+            });
+        SetMessageBeepTestHook([](UINT) {});
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        SetMessageBeepTestHook({});
+        SetMessageBoxTestHook({});
+        ApproachEngineTest::TearDown();
+    }
+    CDialogMotor& Panel()
+    {
+        m_pPanel = std::make_unique<CDialogMotor>();
+        EXPECT_TRUE(m_pPanel->CreateHidden());
+        return *m_pPanel;
+    }
+    void Click(int nID) { m_pPanel->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0); }
+    CString Text(int nID) const
+    {
+        CString strText;
+        m_pPanel->GetDlgItemText(nID, strText);
+        return strText;
+    }
+    // Hands the panel what the engine posted last of this message, as the frame's router does.
+    void Deliver(UINT message)
+    {
+        const std::vector<PostedMessage_t> arrPosts = PostsOf(message);
+        ASSERT_FALSE(arrPosts.empty()) << message;
+        m_pPanel->SendMessage(message, arrPosts.back().wParam, arrPosts.back().lParam);
+    }
+    bool ThreadIdle()
+    {
+        return Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS);
+    }
+
+    std::unique_ptr<CDialogMotor> m_pPanel;
+    std::vector<CString> m_arrBoxes;
+};
+
+TEST_F(MotorPanelTest, ApproachRunsUntilInRangeAndGivesTheButtonBack)
+{
+    StartThread();
+    CDialogMotor& panel = Panel();
+    EXPECT_FALSE(panel.IsWindowVisible());
+    EXPECT_EQ(panel.GetApproachType(), "DC Motor");
+    EXPECT_EQ(Text(IDC_CHECK_MOVEFOR), "&Approach");
+    EXPECT_FALSE(panel.GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowEnabled());
+    Click(IDC_CHECK_MOVEFOR);
+    // The Z gain of 1 is below what an approach wants: asked, and answered Yes.
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Z Gain should be 10 when approaching.\nContinue anyway?");
+    EXPECT_EQ(Text(IDC_CHECK_MOVEFOR), "&Stop");
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_MOVE_FORWARD_DCMOTOR);
+    EXPECT_TRUE(m_pMotor->IsApproaching());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_MOVEBACK)->IsWindowEnabled());
+    ASSERT_TRUE(WaitForApproachStart());
+    Board().SendWord(DPRAM_WORD_TRANSFER, 1);
+    ASSERT_TRUE(WaitForLoopEnd());
+    Deliver(WM_APPROACH_NOTIFY);
+    ASSERT_EQ(m_arrBoxes.size(), 2u);
+    EXPECT_EQ(m_arrBoxes[1], "In Range");
+    EXPECT_EQ(Text(IDC_CHECK_MOVEFOR), "&Approach");
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+    // With the Z gain an approach wants there is no question.
+    m_topo.SetZGain(10.0);
+    Click(IDC_CHECK_MOVEFOR);
+    EXPECT_EQ(m_arrBoxes.size(), 2u);
+    EXPECT_TRUE(m_pMotor->IsApproaching());
+    Click(IDC_CHECK_MOVEFOR);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+}
+
+TEST_F(MotorPanelTest, ALimitOrADeafThreadEndsTheApproachWithAMessageAndTheMotorOff)
+{
+    StartThread();
+    Panel();
+    Click(IDC_CHECK_MOVEFOR);
+    ASSERT_TRUE(WaitForApproachStart());
+    Board().SendWord(DPRAM_WORD_TRANSFER, 3);
+    ASSERT_TRUE(WaitForLoopEnd());
+    Deliver(WM_APPROACH_LIMITS_EXCEEDED);
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMotor::LIMITS_TEXT);
+    EXPECT_EQ(Text(IDC_CHECK_MOVEFOR), "&Approach");
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+
+    // A DSP thread that takes no action.
+    m_pThread->SetAction(THREAD_FINISH);
+    m_pThread->Stop(TRUE);
+    SetClockHook(JumpingClock);
+    Click(IDC_CHECK_MOVEFOR);
+    SetClockHook(nullptr);
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMotor::NO_THREAD_TEXT);
+    EXPECT_EQ(Text(IDC_CHECK_MOVEFOR), "&Approach");
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(MotorOff());
+}
+
+TEST_F(MotorPanelTest, WithdrawStepAndSetPointSearchRunFromTheirButtons)
+{
+    StartThread();
+    CDialogMotor& panel = Panel();
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_MOVE_BACKWARD_DCMOTOR);
+    EXPECT_EQ(Text(IDC_CHECK_MOVEBACK), "&Stop");
+    EXPECT_FALSE(MotorOff());
+    // Busy: the panel does not close.
+    panel.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMotor::CANNOT_CLOSE_TEXT);
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+    EXPECT_EQ(Text(IDC_CHECK_MOVEBACK), "&Withdraw");
+
+    ConfirmWithdraws();
+    Click(IDC_BUTTON_STEPBACK);
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); }, TEST_BOUND_MS));
+    Deliver(WM_APPROACH_STEP_DONE);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_EQ(m_pLockInBoard->GetActionRecords(DO_STEP).size(), 1u);
+
+    ScriptZ({0.0f});
+    m_pMicro->m_iChangeSetPointLastSetPoint = 3277;
+    Click(IDC_CHECK_FIND_SETPOINT);
+    EXPECT_TRUE(m_pMotor->IsFindingSetPoint());
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS));
+    Deliver(WM_APPROACH_NOTIFY);
+    EXPECT_EQ(m_arrBoxes.back(), CApproachMotor::IN_RANGE_TEXT);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(panel.IsDlgButtonChecked(IDC_CHECK_FIND_SETPOINT), 0u);
+    EXPECT_TRUE(ThreadIdle());
+}
+
+TEST_F(MotorPanelTest, GamepadTriggersStartAndStopAndAPanelDestroyedMidMotionStopsIt)
+{
+    StartThread();
+    Panel();
+    m_pPanel->SendMessage(WM_JOYSTICK_R2, 1, 0);
+    EXPECT_TRUE(m_pMotor->IsApproaching());
+    m_pPanel->SendMessage(WM_JOYSTICK_R1, 1, 0);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    m_pPanel->SendMessage(WM_JOYSTICK_R1, 1, 0);
+    EXPECT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_MOVE_BACKWARD_DCMOTOR);
+    m_pPanel.reset();
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
+    EXPECT_TRUE(MotorOff());
+    EXPECT_TRUE(m_pIni->HasKey("Motor Approach", "Motor's step time"));
+}
+
+TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
+{
+    CDialogMotor& panel = Panel();
+    // The shipped static mode: the set-point increment (10) and the force slope of a DC motor.
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "SetPoint Increment (mV)");
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Force slope to stop (mV/nm):");
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 10.0);
+    panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "12");
+    m_scanOptions.m_bDynamicMode = true;
+    panel.SetDynamicLayout();
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "Last Z Increment (nm):");
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Amplitude reduction to Range (%):");
+    EXPECT_EQ(m_pMotor->GetSetPointIncrement(), 12.0);
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 20.0);
+    // Typing the stop reduction sets the slow-down reduction to a quarter of it.
+    panel.SetDlgItemText(IDC_EDIT_FORCE_DIFFERENCE, "8");
+    EXPECT_EQ(atof(Text(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)), 2.0);
+    panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "25");
+    m_scanOptions.m_bDynamicMode = false;
+    panel.SetStaticLayout(false);
+    EXPECT_EQ(m_pMotor->GetLastZIncrement(), 25.0);
+    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 12.0);
 }

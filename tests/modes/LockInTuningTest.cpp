@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "LockInTestFixture.h"
@@ -206,4 +207,44 @@ TEST_F(LockInTuningTest, AFitCentredOffTheSweepGivesNoResonanceAndKeepsThePhase)
     EXPECT_EQ(unit.GetBandwidth(), -1.0);
     EXPECT_EQ(unit.GetPhase(), fPhase);
     EXPECT_EQ(CountLogLines("lies off the sweep"), 1);
+}
+
+TEST_F(LockInTuningTest, APhaseSweepSetsThePhaseWhereTheQuadratureCrossesZero)
+{
+    CLockIn& unit = Unit(0);
+    ASSERT_TRUE(unit.SetFrequencyHz(F0, 1, 1, FALSE, FALSE));
+    unit.SetPhase(30.0f, TRUE, FALSE);
+    unit.SetThreadAction(4);
+    std::unique_ptr<CCurve> pCurve(unit.TunePhase(0.0f, 360.0f, 2.0f, TRUE));
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetXUnit(), "Deg");
+    EXPECT_EQ(pCurve->GetYUnit(), "V");
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+    EXPECT_EQ(pCurve->GetNumberOfPoints(0), 181);
+    EXPECT_DOUBLE_EQ(pCurve->GetX(1, 180), 360.0);
+    // At resonance the response lags by 90 degrees: the quadrature crosses 0 at 90 with the
+    // in-phase signal negative, and at 270 with it positive.
+    EXPECT_NEAR(unit.GetPhase(), 90.0, 0.5);
+    EXPECT_NEAR(Board().GetBoardPhase(), 90.0f, 0.5f);
+    EXPECT_LT(pCurve->GetY(0, 45), 0.0);
+    EXPECT_NEAR(pCurve->GetY(1, 45), 0.0, 1e-3);
+
+    // A stop after point k keeps k + 1 points; a sweep whose quadrature never changes sign keeps
+    // the start phase.
+    Board().SetPointHook(
+        [&unit](int iPoint)
+        {
+            if (iPoint == 9)
+                unit.SetThreadAction(0);
+        });
+    unit.SetThreadAction(4);
+    pCurve.reset(unit.TunePhase(100.0f, 160.0f, 2.0f, FALSE));
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetNumberOfPoints(0), 11);
+    EXPECT_FLOAT_EQ(unit.GetPhase(), 100.0f);
+
+    // Sweeps that cannot run.
+    EXPECT_EQ(unit.TunePhase(0.0f, 360.0f, 0.0f, FALSE), nullptr);
+    EXPECT_EQ(unit.TunePhase(360.0f, 0.0f, 2.0f, FALSE), nullptr);
+    EXPECT_EQ(unit.TunePhase(std::nanf(""), 360.0f, 2.0f, FALSE), nullptr);
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+
+#include "controls/NumericColorEdit.h"
+#include "modes/DialogApproach.h"
+
+class CApproachMotor;
+
+// The motor panel's layout and controls.
+inline constexpr UINT IDD_DIALOG_MOTOR = 4300;
+inline constexpr int IDC_CHECK_MOVEFOR = 4301;
+inline constexpr int IDC_CHECK_MOVEBACK = 4302;
+inline constexpr int IDC_BUTTON_STEPBACK = 4303;
+inline constexpr int IDC_BUTTON_STEPFOR = 4304;
+inline constexpr int IDC_CHECK_FIND_SETPOINT = 4305;
+inline constexpr int IDC_CHECK_FINE_APPROACH = 4306;
+inline constexpr int IDC_CHECK_FULL_AUTO_APPROACH = 4307;
+inline constexpr int IDC_EDIT_STEP_TIME = 4310;
+inline constexpr int IDC_EDIT_MOTOR_VOLTAGE = 4311;
+inline constexpr int IDC_EDIT_FORCE_DIFFERENCE = 4312;
+inline constexpr int IDC_EDIT_LAST_Z_INC = 4313;
+inline constexpr int IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN = 4314;
+inline constexpr int IDC_EDIT_FINE_APPROACH_STEPTIME = 4315;
+inline constexpr int IDC_EDIT_FINE_APPROACH_WAIT_TIME = 4316;
+inline constexpr int IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P = 4317;
+inline constexpr int IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I = 4318;
+inline constexpr int IDC_STATIC_MOTOR_VOLTAGE = 4320;
+inline constexpr int IDC_STATIC_STEP_TIME = 4321;
+inline constexpr int IDC_STATIC_MOTOR_FORCE_DIFFERENCE = 4322;
+inline constexpr int IDC_STATIC_MOTOR_LAST_Z_INC = 4323;
+inline constexpr int IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN = 4324;
+inline constexpr int IDC_STATIC_BAR_TITLE = 4325;
+
+// The panel of a motor approach: continuous approach and withdraw, single steps, the set-point
+// search and the approach engine's parameters. The motions run on the DSP thread, which the
+// engine commands; the panel keeps the engine's process as its only state and sets its buttons
+// from it. The forward step, the fine approach and the full automatic approach belong to the
+// single-motor panel and stay disabled here. GUI thread only.
+class CDialogMotor : public CDialogApproach
+{
+public:
+    static constexpr const char* CANNOT_CLOSE_TEXT =
+        "Cannot close now. Press 'Stop' first or wait the operation to finish";
+    static constexpr const char* LIMITS_TEXT = "Limits exceeded";
+    static constexpr const char* NO_THREAD_TEXT = "The acquisition thread did not take the motor command.";
+
+    explicit CDialogMotor(UINT nIDTemplate = IDD_DIALOG_MOTOR);
+    // A motion still running is stopped first; the step time is written back.
+    ~CDialogMotor() override;
+
+    BOOL OnInitDialog() override;
+    void OneStepMotion(bool bStep) override;
+    virtual CApproachMotor* GetApproachMotor() const;
+    virtual void ApplyParameters();
+    int GetStepTime() const;
+
+    BOOL StartApproach();
+    void StopApproach();
+    void ToggleWithdraw();
+    BOOL ToggleFindSetPoint();
+    void EndOperation();
+    // The scan mode's labels and thresholds; each mode keeps its own search increment.
+    void SetDynamicLayout();
+    void SetStaticLayout(bool bInitial);
+    // The buttons follow the engine's process.
+    void UpdateButtons();
+    const char* GetRuntimeClassName() const override { return "CDialogMotor"; }
+
+protected:
+    void OnCancel() override;
+    void OnDestroy();
+    void OnMoveForward();
+    void OnMoveBack();
+    void OnStepBack();
+    void OnFindSetPoint();
+    LRESULT OnApproachNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLimitsExceeded(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStepDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCurveUpdate(WPARAM wParam, LPARAM lParam);
+    // A value being typed: the speed and the search increment reach the engine at once, and in
+    // dynamic mode the slow-down reduction follows the stop reduction.
+    LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The questions before an approach; false when the user said No.
+    bool ConfirmApproach();
+    void StopMotions();
+
+    std::unique_ptr<CNumericColorEdit> m_pEditStepTime;
+    std::unique_ptr<CNumericColorEdit> m_pEditMotorSpeed;
+    std::unique_ptr<CNumericColorEdit> m_pEditForceDifference;
+    std::unique_ptr<CNumericColorEdit> m_pEditLastZIncrement;
+    std::unique_ptr<CNumericColorEdit> m_pEditAmplitudeReductionToSlowDown;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepApproachMotorTime;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepApproachWaitTime;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepApproachP;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepApproachI;
+    bool m_bDoNotAskZGain = false;
+    // The panel sets its edits itself: their change notices are not the user's typing.
+    bool m_bSettingEdits = false;
+    int m_iCurveUpdates = 0;
+};
