@@ -109,6 +109,9 @@ TEST_F(NativeAsciiFileTest, ExportedImagesReadBackWithTheirValuesInTheirPlaces)
         EXPECT_EQ(pRead->GetHeadType(), "AFM");
         EXPECT_EQ(pRead->GetAcquisitionPrimaryChannel(), "Topography");
         EXPECT_EQ(pRead->GetVersion(), "1.0 (April 2000)");
+        // Finished as a native file: titled by its name and size, not marked as converted.
+        EXPECT_EQ(pRead->GetTitle(), CString(path.c_str()) + " (30.0nm x 20.0nm)");
+        EXPECT_EQ(pRead->GetHeader()->GetString("General Info", "Image processes").Find("converted"), -1);
     }
     // Relative heights are written from the minimum.
     pImage->SetRelativeZValue(true);
