@@ -318,9 +318,9 @@ public:
         m_bIsLoadingSession = bLoading;
         m_bCanApplyBrowserFilters = !bLoading;
     }
-    bool IsLoadingSession() const { return m_bIsLoadingSession; }
+    bool IsLoadingSession() const override { return m_bIsLoadingSession; }
     void SetSavingSession(bool bSaving) { m_bIsSavingSession = bSaving; }
-    bool IsSavingSession() const { return m_bIsSavingSession; }
+    bool IsSavingSession() const override { return m_bIsSavingSession; }
     bool CanApplyBrowserFilters() const { return m_bCanApplyBrowserFilters; }
     void SetLoadingFilesFromBrowser(bool bLoading) { m_bLoadingFilesFromBrowser = bLoading; }
     bool IsLoadingFilesFromBrowser() const override { return m_bLoadingFilesFromBrowser; }

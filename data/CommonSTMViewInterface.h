@@ -43,6 +43,9 @@ public:
     // The scale bar at its place, index 1; null when the list holds none there.
     CGraphicLayerScalebar* GetScaleBarLayer() const;
     void DeleteAllLayers();
+    // The view shows its image in top view (0) or in 3D; with bWriteToHeader the image's header
+    // keeps the choice. A list that is no image view ignores it.
+    virtual void SetViewType(int /*iViewType*/, bool /*bWriteToHeader*/) {}
 
     // Appends "Base Image" and "Contours" linked to this view and between them "Scalebar",
     // hidden unless "Show scalebar by default" is set; FALSE when a layer could not be made.

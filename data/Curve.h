@@ -206,6 +206,10 @@ public:
 
     // The native curve file at the path, saved through a temporary file (CurveNativeFile.cpp).
     BOOL SaveToFile(CString path);
+    // A BMP or JPEG picture (quality 0 to 100) of width x height: the window that shows the curve
+    // drawn over white, and then redrawn; white when no window shows it. FALSE after "Cannot
+    // save " and the path, the older file kept (CurveDrawing.cpp).
+    BOOL SaveAsPicture(const CString& path, int width, int height, bool bJpeg, int quality);
 
     CCurveDrawingSettings* GetDrawingSettings() const { return m_pDrawingSettings; }
     // The settings take the other's values; their owner stays this curve.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -9,14 +10,20 @@
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
 #include "data/CurveIZ.h"
+#include "data/CurvePictureSource.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageSTM.h"
+#include "data/PictureRendering.h"
 #include "data/SizeAlignment.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/View.h"
 
 namespace
 {
@@ -481,4 +488,21 @@ int CCurve::Draw(CDC* pDC, SIZE& size, POINT origin, bool bDrawAxisTexts)
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
     return 1;
+}
+
+BOOL CCurve::SaveAsPicture(const CString& path, int width, int height, bool bJpeg, int quality)
+{
+    CView* pView = FindViewOfGraph(this);
+    auto* pSource = dynamic_cast<CCurvePictureSource*>(pView);
+    const std::unique_ptr<CxImage> pPicture(RenderPictureOverWhite(width, height,
+                                                                   [pSource](CDC* pDC, int w, int h)
+                                                                   {
+                                                                       if (pSource)
+                                                                           pSource->DrawPicture(
+                                                                               pDC, CRect(0, 0, w, h));
+                                                                   }));
+    if (pSource)
+        pView->Invalidate(TRUE);
+    // The picture goes through the image codec's file writer, which reports its failures.
+    return CImageSTM::SaveBitmap(pPicture.get(), path, bJpeg, quality);
 }

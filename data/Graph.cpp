@@ -9,6 +9,7 @@
 #include "data/CurveFFT.h"
 #include "data/CurveForceClamp.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -208,6 +209,12 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
         {
             if (const CCurve* pCurve = dynamic_cast<const CCurve*>(pGraph))
                 pCopy = CopyCurve(pCurve);
+        }
+        else if (pGraph->IsIsoSurface())
+        {
+            // The surface as the previews know it; its title goes with it.
+            if (const auto* pSurface = dynamic_cast<const CImageIsoSurface*>(pGraph))
+                pCopy = new CImageIsoSurface(*pSurface);
         }
     }
     catch (const std::bad_alloc&)

@@ -13,6 +13,9 @@ class CImageIsoSurface : public CGraph
 {
 public:
     CImageIsoSurface() = default;
+    // A copy draws through a handle of its own, once it is lent one.
+    CImageIsoSurface(const CImageIsoSurface& other);
+    CImageIsoSurface& operator=(const CImageIsoSurface&) = delete;
     ~CImageIsoSurface() override = default;
 
     const char* GetRuntimeClassName() const override { return "CImageIsoSurface"; }

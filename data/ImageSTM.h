@@ -224,13 +224,15 @@ public:
     void BuildTitle(int index, CString suffix);
     // A new image made from a spectroscopy-imaging data set.
     void Init3dModesImage(const CZoltImage* pSource, bool bYAverage, CString name);
-    // Palette, 3D parameters and view type into the image's own header, and the scale bar's
-    // "Scale Bar Settings" when a view shows the image with a scale bar at its place.
+    // Palette, 3D parameters and view type into the image's own header; when a view shows the
+    // image, its document's title while a session is saved and the scale bar's "Scale Bar
+    // Settings" when a scale bar stands at its place.
     void WriteViewSettings();
     // The same entries out of the header; the scale bar's only when such a view shows the image.
     void RemoveViewSettings();
-    // Palette, 3D parameters and view type from the image's own header; with a view, its scale bar
-    // takes "Scale Bar Settings".
+    // Palette, 3D parameters and view type from the image's own header, and the title kept by a
+    // session while one is loaded; with a view, the view takes the view type (the header left)
+    // and its scale bar "Scale Bar Settings".
     void ReadViewSettings(CCommonSTMViewInterface* pView = nullptr);
     // Every value exactly 1 or 10000; the answer is kept in the header.
     bool IsCenterMap();
@@ -369,6 +371,10 @@ public:
     // The top view at width x height over white, as a new codec bitmap owned by the caller; null
     // on failure.
     CxImage* RenderToCodecImage(int width, int height);
+    // The same picture drawn with the layers of the list (DrawLayers over the whole bitmap, no
+    // tool outlines), in 3D with b3D; bFirstDraw as DrawLayers takes it.
+    CxImage* RenderLayersToCodecImage(CCommonSTMViewInterface* pLayers, int width, int height,
+                                      bool& bFirstDraw, bool b3D);
 
     // The 3D scene (ImageSTMScene.cpp), drawn with the OpenGL context of RenderToDIB current. The
     // model puts the cell of row r and matrix column c at x = (columns - 1 - c) - columns / 2,

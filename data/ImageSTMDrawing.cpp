@@ -2,7 +2,9 @@
 #include <memory>
 #include <new>
 
+#include "data/CommonSTMViewInterface.h"
 #include "data/ImageSTM.h"
+#include "data/PictureRendering.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
@@ -23,6 +25,7 @@ int ScaledPosition(int numerator, int denominator)
         return 0;
     return RoundToNearestInt(static_cast<float>(numerator) / static_cast<float>(denominator));
 }
+
 } // namespace
 
 int CImageSTM::StretchDraw(CDC* pDC, HDRAWDIB hDrawDib, int width, int height, int x, int y, bool bWaitCursor)
@@ -175,43 +178,36 @@ void CImageSTM::TransferMarkers(CImageSTM* pTarget) const
 
 CxImage* CImageSTM::RenderToCodecImage(int width, int height)
 {
-    if (width < 1 || height < 1)
-        return nullptr;
-    CDC dc;
-    CBitmap bitmap;
-    if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateCompatibleBitmap(&dc, width, height))
-    {
-        LogMessage("[CImageSTM::RenderToCodecImage] Cannot make a %d x %d bitmap", width, height);
-        return nullptr;
-    }
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
-    dc.SetMapMode(MM_ISOTROPIC);
-    dc.SetWindowExt(width, height);
-    dc.SetViewportExt(width, height);
-    const HANDLE hCached = m_hDrawDib;
-    HDRAWDIB hDrawDib = DrawDibOpen();
-    m_bRedraw = 1;
-    StretchDraw(&dc, hDrawDib, width, height, 0, 0);
-    DrawDibClose(hDrawDib);
-    m_hDrawDib = hCached;
-    dc.SelectObject(pOld);
+    return RenderPictureOverWhite(width, height,
+                                  [this](CDC* pDC, int w, int h)
+                                  {
+                                      const HANDLE hCached = m_hDrawDib;
+                                      HDRAWDIB hDrawDib = DrawDibOpen();
+                                      m_bRedraw = 1;
+                                      StretchDraw(pDC, hDrawDib, w, h, 0, 0);
+                                      DrawDibClose(hDrawDib);
+                                      m_hDrawDib = hCached;
+                                  });
+}
 
-    auto pImage = std::make_unique<CxImage>();
-    if (!pImage->Create(static_cast<DWORD>(width), static_cast<DWORD>(height), 24))
-    {
-        LogMessage("[CImageSTM::RenderToCodecImage] The codec refuses %d x %d: %s", width, height,
-                   pImage->GetLastError());
+CxImage* CImageSTM::RenderLayersToCodecImage(CCommonSTMViewInterface* pLayers, int width, int height,
+                                             bool& bFirstDraw, bool b3D)
+{
+    if (!pLayers)
         return nullptr;
-    }
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    // Both keep their rows bottom-up with the same padding.
-    if (GetDIBits(nullptr, bitmap, 0, static_cast<UINT>(height), pImage->GetBits(0), &info, DIB_RGB_COLORS) !=
-        height)
-    {
-        LogMessage("[CImageSTM::RenderToCodecImage] The bitmap could not be converted");
-        return nullptr;
-    }
-    return pImage.release();
+    return RenderPictureOverWhite(width, height,
+                                  [&](CDC* pDC, int w, int h)
+                                  {
+                                      const HANDLE hCached = m_hDrawDib;
+                                      m_bRedraw = 1;
+                                      pLayers->DrawLayers(this, pDC, CRect(0, 0, w, h), 0, 0, bFirstDraw, b3D,
+                                                          nullptr, nullptr, false, false);
+                                      // A first drawing opens a handle of its own for the picture.
+                                      if (m_hDrawDib != hCached)
+                                      {
+                                          DrawDibClose(static_cast<HDRAWDIB>(m_hDrawDib));
+                                          m_hDrawDib = hCached;
+                                      }
+                                      m_bRedraw = 1;
+                                  });
 }

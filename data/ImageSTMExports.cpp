@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -20,6 +21,17 @@ CString Number(const char* pszFormat, double value)
     CString text;
     text.Format(pszFormat, value);
     return text;
+}
+
+// "%g" of the value (the conversion answers exactly what printf does in the C locale) at the end
+// of the text.
+void AppendShortest(CString& text, double value)
+{
+    char buffer[32];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::general, 6);
+    *result.ptr = '\0';
+    text += buffer;
 }
 
 // A step of an extent over count - 1 intervals; a single column or row has none.
@@ -89,9 +101,10 @@ BOOL CImageSTM::ExportAsciiMatrix(const CString& path, bool bLabelled)
     {
         if (bLabelled)
             text += Number("%g", GetYPosition(r, false).GetValue("")) + "\t";
+        const double* pRow = m_mxData[r];
         for (int c = 0; c < columns; ++c)
         {
-            text += Number("%g", m_mxData[r][c] - offset);
+            AppendShortest(text, pRow[c] - offset);
             if (c + 1 < columns)
                 text += '\t';
         }

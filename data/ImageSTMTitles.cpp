@@ -6,7 +6,9 @@
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/View.h"
+#include "shell/CommonApp.h"
 
 namespace
 {
@@ -36,6 +38,18 @@ CGraphicLayerScalebar* FindScaleBarOfView(const CImageSTM* pImage)
 {
     const auto* pLayers = dynamic_cast<const CCommonSTMViewInterface*>(FindViewOfGraph(pImage));
     return pLayers ? pLayers->GetScaleBarLayer() : nullptr;
+}
+
+bool IsSavingSession()
+{
+    const CCommonApp* pApp = GetCommonApp();
+    return pApp && pApp->IsSavingSession();
+}
+
+bool IsLoadingSession()
+{
+    const CCommonApp* pApp = GetCommonApp();
+    return pApp && pApp->IsLoadingSession();
 }
 } // namespace
 
@@ -87,8 +101,15 @@ void CImageSTM::WriteViewSettings()
     Get3DParam().WriteToHeader(m_pHeader);
     m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_VIEW_TYPE,
                          GetViewType() != 0 ? VIEW_TYPE_3D : VIEW_TYPE_2D);
-    if (const CGraphicLayerScalebar* pScaleBar = FindScaleBarOfView(this))
-        pScaleBar->SaveSettings(m_pHeader);
+    CView* pView = FindViewOfGraph(this);
+    if (!pView)
+        return;
+    // A session reopens each window under the title it had.
+    if (IsSavingSession() && pView->GetDocument())
+        m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_DOCUMENT_TITLE, pView->GetDocument()->GetTitle());
+    if (const auto* pLayers = dynamic_cast<const CCommonSTMViewInterface*>(pView))
+        if (const CGraphicLayerScalebar* pScaleBar = pLayers->GetScaleBarLayer())
+            pScaleBar->SaveSettings(m_pHeader);
 }
 
 void CImageSTM::RemoveViewSettings()
@@ -110,7 +131,16 @@ void CImageSTM::ReadViewSettings(CCommonSTMViewInterface* pView)
         parameters.ReadFromHeader(m_pHeader);
         Set3DParam(parameters);
     }
-    SetViewType(IsView3D() ? 1 : 0);
+    const int iViewType = IsView3D() ? 1 : 0;
+    SetViewType(iViewType);
+    if (pView)
+        pView->SetViewType(iViewType, false);
+    if (IsLoadingSession())
+    {
+        const CString title = m_pHeader->GetString(SECTION_MISCELLANEOUS, KEY_DOCUMENT_TITLE);
+        if (!title.IsEmpty())
+            SetTitle(title);
+    }
     if (CGraphicLayerScalebar* pScaleBar = pView ? pView->GetScaleBarLayer() : nullptr)
         pScaleBar->LoadSettings(m_pHeader);
 }

@@ -287,6 +287,11 @@ public:
     bool ReadSpectroscopyCurves(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet,
                                 bool bConvertRaw, bool bDouble) const;
     CLithoCurves* ReadLithographyCurves(CCommonStreamInterface* pStream) const;
+    // The ASCII exports, from the line after the kind line (GraphReaderAscii.cpp). A list of x, y,
+    // z points on a raster (the first of each row into the last column), and a matrix of rows,
+    // the first row giving the columns and the numbers beyond them dropped. Null, with a log line,
+    // for a file without data, a row or point with fewer numbers than the first, points off any
+    // raster, or rows that cannot fit in the bytes left.
     CImageSTM* ReadAsciiXYZ(CCommonStreamInterface* pStream) const;
     CImageSTM* ReadAsciiMatrix(CCommonStreamInterface* pStream, bool bLabelled) const;
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;

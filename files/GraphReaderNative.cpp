@@ -300,6 +300,13 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
     case ENativeKind::CurveV1:
         pGraph = ReadNativeCurveV1(pStream, kindLine);
         break;
+    case ENativeKind::AsciiXYZ:
+        pGraph = ReadAsciiXYZ(pStream);
+        break;
+    case ENativeKind::AsciiMatrix:
+    case ENativeKind::AsciiMatrixLabelled:
+        pGraph = ReadAsciiMatrix(pStream, found->eKind == ENativeKind::AsciiMatrixLabelled);
+        break;
     default:
         LogMessage(
             "[CGraphReader::ReadNativeFile] Native files of the kind \"%s\" cannot be read by this version",

@@ -1,10 +1,12 @@
 #include "foundation/NumberTexts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
@@ -63,6 +65,12 @@ double ReadDecimalLiteral(const char* text, int length)
             end = exponentEnd;
         }
     }
+    // Both conversions round correctly; the runtime's keeps its answer where the value is out of
+    // range.
+    const char* first = text[0] == '+' ? text + 1 : text;
+    double value = 0.0;
+    if (std::from_chars(first, text + end, value, std::chars_format::general).ec == std::errc())
+        return value;
     const std::string literal(text, static_cast<std::size_t>(end));
     return StrtodC(literal.c_str(), nullptr);
 }
@@ -100,6 +108,60 @@ bool IsValidDigitCount(int n)
 }
 } // namespace
 
+namespace
+{
+// Hands every number of the text, in order, to take until take answers false.
+template <class TTake> void ScanNumbers(const char* s, int length, TTake take)
+{
+    bool bInside = false;
+    bool bSign = false;
+    bool bPoint = false;
+    bool bExponent = false;
+    for (int i = 0; i < length; ++i)
+    {
+        const char ch = s[i];
+        if (bInside)
+        {
+            const bool hasNext = i + 1 < length;
+            const char next = hasNext ? s[i + 1] : '\0';
+            const char previous = s[i - 1];
+            if (IsDigit(ch))
+                continue;
+            if (IsExponent(ch) && !bExponent && IsDigit(previous) && hasNext &&
+                (IsDigit(next) || IsSign(next)))
+            {
+                bExponent = bPoint = true;
+                bSign = false;
+                continue;
+            }
+            if (IsSign(ch) && !bSign && hasNext && (IsDigit(next) || next == '.') && IsExponent(previous))
+            {
+                bSign = true;
+                continue;
+            }
+            if (ch == '.' && !bPoint && hasNext && IsDigit(next) &&
+                (IsDigit(previous) || IsExponent(previous) || IsSign(previous)))
+            {
+                bPoint = true;
+                continue;
+            }
+            const bool bLookAgain = (ch == '.' && bPoint) || (ch == '-' && bSign);
+            bInside = bSign = bPoint = bExponent = false;
+            if (!bLookAgain)
+                continue;
+        }
+        if (StartsNumber(s, length, i))
+        {
+            if (!take(ReadDecimalLiteral(s + i, length - i)))
+                return;
+            bInside = true;
+            bSign = IsSign(ch);
+            bPoint = ch == '.';
+        }
+    }
+}
+} // namespace
+
 CArray<double>* ExtractNumbers(CString text, bool bFirstOnly, CArray<double>* pArray)
 {
     CArray<double>* pResult = pArray ? pArray : new (std::nothrow) CArray<double>;
@@ -108,63 +170,35 @@ CArray<double>* ExtractNumbers(CString text, bool bFirstOnly, CArray<double>* pA
         LogMessage("[ExtractNumbers] Out of memory");
         return nullptr;
     }
-    const char* s = text.GetString();
-    const int length = text.GetLength();
-    bool bInside = false;
-    bool bSign = false;
-    bool bPoint = false;
-    bool bExponent = false;
     try
     {
-        for (int i = 0; i < length; ++i)
-        {
-            const char ch = s[i];
-            if (bInside)
-            {
-                const bool hasNext = i + 1 < length;
-                const char next = hasNext ? s[i + 1] : '\0';
-                const char previous = s[i - 1];
-                if (IsDigit(ch))
-                    continue;
-                if (IsExponent(ch) && !bExponent && IsDigit(previous) && hasNext &&
-                    (IsDigit(next) || IsSign(next)))
-                {
-                    bExponent = bPoint = true;
-                    bSign = false;
-                    continue;
-                }
-                if (IsSign(ch) && !bSign && hasNext && (IsDigit(next) || next == '.') && IsExponent(previous))
-                {
-                    bSign = true;
-                    continue;
-                }
-                if (ch == '.' && !bPoint && hasNext && IsDigit(next) &&
-                    (IsDigit(previous) || IsExponent(previous) || IsSign(previous)))
-                {
-                    bPoint = true;
-                    continue;
-                }
-                const bool bLookAgain = (ch == '.' && bPoint) || (ch == '-' && bSign);
-                bInside = bSign = bPoint = bExponent = false;
-                if (bFirstOnly)
-                    break;
-                if (!bLookAgain)
-                    continue;
-            }
-            if (StartsNumber(s, length, i))
-            {
-                pResult->Add(ReadDecimalLiteral(s + i, length - i));
-                bInside = true;
-                bSign = IsSign(ch);
-                bPoint = ch == '.';
-            }
-        }
+        ScanNumbers(text.GetString(), text.GetLength(),
+                    [&](double value)
+                    {
+                        pResult->Add(value);
+                        return !bFirstOnly;
+                    });
     }
     catch (const std::bad_alloc&)
     {
         LogMessage("[ExtractNumbers] Out of memory after %d numbers", pResult->GetSize());
     }
     return pResult;
+}
+
+int ExtractNumbers(const char* text, int length, double* pValues, int max)
+{
+    int n = 0;
+    if (!text || max <= 0)
+        return 0;
+    ScanNumbers(text, length,
+                [&](double value)
+                {
+                    if (pValues)
+                        pValues[n] = value;
+                    return ++n < max;
+                });
+    return n;
 }
 
 double StringToDouble(CString text)

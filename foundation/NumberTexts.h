@@ -13,6 +13,9 @@
 // A number is a decimal literal (sign, digits, point, exponent); "1.2.5" gives 1.2 and 0.5,
 // "2-3" gives 2 and 3, "-2-3" gives -2 and -3.
 CArray<double>* ExtractNumbers(CString text, bool bFirstOnly, CArray<double>* pArray = nullptr);
+// The numbers of length bytes of text by the same rules, up to max of them, into pValues (only
+// counted when it is null); scanning stops at the max-th. Answers how many were found.
+int ExtractNumbers(const char* text, int length, double* pValues, int max);
 // The first number of the text, 0 when it holds none.
 double StringToDouble(CString text);
 // The number at the index among all numbers of the text, the last one for an index outside the

@@ -35,6 +35,9 @@ public:
     virtual bool IsAcquisitionWizard() const { return false; }
     // While the browser opens the files chosen in it, new windows show without the activation.
     virtual bool IsLoadingFilesFromBrowser() const { return false; }
+    // While a session file is read or written: images then carry their document titles.
+    virtual bool IsLoadingSession() const { return false; }
+    virtual bool IsSavingSession() const { return false; }
     // What to do with a file of several data sets: "Load", "Extract", "Extract and load" or "Ask".
     virtual CString GetExtractMultipleSetting() const { return "Ask"; }
     virtual void SetExtractMultipleSetting(const CString& /*strSetting*/) {}

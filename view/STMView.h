@@ -62,7 +62,7 @@ public:
 
     int GetViewType() const override { return m_iViewType; }
     // The image follows; with bWriteToHeader its header keeps "View type" "3d" or "2d".
-    void SetViewType(int iViewType, bool bWriteToHeader);
+    void SetViewType(int iViewType, bool bWriteToHeader) override;
     bool IsFirstDraw() const { return m_bFirstDraw; }
 
     void OnDraw(CDC* pDC) override;

@@ -19,6 +19,7 @@
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
 #include "data/Graph.h"
+#include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/KernelObject.h"
@@ -383,6 +384,25 @@ TEST(GraphTest, CreateCopyRefusesNullAndKindsWithoutACopy)
     // Like the image being acquired: an image of counts has no copy of its own.
     const CTypedImageSTM<short> counts;
     EXPECT_EQ(CGraph::CreateCopy(&counts), nullptr);
+}
+
+TEST(GraphTest, AnIsoSurfaceCopiesWithItsTitleAndSourceButNoHandle)
+{
+    CImageIsoSurface surface;
+    surface.SetTitle("volume (1nm x 1nm)");
+    surface.SetSourceName("volume.gsi");
+    // The handle a preview lent it, never drawn through here.
+    int lent = 0;
+    surface.m_hDrawDib = reinterpret_cast<HDRAWDIB>(&lent);
+    surface.m_bRedraw = FALSE;
+    const std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(&surface));
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_TRUE(pCopy->IsIsoSurface());
+    EXPECT_EQ(pCopy->GetTitle(), "volume (1nm x 1nm)");
+    EXPECT_EQ(pCopy->GetSourceName(), "volume.gsi");
+    const auto* pSurface = static_cast<const CImageIsoSurface*>(pCopy.get());
+    EXPECT_EQ(pSurface->m_hDrawDib, nullptr);
+    EXPECT_TRUE(pSurface->m_bRedraw);
 }
 
 TEST(GraphTest, ClipboardBlockIs536Bytes)

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,4 +148,27 @@ TEST_F(ImageSTMExportsTest, BitmapsAreSavedAsBmpOrJpegAndAFailedSaveKeepsTheOldF
     EXPECT_EQ(arrMessages[0], CString("Cannot save ") + missing.string().c_str());
     EXPECT_FALSE(CImageSTM::SaveBitmap(nullptr, bmp.string().c_str(), false, 90));
     EXPECT_EQ(ReadAll(bmp).substr(0, 2), "BM");
+}
+
+TEST_F(ImageSTMExportsTest, MatrixValuesAreWrittenAsPrintfWritesThem)
+{
+    const double values[] = {1e-5, 123456789.0, -0.0001234567, 1e300,   0.1 + 0.2,
+                             -0.0, 5e-324,      999999.5,      100000.0};
+    CImageSTM image;
+    image.SetSize(1, static_cast<int>(std::size(values)));
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(values); ++i)
+    {
+        image.m_mxData[0][i] = values[i];
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", values[i]);
+        expected += text;
+        expected += i + 1 < std::size(values) ? "\t" : "\r\n";
+    }
+    image.UpdateLimits();
+    image.m_bRelativeZ = false;
+    const std::filesystem::path matrix = m_folder.Path() / "printf.txt";
+    ASSERT_TRUE(image.ExportAsciiMatrix(matrix.string().c_str(), false));
+    const std::string text = ReadAll(matrix);
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }

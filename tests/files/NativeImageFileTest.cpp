@@ -531,9 +531,8 @@ TEST_F(NativeImageFileTest, DamagedFilesAreRefused)
 
 TEST_F(NativeImageFileTest, KindsWithoutTheirReaderAreRefusedAsNotSupported)
 {
-    for (const char* kind :
-         {"CITS Image file", "Spectroscopy Imaging Image file", "Movie Image file", "Zolt ASCII XYZ file",
-          "Zolt ASCII Matrix Labeled file", "Zolt ASCII XYZF file", "Zolt Lithography curves"})
+    for (const char* kind : {"CITS Image file", "Spectroscopy Imaging Image file", "Movie Image file",
+                             "Zolt ASCII XYZF file", "Zolt Lithography curves"})
     {
         SCOPED_TRACE(kind);
         const std::string path = Write("kind.stp", NativeImageBytes(SizeSection("1", "1"), "12345678", kind));

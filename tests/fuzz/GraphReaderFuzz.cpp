@@ -58,6 +58,8 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     std::vector<FuzzSeed_t> seeds = NativeImageSeeds();
     for (FuzzSeed_t& seed : NativeCurveSeeds())
         seeds.push_back(std::move(seed));
+    for (FuzzSeed_t& seed : NativeAsciiSeeds())
+        seeds.push_back(std::move(seed));
     seeds.push_back({"tiff-intel", TiffFile(false)});
     seeds.push_back({"tiff-motorola", TiffFile(true)});
     std::string bitmap = "BM" + Word32(64, false);

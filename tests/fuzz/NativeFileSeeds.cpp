@@ -37,6 +37,17 @@ std::string WrittenBytes(const std::function<BOOL(CFile*)>& write)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What a writer of the program puts into the file at a path.
+std::string ExportedBytes(const std::function<BOOL(const CString&)>& write)
+{
+    const CTemporaryFolder folder;
+    const std::string path = (folder.Path() / "seed").string();
+    if (!folder.IsValid() || !write(path.c_str()))
+        return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::unique_ptr<CImageSTM> MakeImage(int rows, int columns)
 {
     auto pImage = std::make_unique<CImageSTM>();
@@ -130,4 +141,20 @@ std::vector<FuzzSeed_t> NativeCurveSeeds()
     seeds.push_back({"curve-version-1-pairs", "Zolt file copyright ZQK\r\nIV curve Version 1.0\r\n=\r\n"
                                               "X axis unit: mV\r\n======\r\n1 10 2 20\r\n3 30 4 40"});
     return seeds;
+}
+
+std::vector<FuzzSeed_t> NativeAsciiSeeds()
+{
+    const std::unique_ptr<CImageSTM> pImage = MakeImage(3, 4);
+    return {{"ascii-matrix",
+             ExportedBytes([&](const CString& path) { return pImage->ExportAsciiMatrix(path, false); })},
+            {"ascii-matrix-labelled",
+             ExportedBytes([&](const CString& path) { return pImage->ExportAsciiMatrix(path, true); })},
+            {"ascii-xyz", ExportedBytes([&](const CString& path) { return pImage->ExportAsciiXYZ(path); })},
+            {"ascii-matrix-by-hand",
+             "Zolt file copyright ZQK\r\nZolt ASCII Matrix file\r\nX Amplitude: 1 nm\r\n"
+             "Y Amplitude: 2 \xB5m\r\nZ Amplitude: 5 pA\r\n\r\n1 -2e-3\t3\r\n4 5 6 7\r\n"},
+            {"ascii-xyz-by-hand",
+             "Zolt file copyright ZQK\r\nZolt ASCII XYZ file\r\nX[nm]\t\tY[nm]\t\tZ[pA]\r\n\r\n"
+             " 0 0 1\r\n1 0 2 9\r\n0 1 3\r\n1 1 4\r\n"}};
 }
