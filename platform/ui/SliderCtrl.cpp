@@ -87,8 +87,9 @@ void CSliderCtrl::SetPos(int nPos)
 
 int CSliderCtrl::GetPos() const
 {
+    // The thumb's place, already new while a move is told.
     const QSlider* pSlider = SliderOf(this);
-    return pSlider ? pSlider->value() : 0;
+    return pSlider ? pSlider->sliderPosition() : 0;
 }
 
 void CSliderCtrl::SetTicFreq(int nFreq)
