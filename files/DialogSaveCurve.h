@@ -9,5 +9,4 @@ class CDialogSaveCurve : public CDialogSaveFile
 public:
     CDialogSaveCurve(LPCTSTR lpszDefExt, LPCTSTR lpszFileName, LPCTSTR lpszFilter, int iWidth, int iHeight,
                      double lfRatio, int iQuality, const CString& strNativeExtension);
-
 };

@@ -16,7 +16,6 @@ public:
                     double lfRatio, int iQuality, bool bKeepProportion, bool bManageExtension,
                     const CString& strNativeExtension);
 
-
     // The dialog starts in the application's last Save As folder; the process's current
     // directory is left alone.
     void EnterSaveAsFolder();

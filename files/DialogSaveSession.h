@@ -17,7 +17,6 @@ public:
     CDialogSaveSession();
     ~CDialogSaveSession() override;
 
-
     double GetPreviewQuality() const { return m_lfPreviewQuality; }
     CString GetComments() const { return m_strComments; }
 
