@@ -30,6 +30,7 @@ public:
     void SetKeepOpenDocuments(int iKeep) { m_iKeepOpenDocuments = iKeep; }
 
     static constexpr const char* MESSAGE_NOT_SAVED = "The following files could not be saved:";
+    static constexpr const char* MESSAGE_SESSION_NOT_SAVED = "Cannot save ";
     static constexpr const char* MESSAGE_MISSING = "Couldn't find the following files:\n";
     static constexpr const char* MESSAGE_CANNOT_OPEN = "Can not open the file ";
 

@@ -9,8 +9,10 @@
 
 #include "app/DocumentHelpers.h"
 #include "app/GraphDocumentsTest.h"
+#include "app/MainFrame.h"
 #include "app/ZoltSession.h"
 #include "files/ZoltSessionFile.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
 
@@ -33,6 +35,11 @@ void WriteAll(const fs::path& path, const std::string& text)
 class ZoltSessionTest : public GraphDocumentsTest
 {
 protected:
+    void TearDown() override
+    {
+        SetFileDialogRunTestHook({});
+        GraphDocumentsTest::TearDown();
+    }
     std::vector<CSTMDoc*> Documents()
     {
         std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
@@ -200,6 +207,24 @@ TEST_F(ZoltSessionTest, ASaveThatCannotWriteItsFileFailsAndDeletesNothing)
     ASSERT_TRUE(m_session.OnOpenDocument(SessionPath().string().c_str()));
     PumpPendingMessages();
     EXPECT_GE(Documents().size(), 2u);
+}
+
+TEST_F(ZoltSessionTest, TheFramesCommandSavesTheSessionChosenInItsDialog)
+{
+    OpenScans();
+    CMainFrame* pFrame = m_pApp->GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    const CString strPath = SessionPath().string().c_str();
+    SetFileDialogRunTestHook(
+        [&strPath](CFileDialog* pDialog)
+        {
+            pDialog->GetFileDialogWindow()->SetDlgItemText(FILE_DIALOG_NAME_BOX, strPath);
+            pDialog->EndFileDialog(TRUE);
+        });
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_SESSION, 0);
+    EXPECT_FALSE(m_pApp->IsSavingSession());
+    EXPECT_NE(ReadAll(SessionPath()).find("View 1 name: scan1.stp"), std::string::npos);
+    EXPECT_TRUE(m_arrBoxes.empty());
 }
 
 TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
