@@ -9,6 +9,7 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/ZoltSessionFile.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
@@ -21,6 +22,20 @@
 namespace
 {
 constexpr const char* SAVE_LOG = "[CZoltSession::OnSaveDocument] ";
+constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
+// The representation settings a session carries from and back into the user's settings.
+constexpr const char* REPRESENTATION_KEYS[] = {"Interpolate method", "Profile width lines on image",
+                                               "Profile Measuring Width Cross On Image",
+                                               "Profile Measuring Size Cross On Image"};
+
+void CopyRepresentationSettings(CParametersFile* pFrom, CParametersFile* pTo)
+{
+    if (!pFrom || !pTo)
+        return;
+    for (const char* pszKey : REPRESENTATION_KEYS)
+        if (pFrom->HasKey(SECTION_REPRESENTATION, pszKey))
+            pTo->SetString(SECTION_REPRESENTATION, pszKey, pFrom->GetString(SECTION_REPRESENTATION, pszKey));
+}
 
 void LogSave(const CString& strText)
 {
@@ -142,6 +157,9 @@ BOOL CZoltSession::OnSaveDocument(const CString& strPath, double lfPreviewQualit
     session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_FORMAT,
                       CZoltSessionFile::PREVIEW_FORMAT_JPEG);
     session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_DATA, "");
+    LogSave("Saving settings");
+    if (CZoltApp* pApp = GetZoltApp())
+        CopyRepresentationSettings(pApp->GetIniFile(), &session);
     LogSave("Writting file");
     if (!session.WriteToFile())
         return FALSE;
@@ -180,6 +198,8 @@ BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
             strSessionFolder);
     else
         strFolder = GetSessionFilesFolder(strPath, false);
+    if (pApp)
+        CopyRepresentationSettings(&session, pApp->GetIniFile());
     m_strComments = session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_COMMENTS);
     m_strComments.Trim();
     std::vector<CString> arrMissing;

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltSession.h"
 #include "files/ZoltSessionFile.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
@@ -91,6 +92,7 @@ TEST_F(ZoltSessionTest, TwoScansAndACurveAreSavedAndReopenedWithTheirPlacesAndCo
     saved.length = sizeof(saved);
     ASSERT_TRUE(pFrame->GetWindowPlacement(&saved));
     m_session.SetComments("tip changed\r\nat noon");
+    m_pApp->GetIniFile()->SetString("Representation Settings", "Interpolate method", "Bilinear");
     std::vector<CString> arrFailed;
     ASSERT_TRUE(Save(&arrFailed));
     EXPECT_TRUE(arrFailed.empty());
@@ -103,13 +105,17 @@ TEST_F(ZoltSessionTest, TwoScansAndACurveAreSavedAndReopenedWithTheirPlacesAndCo
     // The documents now refer to their files in the folder.
     EXPECT_EQ(Documents()[1]->GetPathName(), CString((folder / "scan1.stp").string().c_str()));
 
+    EXPECT_NE(text.find("Interpolate method: Bilinear"), std::string::npos);
     m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
     PumpPendingMessages();
     ASSERT_TRUE(Documents().empty());
+    // Opening puts the session's representation settings back into the user's.
+    m_pApp->GetIniFile()->SetString("Representation Settings", "Interpolate method", "None");
     CZoltSession reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(SessionPath().string().c_str()));
     PumpPendingMessages();
     EXPECT_EQ(reopened.GetComments(), "tip changed\r\nat noon");
+    EXPECT_EQ(m_pApp->GetIniFile()->GetString("Representation Settings", "Interpolate method"), "Bilinear");
     const std::vector<CSTMDoc*> arrDocs = Documents();
     int iImages = 0;
     int iRows16 = 0;
