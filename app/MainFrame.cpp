@@ -8,9 +8,11 @@
 
 #include "app/RepresentationSettingsPropertySheet.h"
 #include "app/ZoltApp.h"
+#include "app/ZoltSession.h"
 #include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/Graph.h"
+#include "files/DialogSaveSession.h"
 #include "foundation/Dump.h"
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/FileTypes.h"
@@ -47,6 +49,7 @@ ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
 ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
 ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
+ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
 ON_UPDATE_COMMAND_UI(ID_TOOLBAR_LIST, &CMainFrame::OnUpdateToolbarList)
@@ -392,6 +395,33 @@ void CMainFrame::OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI)
     const UINT nMovieFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE);
     pCmdUI->Enable(IsClipboardFormatAvailable(nGraphFormat) || IsClipboardFormatAvailable(nMovieFormat) ||
                    IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CMainFrame::OnFileSaveSession()
+{
+    CDialogSaveSession dialog;
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    if (!m_pSession)
+        m_pSession = std::make_unique<CZoltSession>();
+    CZoltApp* pApp = GetZoltApp();
+    if (pApp)
+        pApp->SetSavingSession(true);
+    m_pSession->SetComments(dialog.GetComments());
+    std::vector<CString> arrFailed;
+    const BOOL bSaved =
+        m_pSession->OnSaveDocument(dialog.GetPathName(), dialog.GetPreviewQuality(), arrFailed);
+    if (pApp)
+        pApp->SetSavingSession(false);
+    if (!arrFailed.empty())
+    {
+        CString strMessage = CZoltSession::MESSAGE_NOT_SAVED;
+        for (const CString& strName : arrFailed)
+            strMessage += "\n" + strName;
+        ShowMessage(strMessage);
+    }
+    else if (!bSaved)
+        ShowMessage(CString(CZoltSession::MESSAGE_SESSION_NOT_SAVED) + dialog.GetPathName());
 }
 
 void CMainFrame::OnFileRepresentationSettings()

@@ -7,6 +7,8 @@
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class CZoltSession;
+
 class BCMenu;
 class CCmdUI;
 class CDC;
@@ -103,6 +105,9 @@ protected:
     void OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI);
     // The representation preferences in the modal "Settings" sheet.
     void OnFileRepresentationSettings();
+    // The save-session dialog, then the session written with its comments and preview quality
+    // while the application says a session is being saved; the documents not saved are named.
+    void OnFileSaveSession();
     void OnToolbarList();
     void OnUpdateToolbarList(CCmdUI* pCmdUI);
     void OnViewEditToolbar();
@@ -124,4 +129,5 @@ private:
     std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
     std::unique_ptr<BCMenu> m_pDefaultMenu;
     std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
+    std::unique_ptr<CZoltSession> m_pSession;
 };

@@ -298,8 +298,8 @@ public:
     CString GetDspPath() const { return m_strDspPath; }
     CString GetDllPath() const { return m_strDllPath; }
     CString GetDefaultDataPath() const override { return m_strDefaultDataPath; }
-    CString GetSaveAsPath() const { return m_strSaveAsPath; }
-    void SetSaveAsPath(const CString& strPath) { m_strSaveAsPath = strPath; }
+    CString GetSaveAsPath() const override { return m_strSaveAsPath; }
+    void SetSaveAsPath(const CString& strPath) override { m_strSaveAsPath = strPath; }
     CString GetSoundPath() const { return m_strSoundPath; }
     // The program's help folder; the help commands are disabled while it does not exist.
     CString GetHelpPath() const override { return m_strHelpPath; }

@@ -487,6 +487,27 @@
 #define IDC_BUTTON_EXTRACT_BROWSE       3878
 #define IDC_BUTTON_EXTRACT_SELECTED     3888
 
+// The save dialogs' panels and the comments of a data object
+#define IDD_DIALOG_SAVE_FILE            123
+#define IDD_DIALOG_SAVE_SESSION         515
+#define IDD_DIALOG_COMMENTS_REPRESENTATION 229
+#define IDC_STATIC_QUALITY              4632
+#define IDC_EDIT_QUALITY                4633
+#define IDC_STATIC_QUALITY_PERCENT      4634
+#define IDC_STATIC_QUALITY_MIN          4635
+#define IDC_STATIC_QUALITY_MAX          4636
+#define IDC_SLIDER_QUALITY              4637
+#define IDC_STATIC_OUTPUT_RESOLUTION    4610
+#define IDC_STATIC_OUTPUT_WIDTH         4607
+#define IDC_EDIT_OUTPUT_WIDTH           4606
+#define IDC_STATIC_OUTPUT_HEIGHT        4609
+#define IDC_EDIT_OUTPUT_HEIGHT          4608
+#define IDC_CHECK_KEEP_PROPORTION       5146
+#define IDC_BUTTON_ADD_COMMENT          3765
+#define IDC_SLIDER_PREVIEW_QUALITY      4370
+#define IDC_EDIT_PREVIEW_QUALITY        4371
+#define ID_FILE_SAVE_SESSION            33910
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -92,6 +92,9 @@ public:
     // The browser's thumbnail view, which shows the progress of the files it reads itself; null
     // while there is none (the program has no browser yet).
     virtual CWnd* GetBrowserDrawingView() const { return nullptr; }
+    // The folder of the last Save As; empty before the first.
+    virtual CString GetSaveAsPath() const { return m_strCommonSaveAsPath; }
+    virtual void SetSaveAsPath(const CString& strPath) { m_strCommonSaveAsPath = strPath; }
     // The fonts of the resizable windows' controls; null when there is none (no memory). An
     // application without faces makes its own cache at the first request.
     virtual CFontManager* GetFontManager() const;
@@ -99,6 +102,7 @@ public:
 private:
     std::atomic<CBrushManager*> m_pBrushManager{nullptr};
     mutable std::unique_ptr<CFontManager> m_pOwnFontManager;
+    CString m_strCommonSaveAsPath;
     std::atomic<CPenManager*> m_pPenManager{nullptr};
 };
 

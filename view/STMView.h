@@ -128,6 +128,9 @@ public:
     // FALSE after "Cannot save " and the path. Only native saves rename the document and clear
     // its modified flag.
     BOOL SaveImageAs(CString path, int iFilter, int width, int height, int quality);
+    // Save As: the save dialog in the last Save As folder with the export size and proportion of
+    // the view, then SaveImageAs for the choice; a name without extension gets the filter's.
+    void OnFileSaveAs();
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;

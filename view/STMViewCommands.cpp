@@ -13,6 +13,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/Rect.h"
 #include "process/GraphProcess.h"
@@ -178,7 +179,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
                      nullptr},
-    // Printing and the clipboard.
+    // Saving, printing and the clipboard.
+    STMViewCommand_t{ID_FILE_SAVE_AS, "&File/Save &As...", &CSTMView::OnFileSaveAs, nullptr, nullptr},
     STMViewCommand_t{ID_FILE_PRINT, "&File/&Print...", &CSTMView::OnFilePrintCommand, nullptr, nullptr},
     STMViewCommand_t{ID_FILE_PRINT_PREVIEW, "&File/Print Pre&view...", &CSTMView::OnFilePrintPreviewCommand,
                      nullptr, nullptr},

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "files/DialogSaveImage.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/SimpleDIB.h"
 #include "platform/kits/xImage.h"
 #include "platform/ui/ClientDC.h"
@@ -27,6 +30,7 @@ namespace
 {
 constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
 // The printing font: 12 points.
+constexpr int SAVE_AS_JPEG_QUALITY = 90;
 constexpr int PRINT_FONT_TENTHS_OF_POINT = 120;
 constexpr const char* PRINT_FONT_FACE = "Times New Roman";
 
@@ -280,6 +284,36 @@ BOOL CSTMView::SaveImageAs(CString path, int iFilter, int width, int height, int
         pDoc->SetModifiedFlag(FALSE);
     }
     return TRUE;
+}
+
+void CSTMView::OnFileSaveAs()
+{
+    CSTMDoc* pDoc = GetSTMDocument();
+    CImageSTM* pImage = GetImage();
+    if (!pDoc || !pImage)
+        return;
+    const SIZE size = GetCopySize();
+    double ratio = 1.0;
+    if (m_iViewType == 0 && pImage->GetColumns() > 0)
+        ratio = static_cast<double>(pImage->GetRows()) / pImage->GetColumns();
+    else if (m_iViewType != 0 && size.cx > 0)
+        ratio = static_cast<double>(size.cy) / size.cx;
+    const CString name = MakeValidFileName(GetDocumentBaseName(pDoc->GetTitle(), false, false));
+    // The filter's own extension is added below: the dialog adds none.
+    CDialogSaveImage dialog(nullptr, name, SAVE_AS_FILTER, size.cx, size.cy, ratio, SAVE_AS_JPEG_QUALITY,
+                            m_iViewType);
+    dialog.EnterSaveAsFolder();
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString path = dialog.GetPathName();
+    if (path.IsEmpty())
+        return;
+    dialog.RememberSaveAsFolder();
+    const int iFilter = dialog.GetFilterIndex();
+    if (GetFileNameWithExtension(path).Find('.') < 0)
+        path += "." + GetSaveAsDefaultExtension(iFilter);
+    SaveImageAs(path, iFilter, dialog.GetWidth(), dialog.GetHeight(),
+                std::clamp(dialog.GetQuality(), 0, 100));
 }
 
 void CSTMView::OnFilePrintCommand()

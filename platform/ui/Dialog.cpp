@@ -26,6 +26,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/LogSink.h"
@@ -304,7 +305,7 @@ BOOL CDialog::AddItem(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const 
     const CString strClass = lpszClass ? lpszClass : "";
     if (strClass != "Edit" && strClass != "Button" && strClass != "Static" && strClass != "ScrollBar" &&
         strClass != "ComboBox" && strClass != "ListBox" && strClass != PROGRESS_CLASS &&
-        strClass != "RICHEDIT" && strClass != "SysListView32")
+        strClass != TRACKBAR_CLASS && strClass != "RICHEDIT" && strClass != "SysListView32")
     {
         LogMessage("[CDialog::AddItem] No control class \"%s\"", strClass.GetString());
         return FALSE;
@@ -397,6 +398,12 @@ BOOL CDialog::CreateItems()
                 auto pList = std::make_unique<CListCtrl>();
                 bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
                 pItem = std::move(pList);
+            }
+            else if (item.strClass == TRACKBAR_CLASS)
+            {
+                auto pSlider = std::make_unique<CSliderCtrl>();
+                bCreated = pSlider->Create(dwStyle, item.rect, this, item.nID);
+                pItem = std::move(pSlider);
             }
             else if (item.strClass == PROGRESS_CLASS)
             {

@@ -58,8 +58,8 @@ public:
     // The dialog's layout, declared before it is made: the client size, and the controls made with
     // the window before WM_INITDIALOG, in declaration order (that is also the tab order). The
     // classes are "Edit", "Button", "Static", "ScrollBar", "ComboBox", "ListBox", "RICHEDIT",
-    // "SysListView32" and PROGRESS_CLASS; the dialog owns the controls' objects, and an owner may take a
-    // control over with SubclassDlgItem.
+    // "SysListView32", PROGRESS_CLASS and TRACKBAR_CLASS; the dialog owns the controls' objects, and an owner
+    // may take a control over with SubclassDlgItem.
     void SetTemplateSize(int cx, int cy);
     void GetTemplateSize(int& cx, int& cy) const
     {

@@ -1,12 +1,19 @@
 #include "platform/ui/FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QStringList>
+
+#include <memory>
 
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "platform/ui/Edit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Wnd.h"
@@ -18,6 +25,7 @@ namespace
 std::mutex g_mutexHook;
 FileDialogTestHook g_hook;
 FileDialogSelectionTestHook g_selectionHook;
+FileDialogRunTestHook g_runHook;
 
 template <class Hook> Hook GetHook(const Hook& hook)
 {
@@ -42,14 +50,47 @@ QString ToQtFilter(const CString& strFilter)
     }
     return filters.join(";;");
 }
+
+// A name Windows-1252 cannot hold would become another file's name: it is not taken.
+std::vector<CString> ToProgramPaths(const QStringList& chosen)
+{
+    std::vector<CString> arrPaths;
+    for (const QString& name : chosen)
+    {
+        if (name.isEmpty())
+            continue;
+        const std::string strChosen = name.toStdString();
+        CString strPath;
+        if (ProgramPath(strChosen, &strPath))
+            arrPaths.push_back(strPath);
+        else
+            LogMessage("[CFileDialog::DoModal] Left out \"%s\": its name has characters outside Windows-1252",
+                       strChosen.c_str());
+    }
+    return arrPaths;
+}
+
+// The dialog's window, parent of the panel; it owns Qt's dialog.
+class CFileDialogHost : public CWnd
+{
+public:
+    BOOL Take(QWidget* pWidget) { return SubclassWidget(pWidget); }
+};
+
+class CFileNameBox : public CEdit
+{
+public:
+    BOOL Take(QWidget* pWidget) { return SubclassWidget(pWidget, FILE_DIALOG_NAME_BOX); }
+};
 } // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd)
     : m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt ? lpszDefExt : ""),
       m_strFileName(lpszFileName ? lpszFileName : ""), m_dwFlags(dwFlags),
-      m_strFilter(lpszFilter ? lpszFilter : ""), m_pParentWnd(pParentWnd)
+      m_strFilter(lpszFilter ? lpszFilter : "")
 {
+    m_pParentWnd = pParentWnd;
 }
 
 INT_PTR CFileDialog::DoModal()
@@ -71,7 +112,7 @@ INT_PTR CFileDialog::DoModal()
     return m_arrPathNames.empty() ? IDCANCEL : IDOK;
 }
 
-std::vector<CString> CFileDialog::ChooseFiles() const
+std::vector<CString> CFileDialog::ChooseFiles()
 {
     QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
     CString strStart = m_strInitialDir;
@@ -79,6 +120,13 @@ std::vector<CString> CFileDialog::ChooseFiles() const
         strStart = strStart.IsEmpty() ? m_strFileName : strStart + "/" + m_strFileName;
     const QString start = QString::fromStdString(SystemPath(strStart));
     const QString filter = ToQtFilter(m_strFilter);
+    if ((m_dwFlags & OFN_ENABLETEMPLATE) || GetHook(g_runHook))
+    {
+        auto* pDialog =
+            new QFileDialog(pParent, QString(), QString::fromStdString(SystemPath(m_strInitialDir)), filter);
+        pDialog->setOption(QFileDialog::DontUseNativeDialog);
+        return RunOwnDialog(pDialog);
+    }
     QStringList chosen;
     if (m_bOpenFileDialog && (m_dwFlags & OFN_ALLOWMULTISELECT))
         chosen = QFileDialog::getOpenFileNames(pParent, QString(), start, filter);
@@ -93,21 +141,137 @@ std::vector<CString> CFileDialog::ChooseFiles() const
             name += "." + ToQString(m_strDefExt);
         chosen.push_back(name);
     }
-    std::vector<CString> arrPaths;
-    for (const QString& name : chosen)
+    return ToProgramPaths(chosen);
+}
+
+std::vector<CString> CFileDialog::RunOwnDialog(QFileDialog* pDialog)
+{
+    if (m_bOpenFileDialog)
+        pDialog->setFileMode((m_dwFlags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                                : QFileDialog::ExistingFile);
+    else
     {
-        if (name.isEmpty())
-            continue;
-        // A name Windows-1252 cannot hold would become another file's name: it is not taken.
-        const std::string strChosen = name.toStdString();
-        CString strPath;
-        if (ProgramPath(strChosen, &strPath))
-            arrPaths.push_back(strPath);
-        else
-            LogMessage("[CFileDialog::DoModal] Left out \"%s\": its name has characters outside Windows-1252",
-                       strChosen.c_str());
+        pDialog->setAcceptMode(QFileDialog::AcceptSave);
+        pDialog->setFileMode(QFileDialog::AnyFile);
+        pDialog->setOption(QFileDialog::DontConfirmOverwrite, !(m_dwFlags & OFN_OVERWRITEPROMPT));
     }
+    if (!m_strTitle.IsEmpty())
+        pDialog->setWindowTitle(ToQString(m_strTitle));
+    const QStringList filters = pDialog->nameFilters();
+    if (m_iFilterIndex >= 1 && m_iFilterIndex <= filters.size())
+        pDialog->selectNameFilter(filters[m_iFilterIndex - 1]);
+    else
+        m_iFilterIndex = 1;
+    if (!m_strFileName.IsEmpty())
+        pDialog->selectFile(ToQString(m_strFileName));
+
+    auto pHost = std::make_unique<CFileDialogHost>();
+    auto pNameBox = std::make_unique<CFileNameBox>();
+    if (!pHost->Take(pDialog))
+    {
+        delete pDialog;
+        return {};
+    }
+    if (auto* pEdit = pDialog->findChild<QLineEdit*>("fileNameEdit"))
+    {
+        pNameBox->Take(pEdit);
+        m_strNameBox = FromQString(pEdit->text());
+        QObject::connect(pEdit, &QLineEdit::textEdited, pDialog, [this] { OnFileNameChange(); });
+        // Qt's dialog gives the name the new filter's extension before it tells of the change:
+        // that text is not kept.
+        QObject::connect(pEdit, &QLineEdit::textChanged, pDialog,
+                         [this, pDialog](const QString& text)
+                         {
+                             if (pDialog->nameFilters().indexOf(pDialog->selectedNameFilter()) + 1 ==
+                                 m_iFilterIndex)
+                                 m_strNameBox = FromQString(text);
+                         });
+    }
+    m_pHostWnd = pHost.get();
+    m_pQtDialog = pDialog;
+    m_bEndedByCall = false;
+    m_arrEndedWith.clear();
+    if (m_dwFlags & OFN_ENABLETEMPLATE)
+    {
+        // The panel spans the dialog's width under the list and the name and type boxes.
+        if (CreateDialogWindow(pHost.get(), WS_CHILD | WS_VISIBLE))
+            if (auto* pGrid = qobject_cast<QGridLayout*>(pDialog->layout()))
+            {
+                int cx = 0;
+                int cy = 0;
+                GetTemplateSize(cx, cy);
+                GetWidget()->setMinimumSize(cx, cy);
+                pGrid->addWidget(GetWidget(), pGrid->rowCount(), 0, 1, pGrid->columnCount());
+            }
+    }
+    QObject::connect(pDialog, &QFileDialog::filterSelected, pDialog,
+                     [this, pDialog](const QString& name)
+                     { ApplyTypeChange(static_cast<int>(pDialog->nameFilters().indexOf(name)) + 1); });
+    QObject::connect(pDialog, &QFileDialog::currentChanged, pDialog, [this] { OnFileNameChange(); });
+    OnInitDone();
+    if (const FileDialogRunTestHook hook = GetHook(g_runHook))
+        QMetaObject::invokeMethod(
+            pDialog, [this, hook] { hook(this); }, Qt::QueuedConnection);
+    const int iResult = pDialog->exec();
+    QStringList chosen;
+    if (iResult == QDialog::Accepted && !m_bEndedByCall)
+        chosen = pDialog->selectedFiles();
+    // The panel's WM_DESTROY reads its controls while they exist; then Qt's dialog goes.
+    if (IsWindow(m_hWnd))
+        DestroyWindow();
+    m_pHostWnd = nullptr;
+    m_pQtDialog = nullptr;
+    pHost->DestroyWindow();
+    std::vector<CString> arrPaths = m_bEndedByCall ? m_arrEndedWith : ToProgramPaths(chosen);
+    if (!m_bOpenFileDialog && !m_strDefExt.IsEmpty())
+        for (CString& strPath : arrPaths)
+            if (strPath.Mid(strPath.ReverseFind('/') + 1).Find('.') < 0)
+                strPath += "." + m_strDefExt;
     return arrPaths;
+}
+
+void CFileDialog::SelectFileType(int iIndex)
+{
+    if (!m_pQtDialog)
+        return;
+    const QStringList filters = m_pQtDialog->nameFilters();
+    if (iIndex < 1 || iIndex > filters.size())
+        return;
+    m_pQtDialog->selectNameFilter(filters[iIndex - 1]);
+    ApplyTypeChange(iIndex);
+}
+
+void CFileDialog::ApplyTypeChange(int iIndex)
+{
+    m_iFilterIndex = iIndex;
+    if (CWnd* pBox = m_pHostWnd ? m_pHostWnd->GetDlgItem(FILE_DIALOG_NAME_BOX) : nullptr)
+    {
+        CString strShown;
+        pBox->GetWindowText(strShown);
+        if (strShown != m_strNameBox)
+            pBox->SetWindowText(m_strNameBox);
+    }
+    OnTypeChange();
+}
+
+void CFileDialog::EndFileDialog(BOOL bOK)
+{
+    if (!m_pQtDialog)
+        return;
+    m_bEndedByCall = true;
+    m_arrEndedWith.clear();
+    if (bOK)
+    {
+        CString strName;
+        if (CWnd* pBox = m_pHostWnd ? m_pHostWnd->GetDlgItem(FILE_DIALOG_NAME_BOX) : nullptr)
+            pBox->GetWindowText(strName);
+        const QString name = ToQString(strName);
+        const QString path =
+            name.isEmpty() || QDir::isAbsolutePath(name) ? name : m_pQtDialog->directory().filePath(name);
+        m_arrEndedWith = ToProgramPaths(QStringList{path});
+    }
+    static_cast<QDialog*>(m_pQtDialog)
+        ->done(bOK && !m_arrEndedWith.empty() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 POSITION CFileDialog::GetStartPosition() const
@@ -143,4 +307,10 @@ void SetFileDialogSelectionTestHook(FileDialogSelectionTestHook hook)
 {
     const std::lock_guard<std::mutex> lock(g_mutexHook);
     g_selectionHook = std::move(hook);
+}
+
+void SetFileDialogRunTestHook(FileDialogRunTestHook hook)
+{
+    const std::lock_guard<std::mutex> lock(g_mutexHook);
+    g_runHook = std::move(hook);
 }

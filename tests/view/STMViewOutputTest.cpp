@@ -11,7 +11,9 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "data/ImageSTM.h"
+#include "files/DialogSaveImage.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Printing.h"
 #include "resources/Resource.h"
@@ -32,6 +34,7 @@ protected:
     void TearDown() override
     {
         SetPrintDialogTestHook({});
+        SetFileDialogRunTestHook({});
         GraphDocumentsTest::TearDown();
     }
     CSTMView* OpenValues(int rows, int columns, const std::function<double(int, int)>& value)
@@ -148,6 +151,71 @@ TEST_F(STMViewOutputTest, SaveAsExportsLeaveTheDocumentAndNativeSavesRenameIt)
     ASSERT_FALSE(m_arrBoxes.empty());
     EXPECT_EQ(m_arrBoxes.back(), CString("Cannot save ") + missing.string().c_str());
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+TEST_F(STMViewOutputTest, SaveAsRunsTheImageDialogInTheLastFolderAndWritesTheChoice)
+{
+    CSTMView* pView = OpenValues(16, 32, [](int r, int c) { return r + 0.5 * c; });
+    ASSERT_NE(pView, nullptr);
+    CSTMDoc* pDoc = pView->GetSTMDocument();
+    pDoc->SetModifiedFlag(TRUE);
+    const CString title = pDoc->GetTitle();
+    const CString folder = m_folder.Path().string().c_str();
+    m_pApp->SetSaveAsPath(folder);
+    struct Seen_t
+    {
+        CString strInitialDir;
+        CString strName;
+        int iQuality = 0;
+        double lfRatio = 0;
+        bool bQualityShown = false;
+    } seen;
+    const auto choose = [&](int iFilter, const CString& strName)
+    {
+        SetFileDialogRunTestHook(
+            [&seen, iFilter, strName](CFileDialog* pDialog)
+            {
+                auto* pSave = dynamic_cast<CDialogSaveImage*>(pDialog);
+                ASSERT_NE(pSave, nullptr);
+                seen.strInitialDir = pSave->m_strInitialDir;
+                pSave->GetFileDialogWindow()->GetDlgItemText(FILE_DIALOG_NAME_BOX, seen.strName);
+                seen.iQuality = pSave->GetQuality();
+                seen.lfRatio = pSave->GetRatio();
+                pDialog->SelectFileType(iFilter);
+                CWnd* pQuality = pDialog->GetDlgItem(IDC_SLIDER_QUALITY);
+                seen.bQualityShown = pQuality && pQuality->IsWindowVisible();
+                pSave->GetFileDialogWindow()->SetDlgItemText(FILE_DIALOG_NAME_BOX, strName);
+                pDialog->EndFileDialog(!strName.IsEmpty());
+            });
+        pView->OnFileSaveAs();
+    };
+
+    // JPEG: an export in the last folder, the filter's extension added, the document left alone.
+    choose(4, "picture");
+    EXPECT_EQ(seen.strInitialDir, folder);
+    EXPECT_EQ(seen.strName, "scan");
+    EXPECT_EQ(seen.iQuality, 90);
+    EXPECT_DOUBLE_EQ(seen.lfRatio, 0.5);
+    EXPECT_TRUE(seen.bQualityShown);
+    EXPECT_EQ(ReadAll(m_folder.Path() / "picture.jpg").substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(pDoc->GetTitle(), title);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(m_pApp->GetSaveAsPath(), folder + "/");
+
+    // The ASCII XYZ export gets ".txt", not the native extension.
+    choose(7, "points");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "points.txt"));
+    EXPECT_FALSE(seen.bQualityShown);
+
+    // Cancel writes nothing.
+    choose(2, "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "scan.stp"));
+
+    // A native save renames the document and clears its modified flag.
+    choose(2, "native");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "native.stp"));
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_NE(pDoc->GetTitle(), title);
 }
 
 TEST_F(STMViewOutputTest, ATopViewPrintsOnePageToThePdf)

@@ -535,8 +535,8 @@ TEST(STMViewMenuTest, TheCommandsFillTheMenusByTheirPaths)
     for (const MenuItemTemplate_t& item : menu)
         popups.push_back(item.strText);
     EXPECT_EQ(popups, (std::vector<CString>{"&File", "&Display", "&Screen", "&Window", "&Process", "&Edit"}));
-    // The function generator and the printing commands join the File menu that was there.
-    ASSERT_EQ(menu[0].arrPopup.size(), 5u);
+    // The function generator, Save As and the printing commands join the File menu that was there.
+    ASSERT_EQ(menu[0].arrPopup.size(), 6u);
     EXPECT_EQ(menu[0].arrPopup[1].nID, static_cast<UINT>(ID_POLYNOMIAL));
     const auto find = [](const std::vector<MenuItemTemplate_t>& items, const char* text)
     {

@@ -1,0 +1,237 @@
+#include "app/ZoltSession.h"
+
+#include <memory>
+#include <set>
+
+#include "app/DocumentHelpers.h"
+#include "app/ZoltApp.h"
+#include "data/Curve.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "files/ZoltSessionFile.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/WindowPlacementText.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/View.h"
+#include "platform/win/Files.h"
+#include "view/STMDoc.h"
+
+namespace
+{
+constexpr const char* SAVE_LOG = "[CZoltSession::OnSaveDocument] ";
+constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
+// The representation settings a session carries from and back into the user's settings.
+constexpr const char* REPRESENTATION_KEYS[] = {"Interpolate method", "Profile width lines on image",
+                                               "Profile Measuring Width Cross On Image",
+                                               "Profile Measuring Size Cross On Image"};
+
+void CopyRepresentationSettings(CParametersFile* pFrom, CParametersFile* pTo)
+{
+    if (!pFrom || !pTo)
+        return;
+    for (const char* pszKey : REPRESENTATION_KEYS)
+        if (pFrom->HasKey(SECTION_REPRESENTATION, pszKey))
+            pTo->SetString(SECTION_REPRESENTATION, pszKey, pFrom->GetString(SECTION_REPRESENTATION, pszKey));
+}
+
+void LogSave(const CString& strText)
+{
+    LogMessage("%s%s", SAVE_LOG, strText.GetString());
+}
+
+CFrameWnd* FrameOf(const CDocument* pDoc)
+{
+    CView* pView = pDoc ? pDoc->GetFirstView() : nullptr;
+    return pView ? pView->GetParentFrame() : nullptr;
+}
+
+// The document's base name in the folder: its file's name, or its title's base name.
+CString DocumentBaseName(CSTMDoc* pDoc)
+{
+    const CString strPath = pDoc->GetPathName();
+    if (!strPath.IsEmpty())
+    {
+        CString strName = GetFileNameWithExtension(strPath);
+        const int iDot = strName.Find('.');
+        return iDot > 0 ? strName.Left(iDot) : strName;
+    }
+    return GetDocumentBaseName(pDoc->GetTitle(), false, false);
+}
+
+// The graph keeps its view settings in the session's file.
+void SetSessionFlags(CGraph* pGraph)
+{
+    if (auto* pImage = dynamic_cast<CImageSTM*>(pGraph))
+        pImage->SetSaveViewSettings(true);
+    else if (auto* pCurve = dynamic_cast<CCurve*>(pGraph))
+        pCurve->SetSaveViewSettings(true);
+}
+} // namespace
+
+BOOL CZoltSession::OnSaveDocument(const CString& strPath, double lfPreviewQuality,
+                                  std::vector<CString>& arrFailedFiles)
+{
+    LogSave("Saving session " + strPath);
+    const CString strFolder = GetSessionFilesFolder(strPath, false);
+    if (strFolder.IsEmpty())
+        return FALSE;
+    // Only the session's own folder is written and cleaned, whatever an old file names.
+    std::set<CString> oldNames;
+    if (FileExists(strPath))
+    {
+        CZoltSessionFile oldSession(strPath);
+        if (oldSession.ReadFromSessionFile(strPath) == 0)
+            oldNames = oldSession.GetPlainNames();
+    }
+    LogSave("Creating directory " + strFolder);
+    if (!CreateDirectoryA(strFolder, nullptr) && GetFileAttributesA(strFolder) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
+    if (!pDocuments)
+        return FALSE;
+    CString strLine;
+    strLine.Format("Number of documents: %d", static_cast<int>(pDocuments->GetSize()));
+    LogSave(strLine);
+
+    CZoltSessionFile session(strPath);
+    std::set<CString> newNames;
+    const auto inUse = [&](const CString& strName)
+    {
+        return newNames.count(strName) > 0 ||
+               (oldNames.count(strName) == 0 && FileExists(strFolder + "/" + strName));
+    };
+    for (int i = 0; i < pDocuments->GetSize(); ++i)
+    {
+        auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i));
+        CGraph* pGraph = pDoc ? pDoc->GetGraph() : nullptr;
+        if (!pGraph)
+            continue;
+        const CString strName =
+            MakeSessionDocumentName(DocumentBaseName(pDoc), CGraph::GetDefaultExtension(pGraph), inUse);
+        strLine.Format("Document %d: Name=%s", i, strName.GetString());
+        LogSave(strLine);
+        if (strName.IsEmpty())
+        {
+            arrFailedFiles.push_back(pDoc->GetTitle());
+            continue;
+        }
+        SetSessionFlags(pGraph);
+        const CString strFull = strFolder + "/" + strName;
+        strLine.Format("Document %d: Saving %s", i, strFull.GetString());
+        LogSave(strLine);
+        if (!pDoc->SaveToFileWithView(strFull, true))
+        {
+            LogSave("Exception saving file");
+            ShowMessageBox("Can not save the file " + strName, MB_OK | MB_ICONEXCLAMATION);
+            arrFailedFiles.push_back(strName);
+            continue;
+        }
+        pDoc->SetPathName(strFull, FALSE);
+        pDoc->UpdateTitleFromGraph();
+        newNames.insert(strName);
+        CString strKey;
+        strKey.Format("View %d name", i);
+        session.SetString(CZoltSessionFile::SECTION_IMAGES, strKey, strName);
+        if (CFrameWnd* pFrame = FrameOf(pDoc))
+        {
+            WINDOWPLACEMENT placement = {};
+            placement.length = sizeof(placement);
+            if (pFrame->GetWindowPlacement(&placement))
+            {
+                strKey.Format("View %d placement", i);
+                session.SetString(CZoltSessionFile::SECTION_IMAGES, strKey, FormatWindowPlacement(placement));
+            }
+        }
+    }
+    session.SetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY,
+                      GetSessionFilesFolder(strPath, true) + "\\");
+    session.SetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_COMMENTS, m_strComments);
+    session.SetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_VERSION,
+                      CZoltSessionFile::VERSION);
+    // The screen capture is not part of the program yet: the preview stays empty.
+    LogSave("Saving screenshot");
+    (void)lfPreviewQuality;
+    session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_FORMAT,
+                      CZoltSessionFile::PREVIEW_FORMAT_JPEG);
+    session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_DATA, "");
+    LogSave("Saving settings");
+    if (CZoltApp* pApp = GetZoltApp())
+        CopyRepresentationSettings(pApp->GetIniFile(), &session);
+    LogSave("Writting file");
+    if (!session.WriteToFile())
+        return FALSE;
+    // The new session is complete: the old files it does not list go.
+    LogSave("Deleting old files");
+    for (const CString& strOld : oldNames)
+        if (newNames.count(strOld) == 0 && FileExists(strFolder + "/" + strOld))
+        {
+            LogSave("Deleting " + strOld);
+            DeleteFileA(strFolder + "/" + strOld);
+        }
+    return TRUE;
+}
+
+BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? lpszPathName : "";
+    CString strLower = strPath;
+    strLower.MakeLower();
+    if (!FileExists(strPath) || strLower.Right(5) != ".zolt")
+        return FALSE;
+    CZoltSessionFile session(strPath);
+    if (session.ReadFromSessionFile(strPath) != 0)
+    {
+        LogMessage("[CZoltSession::OnOpenDocument] %s is no session file", strPath.GetString());
+        return FALSE;
+    }
+    CZoltApp* pApp = GetZoltApp();
+    if (!m_iKeepOpenDocuments && pApp)
+        pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    const CString strSessionFolder = GetFolderOfPath(strPath);
+    CString strFolder;
+    if (session.HasKey(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY))
+        strFolder = ResolveSessionFolder(
+            session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY),
+            strSessionFolder);
+    else
+        strFolder = GetSessionFilesFolder(strPath, false);
+    if (pApp)
+        CopyRepresentationSettings(&session, pApp->GetIniFile());
+    m_strComments = session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_COMMENTS);
+    m_strComments.Trim();
+    std::vector<CString> arrMissing;
+    for (const CZoltSessionFile::Entry_t& entry : session.GetEntries())
+    {
+        if (!entry.bPlacement)
+            continue;
+        const CString strFull = strFolder + "/" + entry.strName;
+        if (strFolder.IsEmpty() || !IsPlainSessionName(entry.strName) || !FileExists(strFull))
+        {
+            arrMissing.push_back(entry.strName);
+            continue;
+        }
+        auto* pDoc = pApp ? dynamic_cast<CSTMDoc*>(pApp->OpenDocumentFile(strFull)) : nullptr;
+        if (!pDoc)
+        {
+            ShowMessageBox(MESSAGE_CANNOT_OPEN + entry.strName, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        pDoc->UpdateTitleFromGraph();
+        if (CFrameWnd* pFrame = FrameOf(pDoc))
+        {
+            pFrame->SetWindowPlacement(&entry.placement);
+            pFrame->RedrawWindow();
+        }
+    }
+    if (!arrMissing.empty())
+    {
+        CString strMessage = MESSAGE_MISSING;
+        for (const CString& strName : arrMissing)
+            strMessage += strName + "\n";
+        ShowMessage(strMessage);
+    }
+    return TRUE;
+}

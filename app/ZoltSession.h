@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Document.h"
+#include "platform/win/String.h"
+
+#include <vector>
+
+class CSTMDoc;
+
+// The representation face's session: every open data document stored as a file in the session's
+// "_files" folder beside the session file, with its window's placement and the user's comments.
+// Saving writes each document atomically over its name (names chosen as if the old session's files
+// were gone), then the session file atomically, and only then deletes the old files not reused:
+// a save that fails midway leaves the previous session openable. Names read from a session file
+// are plain names in its folder; others are neither opened nor deleted. GUI thread only.
+class CZoltSession : public CDocument
+{
+public:
+    // TRUE once the session file is written. FALSE when no folder can be derived (the path must
+    // end in "zolt"), the folder cannot be made, there is no document list or the session file
+    // could not be written. The names of documents not saved are appended to arrFailedFiles.
+    BOOL OnSaveDocument(const CString& strPath, double lfPreviewQuality,
+                        std::vector<CString>& arrFailedFiles);
+    // Reopens the documents of a session file; FALSE when it does not exist, its name does not end
+    // in ".zolt" (any case) or it is damaged (logged).
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+
+    void SetComments(const CString& strComments) { m_strComments = strComments; }
+    CString GetComments() const { return m_strComments; }
+    void SetKeepOpenDocuments(int iKeep) { m_iKeepOpenDocuments = iKeep; }
+
+    static constexpr const char* MESSAGE_NOT_SAVED = "The following files could not be saved:";
+    static constexpr const char* MESSAGE_SESSION_NOT_SAVED = "Cannot save ";
+    static constexpr const char* MESSAGE_MISSING = "Couldn't find the following files:\n";
+    static constexpr const char* MESSAGE_CANNOT_OPEN = "Can not open the file ";
+
+private:
+    CString m_strComments;
+    int m_iKeepOpenDocuments = 0;
+};
