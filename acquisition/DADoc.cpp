@@ -12,6 +12,7 @@
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/Topo.h"
+#include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
@@ -26,6 +27,24 @@
 namespace
 {
 constexpr UINT MB_ERROR_ICON = 16;
+
+// The acquired counts as a native image file: the counts as values, mirrored where the image
+// asks, under the channel's name.
+BOOL SaveAcquiredImage(const CImageSTMAcquired& acquired, const CString& strPath)
+{
+    CImageSTM image;
+    const int iRows = acquired.GetRows();
+    const int iColumns = acquired.GetColumns();
+    image.SetSize(iRows, iColumns);
+    for (int iRow = 0; iRow < iRows; ++iRow)
+        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
+            image.m_mxData[iRow][iColumn] =
+                acquired.m_mxData[iRow][acquired.m_bMirrorX ? iColumns - 1 - iColumn : iColumn];
+    image.UpdateLimits();
+    image.SetAcquisitionPrimaryChannel(acquired.GetAcquisitionPrimaryChannel());
+    image.SetAcquisitionChannel(acquired.GetAcquisitionChannel());
+    return image.SaveToFile(strPath);
+}
 } // namespace
 
 CDADoc::CDADoc()
@@ -41,17 +60,11 @@ CDADoc::CDADoc()
 CDADoc::~CDADoc()
 {
     // A motion of the engine stops before the engine and the control unit go.
-    if (m_pMotor)
-    {
-        if (GetMotor() == m_pMotor.get())
-            SetMotor(nullptr);
-        m_pMotor.reset();
-    }
+    UnregisterAndDelete(m_pMotor, GetMotor, SetMotor);
     // Then the thread: nothing may use the mailbox or the outputs after this.
     if (m_pThreadDSP)
     {
-        if (GetThreadDSP() == m_pThreadDSP.get())
-            SetThreadDSP(nullptr);
+        ClearRegistration(m_pThreadDSP.get(), GetThreadDSP, SetThreadDSP);
         CThreadDSP* pThread = m_pThreadDSP.release();
         if (pThread->IsStopped())
             delete pThread;
@@ -80,19 +93,13 @@ CDADoc::~CDADoc()
     if (m_pPio)
     {
         m_pPio->ResetOutputs();
-        if (GetPio() == m_pPio.get())
-            SetPio(nullptr);
+        ClearRegistration(m_pPio.get(), GetPio, SetPio);
     }
-    if (m_pDPRam && GetDPRam() == m_pDPRam.get())
-        SetDPRam(nullptr);
-    if (m_pSavingOptions && GetSavingOptions() == m_pSavingOptions.get())
-        SetSavingOptions(nullptr);
-    if (m_pMicro && GetMicro() == m_pMicro.get())
-        SetMicro(nullptr);
-    if (m_pTopo && GetTopo() == m_pTopo.get())
-        SetTopo(nullptr);
-    if (GetDADoc() == this)
-        SetDADoc(nullptr);
+    ClearRegistration(m_pDPRam.get(), GetDPRam, SetDPRam);
+    ClearRegistration(m_pSavingOptions.get(), GetSavingOptions, SetSavingOptions);
+    ClearRegistration(m_pMicro.get(), GetMicro, SetMicro);
+    ClearRegistration(m_pTopo.get(), GetTopo, SetTopo);
+    ClearRegistration(this, GetDADoc, SetDADoc);
 }
 
 void CDADoc::CreateAcquisitionObjects()
@@ -118,8 +125,7 @@ void CDADoc::InitDsp()
     const int iGeneration = pDsp ? pDsp->GetBoardGeneration() : DSP_MODEL_SIMULATION;
     if (pDsp && m_pTopo)
         pDsp->m_iNumPoints = m_pTopo->m_iPoints;
-    if (m_pPio && GetPio() == m_pPio.get())
-        SetPio(nullptr);
+    UnregisterAndDelete(m_pPio, GetPio, SetPio);
     m_pPio = std::make_unique<CPio>();
     SetPio(m_pPio.get());
     if (iGeneration == DSP_MODEL_SIMULATION && iError != 0)
@@ -131,8 +137,7 @@ void CDADoc::InitDsp()
         else
             ShowMessageBoxTimeout(text, MB_ERROR_ICON, -1);
     }
-    if (m_pDPRam && GetDPRam() == m_pDPRam.get())
-        SetDPRam(nullptr);
+    UnregisterAndDelete(m_pDPRam, GetDPRam, SetDPRam);
     m_pDPRam = std::make_unique<CDPRam>();
     m_pDPRam->SetWorking("", iGeneration != DSP_MODEL_SIMULATION);
     SetDPRam(m_pDPRam.get());
@@ -190,4 +195,45 @@ void CDADoc::ResizeDataMatrix(int iSize, bool bShowWaitText)
     }
     if (bShowWaitText)
         PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
+}
+
+int CDADoc::GetImagesToSaveCount() const
+{
+    int iCount = 0;
+    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+        for (const CImageSTMAcquired* pImage : {m_ppDataFwd[i], m_ppDataBck[i]})
+            if (pImage && pImage->GetRows() > 0)
+                ++iCount;
+    return iCount;
+}
+
+BOOL CDADoc::SaveAcquiredChannels(BOOL /*bAtFrameEnd*/)
+{
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pOptions || !LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::SaveAcquiredChannels"))
+        return FALSE;
+    int iWritten = 0;
+    BOOL bComplete = TRUE;
+    for (int i = 0; i < DADOC_DATA_INDICES && bComplete; ++i)
+        for (const bool bForward : {true, false})
+        {
+            CImageSTMAcquired* pImage = GetAcquiredImage(bForward, i);
+            if (!pImage || pImage->GetRows() <= 0)
+                continue;
+            const CString strPath = pOptions->GetChannelFilePath(bForward, pImage->m_iLineKind,
+                                                                 pImage->GetAcquisitionPrimaryChannel());
+            if (!SaveAcquiredImage(*pImage, strPath))
+            {
+                LogMessage("[CDADoc::SaveAcquiredChannels] %s was not written; the number stays",
+                           strPath.GetString());
+                bComplete = FALSE;
+                break;
+            }
+            ++iWritten;
+        }
+    ReleaseMutex(DADOC_MUTEX_RESIZE);
+    if (!bComplete || iWritten == 0)
+        return FALSE;
+    pOptions->IncrementFileNumber();
+    return TRUE;
 }

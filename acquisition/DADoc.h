@@ -53,6 +53,12 @@ public:
     // Every image of both tables that holds rows becomes size x size; emptied images stay empty.
     // With bShowWaitText the acquisition frame shows a wait text for each channel meanwhile.
     void ResizeDataMatrix(int iSize, bool bShowWaitText);
+    // The images a save writes: those of both tables that hold rows.
+    int GetImagesToSaveCount() const;
+    // Writes every image to save under the saving options' channel paths, then advances the
+    // running number once. An image that is not written stops the save there and leaves the number
+    // as it was (logged). FALSE then, and when there was nothing to write.
+    BOOL SaveAcquiredChannels(BOOL bAtFrameEnd);
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
     CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/WindowTypes.h"
 
 class C2ndFeedback;
@@ -37,6 +39,28 @@ class CViewerChannelSettings;
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
 // its object does not exist, never transfers ownership, and may be asked from any thread. The
 // owners register their objects when they create them and clear them (null) before deleting them.
+
+// Clears a registration that is still the object's: another object may have taken it since.
+template <typename T> void ClearRegistration(const T* pObject, T* (*pfnGet)(), void (*pfnSet)(T*))
+{
+    if (pObject && pfnGet() == pObject)
+        pfnSet(nullptr);
+}
+
+// The registration cleared, then the owner's object deleted and its pointer null.
+template <typename T> void UnregisterAndDelete(T*& pObject, T* (*pfnGet)(), void (*pfnSet)(T*))
+{
+    ClearRegistration(pObject, pfnGet, pfnSet);
+    delete pObject;
+    pObject = nullptr;
+}
+
+template <typename T>
+void UnregisterAndDelete(std::unique_ptr<T>& pObject, T* (*pfnGet)(), void (*pfnSet)(T*))
+{
+    ClearRegistration(pObject.get(), pfnGet, pfnSet);
+    pObject.reset();
+}
 
 // The acquisition frame's window, for posting to it from any thread; null while it does not exist.
 HWND GetMainDAFrameWindow();

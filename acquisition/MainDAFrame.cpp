@@ -2,15 +2,19 @@
 
 #include <atomic>
 #include <new>
+#include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogSavingOptions.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
@@ -26,7 +30,9 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/Menu.h"
 #include "platform/win/Array.h"
 #include "platform/win/Files.h"
 #include "platform/win/Time.h"
@@ -40,6 +46,12 @@ ON_WM_SIZE()
 ON_WM_TIMER()
 ON_COMMAND(ID_ACQUISITION_START, &CMainDAFrame::OnAcquisitionStart)
 ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
+ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
+ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
+ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
+                           &CMainDAFrame::OnUpdateSelectHardware)
+ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
@@ -66,6 +78,49 @@ constexpr ElectronicsChoice_t DSP_CHOICES[] = {{"Simulation", DSP_MODEL_SIMULATI
                                                {"M6713", DSP_MODEL_M6713},
                                                {"C6678", DSP_MODEL_C6678}};
 constexpr char SELECTION_AUTO[] = "Auto";
+constexpr char SELECTION_SIMULATION[] = "Simulation";
+// A model the board factory knows but that is never chosen.
+constexpr char SELECTION_M6713[] = "M6713";
+constexpr char SELECTION_AUTO_TEXT[] = "&Auto (Recommended)";
+
+// The Advanced menu's hardware items: what each one sets and shows checked.
+enum eHardwareItem
+{
+    HARDWARE_DSP,
+    HARDWARE_ELECTRONICS,
+    HARDWARE_AMPLIQ_INTERNAL,
+    HARDWARE_AMPLIQ_USB,
+    HARDWARE_AMPLIQ_SECURE_BUTTON,
+    HARDWARE_HARVINEX_PROTECTION
+};
+struct HardwareCommand_t
+{
+    UINT nID;
+    eHardwareItem eItem;
+    const char* pszChoice;
+};
+constexpr HardwareCommand_t HARDWARE_COMMANDS[] = {
+    {ID_ACQUISITION_DSP_AUTO, HARDWARE_DSP, SELECTION_AUTO},
+    {ID_ACQUISITION_DSP_M6701, HARDWARE_DSP, "M6701"},
+    {ID_ACQUISITION_DSP_M6713, HARDWARE_DSP, SELECTION_M6713},
+    {ID_ACQUISITION_DSP_C6678, HARDWARE_DSP, "C6678"},
+    {ID_ACQUISITION_DSP_SIMULATION, HARDWARE_DSP, SELECTION_SIMULATION},
+    {ID_ACQUISITION_ELECTRONICS_AUTO, HARDWARE_ELECTRONICS, SELECTION_AUTO},
+    {ID_ACQUISITION_ELECTRONICS_TESSAREL, HARDWARE_ELECTRONICS, "Tessarel"},
+    {ID_ACQUISITION_ELECTRONICS_VAXI, HARDWARE_ELECTRONICS, "Ampliq"},
+    {ID_ACQUISITION_ELECTRONICS_SIMULATION, HARDWARE_ELECTRONICS, SELECTION_SIMULATION},
+    {ID_ACQUISITION_AMPLIQ_COMM_INTERNAL, HARDWARE_AMPLIQ_INTERNAL, ""},
+    {ID_ACQUISITION_AMPLIQ_COMM_USB, HARDWARE_AMPLIQ_USB, ""},
+    {ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, HARDWARE_AMPLIQ_SECURE_BUTTON, ""},
+    {ID_HARVINEX_FIRMWARE_PROTECTION, HARDWARE_HARVINEX_PROTECTION, ""}};
+
+const HardwareCommand_t* FindHardwareCommand(UINT nID)
+{
+    for (const HardwareCommand_t& command : HARDWARE_COMMANDS)
+        if (command.nID == nID)
+            return &command;
+    return nullptr;
+}
 
 constexpr char SECTION_ACQUISITION_SETTINGS[] = "Acquisition Settings";
 constexpr char KEY_SELECTED_DSP[] = "Selected DSP";
@@ -83,6 +138,10 @@ constexpr int Z_FEEDBACK_RANGE = 32000;
 constexpr DWORD FINISH_SETTLE_MS = 1000;
 constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
 constexpr char TITLE_STARTED[] = "Started";
+// The status pane a start clears first.
+constexpr int START_STATUS_PANE = 4;
+constexpr char JOYSTICK_DEVICE_NAME[] = "Logitech WingMan Cordless Gamepad USB";
+constexpr int JOYSTICK_POLL_PERIOD_MS = 50;
 // The instance registry's owner word: an acquisition of some instance is held and alive.
 constexpr int ACQUISITION_OWNER_STATE_HELD = 1;
 
@@ -98,11 +157,51 @@ bool FindChoice(const ElectronicsChoice_t (&table)[N], const CString& strName, i
         }
     return false;
 }
+
+// The acquisition's own menus and its hardware, between the shell's.
+std::vector<MenuItemTemplate_t> AcquisitionMenus()
+{
+    return {
+        {"&Acquisition",
+         0,
+         MF_POPUP,
+         {{"&Start", ID_ACQUISITION_START},
+          {"&Finish", ID_ACQUISITION_FINISH},
+          {"", 0, MF_SEPARATOR},
+          {"Saving &Options...", ID_SELECTFILE}}},
+        {"A&dvanced",
+         0,
+         MF_POPUP,
+         {{"&DSP Selection",
+           0,
+           MF_POPUP,
+           {{SELECTION_AUTO_TEXT, ID_ACQUISITION_DSP_AUTO},
+            {"M6701", ID_ACQUISITION_DSP_M6701},
+            {"M6713", ID_ACQUISITION_DSP_M6713},
+            {"Harvinex", ID_ACQUISITION_DSP_C6678},
+            {"Simulation", ID_ACQUISITION_DSP_SIMULATION}}},
+          {"&Control Unit Selection",
+           0,
+           MF_POPUP,
+           {{SELECTION_AUTO_TEXT, ID_ACQUISITION_ELECTRONICS_AUTO},
+            {"Tessarel", ID_ACQUISITION_ELECTRONICS_TESSAREL},
+            {"Ampliq", ID_ACQUISITION_ELECTRONICS_VAXI},
+            {"Simulation", ID_ACQUISITION_ELECTRONICS_SIMULATION}}},
+          {"&Ampliq",
+           0,
+           MF_POPUP,
+           {{"&Communication",
+             0,
+             MF_POPUP,
+             {{"&Internal", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL}, {"&USB", ID_ACQUISITION_AMPLIQ_COMM_USB}}},
+            {"&Secure Button connected", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED}}},
+          {"&Harvinex", 0, MF_POPUP, {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION}}}}}};
+}
 } // namespace
 
 CMainDAFrame::CMainDAFrame()
 {
-    RegisterMainMenu(IDR_DAFRAME);
+    RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
     SetTitle("Zolt - Acquisition");
     m_strMachineLockPath = CMachineLock::GetDefaultPath(ACQUISITION_MACHINE_LOCK_NAME);
     const bool bRegistered = GetMainDAFrame() == nullptr;
@@ -138,14 +237,12 @@ CMainDAFrame::~CMainDAFrame()
     WriteHardwareSelection();
     DeleteElectronics();
     DeleteDsp();
-    if (m_pPiezoSettingsManager && GetActivePiezoSettings() == m_pPiezoSettingsManager->GetActivePiezo())
-        SetActivePiezoSettings(nullptr);
+    if (m_pPiezoSettingsManager)
+        ClearRegistration(m_pPiezoSettingsManager->GetActivePiezo(), GetActivePiezoSettings,
+                          SetActivePiezoSettings);
     delete m_pPiezoSettingsManager;
-    if (GetAcquisitionSettings() == m_pAcquisitionSettings)
-        SetAcquisitionSettings(nullptr);
-    delete m_pAcquisitionSettings;
-    if (GetMainDAFrame() == this)
-        SetMainDAFrame(nullptr);
+    UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
+    ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
 }
 
@@ -281,22 +378,17 @@ int CMainDAFrame::CreateElectronics()
             bAutomatic = false;
         }
     DeleteElectronics();
-    m_bBusy = true;
+    m_bCreatingElectronics = true;
     int iError = ELECTRONICS_ERROR_NONE;
     m_pElectronics = CElectronics::Create(iModel, bAutomatic, &iError, this);
     SetElectronics(m_pElectronics);
-    m_bBusy = false;
+    m_bCreatingElectronics = false;
     return iError;
 }
 
 void CMainDAFrame::DeleteElectronics()
 {
-    if (!m_pElectronics)
-        return;
-    if (GetElectronics() == m_pElectronics)
-        SetElectronics(nullptr);
-    delete m_pElectronics;
-    m_pElectronics = nullptr;
+    UnregisterAndDelete(m_pElectronics, GetElectronics, SetElectronics);
 }
 
 CTessarel* CMainDAFrame::GetTessarel() const
@@ -323,18 +415,10 @@ void CMainDAFrame::ReadHardwareSelection()
         return;
     const auto has = [pIni](const char* pszKey)
     { return pIni->HasKey(SECTION_ACQUISITION_SETTINGS, pszKey); };
-    int iModel = 0;
     if (has(KEY_SELECTED_DSP))
-    {
-        const CString strDsp = pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP);
-        m_strSelectedDsp = FindChoice(DSP_CHOICES, strDsp, &iModel) ? strDsp : CString(SELECTION_AUTO);
-    }
+        SetSelectedDSP(pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP));
     if (has(KEY_SELECTED_ELECTRONICS))
-    {
-        const CString strUnit = pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_ELECTRONICS);
-        m_strSelectedElectronics =
-            FindChoice(ELECTRONICS_CHOICES, strUnit, &iModel) ? strUnit : CString(SELECTION_AUTO);
-    }
+        SetSelectedElectronics(pIni->GetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_ELECTRONICS));
     if (has(KEY_AMPLIQ_INTERNAL))
         m_bAmpliqCommInternal = pIni->GetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_INTERNAL);
     if (has(KEY_AMPLIQ_SECURE))
@@ -346,7 +430,7 @@ void CMainDAFrame::WriteHardwareSelection()
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
-    pIni->SetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP, m_strSelectedDsp);
+    pIni->SetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_DSP, m_strSelectedDSP);
     pIni->SetString(SECTION_ACQUISITION_SETTINGS, KEY_SELECTED_ELECTRONICS, m_strSelectedElectronics);
     pIni->SetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_INTERNAL, m_bAmpliqCommInternal);
     pIni->SetBool(SECTION_ACQUISITION_SETTINGS, KEY_AMPLIQ_SECURE, m_bAmpliqSecureButtonConnected);
@@ -355,27 +439,25 @@ void CMainDAFrame::WriteHardwareSelection()
 int CMainDAFrame::CreateDsp()
 {
     int iModel = DSP_MODEL_SIMULATION;
-    const bool bAutomatic = !FindChoice(DSP_CHOICES, m_strSelectedDsp, &iModel);
+    const bool bAutomatic = !FindChoice(DSP_CHOICES, m_strSelectedDSP, &iModel);
     DeleteDsp();
     int iError = 0;
+    m_bCreatingDsp = true;
     m_pDsp = GetDspFactory(iModel, bAutomatic ? TRUE : FALSE, &iError);
     SetDsp(m_pDsp);
+    m_bCreatingDsp = false;
     return iError;
 }
 
 void CMainDAFrame::DeleteDsp()
 {
-    if (!m_pDsp)
-        return;
-    if (GetDsp() == m_pDsp)
-        SetDsp(nullptr);
-    delete m_pDsp;
-    m_pDsp = nullptr;
+    UnregisterAndDelete(m_pDsp, GetDsp, SetDsp);
 }
 
 BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
 {
     CCommonApp* pApp = GetCommonApp();
+    SetStatusText("", START_STATUS_PANE, TRUE);
     if (bInteractive)
     {
         if (m_pDADoc)
@@ -407,24 +489,36 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     pDoc->CreateAcquisitionObjects();
     SetTitle(CString("Zolt - Acquisition - ") + TITLE_STARTED);
     CMicro* pMicro = GetMicro();
+    if (pMicro)
+        pMicro->SetScanPolarityFactor(1.0);
     if (!pMicro || !pMicro->StartDSPThread(pDoc))
     {
         LogMessage("[CMainDAFrame::StartAcquisition] The DSP thread did not start");
         return UndoStart();
     }
-    pMicro->SetScanPolarityFactor(1.0);
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
     if (CPiezoSettings* pPiezo = GetActivePiezoSettings())
         pPiezo->SendToDsp();
+    if (!m_pJoystick)
+    {
+        m_pJoystick = new (std::nothrow) CJoystick(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
+        // No gamepad: the start goes on without one.
+        if (m_pJoystick && !m_pJoystick->IsDeviceReady())
+        {
+            delete m_pJoystick;
+            m_pJoystick = nullptr;
+        }
+    }
+    SetStatusText("", 0, TRUE);
+    if (CScanningOffsets* pOffsets = GetScanningOffsets())
+        pOffsets->SetXYOffsets(0.0, 0.0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SendAcquisitionParameters();
     m_bIsInAdvancedAcquisition = !m_bIsWizardDAFrame;
     if (CDsp* pDsp = GetDsp())
         pDsp->ApplySettings();
     CheckDataFolder(bInteractive);
-    if (bInteractive)
-        SetStatusText("", 0, TRUE);
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     return TRUE;
@@ -496,6 +590,10 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5);
     if (pUnit)
+        pUnit->WarnSecureButtonPressed("exiting", false, true);
+    if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings())
+        pDrift->m_bDiscrete = false;
+    if (pUnit)
         pUnit->OnAcquisitionFinished();
     if (pMicro && !pMicro->FinishDSPThread())
     {
@@ -554,4 +652,110 @@ void CMainDAFrame::OnAcquisitionStart()
 void CMainDAFrame::OnAcquisitionFinish()
 {
     FinishAcquisition();
+}
+
+void CMainDAFrame::OnSelectFile()
+{
+    if (!m_pDADoc)
+        return;
+    CDialogSavingOptions dialog(this);
+    dialog.DoModal();
+}
+
+void CMainDAFrame::OnUpdateSelectFile(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDADoc != nullptr);
+}
+
+void CMainDAFrame::SetSelectedDSP(const CString& strChoice)
+{
+    int iModel = 0;
+    m_strSelectedDSP = strChoice != SELECTION_M6713 && FindChoice(DSP_CHOICES, strChoice, &iModel)
+                           ? strChoice
+                           : CString(SELECTION_AUTO);
+}
+
+void CMainDAFrame::SetSelectedElectronics(const CString& strChoice)
+{
+    int iModel = 0;
+    m_strSelectedElectronics =
+        FindChoice(ELECTRONICS_CHOICES, strChoice, &iModel) ? strChoice : CString(SELECTION_AUTO);
+}
+
+void CMainDAFrame::OnSelectHardware(UINT nID)
+{
+    const HardwareCommand_t* pCommand = FindHardwareCommand(nID);
+    if (!pCommand || (m_pDADoc && pCommand->eItem != HARDWARE_AMPLIQ_SECURE_BUTTON))
+        return;
+    switch (pCommand->eItem)
+    {
+    case HARDWARE_DSP:
+        SetSelectedDSP(pCommand->pszChoice);
+        break;
+    case HARDWARE_ELECTRONICS:
+        SetSelectedElectronics(pCommand->pszChoice);
+        break;
+    case HARDWARE_AMPLIQ_INTERNAL:
+    case HARDWARE_AMPLIQ_USB:
+        SetAmpliqCommInternal(pCommand->eItem == HARDWARE_AMPLIQ_INTERNAL);
+        break;
+    case HARDWARE_AMPLIQ_SECURE_BUTTON:
+        SetAmpliqSecureButtonConnected(!m_bAmpliqSecureButtonConnected);
+        break;
+    case HARDWARE_HARVINEX_PROTECTION:
+        m_bHarvinexFirmwareProtection = !m_bHarvinexFirmwareProtection;
+        break;
+    }
+}
+
+void CMainDAFrame::OnUpdateSelectHardware(CCmdUI* pCmdUI)
+{
+    const HardwareCommand_t* pCommand = FindHardwareCommand(pCmdUI->m_nID);
+    if (!pCommand)
+        return;
+    bool bChecked = false;
+    switch (pCommand->eItem)
+    {
+    case HARDWARE_DSP:
+        bChecked = m_strSelectedDSP == pCommand->pszChoice;
+        break;
+    case HARDWARE_ELECTRONICS:
+        bChecked = m_strSelectedElectronics == pCommand->pszChoice;
+        break;
+    case HARDWARE_AMPLIQ_INTERNAL:
+        bChecked = m_bAmpliqCommInternal;
+        break;
+    case HARDWARE_AMPLIQ_USB:
+        bChecked = !m_bAmpliqCommInternal;
+        break;
+    case HARDWARE_AMPLIQ_SECURE_BUTTON:
+        bChecked = m_bAmpliqSecureButtonConnected;
+        break;
+    case HARDWARE_HARVINEX_PROTECTION:
+        bChecked = m_bHarvinexFirmwareProtection;
+        break;
+    }
+    const bool bEnabled = pCommand->eItem == HARDWARE_AMPLIQ_SECURE_BUTTON ||
+                          (!m_pDADoc && pCommand->nID != ID_ACQUISITION_DSP_M6713);
+    pCmdUI->Enable(bEnabled);
+    pCmdUI->SetCheck(bChecked ? 1 : 0);
+}
+
+void CMainDAFrame::OnSimulateTessarel()
+{
+    if (m_pDADoc)
+        return;
+    SetSelectedElectronics(m_strSelectedElectronics == SELECTION_SIMULATION ? SELECTION_AUTO
+                                                                            : SELECTION_SIMULATION);
+}
+
+BOOL CMainDAFrame::PreTranslateMessage(MSG* pMsg)
+{
+    constexpr UINT VK_F11 = VK_F1 + 10;
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F11 && (GetKeyState(VK_MENU) & 0x8000))
+    {
+        OnSimulateTessarel();
+        return TRUE;
+    }
+    return CZoltMainFrame::PreTranslateMessage(pMsg);
 }

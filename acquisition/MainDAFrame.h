@@ -9,6 +9,7 @@
 #include "shell/ZoltMainFrame.h"
 
 class CAcquisitionSettings;
+class CCmdUI;
 class CDADoc;
 class CDlgFlashMsg;
 class CDsp;
@@ -65,15 +66,25 @@ public:
     CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 
-    // The board of m_strSelectedDsp ("Auto", "Simulation", "M6701", "M6713", "C6678"; any other
-    // text reads "Auto"), the simulated one when it does not answer; the DSP error code.
+    // The board of m_strSelectedDSP, the simulated one when it does not answer; the DSP error code.
     int CreateDsp();
     void DeleteDsp();
     CDsp* GetDspBoard() const { return m_pDsp; }
-    CString m_strSelectedDsp = "Auto";
-    bool m_bAmpliqCommInternal = true;
-    bool m_bAmpliqSecureButtonConnected = true;
+    // The hardware choices, applied when the next acquisition makes its hardware. "Auto",
+    // "M6701", "C6678" or "Simulation" for the board (any other text, "M6713" too, becomes
+    // "Auto"); "Auto", "Tessarel", "Ampliq" or "Simulation" for the control unit.
+    CString GetSelectedDSP() const { return m_strSelectedDSP; }
+    CString GetSelectedElectronics() const { return m_strSelectedElectronics; }
+    void SetSelectedDSP(const CString& strChoice);
+    void SetSelectedElectronics(const CString& strChoice);
+    CString m_strSelectedDSP = "Auto";
+    std::atomic<bool> m_bAmpliqCommInternal{true};
+    std::atomic<bool> m_bAmpliqSecureButtonConnected{true};
+    std::atomic<bool> m_bHarvinexFirmwareProtection{true};
     BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
+    void SetAmpliqCommInternal(bool bInternal) { m_bAmpliqCommInternal = bInternal; }
+    BOOL IsAmpliqSecureButtonConnected() const { return m_bAmpliqSecureButtonConnected ? TRUE : FALSE; }
+    void SetAmpliqSecureButtonConnected(bool bConnected) { m_bAmpliqSecureButtonConnected = bConnected; }
     // Where the machine's acquisition lock lives (tests move it).
     CString m_strMachineLockPath;
     // The finish asks in feedback range while this is set, and outside it while the other is.
@@ -82,8 +93,8 @@ public:
     // The last start was in advanced mode.
     bool m_bIsInAdvancedAcquisition = false;
 
-    // The control unit of m_strSelectedElectronics ("Simulation", "Tessarel", "Ampliq"; any other
-    // text lets the factory choose), made by the factory and registered; the error code.
+    // The control unit of m_strSelectedElectronics ("Auto" lets the factory choose), made by the
+    // factory and registered, an earlier one deleted first; the error code.
     int CreateElectronics();
     void DeleteElectronics();
     CElectronics* GetElectronicsUnit() const { return m_pElectronics; }
@@ -100,14 +111,26 @@ public:
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
     // The frame leads the user through the wizard: its menus, and the program's wait cursor.
     bool m_bIsWizardDAFrame = false;
-    // Raised while the control unit is being made.
-    bool m_bBusy = false;
+    // Raised while the board or the control unit is being made; the board's interrupt callback
+    // waits for the board meanwhile.
+    std::atomic<bool> m_bCreatingDsp{false};
+    std::atomic<bool> m_bCreatingElectronics{false};
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnTimer(UINT_PTR nIDEvent);
     void OnAcquisitionStart();
     void OnAcquisitionFinish();
+    // "Saving Options...", while the acquisition document exists.
+    void OnSelectFile();
+    void OnUpdateSelectFile(CCmdUI* pCmdUI);
+    // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
+    // (the secure button's item stays enabled).
+    void OnSelectHardware(UINT nID);
+    void OnUpdateSelectHardware(CCmdUI* pCmdUI);
+    // Alt+F11: the control unit's choice between "Simulation" and "Auto", never while acquiring.
+    void OnSimulateTessarel();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
     // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.

@@ -9,12 +9,14 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Channel.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "devices/CommonLockIn.h"
@@ -58,6 +60,12 @@ constexpr double LOW_VOLTAGE_LIMIT = 150.0;
 constexpr double NORMAL_LIMIT = 140.0;
 constexpr double DEGREES_TO_RADIANS = 0.017453293005625408;
 constexpr double Z_GAIN_THRESHOLD = 1.0 / 34.0;
+constexpr double XY_GAIN_THRESHOLD = 1.0 / 34.0;
+constexpr double INPUT_GAIN_THRESHOLD = 1.0 / 52.0;
+// The integral controller's words and the channel it reads.
+constexpr int PARAMETER_CONTROLLER_CHANNEL = 43;
+constexpr float CONTROLLER_PROPORTIONAL = 1.0f;
+constexpr float CONTROLLER_DERIVATIVE = 0.0f;
 constexpr int SCAN_MODE_FORWARD_BACKWARD = 2;
 constexpr int SCAN_MODE_FORWARD_BACKWARD_RETRACE = 3;
 constexpr char APPROACH_MOLECULAR_IMAGING[] = "Molecular Imaging Interface";
@@ -411,6 +419,70 @@ void CMicro::ChangeZGain(double lfGain, int /*iElectronicsOption*/, BOOL bStopTh
     }
 }
 
+void CMicro::ChangeInputGain(double lfGain)
+{
+    if (!std::isfinite(lfGain) || std::fabs(lfGain - GetInputGain()) <= INPUT_GAIN_THRESHOLD ||
+        !CDPRam::IsDspBoardPresent())
+        return;
+    if (CPio* pPio = GetPio())
+        pPio->SetAmplifierGains(ZGain(), XYGain(), lfGain);
+}
+
+BOOL CMicro::MoveTipToOrigin()
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return FALSE;
+    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_X, TRUE);
+    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_Y, TRUE);
+    if (!DoDSPAction(DO_MOVE_XY))
+    {
+        LogMessage("[CMicro::ChangeXYGain] The board did not take the move to the XY origin");
+        return FALSE;
+    }
+    if (m_bAcquisitionStopped)
+        SetCurrentPoint(0, 0);
+    return TRUE;
+}
+
+void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
+{
+    if (!std::isfinite(lfGain) || std::fabs(lfGain - XYGain()) <= XY_GAIN_THRESHOLD)
+        return;
+    const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
+    // Scan coordinates scale with the gain: the tip changes gain where both scales meet.
+    if (bBoard)
+        MoveTipToOrigin();
+    if (CElectronics* pElectronics = GetElectronics())
+        pElectronics->SetXYGainValue(lfGain, false);
+    if (CTopo* pTopo = GetTopo())
+        pTopo->SetXYGain(lfGain);
+    if (!bBoard)
+        return;
+    if (CPio* pPio = GetPio())
+        pPio->SetAmplifierGains(ZGain(), lfGain, GetInputGain());
+    if (const CFeedback* pFeedback = GetFeedback())
+        ChangeTiltXY(pFeedback->m_fTiltX, pFeedback->m_fTiltY, TRUE);
+}
+
+void CMicro::SetIntegralController(int a, int b, int c)
+{
+    if (a == 0 || b == 0)
+        return;
+    CDPRam* pDPRam = GetDPRam();
+    const CDsp* pDsp = GetDsp();
+    if (!pDPRam || !pDsp || !CDPRam::IsDspBoardPresent())
+        return;
+    const double lfIntegral =
+        Quotient(1000.0 * c, pDsp->GetSamplingFrequency() * a * b, "The integral controller");
+    const CFeedback* pFeedback = GetFeedback();
+    pDPRam->SetDPRamWord8(0);
+    pDPRam->SetControllerWords(CONTROLLER_PROPORTIONAL, static_cast<float>(lfIntegral),
+                               CONTROLLER_DERIVATIVE);
+    pDPRam->SetDPRamParameter(pFeedback ? pFeedback->GetChannelNumber() : 1, PARAMETER_CONTROLLER_CHANNEL);
+    DoDSPAction(DO_GET_CONTROLLER);
+}
+
 void CMicro::ChangeTiltXY(double lfTiltX, double lfTiltY, BOOL bStopThread)
 {
     CDPRam* pDPRam = GetDPRam();
@@ -586,7 +658,10 @@ void CMicro::SetSaveImageToDisk(BOOL bSave)
 {
     m_bSaveImageToDisk = bSave != FALSE;
     if (bSave)
+    {
+        ShowSavingText(FALSE);
         ShowTimeToGo();
+    }
     else
     {
         PostStatusText(1, nullptr);
@@ -636,6 +711,16 @@ void CMicro::ShowTimeToGo() const
 {
     const CString text = GetTimeToGoText();
     PostStatusText(2, &text);
+}
+
+void CMicro::ShowSavingText(BOOL bFlag) const
+{
+    const CSavingOptions* pOptions = GetSavingOptions();
+    const CDADoc* pDoc = GetDADoc();
+    CString text;
+    text.Format(" (%d Images)", pDoc ? pDoc->GetImagesToSaveCount() : 0);
+    text = "Saving " + (pOptions ? pOptions->GetNameWithNumber() : CString()) + text;
+    PostStatusText(1 + (bFlag ? 1 << 16 : 0), &text);
 }
 
 double CMicro::LateralCalibration(bool bX)

@@ -60,6 +60,14 @@ public:
     void ChangeSetPoint(double lfSetPointDSPVolts);
     // Changes of 1/34 of the gain or less are ignored.
     void ChangeZGain(double lfGain, int iElectronicsOption, BOOL bStopThreadForTilt);
+    // Changes of 1/52 of the gain or less, and every change without a board, are ignored.
+    void ChangeInputGain(double lfGain);
+    // Changes of 1/34 of the gain or less are ignored. With a board the tip goes to the XY origin
+    // first, and the tilt is sent again for the new gain.
+    void ChangeXYGain(double lfGain, int iElectronicsOption);
+    // The feedback input's integral controller 1000 c / (loop frequency x a x b), with a board
+    // only; nothing when a or b is 0. A board without a loop frequency is given 0 (logged).
+    void SetIntegralController(int a, int b, int c);
     void ChangeTiltXY(double lfTiltX, double lfTiltY, BOOL bStopThread);
     void SetTiltParameters(double lfTiltX, double lfTiltY);
     // FALSE when the DSP thread did not acknowledge within the bound.
@@ -94,6 +102,8 @@ public:
     CString GetTimeToGoText() const;
     // The time to go into pane 2 of the acquisition frame's status bar.
     void ShowTimeToGo() const;
+    // "Saving <name>_<number> (n Images)" into pane 1; bFlag goes in the high word of the pane.
+    void ShowSavingText(BOOL bFlag) const;
 
     // Lateral lengths; every zero divisor gives 0 with a log line.
     double XNanometersToDAC(double lfNanometers) const;
@@ -186,6 +196,8 @@ private:
     BOOL WaitForThreadAck(int iAction, const char* pszCaller) const;
     // Polls the echo of DO_ZWITHDRAW within the board's bound.
     BOOL WaitForWithdrawEcho() const;
+    // DO_MOVE_XY to (0, 0), waiting for the echo; TRUE when the board took it.
+    BOOL MoveTipToOrigin();
     // The X or Y calibration for the present size; 0 without a scanner.
     static double LateralCalibration(bool bX);
     double XYNanometersOfFullRange(bool bX) const;

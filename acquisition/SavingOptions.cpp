@@ -126,8 +126,7 @@ CSavingOptions::~CSavingOptions()
         pIni->SetBool(SECTION, KEY_LITHO_CURVES, m_bSaveLithoCurves);
         pIni->SetInt(SECTION, KEY_SAVING_TYPE, m_iSavingType);
     }
-    if (GetSavingOptions() == this)
-        SetSavingOptions(nullptr);
+    ClearRegistration(this, GetSavingOptions, SetSavingOptions);
     DeleteCriticalSection(&m_csTexts);
 }
 

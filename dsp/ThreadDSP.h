@@ -97,6 +97,10 @@ public:
     // follow the settings. FALSE when the board did not take the scan up again.
     BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
     void OnFrameFinished();
+    // What the saving type asks at a frame's end while saving is armed: the document saves its
+    // images (the wizard's data saves its own), saving is disarmed unless it is continuous, and
+    // the save-and-secure type has the scan bar withdraw the tip (not in the wizard).
+    void SaveAtFrameEnd();
     // The line after iLine in the Y scan mode: the direction turns (*piDirection) or the line
     // jumps at an end of the image, and *pbFrameEnd tells whether a frame ended there.
     static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);

@@ -7,7 +7,9 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -288,7 +290,10 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
         pDPRam->SetDPRamParameter(0, DSP_PARAMETER_Z_OFFSET_REQUEST, TRUE);
     WriteScanParameters();
     if (bFrameEnd)
+    {
         OnFrameFinished();
+        SaveAtFrameEnd();
+    }
     m_iPreviousLineClock = m_iCurrentLineClock.load();
     m_iCurrentLineClock = GetProcessClock();
     // On every board, the simulated one too: word 0 tells the rest of the program that a scan runs.
@@ -331,6 +336,23 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+}
+
+void CThreadDSP::SaveAtFrameEnd()
+{
+    CMicro* pMicro = GetMicro();
+    if (!pMicro || !pMicro->m_bSaveImageToDisk)
+        return;
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    const bool bWizard = pFrame && pFrame->m_bIsWizardDAFrame;
+    if (CDADoc* pDoc = GetDADoc(); pDoc && !bWizard)
+        pDoc->SaveAcquiredChannels(TRUE);
+    const CSavingOptions* pOptions = GetSavingOptions();
+    const int iType = pOptions ? pOptions->m_iSavingType.load() : SAVING_TYPE_ONE;
+    if (iType != SAVING_TYPE_CONTINUOUS)
+        pMicro->SetSaveImageToDisk(FALSE);
+    if (iType == SAVING_TYPE_ONE_AND_SECURE && !bWizard)
+        PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SECURE_AFTER_SAVE, 1, 0);
 }
 
 void CThreadDSP::SetUpdateLineFromIndex(int iIndex)

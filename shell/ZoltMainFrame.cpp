@@ -1,5 +1,6 @@
 #include "shell/ZoltMainFrame.h"
 
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -98,25 +99,26 @@ void ApplyProgressAction(int iAction, bool bPost, CProgressInStatus** ppHolder, 
 
 CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this), CToolTipInterface(this) {}
 
-void CZoltMainFrame::RegisterMainMenu(UINT nIDResource)
+void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus)
 {
-    RegisterMenuResource(nIDResource, {
-                                          {"&File",
-                                           0,
-                                           MF_POPUP,
-                                           {{"&Open...", ID_FILE_OPEN},
-                                            {"", 0, MF_SEPARATOR},
-                                            {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
-                                            {"", 0, MF_SEPARATOR},
-                                            {"E&xit", ID_APP_EXIT}}},
-                                          {"&Mode",
-                                           0,
-                                           MF_POPUP,
-                                           {{"&Image Browser", ID_ACQUISITION_GOBACK},
-                                            {"&Acquisition", ID_DATA_ADQUISITION},
-                                            {"&Lithography", ID_LITHOGRAPHY}}},
-                                          {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}},
-                                      });
+    std::vector<MenuItemTemplate_t> arrMenus = {{"&File",
+                                                 0,
+                                                 MF_POPUP,
+                                                 {{"&Open...", ID_FILE_OPEN},
+                                                  {"", 0, MF_SEPARATOR},
+                                                  {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+                                                  {"", 0, MF_SEPARATOR},
+                                                  {"E&xit", ID_APP_EXIT}}}};
+    arrMenus.insert(arrMenus.end(), std::make_move_iterator(arrFaceMenus.begin()),
+                    std::make_move_iterator(arrFaceMenus.end()));
+    arrMenus.push_back({"&Mode",
+                        0,
+                        MF_POPUP,
+                        {{"&Image Browser", ID_ACQUISITION_GOBACK},
+                         {"&Acquisition", ID_DATA_ADQUISITION},
+                         {"&Lithography", ID_LITHOGRAPHY}}});
+    arrMenus.push_back({"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}}});
+    RegisterMenuResource(nIDResource, std::move(arrMenus));
 }
 
 int CZoltMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -140,9 +143,9 @@ public:
     CDialogWithStatus* m_pMaximizedDlg = nullptr;
 
 protected:
-    // Registers the menu of a main frame under its resource id: the program's exit, the three
-    // faces and the help.
-    static void RegisterMainMenu(UINT nIDResource);
+    // Registers the menu of a main frame under its resource id: the program's exit, the face's own
+    // menus, the three faces and the help.
+    static void RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus = {});
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The framework's client, subclassed by m_wndMDIClient.

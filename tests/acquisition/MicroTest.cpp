@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
@@ -10,9 +12,13 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Pio.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/ZoltAppTest.h"
+#include "data/ImageSTMAcquired.h"
+#include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
@@ -35,6 +41,34 @@ BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
         delete reinterpret_cast<double*>(wParam);
     return TRUE;
 }
+
+// The status texts posted to the acquisition frame, by pane word.
+std::mutex s_statusMutex;
+std::vector<std::pair<WPARAM, CString>> s_arrStatusTexts;
+
+BOOL KeepStatusTexts(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SET_STATUS_TEXT)
+    {
+        auto* pText = reinterpret_cast<CString*>(lParam);
+        const std::lock_guard<std::mutex> lock(s_statusMutex);
+        s_arrStatusTexts.emplace_back(wParam, pText ? *pText : CString("(none)"));
+        delete pText;
+        return TRUE;
+    }
+    return DropPost(iWindow, message, wParam, lParam);
+}
+
+// A control unit that keeps the input gains it is given.
+class CInputGainElectronics : public CElectronics
+{
+public:
+    void SetInputGain(int iInput, double lfFactor) override
+    {
+        m_arrInputGains.emplace_back(iInput, lfFactor);
+    }
+    std::vector<std::pair<int, double>> m_arrInputGains;
+};
 
 // The scan's settings, the scanner and the head registered where the conversions find them.
 class MicroTest : public ZoltAppTest
@@ -324,5 +358,139 @@ TEST_F(MicroTest, ScannerWithoutResonanceCorrectionSendsAPlainFilter)
     EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_UPDATE_PIEZO_PARAMETERS), 1);
     EXPECT_EQ(m_dpram.GetDPRamParameter(11), 11);
     SetDADoc(nullptr);
+}
+
+TEST_F(MicroTest, XYGainChangeMovesTheTipToTheOriginAndSendsTheTiltAgain)
+{
+    CScriptedDsp& board = InstallBoard();
+    m_topo.SetXYGain(1.0);
+    m_micro.ChangeXYGain(1.0 + 0.02, 0);
+    EXPECT_TRUE(board.GetTransfers().empty());
+    EXPECT_DOUBLE_EQ(m_topo.GetXYGain(), 1.0);
+
+    m_feedback.m_fTiltX = 0.01f;
+    m_micro.SetTiltParameters(m_feedback.m_fTiltX, 0.0);
+    const float fFactorAtGain1 = m_dpram.GetDPRamFloat(4);
+    ASSERT_NE(fFactorAtGain1, 0.0f);
+    // Targets that hold other values first, so that the move's zeros are sent.
+    m_dpram.SetDPRamParameter(5, 234);
+    m_dpram.SetDPRamParameter(5, 235);
+    board.ClearTransfers();
+    m_micro.m_bAcquisitionStopped = true;
+    m_micro.SetCurrentPoint(500, 700);
+    m_micro.ChangeXYGain(2.0, 0);
+    EXPECT_DOUBLE_EQ(m_topo.GetXYGain(), 2.0);
+    const int iMove = board.FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY);
+    ASSERT_GE(iMove, 0);
+    for (const int iWord : {PARAMETER_WORD + 234, PARAMETER_WORD + 235})
+    {
+        EXPECT_GE(board.FindTransfer(iWord, 0), 0) << iWord;
+        EXPECT_LT(board.FindTransfer(iWord, 0), iMove) << iWord;
+    }
+    EXPECT_GT(board.FindTransfer(DPRAM_WORD_ACTION, DO_CHANGE_TILT_XY), iMove);
+    EXPECT_EQ(m_micro.GetCurrentPoint().x, 0);
+    EXPECT_EQ(m_micro.GetCurrentPoint().y, 0);
+    // The tilt is of the new gain: twice the gain, half the DAC units per nm, twice the factor.
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(4), 2.0f * fFactorAtGain1);
+
+    // Without a board the gain is only kept.
+    board.ClearTransfers();
+    SetDsp(nullptr);
+    m_micro.ChangeXYGain(3.0, 0);
+    EXPECT_DOUBLE_EQ(m_topo.GetXYGain(), 3.0);
+    EXPECT_TRUE(board.GetTransfers().empty());
+}
+
+TEST_F(MicroTest, InputGainReachesTheUnitOnlyWithABoardAndAboveItsThreshold)
+{
+    CInputGainElectronics unit;
+    SetElectronics(&unit);
+    CPio pio;
+    SetPio(&pio);
+    // Without a lock-in the present input gain reads 1.
+    m_micro.ChangeInputGain(2.0);
+    EXPECT_TRUE(unit.m_arrInputGains.empty());
+    InstallBoard();
+    m_micro.ChangeInputGain(1.0 + 0.019);
+    EXPECT_TRUE(unit.m_arrInputGains.empty());
+    m_micro.ChangeInputGain(1.0 + 0.02);
+    ASSERT_EQ(unit.m_arrInputGains.size(), 1u);
+    EXPECT_DOUBLE_EQ(unit.m_arrInputGains[0].second, static_cast<float>(1.02));
+    SetPio(nullptr);
+    SetElectronics(nullptr);
+}
+
+TEST_F(MicroTest, IntegralControllerWords)
+{
+    CScriptedDsp::Options_t options;
+    options.lfSamplingFrequency = 100000.0;
+    CScriptedDsp& board = InstallBoard(options);
+    m_feedback.m_iInputChannel = 3;
+    // Words that hold other values first, so that every word of the controller is sent.
+    m_dpram.SetDPRamWord8(5);
+    m_dpram.SetControllerWords(2.0f, 2.0f, 2.0f);
+    board.ClearTransfers();
+    m_micro.SetIntegralController(0, 1000, 32767);
+    m_micro.SetIntegralController(1, 0, 32767);
+    EXPECT_TRUE(board.GetTransfers().empty());
+
+    m_micro.SetIntegralController(1, 1000, 32767);
+    const int iAction = board.FindTransfer(DPRAM_WORD_ACTION, DO_GET_CONTROLLER);
+    ASSERT_GE(iAction, 0);
+    const std::pair<int, int> words[] = {
+        {8, 0},
+        {11, std::bit_cast<int>(1.0f)},
+        {12, std::bit_cast<int>(static_cast<float>(1000.0 * 32767 / (100000.0 * 1000)))},
+        {13, std::bit_cast<int>(0.0f)},
+        {PARAMETER_WORD + 43, 3}};
+    for (const auto& [iWord, iValue] : words)
+    {
+        const int iAt = board.FindTransfer(iWord, iValue);
+        EXPECT_GE(iAt, 0) << iWord;
+        EXPECT_LT(iAt, iAction) << iWord;
+    }
+}
+
+TEST_F(MicroTest, IntegralControllerOfABoardWithoutLoopFrequencyIsZero)
+{
+    CScriptedDsp::Options_t options;
+    options.lfSamplingFrequency = 0.0;
+    CScriptedDsp& board = InstallBoard(options);
+    m_dpram.SetControllerWords(2.0f, 2.0f, 2.0f);
+    board.ClearTransfers();
+    m_micro.SetIntegralController(1, 1000, 32767);
+    EXPECT_EQ(board.CountTransfers(12, std::bit_cast<int>(0.0f)), 1);
+    EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_GET_CONTROLLER), 1);
+}
+
+TEST_F(MicroTest, SavingTextNamesTheFileAndItsImages)
+{
+    SetDspWindowPoster(KeepStatusTexts);
+    s_arrStatusTexts.clear();
+    CSavingOptions options;
+    SetSavingOptions(&options);
+    options.SetName("Sample");
+    options.SetNumber("0012");
+    CDADoc doc;
+    doc.m_ppDataFwd[0] = new CImageSTMAcquired;
+    doc.m_ppDataFwd[0]->ResizeSquare(4);
+    doc.m_ppDataBck[0] = new CImageSTMAcquired;
+    doc.m_ppDataBck[0]->ResizeSquare(4);
+    // An image without rows is not saved.
+    doc.m_ppDataFwd[1] = new CImageSTMAcquired;
+    SetDADoc(&doc);
+    m_micro.StartSaving();
+    m_micro.ShowSavingText(TRUE);
+    m_micro.StopSaving();
+    SetDADoc(nullptr);
+    SetSavingOptions(nullptr);
+    const std::lock_guard<std::mutex> lock(s_statusMutex);
+    const std::vector<std::pair<WPARAM, CString>> expected = {
+        {1, "Saving Sample_0012 (2 Images)"},
+        {2, "0 sec to go"},
+        {1 + (1 << 16), "Saving Sample_0012 (2 Images)"},
+        {1, "(none)"},
+        {2, "(none)"}};
+    EXPECT_EQ(s_arrStatusTexts, expected);
 }
 } // namespace

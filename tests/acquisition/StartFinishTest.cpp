@@ -18,7 +18,10 @@
 #include "common/ProgramFolderTest.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/win/MachineLock.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -208,4 +211,43 @@ TEST_F(StartFinishTest, AnUnusableDataFolderGivesTheDefaultFolder)
     ASSERT_TRUE(m_pFrame->FinishAcquisition());
 }
 
+// Whether an update handler enables the item.
+class CEnabledState : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    bool m_bEnabled = false;
+};
+
+bool IsEnabled(CMainDAFrame* pFrame, UINT nID)
+{
+    CEnabledState state;
+    state.m_nID = nID;
+    state.DoUpdate(pFrame, TRUE);
+    return state.m_bEnabled;
+}
+
+TEST_F(StartFinishTest, HardwareChoicesWaitWhileAnAcquisitionRuns)
+{
+    EXPECT_FALSE(IsEnabled(m_pFrame, ID_SELECTFILE));
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    EXPECT_TRUE(IsEnabled(m_pFrame, ID_SELECTFILE));
+    for (UINT nID : {ID_ACQUISITION_DSP_AUTO, ID_ACQUISITION_DSP_C6678, ID_ACQUISITION_ELECTRONICS_TESSAREL,
+                     ID_ACQUISITION_AMPLIQ_COMM_USB, ID_HARVINEX_FIRMWARE_PROTECTION})
+        EXPECT_FALSE(IsEnabled(m_pFrame, nID)) << nID;
+    EXPECT_TRUE(IsEnabled(m_pFrame, ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED));
+    // Alt+F11 and the items change nothing now.
+    m_pFrame->OnCmdMsg(ID_SIMULATE_TESSAREL, CN_COMMAND, nullptr, nullptr);
+    m_pFrame->OnCmdMsg(ID_ACQUISITION_DSP_C6678, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(m_pFrame->GetSelectedElectronics(), "Simulation");
+    EXPECT_EQ(m_pFrame->GetSelectedDSP(), "Simulation");
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    EXPECT_TRUE(IsEnabled(m_pFrame, ID_ACQUISITION_DSP_C6678));
+    m_pFrame->OnCmdMsg(ID_SIMULATE_TESSAREL, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(m_pFrame->GetSelectedElectronics(), "Auto");
+}
 } // namespace
