@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Curve.h"
+#include "data/ImageHistogram.h"
 
 class CImageSTM;
 
@@ -38,13 +39,3 @@ private:
     // Every line drawn as bars, in the user and in the default colour settings.
     void DrawAsBars();
 };
-
-// Counts the pixels v of the image with a <= v <= b into the caller's zeroed bins: bin k holds the
-// values from a + k (b - a) / count on, the last one b as well. The statistics of the counted
-// pixels, each scaled by t (the image's Z conversion), go where their pointers are not null: all 0
-// when nothing was counted, skewness and kurtosis 0 for a spread of 0. The minimum and maximum of
-// an image of relative Z are measured from its minimum. FALSE, nothing counted or written, without
-// an image or bins, for no bins or a >= b.
-BOOL ComputeImageHistogram(const CImageSTM* pImage, double a, double b, int* pBins, int iCount, double* pMean,
-                           double* pRMS, double* pMeanDeviation, double* pSkewness, double* pKurtosis,
-                           double* pMinimum, double* pMaximum, double* pRange, double t);

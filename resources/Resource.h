@@ -506,7 +506,7 @@
 #define IDC_BUTTON_ADD_COMMENT          3765
 #define IDC_SLIDER_PREVIEW_QUALITY      4370
 #define IDC_EDIT_PREVIEW_QUALITY        4371
-#define ID_FILE_SAVE_SESSION            33910
+#define ID_FILE_SAVE_SESSION            33920
 
 // The saving options dialogs
 #define IDD_DIALOG_SAVING_OPTIONS       900

@@ -583,6 +583,11 @@ void CCurveView::DrawView(CDC* pDC, CCurve* pCurve, const RECT* pTarget, bool bD
                 pWindow->DrawInto(pDC, pWindow->GetWindowRectInParent());
 }
 
+void CCurveView::DrawPicture(CDC* pDC, const RECT& rect)
+{
+    DrawView(pDC, GetCurve(), &rect, true);
+}
+
 void CCurveView::OnDraw(CDC* pDC)
 {
     CCurve* pCurve = GetCurve();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "curves/CurvePlotWindow.h"
+#include "data/CurvePictureSource.h"
 #include "foundation/RealPoint.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
@@ -21,7 +22,7 @@ extern int g_nPendingDisplayState;
 // The window of a curve document: the curve drawn through its drawing settings, with two
 // draggable axis titles that stay in their margins, the mapping between pixels and curve values,
 // and links to other curve views that repeat a user's action once each. GUI thread only.
-class CCurveView : public CZoltView, public CCurvePlotWindow
+class CCurveView : public CZoltView, public CCurvePlotWindow, public CCurvePictureSource
 {
     DECLARE_DYNCREATE(CCurveView)
 
@@ -89,6 +90,8 @@ public:
     // The drawing pipeline: copies and titles on the first draw, titles following the axis texts
     // unless edited, the curve, and the titles into the DC when asked.
     void DrawView(CDC* pDC, CCurve* pCurve, const RECT* pTarget, bool bDrawTexts);
+    // The curve's picture files: the view drawn into the picture with its axis titles.
+    void DrawPicture(CDC* pDC, const RECT& rect) override;
     void SetDrawRect(const CRect& rect) { m_rcDraw = rect; }
     CRect GetDrawRect() const { return m_rcDraw; }
     bool IsFirstDraw() const { return m_bFirstDraw; }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,9 +162,11 @@ TEST_F(ImageSTMExportsTest, MatrixValuesAreWrittenAsPrintfWritesThem)
     for (std::size_t i = 0; i < std::size(values); ++i)
     {
         image.m_mxData[0][i] = values[i];
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", values[i]);
-        expected += text;
+        // printf's "%g" in the C locale, whatever the user's locale: the files are read elsewhere.
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << values[i];
+        expected += text.str();
         expected += i + 1 < std::size(values) ? "\t" : "\r\n";
     }
     image.UpdateLimits();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/GraphDocumentsTest.h"
+#include "common/TemporaryFolder.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
@@ -16,6 +18,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/BmpDecoder.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
@@ -381,4 +384,24 @@ TEST_F(CurveViewTest, ArrowKeysMoveOnlyASelectedTitleAndCtrlIsTracked)
     pView->SendMessage(WM_KEYUP, VK_CONTROL, 1);
     PumpPendingMessages();
     EXPECT_FALSE(pX->IsCtrlDown());
+}
+
+TEST_F(CurveViewTest, ACurvePictureIsTheWindowsOwnDrawing)
+{
+    CCurveView* pView = Open([](double x) { return x * x; });
+    ASSERT_NE(pView, nullptr);
+    SizeView(pView, 200, 150);
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const CString path = (folder.Path() / "curve.bmp").string().c_str();
+
+    ASSERT_TRUE(pView->GetCurve()->SaveAsPicture(path, 200, 150, false, 90));
+    DecodedBmp_t picture;
+    ASSERT_EQ(DecodeBmpFile(path, &picture), BMP_DECODED);
+    ASSERT_EQ(picture.iWidth, 200);
+    ASSERT_EQ(picture.iHeight, 150);
+    // The curve, its axes and titles are drawn: not every pixel is the white the picture starts as.
+    const bool bDrawn =
+        std::any_of(picture.pixels.begin(), picture.pixels.end(), [](BYTE b) { return b < 200; });
+    EXPECT_TRUE(bDrawn);
 }
