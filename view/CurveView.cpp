@@ -79,7 +79,7 @@ END_MESSAGE_MAP()
 namespace
 {
 const CurveViewCommand_t COMMANDS[] = {
-    {ID_CURVE_SAVE_AS, "&File/Save &As...", &CCurveView::OnSaveAs},
+    {ID_CURVE_SAVE_AS, "&File/Save &As...", nullptr},
     {ID_FILE_PRINT, "&File/&Print...", nullptr},
     {ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", nullptr},
     {ID_CURVE_DRAWINGSETTINGS, "&Display/&Drawing Settings...", &CCurveView::OnDrawingSettings},
@@ -663,17 +663,6 @@ LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)
             pCurve->RefreshDrawingSettings();
     Invalidate(FALSE);
     return 0;
-}
-
-BOOL CCurveView::SaveCurveNotAvailable(CCurve*)
-{
-    LogMessage("[CCurveView::SaveCurveNotAvailable] Saving curves from their window is not available yet");
-    return FALSE;
-}
-
-void CCurveView::OnSaveAs()
-{
-    SaveCurveNotAvailable(GetCurve());
 }
 
 void CCurveView::OnDrawingSettings()

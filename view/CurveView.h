@@ -99,12 +99,8 @@ public:
     CCurve* GetBaseCurve() const { return m_pBaseCurve; }
     CCurve* GetResetCurve() const { return m_pResetCurve; }
 
-    // "Save As...": the curve saving dialog of a later version; FALSE, nothing saved, until then.
-    static BOOL SaveCurveNotAvailable(CCurve* pCurve);
-
     // The commands of the window's menu.
     void OnDrawingSettings();
-    void OnSaveAs();
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;

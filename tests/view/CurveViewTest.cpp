@@ -19,6 +19,7 @@
 #include "foundation/ParametersFile.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/BmpDecoder.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
@@ -331,11 +332,18 @@ TEST_F(CurveViewTest, TitlePositionsGoThroughTheHeader)
     EXPECT_FALSE(orphan.WriteToHeader(&header)) << "no parent";
 }
 
-TEST_F(CurveViewTest, SavingFromTheWindowIsNotAvailableYetAndSaysSo)
+TEST_F(CurveViewTest, TheMenuStartsWithFileAndSavingFromTheWindowWaitsForItsCommand)
 {
     CCurveView* pView = Open([](double x) { return x; });
     ASSERT_NE(pView, nullptr);
-    EXPECT_FALSE(CCurveView::SaveCurveNotAvailable(pView->GetCurve()));
+    struct CEnableRecorder : CCmdUI
+    {
+        void Enable(BOOL bOn) override { m_iEnabled = bOn; }
+        int m_iEnabled = -1;
+    } state;
+    state.m_nID = ID_CURVE_SAVE_AS;
+    pView->OnCmdMsg(ID_CURVE_SAVE_AS, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    EXPECT_EQ(state.m_iEnabled, FALSE);
     const std::vector<MenuItemTemplate_t> menu = CCurveView::BuildMenu();
     ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.front().strText, "&File");
