@@ -33,6 +33,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
+#include "process/ImageProcessRegistry.h"
 #include "resources/Resource.h"
 #include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
@@ -254,6 +255,7 @@ void CZoltApp::CreateDocumentTemplates()
     }
     SetGraphDocumentOpener(&g_documentOpener);
     SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
+    RegisterImageProcesses();
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -261,6 +263,7 @@ void CZoltApp::DeleteDocumentTemplates()
     if (GetGraphDocumentOpener() == &g_documentOpener)
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
+    UnregisterImageProcesses();
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],
