@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/win/Array.h"
+
+class CGraph;
+
+// The open images like a given one, which the application's document lists know: the image first,
+// then the other open images (of its size with bSameSize), sorted by the mode (that of the
+// application's lists). A new array the caller deletes, or null. The application registers its
+// lists at start-up and removes them (null) before it ends.
+using SimilarImagesFunction = CArray<CGraph*>* (*)(const CGraph* pImage, int iSortMode, bool bSameSize);
+
+void SetSimilarImagesSource(SimilarImagesFunction pFunction);
+// Null while nothing is registered.
+CArray<CGraph*>* GetSimilarOpenImages(const CGraph* pImage, int iSortMode, bool bSameSize);
