@@ -2,9 +2,33 @@
 
 #include "data/CurveRedimensionProcess.h"
 #include "data/ImageProcessMakers.h"
+#include "data/ImageSTM.h"
+#include "process/GraphProcessFlattenSimple.h"
+
+namespace
+{
+// The process's output 0, or null when the run failed.
+CGraph* RunAndTake(CGraphProcess& process, CImageSTM* pImage, bool bShowProgress)
+{
+    CGraph* pOutput = nullptr;
+    if (process.Run(pImage, &pOutput, bShowProgress) != GRAPH_PROCESS_RESULT_OK)
+    {
+        delete pOutput;
+        return nullptr;
+    }
+    return pOutput;
+}
+
+CGraph* MakeFlattenSimple(CImageSTM* pImage, const ImageProcessArguments_t& arguments, bool bShowProgress)
+{
+    CGraphProcessFlattenSimple process(arguments.iFirst, arguments.iSecond);
+    return RunAndTake(process, pImage, bShowProgress);
+}
+} // namespace
 
 void RegisterImageProcesses()
 {
+    SetImageProcessMaker(IMAGE_PROCESS_FLATTEN_SIMPLE, &MakeFlattenSimple);
 }
 
 void UnregisterImageProcesses()
