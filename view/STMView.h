@@ -112,6 +112,11 @@ public:
     void OnWindowRealSize();
     void OnWindowCascade();
     void OnFilterDuplicate();
+    // The flatten sheet on this image or on several chosen ones, and Fit 2nd of the whole image
+    // (STMViewFlatten.cpp).
+    void OnFilterFlatten();
+    void OnFilterMultipleFlatten();
+    void OnFilterFit2ndGlobal();
 
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";

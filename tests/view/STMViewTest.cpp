@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -407,12 +408,29 @@ TEST_F(STMViewTest, DuplicateOpensACopyAndLeavesTheSourceAlone)
     EXPECT_EQ(pCopyView->GetViewType(), pCopy->GetViewType());
 }
 
+TEST_F(STMViewTest, TheFlattenCommandsAreOnAndFit2ndOpensTheLevelledImage)
+{
+    CSTMView* pView = OpenRamp(16, 16);
+    ASSERT_NE(pView, nullptr);
+    for (const UINT nID : {ID_FILTER_FLATTEN, ID_FILTER_MULTIPLE_FLATTEN, ID_FILTER_FIT2ND_GLOBAL})
+        EXPECT_EQ(Update(pView, nID), 1) << nID;
+    const int documents = ImageDocumentCount();
+    pView->SendMessage(WM_COMMAND, ID_FILTER_FIT2ND_GLOBAL);
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const auto* pDocument = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    const auto* pLevelled = dynamic_cast<CSTMView*>(pDocument->GetFirstView())->GetImage();
+    ASSERT_NE(pLevelled, nullptr);
+    EXPECT_NE(pLevelled->GetTitle().Find("global fit 2nd"), -1);
+    EXPECT_LT(std::max(std::fabs(pLevelled->GetMaximum()), std::fabs(pLevelled->GetMinimum())), 1e-3)
+        << "a ramp is a surface of second order";
+}
+
 TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
     for (const UINT nID : {ID_DISPLAY_INFO, ID_DISPLAY_LAYERS, ID_SCREEN_LUT_SETTING, ID_FILTER_PLANE,
-                           ID_PROCESS_LATTICE, ID_FILTER_FLATTEN})
+                           ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE})
         EXPECT_EQ(Update(pView, nID), 0) << nID;
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
