@@ -4,6 +4,8 @@
 #include "platform/ui/DataExchange.h"
 #include "process/FlattenPropertySheet.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {
@@ -186,4 +188,11 @@ void CFlattenPage::ShowLeftImage()
         m_paneLeft.Refresh(FALSE, TRUE);
     }
     m_paneLeft.Redraw();
+}
+
+void CFlattenPage::ClearToolStatusText()
+{
+    const CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText("", 0, FALSE);
 }

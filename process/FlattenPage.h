@@ -68,6 +68,8 @@ protected:
     virtual void OnApplyButton();
     // The pane that is shown with the mask on the left, or the input.
     void ShowLeftImage();
+    // A right click on a pane ends what it was doing, and the status bar's text with it.
+    static void ClearToolStatusText();
     DECLARE_MESSAGE_MAP()
 
     CFlattenPropertySheet* m_pSheet;

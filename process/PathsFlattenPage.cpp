@@ -16,6 +16,8 @@ ON_MESSAGE(WM_PREVIEW_LBUTTONDOWN, &CPathsFlattenPage::OnPreviewLButtonDown)
 ON_MESSAGE(WM_PREVIEW_LBUTTONUP, &CPathsFlattenPage::OnPreviewLButtonUp)
 ON_MESSAGE(WM_PREVIEW_RBUTTONUP, &CPathsFlattenPage::OnPreviewRButtonUp)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CPathsFlattenPage::OnNumericChanged)
+ON_CONTROL(CButtonPWTDraw::PWT_SELECTION_CHANGED, IDC_BUTTON_IMG1, &CPathsFlattenPage::OnPaneSelectionChanged)
+ON_CONTROL(CButtonPWTDraw::PWT_SELECTION_CHANGED, IDC_BUTTON_IMG2, &CPathsFlattenPage::OnPaneSelectionChanged)
 END_MESSAGE_MAP()
 
 CPathsFlattenPage::CPathsFlattenPage(CFlattenPropertySheet* pSheet, const CImageSTM* pImage)
@@ -107,6 +109,11 @@ void CPathsFlattenPage::OnRemoveAllPaths()
 {
     GetPathsPane().RemoveAllPaths();
     GetPathsPane().Redraw();
+}
+
+void CPathsFlattenPage::OnPaneSelectionChanged()
+{
+    SetPathWidth(GetPathsPane().GetSelectedPathWidth());
 }
 
 void CPathsFlattenPage::OnMarkPathsInFiltered()
@@ -218,6 +225,7 @@ LRESULT CPathsFlattenPage::OnPreviewLButtonUp(WPARAM, LPARAM lParam)
 
 LRESULT CPathsFlattenPage::OnPreviewRButtonUp(WPARAM, LPARAM)
 {
+    ClearToolStatusText();
     if (m_bDrawingPath)
         EndNewPath();
     return 0;

@@ -32,6 +32,8 @@ public:
     void OnRemovePath();
     void OnRemoveAllPaths();
     void OnMarkPathsInFiltered();
+    // Page Up or Page Down on the pane chose another path: the width field shows its width.
+    void OnPaneSelectionChanged();
 
 protected:
     LRESULT OnPreviewLButtonDown(WPARAM wParam, LPARAM lParam);

@@ -204,6 +204,7 @@ LRESULT CRegionsFlattenPage::OnPreviewLButtonUp(WPARAM, LPARAM lParam)
 
 LRESULT CRegionsFlattenPage::OnPreviewRButtonUp(WPARAM, LPARAM)
 {
+    ClearToolStatusText();
     CButtonPWTDraw& pane = GetRegionsPane();
     pane.ReleaseCursorClip();
     pane.SetMode(CButtonPWTDraw::MODE_REGIONS);

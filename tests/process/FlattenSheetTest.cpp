@@ -281,3 +281,41 @@ TEST_F(FlattenSheetTest, TheDrawingPaneKeepsItsPathsAndRegionsInOrder)
     EXPECT_EQ(pane.GetSelectedRegion(), -1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(FlattenSheetTest, AMovedPathStaysWhereItWasMovedWhenThePaneIsResized)
+{
+    Open(20, 20, 2);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
+    CButtonPWTDraw& pane = pPaths->GetPathsPane();
+    CRect client;
+    pane.GetClientRect(&client);
+    for (int i = 0; i < 2; ++i)
+    {
+        pane.StartPath(20 + 40 * i, 4, 2 + i, 0);
+        pane.AddPathVertex(20 + 40 * i, 80, 0);
+        pane.FinishPath();
+    }
+    pane.ReleaseCursorClip();
+    // Page Down from the second path selects the first, whose width the field shows.
+    pane.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(pane.GetSelectedPath(), 0);
+    EXPECT_EQ(pPaths->GetPathWidth(), 2);
+
+    pane.SetState(CButtonPWTDraw::STATE_MOVE_PATH);
+    pane.SetLastMousePos(20, 40);
+    pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(30, 44));
+    pane.SetState(CButtonPWTDraw::STATE_IDLE);
+    EXPECT_EQ(pane.GetPath(0)->GetPoint(0), CPoint(30, 8));
+    EXPECT_EQ(pane.GetPath(1)->GetPoint(0), CPoint(60, 4)) << "only the selected path moves";
+
+    pane.MoveWindow(0, 0, client.Width() * 2, client.Height() * 2, TRUE);
+    PumpPendingMessages();
+    CRect resized;
+    pane.GetClientRect(&resized);
+    ASSERT_EQ(resized.Width(), client.Width() * 2);
+    EXPECT_NEAR(pane.GetPath(0)->GetPoint(0).x, 60, 1);
+    EXPECT_NEAR(pane.GetPath(0)->GetPoint(1).y, 168, 1);
+}
+} // namespace
