@@ -29,6 +29,21 @@ CGraph* MakeFlattenSimple(CImageSTM* pImage, const ImageProcessArguments_t& argu
 void RegisterImageProcesses()
 {
     SetImageProcessMaker(IMAGE_PROCESS_FLATTEN_SIMPLE, &MakeFlattenSimple);
+#include "process/GraphProcessAutoCorrelation.h"
+#include "process/GraphProcessCurveRedimension.h"
+#include "process/GraphProcessImageRedimension.h"
+#include "process/GraphProcessPlane.h"
+#include "process/GraphProcessPolygonRegion.h"
+#include "process/GraphProcessRadialAverage.h"
+
+void RegisterImageProcesses()
+{
+    SetImageProcessMaker(IMAGE_PROCESS_PLANE_FIT, MakePlaneFit);
+    SetImageProcessMaker(IMAGE_PROCESS_POLYGON_REGION, MakePolygonRegion);
+    SetImageProcessMaker(IMAGE_PROCESS_RADIAL_AVERAGE, MakeRadialAverage);
+    SetImageProcessMaker(IMAGE_PROCESS_AUTO_CORRELATION, MakeAutoCorrelation);
+    SetImageProcessMaker(IMAGE_PROCESS_REDIMENSION, MakeImageRedimension);
+    SetCurveRedimensionRunner(RunCurveRedimension);
 }
 
 void UnregisterImageProcesses()

@@ -429,12 +429,12 @@ TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
-    for (const UINT nID : {ID_DISPLAY_INFO, ID_DISPLAY_LAYERS, ID_SCREEN_LUT_SETTING, ID_FILTER_PLANE,
+    for (const UINT nID : {ID_DISPLAY_INFO, ID_DISPLAY_LAYERS, ID_SCREEN_LUT_SETTING, ID_POLYNOMIAL,
                            ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE})
         EXPECT_EQ(Update(pView, nID), 0) << nID;
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
-    pView->SendMessage(WM_COMMAND, ID_FILTER_PLANE);
+    pView->SendMessage(WM_COMMAND, ID_POLYNOMIAL);
     EXPECT_EQ(ImageDocumentCount(), documents);
     // Every row of the table is found again by its identifier, once.
     std::set<UINT> ids;

@@ -1,0 +1,37 @@
+#include "process/GraphProcessHelpers.h"
+
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "process/GraphProcess.h"
+
+CGraph* RunGraphProcessOutput(CGraphProcess& process, CGraph* pInput, bool bShowProgress)
+{
+    CGraph* pOutput = nullptr;
+    const int result = process.Run(pInput, &pOutput, bShowProgress);
+    if (result != GRAPH_PROCESS_RESULT_OK)
+    {
+        LogMessage("[RunGraphProcessOutput] \"%s\" gave no output (code %d)", process.GetName().GetString(),
+                   result);
+        delete pOutput;
+        return nullptr;
+    }
+    return pOutput;
+}
+
+CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
+{
+    if (!pContext)
+        return nullptr;
+    CGraph* pInput = pContext->GetInput();
+    if (!pInput)
+    {
+        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
+        return nullptr;
+    }
+    if (!pInput->IsImageSTM())
+    {
+        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
+        return nullptr;
+    }
+    return static_cast<CImageSTM*>(pInput);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class CGraph;
+class CGraphProcess;
+class CGraphProcessContextInterface;
+class CImageSTM;
+
+// The process run on the input and waited for: its output 0, owned by the caller, or null when
+// the run gave none; a failure is logged with the process's name and code.
+CGraph* RunGraphProcessOutput(CGraphProcess& process, CGraph* pInput, bool bShowProgress);
+
+// The run's input as an image; null, with the result recorded, for no input (2) or a graph of
+// another kind (1).
+CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext);

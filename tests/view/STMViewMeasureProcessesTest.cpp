@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GraphDocumentsTest.h"
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "resources/Resource.h"
+#include "view/STMView.h"
+
+namespace
+{
+class STMViewMeasureProcessesTest : public GraphDocumentsTest
+{
+protected:
+    // A tilted plane of 32 x 32 pixels in its window.
+    CSTMView* OpenTilted()
+    {
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(32, 32);
+        for (int r = 0; r < 32; ++r)
+            for (int c = 0; c < 32; ++c)
+                pImage->m_mxData[r][c] = 0.5 * c + 0.25 * r + std::sin(r * 0.7 + c * 1.3);
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+        pImage->UpdateZAmplitude();
+        pImage->SetTitle("tilted");
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+    static int DocumentsOf(CDocTemplate* pTemplate)
+    {
+        return pTemplate ? static_cast<int>(pTemplate->GetDocuments().size()) : -1;
+    }
+    CImageSTM* LastImage()
+    {
+        CDocument* pLast = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+        auto* pView = pLast ? dynamic_cast<CSTMView*>(pLast->GetFirstView()) : nullptr;
+        return pView ? pView->GetImage() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(STMViewMeasureProcessesTest, PlaneAndSelfCorrelationOpenNewImages)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pSource = pView->GetImage();
+    for (const UINT nID : {ID_FILTER_PLANE, ID_FILTER_SELFCORR2D})
+    {
+        SCOPED_TRACE(nID);
+        const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+        pView->SendMessage(WM_COMMAND, nID);
+        PumpPendingMessages();
+        ASSERT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), documents + 1);
+        CImageSTM* pResult = LastImage();
+        ASSERT_NE(pResult, nullptr);
+        ASSERT_NE(pResult, pSource);
+        EXPECT_EQ(pResult->GetRows(), 32);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewMeasureProcessesTest, TheRadialAverageOpensACurve)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    const CCurve probe("nm", "nm", 0);
+    CDocTemplate* pCurves = m_pApp->GetDocTemplateOfGraph(&probe);
+    ASSERT_NE(pCurves, nullptr);
+    const int curves = DocumentsOf(pCurves);
+    const int images = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+    pView->SendMessage(WM_COMMAND, ID_FILTER_RADIAL_AVERAGE);
+    PumpPendingMessages();
+    EXPECT_EQ(DocumentsOf(pCurves), curves + 1);
+    EXPECT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), images);
+    // The curve window may warn about drawing settings the test's settings file lacks; the process
+    // itself reported nothing.
+    for (const CString& box : m_arrBoxes)
+        EXPECT_EQ(box.Find("Cannot process"), -1) << box.GetString();
+}
