@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DocumentHelpers.h"
+#include "app/GraphLists.h"
 #include "app/MainFrame.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
@@ -34,6 +35,7 @@
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
 #include "process/ImageProcessRegistry.h"
+#include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
 #include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
@@ -256,6 +258,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetGraphDocumentOpener(&g_documentOpener);
     SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
     RegisterImageProcesses();
+    SetSimilarImagesSource(&GetSimilarImagesOfView);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -264,6 +267,7 @@ void CZoltApp::DeleteDocumentTemplates()
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
     UnregisterImageProcesses();
+    SetSimilarImagesSource(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],
