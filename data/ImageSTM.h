@@ -331,9 +331,9 @@ public:
     int BuildDisplayBitmap(bool bHandOver, int width, int height, int bitsPerPixel, bool bKeepCache,
                            int* pOutWidth, int* pOutHeight, CMx<double>** ppResampled, bool bWaitCursor);
     // Fills the image from points listed on a regular raster (X fast or Y fast), the reverse flags
-    // running columns or rows backwards; columns and rows are for the scattered-point gridding,
-    // -1 letting it choose. FALSE for points that form no raster, which need the scattered-point
-    // interpolator of the image processes.
+    // running columns or rows backwards; points that form no raster are gridded by CRandomInterpol
+    // into columns x rows (-1 letting it choose). FALSE without points, and for scattered points
+    // on one line or a grid size it refuses.
     BOOL InterpolateScattered(CArray<CScatteredPoint*>& points, const CString& xUnit, const CString& yUnit,
                               const CString& zUnit, bool bDeletePoints, bool bReverseColumns,
                               bool bReverseRows, int columns, int rows);

@@ -6,6 +6,7 @@
 
 #include "data/ImageProcessMakers.h"
 #include "data/ImageSTM.h"
+#include "data/RandomInterpol.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Interpolation.h"
 #include "foundation/Logger.h"
@@ -121,7 +122,7 @@ CImageSTM* CImageSTM::Linearize(const LinearizationLaw_t& columnsLaw, const Line
 
 BOOL CImageSTM::InterpolateScattered(CArray<CScatteredPoint*>& points, const CString& xUnit,
                                      const CString& yUnit, const CString& zUnit, bool bDeletePoints,
-                                     bool bReverseColumns, bool bReverseRows, int, int)
+                                     bool bReverseColumns, bool bReverseRows, int columns, int rows)
 {
     const int n = points.GetSize();
     // Without points there are no extents to record.
@@ -167,6 +168,7 @@ BOOL CImageSTM::InterpolateScattered(CArray<CScatteredPoint*>& points, const CSt
 
     // The raster: its first steps along X and Y, which axis runs fast and how many points it has.
     constexpr double STEP_TOLERANCE = 0.0001;
+    bool bScattered = false;
     bool bDxKnown = false;
     bool bDyKnown = false;
     double dx = -1.0;
@@ -216,28 +218,39 @@ BOOL CImageSTM::InterpolateScattered(CArray<CScatteredPoint*>& points, const CSt
                        (sy == yMaximumSoFar - yMinimumSoFar && IsSameStep(sx, dx, STEP_TOLERANCE, false));
         if (!bRegular)
         {
-            LogMessage(
-                "[CImageSTM::InterpolateScattered] The %d points form no raster (point %d); they need the "
-                "scattered-point interpolator",
-                n, i);
-            return FALSE;
+            bScattered = true;
+            break;
         }
     }
 
-    const int rows = bXFast ? n / nX : nY;
-    const int columns = bXFast ? nX : n / nY;
-    SetSize(rows, columns);
-    if (GetRows() != rows || GetColumns() != columns)
-        return FALSE;
-    for (int k = 0; k < rows * columns; ++k)
+    if (bScattered)
     {
-        int row = bXFast ? k / columns : k % rows;
-        int column = bXFast ? k % columns : k / rows;
-        if (bReverseColumns)
-            column = columns - 1 - column;
-        if (bReverseRows)
-            row = rows - 1 - row;
-        m_mxData[row][column] = z[k];
+        // Points that form no raster are gridded by weight.
+        CRandomInterpol interpol;
+        if (!interpol.SetPoints(x.data(), y.data(), z.data(), n) ||
+            !interpol.Interpolate(false, rows, columns))
+            return FALSE;
+        interpol.ToImage(this);
+        if (GetRows() != interpol.GetRows() || GetColumns() != interpol.GetColumns())
+            return FALSE;
+    }
+    else
+    {
+        const int rasterRows = bXFast ? n / nX : nY;
+        const int rasterColumns = bXFast ? nX : n / nY;
+        SetSize(rasterRows, rasterColumns);
+        if (GetRows() != rasterRows || GetColumns() != rasterColumns)
+            return FALSE;
+        for (int k = 0; k < rasterRows * rasterColumns; ++k)
+        {
+            int row = bXFast ? k / rasterColumns : k % rasterRows;
+            int column = bXFast ? k % rasterColumns : k / rasterRows;
+            if (bReverseColumns)
+                column = rasterColumns - 1 - column;
+            if (bReverseRows)
+                row = rasterRows - 1 - row;
+            m_mxData[row][column] = z[k];
+        }
     }
     UpdateLimits();
     SetXAmplitude(CMeasure(xMaximum - xMinimum, xUnit));

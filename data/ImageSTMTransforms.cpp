@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <limits>
 #include <new>
 
 #include "data/ImageProcessMakers.h"
@@ -374,9 +375,15 @@ CImageSTM* CImageSTM::DivideImages(int count, const CImageSTM* const* ppImages, 
     CImageSTM* pResult = Combine(count, ppImages, pFactors, "CImageSTM::DivideImages",
                                  [&](int i, int j)
                                  {
+                                     // A zero divisor gives no number, which limits and
+                                     // drawing skip, rather than an infinity that would.
                                      double quotient = pFactors[0] * ppImages[0]->m_mxData[i][j];
                                      for (int k = 1; k < count; ++k)
-                                         quotient /= pFactors[k] * ppImages[k]->m_mxData[i][j];
+                                     {
+                                         const double divisor = pFactors[k] * ppImages[k]->m_mxData[i][j];
+                                         quotient = divisor != 0.0 ? quotient / divisor
+                                                                   : std::numeric_limits<double>::quiet_NaN();
+                                     }
                                      return quotient;
                                  });
     if (!pResult)

@@ -437,6 +437,28 @@ void LinearRegression(const double* pX, const double* pY, int n, double* pSlope,
     *pIntercept = static_cast<double>(intercept);
 }
 
+int DerivativeByRegression(const double* pX, double* pY, int n, int iWindow)
+{
+    constexpr int MAX_POINTS = 4096;
+    if (!pX || !pY || n < 3 || n > MAX_POINTS)
+        return -1;
+    const int window = std::max(2, iWindow == -1 ? n / 14 : iWindow);
+    std::vector<double> slopes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        int first = std::max(0, i - window / 2);
+        int last = std::min(n - 1, i + window - window / 2 - 1);
+        // A window of 2 at the first point holds that point alone, which has no slope: it takes
+        // its neighbour.
+        if (last == first)
+            last = first + 1;
+        double intercept = 0.0;
+        LinearRegression(pX + first, pY + first, last - first + 1, &slopes[i], &intercept);
+    }
+    std::copy(slopes.begin(), slopes.end(), pY);
+    return 0;
+}
+
 int FitLineFloat(const float* pX, const float* pY, int n, float* pSlope, float* pIntercept)
 {
     if (!pX || !pY || !pSlope || !pIntercept || n < 1)

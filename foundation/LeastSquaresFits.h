@@ -15,6 +15,11 @@
 // The least-squares line y = slope x + intercept through n points. Both outputs are always
 // written (0 and 0 for no points); it has no codes.
 void LinearRegression(const double* pX, const double* pY, int n, double* pSlope, double* pIntercept);
+// Replaces each of the n values of y by the least-squares slope over the window of points around
+// it: max(0, i - w / 2) .. min(n - 1, i + w - w / 2 - 1), w at least 2 (-1 for n / 14), and at
+// least two points. -1, with y unchanged, for fewer than 3 or more than 4096 points or a null
+// array; 0 otherwise.
+int DerivativeByRegression(const double* pX, double* pY, int n, int iWindow);
 // Float data, sums in double.
 int FitLineFloat(const float* pX, const float* pY, int n, float* pSlope, float* pIntercept);
 // Over the indices iFirst .. iEnd - 1 of the two arrays; -1 when they lie outside either.

@@ -44,6 +44,17 @@ void RegisterImageProcesses()
     SetImageProcessMaker(IMAGE_PROCESS_AUTO_CORRELATION, MakeAutoCorrelation);
     SetImageProcessMaker(IMAGE_PROCESS_REDIMENSION, MakeImageRedimension);
     SetCurveRedimensionRunner(RunCurveRedimension);
+#include "process/TransformProcessMakers.h"
+
+void RegisterImageProcesses()
+{
+    SetImageProcessMaker(IMAGE_PROCESS_MIRROR, MakeMirrorProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_REVERSE, MakeReverseProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_SMOOTH, MakeSmoothProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_DERIVATE, MakeDerivateProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_FILTER_COSINE, MakeCosineProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_EQUALIZE, MakeEqualizeProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_IMAGE_TO_CURVE, MakeImageToCurveProcess);
 }
 
 void UnregisterImageProcesses()

@@ -590,6 +590,26 @@
 #define IDC_CHECK_RECALIBRATE_SQUARE_PIXELS 8214
 #define IDC_COMBO_RECALIBRATE_Z_REL_VALUE 8215
 #define IDC_STATIC_RECALIBRATE_Z_VALUE  8216
+// The merge dialogs of the image processes
+#define IDD_DIALOG_MERGE                8400
+#define IDD_DIALOG_MERGE_XYZ            8401
+#define IDC_APPLY                       8402
+#define IDC_CHOOSE2                     8403
+#define IDC_CHOOSE3                     8404
+#define IDC_ED1                         8405
+#define IDC_ED2                         8406
+#define IDC_ED3                         8407
+#define IDC_RD_OR                       8408
+#define IDC_RD_AND                      8409
+#define IDC_RD_DIV                      8410
+#define IDC_SC_FACTOR1                  8411
+#define IDC_SC_FACTOR2                  8412
+#define IDC_SC_FACTOR3                  8413
+#define IDC_ED_FACTOR1                  8414
+#define IDC_ED_FACTOR2                  8415
+#define IDC_ED_FACTOR3                  8416
+#define IDC_BUTTON_MERGE_OK             8417
+#define IDC_STATIC_INFO                 8418
 
 // Next default values for new objects
 //

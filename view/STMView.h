@@ -123,6 +123,20 @@ public:
     void OnFilterMultipleFlatten();
     void OnFilterFit2ndGlobal();
 
+    // The transforms and the merge dialogs (STMViewTransforms.cpp).
+    void OnFilterCosine();
+    void OnFilterDerivative();
+    void OnFilterSmooth();
+    void OnFilterHorizontalMirror();
+    void OnFilterVerticalMirror();
+    void OnFilterReverse();
+    void OnProcessImageToCurve();
+    void OnFilterMerge();
+    void OnFilterMergeXYZ();
+    // The result of a transform in a new image window, with this view's type when asked; nothing
+    // for a null result.
+    void OpenTransformedImage(CImageSTM* pResult, bool bSourceViewType);
+
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";
     static constexpr const char* METAFILE_WITH_SCALE_DESCRIPTION = "ZOLT Image with scale";

@@ -123,10 +123,13 @@ TEST(ImageResamplingTest, RegularRastersBecomeImagesAndOthersAreRefused)
     EXPECT_EQ(row.GetRows(), 1);
     EXPECT_EQ(row.GetColumns(), 5);
 
-    // X decreasing inside the rows: no raster.
+    // X decreasing inside the rows: no raster, so the points are gridded, into the size asked.
     CArray<CImageSTM::CScatteredPoint*> descending = Raster(4, 3, true, true);
     CImageSTM scattered;
-    EXPECT_FALSE(scattered.InterpolateScattered(descending, "nm", "nm", "nm", true, false, false, -1, -1));
+    EXPECT_TRUE(scattered.InterpolateScattered(descending, "nm", "nm", "nm", true, false, false, 5, 2));
+    EXPECT_EQ(scattered.GetColumns(), 5);
+    EXPECT_EQ(scattered.GetRows(), 2);
+    EXPECT_EQ(scattered.GetXAmplitude().GetValue("nm"), 6.0);
     CArray<CImageSTM::CScatteredPoint*> none;
     EXPECT_FALSE(scattered.InterpolateScattered(none, "nm", "nm", "nm", true, false, false, -1, -1));
 }

@@ -16,11 +16,14 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
+#include "process/DialogMergeXYZ.h"
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
+#include "process/ImageSTMMergeDialog.h"
 #include "resources/Resource.h"
 #include "view/ImageWindows.h"
 
@@ -572,4 +575,65 @@ TEST(STMViewMenuTest, TheCommandsFillTheMenusByTheirPaths)
     const MenuItemTemplate_t* pDuplicate = find(pFilter->arrPopup, "D&uplicate");
     ASSERT_NE(pDuplicate, nullptr);
     EXPECT_EQ(pDuplicate->nID, static_cast<UINT>(ID_FILTER_DUPLICATE));
+}
+
+TEST_F(STMViewTest, TransformCommandsOpenTheirResultsAndTheMergesTheirDialogs)
+{
+    CSTMView* pView = OpenRamp(8, 6);
+    ASSERT_NE(pView, nullptr);
+    // The merges open their dialogs; with only this image open there is nothing to choose.
+    std::vector<CString> dialogs;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            dialogs.push_back(dynamic_cast<CImageSTMMergeDialog*>(pDialog) ? "merge"
+                              : dynamic_cast<CDialogMergeXYZ*>(pDialog)    ? "merge XYZ"
+                                                                           : "other");
+            if (CWnd* pChoose = pDialog->GetDlgItem(IDC_CHOOSE2))
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHOOSE2, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pChoose->m_hWnd));
+            pDialog->EndDialog(IDCANCEL);
+        });
+    for (const UINT nID : {ID_FILTER_MERGE, ID_FILTER_MERGE_XYZ})
+    {
+        EXPECT_EQ(Update(pView, nID), 1);
+        pView->SendMessage(WM_COMMAND, nID);
+    }
+    SetDialogTestHook({});
+    EXPECT_EQ(dialogs, (std::vector<CString>{"merge", "merge XYZ"}));
+    EXPECT_EQ(m_arrBoxes, (std::vector<CString>(2, "There are not more images for selection.")));
+    m_arrBoxes.clear();
+
+    const struct
+    {
+        UINT nID;
+        const char* pszProcess;
+        bool bSourceViewType;
+    } commands[] = {
+        {ID_FILTER_REVERSE, "reverse", true},
+        {ID_FILTER_HORIZONTAL_MIRROR, "Horizontal mirror", true},
+        {ID_FILTER_VERTICAL_MIRROR, "Vertical mirror", true},
+        {ID_FILTER_SMOOTH, "smooth", false},
+        {ID_FILTER_COSIN, "cosine", false},
+        {ID_FILTER_DERIVATIVE, "derivate", false},
+    };
+    // A 3D view gives 3D results where the result follows the source's view type.
+    pView->SetViewType(1, false);
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.pszProcess);
+        EXPECT_EQ(Update(pView, command.nID), 1);
+        const int documents = ImageDocumentCount();
+        pView->SendMessage(WM_COMMAND, command.nID);
+        PumpPendingMessages();
+        ASSERT_EQ(ImageDocumentCount(), documents + 1);
+        auto* pNew =
+            dynamic_cast<CSTMView*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back()->GetFirstView());
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_GE(pNew->GetImage()->GetTitle().Find(command.pszProcess), 0)
+            << pNew->GetImage()->GetTitle().GetString();
+        if (command.bSourceViewType)
+            EXPECT_EQ(pNew->GetViewType(), 1);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty());
 }

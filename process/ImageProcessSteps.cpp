@@ -1,0 +1,34 @@
+#include "process/ImageProcessSteps.h"
+
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "process/GraphProcessContextInterface.h"
+
+CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
+{
+    CGraph* pInput = pContext->GetInput();
+    if (!pInput)
+    {
+        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
+        return nullptr;
+    }
+    if (!pInput->IsImageSTM())
+    {
+        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
+        return nullptr;
+    }
+    return static_cast<CImageSTM*>(pInput);
+}
+
+CImageSTM* CreateOutputCopy(CGraphProcessContextInterface* pContext, CImageSTM* pInput, const char* pszCaller)
+{
+    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    if (!pOutput || pOutput->GetRows() != pInput->GetRows() || pOutput->GetColumns() != pInput->GetColumns())
+    {
+        LogMessage("[%s] No memory for a copy of %d x %d", pszCaller, pInput->GetColumns(),
+                   pInput->GetRows());
+        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
+        return nullptr;
+    }
+    return pOutput;
+}
