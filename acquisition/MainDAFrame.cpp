@@ -41,6 +41,7 @@
 
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_TIMER()
@@ -55,6 +56,8 @@ ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
+ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
+ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 END_MESSAGE_MAP()
 
 namespace
@@ -123,6 +126,7 @@ const HardwareCommand_t* FindHardwareCommand(UINT nID)
 }
 
 constexpr char SECTION_ACQUISITION_SETTINGS[] = "Acquisition Settings";
+constexpr char TOOLBAR_INI[] = "Toolbar.ini";
 constexpr char KEY_SELECTED_DSP[] = "Selected DSP";
 constexpr char KEY_SELECTED_ELECTRONICS[] = "Selected Control Unit";
 constexpr char KEY_AMPLIQ_INTERNAL[] = "Ampliq communication is internal";
@@ -137,7 +141,7 @@ constexpr int Z_FEEDBACK_RANGE = 32000;
 // The finish waits this long for a simulated board and for each look at the mailbox's flag.
 constexpr DWORD FINISH_SETTLE_MS = 1000;
 constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
-constexpr char TITLE_STARTED[] = "Started";
+constexpr char FRAME_TITLE_STARTED[] = " - Started";
 // The status pane a start clears first.
 constexpr int START_STATUS_PANE = 4;
 constexpr char JOYSTICK_DEVICE_NAME[] = "Logitech WingMan Cordless Gamepad USB";
@@ -202,7 +206,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
 CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
+    // The toolbar sets may change from now on.
+    m_bLoadToolbars = true;
     m_strMachineLockPath = CMachineLock::GetDefaultPath(ACQUISITION_MACHINE_LOCK_NAME);
     const bool bRegistered = GetMainDAFrame() == nullptr;
     if (bRegistered)
@@ -244,6 +250,7 @@ CMainDAFrame::~CMainDAFrame()
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
+    StopAntiNoiseThread();
 }
 
 UINT CMainDAFrame::GetDefaultResourceID() const
@@ -266,10 +273,35 @@ int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CZoltMainFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
+    SetFrameTitle("");
+    if (!CreateStatusBar(ACQUISITION_STATUS_PANES))
+        return -1;
+    ShowStatusPanes();
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString strType = pHead ? pHead->GetType() : CString();
+    const CPiezoSettings* pPiezo =
+        m_pPiezoSettingsManager ? m_pPiezoSettingsManager->GetActivePiezo() : nullptr;
+    CString strHead;
+    strHead.Format("%s - %s", strType.GetString(), pPiezo ? pPiezo->GetName().GetString() : "");
+    SetStatusText(strHead, 0, TRUE);
     m_pDlgFlashMsg = new (std::nothrow) CDlgFlashMsg;
     if (!m_pDlgFlashMsg)
         LogMessage("[CMainDAFrame::OnCreate] Out of memory for the wait-text window");
-    return CreateStatusBar(ACQUISITION_STATUS_PANES) ? 0 : -1;
+    ApplyHeadToolBars(strType);
+    // The workers' message boxes and texts come to this window.
+    SetDspWindow(DSP_WINDOW_ACQUISITION_FRAME, GetSafeHwnd());
+    SetTimer(ACQUISITION_SECOND_TIMER, ACQUISITION_SECOND_MS);
+    SetTimer(COMPANION_MONITOR_TIMER, COMPANION_MONITOR_MS);
+    return 0;
+}
+
+void CMainDAFrame::OnDestroy()
+{
+    KillTimer(ACQUISITION_SECOND_TIMER);
+    KillTimer(COMPANION_MONITOR_TIMER);
+    if (GetDspWindow(DSP_WINDOW_ACQUISITION_FRAME) == GetSafeHwnd())
+        SetDspWindow(DSP_WINDOW_ACQUISITION_FRAME, nullptr);
+    CZoltMainFrame::OnDestroy();
 }
 
 void CMainDAFrame::OnClose()
@@ -487,7 +519,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         return UndoStart();
     m_pDADoc = pDoc;
     pDoc->CreateAcquisitionObjects();
-    SetTitle(CString("Zolt - Acquisition - ") + TITLE_STARTED);
+    SetFrameTitle(FRAME_TITLE_STARTED);
     CMicro* pMicro = GetMicro();
     if (pMicro)
         pMicro->SetScanPolarityFactor(1.0);
@@ -519,6 +551,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CDsp* pDsp = GetDsp())
         pDsp->ApplySettings();
     CheckDataFolder(bInteractive);
+    UpdateAntiNoiseThread();
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     return TRUE;
@@ -551,7 +584,7 @@ BOOL CMainDAFrame::UndoStart()
             pMicro->FinishDSPThread();
         delete pDoc;
     }
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
     if (m_bRecordTimer && GetSafeHwnd())
         KillTimer(ACQUISITION_RECORD_TIMER);
     m_bRecordTimer = false;
@@ -617,7 +650,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     m_pDADoc = nullptr;
     delete pDoc;
     DeleteElectronics();
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
     if (m_bRecordTimer && GetSafeHwnd())
         KillTimer(ACQUISITION_RECORD_TIMER);
     m_bRecordTimer = false;
@@ -634,13 +667,34 @@ BOOL CMainDAFrame::FinishForShutdown()
 
 void CMainDAFrame::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != ACQUISITION_RECORD_TIMER)
+    // The timers' work runs as messages, after whatever the frame is doing now.
+    switch (nIDEvent)
     {
+    case ACQUISITION_RECORD_TIMER:
+        PostMessage(WM_REFRESH_ACQUISITION_RECORD, 0, 0);
+        break;
+    case ACQUISITION_SECOND_TIMER:
+        PostMessage(WM_TFTP_STATUS, 0, 0);
+        break;
+    case COMPANION_MONITOR_TIMER:
+        PostMessage(WM_LOOK_FOR_COMPANION_MONITOR, 0, 0);
+        break;
+    default:
         CZoltMainFrame::OnTimer(nIDEvent);
-        return;
+        break;
     }
+}
+
+LRESULT CMainDAFrame::OnRefreshAcquisitionRecord(WPARAM, LPARAM)
+{
     if (CCommonApp* pApp = GetCommonApp(); pApp && m_pDADoc)
         pApp->UpdateSharedRecord(FALSE);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnLookForCompanionMonitor(WPARAM, LPARAM)
+{
+    return 0;
 }
 
 void CMainDAFrame::OnAcquisitionStart()
@@ -651,7 +705,9 @@ void CMainDAFrame::OnAcquisitionStart()
 
 void CMainDAFrame::OnAcquisitionFinish()
 {
-    FinishAcquisition();
+    if (FinishAcquisition())
+        SaveOrLoadBarState(m_uiLastToolBarId, false, TOOLBAR_INI, 0);
+    UpdateAntiNoiseThread();
 }
 
 void CMainDAFrame::OnSelectFile()

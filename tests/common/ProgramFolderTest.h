@@ -10,6 +10,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/Dump.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 
@@ -36,6 +37,8 @@ protected:
         }
         PumpPendingMessages();
         CDump::SetDumpFolder("");
+        // The next test's settings files are not looked for in this test's folder.
+        CIniFile::SetIniFolder("");
         GuiTest::TearDown();
     }
 
