@@ -29,6 +29,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
@@ -38,6 +39,7 @@
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/ZoltDialogBar.h"
 
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
@@ -127,6 +129,7 @@ const HardwareCommand_t* FindHardwareCommand(UINT nID)
 
 constexpr char SECTION_ACQUISITION_SETTINGS[] = "Acquisition Settings";
 constexpr char TOOLBAR_INI[] = "Toolbar.ini";
+constexpr char CONTROL_BARS_INI[] = "ControlBars.ini";
 constexpr char KEY_SELECTED_DSP[] = "Selected DSP";
 constexpr char KEY_SELECTED_ELECTRONICS[] = "Selected Control Unit";
 constexpr char KEY_AMPLIQ_INTERNAL[] = "Ampliq communication is internal";
@@ -135,6 +138,13 @@ constexpr char KEY_AMPLIQ_SECURE[] = "Ampliq Secure button is connected";
 constexpr char TEXT_STARTED_TWICE[] =
     "Program error: Acquisition cannot be started twice.\nPlease finish acquisition "
     "in the other session and try again.";
+constexpr char TEXT_OLD_SYSTEM[] = "Your operating system is not recommended for data acquisition. Please, "
+                                   "install Windows 2000 Professional or later";
+// The status bar's progress actions, and the steps of a start.
+constexpr int PROGRESS_NEW = 0;
+constexpr int PROGRESS_END = 1;
+constexpr int PROGRESS_STEP = 2;
+constexpr LPARAM START_PROGRESS_STEPS = 4;
 constexpr char TEXT_FINISH_QUESTION[] = "Are you sure you want to finish acquisition?";
 constexpr char TEXT_IN_FEEDBACK_RANGE[] = "\nWarning: You are still in Feedback Range.\n";
 constexpr int Z_FEEDBACK_RANGE = 32000;
@@ -489,6 +499,7 @@ void CMainDAFrame::DeleteDsp()
 BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
 {
     CCommonApp* pApp = GetCommonApp();
+    ProgressInStatus(PROGRESS_NEW, START_PROGRESS_STEPS);
     SetStatusText("", START_STATUS_PANE, TRUE);
     if (bInteractive)
     {
@@ -499,13 +510,20 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
             (pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD))
         {
             m_machineLock.Release();
+            ProgressInStatus(PROGRESS_END, 0);
             ShowMessageBox(TEXT_STARTED_TWICE, MB_OK | MB_ICONERROR);
             return FALSE;
         }
         SetStatusText("Starting acquisition...", 0, TRUE);
+        static bool s_bOldSystemNotAgain = false;
+        if (GetWindowsVersion() <= WINDOWS_VERSION_NT4 && !s_bOldSystemNotAgain)
+            ShowMessageBoxEx(TEXT_OLD_SYSTEM, MB_OK | MB_ICONWARNING, "", &s_bOldSystemNotAgain, 0);
     }
     else if (m_pDADoc)
+    {
+        ProgressInStatus(PROGRESS_END, 0);
         return FALSE;
+    }
     if (pApp)
     {
         pApp->SetAcquisitionOwner(ACQUISITION_OWNER_STATE_HELD);
@@ -513,6 +531,9 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     if (GetSafeHwnd())
         m_bRecordTimer = SetTimer(ACQUISITION_RECORD_TIMER, ACQUISITION_RECORD_REFRESH_MS) != 0;
+    ProgressInStatus(PROGRESS_STEP, 0);
+    if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
 
     CDADoc* pDoc = new (std::nothrow) CDADoc;
     if (!pDoc)
@@ -520,6 +541,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     m_pDADoc = pDoc;
     pDoc->CreateAcquisitionObjects();
     SetFrameTitle(FRAME_TITLE_STARTED);
+    ProgressInStatus(PROGRESS_STEP, 0);
     CMicro* pMicro = GetMicro();
     if (pMicro)
         pMicro->SetScanPolarityFactor(1.0);
@@ -528,10 +550,26 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         LogMessage("[CMainDAFrame::StartAcquisition] The DSP thread did not start");
         return UndoStart();
     }
+    ProgressInStatus(PROGRESS_STEP, 0);
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
+    ProgressInStatus(PROGRESS_STEP, 0);
+    // The layout of the acquisition's bars, without its floating lock-in bars.
+    SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
+    if (!m_bIsWizardDAFrame && !m_bBarState)
+    {
+        // The first acquisition without a saved layout shows the scan control.
+        m_bBarState = true;
+        if (m_pTopoDlgBar)
+            m_pTopoDlgBar->ShowBar(TRUE, false);
+    }
     if (CPiezoSettings* pPiezo = GetActivePiezoSettings())
         pPiezo->SendToDsp();
+    if (CDsp* pDsp = GetDsp())
+    {
+        pDsp->SetOffsetCorrection(pDsp->GetOffsetCorrection());
+        pDsp->SetGainCorrection(pDsp->GetGainCorrection());
+    }
     if (!m_pJoystick)
     {
         m_pJoystick = new (std::nothrow) CJoystick(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
@@ -545,6 +583,9 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     SetStatusText("", 0, TRUE);
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
         pOffsets->SetXYOffsets(0.0, 0.0);
+    if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
+        m_pDlgFlashMsg->ShowWindow(SW_SHOW);
+    ProgressInStatus(PROGRESS_END, 0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SendAcquisitionParameters();
     m_bIsInAdvancedAcquisition = !m_bIsWizardDAFrame;
@@ -577,6 +618,7 @@ void CMainDAFrame::CheckDataFolder(BOOL bInteractive)
 
 BOOL CMainDAFrame::UndoStart()
 {
+    ProgressInStatus(PROGRESS_END, 0);
     CDADoc* pDoc = m_pDADoc.exchange(nullptr);
     if (pDoc)
     {
@@ -622,12 +664,19 @@ BOOL CMainDAFrame::FinishAcquisition()
         pThread->SetAction(THREAD_DO_NOTHING);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5);
+    if (m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, CONTROL_BARS_INI, 0);
+    const CCommonApp* pApp = GetCommonApp();
+    if (CIniFile* pControlBars = pApp ? pApp->GetControlBarsIniFile() : nullptr;
+        pControlBars && !pControlBars->Save())
+        LogMessage("[CMainDAFrame::FinishAcquisition] The bar layouts could not be written");
     if (pUnit)
         pUnit->WarnSecureButtonPressed("exiting", false, true);
     if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings())
         pDrift->m_bDiscrete = false;
     if (pUnit)
         pUnit->OnAcquisitionFinished();
+    m_arrDialogBar.RemoveAll();
     if (pMicro && !pMicro->FinishDSPThread())
     {
         ShowMessageBox("The DSP thread did not end: the acquisition cannot be finished now.",
@@ -662,7 +711,15 @@ BOOL CMainDAFrame::FinishAcquisition()
 
 BOOL CMainDAFrame::FinishForShutdown()
 {
+    if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
     return FinishAcquisition();
+}
+
+void CMainDAFrame::ProgressInStatus(int iAction, LPARAM lValue)
+{
+    if (GetSafeHwnd())
+        SendMessage(WM_PROGRESS_IN_STATUS, static_cast<WPARAM>(iAction), lValue);
 }
 
 void CMainDAFrame::OnTimer(UINT_PTR nIDEvent)

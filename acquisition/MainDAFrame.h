@@ -207,6 +207,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The status bar's progress of a start: sent to the frame's window, when it has one.
+    void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.
     BOOL UndoStart();
     // The saving options' folder takes a file; otherwise the default data folder, with the message.

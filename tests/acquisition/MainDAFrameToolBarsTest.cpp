@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -221,3 +223,33 @@ TEST_F(MainDAFrameToolBarsTest, AnAcquisitionRestoresItsLayoutFromTheControlBars
     EXPECT_FALSE(ShownToolBars().empty());
 }
 } // namespace
+
+namespace
+{
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST_F(MainDAFrameToolBarsTest, TheStartAndTheFinishKeepTheBarLayouts)
+{
+    const std::filesystem::path ini = m_folder.Path() / "Ini";
+    std::filesystem::remove(ini / "ControlBars.ini");
+    m_pFrame->m_bBarState = false;
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    // The start's progress has gone; the first start without a layout counts as shown.
+    EXPECT_EQ(m_pFrame->GetProgressBar(), nullptr);
+    EXPECT_TRUE(m_pFrame->m_bBarState);
+    EXPECT_FALSE(ShownToolBars().empty());
+
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    // The acquisition's layout is on disk under the profile of the frame's menu.
+    EXPECT_NE(ReadText(ini / "ControlBars.ini").find("[Zolt - "), std::string::npos);
+
+    // The program's end finishes a running acquisition.
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    ASSERT_TRUE(m_pFrame->FinishForShutdown());
+    EXPECT_EQ(m_pFrame->GetDADocument(), nullptr);
+}

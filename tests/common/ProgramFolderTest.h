@@ -32,6 +32,8 @@ protected:
     {
         if (m_pApp)
         {
+            // What the windows were posted (texts on the heap among it) reaches them while they exist.
+            PumpPendingMessages();
             m_pApp->ExitInstance();
             m_pApp.reset();
         }
