@@ -555,7 +555,8 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
     // The layout of the acquisition's bars, without its floating lock-in bars.
-    SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
+    if (GetSafeHwnd())
+        SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
     if (!m_bIsWizardDAFrame && !m_bBarState)
     {
         // The first acquisition without a saved layout shows the scan control.
@@ -676,7 +677,7 @@ BOOL CMainDAFrame::FinishAcquisition()
         pDrift->m_bDiscrete = false;
     if (pUnit)
         pUnit->OnAcquisitionFinished();
-    m_arrDialogBar.RemoveAll();
+    m_arrayDialogBar.RemoveAll();
     if (pMicro && !pMicro->FinishDSPThread())
     {
         ShowMessageBox("The DSP thread did not end: the acquisition cannot be finished now.",

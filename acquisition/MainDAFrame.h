@@ -16,6 +16,7 @@ class CCommonThread;
 class CDADoc;
 class CDockState;
 class CDocument;
+class CDump;
 class CDlgFlashMsg;
 class CDsp;
 class CElectronics;
@@ -55,6 +56,8 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CMainDAFrame"; }
     UINT GetDefaultResourceID() const override;
+    // The frame's members under the parent node of a state dump, the base frame first.
+    void Dump(CDump* pDump, const CString& strParent);
 
     // "Zolt <version> - Acquisition" and the suffix (" - Started" while acquiring) as the title.
     void SetFrameTitle(const CString& strSuffix);
@@ -95,7 +98,7 @@ public:
     CZoltDialogBar* m_pTopoDlgBar = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
-    CArray<CZoltDialogBar*> m_arrDialogBar;
+    CArray<CZoltDialogBar*> m_arrayDialogBar;
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.

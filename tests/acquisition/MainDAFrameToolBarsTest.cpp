@@ -11,6 +11,8 @@
 #include "common/ProgramFolderTest.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/ProgramVersion.h"
 #include "platform/ui/DockState.h"
 #include "platform/ui/MessagePump.h"
@@ -252,4 +254,28 @@ TEST_F(MainDAFrameToolBarsTest, TheStartAndTheFinishKeepTheBarLayouts)
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     ASSERT_TRUE(m_pFrame->FinishForShutdown());
     EXPECT_EQ(m_pFrame->GetDADocument(), nullptr);
+}
+
+TEST_F(MainDAFrameToolBarsTest, TheStateDumpDescendsIntoTheFrame)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    m_pApp->DumpState("root", &dump);
+    dump.SetDumpFile(nullptr);
+    std::vector<std::string> arrLines;
+    for (const CString& line : file.GetTreeLines())
+        arrLines.emplace_back(line.GetString());
+    // Each text after the one before, the frame's own under the frame's node.
+    std::size_t iAt = 0;
+    for (const char* pszText : {"m_pMainDAFrame (CMainDAFrame)", "CZoltMainFrame", "m_pDADoc (CDADoc)",
+                                "m_strSelectedDSP: Simulation", "m_pThreadAntiNoise (CCommonThread)",
+                                "m_arrayDialogBar [ size: 0 ]", "m_bShowFinishFeedBack: true",
+                                "m_pElectronics (CElectronics)", "m_pMainLithoFrame"})
+    {
+        while (iAt < arrLines.size() && arrLines[iAt].find(pszText) == std::string::npos)
+            ++iAt;
+        ASSERT_LT(iAt, arrLines.size()) << pszText;
+    }
 }
