@@ -12,6 +12,7 @@
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/Topo.h"
+#include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
@@ -21,15 +22,28 @@
 #include "dsp/DspFactory.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/SystemHelpers.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/win/Files.h"
+#include "platform/win/Time.h"
 
 namespace
 {
 constexpr UINT MB_ERROR_ICON = 16;
+constexpr char CRASH_DUMP_TRIGGER[] = "crash_dump.txt";
+constexpr char CRASH_DUMP_PREFIX[] = "crash_dump";
+constexpr DWORD TRIGGER_CHECK_GAP_MS = 1000;
+constexpr int TRIGGER_CHECKS_PER_RUN = 20;
+// How often the watcher looks at its stop flag.
+constexpr DWORD WATCHER_POLL_MS = 100;
 
 // The acquired counts as a native image file: the counts as values, mirrored where the image
-// asks, under the channel's name.
+// asks, under the channel's name. Shows nothing: the DSP thread saves at its frame ends.
 BOOL SaveAcquiredImage(const CImageSTMAcquired& acquired, const CString& strPath)
 {
     CImageSTM image;
@@ -43,7 +57,18 @@ BOOL SaveAcquiredImage(const CImageSTMAcquired& acquired, const CString& strPath
     image.UpdateLimits();
     image.SetAcquisitionPrimaryChannel(acquired.GetAcquisitionPrimaryChannel());
     image.SetAcquisitionChannel(acquired.GetAcquisitionChannel());
-    return image.SaveToFile(strPath);
+    return CGraph::SaveNativeFileThroughTemporaryFile(&image, strPath);
+}
+
+// A save that failed is told in a box, which only the GUI thread may show: the frame-end save of
+// the DSP thread, and a save of any other worker, post it to the acquisition frame.
+void ReportSaveFailure(const CString& strPath, BOOL bAtFrameEnd)
+{
+    const CString strText = FormatErrorMessage("Could not save the file " + strPath + "\n", "", true);
+    if (!bAtFrameEnd && IsGuiThread())
+        ShowMessageBox(strText, MB_ICONHAND | MB_OK);
+    else
+        PostMessageBoxToAcquisitionFrame(strText, MB_ICONHAND | MB_OK);
 }
 } // namespace
 
@@ -207,7 +232,7 @@ int CDADoc::GetImagesToSaveCount() const
     return iCount;
 }
 
-BOOL CDADoc::SaveAcquiredChannels(BOOL /*bAtFrameEnd*/)
+BOOL CDADoc::SaveAcquiredChannels(BOOL bAtFrameEnd)
 {
     CSavingOptions* pOptions = GetSavingOptions();
     if (!pOptions || !LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::SaveAcquiredChannels"))
@@ -226,6 +251,7 @@ BOOL CDADoc::SaveAcquiredChannels(BOOL /*bAtFrameEnd*/)
             {
                 LogMessage("[CDADoc::SaveAcquiredChannels] %s was not written; the number stays",
                            strPath.GetString());
+                ReportSaveFailure(strPath, bAtFrameEnd);
                 bComplete = FALSE;
                 break;
             }
@@ -236,4 +262,35 @@ BOOL CDADoc::SaveAcquiredChannels(BOOL /*bAtFrameEnd*/)
         return FALSE;
     pOptions->IncrementFileNumber();
     return TRUE;
+}
+
+UINT CDADoc::CrashDumpWatcherProc(CCommonThread* pThread)
+{
+    if (!pThread)
+        return 0;
+    int iChecks = 0;
+    ULONGLONG ulLastCheck = 0;
+    while (!pThread->m_bStopThread)
+    {
+        pThread->KeepAlive();
+        const ULONGLONG ulNow = GetTickCount64();
+        if (iChecks < TRIGGER_CHECKS_PER_RUN && (iChecks == 0 || ulNow - ulLastCheck > TRIGGER_CHECK_GAP_MS))
+        {
+            ++iChecks;
+            ulLastCheck = ulNow;
+            const CString strTrigger = AppendPathName(CDump::GetDumpFolder(), CRASH_DUMP_TRIGGER);
+            if (FileExists(strTrigger))
+            {
+                CDump dump;
+                const CString strDump = dump.WriteDumpFile(true, CRASH_DUMP_PREFIX);
+                LogMessage("[CDADoc::CrashDumpWatcherProc] The trigger asked for the dump %s",
+                           strDump.GetString());
+                if (!DeleteFileA(strTrigger))
+                    LogMessage("[CDADoc::CrashDumpWatcherProc] The trigger %s could not be deleted",
+                               strTrigger.GetString());
+            }
+        }
+        Sleep(WATCHER_POLL_MS);
+    }
+    return 0;
 }

@@ -8,6 +8,7 @@
 class CApproachMotor;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
+class CCommonThread;
 class CDPRam;
 class CImageSTMAcquired;
 class CMicro;
@@ -59,6 +60,10 @@ public:
     // running number once. An image that is not written stops the save there and leaves the number
     // as it was (logged). FALSE then, and when there was nothing to write.
     BOOL SaveAcquiredChannels(BOOL bAtFrameEnd);
+    // The "Anti Noise" worker's function: while it is not stopped, at most 20 times a run and more
+    // than a second apart, writes a state dump when the trigger "crash_dump.txt" stands in the dump
+    // folder, and deletes the trigger. Its result is 0.
+    static UINT CrashDumpWatcherProc(CCommonThread* pThread);
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
     CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }
 

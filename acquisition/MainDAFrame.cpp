@@ -29,6 +29,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
@@ -38,9 +39,11 @@
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/ZoltDialogBar.h"
 
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_TIMER()
@@ -55,6 +58,8 @@ ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
+ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
+ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 END_MESSAGE_MAP()
 
 namespace
@@ -123,6 +128,8 @@ const HardwareCommand_t* FindHardwareCommand(UINT nID)
 }
 
 constexpr char SECTION_ACQUISITION_SETTINGS[] = "Acquisition Settings";
+constexpr char TOOLBAR_INI[] = "Toolbar.ini";
+constexpr char CONTROL_BARS_INI[] = "ControlBars.ini";
 constexpr char KEY_SELECTED_DSP[] = "Selected DSP";
 constexpr char KEY_SELECTED_ELECTRONICS[] = "Selected Control Unit";
 constexpr char KEY_AMPLIQ_INTERNAL[] = "Ampliq communication is internal";
@@ -131,13 +138,20 @@ constexpr char KEY_AMPLIQ_SECURE[] = "Ampliq Secure button is connected";
 constexpr char TEXT_STARTED_TWICE[] =
     "Program error: Acquisition cannot be started twice.\nPlease finish acquisition "
     "in the other session and try again.";
+constexpr char TEXT_OLD_SYSTEM[] = "Your operating system is not recommended for data acquisition. Please, "
+                                   "install Windows 2000 Professional or later";
+// The status bar's progress actions, and the steps of a start.
+constexpr int PROGRESS_NEW = 0;
+constexpr int PROGRESS_END = 1;
+constexpr int PROGRESS_STEP = 2;
+constexpr LPARAM START_PROGRESS_STEPS = 4;
 constexpr char TEXT_FINISH_QUESTION[] = "Are you sure you want to finish acquisition?";
 constexpr char TEXT_IN_FEEDBACK_RANGE[] = "\nWarning: You are still in Feedback Range.\n";
 constexpr int Z_FEEDBACK_RANGE = 32000;
 // The finish waits this long for a simulated board and for each look at the mailbox's flag.
 constexpr DWORD FINISH_SETTLE_MS = 1000;
 constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
-constexpr char TITLE_STARTED[] = "Started";
+constexpr char FRAME_TITLE_STARTED[] = " - Started";
 // The status pane a start clears first.
 constexpr int START_STATUS_PANE = 4;
 constexpr char JOYSTICK_DEVICE_NAME[] = "Logitech WingMan Cordless Gamepad USB";
@@ -202,7 +216,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
 CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
+    // The toolbar sets may change from now on.
+    m_bLoadToolbars = true;
     m_strMachineLockPath = CMachineLock::GetDefaultPath(ACQUISITION_MACHINE_LOCK_NAME);
     const bool bRegistered = GetMainDAFrame() == nullptr;
     if (bRegistered)
@@ -244,6 +260,7 @@ CMainDAFrame::~CMainDAFrame()
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
+    StopAntiNoiseThread();
 }
 
 UINT CMainDAFrame::GetDefaultResourceID() const
@@ -266,10 +283,35 @@ int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CZoltMainFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
+    SetFrameTitle("");
+    if (!CreateStatusBar(ACQUISITION_STATUS_PANES))
+        return -1;
+    ShowStatusPanes();
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString strType = pHead ? pHead->GetType() : CString();
+    const CPiezoSettings* pPiezo =
+        m_pPiezoSettingsManager ? m_pPiezoSettingsManager->GetActivePiezo() : nullptr;
+    CString strHead;
+    strHead.Format("%s - %s", strType.GetString(), pPiezo ? pPiezo->GetName().GetString() : "");
+    SetStatusText(strHead, 0, TRUE);
     m_pDlgFlashMsg = new (std::nothrow) CDlgFlashMsg;
     if (!m_pDlgFlashMsg)
         LogMessage("[CMainDAFrame::OnCreate] Out of memory for the wait-text window");
-    return CreateStatusBar(ACQUISITION_STATUS_PANES) ? 0 : -1;
+    ApplyHeadToolBars(strType);
+    // The workers' message boxes and texts come to this window.
+    SetDspWindow(DSP_WINDOW_ACQUISITION_FRAME, GetSafeHwnd());
+    SetTimer(ACQUISITION_SECOND_TIMER, ACQUISITION_SECOND_MS);
+    SetTimer(COMPANION_MONITOR_TIMER, COMPANION_MONITOR_MS);
+    return 0;
+}
+
+void CMainDAFrame::OnDestroy()
+{
+    KillTimer(ACQUISITION_SECOND_TIMER);
+    KillTimer(COMPANION_MONITOR_TIMER);
+    if (GetDspWindow(DSP_WINDOW_ACQUISITION_FRAME) == GetSafeHwnd())
+        SetDspWindow(DSP_WINDOW_ACQUISITION_FRAME, nullptr);
+    CZoltMainFrame::OnDestroy();
 }
 
 void CMainDAFrame::OnClose()
@@ -457,6 +499,7 @@ void CMainDAFrame::DeleteDsp()
 BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
 {
     CCommonApp* pApp = GetCommonApp();
+    ProgressInStatus(PROGRESS_NEW, START_PROGRESS_STEPS);
     SetStatusText("", START_STATUS_PANE, TRUE);
     if (bInteractive)
     {
@@ -467,13 +510,20 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
             (pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD))
         {
             m_machineLock.Release();
+            ProgressInStatus(PROGRESS_END, 0);
             ShowMessageBox(TEXT_STARTED_TWICE, MB_OK | MB_ICONERROR);
             return FALSE;
         }
         SetStatusText("Starting acquisition...", 0, TRUE);
+        static bool s_bOldSystemNotAgain = false;
+        if (GetWindowsVersion() <= WINDOWS_VERSION_NT4 && !s_bOldSystemNotAgain)
+            ShowMessageBoxEx(TEXT_OLD_SYSTEM, MB_OK | MB_ICONWARNING, "", &s_bOldSystemNotAgain, 0);
     }
     else if (m_pDADoc)
+    {
+        ProgressInStatus(PROGRESS_END, 0);
         return FALSE;
+    }
     if (pApp)
     {
         pApp->SetAcquisitionOwner(ACQUISITION_OWNER_STATE_HELD);
@@ -481,13 +531,17 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     if (GetSafeHwnd())
         m_bRecordTimer = SetTimer(ACQUISITION_RECORD_TIMER, ACQUISITION_RECORD_REFRESH_MS) != 0;
+    ProgressInStatus(PROGRESS_STEP, 0);
+    if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
 
     CDADoc* pDoc = new (std::nothrow) CDADoc;
     if (!pDoc)
         return UndoStart();
     m_pDADoc = pDoc;
     pDoc->CreateAcquisitionObjects();
-    SetTitle(CString("Zolt - Acquisition - ") + TITLE_STARTED);
+    SetFrameTitle(FRAME_TITLE_STARTED);
+    ProgressInStatus(PROGRESS_STEP, 0);
     CMicro* pMicro = GetMicro();
     if (pMicro)
         pMicro->SetScanPolarityFactor(1.0);
@@ -496,10 +550,27 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         LogMessage("[CMainDAFrame::StartAcquisition] The DSP thread did not start");
         return UndoStart();
     }
+    ProgressInStatus(PROGRESS_STEP, 0);
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
+    ProgressInStatus(PROGRESS_STEP, 0);
+    // The layout of the acquisition's bars, without its floating lock-in bars.
+    if (GetSafeHwnd())
+        SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
+    if (!m_bIsWizardDAFrame && !m_bBarState)
+    {
+        // The first acquisition without a saved layout shows the scan control.
+        m_bBarState = true;
+        if (m_pTopoDlgBar)
+            m_pTopoDlgBar->ShowBar(TRUE, false);
+    }
     if (CPiezoSettings* pPiezo = GetActivePiezoSettings())
         pPiezo->SendToDsp();
+    if (CDsp* pDsp = GetDsp())
+    {
+        pDsp->SetOffsetCorrection(pDsp->GetOffsetCorrection());
+        pDsp->SetGainCorrection(pDsp->GetGainCorrection());
+    }
     if (!m_pJoystick)
     {
         m_pJoystick = new (std::nothrow) CJoystick(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
@@ -513,12 +584,16 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     SetStatusText("", 0, TRUE);
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
         pOffsets->SetXYOffsets(0.0, 0.0);
+    if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
+        m_pDlgFlashMsg->ShowWindow(SW_SHOW);
+    ProgressInStatus(PROGRESS_END, 0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SendAcquisitionParameters();
     m_bIsInAdvancedAcquisition = !m_bIsWizardDAFrame;
     if (CDsp* pDsp = GetDsp())
         pDsp->ApplySettings();
     CheckDataFolder(bInteractive);
+    UpdateAntiNoiseThread();
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     return TRUE;
@@ -544,6 +619,7 @@ void CMainDAFrame::CheckDataFolder(BOOL bInteractive)
 
 BOOL CMainDAFrame::UndoStart()
 {
+    ProgressInStatus(PROGRESS_END, 0);
     CDADoc* pDoc = m_pDADoc.exchange(nullptr);
     if (pDoc)
     {
@@ -551,7 +627,7 @@ BOOL CMainDAFrame::UndoStart()
             pMicro->FinishDSPThread();
         delete pDoc;
     }
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
     if (m_bRecordTimer && GetSafeHwnd())
         KillTimer(ACQUISITION_RECORD_TIMER);
     m_bRecordTimer = false;
@@ -589,12 +665,19 @@ BOOL CMainDAFrame::FinishAcquisition()
         pThread->SetAction(THREAD_DO_NOTHING);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5);
+    if (m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, CONTROL_BARS_INI, 0);
+    const CCommonApp* pApp = GetCommonApp();
+    if (CIniFile* pControlBars = pApp ? pApp->GetControlBarsIniFile() : nullptr;
+        pControlBars && !pControlBars->Save())
+        LogMessage("[CMainDAFrame::FinishAcquisition] The bar layouts could not be written");
     if (pUnit)
         pUnit->WarnSecureButtonPressed("exiting", false, true);
     if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings())
         pDrift->m_bDiscrete = false;
     if (pUnit)
         pUnit->OnAcquisitionFinished();
+    m_arrayDialogBar.RemoveAll();
     if (pMicro && !pMicro->FinishDSPThread())
     {
         ShowMessageBox("The DSP thread did not end: the acquisition cannot be finished now.",
@@ -617,7 +700,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     m_pDADoc = nullptr;
     delete pDoc;
     DeleteElectronics();
-    SetTitle("Zolt - Acquisition");
+    SetFrameTitle("");
     if (m_bRecordTimer && GetSafeHwnd())
         KillTimer(ACQUISITION_RECORD_TIMER);
     m_bRecordTimer = false;
@@ -629,18 +712,47 @@ BOOL CMainDAFrame::FinishAcquisition()
 
 BOOL CMainDAFrame::FinishForShutdown()
 {
+    if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
+        SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
     return FinishAcquisition();
+}
+
+void CMainDAFrame::ProgressInStatus(int iAction, LPARAM lValue)
+{
+    if (GetSafeHwnd())
+        SendMessage(WM_PROGRESS_IN_STATUS, static_cast<WPARAM>(iAction), lValue);
 }
 
 void CMainDAFrame::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != ACQUISITION_RECORD_TIMER)
+    // The timers' work runs as messages, after whatever the frame is doing now.
+    switch (nIDEvent)
     {
+    case ACQUISITION_RECORD_TIMER:
+        PostMessage(WM_REFRESH_ACQUISITION_RECORD, 0, 0);
+        break;
+    case ACQUISITION_SECOND_TIMER:
+        PostMessage(WM_TFTP_STATUS, 0, 0);
+        break;
+    case COMPANION_MONITOR_TIMER:
+        PostMessage(WM_LOOK_FOR_COMPANION_MONITOR, 0, 0);
+        break;
+    default:
         CZoltMainFrame::OnTimer(nIDEvent);
-        return;
+        break;
     }
+}
+
+LRESULT CMainDAFrame::OnRefreshAcquisitionRecord(WPARAM, LPARAM)
+{
     if (CCommonApp* pApp = GetCommonApp(); pApp && m_pDADoc)
         pApp->UpdateSharedRecord(FALSE);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnLookForCompanionMonitor(WPARAM, LPARAM)
+{
+    return 0;
 }
 
 void CMainDAFrame::OnAcquisitionStart()
@@ -651,7 +763,9 @@ void CMainDAFrame::OnAcquisitionStart()
 
 void CMainDAFrame::OnAcquisitionFinish()
 {
-    FinishAcquisition();
+    if (FinishAcquisition())
+        SaveOrLoadBarState(m_uiLastToolBarId, false, TOOLBAR_INI, 0);
+    UpdateAntiNoiseThread();
 }
 
 void CMainDAFrame::OnSelectFile()

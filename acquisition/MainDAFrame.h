@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "platform/kits/Joystick.h"
+#include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -10,16 +12,33 @@
 
 class CAcquisitionSettings;
 class CCmdUI;
+class CCommonThread;
 class CDADoc;
+class CDockState;
+class CDocument;
+class CDump;
 class CDlgFlashMsg;
 class CDsp;
 class CElectronics;
 class CPiezoSettingsManager;
 class CTessarel;
+class CZoltDialogBar;
 
 // The timer that keeps this instance's acquisition record fresh.
 inline constexpr UINT_PTR ACQUISITION_RECORD_TIMER = 43525;
 inline constexpr UINT ACQUISITION_RECORD_REFRESH_MS = 10000;
+// Every second the frame posts WM_TFTP_STATUS to itself; every 5 s it looks for the companion
+// temperature monitor.
+inline constexpr UINT_PTR ACQUISITION_SECOND_TIMER = 43544;
+inline constexpr UINT ACQUISITION_SECOND_MS = 1000;
+inline constexpr UINT_PTR COMPANION_MONITOR_TIMER = 43546;
+inline constexpr UINT COMPANION_MONITOR_MS = 5000;
+// Posted by the timers to the frame: the record's refresh, the second's work, the monitor's look.
+inline constexpr UINT WM_REFRESH_ACQUISITION_RECORD = 0x809B;
+inline constexpr UINT WM_TFTP_STATUS = 0x80F8;
+inline constexpr UINT WM_LOOK_FOR_COMPANION_MONITOR = 0x80FA;
+// The bar id of the lock-in bars, whose floating places a start does not restore.
+inline constexpr UINT LOCK_IN_BAR_ID = 162;
 // The one lock of a running acquisition on this machine, whoever runs it.
 inline constexpr char ACQUISITION_MACHINE_LOCK_NAME[] = "zolt-acquisition.lock";
 
@@ -37,6 +56,49 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CMainDAFrame"; }
     UINT GetDefaultResourceID() const override;
+    // The frame's members under the parent node of a state dump, the base frame first.
+    void Dump(CDump* pDump, const CString& strParent);
+
+    // "Zolt <version> - Acquisition" and the suffix (" - Started" while acquiring) as the title.
+    void SetFrameTitle(const CString& strSuffix);
+    void SetTitleText(const CString& strTitle);
+    CString GetFrameTitle() const { return m_strFrameTitle; }
+
+    // The toolbars of the menu resource: the wizard's one, or the general and the processes
+    // toolbars, for the acquisition menus; the spectroscopy-imaging one for its resource and the
+    // wizard's; the AFM menu's for any other. The layout comes from "ControlBars.ini" while acquiring,
+    // else "Toolbar.ini"; bSaveOld saves the old layout first (never in wizard mode without an
+    // acquisition). The base's two-argument form saves.
+    void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
+    void SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bSaveOld, int iFinish);
+    static std::vector<UINT> GetToolBarSet(UINT nIDResource, bool bWizard);
+    // While acquiring the layout of "ControlBars.ini": iDropLockIns drops the floating lock-in bars;
+    // a docked bar the frame lacks becomes floating and hidden; a dialog bar's shown flag follows
+    // its entry, and in wizard mode every dialog bar stays hidden. Otherwise the base's.
+    void LoadBarStateFromIni(const CString& strProfile, int iDropLockIns) override;
+    // From "Toolbar.ini" the records of bars the frame lacks go.
+    void OnLoadDockState(CDockState& state, const CString& strIniFile) override;
+    static void RemoveFloatingLockInBars(CDockState& state);
+    // Panes 1 to 4 show in advanced mode only (emptied for the wizard).
+    void ShowStatusPanes();
+    // The toolbars of the head's type; TRUE.
+    BOOL ApplyHeadToolBars(const CString& strMicroscopeType);
+    // A saved layout was applied while acquiring, or the topography bar was shown once.
+    bool m_bBarState = false;
+
+    // The worker that watches for the dump trigger while the acquisition or the camera document
+    // is open: started once, stopped (bounded) and deleted.
+    void StartAntiNoiseThread();
+    void StopAntiNoiseThread();
+    void UpdateAntiNoiseThread();
+    CCommonThread* GetAntiNoiseThread() const { return m_pThreadAntiNoise; }
+    // The camera document while its window is open; its window comes later.
+    CDocument* m_pWebCamDoc = nullptr;
+    // The control bars while an acquisition runs, in creation order; null until made.
+    CZoltDialogBar* m_pTopoDlgBar = nullptr;
+    CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
+    CZoltDialogBar* m_pValuesDlgBar = nullptr;
+    CArray<CZoltDialogBar*> m_arrayDialogBar;
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.
@@ -118,7 +180,12 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
     void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnRefreshAcquisitionRecord(WPARAM wParam, LPARAM lParam);
+    // The companion temperature monitor comes with the acquisition's temperature sources: until
+    // then nothing is looked for.
+    LRESULT OnLookForCompanionMonitor(WPARAM wParam, LPARAM lParam);
     void OnAcquisitionStart();
     void OnAcquisitionFinish();
     // "Saving Options...", while the acquisition document exists.
@@ -143,6 +210,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The status bar's progress of a start: sent to the frame's window, when it has one.
+    void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.
     BOOL UndoStart();
     // The saving options' folder takes a file; otherwise the default data folder, with the message.
@@ -157,4 +226,6 @@ private:
     CAcquisitionSettings* m_pAcquisitionSettings = nullptr;
     CMachineLock m_machineLock;
     bool m_bRecordTimer = false;
+    CString m_strFrameTitle;
+    CCommonThread* m_pThreadAntiNoise = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "platform/win/Time.h"
@@ -333,6 +334,60 @@ BOOL CMicro::EndZWithdraw(BOOL bRestoreOldAction, BOOL bForceScan, BOOL bRestart
     if (bRestoreOldAction || !bRestartAfterAction || bForceScan)
         pThread->SetAction(iAction);
     return TRUE;
+}
+
+BOOL CMicro::ZWithdrawAndRefresh()
+{
+    const BOOL bWithdrawn = ZWithdraw(TRUE);
+    if (!bWithdrawn)
+        LogMessage("[CMicro::ZWithdrawAndRefresh] The board did not confirm the withdrawal");
+    return bWithdrawn;
+}
+
+BOOL CMicro::EndZWithdrawAndRefresh(BOOL bForceScan)
+{
+    return EndZWithdraw(TRUE, bForceScan, TRUE);
+}
+
+void CMicro::Dump(CDump* pDump, const CString& strParent) const
+{
+    if (!pDump)
+        return;
+    int index = 1;
+    const auto Action = [&](const char* pszName, int iAction)
+    {
+        pDump->WriteMember(
+            strParent, index, pszName,
+            [&] { pDump->DumpThreadAction(strParent, index++, pszName, static_cast<unsigned>(iAction)); });
+    };
+    const auto Int = [&](const char* pszName, int iValue)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpInt(strParent, index++, pszName, iValue); });
+    };
+    const auto Bool = [&](const char* pszName, bool bValue)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpBool(strParent, index++, pszName, bValue); });
+    };
+    const auto Point = [&](const char* pszName, POINT point)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpIntPair(strParent, index++, pszName, point.x, point.y); });
+    };
+    Action("m_iOldActionStopThread", m_iOldActionStopThread);
+    Action("m_iOldActionZWithdraw", m_iOldActionZWithdraw);
+    Int("m_iThreadsWithdrawing", m_iThreadsWithdrawing);
+    Int("m_iXOffsetDSP", m_iXOffsetDSP);
+    Int("m_iYOffsetDSP", m_iYOffsetDSP);
+    Int("m_iChangeSetPointLastSetPoint", m_iChangeSetPointLastSetPoint);
+    Bool("m_bAcquisitionStopped", m_bAcquisitionStopped);
+    pDump->WriteMember(
+        strParent, index, "m_lfZGainBeforeSecure",
+        [&] { pDump->DumpDouble(strParent, index++, "m_lfZGainBeforeSecure", m_lfZGainBeforeSecure); });
+    Bool("m_bSaveImageToDisk", m_bSaveImageToDisk);
+    Point("m_pntCurrent", GetCurrentPoint());
+    Point("m_pntLastTipPosition", GetLastPoint());
 }
 
 void CMicro::RestoreZGainAfterSecureWithdraw()

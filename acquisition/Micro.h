@@ -7,6 +7,7 @@
 #include "platform/win/Types.h"
 
 class CChannel;
+class CDump;
 class CMeasure;
 
 // Set points sent before any: the first one always goes.
@@ -53,6 +54,13 @@ public:
     // FALSE while other withdrawals stay open.
     BOOL EndZWithdraw(BOOL bRestoreOldAction, BOOL bForceScan, BOOL bRestartThread);
     void RestoreZGainAfterSecureWithdraw();
+    // The scan bar's withdrawal and its end, which refresh the bar's controls after; while there
+    // is no scan bar, ZWithdraw (interactive) and EndZWithdraw (restoring the old action) alone.
+    BOOL ZWithdrawAndRefresh();
+    BOOL EndZWithdrawAndRefresh(BOOL bForceScan);
+
+    // The members under the parent node of a state dump: the remembered thread actions by name.
+    void Dump(CDump* pDump, const CString& strParent) const;
 
     // The head's approach decides whether the bias may go to the board at all.
     void ChangeBias(double lfBiasMillivolts, BOOL bFlag1, int iCount, BOOL bFlag2);

@@ -1,5 +1,6 @@
 #include <initializer_list>
 
+#include "acquisition/MainDAFrame.h"
 #include "app/InstanceRegistry.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
@@ -61,7 +62,10 @@ void CZoltApp::DumpState(const CString& strParent, CDump* pDump)
     pDump->WriteMember(strParent, index, "m_pMainFrame",
                        [&]
                        { pDump->DumpObject(strParent, index, "m_pMainFrame", "CMainFrame", pMainFrame); });
-    Object("m_pMainDAFrame", "CMainDAFrame", m_pMainDAFrame.load());
+    CMainDAFrame* pMainDAFrame = m_pMainDAFrame;
+    pDump->WriteMember(
+        strParent, index, "m_pMainDAFrame",
+        [&] { pDump->DumpObject(strParent, index, "m_pMainDAFrame", "CMainDAFrame", pMainDAFrame); });
     Object("m_pMainLithoFrame", "CMainLithoFrame", m_pMainLithoFrame.load());
     Int("m_iElectronicsDetected", m_iElectronicsDetected);
     if (m_pInstanceRegistry)

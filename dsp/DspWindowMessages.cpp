@@ -2,7 +2,10 @@
 
 #include <array>
 #include <atomic>
+#include <new>
 
+#include "foundation/AfxMessageBoxInfo.h"
+#include "foundation/Logger.h"
 #include "platform/ui/Wnd.h"
 
 namespace
@@ -36,4 +39,15 @@ BOOL PostToDspWindow(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
     // A window destroyed meanwhile keeps its handle unused, so the post is simply dropped.
     const HWND hWnd = GetDspWindow(iWindow);
     return hWnd && PostMessage(hWnd, message, wParam, lParam);
+}
+
+BOOL PostMessageBoxToAcquisitionFrame(const CString& strText, UINT nType)
+{
+    auto* pInfo = new (std::nothrow) CAfxMessageBoxInfo(strText, nType, 0);
+    if (pInfo && PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX,
+                                 reinterpret_cast<WPARAM>(pInfo), 0))
+        return TRUE;
+    delete pInfo;
+    LogMessage("[PostMessageBoxToAcquisitionFrame] Not shown: %s", strText.GetString());
+    return FALSE;
 }

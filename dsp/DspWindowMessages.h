@@ -2,6 +2,7 @@
 
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/WindowTypes.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 // The private messages that the board objects post from their receiving threads, and the road
@@ -77,3 +78,6 @@ void SetDspWindowPoster(DspWindowPoster pPoster);
 
 // Posts to the target's window; FALSE when it has none or the post failed.
 BOOL PostToDspWindow(int iWindow, UINT message, WPARAM wParam, LPARAM lParam);
+// A message box of a worker, shown by the acquisition frame on the GUI thread (WM_SHOW_MESSAGE_BOX);
+// FALSE, the request freed and logged, when it cannot be posted.
+BOOL PostMessageBoxToAcquisitionFrame(const CString& strText, UINT nType);

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -15,7 +14,6 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
-#include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "platform/win/Array.h"
@@ -39,13 +37,6 @@ int ClampToInt(long long llValue)
     return static_cast<int>(llValue);
 }
 
-void PostMessageBox(const char* pszText)
-{
-    auto* pInfo = new (std::nothrow) CAfxMessageBoxInfo(pszText, 0, 0);
-    if (pInfo && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX,
-                                  reinterpret_cast<WPARAM>(pInfo), 0))
-        delete pInfo;
-}
 } // namespace
 
 BOOL CThreadDSP::ScanXY()
@@ -362,7 +353,7 @@ void CThreadDSP::SetUpdateLineFromIndex(int iIndex)
     double lfLine = iPoints > 1 ? static_cast<double>(iIndex) / (iPoints - 1) : 0.0;
     if (lfLine > 1.0 + LINE_POSITION_MARGIN || lfLine < -LINE_POSITION_MARGIN)
     {
-        PostMessageBox("Problems with the continuous scan\nSome data can be wrong.");
+        PostMessageBoxToAcquisitionFrame("Problems with the continuous scan\nSome data can be wrong.", 0);
         lfLine = 0.5;
     }
     m_lfUpdateLine = lfLine;

@@ -187,7 +187,7 @@ int CopyTextToClipboard(const CString& text)
     return CloseClipboard() ? 0 : -6;
 }
 
-int ShowErrorMessage(const CString& strFirst, const CString& strSecond, bool bAddSystemError, bool bOkCancel)
+CString FormatErrorMessage(const CString& strFirst, const CString& strSecond, bool bAddSystemError)
 {
     const DWORD dwError = GetLastError();
     CString text = strFirst;
@@ -201,7 +201,13 @@ int ShowErrorMessage(const CString& strFirst, const CString& strSecond, bool bAd
         LocalFree(pSystemText);
     }
     text += strSecond;
-    return ShowMessageBox(text, MB_ICONHAND | (bOkCancel ? MB_OKCANCEL : MB_OK));
+    return text;
+}
+
+int ShowErrorMessage(const CString& strFirst, const CString& strSecond, bool bAddSystemError, bool bOkCancel)
+{
+    return ShowMessageBox(FormatErrorMessage(strFirst, strSecond, bAddSystemError),
+                          MB_ICONHAND | (bOkCancel ? MB_OKCANCEL : MB_OK));
 }
 
 LONG CaptureExceptionInfo(DWORD dwExceptionCode, EXCEPTION_POINTERS* pPointers)

@@ -38,6 +38,8 @@ public:
     // Shows or hides the bar through its frame; with bRemember the user's choice is kept.
     void ShowBar(BOOL bShow, bool bRemember);
     BOOL IsHiddenByUser() const { return m_bHiddenByUser; }
+    // The user's choice as a restored layout records it, without showing or hiding the bar.
+    void SetHiddenByUser(BOOL bHidden) { m_bHiddenByUser = bHidden; }
 
     // Makes the bar's tooltip and registers the bar itself (id 0); the frame calls it once the
     // window exists, and derived bars add their controls' tooltips.

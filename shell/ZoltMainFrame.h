@@ -92,6 +92,8 @@ public:
     // removed; and read from "Toolbar.ini".
     virtual void SaveBarStateToIni(const CString& strIniFile, const CString& strProfile);
     virtual void LoadBarStateFromIni(const CString& strProfile, int nUnused);
+    // The dock state saved under the profile of the settings file in the INI folder.
+    void ReadDockState(const CString& strIniFile, const CString& strProfile, CDockState& state);
     // A derived frame's last word on a dock state before it is applied or written; nothing here.
     virtual void OnLoadDockState(CDockState& state, const CString& strIniFile);
     // A hidden or floating bar keeps its place only in the dock bar it last docked at; a bar is

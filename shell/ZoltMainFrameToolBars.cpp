@@ -130,11 +130,16 @@ void CZoltMainFrame::SaveOrLoadBarState(UINT nIDResource, bool bSave, const CStr
 
 void CZoltMainFrame::LoadBarStateFromIni(const CString& strProfile, int)
 {
-    const CProfileFileScope scope(TOOLBAR_INI);
     CDockState state;
-    state.LoadState(strProfile);
+    ReadDockState(TOOLBAR_INI, strProfile, state);
     OnLoadDockState(state, TOOLBAR_INI);
     SetDockState(state);
+}
+
+void CZoltMainFrame::ReadDockState(const CString& strIniFile, const CString& strProfile, CDockState& state)
+{
+    const CProfileFileScope scope(strIniFile);
+    state.LoadState(strProfile);
 }
 
 void CZoltMainFrame::SaveBarStateToIni(const CString& strIniFile, const CString& strProfile)

@@ -24,6 +24,8 @@
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -494,3 +496,48 @@ TEST_F(MicroTest, SavingTextNamesTheFileAndItsImages)
     EXPECT_EQ(s_arrStatusTexts, expected);
 }
 } // namespace
+
+TEST_F(MicroTest, TheRefreshingWithdrawalAndTheStateDump)
+{
+    CScriptedDsp& board = InstallBoard();
+    CThreadDSP thread;
+    SetThreadDSP(&thread);
+    m_topo.m_bRestartAfterAction = true;
+    thread.SetAction(THREAD_DO_APPROACH_DCMOTOR);
+    // Without a scan bar the withdrawal is this object's own, interactive: the thread's action is
+    // remembered, and the end gives it back.
+    ASSERT_TRUE(m_micro.ZWithdrawAndRefresh());
+    EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_ZWITHDRAW), 1);
+    EXPECT_EQ(thread.GetAction(), THREAD_DO_NOTHING);
+    m_micro.SetCurrentPoint(12, -7);
+    m_micro.SetCurrentPoint(300, 400);
+
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    m_micro.Dump(&dump, "micro");
+    dump.SetDumpFile(nullptr);
+    std::vector<std::string> arrTexts;
+    for (const CString& line : file.GetTreeLines())
+    {
+        const std::string text = line.GetString();
+        const std::size_t begin = text.find("text:'");
+        arrTexts.push_back(text.substr(begin + 6, text.find("', id:") - begin - 6));
+    }
+    const std::vector<std::string> arrExpected = {"m_iOldActionStopThread: THREAD_DO_NOTHING",
+                                                  "m_iOldActionZWithdraw: THREAD_DO_APPROACH_DCMOTOR",
+                                                  "m_iThreadsWithdrawing: 1",
+                                                  "m_iXOffsetDSP: 0",
+                                                  "m_iYOffsetDSP: 0",
+                                                  "m_iChangeSetPointLastSetPoint: -1000000",
+                                                  "m_bAcquisitionStopped: false",
+                                                  "m_lfZGainBeforeSecure: -1.00000000",
+                                                  "m_bSaveImageToDisk: false",
+                                                  "m_pntCurrent: 300, 400",
+                                                  "m_pntLastTipPosition: 12, -7"};
+    EXPECT_EQ(arrTexts, arrExpected);
+
+    EXPECT_TRUE(m_micro.EndZWithdrawAndRefresh(FALSE));
+    EXPECT_FALSE(m_micro.IsWithdrawing());
+    EXPECT_EQ(thread.GetAction(), THREAD_DO_APPROACH_DCMOTOR);
+}

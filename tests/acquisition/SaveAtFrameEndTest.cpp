@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "acquisition/DADoc.h"
@@ -14,6 +15,7 @@
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/AfxMessageBoxInfo.h"
 #include "platform/ui/MessageBox.h"
 
 namespace
@@ -23,6 +25,7 @@ struct Post_t
     int iWindow;
     UINT message;
     WPARAM wParam;
+    CString strText;
 };
 std::mutex s_postMutex;
 std::vector<Post_t> s_arrPosts;
@@ -31,9 +34,27 @@ BOOL KeepPosts(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SET_STATUS_TEXT)
         delete reinterpret_cast<CString*>(lParam);
+    CString strText;
+    if (message == WM_SHOW_MESSAGE_BOX)
+    {
+        auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+        strText = pInfo->m_strText;
+        delete pInfo;
+    }
     const std::lock_guard<std::mutex> lock(s_postMutex);
-    s_arrPosts.push_back({iWindow, message, wParam});
+    s_arrPosts.push_back({iWindow, message, wParam, strText});
     return TRUE;
+}
+
+// The texts of the boxes posted to the acquisition frame.
+std::vector<CString> PostedBoxes()
+{
+    const std::lock_guard<std::mutex> lock(s_postMutex);
+    std::vector<CString> arrTexts;
+    for (const Post_t& post : s_arrPosts)
+        if (post.iWindow == DSP_WINDOW_ACQUISITION_FRAME && post.message == WM_SHOW_MESSAGE_BOX)
+            arrTexts.push_back(post.strText);
+    return arrTexts;
 }
 
 int CountSecurePosts()
@@ -127,15 +148,15 @@ TEST_F(SaveAtFrameEndTest, TheSavingTypeDecidesWhatFollowsTheSave)
     EXPECT_EQ(m_options.GetNumber(), "0004");
 }
 
-TEST_F(SaveAtFrameEndTest, AnImageNotWrittenKeepsTheNumber)
+TEST_F(SaveAtFrameEndTest, AnImageNotWrittenKeepsTheNumberAndIsToldOnTheGuiThread)
 {
-    // A folder of that name stands where the backward topography goes; the failure is told.
+    // A folder of that name stands where the backward topography goes.
     std::filesystem::create_directory(m_folder.Path() / "MyFile_0000.b.top");
-    int iBoxes = 0;
+    std::vector<CString> arrShown;
     SetMessageBoxTestHook(
-        [&iBoxes](const MessageBoxParams_t&)
+        [&arrShown](const MessageBoxParams_t& params)
         {
-            ++iBoxes;
+            arrShown.push_back(params.strText);
             return IDOK;
         });
     m_options.SetSavingType(SAVING_TYPE_CONTINUOUS);
@@ -144,9 +165,26 @@ TEST_F(SaveAtFrameEndTest, AnImageNotWrittenKeepsTheNumber)
     EXPECT_TRUE(Saved("MyFile_0000.f.top"));
     EXPECT_FALSE(Saved("MyFile_0000.b.re.ch1"));
     EXPECT_EQ(m_options.GetNumber(), "0000");
+    // The DSP thread's save shows no box itself: the frame shows it.
+    EXPECT_TRUE(arrShown.empty());
+    std::vector<CString> arrPosted = PostedBoxes();
+    ASSERT_EQ(arrPosted.size(), 1u);
+    EXPECT_EQ(arrPosted[0].Find("Could not save the file "), 0);
+    EXPECT_GE(arrPosted[0].Find("MyFile_0000.b.top"), 0);
+
+    // Any other worker posts too; the GUI thread's own save shows its box at once.
+    BOOL bWorkerSaved = TRUE;
+    std::thread worker([this, &bWorkerSaved] { bWorkerSaved = m_doc.SaveAcquiredChannels(FALSE); });
+    worker.join();
+    EXPECT_FALSE(bWorkerSaved);
+    EXPECT_TRUE(arrShown.empty());
+    EXPECT_EQ(PostedBoxes().size(), 2u);
     EXPECT_FALSE(m_doc.SaveAcquiredChannels(FALSE));
     SetMessageBoxTestHook({});
-    EXPECT_EQ(iBoxes, 2);
+    ASSERT_EQ(arrShown.size(), 1u);
+    EXPECT_GE(arrShown[0].Find("MyFile_0000.b.top"), 0);
+    EXPECT_EQ(PostedBoxes().size(), 2u);
+    EXPECT_EQ(m_options.GetNumber(), "0000");
 }
 
 TEST_F(SaveAtFrameEndTest, TheWizardFaceOnlyStopsSaving)

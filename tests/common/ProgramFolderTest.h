@@ -10,6 +10,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/Dump.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 
@@ -31,11 +32,15 @@ protected:
     {
         if (m_pApp)
         {
+            // What the windows were posted (texts on the heap among it) reaches them while they exist.
+            PumpPendingMessages();
             m_pApp->ExitInstance();
             m_pApp.reset();
         }
         PumpPendingMessages();
         CDump::SetDumpFolder("");
+        // The next test's settings files are not looked for in this test's folder.
+        CIniFile::SetIniFolder("");
         GuiTest::TearDown();
     }
 
