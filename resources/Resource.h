@@ -541,7 +541,7 @@
 #define ID_HARVINEX_FIRMWARE_PROTECTION 40452
 #define ID_SIMULATE_TESSAREL            40453
 
-// The lock-in panel of the dynamic modes
+// The lock-in panel of the dynamic modes, and the motor panel's approach curve
 #define IDD_DIALOG_DYNAMIC              8600
 #define IDC_DYNAMIC_BUTTON_TUNE         8601
 #define IDC_DYNAMIC_BUTTON_LINEAR_SCAN  8602
@@ -592,6 +592,7 @@
 #define IDC_DYNAMIC_SCROLL_GAIN_OUT_X   8647
 #define IDC_DYNAMIC_SCROLL_GAIN_OUT_Y   8648
 #define IDC_DYNAMIC_SCROLL_FILTER_OUT   8649
+#define IDC_BUTTON_TARGET               8650
 #define ID_EXIT                         34300
 
 // Next default values for new objects
