@@ -200,6 +200,7 @@ ON_COMMAND(IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH, &CDialogDynamic::OnActivateAtFi
 ON_COMMAND(IDC_CHECK_VIEW_GAUSSIAN_FIT, &CDialogDynamic::OnViewFit)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_XY, &CDialogDynamic::OnSaveXY)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_AMP, &CDialogDynamic::OnSaveAmplitude)
+ON_COMMAND(IDC_BUTTON_CALCULATE_FORCE_CONSTANT, &CDialogDynamic::OnCalculateForceConstant)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogDynamic::OnNumericApply)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogDynamic::OnNumericApply)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogDynamic::OnNumericScrolled)
@@ -1159,4 +1160,13 @@ void CDialogDynamic::OnSaveAmplitude()
         pCurve->UpdateLimits(false);
         SaveCurve(pCurve);
     }
+}
+
+void CDialogDynamic::OnCalculateForceConstant()
+{
+    // Only between runs, once a resonance allows the dynamic mode.
+    if (!m_pCommonLockIn || m_pCommonLockIn->GetThreadAction() != 0 || !m_pCommonLockIn->IsAllowDynamic())
+        return;
+    CDialogCantileverCalibration dialog(this);
+    dialog.DoModal();
 }

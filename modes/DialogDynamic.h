@@ -114,6 +114,7 @@ protected:
     void OnViewFit();
     void OnSaveXY();
     void OnSaveAmplitude();
+    void OnCalculateForceConstant();
     LRESULT OnNumericApply(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericScrolled(WPARAM wParam, LPARAM lParam);
     LRESULT OnFrequencyChanged(WPARAM wParam, LPARAM lParam);

@@ -19,7 +19,9 @@
 #include "foundation/CommonThread.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
+#include "modes/DialogCantileverCalibration.h"
 #include "modes/DialogDynamic.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
@@ -128,6 +130,20 @@ TEST_F(DialogDynamicTest, TuneRunsOnTheWorkerAndGivesResonanceQAndTheButtonBack)
     EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SCAN_PHASE)->IsWindowEnabled());
     ASSERT_TRUE(PumpUntil([&] { return !Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ).IsEmpty(); }));
     EXPECT_NEAR(atof(Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ)), F0, unit.GetStepFreq());
+
+    // The tuned unit's Q and resonance go to the force-constant estimate.
+    ASSERT_TRUE(panel.GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->IsWindowEnabled());
+    double lfShownQ = 0.0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pCalibration = dynamic_cast<CDialogCantileverCalibration*>(pDialog))
+                lfShownQ = pCalibration->GetValue(IDC_EDIT_LEVER_CALIB_QUALITY_FACTOR);
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Click(IDC_BUTTON_CALCULATE_FORCE_CONSTANT);
+    SetDialogTestHook({});
+    EXPECT_NEAR(lfShownQ, unit.GetQ(), 1e-3);
 }
 
 TEST_F(DialogDynamicTest, StopEndsALinearScanAndAPhaseScanNeedsAResonance)
