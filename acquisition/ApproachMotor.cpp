@@ -9,6 +9,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
@@ -42,6 +43,7 @@ constexpr double SAMPLE_PERIOD_S = 0.5;
 constexpr int PARAMETER_SPEED = 273;
 constexpr int PARAMETER_STEP_TIME = 274;
 constexpr int PARAMETER_RAMP = 278;
+constexpr int PARAMETER_STEP_APPROACH_STATE = 279;
 constexpr int PARAMETER_STOP_VALUE = 280;
 constexpr int PARAMETER_DRIVE = 269;
 constexpr int PARAMETER_SLOW_DOWN = 271;
@@ -85,6 +87,37 @@ bool IsDynamicMode()
 {
     const CScanOptions* pOptions = GetScanOptions();
     return pOptions && pOptions->m_bDynamicMode;
+}
+
+bool IsWizard()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame && pFrame->m_bIsWizardDAFrame;
+}
+
+// The scan bar takes the set point (DSP V) and frees the value.
+void PostSetPointToScanBar(double lfDspVolts)
+{
+    auto* pValue = new (std::nothrow) double(lfDspVolts);
+    if (pValue &&
+        !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, reinterpret_cast<WPARAM>(pValue), 0))
+        delete pValue;
+}
+
+// The feedback channel's averaged raw value; FALSE when no finite reading came.
+BOOL ReadFeedbackChannel(double* plfRaw)
+{
+    CMicro* pMicro = GetMicro();
+    const CFeedback* pFeedback = GetFeedback();
+    float tfValues[DSP_ALL_CHANNEL_VALUES] = {};
+    const int iChannel = pFeedback ? pFeedback->GetChannelNumber() : -1;
+    if (!pMicro || iChannel < 0 || iChannel >= DSP_ALL_CHANNEL_VALUES ||
+        pMicro->ReadAllChannelsFloat(tfValues, DSP_ALL_CHANNEL_VALUES, FALSE, CHANNEL_READ_AVERAGING_S, 0) <=
+            iChannel ||
+        !std::isfinite(tfValues[iChannel]))
+        return FALSE;
+    *plfRaw = tfValues[iChannel];
+    return TRUE;
 }
 
 // The Z output from a read of every channel, with the active piezo's polarity; FALSE when no
@@ -707,6 +740,13 @@ void CApproachMotor::ApproachCurveLoop()
         pThread->WaitForActionChange(THREAD_DO_MOVE_FORWARD_DCMOTOR, APPROACH_POLL_MS);
     }
     DriveMotor(false, -1);
+    // Outside the dynamic mode the scan continues at the signal the tip stopped at.
+    const bool bDynamic = IsDynamicMode();
+    const CScanOptions* pOptions = GetScanOptions();
+    double lfRaw = 0.0;
+    if (bSetPoint && !bDynamic && !(pOptions && pOptions->m_bJumpingMode) && !IsWizard() &&
+        ReadFeedbackChannel(&lfRaw))
+        PostSetPointToScanBar(lfRaw * VOLTS_PER_DAC_UNIT);
     if (bSetPoint)
     {
         PostApproachMessage(WM_FULL_AUTO_APPROACH_IN_RANGE, 1, 0, WM_APPROACH_NOTIFY,
@@ -726,8 +766,18 @@ void CApproachMotor::ApproachCurveLoop()
     if (pDPRam)
         pDPRam->SetActionAndWait(DO_NOTHING, 10);
     SetMotorOutput(false);
-    if (bSetPoint && pThread->GetAction() != THREAD_DO_MOVE_BACKWARD_DCMOTOR)
+    if (bSetPoint && pThread->GetAction() != THREAD_DO_MOVE_BACKWARD_DCMOTOR && !IsWizard())
+    {
+        // In the dynamic mode the set point is the larger of twice the board's stop amplitude and
+        // 98 % of the amplitude at the stop.
+        if (bDynamic && pDPRam)
+        {
+            const double lfStop = 2.0 * pDPRam->GetDPRamWord3();
+            const double lfSetPoint = ReadFeedbackChannel(&lfRaw) ? std::max(lfStop, 0.98 * lfRaw) : lfStop;
+            PostSetPointToScanBar(lfSetPoint * VOLTS_PER_DAC_UNIT);
+        }
         PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_WITHDRAW, 1, 0);
+    }
     if (!bSetPoint && pDPRam)
     {
         // The tip came down without reaching the set point: Z is ramped back before the feedback
@@ -745,6 +795,89 @@ void CApproachMotor::ApproachCurveLoop()
         }
         PostZPositionChanged();
     }
+}
+
+BOOL CApproachMotor::StartDspApproach()
+{
+    return SwitchThreadAction(THREAD_DO_APPROACH_DCMOTOR, false);
+}
+
+void CApproachMotor::StopDspApproach()
+{
+    EndMotorAction();
+    RestoreThreadAction();
+}
+
+BOOL CApproachMotor::RunDspApproach(bool bStart)
+{
+    if (bStart)
+        return StartDspApproach();
+    StopDspApproach();
+    return TRUE;
+}
+
+BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)
+{
+    if (!pTarget)
+        return FALSE;
+    CMutexHold hold(*this, 0, "CApproachMotor::CopyApproachCurve");
+    if (!hold.IsHeld())
+        return FALSE;
+    const CCurve* pSource = m_pApproachCurve.get();
+    const int iLines = pSource ? pSource->GetNumberOfLines() : 0;
+    const int n = iLines > 0 ? pSource->GetNumberOfPoints(0) : 0;
+    if (!pTarget->SetSize(iLines, n, true))
+        return FALSE;
+    for (int j = 0; j < iLines; ++j)
+        for (int i = 0; i < n; ++i)
+            pTarget->SetPoint(j, i, pSource->GetX(j, i), pSource->GetY(j, i));
+    if (pSource)
+    {
+        pTarget->SetXAxisText(pSource->GetXAxisText(false));
+        pTarget->SetYAxisText(pSource->GetYAxisText(false));
+    }
+    pTarget->UpdateLimits(false);
+    return TRUE;
+}
+
+void CApproachMotor::StepAutoApproachLoop()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    CDPRam* pDPRam = GetDPRam();
+    if (!pThread)
+        return;
+    pThread->SetAck(THREAD_DO_APPROACH_DCMOTOR);
+    if (HeadHasMotorApproach())
+        if (CFeedback* pFeedback = GetFeedback())
+        {
+            const CTopo* pTopo = GetTopo();
+            pFeedback->SendControllerParameters(pTopo ? pTopo->GetZGain(false) : 1.0, GetInputGain(),
+                                                m_lfStepApproachP, m_lfStepApproachI, false);
+        }
+    SendApproachParameters();
+    bool bStarted = false;
+    if (pDPRam)
+    {
+        pDPRam->SetDPRamParameter(0, PARAMETER_STEP_APPROACH_STATE, TRUE);
+        bStarted = pDPRam->SetActionAndWait(DO_STEP_AUTO_APPROACH, 10) != FALSE;
+    }
+    if (!bStarted)
+        LogMessage("[CApproachMotor::StepAutoApproachLoop] The board did not start the step approach");
+    const ULONGLONG ulStart = GetTickCount64();
+    while (bStarted && pThread->GetAction() == THREAD_DO_APPROACH_DCMOTOR && !pThread->IsStopped())
+    {
+        if (GetTickCount64() - ulStart >= CONTINUOUS_MOTION_BOUND_MS)
+        {
+            LogMessage("[CApproachMotor::StepAutoApproachLoop] The fine approach ran %u min: stopped",
+                       static_cast<unsigned>(CONTINUOUS_MOTION_BOUND_MS / 60000));
+            PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_LIMITS_EXCEEDED, 0, 0);
+            break;
+        }
+        pThread->WaitForActionChange(THREAD_DO_APPROACH_DCMOTOR, APPROACH_POLL_MS);
+    }
+    if (pDPRam)
+        pDPRam->SetActionAndWait(DO_NOTHING, 10);
+    SetMotorOutput(false);
 }
 
 void CApproachMotor::MoveBackwardLoop()
@@ -885,10 +1018,7 @@ void CApproachMotor::FindSetPoint()
         }
         lfSetPoint = lfNext;
         ++iRounds;
-        auto* pValue = new (std::nothrow) double(lfSetPoint);
-        if (pValue &&
-            !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, reinterpret_cast<WPARAM>(pValue), 0))
-            delete pValue;
+        PostSetPointToScanBar(lfSetPoint);
         if (pMicro)
             pMicro->ChangeSetPoint(lfSetPoint);
         pThread->WaitForActionChange(THREAD_DO_FIND_SETPOINT_DCMOTOR, FIND_SET_POINT_ROUND_MS);

@@ -135,11 +135,21 @@ public:
     // Stops what the engine started and switches the motor off; used when a panel or the engine
     // goes mid-motion.
     void StopMotion();
+    // The board's own step approach, the fine approach: action 7 without saving the running
+    // action / action 0, the tip to the line start and the saved action back.
+    BOOL StartDspApproach();
+    void StopDspApproach();
+    BOOL RunDspApproach(bool bStart);
+    // A copy of the approach curve, taken under mutex 0; FALSE when the curve could not be had.
+    BOOL CopyApproachCurve(CCurve* pTarget);
 
     // DSP thread.
     void SendApproachParameters();
     void ApproachCurveLoop();
     void MoveBackwardLoop();
+    // Action 7: the fine approach's feedback and parameters, then the board's step approach while
+    // the action stands (within the continuous bound); the motor off on every way out.
+    void StepAutoApproachLoop();
     // +1 forward step, -1 backward step.
     void RunStepAction(int iDirection);
     // The motor on (+1 approach, -1 withdraw) or off; off is also the way out of every loop.

@@ -146,6 +146,9 @@ public:
     CCurve* CreateSweepCurve(int iPoints) const;
     // Wizard only: the amplitude, divider and input gain for the wizard's final amplitude.
     void AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain);
+    // The mailbox exchange of one measured point (sweeps and the live values): the stop word, the
+    // offset pair, four replies (Y, X, amplitude, extra). FALSE when a reply did not come.
+    BOOL ExchangeSweepPoint(bool bStop, float* pfReplies);
     // The points the last sweep measured.
     int GetSweptPoints() const { return m_iSweptPoints; }
     // Hz per volt of the quadrature signal around the last linear sweep's resonance; 0 until one
@@ -331,9 +334,6 @@ protected:
     void PostToPanel(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
 
 private:
-    // The mailbox exchange of one sweep point: the stop word, the offset pair, four replies.
-    // FALSE when a reply did not come.
-    BOOL ExchangeSweepPoint(bool bStop, float* pfReplies);
     void StoreSweepPoint(int i, const float* pfReplies);
     // The averaged X and Y of the unit's channels; FALSE when no reading came.
     BOOL ReadOffsetChannels(float* pfX, float* pfY, bool bShowProgress);

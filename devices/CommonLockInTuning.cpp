@@ -380,14 +380,21 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
     double lfCentre = -1.0;
     if (m_iFitType == 0)
     {
+        // A driven oscillator's amplitude is the square root of a Lorentzian: fitted as it stands
+        // its width comes out some 12 % too wide. Its square is the Lorentzian, whose full width
+        // at half height is the amplitude's -3 dB bandwidth.
+        std::vector<double> power(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            power[i] = a[i] * a[i];
         double lfHeight = 0.0;
         double lfWidth = 0.0;
         double lfBaseline = 0.0;
-        if (FitLorentzian(f.data(), a.data(), n, &lfHeight, &lfCentre, &lfWidth, &lfBaseline) == 0)
+        if (FitLorentzian(f.data(), power.data(), n, &lfHeight, &lfCentre, &lfWidth, &lfBaseline) == 0)
         {
-            lfBandwidth = lfWidth * std::sqrt(std::sqrt(2.0) - 1.0);
+            lfBandwidth = lfWidth;
             for (int i = 0; i < n; ++i)
-                fit[i] = lfBaseline + lfHeight * ResonanceModel(f[i], lfCentre, lfWidth / 2.0);
+                fit[i] = std::sqrt(
+                    std::max(lfBaseline + lfHeight * ResonanceModel(f[i], lfCentre, lfWidth / 2.0), 0.0));
         }
         else
             lfCentre = -1.0;

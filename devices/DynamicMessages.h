@@ -17,6 +17,20 @@ inline constexpr UINT WM_DYNAMIC_REFRESH_INFO = 0x80CC;
 inline constexpr UINT WM_DYNAMIC_SHOW_FIT = 0x80CD;
 // wParam 1 for a linear frequency axis, 0 for a logarithmic one.
 inline constexpr UINT WM_DYNAMIC_CURVES_READY = 0x80CE;
+// From the tuning panel to itself and from its worker: the input filters changed, a stop to
+// finish, the end of each run (WM_DYNAMIC_PHASE_SCAN_DONE with lParam 1: refused for want of a
+// resonance; WM_DYNAMIC_LINEAR_SCAN_DONE with wParam 1 from an impedance run), the live values.
+inline constexpr UINT WM_DYNAMIC_LOW_PASS_CHANGED = 0x801A;
+inline constexpr UINT WM_DYNAMIC_HIGH_PASS_CHANGED = 0x801B;
+inline constexpr UINT WM_DYNAMIC_STOPPED = 0x801C;
+inline constexpr UINT WM_DYNAMIC_TUNE_DONE = 0x801D;
+inline constexpr UINT WM_DYNAMIC_LINEAR_SCAN_DONE = 0x801E;
+inline constexpr UINT WM_DYNAMIC_EXP_SCAN_DONE = 0x801F;
+inline constexpr UINT WM_DYNAMIC_PHASE_SCAN_DONE = 0x8020;
+inline constexpr UINT WM_DYNAMIC_FIT_PHASE_DONE = 0x8021;
+inline constexpr UINT WM_DYNAMIC_REAL_TIME_VALUES = 0x808B;
+// To the advanced settings that ordered a worker task.
+inline constexpr UINT WM_DYNAMIC_ADVANCED_TASK_DONE = 0x80B2;
 
 // The tuning panel's controls that these messages name.
 inline constexpr int IDC_DYNAMIC_EDIT_MAX_FREQ = 1084;

@@ -186,9 +186,12 @@ void CThreadDSP::RunAction(int iAction)
     case THREAD_DO_STEP_FORWARD_DCMOTOR:
     case THREAD_DO_STEP_BACKWARD_DCMOTOR:
     case THREAD_DO_FIND_SETPOINT_DCMOTOR:
+    case THREAD_DO_APPROACH_DCMOTOR:
         if (CApproachMotor* pMotor = GetMotor())
         {
-            if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+            if (iAction == THREAD_DO_APPROACH_DCMOTOR)
+                pMotor->StepAutoApproachLoop();
+            else if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
                 pMotor->ApproachCurveLoop();
             else if (iAction == THREAD_DO_FIND_SETPOINT_DCMOTOR)
                 pMotor->FindSetPoint();

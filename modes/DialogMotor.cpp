@@ -9,17 +9,22 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "data/Curve.h"
 #include "devices/Electronics.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
 #include "modes/Joystick.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Rect.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -68,8 +73,19 @@ const Control_t CONTROLS[] = {
     {"Edit", "", EDIT, CRect(104, 228, 156, 242), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P},
     {"Static", "Approach feedback I:", SS_LEFT, CRect(8, 248, 100, 260), 0},
     {"Edit", "", EDIT, CRect(104, 246, 156, 260), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I},
-    {"Button", "Fine Approach", CHECK, CRect(8, 266, 156, 282), IDC_CHECK_FINE_APPROACH},
+    {"Button", "&Fine Approach", CHECK, CRect(8, 266, 156, 282), IDC_CHECK_FINE_APPROACH},
+    {"Button", "", BS_OWNERDRAW, CRect(8, 290, 128, 410), IDC_BUTTON_TARGET},
 };
+// Disabled while the fine approach runs: its parameters are the board's then.
+constexpr int FINE_APPROACH_LOCKED[] = {IDC_EDIT_MOTOR_VOLTAGE,
+                                        IDC_EDIT_STEP_TIME,
+                                        IDC_EDIT_FORCE_DIFFERENCE,
+                                        IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN,
+                                        IDC_EDIT_LAST_Z_INC,
+                                        IDC_EDIT_FINE_APPROACH_STEPTIME,
+                                        IDC_EDIT_FINE_APPROACH_WAIT_TIME,
+                                        IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P,
+                                        IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I};
 
 bool IsDynamicMode()
 {
@@ -116,6 +132,7 @@ ON_COMMAND(IDC_CHECK_MOVEFOR, &CDialogMotor::OnMoveForward)
 ON_COMMAND(IDC_CHECK_MOVEBACK, &CDialogMotor::OnMoveBack)
 ON_COMMAND(IDC_BUTTON_STEPBACK, &CDialogMotor::OnStepBack)
 ON_COMMAND(IDC_CHECK_FIND_SETPOINT, &CDialogMotor::OnFindSetPoint)
+ON_COMMAND(IDC_CHECK_FINE_APPROACH, &CDialogMotor::OnFineApproach)
 ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogMotor::OnApproachNotify)
 ON_MESSAGE(WM_APPROACH_LIMITS_EXCEEDED, &CDialogMotor::OnLimitsExceeded)
 ON_MESSAGE(WM_APPROACH_STEP_DONE, &CDialogMotor::OnStepDone)
@@ -128,7 +145,7 @@ END_MESSAGE_MAP()
 CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, nullptr)
 {
     SetPlacementKey("Motor dialog placement");
-    SetTemplateSize(164, 290);
+    SetTemplateSize(164, 418);
     for (const Control_t& control : CONTROLS)
         AddItem(control.pszClass, control.pszText, control.dwStyle, control.rect,
                 static_cast<UINT>(control.nID));
@@ -141,6 +158,7 @@ CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, null
     m_pEditStepApproachWaitTime = MakeEdit(this, WHITE);
     m_pEditStepApproachP = MakeEdit(this, WHITE);
     m_pEditStepApproachI = MakeEdit(this, WHITE);
+    m_pShownApproachCurve = std::make_unique<CCurve>("s", "V", 0);
     if (CApproachMotor* pMotor = GetApproachMotor())
         pMotor->SetMotorActionRunning(false);
 }
@@ -204,6 +222,8 @@ BOOL CDialogMotor::OnInitDialog()
         SetDynamicLayout();
     else
         SetStaticLayout(true);
+    m_ApproachCurvePreview.InitPreview();
+    m_ApproachCurvePreview.SetGraph(m_pShownApproachCurve.get());
     m_bSettingEdits = false;
     UpdateButtons();
     return bResult;
@@ -248,6 +268,12 @@ void CDialogMotor::OnDestroy()
     if (GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG) == m_hWnd)
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
     CDialogResizing::OnDestroy();
+}
+
+void CDialogMotor::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogApproach::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BUTTON_TARGET, m_ApproachCurvePreview);
 }
 
 int CDialogMotor::GetStepTime() const
@@ -387,6 +413,9 @@ void CDialogMotor::UpdateButtons()
     const bool bWithdrawing = pMotor && pMotor->IsWithdrawing();
     const bool bFinding = pMotor && pMotor->IsFindingSetPoint();
     const bool bBusy = pMotor && pMotor->IsBusy();
+    const bool bFine = pMotor && pMotor->IsFineApproach();
+    CheckDlgButton(IDC_CHECK_FINE_APPROACH, bFine ? 1 : 0);
+    SetDlgItemText(IDC_CHECK_FINE_APPROACH, bFine ? "&Stop" : "&Fine Approach");
     CheckDlgButton(IDC_CHECK_MOVEFOR, bApproaching ? 1 : 0);
     CheckDlgButton(IDC_CHECK_MOVEBACK, bWithdrawing ? 1 : 0);
     CheckDlgButton(IDC_CHECK_FIND_SETPOINT, bFinding ? 1 : 0);
@@ -402,11 +431,57 @@ void CDialogMotor::UpdateButtons()
                   {IDC_CHECK_FIND_SETPOINT, pMotor && (!bBusy || bFinding)},
                   // The single-motor panel brings these.
                   {IDC_BUTTON_STEPFOR, false},
-                  {IDC_CHECK_FINE_APPROACH, false},
+                  {IDC_CHECK_FINE_APPROACH, pMotor && (!bBusy || bFine)},
                   {IDC_CHECK_FULL_AUTO_APPROACH, false}};
     for (const auto& state : states)
         if (CWnd* pItem = GetDlgItem(state.nID))
             pItem->EnableWindow(state.bEnabled ? TRUE : FALSE);
+    for (const int nID : FINE_APPROACH_LOCKED)
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(bFine ? FALSE : TRUE);
+}
+
+void CDialogMotor::ToggleFineApproach()
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    if (!pMotor)
+        return;
+    if (pMotor->IsFineApproach())
+    {
+        pMotor->RunDspApproach(false);
+        // The scan takes the thread again.
+        if (CThreadDSP* pThread = GetThreadDSP())
+        {
+            pThread->SetAction(THREAD_DO_SCANXY);
+            const ULONGLONG ulStart = GetTickCount64();
+            while (pThread->GetAck() != THREAD_DO_SCANXY && !pThread->IsStopped() &&
+                   GetTickCount64() - ulStart < CApproachMotor::THREAD_HANDSHAKE_BOUND_MS)
+                Sleep(1);
+            if (pThread->GetAck() != THREAD_DO_SCANXY)
+                LogMessage("[CDialogMotor::ToggleFineApproach] The DSP thread did not take the scan back");
+        }
+        EndOperation();
+        return;
+    }
+    if (pMotor->IsBusy() || !ConfirmApproach())
+    {
+        UpdateButtons();
+        return;
+    }
+    ApplyParameters();
+    if (!pMotor->RunDspApproach(true))
+    {
+        UpdateButtons();
+        ShowMessage(NO_THREAD_TEXT);
+        return;
+    }
+    pMotor->FineApproach();
+    UpdateButtons();
+}
+
+void CDialogMotor::OnFineApproach()
+{
+    ToggleFineApproach();
 }
 
 void CDialogMotor::OnMoveForward()
@@ -496,7 +571,11 @@ LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 
 LRESULT CDialogMotor::OnCurveUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    ++m_iCurveUpdates;
+    // The DSP thread appends to the engine's curve: the preview shows a copy taken under its lock.
+    CApproachMotor* pMotor = GetApproachMotor();
+    if (pMotor && m_pShownApproachCurve && pMotor->CopyApproachCurve(m_pShownApproachCurve.get()) &&
+        m_ApproachCurvePreview.GetSafeHwnd())
+        m_ApproachCurvePreview.Invalidate();
     return 0;
 }
 

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "controls/NumericColorEdit.h"
+#include "data/ButtonPreview.h"
 #include "modes/DialogApproach.h"
 
 class CApproachMotor;
+class CCurve;
 
 // The motor panel's layout and controls.
 inline constexpr UINT IDD_DIALOG_MOTOR = 4300;
@@ -35,8 +37,8 @@ inline constexpr int IDC_STATIC_BAR_TITLE = 4325;
 // The panel of a motor approach: continuous approach and withdraw, single steps, the set-point
 // search and the approach engine's parameters. The motions run on the DSP thread, which the
 // engine commands; the panel keeps the engine's process as its only state and sets its buttons
-// from it. The forward step, the fine approach and the full automatic approach belong to the
-// single-motor panel and stay disabled here. GUI thread only.
+// from it. The forward step and the full automatic approach belong to the single-motor panel and
+// stay disabled here. GUI thread only.
 class CDialogMotor : public CDialogApproach
 {
 public:
@@ -57,6 +59,10 @@ public:
 
     BOOL StartApproach();
     void StopApproach();
+    // Stops a running fine approach (the scan action back) or starts one after the questions.
+    void ToggleFineApproach();
+    // The approach curve as the preview shows it.
+    const CCurve* GetShownApproachCurve() const { return m_pShownApproachCurve.get(); }
     void ToggleWithdraw();
     BOOL ToggleFindSetPoint();
     void EndOperation();
@@ -69,6 +75,8 @@ public:
 
 protected:
     void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnFineApproach();
     void OnDestroy();
     void OnMoveForward();
     void OnMoveBack();
@@ -103,5 +111,6 @@ private:
     bool m_bDoNotAskZGain = false;
     // The panel sets its edits itself: their change notices are not the user's typing.
     bool m_bSettingEdits = false;
-    int m_iCurveUpdates = 0;
+    CButtonPreview m_ApproachCurvePreview;
+    std::unique_ptr<CCurve> m_pShownApproachCurve;
 };

@@ -10,6 +10,7 @@
 
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
@@ -281,6 +282,60 @@ TEST_F(ApproachEngineTest, TheApproachEndsInRangeWithItsCurveAndTheMotorOff)
     ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
     EXPECT_TRUE(MotorOff());
     EXPECT_FALSE(PostsOf(WM_SCAN_BAR_WITHDRAW).empty());
+}
+
+TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
+{
+    StartThread();
+    CFeedback feedback;
+    SetFeedback(&feedback);
+    const struct
+    {
+        bool bDynamic;
+        bool bJumping;
+        int iStopWord;
+        float fFeedbackRaw;
+        double lfSetPointDacUnits;
+    } cases[] = {
+        // Static: the feedback signal where the tip stopped; none in jumping mode.
+        {false, false, 0, 1638.4f, 1638.4},
+        {false, true, 0, 1638.4f, HUGE_VAL},
+        // Dynamic: the larger of twice the board's stop amplitude and 98 % of the amplitude.
+        {true, false, -1000, -3000.0f, -2000.0},
+        {true, false, -2000, -3000.0f, -2940.0},
+    };
+    for (const auto& test : cases)
+    {
+        FreeSetPointPosts();
+        Board().ClearActionRecords();
+        m_scanOptions.m_bDynamicMode = test.bDynamic;
+        m_scanOptions.m_bJumpingMode = test.bJumping;
+        const float fRaw = test.fFeedbackRaw;
+        Board().SetChannelModel([fRaw](CScriptedLockInBoard&, float* pfValues) { pfValues[1] = fRaw; });
+        ASSERT_TRUE(m_pMotor->RunMotor(true, true));
+        ASSERT_TRUE(WaitForApproachStart());
+        Board().SendWord(DPRAM_WORD_GENERAL, test.iStopWord);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 1);
+        ASSERT_TRUE(WaitForLoopEnd());
+        m_pMotor->RunMotor(false, true);
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_TRUE(MotorOff());
+        const std::vector<PostedMessage_t> arrSetPoints = PostsOf(WM_SCAN_BAR_SET_POINT);
+        if (test.lfSetPointDacUnits == HUGE_VAL)
+            EXPECT_TRUE(arrSetPoints.empty());
+        else
+        {
+            ASSERT_EQ(arrSetPoints.size(), 1u) << test.bDynamic << " " << test.iStopWord;
+            EXPECT_NEAR(*reinterpret_cast<const double*>(arrSetPoints[0].wParam),
+                        test.lfSetPointDacUnits * 10.0 / 32768.0, 1e-6);
+        }
+        EXPECT_EQ(PostsOf(WM_SCAN_BAR_WITHDRAW).size(), 1u);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+    }
+    m_scanOptions.m_bJumpingMode = false;
+    m_scanOptions.m_bDynamicMode = false;
+    SetFeedback(nullptr);
 }
 
 TEST_F(ApproachEngineTest, LimitsGarbageAndASilentBoardEndTheApproachWithTheMotorOff)
@@ -681,6 +736,72 @@ TEST_F(MotorPanelTest, GamepadTriggersStartAndStopAndAPanelDestroyedMidMotionSto
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
     EXPECT_TRUE(MotorOff());
     EXPECT_TRUE(m_pIni->HasKey("Motor Approach", "Motor's step time"));
+}
+
+TEST_F(MotorPanelTest, FineApproachRunsTheBoardsStepApproachWithItsParametersLocked)
+{
+    StartThread();
+    CDialogMotor& panel = Panel();
+    m_topo.SetZGain(10.0);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_CHECK_FINE_APPROACH)->IsWindowEnabled());
+    Click(IDC_CHECK_FINE_APPROACH);
+    EXPECT_TRUE(m_pMotor->IsFineApproach());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_APPROACH_DCMOTOR);
+    EXPECT_EQ(Text(IDC_CHECK_FINE_APPROACH), "&Stop");
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_MOVEFOR)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_EDIT_FINE_APPROACH_STEPTIME)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE)->IsWindowEnabled());
+    ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_STEP_AUTO_APPROACH); }, TEST_BOUND_MS));
+    EXPECT_FALSE(MotorOff());
+    // Busy: the panel does not close.
+    panel.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMotor::CANNOT_CLOSE_TEXT);
+
+    Click(IDC_CHECK_FINE_APPROACH);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_SCANXY);
+    EXPECT_EQ(Text(IDC_CHECK_FINE_APPROACH), "&Fine Approach");
+    EXPECT_TRUE(panel.GetDlgItem(IDC_EDIT_FINE_APPROACH_STEPTIME)->IsWindowEnabled());
+    EXPECT_TRUE(MotorOff());
+    m_pThread->SetAction(THREAD_DO_NOTHING);
+    EXPECT_TRUE(ThreadIdle());
+}
+
+TEST_F(MotorPanelTest, ThePreviewShowsACopyOfTheApproachCurve)
+{
+    StartThread();
+    SetClockHook(OffsetClock);
+    CDialogMotor& panel = Panel();
+    m_topo.SetZGain(10.0);
+    Click(IDC_CHECK_MOVEFOR);
+    ASSERT_TRUE(WaitForApproachStart());
+    Board().SendWord(DPRAM_WORD_GENERAL, (2000 << 16) | 1000);
+    Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+    for (int i = 0; i < 4; ++i)
+    {
+        const int iSamples = m_pMotor->GetApproachSamples();
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() != iSamples; }, TEST_BOUND_MS));
+        g_ulClockOffset += 500;
+    }
+    Deliver(WM_APPROACH_CURVE_UPDATE);
+    const CCurve* pShown = panel.GetShownApproachCurve();
+    ASSERT_NE(pShown, nullptr);
+    const int iShown = pShown->GetNumberOfPoints(0);
+    EXPECT_GE(iShown, 4);
+    ASSERT_EQ(pShown->GetNumberOfLines(), 5);
+    EXPECT_NEAR(pShown->GetY(4, 0), 1000 * 10.0 / 32768.0, 1e-9);
+    EXPECT_NEAR(pShown->GetY(3, 0), 2000 * 10.0 / 32768.0, 1e-9);
+    // The copy stays as it was while the engine's curve grows.
+    const int iBefore = m_pMotor->GetApproachSamples();
+    g_ulClockOffset += 500;
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() != iBefore; }, TEST_BOUND_MS));
+    EXPECT_EQ(pShown->GetNumberOfPoints(0), iShown);
+    Click(IDC_CHECK_MOVEFOR);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+    SetClockHook(nullptr);
 }
 
 TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)

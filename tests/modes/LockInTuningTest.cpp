@@ -133,10 +133,10 @@ TEST_F(LockInTuningTest, AutoTuneFindsTheResonanceItsQAndThePhase)
     EXPECT_EQ(unit.GetLastAction(), 2);
     EXPECT_NEAR(unit.GetResonanceFrequency(), F0, unit.GetStepFreq());
     EXPECT_NEAR(unit.GetFrequency(), unit.GetResonanceFrequency(), 0.05);
-    // A Lorentzian fitted to an oscillator's amplitude over seven bandwidths each side is wider
-    // than the amplitude's own -3 dB width: Q comes out some 12 % low.
-    EXPECT_NEAR(unit.GetQ(), 0.88 * Q, 0.03 * Q);
-    EXPECT_GT(unit.GetBandwidth(), F0 / Q);
+    // The fit follows the squared amplitude, so its width is the -3 dB bandwidth: a fit of the
+    // amplitude itself came out some 12 % too wide.
+    EXPECT_NEAR(unit.GetQ(), Q, 0.05 * Q);
+    EXPECT_NEAR(unit.GetBandwidth(), F0 / Q, 0.05 * F0 / Q);
     // The window closed around the resonance; the curves hold the last linear sweep and its fit.
     EXPECT_LT(unit.m_lfMaxFreq - unit.m_lfMinFreq, 20.0 * F0 / Q);
     const CCurve* pAmplitude = unit.GetCurveAmp();
@@ -145,12 +145,15 @@ TEST_F(LockInTuningTest, AutoTuneFindsTheResonanceItsQAndThePhase)
     EXPECT_EQ(pAmplitude->GetNumberOfPoints(1), 200);
     EXPECT_EQ(pAmplitude->GetXUnit(), "Hz");
     EXPECT_NEAR(pAmplitude->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 1.0, 0.01);
+    // The fit line is drawn on the amplitude, not its square: it follows the measured points.
+    for (int i = 0; i < 200; i += 20)
+        EXPECT_NEAR(pAmplitude->GetY(1, i), pAmplitude->GetY(0, i), 0.02) << i;
     ASSERT_NE(unit.GetCurvePhase(), nullptr);
     EXPECT_EQ(unit.GetCurvePhase()->GetNumberOfLines(), 2);
-    // The phase was aligned on the board: at resonance the signal is all in one channel.
+    // The phase was aligned on the board: at the tuned frequency the signal is all in one channel.
     double x = 0.0;
     double y = 0.0;
-    Board().Demodulate(F0, &x, &y);
+    Board().Demodulate(Board().GetBoardFrequency(), &x, &y);
     EXPECT_LT(std::fabs(y), 0.02 * std::hypot(x, y));
     EXPECT_FALSE(PostsOf(WM_DYNAMIC_CURVES_READY).empty());
 }

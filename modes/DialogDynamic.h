@@ -1,0 +1,172 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "controls/DialogResizing.h"
+#include "controls/NumericColorEdit.h"
+#include "platform/win/String.h"
+
+class CCommonLockIn;
+class CCommonThread;
+class CCurve;
+
+// The lock-in panel of the dynamic modes: the user tunes the cantilever on one oscillation unit
+// (tune, linear and exponential sweeps, phase scan and fit), reads resonance, Q and bandwidth,
+// watches the live X, Y and amplitude, sets the unit's parameters and saves the tune curves.
+// The long runs and the live values belong to the panel's worker "Dialog Dynamic"
+// (DialogDynamicWorker.cpp), which reaches the panel only by posted messages and thread-safe
+// edit sets. GUI thread only, except the worker's members.
+class CDialogDynamic : public CDialogResizing
+{
+public:
+    static constexpr const char* CANNOT_CLOSE_TEXT = "Cannot close while tuning, Press 'Stop' first";
+    static constexpr const char* FACTOR_TEXT = "Frequency is set to %.1lf times the frequency of the first "
+                                               "dynamic unit.\nPlease change this option before continuing.";
+    static constexpr const char* NO_RESONANCE_TEXT = "Cannot Scan Phase until having Resonance Frequency";
+    static constexpr const char* WRITE_ERROR_TEXT = "Error while writing file on disk\n";
+    static constexpr const char* SECTION_CURVE = "Dynamic settings";
+    static constexpr double DEFAULT_MIN_FREQUENCY = 10000.0;
+    static constexpr double DEFAULT_MAX_FREQUENCY = 350000.0;
+    static constexpr double MAX_AMPLITUDE = 9.999999;
+    // Bound of a completion handler's wait for the worker to leave its run.
+    static constexpr DWORD WORKER_ACK_BOUND_MS = 30000;
+
+    // The unit's window, fit type, last action and run words are set, its buffers allocated and
+    // its curves made.
+    explicit CDialogDynamic(CCommonLockIn* pLockIn, CWnd* pParent = nullptr);
+    // Stops and waits for the worker; deletes the unit's curves and frees its buffers.
+    ~CDialogDynamic() override;
+    CDialogDynamic(const CDialogDynamic&) = delete;
+    CDialogDynamic& operator=(const CDialogDynamic&) = delete;
+
+    BOOL OnInitDialog() override;
+    const char* GetRuntimeClassName() const override { return "CDialogDynamic"; }
+    CCommonLockIn* GetLockIn() const { return m_pCommonLockIn; }
+
+    void DisableControls();
+    void EnableControls();
+    // Enables the save buttons and notes the axis of the last sweep.
+    void ShowCurves(bool bLinear);
+    // The point at a fraction 0..1 of the sweep in the info group.
+    void ShowPointInfo(double lfFraction);
+    void StartScan(bool bLinear, bool bImpedance);
+    // Asks the worker to stop; WM_DYNAMIC_STOPPED gives the buttons back once it has.
+    void Stop();
+    // The unit's values into the curve's header, then the save dialog and SaveCurveToFile.
+    BOOL SaveCurve(CCurve* pCurve);
+    // Writes the curve through a temporary file (the old file stays when that fails: the error
+    // box then).
+    BOOL SaveCurveToFile(CCurve* pCurve, const CString& strPath);
+    // The unit's values that a saved tune curve carries, in its "Dynamic settings" section.
+    void WriteCurveSettings(CCurve* pCurve) const;
+    void RunAdvancedTask(CWnd* pDialog, float fAmplitude);
+    // The amplitude edit's maximum follows the unit's divider.
+    void LimitAmplitude();
+    void UpdateFrequencySteps();
+    // The edit's value to the unit; nothing during a run when it came from a notification.
+    void ApplyEditValue(CNumericEdit* pEdit, bool bFromNotification);
+    // A limit marker placed at a fraction of the amplitude curve's frequency range; the other
+    // limit, when not placed yet, mirrored about the resonance.
+    void SelectLimit(bool bUpper, double lfFraction);
+    // One of the twelve parameter edits, null for any other id.
+    CNumericColorEdit* GetEdit(int nID) const;
+    // Resonance, Q or bandwidth ("%.3f"; "Undefined" for Q and bandwidth of -1).
+    void RefreshInfo(int nID);
+    double GetXValue() const { return m_lfXValue; }
+    double GetYValue() const { return m_lfYValue; }
+    double GetAmplitudeValue() const { return m_lfAmplitudeValue; }
+    bool IsLinearProcess() const { return m_bLinearProcess; }
+
+    // The amplitude set point that closing leaves: 80 % of a negative X, else 0.
+    static double ClosingSetPoint(double lfX) { return lfX < 0.0 ? 0.8 * lfX : 0.0; }
+
+    // The worker (DialogDynamicWorker.cpp), on its own thread.
+    static UINT WorkerProc(CCommonThread* pThread);
+    // One burst of live values; FALSE when no exchange completed (the values are kept then).
+    BOOL ReadRealTimeValues(const CCommonThread* pThread);
+    void FinishTune();
+    void FinishLinearScan();
+    void FinishExponentialScan();
+    void FinishPhaseScan();
+    void FitPhase();
+    // The unit's resonance, and the output filter that follows it.
+    void SetResonanceFrequency(double lfHz);
+    // The curves of a phase sweep: amplitude (and extra channel) and the X-Y components.
+    void FillCurves(const CCurve* pSource, bool bExtra);
+    CCommonThread* GetWorker() const { return m_pBkgndThread.get(); }
+
+protected:
+    void OnDestroy();
+    void OnCancel() override;
+    void OnTune();
+    void OnLinearScan();
+    void OnExponentialScan();
+    void OnScanPhase();
+    void OnFitPhase();
+    void OnExit();
+    void OnDefaultLimits();
+    void OnSelectLimits();
+    void OnFilterInLow();
+    void OnFilterInHigh();
+    void OnShowExtraChannel();
+    void OnActivateAtFinish();
+    void OnViewFit();
+    void OnSaveXY();
+    void OnSaveAmplitude();
+    void OnCalculateForceConstant();
+    LRESULT OnNumericApply(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNumericScrolled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFrequencyChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPhaseChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLowPassChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHighPassChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshEdit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowFit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCurvesReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStopped(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRunDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTuneDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLinearScanDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExpScanDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPhaseScanDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFitPhaseDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRealTimeValues(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Locks the panel for a run, leaving its button (0 for none) enabled with the text "Stop".
+    void StartRun(int iAction, int nButton);
+    // The completion handlers' end: action 0, a bounded wait for the worker, the button's text
+    // back, the panel unlocked.
+    void EndRun(int nButton, const char* pszText);
+    bool IsRunning() const;
+    void SetLimitFrequency(bool bUpper, double lfHz);
+    void StopWorker();
+    CNumericColorEdit* EditOf(LPARAM lParam) const;
+
+    // In the order of the edit table (DialogDynamic.cpp).
+    std::unique_ptr<CNumericColorEdit> m_tpEdits[12];
+    std::unique_ptr<CCommonThread> m_pBkgndThread;
+    bool m_bOldGeneralConmutationIn = false;
+    bool m_bFirstTime = true;
+    int m_bViewGaussianFit = 1;
+    std::atomic<double> m_lfXValue{0.0};
+    std::atomic<double> m_lfYValue{0.0};
+    std::atomic<double> m_lfAmplitudeValue{0.0};
+    CWnd* m_pDialogAdvanced = nullptr;
+    float m_fOffsetsTuneAmplitude = 0.0f;
+    bool m_bLinearProcess = true;
+    int m_iDynamicSepareFeedback = 0;
+    bool m_bUpdateXYDSPOffsetsAndRealTimeValues = true;
+    CCommonLockIn* m_pCommonLockIn;
+    // The tip withdrawn at opening, given back at closing.
+    bool m_bWithdrawn = false;
+    bool m_bThreadPaused = false;
+    // The limit markers placed on the curves since "Select limits" was checked, as fractions.
+    bool m_bLowerMarker = false;
+    bool m_bUpperMarker = false;
+    bool m_bSelectLimits = false;
+};

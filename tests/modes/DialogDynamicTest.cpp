@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LockInTestFixture.h"
+#include "data/Curve.h"
+#include "devices/DynamicMessages.h"
+#include "files/GraphReader.h"
+#include "foundation/CommonThread.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
+#include "modes/DialogCantileverCalibration.h"
+#include "modes/DialogDynamic.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr double F0 = 100000.0;
+constexpr double Q = 300.0;
+
+// The sweeps' settling pauses and the worker's polls take a millisecond each.
+void ShortSleep(DWORD)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+// The lock-in panel of unit 0 on a board whose cantilever resonates at 100 kHz with Q 300; every
+// box is recorded and answered OK, the save dialog answers m_strSavePath.
+class DialogDynamicTest : public LockInTest
+{
+protected:
+    void SetUp() override
+    {
+        LockInTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        Board().SetResonator({F0, Q, 1.0});
+        Unit(0).Initialize();
+        SetSleepHook(ShortSleep);
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxes.push_back(params.strText);
+                return IDOK;
+            });
+        SetFileDialogTestHook([this](const CFileDialog&) { return m_strSavePath; });
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        SetFileDialogTestHook({});
+        SetMessageBoxTestHook({});
+        SetSleepHook(nullptr);
+        LockInTest::TearDown();
+    }
+    CDialogDynamic& Panel(int iUnit = 0)
+    {
+        m_pPanel = std::make_unique<CDialogDynamic>(&Unit(iUnit));
+        m_pPanel->SetStartHidden();
+        EXPECT_TRUE(m_pPanel->Create(IDD_DIALOG_DYNAMIC, nullptr));
+        return *m_pPanel;
+    }
+    void Click(int nID) { m_pPanel->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0); }
+    CString Text(int nID) const
+    {
+        CString strText;
+        m_pPanel->GetDlgItemText(nID, strText);
+        return strText;
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        return PumpMessagesUntil(done, TEST_BOUND_MS * 6) != FALSE;
+    }
+
+    std::unique_ptr<CDialogDynamic> m_pPanel;
+    std::vector<CString> m_arrBoxes;
+    CString m_strSavePath;
+};
+
+TEST_F(DialogDynamicTest, TuneRunsOnTheWorkerAndGivesResonanceQAndTheButtonBack)
+{
+    CDialogDynamic& panel = Panel();
+    ASSERT_NE(panel.GetWorker(), nullptr);
+    CCommonLockIn& unit = Unit(0);
+    unit.SetLinearScanPoints(200);
+    panel.GetEdit(IDC_DYNAMIC_EDIT_MIN_FREQ)->SetValue(10000.0);
+    panel.GetEdit(IDC_DYNAMIC_EDIT_MAX_FREQ)->SetValue(350000.0);
+    Click(IDC_DYNAMIC_BUTTON_TUNE);
+    EXPECT_EQ(Text(IDC_DYNAMIC_BUTTON_TUNE), "Stop");
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_LINEAR_SCAN)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(ID_EXIT)->IsWindowEnabled());
+    EXPECT_EQ(unit.GetThreadAction(), 1);
+    EXPECT_EQ(m_pIni->GetMeasure("Dynamic settings", "Minimum frequency for tune").GetValue("Hz"), 10000.0);
+    EXPECT_EQ(m_pIni->GetMeasure("Dynamic settings", "Maximum frequency for tune").GetValue("Hz"), 350000.0);
+    // Closing during the run is refused.
+    ASSERT_TRUE(PumpUntil([&] { return unit.GetThreadAck() == 1; }));
+    panel.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogDynamic::CANNOT_CLOSE_TEXT);
+
+    ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_TUNE) == "Tune"; }));
+    EXPECT_EQ(unit.GetThreadAction(), 0);
+    EXPECT_NEAR(unit.GetResonanceFrequency(), F0, unit.GetStepFreq());
+    EXPECT_NEAR(unit.GetQ(), Q, 0.05 * Q);
+    EXPECT_TRUE(unit.IsAllowDynamic());
+    EXPECT_TRUE(panel.GetDlgItem(ID_EXIT)->IsWindowEnabled());
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SCAN_PHASE)->IsWindowEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ).IsEmpty(); }));
+    EXPECT_NEAR(atof(Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ)), F0, unit.GetStepFreq());
+
+    // The tuned unit's Q and resonance go to the force-constant estimate.
+    ASSERT_TRUE(panel.GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->IsWindowEnabled());
+    double lfShownQ = 0.0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pCalibration = dynamic_cast<CDialogCantileverCalibration*>(pDialog))
+                lfShownQ = pCalibration->GetValue(IDC_EDIT_LEVER_CALIB_QUALITY_FACTOR);
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Click(IDC_BUTTON_CALCULATE_FORCE_CONSTANT);
+    SetDialogTestHook({});
+    EXPECT_NEAR(lfShownQ, unit.GetQ(), 1e-3);
+}
+
+TEST_F(DialogDynamicTest, StopEndsALinearScanAndAPhaseScanNeedsAResonance)
+{
+    CDialogDynamic& panel = Panel();
+    CCommonLockIn& unit = Unit(0);
+    unit.SetLinearScanPoints(2000);
+    Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
+    EXPECT_EQ(Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN), "Stop");
+    ASSERT_TRUE(PumpUntil([&] { return unit.GetThreadAck() == 2; }));
+    Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
+    ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN) == "Linear Scan"; }));
+    EXPECT_EQ(unit.GetThreadAck(), 0);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowEnabled());
+    EXPECT_LT(unit.GetSweptPoints(), 2000);
+
+    // Lock-in 0 has no resonance yet: the worker refuses, the panel says why.
+    unit.SetResonanceFrequency(-1.0);
+    panel.EnableControls();
+    EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SCAN_PHASE)->IsWindowEnabled());
+    Click(IDC_DYNAMIC_BUTTON_SCAN_PHASE);
+    ASSERT_TRUE(PumpUntil([&] { return !m_arrBoxes.empty(); }));
+    EXPECT_EQ(m_arrBoxes.back(), CDialogDynamic::NO_RESONANCE_TEXT);
+    EXPECT_EQ(Text(IDC_DYNAMIC_BUTTON_SCAN_PHASE), "Scan Phase");
+    EXPECT_EQ(unit.GetThreadAction(), 0);
+
+    // A second unit that follows the first refuses sweeps of its own.
+    Unit(0).SetFactorFrom1stDynamic(2.0);
+    Click(IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN);
+    EXPECT_EQ(m_arrBoxes.back(), "Frequency is set to 2.0 times the frequency of the first dynamic unit.\n"
+                                 "Please change this option before continuing.");
+    EXPECT_EQ(unit.GetThreadAction(), 0);
+}
+
+TEST_F(DialogDynamicTest, EditsLimitsAndGainsFollowTheirRules)
+{
+    // A linear sweep over 50..150 kHz, measured before the panel's worker runs.
+    CCommonLockIn& unit = Unit(0);
+    unit.m_lfMinFreq = 50000.0;
+    unit.m_lfMaxFreq = 150000.0;
+    unit.SetLinearScanPoints(101);
+    unit.SetThreadAction(1);
+    ASSERT_TRUE(unit.LinearFrequencyScan());
+    unit.SetThreadAction(0);
+    unit.BuildSweepCurves(true, false, false, FALSE);
+    CDialogDynamic& panel = Panel();
+    Click(IDC_BUTTON_DYNAMIC_DEFAULT_VALUES);
+    EXPECT_EQ(unit.m_lfMinFreq, 10000.0);
+    EXPECT_EQ(unit.m_lfMaxFreq, 350000.0);
+    EXPECT_EQ(panel.GetEdit(IDC_DYNAMIC_EDIT_MIN_FREQ)->GetValue(), 10000.0);
+    EXPECT_EQ(panel.GetEdit(IDC_DYNAMIC_EDIT_MAX_FREQ)->GetValue(), 350000.0);
+
+    // A step of the X gain takes the Y gain with it, both applied.
+    CNumericColorEdit* pGainX = panel.GetEdit(IDC_DYNAMIC_EDIT_GAIN_OUT_X);
+    pGainX->SetValue(2.0);
+    pGainX->Step(true);
+    panel.SendMessage(WM_NUMERIC_SCROLLED, 0, reinterpret_cast<LPARAM>(static_cast<CNumericEdit*>(pGainX)));
+    EXPECT_EQ(unit.m_iGainOutX, 5);
+    EXPECT_EQ(unit.m_iGainOutY, 5);
+    EXPECT_EQ(panel.GetEdit(IDC_DYNAMIC_EDIT_GAIN_OUT_Y)->GetValue(), 5.0);
+
+    // The amplitude stays within 9.999999 V over the divider, also after the divider changes.
+    CNumericColorEdit* pAmplitude = panel.GetEdit(IDC_DYNAMIC_EDIT_AMPLITUDE);
+    pAmplitude->SetValue(5.0);
+    panel.ApplyEditValue(pAmplitude, false);
+    unit.m_lfDivision = 10.0;
+    panel.LimitAmplitude();
+    EXPECT_NEAR(pAmplitude->GetValue(), 0.9999999, 1e-6);
+    EXPECT_NEAR(unit.GetAmplitude(), 0.9999999, 1e-6);
+
+    // On a linear sweep, a lower marker alone at 90 kHz mirrors the upper one about 100 kHz.
+    unit.SetResonanceFrequency(F0);
+    panel.SelectLimit(false, 0.4);
+    EXPECT_EQ(unit.m_lfMinFreq, 10000.0) << "only while \"Select limits\" is checked";
+    panel.CheckDlgButton(IDC_CHECK_DYMANIC_SELECT_LIMITS, BST_CHECKED);
+    Click(IDC_CHECK_DYMANIC_SELECT_LIMITS);
+    panel.SelectLimit(false, 0.4);
+    EXPECT_DOUBLE_EQ(unit.m_lfMinFreq, 90000.0);
+    EXPECT_DOUBLE_EQ(unit.m_lfMaxFreq, 110000.0);
+    EXPECT_DOUBLE_EQ(panel.GetEdit(IDC_DYNAMIC_EDIT_MAX_FREQ)->GetValue(), 110000.0);
+    // Both placed: each marker moves only its own limit.
+    panel.SelectLimit(true, 0.7);
+    EXPECT_DOUBLE_EQ(unit.m_lfMinFreq, 90000.0);
+    EXPECT_DOUBLE_EQ(unit.m_lfMaxFreq, 120000.0);
+}
+
+TEST_F(DialogDynamicTest, TheSecondUnitOnAnOlderBoardHasNoTune)
+{
+    CScriptedLockInBoard::Options_t options = CScriptedLockInBoard::NetworkedOptions();
+    options.bIsC6678 = false;
+    CScriptedLockInBoard older(options);
+    ASSERT_EQ(older.Open(), 0);
+    SetDsp(&older);
+    CDialogDynamic& panel = Panel(1);
+    panel.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_LINEAR_SCAN)->IsWindowVisible());
+    CString strTitle;
+    panel.GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Dynamic (2nd)");
+    EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowVisible());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->IsWindowVisible());
+    m_pPanel.reset();
+    SetDsp(&Board());
+}
+
+TEST_F(DialogDynamicTest, ClosingSetsTheSetPointFromTheLastX)
+{
+    const struct
+    {
+        double lfX;
+        double lfSetPoint;
+    } cases[] = {{0.3, 0.0}, {-0.5, -0.4}, {0.0, 0.0}};
+    for (const auto& test : cases)
+    {
+        EXPECT_DOUBLE_EQ(CDialogDynamic::ClosingSetPoint(test.lfX), test.lfSetPoint) << test.lfX;
+    }
+    CDialogDynamic& panel = Panel();
+    Unit(0).SetSetPoint(-1.0);
+    panel.DestroyWindow();
+    // The last X read is the resonator's, at the board's frequency: not negative here.
+    EXPECT_EQ(Unit(0).GetSetPoint(), CDialogDynamic::ClosingSetPoint(panel.GetXValue()));
+    EXPECT_EQ(panel.GetWorker(), nullptr);
+}
+
+TEST_F(DialogDynamicTest, SavedTuneCurvesCarryTheUnitsValuesAndAFailedSaveKeepsTheOldFile)
+{
+    CCommonLockIn& unit = Unit(0);
+    unit.m_lfMinFreq = 98000.0;
+    unit.m_lfMaxFreq = 102000.0;
+    unit.SetLinearScanPoints(200);
+    unit.SetThreadAction(1);
+    ASSERT_TRUE(unit.LinearFrequencyScan());
+    unit.SetThreadAction(0);
+    unit.BuildSweepCurves(true, true, false, FALSE);
+    CDialogDynamic& panel = Panel();
+    const std::filesystem::path path = std::filesystem::path(m_folder.Path()) / "tune.cur";
+    m_strSavePath = path.string().c_str();
+    Click(IDC_DYNAMIC_BUTTON_SAVE_AMP);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.rfind("Zolt file copyright ZQK\r\nGeneric curve file\r\n", 0), 0u);
+    EXPECT_NE(bytes.find("[Dynamic settings]"), std::string::npos);
+    EXPECT_NE(bytes.find("Quality factor"), std::string::npos);
+    EXPECT_NE(bytes.find("Resonance frequency"), std::string::npos);
+    // Read back natively, the header gives the values again.
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(m_strSavePath));
+    CString strOwner;
+    CString strKind;
+    ASSERT_TRUE(stream.ReadString(strOwner) && stream.ReadString(strKind));
+    CGraphReader reader;
+    const std::unique_ptr<CCurve> pRead(reader.ReadNativeCurve(&stream, strKind));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_NEAR(pRead->GetHeader()->GetNumber("Dynamic settings", "Quality factor"), unit.GetQ(), 1e-3);
+    EXPECT_NEAR(pRead->GetHeader()->GetMeasure("Dynamic settings", "Resonance frequency").GetValue("Hz"),
+                unit.GetFrequency(), 0.5);
+    EXPECT_EQ(pRead->GetNumberOfPoints(0), 200);
+    stream.Close();
+
+    // A disk that takes no more bytes: the box, and the old file as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const BOOL bSaved = panel.SaveCurveToFile(unit.GetCurveAmp(), m_strSavePath);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(bSaved);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogDynamic::WRITE_ERROR_TEXT);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 2)
+        << "User.ini and tune.cur";
+}
+
+// The worker's steps, run on the test's thread against a panel with no window (and so no worker).
+class DialogDynamicWorkerTest : public DialogDynamicTest
+{
+protected:
+    CDialogDynamic& Detached()
+    {
+        m_pPanel = std::make_unique<CDialogDynamic>(&Unit(0));
+        return *m_pPanel;
+    }
+};
+
+TEST_F(DialogDynamicWorkerTest, ALiveBurstAveragesWhatCameAndAStopBeforeAnyKeepsTheValues)
+{
+    CDialogDynamic& panel = Detached();
+    CCommonLockIn& unit = Unit(0);
+    unit.ChangeFrequency(F0, FALSE);
+    ASSERT_TRUE(panel.ReadRealTimeValues(nullptr));
+    double x = 0.0;
+    double y = 0.0;
+    Board().Demodulate(F0, &x, &y);
+    EXPECT_NEAR(panel.GetXValue(), x * 10.0 / 32768.0, 1e-4);
+    EXPECT_NEAR(panel.GetYValue(), y * 10.0 / 32768.0, 1e-4);
+    EXPECT_NEAR(panel.GetAmplitudeValue(), std::hypot(x, y) * 10.0 / 32768.0, 1e-4);
+    const double lfX = panel.GetXValue();
+
+    // A stop during the burst ends it at the next exchange; what came is still averaged.
+    unit.ChangeFrequency(F0 + 1000.0, FALSE);
+    int iPoints = 0;
+    Board().SetPointHook(
+        [&](int)
+        {
+            if (++iPoints == 5)
+                unit.SetThreadAction(2);
+        });
+    ASSERT_TRUE(panel.ReadRealTimeValues(nullptr));
+    EXPECT_EQ(iPoints, 6) << "five measured, one answering the stop";
+    EXPECT_NE(panel.GetXValue(), lfX);
+    const double lfStoppedX = panel.GetXValue();
+
+    // Told to stop before the first exchange: nothing is averaged, the values stay.
+    Board().SetPointHook(nullptr);
+    EXPECT_FALSE(panel.ReadRealTimeValues(nullptr));
+    EXPECT_EQ(panel.GetXValue(), lfStoppedX);
+}
+
+TEST_F(DialogDynamicWorkerTest, ScansSetTheFrequencyFromTheirResonanceIndex)
+{
+    CDialogDynamic& panel = Detached();
+    CCommonLockIn& unit = Unit(0);
+    // An exponential sweep whose largest point is its first: the minimum frequency.
+    unit.m_lfMinFreq = F0;
+    unit.m_lfMaxFreq = 2.0 * F0;
+    unit.SetThreadAction(5);
+    panel.FinishExponentialScan();
+    EXPECT_EQ(unit.GetLastAction(), 5);
+    EXPECT_NEAR(unit.GetFrequency(), F0, 0.05);
+    EXPECT_NEAR(unit.GetResonanceFrequency(), F0, 1e-9);
+
+    // A linear sweep that finds no resonance: the minimum plus one step.
+    unit.m_lfMinFreq = 50000.0;
+    unit.m_lfMaxFreq = 60000.0;
+    unit.SetLinearScanPoints(101);
+    unit.SetThreadAction(2);
+    panel.FinishLinearScan();
+    EXPECT_EQ(unit.GetLastAction(), 2);
+    EXPECT_NEAR(unit.GetFrequency(), 50100.0, 0.05);
+    EXPECT_TRUE(unit.IsAllowDynamic());
+
+    // The output filter keeps a tenth of the resonance up to 8079 Hz.
+    const struct
+    {
+        double lfResonance;
+        int iFilter;
+    } filters[] = {{100000.0, 8079}, {50000.0, 5000}};
+    for (const auto& test : filters)
+    {
+        panel.SetResonanceFrequency(test.lfResonance);
+        EXPECT_EQ(unit.GetFilterOut(), test.iFilter) << test.lfResonance;
+    }
+}
