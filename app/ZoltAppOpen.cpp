@@ -40,6 +40,7 @@
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
+#include "view/CurveWindowDialogs.h"
 #include "view/ImageFrame.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -114,6 +115,7 @@ public:
 };
 
 CApplicationDocumentOpener g_documentOpener;
+CCurveWindowDialogs g_curveDialogs;
 
 void DeleteGraphs(CGraphArray* pGraphs)
 {
@@ -256,6 +258,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetGraphDocumentOpener(&g_documentOpener);
     SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
     RegisterImageProcesses();
+    SetCurveProcessDialogs(&g_curveDialogs);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -264,6 +267,8 @@ void CZoltApp::DeleteDocumentTemplates()
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
     UnregisterImageProcesses();
+    if (GetCurveProcessDialogs() == &g_curveDialogs)
+        SetCurveProcessDialogs(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],

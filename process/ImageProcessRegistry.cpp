@@ -3,9 +3,7 @@
 #include "data/CurveRedimensionProcess.h"
 #include "data/ImageProcessMakers.h"
 
-void RegisterImageProcesses()
-{
-}
+void RegisterImageProcesses() {}
 
 void UnregisterImageProcesses()
 {

@@ -8,9 +8,12 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "common/TemporaryFolder.h"
+#include "curves/CurveColorSettingsPage.h"
 #include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
+#include "data/ButtonPreview.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/BmpDecoder.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "view/CurveFrame.h"
@@ -412,4 +416,59 @@ TEST_F(CurveViewTest, ACurvePictureIsTheWindowsOwnDrawing)
     const bool bDrawn =
         std::any_of(picture.pixels.begin(), picture.pixels.end(), [](BYTE b) { return b < 200; });
     EXPECT_TRUE(bDrawn);
+}
+
+TEST_F(CurveViewTest, TheWindowThePreviewsAndTheValueQuestionsReachTheProgramsDialogs)
+{
+    CCurveView* pView = Open<CCurveFZ>([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    Draw(pView);
+    struct Opened_t
+    {
+        bool bColourPage;
+        bool bScalePage;
+        bool bOkToAll;
+    };
+    std::vector<Opened_t> sheets;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pSheet = dynamic_cast<CCurveDrawingSettingsPropertySheet*>(pDialog))
+                sheets.push_back({pSheet->GetColorPage() != nullptr, pSheet->GetScalePage() != nullptr,
+                                  pSheet->GetDlgItem(IDC_BUTTON_OK_TO_ALL) != nullptr});
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->OnDrawingSettings();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].bColourPage && sheets[0].bScalePage && sheets[0].bOkToAll);
+
+    // A preview's settings command: the pages it asks for, and no "&OK to all" outside a curve window.
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "Dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300),
+                              nullptr, 0));
+    std::unique_ptr<CCurve> pPreviewed(pView->GetCurve()->Clone());
+    CButtonPreview button;
+    ASSERT_TRUE(button.SetGraph(pPreviewed.get()));
+    EXPECT_TRUE(button.ShowDrawingSettingsSheet(&parent, FALSE, TRUE));
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_FALSE(sheets[1].bColourPage);
+    EXPECT_TRUE(sheets[1].bScalePage);
+    EXPECT_FALSE(sheets[1].bOkToAll);
+
+    // The value dialog: a cancel changes nothing, OK subtracts the typed offset.
+    CCurve* pCurve = pView->GetCurve();
+    for (const UINT nButton : {IDCANCEL, IDOK})
+    {
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                pDialog->SetDlgItemText(IDC_EDIT_INSERT_VALUE_VALUE, "1.5");
+                pDialog->SendMessage(WM_COMMAND, nButton);
+            });
+        EXPECT_TRUE(pCurve->ArbitraryOffset());
+    }
+    SetDialogTestHook({});
+    EXPECT_DOUBLE_EQ(pCurve->GetYLine(0)[4], 4.0 - 1.5);
+    button.SetGraph(nullptr);
+    parent.DestroyWindow();
 }
