@@ -117,10 +117,12 @@ CCurveView::CCurveView()
         pWindow->SetEditNotify([this](CDragWndCurve* pEdited) { UpdateAxisTextFromWindow(pEdited); });
         m_textWindows.push_back(pWindow);
     }
+    CountDataWindow(true);
 }
 
 CCurveView::~CCurveView()
 {
+    CountDataWindow(false);
     for (CDragWndCurve* pWindow : m_textWindows)
         delete pWindow;
     m_textWindows.clear();

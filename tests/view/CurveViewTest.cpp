@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GraphDocumentsTest.h"
+#include "app/MainFrame.h"
 #include "common/TemporaryFolder.h"
 #include "curves/CurveColorSettingsPage.h"
 #include "curves/CurveDrawingSettings.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/BmpDecoder.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -278,8 +280,10 @@ TEST_F(CurveViewTest, ADragOutOfTheWindowSnapsBackAndAResizeKeepsItsSize)
     const int cy = (inner.top + inner.bottom) / 2;
     pX->SendMessage(WM_LBUTTONDOWN, 0, At(cx, cy));
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_MOVING);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEALL));
     pX->SendMessage(WM_MOUSEMOVE, 0, At(cx + 2000, cy + 2000));
     pX->SendMessage(WM_LBUTTONUP, 0, At(cx + 2000, cy + 2000));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the windows' own cursors are back";
     EXPECT_EQ(pX->GetWindowRectInParent(), before) << "no corner would stay in the window";
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_SELECTED);
 
@@ -296,8 +300,10 @@ TEST_F(CurveViewTest, ADragOutOfTheWindowSnapsBackAndAResizeKeepsItsSize)
     const CRect client = CRect(0, 0, moved.Width(), moved.Height());
     pX->SendMessage(WM_LBUTTONDOWN, 0, At(client.right - 2, client.bottom - 2));
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_RESIZING);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENWSE));
     pX->SendMessage(WM_MOUSEMOVE, 0, At(client.right + 40, client.bottom + 10));
     pX->SendMessage(WM_LBUTTONUP, 0, At(client.right + 40, client.bottom + 10));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
     EXPECT_FALSE(pX->GetAutoSize());
     const CRect resized = pX->GetWindowRectInParent();
     EXPECT_EQ(resized.Width(), moved.Width() + 42);
@@ -471,4 +477,27 @@ TEST_F(CurveViewTest, TheWindowThePreviewsAndTheValueQuestionsReachTheProgramsDi
     EXPECT_DOUBLE_EQ(pCurve->GetYLine(0)[4], 4.0 - 1.5);
     button.SetGraph(nullptr);
     parent.DestroyWindow();
+}
+
+TEST_F(CurveViewTest, CurveAndImageWindowsAreCountedAndCurveWindowsOpenMaximisedWhenAsked)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(m_pApp->GetRepresentationFrame());
+    ASSERT_NE(pFrame, nullptr);
+    const int before = pFrame->GetNumWindows();
+    CCurveView* pCurveView = Open([](double x) { return x; });
+    ASSERT_NE(pCurveView, nullptr);
+    OpenImage(16, 0);
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 2);
+    EXPECT_FALSE(pCurveView->GetParentFrame()->IsZoomed());
+    pCurveView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 1) << "the image window stays counted";
+
+    m_pApp->SetWindowMaximized(true);
+    CCurveView* pMaximised = Open([](double x) { return x; });
+    ASSERT_NE(pMaximised, nullptr);
+    PumpPendingMessages();
+    EXPECT_TRUE(pMaximised->GetParentFrame()->IsZoomed());
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 2);
+    m_pApp->SetWindowMaximized(false);
 }
