@@ -309,7 +309,7 @@ public:
     CString GetDspFirmwareMD5();
 
     void SetWindowMaximized(bool bMaximized) { m_bWindowMaximized = bMaximized; }
-    bool IsWindowMaximized() const { return m_bWindowMaximized; }
+    bool IsWindowMaximized() const override { return m_bWindowMaximized; }
     void SetShowDialogMessageCalibrateCurve(bool bShow) { m_bShowDialogMessageCalibrateCurve = bShow; }
     bool GetShowDialogMessageCalibrateCurve() const { return m_bShowDialogMessageCalibrateCurve; }
     // While a session loads the browser's automatic filters are not applied.

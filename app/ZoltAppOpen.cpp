@@ -42,6 +42,7 @@
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
+#include "view/CurveWindowDialogs.h"
 #include "view/ImageFrame.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -116,6 +117,7 @@ public:
 };
 
 CApplicationDocumentOpener g_documentOpener;
+CCurveWindowDialogs g_curveDialogs;
 
 void DeleteGraphs(CGraphArray* pGraphs)
 {
@@ -259,6 +261,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
     RegisterImageProcesses();
     SetSimilarImagesSource(&GetSimilarImages);
+    SetCurveProcessDialogs(&g_curveDialogs);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -268,6 +271,8 @@ void CZoltApp::DeleteDocumentTemplates()
     SetExtractToFolderDialogRunner(nullptr);
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
+    if (GetCurveProcessDialogs() == &g_curveDialogs)
+        SetCurveProcessDialogs(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],

@@ -11,6 +11,7 @@
 #include "data/SizeAlignment.h"
 #include "foundation/NumberTexts.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
@@ -60,7 +61,38 @@ constexpr int SPAN_CONTROLS[] = {IDC_CHECK_SHOW_ZEROLINE,
                                  IDC_RADIO_TICKS_PLACEMENT_IN,
                                  IDC_RADIO_TICKS_PLACEMENT_OUT,
                                  IDC_RADIO_SCALE_TYPE_LINEAR,
-                                 IDC_RADIO_SCALE_TYPE_LOG10};
+                                 IDC_RADIO_SCALE_TYPE_LOG10,
+                                 IDC_BUTTON_TICKS_PLACEMENT_IN,
+                                 IDC_BUTTON_TICKS_PLACEMENT_OUT,
+                                 IDC_BUTTON_NOTATION_SCIENTIFIC,
+                                 IDC_BUTTON_NOTATION_DECIMAL,
+                                 IDC_BUTTON_SCALE_TYPE_LINEAR,
+                                 IDC_BUTTON_SCALE_TYPE_LOG10};
+
+// The picture buttons beside their radio buttons: a click checks the radio alone in its group and
+// acts as the radio's own click.
+struct PictureButton_t
+{
+    int nID;
+    int nIconID;
+    int nRadioID;
+    int nFirstRadioID;
+    int nLastRadioID;
+};
+constexpr PictureButton_t PICTURE_BUTTONS[] = {
+    {IDC_BUTTON_TICKS_PLACEMENT_IN, IDI_ICON_TICKS_PLACEMENT_IN, IDC_RADIO_TICKS_PLACEMENT_IN,
+     IDC_RADIO_TICKS_PLACEMENT_IN, IDC_RADIO_TICKS_PLACEMENT_OUT},
+    {IDC_BUTTON_TICKS_PLACEMENT_OUT, IDI_ICON_TICKS_PLACEMENT_OUT, IDC_RADIO_TICKS_PLACEMENT_OUT,
+     IDC_RADIO_TICKS_PLACEMENT_IN, IDC_RADIO_TICKS_PLACEMENT_OUT},
+    {IDC_BUTTON_NOTATION_SCIENTIFIC, IDI_ICON_NOTATION_SCIENTIFIC, IDC_RADIO_NOTATION_SCIENTIFIC,
+     IDC_RADIO_NOTATION_SCIENTIFIC, IDC_RADIO_NOTATION_AUTOMATIC},
+    {IDC_BUTTON_NOTATION_DECIMAL, IDI_ICON_NOTATION_DECIMAL, IDC_RADIO_NOTATION_DECIMAL,
+     IDC_RADIO_NOTATION_SCIENTIFIC, IDC_RADIO_NOTATION_AUTOMATIC},
+    {IDC_BUTTON_SCALE_TYPE_LINEAR, IDI_ICON_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LINEAR,
+     IDC_RADIO_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LOG10},
+    {IDC_BUTTON_SCALE_TYPE_LOG10, IDI_ICON_SCALE_TYPE_LOG10, IDC_RADIO_SCALE_TYPE_LOG10,
+     IDC_RADIO_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LOG10},
+};
 
 constexpr struct
 {
@@ -92,12 +124,19 @@ constexpr struct
     {IDC_EDIT_MARGINSIZE, "Size of curve's margin in the selected side"},
     {IDC_RADIO_SCALE_TYPE_LINEAR, "Shows the axis in linear scale"},
     {IDC_RADIO_SCALE_TYPE_LOG10, "Shows the axis in logarithmic scale"},
+    {IDC_BUTTON_NOTATION_SCIENTIFIC, "Shows the axis's values in scientific notation"},
+    {IDC_BUTTON_NOTATION_DECIMAL, "Shows the axis's values in decimal notation"},
+    {IDC_BUTTON_TICKS_PLACEMENT_IN, "Shows the axis's ticks inwards"},
+    {IDC_BUTTON_TICKS_PLACEMENT_OUT, "Shows the axis's ticks outwards"},
+    {IDC_BUTTON_SCALE_TYPE_LINEAR, "Shows the axis in linear scale"},
+    {IDC_BUTTON_SCALE_TYPE_LOG10, "Shows the axis in logarithmic scale"},
 };
 
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD RADIO = BS_AUTORADIOBUTTON;
 constexpr DWORD FIRST_RADIO = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
 constexpr DWORD EDIT = ES_LEFT | WS_BORDER | WS_TABSTOP;
+constexpr DWORD PICTURE = BS_PUSHBUTTON | WS_TABSTOP;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCurveScaleSettingsPage, CZoltPropertyPage)
@@ -116,6 +155,8 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_TEXT_ORIENTATION_0, IDC_TEXT_ORIENTATION_270,
                  &CCurveScaleSettingsPage::OnOrientation)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_RADIO_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LOG10,
                  &CCurveScaleSettingsPage::OnScaleType)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_BUTTON_TICKS_PLACEMENT_IN, IDC_BUTTON_SCALE_TYPE_LOG10,
+                 &CCurveScaleSettingsPage::OnPictureButton)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CCurveScaleSettingsPage::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CCurveScaleSettingsPage::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CCurveScaleSettingsPage::OnNumericFocusLost)
@@ -162,19 +203,25 @@ CCurveScaleSettingsPage::CCurveScaleSettingsPage(CWnd* pParent, CDrawingSettings
          {"Edit", "", EDIT, 206, 138, 30, 12, IDC_EDIT_TEXTSIZE},
          {"ScrollBar", "", SBS_VERT, 236, 138, 10, 12, IDC_SCROLLBAR_TEXTSIZE},
          {"Button", "Ticks placement", BS_GROUPBOX, 6, 154, 90, 30, IDC_STATIC_TICKS_PLACEMENT},
-         {"Button", "In", FIRST_RADIO, 12, 168, 30, 10, IDC_RADIO_TICKS_PLACEMENT_IN},
-         {"Button", "Out", RADIO, 50, 168, 30, 10, IDC_RADIO_TICKS_PLACEMENT_OUT},
+         {"Button", "In", FIRST_RADIO, 10, 168, 22, 10, IDC_RADIO_TICKS_PLACEMENT_IN},
+         {"Button", "", PICTURE, 32, 166, 12, 12, IDC_BUTTON_TICKS_PLACEMENT_IN},
+         {"Button", "Out", RADIO, 48, 168, 28, 10, IDC_RADIO_TICKS_PLACEMENT_OUT},
+         {"Button", "", PICTURE, 76, 166, 12, 12, IDC_BUTTON_TICKS_PLACEMENT_OUT},
          {"Button", "Notation", BS_GROUPBOX, 100, 154, 194, 30, IDC_STATIC_NOTATION},
-         {"Button", "Scientific", FIRST_RADIO, 106, 168, 56, 10, IDC_RADIO_NOTATION_SCIENTIFIC},
-         {"Button", "Decimal", RADIO, 166, 168, 56, 10, IDC_RADIO_NOTATION_DECIMAL},
-         {"Button", "Automatic", RADIO, 226, 168, 60, 10, IDC_RADIO_NOTATION_AUTOMATIC},
+         {"Button", "Scientific", FIRST_RADIO, 104, 168, 50, 10, IDC_RADIO_NOTATION_SCIENTIFIC},
+         {"Button", "", PICTURE, 154, 166, 12, 12, IDC_BUTTON_NOTATION_SCIENTIFIC},
+         {"Button", "Decimal", RADIO, 170, 168, 44, 10, IDC_RADIO_NOTATION_DECIMAL},
+         {"Button", "", PICTURE, 214, 166, 12, 12, IDC_BUTTON_NOTATION_DECIMAL},
+         {"Button", "Automatic", RADIO, 230, 168, 60, 10, IDC_RADIO_NOTATION_AUTOMATIC},
          {"Button", "Text orientation", BS_GROUPBOX, 6, 188, 190, 30, IDC_STATIC_TEXT_ORIENTATION},
          {"Button", "0\xBA", FIRST_RADIO, 12, 202, 40, 10, IDC_TEXT_ORIENTATION_0},
          {"Button", "90\xBA", RADIO, 56, 202, 40, 10, IDC_TEXT_ORIENTATION_90},
          {"Button", "180\xBA", RADIO, 100, 202, 40, 10, IDC_TEXT_ORIENTATION_180},
          {"Button", "270\xBA", RADIO, 144, 202, 40, 10, IDC_TEXT_ORIENTATION_270},
          {"Button", "Linear", FIRST_RADIO, 204, 196, 40, 10, IDC_RADIO_SCALE_TYPE_LINEAR},
-         {"Button", "Log10", RADIO, 204, 210, 40, 10, IDC_RADIO_SCALE_TYPE_LOG10}});
+         {"Button", "", PICTURE, 246, 195, 12, 12, IDC_BUTTON_SCALE_TYPE_LINEAR},
+         {"Button", "Log10", RADIO, 204, 210, 40, 10, IDC_RADIO_SCALE_TYPE_LOG10},
+         {"Button", "", PICTURE, 246, 209, 12, 12, IDC_BUTTON_SCALE_TYPE_LOG10}});
 }
 
 CCurveScaleSettingsPage::~CCurveScaleSettingsPage()
@@ -218,7 +265,12 @@ BOOL CCurveScaleSettingsPage::OnInitDialog()
     }
 
     const bool bImage = dynamic_cast<CImageDrawingSettings*>(m_pSettings) != nullptr;
-    for (const int nID : {IDC_RADIO_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LOG10})
+    for (const PictureButton_t& button : PICTURE_BUTTONS)
+        if (CWnd* pItem = GetDlgItem(button.nID))
+            pItem->SendMessage(BM_SETIMAGE, IMAGE_ICON,
+                               reinterpret_cast<LPARAM>(LoadIcon(nullptr, MAKEINTRESOURCEA(button.nIconID))));
+    for (const int nID : {IDC_RADIO_SCALE_TYPE_LINEAR, IDC_RADIO_SCALE_TYPE_LOG10,
+                          IDC_BUTTON_SCALE_TYPE_LINEAR, IDC_BUTTON_SCALE_TYPE_LOG10})
         if (CWnd* pItem = GetDlgItem(nID))
             pItem->ShowWindow(bImage ? SW_HIDE : SW_SHOW);
     if (!bImage)
@@ -553,6 +605,20 @@ void CCurveScaleSettingsPage::OnScaleType(UINT nID)
         UpdateControls();
     }
     Changed();
+}
+
+void CCurveScaleSettingsPage::OnPictureButton(UINT nID)
+{
+    const auto* pButton =
+        std::find_if(std::begin(PICTURE_BUTTONS), std::end(PICTURE_BUTTONS),
+                     [nID](const PictureButton_t& button) { return button.nID == static_cast<int>(nID); });
+    if (pButton == std::end(PICTURE_BUTTONS))
+        return;
+    for (int nRadio = pButton->nFirstRadioID; nRadio <= pButton->nLastRadioID; ++nRadio)
+        CheckDlgButton(nRadio, nRadio == pButton->nRadioID ? BST_CHECKED : BST_UNCHECKED);
+    CWnd* pRadio = GetDlgItem(pButton->nRadioID);
+    SendMessage(WM_COMMAND, MAKEWPARAM(pButton->nRadioID, BN_CLICKED),
+                reinterpret_cast<LPARAM>(pRadio ? pRadio->GetSafeHwnd() : nullptr));
 }
 
 LRESULT CCurveScaleSettingsPage::OnNumericChanged(WPARAM, LPARAM lParam)

@@ -40,6 +40,7 @@ protected:
     void OnNotation(UINT nID);
     void OnOrientation(UINT nID);
     void OnScaleType(UINT nID);
+    void OnPictureButton(UINT nID);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericFocusLost(WPARAM wParam, LPARAM lParam);
 

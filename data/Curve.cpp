@@ -10,6 +10,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/CurveDrawingSettings.h"
@@ -422,6 +423,7 @@ void CCurve::SetNumberOfPoints(int iLine, int iCount)
     while (m_arrNumberOfPoints.GetSize() <= iLine)
         m_arrNumberOfPoints.Add(-1);
     m_arrNumberOfPoints[iLine] = iCount;
+    InvalidateLimits();
     CString key;
     key.Format("%s%04d", KEY_POINTS_OF_LINE, iLine);
     m_pHeader->SetInt(SECTION_POINTS, key, iCount);
@@ -429,8 +431,54 @@ void CCurve::SetNumberOfPoints(int iLine, int iCount)
 
 void CCurve::UpdateLimits(bool bValuesAreLog)
 {
+    // Extents of values turned into logarithms are kept for no later draw.
+    m_limitsKey.reset();
+    std::optional<LimitsKey_t> key;
+    if (!bValuesAreLog)
+        key = CurrentLimitsKey();
+    CCurveDataLock lock(this, "CCurve::UpdateLimits");
     ComputeLimits();
     ComputeAverage(true, bValuesAreLog);
+    if (!lock.IsLocked() || !key)
+    {
+        m_lastLimitsKey.reset();
+        return;
+    }
+    // The extents of a shown average come from the average before this one: they hold only once
+    // it was computed from the same values.
+    const bool bSettled = !key->shown.back() || (m_lastLimitsKey && *m_lastLimitsKey == *key);
+    m_lastLimitsKey = key;
+    if (bSettled)
+        m_limitsKey = std::move(key);
+}
+
+void CCurve::UpdateLimitsIfChanged()
+{
+    if (!m_limitsKey || !(*m_limitsKey == CurrentLimitsKey()))
+        UpdateLimits(false);
+}
+
+CCurve::LimitsKey_t CCurve::CurrentLimitsKey() const
+{
+    LimitsKey_t key;
+    key.nX = m_mxX.GetVersion();
+    key.nY = m_mxY.GetVersion();
+    key.nOther = m_nOtherVersion.load(std::memory_order_acquire);
+    const int lines = GetNumberOfLines();
+    key.shown.reserve(static_cast<std::size_t>(lines) + 1);
+    for (int i = 0; i < lines; ++i)
+        key.shown.push_back(IsLineVisible(i));
+    key.shown.push_back(m_pDrawingSettings->IsAverageShown());
+    key.strXUnit = GetXUnit();
+    key.strYUnit = GetYUnit();
+    key.strState = m_strState;
+    return key;
+}
+
+bool CCurve::LimitsKey_t::operator==(const LimitsKey_t& other) const
+{
+    return nX == other.nX && nY == other.nY && nOther == other.nOther && shown == other.shown &&
+           strXUnit == other.strXUnit && strYUnit == other.strYUnit && strState == other.strState;
 }
 
 BOOL CCurve::SetPoint(int iLine, int iIndex, double x, double y)
@@ -489,7 +537,8 @@ void CCurve::ComputeLimitsLocked()
         return;
     }
     Extents_t initial[SCALE_COMBINATIONS];
-    initial[0].minimum = initial[0].maximum = CRealPoint(m_mxX[0][0], m_mxY[0][0]);
+    initial[0].minimum = initial[0].maximum =
+        CRealPoint(std::as_const(m_mxX)[0][0], std::as_const(m_mxY)[0][0]);
     for (int c = 1; c < SCALE_COMBINATIONS; ++c)
     {
         initial[c].minimum = CRealPoint(DBL_MAX, DBL_MAX);
@@ -511,8 +560,8 @@ void CCurve::ComputeLimitsLocked()
             if (!IsLineVisible(item))
                 continue;
             const bool bAverage = item == lines;
-            WidenByItem(extents, bAverage ? m_arrAverageX.GetData() : m_mxX[item],
-                        bAverage ? m_arrAverageY.GetData() : m_mxY[item], points);
+            WidenByItem(extents, bAverage ? m_arrAverageX.GetData() : std::as_const(m_mxX)[item],
+                        bAverage ? m_arrAverageY.GetData() : std::as_const(m_mxY)[item], points);
         }
     };
     RunScan(team, chunks, scan);
@@ -603,8 +652,8 @@ void CCurve::ComputeAverage(bool bIncludeHidden, bool bValuesAreLog)
         {
             if (!bIncludeHidden && !IsLineVisible(j))
                 continue;
-            const double* pX = m_mxX[j];
-            const double* pY = m_mxY[j];
+            const double* pX = std::as_const(m_mxX)[j];
+            const double* pY = std::as_const(m_mxY)[j];
             for (int i = first; i < valid; ++i)
             {
                 const double x = bLogX ? std::pow(10.0, pX[i]) : pX[i];

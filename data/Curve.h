@@ -1,5 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "data/CurveMatrix.h"
 #include "data/Graph.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Measure.h"
@@ -131,6 +136,9 @@ public:
     // CR LF. FALSE when the file refused the bytes.
     virtual BOOL Write(CFile* pFile);
     virtual void UpdateLimits(bool bValuesAreLog);
+    // UpdateLimits(false) unless nothing it reads changed since it last ran so: the values, the
+    // point counts, the average, which lines and whether the average are shown, units and state.
+    void UpdateLimitsIfChanged();
 
     // Stores under mutex 0; FALSE when the lock could not be had.
     BOOL SetPoint(int iLine, int iIndex, double x, double y);
@@ -141,8 +149,16 @@ public:
     const double* GetXLine(int iLine) const { return m_mxX[iLine]; }
     const double* GetYLine(int iLine) const { return m_mxY[iLine]; }
 
-    void SetAverageX(int iIndex, double x) { m_arrAverageX[iIndex] = x; }
-    void SetAverageY(int iIndex, double y) { m_arrAverageY[iIndex] = y; }
+    void SetAverageX(int iIndex, double x)
+    {
+        m_arrAverageX[iIndex] = x;
+        InvalidateLimits();
+    }
+    void SetAverageY(int iIndex, double y)
+    {
+        m_arrAverageY[iIndex] = y;
+        InvalidateLimits();
+    }
     double GetAverageX(int iIndex) const { return m_arrAverageX[iIndex]; }
     double GetAverageY(int iIndex) const { return m_arrAverageY[iIndex]; }
     const double* GetAverageXLine() const { return m_arrAverageX.GetData(); }
@@ -343,8 +359,8 @@ protected:
     void SetDefaultAxisTexts(const char* xText, const char* yText);
 
     CCurveDrawingSettings* m_pDrawingSettings = nullptr;
-    CMx<double> m_mxX;
-    CMx<double> m_mxY;
+    CCurveMatrix m_mxX;
+    CCurveMatrix m_mxY;
     CMx<double> m_mxXSaved;
     CMx<double> m_mxYSaved;
     CArray<double> m_arrAverageX;
@@ -358,7 +374,28 @@ protected:
     CArray<CRealPoint> m_arrMinima;
     bool m_bSaveViewSettings = false;
 
+    // The next UpdateLimitsIfChanged recomputes: for writes the matrices do not count (the average).
+    void InvalidateLimits() { m_nOtherVersion.fetch_add(1, std::memory_order_acq_rel); }
+
 private:
+    // What the extents and the average of UpdateLimits(false) were computed from.
+    struct LimitsKey_t
+    {
+        unsigned nX = 0;
+        unsigned nY = 0;
+        unsigned nOther = 0;
+        std::vector<bool> shown;
+        CString strXUnit;
+        CString strYUnit;
+        CString strState;
+        bool operator==(const LimitsKey_t& other) const;
+    };
+    LimitsKey_t CurrentLimitsKey() const;
+
+    std::atomic<unsigned> m_nOtherVersion{0};
+    // The key of the extents a draw may keep, and that of the last computation.
+    std::optional<LimitsKey_t> m_limitsKey;
+    std::optional<LimitsKey_t> m_lastLimitsKey;
     // The extents without the lock; the caller holds mutex 0 or owns the curve alone.
     void ComputeLimitsLocked();
     // The extents of a curve without points, or whose values are all 0.

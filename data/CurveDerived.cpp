@@ -203,6 +203,7 @@ BOOL CCurve::ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressI
             pCurve->m_arrAverageY[j] = pCurve->m_mxY[0][j];
         }
         pCurve->m_bAverageValid = true;
+        pCurve->InvalidateLimits();
         return TRUE;
     }
     std::vector<int> hints;
@@ -293,6 +294,7 @@ BOOL CCurve::ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressI
         LogMessage("[CCurve::ComputeResampledAverage] \"%s\" has no X range to average over",
                    pCurve->GetTitle().GetString());
         pCurve->m_bAverageValid = false;
+        pCurve->InvalidateLimits();
         return FALSE;
     }
     if (steps != width)
@@ -319,6 +321,7 @@ BOOL CCurve::ComputeResampledAverage(CCurve* pCurve, bool bEvenSteps, CProgressI
         pCurve->m_arrAverageY[j] = averageY[j];
     }
     pCurve->m_bAverageValid = true;
+    pCurve->InvalidateLimits();
     return TRUE;
 }
 

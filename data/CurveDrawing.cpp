@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "curves/CurveColorSettings.h"
@@ -373,7 +374,7 @@ int CCurve::Draw(CDC* pDC, SIZE& size, POINT origin, bool bDrawAxisTexts)
     CCurveDataLock lock(this, "CCurve::Draw");
     if (!lock.IsLocked())
         return 0;
-    UpdateLimits(false);
+    UpdateLimitsIfChanged();
     CCurveDrawingSettings* pSettings = m_pDrawingSettings;
     const CCurveScaleSettings* pBottom = pSettings->GetScaleSettings(SCALE_BOTTOM);
     const CCurveScaleSettings* pLeft = pSettings->GetScaleSettings(SCALE_LEFT);
@@ -459,7 +460,8 @@ int CCurve::Draw(CDC* pDC, SIZE& size, POINT origin, bool bDrawAxisTexts)
         int first = 0;
         int end = 0;
         RangeOf(pSettings, i, std::clamp(GetNumberOfPoints(i), 0, points), &first, &end);
-        DrawPoints(pDC, plot, m_mxX[i], m_mxY[i], first, end, pSettings->GetLineStyle(i),
+        DrawPoints(pDC, plot, std::as_const(m_mxX)[i], std::as_const(m_mxY)[i], first, end,
+                   pSettings->GetLineStyle(i),
                    PensOf(pColors->GetPenStyle(i), pColors->GetPenWidth(i), pColors->GetLineColor(i)), false,
                    zeroRow, radius);
     }

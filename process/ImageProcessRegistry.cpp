@@ -56,6 +56,7 @@ void RegisterImageProcesses()
     SetImageProcessMaker(IMAGE_PROCESS_EQUALIZE, MakeEqualizeProcess);
     SetImageProcessMaker(IMAGE_PROCESS_IMAGE_TO_CURVE, MakeImageToCurveProcess);
 }
+void RegisterImageProcesses() {}
 
 void UnregisterImageProcesses()
 {

@@ -663,6 +663,19 @@
 #define IDC_DYNAMIC_SCROLL_FILTER_OUT   8649
 #define IDC_BUTTON_TARGET               8650
 #define ID_EXIT                         34300
+// Curve drawing settings: the scale page's picture buttons and their icons
+#define IDI_ICON_TICKS_PLACEMENT_IN     8700
+#define IDI_ICON_TICKS_PLACEMENT_OUT    8701
+#define IDI_ICON_NOTATION_SCIENTIFIC    8702
+#define IDI_ICON_NOTATION_DECIMAL       8703
+#define IDI_ICON_SCALE_TYPE_LINEAR      8704
+#define IDI_ICON_SCALE_TYPE_LOG10       8705
+#define IDC_BUTTON_TICKS_PLACEMENT_IN   8706
+#define IDC_BUTTON_TICKS_PLACEMENT_OUT  8707
+#define IDC_BUTTON_NOTATION_SCIENTIFIC  8708
+#define IDC_BUTTON_NOTATION_DECIMAL     8709
+#define IDC_BUTTON_SCALE_TYPE_LINEAR    8710
+#define IDC_BUTTON_SCALE_TYPE_LOG10     8711
 
 // Next default values for new objects
 //

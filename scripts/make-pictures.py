@@ -226,11 +226,73 @@ def icon_file(pictures):
     return directory + b"".join(images)
 
 
+AXIS_INK = (20, 30, 60)
+AXIS_MARK = (200, 40, 40)
+
+
+def ticks_icon(size, inwards):
+    """An axis along the bottom with its ticks pointing into the plot (up) or out of it (down)."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size // 16
+    axis_y = size // 2 + 2 * unit
+    picture.rect(unit, axis_y, size - unit, axis_y + unit, AXIS_INK)
+    for i in range(4):
+        x = 2 * unit + i * 4 * unit
+        if inwards:
+            picture.rect(x, axis_y - 5 * unit, x + unit, axis_y, AXIS_MARK)
+        else:
+            picture.rect(x, axis_y + unit, x + unit, axis_y + 6 * unit, AXIS_MARK)
+    return picture
+
+
+def notation_icon(size, scientific):
+    """A number as the axis writes it: "1E3" in scientific notation, "1.5" in decimal."""
+    picture = Picture(size, size, (255, 255, 255))
+    scale = max(1, size // 16)
+    top = (size - 7 * scale) // 2
+    if scientific:
+        picture.text(0, top, "E", AXIS_INK, scale)
+        picture.rect(6 * scale, top, 6 * scale + 5 * scale, top + 7 * scale, (255, 255, 255))
+        picture.text(6 * scale, top - 2 * scale, "3", AXIS_MARK, scale)
+    else:
+        picture.text(0, top, "1", AXIS_INK, scale)
+        picture.rect(6 * scale, top + 6 * scale, 7 * scale, top + 7 * scale, AXIS_MARK)
+        picture.text(9 * scale, top, "5", AXIS_INK, scale)
+    return picture
+
+
+def scale_type_icon(size, logarithmic):
+    """An axis with its ticks spaced evenly (linear) or crowding towards each decade (log10)."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size // 16
+    axis_y = size - 4 * unit
+    picture.rect(unit, axis_y, size - unit, axis_y + unit, AXIS_INK)
+    span = size - 3 * unit
+    if logarithmic:
+        places = [math.log10(k) / 2 for k in (1, 2, 4, 10, 20, 40, 100)]
+    else:
+        places = [i / 4 for i in range(5)]
+    for place in places:
+        x = unit + round(place * (span - unit))
+        picture.rect(x, axis_y - 3 * unit, x + unit, axis_y, AXIS_MARK)
+    for i in range(span):
+        t = i / max(1, span - 1)
+        y = axis_y - 5 * unit - round((math.log10(1 + 99 * t) / 2 if logarithmic else t) * (axis_y - 7 * unit))
+        picture.rect(unit + i, y, unit + i + unit, y + unit, AXIS_INK)
+    return picture
+
+
 RED, GREEN, YELLOW = (220, 30, 30), (30, 180, 40), (230, 200, 20)
 
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
+    ("TicksPlacementIn.ico", 8700, (16, 32), lambda size: ticks_icon(size, True)),
+    ("TicksPlacementOut.ico", 8701, (16, 32), lambda size: ticks_icon(size, False)),
+    ("NotationScientific.ico", 8702, (16, 32), lambda size: notation_icon(size, True)),
+    ("NotationDecimal.ico", 8703, (16, 32), lambda size: notation_icon(size, False)),
+    ("ScaleTypeLinear.ico", 8704, (16, 32), lambda size: scale_type_icon(size, False)),
+    ("ScaleTypeLog10.ico", 8705, (16, 32), lambda size: scale_type_icon(size, True)),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

@@ -35,6 +35,8 @@ public:
     virtual bool IsAcquisitionWizard() const { return false; }
     // While the browser opens the files chosen in it, new windows show without the activation.
     virtual bool IsLoadingFilesFromBrowser() const { return false; }
+    // New data windows open maximised.
+    virtual bool IsWindowMaximized() const { return false; }
     // While a session file is read or written: images then carry their document titles.
     virtual bool IsLoadingSession() const { return false; }
     virtual bool IsSavingSession() const { return false; }

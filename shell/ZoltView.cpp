@@ -4,6 +4,7 @@
 
 #include "foundation/MeasurePair.h"
 #include "foundation/UnitAlgebra.h"
+#include "foundation/ZoltMessages.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -65,4 +66,14 @@ void CZoltView::ComputeRecalibration(MeasurePair_t* pPair, double lfOldStart, do
     const double lfOffset = lfDestinationMin - lfOldStart * lfFactor;
     pPair->Set(false, CMeasure(lfFactor, DivideUnits(strDestinationUnit, strOldUnit)),
                CMeasure(lfOffset, strDestinationUnit));
+}
+
+void CZoltView::CountDataWindow(bool bMade)
+{
+    CCommonApp* pApp = GetCommonApp();
+    CWnd* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
+    if (!pFrame)
+        pFrame = AfxGetMainWnd();
+    if (pFrame && pFrame->GetSafeHwnd())
+        pFrame->SendMessage(bMade ? WM_INCREMENT_NUM_WINDOWS : WM_DECREMENT_NUM_WINDOWS);
 }

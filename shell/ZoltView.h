@@ -22,6 +22,9 @@ public:
 
     // "Window's size in pixels: (w, h)" of the rectangle into pane 3.
     static void ShowWindowSizeInStatus(const RECT& rect);
+    // The representation frame counts the data windows of its face (at none it shows its default
+    // menus and toolbars): a view of such a window tells it once when made and once when gone.
+    static void CountDataWindow(bool bMade);
 
     // One axis of a recalibration, from the destination minimum and maximum of its page in the
     // "Recalibrate" sheet: a factor and an offset (flag false) that take the old start to the

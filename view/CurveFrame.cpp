@@ -23,7 +23,11 @@ CCurveFrame::~CCurveFrame() = default;
 void CCurveFrame::ActivateFrame(int)
 {
     const CCommonApp* pApp = GetCommonApp();
-    CSquareMDIChildWnd::ActivateFrame(pApp && pApp->IsLoadingFilesFromBrowser() ? SW_SHOWNA : SW_SHOWNORMAL);
+    if (pApp && pApp->IsLoadingFilesFromBrowser())
+        CSquareMDIChildWnd::ActivateFrame(SW_SHOWNA);
+    else
+        CSquareMDIChildWnd::ActivateFrame(pApp && pApp->IsWindowMaximized() ? SW_SHOWMAXIMIZED
+                                                                            : SW_SHOWNORMAL);
 }
 
 void CCurveFrame::AdjustSizingRect(UINT nSide, LPRECT lpRect)

@@ -5,7 +5,8 @@
 #include "shell/SquareMDIChildWnd.h"
 
 // The MDI child frame of curve windows: sized freely (no fixed ratio), shown without taking the
-// activation while the browser opens its files, and passing "drawing settings changed" on to its
+// activation while the browser opens its files and maximised when the program opens new windows
+// so, and passing "drawing settings changed" on to its
 // curve view.
 class CCurveFrame : public CSquareMDIChildWnd
 {

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "curves/CurveDrawingSettings.h"
-#include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
 #include "data/Curve.h"
@@ -118,10 +117,12 @@ CCurveView::CCurveView()
         pWindow->SetEditNotify([this](CDragWndCurve* pEdited) { UpdateAxisTextFromWindow(pEdited); });
         m_textWindows.push_back(pWindow);
     }
+    CountDataWindow(true);
 }
 
 CCurveView::~CCurveView()
 {
+    CountDataWindow(false);
     for (CDragWndCurve* pWindow : m_textWindows)
         delete pWindow;
     m_textWindows.clear();
@@ -667,19 +668,7 @@ LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)
 
 void CCurveView::OnDrawingSettings()
 {
-    CCurve* pCurve = GetCurve();
-    if (!pCurve)
-        return;
-    CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
-    const double lfSpanX = pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
-                           pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
-    const double lfSpanY = pCurve->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
-                           pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
-    const bool bForwardBackward =
-        pCurve->IsCurveFZ() || pCurve->IsCurveIV() || pCurve->IsCurveZV() || pCurve->IsCurveIZ();
-    CCurveDrawingSettingsPropertySheet sheet("Drawing Settings", this, 0, pSettings, lfSpanX, lfSpanY,
-                                             pCurve->IsCurveHistogram(), bForwardBackward,
-                                             pCurve->CanProcess("Show Average", 0), true, true);
-    sheet.DoModal();
-    Invalidate(FALSE);
+    // The sheet the curve processes open, so that every way to it edits alike.
+    if (CCurve* pCurve = GetCurve())
+        pCurve->ChangeDrawingSettings(this);
 }

@@ -9,6 +9,7 @@
 #include "foundation/Rounding.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MouseCapture.h"
@@ -324,6 +325,7 @@ void CDraggableWnd::OnLButtonDown(UINT, CPoint point)
         return;
     if (hit == HIT_OUTSIDE)
     {
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
         m_nState = STATE_IDLE;
         if (m_pParent)
         {
@@ -339,13 +341,18 @@ void CDraggableWnd::OnLButtonDown(UINT, CPoint point)
     m_nGrabY = grab.y;
     SetCapture(GetSafeHwnd());
     m_bFirstOutline = true;
+    // The cursor says what the drag does until the button goes up.
     if (hit == HIT_GRIP)
     {
+        SetCursor(LoadCursor(nullptr, m_nGrip == 0 || m_nGrip == 2 ? IDC_SIZENWSE : IDC_SIZENESW));
         m_nState = STATE_RESIZING;
         m_bAutoSize = false;
     }
     else
+    {
+        SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
         m_nState = STATE_MOVING;
+    }
 }
 
 void CDraggableWnd::OnMouseMove(UINT, CPoint point)
@@ -406,6 +413,7 @@ void CDraggableWnd::OnLButtonUp(UINT, CPoint)
         outline.bottom = std::max(outline.bottom, outline.top + static_cast<int>(minimum.cy));
     }
     ReleaseCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (IsInParent(outline))
     {
         MoveTo(outline);

@@ -38,29 +38,19 @@ namespace
 {
 constexpr const char* SECTION_MISCELLANEOUS = "Miscellaneous";
 constexpr const char* KEY_VIEW_TYPE = "View type";
-
-// The representation frame, which counts the windows of its face.
-CWnd* GetWindowCounter()
-{
-    CCommonApp* pApp = GetCommonApp();
-    CWnd* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
-    return pFrame ? pFrame : AfxGetMainWnd();
-}
 } // namespace
 
 CSTMView::CSTMView()
 {
     // The base image and the scale bar at their places before any header is read into the list.
     CreateDefaultLayers();
-    if (CWnd* pCounter = GetWindowCounter(); pCounter && pCounter->GetSafeHwnd())
-        pCounter->SendMessage(WM_INCREMENT_NUM_WINDOWS);
+    CountDataWindow(true);
 }
 
 CSTMView::~CSTMView()
 {
     DeleteAllLayers();
-    if (CWnd* pCounter = GetWindowCounter(); pCounter && pCounter->GetSafeHwnd())
-        pCounter->SendMessage(WM_DECREMENT_NUM_WINDOWS);
+    CountDataWindow(false);
     // A window may leave the list while it hears the news.
     const CArray<CWnd*> linked = m_arrLinkedWindows;
     m_arrLinkedWindows.RemoveAll();

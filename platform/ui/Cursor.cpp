@@ -98,9 +98,9 @@ struct SystemCursor_t
     HICON__* pCursor;
 };
 SystemCursor_t g_arrSystemCursors[] = {
-    {IDC_ARROW, Qt::ArrowCursor, nullptr},
-    {IDC_WAIT, Qt::WaitCursor, nullptr},
-    {IDC_HAND, Qt::PointingHandCursor, nullptr},
+    {IDC_ARROW, Qt::ArrowCursor, nullptr},        {IDC_WAIT, Qt::WaitCursor, nullptr},
+    {IDC_HAND, Qt::PointingHandCursor, nullptr},  {IDC_SIZENWSE, Qt::SizeFDiagCursor, nullptr},
+    {IDC_SIZENESW, Qt::SizeBDiagCursor, nullptr}, {IDC_SIZEALL, Qt::SizeAllCursor, nullptr},
 };
 
 HCURSOR SystemCursor(LPCSTR lpName)
@@ -255,7 +255,7 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
     const HCURSOR hCursor = hInstance ? nullptr : SystemCursor(lpCursorName);
     if (!hCursor)
-        LogMessage("[LoadCursor] Only the system arrow, wait and hand cursors are known");
+        LogMessage("[LoadCursor] Only the system arrow, wait, hand and sizing cursors are known");
     return hCursor;
 }
 

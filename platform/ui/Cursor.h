@@ -8,8 +8,11 @@
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
 inline const LPCSTR IDC_WAIT = MAKEINTRESOURCEA(32514);
 inline const LPCSTR IDC_HAND = MAKEINTRESOURCEA(32649);
+inline const LPCSTR IDC_SIZENWSE = MAKEINTRESOURCEA(32642);
+inline const LPCSTR IDC_SIZENESW = MAKEINTRESOURCEA(32643);
+inline const LPCSTR IDC_SIZEALL = MAKEINTRESOURCEA(32646);
 
-// A system cursor (null instance and IDC_ARROW, IDC_WAIT or IDC_HAND); it lives for the whole
+// A system cursor (null instance and one of the IDC_ names above); it lives for the whole
 // run. Null for anything else, since the program's own cursors come from CreateIconFromResource.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 // GUI thread: shows the cursor over all of the program's windows and returns the one shown before

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
@@ -154,6 +156,74 @@ TEST_F(CurveDrawingSettingsSheetTest, Log10GoesOnBothSidesOfADirectionOnce)
             bModifiedAgain = pPage->IsModified();
         });
     EXPECT_FALSE(bModifiedAgain);
+}
+
+TEST_F(CurveDrawingSettingsSheetTest, APictureButtonShowsItsIconAndActsAsItsRadio)
+{
+    const struct
+    {
+        int nButton;
+        int nRadio;
+        std::vector<int> others;
+        std::function<bool(const CCurveScaleSettings&)> applied;
+    } cases[] = {
+        {IDC_BUTTON_TICKS_PLACEMENT_OUT,
+         IDC_RADIO_TICKS_PLACEMENT_OUT,
+         {IDC_RADIO_TICKS_PLACEMENT_IN},
+         [](const CCurveScaleSettings& scale) { return scale.m_iTicksPlacement == 2; }},
+        {IDC_BUTTON_TICKS_PLACEMENT_IN,
+         IDC_RADIO_TICKS_PLACEMENT_IN,
+         {IDC_RADIO_TICKS_PLACEMENT_OUT},
+         [](const CCurveScaleSettings& scale) { return scale.m_iTicksPlacement == 1; }},
+        {IDC_BUTTON_NOTATION_SCIENTIFIC,
+         IDC_RADIO_NOTATION_SCIENTIFIC,
+         {IDC_RADIO_NOTATION_DECIMAL, IDC_RADIO_NOTATION_AUTOMATIC},
+         [](const CCurveScaleSettings& scale) { return scale.m_iNotation == 1; }},
+        {IDC_BUTTON_NOTATION_DECIMAL,
+         IDC_RADIO_NOTATION_DECIMAL,
+         {IDC_RADIO_NOTATION_SCIENTIFIC, IDC_RADIO_NOTATION_AUTOMATIC},
+         [](const CCurveScaleSettings& scale) { return scale.m_iNotation == 2; }},
+        {IDC_BUTTON_SCALE_TYPE_LOG10,
+         IDC_RADIO_SCALE_TYPE_LOG10,
+         {IDC_RADIO_SCALE_TYPE_LINEAR},
+         [](const CCurveScaleSettings& scale) { return scale.IsLog10(); }},
+        {IDC_BUTTON_SCALE_TYPE_LINEAR,
+         IDC_RADIO_SCALE_TYPE_LINEAR,
+         {IDC_RADIO_SCALE_TYPE_LOG10},
+         [](const CCurveScaleSettings& scale) { return !scale.IsLog10(); }},
+    };
+    Run(&m_plot, m_pSettings.get(), 1, IDOK,
+        [&](CCurveDrawingSettingsPropertySheet& sheet)
+        {
+            CCurveScaleSettingsPage* pPage = sheet.GetScalePage();
+            pPage->SelectScale(1);
+            for (const auto& c : cases)
+            {
+                CWnd* pButton = pPage->GetDlgItem(c.nButton);
+                ASSERT_NE(pButton, nullptr) << c.nButton;
+                EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0) << c.nButton;
+                Click(pPage, c.nButton);
+                EXPECT_EQ(pPage->IsDlgButtonChecked(c.nRadio), BST_CHECKED) << c.nButton;
+                for (const int nOther : c.others)
+                    EXPECT_EQ(pPage->IsDlgButtonChecked(nOther), BST_UNCHECKED) << c.nButton;
+                EXPECT_TRUE(c.applied(*m_pSettings->GetScaleSettings(1))) << c.nButton;
+            }
+            // The scale type goes to the opposite scale too, as the radio's own click does.
+            EXPECT_FALSE(m_pSettings->GetScaleSettings(3)->IsLog10());
+            Click(pPage, IDC_BUTTON_SCALE_TYPE_LOG10);
+            EXPECT_TRUE(m_pSettings->GetScaleSettings(3)->IsLog10());
+        });
+    // A direction that cannot be edited disables them with their radios.
+    Run(
+        &m_plot, m_pSettings.get(), 1, IDOK,
+        [&](CCurveDrawingSettingsPropertySheet& sheet)
+        {
+            CCurveScaleSettingsPage* pPage = sheet.GetScalePage();
+            pPage->SelectScale(1);
+            for (const auto& c : cases)
+                EXPECT_FALSE(pPage->GetDlgItem(c.nButton)->IsWindowEnabled()) << c.nButton;
+        },
+        10, 0);
 }
 
 TEST_F(CurveDrawingSettingsSheetTest, MarginAndTextSizesAreClamped)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -303,4 +304,61 @@ TEST_F(CurveDrawingTest, BarsReachTheZeroMarkerOfTheLeftScale)
     EXPECT_EQ(canvas.At(300, 200), BACKGROUND);
     EXPECT_EQ(canvas.At(130, 180), RED);
     EXPECT_EQ(canvas.At(130, 230), BACKGROUND);
+}
+
+// A draw recomputes the extents and the average only when something they come from changed: after
+// each change the extents of the next draws are those a fresh computation gives. (A shown average
+// enters the extents as the computation before left it, so the second draw is compared.)
+TEST_F(CurveDrawingTest, ADrawFollowsEveryChangeOfWhatItsExtentsComeFrom)
+{
+    auto pCurve = MakeCross();
+    CCanvas canvas(WIDTH, HEIGHT);
+    const auto extents = [&pCurve]
+    {
+        std::vector<double> values;
+        for (const int x : {CCurve::SCALE_LINEAR, CCurve::SCALE_LOG})
+            for (const int y : {CCurve::SCALE_LINEAR, CCurve::SCALE_LOG})
+                for (const double value : {pCurve->GetMinX(x, y), pCurve->GetMaxX(x, y),
+                                           pCurve->GetMinY(x, y), pCurve->GetMaxY(x, y)})
+                    values.push_back(value);
+        for (int j = 0; j < pCurve->GetNumberOfPoints(-1); ++j)
+            values.push_back(pCurve->GetAverageY(j));
+        return values;
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void(CCurve*)> apply;
+    } changes[] = {
+        {"nothing", [](CCurve*) {}},
+        {"a point set", [](CCurve* p) { p->SetPoint(0, 2, 2, 10); }},
+        {"a value written through its line", [](CCurve* p) { p->GetYLine(1)[0] = 20; }},
+        {"an X value", [](CCurve* p) { p->SetX(1, 4, 7); }},
+        {"a line hidden", [](CCurve* p) { p->ShowLine(1, false); }},
+        {"the average shown", [](CCurve* p) { p->ShowAverage(true); }},
+        {"a line shown again", [](CCurve* p) { p->ShowLine(1, true); }},
+        {"an average value set", [](CCurve* p) { p->SetAverageY(0, 99); }},
+        {"a line's point count", [](CCurve* p) { p->SetNumberOfPoints(1, 3); }},
+        {"a logarithmic draw",
+         [&canvas](CCurve* p)
+         {
+             CCurveScaleSettings* pLeft = p->GetDrawingSettings()->GetScaleSettings(1);
+             pLeft->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LOG10);
+             SIZE size = {WIDTH, HEIGHT};
+             p->Draw(canvas.DC(), size, POINT{0, 0}, true);
+             pLeft->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LINEAR);
+         }},
+        {"a new size", [](CCurve* p) { p->SetSize(2, 3, true); }},
+        {"a point of the new size", [](CCurve* p) { p->SetPoint(1, 1, 5, -3); }},
+    };
+    for (const auto& c : changes)
+    {
+        c.apply(pCurve.get());
+        ASSERT_EQ(Draw(pCurve.get(), &canvas), 1) << c.change;
+        ASSERT_EQ(Draw(pCurve.get(), &canvas), 1) << c.change;
+        const std::vector<double> drawn = extents();
+        pCurve->UpdateLimits(false);
+        EXPECT_EQ(drawn, extents()) << "after " << c.change;
+    }
+    EXPECT_EQ(pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), -3);
 }

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "app/GraphDocumentsTest.h"
+#include "app/MainFrame.h"
 #include "common/TemporaryFolder.h"
+#include "curves/CurveColorSettingsPage.h"
 #include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
+#include "data/ButtonPreview.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
@@ -20,7 +24,9 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/BmpDecoder.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "view/CurveFrame.h"
@@ -274,8 +280,10 @@ TEST_F(CurveViewTest, ADragOutOfTheWindowSnapsBackAndAResizeKeepsItsSize)
     const int cy = (inner.top + inner.bottom) / 2;
     pX->SendMessage(WM_LBUTTONDOWN, 0, At(cx, cy));
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_MOVING);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEALL));
     pX->SendMessage(WM_MOUSEMOVE, 0, At(cx + 2000, cy + 2000));
     pX->SendMessage(WM_LBUTTONUP, 0, At(cx + 2000, cy + 2000));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the windows' own cursors are back";
     EXPECT_EQ(pX->GetWindowRectInParent(), before) << "no corner would stay in the window";
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_SELECTED);
 
@@ -292,8 +300,10 @@ TEST_F(CurveViewTest, ADragOutOfTheWindowSnapsBackAndAResizeKeepsItsSize)
     const CRect client = CRect(0, 0, moved.Width(), moved.Height());
     pX->SendMessage(WM_LBUTTONDOWN, 0, At(client.right - 2, client.bottom - 2));
     EXPECT_EQ(pX->GetState(), CDraggableWnd::STATE_RESIZING);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENWSE));
     pX->SendMessage(WM_MOUSEMOVE, 0, At(client.right + 40, client.bottom + 10));
     pX->SendMessage(WM_LBUTTONUP, 0, At(client.right + 40, client.bottom + 10));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
     EXPECT_FALSE(pX->GetAutoSize());
     const CRect resized = pX->GetWindowRectInParent();
     EXPECT_EQ(resized.Width(), moved.Width() + 42);
@@ -412,4 +422,82 @@ TEST_F(CurveViewTest, ACurvePictureIsTheWindowsOwnDrawing)
     const bool bDrawn =
         std::any_of(picture.pixels.begin(), picture.pixels.end(), [](BYTE b) { return b < 200; });
     EXPECT_TRUE(bDrawn);
+}
+
+TEST_F(CurveViewTest, TheWindowThePreviewsAndTheValueQuestionsReachTheProgramsDialogs)
+{
+    CCurveView* pView = Open<CCurveFZ>([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    Draw(pView);
+    struct Opened_t
+    {
+        bool bColourPage;
+        bool bScalePage;
+        bool bOkToAll;
+    };
+    std::vector<Opened_t> sheets;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pSheet = dynamic_cast<CCurveDrawingSettingsPropertySheet*>(pDialog))
+                sheets.push_back({pSheet->GetColorPage() != nullptr, pSheet->GetScalePage() != nullptr,
+                                  pSheet->GetDlgItem(IDC_BUTTON_OK_TO_ALL) != nullptr});
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->OnDrawingSettings();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].bColourPage && sheets[0].bScalePage && sheets[0].bOkToAll);
+
+    // A preview's settings command: the pages it asks for, and no "&OK to all" outside a curve window.
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "Dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300),
+                              nullptr, 0));
+    std::unique_ptr<CCurve> pPreviewed(pView->GetCurve()->Clone());
+    CButtonPreview button;
+    ASSERT_TRUE(button.SetGraph(pPreviewed.get()));
+    EXPECT_TRUE(button.ShowDrawingSettingsSheet(&parent, FALSE, TRUE));
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_FALSE(sheets[1].bColourPage);
+    EXPECT_TRUE(sheets[1].bScalePage);
+    EXPECT_FALSE(sheets[1].bOkToAll);
+
+    // The value dialog: a cancel changes nothing, OK subtracts the typed offset.
+    CCurve* pCurve = pView->GetCurve();
+    for (const UINT nButton : {IDCANCEL, IDOK})
+    {
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                pDialog->SetDlgItemText(IDC_EDIT_INSERT_VALUE_VALUE, "1.5");
+                pDialog->SendMessage(WM_COMMAND, nButton);
+            });
+        EXPECT_TRUE(pCurve->ArbitraryOffset());
+    }
+    SetDialogTestHook({});
+    EXPECT_DOUBLE_EQ(pCurve->GetYLine(0)[4], 4.0 - 1.5);
+    button.SetGraph(nullptr);
+    parent.DestroyWindow();
+}
+
+TEST_F(CurveViewTest, CurveAndImageWindowsAreCountedAndCurveWindowsOpenMaximisedWhenAsked)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(m_pApp->GetRepresentationFrame());
+    ASSERT_NE(pFrame, nullptr);
+    const int before = pFrame->GetNumWindows();
+    CCurveView* pCurveView = Open([](double x) { return x; });
+    ASSERT_NE(pCurveView, nullptr);
+    OpenImage(16, 0);
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 2);
+    EXPECT_FALSE(pCurveView->GetParentFrame()->IsZoomed());
+    pCurveView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 1) << "the image window stays counted";
+
+    m_pApp->SetWindowMaximized(true);
+    CCurveView* pMaximised = Open([](double x) { return x; });
+    ASSERT_NE(pMaximised, nullptr);
+    PumpPendingMessages();
+    EXPECT_TRUE(pMaximised->GetParentFrame()->IsZoomed());
+    EXPECT_EQ(pFrame->GetNumWindows(), before + 2);
+    m_pApp->SetWindowMaximized(false);
 }

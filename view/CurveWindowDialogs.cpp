@@ -1,0 +1,85 @@
+#include "view/CurveWindowDialogs.h"
+
+#include "controls/DialogAskForValue.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
+#include "data/Curve.h"
+#include "foundation/Logger.h"
+#include "platform/ui/Wnd.h"
+
+namespace
+{
+// The curve processes give their values with four decimals.
+constexpr int VALUE_DECIMALS = 4;
+
+void RunSheet(CWnd* pParent, CDrawingSettings* pSettings, double lfXRange, double lfYRange,
+              bool bFixedLineStyle, bool bForwardBackwardNames, bool bAverageAvailable, bool bColourPage,
+              bool bScalePage)
+{
+    if (!pSettings || (!bColourPage && !bScalePage))
+        return;
+    CCurveDrawingSettingsPropertySheet sheet("Drawing Settings", pParent, 0, pSettings, lfXRange, lfYRange,
+                                             bFixedLineStyle, bForwardBackwardNames, bAverageAvailable,
+                                             bColourPage, bScalePage);
+    sheet.DoModal();
+    if (pParent && pParent->GetSafeHwnd())
+        pParent->Invalidate(FALSE);
+}
+
+void LogMissing(const char* pszWhere)
+{
+    LogMessage("[CCurveWindowDialogs::%s] This dialog is not in this version", pszWhere);
+}
+} // namespace
+
+bool CCurveWindowDialogs::AskForValue(const CString& title, const CString& prompt, const CString& valueName,
+                                      double* pValue)
+{
+    if (!pValue)
+        return false;
+    CDialogAskForValue dialog(title, prompt, valueName, *pValue);
+    dialog.SetDecimals(VALUE_DECIMALS);
+    dialog.DoModal();
+    if (!dialog.WasAccepted())
+        return false;
+    *pValue = dialog.GetValue();
+    return true;
+}
+
+bool CCurveWindowDialogs::CalibrateCurve(CCurve*, double, bool, double*, double*, bool*)
+{
+    LogMissing("CalibrateCurve");
+    return false;
+}
+
+bool CCurveWindowDialogs::EditNormalizationSettings(double*, double*, bool*, bool*)
+{
+    LogMissing("EditNormalizationSettings");
+    return false;
+}
+
+void CCurveWindowDialogs::EditDrawingSettings(CWnd* pParent, CCurve* pCurve, double lfXRange, double lfYRange,
+                                              bool bHistogram, bool bGoingBacking, bool bAverageAvailable)
+{
+    if (pCurve)
+        RunSheet(pParent, pCurve->GetDrawingSettings(), lfXRange, lfYRange, bHistogram, bGoingBacking,
+                 bAverageAvailable, true, true);
+}
+
+void CCurveWindowDialogs::EditPreviewDrawingSettings(CWnd* pParent, CDrawingSettings* pSettings,
+                                                     double lfXRange, double lfYRange, bool bAverageAvailable,
+                                                     bool bColourPage, bool bScalePage)
+{
+    RunSheet(pParent, pSettings, lfXRange, lfYRange, false, false, bAverageAvailable, bColourPage,
+             bScalePage);
+}
+
+void CCurveWindowDialogs::ShowProfileInfo(CCurve*)
+{
+    LogMissing("ShowProfileInfo");
+}
+
+void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve*)
+{
+    LogMissing("ShowPowerSpectrumDensity");
+}
