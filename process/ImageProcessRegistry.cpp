@@ -3,7 +3,14 @@
 #include "data/CurveRedimensionProcess.h"
 #include "data/ImageProcessMakers.h"
 #include "data/ImageSTM.h"
+#include "process/GraphProcessAutoCorrelation.h"
+#include "process/GraphProcessCurveRedimension.h"
 #include "process/GraphProcessFlattenSimple.h"
+#include "process/GraphProcessImageRedimension.h"
+#include "process/GraphProcessPlane.h"
+#include "process/GraphProcessPolygonRegion.h"
+#include "process/GraphProcessRadialAverage.h"
+#include "process/TransformProcessMakers.h"
 
 namespace
 {
@@ -29,25 +36,12 @@ CGraph* MakeFlattenSimple(CImageSTM* pImage, const ImageProcessArguments_t& argu
 void RegisterImageProcesses()
 {
     SetImageProcessMaker(IMAGE_PROCESS_FLATTEN_SIMPLE, &MakeFlattenSimple);
-#include "process/GraphProcessAutoCorrelation.h"
-#include "process/GraphProcessCurveRedimension.h"
-#include "process/GraphProcessImageRedimension.h"
-#include "process/GraphProcessPlane.h"
-#include "process/GraphProcessPolygonRegion.h"
-#include "process/GraphProcessRadialAverage.h"
-
-void RegisterImageProcesses()
-{
     SetImageProcessMaker(IMAGE_PROCESS_PLANE_FIT, MakePlaneFit);
     SetImageProcessMaker(IMAGE_PROCESS_POLYGON_REGION, MakePolygonRegion);
     SetImageProcessMaker(IMAGE_PROCESS_RADIAL_AVERAGE, MakeRadialAverage);
     SetImageProcessMaker(IMAGE_PROCESS_AUTO_CORRELATION, MakeAutoCorrelation);
     SetImageProcessMaker(IMAGE_PROCESS_REDIMENSION, MakeImageRedimension);
     SetCurveRedimensionRunner(RunCurveRedimension);
-#include "process/TransformProcessMakers.h"
-
-void RegisterImageProcesses()
-{
     SetImageProcessMaker(IMAGE_PROCESS_MIRROR, MakeMirrorProcess);
     SetImageProcessMaker(IMAGE_PROCESS_REVERSE, MakeReverseProcess);
     SetImageProcessMaker(IMAGE_PROCESS_SMOOTH, MakeSmoothProcess);
@@ -56,7 +50,6 @@ void RegisterImageProcesses()
     SetImageProcessMaker(IMAGE_PROCESS_EQUALIZE, MakeEqualizeProcess);
     SetImageProcessMaker(IMAGE_PROCESS_IMAGE_TO_CURVE, MakeImageToCurveProcess);
 }
-void RegisterImageProcesses() {}
 
 void UnregisterImageProcesses()
 {
