@@ -160,8 +160,7 @@ void CDialogMergeBase::OnChoose3()
 
 void CDialogMergeBase::ChooseImage(int index)
 {
-    std::unique_ptr<CArray<CGraph*>> pCandidates(
-        GetSimilarOpenImages(m_pSource, CANDIDATES_SORT_MODE, true));
+    std::unique_ptr<CArray<CGraph*>> pCandidates(GetSimilarOpenImages(m_pSource, CANDIDATES_SORT_MODE, true));
     CArray<CGraph*> none;
     CImageSTMSelectDialog dialog(pCandidates ? *pCandidates : none, this, FALSE, FALSE);
     if (dialog.CheckEnoughImages(NOT_MORE_IMAGES_TEXT) < 2)

@@ -8,7 +8,7 @@
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/UnitAlgebra.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {

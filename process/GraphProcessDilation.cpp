@@ -9,7 +9,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 CGraphProcess* CGraphProcessEqualize::CreateClone() const
 {

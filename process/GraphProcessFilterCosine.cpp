@@ -7,7 +7,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/Units.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {

@@ -35,3 +35,16 @@ CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
     }
     return static_cast<CImageSTM*>(pInput);
 }
+
+CImageSTM* CreateOutputCopy(CGraphProcessContextInterface* pContext, CImageSTM* pInput, const char* pszCaller)
+{
+    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    if (!pOutput || pOutput->GetRows() != pInput->GetRows() || pOutput->GetColumns() != pInput->GetColumns())
+    {
+        LogMessage("[%s] No memory for a copy of %d x %d", pszCaller, pInput->GetColumns(),
+                   pInput->GetRows());
+        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
+        return nullptr;
+    }
+    return pOutput;
+}

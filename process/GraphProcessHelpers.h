@@ -12,3 +12,7 @@ CGraph* RunGraphProcessOutput(CGraphProcess& process, CGraph* pInput, bool bShow
 // The run's input as an image; null, with the result recorded, for no input (2) or a graph of
 // another kind (1).
 CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext);
+// Output 0 as a full copy of the input, whose values the process then rewrites; null, with the
+// result 4 and a log line, when memory runs out.
+CImageSTM* CreateOutputCopy(CGraphProcessContextInterface* pContext, CImageSTM* pInput,
+                            const char* pszCaller);

@@ -8,7 +8,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "process/GraphProcessCurveToImage.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {

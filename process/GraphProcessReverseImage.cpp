@@ -3,7 +3,7 @@
 #include <new>
 
 #include "data/ImageSTM.h"
-#include "process/ImageProcessSteps.h"
+#include "process/GraphProcessHelpers.h"
 
 CGraphProcess* CGraphProcessReverseImage::CreateClone() const
 {

@@ -6,6 +6,7 @@
 #include "process/GraphProcessAutoCorrelation.h"
 #include "process/GraphProcessCurveRedimension.h"
 #include "process/GraphProcessFlattenSimple.h"
+#include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessImageRedimension.h"
 #include "process/GraphProcessPlane.h"
 #include "process/GraphProcessPolygonRegion.h"
@@ -14,22 +15,10 @@
 
 namespace
 {
-// The process's output 0, or null when the run failed.
-CGraph* RunAndTake(CGraphProcess& process, CImageSTM* pImage, bool bShowProgress)
-{
-    CGraph* pOutput = nullptr;
-    if (process.Run(pImage, &pOutput, bShowProgress) != GRAPH_PROCESS_RESULT_OK)
-    {
-        delete pOutput;
-        return nullptr;
-    }
-    return pOutput;
-}
-
 CGraph* MakeFlattenSimple(CImageSTM* pImage, const ImageProcessArguments_t& arguments, bool bShowProgress)
 {
     CGraphProcessFlattenSimple process(arguments.iFirst, arguments.iSecond);
-    return RunAndTake(process, pImage, bShowProgress);
+    return RunGraphProcessOutput(process, pImage, bShowProgress);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "process/GraphProcessDerivate.h"
 #include "process/GraphProcessEqualize.h"
 #include "process/GraphProcessFilterCosine.h"
+#include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessImageToCurve.h"
 #include "process/GraphProcessMirrorImage.h"
 #include "process/GraphProcessReverseImage.h"
@@ -11,16 +12,10 @@
 
 namespace
 {
-// The output of a run on the image, or null when the run made none.
+// The makers build their process in place: the run itself is the one every maker shares.
 CGraph* RunOnImage(CGraphProcess&& process, CImageSTM* pImage, bool bShowProgress)
 {
-    CGraph* pOutput = nullptr;
-    if (process.Run(pImage, &pOutput, bShowProgress) != GRAPH_PROCESS_RESULT_OK)
-    {
-        delete pOutput;
-        return nullptr;
-    }
-    return pOutput;
+    return RunGraphProcessOutput(process, pImage, bShowProgress);
 }
 } // namespace
 

@@ -642,7 +642,6 @@
 #define IDC_DYNAMIC_STATIC_Y_COMP       8628
 #define IDC_DYNAMIC_STATIC_EXTRA_CHANNEL 8629
 #define IDC_TEXT_DYNAMIC_INFO_FREQUENCY 8630
-#define IDC_STATIC_INFO                 8631
 #define IDC_EDIT_X                      8632
 #define IDC_EDIT_Y                      8633
 #define IDC_EDIT_AMPLITUDE              8634

@@ -207,7 +207,7 @@ public:
 };
 
 CArray<CGraph*>* g_pCandidates = nullptr;
-CArray<CGraph*>* TestCandidates(const CView*, int, bool)
+CArray<CGraph*>* TestCandidates(const CGraph*, int, bool)
 {
     auto* pCopy = new CArray<CGraph*>();
     if (g_pCandidates)
