@@ -5,6 +5,9 @@
 #include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/Dialog.h"
+#include "process/PropertyPageRecalibrate.h"
+#include "process/PropertySheetRecalibrate.h"
 #include "resources/Resource.h"
 #include "view/STMView.h"
 
@@ -80,4 +83,35 @@ TEST_F(STMViewMeasureProcessesTest, TheRadialAverageOpensACurve)
     // itself reported nothing.
     for (const CString& box : m_arrBoxes)
         EXPECT_EQ(box.Find("Cannot process"), -1) << box.GetString();
+}
+
+TEST_F(STMViewMeasureProcessesTest, TheRecalibrateSheetGivesANewCalibratedImage)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pSource = pView->GetImage();
+    const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+    // The X amplitude doubled, with square pixels.
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetRecalibrate*>(pDialog);
+            if (pSheet && pSheet->SetActivePage(0))
+            {
+                pSheet->GetAxisPage(0)->ChangeValue(CPropertyPageRecalibrate::VALUE_AMPLITUDE, 200.0);
+                pSheet->SetSquarePixels(true);
+            }
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_RECALIBRATE_IMAGE);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    ASSERT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), documents + 1);
+    CImageSTM* pResult = LastImage();
+    ASSERT_NE(pResult, pSource);
+    EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
+    EXPECT_NEAR(pResult->GetYAmplitude().GetValue("nm"), 200.0, 1e-9);
+    // Heights keep their scale, up to the single precision of the stored limits the Z page starts from.
+    EXPECT_NEAR(pResult->m_mxData[4][5], pSource->m_mxData[4][5], 1e-5);
+    EXPECT_EQ(pSource->GetXAmplitude().GetValue("nm"), 100.0);
 }
