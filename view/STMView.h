@@ -97,6 +97,9 @@ public:
     void OnFilterRadialAverage();
     // The "Recalibrate" sheet, and on OK the recalibrated copy in a new window.
     void OnFilterRecalibrateImage();
+    // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
+    // columns are refused.
+    void OnProcessFilterRedimension();
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();

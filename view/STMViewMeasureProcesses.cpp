@@ -3,8 +3,10 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Dialog.h"
+#include "process/DialogRedim.h"
 #include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessImageRecalibrate.h"
+#include "process/GraphProcessImageRedimension.h"
 #include "process/GraphProcessPlane.h"
 #include "process/GraphProcessRadialAverage.h"
 #include "process/PropertyPageRecalibrate.h"
@@ -77,5 +79,26 @@ void CSTMView::OnFilterRecalibrateImage()
     CGraphProcessImageRecalibrate process(
         x, y, z, pZ ? pZ->m_iZValue : CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
         sheet.m_bSquarePixels);
+    RunImageProcess(&process, true);
+}
+
+void CSTMView::OnProcessFilterRedimension()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogRedim dialog(pImage->GetXAmplitude(), pImage->GetYAmplitude(), this, pImage->GetRows(),
+                        pImage->GetColumns());
+    if (dialog.DoModal() != IDOK)
+        return;
+    constexpr int side = CGraphProcessImageRedimension::MAX_SIDE;
+    if (dialog.m_iNewRows > side || dialog.m_iNewColumns > side)
+    {
+        CString message;
+        message.Format("Maximum allowed size is %d x %d", side, side);
+        ShowMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CGraphProcessImageRedimension process(dialog.m_iNewRows, dialog.m_iNewColumns);
     RunImageProcess(&process, true);
 }

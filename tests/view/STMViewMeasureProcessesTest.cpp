@@ -6,6 +6,7 @@
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "platform/ui/Dialog.h"
+#include "process/DialogRedim.h"
 #include "process/PropertyPageRecalibrate.h"
 #include "process/PropertySheetRecalibrate.h"
 #include "resources/Resource.h"
@@ -114,4 +115,48 @@ TEST_F(STMViewMeasureProcessesTest, TheRecalibrateSheetGivesANewCalibratedImage)
     // Heights keep their scale, up to the single precision of the stored limits the Z page starts from.
     EXPECT_NEAR(pResult->m_mxData[4][5], pSource->m_mxData[4][5], 1e-5);
     EXPECT_EQ(pSource->GetXAmplitude().GetValue("nm"), 100.0);
+}
+
+TEST_F(STMViewMeasureProcessesTest, RedimensionResamplesUpToTheLargestSize)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    struct Case_t
+    {
+        int rows, columns;
+        bool bOpened;
+    };
+    for (const Case_t& test : {Case_t{64, 16, true}, Case_t{8193, 16, false}})
+    {
+        SCOPED_TRACE(test.rows);
+        m_arrBoxes.clear();
+        const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+        SetDialogTestHook(
+            [test](CDialog* pDialog)
+            {
+                if (auto* pRedim = dynamic_cast<CDialogRedim*>(pDialog))
+                {
+                    pRedim->m_iNewRows = test.rows;
+                    pRedim->m_iNewColumns = test.columns;
+                    pRedim->EndDialog(IDOK);
+                    return;
+                }
+                pDialog->EndDialog(IDCANCEL);
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_FILTER_REDIMENSION);
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        ASSERT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), documents + (test.bOpened ? 1 : 0));
+        if (test.bOpened)
+        {
+            EXPECT_EQ(LastImage()->GetRows(), 64);
+            EXPECT_EQ(LastImage()->GetColumns(), 16);
+            EXPECT_TRUE(m_arrBoxes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(m_arrBoxes.size(), 1u);
+            EXPECT_EQ(m_arrBoxes[0], "Maximum allowed size is 8192 x 8192");
+        }
+    }
 }
