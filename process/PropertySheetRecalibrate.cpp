@@ -1,6 +1,7 @@
 #include "process/PropertySheetRecalibrate.h"
 
 #include "data/ImageSTM.h"
+#include "foundation/UnitAlgebra.h"
 #include "process/PropertyPageRecalibrate.h"
 
 CPropertySheetRecalibrate::CPropertySheetRecalibrate(const char* pszCaption, CGraph* pGraph, int iZValue,
@@ -54,4 +55,25 @@ CPropertySheetRecalibrate::GetOtherLateralPage(const CPropertyPageRecalibrate* p
     if (!IsImage() || !pPage || pPage->IsZPage())
         return nullptr;
     return GetAxisPage(pPage->IsXPage() ? 1 : 0);
+}
+
+MeasurePair_t CPropertySheetRecalibrate::GetAxisPair(int index, const CMeasure& sourceMinimum,
+                                                     const CMeasure& sourceMaximum) const
+{
+    MeasurePair_t pair;
+    const CPropertyPageRecalibrate* pPage = GetAxisPage(index);
+    if (!pPage)
+        return pair;
+    const double extent = sourceMaximum.GetValue(nullptr) - sourceMinimum.GetValue(nullptr);
+    if (extent == 0.0)
+    {
+        pair.Set(true, CMeasure(pPage->m_dMinDest, pPage->m_strUnit),
+                 CMeasure(pPage->m_dMaxDest, pPage->m_strUnit));
+        return pair;
+    }
+    const CMeasure factor((pPage->m_dMaxDest - pPage->m_dMinDest) / extent,
+                          DivideUnits(pPage->m_strUnit, sourceMinimum.GetUnit()));
+    const double offset = pPage->m_dMinDest - sourceMinimum.GetValue(nullptr) * factor.GetValue(nullptr);
+    pair.Set(false, factor, CMeasure(offset, pPage->m_strUnit));
+    return pair;
 }

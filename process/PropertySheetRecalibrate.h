@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/MeasurePair.h"
 #include "platform/ui/PropertySheet.h"
 
 class CGraph;
@@ -25,6 +26,11 @@ public:
     CPropertyPageRecalibrate* GetAxisPage(int index) const;
     // The other lateral page of an image's X or Y page; null otherwise.
     CPropertyPageRecalibrate* GetOtherLateralPage(const CPropertyPageRecalibrate* pPage) const;
+
+    // The recalibration of the page's axis whose old extent runs from the source minimum to the
+    // source maximum: a factor (destination unit per source unit) and an offset, or the
+    // destination limits when the old extent is 0.
+    MeasurePair_t GetAxisPair(int index, const CMeasure& sourceMinimum, const CMeasure& sourceMaximum) const;
 
     CGraph* m_pGraph;
     bool m_bSquarePixels = false;

@@ -676,6 +676,17 @@
 #define IDC_BUTTON_SCALE_TYPE_LINEAR    8710
 #define IDC_BUTTON_SCALE_TYPE_LOG10     8711
 
+// The redimension dialog and its controls.
+#define IDD_DIALOG_REDIM                8220
+#define IDC_ACTUAL_ROWS                 8221
+#define IDC_ACTUAL_COLUMNS              8222
+#define IDC_NEW_ROWS                    8223
+#define IDC_NEW_COLUMNS                 8224
+#define IDC_RADIO_REDIM_BY_POINTS       8225
+#define IDC_RADIO_REDIM_BY_AMPLITUDE    8226
+#define IDC_RADIO_REDIM_DISABLED        8227
+#define IDC_BUTTON_REDIM_OK             8228
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

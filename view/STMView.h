@@ -90,11 +90,16 @@ public:
     // view's type with bSourceViewType. A failure says "Cannot process the image. " and logs the
     // process and its code; a cancel passes in silence. The view that came, or null.
     CSTMView* RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType);
-    // Plane, auto-correlation and radial average of the image (STMViewMeasureProcesses.cpp); the
-    // radial average opens as a curve window.
+    // Plane, auto-correlation, radial average and recalibration of the image
+    // (STMViewMeasureProcesses.cpp); the radial average opens as a curve window.
     void OnFilterPlane();
     void OnFilterSelfCorrelation();
     void OnFilterRadialAverage();
+    // The "Recalibrate" sheet, and on OK the recalibrated copy in a new window.
+    void OnFilterRecalibrateImage();
+    // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
+    // columns are refused.
+    void OnProcessFilterRedimension();
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();

@@ -2,9 +2,15 @@
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/Dialog.h"
+#include "process/DialogRedim.h"
 #include "process/GraphProcessHelpers.h"
+#include "process/GraphProcessImageRecalibrate.h"
+#include "process/GraphProcessImageRedimension.h"
 #include "process/GraphProcessPlane.h"
 #include "process/GraphProcessRadialAverage.h"
+#include "process/PropertyPageRecalibrate.h"
+#include "process/PropertySheetRecalibrate.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -52,4 +58,47 @@ void CSTMView::OnFilterRadialAverage()
         LogMessage("[CSTMView::OnFilterRadialAverage] No window for the radial average");
         delete pCurve;
     }
+}
+
+void CSTMView::OnFilterRecalibrateImage()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CPropertySheetRecalibrate sheet("Recalibrate", pImage, CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
+                                    this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    const CMeasure xOffset = pImage->GetFastScanOffset();
+    const CMeasure yOffset = pImage->GetSlowScanOffset();
+    const CMeasure zMinimum(pImage->GetMinimum(), pImage->GetZAmplitude().GetUnit());
+    const MeasurePair_t x = sheet.GetAxisPair(0, xOffset, xOffset + pImage->GetXAmplitude());
+    const MeasurePair_t y = sheet.GetAxisPair(1, yOffset, yOffset + pImage->GetYAmplitude());
+    const MeasurePair_t z = sheet.GetAxisPair(2, zMinimum, zMinimum + pImage->GetZAmplitude());
+    const CPropertyPageRecalibrate* pZ = sheet.GetAxisPage(2);
+    CGraphProcessImageRecalibrate process(
+        x, y, z, pZ ? pZ->m_iZValue : CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
+        sheet.m_bSquarePixels);
+    RunImageProcess(&process, true);
+}
+
+void CSTMView::OnProcessFilterRedimension()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogRedim dialog(pImage->GetXAmplitude(), pImage->GetYAmplitude(), this, pImage->GetRows(),
+                        pImage->GetColumns());
+    if (dialog.DoModal() != IDOK)
+        return;
+    constexpr int side = CGraphProcessImageRedimension::MAX_SIDE;
+    if (dialog.m_iNewRows > side || dialog.m_iNewColumns > side)
+    {
+        CString message;
+        message.Format("Maximum allowed size is %d x %d", side, side);
+        ShowMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CGraphProcessImageRedimension process(dialog.m_iNewRows, dialog.m_iNewColumns);
+    RunImageProcess(&process, true);
 }

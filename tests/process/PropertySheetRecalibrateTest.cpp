@@ -149,3 +149,21 @@ TEST_F(PropertySheetRecalibrateTest, AFlatAxisTakesOnlyItsLimits)
     EXPECT_DOUBLE_EQ(pZ->m_dOffset, pZ->m_dMinDest - pZ->GetSource(Page::VALUE_MINIMUM).GetValue(nullptr));
     sheet.DestroyWindow();
 }
+
+TEST_F(PropertySheetRecalibrateTest, PagesBecomeFactorsOrLimitsOfTheProcess)
+{
+    Page* pX = Shown(0);
+    Type(pX, IDC_RECALIBRATE_AMP_DEST, "20");
+    Type(pX, IDC_RECALIBRATE_OFFSET, "3");
+    // An extent of 10 nm from 0: 20 nm from 3 nm gives 2 nm/nm and 3 nm.
+    const MeasurePair_t x = m_pSheet->GetAxisPair(0, CMeasure(0.0, "nm"), CMeasure(10.0, "nm"));
+    EXPECT_FALSE(x.GetFlag());
+    EXPECT_NEAR(x.GetFirst().GetValue(nullptr), (pX->m_dMaxDest - pX->m_dMinDest) / 10.0, 1e-12);
+    EXPECT_NEAR(x.GetSecond().GetValue(nullptr), 3.0, 1e-12);
+    EXPECT_EQ(x.GetSecond().GetUnit(), "nm");
+    // An axis without extent gets the limits.
+    const MeasurePair_t z = m_pSheet->GetAxisPair(2, CMeasure(1.0, "nm"), CMeasure(1.0, "nm"));
+    EXPECT_TRUE(z.GetFlag());
+    EXPECT_EQ(z.GetFirst().GetValue(nullptr), m_pSheet->GetAxisPage(2)->m_dMinDest);
+    EXPECT_EQ(z.GetSecond().GetValue(nullptr), m_pSheet->GetAxisPage(2)->m_dMaxDest);
+}

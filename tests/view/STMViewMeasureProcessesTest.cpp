@@ -5,6 +5,10 @@
 #include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/Dialog.h"
+#include "process/DialogRedim.h"
+#include "process/PropertyPageRecalibrate.h"
+#include "process/PropertySheetRecalibrate.h"
 #include "resources/Resource.h"
 #include "view/STMView.h"
 
@@ -80,4 +84,79 @@ TEST_F(STMViewMeasureProcessesTest, TheRadialAverageOpensACurve)
     // itself reported nothing.
     for (const CString& box : m_arrBoxes)
         EXPECT_EQ(box.Find("Cannot process"), -1) << box.GetString();
+}
+
+TEST_F(STMViewMeasureProcessesTest, TheRecalibrateSheetGivesANewCalibratedImage)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pSource = pView->GetImage();
+    const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+    // The X amplitude doubled, with square pixels.
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetRecalibrate*>(pDialog);
+            if (pSheet && pSheet->SetActivePage(0))
+            {
+                pSheet->GetAxisPage(0)->ChangeValue(CPropertyPageRecalibrate::VALUE_AMPLITUDE, 200.0);
+                pSheet->SetSquarePixels(true);
+            }
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_RECALIBRATE_IMAGE);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    ASSERT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), documents + 1);
+    CImageSTM* pResult = LastImage();
+    ASSERT_NE(pResult, pSource);
+    EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
+    EXPECT_NEAR(pResult->GetYAmplitude().GetValue("nm"), 200.0, 1e-9);
+    // Heights keep their scale, up to the single precision of the stored limits the Z page starts from.
+    EXPECT_NEAR(pResult->m_mxData[4][5], pSource->m_mxData[4][5], 1e-5);
+    EXPECT_EQ(pSource->GetXAmplitude().GetValue("nm"), 100.0);
+}
+
+TEST_F(STMViewMeasureProcessesTest, RedimensionResamplesUpToTheLargestSize)
+{
+    CSTMView* pView = OpenTilted();
+    ASSERT_NE(pView, nullptr);
+    struct Case_t
+    {
+        int rows, columns;
+        bool bOpened;
+    };
+    for (const Case_t& test : {Case_t{64, 16, true}, Case_t{8193, 16, false}})
+    {
+        SCOPED_TRACE(test.rows);
+        m_arrBoxes.clear();
+        const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
+        SetDialogTestHook(
+            [test](CDialog* pDialog)
+            {
+                if (auto* pRedim = dynamic_cast<CDialogRedim*>(pDialog))
+                {
+                    pRedim->m_iNewRows = test.rows;
+                    pRedim->m_iNewColumns = test.columns;
+                    pRedim->EndDialog(IDOK);
+                    return;
+                }
+                pDialog->EndDialog(IDCANCEL);
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_FILTER_REDIMENSION);
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        ASSERT_EQ(DocumentsOf(m_pApp->m_pDocTemplateSTM), documents + (test.bOpened ? 1 : 0));
+        if (test.bOpened)
+        {
+            EXPECT_EQ(LastImage()->GetRows(), 64);
+            EXPECT_EQ(LastImage()->GetColumns(), 16);
+            EXPECT_TRUE(m_arrBoxes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(m_arrBoxes.size(), 1u);
+            EXPECT_EQ(m_arrBoxes[0], "Maximum allowed size is 8192 x 8192");
+        }
+    }
 }
