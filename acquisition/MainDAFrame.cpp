@@ -246,6 +246,8 @@ CMainDAFrame::CMainDAFrame()
 
 CMainDAFrame::~CMainDAFrame()
 {
+    // First, so that no dump of the watcher reads what goes below.
+    StopAntiNoiseThread();
     // The program ends: nobody is left to answer.
     m_bShowFinishFeedBack = false;
     m_iAskBeforeFinish = 0;
@@ -260,7 +262,6 @@ CMainDAFrame::~CMainDAFrame()
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
-    StopAntiNoiseThread();
 }
 
 UINT CMainDAFrame::GetDefaultResourceID() const
@@ -697,6 +698,8 @@ BOOL CMainDAFrame::FinishAcquisition()
         }
         Sleep(FINISH_SETTLE_MS);
     }
+    // The watcher's dumps read the document and the unit: it ends before they go.
+    StopAntiNoiseThread();
     m_pDADoc = nullptr;
     delete pDoc;
     DeleteElectronics();

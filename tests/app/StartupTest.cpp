@@ -202,7 +202,7 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_FALSE(pLithoFrame->IsWindowVisible());
     EXPECT_EQ(m_pApp->m_nCmdShow, SW_SHOWMAXIMIZED);
     EXPECT_EQ(pMainFrame->GetTitle(), "Zolt 5.0 Develop 9.1 - Image Browser");
-    EXPECT_EQ(pDAFrame->GetTitle(), "Zolt - Acquisition");
+    EXPECT_EQ(pDAFrame->GetTitle(), "Zolt 5.0 Develop 9.1 - Acquisition");
     EXPECT_EQ(pLithoFrame->GetTitle(), "Zolt - Lithography");
     EXPECT_EQ(pMainFrame->GetStatusText(0), "Ready");
     ASSERT_NE(pMainFrame->GetStatusBar(), nullptr);
