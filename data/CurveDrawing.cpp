@@ -88,7 +88,9 @@ struct LinePens_t
 bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const double* pY, int first, int end,
                   int x0, int y0)
 {
-    std::vector<POINT> points;
+    // The block is kept for the thread's next draw: a long curve's redraws then touch no new memory.
+    thread_local std::vector<POINT> points;
+    points.clear();
     try
     {
         points.reserve(static_cast<size_t>(end - first) + 1);

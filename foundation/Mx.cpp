@@ -70,6 +70,21 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
         columnPosition += columnScale;
     }
 
+    // Source columns of one bin follow each other: each run adds into its bin in a register, in the
+    // same order as a value-by-value pass, so the sums are the same to the last bit.
+    struct ColumnRun_t
+    {
+        int bin;
+        int first;
+        int end;
+    };
+    std::vector<ColumnRun_t> runs;
+    for (int c = 0; c < static_cast<int>(binOfColumn.size()); ++c)
+        if (runs.empty() || runs.back().bin != binOfColumn[static_cast<std::size_t>(c)])
+            runs.push_back({binOfColumn[static_cast<std::size_t>(c)], c, c + 1});
+        else
+            runs.back().end = c + 1;
+
     std::vector<double> sums(static_cast<std::size_t>(width));
     std::vector<int> counts(static_cast<std::size_t>(width));
     int nextRowToWrite = 0;
@@ -101,10 +116,13 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
             std::fill(counts.begin(), counts.end(), 0);
         }
         const T* in = source[r] + (firstColumn - 1);
-        for (std::size_t c = 0; c < binOfColumn.size(); ++c)
+        for (const ColumnRun_t& run : runs)
         {
-            sums[binOfColumn[c]] += in[c];
-            ++counts[binOfColumn[c]];
+            double sum = sums[static_cast<std::size_t>(run.bin)];
+            for (int c = run.first; c < run.end; ++c)
+                sum += in[c];
+            sums[static_cast<std::size_t>(run.bin)] = sum;
+            counts[static_cast<std::size_t>(run.bin)] += run.end - run.first;
         }
         rowPosition += rowScale;
     }

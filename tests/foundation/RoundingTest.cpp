@@ -18,7 +18,21 @@ TEST(RoundingTest, NearestIntSendsHalvesUp)
         double x;
         int expected;
     } cases[] = {
-        {2.5, 3}, {-2.5, -2}, {0.5, 1}, {-0.5, 0}, {2.4999, 2}, {-2.5001, -3}, {7.0, 7}, {-7.0, -7}, {0.0, 0},
+        {2.5, 3},
+        {-2.5, -2},
+        {0.5, 1},
+        {-0.5, 0},
+        {2.4999, 2},
+        {-2.5001, -3},
+        {7.0, 7},
+        {-7.0, -7},
+        {0.0, 0},
+        // Next to the halves and to zero, where a floor taken from a truncation could slip.
+        {0.49999999999999994, 0},
+        {-0.49999999999999994, 0},
+        {-1e-300, 0},
+        {-3.5, -3},
+        {-1.0000000000000002, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundToNearestInt(c.x), c.expected) << c.x;
