@@ -107,6 +107,7 @@ protected:
     void OnFileRepresentationSettings();
     // The save-session dialog, then the session written with its comments and preview quality
     // while the application says a session is being saved; the documents not saved are named.
+    void OnFileOpenSession();
     void OnFileSaveSession();
     void OnToolbarList();
     void OnUpdateToolbarList(CCmdUI* pCmdUI);

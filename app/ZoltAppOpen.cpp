@@ -192,6 +192,7 @@ void RegisterDocumentMenus()
          MF_POPUP,
          {{"&Open...\tCtrl+O", ID_FILE_OPEN},
           {"&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS},
+          {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
           {"Save &Session...", ID_FILE_SAVE_SESSION},
           {"", 0, MF_SEPARATOR},
           {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},

@@ -541,6 +541,9 @@
 #define ID_HARVINEX_FIRMWARE_PROTECTION 40452
 #define ID_SIMULATE_TESSAREL            40453
 
+// The representation frame's session commands.
+#define ID_FILE_OPEN_SESSION            34000
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
