@@ -411,15 +411,21 @@ void CMainFrame::OnFileOpenSession()
     // Where sessions were last saved.
     if (pApp)
         dialog.m_strInitialDir = pApp->GetSaveAsPath();
-    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
-        return;
+    if (dialog.DoModal() == IDOK && !dialog.GetPathName().IsEmpty())
+        OpenSession(dialog.GetPathName());
+}
+
+CZoltSession* CMainFrame::OpenSession(const CString& strPath)
+{
     if (!m_pSession)
         m_pSession = std::make_unique<CZoltSession>();
+    CZoltApp* pApp = GetZoltApp();
     if (pApp)
         pApp->SetLoadingSession(true);
-    m_pSession->OnOpenDocument(dialog.GetPathName());
+    const BOOL bOpened = m_pSession->OnOpenDocument(strPath);
     if (pApp)
         pApp->SetLoadingSession(false);
+    return bOpened ? m_pSession.get() : nullptr;
 }
 
 void CMainFrame::OnFileSaveSession()

@@ -8,6 +8,7 @@
 
 #include "app/DocumentHelpers.h"
 #include "app/MainFrame.h"
+#include "app/ZoltSession.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
@@ -580,9 +581,18 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
         // The format table reads no group file: its document alone opens it, and says why not.
         pResult = OpenGraphGroupFile(strPath);
     }
+    else if (iFileType == GRAPH_FILE_TYPE_SESSION && GetMainFrame())
+    {
+        // The representation frame's session opens it; its own messages name what is missing.
+        if (!FileExists(strPath))
+            strMessage = GetOpenErrorText(GRAPH_READ_NO_FILE, strPath);
+        else if (!(pResult = GetMainFrame()->OpenSession(strPath)))
+            strMessage = GetOpenErrorText(GRAPH_READ_UNREADABLE, strPath);
+    }
     else if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
     {
-        // Sessions and graph groups have no documents yet: they are refused once, plainly.
+        // Graph groups have no documents yet, and sessions none without the representation
+        // frame: they are refused once, plainly.
         LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
         strMessage = GetOpenErrorText(GRAPH_READ_IMPORT_DISABLED, strPath);
     }

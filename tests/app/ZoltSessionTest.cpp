@@ -382,6 +382,19 @@ TEST_F(ZoltSessionTest, TheFramesCommandOpensASessionWhileTheApplicationSaysSo)
     EXPECT_EQ(Documents().size(), 3u) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
     EXPECT_EQ(iScans, 2);
 
+    // The application's own opening of a session file goes the same way; a damaged one is named.
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    EXPECT_NE(m_pApp->OpenDocumentFile(strPath), nullptr);
+    PumpPendingMessages();
+    EXPECT_EQ(Documents().size(), 3u);
+    EXPECT_FALSE(m_pApp->IsLoadingSession());
+    const fs::path damaged = m_folder.Path() / "damaged.zolt";
+    WriteAll(damaged, "[Images]\r\nView x name: a.stp\r\n");
+    m_arrBoxes.clear();
+    EXPECT_EQ(m_pApp->OpenDocumentFile(damaged.string().c_str()), nullptr);
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Could not open the file"});
+
     // Cancel opens nothing.
     m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
     PumpPendingMessages();
