@@ -13,6 +13,7 @@
 #include "controls/ZoltStatusBar.h"
 #include "data/Graph.h"
 #include "files/DialogSaveSession.h"
+#include "files/ZoltSessionFile.h"
 #include "foundation/Dump.h"
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/FileTypes.h"
@@ -36,6 +37,7 @@
 #include "shell/DialogMoreWindows.h"
 #include "shell/DialogShowToolBar.h"
 #include "shell/EditToolBarPropertySheet.h"
+#include "shell/ZoltFileDialog.h"
 #include "shell/ZoltToolBar.h"
 #include "view/ImageRepresentationSettingsPage.h"
 
@@ -49,6 +51,7 @@ ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
 ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
 ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
+ON_COMMAND(ID_FILE_OPEN_SESSION, &CMainFrame::OnFileOpenSession)
 ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
@@ -60,6 +63,7 @@ namespace
 {
 constexpr int REPRESENTATION_STATUS_PANES = 4;
 const char REPRESENTATION_SETTINGS[] = "Representation Settings";
+const char SESSION_FILTER[] = "Zolt session files (*.%s)|*.%s|All Files (*.*)|*.*||";
 const char CLIPBOARD_BUSY[] = "The clipboard is busy using another aplication, please try again.";
 constexpr int TOOLBAR_BUTTON_SIZE = 16;
 constexpr int BANNER_FONT_HEIGHT = 13;
@@ -395,6 +399,33 @@ void CMainFrame::OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI)
     const UINT nMovieFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE);
     pCmdUI->Enable(IsClipboardFormatAvailable(nGraphFormat) || IsClipboardFormatAvailable(nMovieFormat) ||
                    IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CMainFrame::OnFileOpenSession()
+{
+    CString strFilter;
+    strFilter.Format(SESSION_FILTER, CZoltSessionFile::SESSION_EXTENSION,
+                     CZoltSessionFile::SESSION_EXTENSION);
+    CZoltFileDialog dialog(TRUE, CZoltSessionFile::SESSION_EXTENSION, "", 0, strFilter, this, 1);
+    CZoltApp* pApp = GetZoltApp();
+    // Where sessions were last saved.
+    if (pApp)
+        dialog.m_strInitialDir = pApp->GetSaveAsPath();
+    if (dialog.DoModal() == IDOK && !dialog.GetPathName().IsEmpty())
+        OpenSession(dialog.GetPathName());
+}
+
+CZoltSession* CMainFrame::OpenSession(const CString& strPath)
+{
+    if (!m_pSession)
+        m_pSession = std::make_unique<CZoltSession>();
+    CZoltApp* pApp = GetZoltApp();
+    if (pApp)
+        pApp->SetLoadingSession(true);
+    const BOOL bOpened = m_pSession->OnOpenDocument(strPath);
+    if (pApp)
+        pApp->SetLoadingSession(false);
+    return bOpened ? m_pSession.get() : nullptr;
 }
 
 void CMainFrame::OnFileSaveSession()

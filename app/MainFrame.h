@@ -83,6 +83,9 @@ public:
     void OnMDIClientErased(CDC* pDC, const RECT& rcClient) override;
     // The clipboard's data that the program placed are discarded: so is the clipboard folder.
     void OnDestroyClipboard();
+    // Opens the session file while the application says a session is loading: the frame's
+    // session, or null when the file is no session that opens.
+    CZoltSession* OpenSession(const CString& strPath);
 
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;
@@ -105,6 +108,8 @@ protected:
     void OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI);
     // The representation preferences in the modal "Settings" sheet.
     void OnFileRepresentationSettings();
+    // The open dialog of session files, starting in the save-as folder, then OpenSession.
+    void OnFileOpenSession();
     // The save-session dialog, then the session written with its comments and preview quality
     // while the application says a session is being saved; the documents not saved are named.
     void OnFileSaveSession();

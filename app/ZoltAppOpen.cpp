@@ -9,6 +9,7 @@
 #include "app/DocumentHelpers.h"
 #include "app/GraphLists.h"
 #include "app/MainFrame.h"
+#include "app/ZoltSession.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
@@ -196,6 +197,7 @@ void RegisterDocumentMenus()
          MF_POPUP,
          {{"&Open...\tCtrl+O", ID_FILE_OPEN},
           {"&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS},
+          {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
           {"Save &Session...", ID_FILE_SAVE_SESSION},
           {"", 0, MF_SEPARATOR},
           {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
@@ -588,9 +590,18 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
         // The format table reads no group file: its document alone opens it, and says why not.
         pResult = OpenGraphGroupFile(strPath);
     }
+    else if (iFileType == GRAPH_FILE_TYPE_SESSION && GetMainFrame())
+    {
+        // The representation frame's session opens it; its own messages name what is missing.
+        if (!FileExists(strPath))
+            strMessage = GetOpenErrorText(GRAPH_READ_NO_FILE, strPath);
+        else if (!(pResult = GetMainFrame()->OpenSession(strPath)))
+            strMessage = GetOpenErrorText(GRAPH_READ_UNREADABLE, strPath);
+    }
     else if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
     {
-        // Sessions and graph groups have no documents yet: they are refused once, plainly.
+        // Graph groups have no documents yet, and sessions none without the representation
+        // frame: they are refused once, plainly.
         LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
         strMessage = GetOpenErrorText(GRAPH_READ_IMPORT_DISABLED, strPath);
     }

@@ -1,12 +1,15 @@
 #include "app/ZoltSession.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
 #include "app/DocumentHelpers.h"
 #include "app/ZoltApp.h"
+#include "controls/WindowSnapshot.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "files/ZoltSessionFile.h"
 #include "foundation/IniFile.h"
@@ -14,10 +17,13 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/WindowPlacementText.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Files.h"
+#include "view/CurveView.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -68,6 +74,65 @@ void SetSessionFlags(CGraph* pGraph)
         pImage->SetSaveViewSettings(true);
     else if (auto* pCurve = dynamic_cast<CCurve*>(pGraph))
         pCurve->SetSaveViewSettings(true);
+}
+// The profile layers of the documents' image views that belong to a group, by group number (the
+// groups in that order); each member names its document's file and the layer's index.
+std::vector<_MultipleProfileInfo> CollectProfileGroups(const CArray<CDocument*>& documents)
+{
+    std::map<int, _MultipleProfileInfo> groups;
+    for (int i = 0; i < documents.GetSize(); ++i)
+    {
+        CDocument* pDoc = documents.GetAt(i);
+        auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+        const CString strName = pView ? GetFileNameWithExtension(pDoc->GetPathName()) : CString();
+        if (strName.IsEmpty())
+            continue;
+        for (int k = 0; k < pView->GetLayerCount(); ++k)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(k)))
+                if (pLayer->GetGroupNumber() >= 0)
+                    groups[pLayer->GetGroupNumber()].arrMembers.push_back({strName, k, nullptr});
+    }
+    std::vector<_MultipleProfileInfo> arrGroups;
+    for (const auto& [iGroup, group] : groups)
+        arrGroups.push_back(group);
+    return arrGroups;
+}
+
+// The members of the groups that name the document's file find their layers in its image view.
+void FindGroupLayers(std::vector<_MultipleProfileInfo>& arrGroups, const CString& strName, CDocument* pDoc)
+{
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    if (!pView)
+        return;
+    for (_MultipleProfileInfo& group : arrGroups)
+        for (_SimpleProfileInfo& member : group.arrMembers)
+            if (member.strFileName == strName)
+                member.pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(member.iLayer));
+}
+
+// Each group's found layers take its number again; the profile window of the first becomes the
+// group's main window, and the others' windows follow it.
+void LinkProfileGroups(const std::vector<_MultipleProfileInfo>& arrGroups)
+{
+    for (size_t i = 0; i < arrGroups.size(); ++i)
+    {
+        CCurveView* pMain = nullptr;
+        for (const _SimpleProfileInfo& member : arrGroups[i].arrMembers)
+        {
+            if (!member.pLayer)
+                continue;
+            member.pLayer->SetGroupNumber(static_cast<int>(i));
+            auto* pWindow = dynamic_cast<CCurveView*>(member.pLayer->GetProfileWindow());
+            if (!pWindow)
+                continue;
+            if (!pMain)
+            {
+                pMain = pWindow;
+                pMain->SetLinked(true);
+            }
+            pMain->AddLinkedView(pWindow);
+        }
+    }
 }
 } // namespace
 
@@ -151,15 +216,16 @@ BOOL CZoltSession::OnSaveDocument(const CString& strPath, double lfPreviewQualit
     session.SetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_COMMENTS, m_strComments);
     session.SetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_VERSION,
                       CZoltSessionFile::VERSION);
-    // The screen capture is not part of the program yet: the preview stays empty.
     LogSave("Saving screenshot");
-    (void)lfPreviewQuality;
     session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_FORMAT,
                       CZoltSessionFile::PREVIEW_FORMAT_JPEG);
-    session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_DATA, "");
+    session.SetString(CZoltSessionFile::SECTION_PREVIEW, CZoltSessionFile::KEY_PREVIEW_DATA,
+                      CaptureWindowAsJpegBase64(lfPreviewQuality, nullptr));
     LogSave("Saving settings");
     if (CZoltApp* pApp = GetZoltApp())
         CopyRepresentationSettings(pApp->GetIniFile(), &session);
+    LogSave("Saving multiple profiles");
+    session.SetProfileGroups(CollectProfileGroups(*pDocuments));
     LogSave("Writting file");
     if (!session.WriteToFile())
         return FALSE;
@@ -190,18 +256,12 @@ BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
     CZoltApp* pApp = GetZoltApp();
     if (!m_iKeepOpenDocuments && pApp)
         pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
-    const CString strSessionFolder = GetFolderOfPath(strPath);
-    CString strFolder;
-    if (session.HasKey(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY))
-        strFolder = ResolveSessionFolder(
-            session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY),
-            strSessionFolder);
-    else
-        strFolder = GetSessionFilesFolder(strPath, false);
+    const CString strFolder = session.GetDocumentFolder();
     if (pApp)
         CopyRepresentationSettings(&session, pApp->GetIniFile());
     m_strComments = session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_COMMENTS);
     m_strComments.Trim();
+    std::vector<_MultipleProfileInfo> arrGroups = session.GetProfileGroups();
     std::vector<CString> arrMissing;
     for (const CZoltSessionFile::Entry_t& entry : session.GetEntries())
     {
@@ -219,13 +279,18 @@ BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
             ShowMessageBox(MESSAGE_CANNOT_OPEN + entry.strName, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
+        // The document refers to its file in the folder, as after a save, so that the next save
+        // keeps its name.
+        pDoc->SetPathName(strFull, FALSE);
         pDoc->UpdateTitleFromGraph();
         if (CFrameWnd* pFrame = FrameOf(pDoc))
         {
             pFrame->SetWindowPlacement(&entry.placement);
             pFrame->RedrawWindow();
         }
+        FindGroupLayers(arrGroups, entry.strName, pDoc);
     }
+    LinkProfileGroups(arrGroups);
     if (!arrMissing.empty())
     {
         CString strMessage = MESSAGE_MISSING;
@@ -234,4 +299,13 @@ BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
         ShowMessage(strMessage);
     }
     return TRUE;
+}
+
+CxImage* CZoltSession::LoadPreview(CCommonStreamInterface* pStream)
+{
+    CZoltStream* pFileStream = dynamic_cast<CZoltStream*>(pStream);
+    CZoltSessionFile session(pFileStream ? pFileStream->GetFileName() : CString());
+    if (session.ReadFromSessionStream(pStream) != 0)
+        return nullptr;
+    return session.CreatePreview();
 }

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+class CCommonStreamInterface;
 class CSTMDoc;
+class CxImage;
 
 // The representation face's session: every open data document stored as a file in the session's
 // "_files" folder beside the session file, with its window's placement and the user's comments.
@@ -28,6 +30,10 @@ public:
     void SetComments(const CString& strComments) { m_strComments = strComments; }
     CString GetComments() const { return m_strComments; }
     void SetKeepOpenDocuments(int iKeep) { m_iKeepOpenDocuments = iKeep; }
+    // The preview picture of the session file a stream holds (the caller deletes it), for the
+    // browser's thumbnails; null without one. Pictures named by the file are looked for in its
+    // document folder, so a file stream says where that is.
+    static CxImage* LoadPreview(CCommonStreamInterface* pStream);
 
     static constexpr const char* MESSAGE_NOT_SAVED = "The following files could not be saved:";
     static constexpr const char* MESSAGE_SESSION_NOT_SAVED = "Cannot save ";

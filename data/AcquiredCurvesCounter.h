@@ -18,6 +18,13 @@ public:
     // go to the outputs. False for data without acquisition settings or curve array.
     virtual bool CountCurrentChannel(CFZDAData* pData, double lfMinimum, double lfMaximum, int nClasses,
                                      int* pCounts, CString* pChannelName, CString* pUnit) = 0;
+    // Adds into the classes the converted samples of one channel of every marked curve of the set,
+    // from its first sample set or its second; false when the acquisition cannot count them.
+    virtual bool CountChannel(CFZDAData* /*pData*/, double /*lfMinimum*/, double /*lfMaximum*/,
+                              int* /*pCounts*/, int /*nClasses*/, bool /*bSecondSet*/, int /*iChannel*/)
+    {
+        return false;
+    }
 };
 
 // Null while none is registered.

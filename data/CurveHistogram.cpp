@@ -5,8 +5,10 @@
 
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
+#include "data/AcquiredCurvesCounter.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
 
 CCurveHistogram::CCurveHistogram(CString xUnit, CString yUnit, int iDrawingKind)
     : CCurve(xUnit, yUnit, iDrawingKind)
@@ -54,4 +56,23 @@ void CCurveHistogram::SetStatistics(double lfRMSRoughness, double lfAverageHeigh
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, KEY_RMS_ROUGHNESS, lfRMSRoughness);
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, KEY_AVERAGE_HEIGHT, lfAverageHeight);
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, KEY_PLANE_OFFSET, lfPlaneOffset);
+}
+
+BOOL ComputeCurveSetHistogram(CFZDAData* pData, double a, double b, int* pBins, int count, bool bSecondSet,
+                              int iChannel)
+{
+    if (!pData || !pBins || count < 1 || !(a < b))
+    {
+        LogMessage("[ComputeCurveSetHistogram] No curve set to count (range %g .. %g in %d bins)", a, b,
+                   count);
+        return FALSE;
+    }
+    CAcquiredCurvesCounter* pCounter = GetAcquiredCurvesCounter();
+    if (!pCounter || !pCounter->CountChannel(pData, a, b, pBins, count, bSecondSet, iChannel))
+    {
+        LogMessage("[ComputeCurveSetHistogram] The acquired curves of channel %d cannot be counted",
+                   iChannel);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "data/Curve.h"
 #include "data/ImageHistogram.h"
 
+class CFZDAData;
 class CImageSTM;
 
 // The number of events against a value; its lines are drawn as bars.
@@ -39,3 +40,10 @@ private:
     // Every line drawn as bars, in the user and in the default colour settings.
     void DrawAsBars();
 };
+
+// Counts into count bins that the caller owns (as ComputeImageHistogram) the converted samples of
+// the channel over every marked curve of an acquired curve set, from its second sample set with
+// bSecondSet; the acquisition does the counting. FALSE with a log line without a curve set, bins
+// or a range, or while no acquisition counts.
+BOOL ComputeCurveSetHistogram(CFZDAData* pData, double a, double b, int* pBins, int count, bool bSecondSet,
+                              int iChannel);

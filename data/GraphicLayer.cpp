@@ -7,6 +7,7 @@
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
 #include "data/GraphicLayerPerimeters.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
@@ -35,7 +36,7 @@ bool IsSkippedKind(const CString& name)
 
 bool IsKindNotRead(const CString& name)
 {
-    return name == LAYER_NAME_LATTICE || name == LAYER_NAME_PARAMETER || name == LAYER_NAME_PROFILES;
+    return name == LAYER_NAME_LATTICE || name == LAYER_NAME_PARAMETER;
 }
 } // namespace
 
@@ -133,6 +134,17 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
                 LogMessage(
                     "[CGraphicLayer::CreateLayersFromHeader] Layer %d: the view has no scale bar to update",
                     i);
+        }
+        else if (name == LAYER_NAME_PROFILES)
+        {
+            // At its place in the list, so that what names a layer by its index (the session's
+            // profile groups) finds it again.
+            auto* pProfiles = new (std::nothrow) CGraphicLayerProfiles(name);
+            if (!pProfiles)
+                continue;
+            pProfiles->SetActive(GetItem(description, ITEM_ACTIVE) != "No" ? TRUE : FALSE);
+            pProfiles->ReadFromHeader(pHeader, description);
+            pResult->Add(pProfiles);
         }
         else if (IsKindNotRead(name))
             LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: the kind \"%s\" is not read", i,

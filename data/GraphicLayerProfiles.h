@@ -4,10 +4,12 @@
 #include "platform/win/Array.h"
 #include "platform/win/Point.h"
 
+class CWnd;
+
 // The polyline of an image view along which profiles are taken, in pixels of the drawn image
 // (x the display column from the left, y the row), with its influence settings and the pixels the
-// last profile used. Its drawing and its entry in the header come with the image overlays; it is
-// not read back from headers.
+// last profile used. Its drawing and its own entry in the header come with the image overlays; read
+// back from a header it takes its place in the view's list with no points yet.
 class CGraphicLayerProfiles : public CGraphicLayer
 {
 public:
@@ -37,10 +39,19 @@ public:
     int GetInfluenceRadiusLookFor() const { return m_iLookFor; }
     void SetInfluenceRadiusLookFor(int iLookFor) { m_iLookFor = iLookFor; }
 
+    // The group of linked profiles the layer belongs to; -1 for none.
+    int GetGroupNumber() const { return m_iGroupNumber; }
+    void SetGroupNumber(int iGroup) { m_iGroupNumber = iGroup; }
+    // The window that shows the layer's profile (not owned); null while there is none.
+    CWnd* GetProfileWindow() const { return m_pProfileWindow; }
+    void SetProfileWindow(CWnd* pWindow) { m_pProfileWindow = pWindow; }
+
 private:
     CArray<CPoint> m_arrPoints;
     CArray<CPoint> m_arrSignificantPoints;
     bool m_bUseInfluenceRadius = false;
     int m_iInfluenceRadius = 0;
     int m_iLookFor = LOOK_FOR_MAXIMUM;
+    int m_iGroupNumber = -1;
+    CWnd* m_pProfileWindow = nullptr;
 };

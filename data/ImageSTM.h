@@ -10,6 +10,7 @@ class CCommonSTMViewInterface;
 class CCurve;
 class CCurveProfile;
 class CGraphicLayerProfiles;
+class CLatticeCorrection;
 class CDC;
 class CGraphicLayer;
 class CProgressInterface;
@@ -467,6 +468,13 @@ public:
     static constexpr int RUN_MEAN = 2;
     double GetRunStatistic(int column, int row, bool bVertical, int iStatistic, int iHalfLength,
                            CPoint* pPosition) const;
+    // The affine map that takes the second set of points onto the first (pictures' positions,
+    // taken to matrix columns and rows, clamped and mirrored to the columns' order): the first
+    // set's columns, then its rows, fitted as planes over the second set's. Always 0; the map is
+    // left alone for more than MAX_MAP_POINTS pairs or points in a line.
+    static constexpr int MAX_MAP_POINTS = 120;
+    int FitPointMap(const int* pFirstX, const int* pFirstY, const int* pSecondX, const int* pSecondY,
+                    int count, CLatticeCorrection* pMap) const;
     // The least-squares line; equal x give the slope 0 and the mean of y.
     static void LinearRegression(const double* pX, const double* pY, int n, double* pSlope,
                                  double* pIntercept);

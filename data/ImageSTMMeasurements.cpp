@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrection.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/UnitTexts.h"
 
@@ -173,6 +174,33 @@ double CImageSTM::GetRunStatistic(int column, int row, bool bVertical, int iStat
     if (pPosition)
         *pPosition = best;
     return lfBest;
+}
+
+int CImageSTM::FitPointMap(const int* pFirstX, const int* pFirstY, const int* pSecondX, const int* pSecondY,
+                           int count, CLatticeCorrection* pMap) const
+{
+    if (!pMap || count <= 0 || count > MAX_MAP_POINTS || !pFirstX || !pFirstY || !pSecondX || !pSecondY)
+        return 0;
+    double lfFirstColumns[MAX_MAP_POINTS];
+    double lfFirstRows[MAX_MAP_POINTS];
+    double lfSecondColumns[MAX_MAP_POINTS];
+    double lfSecondRows[MAX_MAP_POINTS];
+    const int columns = GetColumns();
+    const auto toMatrix = [this, columns](int x, int y, double* pColumn, double* pRow)
+    {
+        int column = 0;
+        int row = 0;
+        BitmapToMatrix(x, y, &column, &row, true);
+        *pColumn = columns - 1 - column;
+        *pRow = row;
+    };
+    for (int i = 0; i < count; ++i)
+    {
+        toMatrix(pFirstX[i], pFirstY[i], &lfFirstColumns[i], &lfFirstRows[i]);
+        toMatrix(pSecondX[i], pSecondY[i], &lfSecondColumns[i], &lfSecondRows[i]);
+    }
+    FitPlanePair(lfFirstColumns, lfFirstRows, lfSecondColumns, lfSecondRows, count, pMap->m_lfCoefficients);
+    return 0;
 }
 
 void CImageSTM::LinearRegression(const double* pX, const double* pY, int n, double* pSlope,

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "data/STMPalette.h"
 #include "foundation/Units.h"
+#include "platform/kits/xImage.h"
 
 namespace
 {
@@ -151,4 +153,36 @@ bool SampleRotated(const CMx<double>& source, double x, double lfXCentre, double
     if (pValue)
         *pValue = source.GetValueAt(lfColumn, lfRow);
     return true;
+}
+
+void CImageSTMTrans::DrawToImage(CxImage* pPicture) const
+{
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    if (!pPicture || !pPicture->IsValid() || rows <= 0 || columns <= 0)
+        return;
+    const auto width = static_cast<long>(pPicture->GetWidth());
+    const auto height = static_cast<long>(pPicture->GetHeight());
+    if (!pPicture->Resample(columns, rows, CxImage::RESAMPLE_BILINEAR) || !pPicture->AlphaCreate())
+        return;
+    pPicture->Clear(0);
+    const double lfMinimum = GetMinimum();
+    const double lfRange = GetMaximum() - lfMinimum;
+    const CSTMPalette* pPalette = GetPalette();
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y)
+        {
+            const int column = columns - 1 - x;
+            if (!m_mxMask[y][column])
+            {
+                pPicture->AlphaSet(x, y, 0);
+                continue;
+            }
+            // A flat image shows its first colour.
+            const double lfIndex = lfRange != 0.0 ? 255.0 * (m_mxData[y][column] - lfMinimum) / lfRange : 0.0;
+            const int index = lfIndex < 0.0 ? 0 : (lfIndex < 256.0 ? static_cast<int>(lfIndex) : 255);
+            pPicture->SetPixelColor(x, y, pPalette ? pPalette->GetColor(index) : RGB(index, index, index));
+            pPicture->AlphaSet(x, y, 255);
+        }
+    pPicture->Resample(width, height, CxImage::RESAMPLE_BILINEAR);
 }

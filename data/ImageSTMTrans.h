@@ -42,6 +42,12 @@ public:
                        const CMeasure& xCentre, const CMeasure& yCentre, double lfAngle, double lfXScale,
                        double lfYScale, double lfValueFactor);
 
+    // The image into the picture with transparency, at the picture's size: visible pixels in
+    // their palette colours, opaque; the others black and fully transparent. The picture is taken
+    // to the image's size and back, both times bilinearly. Nothing for an invalid picture or an
+    // empty image.
+    void DrawToImage(CxImage* pPicture) const;
+
     CMx<unsigned char> m_mxMask;
 };
 

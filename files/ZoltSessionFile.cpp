@@ -1,12 +1,17 @@
 #include "files/ZoltSessionFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "foundation/Base64.h"
+#include "foundation/Logger.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/WindowPlacementText.h"
-#include "platform/win/File.h"
+#include "foundation/ZoltStream.h"
+#include "platform/kits/xImage.h"
 
 namespace
 {
@@ -29,6 +34,42 @@ bool SplitViewKey(const CString& strKey, int* piIndex, CString* pstrField)
     *pstrField = strKey.Mid(i + 1);
     *piIndex = static_cast<int>(lIndex);
     return *pstrField == "name" || *pstrField == "placement";
+}
+
+// What the stream holds from its start, when it is open and holds at most limit bytes.
+bool ReadWholeStream(CCommonStreamInterface* pStream, unsigned limit, std::string* pBytes)
+{
+    if (!pStream || !pStream->IsOpen())
+        return false;
+    const LONGLONG llLength = pStream->GetLength();
+    if (llLength < 0 || llLength > static_cast<LONGLONG>(limit) || pStream->SeekToBegin() != 0)
+        return false;
+    pBytes->assign(static_cast<size_t>(llLength), '\0');
+    return pBytes->empty() ||
+           pStream->Read(pBytes->data(), static_cast<unsigned>(pBytes->size())) == pBytes->size();
+}
+
+// The text after the label up to the next ';', trimmed; false without the label.
+bool FindLabelled(const CString& strText, const CString& strLabel, CString* pstrValue)
+{
+    const int iAt = strText.Find(strLabel);
+    if (iAt < 0)
+        return false;
+    const int iStart = iAt + strLabel.GetLength();
+    const int iEnd = strText.Find(';', iStart);
+    *pstrValue = strText.Mid(iStart, iEnd < 0 ? strText.GetLength() - iStart : iEnd - iStart);
+    pstrValue->Trim();
+    return true;
+}
+
+CxImage* DecodePicture(const BYTE* pBytes, int count, DWORD imageType)
+{
+    auto* pImage = new CxImage();
+    if (count > 0 && pImage->Decode(pBytes, static_cast<DWORD>(count), imageType))
+        return pImage;
+    LogMessage("[CZoltSessionFile::CreatePreview] The preview does not decode: %s", pImage->GetLastError());
+    delete pImage;
+    return nullptr;
 }
 } // namespace
 
@@ -58,14 +99,16 @@ int CZoltSessionFile::ReadFromSessionText(const CString& strText)
 
 int CZoltSessionFile::ReadFromSessionFile(const CString& strPath)
 {
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead))
+    CZoltStream stream;
+    if (!stream.Open(strPath))
         return 3;
-    const ULONGLONG ullLength = file.GetLength();
-    if (ullLength > MAX_SESSION_BYTES)
-        return 3;
-    std::string bytes(static_cast<size_t>(ullLength), '\0');
-    if (!bytes.empty() && file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+    return ReadFromSessionStream(&stream);
+}
+
+int CZoltSessionFile::ReadFromSessionStream(CCommonStreamInterface* pStream)
+{
+    std::string bytes;
+    if (!ReadWholeStream(pStream, MAX_SESSION_BYTES, &bytes))
         return 3;
     return ReadFromSessionText(CString(bytes.data(), static_cast<int>(bytes.size())));
 }
@@ -102,6 +145,111 @@ std::set<CString> CZoltSessionFile::GetPlainNames() const
         if (IsPlainSessionName(entry.strName))
             names.insert(entry.strName);
     return names;
+}
+
+void CZoltSessionFile::SetProfileGroups(const std::vector<_MultipleProfileInfo>& arrGroups)
+{
+    RemoveSection(SECTION_PROFILES);
+    int iWritten = 0;
+    for (const _MultipleProfileInfo& group : arrGroups)
+    {
+        if (group.arrMembers.empty())
+            continue;
+        CString strValue;
+        for (size_t j = 0; j < group.arrMembers.size(); ++j)
+        {
+            CString strMember;
+            strMember.Format("File %d : %s; Layer %d : %d; ", static_cast<int>(j),
+                             group.arrMembers[j].strFileName.GetString(), static_cast<int>(j),
+                             group.arrMembers[j].iLayer);
+            strValue += strMember;
+        }
+        CString strKey;
+        strKey.Format("Group %d", iWritten++);
+        SetString(SECTION_PROFILES, strKey, strValue);
+    }
+    if (iWritten > 0)
+        SetInt(SECTION_PROFILES, KEY_NUMBER_OF_GROUPS, iWritten);
+}
+
+std::vector<_MultipleProfileInfo> CZoltSessionFile::GetProfileGroups()
+{
+    std::vector<_MultipleProfileInfo> arrGroups;
+    // No more groups than the section has keys, whatever its count claims.
+    const double lfCount = GetNumber(SECTION_PROFILES, KEY_NUMBER_OF_GROUPS);
+    const int iKeys = GetSectionKeys(SECTION_PROFILES).GetSize();
+    const int iCount = lfCount > 0 ? static_cast<int>(std::min<double>(lfCount, iKeys)) : 0;
+    for (int i = 0; i < iCount; ++i)
+    {
+        CString strKey;
+        strKey.Format("Group %d", i);
+        const CString strValue = GetString(SECTION_PROFILES, strKey);
+        _MultipleProfileInfo group;
+        for (int j = 0;; ++j)
+        {
+            CString strLabel;
+            CString strName;
+            CString strLayer;
+            strLabel.Format("File %d :", j);
+            if (!FindLabelled(strValue, strLabel, &strName) || strName.IsEmpty())
+                break;
+            strLabel.Format("Layer %d :", j);
+            char* pEnd = nullptr;
+            if (!FindLabelled(strValue, strLabel, &strLayer) || strLayer.IsEmpty())
+                break;
+            const long lLayer = std::strtol(strLayer.GetString(), &pEnd, 10);
+            if (*pEnd != '\0' || lLayer < 0 || lLayer > INT_MAX)
+                break;
+            group.arrMembers.push_back({strName, static_cast<int>(lLayer), nullptr});
+        }
+        if (!group.arrMembers.empty())
+            arrGroups.push_back(group);
+    }
+    return arrGroups;
+}
+
+CString CZoltSessionFile::GetDocumentFolder()
+{
+    if (HasKey(SECTION_GENERAL, KEY_DIRECTORY))
+        return ResolveSessionFolder(GetString(SECTION_GENERAL, KEY_DIRECTORY), GetFolderOfPath(m_strPath));
+    return GetSessionFilesFolder(m_strPath, false);
+}
+
+CxImage* CZoltSessionFile::CreatePreview()
+{
+    if (HasKey(SECTION_PREVIEW, KEY_PREVIEW_IMAGE))
+    {
+        const CString strName = GetString(SECTION_PREVIEW, KEY_PREVIEW_IMAGE).Trim();
+        const CString strFolder = GetDocumentFolder();
+        CZoltStream stream;
+        std::string bytes;
+        if (!IsPlainSessionName(strName) || strFolder.IsEmpty() || !stream.Open(strFolder + "/" + strName) ||
+            !ReadWholeStream(&stream, MAX_SESSION_BYTES, &bytes))
+        {
+            LogMessage("[CZoltSessionFile::CreatePreview] No preview picture %s", strName.GetString());
+            return nullptr;
+        }
+        return DecodePicture(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()),
+                             CXIMAGE_FORMAT_BMP);
+    }
+    if (!HasKey(SECTION_PREVIEW, KEY_PREVIEW_DATA))
+        return nullptr;
+    const CString strFormat = GetString(SECTION_PREVIEW, KEY_PREVIEW_FORMAT).Trim();
+    DWORD imageType = CXIMAGE_FORMAT_UNKNOWN;
+    if (strFormat == PREVIEW_FORMAT_JPEG)
+        imageType = CXIMAGE_FORMAT_JPG;
+    else if (strFormat == PREVIEW_FORMAT_BMP)
+        imageType = CXIMAGE_FORMAT_BMP;
+    else
+        return nullptr;
+    const CString strData = GetString(SECTION_PREVIEW, KEY_PREVIEW_DATA);
+    int iCount = 0;
+    BYTE* pBytes = Base64Decode(strData.GetString(), strData.GetLength(), &iCount);
+    if (!pBytes)
+        return nullptr;
+    CxImage* pImage = DecodePicture(pBytes, iCount, imageType);
+    delete[] pBytes;
+    return pImage;
 }
 
 CString GetSessionFilesFolder(const CString& strSessionPath, bool bNameOnly)

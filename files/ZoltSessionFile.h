@@ -8,6 +8,24 @@
 #include "platform/ui/Wnd.h"
 #include "platform/win/String.h"
 
+class CCommonStreamInterface;
+class CGraphicLayerProfiles;
+class CxImage;
+
+// One member of a group of linked profiles: the plain name of the image's file in the session's
+// folder, the index of the profile layer in that image's view and, once opened, that layer.
+struct _SimpleProfileInfo
+{
+    CString strFileName;
+    int iLayer = 0;
+    CGraphicLayerProfiles* pLayer = nullptr;
+};
+
+struct _MultipleProfileInfo
+{
+    std::vector<_SimpleProfileInfo> arrMembers;
+};
+
 // One session file: a parameters file of its own sections ("General", "Images", "Preview",
 // "Representation Settings") with the path it was made for. Names read from it are plain names
 // in the session's folder; the reader refuses damaged text with code 3 and allocates nothing
@@ -23,9 +41,10 @@ public:
     // 0, or 3 for text that is no session: an "Images" key of another form, or a view number
     // beyond anything the text can hold.
     int ReadFromSessionText(const CString& strText);
-    // The same for the file at the path; 3 as well for a file that cannot be read or is larger
-    // than any session (MAX_SESSION_BYTES).
+    // The same for the file at the path or what a stream holds from its start; 3 as well for a
+    // file that cannot be read or is larger than any session (MAX_SESSION_BYTES).
     int ReadFromSessionFile(const CString& strPath);
+    int ReadFromSessionStream(CCommonStreamInterface* pStream);
     static constexpr unsigned MAX_SESSION_BYTES = 64u << 20;
 
     // One document of "Images", in the order of their numbers.
@@ -40,6 +59,20 @@ public:
     std::vector<Entry_t> GetEntries() const;
     // The plain names of "Images" (for deleting after a save).
     std::set<CString> GetPlainNames() const;
+    // The folder of the documents: "Directory for files" resolved against the session file's
+    // folder, or without it the files folder of the path; empty when there is none.
+    CString GetDocumentFolder();
+    // "Multiple profiles": the groups in order as "Group 0", "Group 1"...; the section goes when
+    // there is none. Reading, a member without a file name or layer number ends its group, and
+    // a group without members is left out.
+    void SetProfileGroups(const std::vector<_MultipleProfileInfo>& arrGroups);
+    std::vector<_MultipleProfileInfo> GetProfileGroups();
+
+    // The preview picture (the caller deletes it): an older session's picture file ("Preview
+    // image", a BMP file named plainly in the document folder), else "Preview data" in Base64 of
+    // the form "Preview data format" names (JPEG or BMP); null without one, for another form, or
+    // for a picture that does not decode (logged).
+    CxImage* CreatePreview();
 
     CString m_strPath;
 
@@ -52,8 +85,12 @@ public:
     static constexpr const char* VERSION = "1.0";
     static constexpr const char* KEY_PREVIEW_FORMAT = "Preview data format";
     static constexpr const char* KEY_PREVIEW_DATA = "Preview data";
+    static constexpr const char* KEY_PREVIEW_IMAGE = "Preview image";
     static constexpr const char* PREVIEW_FORMAT_JPEG = "base64/jpg";
+    static constexpr const char* PREVIEW_FORMAT_BMP = "base64/bmp";
     static constexpr const char* SESSION_EXTENSION = "zolt";
+    static constexpr const char* SECTION_PROFILES = "Multiple profiles";
+    static constexpr const char* KEY_NUMBER_OF_GROUPS = "Number of groups";
 };
 
 // The folder of a session's documents: the path without its extension followed by "_files", or

@@ -686,6 +686,8 @@
 #define IDC_RADIO_REDIM_BY_AMPLITUDE    8226
 #define IDC_RADIO_REDIM_DISABLED        8227
 #define IDC_BUTTON_REDIM_OK             8228
+// The representation frame's session commands.
+#define ID_FILE_OPEN_SESSION            34000
 
 // Next default values for new objects
 //

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Dib.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/win/LogSink.h"
 
 // After the C library's headers: libjpeg's header needs FILE and size_t declared.
 #include <jpeglib.h>
@@ -42,6 +45,14 @@ struct JpegError
     std::jmp_buf jump;
     char szMessage[JMSG_LENGTH_MAX];
 };
+
+// Warnings (a cut file decoded as far as it goes) go to the log, not to the terminal.
+void LogJpegWarning(j_common_ptr pInfo)
+{
+    char szMessage[JMSG_LENGTH_MAX] = {};
+    pInfo->err->format_message(pInfo, szMessage);
+    LogMessage("[CxImage] JPEG: %s", szMessage);
+}
 
 void JumpOnJpegError(j_common_ptr pInfo)
 {
@@ -86,6 +97,59 @@ bool CompressJpeg(const BYTE* pBits, DWORD width, DWORD height, DWORD stride, in
     return true;
 }
 
+// Only plain values live across the jump. The rows land bottom-up in pBits, blue first; false with
+// the message for data that is no JPEG, a picture beyond the limits or a failed decoding.
+bool DecompressJpeg(const BYTE* pBuffer, DWORD size, std::vector<BYTE>* pBits, DWORD* pWidth, DWORD* pHeight,
+                    char* pszMessage)
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOnJpegError;
+    error.manager.output_message = LogJpegWarning;
+    error.szMessage[0] = '\0';
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(pszMessage, error.szMessage);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, pBuffer, size);
+    jpeg_read_header(&info, TRUE);
+    if (!IsAcceptedSize(info.image_width, info.image_height))
+    {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(pszMessage, "Picture size out of range");
+        return false;
+    }
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const DWORD width = info.output_width;
+    const DWORD height = info.output_height;
+    const std::size_t stride = (width * 3 + 3) & ~3u;
+    try
+    {
+        pBits->assign(stride * height, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(pszMessage, "Out of memory");
+        return false;
+    }
+    while (info.output_scanline < height)
+    {
+        JSAMPROW row = pBits->data() + static_cast<std::size_t>(height - 1 - info.output_scanline) * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    *pWidth = width;
+    *pHeight = height;
+    return true;
+}
+
 png_image MakePngImage()
 {
     png_image image;
@@ -127,6 +191,7 @@ void CxImage::Destroy()
     m_dwHeight = 0;
     m_bits.clear();
     m_bits.shrink_to_fit();
+    m_alpha.clear();
 }
 
 BYTE* CxImage::GetBits(DWORD row)
@@ -322,15 +387,31 @@ bool CxImage::DecodeBmp(const BYTE* pBuffer, DWORD size)
     return true;
 }
 
+bool CxImage::DecodeJpeg(const BYTE* pBuffer, DWORD size)
+{
+    std::vector<BYTE> bits;
+    DWORD width = 0;
+    DWORD height = 0;
+    char szMessage[JMSG_LENGTH_MAX] = {};
+    if (!DecompressJpeg(pBuffer, size, &bits, &width, &height, szMessage))
+        return Fail(szMessage[0] ? CString(szMessage) : CString("JPEG decoding failed"));
+    m_bits.swap(bits);
+    m_dwWidth = width;
+    m_dwHeight = height;
+    return true;
+}
+
 bool CxImage::Decode(const BYTE* pBuffer, DWORD size, DWORD imageType)
 {
     Destroy();
-    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_BMP)
+    if (imageType != CXIMAGE_FORMAT_PNG && imageType != CXIMAGE_FORMAT_BMP && imageType != CXIMAGE_FORMAT_JPG)
         return Fail("Unsupported image type");
     if (!pBuffer || size == 0)
         return Fail("No data to decode");
     if (imageType == CXIMAGE_FORMAT_BMP)
         return DecodeBmp(pBuffer, size);
+    if (imageType == CXIMAGE_FORMAT_JPG)
+        return DecodeJpeg(pBuffer, size);
     png_image image = MakePngImage();
     if (!png_image_begin_read_from_memory(&image, pBuffer, size))
         return Fail(TakePngMessage(&image, "Not a PNG picture"));
@@ -358,6 +439,99 @@ bool CxImage::Decode(const BYTE* pBuffer, DWORD size, DWORD imageType)
     m_bits.swap(bits);
     m_dwWidth = width;
     m_dwHeight = height;
+    return true;
+}
+
+void CxImage::Clear(BYTE value)
+{
+    std::fill(m_bits.begin(), m_bits.end(), value);
+}
+
+bool CxImage::AlphaCreate()
+{
+    if (!IsValid())
+        return Fail("No picture for an alpha layer");
+    try
+    {
+        m_alpha.assign(static_cast<size_t>(m_dwWidth) * m_dwHeight, 255);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Fail("Out of memory");
+    }
+    return true;
+}
+
+BYTE CxImage::AlphaGet(long x, long y) const
+{
+    if (m_alpha.empty() || x < 0 || y < 0 || x >= static_cast<long>(m_dwWidth) ||
+        y >= static_cast<long>(m_dwHeight))
+        return 255;
+    return m_alpha[static_cast<size_t>(y) * m_dwWidth + static_cast<size_t>(x)];
+}
+
+void CxImage::AlphaSet(long x, long y, BYTE level)
+{
+    if (m_alpha.empty() || x < 0 || y < 0 || x >= static_cast<long>(m_dwWidth) ||
+        y >= static_cast<long>(m_dwHeight))
+        return;
+    m_alpha[static_cast<size_t>(y) * m_dwWidth + static_cast<size_t>(x)] = level;
+}
+
+bool CxImage::Resample(long newWidth, long newHeight, int mode)
+{
+    if (!IsValid())
+        return Fail("No picture to resample");
+    if (mode != RESAMPLE_BILINEAR)
+        return Fail("Unsupported resampling mode");
+    if (newWidth <= 0 || newHeight <= 0 ||
+        !IsAcceptedSize(static_cast<DWORD>(newWidth), static_cast<DWORD>(newHeight)))
+        return Fail("Picture size out of range");
+    CxImage result;
+    if (!result.Create(static_cast<DWORD>(newWidth), static_cast<DWORD>(newHeight)) ||
+        (AlphaIsValid() && !result.AlphaCreate()))
+        return Fail(result.GetLastError());
+    // The centres of the new pixels over the old ones, clamped at the edges.
+    const auto source = [](long target, long newSize, DWORD oldSize, long* pLow, double* pFraction)
+    {
+        const double lfAt = std::clamp((target + 0.5) * oldSize / newSize - 0.5, 0.0, oldSize - 1.0);
+        *pLow = std::min(static_cast<long>(lfAt), static_cast<long>(oldSize) - 1);
+        *pFraction = lfAt - *pLow;
+    };
+    const DWORD stride = GetEffWidth();
+    for (long y = 0; y < newHeight; ++y)
+    {
+        long y0 = 0;
+        double fy = 0.0;
+        source(y, newHeight, m_dwHeight, &y0, &fy);
+        const long y1 = std::min(y0 + 1, static_cast<long>(m_dwHeight) - 1);
+        BYTE* pTarget = result.GetBits(static_cast<DWORD>(y));
+        for (long x = 0; x < newWidth; ++x)
+        {
+            long x0 = 0;
+            double fx = 0.0;
+            source(x, newWidth, m_dwWidth, &x0, &fx);
+            const long x1 = std::min(x0 + 1, static_cast<long>(m_dwWidth) - 1);
+            const auto mix = [fx, fy](double v00, double v01, double v10, double v11)
+            {
+                const double lfValue =
+                    (v00 * (1 - fx) + v01 * fx) * (1 - fy) + (v10 * (1 - fx) + v11 * fx) * fy;
+                return static_cast<BYTE>(std::lround(std::clamp(lfValue, 0.0, 255.0)));
+            };
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto at = [&](long xx, long yy)
+                { return m_bits[static_cast<size_t>(yy) * stride + xx * 3 + k]; };
+                pTarget[x * 3 + k] = mix(at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1));
+            }
+            if (AlphaIsValid())
+                result.AlphaSet(x, y,
+                                mix(AlphaGet(x0, y0), AlphaGet(x1, y0), AlphaGet(x0, y1), AlphaGet(x1, y1)));
+        }
+    }
+    const CString strError = m_strLastError;
+    *this = result;
+    m_strLastError = strError;
     return true;
 }
 

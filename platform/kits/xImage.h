@@ -13,8 +13,8 @@ inline constexpr DWORD CXIMAGE_FORMAT_JPG = 3;
 inline constexpr DWORD CXIMAGE_FORMAT_PNG = 4;
 
 // The image codec kit: a 24-bit bitmap (rows bottom-up, blue, green and red bytes, each row padded
-// to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to PNG and JPEG and
-// decoded from PNG and BMP in memory; BMP is written too. Failures leave a text for GetLastError.
+// to a multiple of 4 bytes, as a device-independent bitmap) that is encoded to PNG, JPEG and BMP
+// and decoded from them in memory. Failures leave a text for GetLastError.
 class CxImage
 {
 public:
@@ -47,6 +47,24 @@ public:
     COLORREF GetPixelColor(long x, long y) const;
     void SetPixelColor(long x, long y, COLORREF color);
 
+    // Every byte of the colours set to the value (0 black, 255 white); the alpha layer is kept.
+    void Clear(BYTE value = 0);
+
+    // The alpha layer: one byte per pixel, 255 opaque, 0 fully transparent. Created opaque; y counts
+    // from the bottom row as for the colours. Outside the picture or without the layer, reads give
+    // 255 and writes do nothing.
+    bool AlphaCreate();
+    void AlphaDelete() { m_alpha.clear(); }
+    bool AlphaIsValid() const { return !m_alpha.empty(); }
+    BYTE AlphaGet(long x, long y) const;
+    void AlphaSet(long x, long y, BYTE level);
+
+    // The picture, and its alpha layer, resampled to the new size; mode 1 interpolates each
+    // channel bilinearly between the four nearest pixels. False, the picture unchanged, for an
+    // invalid picture or size or another mode.
+    static constexpr int RESAMPLE_BILINEAR = 1;
+    bool Resample(long newWidth, long newHeight, int mode);
+
     // The picture of a bitmap of the window layer, at its size (bitmaps here hold their colours, so
     // no palette is needed); false, the image left invalid, for a bitmap that cannot be read.
     bool CreateFromHBITMAP(HBITMAP hBitmap);
@@ -59,8 +77,8 @@ public:
     void SetJpegQuality(BYTE quality) { m_jpegQuality = quality > 100 ? 100 : quality; }
     BYTE GetJpegQuality() const { return m_jpegQuality; }
     static void FreeMemory(void* pBuffer);
-    // Replaces the picture with a PNG or an uncompressed BMP one; on failure the image is left
-    // invalid. An alpha channel is dropped over black.
+    // Replaces the picture with a PNG, JPEG (grey or colour) or uncompressed BMP one; on failure
+    // the image is left invalid. An alpha channel is dropped over black.
     bool Decode(const BYTE* pBuffer, DWORD size, DWORD imageType);
 
     // Draws the picture into (x, y, cx, cy) of the DC in logical units, stretched to it (a size
@@ -75,6 +93,7 @@ public:
 private:
     bool Fail(const CString& text);
     bool DecodeBmp(const BYTE* pBuffer, DWORD size);
+    bool DecodeJpeg(const BYTE* pBuffer, DWORD size);
     bool EncodePng(BYTE*& pBuffer, long& size);
     bool EncodeBmp(BYTE*& pBuffer, long& size);
     bool EncodeJpeg(BYTE*& pBuffer, long& size);
@@ -82,6 +101,7 @@ private:
     DWORD m_dwWidth = 0;
     DWORD m_dwHeight = 0;
     std::vector<BYTE> m_bits;
+    std::vector<BYTE> m_alpha;
     BYTE m_jpegQuality = 90;
     CString m_strLastError;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,13 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
 #include "app/ZoltSession.h"
+#include "common/TemporaryFolder.h"
+#include "data/GraphicLayerProfiles.h"
 #include "files/ZoltSessionFile.h"
+#include "foundation/Base64.h"
 #include "foundation/IniFile.h"
+#include "foundation/ZoltStream.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
@@ -55,10 +61,42 @@ protected:
     {
         OpenImage(16, 1)->SetTitle("scan");
         OpenImage(8, 2)->SetTitle("scan");
-        OpenCurve<CCurveFZ>("nm", "nA")->SetTitle("approach");
+        CCurveFZ* pCurve = OpenCurve<CCurveFZ>("nm", "nA");
+        pCurve->SetTitle("approach");
+        pCurve->SetSize(2, 3, true);
+        for (int i = 0; i < 3; ++i)
+        {
+            pCurve->SetPoint(0, i, 10.0 * i, 0.5 * i);
+            pCurve->SetPoint(1, i, 10.0 * i, -0.25 * i);
+        }
         for (CSTMDoc* pDoc : Documents())
             pDoc->UpdateTitleFromGraph();
         PumpPendingMessages();
+    }
+    // A profile layer appended to the image view of the document, in the group; its index.
+    static int AddProfileLayer(CSTMDoc* pDoc, int iGroup)
+    {
+        auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+        auto* pLayer = new CGraphicLayerProfiles;
+        pLayer->SetGroupNumber(iGroup);
+        pView->AddLayer(pLayer);
+        return pView->GetLayerCount() - 1;
+    }
+    // The group numbers of the profile layers of each image document, in document order.
+    std::vector<std::vector<int>> ProfileGroups()
+    {
+        std::vector<std::vector<int>> groups;
+        for (CSTMDoc* pDoc : Documents())
+            if (auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView()))
+            {
+                std::vector<int> numbers;
+                for (int k = 0; k < pView->GetLayerCount(); ++k)
+                    if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(k)))
+                        numbers.push_back(pLayer->GetGroupNumber());
+                groups.push_back(numbers);
+            }
+        std::sort(groups.begin(), groups.end());
+        return groups;
     }
     fs::path SessionPath() const { return m_folder.Path() / "run.zolt"; }
     BOOL Save(std::vector<CString>* pFailed = nullptr)
@@ -127,10 +165,21 @@ TEST_F(ZoltSessionTest, TwoScansAndACurveAreSavedAndReopenedWithTheirPlacesAndCo
         }
     EXPECT_EQ(iImages, 2);
     EXPECT_EQ(iRows16, 1);
-    // The curve comes back as far as the program reads FZ curves; a file it cannot read is named.
-    for (const CString& strBox : m_arrBoxes)
-        EXPECT_TRUE(strBox == "Could not open the file" || strBox == "Can not open the file approach.fz.cur")
-            << strBox.GetString();
+    // The curve comes back with its two lines of points.
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    const CCurveFZ* pCurve = nullptr;
+    for (CSTMDoc* pDoc : arrDocs)
+        if (auto* pFZ = dynamic_cast<CCurveFZ*>(pDoc->GetGraph()))
+            pCurve = pFZ;
+    ASSERT_NE(pCurve, nullptr);
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, i).x, 10.0 * i);
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, i).y, 0.5 * i);
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(1, i).y, -0.25 * i);
+    }
     // The first image's window is back where it was.
     bool bPlaced = false;
     for (CSTMDoc* pDoc : arrDocs)
@@ -233,6 +282,127 @@ TEST_F(ZoltSessionTest, TheFramesCommandSavesTheSessionChosenInItsDialog)
     EXPECT_TRUE(m_arrBoxes.empty());
 }
 
+TEST_F(ZoltSessionTest, ProfileGroupsAreWrittenAndComeBackOnTheirLayers)
+{
+    OpenScans();
+    std::vector<CSTMDoc*> arrDocs = Documents();
+    // Layers 3 of both images are linked (group 5); layer 4 of the first is alone in group 2;
+    // a layer in no group is not written.
+    EXPECT_EQ(AddProfileLayer(arrDocs[0], 5), 3);
+    EXPECT_EQ(AddProfileLayer(arrDocs[0], 2), 4);
+    EXPECT_EQ(AddProfileLayer(arrDocs[1], 5), 3);
+    AddProfileLayer(arrDocs[1], -1);
+    ASSERT_TRUE(Save());
+    const std::string text = ReadAll(SessionPath());
+    EXPECT_NE(text.find("[Multiple profiles]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Number of groups: 2"), std::string::npos) << text;
+    // Groups in the order of their numbers, renumbered from 0.
+    EXPECT_NE(text.find("Group 0: File 0 : scan.stp; Layer 0 : 4;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Group 1: File 0 : scan.stp; Layer 0 : 3; File 1 : scan1.stp; Layer 1 : 3;\r\n"),
+              std::string::npos)
+        << text;
+
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    CZoltSession reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(SessionPath().string().c_str()));
+    PumpPendingMessages();
+    // The layers are back at their places, in their groups; the ungrouped one in none.
+    EXPECT_EQ(ProfileGroups(), (std::vector<std::vector<int>>{{1, -1}, {1, 0}}));
+    // So a second save writes the same groups.
+    ASSERT_TRUE(Save());
+    const std::string again = ReadAll(SessionPath());
+    EXPECT_NE(again.find("Group 1: File 0 : scan.stp; Layer 0 : 3; File 1 : scan1.stp; Layer 1 : 3;\r\n"),
+              std::string::npos)
+        << again;
+
+    // Without grouped layers the section is not written.
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    OpenScans();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(ReadAll(SessionPath()).find("Multiple profiles"), std::string::npos);
+}
+
+TEST_F(ZoltSessionTest, ThePreviewIsAJpegOfTheFrameReadBackFromTheSession)
+{
+    OpenScans();
+    ASSERT_TRUE(Save());
+    const std::string text = ReadAll(SessionPath());
+    EXPECT_NE(text.find("Preview data format: base64/jpg"), std::string::npos);
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(SessionPath().string().c_str()));
+    const std::unique_ptr<CxImage> pPreview(CZoltSession::LoadPreview(&stream));
+    ASSERT_NE(pPreview, nullptr);
+    CWnd* pFrame = m_pApp->GetRepresentationFrame();
+    ASSERT_NE(pFrame, nullptr);
+    CRect rect;
+    pFrame->GetWindowRect(&rect);
+    // The capture's width is rounded up to a multiple of 4.
+    EXPECT_EQ(pPreview->GetWidth(), static_cast<DWORD>((rect.Width() + 3) / 4 * 4));
+    EXPECT_EQ(pPreview->GetHeight(), static_cast<DWORD>(rect.Height()));
+    EXPECT_EQ(CZoltSession::LoadPreview(nullptr), nullptr);
+}
+
+TEST_F(ZoltSessionTest, TheFramesCommandOpensASessionWhileTheApplicationSaysSo)
+{
+    OpenScans();
+    CMainFrame* pFrame = m_pApp->GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    const CString strPath = SessionPath().string().c_str();
+    SetFileDialogRunTestHook(
+        [&strPath](CFileDialog* pDialog)
+        {
+            pDialog->GetFileDialogWindow()->SetDlgItemText(FILE_DIALOG_NAME_BOX, strPath);
+            pDialog->EndFileDialog(TRUE);
+        });
+    // Saved by the command, the files keep their windows' titles.
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_SESSION, 0);
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    CString strFilter;
+    // The dialog starts in the application's save-as folder.
+    m_pApp->SetSaveAsPath(m_folder.Path().string().c_str());
+    SetFileDialogRunTestHook(
+        [&strFilter](CFileDialog* pDialog)
+        {
+            strFilter = pDialog->GetFilter();
+            pDialog->GetFileDialogWindow()->SetDlgItemText(FILE_DIALOG_NAME_BOX, "run.zolt");
+            pDialog->EndFileDialog(TRUE);
+        });
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN_SESSION, 0);
+    PumpPendingMessages();
+    EXPECT_FALSE(m_pApp->IsLoadingSession());
+    EXPECT_TRUE(m_pApp->CanApplyBrowserFilters());
+    EXPECT_EQ(strFilter, "Zolt session files (*.zolt)|*.zolt|All Files (*.*)|*.*||");
+    // While loading, the stored titles are applied: scan1.stp is titled "scan" again.
+    int iScans = 0;
+    for (CSTMDoc* pDoc : Documents())
+        iScans += pDoc->GetGraph()->GetTitle() == "scan";
+    EXPECT_EQ(Documents().size(), 3u) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    EXPECT_EQ(iScans, 2);
+
+    // The application's own opening of a session file goes the same way; a damaged one is named.
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    EXPECT_NE(m_pApp->OpenDocumentFile(strPath), nullptr);
+    PumpPendingMessages();
+    EXPECT_EQ(Documents().size(), 3u);
+    EXPECT_FALSE(m_pApp->IsLoadingSession());
+    const fs::path damaged = m_folder.Path() / "damaged.zolt";
+    WriteAll(damaged, "[Images]\r\nView x name: a.stp\r\n");
+    m_arrBoxes.clear();
+    EXPECT_EQ(m_pApp->OpenDocumentFile(damaged.string().c_str()), nullptr);
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Could not open the file"});
+
+    // Cancel opens nothing.
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    SetFileDialogRunTestHook([](CFileDialog* pDialog) { pDialog->EndFileDialog(FALSE); });
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN_SESSION, 0);
+    EXPECT_TRUE(Documents().empty());
+}
+
 TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
 {
     EXPECT_EQ(GetSessionFilesFolder("/a/b.zolt", false), "/a/b_files");
@@ -284,4 +454,103 @@ TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
     EXPECT_FALSE(placed.GetEntries()[1].bPlacement);
     CZoltSessionFile missing("/nowhere/s.zolt");
     EXPECT_EQ(missing.ReadFromSessionFile("/nowhere/s.zolt"), 3);
+}
+
+TEST(ZoltSessionFileTest, ProfileGroupsAsRead)
+{
+    const struct
+    {
+        const char* groups;
+        std::vector<std::vector<std::pair<std::string, int>>> expected;
+    } cases[] = {
+        {"Number of groups: 2\r\nGroup 0: File 0 : a.stp; Layer 0 : 3; File 1 : b.stp; Layer 1 : 4; \r\n"
+         "Group 1: File 0 : a.stp; Layer 0 : 5; \r\n",
+         {{{"a.stp", 3}, {"b.stp", 4}}, {{"a.stp", 5}}}},
+        // A member without its file name or a readable layer ends its group; an empty group goes.
+        {"Number of groups: 3\r\nGroup 0: File 0 : a.stp; Layer 0 : 3; File 1 : ; Layer 1 : 4; \r\n"
+         "Group 1: File 0 : a.stp; Layer 0 : x; \r\nGroup 2: File 0 : c.stp; Layer 0 : 7; File 1 : d.stp; "
+         "\r\n",
+         {{{"a.stp", 3}}, {{"c.stp", 7}}}},
+        // A count beyond the keys the section holds reads what is there.
+        {"Number of groups: 1000000000\r\nGroup 0: File 0 : a.stp; Layer 0 : 1; \r\n", {{{"a.stp", 1}}}},
+        {"Number of groups: -4\r\nGroup 0: File 0 : a.stp; Layer 0 : 1; \r\n", {}},
+        {"Group 0: File 0 : a.stp; Layer 0 : 1; \r\n", {}},
+    };
+    for (const auto& c : cases)
+    {
+        CZoltSessionFile session("/s.zolt");
+        ASSERT_EQ(session.ReadFromSessionText(CString("[Multiple profiles]\r\n") + c.groups), 0) << c.groups;
+        std::vector<std::vector<std::pair<std::string, int>>> groups;
+        for (const _MultipleProfileInfo& group : session.GetProfileGroups())
+        {
+            groups.emplace_back();
+            for (const _SimpleProfileInfo& member : group.arrMembers)
+                groups.back().emplace_back(member.strFileName.GetString(), member.iLayer);
+        }
+        EXPECT_EQ(groups, c.expected) << c.groups;
+    }
+}
+
+TEST(ZoltSessionFileTest, PreviewsOfEveryFormAndDamagedOnes)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    CxImage picture;
+    ASSERT_TRUE(picture.Create(8, 4));
+    for (long x = 0; x < 8; ++x)
+        for (long y = 0; y < 4; ++y)
+            picture.SetPixelColor(x, y, x < 4 ? RGB(200, 20, 20) : RGB(20, 20, 200));
+    const auto encoded = [&picture](DWORD imageType)
+    {
+        BYTE* pBytes = nullptr;
+        long size = 0;
+        EXPECT_TRUE(picture.Encode(pBytes, size, imageType));
+        std::string bytes(reinterpret_cast<const char*>(pBytes), static_cast<size_t>(size));
+        CxImage::FreeMemory(pBytes);
+        return bytes;
+    };
+    const std::string jpeg = encoded(CXIMAGE_FORMAT_JPG);
+    const std::string bmp = encoded(CXIMAGE_FORMAT_BMP);
+    const auto base64 = [](const std::string& bytes)
+    {
+        return std::string(
+            Base64Encode(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()))
+                .GetString());
+    };
+    fs::create_directories(folder.Path() / "s_files");
+    WriteAll(folder.Path() / "s_files" / "old.bmp", bmp);
+    WriteAll(folder.Path() / "elsewhere.bmp", bmp);
+    const struct
+    {
+        const char* what;
+        std::string preview;
+        bool bPicture;
+    } cases[] = {
+        {"JPEG", "Preview data format: base64/jpg\r\nPreview data: " + base64(jpeg), true},
+        {"BMP", "Preview data format: base64/bmp\r\nPreview data: " + base64(bmp), true},
+        {"an older session's picture file", "Preview image: old.bmp", true},
+        {"another form", "Preview data format: base64/png\r\nPreview data: " + base64(jpeg), false},
+        {"JPEG data called BMP", "Preview data format: base64/bmp\r\nPreview data: " + base64(jpeg), false},
+        {"cut JPEG data", "Preview data format: base64/jpg\r\nPreview data: " + base64(jpeg.substr(0, 30)),
+         false},
+        {"empty data", "Preview data format: base64/jpg\r\nPreview data: ", false},
+        {"a picture outside the folder", "Preview image: ../elsewhere.bmp", false},
+        {"a missing picture", "Preview image: gone.bmp", false},
+        {"no preview", "", false},
+    };
+    const fs::path path = folder.Path() / "s.zolt";
+    for (const auto& c : cases)
+    {
+        WriteAll(path, "[General]\r\nVersion: 1.0\r\n[Preview]\r\n" + c.preview + "\r\n");
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(path.string().c_str()));
+        const std::unique_ptr<CxImage> pPreview(CZoltSession::LoadPreview(&stream));
+        ASSERT_EQ(pPreview != nullptr, c.bPicture) << c.what;
+        if (!pPreview)
+            continue;
+        EXPECT_EQ(pPreview->GetWidth(), 8u) << c.what;
+        EXPECT_EQ(pPreview->GetHeight(), 4u) << c.what;
+        EXPECT_LT(std::abs(GetRValue(pPreview->GetPixelColor(1, 1)) - 200), 12) << c.what;
+        EXPECT_LT(std::abs(GetBValue(pPreview->GetPixelColor(6, 2)) - 200), 12) << c.what;
+    }
 }

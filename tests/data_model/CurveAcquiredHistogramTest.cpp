@@ -8,6 +8,7 @@
 #include "curves/CurveDrawingSettings.h"
 #include "data/AcquiredCurvesCounter.h"
 #include "data/Curve.h"
+#include "data/CurveHistogram.h"
 #include "data/CurveProcesses.h"
 
 namespace
@@ -31,7 +32,20 @@ public:
         return true;
     }
 
+    bool CountChannel(CFZDAData* pData, double lfMinimum, double lfMaximum, int* pCounts, int nClasses,
+                      bool bSecondSet, int iChannel) override
+    {
+        m_pData = pData;
+        m_bSecondSet = bSecondSet;
+        m_iChannel = iChannel;
+        for (int j = 0; j < nClasses && j < static_cast<int>(m_counts.size()); ++j)
+            pCounts[j] += m_counts[static_cast<size_t>(j)];
+        return m_bAnswer && lfMinimum < lfMaximum;
+    }
+
     bool m_bAnswer = true;
+    bool m_bSecondSet = false;
+    int m_iChannel = -1;
     std::vector<int> m_counts = {4, 0, 7, 1};
     CFZDAData* m_pData = nullptr;
     double m_lfMinimum = 0.0;
@@ -113,4 +127,27 @@ TEST_F(CurveAcquiredHistogramTest, TheClassesBecomeBarsOfEventsAgainstTheChannel
     EXPECT_EQ(pCurve->GetDrawingSettings()->GetDefaultColors()->GetLineStyle(0),
               CCurveColorSettings::STYLE_BARS);
     EXPECT_EQ(pCurve->GetMaxY(0, 0), 7.0);
+}
+
+TEST_F(CurveAcquiredHistogramTest, ACurveSetHistogramIsCountedByTheAcquisitionOrRefused)
+{
+    auto* pData = reinterpret_cast<CFZDAData*>(&m_counter);
+    int bins[4] = {1, 0, 0, 0};
+    // No acquisition counts yet, and without a curve set, bins or a range nothing is asked.
+    EXPECT_FALSE(ComputeCurveSetHistogram(pData, 0.0, 1.0, bins, 4, false, 2));
+    EXPECT_TRUE(LogContains("[ComputeCurveSetHistogram] The acquired curves of channel 2 cannot be counted"));
+    SetAcquiredCurvesCounter(&m_counter);
+    EXPECT_FALSE(ComputeCurveSetHistogram(nullptr, 0.0, 1.0, bins, 4, false, 2));
+    EXPECT_TRUE(LogContains("[ComputeCurveSetHistogram] No curve set to count"));
+    EXPECT_FALSE(ComputeCurveSetHistogram(pData, 0.0, 1.0, nullptr, 4, false, 2));
+    EXPECT_FALSE(ComputeCurveSetHistogram(pData, 0.0, 1.0, bins, 0, false, 2));
+    EXPECT_FALSE(ComputeCurveSetHistogram(pData, 1.0, 1.0, bins, 4, false, 2));
+    EXPECT_EQ(m_counter.m_iChannel, -1);
+
+    // The classes are added to what the caller holds.
+    ASSERT_TRUE(ComputeCurveSetHistogram(pData, -1.0, 1.0, bins, 4, true, 5));
+    EXPECT_EQ(m_counter.m_pData, pData);
+    EXPECT_TRUE(m_counter.m_bSecondSet);
+    EXPECT_EQ(m_counter.m_iChannel, 5);
+    EXPECT_EQ(std::vector<int>(bins, bins + 4), (std::vector<int>{5, 0, 7, 1}));
 }

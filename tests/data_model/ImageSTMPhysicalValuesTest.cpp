@@ -1,10 +1,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrection.h"
 #include "data_model/ImageTestImages.h"
 
 TEST(ImageSTMPhysicalValues, ValuesAndPhysicalValuesFollowTheRelativeFlag)
@@ -115,4 +117,43 @@ TEST(ImageSTMPhysicalValues, ScanOffsetsComeFromTheSourcePositions)
     target.CopyScanOffsetsFrom(pSource.get(), 2, 5);
     EXPECT_DOUBLE_EQ(target.GetFastScanOffset().GetValue("nm"), 900.0);
     EXPECT_DOUBLE_EQ(target.GetSlowScanOffset().GetValue("nm"), 4.0) << "the source has no slow offset";
+}
+
+TEST(ImageSTMPhysicalValues, APointMapTakesTheSecondSetOntoTheFirstInMatrixPositions)
+{
+    // Drawn at its own size, a picture position is a display column and a row from the top.
+    auto pImage = MakeTestImage(11, 11, {});
+    pImage->m_sizeDrawn = SIZE{11, 11};
+    // The first set lies 2 pixels right of and 1 pixel above the second in the picture: in the
+    // matrix, 2 columns less (columns run against the picture) and 1 row more.
+    const int secondX[] = {1, 5, 8, 3, 7};
+    const int secondY[] = {2, 6, 3, 8, 7};
+    int firstX[5];
+    int firstY[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        firstX[i] = secondX[i] + 2;
+        firstY[i] = secondY[i] - 1;
+    }
+    CLatticeCorrection map;
+    EXPECT_EQ(pImage->FitPointMap(firstX, firstY, secondX, secondY, 5, &map), 0);
+    // Columns, then rows, interleaved: constants, row terms, column terms.
+    const double expected[6] = {-2.0, 1.0, 0.0, 1.0, 1.0, 0.0};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(map.m_lfCoefficients[k], expected[k], 1e-9) << k;
+
+    // Points in a line, too many pairs or no map: the map is left as it was, and the answer is 0.
+    CLatticeCorrection kept;
+    kept.m_lfCoefficients[0] = 7.0;
+    const int line[] = {1, 2, 3};
+    EXPECT_EQ(pImage->FitPointMap(line, line, line, line, 3, &kept), 0);
+    std::vector<int> many(CImageSTM::MAX_MAP_POINTS + 1, 1);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<int>(i % 11);
+    std::vector<int> manyY(many.rbegin(), many.rend());
+    EXPECT_EQ(pImage->FitPointMap(many.data(), manyY.data(), many.data(), manyY.data(),
+                                  static_cast<int>(many.size()), &kept),
+              0);
+    EXPECT_EQ(kept.m_lfCoefficients[0], 7.0);
+    EXPECT_EQ(pImage->FitPointMap(firstX, firstY, secondX, secondY, 5, nullptr), 0);
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/ImageSTMTrans.h"
+#include "data/STMPalette.h"
 #include "data_model/ImageTestImages.h"
+#include "platform/kits/xImage.h"
 
 namespace
 {
@@ -121,4 +123,57 @@ TEST(ImageSTMTrans, ACopyOfTheGraphIsAPlainImage)
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(pImage.get()));
     ASSERT_TRUE(pCopy);
     EXPECT_STREQ(pCopy->GetRuntimeClassName(), "CImageSTM");
+}
+
+TEST(ImageSTMTrans, DrawsVisiblePixelsInThePaletteAndTheRestTransparent)
+{
+    // 2 rows x 4 columns: the bottom row visible with values 0, 1, 2, 3; the top row hidden.
+    CImageSTMTrans image;
+    image.SetPalette(nullptr);
+    image.SetSize(2, 4);
+    for (int c = 0; c < 4; ++c)
+    {
+        image.m_mxData[0][c] = c;
+        image.m_mxData[1][c] = 100.0;
+        image.SetVisible(c, 0, 1);
+    }
+    image.UpdateLimits();
+    // At the image's own size the resamplings keep every pixel.
+    CxImage picture;
+    ASSERT_TRUE(picture.Create(4, 2));
+    picture.Clear(255);
+    image.DrawToImage(&picture);
+    ASSERT_EQ(picture.GetWidth(), 4u);
+    ASSERT_TRUE(picture.AlphaIsValid());
+    // Bitmap column x shows the image's column 3 - x; the grey palette gives entry k its level.
+    const int levels[4] = {255, 170, 85, 0};
+    for (int x = 0; x < 4; ++x)
+    {
+        const COLORREF colour = image.GetPalette()->GetColor(levels[x]);
+        EXPECT_EQ(picture.GetPixelColor(x, 0), colour) << x;
+        EXPECT_EQ(picture.AlphaGet(x, 0), 255) << x;
+        EXPECT_EQ(picture.GetPixelColor(x, 1), RGB(0, 0, 0)) << x;
+        EXPECT_EQ(picture.AlphaGet(x, 1), 0) << x;
+    }
+
+    // A picture of another size keeps it, and a mask of nothing leaves it transparent throughout.
+    image.FillMask(0);
+    CxImage large;
+    ASSERT_TRUE(large.Create(40, 30));
+    large.Clear(255);
+    image.DrawToImage(&large);
+    ASSERT_EQ(large.GetWidth(), 40u);
+    ASSERT_EQ(large.GetHeight(), 30u);
+    for (long x = 0; x < 40; ++x)
+        for (long y = 0; y < 30; ++y)
+            ASSERT_EQ(large.AlphaGet(x, y), 0) << x << "," << y;
+
+    // Nothing happens to an invalid picture or for an empty image.
+    CxImage empty;
+    image.DrawToImage(&empty);
+    EXPECT_FALSE(empty.IsValid());
+    image.DrawToImage(nullptr);
+    CImageSTMTrans none;
+    none.DrawToImage(&picture);
+    EXPECT_EQ(picture.GetWidth(), 4u);
 }

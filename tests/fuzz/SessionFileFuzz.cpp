@@ -1,11 +1,14 @@
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "files/ZoltSessionFile.h"
+#include "foundation/Base64.h"
 #include "fuzz/FuzzTarget.h"
+#include "platform/kits/xImage.h"
 
-// The session reader as opening a session uses it: the text, its entries and their names, and
-// the folder it names.
+// The session reader as opening a session and the browser's preview use it: the text, its entries
+// and their names, the folder it names, the profile groups and the preview picture.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size)
 {
     const CString text(std::string_view(reinterpret_cast<const char*>(pData), size));
@@ -21,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
                     ResolveSessionFolder(
                         session.GetString(CZoltSessionFile::SECTION_GENERAL, CZoltSessionFile::KEY_DIRECTORY),
                         "/data");
+                    session.GetProfileGroups();
+                    std::unique_ptr<CxImage> pPreview(session.CreatePreview());
                 });
     return 0;
 }
@@ -36,6 +41,18 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     session.SetString("Images", "View 5 name", "scan1.stp");
     session.SetString("Images", "View 5 placement", "44, 0, 1, -1, -1, -1, -1, 0, 0, 406, 426");
     session.SetString("Preview", "Preview data format", "base64/jpg");
+    CxImage picture;
+    BYTE* pBytes = nullptr;
+    long size = 0;
+    if (picture.Create(16, 8) && picture.Encode(pBytes, size, CXIMAGE_FORMAT_JPG))
+    {
+        session.SetString("Preview", "Preview data", Base64Encode(pBytes, static_cast<int>(size)));
+        CxImage::FreeMemory(pBytes);
+    }
+    session.SetString("Multiple profiles", "Number of groups", "2");
+    session.SetString("Multiple profiles", "Group 0",
+                      "File 0 : scan.stp; Layer 0 : 3; File 1 : scan1.stp; Layer 1 : 3;");
+    session.SetString("Multiple profiles", "Group 1", "File 0 : scan.stp; Layer 0 : 4;");
     CString written;
     session.BuildText(&written);
     return {{"session", std::string(written.GetString(), static_cast<std::size_t>(written.GetLength()))},
