@@ -2,9 +2,13 @@
 
 #include "data/CurveRedimensionProcess.h"
 #include "data/ImageProcessMakers.h"
+#include "process/GraphProcessMatrixConvolution.h"
+#include "process/GraphProcessRotate.h"
 
 void RegisterImageProcesses()
 {
+    SetImageProcessMaker(IMAGE_PROCESS_MATRIX_CONVOLUTION, &CGraphProcessMatrixConvolution::MakeAndRun);
+    SetImageProcessMaker(IMAGE_PROCESS_ROTATE, &CGraphProcessRotate::MakeAndRun);
 }
 
 void UnregisterImageProcesses()
