@@ -57,6 +57,7 @@
 #include "platform/win/Sockets.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "process/ConvolutionFile.h"
 #include "process/DialogDoingProcess.h"
 #include "process/GraphProcess.h"
 #include "resources/Resource.h"
@@ -561,6 +562,8 @@ void CZoltApp::CreateSettingsFiles()
     m_pPiezoSettingsIniFile = NewSettingsFile("PiezoSettings.ini", "", false);
     m_pControlBarsIniFile = NewSettingsFile("ControlBars.ini", "", false);
     SetIniFile(m_pIniFile);
+    m_pConvolutionFile = new (std::nothrow) CConvolutionFile;
+    SetConvolutionFile(m_pConvolutionFile);
     try
     {
         m_pHooksAPI = new CHooksAPI(m_pToolbarIniFile, m_pControlBarsIniFile);
@@ -811,6 +814,8 @@ void CZoltApp::SaveAllIniFiles()
 void CZoltApp::DeleteSettingsFiles()
 {
     SetIniFile(nullptr);
+    SetConvolutionFile(nullptr);
+    DeleteAndClear(m_pConvolutionFile);
     DeleteAndClear(m_pHooksAPI);
     if (m_pIniFile)
         m_pIniFile->SetInt(CURVE_DIALOG_DRAWING, CURVE_DIALOG_DRAWING_MODE, GetCurvePreviewMode());

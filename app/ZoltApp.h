@@ -19,6 +19,7 @@ class CBrowserFrame;
 class CBrowserSettings;
 class CCmdUI;
 class CComboBoxChannelsList;
+class CConvolutionFile;
 class CCxImageCollection;
 class CDocument;
 class CDump;
@@ -284,6 +285,7 @@ public:
     CIniFile* GetIVIniFile() const { return m_pIVIniFile; }
     CIniFile* GetZVIniFile() const { return m_pZVIniFile; }
     CIniFile* GetGCIniFile() const { return m_pGCIniFile; }
+    CConvolutionFile* GetConvolutionFile() const { return m_pConvolutionFile; }
 
     CString GetProgramFolder() const { return m_strProgramFolder; }
     CString GetLutPath() const override { return m_strLutPath; }
@@ -488,6 +490,7 @@ private:
     CIniFile* m_pIVIniFile = nullptr;
     CIniFile* m_pZVIniFile = nullptr;
     CIniFile* m_pGCIniFile = nullptr;
+    CConvolutionFile* m_pConvolutionFile = nullptr;
     CString m_strDspFirmwareMD5;
     bool m_bShowDialogMessageCalibrateCurve = true;
     bool m_bLoadingFilesFromBrowser = false;

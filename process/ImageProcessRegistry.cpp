@@ -8,9 +8,11 @@
 #include "process/GraphProcessFlattenSimple.h"
 #include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessImageRedimension.h"
+#include "process/GraphProcessMatrixConvolution.h"
 #include "process/GraphProcessPlane.h"
 #include "process/GraphProcessPolygonRegion.h"
 #include "process/GraphProcessRadialAverage.h"
+#include "process/GraphProcessRotate.h"
 #include "process/TransformProcessMakers.h"
 
 namespace
@@ -38,6 +40,8 @@ void RegisterImageProcesses()
     SetImageProcessMaker(IMAGE_PROCESS_FILTER_COSINE, MakeCosineProcess);
     SetImageProcessMaker(IMAGE_PROCESS_EQUALIZE, MakeEqualizeProcess);
     SetImageProcessMaker(IMAGE_PROCESS_IMAGE_TO_CURVE, MakeImageToCurveProcess);
+    SetImageProcessMaker(IMAGE_PROCESS_MATRIX_CONVOLUTION, &CGraphProcessMatrixConvolution::MakeAndRun);
+    SetImageProcessMaker(IMAGE_PROCESS_ROTATE, &CGraphProcessRotate::MakeAndRun);
 }
 
 void UnregisterImageProcesses()

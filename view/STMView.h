@@ -142,6 +142,15 @@ public:
     // for a null result.
     void OpenTransformedImage(CImageSTM* pResult, bool bSourceViewType);
 
+    // The rotations and the filter dialogs of the Process menu (STMViewFilters.cpp).
+    void OnFilterRotate90();
+    void OnFilterRotate180();
+    void OnFilterRotateMinus90();
+    void OnProcessFilterMatrix();
+    void OnStmProcessRemoveLines();
+    void OnFilterPopcorn();
+    void OnFilterSpotCleaner();
+
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";
     static constexpr const char* METAFILE_WITH_SCALE_DESCRIPTION = "ZOLT Image with scale";

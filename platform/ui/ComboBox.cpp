@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -76,10 +77,21 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create("ComboBox", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
-QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD)
+QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
     auto* pCombo = new CComboWidget(pParentWidget);
     pCombo->setItemDelegate(new CItemHeightDelegate(pCombo));
+    if ((dwStyle & CBS_DROPDOWNLIST) == CBS_DROPDOWN)
+    {
+        pCombo->setEditable(true);
+        pCombo->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(pCombo->lineEdit(), &QLineEdit::textEdited, pCombo,
+                         [pCombo]
+                         {
+                             if (CWnd* pWnd = CWnd::FromWidget(pCombo))
+                                 CComboWidget::Notify(pWnd, CBN_EDITCHANGE);
+                         });
+    }
     QObject::connect(pCombo, &QComboBox::activated, pCombo,
                      [pCombo]
                      {
@@ -183,7 +195,10 @@ void CComboBox::GetLBText(int nIndex, CString& rString) const
 
 void CComboBox::SetWidgetText(const CString& strText)
 {
-    if (QComboBox* pCombo = Combo(this))
+    QComboBox* pCombo = Combo(this);
+    if (pCombo && pCombo->isEditable())
+        pCombo->setEditText(ToQString(strText));
+    else if (pCombo)
         pCombo->setCurrentIndex(pCombo->findText(ToQString(strText)));
 }
 

@@ -6,10 +6,16 @@
 // lParam the height in pixels, from 1 to 255. CB_ERR for another height.
 inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+// A combo box whose selection field the user can also type in, and its notification when the user
+// changed that text.
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr UINT CBN_EDITCHANGE = 5;
 
 // A drop-down list of texts. A change of the selection by the user reaches the parent as
 // CBN_SELCHANGE, and the list about to drop as CBN_DROPDOWN. The selection field and the list items
-// are as high as a line of the font until they are given heights. GUI thread only.
+// are as high as a line of the font until they are given heights. With CBS_DROPDOWN the field also
+// takes typed text (its window text), each change by the user reaching the parent as CBN_EDITCHANGE.
+// GUI thread only.
 class CComboBox : public CWnd
 {
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace
 constexpr UINT IDD_COMBOS = 0x7B41;
 constexpr int IDC_COMBO = 0x7B42;
 constexpr int IDC_OTHER = 0x7B43;
+constexpr int IDC_EDITABLE = 0x7B44;
 
 // A dialog that records the notifications and update passes that reach it.
 class CComboParent : public CDialog
@@ -25,6 +27,7 @@ public:
         SetTemplateSize(300, 200);
         AddItem("ComboBox", "", CBS_DROPDOWNLIST, {10, 10, 60, 30}, IDC_COMBO);
         AddItem("ComboBox", "", CBS_DROPDOWNLIST, {10, 50, 60, 70}, IDC_OTHER);
+        AddItem("ComboBox", "", CBS_DROPDOWN, {10, 90, 60, 110}, IDC_EDITABLE);
     }
 
     std::vector<UINT> m_arrCodes;
@@ -33,6 +36,7 @@ public:
 protected:
     void OnSelChange() { m_arrCodes.push_back(CBN_SELCHANGE); }
     void OnDropDown() { m_arrCodes.push_back(CBN_DROPDOWN); }
+    void OnEditChange() { m_arrCodes.push_back(CBN_EDITCHANGE); }
     void OnUpdateCombo(CCmdUI* pCmdUI)
     {
         ++m_iUpdates;
@@ -45,6 +49,7 @@ protected:
 BEGIN_MESSAGE_MAP(CComboParent, CDialog)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO, &CComboParent::OnSelChange)
 ON_CONTROL(CBN_DROPDOWN, IDC_COMBO, &CComboParent::OnDropDown)
+ON_CONTROL(CBN_EDITCHANGE, IDC_EDITABLE, &CComboParent::OnEditChange)
 ON_UPDATE_COMMAND_UI(IDC_COMBO, &CComboParent::OnUpdateCombo)
 ON_UPDATE_COMMAND_UI(IDC_OTHER, &CComboParent::OnUpdateCombo)
 END_MESSAGE_MAP()
@@ -188,4 +193,27 @@ TEST_F(ComboBoxTest, AReflectingBoxDecidesWhetherTheParentHearsAndAnswersItsOwnU
     EXPECT_TRUE(combo.IsWindowEnabled());
     EXPECT_FALSE(m_dialog.GetDlgItem(IDC_OTHER)->IsWindowEnabled());
     combo.DestroyWindow();
+}
+
+TEST_F(ComboBoxTest, AnEditableBoxTakesTypedTextAndTellsTheParentOfEachEdit)
+{
+    auto* pEditable = dynamic_cast<CComboBox*>(m_dialog.GetDlgItem(IDC_EDITABLE));
+    ASSERT_NE(pEditable, nullptr);
+    pEditable->AddString("Laplacian");
+    pEditable->SetCurSel(0);
+    CString strText;
+    pEditable->GetWindowText(strText);
+    EXPECT_EQ(strText, "Laplacian");
+    // A text set by the program is no edit; the user's typing is, and it selects nothing new.
+    pEditable->SetWindowText("My matrix");
+    pEditable->GetWindowText(strText);
+    EXPECT_EQ(strText, "My matrix");
+    EXPECT_TRUE(m_dialog.m_arrCodes.empty());
+    auto* pWidget = qobject_cast<QComboBox*>(pEditable->GetWidget());
+    ASSERT_NE(pWidget, nullptr);
+    emit pWidget->lineEdit()->textEdited("My matrix");
+    EXPECT_EQ(m_dialog.m_arrCodes, std::vector<UINT>{CBN_EDITCHANGE});
+    EXPECT_EQ(pEditable->GetCount(), 1);
+    // A list-only box has no field to type in.
+    EXPECT_EQ(qobject_cast<QComboBox*>(m_pCombo->GetWidget())->lineEdit(), nullptr);
 }
