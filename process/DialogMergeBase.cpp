@@ -142,7 +142,6 @@ BOOL CDialogMergeBase::SetChosenImage(int index, const CImageSTM* pImage)
     m_pImages[index] = std::move(pCopy);
     m_bChosen[index] = true;
     ShowImage(index);
-    OnImageChosen(index);
     if (m_btnApply.GetSafeHwnd())
         m_btnApply.EnableWindow(TRUE);
     return TRUE;

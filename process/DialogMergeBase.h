@@ -57,8 +57,6 @@ protected:
     // The merged image of the current choice, owned by the caller; null when there is nothing to
     // merge.
     virtual CImageSTM* Merge() = 0;
-    // After image 2 or 3 (index 1 or 2) was chosen.
-    virtual void OnImageChosen(int /*index*/) {}
     void OnChoose2();
     void OnChoose3();
     void OnApply();

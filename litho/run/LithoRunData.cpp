@@ -58,8 +58,8 @@ bool SaveImage(int iIndex, const CChannel& channel, CSavingOptions& options,
     FreePoints(arrPoints);
     if (!bGrid)
     {
-        LogMessage("[LithoSaveImages] The points of input %d form no grid; they wait for the scattered-point "
-                   "interpolation and are dropped",
+        LogMessage("[LithoSaveImages] The points of input %d form no grid (none, or all on one line off a "
+                   "raster) and are dropped",
                    iIndex);
         return false;
     }

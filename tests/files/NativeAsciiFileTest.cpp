@@ -254,6 +254,15 @@ TEST_F(NativeAsciiFileTest, XYZFilesWrittenByHand)
         EXPECT_EQ(pRead->GetXAmplitude().GetValue(""), 2.0);
         EXPECT_EQ(pRead->GetYAmplitude().GetValue(""), 5.0);
     }
+    // Points off any raster are gridded by weight, about one cell a point with their aspect.
+    {
+        const std::unique_ptr<CImageSTM> pRead = ReadBytes(head + "0 0 1\r\n1 0 2\r\n7 3 3\r\n0.5 9 4\r\n");
+        ASSERT_TRUE(pRead);
+        EXPECT_EQ(pRead->GetRows(), 2);
+        EXPECT_EQ(pRead->GetColumns(), 1);
+        EXPECT_EQ(pRead->GetXAmplitude().GetValue(""), 7.0);
+        EXPECT_EQ(pRead->GetYAmplitude().GetValue(""), 9.0);
+    }
 }
 
 TEST_F(NativeAsciiFileTest, DamagedFilesAreRefused)
@@ -274,7 +283,7 @@ TEST_F(NativeAsciiFileTest, DamagedFilesAreRefused)
         {"xyz without points", std::string(OWNER) + XYZ + "X[nm]\t\tY[nm]\t\tZ[nm]\r\n\r\n", "ReadAsciiXYZ"},
         {"xyz of two numbers", std::string(OWNER) + XYZ + "\r\n0 0 1\r\n1 0\r\n", "ReadAsciiXYZ"},
         {"xyz shorter than its first", std::string(OWNER) + XYZ + "0 0 0 1\r\n1 0 2\r\n", "ReadAsciiXYZ"},
-        {"xyz off any raster", std::string(OWNER) + XYZ + "0 0 1\r\n1 0 2\r\n7 3 3\r\n0.5 9 4\r\n",
+        {"xyz on one line off any raster", std::string(OWNER) + XYZ + "0 0 1\r\n1 0 2\r\n7 0 3\r\n",
          "ReadAsciiXYZ"},
     };
     for (const auto& c : cases)

@@ -207,9 +207,14 @@ TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
     EXPECT_EQ(LithoGetValuePointCount(3), 0);
     EXPECT_EQ(LithoGetValuePointCount(4), 1);
 
-    // Points off any grid are dropped with a log line; they wait for the scattered interpolation.
+    // Scattered points are gridded by weight and saved; points on one line off any raster form no
+    // grid and are dropped with a log line.
     for (const double x : {0.0, 1.0, 5.0})
         LithoAddValuePoint(3, x, x * x, x);
+    EXPECT_EQ(LithoSaveImages(), 1);
+    EXPECT_EQ(LithoGetValuePointCount(3), 0);
+    for (const double x : {0.0, 1.0, 5.0})
+        LithoAddValuePoint(3, x, 2.0, x);
     EXPECT_EQ(LithoSaveImages(), 0);
     EXPECT_EQ(LithoGetValuePointCount(3), 0);
     EXPECT_TRUE(LogContains("form no grid"));
