@@ -15,6 +15,7 @@ class CImageSTM;
 class CImageSpectroscopyImaging;
 class CLithoCurves;
 class CZoltStream;
+struct CHeuristicConfiguration;
 
 // The graphs a read hands back; the caller owns every one.
 using CGraphArray = CArray<CGraph*>;
@@ -296,6 +297,20 @@ public:
     CImageSTM* ReadAsciiMatrix(CCommonStreamInterface* pStream, bool bLabelled) const;
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
     bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
+
+    // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
+    // offset: curves-per-set lines of points each, X spread evenly from the start to the end and
+    // Y rescaled into the minimum to maximum (a flat set stays at the minimum). Null when the set
+    // lies beyond the stream.
+    CCurve* ReadRawCurves(CCommonStreamInterface* pStream, LONGLONG llOffset, int nPoints, int nCurves,
+                          bool bReverseBytes, bool bUnsigned, int iDataType, double lfXStart, double lfXEnd,
+                          double lfYMinimum, double lfYMaximum, int iSet) const;
+    // Graph iIndex of the configuration, finished as any converted graph; 11 beyond its graphs.
+    int ReadHeuristicGraph(CZoltStream* pStream, int iIndex, const CHeuristicConfiguration* pConfig,
+                           CGraph** ppGraph) const;
+    // Every graph of the configuration; 1 when some could not be read, 3 when none.
+    int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
+                            const CHeuristicConfiguration* pConfig) const;
 
 protected:
     // A table without rows, for a table of other rows.
