@@ -82,7 +82,7 @@ const _sGraphFileFormat_t FORMATS[] = {
     {33, nullptr, &CGraphReader::IsOpdFile, "ReadOpdFile"},
     {34, nullptr, &CGraphReader::IsSpecsFile, "ReadSpecsFile"},
     {35, nullptr, &CGraphReader::IsJeolFile, "ReadJeolFile"},
-    {36, nullptr, &CGraphReader::IsSchulStmFile, "ReadSchulStmFile"},
+    {36, &CGraphReader::ReadSchulStmFile, &CGraphReader::IsSchulStmFile, "ReadSchulStmFile"},
     {37, nullptr, &CGraphReader::IsSisFile, "ReadSisFile"},
     {38, nullptr, &CGraphReader::IsChannelTextFile, "ReadChannelTextFile"},
     {39, nullptr, &CGraphReader::IsRhkStimageFile, "ReadRhkStimageFile"},

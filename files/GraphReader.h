@@ -298,6 +298,10 @@ public:
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
     bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
 
+    // The teaching microscope's image: text lines (size, scan size, label, unused numbers) then
+    // n x n floats, the first of them the last row's last column (GraphReaderSchulStm.cpp).
+    int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+
     // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
     // offset: curves-per-set lines of points each, X spread evenly from the start to the end and
     // Y rescaled into the minimum to maximum (a flat set stays at the minimum). Null when the set

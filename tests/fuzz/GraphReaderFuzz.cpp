@@ -66,5 +66,12 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     bitmap.resize(64, '\0');
     seeds.push_back({"bitmap", bitmap});
     seeds.push_back({"text", "Nothing any row knows\r\n1 2 3\r\n"});
+    // A teaching-microscope image of 2 x 2 floats.
+    std::string schulStm =
+        "Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster\r\n2\r\n"
+        "0,5\r\nLabel: gold\r\n1\r\n2\r\n3\r\n4\r\nskipped\r\n";
+    for (std::uint32_t bits : {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u})
+        schulStm += Word32(bits, false);
+    seeds.push_back({"schul-stm", schulStm});
     return seeds;
 }
