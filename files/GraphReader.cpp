@@ -135,7 +135,7 @@ const _sGraphFileFormat_t FORMATS[] = {
     {86, nullptr, &CGraphReader::IsOmicronParametersFile, "ReadOmicronParametersFile"},
     {87, nullptr, &CGraphReader::IsMparFile, "ReadMparFile"},
     {88, nullptr, &CGraphReader::IsMppcFile, "ReadMppcFile"},
-    {89, nullptr, &CGraphReader::IsOmicronMatrixFile, "ReadOmicronMatrixFile"},
+    {89, &CGraphReader::ReadOmicronMatrixFile, &CGraphReader::IsOmicronMatrixFile, "ReadOmicronMatrixFile"},
     {90, nullptr, &CGraphReader::IsHeuristicConfigurationFile, "ReadHeuristicConfigurationFile"},
 };
 static_assert(std::size(FORMATS) == CGraphReader::FORMAT_COUNT);

@@ -302,6 +302,18 @@ public:
     // n x n floats, the first of them the last row's last column (GraphReaderSchulStm.cpp).
     int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
+    // MATRIX measurements (GraphReaderMatrix.cpp): the walk over a parameter file's blocks that
+    // opens each data file it names beside it, either reading into the output or only counting.
+    bool WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                              bool bCountOnly, int* pNumberOfGraphs) const;
+    // The graphs of a parameter file's data files, 0 when the walk fails; the stream back at 0.
+    int CountMatrixGraphs(CZoltStream* pStream) const;
+    // The file is a parameter file, not one of its data files; the stream back at 0.
+    static bool IsMatrixParameterFile(CZoltStream* pStream);
+    // A data file opened directly gives 7.
+    int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+
     // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
     // offset: curves-per-set lines of points each, X spread evenly from the start to the end and
     // Y rescaled into the minimum to maximum (a flat set stays at the minimum). Null when the set
