@@ -314,6 +314,15 @@ public:
     int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
                               CGraphReaderContext* pContext) const;
 
+    // RHK SM3 files (GraphReaderRhkSm3.cpp): their pages one after the other, each built by the
+    // registered RHK reader as an image or a line page.
+    int ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                        int iVersion) const;
+    int ReadRhkSm3Version3File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+
     // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
     // offset: curves-per-set lines of points each, X spread evenly from the start to the end and
     // Y rescaled into the minimum to maximum (a flat set stays at the minimum). Null when the set
