@@ -15,6 +15,7 @@ class CImageSTM;
 class CImageSpectroscopyImaging;
 class CLithoCurves;
 class CZoltStream;
+struct CHeuristicConfiguration;
 
 // The graphs a read hands back; the caller owns every one.
 using CGraphArray = CArray<CGraph*>;
@@ -296,6 +297,45 @@ public:
     CImageSTM* ReadAsciiMatrix(CCommonStreamInterface* pStream, bool bLabelled) const;
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
     bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
+
+    // The teaching microscope's image: text lines (size, scan size, label, unused numbers) then
+    // n x n floats, the first of them the last row's last column (GraphReaderSchulStm.cpp).
+    int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+
+    // MATRIX measurements (GraphReaderMatrix.cpp): the walk over a parameter file's blocks that
+    // opens each data file it names beside it, either reading into the output or only counting.
+    bool WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                              bool bCountOnly, int* pNumberOfGraphs) const;
+    // The graphs of a parameter file's data files, 0 when the walk fails; the stream back at 0.
+    int CountMatrixGraphs(CZoltStream* pStream) const;
+    // The file is a parameter file, not one of its data files; the stream back at 0.
+    static bool IsMatrixParameterFile(CZoltStream* pStream);
+    // A data file opened directly gives 7.
+    int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+
+    // RHK SM3 files (GraphReaderRhkSm3.cpp): their pages one after the other, each built by the
+    // registered RHK reader as an image or a line page.
+    int ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                        int iVersion) const;
+    int ReadRhkSm3Version3File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+
+    // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
+    // offset: curves-per-set lines of points each, X spread evenly from the start to the end and
+    // Y rescaled into the minimum to maximum (a flat set stays at the minimum). Null when the set
+    // lies beyond the stream.
+    CCurve* ReadRawCurves(CCommonStreamInterface* pStream, LONGLONG llOffset, int nPoints, int nCurves,
+                          bool bReverseBytes, bool bUnsigned, int iDataType, double lfXStart, double lfXEnd,
+                          double lfYMinimum, double lfYMaximum, int iSet) const;
+    // Graph iIndex of the configuration, finished as any converted graph; 11 beyond its graphs.
+    int ReadHeuristicGraph(CZoltStream* pStream, int iIndex, const CHeuristicConfiguration* pConfig,
+                           CGraph** ppGraph) const;
+    // Every graph of the configuration; 1 when some could not be read, 3 when none.
+    int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
+                            const CHeuristicConfiguration* pConfig) const;
 
 protected:
     // A table without rows, for a table of other rows.

@@ -8,6 +8,7 @@
 
 #include "data/Graph.h"
 #include "files/GraphReader.h"
+#include "files/MatrixParameters.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Rounding.h"
@@ -1177,8 +1178,13 @@ bool CGraphReader::IsMppcFile(CZoltStream* pStream, const char* pHeader, int, in
 bool CGraphReader::IsOmicronMatrixFile(CZoltStream* pStream, const char* pHeader, int,
                                        int* pNumberOfGraphs) const
 {
-    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "ONTMATRX") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "ONTMATRX"))
+        return false;
+    // A data file, or a parameter file while no MATRIX reader is registered, goes to the reader,
+    // which tells the user what to open instead or that the import is not available.
+    if (!IsMatrixParameterFile(pStream) || !GetMatrixParametersMaker())
+        return Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+    return Accept(pNumberOfGraphs, CountMatrixGraphs(pStream));
 }
 
 // The saved configurations of the heuristic open are the only way in; while the program keeps

@@ -66,5 +66,23 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     bitmap.resize(64, '\0');
     seeds.push_back({"bitmap", bitmap});
     seeds.push_back({"text", "Nothing any row knows\r\n1 2 3\r\n"});
+    // A teaching-microscope image of 2 x 2 floats.
+    std::string schulStm =
+        "Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster\r\n2\r\n"
+        "0,5\r\nLabel: gold\r\n1\r\n2\r\n3\r\n4\r\nskipped\r\n";
+    for (std::uint32_t bits : {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u})
+        schulStm += Word32(bits, false);
+    seeds.push_back({"schul-stm", schulStm});
+    // One version-4 SM3 image page of ten one-letter texts and four data bytes.
+    std::string sm3 = std::string("\xAA\0", 2);
+    for (char ch : std::string("STiMage 004.002"))
+        sm3 += std::string{ch, '\0'};
+    sm3.resize(172, '\0');
+    sm3[38] = 10;
+    sm3[88] = 4;
+    for (int i = 0; i < 10; ++i)
+        sm3 += std::string("\x01\0t\0", 4);
+    seeds.push_back({"rhk-sm3", sm3 + "dddd" + std::string("\x02\0tt", 4)});
+    seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
     return seeds;
 }
