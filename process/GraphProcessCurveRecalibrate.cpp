@@ -5,6 +5,7 @@
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
 #include "foundation/Units.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {
@@ -44,18 +45,10 @@ CGraphProcess* CGraphProcessCurveRecalibrate::CreateClone() const
 
 void CGraphProcessCurveRecalibrate::Process(CGraphProcessContextInterface* pContext)
 {
-    CGraph* pInput = pContext->GetInput();
+    CCurve* pInput = GetInputCurve(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsCurve())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    auto* pSource = static_cast<CCurve*>(pInput);
+    auto* pSource = pInput;
     CCurveDataLock lock(pSource, "CGraphProcessCurveRecalibrate::Process");
     if (!lock.IsLocked())
     {

@@ -14,18 +14,10 @@ CGraphProcess* CGraphProcessCurveRedimension::CreateClone() const
 
 void CGraphProcessCurveRedimension::Process(CGraphProcessContextInterface* pContext)
 {
-    CGraph* pInput = pContext->GetInput();
+    CCurve* pInput = GetInputCurve(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsCurve())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    auto* pSource = static_cast<CCurve*>(pInput);
+    auto* pSource = pInput;
     CCurveDataLock lock(pSource, "CGraphProcessCurveRedimension::Process");
     if (!lock.IsLocked())
     {

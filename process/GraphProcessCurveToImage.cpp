@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {
@@ -77,18 +78,10 @@ CGraphProcess* CGraphProcessCurveToImage::CreateClone() const
 
 void CGraphProcessCurveToImage::Process(CGraphProcessContextInterface* pContext)
 {
-    CGraph* pInput = pContext->GetInput();
+    CCurve* pInput = GetInputCurve(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsCurve())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    const CCurve* pCurve = static_cast<const CCurve*>(pInput);
+    const CCurve* pCurve = pInput;
     CCurveDataLock lock(pCurve, "CGraphProcessCurveToImage::Process");
     if (!lock.IsLocked())
     {

@@ -1,5 +1,6 @@
 #include "process/GraphProcessHelpers.h"
 
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "process/GraphProcess.h"
@@ -18,7 +19,10 @@ CGraph* RunGraphProcessOutput(CGraphProcess& process, CGraph* pInput, bool bShow
     return pOutput;
 }
 
-CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
+namespace
+{
+// The input when it is of the kind asked; otherwise null, with the result recorded.
+CGraph* GetInputOfKind(CGraphProcessContextInterface* pContext, bool (CGraph::*pIsKind)() const)
 {
     if (!pContext)
         return nullptr;
@@ -28,12 +32,23 @@ CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
         pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return nullptr;
     }
-    if (!pInput->IsImageSTM())
+    if (!(pInput->*pIsKind)())
     {
         pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
         return nullptr;
     }
-    return static_cast<CImageSTM*>(pInput);
+    return pInput;
+}
+} // namespace
+
+CImageSTM* GetInputImage(CGraphProcessContextInterface* pContext)
+{
+    return static_cast<CImageSTM*>(GetInputOfKind(pContext, &CGraph::IsImageSTM));
+}
+
+CCurve* GetInputCurve(CGraphProcessContextInterface* pContext)
+{
+    return static_cast<CCurve*>(GetInputOfKind(pContext, &CGraph::IsCurve));
 }
 
 CImageSTM* CreateOutputCopy(CGraphProcessContextInterface* pContext, CImageSTM* pInput, const char* pszCaller)

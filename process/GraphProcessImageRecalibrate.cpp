@@ -59,12 +59,9 @@ void CGraphProcessImageRecalibrate::Process(CGraphProcessContextInterface* pCont
     CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
         return;
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    CImageSTM* pOutput = CreateOutputCopy(pContext, pInput, "CGraphProcessImageRecalibrate::Process");
     if (!pOutput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
         return;
-    }
     const int rows = pOutput->GetRows();
     const int columns = pOutput->GetColumns();
     CMeasure xOffset;

@@ -53,18 +53,10 @@ CGraphProcess* CGraphProcessMatrixConvolution::CreateClone() const
 
 void CGraphProcessMatrixConvolution::Process(CGraphProcessContextInterface* pContext)
 {
-    CGraph* pInput = pContext->GetInput();
+    CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsImageSTM())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    CImageSTM* pSource = static_cast<CImageSTM*>(pInput);
+    CImageSTM* pSource = pInput;
     const int R = pSource->GetRows();
     const int C = pSource->GetColumns();
     const int kw = m_mxKernel.GetWidth();

@@ -140,12 +140,9 @@ void CGraphProcessMeshAverage::Process(CGraphProcessContextInterface* pContext)
     CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
         return;
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    CImageSTM* pOutput = CreateOutputCopy(pContext, pInput, "CGraphProcessMeshAverage::Process");
     if (!pOutput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
         return;
-    }
     const int rows = pInput->GetRows();
     const int columns = pInput->GetColumns();
     const double width = pInput->GetXAmplitude().GetValue(nullptr);

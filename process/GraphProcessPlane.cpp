@@ -18,12 +18,9 @@ void CGraphProcessPlane::Process(CGraphProcessContextInterface* pContext)
     CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
         return;
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    CImageSTM* pOutput = CreateOutputCopy(pContext, pInput, "CGraphProcessPlane::Process");
     if (!pOutput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
         return;
-    }
     const int columns = pInput->GetColumns();
     const int rows = pInput->GetRows();
     const int firstColumn = 0;

@@ -30,12 +30,9 @@ void CGraphProcessPolygonRegion::Process(CGraphProcessContextInterface* pContext
     CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
         return;
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
+    CImageSTM* pOutput = CreateOutputCopy(pContext, pInput, "CGraphProcessPolygonRegion::Process");
     if (!pOutput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
         return;
-    }
     const int rows = pInput->GetRows();
     const int columns = pInput->GetColumns();
     std::vector<POINT> points;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "data/ImageSTM.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {
@@ -59,18 +60,10 @@ CGraphProcess* CGraphProcessRemoveLines::CreateClone() const
 
 void CGraphProcessRemoveLines::Process(CGraphProcessContextInterface* pContext)
 {
-    CGraph* pInput = pContext->GetInput();
+    CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsImageSTM())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    CImageSTM* pOutput = pContext->CreateOutputImage(static_cast<CImageSTM*>(pInput), 0);
+    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
     if (!pOutput)
     {
         pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);

@@ -99,24 +99,16 @@ void CGraphProcessRotate::Process(CGraphProcessContextInterface* pContext)
 {
     if (!pContext)
         return;
-    CGraph* pInput = pContext->GetInput();
+    CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
-    }
-    if (!pInput->IsImageSTM())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
     if (m_iType < TYPE_90 || m_iType > TYPE_FREE)
     {
         LogMessage("[CGraphProcessRotate::Process] Unknown rotation type %d", m_iType);
         pContext->SetResult(GRAPH_PROCESS_RESULT_BAD_ARGUMENTS);
         return;
     }
-    CImageSTM* pIn = static_cast<CImageSTM*>(pInput);
+    CImageSTM* pIn = pInput;
     CImageSTM* pOut = pContext->CreateOutputImage(pIn, 0);
     if (!pOut)
     {
