@@ -16,6 +16,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/AfxMessageBoxInfo.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 
 namespace
@@ -150,6 +151,8 @@ TEST_F(SaveAtFrameEndTest, TheSavingTypeDecidesWhatFollowsTheSave)
 
 TEST_F(SaveAtFrameEndTest, AnImageNotWrittenKeepsTheNumberAndIsToldOnTheGuiThread)
 {
+    // The test's thread is the GUI thread, whose own save shows its box at once.
+    ASSERT_TRUE(CGuiApplication::StartForTests());
     // A folder of that name stands where the backward topography goes.
     std::filesystem::create_directory(m_folder.Path() / "MyFile_0000.b.top");
     std::vector<CString> arrShown;
