@@ -375,7 +375,7 @@ void CDialogRemoveLines::OnRemoveLinesOk()
         arrLines.Add(m_arrLines[i]);
     SetProcess(new (std::nothrow) CGraphProcessRemoveLines(arrLines));
     m_pResult.reset(Run(arrLines));
-    if (m_bMultiple)
+    if (IsMultiple())
         m_pResult.reset();
     else if (m_pResult)
         m_pResult->AddProcess(CGraphProcessRemoveLines::NAME);

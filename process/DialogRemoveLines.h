@@ -43,9 +43,6 @@ public:
     const CArray<_RemoveLinesInfo_t>& GetBlocks() const { return m_arrLines; }
     int GetCurrent() const { return m_iCurrent; }
     CNumericEdit* GetEdit(Edit_e edit) const { return m_arrEdits[edit].get(); }
-    // Whether more than one image is to be repaired (the caller applies the kept process to all).
-    bool IsMultiple() const { return m_bMultiple; }
-    void SetMultiple(bool bMultiple) { m_bMultiple = bMultiple; }
 
     // The handlers' work, public for the tests that drive the dialog.
     void OnApply();
@@ -55,6 +52,8 @@ public:
     void OnSetZero();
     void OnSelectionBegin();
     void OnSelectionEnd();
+    // Keeps the process of the applied blocks; with more than one image listed (SelectGraphs) it
+    // keeps no result, the caller applying the process to every listed image (ApplyAndOpen).
     void OnRemoveLinesOk();
     // The first line as the vertical slider sets it.
     void OnFirstLineSlider(int iPosition);
@@ -92,7 +91,6 @@ private:
     CArray<_RemoveLinesInfo_t> m_arrLines;
     bool m_bInitialized = false;
     bool m_bFromSlider = false;
-    bool m_bMultiple = false;
     // The column selection of the horizontal slider.
     int m_iSelectionStart = 0;
     int m_iSelectionEnd = 0;

@@ -147,7 +147,10 @@ public:
     void OnFilterRotate180();
     void OnFilterRotateMinus90();
     void OnProcessFilterMatrix();
+    // "Remove Lines" on this image; the multiple one lets the user choose the images of its size
+    // first and opens the repair of each.
     void OnStmProcessRemoveLines();
+    void OnProcessMultipleRemoveLines();
     void OnFilterPopcorn();
     void OnFilterSpotCleaner();
 

@@ -27,6 +27,37 @@ void OpenTurned(CSTMView* pView, CImageSTM* pResult)
     if (CSTMView* pNew = OpenImageInNewWindow(pResult, ""))
         pNew->SetViewType(pView->GetViewType(), false);
 }
+// The dialog on the images the interface lists: with one, the repair the dialog made opens; with
+// several, the process the dialog kept runs on each and every result opens, or none when one fails.
+void RunRemoveLines(CSTMView* pView, bool bOnlyThis)
+{
+    CImageSTM* pImage = pView->GetImage();
+    if (!pImage)
+        return;
+    if (pImage->GetRows() < 2 || pImage->GetColumns() < 2)
+    {
+        ShowMessageBox(CDialogRemoveLines::MESSAGE_TOO_SMALL, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialogRemoveLines dialog(pImage, pView);
+    if (!dialog.SelectGraphs(bOnlyThis, pImage) || dialog.GetGraphs().IsEmpty())
+        return;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!dialog.IsMultiple())
+    {
+        if (CImageSTM* pResult = dialog.ReleaseResult())
+            OpenImageInNewWindow(pResult, "");
+        return;
+    }
+    const int iResult = dialog.ApplyAndOpen();
+    if (iResult != GRAPH_PROCESS_RESULT_OK)
+    {
+        LogMessage("[CSTMView::OnProcessMultipleRemoveLines] The repair of the images failed with %d",
+                   iResult);
+        ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
 } // namespace
 
 void CSTMView::OnFilterRotate90()
@@ -68,19 +99,12 @@ void CSTMView::OnProcessFilterMatrix()
 
 void CSTMView::OnStmProcessRemoveLines()
 {
-    CImageSTM* pImage = GetImage();
-    if (!pImage)
-        return;
-    if (pImage->GetRows() < 2 || pImage->GetColumns() < 2)
-    {
-        ShowMessageBox(CDialogRemoveLines::MESSAGE_TOO_SMALL, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    CDialogRemoveLines dialog(pImage, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    if (CImageSTM* pResult = dialog.ReleaseResult())
-        OpenImageInNewWindow(pResult, "");
+    RunRemoveLines(this, true);
+}
+
+void CSTMView::OnProcessMultipleRemoveLines()
+{
+    RunRemoveLines(this, false);
 }
 
 void CSTMView::OnFilterPopcorn()

@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "common/LogLines.h"
 #include "data/GraphicLayer.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltMessages.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
 #include "process/DialogMergeXYZ.h"
+#include "process/DialogRemoveLines.h"
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "process/ImageSTMMergeDialog.h"
@@ -433,7 +435,7 @@ TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
     for (const UINT nID : {ID_DISPLAY_INFO, ID_DISPLAY_LAYERS, ID_SCREEN_LUT_SETTING, ID_POLYNOMIAL,
-                           ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE})
+                           ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE, ID_FILTER_ROTATEANGLE})
         EXPECT_EQ(Update(pView, nID), 0) << nID;
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
@@ -635,5 +637,101 @@ TEST_F(STMViewTest, TransformCommandsOpenTheirResultsAndTheMergesTheirDialogs)
         if (command.bSourceViewType)
             EXPECT_EQ(pNew->GetViewType(), 1);
     }
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewTest, MultipleRemoveLinesRepairsEveryChosenImageWithTheBlocksAppliedOnTheFirst)
+{
+    // Rows count from the bottom: the top displayed line is the last matrix row, spoiled in each
+    // image by its own value, and the row below it is each image's own too.
+    constexpr int COLUMNS = 11, ROWS = 7;
+    const auto spoil = [](CSTMView* pView, double below, double top)
+    {
+        CImageSTM* pImage = pView->GetImage();
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            pImage->m_mxData[ROWS - 2][c] = below + c;
+            pImage->m_mxData[ROWS - 1][c] = top;
+        }
+        pImage->UpdateLimits();
+    };
+    const auto newest = [this]
+    { return dynamic_cast<CSTMView*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back()->GetFirstView()); };
+    std::vector<CString> dialogs;
+    bool bCancelRepair = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            const auto click = [pDialog](UINT nID)
+            {
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+            };
+            if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                dialogs.push_back("select");
+                click(IDC_BUTTON_STM_SELECT_ALL);
+                click(IDOK);
+            }
+            else if (dynamic_cast<CDialogRemoveLines*>(pDialog))
+            {
+                dialogs.push_back("remove lines");
+                // The default block (the top line blended from the one below) applied.
+                click(IDC_BUTTON_REMOVE_LINES_APPLY);
+                click(bCancelRepair ? IDCANCEL : ID_OK);
+            }
+            else
+            {
+                dialogs.push_back("other");
+                pDialog->EndDialog(IDCANCEL);
+            }
+        });
+
+    CSTMView* pFirst = OpenRamp(COLUMNS, ROWS);
+    ASSERT_NE(pFirst, nullptr);
+    spoil(pFirst, 1.0, 100.0);
+    EXPECT_EQ(Update(pFirst, ID_PROCESS_MULTIPLE_REMOVE_LINES), 1);
+    // Alone of its size, the image goes straight to the dialog and its repair opens.
+    int documents = ImageDocumentCount();
+    pFirst->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_REMOVE_LINES);
+    PumpPendingMessages();
+    EXPECT_EQ(dialogs, (std::vector<CString>{"remove lines"}));
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    EXPECT_EQ(newest()->GetImage()->m_mxData[ROWS - 1][3], 4.0);
+
+    CSTMView* pSecond = OpenRamp(COLUMNS, ROWS);
+    ASSERT_NE(pSecond, nullptr);
+    spoil(pSecond, 50.0, -7.0);
+    dialogs.clear();
+    documents = ImageDocumentCount();
+    pFirst->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_REMOVE_LINES);
+    PumpPendingMessages();
+    EXPECT_EQ(dialogs, (std::vector<CString>{"select", "remove lines"}));
+    // All three images of the size are chosen: the two sources and the first repair.
+    ASSERT_EQ(ImageDocumentCount(), documents + 3) << "one repair for each chosen image";
+    std::multiset<double> tops, belows;
+    const auto& documentList = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    for (auto it = std::prev(documentList.end(), 3); it != documentList.end(); ++it)
+    {
+        const CImageSTM* pResult = dynamic_cast<CSTMView*>((*it)->GetFirstView())->GetImage();
+        ASSERT_EQ(pResult->GetRows(), ROWS);
+        EXPECT_GE(pResult->GetTitle().Find("Remove Lines"), 0) << pResult->GetTitle().GetString();
+        for (int c = 0; c < COLUMNS; ++c)
+            EXPECT_EQ(pResult->m_mxData[ROWS - 1][c], pResult->m_mxData[ROWS - 2][c]) << c;
+        tops.insert(pResult->m_mxData[ROWS - 1][0]);
+        belows.insert(pResult->m_mxData[ROWS - 2][0]);
+    }
+    EXPECT_EQ(tops, (std::multiset<double>{1.0, 1.0, 50.0})) << "each image is repaired from its own rows";
+    EXPECT_EQ(belows, (std::multiset<double>{1.0, 1.0, 50.0}));
+    EXPECT_EQ(pFirst->GetImage()->m_mxData[ROWS - 1][0], 100.0) << "the sources stay as they were";
+    EXPECT_EQ(pSecond->GetImage()->m_mxData[ROWS - 1][0], -7.0);
+
+    // Cancelled in the dialog, nothing opens.
+    bCancelRepair = true;
+    documents = ImageDocumentCount();
+    pFirst->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_REMOVE_LINES);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocumentCount(), documents);
+    SetDialogTestHook({});
     EXPECT_TRUE(m_arrBoxes.empty());
 }
