@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AllocationWatch.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
@@ -263,6 +264,45 @@ TEST_F(IsoSurfaceReadersTest, DamagedGridsAreRefusedWith3)
         CGraphArray graphs;
         EXPECT_EQ(Read("grid.bin", c.bytes, &graphs, c.pReader), GRAPH_READ_UNREADABLE);
         EXPECT_TRUE(graphs.IsEmpty());
+        DeleteGraphs(&graphs);
+    }
+}
+
+TEST_F(IsoSurfaceReadersTest, GridSizesBeyondTheFileAllocateNoMoreThanItHolds)
+{
+    const std::vector<std::vector<float>> records = {std::vector<float>(64, 1.0f)};
+    const std::string whole = UnformattedGrid(false, 4, 4, 4, 1, records);
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        GraphFileReader_t pReader;
+    } cases[] = {
+        {"4096 cubed", UnformattedGrid(false, 4096, 4096, 4096, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"2^31 - 1 cubed, big-endian", UnformattedGrid(true, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, records),
+         &CGraphReader::ReadUnformattedGridSwappedFile},
+        {"100000 x 3 x 1", UnformattedGrid(false, 100000, 3, 1, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"a record of 2^31 - 1 bytes", whole.substr(0, 104) + Le32(0x7FFFFFFF) + whole.substr(108),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"one-byte records of 65536 x 65536 x 1", KhGrid(65536, 65536, 1, 1, records) + END_BYTE,
+         &CGraphReader::ReadKhGridFile},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // The stream's own buffer is made before the watch.
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(m_folder.WriteFile("grid.bin", c.bytes).c_str())));
+        ASSERT_EQ(stream.Seek(1, 0), 1);
+        stream.SeekToBegin();
+        CGraphReaderContext context;
+        CGraphArray graphs;
+        CAllocationWatch watch;
+        EXPECT_EQ((GetGraphReader()->*c.pReader)(&stream, &graphs, &context), GRAPH_READ_UNREADABLE);
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), c.bytes.size());
         DeleteGraphs(&graphs);
     }
 }
