@@ -302,6 +302,19 @@ public:
     // n x n floats, the first of them the last row's last column (GraphReaderSchulStm.cpp).
     int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
+    // Volume grids and atom lists for the 3D view (GraphReaderIsoSurface.cpp), built by the
+    // registered iso-surface builder: the grid with one-byte record lengths (table position 6)
+    // and the unformatted grids in either byte order (52 little-, 53 big-endian).
+    int ReadGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                     int iVariant) const;
+    int ReadKhGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadUnformattedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    int ReadUnformattedGridSwappedFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+    // Three lattice lines, the atom count and one line per atom, nothing after the last.
+    int ReadAtomsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+
     // MATRIX measurements (GraphReaderMatrix.cpp): the walk over a parameter file's blocks that
     // opens each data file it names beside it, either reading into the output or only counting.
     bool WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,

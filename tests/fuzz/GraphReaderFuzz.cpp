@@ -5,8 +5,10 @@
 #include "common/TemporaryFolder.h"
 #include "data/Graph.h"
 #include "files/GraphReader.h"
+#include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
 
 // The format table's entry point: every detector in table order, then the reader of the row that
@@ -17,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     static const CGraphReader reader;
     static const CTemporaryFolder folder;
     static const std::string path = (folder.Path() / "input").string();
+    // The grid and atom rows build their data sets through a builder that allocates as the 3D
+    // view does.
+    static const bool bBuilder = (SetIsoSurfaceBuilderMaker(&MakeFuzzIsoSurface), true);
+    (void)bBuilder;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
@@ -83,6 +89,28 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     for (int i = 0; i < 10; ++i)
         sm3 += std::string("\x01\0t\0", 4);
     seeds.push_back({"rhk-sm3", sm3 + "dddd" + std::string("\x02\0tt", 4)});
+    // Volume grids of 1 x 1 x 2 floats in their three framings, and an atom list of one atom.
+    std::string lattice;
+    for (int i = 0; i < 9; ++i)
+        lattice += std::string(8, '\0');
+    const auto gridHeader = [&lattice](bool bBigEndian)
+    {
+        std::string bytes =
+            Word32(72, bBigEndian) + lattice + Word32(72, bBigEndian) + Word32(16, bBigEndian);
+        for (std::uint32_t value : {1u, 1u, 2u, 1u, 16u})
+            bytes += Word32(value, bBigEndian);
+        return bytes;
+    };
+    for (bool bBigEndian : {false, true})
+        seeds.push_back({bBigEndian ? "unformatted-grid-swapped" : "unformatted-grid",
+                         gridHeader(bBigEndian) + Word32(8, bBigEndian) + Word32(0x3F800000u, bBigEndian) +
+                             Word32(0x40000000u, bBigEndian) + Word32(8, bBigEndian)});
+    std::string khGrid = "KH" + lattice + "\x48\x10";
+    for (std::uint32_t value : {1u, 1u, 2u, 1u})
+        khGrid += Word32(value, false);
+    seeds.push_back({"kh-grid", khGrid + "\x10\x08" + Word32(0x3F800000u, false) +
+                                    Word32(0x40000000u, false) + "\x08\x82"});
+    seeds.push_back({"atoms-text", "1 0 0\r\n0 1 0\r\n0 0 1\r\n1\r\n1 6 0.5 0.5 0.5\r\n"});
     seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
     return seeds;
 }

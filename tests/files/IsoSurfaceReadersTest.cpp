@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/AllocationWatch.h"
+#include "common/LogLines.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "data/Graph.h"
+#include "files/ForeignBytes.h"
+#include "files/GraphReader.h"
+#include "files/GraphReaderContext.h"
+#include "files/IsoSurfaceBuilder.h"
+#include "foundation/ZoltStream.h"
+
+using namespace foreign_bytes;
+
+namespace
+{
+// What the readers handed the data set, in the order of the calls.
+struct BuiltIsoSurface
+{
+    double lattice[3][3] = {};
+    bool bFloats = false;
+    int size[3] = {-1, -1, -1};
+    std::vector<float> grid;
+    std::vector<std::string> calls;
+    CString companion;
+    int nAtoms = 0;
+    std::vector<int> species;
+    std::vector<double> positions;
+};
+
+BuiltIsoSurface* g_pBuilt = nullptr;
+
+class RecordingIsoSurface : public CIsoSurfaceBuilder
+{
+public:
+    void SetLatticeVectors(const double alfVectors[3][3]) override
+    {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                g_pBuilt->lattice[i][j] = alfVectors[i][j];
+    }
+    void CopyLatticeToFloats() override { g_pBuilt->bFloats = true; }
+    void SetGridSize(int nx, int ny, int nz) override
+    {
+        g_pBuilt->size[0] = nx;
+        g_pBuilt->size[1] = ny;
+        g_pBuilt->size[2] = nz;
+    }
+    bool AllocateGrid() override
+    {
+        g_pBuilt->grid.assign(
+            static_cast<std::size_t>(g_pBuilt->size[0]) * g_pBuilt->size[1] * g_pBuilt->size[2], -1.0f);
+        return true;
+    }
+    void SetGridValue(int x, int y, int z, float value) override
+    {
+        const int* n = g_pBuilt->size;
+        ASSERT_TRUE(x >= 0 && x < n[0] && y >= 0 && y < n[1] && z >= 0 && z < n[2]);
+        g_pBuilt->grid.at(static_cast<std::size_t>((z * n[1] + y) * n[0] + x)) = value;
+    }
+    void SetGridFlag() override { g_pBuilt->calls.push_back("grid"); }
+    void Update() override { g_pBuilt->calls.push_back("update"); }
+    void ReadCompanionAtoms(const CString& path) override
+    {
+        g_pBuilt->calls.push_back("companion");
+        g_pBuilt->companion = path;
+    }
+    void SetAtomCount(int nAtoms) override { g_pBuilt->nAtoms = nAtoms; }
+    bool AllocateAtoms() override { return true; }
+    void SetAtom(int iAtom, int iSpecies, const double alfPosition[3]) override
+    {
+        ASSERT_EQ(static_cast<int>(g_pBuilt->species.size()), iAtom);
+        g_pBuilt->species.push_back(iSpecies);
+        g_pBuilt->positions.insert(g_pBuilt->positions.end(), alfPosition, alfPosition + 3);
+    }
+    void DeriveAtomColour(int) override {}
+    void DeriveAtomRadius(int) override {}
+    void SetAtomFlags(int) override {}
+    void FindBonds() override { g_pBuilt->calls.push_back("bonds"); }
+    void PrepareAtoms() override { g_pBuilt->calls.push_back("prepare"); }
+    void SetAtomsFlag() override { g_pBuilt->calls.push_back("atoms"); }
+    CGraph* ReleaseGraph() override { return new CGraph; }
+};
+
+std::unique_ptr<CIsoSurfaceBuilder> MakeRecordingIsoSurface()
+{
+    return std::make_unique<RecordingIsoSurface>();
+}
+
+constexpr double LATTICE[9] = {1.5, 0, 0, 0, 2.5, 0, 0, 0, -3.25};
+
+// An unformatted grid in either byte order: framed lattice and size records, then one framed
+// record per list of floats.
+std::string UnformattedGrid(bool bBig, int nx, int ny, int nz, int nSpins,
+                            const std::vector<std::vector<float>>& records)
+{
+    const auto word = [bBig](std::uint32_t value) { return bBig ? Be32(value) : Le32(value); };
+    std::string bytes = word(72);
+    for (double value : LATTICE)
+        bytes += bBig ? BeDouble(value) : LeDouble(value);
+    bytes += word(72) + word(16) + word(static_cast<std::uint32_t>(nx)) +
+             word(static_cast<std::uint32_t>(ny)) + word(static_cast<std::uint32_t>(nz)) +
+             word(static_cast<std::uint32_t>(nSpins)) + word(16);
+    for (const auto& record : records)
+    {
+        bytes += word(static_cast<std::uint32_t>(record.size() * 4));
+        for (float value : record)
+            bytes += bBig ? BeFloat(value) : LeFloat(value);
+        bytes += word(static_cast<std::uint32_t>(record.size() * 4));
+    }
+    return bytes;
+}
+
+// A grid of one-byte record lengths, without its closing byte 130.
+std::string KhGrid(int nx, int ny, int nz, int nSpins, const std::vector<std::vector<float>>& records)
+{
+    std::string bytes = "KH";
+    for (double value : LATTICE)
+        bytes += LeDouble(value);
+    bytes += std::string("\x48\x10", 2) + Le32(static_cast<std::uint32_t>(nx)) +
+             Le32(static_cast<std::uint32_t>(ny)) + Le32(static_cast<std::uint32_t>(nz)) +
+             Le32(static_cast<std::uint32_t>(nSpins)) + "\x10";
+    for (const auto& record : records)
+    {
+        bytes += static_cast<char>(record.size() * 4);
+        for (float value : record)
+            bytes += LeFloat(value);
+        bytes += static_cast<char>(record.size() * 4);
+    }
+    return bytes;
+}
+
+const std::string END_BYTE = "\x82";
+
+class IsoSurfaceReadersTest : public ZoltAppTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        g_pBuilt = &m_built;
+        SetIsoSurfaceBuilderMaker(&MakeRecordingIsoSurface);
+    }
+    void TearDown() override
+    {
+        SetIsoSurfaceBuilderMaker(nullptr);
+        g_pBuilt = nullptr;
+        ZoltAppTest::TearDown();
+    }
+
+    // The file read through the format table, or through the reader given.
+    int Read(const std::string& name, const std::string& bytes, CGraphArray* pGraphs,
+             GraphFileReader_t pReader = nullptr)
+    {
+        m_built = BuiltIsoSurface();
+        m_path = m_folder.WriteFile(name, bytes);
+        CZoltStream stream;
+        if (!stream.Open(CString(m_path.c_str())))
+            return -1;
+        if (!pReader)
+            return GetGraphReader()->ReadAllGraphs(&stream, pGraphs, false, GRAPH_FILE_TYPE_NONE);
+        CGraphReaderContext context;
+        context.SetFileName(CString(m_path.c_str()));
+        return (GetGraphReader()->*pReader)(&stream, pGraphs, &context);
+    }
+
+    BuiltIsoSurface m_built;
+    CTemporaryFolder m_folder;
+    std::string m_path;
+};
+
+void DeleteGraphs(CGraphArray* pGraphs)
+{
+    for (CGraph* pGraph : *pGraphs)
+        delete pGraph;
+    pGraphs->RemoveAll();
+}
+
+TEST_F(IsoSurfaceReadersTest, GridsOfEveryVariantFillThePointsXFastest)
+{
+    // Two records of 3 and 1 values over a 2 x 1 x 2 grid.
+    const std::vector<std::vector<float>> records = {{1.0f, 2.0f, 3.0f}, {4.0f}};
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"little-endian", UnformattedGrid(false, 2, 1, 2, 1, records)},
+        {"big-endian, every word swapped", UnformattedGrid(true, 2, 1, 2, 1, records)},
+        {"one-byte records ended by 130, bytes after it", KhGrid(2, 1, 2, 1, records) + END_BYTE + "junk"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CGraphArray graphs;
+        ASSERT_EQ(Read("grid.bin", c.bytes, &graphs), GRAPH_READ_OK);
+        EXPECT_EQ(graphs.GetSize(), 1);
+        DeleteGraphs(&graphs);
+        EXPECT_EQ(m_built.size[0], 2);
+        EXPECT_EQ(m_built.size[1], 1);
+        EXPECT_EQ(m_built.size[2], 2);
+        EXPECT_EQ(m_built.grid, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+        EXPECT_EQ(m_built.lattice[0][0], 1.5);
+        EXPECT_EQ(m_built.lattice[1][1], 2.5);
+        EXPECT_EQ(m_built.lattice[2][2], -3.25);
+        EXPECT_EQ(m_built.calls, (std::vector<std::string>{"grid", "update", "companion"}));
+        EXPECT_EQ(m_built.companion, CString(m_path.c_str()));
+    }
+}
+
+TEST_F(IsoSurfaceReadersTest, DamagedGridsAreRefusedWith3)
+{
+    const std::vector<std::vector<float>> records = {{1.0f, 2.0f, 3.0f, 4.0f}};
+    const std::string little = UnformattedGrid(false, 2, 1, 2, 1, records);
+    std::string closingDiffers = little;
+    closingDiffers[closingDiffers.size() - 4] = 12;
+    std::string badLatticeFrame = little;
+    badLatticeFrame[76] = 71;
+    std::string badKhFrame = KhGrid(2, 1, 2, 1, records) + END_BYTE;
+    badKhFrame[74] = 15;
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        GraphFileReader_t pReader;
+    } cases[] = {
+        {"two spins", UnformattedGrid(false, 2, 1, 2, 2, records), &CGraphReader::ReadUnformattedGridFile},
+        {"two spins, big-endian", UnformattedGrid(true, 2, 1, 2, 2, records),
+         &CGraphReader::ReadUnformattedGridSwappedFile},
+        {"two spins, one-byte records", KhGrid(2, 1, 2, 2, records) + END_BYTE,
+         &CGraphReader::ReadKhGridFile},
+        {"a little-endian file read as big-endian", little, &CGraphReader::ReadUnformattedGridSwappedFile},
+        {"cut inside the data record", little.substr(0, little.size() - 6),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"cut inside the header", little.substr(0, 90), &CGraphReader::ReadUnformattedGridFile},
+        {"a closing length that differs", closingDiffers, &CGraphReader::ReadUnformattedGridFile},
+        {"a lattice record closed by 71", badLatticeFrame, &CGraphReader::ReadUnformattedGridFile},
+        {"more values than points", UnformattedGrid(false, 1, 1, 2, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"a negative size", UnformattedGrid(false, -2, 1, 2, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"a zero size", UnformattedGrid(false, 2, 0, 2, 1, records), &CGraphReader::ReadUnformattedGridFile},
+        {"2^31 - 1 cubed points", UnformattedGrid(false, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"more points than bytes", UnformattedGrid(false, 2, 1, 4, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"a record longer than the file", little.substr(0, 104) + Le32(4000) + LeFloat(1.0f),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"one-byte records without their closing 130", KhGrid(2, 1, 2, 1, records),
+         &CGraphReader::ReadKhGridFile},
+        {"one-byte records with a size record opened by 15", badKhFrame, &CGraphReader::ReadKhGridFile},
+        {"one-byte records of 2^31 - 1 points", KhGrid(0x7FFFFFFF, 1, 1, 1, records) + END_BYTE,
+         &CGraphReader::ReadKhGridFile},
+        {"garbage", std::string(200, '\xFF'), &CGraphReader::ReadUnformattedGridFile},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CGraphArray graphs;
+        EXPECT_EQ(Read("grid.bin", c.bytes, &graphs, c.pReader), GRAPH_READ_UNREADABLE);
+        EXPECT_TRUE(graphs.IsEmpty());
+        DeleteGraphs(&graphs);
+    }
+}
+
+TEST_F(IsoSurfaceReadersTest, GridSizesBeyondTheFileAllocateNoMoreThanItHolds)
+{
+    const std::vector<std::vector<float>> records = {std::vector<float>(64, 1.0f)};
+    const std::string whole = UnformattedGrid(false, 4, 4, 4, 1, records);
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        GraphFileReader_t pReader;
+    } cases[] = {
+        {"4096 cubed", UnformattedGrid(false, 4096, 4096, 4096, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"2^31 - 1 cubed, big-endian", UnformattedGrid(true, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, records),
+         &CGraphReader::ReadUnformattedGridSwappedFile},
+        {"100000 x 3 x 1", UnformattedGrid(false, 100000, 3, 1, 1, records),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"a record of 2^31 - 1 bytes", whole.substr(0, 104) + Le32(0x7FFFFFFF) + whole.substr(108),
+         &CGraphReader::ReadUnformattedGridFile},
+        {"one-byte records of 65536 x 65536 x 1", KhGrid(65536, 65536, 1, 1, records) + END_BYTE,
+         &CGraphReader::ReadKhGridFile},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // The stream's own buffer is made before the watch.
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(m_folder.WriteFile("grid.bin", c.bytes).c_str())));
+        ASSERT_EQ(stream.Seek(1, 0), 1);
+        stream.SeekToBegin();
+        CGraphReaderContext context;
+        CGraphArray graphs;
+        CAllocationWatch watch;
+        EXPECT_EQ((GetGraphReader()->*c.pReader)(&stream, &graphs, &context), GRAPH_READ_UNREADABLE);
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), c.bytes.size());
+        DeleteGraphs(&graphs);
+    }
+}
+
+std::string AtomsText(const std::string& count, const std::string& atoms)
+{
+    return "1.5 0 0\r\n0 2.5 0\r\n0 0 3\r\n" + count + "\r\n" + atoms;
+}
+
+TEST_F(IsoSurfaceReadersTest, AnAtomsFileGivesItsLatticeAndAtoms)
+{
+    CGraphArray graphs;
+    ASSERT_EQ(Read("cell.txt", AtomsText("2", "1 6 0.5 0.25 0\r\n2 8 -1 2 3.5\r\n"), &graphs), GRAPH_READ_OK);
+    EXPECT_EQ(graphs.GetSize(), 1);
+    DeleteGraphs(&graphs);
+    EXPECT_EQ(m_built.lattice[0][0], 1.5);
+    EXPECT_EQ(m_built.lattice[2][2], 3.0);
+    EXPECT_TRUE(m_built.bFloats);
+    EXPECT_EQ(m_built.nAtoms, 2);
+    EXPECT_EQ(m_built.species, (std::vector<int>{6, 8}));
+    EXPECT_EQ(m_built.positions, (std::vector<double>{0.5, 0.25, 0, -1, 2, 3.5}));
+    EXPECT_EQ(m_built.size[0], 0);
+    EXPECT_EQ(m_built.size[2], 0);
+    EXPECT_EQ(m_built.calls, (std::vector<std::string>{"update", "bonds", "prepare", "atoms"}));
+}
+
+TEST_F(IsoSurfaceReadersTest, DamagedAtomsFilesAreRefusedWith3)
+{
+    const std::string atom = "1 6 0.5 0.25 0\r\n";
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"a line after the last atom", AtomsText("1", atom + "extra\r\n")},
+        {"an empty line after the last atom", AtomsText("1", atom + "\r\n")},
+        {"fewer atoms than counted", AtomsText("2", atom)},
+        {"an atom of four numbers", AtomsText("1", "1 6 0.5 0.25\r\n")},
+        {"no atoms", AtomsText("0", "")},
+        {"10001 atoms", AtomsText("10001", atom)},
+        {"a negative count", AtomsText("-1", atom)},
+        {"2^31 - 1 atoms", AtomsText("2147483647", atom)},
+        {"a lattice line of two numbers", "1 0\r\n0 1 0\r\n0 0 1\r\n1\r\n" + atom},
+        {"garbage", std::string(64, '\x01')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CGraphArray graphs;
+        EXPECT_EQ(Read("cell.txt", c.bytes, &graphs, &CGraphReader::ReadAtomsTextFile),
+                  GRAPH_READ_UNREADABLE);
+        EXPECT_TRUE(graphs.IsEmpty());
+        DeleteGraphs(&graphs);
+    }
+}
+
+TEST_F(IsoSurfaceReadersTest, WithoutA3DViewTheRowsRefuseWith5AndTheirLogLine)
+{
+    SetIsoSurfaceBuilderMaker(nullptr);
+    const std::vector<std::vector<float>> records = {{1.0f}};
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        const char* readerName;
+    } cases[] = {
+        {"one-byte records", KhGrid(1, 1, 1, 1, records) + END_BYTE, "ReadKhGridFile"},
+        {"little-endian", UnformattedGrid(false, 1, 1, 1, 1, records), "ReadUnformattedGridFile"},
+        {"big-endian", UnformattedGrid(true, 1, 1, 1, 1, records), "ReadUnformattedGridSwappedFile"},
+        {"atoms", AtomsText("1", "1 6 0.5 0.25 0\r\n"), "ReadAtomsTextFile"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CGraphArray graphs;
+        EXPECT_EQ(Read("volume.bin", c.bytes, &graphs), GRAPH_READ_IMPORT_DISABLED);
+        EXPECT_TRUE(graphs.IsEmpty());
+        const std::string refusal = "[CGraphReader::" + std::string(c.readerName) +
+                                    "] Import of this format is not available: " + m_path;
+        const CArray<CString> lines = LogLines();
+        ASSERT_FALSE(lines.IsEmpty());
+        EXPECT_GE(lines[lines.GetUpperBound()].Find(refusal.c_str()), 0) << refusal;
+    }
+}
+} // namespace
