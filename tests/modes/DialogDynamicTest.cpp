@@ -150,7 +150,9 @@ TEST_F(DialogDynamicTest, StopEndsALinearScanAndAPhaseScanNeedsAResonance)
 {
     CDialogDynamic& panel = Panel();
     CCommonLockIn& unit = Unit(0);
-    unit.SetLinearScanPoints(2000);
+    // Far more points than a fast machine sweeps before the second click.
+    constexpr int POINTS = 200000;
+    unit.SetLinearScanPoints(POINTS);
     Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
     EXPECT_EQ(Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN), "Stop");
     ASSERT_TRUE(PumpUntil([&] { return unit.GetThreadAck() == 2; }));
@@ -158,7 +160,7 @@ TEST_F(DialogDynamicTest, StopEndsALinearScanAndAPhaseScanNeedsAResonance)
     ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN) == "Linear Scan"; }));
     EXPECT_EQ(unit.GetThreadAck(), 0);
     EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowEnabled());
-    EXPECT_LT(unit.GetSweptPoints(), 2000);
+    EXPECT_LT(unit.GetSweptPoints(), POINTS);
 
     // Lock-in 0 has no resonance yet: the worker refuses, the panel says why.
     unit.SetResonanceFrequency(-1.0);
