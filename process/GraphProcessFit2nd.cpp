@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {
@@ -69,18 +70,9 @@ void CGraphProcessFit2nd::Process(CGraphProcessContextInterface* pContext)
 {
     if (!pContext)
         return;
-    CGraph* pGraph = pContext->GetInput();
-    if (!pGraph)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
+    CImageSTM* pInput = GetInputImage(pContext);
+    if (!pInput)
         return;
-    }
-    if (!pGraph->IsImageSTM())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    auto* pInput = static_cast<CImageSTM*>(pGraph);
     CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
     if (!pOutput)
     {

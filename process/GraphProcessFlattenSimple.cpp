@@ -5,6 +5,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Measure.h"
+#include "process/GraphProcessHelpers.h"
 
 namespace
 {
@@ -61,18 +62,9 @@ void CGraphProcessFlattenSimple::Process(CGraphProcessContextInterface* pContext
 {
     if (!pContext)
         return;
-    CGraph* pGraph = pContext->GetInput();
-    if (!pGraph)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
+    CImageSTM* pInput = GetInputImage(pContext);
+    if (!pInput)
         return;
-    }
-    if (!pGraph->IsImageSTM())
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_WRONG_KIND);
-        return;
-    }
-    auto* pInput = static_cast<CImageSTM*>(pGraph);
     CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
     CImageSTM* pMask = pContext->CreateOutputImage(pInput, 1);
     if (!pOutput || !pMask)
