@@ -6,10 +6,13 @@
 #include "platform/win/Types.h"
 
 class CApproachMotor;
+class CChannel;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CCommonThread;
 class CDPRam;
+class CFastAcqModeImageInfo;
+class CImageHeader;
 class CImageSTMAcquired;
 class CMicro;
 class CPio;
@@ -63,6 +66,15 @@ public:
     // The "Anti Noise" worker's function: while it is not stopped, at most 20 times a run and more
     // than a second apart, writes a state dump when the trigger "crash_dump.txt" stands in the dump
     // folder, and deletes the trigger. Its result is 0.
+    // Writes the state of the microscope into the header of an acquired image of the channel;
+    // pImageInfo describes a frame of the fast acquisition mode and is null otherwise.
+    void FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel,
+                               CFastAcqModeImageInfo* pImageInfo);
+    // The closed-loop scanner, piezo set and scan-mode sections every acquired file carries.
+    void FillScannerHeaderSections(CImageHeader& header);
+    // Completes and saves every spectroscopy-imaging data set of a direction combination (-1 the
+    // settings' own), the suffix ending their file names.
+    void SaveSpectroscopyImagingData(int iCombination, CString strSuffix);
     static UINT CrashDumpWatcherProc(CCommonThread* pThread);
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
     CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }

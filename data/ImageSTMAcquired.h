@@ -14,6 +14,9 @@ public:
 
     CImageSTMAcquired() = default;
     CImageSTMAcquired(BOOL bMirrorX, int iLineKind);
+    // A copy of the source's samples, palette, header, limits and 3D parameters, with its mirror
+    // flag, line kind and title; a null source gives an empty image.
+    explicit CImageSTMAcquired(const CImageSTMAcquired* pSource);
     CImageSTMAcquired(const CImageSTMAcquired&) = delete;
     CImageSTMAcquired& operator=(const CImageSTMAcquired&) = delete;
     ~CImageSTMAcquired() override = default;

@@ -1,0 +1,3 @@
+#include "acquisition/DADoc.h"
+
+void CDADoc::SaveSpectroscopyImagingData(int, CString) {}
