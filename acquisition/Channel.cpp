@@ -87,3 +87,23 @@ bool CChannel::GetUnitConversion(const CString& strName, double* plfFactor, doub
         *plfOffset = m_arrOffsets[iUnit];
     return true;
 }
+
+CString CChannel::GetUnitNameAt(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrUnitNames[iUnit] : CString();
+}
+
+double CChannel::GetFactor(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrFactors[iUnit] : 0.0;
+}
+
+double CChannel::GetOffset(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrOffsets[iUnit] : 0.0;
+}
+
+double CChannel::DACToPhysical(double lfValue) const
+{
+    return GetCurrentOffset() + GetCurrentFactor() * lfValue * GetDACScale();
+}

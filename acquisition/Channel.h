@@ -35,6 +35,15 @@ public:
     bool GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const;
     double GetCurrentFactor() const;
     double GetCurrentOffset() const;
+    // The units by index, in the order they were added; an index outside the list gives "" and 0.
+    int GetUnitCount() const { return static_cast<int>(m_arrUnitNames.GetSize()); }
+    CString GetUnitNameAt(int iUnit) const;
+    double GetFactor(int iUnit) const;
+    double GetOffset(int iUnit) const;
+    // A DAC count as a value in the current unit.
+    double DACToPhysical(double lfValue) const;
+    // The channel's images are shown inverted ("Reverse").
+    virtual bool IsInverted() const { return false; }
 
     // Volts per DAC count: the DSP board's 10/32768 unless the converter behind it says otherwise.
     virtual double GetDACScale() const { return m_lfVoltsPerUnit; }
