@@ -46,7 +46,8 @@ constexpr int CONVERSION_KEY_DIGITS = 2;
 constexpr int LOCK_IN_UNITS = 2;
 constexpr const char* LOCK_IN_SECTIONS[LOCK_IN_UNITS] = {"Dynamic settings", "Second Dynamic settings"};
 constexpr int AUXILIARY_LOOPS = 3;
-constexpr const char* AUXILIARY_LOOP_SECTIONS[AUXILIARY_LOOPS] = {"2nd Feedback", "3rd Feedback", "4th Feedback"};
+constexpr const char* AUXILIARY_LOOP_SECTIONS[AUXILIARY_LOOPS] = {"2nd Feedback", "3rd Feedback",
+                                                                  "4th Feedback"};
 
 CString ChannelName(const CChannel* pChannel)
 {
@@ -69,7 +70,8 @@ void FillLockInSections(CImageHeader& header)
             header.SetString(pszSection, "Frq. Range and resolution",
                              CLockIn::FrequencyShiftRangeText(pLockIn->GetOutputAttenuationIndex()));
         else
-            header.SetMeasure(pszSection, "Frq. Scan Sensitivity", CMeasure(pLockIn->GetOutputAttenuation(), "KHz/V"));
+            header.SetMeasure(pszSection, "Frq. Scan Sensitivity",
+                              CMeasure(pLockIn->GetOutputAttenuation(), "KHz/V"));
         header.SetInt(pszSection, "Gain in", pLockIn->m_iGainIn);
         header.SetInt(pszSection, "Gain out X", pLockIn->m_iGainOutX);
         header.SetInt(pszSection, "Gain out Y", pLockIn->m_iGainOutY);
@@ -125,11 +127,12 @@ void FillPiezoCalibrations(CImageSTMAcquired* pImage)
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     if (!pPiezo)
         return;
-    pImage->SetXCalibration(CMeasure(pPiezo->GetXCalibration(PIEZO_SIZE_PRESENT_SCAN) * ANGSTROMS_PER_NANOMETER,
-                                     UNIT_ANGSTROM_PER_VOLT));
-    pImage->SetYCalibration(CMeasure(pPiezo->GetYCalibration(PIEZO_SIZE_PRESENT_SCAN) * ANGSTROMS_PER_NANOMETER,
-                                     UNIT_ANGSTROM_PER_VOLT));
-    pImage->SetZCalibration(CMeasure(pPiezo->GetZCalibration() * ANGSTROMS_PER_NANOMETER, UNIT_ANGSTROM_PER_VOLT));
+    pImage->SetXCalibration(CMeasure(
+        pPiezo->GetXCalibration(PIEZO_SIZE_PRESENT_SCAN) * ANGSTROMS_PER_NANOMETER, UNIT_ANGSTROM_PER_VOLT));
+    pImage->SetYCalibration(CMeasure(
+        pPiezo->GetYCalibration(PIEZO_SIZE_PRESENT_SCAN) * ANGSTROMS_PER_NANOMETER, UNIT_ANGSTROM_PER_VOLT));
+    pImage->SetZCalibration(
+        CMeasure(pPiezo->GetZCalibration() * ANGSTROMS_PER_NANOMETER, UNIT_ANGSTROM_PER_VOLT));
     CString strFormula;
     strFormula.Format("%g + %g(1/V)*XScan(V)", pPiezo->GetRawXCalibration(), pPiezo->m_lfXCalibrationSize);
     pImage->GetHeader()->SetString(SECTION_HEAD_SETTINGS, "X Calibration formula ({nm/V})", strFormula);
@@ -144,8 +147,10 @@ void FillConversionKeys(CImageHeader& header, const CChannel& channel)
     const auto write = [&](double lfFactor, double lfOffset, const CString& strUnit)
     {
         const CString strNumber = Int64ToZeroPaddedString(iNumber++, CONVERSION_KEY_DIGITS);
-        header.SetMeasure(SECTION_GENERAL_INFO, "Conversion Factor " + strNumber, CMeasure(lfFactor, strUnit));
-        header.SetMeasure(SECTION_GENERAL_INFO, "Conversion Offset " + strNumber, CMeasure(lfOffset, strUnit));
+        header.SetMeasure(SECTION_GENERAL_INFO, "Conversion Factor " + strNumber,
+                          CMeasure(lfFactor, strUnit));
+        header.SetMeasure(SECTION_GENERAL_INFO, "Conversion Offset " + strNumber,
+                          CMeasure(lfOffset, strUnit));
     };
     write(channel.GetCurrentFactor(), channel.GetCurrentOffset(), channel.GetUnitName());
     for (int j = 0; j < channel.GetUnitCount(); ++j)
@@ -167,7 +172,8 @@ void FillYScanDirection(CImageSTMAcquired* pImage, const CFastAcqModeImageInfo* 
 }
 } // namespace
 
-void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel, CFastAcqModeImageInfo* pImageInfo)
+void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel,
+                                   CFastAcqModeImageInfo* pImageInfo)
 {
     if (!pImage || !pChannel)
         return;
@@ -248,13 +254,15 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
                                    pChannel->GetUnitName()));
     header.SetString(SECTION_MISCELLANEOUS, "Acquired with version", GetProgramVersion());
     if (pFrame)
-        header.SetString(SECTION_MISCELLANEOUS, "Acquisition mode", pFrame->m_bIsWizardDAFrame ? "Wizard" : "Advanced");
+        header.SetString(SECTION_MISCELLANEOUS, "Acquisition mode",
+                         pFrame->m_bIsWizardDAFrame ? "Wizard" : "Advanced");
     // No non-linear correction of the scan exists yet, so it is never active.
     header.SetBool("Non linear correction", "Active", false);
     if (pScanOptions)
     {
         header.SetNumber(SECTION_GENERAL_INFO, "Round percent", pScanOptions->m_lfRoundPercent);
-        header.SetInt(SECTION_GENERAL_INFO, "X Delay", static_cast<int>(std::lround(pScanOptions->m_lfXDelay)));
+        header.SetInt(SECTION_GENERAL_INFO, "X Delay",
+                      static_cast<int>(std::lround(pScanOptions->m_lfXDelay)));
         header.SetInt(SECTION_GENERAL_INFO, "Y Delay", pScanOptions->m_iYDelay);
     }
 }

@@ -8,8 +8,8 @@ bool IsSlot(int iSlot)
 }
 } // namespace
 
-void CFastAcqModeImageInfo::Update(const int* piMinimum, const int* piMaximum, const int* piMean, int iHeaderWord4,
-                                   int iHeaderWord5, int iHeaderWord13)
+void CFastAcqModeImageInfo::Update(const int* piMinimum, const int* piMaximum, const int* piMean,
+                                   int iHeaderWord4, int iHeaderWord5, int iHeaderWord13)
 {
     for (int i = 0; i < 2; ++i)
     {

@@ -10,8 +10,8 @@ public:
     virtual ~CFastAcqModeImageInfo() = default;
 
     // Two values per array, one per slot; iHeaderWord13 is the line order of the block.
-    void Update(const int* piMinimum, const int* piMaximum, const int* piMean, int iHeaderWord4, int iHeaderWord5,
-                int iHeaderWord13);
+    void Update(const int* piMinimum, const int* piMaximum, const int* piMean, int iHeaderWord4,
+                int iHeaderWord5, int iHeaderWord13);
     // 0 for a slot other than 0 and 1.
     int GetMinimum(int iSlot) const;
     int GetMean(int iSlot) const;
