@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,11 +18,13 @@
 #include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "common/ProgramFolderTest.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
@@ -580,6 +583,57 @@ TEST_F(DADocHeaderTest, ScanModeNames)
         m_doc.FillScannerHeaderSections(header);
         EXPECT_EQ(header.GetString("General Info", "X scanning mode"), test.pszX) << test.iXMode;
         EXPECT_EQ(header.GetString("General Info", "Y scanning mode"), test.pszY) << test.iYMode;
+    }
+}
+
+// The program on simulated hardware, its acquisition started: the header reads the objects the
+// document and the frame really made.
+class DADocHeaderStartedTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini") << "[Acquisition Settings]\n"
+                                                               "    Selected Control Unit: Simulation\n"
+                                                               "    Selected DSP: Simulation\n";
+        ASSERT_TRUE(StartProgram("DADocHeader"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pFrame->m_strMachineLockPath = (m_folder.Path() / "acquisition.lock").string().c_str();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+            m_pFrame->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+};
+
+TEST_F(DADocHeaderStartedTest, TheFrameAndItsUnitAreRecorded)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    CChannel channel("Topography", 0);
+    channel.AddUnit("nm", 10.0, 0.0);
+    for (const bool bWizard : {false, true})
+    {
+        m_pFrame->m_bIsWizardDAFrame = bWizard;
+        CImageSTMAcquired image(TRUE, 0);
+        image.SetSize(4, 4);
+        image.ZeroData();
+        pDoc->FillAcquisitionHeader(&image, &channel, nullptr);
+        CImageHeader& header = *image.GetHeader();
+        EXPECT_EQ(header.GetString("Miscellaneous", "Acquisition mode"), bWizard ? "Wizard" : "Advanced");
+        EXPECT_EQ(header.GetString("Miscellaneous", "Laser On"), "No");
+        EXPECT_TRUE(header.HasKey("Miscellaneous", "Sampling frequency"));
+        EXPECT_TRUE(header.HasKey("Control", "X Amplitude"));
+        EXPECT_TRUE(header.HasSection("Piezo Settings"));
+        EXPECT_EQ(header.GetString("Miscellaneous", "Maximum"), "0");
+        EXPECT_EQ(header.GetString("General Info", "Z Amplitude"), "0 nm");
     }
 }
 
