@@ -215,9 +215,11 @@ TEST_F(DADocHeaderTest, AnStmImageWithTheFeedbackOnInTheCAndGermanLocales)
             ADD_FAILURE() << "The locale " << pszLocale << " is not installed";
             continue;
         }
+        SCOPED_TRACE(pszLocale);
+        // The German case is only worth its name when the C library really writes decimal commas.
+        EXPECT_STREQ(std::localeconv()->decimal_point, std::string(pszLocale) == "C" ? "." : ",");
         const auto pImage = Filled();
         const CImageSTMAcquired& image = *pImage;
-        SCOPED_TRACE(pszLocale);
 
         EXPECT_EQ(Value(image, "Control", "X Offset"), "100 nm");
         EXPECT_EQ(Value(image, "Control", "Y Offset"), "-50 nm");
