@@ -306,7 +306,8 @@ BOOL TransformSquare(float* pReal, float* pImaginary, int n, bool bInverse, cons
 }
 
 // The least-squares plane z = a0 + ax x + ay y through every PLANE_SAMPLING_STEP-th value of the
-// window (0-based, inclusive); a window that fixes no plane gives its mean.
+// window (0-based, inclusive). Samples on one row or one column fix only a line along it, and a
+// single sample only its value.
 void FitPlane(const CMx<short>& values, int firstColumn, int lastColumn, int firstRow, int lastRow,
               double* pA0, double* pAx, double* pAy)
 {
@@ -331,9 +332,12 @@ void FitPlane(const CMx<short>& values, int firstColumn, int lastColumn, int fir
     const double d = det(n, sx, sy, sx, sxx, sxy, sy, sxy, syy);
     if (d == 0.0)
     {
-        *pA0 = n > 0.0 ? sz / n : 0.0;
-        *pAx = 0.0;
-        *pAy = 0.0;
+        // The line along whichever axis the samples spread over.
+        const double dx = n * sxx - sx * sx;
+        const double dy = n * syy - sy * sy;
+        *pAx = dx > 0.0 ? (n * sxz - sx * sz) / dx : 0.0;
+        *pAy = dx > 0.0 || dy <= 0.0 ? 0.0 : (n * syz - sy * sz) / dy;
+        *pA0 = n > 0.0 ? (sz - *pAx * sx - *pAy * sy) / n : 0.0;
         return;
     }
     *pA0 = det(sz, sx, sy, sxz, sxx, sxy, syz, sxy, syy) / d;
@@ -595,8 +599,12 @@ CImageSTMAcquired* CImageSTMAcquired::CorrelationImage(const CImageSTMAcquired* 
         const std::size_t source = static_cast<std::size_t>((r + shift) % n) * n;
         short* pRow = pResult->m_mxData[r];
         for (int c = 0; c < n; ++c)
+        {
+            const float fValue = arrReal1[source + static_cast<std::size_t>((c + shift) % n)];
+            // The peak is the top exactly, whatever the rounding of the scale.
             pRow[c] =
-                ToShort((arrReal1[source + static_cast<std::size_t>((c + shift) % n)] - lfLow) * lfScale);
+                fValue == *pHigh ? static_cast<short>(CORRELATION_TOP) : ToShort((fValue - lfLow) * lfScale);
+        }
     }
     pResult->SetMaximum(CORRELATION_TOP);
     pResult->SetMinimum(0.0);
