@@ -124,7 +124,8 @@ public:
     static void ResizeAcquiredImageSquare(CImageSTMAcquired* pImage, int iSize);
     // Empties (0 x 0) at each primary channel's data index the images the coming scan will not
     // fill: both of a channel not acquired, both of a retrace channel while retrace is off, the
-    // backward one in forward-only and the forward one in backward-only scanning. Under mutex 1.
+    // backward one in forward-only and the forward one in backward-only scanning. Under mutexes 1
+    // and 2.
     void ReleaseUnacquiredImages();
     // Makes the position background image when there is none, and clears it: 512 x 512 pixels,
     // none visible, over the XY range of the active piezo set within the head's limit.

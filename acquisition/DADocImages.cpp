@@ -132,6 +132,12 @@ void CDADoc::ReleaseUnacquiredImages()
 {
     if (!LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::ReleaseUnacquiredImages"))
         return;
+    // A line being copied in the meantime would write into freed rows.
+    if (!LockMutex(DADOC_MUTEX_LINE_COPY, "CDADoc::ReleaseUnacquiredImages"))
+    {
+        ReleaseMutex(DADOC_MUTEX_RESIZE);
+        return;
+    }
     const CChannelsManagerInput* pChannels = m_pChannelsManagerInput.get();
     const CScanOptions* pOptions = GetScanOptions();
     // The count is read again on every pass.
@@ -163,6 +169,7 @@ void CDADoc::ReleaseUnacquiredImages()
         if (bBackward)
             Empty(m_ppDataBck[iIndex]);
     }
+    ReleaseMutex(DADOC_MUTEX_LINE_COPY);
     ReleaseMutex(DADOC_MUTEX_RESIZE);
 }
 

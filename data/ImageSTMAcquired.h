@@ -61,8 +61,8 @@ public:
     // call builds its own tables, so any number may run at once. FALSE (logged) for missing
     // arrays, a length below 1 or without memory.
     // By the split-radix FFT when bChooseFFT is 0 or n is a power of two, else by the direct
-    // transform; iLog2 is used only with bLog2Given and when it matches n. A length that is no
-    // power of two always takes the direct transform.
+    // transform: a length that is no power of two always takes the direct transform, and the
+    // length, not a given iLog2 that does not match it, decides the stages.
     static BOOL FourierTransform1D(float* pReal, float* pImaginary, int n, int iDirection, int bChooseFFT,
                                    CProgressInterface* pProgress, int iLog2, int bLog2Given);
     // n = 2^iLog2; FALSE for any other length.

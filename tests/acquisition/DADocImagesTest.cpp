@@ -428,7 +428,8 @@ TEST_F(DADocImagesTest, ReleaseAndPasteWaitForTheirMutexes)
     SetActivePiezoSettings(&piezo);
     m_doc.m_pTopo = std::make_unique<CTopo>();
     m_doc.SetupPositionBackgroundImage();
-    for (const int iMutex : {DADOC_MUTEX_RESIZE, DADOC_MUTEX_POSITION_IMAGE})
+    // The release also waits for a line being copied.
+    for (const int iMutex : {DADOC_MUTEX_RESIZE, DADOC_MUTEX_LINE_COPY, DADOC_MUTEX_POSITION_IMAGE})
     {
         AddPair(0, 16);
         m_doc.m_pChannelsManagerInput->GetChannel(0)->SetEnabled(false);
@@ -446,7 +447,7 @@ TEST_F(DADocImagesTest, ReleaseAndPasteWaitForTheirMutexes)
         std::future<void> done = std::async(std::launch::async,
                                             [&]
                                             {
-                                                if (iMutex == DADOC_MUTEX_RESIZE)
+                                                if (iMutex != DADOC_MUTEX_POSITION_IMAGE)
                                                     m_doc.ReleaseUnacquiredImages();
                                                 else
                                                     m_doc.UpdatePositionBackgroundImage();
@@ -456,7 +457,7 @@ TEST_F(DADocImagesTest, ReleaseAndPasteWaitForTheirMutexes)
         release.set_value();
         EXPECT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << iMutex;
         holder.join();
-        if (iMutex == DADOC_MUTEX_RESIZE)
+        if (iMutex != DADOC_MUTEX_POSITION_IMAGE)
             EXPECT_EQ(Rows(true, 0), 0);
         else
             EXPECT_TRUE(m_doc.m_pPositionBackgroundImage->IsVisible(256, 256));
