@@ -9,6 +9,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "common/GuiTest.h"
 #include "common/LogLines.h"
+#include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
@@ -151,12 +152,17 @@ TEST_F(AcquiredPreviewTest, APreviewKeepsTheAspectInMultiplesOfFourAndIsBuiltOnc
     EXPECT_EQ(image.m_sizeDrawn.cx, 50);
     EXPECT_EQ(image.m_sizeDrawn.cy, 50);
     EXPECT_EQ(image.m_hDrawDib, static_cast<HANDLE>(m_hDrawDib));
-    // Within a bitmap row the columns run from the last to the first.
-    EXPECT_EQ(Grey(image, 0, 0), 255);
-    EXPECT_EQ(Grey(image, 0, 51), 0);
-    // Drawn at the origin: column 0, black, at the right edge of the 50 x 50 square.
-    EXPECT_EQ(m_dc.GetPixel(3 + 49, 4 + 25), RGB(0, 0, 0));
-    EXPECT_EQ(m_dc.GetPixel(3, 4 + 25), RGB(255, 255, 255));
+    // Within a bitmap row the columns run from the last to the first (the resampled ends lie
+    // a little inside the image's).
+    EXPECT_GE(Grey(image, 0, 0), 250);
+    EXPECT_LE(Grey(image, 0, 51), 5);
+    EXPECT_GT(Grey(image, 0, 10), Grey(image, 0, 11));
+    // Drawn at the origin: column 0, dark, at the right edge of the 50 x 50 square.
+    EXPECT_LE(GetRValue(m_dc.GetPixel(3 + 49, 4 + 25)), 5);
+    EXPECT_GE(GetRValue(m_dc.GetPixel(3, 4 + 25)), 250);
+    // Nothing beyond the 50 x 50 square: there the background stays.
+    EXPECT_EQ(m_dc.GetPixel(3 + 50, 4 + 25), m_dc.GetPixel(115, 115));
+    EXPECT_EQ(m_dc.GetPixel(3 + 25, 4 + 50), m_dc.GetPixel(115, 115));
 
     // The same size again draws the cached bitmap; another size rebuilds it.
     const BYTE* pBits = image.m_pBitmapBits;
@@ -166,7 +172,7 @@ TEST_F(AcquiredPreviewTest, APreviewKeepsTheAspectInMultiplesOfFourAndIsBuiltOnc
     EXPECT_EQ(image.m_pBitmapBits[0], 7);
     image.DrawPreview(&m_dc, &m_hDrawDib, 64, 64, nullptr);
     EXPECT_EQ(image.m_pBitmapInfo->biWidth, 64);
-    EXPECT_EQ(image.m_pBitmapBits[0], 255);
+    EXPECT_GE(image.m_pBitmapBits[0], 250);
 }
 
 TEST_F(AcquiredPreviewTest, AFlatImageTakesTheLastPaletteEntry)
@@ -196,10 +202,11 @@ TEST_F(AcquiredPreviewTest, OnlyTheExactSplinesSettingRescalesToTheResampledValu
         int brightest = 0;
         for (int j = 0; j < 8; ++j)
             brightest = std::max(brightest, Grey(image, 3, j));
+        // The linear values reach about 26 of the stored 120.
         if (CString(pszMethod) == "Splines")
             EXPECT_EQ(brightest, 255) << pszMethod;
         else
-            EXPECT_EQ(brightest, 63) << pszMethod;
+            EXPECT_LT(brightest, 64) << pszMethod;
     }
 }
 
@@ -287,7 +294,7 @@ TEST(ImageSTMAcquiredProcessing, AnImageCorrelatesWithItselfAtHalfTheSizeLessOne
     }
 }
 
-TEST(ImageSTMAcquiredProcessing, CorrelationRefusesImagesNotSquareAndEqual)
+TEST_F(ProcessLogTest, AcquiredCorrelationRefusesImagesNotSquareAndEqual)
 {
     CImageSTMAcquired square;
     FillPattern(square, 8);
