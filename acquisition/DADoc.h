@@ -109,7 +109,8 @@ public:
     CImageSpectroscopyImagingAcquired* GetSpectroscopyImagingData(int iCombination, int iSet);
     int GetSpectroscopyImagingSetCount() const { return m_tpImagingFwdWithFwdRamps.GetSize(); }
     // Sizes the data sets of a set that the X scan mode and the ramp directions fill.
-    void SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints, int iBackwardPoints);
+    void SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints,
+                                    int iBackwardPoints);
     // Gives the ramps of a set (-1 the current one) their axis from start to end, in the unit of
     // the ramped output channel, with the settings' add-ons beyond either end.
     void SetSpectroscopyImagingRamps(int iSet, double lfStart, double lfEnd);
@@ -119,7 +120,10 @@ public:
     void RemoveSpectroscopyImagingSet(int iSet);
     // Every set goes, then the settings.
     void DeleteSpectroscopyImagingObjects();
-    CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings() const { return m_pSpectroscopyImagingSettings.get(); }
+    CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings() const
+    {
+        return m_pSpectroscopyImagingSettings.get();
+    }
 
     CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingFwdWithFwdRamps;
     CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingFwdWithBwdRamps;

@@ -129,7 +129,8 @@ int AskAboutExistingFile(const CString& strPath)
     const int iAnswer = *pAnswer;
     if (bAnswered && (iAnswer == IDYES || iAnswer == IDNO || iAnswer == IDCANCEL))
         return iAnswer;
-    LogMessage("[CDADoc::SaveSpectroscopyImagingData] No answer about %s; taken as Cancel", strPath.GetString());
+    LogMessage("[CDADoc::SaveSpectroscopyImagingData] No answer about %s; taken as Cancel",
+               strPath.GetString());
     return IDCANCEL;
 }
 
@@ -212,9 +213,11 @@ CImageSpectroscopyImagingAcquired* CDADoc::GetSpectroscopyImagingData(int iCombi
     return (*pList)[iSet];
 }
 
-void CDADoc::SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints, int iBackwardPoints)
+void CDADoc::SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints,
+                                        int iBackwardPoints)
 {
-    const bool bBothRamps = m_pSpectroscopyImagingSettings && m_pSpectroscopyImagingSettings->IsForwardAndBackward();
+    const bool bBothRamps =
+        m_pSpectroscopyImagingSettings && m_pSpectroscopyImagingSettings->IsForwardAndBackward();
     const bool bBothLines = ScansBothLineDirections();
     for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
     {
@@ -303,7 +306,8 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
         pData->SetYAmplitude(CMeasure(m_pTopo->GetSize(), "nm"));
     }
     pData->SetVersion(DATA_SET_VERSION);
-    pHeader->SetNumber(CZoltImage::SECTION_MISCELLANEOUS, "DSP Input voltage range", CDsp::GetDACRangeVolts());
+    pHeader->SetNumber(CZoltImage::SECTION_MISCELLANEOUS, "DSP Input voltage range",
+                       CDsp::GetDACRangeVolts());
     if (pSettings)
     {
         pData->SetScanningMode(pSettings->GetScanningMode());
@@ -331,7 +335,8 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
     pData->SetSignalGain(GetInputGain());
     if (pHead)
         pData->SetHeadType(pHead->GetType());
-    if (pSettings && pSettings->GetWaveType() >= 0 && pSettings->GetWaveType() < static_cast<int>(std::size(WAVE_TYPE_NAMES)))
+    if (pSettings && pSettings->GetWaveType() >= 0 &&
+        pSettings->GetWaveType() < static_cast<int>(std::size(WAVE_TYPE_NAMES)))
         pData->SetWaveType(WAVE_TYPE_NAMES[pSettings->GetWaveType()]);
 
     // The range of every ramp-point image is that of the magnitudes of its raw values, taken in
@@ -350,7 +355,8 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
         for (int iRow = 0; iRow < iRows; ++iRow)
             for (int iColumn = 0; iColumn < iColumns; ++iColumn)
             {
-                const auto magnitude = static_cast<short>(std::abs(pData->GetRawValue(iColumn, iRow, i, true)));
+                const auto magnitude =
+                    static_cast<short>(std::abs(pData->GetRawValue(iColumn, iRow, i, true)));
                 if (magnitude > maximum)
                     maximum = magnitude;
                 if (magnitude < minimum)
@@ -373,15 +379,17 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
         const CChannel* pTopographyChannel =
             m_pChannelsManagerInput ? m_pChannelsManagerInput->FindChannel("Topography") : nullptr;
         if (pTopographyChannel)
-            pData->SetZAmplitude(CMeasure(pTopographyChannel->DACSpanToPhysical(topographyMaximum - topographyMinimum),
-                                          pTopographyChannel->GetUnitName()));
+            pData->SetZAmplitude(
+                CMeasure(pTopographyChannel->DACSpanToPhysical(topographyMaximum - topographyMinimum),
+                         pTopographyChannel->GetUnitName()));
         pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography maximum", topographyMaximum);
         pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography minimum", topographyMinimum);
     }
 
     pData->SetAcquisitionChannel(pInput->GetName());
     pData->SetAcquisitionPrimaryChannel(pInput->GetPrimaryChannelName());
-    pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_CHANNEL_INVERTED, pInput->IsInverted());
+    pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_CHANNEL_INVERTED,
+                     pInput->IsInverted());
     pData->SetADCToVConversionFactor(pInput->GetDACScale());
     FillScannerHeaderSections(*pHeader);
     WriteUnitConversions(
@@ -406,7 +414,8 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
         if (!pLockIn || !pLockIn->IsActive())
             continue;
         const char* pszSection = k == 0 ? SECTION_DYNAMIC : SECTION_SECOND_DYNAMIC;
-        pHeader->SetMeasure(pszSection, "Frq. Scan Sensitivity", CMeasure(pLockIn->GetOutputAttenuation(), "KHz/V"));
+        pHeader->SetMeasure(pszSection, "Frq. Scan Sensitivity",
+                            CMeasure(pLockIn->GetOutputAttenuation(), "KHz/V"));
         pHeader->SetInt(pszSection, "Gain in", pLockIn->m_iGainIn);
         pHeader->SetInt(pszSection, "Gain out X", pLockIn->m_iGainOutX);
         pHeader->SetMeasure(pszSection, "Resonance frequency", CMeasure(pLockIn->GetFrequency(), "Hz"));
@@ -429,9 +438,10 @@ void CDADoc::SaveSpectroscopyImagingData(int iCombination, CString strSuffix)
         const CSavingOptions* pOptions = GetSavingOptions();
         if (!pData || !pInput || !pOptions)
         {
-            LogMessage("[CDADoc::SaveSpectroscopyImagingData] Set %d has no data set, input channel or saving "
-                       "options; it and the later ones are not saved",
-                       iSet);
+            LogMessage(
+                "[CDADoc::SaveSpectroscopyImagingData] Set %d has no data set, input channel or saving "
+                "options; it and the later ones are not saved",
+                iSet);
             return;
         }
         auto buildPath = [&]

@@ -34,7 +34,8 @@ int ExtraPoints(double lfPoints)
 }
 } // namespace
 
-CImageSpectroscopyImagingAcquired::CImageSpectroscopyImagingAcquired(const CString& type, const CString& direction)
+CImageSpectroscopyImagingAcquired::CImageSpectroscopyImagingAcquired(const CString& type,
+                                                                     const CString& direction)
 {
     InitializeCriticalSection(&m_lock);
     SetSpectroscopyType(type);
@@ -75,7 +76,8 @@ void CImageSpectroscopyImagingAcquired::SetSize(int iRows, int iColumns)
 void CImageSpectroscopyImagingAcquired::Reshape(int iRows, int iColumns, int iPoints)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_lock.mutex);
-    if (iRows == GetNumberOfRows() && iColumns == GetNumberOfColumns() && iPoints == GetNumberOfPointsPerRamp())
+    if (iRows == GetNumberOfRows() && iColumns == GetNumberOfColumns() &&
+        iPoints == GetNumberOfPointsPerRamp())
         return;
     FreeRawData();
     iPoints = std::clamp(iPoints, 0, MAX_POINTS_PER_RAMP);
@@ -107,7 +109,8 @@ short CImageSpectroscopyImagingAcquired::GetRawValue(int iColumn, int iRow, int 
     return (bData ? m_arrRawData : m_arrRawDisplay)[static_cast<std::size_t>(iPoint)][iRow][iColumn];
 }
 
-void CImageSpectroscopyImagingAcquired::SetRawValue(int iColumn, int iRow, int iPoint, short value, bool bData)
+void CImageSpectroscopyImagingAcquired::SetRawValue(int iColumn, int iRow, int iPoint, short value,
+                                                    bool bData)
 {
     (bData ? m_arrRawData : m_arrRawDisplay)[static_cast<std::size_t>(iPoint)][iRow][iColumn] = value;
 }
