@@ -117,7 +117,7 @@ CDADoc::~CDADoc()
         delete m_ppDataFwd[i];
         delete m_ppDataBck[i];
     }
-    DeleteSpectroscopyImagingObjects();
+    RemoveAllSpectroscopyImagingSets();
     if (m_pPio)
     {
         m_pPio->ResetOutputs();

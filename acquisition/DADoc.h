@@ -118,8 +118,8 @@ public:
     void ClearSpectroscopyImagingData();
     // Deletes the four data sets of a set and closes the gap; nothing for a set outside the lists.
     void RemoveSpectroscopyImagingSet(int iSet);
-    // Every set goes, then the settings.
-    void DeleteSpectroscopyImagingObjects();
+    // Every set goes, as the teardown has them go.
+    void RemoveAllSpectroscopyImagingSets();
     CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings() const
     {
         return m_pSpectroscopyImagingSettings.get();

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -287,11 +288,10 @@ void CDADoc::RemoveSpectroscopyImagingSet(int iSet)
     }
 }
 
-void CDADoc::DeleteSpectroscopyImagingObjects()
+void CDADoc::RemoveAllSpectroscopyImagingSets()
 {
     for (int iCount = GetSpectroscopyImagingSetCount(); iCount > 0; --iCount)
         RemoveSpectroscopyImagingSet(0);
-    m_pSpectroscopyImagingSettings.reset();
 }
 
 void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput)

@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
 #include "platform/win/File.h"
 
 // The values are written in the machine's byte order, which the files fix as little-endian.
@@ -92,8 +93,17 @@ void CImageSpectroscopyImagingAcquired::Reshape(int iRows, int iColumns, int iPo
     m_arrRawDisplay.resize(static_cast<std::size_t>(iPoints));
     for (std::vector<CMx<short>>* pMatrices : {&m_arrRawData, &m_arrRawDisplay})
         for (CMx<short>& matrix : *pMatrices)
-            if (matrix.Allocate(iWidth, iHeight))
-                matrix.Fill(0);
+        {
+            // A shape only partly laid out would be read beyond its matrices: none is kept.
+            if (!matrix.Allocate(iWidth, iHeight))
+            {
+                LogMessage("[CImageSpectroscopyImagingAcquired::Reshape] No memory for %d x %d x %d values",
+                           iRows, iColumns, iPoints);
+                FreeRawData();
+                return;
+            }
+            matrix.Fill(0);
+        }
 }
 
 void CImageSpectroscopyImagingAcquired::FreeRawData()

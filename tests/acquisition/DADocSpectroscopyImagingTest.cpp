@@ -15,11 +15,14 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
 #include "platform/ui/GuiApplication.h"
@@ -316,11 +319,10 @@ TEST_F(DADocSpectroscopyImagingTest, RemovingASetClosesTheGapInAllFourLists)
     }
     EXPECT_EQ(m_pDoc->GetSpectroscopyImagingData(3, 2), nullptr);
     // The teardown's deletion of every set.
-    m_pDoc->DeleteSpectroscopyImagingObjects();
+    m_pDoc->RemoveAllSpectroscopyImagingSets();
     EXPECT_EQ(m_pDoc->GetSpectroscopyImagingSetCount(), 0);
     for (const CDataSetList* pList : Lists())
         EXPECT_EQ(pList->GetSize(), 0);
-    EXPECT_EQ(m_pDoc->GetSpectroscopyImagingSettings(), nullptr);
     EXPECT_EQ(m_pDoc->GetSpectroscopyImagingData(-1, -1), nullptr);
 }
 
@@ -477,5 +479,62 @@ TEST_F(SpectroscopyImagingSaveTest, NothingIsWrittenWithoutSetsAndAFailedWriteIs
     for (const CString& text : m_arrShown)
         EXPECT_EQ(text.Find("Could not save the file "), 0);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "gone"));
+}
+} // namespace
+
+namespace
+{
+std::vector<CString> s_arrPostedBoxes;
+
+BOOL KeepPostedBoxes(int iWindow, UINT message, WPARAM wParam, LPARAM)
+{
+    if (iWindow == DSP_WINDOW_ACQUISITION_FRAME && message == WM_SHOW_MESSAGE_BOX)
+    {
+        auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+        s_arrPostedBoxes.push_back(pInfo->m_strText);
+        delete pInfo;
+    }
+    return TRUE;
+}
+
+TEST_F(SpectroscopyImagingSaveTest, AWorkersQuestionIsPutOnTheGuiThreadAndItsFailuresArePosted)
+{
+    Fill(0);
+    const std::filesystem::path path = Saved("MyFile_0007.bf.top.gsi");
+    m_folder.WriteFile("MyFile_0007.bf.top.gsi", "old");
+    bool bAskedOnGuiThread = false;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t&)
+        {
+            bAskedOnGuiThread = IsGuiThread() != FALSE;
+            return IDNO;
+        });
+    CDADoc* pDoc = m_pDoc.get();
+    EXPECT_EQ(RunOnWorkerWithEvents(
+                  [pDoc]
+                  {
+                      pDoc->SaveSpectroscopyImagingData(2, "bf");
+                      return DWORD{1};
+                  }),
+              1u);
+    EXPECT_TRUE(bAskedOnGuiThread);
+    SavedDataSet_t saved;
+    EXPECT_TRUE(ReadSavedDataSet(path, &saved));
+
+    // A worker shows no box: the frame is asked to.
+    s_arrPostedBoxes.clear();
+    SetDspWindowPoster(KeepPostedBoxes);
+    SetMessageBoxTestHook({});
+    m_options.SetFolder((m_folder.Path() / "gone").string().c_str());
+    EXPECT_EQ(RunOnWorkerWithEvents(
+                  [pDoc]
+                  {
+                      pDoc->SaveSpectroscopyImagingData(2, "bf");
+                      return DWORD{1};
+                  }),
+              1u);
+    SetDspWindowPoster(nullptr);
+    ASSERT_EQ(s_arrPostedBoxes.size(), 1u);
+    EXPECT_EQ(s_arrPostedBoxes[0].Find("Could not save the file "), 0);
 }
 } // namespace
