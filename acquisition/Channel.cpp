@@ -90,7 +90,22 @@ bool CChannel::GetUnitConversion(const CString& strName, double* plfFactor, doub
 
 CString CChannel::GetUnitNameAt(int iUnit) const
 {
-    return iUnit >= 0 && iUnit < m_arrUnitNames.GetSize() ? m_arrUnitNames[iUnit] : CString();
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrUnitNames[iUnit] : CString();
+}
+
+double CChannel::GetFactor(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrFactors[iUnit] : 0.0;
+}
+
+double CChannel::GetOffset(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrOffsets[iUnit] : 0.0;
+}
+
+double CChannel::DACToPhysical(double lfValue) const
+{
+    return GetCurrentOffset() + GetCurrentFactor() * lfValue * GetDACScale();
 }
 
 CString CChannel::GetPrimaryChannelName() const

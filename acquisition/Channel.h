@@ -35,6 +35,15 @@ public:
     bool GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const;
     double GetCurrentFactor() const;
     double GetCurrentOffset() const;
+    // The units by index, in the order they were added; an index outside the list gives "" and 0.
+    int GetUnitCount() const { return static_cast<int>(m_arrUnitNames.GetSize()); }
+    CString GetUnitNameAt(int iUnit) const;
+    double GetFactor(int iUnit) const;
+    double GetOffset(int iUnit) const;
+    // A DAC count as a value in the current unit.
+    double DACToPhysical(double lfValue) const;
+    // The channel's images are shown inverted ("Reverse").
+    virtual bool IsInverted() const { return false; }
 
     // Volts per DAC count: the DSP board's 10/32768 unless the converter behind it says otherwise.
     virtual double GetDACScale() const { return m_lfVoltsPerUnit; }
@@ -50,20 +59,11 @@ public:
     // Takes the source's units with the current one, its converter's scale and its "Enable".
     virtual void CopyFrom(const CChannel& source);
 
-    // The units in their order, for headers that list every conversion.
-    int GetUnitCount() const { return static_cast<int>(m_arrUnitNames.GetSize()); }
-    // Empty for an index outside the list.
-    CString GetUnitNameAt(int iUnit) const;
-    // The physical amount in the current unit of a span of DAC counts (a difference: no offset).
-    double DACSpanToPhysical(double lfCounts) const { return lfCounts * GetDACScale() * GetCurrentFactor(); }
     // The physical input the channel derives from; null when it has none.
     CChannel* GetPrimaryChannel() const { return m_pPrimaryChannel; }
     void SetPrimaryChannel(CChannel* pChannel) { m_pPrimaryChannel = pChannel; }
     // Empty without a primary channel.
     CString GetPrimaryChannelName() const;
-    // The channel's values have their sign turned.
-    bool IsInverted() const { return m_bInverted; }
-    void SetInverted(bool bInverted) { m_bInverted = bInverted; }
 
 private:
     bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
@@ -77,5 +77,4 @@ private:
     double m_lfVoltsPerUnit;
     bool m_bEnabled = false;
     CChannel* m_pPrimaryChannel = nullptr;
-    bool m_bInverted = false;
 };

@@ -13,6 +13,7 @@ public:
     // The value in the named unit (the current one for an empty name or one the channel lacks)
     // as a DAC count within +-MAX_DAC.
     int PhysicalToDAC(double lfValue, const CString& strUnit) const;
+    bool IsInverted() const override { return m_bReverse; }
 
     // The channel is to be acquired, and its images are shown mirrored.
     bool m_bEnable = false;

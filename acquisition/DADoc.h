@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "acquisition/Comments.h"
+#include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
@@ -96,6 +99,16 @@ public:
     std::unique_ptr<CTopo> m_pTopo;
     std::unique_ptr<CPio> m_pPio;
     std::unique_ptr<CDPRam> m_pDPRam;
+
+    // Headers of acquired files: the closed-loop scanner sections, each only while its feedback is
+    // on, and the section of the active piezo set.
+    void FillClosedLoopHeader(CImageHeader& header);
+    void FillPiezoSettingsHeader(CImageHeader& header);
+    // The comments the next acquired image carries.
+    std::unique_ptr<CComments> m_pComments = std::make_unique<CComments>();
+    // The closed-loop feedbacks of the scanner; null while the scanner has none.
+    std::unique_ptr<CFeedbackXY> m_pFeedbackXY;
+    std::unique_ptr<CFeedbackZScanner> m_pFeedbackZScanner;
 
     // Spectroscopy-imaging data sets: entry j of the four lists (one per combination of image and
     // ramp direction, 0 to 3) forms set j, one set per input channel of the settings. The lists

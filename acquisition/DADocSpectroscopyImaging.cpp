@@ -9,12 +9,14 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "data/Graph.h"
@@ -80,11 +82,8 @@ void WriteUnitConversions(const CChannel& channel, TSetFactor setFactor, TSetOff
     auto write = [&](int iUnit)
     {
         const CString unit = channel.GetUnitNameAt(iUnit);
-        double lfFactor = 0.0;
-        double lfOffset = 0.0;
-        channel.GetUnitConversion(unit, &lfFactor, &lfOffset);
-        setFactor(iNumber, CMeasure(lfFactor, unit));
-        setOffset(iNumber, CMeasure(lfOffset, unit));
+        setFactor(iNumber, CMeasure(channel.GetFactor(iUnit), unit));
+        setOffset(iNumber, CMeasure(channel.GetOffset(iUnit), unit));
         ++iNumber;
     };
     if (iCurrent >= 0 && iCurrent < channel.GetUnitCount())
@@ -92,6 +91,12 @@ void WriteUnitConversions(const CChannel& channel, TSetFactor setFactor, TSetOff
     for (int iUnit = 0; iUnit < channel.GetUnitCount(); ++iUnit)
         if (iUnit != iCurrent)
             write(iUnit);
+}
+
+// The physical span in the channel's current unit between two DAC counts.
+double DACSpanToPhysical(const CChannel& channel, int iMaximum, int iMinimum)
+{
+    return channel.DACToPhysical(iMaximum) - channel.DACToPhysical(iMinimum);
 }
 
 // The 16-bit topography as the double image kept with the data set once saved.
@@ -298,7 +303,8 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
 {
     CImageHeader* pHeader = pData->GetHeader();
     const CSpectroscopyImagingSettings* pSettings = m_pSpectroscopyImagingSettings.get();
-    const CHeadSettings* pHead = GetHeadSettings();
+    CHeadSettings head;
+    const CHeadSettings* pHead = CopyActiveHead(&head) ? &head : nullptr;
     if (m_pTopo)
     {
         pData->SetZGain(m_pTopo->GetZGain(false));
@@ -319,15 +325,22 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
                          pSettings->m_bFeedbackOnBetweenRamps);
     }
     pHeader->SetString(CZoltImage::SECTION_MISCELLANEOUS, "Acquired with version", GetProgramVersion());
-    pData->SetXOffset(CMeasure(GetXOffset(), "nm"));
-    pData->SetYOffset(CMeasure(GetYOffset(), "nm"));
+    if (const CScanningOffsets* pOffsets = GetScanningOffsets())
+    {
+        pData->SetXOffset(CMeasure(pOffsets->GetXOffset(), "nm"));
+        pData->SetYOffset(CMeasure(pOffsets->GetYOffset(), "nm"));
+        pData->SetZOffset(CMeasure(pOffsets->GetZOffset(), "nm"));
+    }
     if (m_pTopo)
-        pData->SetTopographyBias(CMeasure(m_pTopo->m_lfBias * 1000.0, "mV"));
+        pData->SetTopographyBias(CMeasure(m_pTopo->m_lfBias, "mV"));
     if (m_pMicro)
         pData->SetXFrequency(m_pMicro->GetScanFrequency());
+    if (m_pComments)
+        pData->SetComments(m_pComments->Consume());
     if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
     {
-        pData->SetXCalibration(CMeasure(pPiezo->GetXCalibration(-1.0) * 10.0, CALIBRATION_UNIT));
+        pData->SetXCalibration(
+            CMeasure(pPiezo->GetXCalibration(PIEZO_SIZE_PRESENT_SCAN) * 10.0, CALIBRATION_UNIT));
         pData->SetZCalibration(CMeasure(pPiezo->GetZCalibration() * 10.0, CALIBRATION_UNIT));
     }
     if (pHead && (pHead->IsSTM() || pHead->IsTuningFork()))
@@ -380,7 +393,7 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
             m_pChannelsManagerInput ? m_pChannelsManagerInput->FindChannel("Topography") : nullptr;
         if (pTopographyChannel)
             pData->SetZAmplitude(
-                CMeasure(pTopographyChannel->DACSpanToPhysical(topographyMaximum - topographyMinimum),
+                CMeasure(DACSpanToPhysical(*pTopographyChannel, topographyMaximum, topographyMinimum),
                          pTopographyChannel->GetUnitName()));
         pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography maximum", topographyMaximum);
         pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography minimum", topographyMinimum);
@@ -396,7 +409,7 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
         *pInput, [pData](int i, const CMeasure& factor) { pData->SetInputConversionFactor(i, factor); },
         [pData](int i, const CMeasure& offset) { pData->SetInputConversionOffset(i, offset); });
     pData->SetSpectroscopyAmplitude(
-        CMeasure(pInput->DACSpanToPhysical(overallMaximum - overallMinimum), pInput->GetUnitName()));
+        CMeasure(DACSpanToPhysical(*pInput, overallMaximum, overallMinimum), pInput->GetUnitName()));
 
     if (const CChannel* pOutput = pSettings ? pSettings->GetOutputChannel() : nullptr)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/String.h"
+
 // The Z feedback of the acquisition document, as far as the lithography and the control unit ask
 // for it yet.
 class CFeedback
@@ -8,6 +10,9 @@ public:
     virtual ~CFeedback() = default;
 
     int GetChannelNumber() const { return m_iInputChannel; }
+    bool IsOn() const { return m_iMode == 1; }
+    // The name of the input channel the loop feeds back on; empty while it has none.
+    CString GetChannelName() const;
     // The PI controller for this Z gain and input gain into the board's mailbox; the controller
     // arrives with the feedback loops.
     virtual void SendControllerParameters(double /*lfZGain*/, double /*lfInputGain*/, double /*lfP*/,

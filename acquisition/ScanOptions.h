@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/String.h"
+
 // The scan options, as far as the lithography and the conversions ask for them yet.
 class CScanOptions
 {
@@ -16,4 +18,11 @@ public:
     double m_lfRoundPercent = 0.0;
     // ms.
     double m_lfXDelay = 0.0;
+
+    // The texts of the scan modes, as the headers of acquired files record them.
+    CString GetXScanModeName() const;
+    CString GetYScanModeName() const;
+    // 1 "Only up", 2 "Up and down", any other value "Only down".
+    int m_iYScanMode = 0;
+    int m_iYDelay = 0;
 };

@@ -24,8 +24,10 @@ public:
     int m_iPoints = 128;
     // Degrees.
     double m_lfAngle = 0.0;
-    // Volts.
+    // mV.
     double m_lfBias = 0.0;
+    // The scan advances in the Y direction.
+    bool m_bYScan = true;
     double m_lfXYCalibrationRatio = 1.0;
     // The board's last Z reading; below 32000 the tip is in feedback range.
     int m_iCurrentZ = 32767;

@@ -64,6 +64,8 @@ enum eDspWindow
     // The tuning panels of the first and the second oscillation unit.
     DSP_WINDOW_FIRST_DYNAMIC_DIALOG,
     DSP_WINDOW_SECOND_DYNAMIC_DIALOG,
+    // The acquisition comments panel, emptied after an image took its comments.
+    DSP_WINDOW_COMMENTS_DIALOG,
     DSP_WINDOWS
 };
 
