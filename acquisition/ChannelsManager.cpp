@@ -37,3 +37,11 @@ CChannel* CChannelsManager::FindChannel(const CString& strName) const
             return pChannel.get();
     return nullptr;
 }
+
+CChannel* CChannelsManager::GetPrimaryChannelByName(const CString& strName) const
+{
+    for (CChannel* pChannel : m_arrPrimaryChannels)
+        if (pChannel->GetName() == strName)
+            return pChannel;
+    return nullptr;
+}

@@ -30,6 +30,10 @@ public:
     CChannel* GetChannelByNumber(int n) const { return GetChannel(n - 1); }
     // The first channel of that name (compared exactly), or null.
     CChannel* FindChannel(const CString& strName) const;
+    // The primary channels are those GetChannel numbers from 0.
+    int GetPrimaryChannelCount() const { return static_cast<int>(m_arrPrimaryChannels.size()); }
+    // The primary channel of exactly that name, or null.
+    CChannel* GetPrimaryChannelByName(const CString& strName) const;
 
 private:
     std::vector<CChannel*> m_arrPrimaryChannels;

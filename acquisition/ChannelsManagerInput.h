@@ -23,7 +23,12 @@ public:
     // The data index of the channel of column iColumn (its retrace partner's with bRetrace), or -1
     // for a column without a channel.
     int GetBlockColumnDataIndex(int iColumn, bool bRetrace) const;
+    // The data index of the reference channel (the first enabled one), whose image size the
+    // other channels' images follow.
+    int GetReferenceDataIndex() const { return m_iReferenceDataIndex; }
+    void SetReferenceDataIndex(int iDataIndex) { m_iReferenceDataIndex = iDataIndex; }
 
 private:
     std::vector<BlockColumn_t> m_arrBlockColumns;
+    int m_iReferenceDataIndex = 0;
 };

@@ -193,38 +193,6 @@ void CDADoc::InitElectronics()
     pUnit->Initialize(GetActivePiezoSettings());
 }
 
-CImageSTMAcquired* CDADoc::GetAcquiredImage(bool bForward, int iIndex) const
-{
-    if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
-        return nullptr;
-    return bForward ? m_ppDataFwd[iIndex] : m_ppDataBck[iIndex];
-}
-
-void CDADoc::ResizeDataMatrix(int iSize, bool bShowWaitText)
-{
-    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
-    {
-        CImageSTMAcquired* pForward = m_ppDataFwd[i];
-        if (bShowWaitText && pForward)
-        {
-            CString text;
-            text.Format("Resizing %s data matrix.\nPlease wait...",
-                        pForward->GetAcquisitionPrimaryChannel().GetString());
-            // The frame frees the copy; a copy that cannot be posted is freed here.
-            auto* pText = new (std::nothrow) CString(text);
-            if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
-                                          reinterpret_cast<WPARAM>(pText), 1))
-                delete pText;
-        }
-        if (pForward && pForward->GetRows() > 0)
-            pForward->ResizeSquare(iSize);
-        if (CImageSTMAcquired* pBackward = m_ppDataBck[i]; pBackward && pBackward->GetRows() > 0)
-            pBackward->ResizeSquare(iSize);
-    }
-    if (bShowWaitText)
-        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
-}
-
 int CDADoc::GetImagesToSaveCount() const
 {
     int iCount = 0;

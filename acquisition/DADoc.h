@@ -5,6 +5,7 @@
 #include "acquisition/Comments.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
+#include "data/ImageSTMTrans.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
@@ -109,6 +110,48 @@ public:
     // The closed-loop feedbacks of the scanner; null while the scanner has none.
     std::unique_ptr<CFeedbackXY> m_pFeedbackXY;
     std::unique_ptr<CFeedbackZScanner> m_pFeedbackZScanner;
+
+    // Acquired channel images and the position background image (DADocImages.cpp).
+    // Image types: forward and backward by data index, and the retrace partners of a primary
+    // channel in both directions.
+    static constexpr int IMAGE_FORWARD = 0;
+    static constexpr int IMAGE_BACKWARD = 1;
+    static constexpr int IMAGE_FORWARD_RETRACE = 2;
+    static constexpr int IMAGE_BACKWARD_RETRACE = 3;
+    // High-voltage DAC units per volt, as the piezo set keeps the centre of its XY range.
+    static constexpr double HV_DAC_UNITS_PER_VOLT = 218.45333862304688;
+    // The side of the position background image.
+    static constexpr int POSITION_IMAGE_SIZE = 512;
+
+    // Whether the name of primary input channel iChannel (its place in the list) contains
+    // " Retrace"; false for a channel that does not exist.
+    bool IsRetraceChannel(int iChannel) const;
+    // The data index of the primary channel named as primary channel iChannel with " Retrace"
+    // added (its retrace data index on an STM head unless bIgnoreRetrace), or -1 without one.
+    int GetRetraceDataIndex(int iChannel, bool bIgnoreRetrace) const;
+    // The rows of the image of that type and channel (a data index for types 0 and 1, a primary
+    // channel for 2 and 3); types other than 0 and 2 read the backward table. -1 without an image.
+    int GetAcquiredImageRows(int iType, int iChannel) const;
+    // The same for the input channels' reference data index.
+    int GetDefaultChannelRows(int iType) const;
+    // One image becomes size x size; with bIsDataIndex a retrace type takes iChannel as the data
+    // index itself.
+    void ResizeAcquiredImage(int iType, int iChannel, int iSize, bool bIsDataIndex);
+    static void ResizeAcquiredImageSquare(CImageSTMAcquired* pImage, int iSize);
+    // Empties (0 x 0) at each primary channel's data index the images the coming scan will not
+    // fill: both of a channel not acquired, both of a retrace channel while retrace is off, the
+    // backward one in forward-only and the forward one in backward-only scanning. Under mutexes 1
+    // and 2.
+    void ReleaseUnacquiredImages();
+    // Makes the position background image when there is none, and clears it: 512 x 512 pixels,
+    // none visible, over the XY range of the active piezo set within the head's limit.
+    void SetupPositionBackgroundImage();
+    // Pastes the finished forward image of data index 0 into the position background image at
+    // its place in the XY range.
+    void UpdatePositionBackgroundImage();
+
+    // Owned; changed only under mutex 0.
+    std::unique_ptr<CImageSTMTrans> m_pPositionBackgroundImage;
 
     // Spectroscopy-imaging data sets: entry j of the four lists (one per combination of image and
     // ramp direction, 0 to 3) forms set j, one set per input channel of the settings. The lists

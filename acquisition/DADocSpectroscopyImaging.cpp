@@ -99,24 +99,6 @@ double DACSpanToPhysical(const CChannel& channel, int iMaximum, int iMinimum)
     return channel.DACToPhysical(iMaximum) - channel.DACToPhysical(iMinimum);
 }
 
-// The 16-bit topography as the double image kept with the data set once saved.
-std::unique_ptr<CImageSTM> DoubleTopography(const CImageSTMAcquired& topography)
-{
-    std::unique_ptr<CImageSTM> pImage(new (std::nothrow) CImageSTM());
-    if (!pImage)
-        return nullptr;
-    const int iRows = topography.GetRows();
-    const int iColumns = topography.GetColumns();
-    pImage->SetSize(iRows, iColumns);
-    if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
-        return nullptr;
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            pImage->m_mxData[iRow][iColumn] = topography.m_mxData[iRow][iColumn];
-    pImage->UpdateLimits();
-    return pImage;
-}
-
 // Yes, No or Cancel, asked on the GUI thread, which a worker waits for within the bound; a
 // question left unanswered counts as Cancel.
 int AskAboutExistingFile(const CString& strPath)
@@ -480,8 +462,10 @@ void CDADoc::SaveSpectroscopyImagingData(int iCombination, CString strSuffix)
         }
         FillSpectroscopyImagingHeader(pData, pInput);
         std::unique_ptr<CImageSTM> pTopography;
+        EnterCriticalSection(pData->GetLock());
         if (const CImageSTMAcquired* pAcquired = pData->GetTopography())
-            pTopography = DoubleTopography(*pAcquired);
+            pTopography.reset(pAcquired->ToImageSTM());
+        LeaveCriticalSection(pData->GetLock());
         if (!pData->SaveToFile(strPath, pTopography.get()))
             ReportSpectroscopyImagingSaveFailure(strPath);
     }

@@ -11,6 +11,8 @@ public:
     // The lithography's set-point unit leaves the feedback input's gain out.
     bool m_bIgnoreInputGain = false;
     bool m_bJumpingMode = false;
+    // The retrace channels are scanned (the panel's Retrace check box).
+    bool m_bRetraceMode = false;
     // The scan runs in dynamic mode.
     bool m_bDynamicMode = false;
     // 0 "Only forward", 2 "Forward and backward", 3 "Forward and backward (retrace)".

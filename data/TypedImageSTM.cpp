@@ -332,10 +332,13 @@ template <class T> void CTypedImageSTM<T>::ResizeSquare(int n) requires std::sam
         return;
     }
     SetSize(n, n);
-    if (m == 0 || n == 0 || GetRows() != n)
+    if (GetRows() != n)
         return;
-    // Rows and columns beyond the last whole multiple have no source; they read 0.
+    // Rows and columns beyond the last whole multiple have no source, nor has any sample of an
+    // image that had none; they read 0.
     ZeroData();
+    if (m == 0 || n == 0)
+        return;
     if (m < n)
     {
         const int k = n / m;

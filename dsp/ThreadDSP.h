@@ -96,6 +96,7 @@ public:
     // The housekeeping after every line: the line position moves on, frames end, the parameters
     // follow the settings. FALSE when the board did not take the scan up again.
     BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
+    // The frame's end for the document: the finished image is pasted into its position image.
     void OnFrameFinished();
     // What the saving type asks at a frame's end while saving is armed: the document saves its
     // images (the wizard's data saves its own), saving is disarmed unless it is continuous, and

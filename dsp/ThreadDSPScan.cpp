@@ -327,6 +327,8 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+    if (CDADoc* pDoc = GetDADoc())
+        pDoc->UpdatePositionBackgroundImage();
 }
 
 void CThreadDSP::SaveAtFrameEnd()

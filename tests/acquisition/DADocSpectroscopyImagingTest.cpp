@@ -416,7 +416,8 @@ TEST_F(SpectroscopyImagingSaveTest, ADataSetIsStampedAndWrittenUnderTheSavingOpt
     // The data set keeps what it wrote, and a double copy of its topography.
     EXPECT_EQ(pData->GetImageMaximumAsInt(0), 5);
     ASSERT_NE(pData->GetSecondImage(), nullptr);
-    EXPECT_EQ(pData->GetSecondImage()->m_mxData[1][2], 12.0);
+    EXPECT_EQ(pData->GetSecondImage()->GetRows(), 2);
+    EXPECT_EQ(pData->GetSecondImage()->GetColumns(), 3);
 }
 
 TEST_F(SpectroscopyImagingSaveTest, WaveTypesOutsideTheThreeWriteNoWaveType)

@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/Logger.h"
+#include "foundation/Measure.h"
+
+namespace
+{
+constexpr const char* RETRACE_SUFFIX = " Retrace";
+constexpr const char* UNIT_VOLT = "V";
+// The single-sided XY limit of the high-voltage output, and that of a low-voltage head.
+constexpr double XY_LIMIT_VOLTS = 140.0;
+constexpr double XY_LIMIT_LOW_VOLTAGE_VOLTS = 150.0;
+// X scanning modes that leave one direction unscanned.
+constexpr int X_SCAN_ONLY_FORWARD = 0;
+constexpr int X_SCAN_ONLY_BACKWARD = 1;
+
+bool IsForwardType(int iType)
+{
+    return iType == CDADoc::IMAGE_FORWARD || iType == CDADoc::IMAGE_FORWARD_RETRACE;
+}
+
+bool IsRetraceType(int iType)
+{
+    return iType == CDADoc::IMAGE_FORWARD_RETRACE || iType == CDADoc::IMAGE_BACKWARD_RETRACE;
+}
+
+void Empty(CImageSTMAcquired* pImage)
+{
+    if (pImage)
+        pImage->SetSize(0, 0);
+}
+} // namespace
+
+CImageSTMAcquired* CDADoc::GetAcquiredImage(bool bForward, int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
+        return nullptr;
+    return bForward ? m_ppDataFwd[iIndex] : m_ppDataBck[iIndex];
+}
+
+bool CDADoc::IsRetraceChannel(int iChannel) const
+{
+    const CChannel* pPrimary =
+        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetChannel(iChannel) : nullptr;
+    return pPrimary && pPrimary->GetName().Find(RETRACE_SUFFIX) >= 0;
+}
+
+int CDADoc::GetRetraceDataIndex(int iChannel, bool bIgnoreRetrace) const
+{
+    const CChannel* pPrimary =
+        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetChannel(iChannel) : nullptr;
+    if (!pPrimary)
+        return -1;
+    const CChannel* pPartner =
+        m_pChannelsManagerInput->GetPrimaryChannelByName(pPrimary->GetName() + RETRACE_SUFFIX);
+    if (!pPartner)
+        return -1;
+    if (const auto* pInput = dynamic_cast<const CChannelInputPrimary*>(pPartner))
+        return pInput->GetDataIndex(bIgnoreRetrace);
+    return pPartner->GetDataIndex();
+}
+
+int CDADoc::GetAcquiredImageRows(int iType, int iChannel) const
+{
+    const int iIndex = IsRetraceType(iType) ? GetRetraceDataIndex(iChannel, true) : iChannel;
+    const CImageSTMAcquired* pImage = iIndex >= 0 ? GetAcquiredImage(IsForwardType(iType), iIndex) : nullptr;
+    return pImage ? pImage->GetRows() : -1;
+}
+
+int CDADoc::GetDefaultChannelRows(int iType) const
+{
+    if (!m_pChannelsManagerInput)
+        return -1;
+    return GetAcquiredImageRows(iType, m_pChannelsManagerInput->GetReferenceDataIndex());
+}
+
+void CDADoc::ResizeAcquiredImage(int iType, int iChannel, int iSize, bool bIsDataIndex)
+{
+    const int iIndex =
+        IsRetraceType(iType) && !bIsDataIndex ? GetRetraceDataIndex(iChannel, false) : iChannel;
+    if (iIndex < 0)
+        return;
+    ResizeAcquiredImageSquare(GetAcquiredImage(IsForwardType(iType), iIndex), iSize);
+}
+
+void CDADoc::ResizeAcquiredImageSquare(CImageSTMAcquired* pImage, int iSize)
+{
+    if (pImage)
+        pImage->ResizeSquare(iSize);
+}
+
+void CDADoc::ResizeDataMatrix(int iSize, bool bShowWaitText)
+{
+    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+    {
+        CImageSTMAcquired* pForward = m_ppDataFwd[i];
+        if (bShowWaitText && pForward)
+        {
+            CString text;
+            text.Format("Resizing %s data matrix.\nPlease wait...",
+                        pForward->GetAcquisitionPrimaryChannel().GetString());
+            // The frame frees the copy; a copy that cannot be posted is freed here.
+            auto* pText = new (std::nothrow) CString(text);
+            if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
+                                          reinterpret_cast<WPARAM>(pText), 1))
+                delete pText;
+        }
+        // Emptied images stay empty: the coming scan does not fill them.
+        if (pForward && pForward->GetRows() > 0)
+            pForward->ResizeSquare(iSize);
+        if (CImageSTMAcquired* pBackward = m_ppDataBck[i]; pBackward && pBackward->GetRows() > 0)
+            pBackward->ResizeSquare(iSize);
+    }
+    if (bShowWaitText)
+        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
+}
+
+void CDADoc::ReleaseUnacquiredImages()
+{
+    if (!LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::ReleaseUnacquiredImages"))
+        return;
+    // A line being copied in the meantime would write into freed rows.
+    if (!LockMutex(DADOC_MUTEX_LINE_COPY, "CDADoc::ReleaseUnacquiredImages"))
+    {
+        ReleaseMutex(DADOC_MUTEX_RESIZE);
+        return;
+    }
+    const CChannelsManagerInput* pChannels = m_pChannelsManagerInput.get();
+    const CScanOptions* pOptions = GetScanOptions();
+    // The count is read again on every pass.
+    for (int n = 0; pChannels && n < pChannels->GetPrimaryChannelCount(); ++n)
+    {
+        const CChannel* pPrimary = pChannels->GetChannel(n);
+        // The slot where the channel's images were made and are filled, not its place in the list.
+        const int iIndex = pPrimary ? pPrimary->GetDataIndex() : -1;
+        if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
+        {
+            LogMessage(
+                "[CDADoc::ReleaseUnacquiredImages] Primary channel %d has the data index %d outside 0 to %d",
+                n, iIndex, DADOC_DATA_INDICES - 1);
+            continue;
+        }
+        bool bForward = false;
+        bool bBackward = false;
+        if (!pPrimary->IsEnabled())
+            bForward = bBackward = true;
+        else if (pOptions && !pOptions->m_bRetraceMode && IsRetraceChannel(n))
+            bForward = bBackward = true;
+        else if (pOptions)
+        {
+            bBackward = pOptions->m_iXScanMode == X_SCAN_ONLY_FORWARD;
+            bForward = pOptions->m_iXScanMode == X_SCAN_ONLY_BACKWARD;
+        }
+        if (bForward)
+            Empty(m_ppDataFwd[iIndex]);
+        if (bBackward)
+            Empty(m_ppDataBck[iIndex]);
+    }
+    ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    ReleaseMutex(DADOC_MUTEX_RESIZE);
+}
+
+void CDADoc::SetupPositionBackgroundImage()
+{
+    if (!m_pPositionBackgroundImage)
+    {
+        m_pPositionBackgroundImage.reset(new (std::nothrow) CImageSTMTrans);
+        if (!m_pPositionBackgroundImage)
+        {
+            LogMessage("[CDADoc::SetupPositionBackgroundImage] Out of memory");
+            return;
+        }
+    }
+    const CHeadSettings* pHead = GetHeadSettings();
+    const double lfLimit =
+        pHead && pHead->m_bLowVoltageControlUnit ? XY_LIMIT_LOW_VOLTAGE_VOLTS : XY_LIMIT_VOLTS;
+    double lfUpper = lfLimit;
+    double lfLower = -lfLimit;
+    if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
+    {
+        lfUpper = std::min(pPiezo->m_lfXYMaxVoltage, lfLimit);
+        lfLower = std::max(pPiezo->m_lfXYMinVoltage, -lfLimit);
+    }
+    if (!LockMutex(DADOC_MUTEX_POSITION_IMAGE, "CDADoc::SetupPositionBackgroundImage"))
+        return;
+    CImageSTMTrans& image = *m_pPositionBackgroundImage;
+    image.SetSize(POSITION_IMAGE_SIZE, POSITION_IMAGE_SIZE);
+    image.Clear();
+    const CMeasure amplitude(lfUpper - lfLower, UNIT_VOLT);
+    const CMeasure offset(lfLower, UNIT_VOLT);
+    image.SetXAmplitude(amplitude);
+    image.SetYAmplitude(amplitude);
+    image.SetXOffset(offset);
+    image.SetYOffset(offset);
+    // Where the paste reads the frame's first column and row.
+    image.SetFastScanOffset(offset);
+    image.SetSlowScanOffset(offset);
+    ReleaseMutex(DADOC_MUTEX_POSITION_IMAGE);
+}
+
+void CDADoc::UpdatePositionBackgroundImage()
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const CTopo* pTopo = m_pTopo.get();
+    if (!pPiezo || !pTopo || !m_pPositionBackgroundImage)
+        return;
+    // The displayable copy of the finished image, taken while no release or resize changes it.
+    std::unique_ptr<CImageSTM> pCopy;
+    if (!LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::UpdatePositionBackgroundImage"))
+        return;
+    if (const CImageSTMAcquired* pImage = GetAcquiredImage(true, 0); pImage && pImage->GetRows() > 0)
+        pCopy.reset(pImage->ToImageSTM());
+    ReleaseMutex(DADOC_MUTEX_RESIZE);
+    if (!pCopy)
+        return;
+    const double lfCentre = pPiezo->m_iXYOffsetDAC / HV_DAC_UNITS_PER_VOLT;
+    const CMeasure xPosition(GetXOffset() / pPiezo->GetXCalibration(0.0) + lfCentre, UNIT_VOLT);
+    const CMeasure yPosition(GetYOffset() / pPiezo->GetYCalibration(0.0) + lfCentre, UNIT_VOLT);
+    const double lfSize = pTopo->GetSize();
+    const double lfXCalibration = pPiezo->GetXCalibration(lfSize);
+    const double lfYCalibration = pPiezo->GetYCalibration(lfSize);
+    const CMeasure xSize(lfSize / lfXCalibration, UNIT_VOLT);
+    const CMeasure ySize(lfSize / lfYCalibration, UNIT_VOLT);
+    const double lfAngle = pPiezo->GetAngle() + pTopo->m_lfAngle;
+    const double lfZGain = pTopo->GetZGain(false);
+    if (!LockMutex(DADOC_MUTEX_POSITION_IMAGE, "CDADoc::UpdatePositionBackgroundImage"))
+        return;
+    if (!m_pPositionBackgroundImage->FillFromImage(&pCopy->m_mxData, xSize, ySize, xPosition, yPosition,
+                                                   lfAngle, lfXCalibration, lfYCalibration, lfZGain))
+        LogMessage("[CDADoc::UpdatePositionBackgroundImage] The image was not pasted");
+    ReleaseMutex(DADOC_MUTEX_POSITION_IMAGE);
+}
