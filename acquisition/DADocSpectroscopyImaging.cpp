@@ -34,6 +34,7 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -54,10 +55,9 @@ constexpr SpectroscopyImagingKind_t SPECTROSCOPY_IMAGING_KINDS[COMBINATIONS] = {
 constexpr int X_SCAN_MODE_FORWARD_AND_BACKWARD = 2;
 constexpr int X_SCAN_MODE_RETRACE = 3;
 
-// How long a question about an existing file waits for its answer; no answer counts as Cancel.
-constexpr int SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS = 10 * 60 * 1000;
-// The box closes itself at its time-out; the waiting thread allows it this much more.
-constexpr DWORD SPECTROSCOPY_SAVE_QUESTION_GRACE_MS = 5000;
+// How long a question about an existing file waits for its answer, and how often a worker looks.
+constexpr DWORD QUESTION_TIMEOUT_MS = 10 * 60 * 1000;
+constexpr DWORD QUESTION_POLL_MS = 100;
 
 constexpr char SECTION_DYNAMIC[] = "Dynamic settings";
 constexpr char SECTION_SECOND_DYNAMIC[] = "Second Dynamic settings";
@@ -99,26 +99,40 @@ double DACSpanToPhysical(const CChannel& channel, int iMaximum, int iMinimum)
     return channel.DACToPhysical(iMaximum) - channel.DACToPhysical(iMinimum);
 }
 
-// Yes, No or Cancel, asked on the GUI thread, which a worker waits for within the bound; a
-// question left unanswered counts as Cancel.
+// Yes, No or Cancel. The GUI thread asks at once; a worker has the GUI thread ask and looks for
+// the answer every QUESTION_POLL_MS, giving up as Cancel (logged) after the time-out or when the
+// DSP thread must stop. Each question has an answer of its own, so a late one answers nothing else.
 int AskAboutExistingFile(const CString& strPath)
 {
     CString strText;
     strText.Format("%s\nalready exists. Do you want to save it with a different name?", strPath.GetString());
     PlayBeep(0);
     auto pAnswer = std::make_shared<std::atomic<int>>(0);
-    const BOOL bAnswered = RunOnGuiThread(
-        [pAnswer, strText]
+    auto ask = [pAnswer, strText]
+    {
+        *pAnswer = ShowMessageBoxTimeout(strText, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                         static_cast<int>(QUESTION_TIMEOUT_MS));
+    };
+    const char* pszGivenUp = nullptr;
+    if (IsGuiThread())
+        ask();
+    else if (!PostToGuiThread(ask))
+        pszGivenUp = "not asked";
+    else
+        for (const ULONGLONG ulStart = GetTickCount64(); *pAnswer == 0 && !pszGivenUp;
+             Sleep(QUESTION_POLL_MS))
         {
-            *pAnswer = ShowMessageBoxTimeout(strText, MB_YESNOCANCEL | MB_ICONQUESTION,
-                                             SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS);
-        },
-        SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS + SPECTROSCOPY_SAVE_QUESTION_GRACE_MS);
+            const CThreadDSP* pThread = GetThreadDSP();
+            if (pThread && pThread->m_bStopThread)
+                pszGivenUp = "the DSP thread stops";
+            else if (GetTickCount64() - ulStart > QUESTION_TIMEOUT_MS)
+                pszGivenUp = "no answer in time";
+        }
     const int iAnswer = *pAnswer;
-    if (bAnswered && (iAnswer == IDYES || iAnswer == IDNO || iAnswer == IDCANCEL))
+    if (iAnswer == IDYES || iAnswer == IDNO || iAnswer == IDCANCEL)
         return iAnswer;
-    LogMessage("[CDADoc::SaveSpectroscopyImagingData] No answer about %s; taken as Cancel",
-               strPath.GetString());
+    LogMessage("[CDADoc::SaveSpectroscopyImagingData] %s about %s: taken as Cancel",
+               pszGivenUp ? pszGivenUp : "No answer", strPath.GetString());
     return IDCANCEL;
 }
 
@@ -130,7 +144,7 @@ void ShowSavingOptionsDialog()
                 CDialogSavingOptions dialog(GetMainDAFrame());
                 dialog.DoModal();
             },
-            SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS))
+            QUESTION_TIMEOUT_MS))
         LogMessage("[CDADoc::SaveSpectroscopyImagingData] The saving options were not shown in time");
 }
 
