@@ -270,14 +270,16 @@ TEST_F(DADocSpectroscopyImagingTest, BackwardRampsRunFromEndToStartWithTheAddOns
     {
         const CImageSpectroscopyImagingAcquired* pData = m_pDoc->GetSpectroscopyImagingData(iCombination, 0);
         const CImageSpectroscopyImagingAcquired& expected = iCombination % 2 ? backward : forward;
-        for (int i = 0; i < expected.GetNumberOfPointsPerRamp(); ++i)
+        const int iPoints = iCombination % 2 ? 30 : 40;
+        ASSERT_EQ(pData->GetNumberOfPointsPerRamp(), iPoints);
+        for (int i = 0; i < iPoints; ++i)
         {
             EXPECT_EQ(pData->GetRampValue(i).GetValue("V"), expected.GetRampValue(i).GetValue("V"));
             EXPECT_EQ(pData->GetRampValue(i).GetUnit(), "V");
         }
     }
-    EXPECT_GT(m_pDoc->GetSpectroscopyImagingData(1, 0)->GetRampValue(0).GetValue("V"), 1.9);
-    EXPECT_LT(m_pDoc->GetSpectroscopyImagingData(1, 0)->GetRampValue(29).GetValue("V"), 0.1);
+    EXPECT_NEAR(m_pDoc->GetSpectroscopyImagingData(1, 0)->GetRampValue(0).GetValue("V"), 2.0, 1e-5);
+    EXPECT_NEAR(m_pDoc->GetSpectroscopyImagingData(1, 0)->GetRampValue(29).GetValue("V"), 0.0, 1e-5);
 }
 
 TEST_F(DADocSpectroscopyImagingTest, EmptyingLeavesEveryDataSetWithoutDataAndTheSetsInPlace)
