@@ -25,6 +25,7 @@
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 
@@ -539,5 +540,41 @@ TEST_F(SpectroscopyImagingSaveTest, AWorkersQuestionIsPutOnTheGuiThreadAndItsFai
     SetDspWindowPoster(nullptr);
     ASSERT_EQ(s_arrPostedBoxes.size(), 1u);
     EXPECT_EQ(s_arrPostedBoxes[0].Find("Could not save the file "), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(SpectroscopyImagingSaveTest, YesOpensTheSavingOptionsAndThePathIsBuiltOnceMoreWithoutAsking)
+{
+    Fill(0);
+    m_folder.WriteFile("MyFile_0007.bf.top.gsi", "old");
+    m_iAnswer = IDYES;
+    const struct
+    {
+        const char* pszNewName;
+        const char* pszWritten;
+    } cases[] = {{nullptr, "MyFile_0007.bf.top.gsi"}, {"Other", "Other_0007.bf.top.gsi"}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszWritten);
+        m_arrShown.clear();
+        int iDialogs = 0;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                ++iDialogs;
+                // In place of the user's edit.
+                if (test.pszNewName)
+                    m_options.SetName(test.pszNewName);
+                pDialog->EndDialog(IDCANCEL);
+            });
+        m_pDoc->SaveSpectroscopyImagingData(2, "bf");
+        SetDialogTestHook({});
+        EXPECT_EQ(m_arrShown.size(), 1u);
+        EXPECT_EQ(iDialogs, 1);
+        SavedDataSet_t saved;
+        EXPECT_TRUE(ReadSavedDataSet(Saved(test.pszWritten), &saved));
+    }
 }
 } // namespace
