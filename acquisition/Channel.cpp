@@ -107,3 +107,8 @@ double CChannel::DACToPhysical(double lfValue) const
 {
     return GetCurrentOffset() + GetCurrentFactor() * lfValue * GetDACScale();
 }
+
+CString CChannel::GetPrimaryChannelName() const
+{
+    return m_pPrimaryChannel ? m_pPrimaryChannel->GetName() : CString();
+}

@@ -59,6 +59,12 @@ public:
     // Takes the source's units with the current one, its converter's scale and its "Enable".
     virtual void CopyFrom(const CChannel& source);
 
+    // The physical input the channel derives from; null when it has none.
+    CChannel* GetPrimaryChannel() const { return m_pPrimaryChannel; }
+    void SetPrimaryChannel(CChannel* pChannel) { m_pPrimaryChannel = pChannel; }
+    // Empty without a primary channel.
+    CString GetPrimaryChannelName() const;
+
 private:
     bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
 
@@ -70,4 +76,5 @@ private:
     int m_iUnit = 0;
     double m_lfVoltsPerUnit;
     bool m_bEnabled = false;
+    CChannel* m_pPrimaryChannel = nullptr;
 };
