@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "acquisition/ChannelsViewerManager.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Types.h"
 
@@ -93,4 +94,9 @@ public:
     std::unique_ptr<CTopo> m_pTopo;
     std::unique_ptr<CPio> m_pPio;
     std::unique_ptr<CDPRam> m_pDPRam;
+
+    // Saving the acquired images.
+    // The live windows' layouts, which say what a frame end saves.
+    std::unique_ptr<CChannelsViewerManager> m_pChannelsViewerManager =
+        std::make_unique<CChannelsViewerManager>();
 };
