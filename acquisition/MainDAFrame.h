@@ -25,6 +25,8 @@ class CParentChannelsView;
 class CPiezoSettingsManager;
 class CTessarel;
 class CView;
+class CViewerChannelSettings;
+class CViewerSettings;
 class CZoltDialogBar;
 
 // The timer that keeps this instance's acquisition record fresh.
@@ -261,6 +263,14 @@ public:
     // With bRepaintLayers the layers are painted again first; then each window is redrawn now.
     void RedrawChannelViewers(bool bRepaintLayers);
     void UpdateChannelViewerLayers();
+    // Every item of each viewer's layout refreshed for both directions, then the viewer redrawn.
+    void RefreshChannelViewerLayers();
+    // Viewers 1 and 2: their frames shown with the command while their layouts are visible,
+    // hidden otherwise.
+    void ShowExtraChannelViewers(int nCmdShow);
+    // Item 0 of the general screen's layout and its first channel slot; null without them.
+    CViewerSettings* GetFirstChannelsViewerItem() const;
+    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;
 
     // The live channel viewers, registered by their views; null while absent.
     CParentChannelsView* m_tpChannelViewers[CHANNEL_VIEWERS] = {};

@@ -1,12 +1,15 @@
 #include <new>
 
 #include "acquisition/AcquiredLineReceiver.h"
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogEFM.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
+#include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DC.h"
@@ -199,4 +202,51 @@ void CMainDAFrame::UpdateChannelViewerLayers()
     for (CParentChannelsView* pViewer : m_tpChannelViewers)
         if (pViewer)
             pViewer->UpdateLayers();
+}
+
+void CMainDAFrame::RefreshChannelViewerLayers()
+{
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    for (int iViewer = 0; iViewer < CHANNEL_VIEWERS; ++iViewer)
+    {
+        CParentChannelsView* pViewer = m_tpChannelViewers[iViewer];
+        if (!pViewer)
+            continue;
+        const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(iViewer) : nullptr;
+        const int iItems = pLayout ? pLayout->GetMaxNumberOfViews() : 0;
+        for (int iItem = 0; iItem < iItems; ++iItem)
+        {
+            pViewer->RefreshItem(iItem, true);
+            pViewer->RefreshItem(iItem, false);
+        }
+        if (pViewer->GetSafeHwnd())
+            pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+}
+
+void CMainDAFrame::ShowExtraChannelViewers(int nCmdShow)
+{
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    for (int iViewer = 1; iViewer < CHANNEL_VIEWERS; ++iViewer)
+    {
+        CParentChannelsView* pViewer = m_tpChannelViewers[iViewer];
+        CFrameWnd* pFrame = pViewer ? pViewer->GetParentFrame() : nullptr;
+        if (!pFrame || !pFrame->GetSafeHwnd())
+            continue;
+        const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(iViewer) : nullptr;
+        pFrame->ShowWindow(pLayout && pLayout->IsVisible() ? nCmdShow : SW_HIDE);
+    }
+}
+
+CViewerSettings* CMainDAFrame::GetFirstChannelsViewerItem() const
+{
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(0) : nullptr;
+    return pLayout ? pLayout->GetView(0) : nullptr;
+}
+
+CViewerChannelSettings* CMainDAFrame::GetFirstChannelsViewerSubItem() const
+{
+    CViewerSettings* pItem = GetFirstChannelsViewerItem();
+    return pItem ? pItem->GetChannelSettings(0) : nullptr;
 }
