@@ -87,3 +87,13 @@ bool CChannel::GetUnitConversion(const CString& strName, double* plfFactor, doub
         *plfOffset = m_arrOffsets[iUnit];
     return true;
 }
+
+CString CChannel::GetUnitNameAt(int iUnit) const
+{
+    return iUnit >= 0 && iUnit < m_arrUnitNames.GetSize() ? m_arrUnitNames[iUnit] : CString();
+}
+
+CString CChannel::GetPrimaryChannelName() const
+{
+    return m_pPrimaryChannel ? m_pPrimaryChannel->GetName() : CString();
+}

@@ -50,6 +50,21 @@ public:
     // Takes the source's units with the current one, its converter's scale and its "Enable".
     virtual void CopyFrom(const CChannel& source);
 
+    // The units in their order, for headers that list every conversion.
+    int GetUnitCount() const { return static_cast<int>(m_arrUnitNames.GetSize()); }
+    // Empty for an index outside the list.
+    CString GetUnitNameAt(int iUnit) const;
+    // The physical amount in the current unit of a span of DAC counts (a difference: no offset).
+    double DACSpanToPhysical(double lfCounts) const { return lfCounts * GetDACScale() * GetCurrentFactor(); }
+    // The physical input the channel derives from; null when it has none.
+    CChannel* GetPrimaryChannel() const { return m_pPrimaryChannel; }
+    void SetPrimaryChannel(CChannel* pChannel) { m_pPrimaryChannel = pChannel; }
+    // Empty without a primary channel.
+    CString GetPrimaryChannelName() const;
+    // The channel's values have their sign turned.
+    bool IsInverted() const { return m_bInverted; }
+    void SetInverted(bool bInverted) { m_bInverted = bInverted; }
+
 private:
     bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
 
@@ -61,4 +76,6 @@ private:
     int m_iUnit = 0;
     double m_lfVoltsPerUnit;
     bool m_bEnabled = false;
+    CChannel* m_pPrimaryChannel = nullptr;
+    bool m_bInverted = false;
 };

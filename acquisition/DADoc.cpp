@@ -11,6 +11,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
@@ -80,6 +81,7 @@ CDADoc::CDADoc()
         m_pMotor = CApproachMotor::Create(pHead->GetApproach());
     if (m_pMotor)
         SetMotor(m_pMotor.get());
+    CreateSpectroscopyImagingObjects();
 }
 
 CDADoc::~CDADoc()
@@ -115,6 +117,7 @@ CDADoc::~CDADoc()
         delete m_ppDataFwd[i];
         delete m_ppDataBck[i];
     }
+    DeleteSpectroscopyImagingObjects();
     if (m_pPio)
     {
         m_pPio->ResetOutputs();

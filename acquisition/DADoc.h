@@ -4,6 +4,7 @@
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "foundation/ObjectWithMutex.h"
+#include "platform/win/Array.h"
 #include "platform/win/Types.h"
 
 class CApproachMotor;
@@ -14,10 +15,12 @@ class CCommonThread;
 class CDPRam;
 class CFastAcqModeImageInfo;
 class CImageHeader;
+class CImageSpectroscopyImagingAcquired;
 class CImageSTMAcquired;
 class CMicro;
 class CPio;
 class CSavingOptions;
+class CSpectroscopyImagingSettings;
 class CThreadDSP;
 class CTopo;
 
@@ -99,4 +102,43 @@ public:
     // The live windows' layouts, which say what a frame end saves.
     std::unique_ptr<CChannelsViewerManager> m_pChannelsViewerManager =
         std::make_unique<CChannelsViewerManager>();
+
+    // Spectroscopy-imaging data sets: entry j of the four lists (one per combination of image and
+    // ramp direction, 0 to 3) forms set j, one set per input channel of the settings. The lists
+    // change only on the GUI thread; each data set guards its data with its own lock.
+    // Makes the settings and the first set.
+    void CreateSpectroscopyImagingObjects();
+    // Appends a new data set to each of the four lists.
+    void AddSpectroscopyImagingSet();
+    // Combination -1 is the one the settings show, 1 to 3 their own, any other 0; set -1 is the
+    // settings' current one. Null for a set outside the lists and for -1 without settings.
+    CImageSpectroscopyImagingAcquired* GetSpectroscopyImagingData(int iCombination, int iSet);
+    int GetSpectroscopyImagingSetCount() const { return m_tpImagingFwdWithFwdRamps.GetSize(); }
+    // Sizes the data sets of a set that the X scan mode and the ramp directions fill.
+    void SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints,
+                                    int iBackwardPoints);
+    // Gives the ramps of a set (-1 the current one) their axis from start to end, in the unit of
+    // the ramped output channel, with the settings' add-ons beyond either end.
+    void SetSpectroscopyImagingRamps(int iSet, double lfStart, double lfEnd);
+    // Empties every data set; the sets stay.
+    void ClearSpectroscopyImagingData();
+    // Deletes the four data sets of a set and closes the gap; nothing for a set outside the lists.
+    void RemoveSpectroscopyImagingSet(int iSet);
+    // Every set goes, then the settings.
+    void DeleteSpectroscopyImagingObjects();
+    CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings() const
+    {
+        return m_pSpectroscopyImagingSettings.get();
+    }
+
+    CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingFwdWithFwdRamps;
+    CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingFwdWithBwdRamps;
+    CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingBwdWithFwdRamps;
+    CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingBwdWithBwdRamps;
+    std::unique_ptr<CSpectroscopyImagingSettings> m_pSpectroscopyImagingSettings;
+
+private:
+    CArray<CImageSpectroscopyImagingAcquired*>* GetSpectroscopyImagingList(int iCombination);
+    // Stamps the acquisition's parameters and the value ranges into a data set before it is saved.
+    void FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput);
 };

@@ -1,3 +1,475 @@
-#include "acquisition/DADoc.h"
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
-void CDADoc::SaveSpectroscopyImagingData(int, CString) {}
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DialogSavingOptions.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/Topo.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
+#include "devices/CommonLockIn.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/ProgramVersion.h"
+#include "foundation/SystemHelpers.h"
+#include "platform/ui/GuiThread.h"
+
+namespace
+{
+constexpr int COMBINATIONS = 4;
+
+// The spectroscopy type and ramp direction of each combination's data sets.
+struct SpectroscopyImagingKind_t
+{
+    const char* pszType;
+    const char* pszDirection;
+};
+constexpr SpectroscopyImagingKind_t SPECTROSCOPY_IMAGING_KINDS[COMBINATIONS] = {
+    {"Image Forward with Forward Ramps", "Forward"},
+    {"Image Forward with Backward Ramps", "Backward"},
+    {"Image Backward with Forward Ramps", "Forward"},
+    {"Image Backward with Backward Ramps", "Backward"}};
+
+constexpr int X_SCAN_MODE_FORWARD_AND_BACKWARD = 2;
+constexpr int X_SCAN_MODE_RETRACE = 3;
+
+// How long a question about an existing file waits for its answer; no answer counts as Cancel.
+constexpr int SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS = 10 * 60 * 1000;
+// The box closes itself at its time-out; the waiting thread allows it this much more.
+constexpr DWORD SPECTROSCOPY_SAVE_QUESTION_GRACE_MS = 5000;
+
+constexpr char SECTION_DYNAMIC[] = "Dynamic settings";
+constexpr char SECTION_SECOND_DYNAMIC[] = "Second Dynamic settings";
+constexpr char DATA_SET_VERSION[] = "1.0 (August 2005)";
+// "Å/V" in the program's 8-bit code page.
+constexpr char CALIBRATION_UNIT[] = "\xC5/V";
+constexpr const char* WAVE_TYPE_NAMES[] = {"Ramp", "Sine", "Stairs"};
+
+bool ScansBothLineDirections()
+{
+    const CScanOptions* pOptions = GetScanOptions();
+    return pOptions && (pOptions->m_iXScanMode == X_SCAN_MODE_FORWARD_AND_BACKWARD ||
+                        pOptions->m_iXScanMode == X_SCAN_MODE_RETRACE);
+}
+
+// Number 0 for the channel's current unit, then its other units in their order.
+template <class TSetFactor, class TSetOffset>
+void WriteUnitConversions(const CChannel& channel, TSetFactor setFactor, TSetOffset setOffset)
+{
+    const int iCurrent = channel.GetUnitIndex();
+    int iNumber = 0;
+    auto write = [&](int iUnit)
+    {
+        const CString unit = channel.GetUnitNameAt(iUnit);
+        double lfFactor = 0.0;
+        double lfOffset = 0.0;
+        channel.GetUnitConversion(unit, &lfFactor, &lfOffset);
+        setFactor(iNumber, CMeasure(lfFactor, unit));
+        setOffset(iNumber, CMeasure(lfOffset, unit));
+        ++iNumber;
+    };
+    if (iCurrent >= 0 && iCurrent < channel.GetUnitCount())
+        write(iCurrent);
+    for (int iUnit = 0; iUnit < channel.GetUnitCount(); ++iUnit)
+        if (iUnit != iCurrent)
+            write(iUnit);
+}
+
+// The 16-bit topography as the double image kept with the data set once saved.
+std::unique_ptr<CImageSTM> DoubleTopography(const CImageSTMAcquired& topography)
+{
+    std::unique_ptr<CImageSTM> pImage(new (std::nothrow) CImageSTM());
+    if (!pImage)
+        return nullptr;
+    const int iRows = topography.GetRows();
+    const int iColumns = topography.GetColumns();
+    pImage->SetSize(iRows, iColumns);
+    if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
+        return nullptr;
+    for (int iRow = 0; iRow < iRows; ++iRow)
+        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
+            pImage->m_mxData[iRow][iColumn] = topography.m_mxData[iRow][iColumn];
+    pImage->UpdateLimits();
+    return pImage;
+}
+
+// Yes, No or Cancel, asked on the GUI thread, which a worker waits for within the bound; a
+// question left unanswered counts as Cancel.
+int AskAboutExistingFile(const CString& strPath)
+{
+    CString strText;
+    strText.Format("%s\nalready exists. Do you want to save it with a different name?", strPath.GetString());
+    PlayBeep(0);
+    auto pAnswer = std::make_shared<std::atomic<int>>(0);
+    const BOOL bAnswered = RunOnGuiThread(
+        [pAnswer, strText]
+        {
+            *pAnswer = ShowMessageBoxTimeout(strText, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                             SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS);
+        },
+        SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS + SPECTROSCOPY_SAVE_QUESTION_GRACE_MS);
+    const int iAnswer = *pAnswer;
+    if (bAnswered && (iAnswer == IDYES || iAnswer == IDNO || iAnswer == IDCANCEL))
+        return iAnswer;
+    LogMessage("[CDADoc::SaveSpectroscopyImagingData] No answer about %s; taken as Cancel",
+               strPath.GetString());
+    return IDCANCEL;
+}
+
+void ShowSavingOptionsDialog()
+{
+    if (!RunOnGuiThread(
+            []
+            {
+                CDialogSavingOptions dialog(GetMainDAFrame());
+                dialog.DoModal();
+            },
+            SPECTROSCOPY_SAVE_QUESTION_TIMEOUT_MS))
+        LogMessage("[CDADoc::SaveSpectroscopyImagingData] The saving options were not shown in time");
+}
+
+// Only the GUI thread shows a box; the others post it to the acquisition frame.
+void ReportSpectroscopyImagingSaveFailure(const CString& strPath)
+{
+    const CString strText = FormatErrorMessage("Could not save the file " + strPath + "\n", "", true);
+    if (IsGuiThread())
+        ShowMessageBox(strText, MB_ICONHAND | MB_OK);
+    else
+        PostMessageBoxToAcquisitionFrame(strText, MB_ICONHAND | MB_OK);
+}
+} // namespace
+
+void CDADoc::CreateSpectroscopyImagingObjects()
+{
+    m_pSpectroscopyImagingSettings = std::make_unique<CSpectroscopyImagingSettings>();
+    AddSpectroscopyImagingSet();
+}
+
+void CDADoc::AddSpectroscopyImagingSet()
+{
+    for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+    {
+        const SpectroscopyImagingKind_t& kind = SPECTROSCOPY_IMAGING_KINDS[iCombination];
+        GetSpectroscopyImagingList(iCombination)
+            ->Add(new CImageSpectroscopyImagingAcquired(kind.pszType, kind.pszDirection));
+    }
+}
+
+CArray<CImageSpectroscopyImagingAcquired*>* CDADoc::GetSpectroscopyImagingList(int iCombination)
+{
+    switch (iCombination)
+    {
+    case 1:
+        return &m_tpImagingFwdWithBwdRamps;
+    case 2:
+        return &m_tpImagingBwdWithFwdRamps;
+    case 3:
+        return &m_tpImagingBwdWithBwdRamps;
+    default:
+        break;
+    }
+    return &m_tpImagingFwdWithFwdRamps;
+}
+
+CImageSpectroscopyImagingAcquired* CDADoc::GetSpectroscopyImagingData(int iCombination, int iSet)
+{
+    CSpectroscopyImagingSettings* pSettings = m_pSpectroscopyImagingSettings.get();
+    if (iSet == -1)
+    {
+        if (!pSettings)
+            return nullptr;
+        iSet = pSettings->GetCurrentChannelIndex();
+    }
+    if (iCombination == -1)
+    {
+        if (!pSettings)
+            return nullptr;
+        iCombination = pSettings->m_iShownDataKind;
+    }
+    const CArray<CImageSpectroscopyImagingAcquired*>* pList = GetSpectroscopyImagingList(iCombination);
+    if (iSet < 0 || iSet >= pList->GetSize())
+    {
+        LogMessage("[CDADoc::GetSpectroscopyImagingData] There is no set %d", iSet);
+        return nullptr;
+    }
+    return (*pList)[iSet];
+}
+
+void CDADoc::SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints,
+                                        int iBackwardPoints)
+{
+    const bool bBothRamps =
+        m_pSpectroscopyImagingSettings && m_pSpectroscopyImagingSettings->IsForwardAndBackward();
+    const bool bBothLines = ScansBothLineDirections();
+    for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+    {
+        const bool bBackwardLine = iCombination >= 2;
+        const bool bBackwardRamp = iCombination % 2 == 1;
+        if ((bBackwardLine && !bBothLines) || (bBackwardRamp && !bBothRamps))
+            continue;
+        if (CImageSpectroscopyImagingAcquired* pData = GetSpectroscopyImagingData(iCombination, iSet))
+            pData->Reshape(iRows, iColumns, bBackwardRamp ? iBackwardPoints : iForwardPoints);
+    }
+}
+
+void CDADoc::SetSpectroscopyImagingRamps(int iSet, double lfStart, double lfEnd)
+{
+    CSpectroscopyImagingSettings* pSettings = m_pSpectroscopyImagingSettings.get();
+    if (!pSettings)
+        return;
+    // The point counts are the current set's, whichever set is given.
+    int arrPoints[COMBINATIONS] = {};
+    for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+        if (const CImageSpectroscopyImagingAcquired* pData = GetSpectroscopyImagingData(iCombination, -1))
+            arrPoints[iCombination] = pData->GetNumberOfPointsPerRamp();
+    const CChannel* pOutput = pSettings->GetOutputChannel();
+    const CString unit = pOutput ? pOutput->GetUnitName() : CString();
+    const double a = pSettings->GetStartRampAddOn() / 100.0;
+    const double b = pSettings->GetEndRampAddOn() / 100.0;
+    const int w = pSettings->GetWaveType();
+    if (iSet == -1)
+        iSet = pSettings->GetCurrentChannelIndex();
+    for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+    {
+        CImageSpectroscopyImagingAcquired* pData = GetSpectroscopyImagingData(iCombination, iSet);
+        if (!pData)
+            continue;
+        // Forward ramps run from start to end, backward ones from end to start; each add-on
+        // stays beyond its own end.
+        if (iCombination % 2 == 0)
+            pData->LayOutRamp(w, lfStart, lfEnd, a, b, arrPoints[iCombination], unit, false);
+        else
+            pData->LayOutRamp(w, lfEnd, lfStart, b, a, arrPoints[iCombination], unit, false);
+    }
+}
+
+void CDADoc::ClearSpectroscopyImagingData()
+{
+    for (int iSet = 0; iSet < GetSpectroscopyImagingSetCount(); ++iSet)
+        for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+            if (CImageSpectroscopyImagingAcquired* pData = GetSpectroscopyImagingData(iCombination, iSet))
+            {
+                EnterCriticalSection(pData->GetLock());
+                pData->FreeRawData();
+                LeaveCriticalSection(pData->GetLock());
+            }
+}
+
+void CDADoc::RemoveSpectroscopyImagingSet(int iSet)
+{
+    if (iSet < 0 || iSet >= GetSpectroscopyImagingSetCount())
+        return;
+    for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
+    {
+        CArray<CImageSpectroscopyImagingAcquired*>* pList = GetSpectroscopyImagingList(iCombination);
+        // The entry leaves the list before its data set goes, so no lookup finds it freed.
+        CImageSpectroscopyImagingAcquired* pData = iSet < pList->GetSize() ? (*pList)[iSet] : nullptr;
+        pList->RemoveAt(iSet);
+        delete pData;
+    }
+}
+
+void CDADoc::DeleteSpectroscopyImagingObjects()
+{
+    for (int iCount = GetSpectroscopyImagingSetCount(); iCount > 0; --iCount)
+        RemoveSpectroscopyImagingSet(0);
+    m_pSpectroscopyImagingSettings.reset();
+}
+
+void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput)
+{
+    CImageHeader* pHeader = pData->GetHeader();
+    const CSpectroscopyImagingSettings* pSettings = m_pSpectroscopyImagingSettings.get();
+    const CHeadSettings* pHead = GetHeadSettings();
+    if (m_pTopo)
+    {
+        pData->SetZGain(m_pTopo->GetZGain(false));
+        pData->SetXAmplitude(CMeasure(m_pTopo->GetSize(), "nm"));
+        pData->SetYAmplitude(CMeasure(m_pTopo->GetSize(), "nm"));
+    }
+    pData->SetVersion(DATA_SET_VERSION);
+    pHeader->SetNumber(CZoltImage::SECTION_MISCELLANEOUS, "DSP Input voltage range",
+                       CDsp::GetDACRangeVolts());
+    if (pSettings)
+    {
+        pData->SetScanningMode(pSettings->GetScanningMode());
+        pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, "Feedback on between points",
+                         pSettings->m_bFeedbackOnBetweenPoints);
+        pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, "Feedback on during ramp",
+                         pSettings->m_bFeedbackOnDuringRamp);
+        pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, "Feedback on between ramps",
+                         pSettings->m_bFeedbackOnBetweenRamps);
+    }
+    pHeader->SetString(CZoltImage::SECTION_MISCELLANEOUS, "Acquired with version", GetProgramVersion());
+    pData->SetXOffset(CMeasure(GetXOffset(), "nm"));
+    pData->SetYOffset(CMeasure(GetYOffset(), "nm"));
+    if (m_pTopo)
+        pData->SetTopographyBias(CMeasure(m_pTopo->m_lfBias * 1000.0, "mV"));
+    if (m_pMicro)
+        pData->SetXFrequency(m_pMicro->GetScanFrequency());
+    if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
+    {
+        pData->SetXCalibration(CMeasure(pPiezo->GetXCalibration(-1.0) * 10.0, CALIBRATION_UNIT));
+        pData->SetZCalibration(CMeasure(pPiezo->GetZCalibration() * 10.0, CALIBRATION_UNIT));
+    }
+    if (pHead && (pHead->IsSTM() || pHead->IsTuningFork()))
+        pData->SetPreampGain(CMeasure(pHead->GetPreamplifierGain(), "mV/nA"));
+    pData->SetSignalGain(GetInputGain());
+    if (pHead)
+        pData->SetHeadType(pHead->GetType());
+    if (pSettings && pSettings->GetWaveType() >= 0 &&
+        pSettings->GetWaveType() < static_cast<int>(std::size(WAVE_TYPE_NAMES)))
+        pData->SetWaveType(WAVE_TYPE_NAMES[pSettings->GetWaveType()]);
+
+    // The range of every ramp-point image is that of the magnitudes of its raw values, taken in
+    // 16 bits: -32768 stays -32768, so it may become a minimum but never a maximum.
+    const int iPoints = pData->GetNumberOfPointsPerRamp();
+    const int iRows = pData->GetNumberOfRows();
+    const int iColumns = pData->GetNumberOfColumns();
+    for (int i = 0; i < iPoints; ++i)
+        pData->SetImageMaxMin(i, -32768, 32767);
+    short overallMaximum = -32768;
+    short overallMinimum = 32767;
+    for (int i = 0; i < iPoints; ++i)
+    {
+        auto maximum = static_cast<short>(pData->GetImageMaximumAsInt(i));
+        auto minimum = static_cast<short>(pData->GetImageMinimumAsInt(i));
+        for (int iRow = 0; iRow < iRows; ++iRow)
+            for (int iColumn = 0; iColumn < iColumns; ++iColumn)
+            {
+                const auto magnitude =
+                    static_cast<short>(std::abs(pData->GetRawValue(iColumn, iRow, i, true)));
+                if (magnitude > maximum)
+                    maximum = magnitude;
+                if (magnitude < minimum)
+                    minimum = magnitude;
+            }
+        pData->SetImageMaxMin(i, maximum, minimum);
+        if (maximum > overallMaximum)
+            overallMaximum = maximum;
+        if (minimum < overallMinimum)
+            overallMinimum = minimum;
+    }
+
+    if (CImageSTMAcquired* pTopography = pData->GetTopography())
+    {
+        EnterCriticalSection(pData->GetLock());
+        pTopography->UpdateLimits();
+        const auto topographyMaximum = static_cast<short>(pTopography->GetMaximum());
+        const auto topographyMinimum = static_cast<short>(pTopography->GetMinimum());
+        LeaveCriticalSection(pData->GetLock());
+        const CChannel* pTopographyChannel =
+            m_pChannelsManagerInput ? m_pChannelsManagerInput->FindChannel("Topography") : nullptr;
+        if (pTopographyChannel)
+            pData->SetZAmplitude(
+                CMeasure(pTopographyChannel->DACSpanToPhysical(topographyMaximum - topographyMinimum),
+                         pTopographyChannel->GetUnitName()));
+        pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography maximum", topographyMaximum);
+        pHeader->SetInt(CImageSpectroscopyImaging::SECTION_MAXMINS, "Topography minimum", topographyMinimum);
+    }
+
+    pData->SetAcquisitionChannel(pInput->GetName());
+    pData->SetAcquisitionPrimaryChannel(pInput->GetPrimaryChannelName());
+    pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_CHANNEL_INVERTED,
+                     pInput->IsInverted());
+    pData->SetADCToVConversionFactor(pInput->GetDACScale());
+    FillScannerHeaderSections(*pHeader);
+    WriteUnitConversions(
+        *pInput, [pData](int i, const CMeasure& factor) { pData->SetInputConversionFactor(i, factor); },
+        [pData](int i, const CMeasure& offset) { pData->SetInputConversionOffset(i, offset); });
+    pData->SetSpectroscopyAmplitude(
+        CMeasure(pInput->DACSpanToPhysical(overallMaximum - overallMinimum), pInput->GetUnitName()));
+
+    if (const CChannel* pOutput = pSettings ? pSettings->GetOutputChannel() : nullptr)
+    {
+        pData->SetOutputChannel(pOutput->GetName());
+        pData->SetOutputPrimaryChannel(pOutput->GetPrimaryChannelName());
+        pData->SetDACToVConversionFactor(pOutput->GetDACScale());
+        WriteUnitConversions(
+            *pOutput, [pData](int i, const CMeasure& factor) { pData->SetOutputConversionFactor(i, factor); },
+            [pData](int i, const CMeasure& offset) { pData->SetOutputConversionOffset(i, offset); });
+    }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const CCommonLockIn* pLockIn = GetLockIn(k);
+        if (!pLockIn || !pLockIn->IsActive())
+            continue;
+        const char* pszSection = k == 0 ? SECTION_DYNAMIC : SECTION_SECOND_DYNAMIC;
+        pHeader->SetMeasure(pszSection, "Frq. Scan Sensitivity",
+                            CMeasure(pLockIn->GetOutputAttenuation(), "KHz/V"));
+        pHeader->SetInt(pszSection, "Gain in", pLockIn->m_iGainIn);
+        pHeader->SetInt(pszSection, "Gain out X", pLockIn->m_iGainOutX);
+        pHeader->SetMeasure(pszSection, "Resonance frequency", CMeasure(pLockIn->GetFrequency(), "Hz"));
+    }
+    if (m_pThreadDSP)
+        pHeader->SetString(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_Y_SCANNING_DIRECTION,
+                           m_pThreadDSP->GetUpdateLineSentido() > 0 ? "Up" : "Down");
+    if (const CDsp* pDsp = GetDsp())
+        pHeader->SetMeasure(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_SAMPLING_FREQUENCY,
+                            CMeasure(pDsp->GetSamplingFrequency(), "Hz"));
+}
+
+void CDADoc::SaveSpectroscopyImagingData(int iCombination, CString strSuffix)
+{
+    for (int iSet = 0; iSet < GetSpectroscopyImagingSetCount(); ++iSet)
+    {
+        CImageSpectroscopyImagingAcquired* pData = GetSpectroscopyImagingData(iCombination, iSet);
+        const CChannel* pInput =
+            m_pSpectroscopyImagingSettings ? m_pSpectroscopyImagingSettings->GetInputChannel(iSet) : nullptr;
+        const CSavingOptions* pOptions = GetSavingOptions();
+        if (!pData || !pInput || !pOptions)
+        {
+            LogMessage(
+                "[CDADoc::SaveSpectroscopyImagingData] Set %d has no data set, input channel or saving "
+                "options; it and the later ones are not saved",
+                iSet);
+            return;
+        }
+        auto buildPath = [&]
+        {
+            CString strEnding;
+            strEnding.Format("%s.%s.%s", strSuffix.GetString(),
+                             CSavingOptions::GetChannelExtension(pInput->GetPrimaryChannelName()).GetString(),
+                             CGraph::GetDefaultExtension(pData).GetString());
+            return pOptions->GetCurrentFilePath() + "." + strEnding;
+        };
+        CString strPath = buildPath();
+        // Asked before the set is stamped, so that a Cancel leaves it, and the later ones, as they were.
+        if (FileExists(strPath))
+        {
+            const int iAnswer = AskAboutExistingFile(strPath);
+            if (iAnswer == IDCANCEL)
+                return;
+            if (iAnswer == IDYES)
+            {
+                ShowSavingOptionsDialog();
+                strPath = buildPath();
+            }
+        }
+        FillSpectroscopyImagingHeader(pData, pInput);
+        std::unique_ptr<CImageSTM> pTopography;
+        if (const CImageSTMAcquired* pAcquired = pData->GetTopography())
+            pTopography = DoubleTopography(*pAcquired);
+        if (!pData->SaveToFile(strPath, pTopography.get()))
+            ReportSpectroscopyImagingSaveFailure(strPath);
+    }
+}
