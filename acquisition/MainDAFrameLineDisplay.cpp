@@ -9,6 +9,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
@@ -103,6 +104,19 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     }
     if (CAcquiredLineReceiver* pView = ReceiverOf(GetSpectroscopyImagingAcquisitionView(0)))
         pView->OnLineAcquired(iLine);
+    if (CView* pRampPlot = GetCurveRampInSpectroscopyImagingAcquisitionView(0))
+    {
+        if (CSpectroscopyImagingSettings* pSettings = pDoc->GetSpectroscopyImagingSettings())
+        {
+            pSettings->m_iRampPlotLine = iLine;
+            pDoc->UpdateRampPlot(pSettings->m_iRampPlotColumn, pSettings->m_iRampPlotLine);
+        }
+        if (pRampPlot->GetSafeHwnd())
+        {
+            pRampPlot->Invalidate(TRUE);
+            pRampPlot->UpdateWindow();
+        }
+    }
     if (CAcquiredLineReceiver* pBar = ReceiverOf(m_pValuesDlgBar))
         pBar->OnLineAcquired(iLine);
     if (CDialogEFM* pEFM = GetDialogEFM(); IsShown(pEFM))
@@ -124,10 +138,13 @@ void CMainDAFrame::OnLineRetryTimer()
 
 bool CMainDAFrame::IsForwardDirection(int iDirection, bool* pbKnown) const
 {
-    // The shown direction is the spectroscopy-imaging settings' choice, which a document without
-    // those settings cannot make.
-    *pbKnown = iDirection != 0;
-    return iDirection != 2;
+    *pbKnown = true;
+    if (iDirection != 0)
+        return iDirection != 2;
+    const CDADoc* pDoc = m_pDADoc;
+    const CSpectroscopyImagingSettings* pSettings = pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
+    *pbKnown = pSettings != nullptr;
+    return pSettings && pSettings->IsShowForward();
 }
 
 CView* CMainDAFrame::GetSpectroscopyImagingAcquisitionView(int iDirection) const
@@ -172,7 +189,12 @@ void CMainDAFrame::CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirec
     CView* pView = GetCurveRampInSpectroscopyImagingAcquisitionView(iDirection);
     if (!pView)
         return;
-    SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, iDirection);
+    // Direction 0 is resolved first: the shown direction must not change between the two.
+    bool bKnown = false;
+    const int iChosen = IsForwardDirection(iDirection, &bKnown) ? 1 : 2;
+    SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, iChosen);
+    if (CDADoc* pDoc = m_pDADoc)
+        pDoc->SetRampInSpectroscopyImagingDoc(nullptr, iChosen);
     if (CFrameWnd* pFrame = pView->GetParentFrame())
         pFrame->DestroyWindow();
 }

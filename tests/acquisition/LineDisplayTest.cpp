@@ -9,19 +9,27 @@
 #include <vector>
 
 #include "acquisition/AcquiredLineReceiver.h"
+#include "acquisition/Channel.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogEFM.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
+#include "acquisition/RampPlotDocument.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/ProgramFolderTest.h"
+#include "common/ZoltAppTest.h"
+#include "data/Curve.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/Measure.h"
 #include "foundation/ObjectWithMutex.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/View.h"
 #include "platform/win/Time.h"
 #include "shell/ZoltDialogBar.h"
 
@@ -101,6 +109,76 @@ private:
     int m_iViewer;
 };
 
+class CSpySpectroscopyView : public CView, public CAcquiredLineReceiver
+{
+public:
+    void OnDraw(CDC*) override {}
+    void OnLineAcquired(int iLine) override { Record(Named("spectroscopy view", iLine)); }
+};
+
+class CPlainView : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// A ramp plot's document: its curve, and each replacement recorded.
+class CSpyRampDocument : public CRampPlotDocument
+{
+public:
+    CCurve* GetRampCurve() const override { return m_pCurve.get(); }
+    void ReplaceRampCurve(CCurve* pCurve) override
+    {
+        Record("ramp plot");
+        m_pCurve.reset(pCurve);
+    }
+
+    std::unique_ptr<CCurve> m_pCurve = std::make_unique<CCurve>("V", "nA", 0);
+};
+
+// Set 0 of the document: a "Current" input (raw + 1 in nA) ramped on "Bias", forward ramps of 3
+// points (0, 1, 2 V) and backward ramps of 5 (10 to 14 V) over a grid of rows x columns, pixel
+// (1, 1) holding 100 + i on the forward ramp and 200 + i on the backward one.
+class CRampPlotSet
+{
+public:
+    CRampPlotSet() : m_input("Current", 0), m_output("Bias", 0)
+    {
+        m_input.SetDACScale(0.5);
+        m_input.SetCurrentUnit("nA", 2.0, 1.0);
+    }
+    void Prepare(CDADoc& doc, int iRows, int iColumns)
+    {
+        CSpectroscopyImagingSettings* pSettings = doc.GetSpectroscopyImagingSettings();
+        ASSERT_NE(pSettings, nullptr);
+        ASSERT_GE(doc.m_tpImagingFwdWithFwdRamps.GetSize(), 1);
+        pSettings->AddInputChannel(&m_input);
+        pSettings->SetOutputChannel(&m_output);
+        pSettings->SetForwardAndBackward(true);
+        const struct
+        {
+            CImageSpectroscopyImagingAcquired* pData;
+            int iPoints;
+            double lfFirstRamp;
+            short iFirstValue;
+        } ramps[] = {{doc.m_tpImagingFwdWithFwdRamps[0], 3, 0.0, 100},
+                     {doc.m_tpImagingFwdWithBwdRamps[0], 5, 10.0, 200}};
+        for (const auto& ramp : ramps)
+        {
+            ramp.pData->Reshape(iRows, iColumns, ramp.iPoints);
+            for (int i = 0; i < ramp.iPoints; ++i)
+            {
+                ramp.pData->SetRampValue(i, CMeasure(ramp.lfFirstRamp + i, "V"));
+                ramp.pData->SetRawValue(1, 1, i, static_cast<short>(ramp.iFirstValue + i), true);
+            }
+        }
+    }
+
+private:
+    CChannel m_input;
+    CChannel m_output;
+};
+
 // A running acquisition on simulated hardware with 8 points per line and its DSP thread idle; the
 // displays are spies that record what reaches them.
 class LineDisplayTest : public ProgramFolderTest
@@ -149,6 +227,9 @@ protected:
         m_pFrame->m_pTopoDlgBar = m_pScanBar.get();
         m_pFrame->m_pValuesDlgBar = m_pValuesBar.get();
         SetDialogEFM(m_pPanel.get());
+        m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 1);
+        m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(&m_rampView, 1);
+        GetDADoc()->SetRampInSpectroscopyImagingDoc(&m_rampDocument, 1);
         for (int iViewer = 0; iViewer < CHANNEL_VIEWERS; ++iViewer)
         {
             auto* pViewer = new CSpyViewer(iViewer);
@@ -164,6 +245,10 @@ protected:
         m_pFrame->m_pTopoDlgBar = nullptr;
         m_pFrame->m_pValuesDlgBar = nullptr;
         SetDialogEFM(nullptr);
+        m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
+        m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, 1);
+        if (CDADoc* pDoc = GetDADoc())
+            pDoc->SetRampInSpectroscopyImagingDoc(nullptr, 1);
         for (CParentChannelsView*& pViewer : m_pFrame->m_tpChannelViewers)
         {
             // A view deletes itself with its window.
@@ -203,26 +288,42 @@ protected:
     std::unique_ptr<CSpyBar> m_pScanBar;
     std::unique_ptr<CSpyBar> m_pValuesBar;
     std::unique_ptr<CSpyPanel> m_pPanel;
+    CSpySpectroscopyView m_spectroscopyView;
+    CPlainView m_rampView;
+    CSpyRampDocument m_rampDocument;
+    CRampPlotSet m_rampSet;
 };
 
 TEST_F(LineDisplayTest, EveryDisplayIsToldOnceInItsOrder)
 {
     RegisterAll();
+    m_rampSet.Prepare(*GetDADoc(), POINTS, POINTS);
+    GetDADoc()->GetSpectroscopyImagingSettings()->m_iRampPlotColumn = 1;
     GetMicro()->m_bSaveImageToDisk = true;
     PostLine(3, POINTS);
     ASSERT_TRUE(DrawnUpTo(3));
     // The EFM panel is told only while its window is shown; it has none.
-    EXPECT_EQ(TakeEvents(), (std::vector<CString>{"scan bar 3", "viewer 0 3", "viewer 1 3", "viewer 2 3",
-                                                  "values bar 3", "time to go"}));
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<CString>{"scan bar 3", "viewer 0 3", "viewer 1 3", "viewer 2 3",
+                                    "spectroscopy view 3", "ramp plot", "values bar 3", "time to go"}));
+    EXPECT_EQ(GetDADoc()->GetSpectroscopyImagingSettings()->m_iRampPlotLine, 3);
 
     // An absent viewer is skipped, the others still told; without saving no time to go.
     GetMicro()->m_bSaveImageToDisk = false;
     m_pFrame->m_tpChannelViewers[1]->DestroyWindow();
     m_pFrame->m_tpChannelViewers[1] = nullptr;
     m_pFrame->m_pTopoDlgBar = nullptr;
+    m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, 1);
     PostLine(4, POINTS);
     ASSERT_TRUE(DrawnUpTo(4));
-    EXPECT_EQ(TakeEvents(), (std::vector<CString>{"viewer 0 4", "viewer 2 4", "values bar 4"}));
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<CString>{"viewer 0 4", "viewer 2 4", "spectroscopy view 4", "values bar 4"}));
+
+    // The backward direction shown: its views, which are absent.
+    GetDADoc()->GetSpectroscopyImagingSettings()->m_iShownDataKind = 2;
+    PostLine(5, POINTS);
+    ASSERT_TRUE(DrawnUpTo(5));
+    EXPECT_EQ(TakeEvents(), (std::vector<CString>{"viewer 0 5", "viewer 2 5", "values bar 5"}));
 }
 
 TEST_F(LineDisplayTest, StaleAndOutOfRangeLinesDrawNothing)
@@ -246,7 +347,7 @@ TEST_F(LineDisplayTest, StaleAndOutOfRangeLinesDrawNothing)
         if (test.bDrawn)
         {
             ASSERT_TRUE(DrawnUpTo(test.iLine)) << test.iLine;
-            EXPECT_EQ(TakeEvents().size(), 5u) << test.iLine;
+            EXPECT_EQ(TakeEvents().size(), 6u) << test.iLine;
         }
         else
         {
@@ -296,10 +397,15 @@ TEST_F(LineDisplayTest, LinesArrivingWhileTheImagesAreBusyAreDrawnLaterOnceInOrd
     }
 }
 
-TEST_F(LineDisplayTest, WithoutADocumentTheLineIsDropped)
+TEST_F(LineDisplayTest, WithoutADocumentTheLineIsDroppedAndNoViewIsChosenByTheShownDirection)
 {
     Unregister();
     ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 0);
+    EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(1), nullptr);
+    m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 1);
+    EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(0), nullptr);
+    m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
     m_pFrame->m_pTopoDlgBar = m_pScanBar.get();
     PostLine(1, POINTS);
     PumpPendingMessages();
@@ -316,7 +422,7 @@ TEST_F(LineDisplayTest, TheViewAccessorsChooseByDirection)
     {
         int iDirection;
         CView* pExpected;
-    } cases[] = {{1, &forward}, {2, &backward}, {7, &forward}, {-1, &forward}};
+    } cases[] = {{1, &forward}, {2, &backward}, {7, &forward}, {-1, &forward}, {0, &forward}};
     m_pFrame->SetSpectroscopyImagingAcquisitionView(&forward, 1);
     m_pFrame->SetSpectroscopyImagingAcquisitionView(&backward, 2);
     m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(&forward, 7);
@@ -328,12 +434,92 @@ TEST_F(LineDisplayTest, TheViewAccessorsChooseByDirection)
         EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(test.iDirection), test.pExpected)
             << test.iDirection;
     }
-    // Closing a ramp plot without a window clears only its own direction.
+    GetDADoc()->GetSpectroscopyImagingSettings()->m_iShownDataKind = 3;
+    EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(0), &backward);
+    // Closing a ramp plot without a window clears only its own direction, in the frame and the
+    // document.
+    GetDADoc()->SetRampInSpectroscopyImagingDoc(&m_rampDocument, 2);
     m_pFrame->CloseCurveRampInSpectroscopyImagingAcquisitionView(2);
     EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(2), nullptr);
     EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(1), &forward);
+    EXPECT_EQ(GetDADoc()->GetRampInSpectroscopyImagingDoc(2), nullptr);
     m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
     m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 2);
     m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, 1);
+}
+
+// The ramp plot of a bare document: set 0 prepared on a 2 x 3 grid.
+class RampPlotTest : public ZoltAppTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        m_set.Prepare(m_doc, 2, 3);
+        m_doc.SetRampInSpectroscopyImagingDoc(&m_rampDocument, 1);
+        TakeEvents();
+    }
+    void TearDown() override
+    {
+        TakeEvents();
+        ZoltAppTest::TearDown();
+    }
+    CSpectroscopyImagingSettings* Settings() { return m_doc.GetSpectroscopyImagingSettings(); }
+
+    CRampPlotSet m_set;
+    CSpyRampDocument m_rampDocument;
+    CDADoc m_doc;
+};
+
+TEST_F(RampPlotTest, TheShorterRampRepeatsItsLastPoint)
+{
+    m_doc.UpdateRampPlot(1, 1);
+    const CCurve* pCurve = m_rampDocument.GetRampCurve();
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5);
+    const double arrForwardX[] = {0, 1, 2, 2, 2};
+    const double arrForwardY[] = {101, 102, 103, 103, 103};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, i), arrForwardX[i]) << i;
+        EXPECT_DOUBLE_EQ(pCurve->GetY(0, i), arrForwardY[i]) << i;
+        EXPECT_DOUBLE_EQ(pCurve->GetX(1, i), 10.0 + i) << i;
+        EXPECT_DOUBLE_EQ(pCurve->GetY(1, i), 201.0 + i) << i;
+    }
+    EXPECT_EQ(pCurve->GetXUnit(), "V");
+    EXPECT_EQ(pCurve->GetYUnit(), "nA");
+    EXPECT_EQ(pCurve->GetStateName(), CCurve::STATE_NORMAL);
+
+    // Without the backward ramps, one line of the forward ramp, still as long as the longer set.
+    Settings()->SetForwardAndBackward(false);
+    m_doc.UpdateRampPlot(1, 1);
+    pCurve = m_rampDocument.GetRampCurve();
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 1);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5);
+    EXPECT_DOUBLE_EQ(pCurve->GetY(0, 4), 103.0);
+    EXPECT_EQ(TakeEvents().size(), 2u);
+}
+
+TEST_F(RampPlotTest, APixelOutsideOrAMissingPieceLeavesTheCurve)
+{
+    m_doc.UpdateRampPlot(1, 1);
+    ASSERT_EQ(TakeEvents().size(), 1u);
+    const CCurve* pBefore = m_rampDocument.GetRampCurve();
+    const struct
+    {
+        int iColumn;
+        int iLine;
+    } pixels[] = {{3, 1}, {-1, 0}, {0, 2}, {0, -1}};
+    for (const auto& pixel : pixels)
+        m_doc.UpdateRampPlot(pixel.iColumn, pixel.iLine);
+    // The backward image direction shown has no ramp-plot document; a set beyond the lists none
+    // either.
+    Settings()->m_iShownDataKind = 2;
+    m_doc.UpdateRampPlot(1, 1);
+    Settings()->m_iShownDataKind = 0;
+    Settings()->SetCurrentChannelIndex(1);
+    m_doc.UpdateRampPlot(1, 1);
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(m_rampDocument.GetRampCurve(), pBefore);
 }
 } // namespace
