@@ -189,7 +189,7 @@ void CMainDAFrame::CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirec
     CView* pView = GetCurveRampInSpectroscopyImagingAcquisitionView(iDirection);
     if (!pView)
         return;
-    // Direction 0 is resolved first: the shown direction must not change between the two.
+    // Direction 0 resolved once, so that the frame and the document let go of the same plot.
     bool bKnown = false;
     const int iChosen = IsForwardDirection(iDirection, &bKnown) ? 1 : 2;
     SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, iChosen);
