@@ -10,6 +10,8 @@
 
 #include "acquisition/AcquiredLineReceiver.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogEFM.h"
 #include "acquisition/GlobalAccessors.h"
@@ -18,6 +20,7 @@
 #include "acquisition/ParentChannelsView.h"
 #include "acquisition/RampPlotDocument.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
@@ -101,9 +104,18 @@ public:
         strEvent.Format("viewer %d %d%s", m_iViewer, iLine, pDC ? "" : " without a DC");
         Record(strEvent);
     }
-    BOOL UpdateLayers() override { return FALSE; }
-    void RepaintLayers() override {}
-    void RefreshItem(int, bool) override {}
+    BOOL UpdateLayers() override
+    {
+        Record(Named("layers of viewer", m_iViewer));
+        return FALSE;
+    }
+    void RepaintLayers() override { Record(Named("repaint of viewer", m_iViewer)); }
+    void RefreshItem(int iItem, bool bForward) override
+    {
+        CString strEvent;
+        strEvent.Format("item %d %s of viewer %d", iItem, bForward ? "forward" : "backward", m_iViewer);
+        Record(strEvent);
+    }
 
 private:
     int m_iViewer;
@@ -412,6 +424,40 @@ TEST_F(LineDisplayTest, WithoutADocumentTheLineIsDroppedAndNoViewIsChosenByTheSh
     EXPECT_EQ(m_pFrame->GetWaitingLineCount(), 0);
     EXPECT_EQ(m_pFrame->GetLastLineDrawn(), -1);
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(LineDisplayTest, TheViewerOperationsReachEachViewerThatExists)
+{
+    RegisterAll();
+    m_pFrame->m_tpChannelViewers[1]->DestroyWindow();
+    m_pFrame->m_tpChannelViewers[1] = nullptr;
+    m_pFrame->UpdateChannelViewerLayers();
+    m_pFrame->RedrawChannelViewers(true);
+    EXPECT_EQ(TakeEvents(), (std::vector<CString>{"layers of viewer 0", "layers of viewer 2",
+                                                  "repaint of viewer 0", "repaint of viewer 2"}));
+    m_pFrame->RedrawChannelViewers(false);
+    EXPECT_TRUE(TakeEvents().empty());
+
+    // The general screen's layout has one item, a channels viewer's sixteen.
+    m_pFrame->RefreshChannelViewerLayers();
+    const std::vector<CString> arrRefreshed = TakeEvents();
+    ASSERT_EQ(arrRefreshed.size(), 2u + 32u);
+    EXPECT_EQ(arrRefreshed[0], "item 0 forward of viewer 0");
+    EXPECT_EQ(arrRefreshed[1], "item 0 backward of viewer 0");
+    EXPECT_EQ(arrRefreshed.back(), "item 15 backward of viewer 2");
+
+    m_pFrame->EnableChannelViewers(false);
+    EXPECT_FALSE(m_pFrame->m_tpChannelViewers[0]->IsWindowEnabled());
+    EXPECT_FALSE(m_pFrame->m_tpChannelViewers[2]->IsWindowEnabled());
+    m_pFrame->EnableChannelViewers(true);
+    EXPECT_TRUE(m_pFrame->m_tpChannelViewers[2]->IsWindowEnabled());
+
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    ASSERT_NE(pManager, nullptr);
+    ASSERT_NE(m_pFrame->GetFirstChannelsViewerItem(), nullptr);
+    EXPECT_EQ(m_pFrame->GetFirstChannelsViewerItem(), pManager->GetSettings(0)->GetView(0));
+    EXPECT_EQ(m_pFrame->GetFirstChannelsViewerSubItem(),
+              m_pFrame->GetFirstChannelsViewerItem()->GetChannelSettings(0));
 }
 
 TEST_F(LineDisplayTest, TheViewAccessorsChooseByDirection)
