@@ -7,6 +7,7 @@ class CChannelInput : public CChannel
 {
 public:
     CChannelInput() = default;
+    CChannelInput(const CString& strName, int iDataIndex) : CChannel(strName, iDataIndex) {}
     ~CChannelInput() override = default;
 
     using CChannel::PhysicalToDAC;

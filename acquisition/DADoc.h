@@ -6,6 +6,7 @@
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
 #include "data/ImageSTMTrans.h"
+#include "acquisition/ChannelsViewerManager.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
@@ -22,6 +23,7 @@ class CImageSpectroscopyImagingAcquired;
 class CImageSTMAcquired;
 class CMicro;
 class CPio;
+class CRampPlotDocument;
 class CSavingOptions;
 class CSpectroscopyImagingSettings;
 class CThreadDSP;
@@ -152,6 +154,10 @@ public:
 
     // Owned; changed only under mutex 0.
     std::unique_ptr<CImageSTMTrans> m_pPositionBackgroundImage;
+    // Saving the acquired images.
+    // The live windows' layouts, which say what a frame end saves.
+    std::unique_ptr<CChannelsViewerManager> m_pChannelsViewerManager =
+        std::make_unique<CChannelsViewerManager>();
 
     // Spectroscopy-imaging data sets: entry j of the four lists (one per combination of image and
     // ramp direction, 0 to 3) forms set j, one set per input channel of the settings. The lists
@@ -191,4 +197,20 @@ private:
     CArray<CImageSpectroscopyImagingAcquired*>* GetSpectroscopyImagingList(int iCombination);
     // Stamps the acquisition's parameters and the value ranges into a data set before it is saved.
     void FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput);
+
+    // Ramp plot of the spectroscopy imaging.
+public:
+    // The curve of one pixel of the selected set in the shown direction: the measured value against
+    // the ramped one at every ramp point, one line per ramp direction. A set whose ramp is shorter
+    // repeats its last point. Nothing changes for a pixel outside the sets, or without a ramp-plot
+    // document, set or channel.
+    void UpdateRampPlot(int iColumn, int iLine);
+    // Direction 0 the shown one (nothing without the settings), 1 forward, 2 backward, any other
+    // forward.
+    void SetRampInSpectroscopyImagingDoc(CRampPlotDocument* pDoc, int iDirection);
+    CRampPlotDocument* GetRampInSpectroscopyImagingDoc(int iDirection) const;
+
+    // Not owned: the ramp plots' windows own them.
+    CRampPlotDocument* m_pRampInSpectroscopyImagingDocFwd = nullptr;
+    CRampPlotDocument* m_pRampInSpectroscopyImagingDocBwd = nullptr;
 };

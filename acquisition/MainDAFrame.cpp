@@ -60,6 +60,7 @@ ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
+ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 END_MESSAGE_MAP()
 
 namespace
@@ -739,6 +740,9 @@ void CMainDAFrame::OnTimer(UINT_PTR nIDEvent)
         break;
     case COMPANION_MONITOR_TIMER:
         PostMessage(WM_LOOK_FOR_COMPANION_MONITOR, 0, 0);
+        break;
+    case LINE_DISPLAY_RETRY_TIMER:
+        OnLineRetryTimer();
         break;
     default:
         CZoltMainFrame::OnTimer(nIDEvent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <vector>
 
 #include "platform/kits/Joystick.h"
@@ -20,8 +21,12 @@ class CDump;
 class CDlgFlashMsg;
 class CDsp;
 class CElectronics;
+class CParentChannelsView;
 class CPiezoSettingsManager;
 class CTessarel;
+class CView;
+class CViewerChannelSettings;
+class CViewerSettings;
 class CZoltDialogBar;
 
 // The timer that keeps this instance's acquisition record fresh.
@@ -37,6 +42,11 @@ inline constexpr UINT COMPANION_MONITOR_MS = 5000;
 inline constexpr UINT WM_REFRESH_ACQUISITION_RECORD = 0x809B;
 inline constexpr UINT WM_TFTP_STATUS = 0x80F8;
 inline constexpr UINT WM_LOOK_FOR_COMPANION_MONITOR = 0x80FA;
+// While the document's images are busy, the acquired lines wait for this timer to try again.
+inline constexpr UINT_PTR LINE_DISPLAY_RETRY_TIMER = 43547;
+inline constexpr UINT LINE_DISPLAY_RETRY_MS = 5;
+// Live channel viewers: 0 the general screen, 1 and 2 the extra viewers.
+inline constexpr int CHANNEL_VIEWERS = 3;
 // The bar id of the lock-in bars, whose floating places a start does not restore.
 inline constexpr UINT LOCK_IN_BAR_ID = 162;
 // The one lock of a running acquisition on this machine, whoever runs it.
@@ -228,4 +238,64 @@ private:
     bool m_bRecordTimer = false;
     CString m_strFrameTitle;
     CCommonThread* m_pThreadAntiNoise = nullptr;
+
+    // Display of acquired lines.
+public:
+    // WM_LINE_ACQUIRED: the line joins the lines waiting to be drawn, which are drawn at once when
+    // the document's images are free and otherwise on the retry timer, in their order, each once.
+    // Without a document the line is dropped. 0.
+    LRESULT OnLineAcquired(WPARAM wParam, LPARAM lParam);
+    // Lines posted but not drawn yet.
+    int GetWaitingLineCount() const { return static_cast<int>(m_arrWaitingLines.size()); }
+    int GetLastLineDrawn() const { return m_iLastLineDrawn; }
+    // Direction 0 the one the spectroscopy-imaging settings show, 1 forward, 2 backward, any other
+    // forward. Direction 0 gives null without a document or its settings, and the setters store
+    // nothing then.
+    CView* GetSpectroscopyImagingAcquisitionView(int iDirection) const;
+    void SetSpectroscopyImagingAcquisitionView(CView* pView, int iDirection);
+    CView* GetCurveRampInSpectroscopyImagingAcquisitionView(int iDirection) const;
+    void SetCurveRampInSpectroscopyImagingAcquisitionView(CView* pView, int iDirection);
+    // The ramp plot of the direction, when it is open: its placement saved, its frame destroyed,
+    // and the frame's and the document's pointers to it cleared.
+    void CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirection);
+    // Each of the viewers that exists.
+    void EnableChannelViewers(bool bEnable);
+    // With bRepaintLayers the layers are painted again first; then each window is redrawn now.
+    void RedrawChannelViewers(bool bRepaintLayers);
+    void UpdateChannelViewerLayers();
+    // Every item of each viewer's layout refreshed for both directions, then the viewer redrawn.
+    void RefreshChannelViewerLayers();
+    // Viewers 1 and 2: their frames shown with the command while their layouts are visible,
+    // hidden otherwise.
+    void ShowExtraChannelViewers(int nCmdShow);
+    // Item 0 of the general screen's layout and its first channel slot; null without them.
+    CViewerSettings* GetFirstChannelsViewerItem() const;
+    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;
+
+    // The live channel viewers, registered by their views; null while absent.
+    CParentChannelsView* m_tpChannelViewers[CHANNEL_VIEWERS] = {};
+
+private:
+    struct WaitingLine_t
+    {
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    // The waiting lines while the images are free (mutex 1 and 2 taken without waiting): each
+    // one handed to the displays in turn. FALSE, nothing drawn, when they are busy.
+    BOOL DrawWaitingLines();
+    void DrawLine(int iLine, int iPoints);
+    // LINE_DISPLAY_RETRY_TIMER: the waiting lines once more; the timer ends when they are drawn.
+    void OnLineRetryTimer();
+    // Whether the direction argument chooses the forward member; *pbKnown false when it is 0 and
+    // the shown direction cannot be told.
+    bool IsForwardDirection(int iDirection, bool* pbKnown) const;
+
+    std::deque<WaitingLine_t> m_arrWaitingLines;
+    bool m_bLineRetryTimer = false;
+    int m_iLastLineDrawn = -1;
+    CView* m_pSpectroscopyImagingAcquisitionViewFwd = nullptr;
+    CView* m_pSpectroscopyImagingAcquisitionViewBwd = nullptr;
+    CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewFwd = nullptr;
+    CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewBwd = nullptr;
 };

@@ -55,6 +55,14 @@ public:
     // The combination of image and ramp direction the views show, 0 to 3.
     int m_iShownDataKind = KIND_FORWARD_FORWARD_RAMPS;
 
+    // The ramp plot.
+    // The views show the forward image direction (combinations 0 and 1).
+    bool IsShowForward() const { return m_iShownDataKind < 2; }
+    // The pixel whose ramp is plotted: its column ("Ramp Plot Column", kept below the topography's
+    // points by the settings page) and its line, the newest one drawn (not saved).
+    int m_iRampPlotColumn = 0;
+    int m_iRampPlotLine = 0;
+
 private:
     bool m_bForwardAndBackward = false;
     int m_iStartRampAddOn = 0;

@@ -1,15 +1,44 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/win/String.h"
 
-// An item of the main channels viewer of the acquisition face, as far as the program has it yet:
-// the unit and the range in which the live view shows its channel.
+class CChannelInput;
+class CImageSTMAcquired;
+
+// Directions of a channel slot of a live view.
+inline constexpr int VIEWER_DIRECTION_FORWARD = 0;
+inline constexpr int VIEWER_DIRECTION_BACKWARD = 1;
+inline constexpr int VIEWER_DIRECTION_BOTH = 2;
+
+// One channel slot of a view of a live window: its channel, the directions it shows, whether it is
+// shown, and the unit and range in which the view draws it. The GUI thread changes the channel,
+// direction and shown flag while the DSP thread reads them, so those are atomic.
 class CViewerChannelSettings
 {
 public:
     CViewerChannelSettings();
     virtual ~CViewerChannelSettings() = default;
 
+    // Not owned: the input channels manager keeps the channel.
+    void SetChannel(CChannelInput* pChannel) { m_pChannel.store(pChannel); }
+    CChannelInput* GetChannel() const { return m_pChannel.load(); }
+    void SetDirection(int iDirection) { m_iDirection.store(iDirection); }
+    int GetDirection() const { return m_iDirection.load(); }
+    void SetShown(bool bShown) { m_bShown.store(bShown); }
+    bool IsShown() const { return m_bShown.load(); }
+    // The acquisition document's image of the channel's data index in that direction; null
+    // without document or channel, when the slot's direction leaves it out, and (backward) when
+    // the X scan runs forward only.
+    CImageSTMAcquired* GetForwardImage() const;
+    CImageSTMAcquired* GetBackwardImage() const;
+
     CString m_strUnit;
     double m_lfRange = 1.0;
+
+private:
+    std::atomic<CChannelInput*> m_pChannel{nullptr};
+    std::atomic<int> m_iDirection{VIEWER_DIRECTION_FORWARD};
+    std::atomic<bool> m_bShown{true};
 };
