@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/Comments.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
 #include "data/ImageSTMTrans.h"
-#include "acquisition/ChannelsViewerManager.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
@@ -193,13 +193,7 @@ public:
     CArray<CImageSpectroscopyImagingAcquired*> m_tpImagingBwdWithBwdRamps;
     std::unique_ptr<CSpectroscopyImagingSettings> m_pSpectroscopyImagingSettings;
 
-private:
-    CArray<CImageSpectroscopyImagingAcquired*>* GetSpectroscopyImagingList(int iCombination);
-    // Stamps the acquisition's parameters and the value ranges into a data set before it is saved.
-    void FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput);
-
     // Ramp plot of the spectroscopy imaging.
-public:
     // The curve of one pixel of the selected set in the shown direction: the measured value against
     // the ramped one at every ramp point, one line per ramp direction. A set whose ramp is shorter
     // repeats its last point. Nothing changes for a pixel outside the sets, or without a ramp-plot
@@ -213,4 +207,9 @@ public:
     // Not owned: the ramp plots' windows own them.
     CRampPlotDocument* m_pRampInSpectroscopyImagingDocFwd = nullptr;
     CRampPlotDocument* m_pRampInSpectroscopyImagingDocBwd = nullptr;
+
+private:
+    CArray<CImageSpectroscopyImagingAcquired*>* GetSpectroscopyImagingList(int iCombination);
+    // Stamps the acquisition's parameters and the value ranges into a data set before it is saved.
+    void FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput);
 };
