@@ -353,10 +353,12 @@ TEST_F(DADocSaveTest, ExistingFiles)
         EXPECT_EQ(m_options.GetNumber(), test.bResult ? "0008" : "0007") << test.pszCase;
         EXPECT_EQ(Entries(m_folder.Path()).size(), 2u) << test.pszCase;
         if (!m_arrBoxes.empty())
+        {
             EXPECT_EQ(m_arrBoxes[0], m_strFolder +
                                          "/MyFile_0007.f.top\nalready exists. Do you want to save it "
                                          "with a different name?")
                 << test.pszCase;
+        }
     }
     EXPECT_TRUE(Posts(WM_SHOW_MESSAGE_BOX).empty());
 
@@ -395,7 +397,8 @@ TEST_F(DADocSaveTest, YesOpensTheSavingOptionsAndTheirNewFolderIsTaken)
             ++iDialogs;
             EXPECT_NE(dynamic_cast<CDialogSavingOptions*>(pDialog), nullptr);
             m_options.SetFolder(other.string().c_str());
-            pDialog->EndDialog(IDOK);
+            m_iAnswer = IDCANCEL;
+            pDialog->EndDialog(IDCANCEL);
         });
     EXPECT_TRUE(m_doc.SaveAcquiredChannels(true, nullptr));
     EXPECT_EQ(iDialogs, 1);
@@ -422,6 +425,9 @@ TEST_F(DADocSaveTest, AWorkersQuestionIsAnsweredOnTheFrame)
     ASSERT_EQ(GetMainDAFrame(), &frame);
     WriteOld("MyFile_0007.f.top");
     m_iAnswer = IDNO;
+    // Told to stop, it releases a worker whose question never came.
+    CThreadDSP thread;
+    SetThreadDSP(&thread);
     bool bSaved = false;
     std::thread worker([&] { bSaved = m_doc.SaveAcquiredChannels(true, nullptr); });
     Post_t question{};
@@ -432,7 +438,10 @@ TEST_F(DADocSaveTest, AWorkersQuestionIsAnsweredOnTheFrame)
         EXPECT_EQ(*reinterpret_cast<CString*>(question.wParam), m_strFolder + "/MyFile_0007.f.top");
         frame.OnAskSaveQuestion(question.wParam, question.lParam);
     }
+    else
+        thread.m_bStopThread = TRUE;
     worker.join();
+    SetThreadDSP(nullptr);
     ASSERT_TRUE(bAsked);
     EXPECT_TRUE(bSaved);
     ASSERT_EQ(m_arrBoxes.size(), 1u);
