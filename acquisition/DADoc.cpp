@@ -13,8 +13,6 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
-#include "data/Graph.h"
-#include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
@@ -29,7 +27,6 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/SystemHelpers.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/win/Files.h"
 #include "platform/win/Time.h"
 
@@ -43,34 +40,6 @@ constexpr int TRIGGER_CHECKS_PER_RUN = 20;
 // How often the watcher looks at its stop flag.
 constexpr DWORD WATCHER_POLL_MS = 100;
 
-// The acquired counts as a native image file: the counts as values, mirrored where the image
-// asks, under the channel's name. Shows nothing: the DSP thread saves at its frame ends.
-BOOL SaveAcquiredImage(const CImageSTMAcquired& acquired, const CString& strPath)
-{
-    CImageSTM image;
-    const int iRows = acquired.GetRows();
-    const int iColumns = acquired.GetColumns();
-    image.SetSize(iRows, iColumns);
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            image.m_mxData[iRow][iColumn] =
-                acquired.m_mxData[iRow][acquired.m_bMirrorX ? iColumns - 1 - iColumn : iColumn];
-    image.UpdateLimits();
-    image.SetAcquisitionPrimaryChannel(acquired.GetAcquisitionPrimaryChannel());
-    image.SetAcquisitionChannel(acquired.GetAcquisitionChannel());
-    return CGraph::SaveNativeFileThroughTemporaryFile(&image, strPath);
-}
-
-// A save that failed is told in a box, which only the GUI thread may show: the frame-end save of
-// the DSP thread, and a save of any other worker, post it to the acquisition frame.
-void ReportSaveFailure(const CString& strPath, BOOL bAtFrameEnd)
-{
-    const CString strText = FormatErrorMessage("Could not save the file " + strPath + "\n", "", true);
-    if (!bAtFrameEnd && IsGuiThread())
-        ShowMessageBox(strText, MB_ICONHAND | MB_OK);
-    else
-        PostMessageBoxToAcquisitionFrame(strText, MB_ICONHAND | MB_OK);
-}
 } // namespace
 
 CDADoc::CDADoc()
@@ -191,48 +160,6 @@ void CDADoc::InitElectronics()
             ShowMessageBoxTimeout(strText, MB_ERROR_ICON, -1);
     }
     pUnit->Initialize(GetActivePiezoSettings());
-}
-
-int CDADoc::GetImagesToSaveCount() const
-{
-    int iCount = 0;
-    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
-        for (const CImageSTMAcquired* pImage : {m_ppDataFwd[i], m_ppDataBck[i]})
-            if (pImage && pImage->GetRows() > 0)
-                ++iCount;
-    return iCount;
-}
-
-BOOL CDADoc::SaveAcquiredChannels(BOOL bAtFrameEnd)
-{
-    CSavingOptions* pOptions = GetSavingOptions();
-    if (!pOptions || !LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::SaveAcquiredChannels"))
-        return FALSE;
-    int iWritten = 0;
-    BOOL bComplete = TRUE;
-    for (int i = 0; i < DADOC_DATA_INDICES && bComplete; ++i)
-        for (const bool bForward : {true, false})
-        {
-            CImageSTMAcquired* pImage = GetAcquiredImage(bForward, i);
-            if (!pImage || pImage->GetRows() <= 0)
-                continue;
-            const CString strPath = pOptions->GetChannelFilePath(bForward, pImage->m_iLineKind,
-                                                                 pImage->GetAcquisitionPrimaryChannel());
-            if (!SaveAcquiredImage(*pImage, strPath))
-            {
-                LogMessage("[CDADoc::SaveAcquiredChannels] %s was not written; the number stays",
-                           strPath.GetString());
-                ReportSaveFailure(strPath, bAtFrameEnd);
-                bComplete = FALSE;
-                break;
-            }
-            ++iWritten;
-        }
-    ReleaseMutex(DADOC_MUTEX_RESIZE);
-    if (!bComplete || iWritten == 0)
-        return FALSE;
-    pOptions->IncrementFileNumber();
-    return TRUE;
 }
 
 UINT CDADoc::CrashDumpWatcherProc(CCommonThread* pThread)

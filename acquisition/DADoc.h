@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "acquisition/ChannelsViewerManager.h"
@@ -13,6 +14,7 @@
 
 class CApproachMotor;
 class CChannel;
+class CChannelInput;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CCommonThread;
@@ -66,12 +68,6 @@ public:
     // Every image of both tables that holds rows becomes size x size; emptied images stay empty.
     // With bShowWaitText the acquisition frame shows a wait text for each channel meanwhile.
     void ResizeDataMatrix(int iSize, bool bShowWaitText);
-    // The images a save writes: those of both tables that hold rows.
-    int GetImagesToSaveCount() const;
-    // Writes every image to save under the saving options' channel paths, then advances the
-    // running number once. An image that is not written stops the save there and leaves the number
-    // as it was (logged). FALSE then, and when there was nothing to write.
-    BOOL SaveAcquiredChannels(BOOL bAtFrameEnd);
     // The "Anti Noise" worker's function: while it is not stopped, at most 20 times a run and more
     // than a second apart, writes a state dump when the trigger "crash_dump.txt" stands in the dump
     // folder, and deletes the trigger. Its result is 0.
@@ -155,7 +151,23 @@ public:
     // Owned; changed only under mutex 0.
     std::unique_ptr<CImageSTMTrans> m_pPositionBackgroundImage;
     // Saving the acquired images.
-    // The live windows' layouts, which say what a frame end saves.
+    // Writes the images that the live windows show in views marked for saving, each once, under
+    // the saving options' names, then beeps and advances the running number; nothing to write
+    // counts as success. bAsk lets the user be asked about an existing file or a missing folder;
+    // without it such an image is not written. The first image not written ends the save, the
+    // number unchanged: false. pstrFailure, when given, receives the message of a write that
+    // failed (empty when the user cancelled or a question was not allowed). pInfo describes a
+    // frame of the fast acquisition mode and goes to the header; null otherwise.
+    bool SaveAcquiredChannels(bool bAsk, CFastAcqModeImageInfo* pInfo, CString* pstrFailure = nullptr);
+    // Writes a copy of the image, turned as the file wants it (upside down; a forward image also
+    // mirrored), with its acquisition header, to strFileName as given (overwritten without a
+    // question) or, when empty, to its automatic name. The path written, or empty.
+    CString SaveAcquiredChannel(const CImageSTMAcquired* pImage, CChannelInput* pChannel, CString strFileName,
+                                bool bAsk, CFastAcqModeImageInfo* pInfo);
+    // Set once the user ticks the check box of the file-exists question: from then on automatic
+    // names overwrite existing files without asking for the rest of the run.
+    static std::atomic<bool> s_bOverwriteWithoutAsking;
+    // The live windows' layouts, which say what a save writes.
     std::unique_ptr<CChannelsViewerManager> m_pChannelsViewerManager =
         std::make_unique<CChannelsViewerManager>();
 

@@ -61,6 +61,7 @@ ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
+ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 END_MESSAGE_MAP()
 
 namespace

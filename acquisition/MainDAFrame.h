@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <cstdint>
 #include <vector>
 
 #include "platform/kits/Joystick.h"
@@ -187,6 +188,15 @@ public:
     // waits for the board meanwhile.
     std::atomic<bool> m_bCreatingDsp{false};
     std::atomic<bool> m_bCreatingElectronics{false};
+
+    // Questions of the saves of acquired images.
+    // WM_ASK_SAVE_QUESTION, wParam a heap copy of the file or folder named (null for the
+    // saving-options dialog) that is freed here, lParam the question's serial: asks the question
+    // of the word and stores the answer, unless the saver gave up on it or asked another meanwhile.
+    LRESULT OnAskSaveQuestion(WPARAM wParam, LPARAM lParam);
+    // The serial of the question in the high half, the question or its answer in the low half
+    // (acquisition/SaveQuestions.h); a saver starts each cycle, the frame answers.
+    std::atomic<std::int64_t> m_iSavingQuestion{0};
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

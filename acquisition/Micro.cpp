@@ -9,6 +9,7 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -771,9 +772,9 @@ void CMicro::ShowTimeToGo() const
 void CMicro::ShowSavingText(BOOL bFlag) const
 {
     const CSavingOptions* pOptions = GetSavingOptions();
-    const CDADoc* pDoc = GetDADoc();
+    const CChannelsViewerManager* pViewers = GetChannelsViewerManager();
     CString text;
-    text.Format(" (%d Images)", pDoc ? pDoc->GetImagesToSaveCount() : 0);
+    text.Format(" (%d Images)", pViewers ? pViewers->GetDisplayedImageCount() : 0);
     text = "Saving " + (pOptions ? pOptions->GetNameWithNumber() : CString()) + text;
     PostStatusText(1 + (bFlag ? 1 << 16 : 0), &text);
 }

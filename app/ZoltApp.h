@@ -170,7 +170,7 @@ public:
 
     // Writes every settings file whose content changed: the main file, FZ, IZ, IV, ZV, GC,
     // toolbar, control bars, piezo settings and lever, in this order.
-    void SaveAllIniFiles();
+    void SaveAllIniFiles() override;
     // A shell command; "Open(path)" or "Open(path*index)" opens the file on the representation
     // face. FALSE for a command that is not understood.
     BOOL OnDDECommand(const CString& strCommand);

@@ -72,4 +72,13 @@ public:
     static BOOL FFT2DFromShorts(const short* psValues, float* pReal, float* pImaginary, int n);
     // Columns first, then rows.
     static BOOL InverseFFT2D(float* pReal, float* pImaginary, int n);
+    // The 16-bit native file.
+    // The native image file with "Image Data Type" "short": the header, then the counts row by
+    // row (row 0 first, column 0 first), 2 bytes little-endian each. FALSE when the file refused
+    // bytes.
+    BOOL Serialize(CFile* pFile) override;
+    // Writes the native file through a temporary file beside the path, so that an old file is
+    // only replaced by a complete new one. FALSE, with a log line and no message (the acquisition
+    // saves from its worker), for an image without rows or columns and for a file not written.
+    BOOL SaveToFile(const CString& strPath);
 };

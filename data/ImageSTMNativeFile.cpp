@@ -1,11 +1,8 @@
-#include <algorithm>
 #include <bit>
-#include <cstddef>
-#include <type_traits>
-#include <vector>
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/NativeImageWriting.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
@@ -13,53 +10,6 @@
 
 // The data block is written and read in the machine's byte order, which the files fix as little-endian.
 static_assert(std::endian::native == std::endian::little);
-
-namespace
-{
-
-// The most bytes handed to one write of the data block.
-constexpr std::size_t WRITE_CHUNK_BYTES = 1 << 20;
-
-// The owner and kind lines as the only title lines, and the element type of the data block.
-void PrepareNativeImageHeader(CImageHeader* pHeader, const char* pDataType)
-{
-    pHeader->ClearTitleLines();
-    pHeader->AddTitleLine(NATIVE_FILE_OWNER_LINE);
-    pHeader->AddTitleLine(NATIVE_IMAGE_KIND_LINE);
-    pHeader->SetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, pDataType);
-}
-
-// Writes the values row by row, each converted to TStored (a double becomes the nearest float);
-// FALSE when the file refused bytes.
-template <class TStored, class T> BOOL WriteNativeImageValues(CFile* pFile, const CMx<T>& matrix)
-{
-    const std::size_t count =
-        static_cast<std::size_t>(matrix.GetWidth()) * static_cast<std::size_t>(matrix.GetHeight());
-    if (count == 0)
-        return TRUE;
-    // The matrix is one row-major block, which is the order of the file.
-    const T* pValues = matrix[0];
-    constexpr std::size_t chunkValues = WRITE_CHUNK_BYTES / sizeof(TStored);
-    std::vector<TStored> converted;
-    if constexpr (!std::is_same_v<TStored, T>)
-        converted.resize(std::min(count, chunkValues));
-    for (std::size_t first = 0; first < count; first += chunkValues)
-    {
-        const std::size_t n = std::min(chunkValues, count - first);
-        const void* pBytes = pValues + first;
-        if constexpr (!std::is_same_v<TStored, T>)
-        {
-            std::transform(pValues + first, pValues + first + n, converted.begin(),
-                           [](T value) { return static_cast<TStored>(value); });
-            pBytes = converted.data();
-        }
-        if (!pFile->Write(pBytes, static_cast<UINT>(n * sizeof(TStored))))
-            return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
 
 BOOL CImageSTM::Serialize(CFile* pFile)
 {

@@ -100,7 +100,8 @@ public:
     void OnFrameFinished();
     // What the saving type asks at a frame's end while saving is armed: the document saves its
     // images (the wizard's data saves its own), saving is disarmed unless it is continuous, and
-    // the save-and-secure type has the scan bar withdraw the tip (not in the wizard).
+    // the save-and-secure type has the scan bar withdraw the tip after a saved frame. A failed
+    // write is logged, shown by the acquisition frame and leaves saving armed.
     void SaveAtFrameEnd();
     // The line after iLine in the Y scan mode: the direction turns (*piDirection) or the line
     // jumps at an end of the image, and *pbFrameEnd tells whether a frame ended there.

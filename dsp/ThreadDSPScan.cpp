@@ -16,6 +16,7 @@
 #include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/Array.h"
 #include "platform/win/Time.h"
 
@@ -338,13 +339,22 @@ void CThreadDSP::SaveAtFrameEnd()
         return;
     const CMainDAFrame* pFrame = GetMainDAFrame();
     const bool bWizard = pFrame && pFrame->m_bIsWizardDAFrame;
+    bool bSaved = false;
+    CString strFailure;
     if (CDADoc* pDoc = GetDADoc(); pDoc && !bWizard)
-        pDoc->SaveAcquiredChannels(TRUE);
+        bSaved = pDoc->SaveAcquiredChannels(true, nullptr, &strFailure);
+    // A failed write keeps saving armed, so that the next frame is saved in its place.
+    if (!strFailure.IsEmpty())
+    {
+        LogMessage("[CThreadDSP::SaveAtFrameEnd] %s", strFailure.GetString());
+        PostMessageBoxToAcquisitionFrame(strFailure, MB_ICONHAND | MB_OK);
+        return;
+    }
     const CSavingOptions* pOptions = GetSavingOptions();
     const int iType = pOptions ? pOptions->m_iSavingType.load() : SAVING_TYPE_ONE;
     if (iType != SAVING_TYPE_CONTINUOUS)
         pMicro->SetSaveImageToDisk(FALSE);
-    if (iType == SAVING_TYPE_ONE_AND_SECURE && !bWizard)
+    if (iType == SAVING_TYPE_ONE_AND_SECURE && bSaved)
         PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SECURE_AFTER_SAVE, 1, 0);
 }
 

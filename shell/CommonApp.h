@@ -65,6 +65,8 @@ public:
     virtual CIniFile* GetToolbarIniFile() const { return nullptr; }
     // The scanner list ("PiezoSettings.ini").
     virtual CIniFile* GetPiezoSettingsIniFile() const { return nullptr; }
+    // Writes every settings file whose content changed; nothing without settings files.
+    virtual void SaveAllIniFiles() {}
     // The instance registry's acquisition owner: 1 while an acquisition of any instance is held and
     // alive, else 2; setting it marks this instance; the refresh stamps the record (with bRelease
     // it marks the acquisition finished). Without a registry nobody acquires.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,6 +17,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ViewerSettings.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
@@ -478,8 +480,13 @@ TEST_F(MicroTest, SavingTextNamesTheFileAndItsImages)
     doc.m_ppDataFwd[0]->ResizeSquare(4);
     doc.m_ppDataBck[0] = new CImageSTMAcquired;
     doc.m_ppDataBck[0]->ResizeSquare(4);
-    // An image without rows is not saved.
+    // An image no view shows is not saved.
     doc.m_ppDataFwd[1] = new CImageSTMAcquired;
+    CChannelInput topography("Topography", 0);
+    CViewerSettings* pView = doc.m_pChannelsViewerManager->GetSettings(0)->GetView(0);
+    pView->SetSave(true);
+    pView->GetChannelSettings(0)->SetChannel(&topography);
+    pView->GetChannelSettings(0)->SetDirection(VIEWER_DIRECTION_BOTH);
     SetDADoc(&doc);
     m_micro.StartSaving();
     m_micro.ShowSavingText(TRUE);
