@@ -37,3 +37,8 @@ CChannel* CChannelsManager::FindChannel(const CString& strName) const
             return pChannel.get();
     return nullptr;
 }
+
+CChannel* CChannelsManager::GetPrimaryChannelAt(int iIndex) const
+{
+    return GetChannel(iIndex);
+}

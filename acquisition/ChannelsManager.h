@@ -30,6 +30,9 @@ public:
     CChannel* GetChannelByNumber(int n) const { return GetChannel(n - 1); }
     // The first channel of that name (compared exactly), or null.
     CChannel* FindChannel(const CString& strName) const;
+    // Primary channel i in the order they were added; null outside the list.
+    CChannel* GetPrimaryChannelAt(int iIndex) const;
+    int GetPrimaryChannelCount() const { return static_cast<int>(m_arrPrimaryChannels.size()); }
 
 private:
     std::vector<CChannel*> m_arrPrimaryChannels;
