@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "foundation/RealPoint.h"
 #include "platform/kits/Joystick.h"
 #include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
@@ -178,6 +179,20 @@ public:
     std::atomic<bool> m_bCreatingDsp{false};
     std::atomic<bool> m_bCreatingElectronics{false};
 
+    // The frame's own state that other parts of the acquisition read and set.
+    // True also clears m_bDAWInitialized, so that the wizard face is set up anew.
+    void SetIsWizardDAFrame(bool bWizard);
+    bool m_bDAWInitialized = false;
+    // Which of the three channels viewers (0 to 2) the next viewer made from an acquisition
+    // template is; the new view reads it.
+    void SetCreatingParentChannelsViewType(int iType) { m_iCreatingParentChannelsViewType = iType; }
+    int GetCreatingParentChannelsViewType() const { return m_iCreatingParentChannelsViewType; }
+    bool GetWasJoystickStartPressed() const { return m_bWasJoystickStartPressed; }
+    std::atomic<bool> m_bWasJoystickStartPressed{false};
+    // The XY offset kept before an approach.
+    void SetXYOffsetBeforeApproach(double x, double y) { m_rpntXYOffsetBeforeApproach = CRealPoint(x, y); }
+    CRealPoint GetXYOffsetBeforeApproach() const { return m_rpntXYOffsetBeforeApproach; }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -228,4 +243,6 @@ private:
     bool m_bRecordTimer = false;
     CString m_strFrameTitle;
     CCommonThread* m_pThreadAntiNoise = nullptr;
+    int m_iCreatingParentChannelsViewType = 0;
+    CRealPoint m_rpntXYOffsetBeforeApproach;
 };
