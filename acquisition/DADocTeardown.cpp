@@ -55,11 +55,13 @@ CDADoc::~CDADoc()
         DeleteAndNull(m_ppDataBck[i]);
     }
 
-    // The outputs at rest and the board's program ended while the board, its mailbox and the
-    // outputs object still exist.
+    // Only a document that started the hardware (and so made its mailbox) shuts it down; one that
+    // only holds images leaves the board and the unit alone. The outputs go to rest and the
+    // board's program ends while the board, its mailbox and the outputs object still exist.
+    const bool bStartedHardware = m_pDPRam != nullptr;
     if (m_pPio)
         m_pPio->ResetOutputs();
-    if (CDsp* pDsp = GetDsp())
+    if (CDsp* pDsp = GetDsp(); pDsp && bStartedHardware)
         pDsp->TerminateDsp();
 
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
@@ -90,14 +92,14 @@ CDADoc::~CDADoc()
     m_pChannelsManagerOutput.reset();
 
     // The control unit's switches open before the frame deletes it, then the board object.
-    if (CElectronics* pUnit = GetElectronics())
+    if (CElectronics* pUnit = GetElectronics(); pUnit && bStartedHardware)
     {
         pUnit->SetBiasSwitch(false);
         pUnit->SetLaser(false, false, false);
         pUnit->ShowShutdownText();
         pUnit->Close();
     }
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && bStartedHardware)
     {
         pFrame->DeleteElectronics();
         pFrame->DeleteDsp();
