@@ -127,7 +127,7 @@ void CDADoc::CreateAcquisitionObjects()
 {
     // Each object below may read those made before it through the accessors, from this on.
     SetDADoc(this);
-    // The position background image is made here, by SetupPositionBackgroundImage.
+    // SetupPositionBackgroundImage() makes the position background image here, before the rest.
     Register(m_pThreadDSP, SetThreadDSP);
     Register(m_pSavingOptions, SetSavingOptions);
     Register(m_pMicro, SetMicro);
@@ -148,8 +148,7 @@ void CDADoc::CreateAcquisitionObjects()
     }
     StartUpOutputs();
 
-    m_pDriftCorrectionSettings.reset(new (std::nothrow) CDriftCorrectionSettings);
-    SetDriftCorrectionSettings(m_pDriftCorrectionSettings.get());
+    Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pEFMData, SetEFMData);
 
