@@ -84,6 +84,8 @@ protected:
                "    Selected DSP: Simulation\n"
                "[Acquisition Saving Options]\n"
             << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        // The finish's question is answered Yes.
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
     }
 };
 

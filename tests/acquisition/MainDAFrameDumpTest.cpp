@@ -55,6 +55,7 @@ protected:
                "    Selected DSP: Simulation\n"
                "[Acquisition Saving Options]\n"
             << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
         ASSERT_TRUE(StartProgram("DAFrameDump"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
