@@ -252,6 +252,7 @@ void CDADoc::InitDsp()
 
 void CDADoc::InitElectronics()
 {
+    m_bElectronicsStarted = true;
     CMainDAFrame* pFrame = GetMainDAFrame();
     if (!pFrame)
         return;

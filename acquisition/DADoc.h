@@ -245,6 +245,8 @@ public:
     CImageSTMAcquired* m_ppDataBck[DADOC_DATA_INDICES] = {};
 
 private:
+    // The document ran the control unit's start-up, so its teardown shuts the unit down.
+    bool m_bElectronicsStarted = false;
     // The control unit's outputs at the start: high voltage on, the output switches open, the
     // lock-ins' input relays off; NC-AFM heads also get digital output 17 cleared.
     void StartUpOutputs();

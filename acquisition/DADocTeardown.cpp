@@ -55,13 +55,13 @@ CDADoc::~CDADoc()
         DeleteAndNull(m_ppDataBck[i]);
     }
 
-    // Only a document that started the hardware (and so made its mailbox) shuts it down; one that
-    // only holds images leaves the board and the unit alone. The outputs go to rest and the
+    // Only a document that started the board (and so made its mailbox) or the control unit shuts
+    // it down; one that only holds images leaves them alone. The outputs go to rest and the
     // board's program ends while the board, its mailbox and the outputs object still exist.
-    const bool bStartedHardware = m_pDPRam != nullptr;
+    const bool bStartedDsp = m_pDPRam != nullptr;
     if (m_pPio)
         m_pPio->ResetOutputs();
-    if (CDsp* pDsp = GetDsp(); pDsp && bStartedHardware)
+    if (CDsp* pDsp = GetDsp(); pDsp && bStartedDsp)
         pDsp->TerminateDsp();
 
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
@@ -92,17 +92,19 @@ CDADoc::~CDADoc()
     m_pChannelsManagerOutput.reset();
 
     // The control unit's switches open before the frame deletes it, then the board object.
-    if (CElectronics* pUnit = GetElectronics(); pUnit && bStartedHardware)
+    if (CElectronics* pUnit = GetElectronics(); pUnit && m_bElectronicsStarted)
     {
         pUnit->SetBiasSwitch(false);
         pUnit->SetLaser(false, false, false);
         pUnit->ShowShutdownText();
         pUnit->Close();
     }
-    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && bStartedHardware)
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
     {
-        pFrame->DeleteElectronics();
-        pFrame->DeleteDsp();
+        if (m_bElectronicsStarted)
+            pFrame->DeleteElectronics();
+        if (bStartedDsp)
+            pFrame->DeleteDsp();
     }
 
     UnregisterAndDelete(m_pPio, GetPio, SetPio);
