@@ -45,3 +45,8 @@ CChannel* CChannelsManager::GetPrimaryChannelByName(const CString& strName) cons
             return pChannel;
     return nullptr;
 }
+
+CChannel* CChannelsManager::GetPrimaryChannelAt(int iIndex) const
+{
+    return GetChannel(iIndex);
+}

@@ -34,6 +34,8 @@ public:
     int GetPrimaryChannelCount() const { return static_cast<int>(m_arrPrimaryChannels.size()); }
     // The primary channel of exactly that name, or null.
     CChannel* GetPrimaryChannelByName(const CString& strName) const;
+    // Primary channel i in the order they were added; null outside the list.
+    CChannel* GetPrimaryChannelAt(int iIndex) const;
 
 private:
     std::vector<CChannel*> m_arrPrimaryChannels;

@@ -20,6 +20,11 @@ public:
     ~CChannelsManagerInput() override = default;
 
     void SetBlockColumns(const std::vector<BlockColumn_t>& arrColumns) { m_arrBlockColumns = arrColumns; }
+    // The slot when the current head and lock-in boards acquire data in it, else -1; with bStrict
+    // also -1 when the previous slot's index is not below it. Groups 0 (slots 0 to 23) and 2 (48
+    // to 71) are always acquired, group 1 (24 to 47) except with an STM head, group 3 (72 to 86)
+    // slot by slot by head type and lock-in boards.
+    static int GetDataIndex(int iSlot, int iPrevious, int iGroup, bool bStrict);
     // The data index of the channel of column iColumn (its retrace partner's with bRetrace), or -1
     // for a column without a channel.
     int GetBlockColumnDataIndex(int iColumn, bool bRetrace) const;

@@ -1,16 +1,27 @@
 #include "acquisition/DADoc.h"
 
+#include <algorithm>
 #include <new>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/AtomTrackingData.h"
+#include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/EFMData.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
@@ -39,6 +50,31 @@ constexpr DWORD TRIGGER_CHECK_GAP_MS = 1000;
 constexpr int TRIGGER_CHECKS_PER_RUN = 20;
 // How often the watcher looks at its stop flag.
 constexpr DWORD WATCHER_POLL_MS = 100;
+// Heads whose approach interface drives digital output 17, which the start clears.
+constexpr const char* NC_AFM_APPROACH_TYPES[] = {"NC-AFM Interface", "NC-AFM HVB", "Low temperature ZQK"};
+constexpr int DIGITAL_OUTPUT_NC_AFM = 17;
+// The channel name of every image without a working board.
+constexpr char SIMULATION_CHANNEL_NAME[] = "Simulation";
+constexpr char PRIMARY_GROUP_RETRACE[] = "Retrace";
+constexpr char PRIMARY_GROUP_JUMPING_PLUS[] = "Jumping+";
+constexpr int SLOTS_PER_GROUP = 24;
+constexpr int LAST_SLOT_GROUP = 3;
+
+// Slots 0 to 23 form group 0, 24 to 47 group 1, 48 to 71 group 2, the rest group 3.
+int SlotGroup(int iSlot)
+{
+    return std::min(iSlot / SLOTS_PER_GROUP, LAST_SLOT_GROUP);
+}
+
+// A new object of the member's class, registered for its accessor; without memory it stays null
+// (logged).
+template <class T> void Register(std::unique_ptr<T>& pMember, void (*pfnSet)(T*))
+{
+    pMember.reset(new (std::nothrow) T);
+    if (!pMember)
+        LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for an acquisition object");
+    pfnSet(pMember.get());
+}
 
 } // namespace
 
@@ -46,72 +82,117 @@ CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
       m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
 {
-    if (const CHeadSettings* pHead = GetHeadSettings())
-        m_pMotor = CApproachMotor::Create(pHead->GetApproach());
+    m_pMotor = CreateApproachMotor();
     if (m_pMotor)
         SetMotor(m_pMotor.get());
     CreateSpectroscopyImagingObjects();
 }
 
-CDADoc::~CDADoc()
+std::unique_ptr<CApproachMotor> CDADoc::CreateApproachMotor()
 {
-    // A motion of the engine stops before the engine and the control unit go.
-    UnregisterAndDelete(m_pMotor, GetMotor, SetMotor);
-    // Then the thread: nothing may use the mailbox or the outputs after this.
-    if (m_pThreadDSP)
-    {
-        ClearRegistration(m_pThreadDSP.get(), GetThreadDSP, SetThreadDSP);
-        CThreadDSP* pThread = m_pThreadDSP.release();
-        if (pThread->IsStopped())
-            delete pThread;
-        else if (!CCommonThread::EndAndDelete(pThread))
-            LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
-    }
-    // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
-    // theirs gone and do not write them again.
-    for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
-        if (CCommonLockIn* pLockIn = GetLockIn(i))
-            pLockIn->DeletePLL();
-    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetElectronicsUnit())
-    {
-        CElectronics* pUnit = pFrame->GetElectronicsUnit();
-        pUnit->SetBiasSwitch(false);
-        pUnit->SetLaser(false, false, false);
-        pUnit->ShowShutdownText();
-        pUnit->Close();
-        pFrame->DeleteElectronics();
-    }
-    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
-    {
-        delete m_ppDataFwd[i];
-        delete m_ppDataBck[i];
-    }
-    RemoveAllSpectroscopyImagingSets();
-    if (m_pPio)
-    {
-        m_pPio->ResetOutputs();
-        ClearRegistration(m_pPio.get(), GetPio, SetPio);
-    }
-    ClearRegistration(m_pDPRam.get(), GetDPRam, SetDPRam);
-    ClearRegistration(m_pSavingOptions.get(), GetSavingOptions, SetSavingOptions);
-    ClearRegistration(m_pMicro.get(), GetMicro, SetMicro);
-    ClearRegistration(m_pTopo.get(), GetTopo, SetTopo);
-    ClearRegistration(this, GetDADoc, SetDADoc);
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead ? CApproachMotor::Create(pHead->GetApproach()) : nullptr;
 }
 
 void CDADoc::CreateAcquisitionObjects()
 {
+    // Each object below may read those made before it through the accessors, from this on.
     SetDADoc(this);
-    m_pTopo = std::make_unique<CTopo>();
-    SetTopo(m_pTopo.get());
-    m_pThreadDSP = std::make_unique<CThreadDSP>();
-    SetThreadDSP(m_pThreadDSP.get());
-    m_pSavingOptions = std::make_unique<CSavingOptions>();
-    SetSavingOptions(m_pSavingOptions.get());
-    m_pMicro = std::make_unique<CMicro>();
-    SetMicro(m_pMicro.get());
+    SetupPositionBackgroundImage();
+    Register(m_pThreadDSP, SetThreadDSP);
+    Register(m_pSavingOptions, SetSavingOptions);
+    Register(m_pMicro, SetMicro);
+    Register(m_pScanningOffsets, SetScanningOffsets);
+    Register(m_pTopo, SetTopo);
+
     InitDsp();
     InitElectronics();
+
+    Register(m_pScanOptions, SetScanOptions);
+    Register(m_pAtomTrackingData, SetAtomTrackingData);
+    Register(m_pIVVariableGainSettings, SetIVVariableGainSettings);
+    Register(m_pFeedback, SetFeedback);
+    for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
+    {
+        m_tp2ndFeedback[i].reset(new (std::nothrow) C2ndFeedback(i));
+        Set2ndFeedback(i, m_tp2ndFeedback[i].get());
+    }
+    StartUpOutputs();
+
+    Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
+    Register(m_pManipulationSettings, SetManipulationSettings);
+    Register(m_pEFMData, SetEFMData);
+
+    CreateAcquiredImages();
+}
+
+void CDADoc::StartUpOutputs()
+{
+    CElectronics* pUnit = GetElectronics();
+    if (!pUnit)
+        return;
+    pUnit->SetHighVoltageOn(true);
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString strApproach = pHead ? pHead->GetApproach() : CString();
+    if (m_pPio)
+        for (const char* pszType : NC_AFM_APPROACH_TYPES)
+            if (strApproach == pszType)
+            {
+                m_pPio->SetDigitalSignal(DIGITAL_OUTPUT_NC_AFM, false, false, true, false);
+                break;
+            }
+    pUnit->SetLaser(false, false, false);
+    pUnit->ResetLockInInputRelays();
+}
+
+void CDADoc::CreateAcquiredImages()
+{
+    const bool bWorkingBoard = m_pDPRam && m_pDPRam->IsWorking();
+    int iPrevious = -1;
+    int iUsed = 0;
+    for (int iSlot = 0; iSlot < DADOC_DATA_INDICES; ++iSlot)
+    {
+        const int iIndex = CChannelsManagerInput::GetDataIndex(iSlot, iPrevious, SlotGroup(iSlot), true);
+        if (iIndex < 0)
+            continue;
+        iPrevious = iIndex;
+        const CChannel* pPrimary = m_pChannelsManagerInput->GetPrimaryChannelAt(iUsed++);
+        const CChannel* pChannel =
+            pPrimary ? m_pChannelsManagerInput->FindChannel(pPrimary->GetName()) : nullptr;
+        int iKind = CImageSTMAcquired::LINE_KIND_ORDINARY;
+        CString strChannel = SIMULATION_CHANNEL_NAME;
+        CString strPrimary = SIMULATION_CHANNEL_NAME;
+        if (bWorkingBoard)
+        {
+            const auto* pInput = dynamic_cast<const CChannelInputPrimary*>(pPrimary);
+            const CString strGroup = pInput ? pInput->GetKindText() : CString();
+            if (strGroup == PRIMARY_GROUP_RETRACE)
+                iKind = CImageSTMAcquired::LINE_KIND_RETRACE;
+            else if (strGroup == PRIMARY_GROUP_JUMPING_PLUS)
+                iKind = CImageSTMAcquired::LINE_KIND_JUMPING_PLUS;
+            strChannel = pChannel ? pChannel->GetName() : CString();
+            strPrimary = pChannel && pPrimary ? pPrimary->GetName() : CString();
+        }
+        delete m_ppDataFwd[iIndex];
+        delete m_ppDataBck[iIndex];
+        m_ppDataFwd[iIndex] = new (std::nothrow) CImageSTMAcquired(TRUE, iKind);
+        m_ppDataBck[iIndex] = new (std::nothrow) CImageSTMAcquired(FALSE, iKind);
+        for (CImageSTMAcquired* pImage : {m_ppDataFwd[iIndex], m_ppDataBck[iIndex]})
+            if (pImage)
+            {
+                pImage->SetAcquisitionChannel(strChannel);
+                pImage->SetAcquisitionPrimaryChannel(strPrimary);
+            }
+        if (!m_ppDataFwd[iIndex] || !m_ppDataBck[iIndex])
+        {
+            LogMessage("[CDADoc::CreateAcquiredImages] Out of memory for the images of data index %d",
+                       iIndex);
+            delete m_ppDataFwd[iIndex];
+            delete m_ppDataBck[iIndex];
+            m_ppDataFwd[iIndex] = nullptr;
+            m_ppDataBck[iIndex] = nullptr;
+        }
+    }
 }
 
 void CDADoc::InitDsp()
@@ -142,6 +223,7 @@ void CDADoc::InitDsp()
 
 void CDADoc::InitElectronics()
 {
+    m_bElectronicsStarted = true;
     CMainDAFrame* pFrame = GetMainDAFrame();
     if (!pFrame)
         return;

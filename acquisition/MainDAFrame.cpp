@@ -266,6 +266,13 @@ CMainDAFrame::~CMainDAFrame()
     delete m_pDlgFlashMsg;
 }
 
+void CMainDAFrame::SetIsWizardDAFrame(bool bWizard)
+{
+    m_bIsWizardDAFrame = bWizard;
+    if (bWizard)
+        m_bDAWInitialized = false;
+}
+
 UINT CMainDAFrame::GetDefaultResourceID() const
 {
     return IDR_DAFRAME;

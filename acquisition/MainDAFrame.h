@@ -1,10 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "foundation/RealPoint.h"
 #include "platform/kits/Joystick.h"
 #include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
@@ -197,6 +198,19 @@ public:
     // The serial of the question in the high half, the question or its answer in the low half
     // (acquisition/SaveQuestions.h); a saver starts each cycle, the frame answers.
     std::atomic<std::int64_t> m_iSavingQuestion{0};
+    // The frame's own state that other parts of the acquisition read and set.
+    // True also clears m_bDAWInitialized, so that the wizard face is set up anew.
+    void SetIsWizardDAFrame(bool bWizard);
+    bool m_bDAWInitialized = false;
+    // Which of the three channels viewers (0 to 2) the next viewer made from an acquisition
+    // template is; the new view reads it.
+    void SetCreatingParentChannelsViewType(int iType) { m_iCreatingParentChannelsViewType = iType; }
+    int GetCreatingParentChannelsViewType() const { return m_iCreatingParentChannelsViewType; }
+    bool GetWasJoystickStartPressed() const { return m_bWasJoystickStartPressed; }
+    std::atomic<bool> m_bWasJoystickStartPressed{false};
+    // The XY offset kept before an approach.
+    void SetXYOffsetBeforeApproach(double x, double y) { m_rpntXYOffsetBeforeApproach = CRealPoint(x, y); }
+    CRealPoint GetXYOffsetBeforeApproach() const { return m_rpntXYOffsetBeforeApproach; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -308,4 +322,6 @@ private:
     CView* m_pSpectroscopyImagingAcquisitionViewBwd = nullptr;
     CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewFwd = nullptr;
     CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewBwd = nullptr;
+    int m_iCreatingParentChannelsViewType = 0;
+    CRealPoint m_rpntXYOffsetBeforeApproach;
 };

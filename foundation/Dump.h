@@ -14,6 +14,7 @@ inline constexpr int DUMP_ICON_GROUP = 2;
 inline constexpr int DUMP_ICON_VALUE = 3;
 inline constexpr int DUMP_ICON_OBJECT = 4;
 inline constexpr int DUMP_ICON_ARRAY = 5;
+inline constexpr int DUMP_ICON_GROWABLE_ARRAY = 7;
 // Colours of null pointers and of members that could not be written.
 inline constexpr COLORREF DUMP_COLOR_NULL = 0xFF4600;
 inline constexpr COLORREF DUMP_COLOR_INACCESSIBLE = 0x2828FC;

@@ -1,0 +1,121 @@
+#include "acquisition/2ndFeedback.h"
+#include "acquisition/ApproachMotor.h"
+#include "acquisition/AtomTrackingData.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/EFMData.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/IVVariableGainSettings.h"
+#include "acquisition/MainDAFrame.h"
+#include "acquisition/ManipulationSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/Pio.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
+#include "data/ImageSTMAcquired.h"
+#include "data/ImageSTMTrans.h"
+#include "devices/CommonLockIn.h"
+#include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/Logger.h"
+
+namespace
+{
+// The member null first, then its object deleted: whoever still reaches the document finds null.
+template <class T> void DeleteAndNull(T*& pMember)
+{
+    T* pObject = pMember;
+    pMember = nullptr;
+    delete pObject;
+}
+} // namespace
+
+CDADoc::~CDADoc()
+{
+    // Every worker ends before anything goes; the wait is bounded, and a thread that does not
+    // end is kept with what it uses.
+    if (m_pThreadDSP && !m_pThreadDSP->IsStopped())
+    {
+        ClearRegistration(m_pThreadDSP.get(), GetThreadDSP, SetThreadDSP);
+        if (!CCommonThread::EndAndDelete(m_pThreadDSP.release()))
+            LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
+    }
+
+    // The images and their data before any hardware object.
+    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+    {
+        DeleteAndNull(m_ppDataFwd[i]);
+        DeleteAndNull(m_ppDataBck[i]);
+    }
+    RemoveAllSpectroscopyImagingSets();
+
+    // Only a document that started the board (and so made its mailbox) or the control unit shuts
+    // it down; one that only holds images leaves them alone. The outputs go to rest and the
+    // board's program ends while the board, its mailbox and the outputs object still exist.
+    const bool bStartedDsp = m_pDPRam != nullptr;
+    if (m_pPio)
+        m_pPio->ResetOutputs();
+    if (CDsp* pDsp = GetDsp(); pDsp && bStartedDsp)
+        pDsp->TerminateDsp();
+
+    UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
+    // A motion of the engine stops before the engine and the control unit go.
+    UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
+    UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);
+    // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
+    // theirs gone and do not write them again.
+    for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
+        if (CCommonLockIn* pLockIn = GetLockIn(i))
+            pLockIn->DeletePLL();
+    UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
+    m_pComments.reset();
+    UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);
+    UnregisterAndDelete(m_pScanningOffsets, GetScanningOffsets, SetScanningOffsets);
+    m_pChannelsViewerManager.reset();
+    UnregisterAndDelete(m_pManipulationSettings, GetManipulationSettings, SetManipulationSettings);
+    UnregisterAndDelete(m_pIVVariableGainSettings, GetIVVariableGainSettings, SetIVVariableGainSettings);
+    m_pSpectroscopyImagingSettings.reset();
+    UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
+    UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
+    UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
+    for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
+    {
+        if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())
+            Set2ndFeedback(i, nullptr);
+        m_tp2ndFeedback[i].reset();
+    }
+    m_pFeedbackXY.reset();
+    m_pFeedbackZScanner.reset();
+    UnregisterAndDelete(m_pScanOptions, GetScanOptions, SetScanOptions);
+    m_pChannelsManagerInput.reset();
+    m_pChannelsManagerOutput.reset();
+
+    // The control unit's switches open before the frame deletes it, then the board object.
+    if (CElectronics* pUnit = GetElectronics(); pUnit && m_bElectronicsStarted)
+    {
+        pUnit->SetBiasSwitch(false);
+        pUnit->SetLaser(false, false, false);
+        pUnit->ShowShutdownText();
+        pUnit->Close();
+    }
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+    {
+        if (m_bElectronicsStarted)
+            pFrame->DeleteElectronics();
+        if (bStartedDsp)
+            pFrame->DeleteDsp();
+    }
+
+    UnregisterAndDelete(m_pPio, GetPio, SetPio);
+    UnregisterAndDelete(m_pDPRam, GetDPRam, SetDPRam);
+    UnregisterAndDelete(m_pThreadDSP, GetThreadDSP, SetThreadDSP);
+    m_pPositionBackgroundImage.reset();
+    ClearRegistration(this, GetDADoc, SetDADoc);
+}

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "acquisition/ApproachMotor.h"
+#include "acquisition/ApproachSingleMotor.h"
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
+#include "acquisition/SavingOptions.h"
+#include "common/ProgramFolderTest.h"
+#include "common/ZoltAppTest.h"
+#include "data/ImageSTMAcquired.h"
+#include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+
+namespace
+{
+// Every accessor of an object the document makes, with whether it answered.
+struct Accessor_t
+{
+    const char* pszName;
+    bool (*pfnPresent)();
+};
+const Accessor_t DOCUMENT_ACCESSORS[] = {
+    {"GetDADoc", [] { return GetDADoc() != nullptr; }},
+    {"GetThreadDSP", [] { return GetThreadDSP() != nullptr; }},
+    {"GetSavingOptions", [] { return GetSavingOptions() != nullptr; }},
+    {"GetMicro", [] { return GetMicro() != nullptr; }},
+    {"GetScanningOffsets", [] { return GetScanningOffsets() != nullptr; }},
+    {"GetTopo", [] { return GetTopo() != nullptr; }},
+    {"GetDsp", [] { return GetDsp() != nullptr; }},
+    {"GetDPRam", [] { return GetDPRam() != nullptr; }},
+    {"GetPio", [] { return GetPio() != nullptr; }},
+    {"GetElectronics", [] { return GetElectronics() != nullptr; }},
+    {"GetScanOptions", [] { return GetScanOptions() != nullptr; }},
+    {"GetAtomTrackingData", [] { return GetAtomTrackingData() != nullptr; }},
+    {"GetIVVariableGainSettings", [] { return GetIVVariableGainSettings() != nullptr; }},
+    {"GetChannelsManagerInput", [] { return GetChannelsManagerInput() != nullptr; }},
+    {"GetChannelsManagerOutput", [] { return GetChannelsManagerOutput() != nullptr; }},
+    {"GetFeedback", [] { return GetFeedback() != nullptr; }},
+    {"Get2ndFeedback(0)", [] { return Get2ndFeedback(0) != nullptr; }},
+    {"Get2ndFeedback(2)", [] { return Get2ndFeedback(2) != nullptr; }},
+    {"GetDriftCorrectionSettings", [] { return GetDriftCorrectionSettings() != nullptr; }},
+    {"GetManipulationSettings", [] { return GetManipulationSettings() != nullptr; }},
+    {"GetEFMData", [] { return GetEFMData() != nullptr; }}};
+
+// Accessors answering null for an index outside their table, whatever exists.
+void ExpectIndicesOutOfRangeNull()
+{
+    for (int iIndex : {-1, 3, 1000})
+    {
+        EXPECT_EQ(Get2ndFeedback(iIndex), nullptr) << iIndex;
+        EXPECT_EQ(GetDialogFeedbackAuxiliarPageWindow(iIndex), nullptr) << iIndex;
+    }
+    for (int iIndex : {-1, 2})
+    {
+        EXPECT_EQ(GetLockIn(iIndex), nullptr) << iIndex;
+        EXPECT_EQ(GetDialogDynamicSmallWindow(iIndex), nullptr) << iIndex;
+    }
+    if (const CDADoc* pDoc = GetDADoc())
+        for (int iIndex : {-1, DADOC_DATA_INDICES})
+        {
+            EXPECT_EQ(pDoc->GetAcquiredImage(true, iIndex), nullptr) << iIndex;
+            EXPECT_EQ(pDoc->GetAcquiredImage(false, iIndex), nullptr) << iIndex;
+        }
+}
+
+// The program on the simulated board and unit.
+class DADocStartupTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini")
+            << "[Acquisition Settings]\n"
+               "    Selected Control Unit: Simulation\n"
+               "    Selected DSP: Simulation\n"
+               "[Acquisition Saving Options]\n"
+            << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        // The finish's question is answered Yes.
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+    }
+};
+
+TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
+{
+    // No frame yet: nothing answers.
+    EXPECT_EQ(GetMainDAFrame(), nullptr);
+    EXPECT_EQ(GetAcquisitionSettings(), nullptr);
+    for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
+        EXPECT_FALSE(accessor.pfnPresent()) << accessor.pszName;
+    ExpectIndicesOutOfRangeNull();
+
+    ASSERT_TRUE(StartProgram("DADocStartup"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    // The frame's own objects answer, the document's do not.
+    EXPECT_EQ(GetMainDAFrame(), pFrame);
+    EXPECT_EQ(GetAcquisitionSettings(), pFrame->GetAcquisitionSettingsObject());
+    for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
+        EXPECT_FALSE(accessor.pfnPresent()) << accessor.pszName;
+    ExpectIndicesOutOfRangeNull();
+
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        ASSERT_TRUE(pFrame->StartAcquisition(TRUE, "")) << iRound;
+        EXPECT_EQ(GetDADoc(), pFrame->GetDADocument());
+        for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
+            EXPECT_TRUE(accessor.pfnPresent()) << accessor.pszName;
+        ExpectIndicesOutOfRangeNull();
+        EXPECT_EQ(GetChannelsManagerInput(), GetDADoc()->m_pChannelsManagerInput.get());
+        EXPECT_EQ(Get2ndFeedback(1), GetDADoc()->m_tp2ndFeedback[1].get());
+
+        ASSERT_TRUE(pFrame->FinishAcquisition());
+        for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
+            EXPECT_FALSE(accessor.pfnPresent()) << accessor.pszName;
+        EXPECT_EQ(GetMainDAFrame(), pFrame);
+    }
+}
+
+TEST_F(DADocStartupTest, TheSimulatedBoardGivesOrdinarySimulationImages)
+{
+    ASSERT_TRUE(StartProgram("DADocSimulation"));
+    ASSERT_TRUE(m_pApp->GetMainDAFrame()->StartAcquisition(TRUE, ""));
+    const CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(GetDPRam(), nullptr);
+    EXPECT_FALSE(GetDPRam()->IsWorking());
+    int iPairs = 0;
+    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+    {
+        const CImageSTMAcquired* pForward = pDoc->m_ppDataFwd[i];
+        const CImageSTMAcquired* pBackward = pDoc->m_ppDataBck[i];
+        ASSERT_EQ(pForward != nullptr, pBackward != nullptr) << i;
+        if (!pForward)
+            continue;
+        ++iPairs;
+        EXPECT_TRUE(pForward->m_bMirrorX);
+        EXPECT_FALSE(pBackward->m_bMirrorX);
+        for (const CImageSTMAcquired* pImage : {pForward, pBackward})
+        {
+            EXPECT_EQ(pImage->m_iLineKind, CImageSTMAcquired::LINE_KIND_ORDINARY) << i;
+            EXPECT_EQ(pImage->GetAcquisitionChannel(), "Simulation") << i;
+            EXPECT_EQ(pImage->GetAcquisitionPrimaryChannel(), "Simulation") << i;
+        }
+    }
+    // Slots 0 to 23 and 48 to 71 are acquired with any head.
+    for (int i : {0, 23, 48, 71})
+        EXPECT_NE(pDoc->m_ppDataFwd[i], nullptr) << i;
+    EXPECT_GE(iPairs, 48);
+    ASSERT_TRUE(m_pApp->GetMainDAFrame()->FinishAcquisition());
+}
+
+// A document without the program: the head, the unit and the channels set by the test.
+class DADocImagesTest : public ZoltAppTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        SetHeadSettings(&m_head);
+        SetElectronics(&m_unit);
+    }
+    void TearDown() override
+    {
+        SetElectronics(nullptr);
+        SetHeadSettings(nullptr);
+        ZoltAppTest::TearDown();
+    }
+    void AddPrimary(CDADoc& doc, const char* pszName, const char* pszGroup)
+    {
+        doc.m_pChannelsManagerInput->AddPrimaryChannel(
+            std::make_unique<CChannelInputPrimary>(pszName, 0, pszGroup, false));
+    }
+
+    CHeadSettings m_head;
+    CElectronics m_unit;
+};
+
+TEST_F(DADocImagesTest, TheApproachTypeChoosesTheEngine)
+{
+    const struct
+    {
+        const char* pszApproach;
+        bool bSingleMotor;
+    } cases[] = {{"DC Motor", true},
+                 {"Burleigh", true},
+                 {"Molecular Imaging Interface", true},
+                 {"Molecular Imaging Interface Steps", true},
+                 {"Veeco", true},
+                 // No engine of these kinds yet, and none for a name outside the table.
+                 {"Multiple Motor", false},
+                 {"Multiple Piezomotor", false},
+                 {"Multiple DC Motor", false},
+                 {"Multiple DC Motor B", false},
+                 {"Pellumar", false},
+                 {"Beetle", false},
+                 {"DC MotorBurleigh", false},
+                 {"veeco", false},
+                 {"", false}};
+    for (const auto& test : cases)
+    {
+        m_head.m_strApproach = test.pszApproach;
+        const std::unique_ptr<CApproachMotor> pMotor = CDADoc::CreateApproachMotor();
+        EXPECT_EQ(dynamic_cast<CApproachSingleMotor*>(pMotor.get()) != nullptr, test.bSingleMotor)
+            << test.pszApproach;
+        EXPECT_EQ(pMotor != nullptr, test.bSingleMotor) << test.pszApproach;
+    }
+    SetHeadSettings(nullptr);
+    EXPECT_EQ(CDADoc::CreateApproachMotor(), nullptr);
+}
+
+TEST_F(DADocImagesTest, AWorkingBoardNamesTheImagesAfterThePrimaryChannels)
+{
+    const struct
+    {
+        const char* pszType;
+        bool bLockIn0;
+        bool bLockIn1;
+        std::vector<int> arrUsed;
+        std::vector<int> arrUnused;
+    } cases[] = {// STM: no group 1, no AFM slots; lock-in 0 without its non-STM slot.
+                 {"STM", true, false, {0, 23, 48, 71, 73, 83}, {24, 47, 72, 77, 78, 74, 79}},
+                 {"AFM", false, true, {0, 24, 47, 72, 77, 82, 74, 79}, {73, 78, 83}},
+                 {"MFM", false, false, {72, 77, 82}, {73, 74, 80, 86}},
+                 {"Tuning Fork", true, true, {24, 73, 78, 83, 76, 81, 86}, {72, 77, 82}}};
+    for (const auto& test : cases)
+    {
+        m_head.m_strType = test.pszType;
+        m_unit.SetLockInPresent(0, test.bLockIn0);
+        m_unit.SetLockInPresent(1, test.bLockIn1);
+        CDADoc doc;
+        doc.m_pDPRam = std::make_unique<CDPRam>();
+        doc.m_pDPRam->SetWorking("", TRUE);
+        AddPrimary(doc, "Topography", "Standard");
+        AddPrimary(doc, "Topography Retrace", "Retrace");
+        AddPrimary(doc, "Normal Force Jumping+", "Jumping+");
+        doc.CreateAcquiredImages();
+        for (int i : test.arrUsed)
+        {
+            EXPECT_NE(doc.m_ppDataFwd[i], nullptr) << test.pszType << " " << i;
+            EXPECT_NE(doc.m_ppDataBck[i], nullptr) << test.pszType << " " << i;
+        }
+        for (int i : test.arrUnused)
+        {
+            EXPECT_EQ(doc.m_ppDataFwd[i], nullptr) << test.pszType << " " << i;
+            EXPECT_EQ(doc.m_ppDataBck[i], nullptr) << test.pszType << " " << i;
+        }
+        // The n-th acquired slot takes the n-th primary channel: here slots 0, 1 and 2.
+        const struct
+        {
+            int iSlot;
+            const char* pszName;
+            int iKind;
+        } images[] = {{0, "Topography", CImageSTMAcquired::LINE_KIND_ORDINARY},
+                      {1, "Topography Retrace", CImageSTMAcquired::LINE_KIND_RETRACE},
+                      {2, "Normal Force Jumping+", CImageSTMAcquired::LINE_KIND_JUMPING_PLUS},
+                      {3, "", CImageSTMAcquired::LINE_KIND_ORDINARY}};
+        for (const auto& image : images)
+            for (const CImageSTMAcquired* pImage :
+                 {doc.m_ppDataFwd[image.iSlot], doc.m_ppDataBck[image.iSlot]})
+            {
+                ASSERT_NE(pImage, nullptr);
+                EXPECT_EQ(pImage->GetAcquisitionChannel(), image.pszName) << image.iSlot;
+                EXPECT_EQ(pImage->GetAcquisitionPrimaryChannel(), image.pszName) << image.iSlot;
+                EXPECT_EQ(pImage->m_iLineKind, image.iKind) << image.iSlot;
+            }
+        doc.m_pDPRam.reset();
+    }
+}
+
+TEST_F(DADocImagesTest, TheNthAcquiredSlotTakesTheNthPrimaryChannel)
+{
+    // With an STM head slots 24 to 47 are skipped, so the 25th primary goes to slot 48.
+    m_head.m_strType = "STM";
+    CDADoc doc;
+    doc.m_pDPRam = std::make_unique<CDPRam>();
+    doc.m_pDPRam->SetWorking("", TRUE);
+    for (int i = 0; i < 25; ++i)
+    {
+        CString strName;
+        strName.Format("Channel %d", i);
+        AddPrimary(doc, strName, "Standard");
+    }
+    doc.CreateAcquiredImages();
+    ASSERT_NE(doc.m_ppDataFwd[23], nullptr);
+    EXPECT_EQ(doc.m_ppDataFwd[23]->GetAcquisitionChannel(), "Channel 23");
+    ASSERT_NE(doc.m_ppDataFwd[48], nullptr);
+    EXPECT_EQ(doc.m_ppDataFwd[48]->GetAcquisitionChannel(), "Channel 24");
+    ASSERT_NE(doc.m_ppDataFwd[49], nullptr);
+    EXPECT_EQ(doc.m_ppDataFwd[49]->GetAcquisitionChannel(), "");
+    doc.m_pDPRam.reset();
+}
+} // namespace
