@@ -14,6 +14,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"

@@ -159,7 +159,7 @@ TEST_F(DADocStartupTest, TheSimulatedBoardGivesOrdinarySimulationImages)
 }
 
 // A document without the program: the head, the unit and the channels set by the test.
-class DADocImagesTest : public ZoltAppTest
+class DADocCreationTest : public ZoltAppTest
 {
 protected:
     void SetUp() override
@@ -184,7 +184,7 @@ protected:
     CElectronics m_unit;
 };
 
-TEST_F(DADocImagesTest, TheApproachTypeChoosesTheEngine)
+TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
 {
     const struct
     {
@@ -217,7 +217,7 @@ TEST_F(DADocImagesTest, TheApproachTypeChoosesTheEngine)
     EXPECT_EQ(CDADoc::CreateApproachMotor(), nullptr);
 }
 
-TEST_F(DADocImagesTest, AWorkingBoardNamesTheImagesAfterThePrimaryChannels)
+TEST_F(DADocCreationTest, AWorkingBoardNamesTheImagesAfterThePrimaryChannels)
 {
     const struct
     {
@@ -276,7 +276,7 @@ TEST_F(DADocImagesTest, AWorkingBoardNamesTheImagesAfterThePrimaryChannels)
     }
 }
 
-TEST_F(DADocImagesTest, TheNthAcquiredSlotTakesTheNthPrimaryChannel)
+TEST_F(DADocCreationTest, TheNthAcquiredSlotTakesTheNthPrimaryChannel)
 {
     // With an STM head slots 24 to 47 are skipped, so the 25th primary goes to slot 48.
     m_head.m_strType = "STM";

@@ -170,7 +170,7 @@ TEST_F(MainDAFrameDumpTest, AFreshDocumentWrites256NodesOfItsOwn)
         std::string strId;
         const char* pszText;
         const char* pszColor;
-    } expected[] = {{strDoc + "_1", "m_pPositionBackgroundImage: NULL", NULL_BLUE},
+    } expected[] = {{strDoc + "_1", "m_pPositionBackgroundImage: 0x", BLACK},
                     {strDoc + "_5", "m_pMicro (CMicro): 0x", BLACK},
                     {strDoc + "_6", "m_pDPRam (CDPRam): 0x", BLACK},
                     {strDoc + "_7", "m_pThreadDSP (CThreadDSP): 0x", BLACK},
