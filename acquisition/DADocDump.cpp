@@ -22,32 +22,10 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
         for (const auto& [pszName, pPointer] : members)
             Pointer(pszName, pPointer);
     };
-    // The array's node, then one pointer node per element under it; a fault in an element costs
-    // that element, a fault in the array's own node the rest of the array.
     const auto Array = [&](const char* pszName, auto* const* ppElements, int iSize)
     {
-        int iElement = 0;
-        CString element;
-        const auto ElementLabel = [&]
-        {
-            element.Format("%s[%d]", pszName, iElement);
-            return element.GetString();
-        };
-        try
-        {
-            CString label;
-            label.Format("%s [ size: %d ]", pszName, iSize);
-            CString id;
-            pDump->DumpPointer(strParent, index++, label, ppElements, &id, TRUE, DUMP_ICON_ARRAY, 0);
-            for (; iElement < iSize; ++iElement)
-                pDump->WriteMember(id, index, ElementLabel(),
-                                   [&]
-                                   { pDump->DumpPointerValue(id, index++, element, ppElements[iElement]); });
-        }
-        catch (...)
-        {
-            pDump->DumpInaccessible(strParent, index++, ElementLabel());
-        }
+        pDump->DumpPointerArray(strParent, index, pszName, ppElements, iSize, DUMP_ICON_ARRAY,
+                                [&](int i) -> const void* { return ppElements[i]; });
     };
     const auto Object = [&](const char* pszName, const char* pszClassName, auto* pObject)
     {

@@ -52,29 +52,8 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     const auto GrowableArray = [&](const char* pszName, const auto& array)
     {
         const int iSize = array.GetSize();
-        int iElement = 0;
-        CString element;
-        const auto ElementLabel = [&]
-        {
-            element.Format("%s[%d]", pszName, iElement);
-            return element.GetString();
-        };
-        try
-        {
-            CString label;
-            label.Format("%s [ size: %d ]", pszName, iSize);
-            const void* pData = iSize > 0 ? array.GetData() : nullptr;
-            CString id;
-            pDump->DumpPointer(strParent, index++, label, pData, &id, TRUE, DUMP_ICON_GROWABLE_ARRAY,
-                               pData ? 0 : DUMP_COLOR_NULL);
-            for (; iElement < iSize; ++iElement)
-                pDump->WriteMember(id, index, ElementLabel(),
-                                   [&] { pDump->DumpPointerValue(id, index++, element, array[iElement]); });
-        }
-        catch (...)
-        {
-            pDump->DumpInaccessible(strParent, index++, ElementLabel());
-        }
+        pDump->DumpPointerArray(strParent, index, pszName, iSize > 0 ? array.GetData() : nullptr, iSize,
+                                DUMP_ICON_GROWABLE_ARRAY, [&](int i) -> const void* { return array[i]; });
     };
 
     const CDADoc* pDoc = m_pDADoc.load();

@@ -117,6 +117,35 @@ public:
                         pObject ? 0 : DUMP_COLOR_NULL))
             pObject->Dump(this, id);
     }
+    // An array of pointers: its node "name [ size: n ]" with the value pArray (null in blue), then
+    // one pointer node per element, element(i) giving element i. A fault in an element costs that
+    // element, a fault in the array's own node the rest of the array.
+    template <class Element>
+    void DumpPointerArray(const CString& strParent, int& iIndex, const char* pszName, const void* pArray,
+                          int iSize, int iIcon, Element element)
+    {
+        int iElement = 0;
+        CString strElement;
+        const auto ElementLabel = [&]
+        {
+            strElement.Format("%s[%d]", pszName, iElement);
+            return strElement.GetString();
+        };
+        try
+        {
+            CString label;
+            label.Format("%s [ size: %d ]", pszName, iSize);
+            CString id;
+            DumpPointer(strParent, iIndex++, label, pArray, &id, TRUE, iIcon, pArray ? 0 : DUMP_COLOR_NULL);
+            for (; iElement < iSize; ++iElement)
+                WriteMember(id, iIndex, ElementLabel(),
+                            [&] { DumpPointerValue(id, iIndex++, strElement, element(iElement)); });
+        }
+        catch (...)
+        {
+            DumpInaccessible(strParent, iIndex++, ElementLabel());
+        }
+    }
     // Any other pointer member: its value, as a leaf.
     void DumpPointerValue(const CString& strParent, int iIndex, const CString& strLabel,
                           const void* pPointer);

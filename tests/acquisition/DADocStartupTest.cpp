@@ -78,12 +78,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini")
-            << "[Acquisition Settings]\n"
-               "    Selected Control Unit: Simulation\n"
-               "    Selected DSP: Simulation\n"
-               "[Acquisition Saving Options]\n"
-            << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        WriteSimulatedHardwareIni();
         // The finish's question is answered Yes.
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
     }

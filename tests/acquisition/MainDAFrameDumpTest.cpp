@@ -49,12 +49,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini")
-            << "[Acquisition Settings]\n"
-               "    Selected Control Unit: Simulation\n"
-               "    Selected DSP: Simulation\n"
-               "[Acquisition Saving Options]\n"
-            << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        WriteSimulatedHardwareIni();
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
         ASSERT_TRUE(StartProgram("DAFrameDump"));
         m_pFrame = m_pApp->GetMainDAFrame();

@@ -33,12 +33,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini")
-            << "[Acquisition Settings]\n"
-               "    Selected Control Unit: Simulation\n"
-               "    Selected DSP: Simulation\n"
-               "[Acquisition Saving Options]\n"
-            << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
+        WriteSimulatedHardwareIni();
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
             {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/ZoltApp.h"
@@ -42,6 +43,17 @@ protected:
         // The next test's settings files are not looked for in this test's folder.
         CIniFile::SetIniFolder("");
         GuiTest::TearDown();
+    }
+
+    // The user settings of an acquisition on the simulated board and unit, saving into "Data".
+    void WriteSimulatedHardwareIni()
+    {
+        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini")
+            << "[Acquisition Settings]\n"
+               "    Selected Control Unit: Simulation\n"
+               "    Selected DSP: Simulation\n"
+               "[Acquisition Saving Options]\n"
+            << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
     }
 
     // Under names that only this test's instances share.
