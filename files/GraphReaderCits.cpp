@@ -186,12 +186,6 @@ CString CGraphReader::GetCitsSiblingName(const CString& path)
 
 CImageSTM* CGraphReader::ReadCitsSibling(const CString& path) const
 {
-    if (t_bReadingSibling)
-    {
-        LogMessage("[CGraphReader::ReadCitsSibling] %s is itself a data file, not its topography",
-                   path.GetString());
-        return nullptr;
-    }
     CZoltStream stream;
     if (!stream.Open(path))
     {
