@@ -61,16 +61,16 @@ bool SkipPastTextEnd(CZoltStream* pStream)
     for (;;)
     {
         const LONGLONG llStart = pStream->GetPosition();
-        const unsigned nRead = pStream->Read(chunk.data(), SCAN_CHUNK);
-        const auto end = chunk.begin() + nRead;
+        const unsigned nWanted = static_cast<unsigned>(std::min<LONGLONG>(BytesLeft(pStream), SCAN_CHUNK));
+        if (nWanted == 0 || pStream->Read(chunk.data(), nWanted) != nWanted)
+            return false;
+        const auto end = chunk.begin() + nWanted;
         const auto found = std::find(chunk.begin(), end, SIS_TEXT_END);
         if (found != end)
         {
             const LONGLONG llAfter = llStart + (found - chunk.begin()) + 1;
             return pStream->Seek(llAfter, 0) == llAfter;
         }
-        if (nRead < SCAN_CHUNK)
-            return false;
     }
 }
 

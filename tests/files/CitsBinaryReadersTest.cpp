@@ -17,6 +17,7 @@
 #include "files/GraphReaderContext.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/ZoltStream.h"
+#include "process/ImageProcessRegistry.h"
 
 using namespace foreign_bytes;
 
@@ -190,6 +191,8 @@ protected:
     {
         ZoltAppTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
+        // The topography of a CITS file is plane flattened.
+        RegisterImageProcesses();
         g_pBuilt = &m_built;
         SetSpectroscopyImagingBuilderMaker(&MakeRecordingDataSet);
     }
@@ -392,6 +395,7 @@ TEST_F(CitsBinaryReadersTest, SizesBeyondTheFileAllocateNoMoreThanItHolds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.label);
+        m_built = BuiltDataSet();
         CZoltStream stream;
         ASSERT_TRUE(stream.Open(CString(m_folder.WriteFile("big.CIT", c.bytes).c_str())));
         ASSERT_EQ(stream.Seek(1, 0), 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AllocationWatch.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
@@ -464,6 +465,12 @@ TEST_F(SeparateParserReadersTest, EachRowWalksItsParsersItemsAndCondensesTheOutc
          1,
          {"template 7", "image", "image"}},
         {"SIS: no template", SisFile(), {false, {GRAPH}, {}}, GRAPH_READ_UNREADABLE, 0, {"template 7"}},
+        {"SIS: cut inside the block table",
+         SisFile().substr(0, 20),
+         {true, {GRAPH}, {}},
+         GRAPH_READ_UNREADABLE,
+         0,
+         {}},
         {"SIS: no text end",
          "SIS&STB text without its end byte",
          {true, {GRAPH}, {}},
@@ -628,22 +635,24 @@ TEST_F(SeparateParserReadersTest, TitlesOfNanonisSpectroscopyAndXmlGraphsAreTheP
     {
         const char* label;
         std::string bytes;
-        int item;
+        std::vector<int> items;
         bool bParserTitle;
     } cases[] = {
-        {"Nanonis spectroscopy", "Experiment\tbias spectroscopy", GRAPH, true},
-        {"scan XML", SCAN_XML, GRAPH, true},
-        {"channel XML", CHANNEL_XML, GRAPH, true},
-        {"Nanonis grid", "Grid dim=\"2\"", GRAPH, false},
-        {"an MPAR grid", "MPAR file", 654, false},
+        {"Nanonis spectroscopy", "Experiment\tbias spectroscopy", {GRAPH}, true},
+        {"scan XML", SCAN_XML, {GRAPH, GRAPH, GRAPH}, true},
+        {"channel XML", CHANNEL_XML, {GRAPH, GRAPH, GRAPH}, true},
+        {"Nanonis grid", "Grid dim=\"2\"", {GRAPH}, false},
+        {"an MPAR grid", "MPAR file", {654}, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.label);
         CGraphArray graphs;
-        ASSERT_EQ(ReadFile(c.bytes, {true, {c.item}, {}}, &graphs), GRAPH_READ_OK);
-        ASSERT_EQ(graphs.GetSize(), 1);
-        EXPECT_EQ(graphs[0]->m_strTitle, c.bParserTitle ? CString(PARSER_TITLE) : CString(m_path.c_str()));
+        ASSERT_EQ(ReadFile(c.bytes, {true, c.items, {}}, &graphs), GRAPH_READ_OK);
+        ASSERT_EQ(graphs.GetSize(), static_cast<int>(c.items.size()));
+        // Every graph read from a foreign file is marked converted.
+        EXPECT_EQ(graphs[0]->m_strTitle,
+                  CString(((c.bParserTitle ? PARSER_TITLE : m_path) + std::string(" :converted")).c_str()));
         EXPECT_EQ(graphs[0]->m_strSourceName, CString(m_path.c_str()));
         DeleteGraphs(&graphs);
     }
@@ -709,6 +718,17 @@ TEST_F(SeparateParserReadersTest, DamagedRhkPagesAreRefusedWith3)
         // A page before the damage is kept.
         EXPECT_EQ(iResult, graphs.IsEmpty() ? GRAPH_READ_UNREADABLE : GRAPH_READ_PARTIAL);
         EXPECT_LE(graphs.GetSize(), 1);
+        DeleteGraphs(&graphs);
+        // The reader itself asks for nothing near the file's size.
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(m_path.c_str())));
+        ASSERT_EQ(stream.Seek(1, 0), 1);
+        stream.SeekToBegin();
+        CGraphReaderContext context;
+        CAllocationWatch watch;
+        EXPECT_EQ(GetGraphReader()->ReadRhkStimageFile(&stream, &graphs, &context), GRAPH_READ_UNREADABLE);
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), c.bytes.size());
         DeleteGraphs(&graphs);
     }
 }
