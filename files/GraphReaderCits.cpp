@@ -12,6 +12,7 @@
 #include "files/GraphReaderContext.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/Logger.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -186,6 +187,12 @@ CString CGraphReader::GetCitsSiblingName(const CString& path)
 
 CImageSTM* CGraphReader::ReadCitsSibling(const CString& path) const
 {
+    // A stream is only made for a file that is there: each takes a read buffer of its own.
+    if (!FileExists(path))
+    {
+        LogMessage("[CGraphReader::ReadCitsSibling] No topography image %s", path.GetString());
+        return nullptr;
+    }
     CZoltStream stream;
     if (!stream.Open(path))
     {

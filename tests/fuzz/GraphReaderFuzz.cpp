@@ -13,11 +13,6 @@
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
 
-namespace
-{
-std::string SchulStmSeed();
-} // namespace
-
 // The format table's entry point: every detector in table order, then the reader of the row that
 // accepts the input. The table reads files only, so the input is written to a file of its own in
 // a private folder first.
@@ -30,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // view does.
     static const bool bBuilder = (SetIsoSurfaceBuilderMaker(&MakeFuzzIsoSurface), true);
     (void)bBuilder;
-    // CITS and CITM data sets and the walks of the separate parsers' rows; the binary CITS files
-    // find their topography beside the input.
-    static const bool bParsers =
-        (RegisterFuzzSeparateReaders(), folder.WriteFile("input.stm", SchulStmSeed()), true);
+    // CITS and CITM data sets and the walks of the separate parsers' rows. No topography stands
+    // beside the input: opening one takes a stream buffer far above the inputs' bound, so the
+    // binary CITS files end at their missing topography, which the tests cover.
+    static const bool bParsers = (RegisterFuzzSeparateReaders(), true);
     (void)bParsers;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
