@@ -38,6 +38,41 @@ template <typename T> T FromBytes(const unsigned char* pBytes)
     return value;
 }
 
+// Raw blocks are read in pieces of whole rows at least this large, which a buffered stream hands
+// over without copying them through its own window.
+constexpr std::size_t RAW_BLOCK_PIECE_BYTES = 1 << 20;
+
+template <typename T>
+void DecodeNativeRow(const unsigned char* pBytes, int columns, bool bFlipColumns, double* pRow)
+{
+    for (int j = 0; j < columns; ++j, pBytes += sizeof(T))
+        pRow[bFlipColumns ? columns - 1 - j : j] = FromBytes<T>(pBytes);
+}
+
+// One row of raw values; values stored as they are read in one typed loop.
+void DecodeRawRow(const unsigned char* pBytes, int columns, int iDataType, bool bUnsigned, bool bReverseBytes,
+                  bool bFlipColumns, double* pRow)
+{
+    if (!bUnsigned && !bReverseBytes)
+        switch (iDataType)
+        {
+        case RAW_DATA_INT8:
+            return DecodeNativeRow<std::int8_t>(pBytes, columns, bFlipColumns, pRow);
+        case RAW_DATA_INT32:
+            return DecodeNativeRow<std::int32_t>(pBytes, columns, bFlipColumns, pRow);
+        case RAW_DATA_FLOAT32:
+            return DecodeNativeRow<float>(pBytes, columns, bFlipColumns, pRow);
+        case RAW_DATA_FLOAT64:
+            return DecodeNativeRow<double>(pBytes, columns, bFlipColumns, pRow);
+        default:
+            return DecodeNativeRow<std::int16_t>(pBytes, columns, bFlipColumns, pRow);
+        }
+    const int bytes = RawValueBytes(iDataType);
+    for (int j = 0; j < columns; ++j, pBytes += bytes)
+        pRow[bFlipColumns ? columns - 1 - j : j] =
+            DecodeRawValue(pBytes, iDataType, bUnsigned, bReverseBytes);
+}
+
 // The text of every non-empty line, its numbers handed to the sink; false when the stream fails.
 template <typename Sink> bool ForEachNumberLine(CCommonStreamInterface* pStream, Sink sink)
 {
@@ -153,16 +188,23 @@ CImageSTM* ReadRawImageBlock(CCommonStreamInterface* pStream, int columns, int r
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
             return nullptr;
-        std::vector<unsigned char> line(static_cast<std::size_t>(bytes * columns));
-        for (int i = 0; i < rows; ++i)
+        const std::size_t rowBytes = static_cast<std::size_t>(bytes * columns);
+        const int piece = static_cast<int>(std::min<std::size_t>(
+            static_cast<std::size_t>(rows), (RAW_BLOCK_PIECE_BYTES + rowBytes - 1) / rowBytes));
+        std::vector<unsigned char> buffer(rowBytes * static_cast<std::size_t>(piece));
+        for (int first = 0; first < rows; first += piece)
         {
-            if (pStream->Read(line.data(), static_cast<unsigned>(line.size())) != line.size())
+            const int count = std::min(piece, rows - first);
+            const unsigned pieceBytes = static_cast<unsigned>(rowBytes * static_cast<std::size_t>(count));
+            if (pStream->Read(buffer.data(), pieceBytes) != pieceBytes)
                 return nullptr;
-            double* pRow = pImage->m_mxData[bFlipRows ? rows - 1 - i : i];
-            const unsigned char* pValue = line.data();
-            for (int j = 0; j < columns; ++j, pValue += bytes)
-                pRow[bFlipColumns ? columns - 1 - j : j] =
-                    DecodeRawValue(pValue, iDataType, bUnsigned, bReverseBytes);
+            for (int k = 0; k < count; ++k)
+            {
+                const int i = first + k;
+                DecodeRawRow(buffer.data() + rowBytes * static_cast<std::size_t>(k), columns, iDataType,
+                             bUnsigned, bReverseBytes, bFlipColumns,
+                             pImage->m_mxData[bFlipRows ? rows - 1 - i : i]);
+            }
         }
         pImage->UpdateLimits();
         pImage->SetXAmplitude(CMeasure(lfXSize, xUnit));

@@ -14,6 +14,7 @@ class CImageMovie;
 class CImageSTM;
 class CImageSpectroscopyImaging;
 class CLithoCurves;
+class CXmlDocument;
 class CZoltStream;
 struct CHeuristicConfiguration;
 
@@ -314,6 +315,52 @@ public:
                                        CGraphReaderContext* pContext) const;
     // Three lattice lines, the atom count and one line per atom, nothing after the last.
     int ReadAtomsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+
+    // Binary CITS (versions 512 and 4096) and CITM files (GraphReaderCits.cpp), built by the
+    // registered spectroscopy imaging, with the native topography image beside them.
+    int ReadCitsBinaryData(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                           int iFileType) const;
+    int ReadCitsBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCimBinaryFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // "/d/my.run/scan.CIT" gives "/d/my.run/scan.stm".
+    static CString GetCitsSiblingName(const CString& path);
+    // The first graph of the file when it is an image, else null.
+    CImageSTM* ReadCitsSibling(const CString& path) const;
+
+    // A bitmap taken as a lithography design, through the registered importer
+    // (GraphReaderLithographyBitmap.cpp).
+    int ReadBitmapLithographyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+
+    // The formats whose own parsers build their graphs (GraphReaderParsers.cpp,
+    // GraphReaderXml.cpp): each row walks what its registered parser finds, or refuses the file
+    // with 5 while no parser is registered.
+    int ReadNanosurfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNetCdfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSpicFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRhkStimageFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanonisSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    int ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadNanoscopeVersion626File(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    int ReadScanXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadChannelXmlFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOmicronParametersFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+    int ReadMparFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadMppcFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // The whole stream as an XML document; false when it is not one.
+    static bool LoadXmlDocument(CZoltStream* pStream, CXmlDocument* pDocument);
+    // The log line of a row whose parser or data set is not registered.
+    void LogImportNotAvailable(const char* pReaderName, const CGraphReaderContext* pContext) const;
+    // Rows 87 and 88: one loop, the MPAR flag telling them apart.
+    int ReadMparItems(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                      bool bMpar) const;
 
     // MATRIX measurements (GraphReaderMatrix.cpp): the walk over a parameter file's blocks that
     // opens each data file it names beside it, either reading into the output or only counting.

@@ -5,15 +5,27 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "data/Graph.h"
+#include "files/ChannelXmlParser.h"
 #include "files/GraphReader.h"
+#include "files/GraphReaderContext.h"
 #include "files/MatrixParameters.h"
+#include "files/NanonisGridParser.h"
+#include "files/NanonisSpectroscopyParser.h"
+#include "files/NanosurfParser.h"
+#include "files/OmicronParametersParser.h"
+#include "files/ParserRegistration.h"
+#include "files/RhkStimageParser.h"
+#include "files/ScanXmlParser.h"
+#include "files/SisParser.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "platform/kits/XmlDocument.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "shell/CommonApp.h"
@@ -172,6 +184,38 @@ bool ReadDetectorLine(CZoltStream* pStream, CString* pLine)
 bool BeginsWith(const CString& line, const char* prefix)
 {
     return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
+}
+
+// The count of the format's registered parser, from a fresh parser, the stream back at its
+// beginning; GRAPHS_BEFORE_PARSING while none is registered, so that the row's reader tells the
+// user the import is not available.
+template <class TParser, class TCount> int CountWithParser(CZoltStream* pStream, TCount count)
+{
+    std::unique_ptr<TParser> pParser = CParserRegistration<TParser>::Make();
+    if (!pParser)
+        return GRAPHS_BEFORE_PARSING;
+    CRewind rewind(pStream);
+    return count(*pParser);
+}
+
+int CountOmicronItems(CZoltStream* pStream)
+{
+    return CountWithParser<COmicronParametersParser>(pStream, [pStream](COmicronParametersParser& parser)
+                                                     { return parser.CountOmicronParameterItems(pStream); });
+}
+
+// The XML rows count through their parser over the loaded document; a document that is not
+// theirs counts 0, and so does anything that does not load.
+template <class TParser, class TCount> int CountXmlWithParser(CZoltStream* pStream, TCount count)
+{
+    return CountWithParser<TParser>(pStream,
+                                    [pStream, &count](TParser& parser)
+                                    {
+                                        CXmlDocument document;
+                                        return CGraphReader::LoadXmlDocument(pStream, &document)
+                                                   ? count(parser, document)
+                                                   : 0;
+                                    });
 }
 
 // Counts the lines that begin with the counted prefix, from the current position up to the first
@@ -356,7 +400,13 @@ bool CGraphReader::IsMolecularImagingFile(CZoltStream* pStream, const char* pHea
 bool CGraphReader::IsNanosurfFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "[DataSet]") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountWithParser<CNanosurfParser>(
+                                       pStream,
+                                       [pStream](CNanosurfParser& parser) {
+                                           return parser.Parse(pStream, CGraphReaderContext::MODE_COUNT)
+                                                      ? parser.GetDataSetCount()
+                                                      : 0;
+                                       }));
 }
 
 bool CGraphReader::IsQuesantFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
@@ -737,8 +787,11 @@ bool CGraphReader::IsSchulStmFile(CZoltStream* pStream, const char* pHeader, int
 
 bool CGraphReader::IsSisFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
-    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "SIS&STB") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "SIS&STB"))
+        return false;
+    const int nImages = CountWithParser<CSisParser>(pStream, [pStream](CSisParser& parser)
+                                                    { return parser.CountSisImages(pStream); });
+    return nImages > 0 && Accept(pNumberOfGraphs, nImages);
 }
 
 bool CGraphReader::IsChannelTextFile(CZoltStream* pStream, const char* pHeader, int,
@@ -754,7 +807,9 @@ bool CGraphReader::IsRhkStimageFile(CZoltStream* pStream, const char* pHeader, i
                                     int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "STiMage") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CRhkStimageParser>(pStream, [pStream](CRhkStimageParser& parser)
+                                                     { return parser.CountRhkPages(pStream); }));
 }
 
 bool CGraphReader::IsRhkIvCurveFile(CZoltStream* pStream, const char* pHeader, int,
@@ -801,14 +856,18 @@ bool CGraphReader::IsNanonisSpectroscopyFile(CZoltStream* pStream, const char* p
                                              int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "Experiment") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountWithParser<CNanonisSpectroscopyParser>(
+                                       pStream, [pStream](CNanonisSpectroscopyParser& parser)
+                                       { return parser.CountNanonisCurves(pStream); }));
 }
 
 bool CGraphReader::IsNanonisGridFile(CZoltStream* pStream, const char* pHeader, int,
                                      int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "Grid dim=") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanonisGridParser>(pStream, [pStream](CNanonisGridParser& parser)
+                                                      { return parser.CountNanonisGridItems(pStream); }));
 }
 
 bool CGraphReader::IsDataKeyTextFile(CZoltStream* pStream, const char* pHeader, int,
@@ -1038,15 +1097,23 @@ bool CGraphReader::IsGaussianCubeFile(CZoltStream* pStream, const char* pHeader,
 
 bool CGraphReader::IsScanXmlFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
-    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "<?xml version=") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "<?xml version="))
+        return false;
+    const int nGraphs =
+        CountXmlWithParser<CScanXmlParser>(pStream, [](CScanXmlParser& parser, const CXmlDocument& document)
+                                           { return parser.CountScanXmlGraphs(document); });
+    return nGraphs > 0 && Accept(pNumberOfGraphs, nGraphs);
 }
 
 bool CGraphReader::IsChannelXmlFile(CZoltStream* pStream, const char* pHeader, int,
                                     int* pNumberOfGraphs) const
 {
-    return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "<?xml version=") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "<?xml version="))
+        return false;
+    const int nGraphs = CountXmlWithParser<CChannelXmlParser>(
+        pStream, [](CChannelXmlParser& parser, const CXmlDocument& document)
+        { return parser.CountChannelXmlGraphs(document); });
+    return nGraphs > 0 && Accept(pNumberOfGraphs, nGraphs);
 }
 
 bool CGraphReader::IsBitmapFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
@@ -1160,19 +1227,19 @@ bool CGraphReader::IsOmicronParametersFile(CZoltStream* pStream, const char* pHe
     return pNumberOfGraphs &&
            (header.Contains("Omicron SPM Control") ||
             (header.Contains("SPIP") && header.Contains("Parameter file for SPM data"))) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountOmicronItems(pStream));
 }
 
 bool CGraphReader::IsMparFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "MPAR") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountOmicronItems(pStream));
 }
 
 bool CGraphReader::IsMppcFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, "MPPC") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountOmicronItems(pStream));
 }
 
 bool CGraphReader::IsOmicronMatrixFile(CZoltStream* pStream, const char* pHeader, int,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -72,19 +73,31 @@ int CGraphReader::ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs,
         pImage->SetSize(size, size);
         if (pImage->GetRows() != size || pImage->GetColumns() != size)
             return GRAPH_READ_UNREADABLE;
-        // The file's first value is the last row's last column.
-        std::vector<float> row(static_cast<std::size_t>(size));
-        const unsigned rowBytes = static_cast<unsigned>(row.size() * sizeof(float));
-        for (int k = 0; k < size; ++k)
+        // The file's first value is the last row's last column. Rows are read in pieces that a
+        // buffered stream hands over without copying them through its window.
+        const std::size_t rowFloats = static_cast<std::size_t>(size);
+        const int piece = static_cast<int>(std::min<std::size_t>(
+            rowFloats, (static_cast<std::size_t>(CZoltStream::BUFFER_SIZE) / sizeof(float) + rowFloats - 1) /
+                           rowFloats));
+        std::vector<float> values(rowFloats * static_cast<std::size_t>(piece));
+        for (int first = 0; first < size; first += piece)
         {
-            if (pStream->Read(row.data(), rowBytes) != rowBytes)
+            const int count = std::min(piece, size - first);
+            const unsigned bytes =
+                static_cast<unsigned>(rowFloats * static_cast<std::size_t>(count) * sizeof(float));
+            if (pStream->Read(values.data(), bytes) != bytes)
             {
-                LogMessage("[CGraphReader::ReadSchulStmFile] The data end in row %d of %d", k, size);
+                LogMessage("[CGraphReader::ReadSchulStmFile] The data end in rows %d to %d of %d", first,
+                           first + count - 1, size);
                 return GRAPH_READ_UNREADABLE;
             }
-            double* pRow = pImage->m_mxData[size - 1 - k];
-            for (int j = 0; j < size; ++j)
-                pRow[size - 1 - j] = row[static_cast<std::size_t>(j)];
+            for (int k = 0; k < count; ++k)
+            {
+                const float* pValues = values.data() + rowFloats * static_cast<std::size_t>(k);
+                double* pRow = pImage->m_mxData[size - 1 - (first + k)];
+                for (int j = 0; j < size; ++j)
+                    pRow[size - 1 - j] = pValues[j];
+            }
         }
         pImage->UpdateZAmplitude();
         AddGraph(pImage.release(), pGraphs, pContext);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/files/BenchFolder.h"
 #include "bench/files/RawFiles.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
@@ -22,40 +23,6 @@
 namespace
 {
 constexpr int IMAGE_SIZE = 2048;
-
-// A private folder for the benchmark's files, removed when the program ends.
-class CBenchFolder
-{
-public:
-    CBenchFolder()
-    {
-        std::random_device seed;
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt)
-        {
-            const std::filesystem::path candidate = base / ("zolt-bench-" + std::to_string(seed()));
-            std::error_code error;
-            if (std::filesystem::create_directory(candidate, error))
-                m_folder = candidate;
-        }
-    }
-    ~CBenchFolder()
-    {
-        std::error_code error;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, error);
-    }
-    std::string PathOf(const char* name) const { return (m_folder / name).string(); }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-const CBenchFolder& Folder()
-{
-    static const CBenchFolder folder;
-    return folder;
-}
 
 // The 2048 x 2048 double image, and its native file written once.
 struct BenchImage_t

@@ -5,11 +5,13 @@
 #include "common/TemporaryFolder.h"
 #include "data/Graph.h"
 #include "files/GraphReader.h"
+#include "files/GraphReaderContext.h"
 #include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
+#include "fuzz/SeparateReadersFuzzParsers.h"
 
 // The format table's entry point: every detector in table order, then the reader of the row that
 // accepts the input. The table reads files only, so the input is written to a file of its own in
@@ -23,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // view does.
     static const bool bBuilder = (SetIsoSurfaceBuilderMaker(&MakeFuzzIsoSurface), true);
     (void)bBuilder;
+    // CITS and CITM data sets and the walks of the separate parsers' rows. No topography stands
+    // beside the input: opening one takes a stream buffer far above the inputs' bound, so the
+    // binary CITS files end at their missing topography, which the tests cover.
+    static const bool bParsers = (RegisterFuzzSeparateReaders(), true);
+    (void)bParsers;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
@@ -34,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
         std::abort();
     CGraphArray graphs;
     ReadWatched(size, [&] { reader.ReadGraphs(&stream, &graphs, nullptr); });
+    // CITM files are taken only when the caller expects one.
+    if (size >= 2 && pData[0] == 0 && pData[1] == 2)
+    {
+        CGraphReaderContext context;
+        context.SetExpectedType(GRAPH_FILE_TYPE_CIM);
+        ReadWatched(size, [&] { reader.ReadGraphs(&stream, &graphs, &context); });
+    }
     for (CGraph* pGraph : graphs)
         delete pGraph;
     return 0;
@@ -41,6 +55,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
 
 namespace
 {
+// A teaching-microscope image of 2 x 2 floats.
+std::string SchulStmSeed()
+{
+    std::string bytes = "Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster\r\n2\r\n"
+                        "0,5\r\nLabel: gold\r\n1\r\n2\r\n3\r\n4\r\nskipped\r\n";
+    for (const char* pBits : {"\0\0\x80\x3F", "\0\0\0\x40", "\0\0\x40\x40", "\0\0\x80\x40"})
+        bytes += std::string(pBits, 4);
+    return bytes;
+}
+
+// A binary CITS or CITM header of the version with 1 x 2 points of the given ramp images.
+std::string CitsSeed(unsigned version, int nImages)
+{
+    std::string bytes(version, '\0');
+    bytes[1] = static_cast<char>(version >> 8);
+    bytes[2] = 1;
+    bytes[4] = 2;
+    if (version == 4096)
+        bytes[2186] = static_cast<char>(nImages);
+    return bytes + std::string(static_cast<std::size_t>(2 * 2 * nImages), '\x01');
+}
+
 std::string Word32(std::uint32_t value, bool bBigEndian)
 {
     std::string bytes(4, '\0');
@@ -72,13 +108,7 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     bitmap.resize(64, '\0');
     seeds.push_back({"bitmap", bitmap});
     seeds.push_back({"text", "Nothing any row knows\r\n1 2 3\r\n"});
-    // A teaching-microscope image of 2 x 2 floats.
-    std::string schulStm =
-        "Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster\r\n2\r\n"
-        "0,5\r\nLabel: gold\r\n1\r\n2\r\n3\r\n4\r\nskipped\r\n";
-    for (std::uint32_t bits : {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u})
-        schulStm += Word32(bits, false);
-    seeds.push_back({"schul-stm", schulStm});
+    seeds.push_back({"schul-stm", SchulStmSeed()});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))
@@ -111,6 +141,21 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     seeds.push_back({"kh-grid", khGrid + "\x10\x08" + Word32(0x3F800000u, false) +
                                     Word32(0x40000000u, false) + "\x08\x82"});
     seeds.push_back({"atoms-text", "1 0 0\r\n0 1 0\r\n0 0 1\r\n1\r\n1 6 0.5 0.5 0.5\r\n"});
+    seeds.push_back({"cits-512", CitsSeed(512, 44)});
+    seeds.push_back({"cits-4096", CitsSeed(4096, 3)});
+    std::string rhkPage = "STiMage 3.1";
+    rhkPage.resize(32, ' ');
+    rhkPage += "0 1 0 9 9 4 ";
+    rhkPage.resize(512, ' ');
+    std::string curvePage = rhkPage;
+    curvePage.replace(32, 5, "1 0 0");
+    seeds.push_back({"rhk-stimage", rhkPage + "dddd" + curvePage + "dddd"});
+    seeds.push_back({"sis", "SIS&STB text\x1A" + std::string("ab") + Word32(1, false) + "cdef" +
+                                std::string("\x07\0\x01\0\x02ii", 7)});
+    seeds.push_back({"scan-xml", "<?xml version=\"1.0\"?><scan><direction><vector name=\"forward\"><channel>"
+                                 "<vector><d/></vector></channel></vector></direction></scan>"});
+    seeds.push_back({"channel-xml", "<?xml version=\"1.0\"?><channels><item name=\"z\"><channel><vector><d/>"
+                                    "</vector></channel></item></channels>"});
     seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
     return seeds;
 }

@@ -1,0 +1,130 @@
+#include "fuzz/SeparateReadersFuzzParsers.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "data/Curve.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "files/ChannelXmlParser.h"
+#include "files/ParserRegistration.h"
+#include "files/RhkStimageParser.h"
+#include "files/ScanXmlParser.h"
+#include "files/SisParser.h"
+#include "files/SpectroscopyImagingBuilder.h"
+#include "foundation/CommonStreamInterface.h"
+
+namespace
+{
+class CFuzzDataSet : public CSpectroscopyImagingBuilder
+{
+public:
+    bool SetSize(int rows, int columns, int nImages) override
+    {
+        m_size[0] = rows;
+        m_size[1] = columns;
+        m_size[2] = nImages;
+        m_values.assign(static_cast<std::size_t>(rows) * columns * nImages, 0.0f);
+        return true;
+    }
+    void SetMeasure(const char*, const CMeasure&) override {}
+    void SetText(const char*, const CString&) override {}
+    void SetInteger(const char*, int) override {}
+    void SetMeasureList(const char*, const std::vector<double>&, const CString&) override {}
+    void SetImageMaxMin(int, int, int) override {}
+    void SetDataValue(int column, int row, int iImage, double lfValue, bool) override
+    {
+        m_values.at((static_cast<std::size_t>(iImage) * m_size[0] + row) * m_size[1] + column) =
+            static_cast<float>(lfValue);
+    }
+    void ConvertRawToUnits() override {}
+    void SetTopographyImage(const CImageSTM&) override {}
+    CGraph* ReleaseGraph() override { return new CGraph; }
+
+private:
+    int m_size[3] = {};
+    std::vector<float> m_values;
+};
+
+class CFuzzRhk : public CRhkStimageParser
+{
+public:
+    int CountRhkPages(CCommonStreamInterface*) override { return 1; }
+    CGraph* BuildRhkImagePage(CCommonStreamInterface*, int, LONGLONG, CGraphReaderContext*) override
+    {
+        return new CGraph;
+    }
+    CGraph* BuildRhkCurvePage(CCommonStreamInterface*, int, LONGLONG) override { return new CGraph; }
+    CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override { return nullptr; }
+};
+
+// Every image takes one byte of the file.
+class CFuzzSis : public CSisParser
+{
+public:
+    int CountSisImages(CCommonStreamInterface*) override { return 1; }
+    CImageSTM* BuildSisTemplate(int) override { return new CImageSTM; }
+    int ReadSisBlockHeader(CCommonStreamInterface* pStream) override
+    {
+        unsigned char count = 0;
+        return pStream->Read(&count, 1) == 1 ? count : 0;
+    }
+    bool ReadSisImage(CCommonStreamInterface* pStream, CImageSTM*) override
+    {
+        unsigned char byte = 0;
+        return pStream->Read(&byte, 1) == 1;
+    }
+};
+
+class CFuzzScanXml : public CScanXmlParser
+{
+public:
+    int CountScanXmlGraphs(const CXmlDocument& document) override
+    {
+        return static_cast<int>(document.GetRoot().Select("./direction/vector").size());
+    }
+    CString GetScanXmlDirectionName(const CXmlNode& direction) override
+    {
+        return direction.GetAttribute("name");
+    }
+    CGraph* BuildScanXmlGraph(const CXmlDocument&, const CString&, CGraphReaderContext*) override
+    {
+        return new CGraph;
+    }
+};
+
+class CFuzzChannelXml : public CChannelXmlParser
+{
+public:
+    int CountChannelXmlGraphs(const CXmlDocument& document) override
+    {
+        return static_cast<int>(document.GetRoot().Select("./item").size());
+    }
+    std::vector<CXmlNode> GetChannelXmlItems(const CXmlDocument& document) override
+    {
+        return document.GetRoot().Select("./item");
+    }
+    CString GetChannelXmlItemName(const CXmlNode& item) override { return item.GetAttribute("name"); }
+    CGraph* BuildChannelXmlGraph(const CXmlDocument&, const CString&) override { return new CGraph; }
+};
+
+template <class TParser, class TFuzz> std::unique_ptr<TParser> Make()
+{
+    return std::make_unique<TFuzz>();
+}
+
+std::unique_ptr<CSpectroscopyImagingBuilder> MakeFuzzDataSet(int)
+{
+    return std::make_unique<CFuzzDataSet>();
+}
+} // namespace
+
+void RegisterFuzzSeparateReaders()
+{
+    SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
+    CParserRegistration<CRhkStimageParser>::SetMaker(&Make<CRhkStimageParser, CFuzzRhk>);
+    CParserRegistration<CSisParser>::SetMaker(&Make<CSisParser, CFuzzSis>);
+    CParserRegistration<CScanXmlParser>::SetMaker(&Make<CScanXmlParser, CFuzzScanXml>);
+    CParserRegistration<CChannelXmlParser>::SetMaker(&Make<CChannelXmlParser, CFuzzChannelXml>);
+}
