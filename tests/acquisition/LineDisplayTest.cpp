@@ -204,7 +204,6 @@ protected:
         ASSERT_TRUE(StartProgram("LineDisplay"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
-        m_pFrame->m_strMachineLockPath = (m_folder.Path() / "acquisition.lock").string().c_str();
         ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
         ASSERT_NE(GetThreadDSP(), nullptr);
         GetThreadDSP()->SetAction(THREAD_DO_NOTHING);

@@ -39,7 +39,6 @@ protected:
         ASSERT_TRUE(StartProgram("DAFrameBars"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
-        m_pFrame->m_strMachineLockPath = (m_folder.Path() / "acquisition.lock").string().c_str();
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "acquisition/MainDAFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
@@ -63,6 +64,9 @@ protected:
         m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), strName));
         if (!m_pApp->InitInstance())
             return false;
+        // Tests run side by side: each acquisition takes a machine lock of its own folder.
+        if (CMainDAFrame* pFrame = m_pApp->GetMainDAFrame())
+            pFrame->m_strMachineLockPath = (m_folder.Path() / "acquisition.lock").string().c_str();
         PumpPendingMessages();
         return true;
     }
