@@ -9,6 +9,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SaveQuestions.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "foundation/Logger.h"
@@ -21,6 +23,32 @@ std::atomic<bool> CDADoc::s_bOverwriteWithoutAsking{false};
 
 namespace
 {
+// The spectroscopy-imaging data sets a frame completes: each direction of the image with each
+// direction of the ramps, where the scan and the ramps run that way.
+struct SpectroscopyImagingSave_t
+{
+    int iCombination;
+    const char* pszSuffix;
+    bool bBackwardLine;
+    bool bBackwardRamp;
+};
+constexpr SpectroscopyImagingSave_t SPECTROSCOPY_IMAGING_SAVES[] = {
+    {0, "ff", false, false}, {1, "fb", false, true}, {2, "bf", true, false}, {3, "bb", true, true}};
+
+// Only while spectroscopy imaging runs.
+void SaveFrameSpectroscopyImagingData(CDADoc& doc)
+{
+    const CSpectroscopyImagingSettings* pSettings = doc.GetSpectroscopyImagingSettings();
+    if (!pSettings || !pSettings->m_bActive)
+        return;
+    const CScanOptions* pScanOptions = GetScanOptions();
+    const bool bBothLines = pScanOptions && pScanOptions->ScansBothLineDirections();
+    const bool bBothRamps = pSettings->IsForwardAndBackward();
+    for (const SpectroscopyImagingSave_t& save : SPECTROSCOPY_IMAGING_SAVES)
+        if ((!save.bBackwardLine || bBothLines) && (!save.bBackwardRamp || bBothRamps))
+            doc.SaveSpectroscopyImagingData(save.iCombination, save.pszSuffix);
+}
+
 // Why an image was not written.
 enum class ESaveOutcome
 {
@@ -206,6 +234,7 @@ bool CDADoc::SaveAcquiredChannels(bool bAsk, CFastAcqModeImageInfo* pInfo, CStri
         }
         arrSaved.push_back(strPath);
     }
+    SaveFrameSpectroscopyImagingData(*this);
     PlayBeep(MB_OK);
     if (CSavingOptions* pOptions = GetSavingOptions())
         pOptions->IncrementFileNumber();

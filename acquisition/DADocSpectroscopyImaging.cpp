@@ -52,9 +52,6 @@ constexpr SpectroscopyImagingKind_t SPECTROSCOPY_IMAGING_KINDS[COMBINATIONS] = {
     {"Image Backward with Forward Ramps", "Forward"},
     {"Image Backward with Backward Ramps", "Backward"}};
 
-constexpr int X_SCAN_MODE_FORWARD_AND_BACKWARD = 2;
-constexpr int X_SCAN_MODE_RETRACE = 3;
-
 // How long a question about an existing file waits for its answer, and how often a worker looks.
 constexpr DWORD QUESTION_TIMEOUT_MS = 10 * 60 * 1000;
 constexpr DWORD QUESTION_POLL_MS = 100;
@@ -65,13 +62,6 @@ constexpr char DATA_SET_VERSION[] = "1.0 (August 2005)";
 // "Å/V" in the program's 8-bit code page.
 constexpr char CALIBRATION_UNIT[] = "\xC5/V";
 constexpr const char* WAVE_TYPE_NAMES[] = {"Ramp", "Sine", "Stairs"};
-
-bool ScansBothLineDirections()
-{
-    const CScanOptions* pOptions = GetScanOptions();
-    return pOptions && (pOptions->m_iXScanMode == X_SCAN_MODE_FORWARD_AND_BACKWARD ||
-                        pOptions->m_iXScanMode == X_SCAN_MODE_RETRACE);
-}
 
 // Number 0 for the channel's current unit, then its other units in their order.
 template <class TSetFactor, class TSetOffset>
@@ -220,7 +210,8 @@ void CDADoc::SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int i
 {
     const bool bBothRamps =
         m_pSpectroscopyImagingSettings && m_pSpectroscopyImagingSettings->IsForwardAndBackward();
-    const bool bBothLines = ScansBothLineDirections();
+    const CScanOptions* pScanOptions = GetScanOptions();
+    const bool bBothLines = pScanOptions && pScanOptions->ScansBothLineDirections();
     for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)
     {
         const bool bBackwardLine = iCombination >= 2;

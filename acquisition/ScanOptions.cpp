@@ -1,5 +1,10 @@
 #include "acquisition/ScanOptions.h"
 
+bool CScanOptions::ScansBothLineDirections() const
+{
+    return m_iXScanMode == 2 || m_iXScanMode == 3;
+}
+
 CString CScanOptions::GetXScanModeName() const
 {
     switch (m_iXScanMode)

@@ -17,6 +17,8 @@ public:
     bool m_bDynamicMode = false;
     // 0 "Only forward", 2 "Forward and backward", 3 "Forward and backward (retrace)".
     int m_iXScanMode = 2;
+    // The X scan mode scans each line both ways (modes 2 and 3).
+    bool ScansBothLineDirections() const;
     double m_lfRoundPercent = 0.0;
     // ms.
     double m_lfXDelay = 0.0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -575,6 +576,61 @@ TEST_F(SpectroscopyImagingSaveTest, YesOpensTheSavingOptionsAndThePathIsBuiltOnc
         EXPECT_EQ(iDialogs, 1);
         SavedDataSet_t saved;
         EXPECT_TRUE(ReadSavedDataSet(Saved(test.pszWritten), &saved));
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(SpectroscopyImagingSaveTest, AFrameSavesTheDirectionPairsItsScanAndRampsRun)
+{
+    // Every combination holds data, so only the choice of the frame decides what is written.
+    Settings()->SetForwardAndBackward(true);
+    Fill(0);
+    const struct
+    {
+        bool bActive;
+        int iXScanMode;
+        bool bBothRamps;
+        std::set<std::string> written;
+    } cases[] = {
+        {true, 0, false, {"ff"}},
+        {true, 0, true, {"ff", "fb"}},
+        {true, 2, false, {"ff", "bf"}},
+        {true, 2, true, {"ff", "fb", "bf", "bb"}},
+        {true, 3, true, {"ff", "fb", "bf", "bb"}},
+        {false, 2, true, {}},
+    };
+    int iNumber = 7;
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << test.bActive << ", " << test.iXScanMode << ", " << test.bBothRamps);
+        Settings()->m_bActive = test.bActive;
+        m_scanOptions.m_iXScanMode = test.iXScanMode;
+        Settings()->SetForwardAndBackward(test.bBothRamps);
+        std::set<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            before.insert(entry.path().filename().string());
+        // Nothing is shown in the channel viewers: only the data sets can be written.
+        EXPECT_TRUE(m_pDoc->SaveAcquiredChannels(false, nullptr));
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (before.count(name))
+                continue;
+            // "MyFile_0007." then the pair, then ".top.gsi".
+            const std::string prefix = "MyFile_" + std::to_string(10000 + iNumber).substr(1) + ".";
+            EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+            EXPECT_EQ(name.substr(name.size() - 8), ".top.gsi") << name;
+            written.insert(name.substr(prefix.size(), 2));
+        }
+        EXPECT_EQ(written, test.written);
+        EXPECT_TRUE(m_arrShown.empty());
+        // The number advances after the data sets, so the pairs of a frame share it.
+        ++iNumber;
+        EXPECT_EQ(m_options.GetNumber(), CString(std::to_string(10000 + iNumber).substr(1).c_str()));
     }
 }
 } // namespace

@@ -36,6 +36,13 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
         text = *pText;
         delete pText;
     }
+    else if (message == WM_SET_STATUS_TEXT)
+    {
+        auto* pText = reinterpret_cast<CString*>(lParam);
+        if (pText)
+            text = *pText;
+        delete pText;
+    }
     PostRecord_t& record = Record();
     EnterCriticalSection(&record.section);
     record.arrMessages.push_back({iWindow, message, wParam, lParam, text});
