@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +7,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -514,37 +511,6 @@ TEST_F(DADocSaveTest, WithoutAWorkingBoardTheChannelHandedInNamesTheFile)
     EXPECT_TRUE(std::filesystem::exists(PathOf("MyFile_0008.f.top")));
 }
 
-// Runs the work in a child process whose files cannot grow past the limit, as on a full disk;
-// its exit code, or -1 when it did not end in time.
-int RunWithFileSizeLimit(rlim_t bytes, const std::function<int()>& work)
-{
-    int pipeFds[2] = {-1, -1};
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::close(pipeFds[0]);
-        CFileSizeLimit limit(bytes);
-        ::_exit(limit.IsSet() ? work() : 100);
-    }
-    ::close(pipeFds[1]);
-    if (pid < 0)
-    {
-        ::close(pipeFds[0]);
-        return -1;
-    }
-    // The pipe closes when the child ends.
-    pollfd fd{pipeFds[0], POLLIN, 0};
-    const bool bEnded = ::poll(&fd, 1, TEST_BOUND_MS) == 1;
-    ::close(pipeFds[0]);
-    if (!bEnded)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return bEnded && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(DADocSaveTest, AFullDiskKeepsTheOldFilesIsReportedAndLeavesSavingArmed)
 {
     for (const int iType : {SAVING_TYPE_ONE, SAVING_TYPE_CONTINUOUS, SAVING_TYPE_ONE_AND_SECURE})
@@ -554,27 +520,23 @@ TEST_F(DADocSaveTest, AFullDiskKeepsTheOldFilesIsReportedAndLeavesSavingArmed)
         CDADoc::s_bOverwriteWithoutAsking = true;
         m_options.SetSavingType(iType);
         m_micro.StartSaving();
-        // Each condition that holds in the child is a bit of its exit code.
-        const int iCode = RunWithFileSizeLimit(
-            64,
-            [this]
-            {
-                CThreadDSP thread;
-                thread.SaveAtFrameEnd();
-                const std::vector<Post_t> arrBoxes = Posts(WM_SHOW_MESSAGE_BOX);
-                int iResult = 0;
-                if (arrBoxes.size() == 1 && arrBoxes[0].strText.Find("Could not save the file " +
-                                                                     m_strFolder + "/MyFile_0007.f.top") == 0)
-                    iResult |= 1;
-                if (m_micro.m_bSaveImageToDisk)
-                    iResult |= 2;
-                if (Posts(WM_SECURE_AFTER_SAVE).empty())
-                    iResult |= 4;
-                if (m_options.GetNumber() == "0007")
-                    iResult |= 8;
-                return iResult;
-            });
-        EXPECT_EQ(iCode, 15) << iType;
+        s_arrPosts.clear();
+        {
+            // Files cannot grow past 64 bytes, as on a full disk. In this process: a forked child of
+            // a process with threads may find a lock taken for ever.
+            CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            CThreadDSP thread;
+            thread.SaveAtFrameEnd();
+        }
+        const std::vector<Post_t> arrBoxes = Posts(WM_SHOW_MESSAGE_BOX);
+        ASSERT_EQ(arrBoxes.size(), 1u) << iType;
+        EXPECT_EQ(arrBoxes[0].strText.Find("Could not save the file " + m_strFolder + "/MyFile_0007.f.top"),
+                  0)
+            << iType;
+        EXPECT_TRUE(m_micro.m_bSaveImageToDisk) << iType;
+        EXPECT_TRUE(Posts(WM_SECURE_AFTER_SAVE).empty()) << iType;
+        EXPECT_EQ(m_options.GetNumber(), "0007") << iType;
         EXPECT_EQ(ReadBytes(PathOf("MyFile_0007.f.top")), "old file") << iType;
         EXPECT_EQ(ReadBytes(PathOf("MyFile_0007.b.top")), "old file") << iType;
         EXPECT_EQ(Entries(m_folder.Path()), (std::set<std::string>{"MyFile_0007.b.top", "MyFile_0007.f.top"}))
