@@ -27,6 +27,7 @@ public:
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder, error);
     }
+    bool IsValid() const { return !m_folder.empty(); }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
 private:

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
+#include "bench/files/BenchFolder.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
 
@@ -38,18 +36,9 @@ class CBenchFile
 public:
     CBenchFile()
     {
-        std::random_device seed;
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt)
-        {
-            const std::filesystem::path candidate = base / ("zolt-bench-" + std::to_string(seed()));
-            std::error_code error;
-            if (std::filesystem::create_directory(candidate, error))
-                m_folder = candidate;
-        }
-        if (m_folder.empty())
+        if (!m_folder.IsValid())
             return;
-        m_path = (m_folder / "lines.txt").string();
+        m_path = m_folder.PathOf("lines.txt");
         const std::string text = MakeText(TEXT_FILE_SIZE);
         std::FILE* file = std::fopen(m_path.c_str(), "wb");
         if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size())
@@ -58,18 +47,12 @@ public:
             std::fclose(file);
         m_size = text.size();
     }
-    ~CBenchFile()
-    {
-        std::error_code error;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, error);
-    }
 
     const std::string& Path() const { return m_path; }
     std::size_t Size() const { return m_size; }
 
 private:
-    std::filesystem::path m_folder;
+    CBenchFolder m_folder;
     std::string m_path;
     std::size_t m_size = 0;
 };
