@@ -10,6 +10,7 @@
 #define IDR_DAFRAME_GENERAL             684
 #define IDR_STM                         102
 #define IDR_CURVE_PROFILE_ACTIVE        107
+#define IDR_CURVE_PROFILE_INACTIVE      109
 #define IDR_CITM                        108
 #define IDR_CURVE_ZV                    112
 #define IDR_BROWSER                     129

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,8 @@
 class CCmdUI;
 struct MenuItemTemplate_t;
 class CGraph;
+class CGraphicLayer;
+class CGraphicLayerProfiles;
 class CGraphProcess;
 class CImageSTM;
 class CSTMDoc;
@@ -37,7 +40,7 @@ struct STMViewCommand_t
 // image windows and never change the image shown. Windows that follow the view (movie views)
 // register with it and hear when it closes. The mouse tools keep their state in the image; the
 // view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp,
-// STMViewOutput.cpp.
+// STMViewOutput.cpp, STMViewProfiles.cpp and the process groups named below.
 class CSTMView : public CImageView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)
@@ -100,6 +103,18 @@ public:
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
+
+    // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
+    // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile
+    // window following its restored layer. The dialog's answer; IDCANCEL, without running it,
+    // when a layer cannot be copied.
+    using LayersDialog_t = std::function<int(CArray<CGraphicLayer*>& layers, CSTMView* pView)>;
+    int EditLayers(const LayersDialog_t& runDialog);
+    // The profile being worked on (owned by the list), or null.
+    CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
+    void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
+    // The "Profiles" layer shown in that window; null for none.
+    CGraphicLayerProfiles* FindProfileOfWindow(HWND hWnd) const;
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -188,10 +203,17 @@ protected:
     LRESULT OnLinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnUnlinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyZScale(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileCurveClosed(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The profile windows of the view's layers close and forget their layers.
+    void CloseProfileWindows();
+    void UnselectProfiles();
+    // In 3D a scene that draws the profiles is rebuilt.
+    void RedrawProfilesIn3D();
     // Invalidate with erase, then update.
     void Repaint();
     void RedrawNow();
@@ -219,5 +241,6 @@ private:
     int m_iMarkedRegions = 0;
     int m_iToolKind = TOOL_NONE;
     CArray<CWnd*> m_arrLinkedWindows;
+    CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
     POINT m_ptDragStart = {0, 0};
 };
