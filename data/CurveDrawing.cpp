@@ -101,7 +101,16 @@ bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const dou
     }
     points.push_back(POINT{x0, y0});
     for (int j = first; j < end; ++j)
-        points.push_back(POINT{PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)});
+    {
+        const POINT point = {PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)};
+        // A point on the pixel of the one before adds nothing to the line, and a long curve has
+        // runs of them: the painter's work goes with the number of points it is given.
+        if (point.x != points.back().x || point.y != points.back().y)
+            points.push_back(point);
+    }
+    // A line that never leaves its pixel is still drawn, as a line of two points.
+    if (points.size() < 2)
+        points.push_back(points.back());
     pDC->Polyline(points.data(), static_cast<int>(points.size()));
     pDC->MoveTo(points.back().x, points.back().y);
     return true;

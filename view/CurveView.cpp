@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "controls/DialogRestorable.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
@@ -39,7 +40,6 @@ constexpr int TITLE_PADDING = 9;
 constexpr int MINIMUM_TITLE_FONT = 8;
 constexpr const char* TITLE_FACE = "Times New Roman";
 // Where a curve plot of the acquisition face keeps its frame's placement.
-constexpr const char* SECTION_PLACEMENTS = "Window placements";
 constexpr const char* KEY_ACQUISITION_PLACEMENT =
     "Curve Plot in Spectroscopy Imaging Acquisition window placement";
 // The status panes a curve window's readouts use.
@@ -685,14 +685,18 @@ void CCurveView::OnDestroy()
                 ::SendMessage(hOwner, WM_CURVE_VIEW_CLOSED, wSelf, 0);
     if (m_bThirdLink && m_hThirdOwner)
         ::SendMessage(m_hThirdOwner, WM_LINKED_VIEW_CLOSING, 0, reinterpret_cast<LPARAM>(this));
-    // The image view removes the profile only when the layer still names this window.
-    if (m_bProfileLinked && m_pProfileLayer)
+    // The image view removes the profile only when the layer still names this window; a layer
+    // that stays forgets the window.
+    if (m_pProfileLayer && m_pProfileLayer->GetProfileWindow() == this)
     {
         auto* pImageView = dynamic_cast<CWnd*>(m_pProfileLayer->GetView());
-        if (pImageView && pImageView->GetSafeHwnd() && m_pProfileLayer->GetProfileWindow() == this)
+        if (m_bProfileLinked && pImageView && pImageView->GetSafeHwnd())
             pImageView->SendMessage(WM_PROFILE_CURVE_CLOSED, wSelf,
                                     reinterpret_cast<LPARAM>(m_pProfileLayer));
+        else
+            m_pProfileLayer->SetProfileWindow(nullptr);
     }
+    m_pProfileLayer = nullptr;
 }
 
 void CCurveView::SetOwnerWindows(HWND hOwner1, HWND hOwner2)
@@ -808,7 +812,8 @@ void CCurveView::SaveAcquisitionPlacement()
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(WINDOWPLACEMENT);
     if (pFrame && pIniFile && pFrame->GetWindowPlacement(&placement))
-        pIniFile->SetString(SECTION_PLACEMENTS, KEY_ACQUISITION_PLACEMENT, FormatWindowPlacement(placement));
+        pIniFile->SetString(WINDOW_PLACEMENTS_SECTION, KEY_ACQUISITION_PLACEMENT,
+                            FormatWindowPlacement(placement));
 }
 
 void CCurveView::RestoreAcquisitionPlacement()
@@ -819,7 +824,8 @@ void CCurveView::RestoreAcquisitionPlacement()
         return;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(WINDOWPLACEMENT);
-    const CString text = pIniFile->GetString(SECTION_PLACEMENTS, KEY_ACQUISITION_PLACEMENT, "String", false);
+    const CString text =
+        pIniFile->GetString(WINDOW_PLACEMENTS_SECTION, KEY_ACQUISITION_PLACEMENT, "String", false);
     if (ParseWindowPlacement(text, &placement) && placement.rcNormalPosition.left >= 0 &&
         placement.rcNormalPosition.top >= 0)
         pFrame->SetWindowPlacement(&placement);

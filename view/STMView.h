@@ -203,6 +203,7 @@ protected:
     LRESULT OnLinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnUnlinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyZScale(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
     LRESULT OnProfileChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnProfileCurveClosed(WPARAM wParam, LPARAM lParam);
 
@@ -242,5 +243,7 @@ private:
     int m_iToolKind = TOOL_NONE;
     CArray<CWnd*> m_arrLinkedWindows;
     CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
+    // The view put data on the clipboard and owns it.
+    bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
 };

@@ -673,3 +673,33 @@ TEST_F(CurveViewTest, TheCursorGoesToThePlotsMiddleAndAnAcquisitionPlotKeepsItsP
     pOther->GetParentFrame()->GetWindowRect(&rcAfter);
     EXPECT_EQ(rcAfter, rcOther);
 }
+
+TEST_F(CurveViewTest, LinkedViewsOfOtherSizesMapPixelsByValueAndMarginsByRatio)
+{
+    CCurveView* pLarge = Open([](double x) { return x; });
+    CCurveView* pSmall = Open([](double x) { return x; });
+    ASSERT_TRUE(pLarge && pSmall);
+    SizeView(pLarge, 400, 300);
+    SizeView(pSmall, 200, 160);
+    // Inside the plot the same value.
+    const double px = pLarge->ValueToPixel(7, 0, CCurveView::AXIS_X, CCurveView::SCALE_AS_SET).x;
+    const double mapped = pLarge->MapXToView(px, pSmall);
+    EXPECT_NEAR(pSmall->PixelToValue(mapped, 0, CCurveView::AXIS_X, CCurveView::SCALE_AS_SET).x, 7.0, 0.1);
+    const double py = pLarge->ValueToPixel(0, 3, CCurveView::AXIS_Y, CCurveView::SCALE_AS_SET).y;
+    EXPECT_NEAR(
+        pSmall->PixelToValue(0, pLarge->MapYToView(py, pSmall), CCurveView::AXIS_Y, CCurveView::SCALE_AS_SET)
+            .y,
+        3.0, 0.1);
+    // In the left margin by the ratio of the margins.
+    const int a = pLarge->GetLeftMargin(400, 300);
+    const int a2 = pSmall->GetLeftMargin(200, 160);
+    ASSERT_GT(a, 0);
+    EXPECT_DOUBLE_EQ(pLarge->MapXToView(a / 2.0, pSmall), a2 / 2.0);
+
+    // A view whose plot has no margins keeps the pixel.
+    for (int s = 0; s < 4; ++s)
+        pLarge->GetCurve()->GetDrawingSettings()->GetScaleSettings(s)->SetMarginSize(0);
+    SizeView(pLarge, 300, 200);
+    EXPECT_EQ(pLarge->MapXToView(17.0, pSmall), 17.0);
+    EXPECT_EQ(pLarge->MapYToView(17.0, pSmall), 17.0);
+}

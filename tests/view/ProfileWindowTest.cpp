@@ -165,7 +165,7 @@ TEST_F(ProfileWindowTest, AProfileTakesTheWindowsStateAndGoesWithItsWindow)
     EXPECT_TRUE(m_pLayer->IsActive());
 
     // A second profile without a window stays when the first one's window closes.
-    AddProfile({{0, 0}, {1, 1}});
+    CGraphicLayerProfiles* pSecond = AddProfile({{0, 0}, {1, 1}});
     ASSERT_EQ(ProfileCount(), 2);
     m_pImageView->SetCurrentProfile(m_pLayer);
     const int curves = CurveWindowCount();
@@ -174,6 +174,15 @@ TEST_F(ProfileWindowTest, AProfileTakesTheWindowsStateAndGoesWithItsWindow)
     EXPECT_EQ(CurveWindowCount(), curves - 1);
     EXPECT_EQ(ProfileCount(), 1);
     EXPECT_EQ(m_pImageView->GetCurrentProfile(), nullptr);
+
+    // A window that does not report to the image: its profile stays and forgets the window.
+    CCurveView* pUnlinked = OpenProfileWindow(pSecond);
+    ASSERT_NE(pUnlinked, nullptr);
+    pUnlinked->SetProfileLinked(false);
+    pUnlinked->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(ProfileCount(), 1);
+    EXPECT_EQ(pSecond->GetProfileWindow(), nullptr);
 }
 
 TEST_F(ProfileWindowTest, ClosingTheImageClosesItsProfileWindows)
