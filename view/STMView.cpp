@@ -32,6 +32,10 @@ ON_MESSAGE(WM_APPLY_PALETTE, &CSTMView::OnApplyPalette)
 ON_MESSAGE(WM_LINK_VIEW, &CSTMView::OnLinkView)
 ON_MESSAGE(WM_UNLINK_VIEW, &CSTMView::OnUnlinkView)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CSTMView::OnApplyZScale)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace
@@ -163,6 +167,8 @@ void CSTMView::DrawToolOverlays(CDC* pDC)
         pDC->FrameRect(&region, &green);
     }
     m_bRubberBandShown = false;
+    // The repaint took any tool figure away with the old picture.
+    m_eShownFigure = ToolFigure_e::NONE;
 }
 
 bool CSTMView::AddMarkedRegion(const RECT& region)
