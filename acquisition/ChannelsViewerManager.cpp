@@ -63,6 +63,14 @@ int CChannelsViewerManager::GetDisplayedImageCount() const
     return static_cast<int>(arrImages.size());
 }
 
+void CChannelsViewerManager::ReassignChannels()
+{
+    for (const std::unique_ptr<CChannelsViewerSettings>& pLayout : m_tpSettings)
+        for (int iView = 0; iView < pLayout->GetMaxNumberOfViews(); ++iView)
+            for (int iSlot = 0; iSlot < CViewerSettings::CHANNEL_SLOTS; ++iSlot)
+                pLayout->GetView(iView)->GetChannelSettings(iSlot)->ReassignChannel();
+}
+
 CChannelsViewerManager* GetChannelsViewerManager()
 {
     const CDADoc* pDADoc = GetDADoc();

@@ -26,6 +26,8 @@ public:
     void GetDisplayedImages(std::vector<CImageSTMAcquired*>& arrImages,
                             std::vector<CChannelInput*>& arrChannels) const;
     int GetDisplayedImageCount() const;
+    // Every slot of every view binds again to the input channel of its name.
+    void ReassignChannels();
 
 private:
     std::unique_ptr<CChannelsViewerSettings> m_tpSettings[CHANNELS_VIEWER_WINDOWS];

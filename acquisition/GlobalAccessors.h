@@ -27,8 +27,10 @@ class CIVVariableGainSettings;
 class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
+class CNonLinearData;
 class CPiezoSettings;
 class CPio;
+class CRetraceSettings;
 class CRemoteControlThreadCommands;
 class CScanningOffsets;
 class CScanOptions;
@@ -146,6 +148,11 @@ CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CScanningOffsets* GetScanningOffsets();
 void SetScanningOffsets(CScanningOffsets* pOffsets);
+// The acquisition document's retrace settings and scanner non-linearity coefficients.
+CRetraceSettings* GetRetraceSettings();
+void SetRetraceSettings(CRetraceSettings* pSettings);
+CNonLinearData* GetNonLinearData();
+void SetNonLinearData(CNonLinearData* pData);
 // The current X and Y scan offsets in nm; 0 without scan offsets.
 double GetXOffset();
 double GetYOffset();

@@ -21,8 +21,12 @@ public:
     CViewerChannelSettings();
     virtual ~CViewerChannelSettings() = default;
 
-    // Not owned: the input channels manager keeps the channel.
-    void SetChannel(CChannelInput* pChannel) { m_pChannel.store(pChannel); }
+    // Not owned: the input channels manager keeps the channel. Its name is kept to bind the slot
+    // again after the channel list changed.
+    void SetChannel(CChannelInput* pChannel);
+    CString GetChannelName() const { return m_strChannelName; }
+    // The input channel of the kept name, or none.
+    void ReassignChannel();
     CChannelInput* GetChannel() const { return m_pChannel.load(); }
     void SetDirection(int iDirection) { m_iDirection.store(iDirection); }
     int GetDirection() const { return m_iDirection.load(); }
@@ -39,6 +43,7 @@ public:
 
 private:
     std::atomic<CChannelInput*> m_pChannel{nullptr};
+    CString m_strChannelName;
     std::atomic<int> m_iDirection{VIEWER_DIRECTION_FORWARD};
     std::atomic<bool> m_bShown{true};
 };

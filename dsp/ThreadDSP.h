@@ -115,6 +115,8 @@ public:
     int GetCurrentLine() const;
     void ReverseDirection();
     int GetUpdateLineSentido() const { return m_iUpdateLineSentido; }
+    // +1 or -1 the slow direction; 0 scans the same line over and over.
+    void SetUpdateLineSentido(int iStep) { m_iUpdateLineSentido = iStep; }
     // Before a start: line 0 upwards, 1 ms sleeps, idle.
     void PrepareStart();
     // The caller runs on this thread (which must never wait for its own acknowledge).

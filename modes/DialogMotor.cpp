@@ -325,7 +325,7 @@ bool CDialogMotor::ConfirmApproach()
                 return false;
         }
     }
-    if (pTopo && pTopo->m_iCurrentZ < 0 && !g_bDoNotAskGreenBar &&
+    if (pTopo && GetCurrentZ() < 0 && !g_bDoNotAskGreenBar &&
         ShowMessageBoxParent("Green bar should be above half range when approaching.\nContinue anyway?",
                              MB_YESNO, &g_bDoNotAskGreenBar, 0, nullptr) != IDYES)
         return false;

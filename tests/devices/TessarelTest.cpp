@@ -8,6 +8,7 @@
 
 #include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
+#include "common/TestChannels.h"
 #include "devices/DummyElectronics.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
@@ -268,7 +269,8 @@ TEST_F(TessarelTest, QuestionsOfBoardsVersionsAndTheSecureButton)
 TEST_F(TessarelTest, FeedbackInputGainNeedsTheFirstLockIn)
 {
     CControlUnitSimulator& simulator = Connect();
-    m_feedback.m_iInputChannel = 3;
+    CTestInputChannel input("Channel 3", 3, 3);
+    m_feedback.m_pChannel = &input;
     m_pUnit->SetFeedbackInputGain(2.0);
     m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->SetFeedbackInputGain(2.0);
