@@ -26,6 +26,7 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -1603,4 +1604,64 @@ void CDialogDynamic::OnCalculateForceConstant()
         return;
     CDialogCantileverCalibration dialog(this);
     dialog.DoModal();
+}
+
+void CDialogDynamic::DumpMembers(CDump* pDump, const CString& strParent) const
+{
+    if (!pDump)
+        return;
+    int index = 1;
+    const auto Pointer = [&](const char* pszName, const void* pPointer)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpPointerValue(strParent, index++, pszName, pPointer); });
+    };
+    const auto Bool = [&](const char* pszName, bool bValue)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpBool(strParent, index++, pszName, bValue); });
+    };
+    const auto Int = [&](const char* pszName, int iValue)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpInt(strParent, index++, pszName, iValue); });
+    };
+    const auto Double = [&](const char* pszName, double lfValue)
+    {
+        pDump->WriteMember(strParent, index, pszName,
+                           [&] { pDump->DumpDouble(strParent, index++, pszName, lfValue); });
+    };
+    static constexpr struct
+    {
+        const char* pszName;
+        int iEdit;
+    } EDITS_FIRST[] = {{"m_pctrlEditDelay", EDIT_DELAY},
+                       {"m_pctrlEditAmplitude", EDIT_AMPLITUDE},
+                       {"m_pctrlEditPhase", EDIT_PHASE},
+                       {"m_pctrlEditGainIn", EDIT_GAIN_IN},
+                       {"m_pctrlEditGainOutX", EDIT_GAIN_OUT_X},
+                       {"m_pctrlEditGainOutY", EDIT_GAIN_OUT_Y},
+                       {"m_pctrlEditFilterOut", EDIT_FILTER_OUT},
+                       {"m_pctrlEditLowPassFilterIn", EDIT_FILTER_IN_LOW},
+                       {"m_pctrlEditHiPassFilterIn", EDIT_FILTER_IN_HIGH}};
+    for (const auto& edit : EDITS_FIRST)
+        Pointer(edit.pszName, m_tpEdits[edit.iEdit].get());
+    Pointer("m_pBkgndThread", m_pBkgndThread.get());
+    Bool("m_bOldGeneralConmutationIn", m_bOldGeneralConmutationIn);
+    Bool("m_bFirstTime", m_bFirstTime);
+    Int("m_bViewGaussianFit", m_bViewGaussianFit);
+    Double("m_lfXValue", m_lfXValue);
+    Double("m_lfYValue", m_lfYValue);
+    Double("m_lfAmplitudeValue", m_lfAmplitudeValue);
+    Pointer("m_pDialogAdvanced", m_pDialogAdvanced);
+    pDump->WriteMember(
+        strParent, index, "m_fOffsetsTuneAmplitude",
+        [&] { pDump->DumpFloat(strParent, index++, "m_fOffsetsTuneAmplitude", m_fOffsetsTuneAmplitude); });
+    Bool("m_bLinearProcess", m_bLinearProcess);
+    Int("m_iDynamicSepareFeedback", m_iDynamicSepareFeedback);
+    Bool("m_bUpdateXYDSPOffsetsAndRealTimeValues", m_bUpdateXYDSPOffsetsAndRealTimeValues);
+    Pointer("m_pCommonLockIn", m_pCommonLockIn);
+    Pointer("m_pctrlEditMinFreq", m_tpEdits[EDIT_MIN_FREQ].get());
+    Pointer("m_pctrlEditMaxFreq", m_tpEdits[EDIT_MAX_FREQ].get());
+    Pointer("m_pctrlEditFreq", m_tpEdits[EDIT_FREQ].get());
 }

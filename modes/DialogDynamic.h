@@ -12,6 +12,7 @@
 #include "platform/win/String.h"
 
 class CChannel;
+class CDump;
 class CCommonLockIn;
 class CCommonThread;
 class CCurve;
@@ -60,6 +61,8 @@ public:
 
     BOOL OnInitDialog() override;
     const char* GetRuntimeClassName() const override { return "CDialogDynamic"; }
+    // The members into the state dump, in their declaration order.
+    void DumpMembers(CDump* pDump, const CString& strParent) const;
     CCommonLockIn* GetLockIn() const { return m_pCommonLockIn; }
 
     void DisableControls();

@@ -26,6 +26,8 @@
 #include "devices/DynamicMessages.h"
 #include "files/GraphReader.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
 #include "modes/DialogCantileverCalibration.h"
@@ -645,4 +647,52 @@ TEST_F(DialogDynamicWorkerTest, ScansSetTheFrequencyFromTheirResonanceIndex)
         panel.SetResonanceFrequency(test.lfResonance);
         EXPECT_EQ(unit.GetFilterOut(), test.iFilter) << test.lfResonance;
     }
+}
+
+TEST_F(DialogDynamicWorkerTest, TheStateDumpListsTheMembersInTheirOrder)
+{
+    CDialogDynamic& panel = Detached();
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    panel.DumpMembers(&dump, "dynamic");
+    dump.SetDumpFile(nullptr);
+    std::vector<std::string> arrNames;
+    std::vector<std::string> arrTexts;
+    for (const CString& line : file.GetTreeLines())
+    {
+        const std::string text = line.GetString();
+        const std::size_t begin = text.find("text:'") + 6;
+        arrTexts.push_back(text.substr(begin, text.find("', id:") - begin));
+        arrNames.push_back(arrTexts.back().substr(0, arrTexts.back().find(':')));
+    }
+    const std::vector<std::string> arrExpected = {"m_pctrlEditDelay",
+                                                  "m_pctrlEditAmplitude",
+                                                  "m_pctrlEditPhase",
+                                                  "m_pctrlEditGainIn",
+                                                  "m_pctrlEditGainOutX",
+                                                  "m_pctrlEditGainOutY",
+                                                  "m_pctrlEditFilterOut",
+                                                  "m_pctrlEditLowPassFilterIn",
+                                                  "m_pctrlEditHiPassFilterIn",
+                                                  "m_pBkgndThread",
+                                                  "m_bOldGeneralConmutationIn",
+                                                  "m_bFirstTime",
+                                                  "m_bViewGaussianFit",
+                                                  "m_lfXValue",
+                                                  "m_lfYValue",
+                                                  "m_lfAmplitudeValue",
+                                                  "m_pDialogAdvanced",
+                                                  "m_fOffsetsTuneAmplitude",
+                                                  "m_bLinearProcess",
+                                                  "m_iDynamicSepareFeedback",
+                                                  "m_bUpdateXYDSPOffsetsAndRealTimeValues",
+                                                  "m_pCommonLockIn",
+                                                  "m_pctrlEditMinFreq",
+                                                  "m_pctrlEditMaxFreq",
+                                                  "m_pctrlEditFreq"};
+    EXPECT_EQ(arrNames, arrExpected);
+    ASSERT_EQ(arrTexts.size(), arrExpected.size());
+    EXPECT_EQ(arrTexts[11], "m_bFirstTime: true") << "never opened";
+    EXPECT_EQ(arrTexts[19], "m_iDynamicSepareFeedback: 0");
 }
