@@ -453,3 +453,33 @@ TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
     EXPECT_LT(iSerial, iHighVoltage);
     EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
 }
+
+TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD)
+{
+    // The networked board computes the lock-in, so the unit's board becomes a DSP lock-in.
+    CScriptedDsp::Options_t options;
+    options.bIsC6678 = true;
+    options.dwResponseTimeoutMs = 200;
+    CScriptedDsp networked(options);
+    ASSERT_EQ(networked.Open(), 0);
+    SetDsp(&networked);
+    m_pIni->SetString("BNC Selection", "BNC D", "3");
+    m_pUnit = std::make_unique<CTessarel>();
+    SetElectronics(m_pUnit.get());
+    InstallDocument();
+    CControlUnitSimulator& simulator = AddWorkingUnit();
+    simulator.SetReply("SYS:T1?", "1\r");
+    simulator.SetReply("sys:vers?", "1.5\r");
+    m_pUnit->Initialize(&m_piezo);
+    ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
+    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+    // A command after the start-up marks its end on the wire.
+    m_pUnit->SetZPolarity(1);
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:SEC 0");
+    EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
+    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
+    Settle(simulator, "HV:SEC 0");
+    SetElectronics(nullptr);
+    m_pUnit.reset();
+    SetDsp(m_pScriptedBoard.get());
+}
