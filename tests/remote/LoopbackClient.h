@@ -101,12 +101,14 @@ public:
         const ULONGLONG ulEnd = GetTickCount64() + dwBound;
         for (;;)
         {
+            std::size_t start = 0;
             for (std::size_t end = m_received.find('$'); end != std::string::npos && texts.size() < count;
-                 end = m_received.find('$'))
+                 end = m_received.find('$', start))
             {
-                texts.push_back(m_received.substr(0, end));
-                m_received.erase(0, end + 1);
+                texts.push_back(m_received.substr(start, end - start));
+                start = end + 1;
             }
+            m_received.erase(0, start);
             if (texts.size() >= count || !WaitForBytes(ulEnd))
                 return texts;
         }
