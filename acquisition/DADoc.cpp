@@ -19,6 +19,7 @@
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -84,6 +85,17 @@ CDADoc::CDADoc()
     if (m_pMotor)
         SetMotor(m_pMotor.get());
     CreateSpectroscopyImagingObjects();
+    CreateRemoteControlObjects(this);
+}
+
+void CDADoc::SetRemoteCommandsEnabled(bool bEnable)
+{
+    EnableRemoteCommandsServer(this, bEnable);
+}
+
+void CDADoc::SetRemoteNotificationsEnabled(bool bEnable)
+{
+    EnableRemoteNotificationsServer(this, bEnable);
 }
 
 std::unique_ptr<CApproachMotor> CDADoc::CreateApproachMotor()

@@ -158,6 +158,13 @@ public:
     // without a lock, so a member freed meanwhile costs one "Inaccessible" node.
     void Dump(CDump* pDump, const CString& strParent) const;
 
+    // The remote-control servers, which the constructor enables as their settings allow: made and
+    // started, or stopped within their bound and deleted. GUI thread.
+    void SetRemoteCommandsEnabled(bool bEnable);
+    void SetRemoteNotificationsEnabled(bool bEnable);
+    bool HasRemoteCommandsThread() const { return m_pRemoteControlThreadCommands != nullptr; }
+    bool HasRemoteNotificationsThread() const { return m_pRemoteControlThreadNotifications != nullptr; }
+
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
     CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }
     CApproachMotor* GetMotor() const { return m_pMotor.get(); }

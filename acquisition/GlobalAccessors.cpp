@@ -161,6 +161,36 @@ void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer)
     s_pRemoteControlThreadCommands.store(pServer, std::memory_order_release);
 }
 
+CRemoteControlSettings* GetRemoteControlSettings()
+{
+    return LoadRegistered<CRemoteControlSettings>();
+}
+
+void SetRemoteControlSettings(CRemoteControlSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CRemoteNotificationManager* GetRemoteNotificationManager()
+{
+    return LoadRegistered<CRemoteNotificationManager>();
+}
+
+void SetRemoteNotificationManager(CRemoteNotificationManager* pManager)
+{
+    StoreRegistered(pManager);
+}
+
+const CRemoteInstructionPrototypeList* GetRemoteInstructionPrototypeList()
+{
+    return LoadRegistered<const CRemoteInstructionPrototypeList>();
+}
+
+void SetRemoteInstructionPrototypeList(const CRemoteInstructionPrototypeList* pTable)
+{
+    StoreRegistered(pTable);
+}
+
 CHeadSettings* GetHeadSettings()
 {
     return s_pHeadSettings.load(std::memory_order_acquire);

@@ -13,6 +13,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
+#include "acquisition/RemoteInstructionPrototypeList.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
@@ -62,6 +63,7 @@ ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRec
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 END_MESSAGE_MAP()
 
 namespace
@@ -262,6 +264,10 @@ CMainDAFrame::~CMainDAFrame()
                           SetActivePiezoSettings);
     delete m_pPiezoSettingsManager;
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
+    ClearRegistration<const CRemoteInstructionPrototypeList>(m_pRemoteInstructionPrototypeList.get(),
+                                                             ::GetRemoteInstructionPrototypeList,
+                                                             SetRemoteInstructionPrototypeList);
+    m_pRemoteInstructionPrototypeList.reset();
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
 }
@@ -545,6 +551,8 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
         SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
 
+    // Before the document, whose servers may take a command at once.
+    BuildRemoteInstructionPrototypes();
     CDADoc* pDoc = new (std::nothrow) CDADoc;
     if (!pDoc)
         return UndoStart();
@@ -707,6 +715,9 @@ BOOL CMainDAFrame::FinishAcquisition()
         }
         Sleep(FINISH_SETTLE_MS);
     }
+    // No remote command reaches the acquisition while it is taken down.
+    pDoc->SetRemoteCommandsEnabled(false);
+    pDoc->SetRemoteNotificationsEnabled(false);
     // The watcher's dumps read the document and the unit: it ends before they go.
     StopAntiNoiseThread();
     m_pDADoc = nullptr;

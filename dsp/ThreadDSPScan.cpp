@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
@@ -71,8 +72,11 @@ BOOL CThreadDSP::ScanXY()
         AfterLine(TRUE, m_iAction == THREAD_DO_SCANXY);
         // A line the images do not hold is never announced.
         if (iLine >= 0 && iLine < iPoints)
+        {
             PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_LINE_ACQUIRED,
                             static_cast<WPARAM>(iLine & 0xFFFF), static_cast<LPARAM>(iPoints & 0xFFFF));
+            NotifyRemoteLinesAcquired(iLine, iPoints);
+        }
     }
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, -1);
@@ -328,6 +332,7 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+    NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
 }
