@@ -1069,7 +1069,7 @@ void CApproachMotor::DrawZBar(CButtonMaxMinLevel* pBar, CWnd* pScale, bool bUseG
     if (!bUseGivenZ)
     {
         const CTopo* pTopo = GetTopo();
-        iZ = pTopo ? pTopo->m_iCurrentZ : 0;
+        iZ = pTopo ? GetCurrentZ() : 0;
     }
     pBar->SetBarColor(bIdle ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
     pBar->SetLevels(static_cast<float>(std::clamp(iZ, -DAC_LIMIT, DAC_LIMIT)) / DAC_LIMIT, -1.0f);

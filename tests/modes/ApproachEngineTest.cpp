@@ -838,7 +838,7 @@ TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
 TEST_F(MotorPanelTest, TheZBarShowsTheScansZAndIsLightGreenDuringTheFineApproach)
 {
     StartThread();
-    m_topo.m_iCurrentZ = 16384;
+    m_pDPRam->SetDPRamWord5(16384);
     m_topo.SetZGain(10.0);
     CDialogMotor& panel = Panel();
     CButtonMaxMinLevel& bar = panel.GetZBar();
@@ -852,7 +852,7 @@ TEST_F(MotorPanelTest, TheZBarShowsTheScansZAndIsLightGreenDuringTheFineApproach
     Click(IDC_CHECK_FINE_APPROACH);
     ASSERT_TRUE(m_pMotor->IsFineApproach());
     EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_BUSY_COLOUR);
-    m_topo.m_iCurrentZ = -40000;
+    m_pDPRam->SetDPRamWord5(-40000);
     panel.SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
     EXPECT_EQ(bar.GetUpperLevel(), -1.0f) << "held to the converter's range";
     Click(IDC_CHECK_FINE_APPROACH);
@@ -1085,7 +1085,7 @@ TEST_F(MotorPanelTest, TheWithdrawBesideTheBarStandsInWhileAdvancedIsFolded)
 TEST_F(MotorPanelTest, TheGreenBarAnswerHoldsForEveryPanelAndTheZGainAnswerForItsOwn)
 {
     StartThread();
-    m_topo.m_iCurrentZ = -100;
+    m_pDPRam->SetDPRamWord5(-100);
     SetMessageBoxTestHook(
         [this](const MessageBoxParams_t& params)
         {

@@ -462,8 +462,10 @@ class CTwoChannels : public CChannelListSource
 public:
     CTwoChannels()
     {
-        m_normal.SetCurrentUnit("V", 1.0, 0.0);
-        m_lateral.SetCurrentUnit("nN", 2.0, 1.0);
+        m_normal.SetName("Normal Force");
+        m_normal.SetUnit("V", 1.0, 0.0, -1);
+        m_lateral.SetName("Lateral Force");
+        m_lateral.SetUnit("nN", 2.0, 1.0, -1);
         m_arrChannels = {{&m_normal, "Normal Force", "Channel 3", 3, true},
                          {&m_lateral, "Lateral Force", "Channel 5", 5, true}};
     }
@@ -485,8 +487,8 @@ public:
     double DACToPhysicalForUnit(CChannel*, int, int) override { return 0.0; }
     int PhysicalToDACForUnit(CChannel*, double, int) override { return 0; }
 
-    CChannelInput m_normal{"Normal Force", 0};
-    CChannelInput m_lateral{"Lateral Force", 1};
+    CChannelInput m_normal;
+    CChannelInput m_lateral;
     std::vector<ChannelListEntry_t> m_arrChannels;
 };
 } // namespace

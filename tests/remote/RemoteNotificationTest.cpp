@@ -16,12 +16,19 @@
 
 namespace
 {
-// A channel whose current unit turns a raw sample s into s x factor.
+// An input channel of one volt a count, so that its current unit turns a raw sample s into
+// s x factor.
+class CUnitScaleChannel : public CChannelInput
+{
+public:
+    double GetDACScale() const override { return 1.0; }
+};
+
 std::unique_ptr<CChannelInput> MakeChannel(const char* pszName, const char* pszUnit, double lfFactor)
 {
-    auto pChannel = std::make_unique<CChannelInput>(pszName, 0);
-    pChannel->SetDACScale(1.0);
-    pChannel->SetCurrentUnit(pszUnit, lfFactor, 0.0);
+    auto pChannel = std::make_unique<CUnitScaleChannel>();
+    pChannel->SetName(pszName);
+    pChannel->SetUnit(pszUnit, lfFactor, 0.0, -1);
     return pChannel;
 }
 
