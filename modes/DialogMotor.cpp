@@ -935,6 +935,7 @@ void CDialogMotor::OnStepBack()
     else
     {
         pMotor->SetMotorActionRunning(false);
+        pMotor->SetMotionInterlocks(true, false);
         ShowMessage(NO_THREAD_TEXT);
     }
     UpdateButtons();
@@ -983,7 +984,10 @@ LRESULT CDialogMotor::OnLimitsExceeded(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (CApproachMotor* pMotor = GetApproachMotor())
+    {
         pMotor->StopStep();
+        pMotor->SetMotionInterlocks(true, false);
+    }
     EndOperation();
     return 0;
 }
