@@ -19,6 +19,7 @@
 #include "common/TemporaryFolder.h"
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
+#include "devices/Electronics.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
 #include "dsp/ThreadDSP.h"
@@ -1111,4 +1112,33 @@ TEST_F(MotorPanelTest, TheGreenBarAnswerHoldsForEveryPanelAndTheZGainAnswerForIt
     Approach();
     ASSERT_EQ(m_arrBoxes.size(), 3u);
     EXPECT_EQ(m_arrBoxes[2], "Z Gain should be 10 when approaching.\nContinue anyway?");
+}
+
+TEST_F(MotorPanelTest, AMotionTurnsTheLaserOnWithACautionAndHoldsItsSwitch)
+{
+    StartThread();
+    CElectronics unit;
+    SetElectronics(&unit);
+    Panel();
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Caution! Laser will be turned on for motion"});
+    EXPECT_TRUE(unit.IsLaserOn());
+    EXPECT_FALSE(unit.IsLaserControlEnabled()) << "the laser's switch waits for the motion's end";
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(unit.IsLaserControlEnabled());
+
+    // A tuning fork is read without a laser.
+    unit.SetLaser(false, false, false);
+    m_arrBoxes.clear();
+    m_head.m_strType = "Tuning Fork";
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_FALSE(unit.IsLaserOn());
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    m_pPanel.reset();
+    SetElectronics(nullptr);
 }
