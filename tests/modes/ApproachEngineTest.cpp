@@ -17,6 +17,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
@@ -293,8 +294,15 @@ TEST_F(ApproachEngineTest, TheApproachEndsInRangeWithItsCurveAndTheMotorOff)
 TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
 {
     StartThread();
+    // The feedback reads physical channel 1, which the board's channel model fills.
+    CTestInputChannel channel("Feedback", 1, 1);
     CFeedback feedback;
+    feedback.SetChannel(&channel);
     SetFeedback(&feedback);
+    const struct FeedbackRegistration_t
+    {
+        ~FeedbackRegistration_t() { SetFeedback(nullptr); }
+    } registration;
     const struct
     {
         bool bDynamic;
@@ -341,7 +349,6 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
     }
     m_scanOptions.m_bJumpingMode = false;
     m_scanOptions.m_bDynamicMode = false;
-    SetFeedback(nullptr);
 }
 
 TEST_F(ApproachEngineTest, LimitsGarbageAndASilentBoardEndTheApproachWithTheMotorOff)
