@@ -18,7 +18,11 @@ constexpr const char* LAYOUT_FILE_NAMES[] = {"Jumping.view", "Contact.view", "Dy
 
 std::unique_ptr<CIniFile> NewLayoutFile(const CString& strName, const CString& strFolder)
 {
-    auto pFile = std::make_unique<CIniFile>(strName, "Default" + strName, !strFolder.IsEmpty(), strFolder,
+    // The defaults file is optional: one that is not there is left out instead of reported.
+    const CString strDefaultFolder = strFolder.IsEmpty() ? CIniFile::GetIniFolder() : strFolder;
+    const CString strDefault =
+        FileExists(AppendPathName(strDefaultFolder, "Default" + strName)) ? "Default" + strName : CString();
+    auto pFile = std::make_unique<CIniFile>(strName, strDefault, !strFolder.IsEmpty(), strFolder,
                                             !strFolder.IsEmpty(), strFolder, false);
     // A key neither file holds takes the layout's default without a question.
     pFile->m_bWarningsOff = true;
