@@ -17,6 +17,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "data/Curve.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
@@ -81,6 +82,8 @@ protected:
         // 1000 nm/V at Z gain 1: 100 nm are 327.68 DAC units.
         m_piezo.SetZCalibration(1000.0);
         SetActivePiezoSettings(&m_piezo);
+        // A Z gain of 1 without a control unit.
+        m_topo.m_lfZGain = 1.0;
         SetTopo(&m_topo);
         SetScanOptions(&m_scanOptions);
         m_pMotor = std::make_unique<CApproachSingleMotor>();
@@ -288,6 +291,9 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
 {
     StartThread();
     CFeedback feedback;
+    // The feedback reads physical input 1.
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
     SetFeedback(&feedback);
     const struct
     {
