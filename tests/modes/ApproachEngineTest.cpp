@@ -88,6 +88,8 @@ protected:
         // 1000 nm/V at Z gain 1: 100 nm are 327.68 DAC units.
         m_piezo.SetZCalibration(1000.0);
         SetActivePiezoSettings(&m_piezo);
+        // A Z gain of 1 without a control unit.
+        m_topo.m_lfZGain = 1.0;
         SetTopo(&m_topo);
         SetScanOptions(&m_scanOptions);
         m_pMotor = std::make_unique<CApproachSingleMotor>();
@@ -294,10 +296,10 @@ TEST_F(ApproachEngineTest, TheApproachEndsInRangeWithItsCurveAndTheMotorOff)
 TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
 {
     StartThread();
-    // The feedback reads physical channel 1, which the board's channel model fills.
-    CTestInputChannel channel("Feedback", 1, 1);
     CFeedback feedback;
-    feedback.SetChannel(&channel);
+    // The feedback reads physical input 1.
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
     SetFeedback(&feedback);
     const struct FeedbackRegistration_t
     {
