@@ -623,12 +623,7 @@ TEST_F(CurveViewTest, ANewWindowIsSquareAndAnIVWindowStartsWithoutItsNormalisati
     auto* pView = dynamic_cast<CCurveView*>(pDoc->GetFirstView());
     ASSERT_NE(pView, nullptr);
     PumpPendingMessages();
-    CRect rcMain;
-    m_pApp->GetMainFrame()->GetClientRect(&rcMain);
-    CRect rcView;
-    pView->GetClientRect(&rcView);
-    EXPECT_EQ(rcView.Width(), rcView.Height());
-    EXPECT_NEAR(rcView.Height(), rcMain.Height() / 2, 2);
+    ExpectSquareHalfTheFrame(pView);
 
     Draw(pView);
     EXPECT_FALSE(pCurve->GetUseIVBroadening());
