@@ -35,6 +35,10 @@ ON_MESSAGE(WM_APPLY_Z_SCALE, &CSTMView::OnApplyZScale)
 ON_MESSAGE(WM_DESTROYCLIPBOARD, &CSTMView::OnDestroyClipboard)
 ON_MESSAGE(WM_PROFILE_CHANGED, &CSTMView::OnProfileChanged)
 ON_MESSAGE(WM_PROFILE_CURVE_CLOSED, &CSTMView::OnProfileCurveClosed)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace
@@ -135,6 +139,8 @@ void CSTMView::DrawToolOverlays(CDC* pDC)
         pDC->FrameRect(&region, &green);
     }
     m_bRubberBandShown = false;
+    // The repaint took any tool figure away with the old picture.
+    m_eShownFigure = ToolFigure_e::NONE;
 }
 
 bool CSTMView::AddMarkedRegion(const RECT& region)
