@@ -443,22 +443,25 @@ double CDialog2dFFTFilter::DisplayFactor(int iDisplay, int iFFTType) const
 }
 
 void CDialog2dFFTFilter::ComputeDisplays(int iNormalization, int iDisplay, int iFFTType, int iKConvention,
-                                         CImageSTM::FFTValueFunction function)
+                                         CImageSTM::FFTValueFunction function, bool bRawChanged)
 {
     if (!m_pRawSpectrum)
         return;
-    m_pRawSpectrum->ComputeFFTImage(m_mxRawReal, m_mxRawImaginary, m_pRawSpectrum->m_mxData, iNormalization,
-                                    iFFTType, iKConvention, m_pSourceCopy.get(), function);
-    for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
-                                 m_pZoomedFilteredSpectrum.get()})
-        pSpectrum->SetFFTZUnit(iNormalization, iFFTType, iDisplay, m_pSourceCopy.get());
-    m_pRawSpectrum->UpdateZAmplitude();
-    for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
-                                 m_pZoomedFilteredSpectrum.get()})
-        pSpectrum->SetupFFTImageHeader(m_pSourceCopy.get(), iFFTType, iKConvention);
     const double factor = DisplayFactor(iDisplay, iFFTType);
-    if (factor != 1.0)
-        m_pRawSpectrum->ScaleData(factor);
+    if (bRawChanged)
+    {
+        m_pRawSpectrum->ComputeFFTImage(m_mxRawReal, m_mxRawImaginary, m_pRawSpectrum->m_mxData,
+                                        iNormalization, iFFTType, iKConvention, m_pSourceCopy.get(), function);
+        for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(),
+                                     m_pZoomedRawSpectrum.get(), m_pZoomedFilteredSpectrum.get()})
+            pSpectrum->SetFFTZUnit(iNormalization, iFFTType, iDisplay, m_pSourceCopy.get());
+        m_pRawSpectrum->UpdateZAmplitude();
+        for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(),
+                                     m_pZoomedRawSpectrum.get(), m_pZoomedFilteredSpectrum.get()})
+            pSpectrum->SetupFFTImageHeader(m_pSourceCopy.get(), iFFTType, iKConvention);
+        if (factor != 1.0)
+            m_pRawSpectrum->ScaleData(factor);
+    }
     m_pZoomedRawSpectrum->CopyLimits(m_pRawSpectrum.get());
     const double zoom = ZoomValue();
     ZoomSpectrum(m_pRawSpectrum->m_mxData, m_pZoomedRawSpectrum->m_mxData, zoom, iFFTType);
@@ -654,8 +657,10 @@ void CDialog2dFFTFilter::ApplySelection()
         m_previewFilteredData.SetGraph(m_pFilteredImage.get());
         m_picking.SetGraph(m_pZoomedFilteredSpectrum.get());
     }
+    // The raw spectrum and the stored parameters change only in Recompute, which computes their
+    // display: a filter leaves that display as it is.
     ComputeDisplays(m_iStoredNormalization, m_iStoredDisplay, m_iStoredFFTType, m_iStoredKConvention,
-                    m_pStoredFunction);
+                    m_pStoredFunction, false);
     for (int r = 0; r < m_iSourceRows; ++r)
         std::copy_n(m_mxInverseReal[r], m_iSourceColumns, m_pFilteredImage->m_mxData[r]);
     m_pFilteredImage->UpdateLimits();
