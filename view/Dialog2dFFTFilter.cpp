@@ -451,7 +451,8 @@ void CDialog2dFFTFilter::ComputeDisplays(int iNormalization, int iDisplay, int i
     if (bRawChanged)
     {
         m_pRawSpectrum->ComputeFFTImage(m_mxRawReal, m_mxRawImaginary, m_pRawSpectrum->m_mxData,
-                                        iNormalization, iFFTType, iKConvention, m_pSourceCopy.get(), function);
+                                        iNormalization, iFFTType, iKConvention, m_pSourceCopy.get(),
+                                        function);
         for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(),
                                      m_pZoomedRawSpectrum.get(), m_pZoomedFilteredSpectrum.get()})
             pSpectrum->SetFFTZUnit(iNormalization, iFFTType, iDisplay, m_pSourceCopy.get());
