@@ -125,6 +125,7 @@ protected:
     // 2g of "Modulus (Power)" and "RMS"; 1 for other displays.
     double DisplayFactor(int iDisplay, int iFFTType) const;
     double ZoomValue() const;
+    bool HasSpectrumSize(const CMx<double>& matrix) const;
     void EnableItem(int nID, BOOL bEnable);
 
     CImageSTM* m_pSourceImage = nullptr;
