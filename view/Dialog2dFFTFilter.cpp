@@ -399,6 +399,11 @@ void CDialog2dFFTFilter::EnableItem(int nID, BOOL bEnable)
         pItem->EnableWindow(bEnable);
 }
 
+bool CDialog2dFFTFilter::HasSpectrumSize(const CMx<double>& matrix) const
+{
+    return matrix.GetWidth() == m_iFFTColumns && matrix.GetHeight() == m_iFFTRows;
+}
+
 double CDialog2dFFTFilter::ZoomValue() const
 {
     return m_pEditZoom ? std::clamp(m_pEditZoom->GetValue(), 1.0, 16.0) : 1.0;
@@ -443,22 +448,26 @@ double CDialog2dFFTFilter::DisplayFactor(int iDisplay, int iFFTType) const
 }
 
 void CDialog2dFFTFilter::ComputeDisplays(int iNormalization, int iDisplay, int iFFTType, int iKConvention,
-                                         CImageSTM::FFTValueFunction function)
+                                         CImageSTM::FFTValueFunction function, bool bRawChanged)
 {
     if (!m_pRawSpectrum)
         return;
-    m_pRawSpectrum->ComputeFFTImage(m_mxRawReal, m_mxRawImaginary, m_pRawSpectrum->m_mxData, iNormalization,
-                                    iFFTType, iKConvention, m_pSourceCopy.get(), function);
-    for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
-                                 m_pZoomedFilteredSpectrum.get()})
-        pSpectrum->SetFFTZUnit(iNormalization, iFFTType, iDisplay, m_pSourceCopy.get());
-    m_pRawSpectrum->UpdateZAmplitude();
-    for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
-                                 m_pZoomedFilteredSpectrum.get()})
-        pSpectrum->SetupFFTImageHeader(m_pSourceCopy.get(), iFFTType, iKConvention);
     const double factor = DisplayFactor(iDisplay, iFFTType);
-    if (factor != 1.0)
-        m_pRawSpectrum->ScaleData(factor);
+    if (bRawChanged)
+    {
+        m_pRawSpectrum->ComputeFFTImage(m_mxRawReal, m_mxRawImaginary, m_pRawSpectrum->m_mxData,
+                                        iNormalization, iFFTType, iKConvention, m_pSourceCopy.get(),
+                                        function);
+        for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(),
+                                     m_pZoomedRawSpectrum.get(), m_pZoomedFilteredSpectrum.get()})
+            pSpectrum->SetFFTZUnit(iNormalization, iFFTType, iDisplay, m_pSourceCopy.get());
+        m_pRawSpectrum->UpdateZAmplitude();
+        for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(),
+                                     m_pZoomedRawSpectrum.get(), m_pZoomedFilteredSpectrum.get()})
+            pSpectrum->SetupFFTImageHeader(m_pSourceCopy.get(), iFFTType, iKConvention);
+        if (factor != 1.0)
+            m_pRawSpectrum->ScaleData(factor);
+    }
     m_pZoomedRawSpectrum->CopyLimits(m_pRawSpectrum.get());
     const double zoom = ZoomValue();
     ZoomSpectrum(m_pRawSpectrum->m_mxData, m_pZoomedRawSpectrum->m_mxData, zoom, iFFTType);
@@ -613,9 +622,6 @@ void CDialog2dFFTFilter::ApplySelection()
     const double s = 1.0 / ZoomValue();
     const double o = (m_iFFTRows / 2 - 1) * (1.0 - s) + 0.5 + (s < 0.5 ? s : 0.0);
     m_mxMask.Fill(0.0);
-    m_mxUndoReal = m_mxReal;
-    m_mxUndoImaginary = m_mxImaginary;
-    m_mxUndoCumulative = m_mxCumulative;
     const int M = m_iFFTColumns;
     for (int i = 0; i < n; ++i)
     {
@@ -629,6 +635,16 @@ void CDialog2dFFTFilter::ApplySelection()
             std::swap(r0, r1);
         MarkShape(m_mxMask, c0, r0, c1, r1, std::max(0, m_iWindow));
     }
+    // With marks the undo copies are taken row by row beside the multiplication, while the rows
+    // are at hand; the marks touch only the mask, so the copies hold the spectrum before this filter.
+    const bool bCopyRows = n > 0 && HasSpectrumSize(m_mxUndoReal) && HasSpectrumSize(m_mxUndoImaginary) &&
+                           HasSpectrumSize(m_mxUndoCumulative);
+    if (!bCopyRows)
+    {
+        m_mxUndoReal = m_mxReal;
+        m_mxUndoImaginary = m_mxImaginary;
+        m_mxUndoCumulative = m_mxCumulative;
+    }
     if (n > 0)
     {
         const bool bCut = m_iFilter == 1;
@@ -638,6 +654,12 @@ void CDialog2dFFTFilter::ApplySelection()
             double* pReal = m_mxReal[r];
             double* pImaginary = m_mxImaginary[r];
             double* pCumulative = m_mxCumulative[r];
+            if (bCopyRows)
+            {
+                std::copy_n(pReal, M, m_mxUndoReal[r]);
+                std::copy_n(pImaginary, M, m_mxUndoImaginary[r]);
+                std::copy_n(pCumulative, M, m_mxUndoCumulative[r]);
+            }
             for (int c = 0; c < M; ++c)
             {
                 const double factor = bCut ? 1.0 - pMask[c] : pMask[c];
@@ -654,8 +676,10 @@ void CDialog2dFFTFilter::ApplySelection()
         m_previewFilteredData.SetGraph(m_pFilteredImage.get());
         m_picking.SetGraph(m_pZoomedFilteredSpectrum.get());
     }
+    // The raw spectrum and the stored parameters change only in Recompute, which computes their
+    // display: a filter leaves that display as it is.
     ComputeDisplays(m_iStoredNormalization, m_iStoredDisplay, m_iStoredFFTType, m_iStoredKConvention,
-                    m_pStoredFunction);
+                    m_pStoredFunction, false);
     for (int r = 0; r < m_iSourceRows; ++r)
         std::copy_n(m_mxInverseReal[r], m_iSourceColumns, m_pFilteredImage->m_mxData[r]);
     m_pFilteredImage->UpdateLimits();

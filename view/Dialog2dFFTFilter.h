@@ -113,8 +113,10 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // The spectrum displays; bRawChanged false keeps the raw spectrum's display, its units and
+    // headers as the last computation left them.
     void ComputeDisplays(int iNormalization, int iDisplay, int iFFTType, int iKConvention,
-                         CImageSTM::FFTValueFunction function);
+                         CImageSTM::FFTValueFunction function, bool bRawChanged = true);
     void ResetFilterUI();
     // The controls into the members, or back.
     void ExchangeControls(BOOL bSave);
@@ -123,6 +125,7 @@ protected:
     // 2g of "Modulus (Power)" and "RMS"; 1 for other displays.
     double DisplayFactor(int iDisplay, int iFFTType) const;
     double ZoomValue() const;
+    bool HasSpectrumSize(const CMx<double>& matrix) const;
     void EnableItem(int nID, BOOL bEnable);
 
     CImageSTM* m_pSourceImage = nullptr;

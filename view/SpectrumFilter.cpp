@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/Logger.h"
 
@@ -147,14 +148,18 @@ void ZoomSpectrum(const CMx<double>& source, CMx<double>& target, double lfZoom,
     // Kinds 1 and 3 transform the rows, so only the columns are frequencies; 2 and 4 the reverse.
     const bool bZoomColumns = iFFTType != 2 && iFFTType != 4;
     const bool bZoomRows = iFFTType != 1 && iFFTType != 3;
+    // The source column of each target column is the same on every row: it is found once.
+    std::vector<int> sourceColumns(static_cast<size_t>(M));
+    for (int j = 0; j < M; ++j)
+        sourceColumns[static_cast<size_t>(j)] =
+            bZoomColumns ? std::min(M - 1, static_cast<int>(columnOffset + j * s)) : j;
+    const int* pColumns = sourceColumns.data();
     for (int i = 0; i < R; ++i)
     {
         const int sourceRow = bZoomRows ? std::min(R - 1, static_cast<int>(rowOffset + i * s)) : i;
+        const double* pSource = source[sourceRow];
+        double* pTarget = target[i];
         for (int j = 0; j < M; ++j)
-        {
-            const int sourceColumn =
-                bZoomColumns ? std::min(M - 1, static_cast<int>(columnOffset + j * s)) : j;
-            target[i][j] = source[sourceRow][sourceColumn];
-        }
+            pTarget[j] = pSource[pColumns[j]];
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
@@ -18,6 +19,7 @@
 #include "foundation/Measure.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Array.h"
+#include "platform/win/Rect.h"
 #include "platform/win/Registry.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -96,6 +98,17 @@ protected:
         auto* pCurve = new Curve(xUnit, yUnit, 0);
         EXPECT_NE(m_pApp->OpenGraphInNewDocument(pCurve, false), nullptr);
         return pCurve;
+    }
+
+    // A new data window's view is a square half as high as the main frame's client area.
+    void ExpectSquareHalfTheFrame(CWnd* pView) const
+    {
+        CRect rcMain;
+        m_pApp->GetMainFrame()->GetClientRect(&rcMain);
+        CRect rcView;
+        pView->GetClientRect(&rcView);
+        EXPECT_EQ(rcView.Width(), rcView.Height());
+        EXPECT_NEAR(rcView.Height(), rcMain.Height() / 2, 2);
     }
 
     CTemporaryFolder m_folder;

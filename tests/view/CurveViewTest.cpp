@@ -184,6 +184,25 @@ TEST_F(CurveViewTest, FlatCurvesAndPlotsSmallerThanTheirMarginsMapToFixedPixels)
     }
     SizeView(pView, 20, 200);
     EXPECT_FALSE(pView->IsFirstDraw());
+
+    // Margins that take the whole window leave the plot zone no size: a title stored there keeps
+    // the fraction 0 across and comes back inside the window once the margins shrink again.
+    SizeView(pView, 400, 400);
+    CDragWndCurve* pX = pView->GetTextWindow(CCurveView::TITLE_X);
+    ASSERT_NE(pX->GetSafeHwnd(), nullptr);
+    ASSERT_EQ(pX->GetHorizontalZone(), CDragWndCurve::ZONE_PLOT);
+    CCurveDrawingSettings* pSettings = pView->GetCurve()->GetDrawingSettings();
+    for (int scale = 0; scale < 4; ++scale)
+        pSettings->GetScaleSettings(scale)->SetMarginSize(50);
+    pX->StorePosition();
+    EXPECT_EQ(pX->GetPositionFractions().x, 0.0);
+    EXPECT_TRUE(std::isfinite(pX->GetPositionFractions().y));
+    for (int scale = 0; scale < 4; ++scale)
+        pSettings->GetScaleSettings(scale)->SetMarginSize(10);
+    pX->Reposition();
+    const CRect title = pX->GetWindowRectInParent();
+    EXPECT_GE(title.left + CDraggableWnd::BORDER, 0);
+    EXPECT_LE(title.right - CDraggableWnd::BORDER, 400);
 }
 
 TEST_F(CurveViewTest, LinkedViewsRunARepeatedActionOnceEach)
@@ -623,12 +642,7 @@ TEST_F(CurveViewTest, ANewWindowIsSquareAndAnIVWindowStartsWithoutItsNormalisati
     auto* pView = dynamic_cast<CCurveView*>(pDoc->GetFirstView());
     ASSERT_NE(pView, nullptr);
     PumpPendingMessages();
-    CRect rcMain;
-    m_pApp->GetMainFrame()->GetClientRect(&rcMain);
-    CRect rcView;
-    pView->GetClientRect(&rcView);
-    EXPECT_EQ(rcView.Width(), rcView.Height());
-    EXPECT_NEAR(rcView.Height(), rcMain.Height() / 2, 2);
+    ExpectSquareHalfTheFrame(pView);
 
     Draw(pView);
     EXPECT_FALSE(pCurve->GetUseIVBroadening());

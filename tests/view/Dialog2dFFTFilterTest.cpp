@@ -215,9 +215,14 @@ TEST_F(Dialog2dFFTFilterTest, CuttingOnePeakLeavesTheOtherSineAndUndoGoesBackOne
     EXPECT_EQ(row, 63);
     EXPECT_TRUE(column == 55 || column == 71) << column;
 
-    // A cut around one peak takes its twin as well.
+    // A cut around one peak takes its twin as well; the raw spectrum's display stays as it was.
+    const CImageSTM rawBefore(m_pDialog->GetRawSpectrumDisplay());
     Filter(1, FILTER_WINDOW_RECTANGLE, {RECT{54, 62, 56, 64}});
     EXPECT_EQ(m_pDialog->GetAppliedFilters(), 1);
+    EXPECT_EQ(MaxDifference(*m_pDialog->GetRawSpectrumDisplay(),
+                            [&](int r, int c) { return rawBefore.m_mxData[r][c]; }),
+              0.0);
+    EXPECT_EQ(m_pDialog->GetFilteredSpectrumDisplay()->GetZUnit(), rawBefore.GetZUnit());
     EXPECT_LT(MaxDifference(*m_pDialog->GetFilteredImage(),
                             [](int r, int) { return 0.5 * std::sin(TWO_PI * 3 * r / 128.0); }),
               1e-9);

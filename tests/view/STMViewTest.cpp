@@ -160,12 +160,7 @@ TEST_F(STMViewTest, ANewWindowIsSquareAndShowsTheRampBlackToWhite)
     CSTMView* pView = OpenRamp(128, 64);
     ASSERT_NE(pView, nullptr);
     PumpPendingMessages();
-    CRect rcMain;
-    m_pApp->GetMainFrame()->GetClientRect(&rcMain);
-    CRect rcView;
-    pView->GetClientRect(&rcView);
-    EXPECT_EQ(rcView.Width(), rcView.Height());
-    EXPECT_NEAR(rcView.Height(), rcMain.Height() / 2, 2);
+    ExpectSquareHalfTheFrame(pView);
     EXPECT_EQ(pView->GetViewType(), 0);
 
     // Fitted from the top-left corner, 256 wide and 128 high, the rest left as it was.
