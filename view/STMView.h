@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,8 +15,9 @@
 class CCmdUI;
 struct MenuItemTemplate_t;
 class CGraph;
-class CGraphProcess;
+class CGraphicLayer;
 class CGraphicLayerProfiles;
+class CGraphProcess;
 class CImageSTM;
 class CSTMDoc;
 class CSTMView;
@@ -39,7 +41,7 @@ struct STMViewCommand_t
 // image windows and never change the image shown. Windows that follow the view (movie views)
 // register with it and hear when it closes. The mouse tools keep their state in the image; the
 // view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp,
-// STMViewOutput.cpp, STMViewMouseTools.cpp.
+// STMViewOutput.cpp, STMViewProfiles.cpp, STMViewMouseTools.cpp and the process groups named below.
 class CSTMView : public CImageView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)
@@ -125,6 +127,18 @@ public:
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
+
+    // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
+    // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile
+    // window following its restored layer. The dialog's answer; IDCANCEL, without running it,
+    // when a layer cannot be copied.
+    using LayersDialog_t = std::function<int(CArray<CGraphicLayer*>& layers, CSTMView* pView)>;
+    int EditLayers(const LayersDialog_t& runDialog);
+    // The profile being worked on (owned by the list), or null.
+    CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
+    void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
+    // The "Profiles" layer shown in that window; null for none.
+    CGraphicLayerProfiles* FindProfileOfWindow(HWND hWnd) const;
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -223,6 +237,9 @@ protected:
     LRESULT OnLinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnUnlinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyZScale(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileCurveClosed(WPARAM wParam, LPARAM lParam);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
@@ -231,6 +248,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The profile windows of the view's layers close and forget their layers.
+    void CloseProfileWindows();
+    void UnselectProfiles();
+    // In 3D a scene that draws the profiles is rebuilt.
+    void RedrawProfilesIn3D();
     // Invalidate with erase, then update.
     void Repaint();
     void RedrawNow();
@@ -302,5 +324,8 @@ private:
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
     CArray<CWnd*> m_arrLinkedWindows;
+    CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
+    // The view put data on the clipboard and owns it.
+    bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
 };
