@@ -50,6 +50,14 @@ CImageSTM::CImageSTM(const CImageSTM& source) : CTypedImageSTM<double>(&source)
     m_bSaveAsFloat = source.m_bSaveAsFloat;
 }
 
+CImageSTM::CImageSTM(const CImageSTM& source, int rows, int columns) : CTypedImageSTM<double>(&source, false)
+{
+    CopyImageFrom(source);
+    m_bSaveAsFloat = source.m_bSaveAsFloat;
+    // After the header's copy, which would bring back the source's size.
+    SetSize(rows, columns);
+}
+
 void CImageSTM::CopyImageFrom(const CImageSTM& source)
 {
     m_iViewType = source.m_iViewType;

@@ -114,6 +114,9 @@ public:
     explicit CImageSTM(const CImageSTM* pSource);
     // As the pointer form, and the save-as-float flag is copied too.
     CImageSTM(const CImageSTM& source);
+    // As the reference form but of rows x columns, whose values are left unset; the limits stay
+    // the source's.
+    CImageSTM(const CImageSTM& source, int rows, int columns);
     CImageSTM& operator=(const CImageSTM&) = delete;
     ~CImageSTM() override = default;
 

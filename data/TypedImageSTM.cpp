@@ -31,12 +31,12 @@ template <class T> CTypedImageSTM<T>::CTypedImageSTM() : m_3DParam(C3DParam::KIN
 }
 
 template <class T>
-CTypedImageSTM<T>::CTypedImageSTM(const CTypedImageSTM* pSource)
+CTypedImageSTM<T>::CTypedImageSTM(const CTypedImageSTM* pSource, bool bValues)
     : CZoltImage(pSource), m_3DParam(C3DParam::KIND_IMAGE)
 {
     ResetDrawingCache();
     if (pSource)
-        CopyTypedFrom(pSource);
+        CopyTypedFrom(pSource, bValues);
 }
 
 template <class T> CTypedImageSTM<T>::~CTypedImageSTM()
@@ -129,11 +129,12 @@ template <class T> void CTypedImageSTM<T>::UpdateLimits()
     SetZAmplitude(CMeasure(range, GetZUnit()));
 }
 
-template <class T> void CTypedImageSTM<T>::CopyTypedFrom(const CTypedImageSTM* pSource)
+template <class T> void CTypedImageSTM<T>::CopyTypedFrom(const CTypedImageSTM* pSource, bool bValues)
 {
     if (!pSource || pSource == this)
         return;
-    m_mxData = pSource->m_mxData;
+    if (bValues)
+        m_mxData = pSource->m_mxData;
     m_tMinimum = static_cast<T>(pSource->GetMinimum());
     m_tMaximum = static_cast<T>(pSource->GetMaximum());
     m_lfPlaneOffset = pSource->m_lfPlaneOffset;

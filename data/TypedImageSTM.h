@@ -19,7 +19,9 @@ public:
 
     CTypedImageSTM();
     // Values, limits, plane offset, draw state and 3D parameters; the drawing cache starts anew.
-    explicit CTypedImageSTM(const CTypedImageSTM* pSource);
+    explicit CTypedImageSTM(const CTypedImageSTM* pSource) : CTypedImageSTM(pSource, true) {}
+    // The same, without the values when bValues is false: the matrix then starts empty.
+    CTypedImageSTM(const CTypedImageSTM* pSource, bool bValues);
     CTypedImageSTM(const CTypedImageSTM&) = delete;
     CTypedImageSTM& operator=(const CTypedImageSTM&) = delete;
     ~CTypedImageSTM() override;
@@ -39,7 +41,7 @@ public:
     // Keeps the old limits of an empty image; NaN values never become a limit.
     virtual void UpdateLimits();
 
-    void CopyTypedFrom(const CTypedImageSTM* pSource);
+    void CopyTypedFrom(const CTypedImageSTM* pSource, bool bValues = true);
     void AssignTypedFrom(const CTypedImageSTM* pSource);
 
     int GetRows() const { return m_mxData.GetHeight(); }

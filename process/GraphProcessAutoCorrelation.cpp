@@ -54,9 +54,10 @@ void CGraphProcessAutoCorrelation::Process(CGraphProcessContextInterface* pConte
     CImageSTM* pInput = GetInputImage(pContext);
     if (!pInput)
         return;
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
     const int rows = pInput->GetRows();
     const int columns = pInput->GetColumns();
+    // Every value of the output is written from the correlation below.
+    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0, rows, columns);
     const int side = std::max(rows, columns);
     const int n = GetTransformSide(rows, columns, m_bDuplicateSize);
     if (!pOutput || n == 0)

@@ -104,13 +104,33 @@ CImageSTM* CGraphProcessContextInterface::CreateOutputImage(CImageSTM* pSource, 
     if (!IsValidSlot(iSlot))
         return nullptr;
     DeleteOutput(true, iSlot);
-    CImageSTM* pImage = pSource ? new (std::nothrow) CImageSTM(*pSource) : new (std::nothrow) CImageSTM();
+    return PutOutputImage(pSource ? new (std::nothrow) CImageSTM(*pSource) : new (std::nothrow) CImageSTM(),
+                          iSlot, pSource != nullptr);
+}
+
+CImageSTM* CGraphProcessContextInterface::CreateOutputImage(CImageSTM* pSource, int iSlot, int rows,
+                                                            int columns)
+{
+    if (!IsValidSlot(iSlot) || !pSource)
+        return nullptr;
+    DeleteOutput(true, iSlot);
+    CImageSTM* pImage = new (std::nothrow) CImageSTM(*pSource, rows, columns);
+    if (pImage && (pImage->GetRows() != rows || pImage->GetColumns() != columns))
+    {
+        delete pImage;
+        pImage = nullptr;
+    }
+    return PutOutputImage(pImage, iSlot, true);
+}
+
+CImageSTM* CGraphProcessContextInterface::PutOutputImage(CImageSTM* pImage, int iSlot, bool bFromSource)
+{
     if (!pImage)
     {
         LogMessage("[CGraphProcessContextInterface::CreateOutputImage] Out of memory for the output image");
         return nullptr;
     }
-    if (!pSource)
+    if (!bFromSource)
         pImage->LoadPaletteFromHeader(false, nullptr);
     m_bFinished = false;
     SetOutput(pImage, iSlot);

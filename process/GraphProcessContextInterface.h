@@ -59,6 +59,10 @@ public:
     // A new image in the slot, copied from the source or empty with the default palette; the run
     // counts as unfinished again. Null when the slot is out of range or no image could be made.
     CImageSTM* CreateOutputImage(CImageSTM* pSource, int iSlot);
+    // The same copy of the source but of rows x columns, its values left to the caller (the limits
+    // are the source's): for outputs of another size, which need none of the source's values.
+    // Null also when the matrix cannot be had.
+    CImageSTM* CreateOutputImage(CImageSTM* pSource, int iSlot, int rows, int columns);
     // A new graph in slot 0: a copy of the source of its own kind with bCopyAnyKind, else a new
     // curve copied from the source curve, or an empty one without a source; the run counts as
     // unfinished again. Null when nothing could be made or the source is no curve.
@@ -99,6 +103,8 @@ protected:
 
 private:
     void Notify(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+    // The new image into the slot; null, with a log line, for no image.
+    CImageSTM* PutOutputImage(CImageSTM* pImage, int iSlot, bool bFromSource);
 
     const HWND m_hOwner;
     const LPARAM m_handle;

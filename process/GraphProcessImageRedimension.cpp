@@ -33,10 +33,8 @@ void CGraphProcessImageRedimension::Process(CGraphProcessContextInterface* pCont
         pContext->SetResult(GRAPH_PROCESS_RESULT_NO_INPUT);
         return;
     }
-    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0);
-    if (pOutput)
-        pOutput->SetSize(m_iRows, m_iColumns);
-    if (!pOutput || pOutput->GetRows() != m_iRows || pOutput->GetColumns() != m_iColumns)
+    CImageSTM* pOutput = pContext->CreateOutputImage(pInput, 0, m_iRows, m_iColumns);
+    if (!pOutput)
     {
         LogMessage("[CGraphProcessImageRedimension::Process] No memory for %d x %d", m_iColumns, m_iRows);
         pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);

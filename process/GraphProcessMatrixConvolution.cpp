@@ -71,7 +71,8 @@ void CGraphProcessMatrixConvolution::Process(CGraphProcessContextInterface* pCon
         pContext->SetResult(GRAPH_PROCESS_RESULT_BAD_ARGUMENTS);
         return;
     }
-    CImageSTM* pOutput = pContext->CreateOutputImage(pSource, 0);
+    // Every value of the output is written by the convolution below.
+    CImageSTM* pOutput = pContext->CreateOutputImage(pSource, 0, R, C);
     const int PW = C + 2 * hw;
     // The padded image is made a row at a time as the kernel moves down: the kernel's rows in a
     // ring, and the borders above and below, which continue the first and last rows.

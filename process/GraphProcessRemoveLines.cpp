@@ -26,15 +26,13 @@ void Repair(const _RemoveLinesInfo_t& block, CImageSTM* pImage)
     const bool bAbove = k + n < R;
     for (int c = a; c < a + b; ++c)
     {
-        if (!(block.bAverage & 0xFF))
+        // A block over every row has no neighbour to blend from: it is zeroed as in zero mode.
+        if (!(block.bAverage & 0xFF) || (!bBelow && !bAbove))
         {
             for (int l = 0; l < n; ++l)
                 out[k + l][c] = 0.0;
             continue;
         }
-        // A block over every row has no neighbour to blend from: it is left as it is.
-        if (!bBelow && !bAbove)
-            continue;
         const double f = bBelow ? out[k - 1][c] : out[k + n][c];
         const double g = bAbove ? out[k + n][c] : out[k - 1][c];
         for (int l = 0; l < n; ++l)

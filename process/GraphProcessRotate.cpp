@@ -109,18 +109,22 @@ void CGraphProcessRotate::Process(CGraphProcessContextInterface* pContext)
         return;
     }
     CImageSTM* pIn = pInput;
-    CImageSTM* pOut = pContext->CreateOutputImage(pIn, 0);
-    if (!pOut)
-    {
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
-        return;
-    }
     const int R = pIn->GetRows();
     const int C = pIn->GetColumns();
     int outRows = R;
     int outColumns = C;
     if (m_iType == TYPE_90 || m_iType == TYPE_MINUS_90)
         std::swap(outRows, outColumns);
+    if (m_iType == TYPE_FREE && !m_bKeepSize)
+        GetTurnedSize(R, C, m_lfAngle, &outRows, &outColumns);
+    // A copy of the input at the turned size: every value is written below.
+    CImageSTM* pOut = pContext->CreateOutputImage(pIn, 0, outRows, outColumns);
+    if (!pOut)
+    {
+        LogMessage("[CGraphProcessRotate::Process] No memory for an image of %d x %d", outColumns, outRows);
+        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
+        return;
+    }
     if (m_iType == TYPE_FREE)
     {
         const CMeasure x = pIn->GetXAmplitude();
@@ -130,15 +134,6 @@ void CGraphProcessRotate::Process(CGraphProcessContextInterface* pContext)
             pOut->SetXAmplitude(CMeasure(x.GetValue(""), UNIT_ARBITRARY));
             pOut->SetYAmplitude(CMeasure(y.GetValue(""), UNIT_ARBITRARY));
         }
-        if (!m_bKeepSize)
-            GetTurnedSize(R, C, m_lfAngle, &outRows, &outColumns);
-    }
-    pOut->SetSize(outRows, outColumns);
-    if (pOut->GetRows() != outRows || pOut->GetColumns() != outColumns)
-    {
-        LogMessage("[CGraphProcessRotate::Process] No memory for an image of %d x %d", outColumns, outRows);
-        pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
-        return;
     }
     if (m_iType == TYPE_FREE)
     {

@@ -269,6 +269,15 @@ private:
     SIZE GetCopySize() const;
 
     // The mouse tools' machine (STMViewMouseTools.cpp).
+    enum class ToolFigure_e
+    {
+        NONE,
+        CROSSHAIR,
+        LINE,
+        RECTANGLE
+    };
+    // A figure drawn inverted over the picture: drawn again, it is gone.
+    void DrawFigureInverted(ToolFigure_e figure, const CPoint& start, const CPoint& end);
     void TrackLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
     void AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
     // Shows the top view first when the view is in 3D.
@@ -282,12 +291,15 @@ private:
     void EraseToolFigure();
     // The tool ends: the state passes through the erasing one to idle and the cursor is free.
     void EndTool(int iErasingState);
+    void ReleaseToolClip();
     // A client point kept to the drawn image while a tool confines the cursor.
     CPoint KeepToImage(CPoint point) const;
     // The drawn position of the matrix point under a client point, and the point itself.
     CPoint SnapToMatrix(const CPoint& point, int* pColumn, int* pRow) const;
     void ShowToolReadouts(int column, int row);
     void SetStatusPane(int nPane, const CString& text) const;
+    // "Ready" and the readouts emptied.
+    void ShowReady() const;
     void EndRegionRectangle();
     void RunFit2ndOverRegions();
     void RunMeshAverageAt(const CPoint& point);
@@ -307,13 +319,6 @@ private:
     int m_iRegionPurpose = REGION_PURPOSE_NONE;
     CRotateAngleMeasurer m_rotateAngle;
     // The figure the tools have drawn in XOR on the screen, which drawing again takes away.
-    enum class ToolFigure_e
-    {
-        NONE,
-        CROSSHAIR,
-        LINE,
-        RECTANGLE
-    };
     ToolFigure_e m_eShownFigure = ToolFigure_e::NONE;
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;

@@ -204,6 +204,13 @@ void CSTMView::SetStatusPane(int nPane, const CString& text) const
         pFrame->SetStatusText(text, nPane, FALSE);
 }
 
+void CSTMView::ShowReady() const
+{
+    SetStatusPane(PANE_INSTRUCTION, "Ready");
+    for (const int nPane : {PANE_MATRIX_POINT, PANE_REAL_POINT, PANE_VALUE})
+        SetStatusPane(nPane, "");
+}
+
 void CSTMView::ShowToolReadouts(int column, int row)
 {
     CImageSTM* pImage = GetImage();
@@ -267,26 +274,31 @@ void CSTMView::ShowToolReadouts(int column, int row)
     SetStatusPane(PANE_VALUE, text);
 }
 
-void CSTMView::EraseToolFigure()
+void CSTMView::DrawFigureInverted(ToolFigure_e figure, const CPoint& start, const CPoint& end)
 {
-    CImageSTM* pImage = GetImage();
-    if (m_eShownFigure == ToolFigure_e::NONE || !pImage || !GetSafeHwnd())
+    const CImageSTM* pImage = GetImage();
+    if (figure == ToolFigure_e::NONE || !pImage || !GetSafeHwnd())
         return;
     CClientDC dc(this);
     CPen pen(PS_DOT, 0, RGB(0, 0, 0));
     CPen* pOldPen = dc.SelectObject(&pen);
     const int oldMode = dc.SetROP2(R2_NOT);
-    if (m_eShownFigure == ToolFigure_e::CROSSHAIR)
-        DrawCrosshair(&dc, m_ptFigureStart, pImage->m_sizeDrawn);
-    else if (m_eShownFigure == ToolFigure_e::LINE)
+    if (figure == ToolFigure_e::CROSSHAIR)
+        DrawCrosshair(&dc, start, pImage->m_sizeDrawn);
+    else if (figure == ToolFigure_e::LINE)
     {
-        dc.MoveTo(m_ptFigureStart);
-        dc.LineTo(m_ptFigureEnd.x, m_ptFigureEnd.y);
+        dc.MoveTo(start);
+        dc.LineTo(end.x, end.y);
     }
     else
-        DrawOutline(&dc, m_ptFigureStart, m_ptFigureEnd);
+        DrawOutline(&dc, start, end);
     dc.SetROP2(oldMode);
     dc.SelectObject(pOldPen);
+}
+
+void CSTMView::EraseToolFigure()
+{
+    DrawFigureInverted(m_eShownFigure, m_ptFigureStart, m_ptFigureEnd);
     m_eShownFigure = ToolFigure_e::NONE;
 }
 
@@ -346,29 +358,11 @@ void CSTMView::DrawToolFigure()
     default:
         // The ends of the tools take the figure away and clear the readouts.
         EraseToolFigure();
-        SetStatusPane(PANE_INSTRUCTION, "Ready");
-        for (const int nPane : {PANE_MATRIX_POINT, PANE_REAL_POINT, PANE_VALUE})
-            SetStatusPane(nPane, "");
+        ShowReady();
         return;
     }
     EraseToolFigure();
-    {
-        CClientDC dc(this);
-        CPen pen(PS_DOT, 0, RGB(0, 0, 0));
-        CPen* pOldPen = dc.SelectObject(&pen);
-        const int oldMode = dc.SetROP2(R2_NOT);
-        if (figure == ToolFigure_e::CROSSHAIR)
-            DrawCrosshair(&dc, start, pImage->m_sizeDrawn);
-        else if (figure == ToolFigure_e::LINE)
-        {
-            dc.MoveTo(start);
-            dc.LineTo(end.x, end.y);
-        }
-        else
-            DrawOutline(&dc, start, end);
-        dc.SetROP2(oldMode);
-        dc.SelectObject(pOldPen);
-    }
+    DrawFigureInverted(figure, start, end);
     m_eShownFigure = figure;
     m_ptFigureStart = start;
     m_ptFigureEnd = end;
@@ -381,6 +375,11 @@ void CSTMView::EndTool(int iErasingState)
     SetToolState(iErasingState);
     DrawToolFigure();
     SetToolState(TOOL_STATE_IDLE);
+    ReleaseToolClip();
+}
+
+void CSTMView::ReleaseToolClip()
+{
     ClipCursor(nullptr);
     m_bToolClipsCursor = false;
 }
@@ -549,11 +548,7 @@ void CSTMView::EndRegionRectangle()
 void CSTMView::RunFit2ndOverRegions()
 {
     CImageSTM* pImage = GetImage();
-    SetToolState(TOOL_STATE_RECTANGLE_ENDED);
-    EraseToolFigure();
-    SetToolState(TOOL_STATE_IDLE);
-    ClipCursor(nullptr);
-    m_bToolClipsCursor = false;
+    EndTool(TOOL_STATE_RECTANGLE_ENDED);
     if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
     {
         // Each rectangle in pixels of the matrix: the data column under a display column counts
@@ -586,9 +581,7 @@ void CSTMView::RunFit2ndOverRegions()
             ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    SetStatusPane(PANE_INSTRUCTION, "Ready");
-    for (const int nPane : {PANE_MATRIX_POINT, PANE_REAL_POINT, PANE_VALUE})
-        SetStatusPane(nPane, "");
+    ShowReady();
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -630,8 +623,7 @@ void CSTMView::CompleteRotation()
         dc.LineTo(m_rotateAngle.GetSecondPoint().x, m_rotateAngle.GetSecondPoint().y);
         dc.SelectObject(pOldPen);
     }
-    ClipCursor(nullptr);
-    m_bToolClipsCursor = false;
+    ReleaseToolClip();
     const double angle = m_rotateAngle.GetAngle();
     m_rotateAngle.Reset();
     m_iToolKind = TOOL_NONE;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/ImageHeader.h"
+
 #include "common/ProcessLogTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -197,6 +199,19 @@ TEST_F(GraphProcessContextTest, CreateOutputImageMakesANewImageInTheSlot)
     EXPECT_EQ(pTaken, pEmpty);
     EXPECT_TRUE(pTaken->IsImageSTM());
     delete pTaken;
+
+    // An output of another size is the source's copy but for its values, which are left to fill.
+    CImageSTM* pResized = context.CreateOutputImage(&source, 1, 4, 5);
+    ASSERT_NE(pResized, nullptr);
+    EXPECT_FALSE(context.IsFinished());
+    EXPECT_EQ(pResized->GetTitle(), "Source");
+    EXPECT_EQ(pResized->GetRows(), 4);
+    EXPECT_EQ(pResized->GetColumns(), 5);
+    EXPECT_EQ(pResized->GetHeader()->GetNumber("General Info", "Number of rows"), 4.0);
+    EXPECT_EQ(pResized->GetHeader()->GetNumber("General Info", "Number of columns"), 5.0);
+    EXPECT_EQ(pResized->GetMaximum(), 12.0) << "the limits stay the source's";
+    EXPECT_EQ(context.CreateOutputImage(&source, 2, 4, 5), nullptr);
+    EXPECT_EQ(context.CreateOutputImage(nullptr, 0, 4, 5), nullptr);
 }
 TEST_F(GraphProcessContextTest, TakenImagesReadBackTheViewSettingsWrittenAtCreation)
 {

@@ -73,7 +73,7 @@ TEST_F(RemoveLinesTest, BlocksAreZeroedOrBlendedFromTheRowsAround)
         {"first rows take the row above", {99, 98, 7, 1}, Block(0, 2, 0, 3, true), {7, 7, 7, 1}},
         {"last rows take the row below", {1, 7, 99, 98}, Block(2, 2, 0, 3, true), {1, 7, 7, 7}},
         {"zeroed", {1, 2, 3, 4, 5}, Block(1, 3, 0, 3, false), {1, 0, 0, 0, 5}},
-        {"every row has no neighbour", {1, 2}, Block(0, 2, 0, 3, true), {1, 2}},
+        {"every row: no neighbour, zeroed", {1, 2}, Block(0, 2, 0, 3, true), {0, 0}},
         {"past the last row: skipped", {1, 2, 3}, Block(2, 2, 0, 3, false), {1, 2, 3}},
         {"before the first row: skipped", {1, 2, 3}, Block(-1, 2, 0, 3, false), {1, 2, 3}},
         {"past the last column: skipped", {1, 2, 3}, Block(1, 1, 1, 3, false), {1, 2, 3}},
