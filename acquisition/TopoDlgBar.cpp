@@ -125,6 +125,32 @@ bool TakeHeapDouble(WPARAM wParam, double* plfValue)
     return true;
 }
 
+// The messages that carry a heap double, and what the bar does with the value (and lParam's
+// apply flag).
+struct HeapDoubleMessage_t
+{
+    UINT message;
+    void (*pfnTake)(CTopoDlgBar& bar, double lfValue, bool bApply);
+};
+
+constexpr HeapDoubleMessage_t HEAP_DOUBLE_MESSAGES[] = {
+    {WM_SET_SCAN_SIZE,
+     [](CTopoDlgBar& bar, double lfValue, bool bApply) { bar.SetSizeAndApply(lfValue, bApply); }},
+    {WM_SET_SET_POINT,
+     [](CTopoDlgBar& bar, double lfValue, bool bApply) { bar.SetSetPoint(lfValue, bApply, false, false); }},
+    {WM_SET_SCAN_FREQUENCY, [](CTopoDlgBar& bar, double lfValue, bool bApply)
+     { bar.SetFrequencyAndApply(lfValue, bApply, false, false); }},
+    {WM_SET_BIAS, [](CTopoDlgBar& bar, double lfValue, bool) { bar.SetBiasEdit(lfValue, false, true); }},
+    {WM_SET_Z_GAIN_EDIT,
+     [](CTopoDlgBar& bar, double lfValue, bool bApply) { bar.SetZGainEdit(lfValue, bApply); }},
+    {WM_SET_POINT_TO_BOARD,
+     [](CTopoDlgBar&, double lfValue, bool)
+     {
+         if (CMicro* pMicro = GetMicro())
+             pMicro->ChangeSetPoint(lfValue);
+     }},
+};
+
 bool IsAcquisitionStopped()
 {
     const CMicro* pMicro = GetMicro();
@@ -150,15 +176,11 @@ ON_COMMAND(IDSEND, &CTopoDlgBar::OnSendCommand)
 ON_COMMAND_RANGE(IDC_BUTTON_UP, IDC_BUTTON_DOWN, &CTopoDlgBar::OnLinePosition)
 ON_COMMAND(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnHighVoltageBias)
 ON_COMMAND(IDC_CHECK_YON, &CTopoDlgBar::OnYScan)
+ON_COMMAND(IDSAVE, &CTopoDlgBar::OnSave)
+ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
 ON_COMMAND(IDC_CHECK_TOPO_SMOOTH, &CTopoDlgBar::OnSmooth)
 ON_COMMAND(IDC_CHECK_SECURED, &CTopoDlgBar::OnSecure)
-ON_MESSAGE(WM_SET_SCAN_SIZE, &CTopoDlgBar::OnSetScanSize)
-ON_MESSAGE(WM_SET_SET_POINT, &CTopoDlgBar::OnSetSetPoint)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
-ON_MESSAGE(WM_SET_SCAN_FREQUENCY, &CTopoDlgBar::OnSetScanFrequency)
-ON_MESSAGE(WM_SET_BIAS, &CTopoDlgBar::OnSetBias)
-ON_MESSAGE(WM_SET_Z_GAIN_EDIT, &CTopoDlgBar::OnSetZGain)
-ON_MESSAGE(WM_SET_POINT_TO_BOARD, &CTopoDlgBar::OnSetPointToBoard)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
 ON_MESSAGE(WM_XY_GAIN_CHANGED, &CTopoDlgBar::OnXYGainChanged)
@@ -530,58 +552,23 @@ LRESULT CTopoDlgBar::OnEditEnter(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CTopoDlgBar::OnSetScanSize(WPARAM wParam, LPARAM lParam)
+LRESULT CTopoDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        SetSizeAndApply(lfValue, lParam != 0);
-    return 0;
-}
-
-LRESULT CTopoDlgBar::OnSetSetPoint(WPARAM wParam, LPARAM lParam)
-{
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        SetSetPoint(lfValue, lParam != 0, false, false);
-    return 0;
+    for (const HeapDoubleMessage_t& entry : HEAP_DOUBLE_MESSAGES)
+    {
+        if (entry.message != message)
+            continue;
+        double lfValue = 0.0;
+        if (TakeHeapDouble(wParam, &lfValue))
+            entry.pfnTake(*this, lfValue, lParam != 0);
+        return 0;
+    }
+    return CZoltDialogBar::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CTopoDlgBar::OnSetScanAngle(WPARAM wParam, LPARAM lParam)
 {
     SetAngleAndApply(static_cast<double>(static_cast<int>(wParam)), lParam != 0);
-    return 0;
-}
-
-LRESULT CTopoDlgBar::OnSetScanFrequency(WPARAM wParam, LPARAM lParam)
-{
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        SetFrequencyAndApply(lfValue, lParam != 0, false, false);
-    return 0;
-}
-
-LRESULT CTopoDlgBar::OnSetBias(WPARAM wParam, LPARAM /*lParam*/)
-{
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        SetBiasEdit(lfValue, false, true);
-    return 0;
-}
-
-LRESULT CTopoDlgBar::OnSetZGain(WPARAM wParam, LPARAM lParam)
-{
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        SetZGainEdit(lfValue, lParam != 0);
-    return 0;
-}
-
-LRESULT CTopoDlgBar::OnSetPointToBoard(WPARAM wParam, LPARAM /*lParam*/)
-{
-    double lfValue = 0.0;
-    if (TakeHeapDouble(wParam, &lfValue))
-        if (CMicro* pMicro = GetMicro())
-            pMicro->ChangeSetPoint(lfValue);
     return 0;
 }
 
@@ -771,6 +758,27 @@ void CTopoDlgBar::OnYScan()
     const bool bOn = IsButtonChecked(IDC_CHECK_YON);
     if (pTopo->m_bYScan != bOn)
         pTopo->m_bYScan = bOn;
+}
+
+void CTopoDlgBar::OnSave()
+{
+    if (CTopo* pTopo = GetTopo())
+        pTopo->ToggleSaving();
+}
+
+void CTopoDlgBar::OnSetPointUnit()
+{
+    if (m_arrSetPointUnits.size() < 2)
+        return;
+    // A unit not in the list counts as the first.
+    const auto it = std::find(m_arrSetPointUnits.begin(), m_arrSetPointUnits.end(), m_strSetPointUnit);
+    const std::size_t iNext =
+        it == m_arrSetPointUnits.end()
+            ? 1
+            : (static_cast<std::size_t>(it - m_arrSetPointUnits.begin()) + 1) % m_arrSetPointUnits.size();
+    m_strSetPointUnit = m_arrSetPointUnits[iNext];
+    RefreshSetPoint();
+    UpdateSetPointLabel();
 }
 
 void CTopoDlgBar::OnSmooth()

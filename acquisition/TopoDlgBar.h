@@ -7,6 +7,8 @@
 #include "controls/NumericColorEdit.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/Point.h"
+#include "platform/win/Rect.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialogBar.h"
@@ -122,6 +124,8 @@ public:
     static constexpr const char* LOW_FREQUENCY_QUESTION =
         "Scan Frequency is very low.\nDiscard current line to update parameters immediately?";
     static constexpr const char* GAINS_REFUSED_TEXT = "Could not change amplifiers gain";
+    static constexpr const char* ZOOM_REFUSED_TEXT = "Zoom outside boundary region.";
+    static constexpr const char* CENTRE_REFUSED_TEXT = "Selected center incompatible with scan size.";
     static constexpr const char* SLOW_LINE_QUESTION =
         "The chosen configuration is going to be really slow.\nWould you like to continue?";
     // Half the converters' 20 V range, in V: the largest bias the low-voltage range takes.
@@ -138,6 +142,8 @@ public:
     // The bar's whole initialisation once its controls exist: values, limits, gains and switches.
     void InitToolTips() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The messages with a heap double, by their table; the rest by the message map.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The allowed values of a gain edit for the control unit's maximum gain value: 0.06, 0.29
     // and 1 to 15, those above the maximum dropped and the maximum appended when it is below 15.
@@ -165,6 +171,22 @@ public:
     // The core of Update.
     bool ApplyAll();
 
+    // The handshake with the live views' zoom and centre tools. DisarmZoom and DisarmCentre tell
+    // whether the tool was armed; ArmCentre is false when it already was. A cancel beeps, and once
+    // more when nothing was armed.
+    void ArmZoom() { m_bZoomArmed = true; }
+    bool DisarmZoom();
+    bool ArmCentre();
+    bool DisarmCentre();
+    void CancelZoom();
+    void CancelCentre();
+    // A rectangle drawn in the main view (its centre, one corner and the image rectangle, in
+    // pixels) becomes the new scan area, and Update runs; with bUseCurrentLine the board's current
+    // line gives the slow-axis shift. False when nothing was armed or the area was refused.
+    bool OnZoomSelected(CPoint centre, CPoint corner, const CRect& image, bool bUseCurrentLine);
+    // A point clicked in the main view becomes the scan centre, and Update runs.
+    bool OnCentreSelected(CPoint point, const CRect& image, bool bUseCurrentLine);
+
     // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
     void SetSizeAndApply(double lfSize, bool bApply);
     void SetAngleAndApply(double lfAngle, bool bApply);
@@ -180,6 +202,9 @@ public:
     void OnHighVoltageBias();
     void OnYScan();
     void OnSmooth();
+    void OnSave();
+    // The set point shown in the next unit of the feedback channel.
+    void OnSetPointUnit();
     void OnSecure();
 
     CString m_strLastError;
@@ -200,13 +225,7 @@ protected:
     void OnSendCommand() { OnSend(); }
     // Up, Middle and Down: the slow axis to the top, middle or bottom line.
     void OnLinePosition(UINT nID);
-    LRESULT OnSetScanSize(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetSetPoint(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetScanAngle(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetScanFrequency(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetBias(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetZGain(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetPointToBoard(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyScanParameters(WPARAM wParam, LPARAM lParam);
     LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnXYGainChanged(WPARAM wParam, LPARAM lParam);
@@ -232,6 +251,14 @@ private:
     // Asks a Yes/No question with a do-not-show-again flag; a ticked flag keeps the last answer.
     static int Ask(const char* pszQuestion, bool* pbDontAsk, int* piLastAnswer);
     void ApplySize(double lfSize);
+    // The shift (nm, image axes) turned by the scan angle and added to the applied offsets, into
+    // the offset edits.
+    void ShiftOffsetEdits(double lfDx, double lfDy);
+    // The board's current line (word 6) in nm along the slow axis.
+    double CurrentLineShift(double lfSize) const;
+    // The selection's result: Update and the offsets marked moved, or the edits back and the
+    // reason shown.
+    bool FinishSelection(bool bAllowed, bool bRestoreSize);
     void Broadcast(UINT message, WPARAM wParam = 0);
     void ShowLastError();
     void SetButtonCheck(UINT nID, bool bChecked);
@@ -242,4 +269,6 @@ private:
     int m_iZPositionAnswer = IDYES;
     int m_iZGainAnswer = IDYES;
     bool m_bCommitting = false;
+    bool m_bZoomArmed = false;
+    bool m_bCentreArmed = false;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -144,7 +145,8 @@ int CTopoDlgBar::Ask(const char* pszQuestion, bool* pbDontAsk, int* piLastAnswer
 {
     if (*pbDontAsk)
         return *piLastAnswer;
-    *piLastAnswer = ShowMessageBoxEx(pszQuestion, MB_YESNO | MB_ICONQUESTION, "", pbDontAsk, 0);
+    *piLastAnswer = ShowMessageBoxEx(pszQuestion, MB_YESNO | MB_ICONQUESTION, "", pbDontAsk, 0) &
+                    ~static_cast<int>(MB_CHECKBOXCHECKED);
     return *piLastAnswer;
 }
 
@@ -328,4 +330,109 @@ bool CTopoDlgBar::ApplyAll()
     }
     pTopo->WriteSettings();
     return bResumed;
+}
+
+bool CTopoDlgBar::DisarmZoom()
+{
+    return std::exchange(m_bZoomArmed, false);
+}
+
+bool CTopoDlgBar::ArmCentre()
+{
+    return !std::exchange(m_bCentreArmed, true);
+}
+
+bool CTopoDlgBar::DisarmCentre()
+{
+    return std::exchange(m_bCentreArmed, false);
+}
+
+void CTopoDlgBar::CancelZoom()
+{
+    PlayBeep(MB_ICONEXCLAMATION);
+    if (!DisarmZoom())
+        PlayBeep(MB_ICONEXCLAMATION);
+}
+
+void CTopoDlgBar::CancelCentre()
+{
+    PlayBeep(MB_ICONEXCLAMATION);
+    if (!DisarmCentre())
+        PlayBeep(MB_ICONEXCLAMATION);
+}
+
+double CTopoDlgBar::CurrentLineShift(double lfSize) const
+{
+    const CDPRam* pDPRam = GetDPRam();
+    const double lfPoints = GetEdit(EDIT_POINTS)->GetValue();
+    return pDPRam && lfPoints > 0.0 ? lfSize / lfPoints * pDPRam->GetDPRamWord6() : 0.0;
+}
+
+void CTopoDlgBar::ShiftOffsetEdits(double lfDx, double lfDy)
+{
+    const double lfAngle = (GetEdit(EDIT_ANGLE)->GetValue() + MountingAngle()) * DEGREES_TO_RADIANS;
+    const double lfX = std::cos(lfAngle) * lfDx + std::sin(lfAngle) * lfDy;
+    const double lfY = std::cos(lfAngle) * lfDy - std::sin(lfAngle) * lfDx;
+    GetEdit(EDIT_X_OFFSET)->SetValue(GetEdit(EDIT_X_OFFSET)->GetAppliedValue() + lfX);
+    GetEdit(EDIT_Y_OFFSET)->SetValue(GetEdit(EDIT_Y_OFFSET)->GetAppliedValue() + lfY);
+}
+
+bool CTopoDlgBar::FinishSelection(bool bAllowed, bool bRestoreSize)
+{
+    if (bAllowed && OnSend())
+    {
+        if (CTopo* pTopo = GetTopo())
+            pTopo->m_bOffsetsMoved = true;
+        return true;
+    }
+    PlayBeep(MB_ICONEXCLAMATION);
+    for (const int iEdit : {EDIT_X_OFFSET, EDIT_Y_OFFSET, EDIT_SIZE})
+        if (iEdit != EDIT_SIZE || bRestoreSize)
+            GetEdit(iEdit)->SetValue(GetEdit(iEdit)->GetAppliedValue());
+    ShowLastError();
+    return false;
+}
+
+bool CTopoDlgBar::OnZoomSelected(CPoint centre, CPoint corner, const CRect& image, bool bUseCurrentLine)
+{
+    const double lfWidth = image.Width();
+    if (!m_bZoomArmed || lfWidth <= 0.0 || image.Height() <= 0)
+        return false;
+    m_bZoomArmed = false;
+    const double lfSize = GetEdit(EDIT_SIZE)->GetValue();
+    const double lfHalfExtent = std::max(std::abs(corner.x - centre.x), std::abs(corner.y - centre.y));
+    const double lfNewSize = lfSize * 2.0 * lfHalfExtent / lfWidth;
+    const double lfCentreX = image.left + lfWidth / 2.0;
+    const double lfCentreY = image.top + image.Height() / 2.0;
+    const double lfDx = lfSize / lfWidth * (centre.x - lfCentreX);
+    double lfDy = bUseCurrentLine ? CurrentLineShift(lfSize) : -(centre.y - lfCentreY) * lfSize / lfWidth;
+    if (const CTopo* pTopo = GetTopo(); pTopo && !pTopo->m_bYScan)
+        lfDy = CurrentLineShift(lfSize - lfNewSize);
+    ShiftOffsetEdits(lfDx, lfDy);
+    m_strLastError.Empty();
+    const bool bAllowed = CheckRange("Size", lfNewSize);
+    if (!bAllowed)
+        m_strLastError = ZOOM_REFUSED_TEXT;
+    GetEdit(EDIT_SIZE)->SetValue(lfNewSize);
+    return FinishSelection(bAllowed, true);
+}
+
+bool CTopoDlgBar::OnCentreSelected(CPoint point, const CRect& image, bool bUseCurrentLine)
+{
+    const double lfWidth = image.Width();
+    if (!m_bCentreArmed || lfWidth <= 0.0 || image.Height() <= 0)
+        return false;
+    m_bCentreArmed = false;
+    const double lfSize = GetEdit(EDIT_SIZE)->GetValue();
+    const double lfDx = lfSize / lfWidth * (point.x - (image.left + lfWidth / 2.0));
+    double lfDy = bUseCurrentLine ? CurrentLineShift(lfSize)
+                                  : -(point.y - (image.top + image.Height() / 2.0)) * lfSize / lfWidth;
+    if (const CTopo* pTopo = GetTopo(); pTopo && !pTopo->m_bYScan)
+        lfDy = 0.0;
+    ShiftOffsetEdits(lfDx, lfDy);
+    m_strLastError.Empty();
+    const bool bAllowed = CheckRange("Size", lfSize);
+    if (!bAllowed)
+        m_strLastError = CENTRE_REFUSED_TEXT;
+    return FinishSelection(bAllowed, false);
 }

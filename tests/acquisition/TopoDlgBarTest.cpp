@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -15,6 +16,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "common/TestChannels.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -30,13 +32,15 @@ namespace
 constexpr UINT BAR_ID = 0xE870;
 constexpr int PARAMETER_WORD = DPRAM_FIRST_INT_PARAMETER;
 
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM)
+BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Heap values of the posts are the receiver's to free.
     if (message == WM_SET_Z_GAIN_EDIT || message == WM_SET_POINT_TO_BOARD)
         delete reinterpret_cast<double*>(wParam);
     else if (message == WM_SHOW_WAIT_TEXT)
         delete reinterpret_cast<CString*>(wParam);
+    else if (message == WM_SET_STATUS_TEXT)
+        delete reinterpret_cast<CString*>(lParam);
     return TRUE;
 }
 
@@ -351,6 +355,125 @@ TEST_F(TopoDlgBarTest, ADeafDSPThreadFailsUpdateWithinItsBound)
     EXPECT_TRUE(m_bar.GetEditByName("Bias")->IsModified());
     EXPECT_EQ(deaf.GetAction(), THREAD_DO_SCANXY);
     EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+}
+
+TEST_F(TopoDlgBarTest, AVeryLowFrequencyAsksOnceWhenTheBoxIsTicked)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    m_topo.m_lfFrequency = 0.05;
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    m_arrAnswers = {IDYES | static_cast<int>(MB_CHECKBOXCHECKED)};
+    for (int iUpdate = 0; iUpdate < 3; ++iUpdate)
+    {
+        m_bar.GetEditByName("Bias")->SetValue(200.0 + iUpdate);
+        EXPECT_TRUE(m_bar.OnSend()) << iUpdate;
+    }
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopoDlgBar::LOW_FREQUENCY_QUESTION);
+    // Yes stands for every Update: the current line is discarded each time, and the flag cleared.
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_SCAN_PARAMETERS_ON, 1), 3);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_SCAN_PARAMETERS_ON, 0), 3);
+}
+
+TEST_F(TopoDlgBarTest, ZoomAndCentreSelections)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    m_topo.SetSize(100.0);
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    const CRect image(0, 0, 200, 200);
+    const CPoint middle(100, 100);
+    // Nothing is armed: nothing happens.
+    EXPECT_FALSE(m_bar.OnZoomSelected(middle, CPoint(125, 125), image, false));
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 100.0);
+
+    // A side of the image's width keeps the size; a quarter of it divides it by 4.
+    struct
+    {
+        CPoint corner;
+        double lfSize;
+    } const zooms[] = {{CPoint(200, 200), 100.0}, {CPoint(125, 100), 25.0}};
+    for (const auto& zoom : zooms)
+    {
+        m_bar.ArmZoom();
+        EXPECT_TRUE(m_bar.OnZoomSelected(middle, zoom.corner, image, false));
+        EXPECT_DOUBLE_EQ(m_topo.GetSize(), zoom.lfSize);
+        EXPECT_FALSE(m_bar.DisarmZoom());
+    }
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    EXPECT_TRUE(m_topo.m_bOffsetsMoved);
+
+    // A click right of the centre and above it moves the scan there; with the Y scan off only
+    // along X.
+    ASSERT_TRUE(m_bar.ArmCentre());
+    EXPECT_FALSE(m_bar.ArmCentre());
+    EXPECT_TRUE(m_bar.OnCentreSelected(CPoint(150, 60), image, false));
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 6.25);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 5.0);
+    m_topo.m_bYScan = false;
+    ASSERT_TRUE(m_bar.ArmCentre());
+    EXPECT_TRUE(m_bar.OnCentreSelected(CPoint(150, 60), image, false));
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 12.5);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 5.0);
+    EXPECT_TRUE(m_arrTexts.empty());
+
+    // An area beyond the scanner's reach is refused: size and offsets stay, the reason is shown.
+    m_bar.ArmZoom();
+    EXPECT_FALSE(m_bar.OnZoomSelected(middle, CPoint(100 + 100000000, 100), image, false));
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopoDlgBar::ZOOM_REFUSED_TEXT);
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 25.0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Size")->GetValue(), 25.0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("X Offset")->GetValue(), 12.5);
+}
+
+TEST_F(TopoDlgBarTest, TheSaveButtonSwitchesSavingAndWarnsOnceOfNothingToSave)
+{
+    CDADoc doc;
+    SetDADoc(&doc);
+    MakeBar();
+    m_arrAnswers = {IDOK | static_cast<int>(MB_CHECKBOXCHECKED)};
+    const bool expected[] = {true, false, true, false};
+    for (const bool bSaving : expected)
+    {
+        Command(IDSAVE);
+        EXPECT_EQ(m_micro.m_bSaveImageToDisk.load(), bSaving);
+    }
+    // No image is marked to save: said once, the box ticked.
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopo::NO_IMAGE_TO_SAVE_TEXT);
+    SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, TheSetPointUnitButtonCyclesTheFeedbackChannelsUnits)
+{
+    CTestInputChannel channel("Normal force", 0);
+    channel.SetUnit("V", 1.0, 0.0, -1);
+    channel.SetUnit("nA", 2.0, 0.0, -1);
+    channel.SetUnit("nN", 4.0, 0.0, -1);
+    channel.SetUnitIndex(0);
+    m_feedback.m_pChannel = &channel;
+    m_topo.SetSetPoint(1.0, "DSP V");
+    MakeBar();
+    ASSERT_EQ(m_bar.m_arrSetPointUnits.size(), 3u);
+    EXPECT_EQ(m_bar.m_strSetPointUnit, "V");
+    const char* const cycle[] = {"nA", "nN", "V"};
+    for (const char* pszUnit : cycle)
+    {
+        Command(IDC_BUTTON_TOPO_SET_POINT_UNIT);
+        EXPECT_EQ(m_bar.m_strSetPointUnit, pszUnit);
+        EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Set Point")->GetValue(), m_topo.GetSetPoint(pszUnit))
+            << pszUnit;
+        EXPECT_FALSE(m_bar.GetEditByName("Set Point")->IsModified());
+        CString strLabel;
+        m_bar.GetDlgItemText(IDC_LABEL_SETPOINT, strLabel);
+        EXPECT_EQ(strLabel, CString("Set Point (") + pszUnit + "):");
+    }
+    m_feedback.m_pChannel = nullptr;
 }
 
 TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
