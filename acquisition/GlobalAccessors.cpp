@@ -437,6 +437,16 @@ void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog)
     StoreRegistered(pDialog);
 }
 
+CTopoDlgBar* GetTopoDlgBar()
+{
+    return LoadRegistered<CTopoDlgBar>();
+}
+
+void SetTopoDlgBar(CTopoDlgBar* pBar)
+{
+    StoreRegistered(pBar);
+}
+
 CDialogEFM* GetDialogEFM()
 {
     return LoadRegistered<CDialogEFM>();

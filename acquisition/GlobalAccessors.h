@@ -39,6 +39,7 @@ class CScanningOffsets;
 class CScanOptions;
 class CThreadDSP;
 class CTopo;
+class CTopoDlgBar;
 class CViewerChannelSettings;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
@@ -131,6 +132,9 @@ void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);
 // calibration set and the nanomanipulation settings.
 CTopo* GetTopo();
 void SetTopo(CTopo* pTopo);
+// The acquisition frame's scan control bar while its window exists.
+CTopoDlgBar* GetTopoDlgBar();
+void SetTopoDlgBar(CTopoDlgBar* pBar);
 CScanOptions* GetScanOptions();
 void SetScanOptions(CScanOptions* pScanOptions);
 CFeedback* GetFeedback();

@@ -591,7 +591,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     if (!m_pJoystick)
     {
-        m_pJoystick = new (std::nothrow) CJoystick(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
+        m_pJoystick = new (std::nothrow) CGamepadReader(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
         // No gamepad: the start goes on without one.
         if (m_pJoystick && !m_pJoystick->IsDeviceReady())
         {

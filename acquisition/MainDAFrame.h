@@ -8,7 +8,7 @@
 
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "foundation/RealPoint.h"
-#include "platform/kits/Joystick.h"
+#include "platform/kits/GamepadReader.h"
 #include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
 #include "platform/win/String.h"
@@ -192,7 +192,7 @@ public:
 
     // The face's gamepad reader, which a message box takes over while it is open; null while
     // there is none (the face does not make one yet).
-    CJoystick* m_pJoystick = nullptr;
+    CGamepadReader* m_pJoystick = nullptr;
     // The wait-text window: the object comes with the frame's creation and goes with the frame;
     // its window is made, without parent, by the application's start-up. Null without memory.
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;

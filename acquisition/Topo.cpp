@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
@@ -23,6 +25,7 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -375,6 +378,31 @@ BOOL CTopo::GiveAndWait(int iAction, const char* pszCaller)
         Sleep(1);
     }
     return TRUE;
+}
+
+void CTopo::ToggleSaving()
+{
+    CMicro* pMicro = GetMicro();
+    CDADoc* pDoc = GetDADoc();
+    if (!pMicro)
+        return;
+    if (IsAcquisitionStopped())
+    {
+        if (pDoc)
+            pDoc->SaveAcquiredChannels(true, nullptr);
+        return;
+    }
+    BOOL bSwitched = FALSE;
+    if (pMicro->m_bSaveImageToDisk)
+        bSwitched = pMicro->StopSaving();
+    else
+    {
+        if (pDoc && pDoc->m_pChannelsViewerManager->GetDisplayedImageCount() == 0 && !m_bNoImageToSaveWarning)
+            ShowMessageBoxEx(NO_IMAGE_TO_SAVE_TEXT, MB_ICONEXCLAMATION, "", &m_bNoImageToSaveWarning, 0);
+        bSwitched = pMicro->StartSaving();
+    }
+    if (!bSwitched)
+        PlayBeep(MB_ICONEXCLAMATION);
 }
 
 BOOL CTopo::DoThreadAction(int iAction)

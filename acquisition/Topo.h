@@ -74,6 +74,12 @@ public:
     // Always 1; the error bar's percentage of the feedback error at the scale into *plfPercent.
     int GetErrorPercentage(double lfScale, double* plfPercent) const;
 
+    // The Save button: while the acquisition is stopped the shown images are saved at once;
+    // otherwise saving to disk is switched, with a warning (until its box is ticked) when no shown
+    // image is marked for saving. A failed switch beeps.
+    void ToggleSaving();
+    static constexpr const char* NO_IMAGE_TO_SAVE_TEXT = "Warning: you have not selected any image to save";
+
     // Actions. The DSP thread is held (THREAD_DO_NOTHING), runs the action and is given the scan
     // back; each wait is bounded (FALSE, logged, nothing more done). Never on the DSP thread.
     BOOL DoThreadAction(int iAction);
@@ -99,6 +105,7 @@ public:
     std::atomic<bool> m_bSetPointSent{false};
     std::atomic<bool> m_bOffsetsMoved{false};
     std::atomic<bool> m_bResumeScan{true};
+    bool m_bNoImageToSaveWarning = false;
 
 private:
     // Gives the DSP thread the action and waits, bounded, for its acknowledge.

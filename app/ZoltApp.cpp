@@ -251,7 +251,7 @@ IniWarningState_t ApplicationWarningState()
 }
 
 // The acquisition face's gamepad while that face is shown: message boxes take it over.
-CJoystick* GamepadOfShownFace()
+CGamepadReader* GamepadOfShownFace()
 {
     const CZoltApp* pApp = GetZoltApp();
     const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;

@@ -10,6 +10,8 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
@@ -34,6 +36,7 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCantileverCalibration.h"
+#include "shell/ToolbarNames.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -654,7 +657,22 @@ BOOL CDialogDynamic::OnInitDialog()
                                                        !pLockIn->IsDynamicImpedance() &&
                                                        !pElectronics->IsLaserOn() && IsHeadReadByLaser())
         pElectronics->AskLaserOn("dynamic tune");
+    WarnIfAmplitudeOutputInUse(bSecond);
     return bResult;
+}
+
+void CDialogDynamic::WarnIfAmplitudeOutputInUse(bool bSecond) const
+{
+    const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
+    const auto* pAmplitude = pOutputs
+                                 ? dynamic_cast<const CChannelOutput*>(pOutputs->GetChannelByName(
+                                       bSecond ? SECOND_AMPLITUDE_OUTPUT : FIRST_AMPLITUDE_OUTPUT, false))
+                                 : nullptr;
+    const int iUsage = pAmplitude ? pAmplitude->GetUsage() : OUTPUT_USAGE_NONE;
+    if (iUsage != OUTPUT_USAGE_NONE)
+        ShowMessageBox(CString(AMPLITUDE_OUTPUT_IN_USE_TEXT) + GetChannelUserName(iUsage) + ".\n" +
+                           AMPLITUDE_OUTPUT_IN_USE_CONSEQUENCE,
+                       MB_ICONEXCLAMATION);
 }
 
 void CDialogDynamic::OnDestroy()

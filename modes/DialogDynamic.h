@@ -32,6 +32,13 @@ public:
     static constexpr const char* NO_RESONANCE_TEXT = "Cannot Scan Phase until having Resonance Frequency";
     static constexpr const char* WRITE_ERROR_TEXT = "Error while writing file on disk\n";
     static constexpr const char* SECTION_CURVE = "Dynamic settings";
+    static constexpr const char* AMPLITUDE_OUTPUT_IN_USE_TEXT =
+        "Warning. The amplitude output channel is being used by ";
+    static constexpr const char* AMPLITUDE_OUTPUT_IN_USE_CONSEQUENCE =
+        "The tuning process may not work properly.";
+    // The primaries of the outputs that carry the amplitudes of the first and second unit.
+    static constexpr const char* FIRST_AMPLITUDE_OUTPUT = "Channel 16";
+    static constexpr const char* SECOND_AMPLITUDE_OUTPUT = "Channel 11";
     static constexpr double DEFAULT_MIN_FREQUENCY = 10000.0;
     static constexpr double DEFAULT_MAX_FREQUENCY = 350000.0;
     static constexpr double MAX_AMPLITUDE = 9.999999;
@@ -65,6 +72,9 @@ public:
     void DumpMembers(CDump* pDump, const CString& strParent) const;
     CCommonLockIn* GetLockIn() const { return m_pCommonLockIn; }
 
+    // Another function that drives this unit's amplitude output spoils the tune: the user is told,
+    // and the panel works on.
+    void WarnIfAmplitudeOutputInUse(bool bSecond) const;
     void DisableControls();
     void EnableControls();
     // Enables the save buttons and notes the axis of the last sweep.

@@ -9,7 +9,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/kits/Joystick.h"
+#include "platform/kits/GamepadReader.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClientDC.h"
@@ -638,7 +638,7 @@ LRESULT CPPMessageBoxTemplate::OnRepaintRequest(WPARAM, LPARAM)
 void CPPMessageBoxTemplate::InitGamepad()
 {
     const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
-    if (CJoystick* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
+    if (CGamepadReader* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
     {
         m_bFaceGamepadWasActive = pFaceGamepad->IsActive();
         m_bFaceGamepadTaken = true;
@@ -647,7 +647,7 @@ void CPPMessageBoxTemplate::InitGamepad()
     m_iGamepadIgnoreCount = 0;
     try
     {
-        m_pGamepad = std::make_unique<CJoystick>(this, GAMEPAD_DEVICE_NAME, GAMEPAD_POLL_MS);
+        m_pGamepad = std::make_unique<CGamepadReader>(this, GAMEPAD_DEVICE_NAME, GAMEPAD_POLL_MS);
     }
     catch (const std::bad_alloc&)
     {
@@ -682,7 +682,7 @@ void CPPMessageBoxTemplate::ReleaseGamepad()
     if (m_bFaceGamepadTaken)
     {
         const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
-        if (CJoystick* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
+        if (CGamepadReader* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
             pFaceGamepad->SetActive(m_bFaceGamepadWasActive);
         m_bFaceGamepadTaken = false;
     }

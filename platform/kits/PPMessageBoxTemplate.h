@@ -12,7 +12,7 @@
 #include "platform/ui/MessageBox.h"
 
 class CButton;
-class CJoystick;
+class CGamepadReader;
 class CStatic;
 
 // The drawer asks the box with this message to draw its message again (lParam 0).
@@ -72,7 +72,7 @@ public:
     int GetMessageAreaHeight() const { return m_iMessageAreaHeight; }
     HICON GetIcon() const { return m_hIcon; }
     // The box's own gamepad reader, null without a gamepad.
-    CJoystick* GetGamepad() const { return m_pGamepad.get(); }
+    CGamepadReader* GetGamepad() const { return m_pGamepad.get(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -132,7 +132,7 @@ private:
     CBitmap m_bmpBackground;
     int m_iMessageAreaHeight = 0;
     SIZE m_sizeButton{0, 0};
-    std::unique_ptr<CJoystick> m_pGamepad;
+    std::unique_ptr<CGamepadReader> m_pGamepad;
     BOOL m_bFaceGamepadWasActive = FALSE;
     bool m_bFaceGamepadTaken = false;
     int m_iGamepadIgnoreCount = 0;

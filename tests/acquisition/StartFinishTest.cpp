@@ -16,6 +16,8 @@
 #include "app/InstanceRegistry.h"
 #include "common/ChildProcess.h"
 #include "common/ProgramFolderTest.h"
+#include "dsp/DPRam.h"
+#include "dsp/ScriptedDsp.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/CmdTarget.h"
@@ -110,6 +112,8 @@ TEST_F(StartFinishTest, StartFinishAndStartAgain)
 
 TEST_F(StartFinishTest, TheFinishQuestion)
 {
+    // The Z comes from the board's word 5. A scripted board stands in for the simulated one while
+    // a No is answered; a Yes tears the acquisition down on its own board, which reads 10.
     struct
     {
         int iZ;
@@ -117,18 +121,31 @@ TEST_F(StartFinishTest, TheFinishQuestion)
         const char* pszText;
         BOOL bFinished;
     } const cases[] = {
-        // Without a board the Z reads 10: in feedback range.
-        {10, IDNO,
+        {31999, IDNO,
          "Are you sure you want to finish acquisition?\nWarning: You are still in Feedback Range.\n", FALSE},
+        {32000, IDNO, "Are you sure you want to finish acquisition?\n", FALSE},
         {10, IDYES, "Warning: You are still in Feedback Range.", TRUE}};
     for (const auto& test : cases)
     {
         if (!GetDADoc())
             ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-        ASSERT_EQ(GetCurrentZ(), test.iZ);
+        CDsp* pSimulated = GetDsp();
+        CScriptedDsp board;
+        if (test.iAnswer == IDNO)
+        {
+            ASSERT_EQ(board.Open(), 0);
+            board.SendWord(DPRAM_WORD_BLOCK_INT, test.iZ);
+            ASSERT_TRUE(board.WaitUntilDelivered(5000));
+            SetDsp(&board);
+        }
+        const int iZ = GetCurrentZ();
         m_arrTexts.clear();
         m_iAnswer = test.iAnswer;
-        EXPECT_EQ(m_pFrame->FinishAcquisition(), test.bFinished) << test.iZ;
+        const BOOL bFinished = m_pFrame->FinishAcquisition();
+        if (test.iAnswer == IDNO)
+            SetDsp(pSimulated);
+        EXPECT_EQ(iZ, test.iZ);
+        EXPECT_EQ(bFinished, test.bFinished) << test.iZ;
         ASSERT_FALSE(m_arrTexts.empty());
         EXPECT_GE(m_arrTexts.back().Find(test.pszText), 0) << m_arrTexts.back().GetString();
         if (test.iZ >= 32000)

@@ -16,8 +16,11 @@
 
 #include "LockInTestFixture.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/PiezoSettings.h"
+#include "common/TestChannels.h"
 #include "controls/ChannelListSource.h"
 #include "controls/PPToolTip.h"
 #include "curves/CurveDrawingSettings.h"
@@ -567,6 +570,38 @@ TEST_F(DialogDynamicTest, OpeningOffersTheLaserAndTheControlsHaveTheirTips)
     Panel();
     EXPECT_TRUE(m_arrBoxes.empty());
     m_pPanel.reset();
+    SetHeadSettings(nullptr);
+}
+
+TEST_F(DialogDynamicTest, OpeningWarnsWhenAnotherFunctionDrivesTheAmplitudeOutput)
+{
+    CHeadSettings head;
+    head.m_strType = "Tuning Fork";
+    SetHeadSettings(&head);
+    CDADoc doc;
+    SetDADoc(&doc);
+    ASSERT_NE(doc.GetChannelsManagerOutput(), nullptr);
+    AddTestOutputChannel(*doc.GetChannelsManagerOutput(), "Amplitude", 15, "Channel 16");
+    CPiezoSettings piezo;
+    SetActivePiezoSettings(&piezo);
+
+    // Free: no word.
+    Panel();
+    EXPECT_TRUE(m_arrBoxes.empty());
+    m_pPanel.reset();
+
+    // The auxiliary Z piezo on output 16.
+    piezo.SetAuxZScannerMode(AUX_Z_SCANNER_AUXILIARY);
+    piezo.m_iAuxZScannerChannelIndex = 15;
+    Panel();
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Warning. The amplitude output channel is being used by Auxiliary Z Piezo.\n"
+                             "The tuning process may not work properly.");
+    // The panel works on.
+    EXPECT_TRUE(m_pPanel->GetSafeHwnd() != nullptr);
+    m_pPanel.reset();
+    SetActivePiezoSettings(nullptr);
+    SetDADoc(nullptr);
     SetHeadSettings(nullptr);
 }
 

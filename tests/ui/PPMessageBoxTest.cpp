@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
-#include "platform/kits/Joystick.h"
+#include "platform/kits/GamepadReader.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/kits/PPMessageBoxTemplate.h"
 #include "platform/ui/Button.h"
@@ -23,9 +23,9 @@ namespace
 using BoxAction = std::function<void(CPPMessageBoxTemplate* pBox)>;
 
 // The acquisition face's reader while a test shows that face.
-CJoystick* g_pFaceGamepad = nullptr;
+CGamepadReader* g_pFaceGamepad = nullptr;
 
-CJoystick* FaceGamepad()
+CGamepadReader* FaceGamepad()
 {
     return g_pFaceGamepad;
 }
@@ -548,12 +548,12 @@ TEST_F(PPMessageBoxTest, TheFacesGamepadIsTakenOverWhileTheBoxIsOpenAndGivenBack
 {
     for (const BOOL bWasActive : {TRUE, FALSE})
     {
-        CJoystick faceGamepad(nullptr, "Face gamepad", 40);
+        CGamepadReader faceGamepad(nullptr, "Face gamepad", 40);
         faceGamepad.SetActive(bWasActive);
         g_pFaceGamepad = &faceGamepad;
         SetMessageBoxGamepadSource(FaceGamepad);
         BOOL bActiveWhileOpen = TRUE;
-        CJoystick* pBoxGamepad = &faceGamepad;
+        CGamepadReader* pBoxGamepad = &faceGamepad;
         Run(Params(MB_OK),
             [&](CPPMessageBoxTemplate* pBox)
             {

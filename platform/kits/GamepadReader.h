@@ -22,12 +22,12 @@ inline constexpr UINT WM_JOYSTICK_AXIS_REST = WM_APP + 0x6F;
 
 // The gamepad reader. The reader of the devices is not built yet: no gamepad is ever found, so a
 // reader never posts and every caller goes on without one.
-class CJoystick
+class CGamepadReader
 {
 public:
-    CJoystick(CWnd* pTargetWnd, const CString& strDeviceName, int iPollPeriodMs);
-    CJoystick(const CJoystick&) = delete;
-    CJoystick& operator=(const CJoystick&) = delete;
+    CGamepadReader(CWnd* pTargetWnd, const CString& strDeviceName, int iPollPeriodMs);
+    CGamepadReader(const CGamepadReader&) = delete;
+    CGamepadReader& operator=(const CGamepadReader&) = delete;
 
     // Whether a gamepad was found and opened.
     BOOL IsDeviceReady() const { return FALSE; }

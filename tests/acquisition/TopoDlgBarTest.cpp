@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "acquisition/AcquisitionSettings.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanMessages.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
+#include "acquisition/TopoDlgBar.h"
+#include "common/TestChannels.h"
+#include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/ScriptedDsp.h"
+#include "dsp/ThreadDSP.h"
+#include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/FrameTest.h"
+
+namespace
+{
+constexpr UINT BAR_ID = 0xE870;
+constexpr int PARAMETER_WORD = DPRAM_FIRST_INT_PARAMETER;
+
+BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Heap values of the posts are the receiver's to free.
+    if (message == WM_SET_Z_GAIN_EDIT || message == WM_SET_POINT_TO_BOARD)
+        delete reinterpret_cast<double*>(wParam);
+    else if (message == WM_SHOW_WAIT_TEXT)
+        delete reinterpret_cast<CString*>(wParam);
+    else if (message == WM_SET_STATUS_TEXT)
+        delete reinterpret_cast<CString*>(lParam);
+    return TRUE;
+}
+
+// A DSP thread that takes every action it is given at once, as the scan loop does between lines.
+class CEchoingThread
+{
+public:
+    CEchoingThread()
+        : m_worker(
+              [this]
+              {
+                  while (!m_bStop)
+                  {
+                      m_thread.SetAck(m_thread.GetAction());
+                      std::this_thread::yield();
+                  }
+              })
+    {
+    }
+    ~CEchoingThread()
+    {
+        m_bStop = true;
+        m_worker.join();
+    }
+    CThreadDSP& Get() { return m_thread; }
+
+private:
+    CThreadDSP m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_worker;
+};
+
+// The scan bar on a frame, over the scan objects and a scripted board; every box answered by the
+// queue of answers (No once it is empty) and its text kept.
+class TopoDlgBarTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        SetDspWindowPoster(DropPost);
+        m_piezo.SetXCalibration(100.0);
+        m_piezo.SetYCalibration(100.0);
+        m_piezo.SetZCalibration(10.0);
+        m_topo.m_lfXYGain = 10.0;
+        m_topo.m_lfZGain = 10.0;
+        m_topo.SetSize(1000.0);
+        m_topo.m_lfBias = 100.0;
+        m_unit.SetMaxZGainValue(10.0);
+        SetTopo(&m_topo);
+        SetActivePiezoSettings(&m_piezo);
+        SetHeadSettings(&m_head);
+        SetScanOptions(&m_scanOptions);
+        SetFeedback(&m_feedback);
+        SetAcquisitionSettings(&m_settings);
+        SetScanningOffsets(&m_offsets);
+        SetMicro(&m_micro);
+        SetDPRam(&m_dpram);
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 300;
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        ASSERT_EQ(m_pBoard->Open(), 0);
+        SetDsp(m_pBoard.get());
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrTexts.push_back(params.strText);
+                if (m_arrAnswers.empty())
+                    return IDNO;
+                const int iAnswer = m_arrAnswers.front();
+                m_arrAnswers.erase(m_arrAnswers.begin());
+                return iAnswer;
+            });
+        m_pFrame = Keep(new CFrameWnd);
+        ASSERT_TRUE(
+            m_pFrame->Create(nullptr, "Scan", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+        m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    }
+    void TearDown() override
+    {
+        m_bar.DestroyWindow();
+        SetThreadDSP(nullptr);
+        SetElectronics(nullptr);
+        SetDsp(nullptr);
+        SetDPRam(nullptr);
+        SetMicro(nullptr);
+        SetScanningOffsets(nullptr);
+        SetAcquisitionSettings(nullptr);
+        SetFeedback(nullptr);
+        SetScanOptions(nullptr);
+        SetHeadSettings(nullptr);
+        SetActivePiezoSettings(nullptr);
+        SetTopo(nullptr);
+        SetDspWindowPoster(nullptr);
+        FrameTest::TearDown();
+    }
+    void MakeBar()
+    {
+        ASSERT_TRUE(m_bar.Create(m_pFrame, IDD_DIALOG_TOPO, WS_VISIBLE | CBRS_LEFT, BAR_ID));
+        m_bar.InitToolTips();
+        m_pBoard->ClearTransfers();
+    }
+    void Command(UINT nID) { m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+
+    CTopo m_topo;
+    CPiezoSettings m_piezo;
+    CHeadSettings m_head;
+    CScanOptions m_scanOptions;
+    CFeedback m_feedback;
+    CAcquisitionSettings m_settings;
+    CScanningOffsets m_offsets;
+    CMicro m_micro;
+    CDPRam m_dpram;
+    CElectronics m_unit;
+    std::unique_ptr<CScriptedDsp> m_pBoard;
+    CFrameWnd* m_pFrame = nullptr;
+    CTopoDlgBar m_bar;
+    std::vector<int> m_arrAnswers;
+    std::vector<CString> m_arrTexts;
+};
+} // namespace
+
+TEST(TopoDlgBarGainsTest, AllowedGainsForTheUnitsMaximum)
+{
+    struct
+    {
+        double lfMaximum;
+        std::vector<double> arrTail;
+        std::size_t iCount;
+    } const cases[] = {{15.0, {13, 14, 15}, 17}, {20.0, {13, 14, 15}, 17}, {10.0, {8, 9, 10, 10}, 13},
+                       {9.5, {8, 9, 9.5}, 12},   {1.0, {0.29, 1, 1}, 4},   {0.2, {0.06, 0.2}, 2},
+                       {0.05, {0.05}, 1}};
+    for (const auto& test : cases)
+    {
+        const std::vector<double> arrGains = CTopoDlgBar::GetAllowedGains(test.lfMaximum);
+        ASSERT_EQ(arrGains.size(), test.iCount) << test.lfMaximum;
+        EXPECT_EQ(std::vector<double>(arrGains.end() - static_cast<std::ptrdiff_t>(test.arrTail.size()),
+                                      arrGains.end()),
+                  test.arrTail)
+            << test.lfMaximum;
+    }
+}
+
+TEST_F(TopoDlgBarTest, EditsByNameAndTheZGainListOfTheUnit)
+{
+    m_unit.SetZGainValue(12.0, false);
+    SetElectronics(&m_unit);
+    MakeBar();
+    const char* const names[] = {
+        "Size",      "Frequency",   "Points", "X Offset", "Y Offset",         "Angle",   "Bias",
+        "Set Point", "Signal Gain", "Z Gain", "XY Gain",  "Error Percentage", "Z Offset"};
+    for (int i = 0; i < CTopoDlgBar::EDITS; ++i)
+        EXPECT_EQ(m_bar.GetEditByName(names[i]), m_bar.GetEdit(i)) << names[i];
+    EXPECT_EQ(m_bar.GetEditByName("Speed"), nullptr);
+    EXPECT_EQ(m_bar.GetEdit(CTopoDlgBar::EDITS), nullptr);
+
+    // The Z gain starts at the smaller of the unit's maximum and its gain, and steps up
+    // from its maximum to itself.
+    CNumericColorEdit* pZGain = m_bar.GetEditByName("Z Gain");
+    EXPECT_DOUBLE_EQ(pZGain->GetValue(), 10.0);
+    EXPECT_DOUBLE_EQ(pZGain->GetSteppedValue(true), 10.0);
+    EXPECT_DOUBLE_EQ(pZGain->GetSteppedValue(false), 9.0);
+    // Points step through their list and stay at 4096.
+    CNumericColorEdit* pPoints = m_bar.GetEditByName("Points");
+    pPoints->SetValue(4096);
+    EXPECT_DOUBLE_EQ(pPoints->GetSteppedValue(true), 4096.0);
+    EXPECT_TRUE(pPoints->IsReadOnly());
+}
+
+TEST_F(TopoDlgBarTest, HighVoltageBiasSwitch)
+{
+    SetElectronics(&m_unit);
+    m_unit.SetBiasSwitch(true);
+    MakeBar();
+    ASSERT_EQ(m_bar.IsDlgButtonChecked(IDC_CHECK_HIGH_VOLTAGE_BIAS), BST_CHECKED);
+
+    // 12 V does not fit the low-voltage range: refused, the switch stays on.
+    m_topo.m_lfBias = 12000.0;
+    Command(IDC_CHECK_HIGH_VOLTAGE_BIAS);
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopoDlgBar::HV_TOO_HIGH_TEXT);
+    EXPECT_TRUE(m_unit.GetBiasSwitch());
+    EXPECT_EQ(m_bar.IsDlgButtonChecked(IDC_CHECK_HIGH_VOLTAGE_BIAS), BST_CHECKED);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_ZWITHDRAW), 0);
+
+    // A withdrawal the board does not confirm leaves bias and range as they are.
+    m_topo.m_lfBias = 9000.0;
+    m_pBoard->SetNoEcho(DO_ZWITHDRAW);
+    Command(IDC_CHECK_HIGH_VOLTAGE_BIAS);
+    EXPECT_TRUE(m_unit.GetBiasSwitch());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_CHANGE_BIAS), 0);
+    EXPECT_EQ(m_bar.IsDlgButtonChecked(IDC_CHECK_HIGH_VOLTAGE_BIAS), BST_CHECKED);
+    EXPECT_FALSE(m_micro.IsWithdrawing());
+
+    // 9 V goes through: withdrawn, bias to 0 on the board, range switched, the bias marked for
+    // the next line, the tip back.
+    m_pBoard->SetResponse({DO_ZWITHDRAW, true, 0, {}});
+    m_dpram.SetDPRamParameter(1234, 1);
+    m_topo.m_bBiasSent = true;
+    m_pBoard->ClearTransfers();
+    Command(IDC_CHECK_HIGH_VOLTAGE_BIAS);
+    EXPECT_FALSE(m_unit.GetBiasSwitch());
+    EXPECT_EQ(m_bar.IsDlgButtonChecked(IDC_CHECK_HIGH_VOLTAGE_BIAS), BST_UNCHECKED);
+    const int iWithdraw = m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ZWITHDRAW);
+    const int iZeroBias = m_pBoard->FindTransfer(PARAMETER_WORD + 1, 0);
+    const int iBias = m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_CHANGE_BIAS);
+    ASSERT_GE(iWithdraw, 0);
+    EXPECT_GT(iZeroBias, iWithdraw);
+    EXPECT_GT(iBias, iZeroBias);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_CONTROL_FEEDBACK), iBias);
+    EXPECT_FALSE(m_topo.m_bBiasSent);
+    EXPECT_FALSE(m_micro.IsWithdrawing());
+    EXPECT_TRUE(m_bar.GetDlgItem(IDC_CHECK_HIGH_VOLTAGE_BIAS)->IsWindowEnabled());
+    EXPECT_EQ(m_arrTexts.size(), 1u);
+}
+
+TEST_F(TopoDlgBarTest, ABiasOnlyUpdateWhileScanningMovesNoOffsetsAndResumesTheScan)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    m_offsets.SetXYOffsetValues(20.0, -30.0);
+    m_bar.SendMessage(WM_XY_OFFSETS_CHANGED, 0, 0);
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+    m_bar.GetEditByName("Bias")->SetValue(500.0);
+    ASSERT_TRUE(m_bar.GetEditByName("Bias")->IsModified());
+    ASSERT_FALSE(m_bar.GetEditByName("X Offset")->IsModified());
+
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_DOUBLE_EQ(m_topo.m_lfBias, 500.0);
+    EXPECT_FALSE(m_bar.GetEditByName("Bias")->IsModified());
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 20.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), -30.0);
+    EXPECT_FALSE(m_topo.m_bOffsetsMoved);
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 1000.0);
+    // The board was paused for it, the scan given back at the end.
+    EXPECT_GE(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_COLUMN_ROW), 0);
+    EXPECT_EQ(thread.Get().GetAction(), THREAD_DO_SCANXY);
+    EXPECT_TRUE(m_arrTexts.empty());
+
+    // A moved offset does reach the scan offsets.
+    m_bar.GetEditByName("X Offset")->SetValue(25.0);
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 25.0);
+}
+
+TEST_F(TopoDlgBarTest, ZGainQuestionsWithTheTipBelowTheMiddle)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    m_feedback.m_iFeedback = 0;
+    m_pBoard->SendWord(DPRAM_WORD_BLOCK_INT, -20000);
+    ASSERT_TRUE(m_pBoard->WaitUntilDelivered(5000));
+    ASSERT_EQ(GetCurrentZ(), -20000);
+    struct
+    {
+        std::vector<int> arrAnswers;
+        std::vector<const char*> arrQuestions;
+        bool bApplied;
+    } const cases[] = {
+        {{IDNO}, {CTopoDlgBar::Z_POSITION_QUESTION}, false},
+        {{IDYES, IDNO}, {CTopoDlgBar::Z_POSITION_QUESTION, CTopoDlgBar::Z_GAIN_QUESTION}, false},
+        {{IDYES, IDYES}, {CTopoDlgBar::Z_POSITION_QUESTION, CTopoDlgBar::Z_GAIN_QUESTION}, true},
+    };
+    for (const auto& test : cases)
+    {
+        m_topo.m_lfZGain = 10.0;
+        m_bar.GetEditByName("Z Gain")->SetValue(10.0);
+        m_bar.GetEditByName("Z Gain")->RefreshColor(false, true);
+        m_bar.GetEditByName("Z Gain")->SetValue(5.0);
+        m_bar.GetEditByName("Bias")->SetValue(m_topo.m_lfBias + 1.0);
+        const double lfBias = m_topo.m_lfBias;
+        m_arrTexts.clear();
+        m_arrAnswers = test.arrAnswers;
+        EXPECT_EQ(m_bar.OnSend(), test.bApplied);
+        ASSERT_EQ(m_arrTexts.size(), test.arrQuestions.size());
+        for (std::size_t i = 0; i < m_arrTexts.size(); ++i)
+            EXPECT_EQ(m_arrTexts[i], test.arrQuestions[i]);
+        // No applies nothing.
+        EXPECT_EQ(m_topo.m_lfBias != lfBias, test.bApplied);
+        EXPECT_EQ(m_bar.GetEditByName("Bias")->IsModified(), !test.bApplied);
+    }
+
+    // A change within the edit's resolution asks nothing.
+    m_topo.m_lfZGain = 5.0;
+    m_bar.GetEditByName("Z Gain")->SetValue(5.0);
+    m_arrTexts.clear();
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_TRUE(m_arrTexts.empty());
+}
+
+TEST_F(TopoDlgBarTest, ADeafDSPThreadFailsUpdateWithinItsBound)
+{
+    CThreadDSP deaf;
+    SetThreadDSP(&deaf);
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    m_bar.m_dwThreadHoldBoundMs = 200;
+    // It scans and never answers again.
+    deaf.SetAction(THREAD_DO_SCANXY);
+    deaf.SetAck(THREAD_DO_SCANXY);
+    m_bar.GetEditByName("Bias")->SetValue(700.0);
+    m_bar.GetEditByName("Size")->SetValue(500.0);
+
+    EXPECT_FALSE(m_bar.OnSend());
+    EXPECT_DOUBLE_EQ(m_topo.m_lfBias, 100.0);
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 1000.0);
+    EXPECT_TRUE(m_bar.GetEditByName("Bias")->IsModified());
+    EXPECT_EQ(deaf.GetAction(), THREAD_DO_SCANXY);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+}
+
+TEST_F(TopoDlgBarTest, AVeryLowFrequencyAsksOnceWhenTheBoxIsTicked)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    m_topo.m_lfFrequency = 0.05;
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    m_arrAnswers = {IDYES | static_cast<int>(MB_CHECKBOXCHECKED)};
+    for (int iUpdate = 0; iUpdate < 3; ++iUpdate)
+    {
+        m_bar.GetEditByName("Bias")->SetValue(200.0 + iUpdate);
+        EXPECT_TRUE(m_bar.OnSend()) << iUpdate;
+    }
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopoDlgBar::LOW_FREQUENCY_QUESTION);
+    // Yes stands for every Update: the current line is discarded each time, and the flag cleared.
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_SCAN_PARAMETERS_ON, 1), 3);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_SCAN_PARAMETERS_ON, 0), 3);
+}
+
+TEST_F(TopoDlgBarTest, ZoomAndCentreSelections)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    m_topo.SetSize(100.0);
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    const CRect image(0, 0, 200, 200);
+    const CPoint middle(100, 100);
+    // Nothing is armed: nothing happens.
+    EXPECT_FALSE(m_bar.OnZoomSelected(middle, CPoint(125, 125), image, false));
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 100.0);
+
+    // A side of the image's width keeps the size; a quarter of it divides it by 4.
+    struct
+    {
+        CPoint corner;
+        double lfSize;
+    } const zooms[] = {{CPoint(200, 200), 100.0}, {CPoint(125, 100), 25.0}};
+    for (const auto& zoom : zooms)
+    {
+        m_bar.ArmZoom();
+        EXPECT_TRUE(m_bar.OnZoomSelected(middle, zoom.corner, image, false));
+        EXPECT_DOUBLE_EQ(m_topo.GetSize(), zoom.lfSize);
+        EXPECT_FALSE(m_bar.DisarmZoom());
+    }
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    EXPECT_TRUE(m_topo.m_bOffsetsMoved);
+
+    // A click right of the centre and above it moves the scan there; with the Y scan off only
+    // along X.
+    ASSERT_TRUE(m_bar.ArmCentre());
+    EXPECT_FALSE(m_bar.ArmCentre());
+    EXPECT_TRUE(m_bar.OnCentreSelected(CPoint(150, 60), image, false));
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 6.25);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 5.0);
+    m_topo.m_bYScan = false;
+    ASSERT_TRUE(m_bar.ArmCentre());
+    EXPECT_TRUE(m_bar.OnCentreSelected(CPoint(150, 60), image, false));
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 12.5);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 5.0);
+    EXPECT_TRUE(m_arrTexts.empty());
+
+    // An area beyond the scanner's reach is refused: size and offsets stay, the reason is shown.
+    m_bar.ArmZoom();
+    EXPECT_FALSE(m_bar.OnZoomSelected(middle, CPoint(100 + 100000000, 100), image, false));
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopoDlgBar::ZOOM_REFUSED_TEXT);
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 25.0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Size")->GetValue(), 25.0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("X Offset")->GetValue(), 12.5);
+}
+
+TEST_F(TopoDlgBarTest, TheSaveButtonSwitchesSavingAndWarnsOnceOfNothingToSave)
+{
+    CDADoc doc;
+    SetDADoc(&doc);
+    MakeBar();
+    m_arrAnswers = {IDOK | static_cast<int>(MB_CHECKBOXCHECKED)};
+    const bool expected[] = {true, false, true, false};
+    for (const bool bSaving : expected)
+    {
+        Command(IDSAVE);
+        EXPECT_EQ(m_micro.m_bSaveImageToDisk.load(), bSaving);
+    }
+    // No image is marked to save: said once, the box ticked.
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], CTopo::NO_IMAGE_TO_SAVE_TEXT);
+    SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, TheSetPointUnitButtonCyclesTheFeedbackChannelsUnits)
+{
+    CTestInputChannel channel("Normal force", 0);
+    channel.SetUnit("V", 1.0, 0.0, -1);
+    channel.SetUnit("nA", 2.0, 0.0, -1);
+    channel.SetUnit("nN", 4.0, 0.0, -1);
+    channel.SetUnitIndex(0);
+    m_feedback.m_pChannel = &channel;
+    m_topo.SetSetPoint(1.0, "DSP V");
+    MakeBar();
+    ASSERT_EQ(m_bar.m_arrSetPointUnits.size(), 3u);
+    EXPECT_EQ(m_bar.m_strSetPointUnit, "V");
+    const char* const cycle[] = {"nA", "nN", "V"};
+    for (const char* pszUnit : cycle)
+    {
+        Command(IDC_BUTTON_TOPO_SET_POINT_UNIT);
+        EXPECT_EQ(m_bar.m_strSetPointUnit, pszUnit);
+        EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Set Point")->GetValue(), m_topo.GetSetPoint(pszUnit))
+            << pszUnit;
+        EXPECT_FALSE(m_bar.GetEditByName("Set Point")->IsModified());
+        CString strLabel;
+        m_bar.GetDlgItemText(IDC_LABEL_SETPOINT, strLabel);
+        EXPECT_EQ(strLabel, CString("Set Point (") + pszUnit + "):");
+    }
+    m_feedback.m_pChannel = nullptr;
+}
+
+TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
+{
+    MakeBar();
+    // A null value is ignored.
+    m_bar.SendMessage(WM_SET_SCAN_SIZE, 0, 0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Size")->GetValue(), 1000.0);
+    m_bar.SendMessage(WM_SET_SCAN_SIZE, reinterpret_cast<WPARAM>(new double(250.0)), 0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Size")->GetValue(), 250.0);
+    EXPECT_TRUE(m_bar.GetEditByName("Size")->IsModified());
+    m_bar.SendMessage(WM_SET_BIAS, reinterpret_cast<WPARAM>(new double(-42.5)), 0);
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Bias")->GetValue(), -42.5);
+    EXPECT_FALSE(m_bar.GetEditByName("Bias")->IsModified());
+    EXPECT_DOUBLE_EQ(m_topo.m_lfBias, -42.5);
+}
