@@ -499,6 +499,31 @@ void CApproachMotor::StopMoveBackward()
     RestoreThreadAction();
 }
 
+void CApproachMotor::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting)
+{
+    CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics)
+        return;
+    if (bStarting)
+        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    // Heads that are not read by a laser keep it as it is.
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString type = pHead ? pHead->GetType() : CString();
+    const CString approach = pHead ? pHead->GetApproach() : CString();
+    if (type == "STM" || type == "Tuning Fork" ||
+        (type == "SNOM" &&
+         (approach == "Multiple DC Motor" || approach == "Multiple DC Motor B" || approach == "Pellumar")))
+        return;
+    if (bStarting && !pElectronics->IsLaserOn())
+    {
+        const CMainDAFrame* pFrame = GetMainDAFrame();
+        if (!pFrame || !pFrame->m_bIsWizardDAFrame)
+            CElectronics::ShowLaserCaution("motion");
+        pElectronics->SetLaser(true, false, false);
+    }
+    pElectronics->EnableLaserControl(bLaserSwitchAllowed);
+}
+
 BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
 {
     if (!bStart)
@@ -508,12 +533,16 @@ BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
             StopMoveForward();
         else
             StopMoveBackward();
+        SetMotionInterlocks(true, false);
         return TRUE;
     }
-    if (CElectronics* pElectronics = GetElectronics())
-        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    SetMotionInterlocks(false, true);
     m_bMotorActionRunning = true;
-    return bForward ? StartMoveForward() : StartMoveBackward();
+    if (bForward ? StartMoveForward() : StartMoveBackward())
+        return TRUE;
+    m_bMotorActionRunning = false;
+    SetMotionInterlocks(true, false);
+    return FALSE;
 }
 
 void CApproachMotor::StopMotion()
@@ -814,9 +843,15 @@ void CApproachMotor::StopDspApproach()
 BOOL CApproachMotor::RunDspApproach(bool bStart)
 {
     if (bStart)
-        return StartDspApproach();
-    StopDspApproach();
-    return TRUE;
+    {
+        SetMotionInterlocks(false, true);
+        if (StartDspApproach())
+            return TRUE;
+    }
+    else
+        StopDspApproach();
+    SetMotionInterlocks(true, false);
+    return !bStart;
 }
 
 BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)

@@ -131,6 +131,9 @@ public:
     void StopMoveForward();
     BOOL StartMoveBackward();
     void StopMoveBackward();
+    // Before a motion (bStarting) the SECURE button's warning, and on heads a laser reads the laser
+    // on (with its caution); the laser's own switch is allowed or not.
+    void SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting);
     BOOL RunMotor(bool bStart, bool bForward);
     // Saves the running action and puts the DSP thread into the set-point search.
     BOOL StartFindSetPoint();

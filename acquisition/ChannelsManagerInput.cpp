@@ -50,24 +50,26 @@ CString ActiveHeadType()
     return strType;
 }
 
+// Whether the head type or the lock-in boards make a stream of that condition acquired.
+bool ConditionHolds(eSlotCondition eCondition, const CString& strType)
+{
+    switch (eCondition)
+    {
+    case SLOT_AFM_OR_MFM:
+        return strType == HEAD_TYPE_AFM || strType == HEAD_TYPE_MFM;
+    case SLOT_LOCK_IN_0:
+        return IsLockInPresent(0);
+    case SLOT_LOCK_IN_1:
+        return IsLockInPresent(1);
+    }
+    return false;
+}
+
 bool IsGroup3SlotAcquired(int iSlot, const CString& strType)
 {
     for (const Group3Slot_t& slot : GROUP_3_SLOTS)
-    {
-        if (slot.iSlot != iSlot)
-            continue;
-        if (slot.bNeverSTM && strType == HEAD_TYPE_STM)
-            return false;
-        switch (slot.eCondition)
-        {
-        case SLOT_AFM_OR_MFM:
-            return strType == HEAD_TYPE_AFM || strType == HEAD_TYPE_MFM;
-        case SLOT_LOCK_IN_0:
-            return IsLockInPresent(0);
-        case SLOT_LOCK_IN_1:
-            return IsLockInPresent(1);
-        }
-    }
+        if (slot.iSlot == iSlot)
+            return !(slot.bNeverSTM && strType == HEAD_TYPE_STM) && ConditionHolds(slot.eCondition, strType);
     return false;
 }
 
@@ -81,16 +83,7 @@ constexpr eSlotCondition VIRTUAL_CONDITIONS[] = {SLOT_AFM_OR_MFM, SLOT_LOCK_IN_0
 
 bool IsVirtualListed(int i, const CString& strType)
 {
-    switch (VIRTUAL_CONDITIONS[i])
-    {
-    case SLOT_AFM_OR_MFM:
-        return strType == HEAD_TYPE_AFM || strType == HEAD_TYPE_MFM;
-    case SLOT_LOCK_IN_0:
-        return IsLockInPresent(0);
-    case SLOT_LOCK_IN_1:
-        return IsLockInPresent(1);
-    }
-    return false;
+    return ConditionHolds(VIRTUAL_CONDITIONS[i], strType);
 }
 
 // The names of one group in table order: topography (not for Air), the 18 inputs, the Jumping+

@@ -124,6 +124,7 @@ void CDADoc::CreateAcquisitionObjects()
     m_pChannelsManagerInput->Initialize();
     m_pChannelsManagerOutput->Initialize();
     m_bChannelsLoaded = true;
+    m_pChannelsViewerManager->LoadLayoutFiles();
     Register(m_pFeedback, SetFeedback);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {

@@ -6,6 +6,7 @@
 
 class CChannelInput;
 class CImageSTMAcquired;
+class CParametersFile;
 
 // Directions of a channel slot of a live view.
 inline constexpr int VIEWER_DIRECTION_FORWARD = 0;
@@ -38,7 +39,14 @@ public:
     CImageSTMAcquired* GetForwardImage() const;
     CImageSTMAcquired* GetBackwardImage() const;
 
+    // The keys "Channel n" and its " Unit", " Forward", " Backward", " Filter", " Offset", " Range"
+    // and " Visible" of slot n (1 or 2) in the view's section; the channel is found by its name.
+    void Write(CParametersFile& file, const CString& strSection, int iSlotNumber) const;
+    void Read(CParametersFile& file, const CString& strSection, int iSlotNumber);
+
     CString m_strUnit;
+    CString m_strFilter;
+    double m_lfOffset = 0.0;
     double m_lfRange = 1.0;
 
 private:

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
@@ -26,7 +27,7 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
-#include "foundation/Dump.h"
+#include "foundation/DumpMemberWriter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -37,7 +38,6 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/win/Rect.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
@@ -115,75 +115,65 @@ constexpr int RUN_LOCKED_EDITS[] = {EDIT_AMPLITUDE,  EDIT_DELAY,         EDIT_FR
                                     EDIT_MAX_FREQ,   EDIT_MIN_FREQ,      EDIT_PHASE,
                                     EDIT_FILTER_OUT, EDIT_FILTER_IN_LOW, EDIT_FILTER_IN_HIGH};
 
-struct Control_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    CRect rect;
-    int nID;
-};
 constexpr DWORD BUTTON = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
-const Control_t CONTROLS[] = {
-    {"Button", "Tune", BUTTON, CRect(8, 8, 78, 24), IDC_DYNAMIC_BUTTON_TUNE},
-    {"Button", "Linear Scan", BUTTON, CRect(84, 8, 154, 24), IDC_DYNAMIC_BUTTON_LINEAR_SCAN},
-    {"Button", "Exp. Scan", BUTTON, CRect(160, 8, 230, 24), IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN},
-    {"Button", "Scan Phase", BUTTON, CRect(238, 8, 308, 24), IDC_DYNAMIC_BUTTON_SCAN_PHASE},
-    {"Button", "Fit Phase", BUTTON, CRect(318, 8, 388, 24), IDC_DYNAMIC_BUTTON_FIT_PHASE},
-    {"Button", "Exit", BUTTON, CRect(458, 8, 528, 24), ID_EXIT},
+const CDialog::UnitItem_t CONTROLS[] = {
+    {"Button", "Tune", BUTTON, 8, 8, 70, 16, IDC_DYNAMIC_BUTTON_TUNE},
+    {"Button", "Linear Scan", BUTTON, 84, 8, 70, 16, IDC_DYNAMIC_BUTTON_LINEAR_SCAN},
+    {"Button", "Exp. Scan", BUTTON, 160, 8, 70, 16, IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN},
+    {"Button", "Scan Phase", BUTTON, 238, 8, 70, 16, IDC_DYNAMIC_BUTTON_SCAN_PHASE},
+    {"Button", "Fit Phase", BUTTON, 318, 8, 70, 16, IDC_DYNAMIC_BUTTON_FIT_PHASE},
+    {"Button", "Exit", BUTTON, 458, 8, 70, 16, ID_EXIT},
     // The tune curves; the impedance previews take the places of the ordinary ones.
-    {"Button", "", BS_OWNERDRAW, CRect(238, 32, 388, 162), IDC_DYNAMIC_BUTTON_AMP},
-    {"Button", "", BS_OWNERDRAW, CRect(238, 166, 388, 296), IDC_DYNAMIC_BUTTON_XY},
-    {"Button", "", BS_OWNERDRAW, CRect(238, 32, 388, 96), IDC_DYNAMIC_BUTTON_PS},
-    {"Button", "", BS_OWNERDRAW, CRect(238, 98, 388, 162), IDC_DYNAMIC_BUTTON_GS},
-    {"Button", "", BS_OWNERDRAW, CRect(238, 166, 388, 296), IDC_DYNAMIC_BUTTON_XY_IM},
-    {"Button", "Save", BUTTON, CRect(238, 300, 308, 316), IDC_DYNAMIC_BUTTON_SAVE_AMP},
-    {"Button", "Save", BUTTON, CRect(318, 300, 388, 316), IDC_DYNAMIC_BUTTON_SAVE_XY},
-    {"Button", "Default limits", BUTTON, CRect(8, 262, 90, 278), IDC_BUTTON_DYNAMIC_DEFAULT_VALUES},
-    {"Button", "Select limits", CHECK, CRect(96, 262, 180, 278), IDC_CHECK_DYMANIC_SELECT_LIMITS},
-    {"Button", "View Lorentzian fit", CHECK, CRect(8, 282, 150, 296), IDC_CHECK_VIEW_GAUSSIAN_FIT},
-    {"Button", "Low-pass filter in (KHz):", CHECK, CRect(8, 150, 110, 162), IDC_CHECK_DYNAMIC_FILTER_IN_LOW},
-    {"Button", "High-pass filter in (KHz):", CHECK, CRect(8, 168, 110, 180), IDC_CHECK_DYNAMIC_FILTER_IN_HI},
-    {"Static", "High-pass filter in (KHz):", SS_LEFT, CRect(8, 168, 110, 180),
+    {"Button", "", BS_OWNERDRAW, 238, 32, 150, 130, IDC_DYNAMIC_BUTTON_AMP},
+    {"Button", "", BS_OWNERDRAW, 238, 166, 150, 130, IDC_DYNAMIC_BUTTON_XY},
+    {"Button", "", BS_OWNERDRAW, 238, 32, 150, 64, IDC_DYNAMIC_BUTTON_PS},
+    {"Button", "", BS_OWNERDRAW, 238, 98, 150, 64, IDC_DYNAMIC_BUTTON_GS},
+    {"Button", "", BS_OWNERDRAW, 238, 166, 150, 130, IDC_DYNAMIC_BUTTON_XY_IM},
+    {"Button", "Save", BUTTON, 238, 300, 70, 16, IDC_DYNAMIC_BUTTON_SAVE_AMP},
+    {"Button", "Save", BUTTON, 318, 300, 70, 16, IDC_DYNAMIC_BUTTON_SAVE_XY},
+    {"Button", "Default limits", BUTTON, 8, 262, 82, 16, IDC_BUTTON_DYNAMIC_DEFAULT_VALUES},
+    {"Button", "Select limits", CHECK, 96, 262, 84, 16, IDC_CHECK_DYMANIC_SELECT_LIMITS},
+    {"Button", "View Lorentzian fit", CHECK, 8, 282, 142, 14, IDC_CHECK_VIEW_GAUSSIAN_FIT},
+    {"Button", "Low-pass filter in (KHz):", CHECK, 8, 150, 102, 12, IDC_CHECK_DYNAMIC_FILTER_IN_LOW},
+    {"Button", "High-pass filter in (KHz):", CHECK, 8, 168, 102, 12, IDC_CHECK_DYNAMIC_FILTER_IN_HI},
+    {"Static", "High-pass filter in (KHz):", SS_LEFT, 8, 168, 102, 12,
      IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH},
-    {"Button", "Show extra channel:", CHECK, CRect(8, 302, 110, 316), IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL},
-    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, CRect(114, 300, 230, 380),
+    {"Button", "Show extra channel:", CHECK, 8, 302, 102, 14, IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 114, 300, 116, 80,
      IDC_COMBO_DYNAMIC_EXTRA_CHANNEL},
-    {"Button", "Activate Dynamic at exit", CHECK, CRect(8, 322, 150, 336),
-     IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH},
-    {"Button", "Advanced settings", BUTTON, CRect(8, 342, 100, 358), IDC_BUTTON_ADVANCED_SETTINGS},
-    {"Button", "Calculate force constant", BUTTON, CRect(106, 342, 220, 358),
-     IDC_BUTTON_CALCULATE_FORCE_CONSTANT},
-    {"Button", "Thermal Noise Calibration", BUTTON, CRect(238, 342, 388, 358),
+    {"Button", "Activate Dynamic at exit", CHECK, 8, 322, 142, 14, IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH},
+    {"Button", "Advanced settings", BUTTON, 8, 342, 92, 16, IDC_BUTTON_ADVANCED_SETTINGS},
+    {"Button", "Calculate force constant", BUTTON, 106, 342, 114, 16, IDC_BUTTON_CALCULATE_FORCE_CONSTANT},
+    {"Button", "Thermal Noise Calibration", BUTTON, 238, 342, 150, 16,
      IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION},
-    {"Static", "Resonance frequency:", SS_LEFT, CRect(396, 32, 470, 44), 0},
-    {"Static", "", SS_LEFT, CRect(472, 32, 528, 44), IDC_DYNAMIC_STATIC_RESONANCE_FREQ},
-    {"Static", "Quality factor:", SS_LEFT, CRect(396, 46, 470, 58), 0},
-    {"Static", "", SS_LEFT, CRect(472, 46, 528, 58), IDC_DYNAMIC_STATIC_QUALITY_FACTOR},
-    {"Static", "Bandwidth:", SS_LEFT, CRect(396, 60, 470, 72), 0},
-    {"Static", "", SS_LEFT, CRect(472, 60, 528, 72), IDC_DYNAMIC_STATIC_BANDWIDTH},
-    {"Static", "Frequency [Hz]", SS_LEFT, CRect(396, 78, 470, 90), IDC_TEXT_DYNAMIC_INFO_FREQUENCY},
-    {"Static", "", SS_LEFT, CRect(472, 78, 528, 90), IDC_DYNAMIC_STATIC_FREQ},
-    {"Static", "Amplitude:", SS_LEFT, CRect(396, 92, 470, 104), IDC_DYNAMIC_TEXT_AMPLITUDE},
-    {"Static", "", SS_LEFT, CRect(472, 92, 528, 104), IDC_DYNAMIC_STATIC_AMP},
-    {"Static", "X component:", SS_LEFT, CRect(396, 106, 470, 118), IDC_DYNAMIC_TEXT_X_COMP},
-    {"Static", "", SS_LEFT, CRect(472, 106, 528, 118), IDC_DYNAMIC_STATIC_X_COMP},
-    {"Static", "Y component:", SS_LEFT, CRect(396, 120, 470, 132), IDC_DYNAMIC_TEXT_Y_COMP},
-    {"Static", "", SS_LEFT, CRect(472, 120, 528, 132), IDC_DYNAMIC_STATIC_Y_COMP},
-    {"Static", "Extra channel:", SS_LEFT, CRect(396, 134, 470, 146), IDC_DYNAMIC_TEXT_EXTRA_CHANNEL},
-    {"Static", "", SS_LEFT, CRect(472, 134, 528, 146), IDC_DYNAMIC_STATIC_EXTRA_CHANNEL},
-    {"Static", "X (V):", SS_LEFT, CRect(396, 154, 430, 166), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(432, 152, 480, 166), IDC_EDIT_X},
-    {"Button", "", BS_OWNERDRAW, CRect(484, 154, 528, 164), IDC_BUTTON_LEVEL_X},
-    {"Static", "Y (V):", SS_LEFT, CRect(396, 170, 430, 182), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(432, 168, 480, 182), IDC_EDIT_Y},
-    {"Button", "", BS_OWNERDRAW, CRect(484, 170, 528, 180), IDC_BUTTON_LEVEL_Y},
-    {"Static", "Amplitude (V):", SS_LEFT, CRect(396, 186, 430, 198), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(432, 184, 480, 198), IDC_EDIT_AMPLITUDE},
-    {"Button", "", BS_OWNERDRAW, CRect(484, 186, 528, 196), IDC_BUTTON_LEVEL_AMPLITUDE},
-    {"Button", "", BS_OWNERDRAW, CRect(396, 204, 476, 284), IDC_DYNAMIC_BUTTON_REAL_TIME_VECTOR},
-    {"Static", "", SS_LEFT, CRect(396, 288, 528, 316), IDC_STATIC_INFO},
+    {"Static", "Resonance frequency:", SS_LEFT, 396, 32, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 32, 56, 12, IDC_DYNAMIC_STATIC_RESONANCE_FREQ},
+    {"Static", "Quality factor:", SS_LEFT, 396, 46, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 46, 56, 12, IDC_DYNAMIC_STATIC_QUALITY_FACTOR},
+    {"Static", "Bandwidth:", SS_LEFT, 396, 60, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 60, 56, 12, IDC_DYNAMIC_STATIC_BANDWIDTH},
+    {"Static", "Frequency [Hz]", SS_LEFT, 396, 78, 74, 12, IDC_TEXT_DYNAMIC_INFO_FREQUENCY},
+    {"Static", "", SS_LEFT, 472, 78, 56, 12, IDC_DYNAMIC_STATIC_FREQ},
+    {"Static", "Amplitude:", SS_LEFT, 396, 92, 74, 12, IDC_DYNAMIC_TEXT_AMPLITUDE},
+    {"Static", "", SS_LEFT, 472, 92, 56, 12, IDC_DYNAMIC_STATIC_AMP},
+    {"Static", "X component:", SS_LEFT, 396, 106, 74, 12, IDC_DYNAMIC_TEXT_X_COMP},
+    {"Static", "", SS_LEFT, 472, 106, 56, 12, IDC_DYNAMIC_STATIC_X_COMP},
+    {"Static", "Y component:", SS_LEFT, 396, 120, 74, 12, IDC_DYNAMIC_TEXT_Y_COMP},
+    {"Static", "", SS_LEFT, 472, 120, 56, 12, IDC_DYNAMIC_STATIC_Y_COMP},
+    {"Static", "Extra channel:", SS_LEFT, 396, 134, 74, 12, IDC_DYNAMIC_TEXT_EXTRA_CHANNEL},
+    {"Static", "", SS_LEFT, 472, 134, 56, 12, IDC_DYNAMIC_STATIC_EXTRA_CHANNEL},
+    {"Static", "X (V):", SS_LEFT, 396, 154, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 152, 48, 14, IDC_EDIT_X},
+    {"Button", "", BS_OWNERDRAW, 484, 154, 44, 10, IDC_BUTTON_LEVEL_X},
+    {"Static", "Y (V):", SS_LEFT, 396, 170, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 168, 48, 14, IDC_EDIT_Y},
+    {"Button", "", BS_OWNERDRAW, 484, 170, 44, 10, IDC_BUTTON_LEVEL_Y},
+    {"Static", "Amplitude (V):", SS_LEFT, 396, 186, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 184, 48, 14, IDC_EDIT_AMPLITUDE},
+    {"Button", "", BS_OWNERDRAW, 484, 186, 44, 10, IDC_BUTTON_LEVEL_AMPLITUDE},
+    {"Button", "", BS_OWNERDRAW, 396, 204, 80, 80, IDC_DYNAMIC_BUTTON_REAL_TIME_VECTOR},
+    {"Static", "", SS_LEFT, 396, 288, 132, 28, IDC_STATIC_INFO},
 };
 // The curve previews, in the order of m_tPreviews; those of the impedance unit last.
 constexpr int PREVIEW_IDS[CDialogDynamic::PREVIEWS] = {IDC_DYNAMIC_BUTTON_AMP, IDC_DYNAMIC_BUTTON_XY,
@@ -341,21 +331,19 @@ CDialogDynamic::CDialogDynamic(CCommonLockIn* pLockIn, CWnd* pParent)
     : CDialogResizing(IDD_DIALOG_DYNAMIC, pParent), m_pCommonLockIn(pLockIn)
 {
     SetPlacementKey("Dynamic dialog placement");
-    SetTemplateSize(536, 417);
-    for (const Control_t& control : CONTROLS)
-        AddItem(control.pszClass, control.pszText, control.dwStyle, control.rect,
-                static_cast<UINT>(control.nID));
+    std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
     int y = 40;
     for (const Edit_t& edit : EDIT_TABLE)
     {
         if (*edit.pszLabel)
-            AddItem("Static", edit.pszLabel, SS_LEFT, CRect(8, y + 2, 110, y + 14),
-                    static_cast<UINT>(edit.nLabelID));
-        AddItem("Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, CRect(114, y, 200, y + 14),
-                static_cast<UINT>(edit.nID));
-        AddItem("ScrollBar", "", SBS_HORZ, CRect(204, y, 230, y + 14), static_cast<UINT>(edit.nScrollID));
+            arrItems.push_back(
+                {"Static", edit.pszLabel, SS_LEFT, 8, y + 2, 102, 12, static_cast<UINT>(edit.nLabelID)});
+        arrItems.push_back(
+            {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 114, y, 86, 14, static_cast<UINT>(edit.nID)});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, 204, y, 26, 14, static_cast<UINT>(edit.nScrollID)});
         y += 18;
     }
+    SetTemplateInDialogUnits(536, 417, arrItems);
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
         pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
                                                     MODIFIED_COLOUR, RGB(0, 0, 0));
@@ -1610,27 +1598,7 @@ void CDialogDynamic::DumpMembers(CDump* pDump, const CString& strParent) const
 {
     if (!pDump)
         return;
-    int index = 1;
-    const auto Pointer = [&](const char* pszName, const void* pPointer)
-    {
-        pDump->WriteMember(strParent, index, pszName,
-                           [&] { pDump->DumpPointerValue(strParent, index++, pszName, pPointer); });
-    };
-    const auto Bool = [&](const char* pszName, bool bValue)
-    {
-        pDump->WriteMember(strParent, index, pszName,
-                           [&] { pDump->DumpBool(strParent, index++, pszName, bValue); });
-    };
-    const auto Int = [&](const char* pszName, int iValue)
-    {
-        pDump->WriteMember(strParent, index, pszName,
-                           [&] { pDump->DumpInt(strParent, index++, pszName, iValue); });
-    };
-    const auto Double = [&](const char* pszName, double lfValue)
-    {
-        pDump->WriteMember(strParent, index, pszName,
-                           [&] { pDump->DumpDouble(strParent, index++, pszName, lfValue); });
-    };
+    CDumpMemberWriter members(pDump, strParent);
     static constexpr struct
     {
         const char* pszName;
@@ -1645,23 +1613,21 @@ void CDialogDynamic::DumpMembers(CDump* pDump, const CString& strParent) const
                        {"m_pctrlEditLowPassFilterIn", EDIT_FILTER_IN_LOW},
                        {"m_pctrlEditHiPassFilterIn", EDIT_FILTER_IN_HIGH}};
     for (const auto& edit : EDITS_FIRST)
-        Pointer(edit.pszName, m_tpEdits[edit.iEdit].get());
-    Pointer("m_pBkgndThread", m_pBkgndThread.get());
-    Bool("m_bOldGeneralConmutationIn", m_bOldGeneralConmutationIn);
-    Bool("m_bFirstTime", m_bFirstTime);
-    Int("m_bViewGaussianFit", m_bViewGaussianFit);
-    Double("m_lfXValue", m_lfXValue);
-    Double("m_lfYValue", m_lfYValue);
-    Double("m_lfAmplitudeValue", m_lfAmplitudeValue);
-    Pointer("m_pDialogAdvanced", m_pDialogAdvanced);
-    pDump->WriteMember(
-        strParent, index, "m_fOffsetsTuneAmplitude",
-        [&] { pDump->DumpFloat(strParent, index++, "m_fOffsetsTuneAmplitude", m_fOffsetsTuneAmplitude); });
-    Bool("m_bLinearProcess", m_bLinearProcess);
-    Int("m_iDynamicSepareFeedback", m_iDynamicSepareFeedback);
-    Bool("m_bUpdateXYDSPOffsetsAndRealTimeValues", m_bUpdateXYDSPOffsetsAndRealTimeValues);
-    Pointer("m_pCommonLockIn", m_pCommonLockIn);
-    Pointer("m_pctrlEditMinFreq", m_tpEdits[EDIT_MIN_FREQ].get());
-    Pointer("m_pctrlEditMaxFreq", m_tpEdits[EDIT_MAX_FREQ].get());
-    Pointer("m_pctrlEditFreq", m_tpEdits[EDIT_FREQ].get());
+        members.Pointer(edit.pszName, m_tpEdits[edit.iEdit].get());
+    members.Pointer("m_pBkgndThread", m_pBkgndThread.get());
+    members.Bool("m_bOldGeneralConmutationIn", m_bOldGeneralConmutationIn);
+    members.Bool("m_bFirstTime", m_bFirstTime);
+    members.Int("m_bViewGaussianFit", m_bViewGaussianFit);
+    members.Double("m_lfXValue", m_lfXValue);
+    members.Double("m_lfYValue", m_lfYValue);
+    members.Double("m_lfAmplitudeValue", m_lfAmplitudeValue);
+    members.Pointer("m_pDialogAdvanced", m_pDialogAdvanced);
+    members.Float("m_fOffsetsTuneAmplitude", m_fOffsetsTuneAmplitude);
+    members.Bool("m_bLinearProcess", m_bLinearProcess);
+    members.Int("m_iDynamicSepareFeedback", m_iDynamicSepareFeedback);
+    members.Bool("m_bUpdateXYDSPOffsetsAndRealTimeValues", m_bUpdateXYDSPOffsetsAndRealTimeValues);
+    members.Pointer("m_pCommonLockIn", m_pCommonLockIn);
+    members.Pointer("m_pctrlEditMinFreq", m_tpEdits[EDIT_MIN_FREQ].get());
+    members.Pointer("m_pctrlEditMaxFreq", m_tpEdits[EDIT_MAX_FREQ].get());
+    members.Pointer("m_pctrlEditFreq", m_tpEdits[EDIT_FREQ].get());
 }

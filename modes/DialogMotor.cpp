@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
@@ -25,7 +27,6 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/win/Rect.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 
@@ -40,36 +41,27 @@ constexpr int FREE_DECIMALS = 0x7fff;
 bool g_bDoNotAskSecure = false;
 bool g_bDoNotAskGreenBar = false;
 
-struct Control_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    CRect rect;
-    int nID;
-};
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD PUSH = BS_PUSHBUTTON | WS_TABSTOP;
-const Control_t CONTROLS[] = {
-    {"Button", "", BS_OWNERDRAW, CRect(8, 8, 128, 128), IDC_BUTTON_TARGET},
-    {"Button", "", BS_OWNERDRAW, CRect(134, 8, 146, 128), IDC_BUTTON_MOTOR_BAR},
-    {"Static", "", SS_LEFT, CRect(148, 8, 156, 128), IDC_STATIC_CENTER_SCALE_BAR},
-    {"Button", "F&ull Auto Approach", PUSH_CHECK, CRect(8, 132, 76, 146), IDC_CHECK_FULL_AUTO_APPROACH},
-    {"Button", "&Withdraw", PUSH_CHECK, CRect(80, 132, 122, 146), IDC_CHECK_FAA_MOVEBACK},
-    {"Static", "Z-Piezo\nposition", SS_LEFT, CRect(126, 130, 162, 150), IDC_STATIC_BAR_TITLE},
+const CDialog::UnitItem_t CONTROLS[] = {
+    {"Button", "", BS_OWNERDRAW, 8, 8, 120, 120, IDC_BUTTON_TARGET},
+    {"Button", "", BS_OWNERDRAW, 134, 8, 12, 120, IDC_BUTTON_MOTOR_BAR},
+    {"Static", "", SS_LEFT, 148, 8, 8, 120, IDC_STATIC_CENTER_SCALE_BAR},
+    {"Button", "F&ull Auto Approach", PUSH_CHECK, 8, 132, 68, 14, IDC_CHECK_FULL_AUTO_APPROACH},
+    {"Button", "&Withdraw", PUSH_CHECK, 80, 132, 42, 14, IDC_CHECK_FAA_MOVEBACK},
+    {"Static", "Z-Piezo\nposition", SS_LEFT, 126, 130, 36, 20, IDC_STATIC_BAR_TITLE},
     // The Advanced panel holds everything below it.
-    {"Button", "Advanced", BS_GROUPBOX, CRect(4, 152, 160, 398), IDC_STATIC_MOTOR_ADVANCED},
-    {"Button", "Move", BS_GROUPBOX, CRect(8, 222, 80, 266), 0},
-    {"Button", "&Withdraw", PUSH_CHECK, CRect(14, 232, 74, 246), IDC_CHECK_MOVEBACK},
-    {"Button", "&Approach", PUSH_CHECK, CRect(14, 248, 74, 262), IDC_CHECK_MOVEFOR},
-    {"Button", "Step", BS_GROUPBOX, CRect(84, 222, 156, 266), 0},
-    {"Button", "W&ithdraw", PUSH, CRect(90, 232, 150, 246), IDC_BUTTON_STEPBACK},
-    {"Button", "A&pproach", PUSH, CRect(90, 248, 150, 262), IDC_BUTTON_STEPFOR},
-    {"Button", "Find Set Point", BS_GROUPBOX, CRect(8, 270, 156, 312), IDC_STATIC_FIND_SETPOINT},
-    {"Button", "&Find Set Point", PUSH_CHECK, CRect(14, 296, 150, 308), IDC_CHECK_FIND_SETPOINT},
-    {"Button", "Fine Approach", BS_GROUPBOX, CRect(8, 316, 156, 396),
-     IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR},
-    {"Button", "&Fine Approach", PUSH_CHECK, CRect(14, 380, 150, 393), IDC_CHECK_FINE_APPROACH},
+    {"Button", "Advanced", BS_GROUPBOX, 4, 152, 156, 246, IDC_STATIC_MOTOR_ADVANCED},
+    {"Button", "Move", BS_GROUPBOX, 8, 222, 72, 44, 0},
+    {"Button", "&Withdraw", PUSH_CHECK, 14, 232, 60, 14, IDC_CHECK_MOVEBACK},
+    {"Button", "&Approach", PUSH_CHECK, 14, 248, 60, 14, IDC_CHECK_MOVEFOR},
+    {"Button", "Step", BS_GROUPBOX, 84, 222, 72, 44, 0},
+    {"Button", "W&ithdraw", PUSH, 90, 232, 60, 14, IDC_BUTTON_STEPBACK},
+    {"Button", "A&pproach", PUSH, 90, 248, 60, 14, IDC_BUTTON_STEPFOR},
+    {"Button", "Find Set Point", BS_GROUPBOX, 8, 270, 148, 42, IDC_STATIC_FIND_SETPOINT},
+    {"Button", "&Find Set Point", PUSH_CHECK, 14, 296, 136, 12, IDC_CHECK_FIND_SETPOINT},
+    {"Button", "Fine Approach", BS_GROUPBOX, 8, 316, 148, 80, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR},
+    {"Button", "&Fine Approach", PUSH_CHECK, 14, 380, 136, 13, IDC_CHECK_FINE_APPROACH},
 };
 // The parameter rows: label, edit and the scroll bar that steps it.
 struct Row_t
@@ -211,19 +203,16 @@ END_MESSAGE_MAP()
 CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, nullptr)
 {
     SetPlacementKey("Motor dialog placement");
-    SetTemplateSize(164, 402);
-    for (const Control_t& control : CONTROLS)
-        AddItem(control.pszClass, control.pszText, control.dwStyle, control.rect,
-                static_cast<UINT>(control.nID));
+    std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
     for (const Row_t& row : ROWS)
     {
-        AddItem("Static", row.pszLabel, SS_LEFT, CRect(row.x, row.y + 1, 86, row.y + 12),
-                static_cast<UINT>(row.nLabelID));
-        AddItem("Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, CRect(88, row.y, 130, row.y + 12),
-                static_cast<UINT>(row.nEditID));
-        AddItem("ScrollBar", "", SBS_HORZ, CRect(132, row.y, 152, row.y + 12),
-                static_cast<UINT>(row.nScrollID));
+        arrItems.push_back({"Static", row.pszLabel, SS_LEFT, row.x, row.y + 1, 86 - row.x, 11,
+                            static_cast<UINT>(row.nLabelID)});
+        arrItems.push_back({"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 88, row.y, 42, 12,
+                            static_cast<UINT>(row.nEditID)});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, 132, row.y, 20, 12, static_cast<UINT>(row.nScrollID)});
     }
+    SetTemplateInDialogUnits(164, 402, arrItems);
     m_pEditStepTime = MakeEdit(this, GREY);
     m_pEditMotorSpeed = MakeEdit(this, GREY);
     m_pEditForceDifference = MakeEdit(this, GREY);
@@ -946,6 +935,7 @@ void CDialogMotor::OnStepBack()
     else
     {
         pMotor->SetMotorActionRunning(false);
+        pMotor->SetMotionInterlocks(true, false);
         ShowMessage(NO_THREAD_TEXT);
     }
     UpdateButtons();
@@ -994,7 +984,10 @@ LRESULT CDialogMotor::OnLimitsExceeded(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (CApproachMotor* pMotor = GetApproachMotor())
+    {
         pMotor->StopStep();
+        pMotor->SetMotionInterlocks(true, false);
+    }
     EndOperation();
     return 0;
 }

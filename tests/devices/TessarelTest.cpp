@@ -58,7 +58,23 @@ protected:
     {
         SetElectronics(nullptr);
         m_pUnit.reset();
+        if (m_pNetworkedBoard)
+        {
+            SetDsp(m_pScriptedBoard.get());
+            m_pNetworkedBoard.reset();
+        }
         ElectronicsTest::TearDown();
+    }
+    // The networked board, which computes the lock-ins, answering at once or not at all: the unit's
+    // boards become DSP lock-ins, whose set-up the test does not wait for.
+    void InstallNetworkedBoard()
+    {
+        CScriptedDsp::Options_t options;
+        options.bIsC6678 = true;
+        options.dwResponseTimeoutMs = 200;
+        m_pNetworkedBoard = std::make_unique<CScriptedDsp>(options);
+        ASSERT_EQ(m_pNetworkedBoard->Open(), 0);
+        SetDsp(m_pNetworkedBoard.get());
     }
 
     // A unit on COM2 that runs the firmware the program needs and has no lock-in board.
@@ -105,6 +121,7 @@ protected:
     }
 
     std::unique_ptr<CTessarel> m_pUnit;
+    std::unique_ptr<CScriptedDsp> m_pNetworkedBoard;
 };
 
 TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
@@ -456,13 +473,7 @@ TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
 
 TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD)
 {
-    // The networked board computes the lock-in, so the unit's board becomes a DSP lock-in.
-    CScriptedDsp::Options_t options;
-    options.bIsC6678 = true;
-    options.dwResponseTimeoutMs = 200;
-    CScriptedDsp networked(options);
-    ASSERT_EQ(networked.Open(), 0);
-    SetDsp(&networked);
+    InstallNetworkedBoard();
     m_pIni->SetString("BNC Selection", "BNC D", "3");
     m_pUnit = std::make_unique<CTessarel>();
     SetElectronics(m_pUnit.get());
@@ -470,16 +481,14 @@ TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD
     CControlUnitSimulator& simulator = AddWorkingUnit();
     simulator.SetReply("SYS:T1?", "1\r");
     simulator.SetReply("sys:vers?", "1.5\r");
+    simulator.SetReply("HV:SEC?", "OFF\r");
     m_pUnit->Initialize(&m_piezo);
     ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
     EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
-    // A command after the start-up marks its end on the wire.
-    m_pUnit->SetZPolarity(1);
-    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:SEC 0");
+    // A command the start-up does not send marks its end on the wire.
+    m_pUnit->SetXYFilter(3, true);
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
     EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
     EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
-    Settle(simulator, "HV:SEC 0");
-    SetElectronics(nullptr);
-    m_pUnit.reset();
-    SetDsp(m_pScriptedBoard.get());
+    Settle(simulator, "HV:YFIL 3");
 }

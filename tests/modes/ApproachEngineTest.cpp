@@ -17,8 +17,10 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
+#include "devices/Electronics.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
 #include "dsp/ThreadDSP.h"
@@ -86,6 +88,8 @@ protected:
         // 1000 nm/V at Z gain 1: 100 nm are 327.68 DAC units.
         m_piezo.SetZCalibration(1000.0);
         SetActivePiezoSettings(&m_piezo);
+        // A Z gain of 1 without a control unit.
+        m_topo.m_lfZGain = 1.0;
         SetTopo(&m_topo);
         SetScanOptions(&m_scanOptions);
         m_pMotor = std::make_unique<CApproachSingleMotor>();
@@ -293,7 +297,14 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
 {
     StartThread();
     CFeedback feedback;
+    // The feedback reads physical input 1.
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
     SetFeedback(&feedback);
+    const struct FeedbackRegistration_t
+    {
+        ~FeedbackRegistration_t() { SetFeedback(nullptr); }
+    } registration;
     const struct
     {
         bool bDynamic;
@@ -340,7 +351,6 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
     }
     m_scanOptions.m_bJumpingMode = false;
     m_scanOptions.m_bDynamicMode = false;
-    SetFeedback(nullptr);
 }
 
 TEST_F(ApproachEngineTest, LimitsGarbageAndASilentBoardEndTheApproachWithTheMotorOff)
@@ -1111,4 +1121,33 @@ TEST_F(MotorPanelTest, TheGreenBarAnswerHoldsForEveryPanelAndTheZGainAnswerForIt
     Approach();
     ASSERT_EQ(m_arrBoxes.size(), 3u);
     EXPECT_EQ(m_arrBoxes[2], "Z Gain should be 10 when approaching.\nContinue anyway?");
+}
+
+TEST_F(MotorPanelTest, AMotionTurnsTheLaserOnWithACautionAndHoldsItsSwitch)
+{
+    StartThread();
+    CElectronics unit;
+    SetElectronics(&unit);
+    Panel();
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Caution! Laser will be turned on for motion"});
+    EXPECT_TRUE(unit.IsLaserOn());
+    EXPECT_FALSE(unit.IsLaserControlEnabled()) << "the laser's switch waits for the motion's end";
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(unit.IsLaserControlEnabled());
+
+    // A tuning fork is read without a laser.
+    unit.SetLaser(false, false, false);
+    m_arrBoxes.clear();
+    m_head.m_strType = "Tuning Fork";
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_FALSE(unit.IsLaserOn());
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    m_pPanel.reset();
+    SetElectronics(nullptr);
 }
