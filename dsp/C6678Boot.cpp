@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "acquisition/GlobalAccessors.h"
@@ -23,10 +24,7 @@ constexpr int ERROR_NOT_RESPONDING = 17;
 constexpr int ERROR_ADDRESS_IN_USE = 18;
 constexpr int ERROR_NOT_RESET = 19;
 constexpr int ERROR_NOT_CONNECTED = 20;
-constexpr DWORD RESET_PAUSE_MS = 10000;
-constexpr DWORD SETTLE_PAUSE_MS = 2000;
 constexpr DWORD TRANSFER_POLL_MS = 100;
-constexpr ULONGLONG TRANSFER_SECONDS = 30;
 // The high-voltage unit's link: through the board, or by USB.
 constexpr int AMPLIQ_LINK_INTERNAL = 1;
 constexpr int AMPLIQ_LINK_USB = 2;
@@ -69,6 +67,7 @@ bool CC6678::QueryBootState(int* piState, const CString& digest)
 int CC6678::Open()
 {
     CDsp::Open();
+    const C6678Network_t network = GetC6678Network();
     CTFTPThread* pServer = GetFirmwareServer();
     if (!pServer)
         return ERROR_NO_FIRMWARE_SERVER;
@@ -79,7 +78,7 @@ int CC6678::Open()
     if (iState > C6678_BOOT_RUNNING)
     {
         SendResetCommand();
-        Sleep(RESET_PAUSE_MS);
+        Sleep(network.dwResetPauseMs);
         iState = C6678_BOOT_NONE;
         if (GetC6678BootState(&iState) != 0 || iState != C6678_BOOT_LOADER)
             return ERROR_NOT_RESET;
@@ -89,17 +88,20 @@ int CC6678::Open()
         pServer->SetTransferDone(false);
         pServer->SetServing(true);
         const ULONGLONG ulStart = GetTickCount64();
-        while (!pServer->IsTransferDone() && (GetTickCount64() - ulStart) / 1000 < TRANSFER_SECONDS)
+        // Whole seconds of the bound, as the board's boot loader counts them.
+        const ULONGLONG ulBoundSeconds = network.dwProgramTransferMs / 1000;
+        while (!pServer->IsTransferDone() &&
+               (GetTickCount64() - ulStart) / 1000 < std::max<ULONGLONG>(ulBoundSeconds, 1))
             Sleep(TRANSFER_POLL_MS);
         if (!pServer->IsTransferDone())
         {
-            LogMessage("[CC6678::Open] The board did not fetch its program within %u s\n",
-                       static_cast<unsigned>(TRANSFER_SECONDS));
+            LogMessage("[CC6678::Open] The board did not fetch its program within %u ms\n",
+                       static_cast<unsigned>(network.dwProgramTransferMs));
             return ERROR_PROGRAM_NOT_SENT;
         }
     }
     StopFirmwareServer();
-    Sleep(SETTLE_PAUSE_MS);
+    Sleep(network.dwSettlePauseMs);
     if (ConnectSockets() != 0)
         return ERROR_NOT_CONNECTED;
     for (CCommonThread* pThread :

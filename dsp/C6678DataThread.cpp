@@ -23,7 +23,7 @@ bool CC6678DataThread::ReadMessage()
         bOpen = m_pBoard->Receive(m_iSocket, m_arrPart.data(), DSP_BLOCK_HEADER_WORDS * 4) ==
                 DSP_BLOCK_HEADER_WORDS * 4;
         const long long llPayload = bOpen ? m_arrPart[DSP_HEADER_LENGTH] : 0;
-        if (bOpen && (llPayload < 1 || llPayload > C6678_MAX_BLOCK_WORDS))
+        if (bOpen && (llPayload < 0 || llPayload > C6678_MAX_BLOCK_WORDS))
         {
             // The payload's length cannot be trusted: the stream has lost its frame.
             LogMessage("[CC6678DataThread] A part announces %lld payload words: the connection is given up",

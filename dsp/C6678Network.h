@@ -16,6 +16,11 @@ struct C6678Network_t
     // The bound of every receive from the board and of its connections' set-up.
     DWORD dwReceiveBoundMs = 30000;
     int iConnectTimeoutSeconds = 6;
+    // The boot's waits: after a reset, for the program's transfer, and for the program to settle
+    // before the connections are made.
+    DWORD dwResetPauseMs = 10000;
+    DWORD dwProgramTransferMs = 30000;
+    DWORD dwSettlePauseMs = 2000;
 };
 
 // The keys "Board address" and "Host address" of "C6678 Settings", the fixed addresses where the

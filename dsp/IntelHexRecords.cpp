@@ -18,8 +18,10 @@ int HexDigit(char c)
     return -1;
 }
 
-BOOL Fail(CString* pstrError, int iLine, const char* pszWhat)
+// Nothing of a damaged text is handed on.
+BOOL Fail(std::vector<std::vector<BYTE>>* parrRecords, CString* pstrError, int iLine, const char* pszWhat)
 {
+    parrRecords->clear();
     if (pstrError)
         pstrError->Format("line %d: %s", iLine, pszWhat);
     return FALSE;
@@ -53,10 +55,10 @@ BOOL ParseIntelHexRecords(const CString& text, std::vector<std::vector<BYTE>>* p
             if (iLast == iLineStart)
                 continue;
             if (pText[iLineStart] != ':')
-                return Fail(pstrError, iLine, "no record mark");
+                return Fail(parrRecords, pstrError, iLine, "no record mark");
             const int iDigits = iLast - iLineStart - 1;
             if (iDigits % 2 != 0)
-                return Fail(pstrError, iLine, "an odd number of digits");
+                return Fail(parrRecords, pstrError, iLine, "an odd number of digits");
             std::vector<BYTE> arrRecord;
             arrRecord.reserve(static_cast<std::size_t>(iDigits / 2));
             BYTE bySum = 0;
@@ -65,26 +67,25 @@ BOOL ParseIntelHexRecords(const CString& text, std::vector<std::vector<BYTE>>* p
                 const int iHigh = HexDigit(pText[i]);
                 const int iLow = HexDigit(pText[i + 1]);
                 if (iHigh < 0 || iLow < 0)
-                    return Fail(pstrError, iLine, "a character that is no hexadecimal digit");
+                    return Fail(parrRecords, pstrError, iLine, "a character that is no hexadecimal digit");
                 const auto byValue = static_cast<BYTE>(iHigh * 16 + iLow);
                 arrRecord.push_back(byValue);
                 bySum = static_cast<BYTE>(bySum + byValue);
             }
             if (arrRecord.size() < RECORD_OVERHEAD_BYTES ||
                 static_cast<int>(arrRecord.size()) != arrRecord[0] + RECORD_OVERHEAD_BYTES)
-                return Fail(pstrError, iLine, "a length that does not match its data");
+                return Fail(parrRecords, pstrError, iLine, "a length that does not match its data");
             if (bySum != 0)
-                return Fail(pstrError, iLine, "a wrong checksum");
+                return Fail(parrRecords, pstrError, iLine, "a wrong checksum");
             parrRecords->push_back(std::move(arrRecord));
         }
     }
     catch (const std::bad_alloc&)
     {
-        parrRecords->clear();
-        return Fail(pstrError, iLine, "out of memory");
+        return Fail(parrRecords, pstrError, iLine, "out of memory");
     }
     if (parrRecords->empty())
-        return Fail(pstrError, iLine, "no record");
+        return Fail(parrRecords, pstrError, iLine, "no record");
     return TRUE;
 }
 

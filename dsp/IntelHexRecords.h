@@ -8,7 +8,8 @@
 // The records of an Intel HEX text: one ":" line each (empty lines skipped), an even run of
 // hexadecimal digits whose first byte counts the data bytes, followed by address, type, data and
 // checksum, all bytes summing to 0 modulo 256. The bytes of each record, in file order.
-// FALSE, with the first fault in *pstrError ("line %d: ..."), for text that breaks any of these.
+// FALSE, with the first fault in *pstrError ("line %d: ...") and no record, for text that breaks
+// any of these.
 BOOL ParseIntelHexRecords(const CString& text, std::vector<std::vector<BYTE>>* parrRecords,
                           CString* pstrError);
 
