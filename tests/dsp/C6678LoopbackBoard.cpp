@@ -133,6 +133,12 @@ std::vector<std::pair<int, int>> CC6678LoopbackBoard::GetDPRamWrites() const
     return m_arrDPRamWrites;
 }
 
+std::vector<std::pair<int, std::string>> CC6678LoopbackBoard::GetTransfers() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrTransfers;
+}
+
 void CC6678LoopbackBoard::RunControlService()
 {
     while (!m_bStop)
@@ -231,7 +237,7 @@ void CC6678LoopbackBoard::RunConnections()
     if (m_bStop || !m_options.bGreets)
         return;
     m_bDialogueDone = RunDialogue();
-    ServeDPRamWrites();
+    ServeAfterDialogue();
 }
 
 bool CC6678LoopbackBoard::BoardWord(int iValue)
@@ -288,26 +294,55 @@ bool CC6678LoopbackBoard::RunDialogue()
     return BoardWord(0);
 }
 
-void CC6678LoopbackBoard::ServeDPRamWrites()
+void CC6678LoopbackBoard::ServeAfterDialogue()
 {
-    while (!m_bStop)
+    bool bOpen = true;
+    while (!m_bStop && bOpen)
     {
-        const SOCKET writes = m_aConnections[C6678_SOCKET_DPRAM_WRITE];
-        WSAPOLLFD entry{writes, POLLIN, 0};
-        if (WSAPoll(&entry, 1, PASS_MS) != 1)
+        std::array<WSAPOLLFD, 2> entries{{{m_aConnections[C6678_SOCKET_DPRAM_WRITE], POLLIN, 0},
+                                          {m_aConnections[C6678_SOCKET_MAILBOX], POLLIN, 0}}};
+        if (WSAPoll(entries.data(), entries.size(), PASS_MS) <= 0)
             continue;
-        int tiWrite[2] = {};
-        if (!ReceiveAll(writes, tiWrite, sizeof(tiWrite), REQUEST_BOUND_MS))
-            return;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_arrDPRamWrites.emplace_back(tiWrite[0], tiWrite[1]);
-        }
-        const int iAcknowledgement = 1;
-        SendAll(writes, &iAcknowledgement, sizeof(iAcknowledgement));
-        if (tiWrite[0] == DPRAM_WORD_ACTION)
-            Push(DPRAM_WORD_ACTION_ACK, tiWrite[1]);
+        if (entries[0].revents)
+            bOpen = ServeDPRamWrite();
+        if (bOpen && entries[1].revents)
+            bOpen = ServeTransfer();
     }
+}
+
+bool CC6678LoopbackBoard::ServeDPRamWrite()
+{
+    const SOCKET writes = m_aConnections[C6678_SOCKET_DPRAM_WRITE];
+    int tiWrite[2] = {};
+    if (!ReceiveAll(writes, tiWrite, sizeof(tiWrite), REQUEST_BOUND_MS))
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_arrDPRamWrites.emplace_back(tiWrite[0], tiWrite[1]);
+    }
+    const int iAcknowledgement = 1;
+    SendAll(writes, &iAcknowledgement, sizeof(iAcknowledgement));
+    if (tiWrite[0] == DPRAM_WORD_ACTION)
+        Push(DPRAM_WORD_ACTION_ACK, tiWrite[1]);
+    return true;
+}
+
+// The host's byte count and kind, then the bytes on the data connection; the board answers once
+// it has them all.
+bool CC6678LoopbackBoard::ServeTransfer()
+{
+    int iBytes = 0;
+    int iKind = 0;
+    if (!HostWord(&iBytes) || !HostWord(&iKind) || iBytes < 0)
+        return false;
+    std::string bytes(static_cast<std::size_t>(iBytes), '\0');
+    if (!ReceiveAll(m_aConnections[C6678_SOCKET_DATA], bytes.data(), iBytes, REQUEST_BOUND_MS))
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_arrTransfers.emplace_back(iKind, std::move(bytes));
+    }
+    return BoardWord(m_options.iTransferAnswer);
 }
 
 int CC6678LoopbackBoard::Push(int iIndex, int iValue)

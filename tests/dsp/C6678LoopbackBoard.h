@@ -13,10 +13,10 @@
 
 // The networked board on 127.0.0.1, as the host meets it on the wire: its control service
 // (boot-state and reset requests), its eight connections with the boot dialogue, the DPRAM writes
-// it acknowledges (an action word is echoed by a push) and its boot loader, a TFTP client of the
-// firmware server. It listens on ports of the system's choice and installs them, with a short
-// receive bound, as the network of the process while it lives. After the dialogue the test plays
-// the board's side of the connections itself.
+// it acknowledges (an action word is echoed by a push), the data the host sends after announcing
+// its length and kind in the mailbox, and its boot loader, a TFTP client of the firmware server. It listens
+// on ports of the system's choice and installs them, with a short receive bound, as the network of the
+// process while it lives. After the dialogue the test plays the board's side of the connections itself.
 class CC6678LoopbackBoard
 {
 public:
@@ -38,6 +38,8 @@ public:
         int iVariableGain = 0;
         std::array<int, 4> aiVersion = {0x0203, 0x0E1E, 0x0C10, 2026};
         int iSRIOSpeed = 1500;
+        // The board's mailbox answer to each data transfer; -1 is its failure.
+        int iTransferAnswer = 0;
         DWORD dwReceiveBoundMs = 1000;
     };
 
@@ -48,7 +50,7 @@ public:
 
     // True once the host went through the whole boot dialogue within the bound.
     bool WaitForDialogue(int iBoundMs) const;
-    // The host's mailbox words of the dialogue, in order.
+    // The host's mailbox words in order, those of the dialogue first.
     std::vector<int> GetHostWords() const;
     // The digest text of the last boot-state request.
     std::string GetQueriedDigest() const;
@@ -58,6 +60,8 @@ public:
     int GetServedBlocks() const { return m_iServedBlocks; }
     // The DPRAM writes the board took: index, value.
     std::vector<std::pair<int, int>> GetDPRamWrites() const;
+    // The data the host sent after the dialogue: kind, bytes.
+    std::vector<std::pair<int, std::string>> GetTransfers() const;
 
     // A DPRAM push on connection 2; the host's answer, or -1 when none came within the bound.
     int Push(int iIndex, int iValue);
@@ -75,7 +79,9 @@ private:
     void RunBootLoader();
     void RunConnections();
     bool RunDialogue();
-    void ServeDPRamWrites();
+    void ServeAfterDialogue();
+    bool ServeDPRamWrite();
+    bool ServeTransfer();
     bool BoardWord(int iValue);
     bool HostWord(int* piValue);
 
@@ -94,6 +100,7 @@ private:
     std::vector<int> m_arrHostWords;
     std::string m_strDigest;
     std::vector<std::pair<int, int>> m_arrDPRamWrites;
+    std::vector<std::pair<int, std::string>> m_arrTransfers;
     // Pushes of the test and the action echoes share connection 2.
     std::mutex m_pushMutex;
     std::thread m_controlThread;

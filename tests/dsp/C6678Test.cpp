@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
 #include "foundation/ProgramFolders.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/MonotonicClock.h"
 #include "platform/win/Time.h"
 
@@ -62,6 +64,9 @@ protected:
     }
     void TearDown() override
     {
+        SetMessageBoxTestHook({});
+        RemoveMailbox();
+        SetDsp(nullptr);
         m_pC6678.reset();
         m_pLoopback.reset();
         SetDspFolder(m_strOldFolder);
@@ -355,4 +360,70 @@ TEST_F(C6678Test, TheSerialBridgeCarriesTextUpToItsZeroByte)
     EXPECT_EQ(tiHeader[0], 0);
     EXPECT_EQ(tiHeader[1], 3);
     EXPECT_EQ(std::string(tcText, 3), "{A}");
+}
+
+TEST_F(C6678Test, TheFirmwareUpdateSendsOnlyAWholeGoodFile)
+{
+    // Two data records and the end record, each padded to an even length.
+    const std::string good = ":0300300002337A1E\n:02000000ABCD86\n:00000001FF\n";
+    const std::string padded("\x03\x00\x30\x00\x02\x33\x7A\x1E"
+                             "\x02\x00\x00\x00\xAB\xCD\x86\x00"
+                             "\x00\x00\x00\x01\xFF\x00",
+                             22);
+    struct Case_t
+    {
+        const char* pszCase;
+        std::string file;
+        // The board's answer to its register read: 0 when the back-up memory would be written.
+        int iMemoryWord;
+        const char* pszMessage;
+        bool bSent;
+    };
+    const Case_t cases[] = {
+        {"good file", good, 1, "Firmware updated successfully.", true},
+        {"damaged file", ":0300300002337A1F\n", 1, "is damaged (line 1: a wrong checksum)", false},
+        {"back-up memory protected", good, 0, "Cannot write Harvinex memory.", false},
+    };
+    for (const Case_t& entry : cases)
+    {
+        m_folder.WriteFile("TAD.mcs", entry.file);
+        CC6678& board = OpenRunningBoard();
+        SetDsp(&board);
+        InstallMailbox();
+        std::vector<std::string> arrMessages;
+        SetMessageBoxTestHook(
+            [&arrMessages](const MessageBoxParams_t& params)
+            {
+                arrMessages.emplace_back(params.strText);
+                return IDOK;
+            });
+        ASSERT_EQ(m_pLoopback->Push(DPRAM_FIRST_INT_PARAMETER + 1, entry.iMemoryWord),
+                  C6678_DPRAM_PUSH_ANSWER);
+        board.UpdateFirmware();
+        ASSERT_EQ(arrMessages.size(), 1U) << entry.pszCase;
+        EXPECT_NE(arrMessages[0].find(entry.pszMessage), std::string::npos) << arrMessages[0];
+        const auto transfers = m_pLoopback->GetTransfers();
+        std::vector<int> arrActions;
+        for (const auto& write : m_pLoopback->GetDPRamWrites())
+            if (write.first == DPRAM_WORD_ACTION && write.second != DO_NOTHING)
+                arrActions.push_back(write.second);
+        if (entry.bSent)
+        {
+            ASSERT_EQ(transfers.size(), 1U) << entry.pszCase;
+            EXPECT_EQ(transfers[0].first, 2);
+            EXPECT_EQ(transfers[0].second, padded);
+            EXPECT_EQ(arrActions,
+                      (std::vector<int>{DO_C6678_EMIF_READ16, DO_SEND_DATA_BUFFER, DO_C6678_LOAD_FIRMWARE}));
+        }
+        else
+        {
+            EXPECT_TRUE(transfers.empty()) << entry.pszCase;
+            EXPECT_EQ(arrActions, std::vector<int>{DO_C6678_EMIF_READ16}) << entry.pszCase;
+        }
+        SetMessageBoxTestHook({});
+        RemoveMailbox();
+        SetDsp(nullptr);
+        m_pC6678.reset();
+        m_pLoopback.reset();
+    }
 }
