@@ -337,6 +337,8 @@ TEST_F(C6678Test, ABoardThatDisconnectsInTheMiddleOfABlockIsLost)
     EXPECT_FALSE(board.ReadMailboxChecked(&iValue));
     EXPECT_EQ(iValue, 0);
     EXPECT_LT(MonotonicMilliseconds() - llStart, 1000);
+    // Logged once, however often the lost board is used.
+    EXPECT_TRUE(WaitFor([] { return CountLogLines("the board is lost") > 0; }));
     EXPECT_EQ(CountLogLines("the board is lost"), 1);
 }
 
