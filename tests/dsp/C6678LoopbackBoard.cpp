@@ -1,9 +1,11 @@
 #include "C6678LoopbackBoard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "TftpTestClient.h"
 #include "dsp/DspFirmware.h"
+#include "foundation/ActionNames.h"
 #include "platform/win/MonotonicClock.h"
 
 namespace
@@ -322,8 +324,27 @@ bool CC6678LoopbackBoard::ServeDPRamWrite()
     }
     const int iAcknowledgement = 1;
     SendAll(writes, &iAcknowledgement, sizeof(iAcknowledgement));
-    if (tiWrite[0] == DPRAM_WORD_ACTION)
-        Push(DPRAM_WORD_ACTION_ACK, tiWrite[1]);
+    if (tiWrite[0] != DPRAM_WORD_ACTION)
+        return true;
+    // A data block for the board: the count its parameter 1 gave, on the data connection, taken
+    // before the action is echoed.
+    if (tiWrite[1] == DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER)
+    {
+        int iBytes = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            for (const auto& write : m_arrDPRamWrites)
+                if (write.first == DPRAM_FIRST_INT_PARAMETER + 1)
+                    iBytes = write.second;
+        }
+        std::string bytes(static_cast<std::size_t>(std::max(iBytes, 0)), '\0');
+        if (!ReceiveAll(m_aConnections[C6678_SOCKET_DATA], bytes.data(), static_cast<int>(bytes.size()),
+                        REQUEST_BOUND_MS))
+            return false;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_arrTransfers.emplace_back(DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, std::move(bytes));
+    }
+    Push(DPRAM_WORD_ACTION_ACK, tiWrite[1]);
     return true;
 }
 

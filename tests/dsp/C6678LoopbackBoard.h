@@ -60,7 +60,8 @@ public:
     int GetServedBlocks() const { return m_iServedBlocks; }
     // The DPRAM writes the board took: index, value.
     std::vector<std::pair<int, int>> GetDPRamWrites() const;
-    // The data the host sent after the dialogue: kind, bytes.
+    // The data the host sent after the dialogue: the kind it announced in the mailbox, or the
+    // action DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER for a data block; the bytes.
     std::vector<std::pair<int, std::string>> GetTransfers() const;
 
     // A DPRAM push on connection 2; the host's answer, or -1 when none came within the bound.

@@ -8,9 +8,11 @@
 
 #include "C6678LoopbackBoard.h"
 #include "DspTestFixture.h"
+#include "TftpTestClient.h"
 #include "common/TemporaryFolder.h"
 #include "dsp/C6678.h"
 #include "dsp/FirmwareServerHost.h"
+#include "dsp/LowPassFilters.h"
 #include "dsp/TFTPThread.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/ui/MessageBox.h"
@@ -232,16 +234,12 @@ TEST_F(C6678Test, EachWayTheBootFailsHasItsError)
 
 TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
 {
-    const SOCKET held = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    ASSERT_EQ(bind(held, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
-    socklen_t iLength = sizeof(local);
-    getsockname(held, reinterpret_cast<sockaddr*>(&local), &iLength);
+    int iPort = 0;
+    const SOCKET held = HoldLoopbackUdpPort(&iPort);
+    ASSERT_NE(iPort, 0);
     const C6678Network_t saved = GetC6678Network();
     C6678Network_t network = saved;
-    network.iTFTPPort = ntohs(local.sin_port);
+    network.iTFTPPort = iPort;
     SetC6678NetworkForTests(&network);
     m_pApp->StopTFTPThread();
     m_pApp->StartTFTPThread();
@@ -428,4 +426,78 @@ TEST_F(C6678Test, TheFirmwareUpdateSendsOnlyAWholeGoodFile)
         m_pC6678.reset();
         m_pLoopback.reset();
     }
+}
+
+TEST_F(C6678Test, FiltersPeriodsAndBusesGoOutAsActionParameters)
+{
+    CC6678& board = OpenRunningBoard();
+    SetDsp(&board);
+    InstallMailbox();
+    const auto lastTransfer = [this]
+    {
+        const auto transfers = m_pLoopback->GetTransfers();
+        return transfers.empty() ? std::string() : transfers.back().second;
+    };
+    const auto tableWord = [](const std::string& table, int i)
+    {
+        return static_cast<int>(static_cast<unsigned char>(table[2 * i]) |
+                                static_cast<unsigned char>(table[2 * i + 1]) << 8);
+    };
+    const auto actions = [this]
+    {
+        std::vector<int> arrActions;
+        for (const auto& write : m_pLoopback->GetDPRamWrites())
+            if (write.first == DPRAM_WORD_ACTION && write.second != DO_NOTHING)
+                arrActions.push_back(write.second);
+        return arrActions;
+    };
+
+    // Only enabled filters send their coefficient; a disabled one keeps it for later.
+    unsigned short ausInput[C6678_LPF_CHANNELS];
+    unsigned short ausOutput[C6678_LPF_CHANNELS];
+    bool abInput[C6678_LPF_CHANNELS] = {};
+    bool abOutput[C6678_LPF_CHANNELS] = {};
+    for (int i = 0; i < C6678_LPF_CHANNELS; ++i)
+    {
+        ausInput[i] = static_cast<unsigned short>(1000 + i);
+        ausOutput[i] = static_cast<unsigned short>(2000 + i);
+    }
+    abInput[3] = true;
+    abOutput[0] = true;
+    board.SetLowPassFilters(ausInput, abInput, ausOutput, abOutput);
+    std::string table = lastTransfer();
+    ASSERT_EQ(table.size(), 64U);
+    for (int i = 0; i < 2 * C6678_LPF_CHANNELS; ++i)
+        EXPECT_EQ(tableWord(table, i), i == 3 ? 1003 : i == 16 ? 2000 : LOW_PASS_OFF) << i;
+    abInput[3] = false;
+    board.SetLowPassFilters(ausInput, abInput, nullptr, nullptr);
+    EXPECT_EQ(tableWord(lastTransfer(), 3), LOW_PASS_OFF);
+    EXPECT_EQ(tableWord(lastTransfer(), 16), 2000);
+    abInput[3] = true;
+    board.SetLowPassFilters(ausInput, abInput, nullptr, nullptr);
+    EXPECT_EQ(tableWord(lastTransfer(), 3), 1003);
+    EXPECT_EQ(actions(), (std::vector<int>{DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF,
+                                           DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF,
+                                           DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF}));
+
+    // A period not above 0 is refused before anything is sent; others are parameters 0 and 1.
+    const std::size_t nActions = actions().size();
+    board.SetInterruptPeriods(0, 7);
+    board.SetInterruptPeriods(7, -1);
+    EXPECT_EQ(actions().size(), nActions);
+    EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 1000000.0 / 7);
+    board.SetInterruptPeriods(10, 20);
+    EXPECT_EQ(actions().back(), DO_C6678_SET_INTERRUPT_PERIOD);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), 10);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), 20);
+    EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 50000.0);
+
+    // Buses: the DAC has no SRIO; both modes go out together.
+    board.SetADCTransferMode(C6678_TRANSFER_SRIO);
+    board.SetDACTransferMode(C6678_TRANSFER_SRIO);
+    EXPECT_EQ(board.GetDACTransferMode(), C6678_TRANSFER_EMIF);
+    board.SetDACTransferMode(C6678_TRANSFER_EMIF_EDMA);
+    EXPECT_EQ(actions().back(), DO_C6678_SET_ADC_DAC_OP_TYPE);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), C6678_TRANSFER_SRIO);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), C6678_TRANSFER_EMIF_EDMA);
 }

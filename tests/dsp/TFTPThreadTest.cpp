@@ -204,16 +204,12 @@ TEST_F(TFTPThreadTest, TheBootRequestIsAskedForOnlyAfterTheServerRanASecond)
 
 TEST_F(TFTPThreadTest, APortHeldByAnotherServerIsReported)
 {
-    const SOCKET held = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    ASSERT_EQ(bind(held, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
-    socklen_t iLength = sizeof(local);
-    getsockname(held, reinterpret_cast<sockaddr*>(&local), &iLength);
+    int iPort = 0;
+    const SOCKET held = HoldLoopbackUdpPort(&iPort);
+    ASSERT_NE(iPort, 0);
     const C6678Network_t saved = GetC6678Network();
     C6678Network_t network = saved;
-    network.iTFTPPort = ntohs(local.sin_port);
+    network.iTFTPPort = iPort;
     SetC6678NetworkForTests(&network);
     m_pServer = std::make_unique<CTFTPThread>();
     ASSERT_TRUE(m_pServer->Start());

@@ -6,6 +6,21 @@
 
 #include "platform/win/Sockets.h"
 
+// Another server's UDP socket on a loopback port of the system's choice, held until closed: the
+// socket, and its port in *piPort.
+inline SOCKET HoldLoopbackUdpPort(int* piPort)
+{
+    const SOCKET held = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    socklen_t iLength = sizeof(local);
+    const bool bBound = bind(held, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0 &&
+                        getsockname(held, reinterpret_cast<sockaddr*>(&local), &iLength) == 0;
+    *piPort = bBound ? ntohs(local.sin_port) : 0;
+    return held;
+}
+
 // The networked board's boot loader as the firmware server sees it: a TFTP client on a UDP
 // socket of its own, bound to a loopback address of the test's choice.
 class CTftpTestClient
