@@ -501,3 +501,52 @@ TEST_F(C6678Test, FiltersPeriodsAndBusesGoOutAsActionParameters)
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), C6678_TRANSFER_SRIO);
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), C6678_TRANSFER_EMIF_EDMA);
 }
+
+TEST_F(C6678Test, DebugMessagesAreReadOnlyWhenTheBoardSendsThemAndTheirCountsAreChecked)
+{
+    const int tiOversized[2] = {1, C6678_MAX_DEBUG_WORDS};
+    // Without the capability the socket is left alone, whatever waits in it.
+    {
+        CC6678& board = OpenRunningBoard();
+        ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_DEBUG, tiOversized, sizeof(tiOversized)));
+        const SOCKET debug = board.GetSocket(C6678_SOCKET_DEBUG);
+        int iWaiting = 0;
+        EXPECT_TRUE(
+            WaitFor([debug, &iWaiting] { return ioctl(debug, FIONREAD, &iWaiting) == 0 && iWaiting > 0; }));
+        // A serial frame sent after it is read by its own worker, polling as the debug worker would.
+        const unsigned char tbyFrame[] = {0, 1, 'Z'};
+        ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_UART_IN, tbyFrame, sizeof(tbyFrame)));
+        char cByte = 0;
+        EXPECT_TRUE(WaitFor([&board, &cByte] { return board.UARTRead(&cByte, 1) == 1; }));
+        EXPECT_EQ(ioctl(debug, FIONREAD, &iWaiting), 0);
+        EXPECT_EQ(iWaiting, static_cast<int>(sizeof(tiOversized)));
+        EXPECT_FALSE(board.IsLost());
+        m_pC6678.reset();
+        m_pLoopback.reset();
+    }
+    // With it, a count of 64 Ki words or more is no length to trust: the board is given up.
+    CC6678& board = OpenRunningBoard(DSP_CAPABILITY_DEBUG);
+    ASSERT_TRUE(board.IsDebugEnabledInDSP());
+    ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_DEBUG, tiOversized, sizeof(tiOversized)));
+    EXPECT_TRUE(WaitFor([&board] { return board.IsLost(); }));
+}
+
+TEST_F(C6678Test, TheSerialReceiveBufferHoldsAtMost64KiB)
+{
+    CC6678& board = OpenRunningBoard();
+    std::vector<unsigned char> arrFrames;
+    for (int i = 0; i < 300; ++i)
+    {
+        arrFrames.push_back(0);
+        arrFrames.push_back(255);
+        arrFrames.insert(arrFrames.end(), 255, static_cast<unsigned char>('a' + i % 26));
+    }
+    ASSERT_TRUE(
+        m_pLoopback->Send(C6678_SOCKET_UART_IN, arrFrames.data(), static_cast<int>(arrFrames.size())));
+    EXPECT_TRUE(WaitFor([] { return CountLogLines("The receive buffer is full") > 0; }));
+    std::vector<char> arrTaken(2 * C6678_MAX_UART_BUFFER);
+    EXPECT_EQ(board.UARTRead(arrTaken.data(), static_cast<int>(arrTaken.size())), C6678_MAX_UART_BUFFER);
+    EXPECT_EQ(arrTaken[0], 'a');
+    EXPECT_EQ(arrTaken[255], 'b');
+    EXPECT_FALSE(board.IsLost());
+}
