@@ -191,6 +191,17 @@ BOOL ReadActiveHead(void (*pfnRead)(const CHeadSettings& head, void* pContext), 
     return pActive && pfnRead ? TRUE : FALSE;
 }
 
+BOOL SetActiveHeadPreamplifier(const CString& preamplifier)
+{
+    CRITICAL_SECTION& lock = GetActiveHeadLock();
+    EnterCriticalSection(&lock);
+    CHeadSettings* pActive = GetHeadSettings();
+    if (pActive)
+        pActive->m_strPreamplifier = preamplifier;
+    LeaveCriticalSection(&lock);
+    return pActive ? TRUE : FALSE;
+}
+
 bool IsActiveHeadSTM()
 {
     bool bSTM = false;

@@ -33,6 +33,9 @@ template <typename F> BOOL ReadActiveHead(F&& fnRead)
                           { (*static_cast<std::remove_reference_t<F>*>(pContext))(head); },
                           &fnRead);
 }
+// Sets the active head's preamplifier (its IV converter) under the head's lock; FALSE while there
+// is no active head.
+BOOL SetActiveHeadPreamplifier(const CString& preamplifier);
 // The active head's microscope type is "STM"; false while there is no active head.
 bool IsActiveHeadSTM();
 // After the list changed: writes it, reads the active head back and copies it (Copy) into the

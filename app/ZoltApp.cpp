@@ -18,6 +18,7 @@
 #include "devices/Electronics.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
+#include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
 #include "files/GraphReader.h"
 #include "formats/FormatReaders.h"
@@ -93,6 +94,29 @@ END_MESSAGE_MAP()
 namespace
 {
 std::atomic<CZoltApp*> g_pZoltApp{nullptr};
+
+// The networked board reaches the application's firmware server through these.
+const FirmwareServerHost_t APP_FIRMWARE_SERVER_HOST = {[]() -> CTFTPThread*
+                                                       {
+                                                           const CZoltApp* pApp = g_pZoltApp;
+                                                           return pApp ? pApp->GetTFTPThread() : nullptr;
+                                                       },
+                                                       []()
+                                                       {
+                                                           if (CZoltApp* pApp = g_pZoltApp)
+                                                               pApp->StopTFTPThread();
+                                                       },
+                                                       []()
+                                                       {
+                                                           if (CZoltApp* pApp = g_pZoltApp)
+                                                               pApp->StartTFTPThread();
+                                                       },
+                                                       []() -> CString
+                                                       {
+                                                           const CZoltApp* pApp = g_pZoltApp;
+                                                           return pApp ? pApp->GetDspFirmwareDigest()
+                                                                       : CString();
+                                                       }};
 
 const char REPRESENTATION_SETTINGS[] = "Representation Settings";
 const char CURVE_DIALOG_DRAWING[] = "Drawing settings for curve in dialogs";
@@ -312,6 +336,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetComboBoxChannelsList(m_pComboBoxChannelsList);
     CreateToolsLogMutex();
     StartTFTPThread();
+    SetFirmwareServerHost(&APP_FIRMWARE_SERVER_HOST);
 }
 
 CZoltApp::~CZoltApp()
@@ -322,6 +347,7 @@ CZoltApp::~CZoltApp()
     DestroyHiddenFrames();
     DeleteDocumentTemplates();
     DeleteFavoriteList();
+    SetFirmwareServerHost(nullptr);
     StopTFTPThread();
     m_pShellOpen.reset();
     DeleteSettingsFiles();

@@ -309,6 +309,8 @@ public:
     CString GetTadFirmwarePath() const;
     // Computes the firmware file's MD5 text anew ("" when it cannot be read) and keeps it.
     CString GetDspFirmwareMD5();
+    // The digest kept by the last GetDspFirmwareMD5.
+    CString GetDspFirmwareDigest() const { return m_strDspFirmwareMD5; }
 
     void SetWindowMaximized(bool bMaximized) { m_bWindowMaximized = bMaximized; }
     bool IsWindowMaximized() const override { return m_bWindowMaximized; }

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "dsp/C6678.h"
 #include "dsp/Dsp.h"
 #include "dsp/DummyDsp.h"
 #include "foundation/Logger.h"
@@ -17,7 +18,6 @@ constexpr int ERROR_M6701_NOT_SUPPORTED = 1;
 constexpr int ERROR_M6701_NOT_FOUND = 2;
 constexpr int ERROR_M6713_NOT_SUPPORTED = 8;
 constexpr int ERROR_M6713_NOT_FOUND = 9;
-constexpr int ERROR_C6678_NOT_SUPPORTED = 13;
 constexpr int ERROR_C6678_NOT_FOUND = 16;
 constexpr int ERROR_C6678_ADDRESS_IN_USE = 18;
 // The bitmap resource of the control unit shown with error 12.
@@ -92,15 +92,15 @@ CDsp* GetDspFactory(int iModel, BOOL bAutoDetect, int* piError)
         case DSP_MODEL_SIMULATION:
             pDsp = new (std::nothrow) CDummyDsp;
             break;
+        case DSP_MODEL_C6678:
+            pDsp = new (std::nothrow) CC6678;
+            break;
         // This build holds no driver of these boards.
         case DSP_MODEL_M6701:
             iError = ERROR_M6701_NOT_SUPPORTED;
             break;
         case DSP_MODEL_M6713:
             iError = ERROR_M6713_NOT_SUPPORTED;
-            break;
-        case DSP_MODEL_C6678:
-            iError = ERROR_C6678_NOT_SUPPORTED;
             break;
         default:
             break;

@@ -21,14 +21,14 @@ bool HasConnected(SOCKET socket)
 }
 
 // FALSE when no byte arrived within the bound.
-bool WaitForData(SOCKET socket)
+bool WaitForData(SOCKET socket, int timeoutMs)
 {
     for (;;)
     {
         fd_set readSet;
         FD_ZERO(&readSet);
         FD_SET(socket, &readSet);
-        timeval timeout{RECEIVE_ALL_TIMEOUT_MS / 1000, (RECEIVE_ALL_TIMEOUT_MS % 1000) * 1000};
+        timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
         const int ready = select(socket + 1, &readSet, nullptr, nullptr, &timeout);
         if (ready != SOCKET_ERROR || WSAGetLastError() != WSAEINTR)
             return ready > 0;
@@ -99,6 +99,11 @@ int ConnectSocket(SOCKET* pSocket, int port, const char* address, int timeoutSec
 
 int ReceiveAll(SOCKET socket, char* buffer, int length)
 {
+    return ReceiveAllWithin(socket, buffer, length, RECEIVE_ALL_TIMEOUT_MS);
+}
+
+int ReceiveAllWithin(SOCKET socket, char* buffer, int length, int timeoutMs)
+{
     int received = 0;
     while (received < length)
     {
@@ -108,9 +113,9 @@ int ReceiveAll(SOCKET socket, char* buffer, int length)
             return SOCKET_ERROR;
         }
         // A closed or invalid socket lets recv report its own error.
-        if (socket >= 0 && !WaitForData(socket))
+        if (socket >= 0 && !WaitForData(socket, timeoutMs))
         {
-            LogMessage("[ReceiveAll] No data within %d ms", RECEIVE_ALL_TIMEOUT_MS);
+            LogMessage("[ReceiveAll] No data within %d ms", timeoutMs);
             return SOCKET_ERROR;
         }
         const int result = static_cast<int>(recv(socket, buffer + received, length - received, 0));

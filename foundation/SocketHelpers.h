@@ -15,3 +15,5 @@ int ConnectSocket(SOCKET* pSocket, int port, const char* address, int timeoutSec
 // (peer closed) or negative, or SOCKET_ERROR when nothing came for RECEIVE_ALL_TIMEOUT_MS; the
 // bytes received so far stay in the buffer. 0 when length <= 0.
 int ReceiveAll(SOCKET socket, char* buffer, int length);
+// ReceiveAll with a bound of its own for the next bytes (milliseconds).
+int ReceiveAllWithin(SOCKET socket, char* buffer, int length, int timeoutMs);

@@ -202,11 +202,13 @@ TEST_F(AppHardwareTest, TheSummaryCarriesTheBoardsTheSystemHolds)
     EXPECT_EQ(m_pApp->GetInstanceRegistry()->GetRecord()->dwDsp, 5u);
     EXPECT_EQ(m_pApp->GetInstanceRegistry()->GetOldRecord()->dwDsp, 5u);
 
-    // The DSP factory finds what the application detects.
+    // The DSP factory tries the board the application detects; none answers on its connections
+    // here, so the simulated board takes its place.
     int iError = -1;
     const std::unique_ptr<CDsp> pDsp(GetDspFactory(DSP_MODEL_C6678, FALSE, &iError));
     ASSERT_NE(pDsp, nullptr);
-    EXPECT_EQ(iError, 13);
+    EXPECT_TRUE(pDsp->IsSimulation());
+    EXPECT_EQ(iError, 20);
 }
 
 TEST_F(AppHardwareTest, OnlyTheAcquisitionFaceAndTheEndOfAnAcquisitionWriteTheRecord)

@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp/C6678Network.h"
+
 int main(int argc, char** argv)
 {
     // Take the locale from the environment, as a desktop session would hand it to the program, so
     // that a run under LC_ALL=de_DE.UTF-8 catches every number formatted outside the C locale.
     std::setlocale(LC_ALL, "");
+    // The networked board and its firmware server never leave this machine in a test: the board's
+    // address is the loopback one, and the server takes a port the system hands out. A board
+    // simulated on this machine needs no time to settle after its boot or its reset.
+    C6678Network_t network = GetC6678Network();
+    network.strBoardAddress = "127.0.0.1";
+    network.strHostAddress = "127.0.0.1";
+    network.iTFTPPort = 0;
+    network.dwResetPauseMs = 100;
+    network.dwSettlePauseMs = 100;
+    SetC6678NetworkForTests(&network);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -50,9 +50,10 @@ TEST_F(DspFactoryTest, SimulatedBoardComesBackWhatever)
         {"M6713 reported, never made", DSP_MODEL_M6713, FALSE, DSP_DETECTED_M6713, 0, 8},
         {"C6678 address in use", DSP_MODEL_C6678, FALSE, 0, DSP_PROBE_ADDRESS_IN_USE, 18},
         {"C6678 not answering", DSP_MODEL_C6678, FALSE, 0, 10060, 16},
-        {"C6678 found, no driver in this build", DSP_MODEL_C6678, FALSE, DSP_DETECTED_C6678, 0, 13},
+        // Nothing listens on the board's connections here.
+        {"C6678 found, its connections refused", DSP_MODEL_C6678, FALSE, DSP_DETECTED_C6678, 0, 20},
         {"automatic, C6678 tried before M6701", 0, TRUE, DSP_DETECTED_C6678 | DSP_DETECTED_M6701, 0, 1},
-        {"automatic, C6678 alone", 0, TRUE, DSP_DETECTED_C6678, 0, 13},
+        {"automatic, C6678 alone", 0, TRUE, DSP_DETECTED_C6678, 0, 20},
     };
     SetDspBoardDetector(FakeDetector);
     for (const FactoryCase_t& factoryCase : arrCases)

@@ -1,0 +1,552 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "C6678LoopbackBoard.h"
+#include "DspTestFixture.h"
+#include "TftpTestClient.h"
+#include "common/TemporaryFolder.h"
+#include "dsp/C6678.h"
+#include "dsp/FirmwareServerHost.h"
+#include "dsp/LowPassFilters.h"
+#include "dsp/TFTPThread.h"
+#include "foundation/ProgramFolders.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/MonotonicClock.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr int BOUND_MS = 10000;
+// Four "0" characters as one little-endian word: the digest of a program file not read.
+constexpr int ZERO_DIGEST_WORD = 0x30303030;
+
+bool WaitFor(const std::function<bool()>& fnDone, int iBoundMs = BOUND_MS)
+{
+    const std::int64_t llEnd = MonotonicMilliseconds() + iBoundMs;
+    while (!fnDone())
+    {
+        if (MonotonicMilliseconds() >= llEnd)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// A header of a block part: kind, payload words per part, deliver flag, parts and index.
+std::vector<int> BlockPart(int iN, int iParts, int iIndex, int iFirstValue, int iMark = 0, int iDeliver = 1)
+{
+    std::vector<int> arrPart(DSP_BLOCK_HEADER_WORDS, 0);
+    arrPart[DSP_HEADER_KIND] = DSP_BLOCK_GENERAL_DATA;
+    arrPart[DSP_HEADER_LENGTH] = iN;
+    arrPart[DSP_HEADER_COMPLETE] = iDeliver;
+    arrPart[DSP_HEADER_PARTS] = iParts;
+    arrPart[DSP_HEADER_PART_INDEX] = iIndex;
+    arrPart[10] = iMark;
+    for (int i = 0; i < iN; ++i)
+        arrPart.push_back(iFirstValue + i);
+    return arrPart;
+}
+
+// The application (and so its firmware server) and a DSP folder holding the board's program.
+class C6678Test : public DspTest
+{
+protected:
+    void SetUp() override
+    {
+        DspTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        m_strOldFolder = GetDspFolder();
+        SetDspFolder(m_folder.Path().string().c_str());
+        m_folder.WriteFile("app.out", std::string(1300, '\x5A'));
+    }
+    void TearDown() override
+    {
+        SetMessageBoxTestHook({});
+        RemoveMailbox();
+        SetDsp(nullptr);
+        m_pC6678.reset();
+        m_pLoopback.reset();
+        SetDspFolder(m_strOldFolder);
+        DspTest::TearDown();
+    }
+
+    // The firmware server's port, once it is bound.
+    static int ServerPort()
+    {
+        CTFTPThread* pServer = GetFirmwareServer();
+        EXPECT_NE(pServer, nullptr);
+        EXPECT_TRUE(WaitFor([pServer] { return pServer->GetBoundPort() != 0; }));
+        return pServer ? pServer->GetBoundPort() : 0;
+    }
+
+    CC6678LoopbackBoard& StartLoopback(CC6678LoopbackBoard::Options_t options)
+    {
+        options.iTFTPPort = ServerPort();
+        m_pLoopback = std::make_unique<CC6678LoopbackBoard>(options);
+        if (options.iBootState == C6678_BOOT_LOADER)
+        {
+            // The board counts as in its boot loader only once its asking was heard.
+            CTFTPThread* pServer = GetFirmwareServer();
+            EXPECT_TRUE(WaitFor([pServer] { return pServer->GetMsSinceLastRequest() >= 0; }));
+        }
+        return *m_pLoopback;
+    }
+
+    // A running board, opened and through its dialogue.
+    CC6678& OpenRunningBoard(DWORD dwCapabilities = 0)
+    {
+        CC6678LoopbackBoard::Options_t options;
+        options.dwCapabilities = dwCapabilities;
+        StartLoopback(options);
+        m_pC6678 = std::make_unique<CC6678>();
+        EXPECT_EQ(m_pC6678->Open(), 0);
+        EXPECT_TRUE(m_pLoopback->WaitForDialogue(BOUND_MS));
+        return *m_pC6678;
+    }
+
+    // The payload of the next block of general data, waited for.
+    std::vector<int> NextBlock(std::vector<int>* pHeader = nullptr)
+    {
+        int iCount = 0;
+        CArray<int> arrHeader;
+        const std::unique_ptr<int[]> piData =
+            m_pC6678->GetNewData(&iCount, &arrHeader, TRUE, DSP_BLOCK_GENERAL_DATA);
+        if (!piData)
+            return {};
+        if (pHeader)
+            pHeader->assign(arrHeader.GetData(), arrHeader.GetData() + arrHeader.GetSize());
+        return std::vector<int>(piData.get(), piData.get() + iCount);
+    }
+
+    CTemporaryFolder m_folder;
+    CString m_strOldFolder;
+    std::unique_ptr<CC6678LoopbackBoard> m_pLoopback;
+    std::unique_ptr<CC6678> m_pC6678;
+};
+} // namespace
+
+TEST_F(C6678Test, OpensFromEachBootStateWithTheDialogueInItsOrder)
+{
+    struct Case_t
+    {
+        const char* pszCase;
+        int iBootState;
+        int iResets;
+        bool bServed;
+    };
+    const Case_t cases[] = {{"program runs", C6678_BOOT_RUNNING, 0, false},
+                            {"boot loader asks", C6678_BOOT_LOADER, 0, true},
+                            {"fault, reset first", 3, 1, true}};
+    for (const Case_t& entry : cases)
+    {
+        CC6678LoopbackBoard::Options_t options;
+        options.iBootState = entry.iBootState;
+        options.dwCapabilities = C6678_CAPABILITY_LOW_PASS_FILTERS | C6678_CAPABILITY_TILT;
+        CC6678LoopbackBoard& loopback = StartLoopback(options);
+        m_pC6678 = std::make_unique<CC6678>();
+        EXPECT_EQ(m_pC6678->Open(), 0) << entry.pszCase;
+        ASSERT_TRUE(loopback.WaitForDialogue(BOUND_MS)) << entry.pszCase;
+        EXPECT_EQ(loopback.GetResets(), entry.iResets) << entry.pszCase;
+        // 1300 bytes are three blocks.
+        EXPECT_EQ(loopback.GetServedBlocks(), entry.bServed ? 3 : 0) << entry.pszCase;
+        // Without a piezo or head: positive signs, no AFM head, no approach; the link through the
+        // board, both buses EMIF; the digest of a program file not read.
+        const std::vector<int> arrExpected = {1,
+                                              1,
+                                              0,
+                                              -1,
+                                              1,
+                                              0,
+                                              0,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD,
+                                              ZERO_DIGEST_WORD};
+        EXPECT_EQ(loopback.GetHostWords(), arrExpected) << entry.pszCase;
+        EXPECT_EQ(loopback.GetQueriedDigest(), std::string(32, '0')) << entry.pszCase;
+        EXPECT_EQ(m_pC6678->GetVersionText(), "2.3 (16/12/2026 14:30)") << entry.pszCase;
+        EXPECT_EQ(m_pC6678->GetSRIOSpeed(), 1500) << entry.pszCase;
+        EXPECT_TRUE(m_pC6678->HasLowPassFilters()) << entry.pszCase;
+        EXPECT_TRUE(m_pC6678->HasTiltSupport()) << entry.pszCase;
+        EXPECT_FALSE(m_pC6678->HasExternalScanSupport()) << entry.pszCase;
+        // The board runs its program: the firmware server is gone until the board object goes.
+        EXPECT_EQ(GetFirmwareServer(), nullptr) << entry.pszCase;
+        m_pC6678.reset();
+        EXPECT_NE(GetFirmwareServer(), nullptr) << entry.pszCase;
+        m_pLoopback.reset();
+    }
+}
+
+TEST_F(C6678Test, EachWayTheBootFailsHasItsError)
+{
+    struct Case_t
+    {
+        const char* pszCase;
+        int iError;
+        // Null: no board answers at all.
+        std::function<void(CC6678LoopbackBoard::Options_t*)> fnBoard;
+    };
+    const Case_t cases[] = {
+        {"no board", 20, nullptr},
+        {"wrong greeting", 17, [](CC6678LoopbackBoard::Options_t* p) { p->iGreeting = 0x1234; }},
+        {"silent board", 17, [](CC6678LoopbackBoard::Options_t* p) { p->bGreets = false; }},
+        {"still faulty after its reset", 19,
+         [](CC6678LoopbackBoard::Options_t* p)
+         {
+             p->iBootState = 4;
+             p->iStateAfterReset = 4;
+         }},
+        {"program never fetched", 14,
+         [](CC6678LoopbackBoard::Options_t* p)
+         {
+             p->iBootState = C6678_BOOT_LOADER;
+             p->bAcknowledgeBlocks = false;
+         }},
+    };
+    for (const Case_t& entry : cases)
+    {
+        const C6678Network_t saved = GetC6678Network();
+        if (entry.fnBoard)
+        {
+            CC6678LoopbackBoard::Options_t options;
+            entry.fnBoard(&options);
+            StartLoopback(options);
+        }
+        C6678Network_t network = GetC6678Network();
+        network.dwProgramTransferMs = 1000;
+        SetC6678NetworkForTests(&network);
+        m_pC6678 = std::make_unique<CC6678>();
+        EXPECT_EQ(m_pC6678->Open(), entry.iError) << entry.pszCase;
+        m_pC6678.reset();
+        m_pLoopback.reset();
+        SetC6678NetworkForTests(&saved);
+    }
+}
+
+TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
+{
+    int iPort = 0;
+    const SOCKET held = HoldLoopbackUdpPort(&iPort);
+    ASSERT_NE(iPort, 0);
+    const C6678Network_t saved = GetC6678Network();
+    C6678Network_t network = saved;
+    network.iTFTPPort = iPort;
+    SetC6678NetworkForTests(&network);
+    m_pApp->StopTFTPThread();
+    m_pApp->StartTFTPThread();
+    CTFTPThread* pServer = GetFirmwareServer();
+    ASSERT_NE(pServer, nullptr);
+    EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0; }));
+    CC6678 board;
+    EXPECT_EQ(board.Open(), 18);
+    SetC6678NetworkForTests(&saved);
+    closesocket(held);
+}
+
+TEST(C6678AloneTest, WithoutAFirmwareServerTheBoardCannotBootButComesAndGoes)
+{
+    CC6678 board;
+    EXPECT_EQ(board.Open(), 15);
+    EXPECT_EQ(board.GetSocket(8), INVALID_SOCKET);
+    EXPECT_EQ(board.GetSocket(-1), INVALID_SOCKET);
+    // Fixed point of eight fractional bits, truncated toward zero.
+    EXPECT_EQ(board.ToDspFixedPoint(-1.999f), -511);
+    EXPECT_EQ(board.ToDspFixedPoint(1.999f), 511);
+    EXPECT_FLOAT_EQ(board.FromDspFixedPoint(384), 1.5f);
+    EXPECT_FLOAT_EQ(board.FromDspFixedPoint(-384), -1.5f);
+}
+
+TEST_F(C6678Test, PushesReachTheShadowAndOnesOutsideItAreOnlyAnswered)
+{
+    CC6678& board = OpenRunningBoard();
+    std::vector<int> arrBefore(DSP_DPRAM_WORDS);
+    for (int i = 0; i < DSP_DPRAM_WORDS; ++i)
+        board.ReadDPRam(i, &arrBefore[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(m_pLoopback->Push(5, 77), C6678_DPRAM_PUSH_ANSWER);
+    EXPECT_EQ(m_pLoopback->Push(1500, 9), C6678_DPRAM_PUSH_ANSWER);
+    EXPECT_EQ(m_pLoopback->Push(-1, 9), C6678_DPRAM_PUSH_ANSWER);
+    EXPECT_EQ(m_pLoopback->Push(DSP_DPRAM_WORDS, 9), C6678_DPRAM_PUSH_ANSWER);
+    arrBefore[5] = 77;
+    for (int i = 0; i < DSP_DPRAM_WORDS; ++i)
+    {
+        int iValue = 0;
+        board.ReadDPRam(i, &iValue);
+        EXPECT_EQ(iValue, arrBefore[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(C6678Test, BlockPartsAreJoinedInOrderAndMalformedOnesDropped)
+{
+    OpenRunningBoard();
+    CC6678LoopbackBoard& loopback = *m_pLoopback;
+    // Three parts: payloads in index order, the header of the last part.
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, BlockPart(4, 3, k, 100 * k, 10 + k)));
+    std::vector<int> arrHeader;
+    EXPECT_EQ(NextBlock(&arrHeader), (std::vector<int>{0, 1, 2, 3, 100, 101, 102, 103, 200, 201, 202, 203}));
+    ASSERT_EQ(arrHeader.size(), static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS));
+    EXPECT_EQ(arrHeader[10], 12);
+
+    // A new first part replaces the block that never ended.
+    ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, BlockPart(2, 2, 0, 500)));
+    ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, BlockPart(2, 2, 0, 600)));
+    ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, BlockPart(2, 2, 1, 700)));
+    EXPECT_EQ(NextBlock(), (std::vector<int>{600, 601, 700, 701}));
+
+    // None of these comes through; the stream keeps its frame, so the block after them does.
+    const std::vector<std::vector<int>> arrMalformed = {
+        BlockPart(0, 1, 0, 0),       // no payload
+        BlockPart(2, 0, 0, 0),       // no parts
+        BlockPart(2, 2, 2, 0),       // an index beyond the parts
+        BlockPart(2, 2, -1, 0),      // a negative index
+        BlockPart(4, 5000000, 0, 0), // more than 16 Mi words in all
+        BlockPart(2, 1, 0, 0, 0, 0), // not to be delivered
+        BlockPart(2, 2, 1, 800),     // its first part never came
+    };
+    for (const std::vector<int>& arrPart : arrMalformed)
+        ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, arrPart));
+    ASSERT_TRUE(loopback.SendWords(C6678_SOCKET_DATA, BlockPart(3, 1, 0, 900)));
+    EXPECT_EQ(NextBlock(), (std::vector<int>{900, 901, 902}));
+    EXPECT_FALSE(m_pC6678->HasNewData());
+    EXPECT_FALSE(m_pC6678->IsLost());
+}
+
+TEST_F(C6678Test, ABoardThatDisconnectsInTheMiddleOfABlockIsLost)
+{
+    CC6678& board = OpenRunningBoard();
+    std::vector<int> arrPart = BlockPart(100, 1, 0, 0);
+    arrPart.resize(DSP_BLOCK_HEADER_WORDS + 10);
+    ASSERT_TRUE(m_pLoopback->SendWords(C6678_SOCKET_DATA, arrPart));
+    m_pLoopback->Disconnect(C6678_SOCKET_DATA);
+    EXPECT_TRUE(WaitFor([&board] { return board.IsLost(); }));
+    EXPECT_FALSE(board.HasNewData());
+    // Nothing is read from a lost board any more: the mailbox fails at once.
+    const std::int64_t llStart = MonotonicMilliseconds();
+    int iValue = -1;
+    EXPECT_FALSE(board.ReadMailboxChecked(&iValue));
+    EXPECT_EQ(iValue, 0);
+    EXPECT_LT(MonotonicMilliseconds() - llStart, 1000);
+    // Logged once, however often the lost board is used.
+    EXPECT_TRUE(WaitFor([] { return CountLogLines("the board is lost") > 0; }));
+    EXPECT_EQ(CountLogLines("the board is lost"), 1);
+}
+
+TEST_F(C6678Test, TheSerialBridgeCarriesTextUpToItsZeroByte)
+{
+    CC6678& board = OpenRunningBoard();
+    const unsigned char tbyFrame[] = {0x01, 4, 'A', 'B', 0, 'C'};
+    ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_UART_IN, tbyFrame, sizeof(tbyFrame)));
+    char cByte = 0;
+    EXPECT_TRUE(WaitFor([&board, &cByte] { return board.UARTRead(&cByte, 1) == 1; }));
+    EXPECT_EQ(cByte, 'A');
+    char tcRest[8] = {};
+    EXPECT_EQ(board.UARTRead(tcRest, sizeof(tcRest)), 1);
+    EXPECT_EQ(tcRest[0], 'B');
+
+    EXPECT_TRUE(board.UARTWrite("{A}", 3));
+    int tiHeader[2] = {-1, -1};
+    char tcText[3] = {};
+    ASSERT_TRUE(m_pLoopback->Receive(C6678_SOCKET_UART_OUT, tiHeader, sizeof(tiHeader)));
+    ASSERT_TRUE(m_pLoopback->Receive(C6678_SOCKET_UART_OUT, tcText, sizeof(tcText)));
+    EXPECT_EQ(tiHeader[0], 0);
+    EXPECT_EQ(tiHeader[1], 3);
+    EXPECT_EQ(std::string(tcText, 3), "{A}");
+}
+
+TEST_F(C6678Test, TheFirmwareUpdateSendsOnlyAWholeGoodFile)
+{
+    // Two data records and the end record, each padded to an even length.
+    const std::string good = ":0300300002337A1E\n:02000000ABCD86\n:00000001FF\n";
+    const std::string padded("\x03\x00\x30\x00\x02\x33\x7A\x1E"
+                             "\x02\x00\x00\x00\xAB\xCD\x86\x00"
+                             "\x00\x00\x00\x01\xFF\x00",
+                             22);
+    struct Case_t
+    {
+        const char* pszCase;
+        std::string file;
+        // The board's answer to its register read: 0 when the back-up memory would be written.
+        int iMemoryWord;
+        const char* pszMessage;
+        bool bSent;
+    };
+    const Case_t cases[] = {
+        {"good file", good, 1, "Firmware updated successfully.", true},
+        {"damaged file", ":0300300002337A1F\n", 1, "is damaged (line 1: a wrong checksum)", false},
+        {"back-up memory protected", good, 0, "Cannot write Harvinex memory.", false},
+    };
+    for (const Case_t& entry : cases)
+    {
+        m_folder.WriteFile("TAD.mcs", entry.file);
+        CC6678& board = OpenRunningBoard();
+        SetDsp(&board);
+        InstallMailbox();
+        std::vector<std::string> arrMessages;
+        SetMessageBoxTestHook(
+            [&arrMessages](const MessageBoxParams_t& params)
+            {
+                arrMessages.emplace_back(params.strText);
+                return IDOK;
+            });
+        ASSERT_EQ(m_pLoopback->Push(DPRAM_FIRST_INT_PARAMETER + 1, entry.iMemoryWord),
+                  C6678_DPRAM_PUSH_ANSWER);
+        board.UpdateFirmware();
+        ASSERT_EQ(arrMessages.size(), 1U) << entry.pszCase;
+        EXPECT_NE(arrMessages[0].find(entry.pszMessage), std::string::npos) << arrMessages[0];
+        const auto transfers = m_pLoopback->GetTransfers();
+        std::vector<int> arrActions;
+        for (const auto& write : m_pLoopback->GetDPRamWrites())
+            if (write.first == DPRAM_WORD_ACTION && write.second != DO_NOTHING)
+                arrActions.push_back(write.second);
+        if (entry.bSent)
+        {
+            ASSERT_EQ(transfers.size(), 1U) << entry.pszCase;
+            EXPECT_EQ(transfers[0].first, 2);
+            EXPECT_EQ(transfers[0].second, padded);
+            EXPECT_EQ(arrActions,
+                      (std::vector<int>{DO_C6678_EMIF_READ16, DO_SEND_DATA_BUFFER, DO_C6678_LOAD_FIRMWARE}));
+        }
+        else
+        {
+            EXPECT_TRUE(transfers.empty()) << entry.pszCase;
+            EXPECT_EQ(arrActions, std::vector<int>{DO_C6678_EMIF_READ16}) << entry.pszCase;
+        }
+        SetMessageBoxTestHook({});
+        RemoveMailbox();
+        SetDsp(nullptr);
+        m_pC6678.reset();
+        m_pLoopback.reset();
+    }
+}
+
+TEST_F(C6678Test, FiltersPeriodsAndBusesGoOutAsActionParameters)
+{
+    CC6678& board = OpenRunningBoard();
+    SetDsp(&board);
+    InstallMailbox();
+    const auto lastTransfer = [this]
+    {
+        const auto transfers = m_pLoopback->GetTransfers();
+        return transfers.empty() ? std::string() : transfers.back().second;
+    };
+    const auto tableWord = [](const std::string& table, int i)
+    {
+        return static_cast<int>(static_cast<unsigned char>(table[2 * i]) |
+                                static_cast<unsigned char>(table[2 * i + 1]) << 8);
+    };
+    const auto actions = [this]
+    {
+        std::vector<int> arrActions;
+        for (const auto& write : m_pLoopback->GetDPRamWrites())
+            if (write.first == DPRAM_WORD_ACTION && write.second != DO_NOTHING)
+                arrActions.push_back(write.second);
+        return arrActions;
+    };
+
+    // Only enabled filters send their coefficient; a disabled one keeps it for later.
+    unsigned short ausInput[C6678_LPF_CHANNELS];
+    unsigned short ausOutput[C6678_LPF_CHANNELS];
+    bool abInput[C6678_LPF_CHANNELS] = {};
+    bool abOutput[C6678_LPF_CHANNELS] = {};
+    for (int i = 0; i < C6678_LPF_CHANNELS; ++i)
+    {
+        ausInput[i] = static_cast<unsigned short>(1000 + i);
+        ausOutput[i] = static_cast<unsigned short>(2000 + i);
+    }
+    abInput[3] = true;
+    abOutput[0] = true;
+    board.SetLowPassFilters(ausInput, abInput, ausOutput, abOutput);
+    std::string table = lastTransfer();
+    ASSERT_EQ(table.size(), 64U);
+    for (int i = 0; i < 2 * C6678_LPF_CHANNELS; ++i)
+        EXPECT_EQ(tableWord(table, i), i == 3 ? 1003 : i == 16 ? 2000 : LOW_PASS_OFF) << i;
+    abInput[3] = false;
+    board.SetLowPassFilters(ausInput, abInput, nullptr, nullptr);
+    EXPECT_EQ(tableWord(lastTransfer(), 3), LOW_PASS_OFF);
+    EXPECT_EQ(tableWord(lastTransfer(), 16), 2000);
+    abInput[3] = true;
+    board.SetLowPassFilters(ausInput, abInput, nullptr, nullptr);
+    EXPECT_EQ(tableWord(lastTransfer(), 3), 1003);
+    EXPECT_EQ(actions(), (std::vector<int>{DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF,
+                                           DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF,
+                                           DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, DO_UPDATE_C6678_LPF}));
+
+    // A period not above 0 is refused before anything is sent; others are parameters 0 and 1.
+    const std::size_t nActions = actions().size();
+    board.SetInterruptPeriods(0, 7);
+    board.SetInterruptPeriods(7, -1);
+    EXPECT_EQ(actions().size(), nActions);
+    EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 1000000.0 / 7);
+    board.SetInterruptPeriods(10, 20);
+    EXPECT_EQ(actions().back(), DO_C6678_SET_INTERRUPT_PERIOD);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), 10);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), 20);
+    EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 50000.0);
+
+    // Buses: the DAC has no SRIO; both modes go out together.
+    board.SetADCTransferMode(C6678_TRANSFER_SRIO);
+    board.SetDACTransferMode(C6678_TRANSFER_SRIO);
+    EXPECT_EQ(board.GetDACTransferMode(), C6678_TRANSFER_EMIF);
+    board.SetDACTransferMode(C6678_TRANSFER_EMIF_EDMA);
+    EXPECT_EQ(actions().back(), DO_C6678_SET_ADC_DAC_OP_TYPE);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), C6678_TRANSFER_SRIO);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), C6678_TRANSFER_EMIF_EDMA);
+}
+
+TEST_F(C6678Test, DebugMessagesAreReadOnlyWhenTheBoardSendsThemAndTheirCountsAreChecked)
+{
+    const int tiOversized[2] = {1, C6678_MAX_DEBUG_WORDS};
+    // Without the capability the socket is left alone, whatever waits in it.
+    {
+        CC6678& board = OpenRunningBoard();
+        ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_DEBUG, tiOversized, sizeof(tiOversized)));
+        const SOCKET debug = board.GetSocket(C6678_SOCKET_DEBUG);
+        int iWaiting = 0;
+        EXPECT_TRUE(
+            WaitFor([debug, &iWaiting] { return ioctl(debug, FIONREAD, &iWaiting) == 0 && iWaiting > 0; }));
+        // A serial frame sent after it is read by its own worker, polling as the debug worker would.
+        const unsigned char tbyFrame[] = {0, 1, 'Z'};
+        ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_UART_IN, tbyFrame, sizeof(tbyFrame)));
+        char cByte = 0;
+        EXPECT_TRUE(WaitFor([&board, &cByte] { return board.UARTRead(&cByte, 1) == 1; }));
+        EXPECT_EQ(ioctl(debug, FIONREAD, &iWaiting), 0);
+        EXPECT_EQ(iWaiting, static_cast<int>(sizeof(tiOversized)));
+        EXPECT_FALSE(board.IsLost());
+        m_pC6678.reset();
+        m_pLoopback.reset();
+    }
+    // With it, a count of 64 Ki words or more is no length to trust: the board is given up.
+    CC6678& board = OpenRunningBoard(DSP_CAPABILITY_DEBUG);
+    ASSERT_TRUE(board.IsDebugEnabledInDSP());
+    ASSERT_TRUE(m_pLoopback->Send(C6678_SOCKET_DEBUG, tiOversized, sizeof(tiOversized)));
+    EXPECT_TRUE(WaitFor([&board] { return board.IsLost(); }));
+}
+
+TEST_F(C6678Test, TheSerialReceiveBufferHoldsAtMost64KiB)
+{
+    CC6678& board = OpenRunningBoard();
+    std::vector<unsigned char> arrFrames;
+    for (int i = 0; i < 300; ++i)
+    {
+        arrFrames.push_back(0);
+        arrFrames.push_back(255);
+        arrFrames.insert(arrFrames.end(), 255, static_cast<unsigned char>('a' + i % 26));
+    }
+    ASSERT_TRUE(
+        m_pLoopback->Send(C6678_SOCKET_UART_IN, arrFrames.data(), static_cast<int>(arrFrames.size())));
+    EXPECT_TRUE(WaitFor([] { return CountLogLines("The receive buffer is full") > 0; }));
+    std::vector<char> arrTaken(2 * C6678_MAX_UART_BUFFER);
+    EXPECT_EQ(board.UARTRead(arrTaken.data(), static_cast<int>(arrTaken.size())), C6678_MAX_UART_BUFFER);
+    EXPECT_EQ(arrTaken[0], 'a');
+    EXPECT_EQ(arrTaken[255], 'b');
+    EXPECT_FALSE(board.IsLost());
+}
