@@ -43,6 +43,7 @@ struct ProgramServers_t
         pNotifications = new CRemoteControlThreadNotifications;
         pCommands = new CRemoteControlThreadCommands;
         manager.AttachServer(pNotifications);
+        SetRemoteControlThreadCommands(pCommands);
         bReady = pNotifications->Start() && pCommands->Start() &&
                  pNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
                  pCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
@@ -54,6 +55,7 @@ struct ProgramServers_t
         commands.Close();
         notifications.Close();
         manager.AttachServer(nullptr);
+        SetRemoteControlThreadCommands(nullptr);
         CCommonThread::EndAndDelete(pCommands);
         CCommonThread::EndAndDelete(pNotifications);
         SetRemoteNotificationManager(nullptr);

@@ -19,8 +19,6 @@ namespace
 {
 constexpr int MAX_TABLE_TOKENS = 6;
 constexpr int BYTES_PER_VALUE = 4;
-// The most bytes of pixels read at once.
-constexpr std::size_t READ_CHUNK_BYTES = 16u << 20;
 
 constexpr char SECTION_CONTROL[] = "Control";
 constexpr char SECTION_GENERAL_INFO[] = "General Info";
@@ -281,7 +279,7 @@ bool CNanonisScanReader::CheckDataSize(const CCommonStreamInterface* pStream) co
         LogMessage(
             "[CNanonisScanReader::ReadNanonisScanHeader] %d images of %d x %d pixels do not fit the %lld "
             "bytes after the header",
-            nImages, m_header.m_iColumns, m_header.m_iRows, llAvailable);
+            nImages, m_header.m_iColumns, m_header.m_iRows, static_cast<long long>(llAvailable));
     return bFits;
 }
 
@@ -309,46 +307,49 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
         return nullptr;
     pImage->SetSize(iRows, iColumns);
     const bool bBackward = m_header.m_arrBackward[static_cast<std::size_t>(iImage)];
-    const std::size_t chunkRows = std::max<std::size_t>(1, READ_CHUNK_BYTES / rowBytes);
-    std::vector<unsigned char> bytes(std::min<std::size_t>(chunkRows, static_cast<std::size_t>(iRows)) *
-                                     rowBytes);
     std::vector<bool> arrIncomplete(static_cast<std::size_t>(iRows), false);
     int iFirstComplete = -1;
     int iLastComplete = -1;
+    double lfMaximum = -std::numeric_limits<double>::max();
+    double lfMinimum = std::numeric_limits<double>::max();
     constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
-    for (int k = 0; k < iRows;)
+    for (int k = 0; k < iRows; ++k)
     {
-        const int nChunk =
-            static_cast<int>(std::min<std::size_t>(chunkRows, static_cast<std::size_t>(iRows - k)));
-        if (!ReadExactly(pStream, bytes.data(), rowBytes * static_cast<std::size_t>(nChunk)))
+        const int r = m_header.m_bUp ? k : iRows - 1 - k;
+        double* pRow = pImage->m_mxData[r];
+        // The row's floats go into the second half of its own doubles and spread out from the
+        // front: each value is read before its double covers it.
+        auto* pBytes = reinterpret_cast<unsigned char*>(pRow) + rowBytes;
+        if (!ReadExactly(pStream, pBytes, rowBytes))
         {
             LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
             return nullptr;
         }
-        for (int iChunkRow = 0; iChunkRow < nChunk; ++iChunkRow, ++k)
+        bool bComplete = true;
+        for (int j = 0; j < iColumns; ++j, pBytes += BYTES_PER_VALUE)
         {
-            const int r = m_header.m_bUp ? k : iRows - 1 - k;
-            double* pRow = pImage->m_mxData[r];
-            const unsigned char* pBytes = bytes.data() + rowBytes * static_cast<std::size_t>(iChunkRow);
-            bool bComplete = true;
-            for (int j = 0; j < iColumns; ++j, pBytes += BYTES_PER_VALUE)
+            if (IsFiniteBits(pBytes))
             {
-                const int c = bBackward ? j : iColumns - 1 - j;
-                if (IsFiniteBits(pBytes))
-                    pRow[c] = BigEndianFloat(pBytes);
-                else
-                {
-                    pRow[c] = NOT_SCANNED;
-                    bComplete = false;
-                }
+                const double lfValue = BigEndianFloat(pBytes);
+                pRow[j] = lfValue;
+                lfMaximum = std::max(lfMaximum, lfValue);
+                lfMinimum = std::min(lfMinimum, lfValue);
             }
-            arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
-            if (bComplete)
+            else
             {
-                if (iFirstComplete < 0)
-                    iFirstComplete = r;
-                iLastComplete = r;
+                pRow[j] = NOT_SCANNED;
+                bComplete = false;
             }
+        }
+        // A forward row is written from its end.
+        if (!bBackward)
+            std::reverse(pRow, pRow + iColumns);
+        arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
+        if (bComplete)
+        {
+            if (iFirstComplete < 0)
+                iFirstComplete = r;
+            iLastComplete = r;
         }
     }
     if (iFirstComplete < 0)
@@ -373,15 +374,22 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     const CString& strName = m_header.m_arrNames[static_cast<std::size_t>(iImage)];
     const CString& strUnit = m_header.m_arrUnits[static_cast<std::size_t>(iImage)];
     pImage->SetRelativeZValue(strName == "Z" && strUnit == "m");
-    pImage->UpdateLimits();
+    // The limits of the values read, which the kept band of a cropped image may narrow.
+    if (iKept == iRows)
+    {
+        pImage->SetMaximum(lfMaximum);
+        pImage->SetMinimum(lfMinimum);
+    }
+    else
+        pImage->UpdateLimits();
     // Pixels not scanned inside the kept band take the lowest value scanned, never a stray one.
     for (int r = 0; r < iKept; ++r)
         if (arrIncomplete[static_cast<std::size_t>(iFirst + r)])
             std::replace_if(
                 pImage->m_mxData[r], pImage->m_mxData[r] + iColumns, [](double v) { return std::isnan(v); },
                 pImage->GetMinimum());
-    const double lfMaximum = pImage->GetMaximum();
-    const double lfMinimum = pImage->GetMinimum();
+    lfMaximum = pImage->GetMaximum();
+    lfMinimum = pImage->GetMinimum();
 
     CImageHeader* pHeader = pImage->GetHeader();
     if (pHeader)
