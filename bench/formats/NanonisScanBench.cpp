@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -102,4 +104,29 @@ void NanonisScanPlainRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.fileSize));
 }
 BENCHMARK(NanonisScanPlainRead)->Unit(benchmark::kMillisecond);
+
+// The floor of any reader that makes the image: the same bytes read into new memory of the
+// image's size (a double a pixel), all of it touched, as a fresh image must be.
+void NanonisScanPlainReadIntoImageMemory(benchmark::State& state)
+{
+    const ScanFile_t& file = File();
+    if (!file.bWritten)
+    {
+        state.SkipWithError("cannot write the scan file");
+        return;
+    }
+    const std::size_t values = static_cast<std::size_t>(IMAGE_SIDE) * IMAGE_SIDE;
+    for (auto _ : state)
+    {
+        std::unique_ptr<double[]> pImage(new double[values]);
+        auto* pBytes = reinterpret_cast<char*>(pImage.get());
+        const std::size_t front = values * sizeof(double) - file.fileSize;
+        if (!ReadRawFile(file.path, pBytes + front, file.fileSize))
+            state.SkipWithError("the scan file was not read");
+        std::memset(pBytes, 0, front);
+        benchmark::DoNotOptimize(pImage.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.fileSize));
+}
+BENCHMARK(NanonisScanPlainReadIntoImageMemory)->Unit(benchmark::kMillisecond);
 } // namespace

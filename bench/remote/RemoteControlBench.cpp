@@ -48,7 +48,8 @@ struct ProgramServers_t
                  pNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
                  pCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
                  commands.Connect(settings.GetCommandsPort()) &&
-                 notifications.Connect(settings.GetNotificationsPort());
+                 notifications.Connect(settings.GetNotificationsPort()) &&
+                 CameTrue([this] { return pNotifications->IsConnected(); });
     }
     ~ProgramServers_t()
     {
