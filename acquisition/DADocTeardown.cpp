@@ -96,7 +96,14 @@ CDADoc::~CDADoc()
     }
     m_pFeedbackXY.reset();
     m_pFeedbackZScanner.reset();
+    UnregisterAndDelete(m_pRetraceSettings, GetRetraceSettings, SetRetraceSettings);
+    UnregisterAndDelete(m_pNonLinearData, GetNonLinearData, SetNonLinearData);
     UnregisterAndDelete(m_pScanOptions, GetScanOptions, SetScanOptions);
+    // Only a document whose acquisition loaded the channel files writes them back.
+    for (CChannelsManager* pManager : {static_cast<CChannelsManager*>(m_pChannelsManagerInput.get()),
+                                       static_cast<CChannelsManager*>(m_pChannelsManagerOutput.get())})
+        if (pManager && m_bChannelsLoaded)
+            pManager->SaveAndRelease();
     m_pChannelsManagerInput.reset();
     m_pChannelsManagerOutput.reset();
 

@@ -312,7 +312,7 @@ double GetInputGain()
     const CElectronics* pElectronics = GetElectronics();
     if (!pFeedback || !pElectronics || !GetLockIn(0))
         return 1.0;
-    return pElectronics->GetInputGain(pFeedback->m_iInputChannel - 1);
+    return pElectronics->GetInputGain(pFeedback->GetChannelNumber() - 1);
 }
 
 CViewerChannelSettings* GetFirstChannelsViewerSubItem()
@@ -373,6 +373,26 @@ CScanningOffsets* GetScanningOffsets()
 void SetScanningOffsets(CScanningOffsets* pOffsets)
 {
     StoreRegistered(pOffsets);
+}
+
+CRetraceSettings* GetRetraceSettings()
+{
+    return LoadRegistered<CRetraceSettings>();
+}
+
+void SetRetraceSettings(CRetraceSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CNonLinearData* GetNonLinearData()
+{
+    return LoadRegistered<CNonLinearData>();
+}
+
+void SetNonLinearData(CNonLinearData* pData)
+{
+    StoreRegistered(pData);
 }
 
 double GetXOffset()

@@ -27,12 +27,14 @@ class CIVVariableGainSettings;
 class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
+class CNonLinearData;
 class CPiezoSettings;
 class CPio;
 class CRemoteControlSettings;
 class CRemoteControlThreadCommands;
 class CRemoteInstructionPrototypeList;
 class CRemoteNotificationManager;
+class CRetraceSettings;
 class CScanningOffsets;
 class CScanOptions;
 class CThreadDSP;
@@ -156,6 +158,11 @@ CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CScanningOffsets* GetScanningOffsets();
 void SetScanningOffsets(CScanningOffsets* pOffsets);
+// The acquisition document's retrace settings and scanner non-linearity coefficients.
+CRetraceSettings* GetRetraceSettings();
+void SetRetraceSettings(CRetraceSettings* pSettings);
+CNonLinearData* GetNonLinearData();
+void SetNonLinearData(CNonLinearData* pData);
 // The current X and Y scan offsets in nm; 0 without scan offsets.
 double GetXOffset();
 double GetYOffset();

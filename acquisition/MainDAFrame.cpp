@@ -570,7 +570,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     ProgressInStatus(PROGRESS_STEP, 0);
     if (CTopo* pTopo = GetTopo())
-        pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
+        pTopo->m_bResumeScan = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
@@ -601,7 +601,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     SetStatusText("", 0, TRUE);
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
-        pOffsets->SetXYOffsets(0.0, 0.0);
+        pOffsets->SetXYOffsetValues(0.0, 0.0);
     if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
         m_pDlgFlashMsg->ShowWindow(SW_SHOW);
     ProgressInStatus(PROGRESS_END, 0);
@@ -666,7 +666,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (!m_bIsWizardDAFrame)
     {
         const CTopo* pTopo = GetTopo();
-        const bool bInFeedbackRange = pTopo && pTopo->m_iCurrentZ < Z_FEEDBACK_RANGE;
+        const bool bInFeedbackRange = pTopo && GetCurrentZ() < Z_FEEDBACK_RANGE;
         const bool bAsk = bInFeedbackRange ? m_bShowFinishFeedBack : m_iAskBeforeFinish != 0;
         if (bAsk &&
             ShowMessageBox(CString(TEXT_FINISH_QUESTION) + (bInFeedbackRange ? TEXT_IN_FEEDBACK_RANGE : "\n"),

@@ -8,6 +8,7 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteControlSettings.h"
@@ -16,12 +17,12 @@
 
 namespace
 {
-// A channel whose current unit turns a raw sample s into s x factor.
+// A channel of one volt a count, whose current unit turns a raw sample s into s x factor.
 std::unique_ptr<CChannelInput> MakeChannel(const char* pszName, const char* pszUnit, double lfFactor)
 {
-    auto pChannel = std::make_unique<CChannelInput>(pszName, 0);
-    pChannel->SetDACScale(1.0);
-    pChannel->SetCurrentUnit(pszUnit, lfFactor, 0.0);
+    auto pChannel = std::make_unique<CFixedScaleInputChannel>(1.0);
+    pChannel->SetName(pszName);
+    pChannel->SetUnit(pszUnit, lfFactor, 0.0, -1);
     return pChannel;
 }
 
