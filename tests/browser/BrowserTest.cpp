@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,20 @@ std::string CurrentDirectory()
 void Touch(const fs::path& path, const std::string& bytes = "x")
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file last written at the local time given.
+bool SetLastWrite(const fs::path& path, int iYear, int iMonth, int iDay, int iHour, int iMinute)
+{
+    std::tm local{};
+    local.tm_year = iYear - 1900;
+    local.tm_mon = iMonth - 1;
+    local.tm_mday = iDay;
+    local.tm_hour = iHour;
+    local.tm_min = iMinute;
+    local.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    return utimes(path.c_str(), times) == 0;
 }
 } // namespace
 
@@ -347,4 +364,57 @@ TEST_F(BrowserTest, OnlyFilesOfSeveralGraphsAreOfferedForExtraction)
     SetDialogTestHook({});
     EXPECT_EQ(nRows, 1) << "only the scan holds several images";
     EXPECT_EQ(arrBoxes.size(), 1u);
+}
+
+TEST_F(BrowserTest, DatesShowInLocalTimeAndSortOldestFirstThenNewestFirstAndTwoMatchingPartsListAFileTwice)
+{
+    const struct
+    {
+        const char* pszName;
+        int iYear;
+        int iHour;
+        const char* pszShown;
+    } files[] = {
+        {"middle.stp", 2021, 9, "05/03/21 09:07"},
+        {"newest.stp", 2024, 23, "05/03/24 23:07"},
+        {"oldest.stp", 1999, 0, "05/03/99 00:07"},
+    };
+    for (const auto& file : files)
+    {
+        Touch(m_browsed / file.pszName);
+        ASSERT_TRUE(SetLastWrite(m_browsed / file.pszName, file.iYear, 3, 5, file.iHour, 7)) << file.pszName;
+    }
+    Start();
+    Browse(m_browsed);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"middle.stp", "newest.stp", "oldest.stp"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.GetItemText(i, 2), files[i].pszShown) << files[i].pszName;
+    List()->OnColumnClick(2);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"oldest.stp", "middle.stp", "newest.stp"}));
+    List()->OnColumnClick(2);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"newest.stp", "middle.stp", "oldest.stp"}));
+
+    // Each part of a type lists what it matches, part after part.
+    CZoltDoc* pDoc = Frame()->GetTreeView()->GetBrowserDocument();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_strFileType = "*.stp; N*";
+    List()->FillFileList();
+    EXPECT_EQ(ListedNames(),
+              (std::vector<std::string>{"middle.stp", "newest.stp", "oldest.stp", "newest.stp"}));
+}
+
+TEST_F(BrowserTest, AStoredFolderThatIsGoneOpensTheTreeWithoutASelectionOrAMessage)
+{
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    Start("[Browser settings]\n    Default path: " + (m_browsed / "gone").string() + "\n");
+    EXPECT_TRUE(arrBoxes.empty()) << arrBoxes.front().GetString();
+    EXPECT_FALSE(Tree()->GetCaretFolderPath(nullptr));
+    EXPECT_EQ(List()->GetListCtrl().GetItemCount(), 0);
 }
