@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -67,18 +68,33 @@ int ToCount(double lfValue)
     return static_cast<int>(lfValue);
 }
 
-float BigEndianFloat(const unsigned char* pBytes)
-{
-    const std::uint32_t uBits =
-        (static_cast<std::uint32_t>(pBytes[0]) << 24) | (static_cast<std::uint32_t>(pBytes[1]) << 16) |
-        (static_cast<std::uint32_t>(pBytes[2]) << 8) | static_cast<std::uint32_t>(pBytes[3]);
-    return std::bit_cast<float>(uBits);
-}
+constexpr std::uint32_t FLOAT_EXPONENT_BITS = 0x7F800000u;
 
-bool IsFiniteBits(const unsigned char* pBytes)
+// The row's big-endian floats as doubles, from its end for a forward row; a value not scanned
+// (NaN or infinite) is NaN. Widens the limits by the values scanned and returns whether every value
+// was. Kept out of line: inlined into its caller, the limits lived on the stack at each value.
+[[gnu::noinline]] bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double* pRow,
+                                  double* pMinimum, double* pMaximum)
 {
-    // The exponent all ones: NaN or infinite.
-    return (pBytes[0] & 0x7F) != 0x7F || (pBytes[1] & 0x80) == 0;
+    constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
+    double lfMinimum = *pMinimum;
+    double lfMaximum = *pMaximum;
+    int nNotScanned = 0;
+    for (int j = 0; j < iColumns; ++j)
+    {
+        std::uint32_t uBits = 0;
+        std::memcpy(&uBits, pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, sizeof uBits);
+        uBits = (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
+        const bool bScanned = (uBits & FLOAT_EXPONENT_BITS) != FLOAT_EXPONENT_BITS;
+        const double lfValue = std::bit_cast<float>(uBits);
+        pRow[bFromEnd ? iColumns - 1 - j : j] = bScanned ? lfValue : NOT_SCANNED;
+        lfMinimum = std::min(lfMinimum, bScanned ? lfValue : lfMinimum);
+        lfMaximum = std::max(lfMaximum, bScanned ? lfValue : lfMaximum);
+        nNotScanned += bScanned ? 0 : 1;
+    }
+    *pMinimum = lfMinimum;
+    *pMaximum = lfMaximum;
+    return nNotScanned == 0;
 }
 
 // Reads exactly count bytes in reads the stream can take; false when fewer came.
@@ -306,44 +322,31 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     if (!pImage)
         return nullptr;
     pImage->SetSize(iRows, iColumns);
+    if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
+    {
+        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] No memory for image %d of %d x %d", iImage,
+                   iColumns, iRows);
+        return nullptr;
+    }
     const bool bBackward = m_header.m_arrBackward[static_cast<std::size_t>(iImage)];
     std::vector<bool> arrIncomplete(static_cast<std::size_t>(iRows), false);
     int iFirstComplete = -1;
     int iLastComplete = -1;
     double lfMaximum = -std::numeric_limits<double>::max();
     double lfMinimum = std::numeric_limits<double>::max();
-    constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
+    // One row's bytes at a time, kept in the cache.
+    std::vector<unsigned char> arrRowBytes(rowBytes);
     for (int k = 0; k < iRows; ++k)
     {
         const int r = m_header.m_bUp ? k : iRows - 1 - k;
-        double* pRow = pImage->m_mxData[r];
-        // The row's floats go into the second half of its own doubles and spread out from the
-        // front: each value is read before its double covers it.
-        auto* pBytes = reinterpret_cast<unsigned char*>(pRow) + rowBytes;
-        if (!ReadExactly(pStream, pBytes, rowBytes))
+        if (!ReadExactly(pStream, arrRowBytes.data(), rowBytes))
         {
             LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
             return nullptr;
         }
-        bool bComplete = true;
-        for (int j = 0; j < iColumns; ++j, pBytes += BYTES_PER_VALUE)
-        {
-            if (IsFiniteBits(pBytes))
-            {
-                const double lfValue = BigEndianFloat(pBytes);
-                pRow[j] = lfValue;
-                lfMaximum = std::max(lfMaximum, lfValue);
-                lfMinimum = std::min(lfMinimum, lfValue);
-            }
-            else
-            {
-                pRow[j] = NOT_SCANNED;
-                bComplete = false;
-            }
-        }
         // A forward row is written from its end.
-        if (!bBackward)
-            std::reverse(pRow, pRow + iColumns);
+        const bool bComplete =
+            ConvertRow(arrRowBytes.data(), iColumns, !bBackward, pImage->m_mxData[r], &lfMinimum, &lfMaximum);
         arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
         if (bComplete)
         {
