@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include "files/NanonisScanParser.h"
 #include "files/ParserRegistration.h"
 #include "formats/nanonis/NanonisScanReader.h"
+#include "foundation/Mx.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -105,7 +105,7 @@ void NanonisScanPlainRead(benchmark::State& state)
 }
 BENCHMARK(NanonisScanPlainRead)->Unit(benchmark::kMillisecond);
 
-// The floor of any reader that makes the image: the same bytes read into new memory of the
+// The floor of any reader that makes the image: the same bytes read into a new matrix of the
 // image's size (a double a pixel), all of it touched, as a fresh image must be.
 void NanonisScanPlainReadIntoImageMemory(benchmark::State& state)
 {
@@ -118,13 +118,13 @@ void NanonisScanPlainReadIntoImageMemory(benchmark::State& state)
     const std::size_t values = static_cast<std::size_t>(IMAGE_SIDE) * IMAGE_SIDE;
     for (auto _ : state)
     {
-        std::unique_ptr<double[]> pImage(new double[values]);
-        auto* pBytes = reinterpret_cast<char*>(pImage.get());
+        CMx<double> image(IMAGE_SIDE, IMAGE_SIDE);
+        auto* pBytes = reinterpret_cast<char*>(image[0]);
         const std::size_t front = values * sizeof(double) - file.fileSize;
         if (!ReadRawFile(file.path, pBytes + front, file.fileSize))
             state.SkipWithError("the scan file was not read");
         std::memset(pBytes, 0, front);
-        benchmark::DoNotOptimize(pImage.get());
+        benchmark::DoNotOptimize(pBytes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.fileSize));
 }
