@@ -16,32 +16,6 @@ constexpr char SETTINGS_SECTION[] = "Representation Settings";
 constexpr char DEFAULT_EXTENSION_KEY[] = "Default extension for browser";
 constexpr char SHOW_QUESTIONS_KEY[] = "Show Zolt questions";
 
-// The browser's file types as the list shows them, in the order of the file-type table.
-constexpr const char* FILE_TYPE_FILTERS[] = {
-    "SPM Images(*.to?; *.ch?; *.ch??; *.2ndfeed; *.adh; *.pa?; *.c2?; *.st?; *.dt?; *.auxfeed; *.phase; "
-    "*.phase2)",
-    "SPM Movies(*.m*)",
-    "CITS Files(*.cit; *.cits)",
-    "CITM Files(*.cim)",
-    "General Spectroscopy Imaging Files(*.gsi)",
-    "IV Files(*.iv?; *.div; *.din; *.iv.cur)",
-    "IZ Files(*.iz?; *.liz; *.iz.cur)",
-    "ZV Files(*.zv?; *.dzv; *.zv.cur)",
-    "FZ Files(*.fz?; *.fz.cur)",
-    "Generic Curves (*.curve; *.cur)",
-    "SPM Profiles(*.pr?)",
-    "SPM Roughness Histograms(*.dst)",
-    "Lithography patterns(*.litho)",
-    "Lithography fonts(*.fnt)",
-    "SIESTA calculated LDOS files(*.LDOS*)",
-    "SIESTA calculated RHO files(*.RHO*)",
-    "SIESTA calculated XV files(*.XV*)",
-    "Gaussian Cube files (*.cube)",
-    "Session files(*.zolt)",
-    "Group files(*.zq)",
-    "All Files(*.*)",
-};
-
 struct FilterBox_t
 {
     int nID;
@@ -90,8 +64,8 @@ BOOL CGeneralRepresentationSettingsPage::OnInitDialog()
     CPropertyPageResizing::OnInitDialog();
     auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_DEFAULT_EXTENSION_FILE));
     if (pCombo)
-        for (const char* pszFilter : FILE_TYPE_FILTERS)
-            pCombo->AddString(pszFilter);
+        for (int i = 0; i < FILE_TYPE_COUNT; ++i)
+            pCombo->AddString(GetFileTypeFilter(i));
 
     if (GetWindowsVersion() <= WINDOWS_VERSION_NT4)
     {

@@ -8,6 +8,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
+#include "browser/BrowserSettings.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
@@ -396,6 +397,8 @@ BOOL CZoltApp::InitInstance()
     LogMissingFontFamilies();
     DerivePaths();
     CreateSettingsFiles();
+    // Reads its image size from the settings just opened.
+    m_pBrowserSettings = std::make_unique<CBrowserSettings>();
     ReadStartupSettings();
     m_pFontManager = new (std::nothrow) CFontManager;
     if (!m_pFontManager)
@@ -842,6 +845,8 @@ void CZoltApp::SaveAllIniFiles()
 
 void CZoltApp::DeleteSettingsFiles()
 {
+    // Writes its image size into the settings before they go.
+    m_pBrowserSettings.reset();
     SetIniFile(nullptr);
     SetConvolutionFile(nullptr);
     DeleteAndClear(m_pConvolutionFile);
@@ -1008,7 +1013,8 @@ CLithoCompiler* GetLithoCompiler()
 
 CBrowserSettings* GetBrowserSettings()
 {
-    return nullptr;
+    CZoltApp* pApp = g_pZoltApp;
+    return pApp ? pApp->GetBrowserSettingsObject() : nullptr;
 }
 
 CSerialDeviceManager* GetSerialDeviceManager()

@@ -255,10 +255,16 @@ public:
     // A main frame tells of its end, after its window is gone.
     void ForgetMainFrame(CZoltMainFrame* pFrame) override;
 
-    // The browser's preview filters, its frame and its settings; null while the program has no
-    // file browser.
+    // The browser's preview filters, which the program does not have yet: null.
     CBrowserFilters* GetBrowserFilters() const { return nullptr; }
-    CBrowserFrame* GetBrowserFrame() const { return nullptr; }
+    // The frame of the one open browser; null while none is open.
+    CBrowserFrame* GetBrowserFrame() const;
+    CBrowserSettings* GetBrowserSettingsObject() const { return m_pBrowserSettings.get(); }
+    // File Open: the one browser restored and activated, or a new browser opened.
+    void OpenBrowser();
+    int GetBrowserFileType() const override;
+    void SetBrowserFileType(int iType) override;
+    void OpenFileFromBrowser(const CString& strPath, int iFileType) override;
 
     // The firmware server of the networked DSP board (started by the constructor, stopped by the
     // destructor, and by the board's driver once the board runs its program). Starting makes one
@@ -379,6 +385,8 @@ public:
     CZoltMultiDocTemplate* m_pDocTemplateCitm = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateMov = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateBrowser = nullptr;
+    // The browser's thumbnail geometry, made with the document templates.
+    std::unique_ptr<CBrowserSettings> m_pBrowserSettings;
     CZoltMultiDocTemplate* m_pDocTemplateIsoSurface = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateLithoCurves = nullptr;
     CZoltMultiDocTemplate* m_pDocTemplateCurve = nullptr;
@@ -536,7 +544,5 @@ CGraphReader* GetGraphReader();
 CMainFrame* GetMainFrame();
 // The application's lithography compiler; null before start-up made it and after exit.
 CLithoCompiler* GetLithoCompiler();
-// Null while the program has no file browser.
-CBrowserSettings* GetBrowserSettings();
 // Null while the program has no serial accessories.
 CSerialDeviceManager* GetSerialDeviceManager();

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "app/DialogFavorite.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserTreeView.h"
+#include "browser/ShellTree.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
@@ -127,14 +130,23 @@ void CZoltApp::OnUpdateFavorites(CCmdUI* pCmdUI)
 
 CString CZoltApp::GetBrowserTreeFolder() const
 {
-    LogMessage("[CZoltApp::OnFavoritesAdd] The browser's folder tree is not part of the program yet");
-    return CString();
+    const CBrowserFrame* pFrame = GetBrowserFrame();
+    const CBrowserTreeView* pView = pFrame ? pFrame->GetTreeView() : nullptr;
+    CString strPath;
+    if (!pView || !pView->GetShellTree() || !pView->GetShellTree()->GetCaretFolderPath(&strPath))
+        LogMessage("[CZoltApp::OnFavoritesAdd] No folder is selected in the browser");
+    return strPath;
 }
 
 void CZoltApp::ShowFolderInBrowserTree(const CString& strPath)
 {
-    LogMessage("[CZoltApp::ShowFavoriteFolder] The browser's folder tree is not part of the program yet: %s",
-               strPath.GetString());
+    OpenBrowser();
+    const CBrowserFrame* pFrame = GetBrowserFrame();
+    CBrowserTreeView* pView = pFrame ? pFrame->GetTreeView() : nullptr;
+    if (pView && pView->GetShellTree())
+        pView->GetShellTree()->TunnelTree(strPath);
+    else
+        LogMessage("[CZoltApp::ShowFavoriteFolder] No browser shows %s", strPath.GetString());
 }
 
 void CZoltApp::RunFavoriteDialog(int iMode)

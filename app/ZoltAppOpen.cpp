@@ -10,6 +10,9 @@
 #include "app/GraphLists.h"
 #include "app/MainFrame.h"
 #include "app/ZoltSession.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserSettings.h"
+#include "browser/BrowserTreeView.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
@@ -39,6 +42,7 @@
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
 #include "shell/GraphGroupDocument.h"
+#include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/CurveFrame.h"
@@ -250,6 +254,9 @@ void CZoltApp::CreateDocumentTemplates()
     {
         m_pDocTemplateSTM = new CZoltMultiDocTemplate(IDR_STM, RUNTIME_CLASS(CSTMDoc),
                                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSTMView));
+        m_pDocTemplateBrowser =
+            new CZoltMultiDocTemplate(IDR_BROWSER, RUNTIME_CLASS(CZoltDoc), RUNTIME_CLASS(CBrowserFrame),
+                                      RUNTIME_CLASS(CBrowserTreeView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),
@@ -840,10 +847,53 @@ void CZoltApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 
 void CZoltApp::OnFileOpen()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "All files (*.*)|*.*||",
-                       m_pMainWnd);
-    if (dialog.DoModal() == IDOK)
-        OpenDocumentFile(dialog.GetPathName());
+    OpenBrowser();
+}
+
+CBrowserFrame* CZoltApp::GetBrowserFrame() const
+{
+    if (!m_pDocTemplateBrowser)
+        return nullptr;
+    for (const CDocument* pDoc : m_pDocTemplateBrowser->GetDocuments())
+        if (const CView* pView = pDoc->GetFirstView())
+            if (auto* pFrame = dynamic_cast<CBrowserFrame*>(pView->GetParentFrame()))
+                return pFrame;
+    return nullptr;
+}
+
+void CZoltApp::OpenBrowser()
+{
+    if (!m_pDocTemplateBrowser)
+        return;
+    if (m_pDocTemplateBrowser->GetDocuments().size() == 1)
+        if (CBrowserFrame* pFrame = GetBrowserFrame())
+        {
+            pFrame->MDIRestore();
+            pFrame->MDIActivate();
+            return;
+        }
+    if (!m_pDocTemplateBrowser->OpenDocumentFile(nullptr, TRUE))
+        LogMessage("[CZoltApp::OpenBrowser] The browser could not be opened");
+}
+
+int CZoltApp::GetBrowserFileType() const
+{
+    const CMainFrame* pFrame = m_pMainFrame;
+    return pFrame ? pFrame->GetDefaultImageType() : 0;
+}
+
+void CZoltApp::SetBrowserFileType(int iType)
+{
+    if (CMainFrame* pFrame = m_pMainFrame)
+        pFrame->SetDefaultImageType(iType);
+}
+
+void CZoltApp::OpenFileFromBrowser(const CString& strPath, int iFileType)
+{
+    const bool bWasLoading = m_bLoadingFilesFromBrowser;
+    m_bLoadingFilesFromBrowser = true;
+    OpenFile(strPath, iFileType, 0);
+    m_bLoadingFilesFromBrowser = bWasLoading;
 }
 
 BOOL CZoltApp::OnDDECommand(const CString& strCommand)

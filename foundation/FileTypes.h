@@ -9,6 +9,9 @@ inline constexpr int FILE_TYPE_COUNT = 21;
 
 // The text of the type; empty for an index outside the table.
 CString GetFileTypeName(int index);
+// The text of the type as the browser's list shows it, with its patterns between brackets
+// ("CITS Files(*.cit; *.cits)"); empty for an index outside the table.
+CString GetFileTypeFilter(int index);
 // The index of the text in the table (exact comparison); 0 for a text that is not in it.
 int GetFileTypeIndex(const CString& typeName);
 

@@ -10,12 +10,21 @@
 
 #include "foundation/Interpolation.h"
 #include "foundation/Logger.h"
+#include "platform/win/LargeBlocks.h"
 
 namespace
 {
 
 // Short sources resample in single precision, double sources in double precision.
 template <class T> using LinearArithmetic = std::conditional_t<std::same_as<T, short>, float, double>;
+
+// Whether the elements of a matrix of this size take a large block (the sizes of a matrix decide
+// both its allocation and its freeing).
+template <class T> bool IsLargeBlock(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) >=
+           LARGE_BLOCK_MIN_BYTES / sizeof(T);
+}
 
 bool IsWindowInside(int firstRow, int lastRow, int firstColumn, int lastColumn, int height, int width)
 {
@@ -377,7 +386,16 @@ template <class T> BOOL CMx<T>::Allocate(int width, int height)
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     try
     {
-        m_pData = new T[count];
+        if (IsLargeBlock<T>(width, height))
+        {
+            if (count > SIZE_MAX / sizeof(T))
+                throw std::bad_alloc();
+            m_pData = static_cast<T*>(AllocateLargeBlock(count * sizeof(T)));
+            if (m_pData == nullptr)
+                throw std::bad_alloc();
+        }
+        else
+            m_pData = new T[count];
         m_ppRows = new T*[static_cast<std::size_t>(height)];
     }
     catch (const std::bad_alloc&)
@@ -396,7 +414,10 @@ template <class T> void CMx<T>::Free()
 {
     if (!m_bBorrowed)
     {
-        delete[] m_pData;
+        if (IsLargeBlock<T>(m_nWidth, m_nHeight))
+            FreeLargeBlock(m_pData);
+        else
+            delete[] m_pData;
         delete[] m_ppRows;
     }
     m_bBorrowed = false;

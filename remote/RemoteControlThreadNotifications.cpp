@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "remote/RemoteControlSettings.h"
+#include "remote/RemoteControlThreadCommands.h"
 
 namespace
 {
@@ -93,12 +94,22 @@ BOOL CRemoteControlThreadNotifications::SendText(const CString& strText)
     return TRUE;
 }
 
+bool CRemoteControlThreadNotifications::IsWritable() const
+{
+    const SOCKET socketClient = m_socketClient.load();
+    WSAPOLLFD entry{socketClient, POLLOUT, 0};
+    return socketClient != INVALID_SOCKET && WSAPoll(&entry, 1, 0) == 1 && (entry.revents & POLLOUT);
+}
+
 void CRemoteControlThreadNotifications::Communicate()
 {
     if (!IsConnected())
         return;
     DiscardIncoming();
-    while (IsConnected() && SendRest() && !m_queueTexts.IsEmpty())
+    const bool bWasFull = IsQueueFull();
+    // A text is taken from the queue only when the socket takes bytes, so that none is lost to a
+    // queue the commands fill again meanwhile.
+    while (IsConnected() && SendRest() && !m_queueTexts.IsEmpty() && IsWritable())
     {
         // Several texts in one send: the client reads them as they come, each ended by its "$".
         CString strBatch = m_queueTexts.Pop();
@@ -114,7 +125,11 @@ void CRemoteControlThreadNotifications::Communicate()
         {
             // Nothing of it went: the texts wait in front once more, as far as room allows.
             m_queueTexts.PushFront(strBatch);
-            return;
+            break;
         }
     }
+    // Answers held back for room in the queue may go now.
+    if (bWasFull && !IsQueueFull())
+        if (CRemoteControlThreadCommands* pCommands = GetRemoteControlThreadCommands())
+            pCommands->Wake();
 }

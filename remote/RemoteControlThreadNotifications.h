@@ -38,6 +38,7 @@ private:
     void DiscardIncoming();
     // Sends what is left of a text sent in part; FALSE while some of it is still left.
     bool SendRest();
+    bool IsWritable() const;
 
     std::string m_strUnsent;
 };

@@ -799,6 +799,17 @@
 #define IDC_STATIC_ZOOM_STATE           8383
 #define IDC_BUTTON_UNDO_LAST            8384
 #define ID_ACEPTAR                      8385
+// The file browser: its filter form, the controls of its panes and its refresh command.
+#define IDD_BROWSER_FILTER_VIEW         132
+#define IDC_BROWSER_TREE                2533
+#define IDC_FILETYPE                    8520
+#define IDC_FILEFORM_FILE_NAME          8521
+#define IDC_LOAD                        8522
+#define IDC_EXECUTE                     8523
+#define IDC_STOP                        8524
+#define ID_VIEW_REFRESH                 40084
+#define ID_REFRESHFILELIST              40464
+#define ID_EXTRACTTOFOLDER              40465
 
 // Next default values for new objects
 //

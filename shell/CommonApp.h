@@ -96,6 +96,13 @@ public:
     // The browser's thumbnail view, which shows the progress of the files it reads itself; null
     // while there is none (the program has no browser yet).
     virtual CWnd* GetBrowserDrawingView() const { return nullptr; }
+    // The file type (the browser's table index) a new browser starts with; the browser stores the
+    // type the user chooses.
+    virtual int GetBrowserFileType() const { return 0; }
+    virtual void SetBrowserFileType(int /*iType*/) {}
+    // Opens a file the browser chose as documents, of the browser's type (20: by its name); the
+    // new windows do not take the activation from the browser.
+    virtual void OpenFileFromBrowser(const CString& /*strPath*/, int /*iFileType*/) {}
     // The folder of the last Save As; empty before the first.
     virtual CString GetSaveAsPath() const { return m_strCommonSaveAsPath; }
     virtual void SetSaveAsPath(const CString& strPath) { m_strCommonSaveAsPath = strPath; }

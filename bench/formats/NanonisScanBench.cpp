@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 #include "files/NanonisScanParser.h"
 #include "files/ParserRegistration.h"
 #include "formats/nanonis/NanonisScanReader.h"
+#include "foundation/Mx.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -102,4 +104,29 @@ void NanonisScanPlainRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.fileSize));
 }
 BENCHMARK(NanonisScanPlainRead)->Unit(benchmark::kMillisecond);
+
+// The floor of any reader that makes the image: the same bytes read into a new matrix of the
+// image's size (a double a pixel), all of it touched, as a fresh image must be.
+void NanonisScanPlainReadIntoImageMemory(benchmark::State& state)
+{
+    const ScanFile_t& file = File();
+    if (!file.bWritten)
+    {
+        state.SkipWithError("cannot write the scan file");
+        return;
+    }
+    const std::size_t values = static_cast<std::size_t>(IMAGE_SIDE) * IMAGE_SIDE;
+    for (auto _ : state)
+    {
+        CMx<double> image(IMAGE_SIDE, IMAGE_SIDE);
+        auto* pBytes = reinterpret_cast<char*>(image[0]);
+        const std::size_t front = values * sizeof(double) - file.fileSize;
+        if (!ReadRawFile(file.path, pBytes + front, file.fileSize))
+            state.SkipWithError("the scan file was not read");
+        std::memset(pBytes, 0, front);
+        benchmark::DoNotOptimize(pBytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.fileSize));
+}
+BENCHMARK(NanonisScanPlainReadIntoImageMemory)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -43,17 +43,20 @@ struct ProgramServers_t
         pNotifications = new CRemoteControlThreadNotifications;
         pCommands = new CRemoteControlThreadCommands;
         manager.AttachServer(pNotifications);
+        SetRemoteControlThreadCommands(pCommands);
         bReady = pNotifications->Start() && pCommands->Start() &&
                  pNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
                  pCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS) &&
                  commands.Connect(settings.GetCommandsPort()) &&
-                 notifications.Connect(settings.GetNotificationsPort());
+                 notifications.Connect(settings.GetNotificationsPort()) &&
+                 CameTrue([this] { return pNotifications->IsConnected(); });
     }
     ~ProgramServers_t()
     {
         commands.Close();
         notifications.Close();
         manager.AttachServer(nullptr);
+        SetRemoteControlThreadCommands(nullptr);
         CCommonThread::EndAndDelete(pCommands);
         CCommonThread::EndAndDelete(pNotifications);
         SetRemoteNotificationManager(nullptr);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -19,8 +20,6 @@ namespace
 {
 constexpr int MAX_TABLE_TOKENS = 6;
 constexpr int BYTES_PER_VALUE = 4;
-// The most bytes of pixels read at once.
-constexpr std::size_t READ_CHUNK_BYTES = 16u << 20;
 
 constexpr char SECTION_CONTROL[] = "Control";
 constexpr char SECTION_GENERAL_INFO[] = "General Info";
@@ -69,18 +68,33 @@ int ToCount(double lfValue)
     return static_cast<int>(lfValue);
 }
 
-float BigEndianFloat(const unsigned char* pBytes)
-{
-    const std::uint32_t uBits =
-        (static_cast<std::uint32_t>(pBytes[0]) << 24) | (static_cast<std::uint32_t>(pBytes[1]) << 16) |
-        (static_cast<std::uint32_t>(pBytes[2]) << 8) | static_cast<std::uint32_t>(pBytes[3]);
-    return std::bit_cast<float>(uBits);
-}
+constexpr std::uint32_t FLOAT_EXPONENT_BITS = 0x7F800000u;
 
-bool IsFiniteBits(const unsigned char* pBytes)
+// The row's big-endian floats as doubles, from its end for a forward row; a value not scanned
+// (NaN or infinite) is NaN. Widens the limits by the values scanned and returns whether every value
+// was. Kept out of line: inlined into its caller, the limits lived on the stack at each value.
+[[gnu::noinline]] bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double* pRow,
+                                  double* pMinimum, double* pMaximum)
 {
-    // The exponent all ones: NaN or infinite.
-    return (pBytes[0] & 0x7F) != 0x7F || (pBytes[1] & 0x80) == 0;
+    constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
+    double lfMinimum = *pMinimum;
+    double lfMaximum = *pMaximum;
+    int nNotScanned = 0;
+    for (int j = 0; j < iColumns; ++j)
+    {
+        std::uint32_t uBits = 0;
+        std::memcpy(&uBits, pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, sizeof uBits);
+        uBits = (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
+        const bool bScanned = (uBits & FLOAT_EXPONENT_BITS) != FLOAT_EXPONENT_BITS;
+        const double lfValue = std::bit_cast<float>(uBits);
+        pRow[bFromEnd ? iColumns - 1 - j : j] = bScanned ? lfValue : NOT_SCANNED;
+        lfMinimum = std::min(lfMinimum, bScanned ? lfValue : lfMinimum);
+        lfMaximum = std::max(lfMaximum, bScanned ? lfValue : lfMaximum);
+        nNotScanned += bScanned ? 0 : 1;
+    }
+    *pMinimum = lfMinimum;
+    *pMaximum = lfMaximum;
+    return nNotScanned == 0;
 }
 
 // Reads exactly count bytes in reads the stream can take; false when fewer came.
@@ -281,7 +295,7 @@ bool CNanonisScanReader::CheckDataSize(const CCommonStreamInterface* pStream) co
         LogMessage(
             "[CNanonisScanReader::ReadNanonisScanHeader] %d images of %d x %d pixels do not fit the %lld "
             "bytes after the header",
-            nImages, m_header.m_iColumns, m_header.m_iRows, llAvailable);
+            nImages, m_header.m_iColumns, m_header.m_iRows, static_cast<long long>(llAvailable));
     return bFits;
 }
 
@@ -308,47 +322,37 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     if (!pImage)
         return nullptr;
     pImage->SetSize(iRows, iColumns);
+    if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
+    {
+        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] No memory for image %d of %d x %d", iImage,
+                   iColumns, iRows);
+        return nullptr;
+    }
     const bool bBackward = m_header.m_arrBackward[static_cast<std::size_t>(iImage)];
-    const std::size_t chunkRows = std::max<std::size_t>(1, READ_CHUNK_BYTES / rowBytes);
-    std::vector<unsigned char> bytes(std::min<std::size_t>(chunkRows, static_cast<std::size_t>(iRows)) *
-                                     rowBytes);
     std::vector<bool> arrIncomplete(static_cast<std::size_t>(iRows), false);
     int iFirstComplete = -1;
     int iLastComplete = -1;
-    constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
-    for (int k = 0; k < iRows;)
+    double lfMaximum = -std::numeric_limits<double>::max();
+    double lfMinimum = std::numeric_limits<double>::max();
+    // One row's bytes at a time, kept in the cache.
+    std::vector<unsigned char> arrRowBytes(rowBytes);
+    for (int k = 0; k < iRows; ++k)
     {
-        const int nChunk =
-            static_cast<int>(std::min<std::size_t>(chunkRows, static_cast<std::size_t>(iRows - k)));
-        if (!ReadExactly(pStream, bytes.data(), rowBytes * static_cast<std::size_t>(nChunk)))
+        const int r = m_header.m_bUp ? k : iRows - 1 - k;
+        if (!ReadExactly(pStream, arrRowBytes.data(), rowBytes))
         {
             LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
             return nullptr;
         }
-        for (int iChunkRow = 0; iChunkRow < nChunk; ++iChunkRow, ++k)
+        // A forward row is written from its end.
+        const bool bComplete =
+            ConvertRow(arrRowBytes.data(), iColumns, !bBackward, pImage->m_mxData[r], &lfMinimum, &lfMaximum);
+        arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
+        if (bComplete)
         {
-            const int r = m_header.m_bUp ? k : iRows - 1 - k;
-            double* pRow = pImage->m_mxData[r];
-            const unsigned char* pBytes = bytes.data() + rowBytes * static_cast<std::size_t>(iChunkRow);
-            bool bComplete = true;
-            for (int j = 0; j < iColumns; ++j, pBytes += BYTES_PER_VALUE)
-            {
-                const int c = bBackward ? j : iColumns - 1 - j;
-                if (IsFiniteBits(pBytes))
-                    pRow[c] = BigEndianFloat(pBytes);
-                else
-                {
-                    pRow[c] = NOT_SCANNED;
-                    bComplete = false;
-                }
-            }
-            arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
-            if (bComplete)
-            {
-                if (iFirstComplete < 0)
-                    iFirstComplete = r;
-                iLastComplete = r;
-            }
+            if (iFirstComplete < 0)
+                iFirstComplete = r;
+            iLastComplete = r;
         }
     }
     if (iFirstComplete < 0)
@@ -373,15 +377,22 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     const CString& strName = m_header.m_arrNames[static_cast<std::size_t>(iImage)];
     const CString& strUnit = m_header.m_arrUnits[static_cast<std::size_t>(iImage)];
     pImage->SetRelativeZValue(strName == "Z" && strUnit == "m");
-    pImage->UpdateLimits();
+    // The limits of the values read, which the kept band of a cropped image may narrow.
+    if (iKept == iRows)
+    {
+        pImage->SetMaximum(lfMaximum);
+        pImage->SetMinimum(lfMinimum);
+    }
+    else
+        pImage->UpdateLimits();
     // Pixels not scanned inside the kept band take the lowest value scanned, never a stray one.
     for (int r = 0; r < iKept; ++r)
         if (arrIncomplete[static_cast<std::size_t>(iFirst + r)])
             std::replace_if(
                 pImage->m_mxData[r], pImage->m_mxData[r] + iColumns, [](double v) { return std::isnan(v); },
                 pImage->GetMinimum());
-    const double lfMaximum = pImage->GetMaximum();
-    const double lfMinimum = pImage->GetMinimum();
+    lfMaximum = pImage->GetMaximum();
+    lfMinimum = pImage->GetMinimum();
 
     CImageHeader* pHeader = pImage->GetHeader();
     if (pHeader)

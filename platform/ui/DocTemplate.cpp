@@ -83,7 +83,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
     }
     if (pChild && m_hMenuShared)
         pChild->m_hMenuShared = m_hMenuShared;
-    if (m_pViewClass)
+    // A frame that made its own panes (splitters) in OnCreateClient has its view already.
+    if (m_pViewClass && !pFrame->GetDlgItem(AFX_IDW_PANE_FIRST))
     {
         CCmdTarget* pViewObject = m_pViewClass->CreateObject();
         auto* pView = dynamic_cast<CView*>(pViewObject);

@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/ui/QtText.h"
 
@@ -22,6 +24,20 @@ std::set<int> Rows(const QItemSelection& selection)
     for (const QModelIndex& index : selection.indexes())
         rows.insert(index.row());
     return rows;
+}
+
+void Notify(QTreeWidget* pTree, UINT code, int iItem, int iSubItem)
+{
+    CWnd* pWnd = CWnd::FromWidget(pTree);
+    CWnd* pParent = pWnd ? pWnd->GetParent() : nullptr;
+    if (!pParent)
+        return;
+    NMLISTVIEW notification{};
+    notification.hdr = {pWnd->m_hWnd, static_cast<UINT_PTR>(pWnd->GetDlgCtrlID()), code};
+    notification.iItem = iItem;
+    notification.iSubItem = iSubItem;
+    pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(pWnd->GetDlgCtrlID()),
+                         reinterpret_cast<LPARAM>(&notification));
 }
 
 void NotifyChanged(QTreeWidget* pTree, const std::set<int>& rows, UINT uNewState)
@@ -63,6 +79,15 @@ QWidget* CListCtrl::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
                          NotifyChanged(pTree, Rows(deselected), 0);
                          NotifyChanged(pTree, Rows(selected), LVIS_SELECTED);
                      });
+    pTree->header()->setSectionsClickable(true);
+    QObject::connect(pTree->header(), &QHeaderView::sectionClicked, pTree,
+                     [pTree](int iColumn) { Notify(pTree, LVN_COLUMNCLICK, -1, iColumn); });
+    QObject::connect(pTree, &QTreeWidget::itemClicked, pTree,
+                     [pTree](QTreeWidgetItem* pItem, int iColumn)
+                     { Notify(pTree, NM_CLICK, pTree->indexOfTopLevelItem(pItem), iColumn); });
+    QObject::connect(pTree, &QTreeWidget::itemDoubleClicked, pTree,
+                     [pTree](QTreeWidgetItem* pItem, int iColumn)
+                     { Notify(pTree, NM_DBLCLK, pTree->indexOfTopLevelItem(pItem), iColumn); });
     return pTree;
 }
 
@@ -124,6 +149,48 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
     if (!pItem || nSubItem < 0 || nSubItem >= std::max(pTree->columnCount(), 1))
         return FALSE;
     pItem->setText(nSubItem, ToQString(lpszText ? lpszText : ""));
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
+{
+    QTreeWidget* pTree = Tree(this);
+    QTreeWidgetItem* pItem = pTree ? pTree->topLevelItem(nItem) : nullptr;
+    if (!pItem)
+        return FALSE;
+    pItem->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(dwData));
+    return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int nItem) const
+{
+    const QTreeWidget* pTree = Tree(this);
+    const QTreeWidgetItem* pItem = pTree ? pTree->topLevelItem(nItem) : nullptr;
+    return pItem ? static_cast<DWORD_PTR>(pItem->data(0, Qt::UserRole).toULongLong()) : 0;
+}
+
+BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
+{
+    QTreeWidget* pTree = Tree(this);
+    if (!pTree || !pfnCompare)
+        return FALSE;
+    // The rows keep their selection, and nothing tells the parent of a change that is none.
+    const QSignalBlocker blocker(pTree->selectionModel());
+    std::vector<QTreeWidgetItem*> arrItems;
+    std::set<QTreeWidgetItem*> selected;
+    for (QTreeWidgetItem* pItem : pTree->selectedItems())
+        selected.insert(pItem);
+    while (pTree->topLevelItemCount() > 0)
+        arrItems.push_back(pTree->takeTopLevelItem(0));
+    const auto Data = [](const QTreeWidgetItem* pItem)
+    { return static_cast<LPARAM>(pItem->data(0, Qt::UserRole).toULongLong()); };
+    std::stable_sort(arrItems.begin(), arrItems.end(),
+                     [&](const QTreeWidgetItem* pA, const QTreeWidgetItem* pB)
+                     { return pfnCompare(Data(pA), Data(pB), static_cast<LPARAM>(dwData)) < 0; });
+    for (QTreeWidgetItem* pItem : arrItems)
+        pTree->addTopLevelItem(pItem);
+    for (QTreeWidgetItem* pItem : selected)
+        pItem->setSelected(true);
     return TRUE;
 }
 

@@ -17,6 +17,11 @@ inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr UINT LVIF_STATE = 0x0008;
 // The notification of an item whose state changed.
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+// A click on a column heading (NMLISTVIEW, iSubItem the column).
+inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+// A click and a double click on the list (NMLISTVIEW, iItem the row or -1).
+inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 
 struct NMLISTVIEW
 {
@@ -31,10 +36,15 @@ struct NMLISTVIEW
 };
 using LPNMLISTVIEW = NMLISTVIEW*;
 
-// A list view in report style ("SysListView32"): rows of texts under column headings. Several rows
-// may be selected unless LVS_SINGLESEL. Every change of a row's selection, by the user or by the
-// program, reaches the parent as WM_NOTIFY with LVN_ITEMCHANGED (an NMLISTVIEW with LVIF_STATE and
-// the old and new LVIS_SELECTED state). GUI thread only.
+// The order of two rows by their data values (negative, 0, positive), with the sort's own value.
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+// A list view in report style ("SysListView32"): rows of texts under column headings, each row
+// with a data value of the caller's. Several rows may be selected unless LVS_SINGLESEL. Every
+// change of a row's selection, by the user or by the program, reaches the parent as WM_NOTIFY with
+// LVN_ITEMCHANGED (an NMLISTVIEW with LVIF_STATE and the old and new LVIS_SELECTED state); clicks
+// on a heading, on the list and double clicks as LVN_COLUMNCLICK, NM_CLICK and NM_DBLCLK. GUI
+// thread only.
 class CListCtrl : public CWnd
 {
 public:
@@ -53,6 +63,12 @@ public:
     // The index of the new row (the texts of its other columns empty), or -1.
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
+    // 0 for a row that does not exist.
+    BOOL SetItemData(int nItem, DWORD_PTR dwData);
+    DWORD_PTR GetItemData(int nItem) const;
+    // Orders the rows by the comparison of their data values; rows that compare equal keep their
+    // order.
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
     CString GetItemText(int nItem, int nSubItem) const;
     int GetItemCount() const;
     BOOL DeleteAllItems();

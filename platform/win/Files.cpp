@@ -536,6 +536,21 @@ CString CreatePrivateTemporaryFolder(bool* bMadeForProcess)
     return folder;
 }
 
+CString GetHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+    {
+        const passwd* user = ::getpwuid(::geteuid());
+        if (!user || !user->pw_dir || user->pw_dir[0] != '/')
+            return CString();
+        home = user->pw_dir;
+    }
+    std::string folder = WithoutTrailingSlashes(home);
+    CString strFolder;
+    return !folder.empty() && ProgramPath(folder, &strFolder) ? strFolder : CString();
+}
+
 CString CreatePrivateStableFolder()
 {
     const CString runtime = RuntimeFolder();

@@ -87,6 +87,10 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 // (see CreatePrivateTemporaryFolder) and the same for the rest of it.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
 
+// The user's home folder ($HOME), without a trailing "/"; empty when there is none the program
+// can name.
+CString GetHomeFolder();
+
 // A folder only this user can enter (mode 0700): "zolt" under $XDG_RUNTIME_DIR when that is the
 // user's own private folder, so that files of an earlier run are found again; otherwise a new
 // folder made by mkdtemp under $TMPDIR or /tmp. Empty when neither can be made.

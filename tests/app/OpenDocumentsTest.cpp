@@ -162,17 +162,10 @@ protected:
     int m_iContinueAnswer = IDYES;
 };
 
-TEST_F(OpenDocumentsTest, TheFileOpenCommandOpensTheChosenImageInOneImageDocumentWithTheImageMenu)
+TEST_F(OpenDocumentsTest, AnOpenedImageGoesIntoOneImageDocumentWithTheImageMenu)
 {
     const std::string path = WriteImage(Data() / "scan.stp");
-    CString shownFilter;
-    SetFileDialogTestHook(
-        [&](const CFileDialog& dialog)
-        {
-            shownFilter = dialog.GetFilter();
-            return CString(path.c_str());
-        });
-    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    ASSERT_NE(m_pApp->OpenDocumentFile(path.c_str()), nullptr);
     PumpPendingMessages();
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
     const std::vector<CDocument*> documents = ImageDocuments();
@@ -286,10 +279,11 @@ TEST_F(OpenDocumentsTest, ASaveWithoutViewSettingsLeavesNoScaleBarBehind)
     EXPECT_EQ(pSaved->GetHeader()->GetNumber(SCALE_BAR, "Size X"), 0.5);
 }
 
-TEST_F(OpenDocumentsTest, ACancelledFileDialogOpensNothing)
+TEST_F(OpenDocumentsTest, TheFileOpenCommandShowsTheBrowserAndOpensNothing)
 {
-    SetFileDialogTestHook([](const CFileDialog&) { return CString(); });
     MainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    PumpPendingMessages();
+    EXPECT_NE(m_pApp->GetBrowserFrame(), nullptr);
     EXPECT_TRUE(ImageDocuments().empty());
     EXPECT_TRUE(m_arrBoxes.empty());
 }

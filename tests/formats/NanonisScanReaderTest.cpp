@@ -281,6 +281,22 @@ TEST_F(NanonisScanReaderTest, ADamagedFileGivesThreeWithoutAnAllocationTheFileCa
     EXPECT_TRUE(LogContains("do not fit the"));
 }
 
+TEST_F(NanonisScanReaderTest, WithoutItsStreamItsArrayOrItsContextTheReaderAnswersSix)
+{
+    ScanFile_t file;
+    file.images = {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}};
+    const std::string strPath = m_folder.WriteFile("scan.sxm", file.Bytes());
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(strPath.c_str()));
+    CGraphArray graphs;
+    CGraphReaderContext context;
+    const CGraphReader* pReader = GetGraphReader();
+    EXPECT_EQ(pReader->ReadNanonisFile(nullptr, &graphs, &context), GRAPH_READ_INTERNAL_FAILURE);
+    EXPECT_EQ(pReader->ReadNanonisFile(&stream, nullptr, &context), GRAPH_READ_INTERNAL_FAILURE);
+    EXPECT_EQ(pReader->ReadNanonisFile(&stream, &graphs, nullptr), GRAPH_READ_INTERNAL_FAILURE);
+    EXPECT_TRUE(graphs.IsEmpty());
+}
+
 TEST_F(NanonisScanReaderTest, TheHeaderLinesJoinTheTextAsTheControllerGroupsThem)
 {
     EXPECT_EQ(CNanonisScanReader::AppendNanonisHeaderLine(":KEY:", "text"), "text\n:KEY:");

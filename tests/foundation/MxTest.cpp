@@ -123,6 +123,47 @@ TEST(MxTest, CopiesTakeSizeAndValues)
     EXPECT_EQ(otherShorts[1][0], 3);
 }
 
+TEST(MxTest, MatricesOfMegabytesTakeLargePageBlocksAndChangeSizeAcrossTheBoundLikeAnyOther)
+{
+    const auto IsLargePageAligned = [](const void* p)
+    { return reinterpret_cast<std::uintptr_t>(p) % (std::uintptr_t{2} << 20) == 0; };
+    // 2 MiB of doubles is 512 x 512.
+    const struct
+    {
+        int iWidth;
+        int iHeight;
+        bool bLarge;
+    } sizes[] = {{511, 512, false}, {512, 512, true}, {2048, 2048, true}, {3, 2, false}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.iWidth) + " x " + std::to_string(size.iHeight));
+        CMx<double> matrix(size.iWidth, size.iHeight);
+        ASSERT_EQ(matrix.GetHeight(), size.iHeight);
+        if (size.bLarge)
+        {
+            EXPECT_TRUE(IsLargePageAligned(matrix[0]));
+        }
+        matrix.Fill(2.5);
+        matrix[size.iHeight - 1][size.iWidth - 1] = 7.0;
+        const CMx<double> copy(matrix);
+        EXPECT_EQ(copy[size.iHeight - 1][size.iWidth - 1], 7.0);
+        EXPECT_EQ(copy[0][0], 2.5);
+        // Across the bound both ways: each block is freed the way it was had.
+        CMx<double> other = MakeIndexMatrix(3, 2);
+        other = matrix;
+        EXPECT_EQ(other[size.iHeight - 1][size.iWidth - 1], 7.0);
+        other = MakeIndexMatrix(3, 2);
+        EXPECT_EQ(other[1][2], 12.0);
+        EXPECT_TRUE(matrix.SetSize(1024, 1024));
+        EXPECT_TRUE(matrix.SetSize(4, 4));
+        EXPECT_TRUE(matrix.SetSize(size.iWidth, size.iHeight));
+    }
+    CMx<unsigned char> bytes(2048, 1024);
+    EXPECT_TRUE(IsLargePageAligned(bytes[0]));
+    CMx<short> shorts(1024, 1024);
+    EXPECT_TRUE(IsLargePageAligned(shorts[0]));
+}
+
 TEST(MxTest, RequestThatCannotBeSatisfiedLeavesTheMatrixEmpty)
 {
     CMx<double> huge(INT_MAX, INT_MAX);

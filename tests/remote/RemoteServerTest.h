@@ -42,6 +42,8 @@ protected:
         StartServers();
         ASSERT_TRUE(m_commands.Connect(m_pSettings->GetCommandsPort()));
         ASSERT_TRUE(m_notifications.Connect(m_pSettings->GetNotificationsPort()));
+        // Answers wait for room in the queue only while a client reads them.
+        ASSERT_TRUE(CameTrue([this] { return NotificationsServer()->IsConnected(); }));
     }
     void TearDown() override
     {

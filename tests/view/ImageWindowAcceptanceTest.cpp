@@ -20,7 +20,6 @@
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
-#include "platform/ui/FileDialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/View.h"
@@ -168,11 +167,9 @@ TEST_F(ImageWindowAcceptanceTest, FileOpenShowsARampThat3DTurnsIntoASceneAndTopV
         ASSERT_TRUE(ramp.SaveToFile((m_folder.Path() / "ramp.stp").string().c_str()));
     }
     const CString path = (m_folder.Path() / "ramp.stp").string().c_str();
-    SetFileDialogTestHook([&path](const CFileDialog&) { return path; });
     CMainFrame* pFrame = m_pApp->GetMainFrame();
     ASSERT_NE(pFrame, nullptr);
-    pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
-    SetFileDialogTestHook({});
+    ASSERT_NE(m_pApp->OpenDocumentFile(path), nullptr);
     PumpPendingMessages();
     CMDIChildWnd* pChild = pFrame->MDIGetActive();
     ASSERT_NE(pChild, nullptr);

@@ -1,0 +1,206 @@
+#include "browser/BrowserFilterView.h"
+
+#include <vector>
+
+#include "browser/BrowserFolderView.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserTreeView.h"
+#include "browser/ShellTree.h"
+#include "controls/ProgressInStatus.h"
+#include "foundation/FileTypes.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WinApp.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltDoc.h"
+#include "shell/ZoltMainFrame.h"
+
+IMPLEMENT_DYNCREATE(CBrowserFilterView)
+
+BEGIN_MESSAGE_MAP(CBrowserFilterView, CView)
+ON_WM_CREATE()
+ON_CONTROL(CBN_SELCHANGE, IDC_FILETYPE, &CBrowserFilterView::OnFileTypeChanged)
+ON_CONTROL(EN_CHANGE, IDC_FILEFORM_FILE_NAME, &CBrowserFilterView::OnFileMaskChanged)
+ON_COMMAND(IDC_LOAD, &CBrowserFilterView::OnLoad)
+END_MESSAGE_MAP()
+
+namespace
+{
+// The form's place of a control, in dialog units, as pixels.
+CRect DialogUnits(int x, int y, int cx, int cy)
+{
+    const auto X = [](int v) { return v * 7 / 4; };
+    const auto Y = [](int v) { return v * 15 / 8; };
+    return CRect(X(x), Y(y), X(x + cx), Y(y + cy));
+}
+} // namespace
+
+CString CBrowserFilterView::GetPattern(const CString& strFileType)
+{
+    const int iOpen = strFileType.Find('(');
+    const int iClose = iOpen < 0 ? -1 : strFileType.Find(')', iOpen);
+    return iClose < 0 ? CString() : strFileType.Mid(iOpen + 1, iClose - iOpen - 1);
+}
+
+CZoltDoc* CBrowserFilterView::GetBrowserDocument() const
+{
+    return dynamic_cast<CZoltDoc*>(GetDocument());
+}
+
+int CBrowserFilterView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    const DWORD dwButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON;
+    const bool bMade =
+        m_buttonLoad.Create("Load", dwButton, DialogUnits(99, 7, 50, 14), this, IDC_LOAD) &&
+        m_buttonStop.Create("Stop", dwButton, DialogUnits(156, 7, 50, 14), this, IDC_STOP) &&
+        m_buttonShow.Create("Show", dwButton, DialogUnits(99, 22, 50, 14), this, IDC_EXECUTE) &&
+        m_staticFileMask.Create("File Mask:", WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnits(5, 40, 50, 10),
+                                this, IDC_STATIC) &&
+        m_editFileMask.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT,
+                              DialogUnits(61, 40, 145, 12), this, IDC_FILEFORM_FILE_NAME) &&
+        m_staticFileType.Create("File Type:", WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnits(5, 55, 50, 10),
+                                this, IDC_STATIC) &&
+        m_comboFileType.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
+                               DialogUnits(61, 55, 145, 120), this, IDC_FILETYPE);
+    return bMade ? 0 : -1;
+}
+
+void CBrowserFilterView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_buttonShow.SetFocus();
+    if (m_comboFileType.GetCount() == 0)
+        for (int i = 0; i < FILE_TYPE_COUNT; ++i)
+            m_comboFileType.AddString(GetFileTypeFilter(i));
+    const CCommonApp* pApp = GetCommonApp();
+    const int iType = pApp ? pApp->GetBrowserFileType() : 0;
+    m_comboFileType.SetCurSel(iType >= 0 && iType < FILE_TYPE_COUNT ? iType : 0);
+    if (CZoltDoc* pDoc = GetBrowserDocument())
+        pDoc->m_strFileType = GetPattern(GetFileTypeFilter(m_comboFileType.GetCurSel()));
+}
+
+CString CBrowserFilterView::GetFileMask() const
+{
+    CString strMask;
+    if (m_editFileMask.GetSafeHwnd())
+        m_editFileMask.GetWindowText(strMask);
+    return strMask;
+}
+
+void CBrowserFilterView::SetFileMask(const CString& strMask)
+{
+    if (m_editFileMask.GetSafeHwnd())
+        m_editFileMask.SetWindowText(strMask);
+}
+
+void CBrowserFilterView::EnableShowAndStop(bool bEnable)
+{
+    if (m_buttonShow.GetSafeHwnd())
+        m_buttonShow.EnableWindow(bEnable ? TRUE : FALSE);
+    if (m_buttonStop.GetSafeHwnd())
+        m_buttonStop.EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CBrowserFilterView::EnableShowAndLoad(bool bEnable)
+{
+    if (m_buttonShow.GetSafeHwnd())
+        m_buttonShow.EnableWindow(bEnable ? TRUE : FALSE);
+    if (m_buttonLoad.GetSafeHwnd())
+        m_buttonLoad.EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CBrowserFilterView::OnFileTypeChanged()
+{
+    const int iType = m_comboFileType.GetCurSel();
+    if (iType < 0 || iType >= FILE_TYPE_COUNT)
+        return;
+    if (CCommonApp* pApp = GetCommonApp())
+        pApp->SetBrowserFileType(iType);
+    CZoltDoc* pDoc = GetBrowserDocument();
+    if (pDoc)
+        pDoc->m_strFileType = GetPattern(GetFileTypeFilter(iType));
+    if (const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame()))
+        if (CBrowserFolderView* pList = pFrame->GetFolderView())
+            pList->FillFileList();
+    EnableShowAndStop(false);
+}
+
+void CBrowserFilterView::OnFileMaskChanged()
+{
+    if (CZoltDoc* pDoc = GetBrowserDocument())
+        pDoc->m_strFileMask = GetFileMask();
+    if (const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame()))
+        if (CBrowserFolderView* pList = pFrame->GetFolderView())
+            pList->FillFileList();
+    TunnelToMask();
+    EnableShowAndStop(false);
+}
+
+void CBrowserFilterView::TunnelToMask()
+{
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    CBrowserTreeView* pTreeView = pFrame ? pFrame->GetTreeView() : nullptr;
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    CString strMask = GetFileMask();
+    strMask.Replace('\\', '/');
+    if (!pTreeView || !pTreeView->GetShellTree() || !pDoc || strMask.IsEmpty())
+        return;
+    const CString strTarget = strMask[0] == '/' ? strMask : AppendPathName(pDoc->m_strFolder, strMask);
+    if (!IsFolder(strTarget))
+        return;
+    pTreeView->m_bTunnelling = true;
+    pTreeView->GetShellTree()->TunnelTree(strTarget);
+    pTreeView->m_bTunnelling = false;
+}
+
+void CBrowserFilterView::OnLoad()
+{
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    const CBrowserFolderView* pList = pFrame ? pFrame->GetFolderView() : nullptr;
+    const std::vector<CString> arrPaths = pList ? pList->GetSelectedPaths() : std::vector<CString>();
+    if (arrPaths.empty())
+    {
+        ShowMessageBox("You have NOT selected a file", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CCommonApp* pApp = GetCommonApp();
+    const int iType = m_comboFileType.GetCurSel();
+    const int nFiles = static_cast<int>(arrPaths.size());
+    auto* pMainFrame = dynamic_cast<CZoltMainFrame*>(AfxGetMainWnd());
+    const auto SetStatus = [pMainFrame, nFiles](int nDone)
+    {
+        CString strText;
+        strText.Format("%d files loaded of %d", nDone, nFiles);
+        if (pMainFrame)
+            pMainFrame->SetStatusText(strText, 0, TRUE);
+    };
+    CProgressInStatus progress("Loading files", nFiles);
+    const CWaitCursor wait;
+    SetStatus(0);
+    CFrameWnd* pBrowserFrame = GetParentFrame();
+    for (int i = 0; i < nFiles; ++i)
+    {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        const bool bPlaced = pBrowserFrame && pBrowserFrame->GetWindowPlacement(&placement);
+        if (pApp)
+            pApp->OpenFileFromBrowser(arrPaths[static_cast<std::size_t>(i)], iType);
+        if (bPlaced && pBrowserFrame->GetSafeHwnd())
+        {
+            // The browser stays where it was, in front of what was opened.
+            pBrowserFrame->SetWindowPlacement(&placement);
+            pBrowserFrame->ActivateFrame();
+        }
+        progress.StepIt();
+        SetStatus(i + 1);
+    }
+    if (pMainFrame)
+        pMainFrame->SetStatusText("", 0, TRUE);
+}

@@ -1,0 +1,184 @@
+#include "browser/ShellTree.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "browser/FileName.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/win/Files.h"
+
+namespace
+{
+constexpr char ROOT_FOLDER[] = "/";
+
+CString JoinFolder(const CString& strFolder, const CString& strName)
+{
+    return strFolder.GetLength() > 0 && strFolder[strFolder.GetLength() - 1] == '/'
+               ? strFolder + strName
+               : strFolder + "/" + strName;
+}
+
+// The names of the folders in the folder, ignoring case in their order.
+std::vector<CString> ListFolders(const CString& strFolder)
+{
+    std::vector<CString> arrNames;
+    WIN32_FIND_DATAA data{};
+    HANDLE hSearch = FindFirstFileA(JoinFolder(strFolder, "*"), &data);
+    if (hSearch == INVALID_HANDLE_VALUE)
+        return arrNames;
+    do
+    {
+        const CString strName = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strName != "." && strName != "..")
+            arrNames.push_back(strName);
+    } while (FindNextFileA(hSearch, &data));
+    FindClose(hSearch);
+    std::sort(arrNames.begin(), arrNames.end(),
+              [](const CString& a, const CString& b)
+              {
+                  const int iOrder = a.CompareNoCase(b);
+                  return iOrder != 0 ? iOrder < 0 : a.Compare(b) < 0;
+              });
+    return arrNames;
+}
+
+// The components of an absolute path, empty ones left out; either separator.
+std::vector<CString> Components(const CString& strPath)
+{
+    std::vector<CString> arrComponents;
+    CString strNormal = strPath;
+    strNormal.Replace('\\', '/');
+    int iStart = 0;
+    for (CString strComponent = strNormal.Tokenize("/", iStart); iStart >= 0;
+         strComponent = strNormal.Tokenize("/", iStart))
+        if (!strComponent.IsEmpty())
+            arrComponents.push_back(strComponent);
+    return arrComponents;
+}
+} // namespace
+
+CString CShellTree::GetItemPath(HTREEITEM hItem) const
+{
+    const auto* pData = reinterpret_cast<const ShellItemData_t*>(GetItemData(hItem));
+    return pData ? pData->strPath : CString();
+}
+
+HTREEITEM CShellTree::InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent)
+{
+    auto* pData = new (std::nothrow) ShellItemData_t{strPath};
+    if (!pData)
+        return nullptr;
+    const HTREEITEM hItem = InsertItem(strName, hParent, TVI_LAST);
+    if (!hItem)
+    {
+        delete pData;
+        return nullptr;
+    }
+    SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pData));
+    SetItemHasChildren(hItem, TRUE);
+    return hItem;
+}
+
+void CShellTree::PopulateTree()
+{
+    DeleteAllItems();
+    const CString strHome = GetHomeFolder();
+    if (!strHome.IsEmpty() && strHome != ROOT_FOLDER)
+        InsertFolder(strHome, strHome, TVI_ROOT);
+    InsertFolder(ROOT_FOLDER, ROOT_FOLDER, TVI_ROOT);
+}
+
+void CShellTree::FillFolder(HTREEITEM hItem)
+{
+    if (!hItem)
+        return;
+    SetItemState(hItem, TVIS_EXPANDEDONCE, TVIS_EXPANDEDONCE);
+    const CString strFolder = GetItemPath(hItem);
+    const std::vector<CString> arrNames = ListFolders(strFolder);
+    for (const CString& strName : arrNames)
+        if (!InsertFolder(strName, JoinFolder(strFolder, strName), hItem))
+        {
+            LogMessage("[CShellTree::FillFolder] Out of memory in %s", strFolder.GetString());
+            break;
+        }
+    if (arrNames.empty())
+        SetItemHasChildren(hItem, FALSE);
+}
+
+void CShellTree::OnItemExpanding(NMTREEVIEW* pNotification)
+{
+    const HTREEITEM hItem = pNotification ? pNotification->itemNew.hItem : nullptr;
+    if (hItem && !GetItemState(hItem, TVIS_EXPANDEDONCE))
+        FillFolder(hItem);
+}
+
+bool CShellTree::OnSelectionChanged(NMTREEVIEW* pNotification, CString* pstrPath)
+{
+    const HTREEITEM hItem = pNotification ? pNotification->itemNew.hItem : nullptr;
+    if (!hItem)
+        return false;
+    if (!GetItemState(hItem, TVIS_EXPANDEDONCE))
+        FillFolder(hItem);
+    const CString strPath = GetItemPath(hItem);
+    if (strPath.IsEmpty())
+        return false;
+    if (pstrPath)
+        *pstrPath = strPath;
+    return true;
+}
+
+bool CShellTree::GetCaretFolderPath(CString* pstrPath) const
+{
+    const CString strPath = GetItemPath(GetSelectedItem());
+    if (strPath.IsEmpty())
+        return false;
+    if (pstrPath)
+        *pstrPath = strPath;
+    return true;
+}
+
+void CShellTree::OnDeleteItem(NMTREEVIEW* pNotification)
+{
+    if (pNotification)
+        delete reinterpret_cast<ShellItemData_t*>(pNotification->itemOld.lParam);
+}
+
+bool CShellTree::SelectMatchingSibling(HTREEITEM hItem, const CString& strTarget)
+{
+    HTREEITEM hFound = nullptr;
+    for (HTREEITEM hSibling = hItem; hSibling && !hFound; hSibling = GetNextSiblingItem(hSibling))
+        if (GetItemText(hSibling) == strTarget)
+            hFound = hSibling;
+    for (HTREEITEM hSibling = hItem; hSibling && !hFound; hSibling = GetNextSiblingItem(hSibling))
+        if (GetItemText(hSibling).CompareNoCase(strTarget) == 0)
+            hFound = hSibling;
+    if (!hFound)
+        return false;
+    EnsureVisible(hFound);
+    SelectItem(hFound);
+    return true;
+}
+
+void CShellTree::TunnelTree(const CString& strPath)
+{
+    if (!CFileName(strPath).Exists())
+    {
+        ShowMessageBoxCaption(strPath, MB_OK | MB_ICONERROR, "Folder not found");
+        return;
+    }
+    HTREEITEM hRoot = GetRootItem();
+    while (hRoot && GetItemText(hRoot) != ROOT_FOLDER)
+        hRoot = GetNextSiblingItem(hRoot);
+    if (!hRoot)
+        return;
+    SelectItem(hRoot);
+    for (const CString& strComponent : Components(strPath))
+    {
+        Expand(GetSelectedItem(), TVE_EXPAND);
+        const HTREEITEM hFirst = GetChildItem(GetSelectedItem());
+        if (!hFirst || !SelectMatchingSibling(hFirst, strComponent))
+            break;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ui/TreeCtrl.h"
+#include "platform/win/String.h"
+
+// What a folder item of the tree carries: the folder's path, without a trailing "/" but for "/".
+struct ShellItemData_t
+{
+    CString strPath;
+};
+
+// The browser's folder tree: two roots, the user's home folder and "/", and below each item the
+// folders in it, inserted when the item first expands or is selected. Files never appear. An item
+// shows the child marker until it is found to hold no folder. GUI thread.
+class CShellTree : public CTreeCtrl
+{
+public:
+    CShellTree() = default;
+
+    // Every item deleted, then the two roots inserted.
+    void PopulateTree();
+    // The folders in the folder of the item, by name ignoring case; the item loses its marker
+    // when it holds none, and is expanded once from then on.
+    void FillFolder(HTREEITEM hItem);
+    // TVN_ITEMEXPANDING: the item's folders, the first time.
+    void OnItemExpanding(NMTREEVIEW* pNotification);
+    // TVN_SELCHANGED: true with the folder of the newly selected item, whose folders are
+    // inserted then.
+    bool OnSelectionChanged(NMTREEVIEW* pNotification, CString* pstrPath);
+    // True with the folder of the selected item.
+    bool GetCaretFolderPath(CString* pstrPath) const;
+    // TVN_DELETEITEM: the item's record goes.
+    void OnDeleteItem(NMTREEVIEW* pNotification);
+    // The first of the item and its following siblings whose text is the target, else the first
+    // equal to it ignoring case; selected and shown. False when none matches.
+    bool SelectMatchingSibling(HTREEITEM hItem, const CString& strTarget);
+    // Opens the tree down to the folder from "/", one component after the other; stops at the
+    // first component without an item. A path that does not exist shows "Folder not found".
+    void TunnelTree(const CString& strPath);
+
+    // The path the item stands for; empty without a record.
+    CString GetItemPath(HTREEITEM hItem) const;
+
+private:
+    HTREEITEM InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent);
+};

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "browser/BrowserFilterView.h"
+#include "browser/BrowserFolderView.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserSettings.h"
+#include "browser/BrowserTreeView.h"
+#include "browser/ShellTree.h"
+#include "common/ProgramFolderTest.h"
+#include "data/ImageSTM.h"
+#include "foundation/FileTypes.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/StandardCommands.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
+#include "shell/ZoltMultiDocTemplate.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string CurrentDirectory()
+{
+    char buffer[4096] = {};
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+void Touch(const fs::path& path, const std::string& bytes = "x")
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file last written at the local time given.
+bool SetLastWrite(const fs::path& path, int iYear, int iMonth, int iDay, int iHour, int iMinute)
+{
+    std::tm local{};
+    local.tm_year = iYear - 1900;
+    local.tm_mon = iMonth - 1;
+    local.tm_mday = iDay;
+    local.tm_hour = iHour;
+    local.tm_min = iMinute;
+    local.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    return utimes(path.c_str(), times) == 0;
+}
+} // namespace
+
+// The program started in a folder of its own with a folder of files to browse; File Open shows the
+// browser.
+class BrowserTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        m_browsed = m_folder.Path() / "browsed";
+        fs::create_directories(m_browsed);
+        m_strCurrentDirectory = CurrentDirectory();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CurrentDirectory(), m_strCurrentDirectory) << "the browser leaves the current directory";
+        ProgramFolderTest::TearDown();
+    }
+    void Start(const std::string& strIni = std::string())
+    {
+        if (!strIni.empty())
+            std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini") << strIni;
+        ASSERT_TRUE(StartProgram("Browser"));
+        OpenBrowser();
+        ASSERT_NE(Frame(), nullptr);
+    }
+    void OpenBrowser()
+    {
+        m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+        PumpPendingMessages();
+    }
+    CBrowserFrame* Frame() const { return m_pApp->GetBrowserFrame(); }
+    CBrowserFolderView* List() const { return Frame()->GetFolderView(); }
+    CBrowserFilterView* Filter() const { return Frame()->GetFilterView(); }
+    CShellTree* Tree() const { return Frame()->GetTreeView()->GetShellTree(); }
+    void Browse(const fs::path& folder)
+    {
+        Tree()->TunnelTree(folder.string().c_str());
+        PumpPendingMessages();
+    }
+    std::vector<std::string> ListedNames() const
+    {
+        std::vector<std::string> names;
+        CListCtrl& list = List()->GetListCtrl();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            names.emplace_back(list.GetItemText(i, 0).GetString());
+        return names;
+    }
+    void ChooseType(int iType)
+    {
+        Filter()->m_comboFileType.SetCurSel(iType);
+        Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILETYPE, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(Filter()->m_comboFileType.m_hWnd));
+    }
+    std::vector<CDocument*> Documents(CZoltMultiDocTemplate* pTemplate) const
+    {
+        return pTemplate ? pTemplate->GetDocuments() : std::vector<CDocument*>();
+    }
+
+    fs::path m_browsed;
+    std::string m_strCurrentDirectory;
+};
+
+TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOpenActivatesIt)
+{
+    Start();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(Frame()->GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, 1001);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, 572);
+    int iCurrent = 0;
+    int iMinimum = 0;
+    Frame()->GetOuterSplitter().GetColumnInfo(0, iCurrent, iMinimum);
+    EXPECT_EQ(iCurrent, 424);
+    Frame()->GetLeftSplitter().GetRowInfo(0, iCurrent, iMinimum);
+    EXPECT_EQ(iCurrent, 134);
+    Frame()->GetLeftSplitter().GetRowInfo(1, iCurrent, iMinimum);
+    EXPECT_EQ(iCurrent, 150);
+    // The last row takes what the frame leaves, at least its default here.
+    Frame()->GetLeftSplitter().GetRowInfo(2, iCurrent, iMinimum);
+    EXPECT_GE(iCurrent, 150);
+    EXPECT_EQ(Frame()->GetDrawingView(), nullptr);
+    ASSERT_NE(List(), nullptr);
+    ASSERT_NE(Filter(), nullptr);
+    ASSERT_NE(Tree(), nullptr);
+    EXPECT_FALSE(Filter()->m_buttonLoad.IsWindowEnabled());
+    EXPECT_FALSE(Filter()->m_buttonShow.IsWindowEnabled());
+    EXPECT_FALSE(Filter()->m_buttonStop.IsWindowEnabled());
+
+    CBrowserFrame* pFirst = Frame();
+    OpenBrowser();
+    EXPECT_EQ(Documents(m_pApp->m_pDocTemplateBrowser).size(), 1u);
+    EXPECT_EQ(Frame(), pFirst);
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), pFirst);
+
+    // Closing keeps the layout and the folder for the next browser.
+    Browse(m_browsed);
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(Frame(), nullptr);
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    EXPECT_EQ(pIni->GetString("Browser settings", "Default path"), CString(m_browsed.string().c_str()));
+    EXPECT_EQ(pIni->GetNumber("Splitter Windows Sizes", "Width"), 424);
+    EXPECT_EQ(pIni->GetNumber("Splitter Windows Sizes", "Height 0"), 134);
+    EXPECT_EQ(pIni->GetNumber("Splitter Windows Sizes", "Right") -
+                  pIni->GetNumber("Splitter Windows Sizes", "Left"),
+              1001);
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    CZoltDoc* pDoc = Frame()->GetTreeView()->GetBrowserDocument();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_strFolder, CString(m_browsed.string().c_str()));
+}
+
+TEST_F(BrowserTest, AStoredImageSizeSetsTheThumbnailsAndTheDefaultPane)
+{
+    Start("[Browser settings]\n    Image size: 256\n");
+    ASSERT_NE(GetBrowserSettings(), nullptr);
+    EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), 256);
+    EXPECT_EQ(GetBrowserSettings()->GetImageHeight(), 256);
+    EXPECT_EQ(GetBrowserSettings()->GetDefaultThumbnailPaneSize(), CSize(1049, 1044));
+    EXPECT_EQ(CBrowserSettings().GetDefaultThumbnailPaneSize(), CSize(1049, 1044));
+}
+
+TEST_F(BrowserTest, TheListShowsTheFilesOfTheTypeOrTheMaskAndLeavesTheRest)
+{
+    for (const char* pszName : {"a.stp", "b.stp", "c.txt", "abc.txt", "abd.cur"})
+        Touch(m_browsed / pszName);
+    fs::create_directories(m_browsed / "folder.stp");
+    Start();
+    Browse(m_browsed);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.stp", "b.stp"}));
+    ChooseType(20);
+    EXPECT_EQ(ListedNames().size(), 5u);
+    ChooseType(0);
+    // A mask lists the names that begin with it, whatever the type; blanks alone are no mask.
+    Filter()->SetFileMask("ab");
+    PumpPendingMessages();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"abc.txt", "abd.cur"}));
+    Filter()->SetFileMask("   ");
+    PumpPendingMessages();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.stp", "b.stp"}));
+    EXPECT_EQ(CBrowserFolderView::SplitPattern("*.iv?; *.div; *.din; *.iv.cur"),
+              (std::vector<CString>{"*.iv?", "*.div", "*.din", "*.iv.cur"}));
+    EXPECT_EQ(CBrowserFilterView::GetPattern(GetFileTypeFilter(5)), "*.iv?; *.div; *.din; *.iv.cur");
+    EXPECT_EQ(CBrowserFolderView::GetPatternFolder("*.stp", "/data"), "/data/");
+    EXPECT_EQ(CBrowserFolderView::GetPatternFolder("sub/*.stp", "/data/"), "/data/sub/");
+    EXPECT_EQ(CBrowserFolderView::GetPatternFolder("/other/*.stp", "/data"), "/other/");
+}
+
+TEST_F(BrowserTest, SortingByAColumnTurnsAtEachClickAndSizesBeyondFourGigabytesStayWhole)
+{
+    const struct
+    {
+        const char* pszName;
+        std::uintmax_t size;
+    } files[] = {{"small.stp", 10}, {"five.stp", 5368709120ULL}, {"three.stp", 3221225472ULL}};
+    for (const auto& file : files)
+    {
+        Touch(m_browsed / file.pszName, "");
+        std::error_code error;
+        fs::resize_file(m_browsed / file.pszName, file.size, error);
+        if (error)
+            GTEST_SKIP() << "no sparse files here: " << error.message();
+    }
+    Start();
+    Browse(m_browsed);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    List()->OnColumnClick(1);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"small.stp", "three.stp", "five.stp"}));
+    EXPECT_EQ(list.GetItemText(2, 1), "5368709120");
+    List()->OnColumnClick(1);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"five.stp", "three.stp", "small.stp"}));
+    List()->OnColumnClick(0);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"five.stp", "small.stp", "three.stp"}));
+    List()->OnColumnClick(0);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"three.stp", "small.stp", "five.stp"}));
+    // The heading's own click sorts too.
+    NMLISTVIEW click{};
+    click.hdr = {list.m_hWnd, CListViewEx::LIST_VIEW_CONTROL_ID, LVN_COLUMNCLICK};
+    click.iSubItem = 1;
+    List()->SendMessage(WM_NOTIFY, CListViewEx::LIST_VIEW_CONTROL_ID, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"small.stp", "three.stp", "five.stp"}));
+}
+
+TEST_F(BrowserTest, ASelectionEnablesLoadAndADoubleClickOpensTheFile)
+{
+    CImageSTM image;
+    image.SetSize(4, 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            image.m_mxData[r][c] = r + c;
+    image.UpdateLimits();
+    image.SetZAmplitude(CMeasure(6.0, "nm"));
+    ASSERT_TRUE(image.SaveToFile((m_browsed / "scan.stp").string().c_str()));
+    Start();
+    Browse(m_browsed);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    // Load without a selection says so.
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    Filter()->OnLoad();
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"You have NOT selected a file"}));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    PumpPendingMessages();
+    EXPECT_TRUE(Filter()->m_buttonLoad.IsWindowEnabled());
+    EXPECT_TRUE(Filter()->m_buttonShow.IsWindowEnabled());
+    NMLISTVIEW doubleClick{};
+    doubleClick.hdr = {list.m_hWnd, CListViewEx::LIST_VIEW_CONTROL_ID, NM_DBLCLK};
+    doubleClick.iItem = 0;
+    List()->SendMessage(WM_NOTIFY, CListViewEx::LIST_VIEW_CONTROL_ID, reinterpret_cast<LPARAM>(&doubleClick));
+    PumpPendingMessages();
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0]->GetTitle().Find("scan.stp"), -1);
+    EXPECT_EQ(arrBoxes.size(), 1u);
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), Frame()) << "the browser stays in front";
+}
+
+TEST_F(BrowserTest, TheTreeTunnelsComponentByComponentTheExactNameFirstAndTypedFoldersMoveIt)
+{
+    fs::create_directories(m_browsed / "Scans" / "today");
+    fs::create_directories(m_browsed / "scans");
+    Start();
+    Browse(m_browsed / "Scans" / "today");
+    CString strPath;
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, CString((m_browsed / "Scans" / "today").string().c_str()));
+    Browse(m_browsed / "scans");
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, CString((m_browsed / "scans").string().c_str()));
+    // Without an exact name, the first equal to it ignoring case.
+    const HTREEITEM hFirst = Tree()->GetChildItem(Tree()->GetParentItem(Tree()->GetSelectedItem()));
+    ASSERT_TRUE(Tree()->SelectMatchingSibling(hFirst, "TODAY") ||
+                Tree()->SelectMatchingSibling(hFirst, "SCANS"));
+    EXPECT_FALSE(Tree()->SelectMatchingSibling(hFirst, "nothing"));
+
+    // A folder typed in the mask moves the tree, the mask staying as typed.
+    Filter()->SetFileMask((m_browsed / "Scans").string().c_str());
+    PumpPendingMessages();
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, CString((m_browsed / "Scans").string().c_str()));
+    EXPECT_EQ(Filter()->GetFileMask(), CString((m_browsed / "Scans").string().c_str()));
+    // A folder chosen in the tree then cuts the mask to its last part.
+    Browse(m_browsed);
+    EXPECT_EQ(Filter()->GetFileMask(), "Scans");
+
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strCaption + ": " + params.strText);
+            return IDOK;
+        });
+    Tree()->TunnelTree((m_browsed / "missing").string().c_str());
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    EXPECT_EQ(arrBoxes[0], "Folder not found: " + CString((m_browsed / "missing").string().c_str()));
+}
+
+TEST_F(BrowserTest, OnlyFilesOfSeveralGraphsAreOfferedForExtraction)
+{
+    CImageSTM image;
+    image.SetSize(2, 2);
+    image.UpdateLimits();
+    ASSERT_TRUE(image.SaveToFile((m_browsed / "single.stp").string().c_str()));
+    // A scan of one channel both ways: two images.
+    std::string scan = ":NANONIS_VERSION:\n2\n:SCAN_PIXELS:\n1 1\n:SCAN_RANGE:\n1E-8 1E-8\n:SCAN_DIR:\nup\n"
+                       ":DATA_INFO:\n\tChannel\tName\tUnit\tDirection\n\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n";
+    scan += std::string("\x3F\x80\0\0\x40\0\0\0", 8);
+    Touch(m_browsed / "double.stp", scan);
+    Start();
+    Browse(m_browsed);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"double.stp", "single.stp"}));
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    List()->OnExtractImages();
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"There are no multiple image files in selection"}));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    int nRows = -1;
+    SetDialogTestHook(
+        [&nRows](CDialog* pDialog)
+        {
+            if (auto* pList = dynamic_cast<CListCtrl*>(pDialog->GetDlgItem(IDC_LIST_EXTRACT_FILES)))
+                nRows = pList->GetItemCount();
+            pDialog->EndDialog(IDCANCEL);
+        });
+    List()->OnExtractImages();
+    SetDialogTestHook({});
+    EXPECT_EQ(nRows, 1) << "only the scan holds several images";
+    EXPECT_EQ(arrBoxes.size(), 1u);
+}
+
+TEST_F(BrowserTest, DatesShowInLocalTimeAndSortOldestFirstThenNewestFirstAndTwoMatchingPartsListAFileTwice)
+{
+    const struct
+    {
+        const char* pszName;
+        int iYear;
+        int iHour;
+        const char* pszShown;
+    } files[] = {
+        {"middle.stp", 2021, 9, "05/03/21 09:07"},
+        {"newest.stp", 2024, 23, "05/03/24 23:07"},
+        {"oldest.stp", 1999, 0, "05/03/99 00:07"},
+    };
+    for (const auto& file : files)
+    {
+        Touch(m_browsed / file.pszName);
+        ASSERT_TRUE(SetLastWrite(m_browsed / file.pszName, file.iYear, 3, 5, file.iHour, 7)) << file.pszName;
+    }
+    Start();
+    Browse(m_browsed);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"middle.stp", "newest.stp", "oldest.stp"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.GetItemText(i, 2), files[i].pszShown) << files[i].pszName;
+    List()->OnColumnClick(2);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"oldest.stp", "middle.stp", "newest.stp"}));
+    List()->OnColumnClick(2);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"newest.stp", "middle.stp", "oldest.stp"}));
+
+    // Each part of a type lists what it matches, part after part.
+    CZoltDoc* pDoc = Frame()->GetTreeView()->GetBrowserDocument();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_strFileType = "*.stp; N*";
+    List()->FillFileList();
+    EXPECT_EQ(ListedNames(),
+              (std::vector<std::string>{"middle.stp", "newest.stp", "oldest.stp", "newest.stp"}));
+}
+
+TEST_F(BrowserTest, AStoredFolderThatIsGoneOpensTheTreeWithoutASelectionOrAMessage)
+{
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    Start("[Browser settings]\n    Default path: " + (m_browsed / "gone").string() + "\n");
+    EXPECT_TRUE(arrBoxes.empty()) << arrBoxes.front().GetString();
+    EXPECT_FALSE(Tree()->GetCaretFolderPath(nullptr));
+    EXPECT_EQ(List()->GetListCtrl().GetItemCount(), 0);
+}
