@@ -532,8 +532,6 @@ CZoltApp* GetZoltApp();
 CGraphReader* GetGraphReader();
 // The representation main frame; null before start-up made it.
 CMainFrame* GetMainFrame();
-// The application's lithography compiler; null before start-up made it and after exit.
-CLithoCompiler* GetLithoCompiler();
 // Null while the program has no file browser.
 CBrowserSettings* GetBrowserSettings();
 // Null while the program has no serial accessories.

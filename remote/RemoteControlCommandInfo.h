@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/StringsArray.h"
 #include "platform/win/String.h"
 
 // One command of a remote-control client as a window executes it: its command id and the tag the
@@ -15,8 +16,12 @@ public:
 
     int GetCommandId() const { return m_iCommandId; }
     const CString& GetTag() const { return m_strTag; }
+    // The command's arguments as the client wrote them, in order; empty out of range.
+    CString GetArgument(int iIndex) const { return GetTextAt(m_arrArguments, iIndex); }
+    void AddArgument(const CString& strArgument) { m_arrArguments.Add(strArgument); }
 
 protected:
     int m_iCommandId;
     CString m_strTag;
+    CStringArray m_arrArguments;
 };

@@ -13,6 +13,7 @@
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoDesignView.h"
+#include "litho/LithoDrawingConfig.h"
 #include "litho/LithoSettings.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/expression/PolynomialTree.h"
@@ -69,6 +70,7 @@ protected:
         m_thread.SetSimulation(true);
         SetLithoThread(&m_thread);
         SetLithoCodeManager(&m_manager);
+        m_view.SetDesignSize(m_settings.GetSize());
         SetLithoDesignView(&m_view);
         // The tip travels without waiting.
         m_settings.SetXYSpeed(1e12);
@@ -303,7 +305,7 @@ TEST_F(LithoRunTreeTest, ExpansionRefusesWhatTheHardwareCannotDo)
     SetDADoc(&document);
     CMicro micro;
     SetMicro(&micro);
-    m_manager.m_arrDrawingConfigNames.Add("Pen");
+    m_manager.AddDrawingConfig(new CLithoDrawingConfig("Pen"));
 
     struct Case_t
     {
