@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "data/Curve.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/NativeHeaderCounts.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
@@ -143,18 +145,6 @@ bool ReadImageDataType(CImageHeader* pHeader, EImageDataType* peType)
 bool ReadNonEmptyLine(CCommonStreamInterface* pStream, CString* pLine)
 {
     return pStream->ReadString(*pLine) && !pLine->IsEmpty();
-}
-
-// "Number of rows" or "Number of columns" truncated to an integer; 0 when missing, not a number,
-// not positive or beyond the int range.
-int ReadImageCount(CImageHeader* pHeader, const char* pKey)
-{
-    if (!pHeader->HasKey(CZoltImage::SECTION_GENERAL_INFO, pKey))
-        return 0;
-    const double lfCount = std::trunc(pHeader->GetNumber(CZoltImage::SECTION_GENERAL_INFO, pKey));
-    if (!(lfCount >= 1.0 && lfCount <= static_cast<double>(std::numeric_limits<int>::max())))
-        return 0;
-    return static_cast<int>(lfCount);
 }
 
 // Widens the limits by n values with strict comparisons, so that NaN never becomes a limit and of
@@ -307,6 +297,9 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
     case ENativeKind::AsciiMatrixLabelled:
         pGraph = ReadAsciiMatrix(pStream, found->eKind == ENativeKind::AsciiMatrixLabelled);
         break;
+    case ENativeKind::Movie:
+        pGraph = ReadNativeMovie(pStream, kindLine, ownerLine);
+        break;
     default:
         LogMessage(
             "[CGraphReader::ReadNativeFile] Native files of the kind \"%s\" cannot be read by this version",
@@ -336,8 +329,8 @@ CImageSTM* CGraphReader::ReadNativeImage(CCommonStreamInterface* pStream) const
         EImageDataType eType = EImageDataType::Short;
         if (!ReadImageDataType(pHeader, &eType))
             return nullptr;
-        const int rows = ReadImageCount(pHeader, CZoltImage::KEY_NUMBER_OF_ROWS);
-        const int columns = ReadImageCount(pHeader, CZoltImage::KEY_NUMBER_OF_COLUMNS);
+        const int rows = ReadNativeHeaderCount(pHeader, CZoltImage::KEY_NUMBER_OF_ROWS);
+        const int columns = ReadNativeHeaderCount(pHeader, CZoltImage::KEY_NUMBER_OF_COLUMNS);
         if (rows == 0 || columns == 0)
         {
             LogMessage("[CGraphReader::ReadNativeImage] Missing or invalid size \"%s\" x \"%s\"",

@@ -8,6 +8,7 @@
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/RemoteInstructionPrototype.h"
 #include "controls/ControlHelpers.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -25,10 +26,10 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Icon.h"
-#include "remote/RemoteControlCommandInfo.h"
-#include "remote/RemoteControlResponse.h"
 #include "resources/Resource.h"
 #include "shell/RemoteControlAccessors.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
 
 BEGIN_MESSAGE_MAP(CDialogAcquisitionLithography, CZoltDialogBar)
 ON_WM_DESTROY()
@@ -331,9 +332,9 @@ LRESULT CDialogAcquisitionLithography::OnRunEnded(WPARAM, LPARAM)
     if (m_bActivatedByRunCommand)
         OnLithographyActive();
     const CRemoteControlCommandInfo* pPending = GetPendingRemoteCommand();
-    if (pPending && pPending->GetCommandId() == LITHO_RUN_PROGRAM_COMMAND)
+    if (pPending && pPending->GetCommandId() == REMOTE_COMMAND_LITHO_RUN_PROGRAM)
     {
-        SubmitRemoteResponse(NewResponse(pPending, REMOTE_RESPONSE_OK));
+        SubmitRemoteResponse(pPending->GetSerial(), NewResponse(pPending, REMOTE_RESPONSE_OK));
         // The program of the code window comes back.
         if (CLithoCodeManager* pManager = GetLithoCodeManager())
             pManager->RecompileAll();
@@ -347,9 +348,9 @@ CRemoteControlResponse* CDialogAcquisitionLithography::OnRemoteCommand(CRemoteCo
     CLithoCodeManager* pManager = GetLithoCodeManager();
     const CLithoThread* pThread = GetLithoThread();
     const CLithoSettings* pSettings = GetLithoSettings();
-    if (!pCommand || pCommand->GetCommandId() != LITHO_RUN_PROGRAM_COMMAND || !pFrame || !pManager ||
+    if (!pCommand || pCommand->GetCommandId() != REMOTE_COMMAND_LITHO_RUN_PROGRAM || !pFrame || !pManager ||
         !pThread || !pSettings)
-        return NewInternalErrorResponse(pCommand);
+        return CZoltDialogBar::OnRemoteCommand(pCommand);
     // The rules of the bar's own Go, but for the program, which the command brings.
     if (!IsItemEnabledByConditions(IDC_BUTTON_LITHOGRAPHY_ACTIVE) || !pThread->IsPaused() ||
         (GetLithoStateFlags() & LITHO_STATE_RETRACE))

@@ -14,8 +14,6 @@ class CMainLithoFrame;
 class CRemoteControlCommandInfo;
 class CRemoteControlResponse;
 
-// The remote command that downloads a lithography program and runs it on the microscope.
-inline constexpr int LITHO_RUN_PROGRAM_COMMAND = 29;
 // Posted by the run thread to the bar when a program run on the DSP has ended.
 inline constexpr UINT WM_LITHO_RUN_ENDED = WM_APP + 0xE2;
 // The digital input bits the activation bit may be.

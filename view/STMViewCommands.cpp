@@ -121,9 +121,12 @@ const std::array COMMANDS = {
                      &CSTMView::OnFilterRotateMinus90, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_FIT2ND_GLOBAL, "&Process/&Filter/Fit 2nd (&global)",
                      &CSTMView::OnFilterFit2ndGlobal, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", &CSTMView::OnFilterFit2nd, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...",
+                     &CSTMView::OnFilterRotateAngle, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...",
+                     &CSTMView::OnProcessAutoMeshAverage, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion",
                      &CSTMView::OnProcessFilterRedimension, nullptr, nullptr},
@@ -299,7 +302,7 @@ bool CSTMView::CanInvertFMAFM(const CGraph* pGraph)
     return (Converts(yUnit, "V") || Converts(yUnit, "nm")) && (Converts(zUnit, "V") || Converts(zUnit, "Hz"));
 }
 
-CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType)
+CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType, const CString& processName)
 {
     CImageSTM* pImage = GetImage();
     if (!pProcess || !pImage)
@@ -317,7 +320,7 @@ CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewTyp
         }
         return nullptr;
     }
-    CSTMView* pView = OpenImageInNewWindow(pOutput, "");
+    CSTMView* pView = OpenImageInNewWindow(pOutput, processName);
     if (pView && bSourceViewType)
         pView->SetViewType(GetViewType(), false);
     return pView;

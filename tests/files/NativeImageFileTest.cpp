@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NativeFileBytes.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Graph.h"
@@ -47,21 +48,11 @@ int StatedHeaderSize(const std::string& bytes)
     return std::stoi(bytes.substr(at + key.size()));
 }
 
-// A native image file as an older writer or the acquisition writes it, byte by byte: the title
-// lines, a size line stating the true size, the sections as given, the end line and the block.
+// A native image file as an older writer or the acquisition writes it.
 std::string NativeImageBytes(const std::string& sections, const std::string& block,
                              const std::string& kindLine = "Zlt Image file")
 {
-    const std::string head = "Zolt file copyright ZQK\r\n" + kindLine + "\r\nImage header size: ";
-    const std::string tail = "\r\n\r\n" + sections + "\r\n[Header end]\r\n";
-    std::size_t size = head.size() + tail.size();
-    for (std::size_t digits = 1; digits < 10; ++digits)
-        if (std::to_string(size + digits).size() == digits)
-        {
-            size += digits;
-            break;
-        }
-    return head + std::to_string(size) + tail + block;
+    return NativeFileBytes(kindLine, sections, block);
 }
 
 std::string ShortBlock(const std::vector<int>& counts)
@@ -73,13 +64,6 @@ std::string ShortBlock(const std::vector<int>& counts)
         block += static_cast<char>(value & 0xFF);
         block += static_cast<char>(value >> 8);
     }
-    return block;
-}
-
-template <class T> std::string ValueBlock(const std::vector<T>& values)
-{
-    std::string block(values.size() * sizeof(T), '\0');
-    std::memcpy(block.data(), values.data(), block.size());
     return block;
 }
 
@@ -531,8 +515,8 @@ TEST_F(NativeImageFileTest, DamagedFilesAreRefused)
 
 TEST_F(NativeImageFileTest, KindsWithoutTheirReaderAreRefusedAsNotSupported)
 {
-    for (const char* kind : {"CITS Image file", "Spectroscopy Imaging Image file", "Movie Image file",
-                             "Zolt ASCII XYZF file", "Zolt Lithography curves"})
+    for (const char* kind : {"CITS Image file", "Spectroscopy Imaging Image file", "Zolt ASCII XYZF file",
+                             "Zolt Lithography curves"})
     {
         SCOPED_TRACE(kind);
         const std::string path = Write("kind.stp", NativeImageBytes(SizeSection("1", "1"), "12345678", kind));

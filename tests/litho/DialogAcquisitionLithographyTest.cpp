@@ -14,6 +14,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/RemoteInstructionPrototype.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
@@ -23,9 +24,9 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/run/LithoThread.h"
 #include "platform/win/Time.h"
-#include "remote/RemoteControlCommandInfo.h"
-#include "remote/RemoteControlResponse.h"
 #include "resources/Resource.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
 
 namespace
 {
@@ -106,7 +107,7 @@ protected:
         return text;
     }
     std::unique_ptr<CRemoteControlResponse> Remote(const CString& text,
-                                                   int iCommand = LITHO_RUN_PROGRAM_COMMAND)
+                                                   int iCommand = REMOTE_COMMAND_LITHO_RUN_PROGRAM)
     {
         CRemoteControlCommandInfo command(iCommand, "{7}");
         command.AddArgument(text);

@@ -1,0 +1,336 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/3DParam.h"
+#include "data/MovFramesTimes.h"
+#include "data/ZoltImage.h"
+#include "foundation/DateTime.h"
+#include "foundation/Measure.h"
+#include "foundation/Mx.h"
+#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/DrawDib.h"
+#include "platform/win/Array.h"
+#include "platform/win/Point.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class CCommonSTMViewInterface;
+class CDC;
+class CFile;
+class CImageHeader;
+class CImageSTM;
+class CMovFilter;
+class CProgressInterface;
+class CZoltStream;
+
+// A sequence of frames of one size that stays in its native file: the movie keeps the file open
+// and loads one frame at a time into its frame matrix, applying its filters to every frame as it
+// is loaded. The header describes the movie; the object adds which frames take part, the filters,
+// the drawing cache and the playback settings.
+//
+// Frames are named by their absolute index in the file, 0 to "Number of Frames" - 1. Frame i takes
+// part when i is at least the first frame, below MAX_FRAMES and its bit is set. The frame matrix
+// holds frame row r at matrix row r with each row mirrored: element (r, c) is frame column
+// columns - 1 - c. The file and the frame images keep the columns in their natural order.
+class CImageMovie : public CZoltImage
+{
+public:
+    static constexpr int MAX_FRAMES = 5000;
+    static constexpr const char* KIND_LINE = "Movie Image file";
+    static constexpr const char* SAVING_PROGRESS_TEXT = "Saving movie";
+
+    static constexpr const char* KEY_NUMBER_OF_FRAMES = "Number of Frames";
+    static constexpr const char* KEY_DELAY_BETWEEN_FRAMES = "Delay between frames";
+    static constexpr const char* KEY_TOTAL_TIME = "Total Time";
+    static constexpr const char* KEY_ACQUISITION_START_TIME = "Acquisition Start Time";
+    static constexpr const char* KEY_MAXIMUM_DAC = "Maximum DAC";
+    static constexpr const char* KEY_MINIMUM_DAC = "Minimum DAC";
+    static constexpr const char* KEY_VIEW_TYPE = "View type";
+    static constexpr const char* KEY_MOVIE_MOVING = "Movie Moving";
+    static constexpr const char* KEY_FAST_DIRECTION = "Fast Direction";
+    static constexpr const char* KEY_CONTINUOUS_SCAN = "Continuous Scan";
+    static constexpr const char* KEY_DIRECTION = "Direction";
+    static constexpr const char* SECTION_PARAMETERS_EVOLUTION = "Parameters Evolution";
+    static constexpr const char* KEY_INITIAL_BIAS = "Initial Bias";
+    static constexpr const char* KEY_FINAL_BIAS = "Final Bias";
+    static constexpr const char* KEY_INITIAL_SET_POINT = "Initial Set Point";
+    static constexpr const char* KEY_FINAL_SET_POINT = "Final Set Point";
+    static constexpr const char* KEY_EVOLVING_OUTPUT_CHANNEL = "Output Channel";
+    static constexpr const char* SECTION_OFFSETS_LIST = "Offsets List";
+    static constexpr const char* SECTION_3D_PARAMETERS = "3D Representation Params";
+    static constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
+    static constexpr const char* KEY_FIT_PALETTE_TO_MOVIE = "Fit palette to the movie max/min values";
+
+    CImageMovie();
+    // A copy of another movie over the same file, with a stream of its own and copies of its
+    // filters; no view.
+    explicit CImageMovie(const CImageMovie* pSource);
+    CImageMovie(const CImageMovie&) = delete;
+    CImageMovie& operator=(const CImageMovie&) = delete;
+    ~CImageMovie() override;
+
+    const char* GetRuntimeClassName() const override { return "CImageMovie"; }
+    static CGraph* CreateObject();
+
+    // The native movie file: the header, then every enabled frame in order, filtered, as doubles.
+    // FALSE (and m_bSaveFailed) when the file refused bytes or a frame could not be read.
+    BOOL Serialize(CFile* pFile) override;
+    // The title's size part first, then the base.
+    void AddProcess(CString processName) override;
+    bool IsMovie() const override { return true; }
+    // The palette's colours also go into the drawing table (a grey ramp without palette).
+    BOOL SetPalette(const CSTMPalette* pPalette) override;
+    // The Z amplitude's unit is a length.
+    bool IsRelativeZ() const override;
+    CMeasure GetZAmplitude() const override;
+    // "Maximum" and "Minimum" of the header; frames are never scanned here.
+    double GetMaximum() const override;
+    double GetMinimum() const override;
+    void SetRedraw(BOOL bRedraw) override { m_bRedraw = bRedraw; }
+    void SetZAmplitude(const CMeasure& amplitude);
+
+    // Writes the file through a temporary file beside the path, which replaces the old file only
+    // when complete. A movie saved over its own frames file then reads the new file: every frame
+    // it wrote enabled and unfiltered, from frame 0. FALSE (logged, the old file and the movie as
+    // they were) when the save failed.
+    BOOL SaveToFile(const CString& path);
+
+    // Frames taking part (the enable bits address frames 0 to MAX_FRAMES - 1).
+    bool IsFrameEnabled(int i) const;
+    void EnableFrame(int i, bool bEnable);
+    // With bRaw the stored first frame; otherwise the first enabled frame from it (the stored one
+    // when none is).
+    int GetFirstFrame(bool bRaw) const;
+    void SetFirstFrame(int iFrame) { m_iFirstFrame = iFrame; }
+    // With bAll "Number of Frames"; otherwise the enabled frames from the first frame on.
+    int GetNumberOfFrames(bool bAll) const;
+    // The position of a frame among the enabled ones from the first frame (0 for the first).
+    int GetFramePosition(int iIndex) const;
+    // The frame at a position among the enabled ones; the position itself when there are not
+    // that many.
+    int GetFrameOfPosition(int n) const;
+    int GetCurrentFrame(BOOL bAbsolute) const;
+    void SetCurrentFrame(int iIndex, BOOL bAbsolute);
+    // The next and the previous enabled frame become current, wrapping around.
+    void NextFrame();
+    void PreviousFrame();
+
+    // Reads one frame (-1 the current one) into the frame matrix and applies the filters. FALSE,
+    // the matrix as it was, for a frame that does not take part, without a stream, or when the
+    // file delivers fewer bytes than the frame holds (logged).
+    BOOL LoadFrame(int iFrame = -1);
+    // The extremes of one frame, loaded; FALSE for a frame that does not take part.
+    BOOL ComputeFrameMaxMin(int iFrame, BOOL bSizeFromHeader);
+    // Every frame's extremes, then the movie's "Maximum", "Minimum" and Z amplitude.
+    void RecalculateMaximumAndMinimum(BOOL bSizeFromHeader, BOOL bShowProgress);
+    // The frame's stored extremes, the movie's outside the stored ones.
+    double GetFrameMaximum(int i) const;
+    double GetFrameMinimum(int i) const;
+    // Replaces a stored value or appends it (for any index beyond the stored ones); nothing for i < 0.
+    void SetFrameMaximum(int i, double lfValue);
+    void SetFrameMinimum(int i, double lfValue);
+
+    // The frame the movie holds, in frame pixels: column x from 0, row y from 0.
+    const CMx<double>& GetFrame() const { return m_mxFrame; }
+    int GetFrameRows() const { return m_mxFrame.GetHeight(); }
+    int GetFrameColumns() const { return m_mxFrame.GetWidth(); }
+    double GetFrameValue(int x, int y) const { return m_mxFrame[y][x]; }
+    // In the Z amplitude's unit; -1 "Error" outside the frame.
+    CMeasure GetValueMeasure(int x, int y) const;
+    void ClampPoint(POINT* pPoint) const;
+    void ClampIndices(int* pX, int* pY) const;
+    // The amplitude times index / size for an index from 0 to the size; -1 "a.u." beyond.
+    CMeasure GetXPosition(int iColumn) const;
+    CMeasure GetYPosition(int iRow) const;
+    int LengthToPixels(const CMeasure& length) const;
+    // View pixels per frame pixel from the smaller side of the rectangle over the larger of
+    // columns and rows.
+    void FitScaleToRect(const RECT& rect);
+    float GetScale() const { return m_fScale; }
+
+    // The placeholder bitmap until a frame is drawn; FALSE (with a message) without memory.
+    BOOL InitBitmap();
+    // Builds the 24-bit bitmap of the frame: through the palette in the top view, the 3D scene of
+    // the given size in 3D. Nothing for a frame that does not take part.
+    void PrepareFrameBitmap(int iFrame, const SIZE* pSize);
+    // The current frame at the top left of the DC: in the top view at the drawing scale, in 3D at
+    // the given size.
+    void DrawCurrentFrame(CDC* pDC, const SIZE* pSize);
+    const BITMAPINFOHEADER* GetBitmapInfo() const { return m_pBitmapInfo.get(); }
+    const BYTE* GetBitmapBits() const { return m_pBitmapBits.get(); }
+    HDRAWDIB GetDrawDib() const { return m_hDrawDib; }
+    void SetDrawDib(HDRAWDIB hDrawDib) { m_hDrawDib = hDrawDib; }
+    BOOL GetRedraw() const { return m_bRedraw; }
+
+    CString GetProgressText() const { return m_strProgressText; }
+    void SetProgressText(const CString& text) { m_strProgressText = text; }
+    CString GetFileName() const { return m_strFileName; }
+    // Opens the read stream on the file (the old one closed); false when it cannot be opened.
+    bool OpenFileStream(const CString& path);
+    void CloseFileStream();
+    bool HasFileStream() const { return m_pFileStream != nullptr; }
+    // The byte offset of frame 0 in the file: the header's recorded size.
+    LONGLONG GetFramesOffset() const { return m_llFramesOffset; }
+    void SetFramesOffset(LONGLONG llOffset) { m_llFramesOffset = llOffset; }
+
+    const CArray<CMovFilter*>& GetFilters() const { return m_arrFilters; }
+    int GetNumberOfFilters() const { return m_iNumberOfFilters; }
+    // A scale filter for frames of raw converter values, from the header's limits and the Z
+    // amplitude (or the Z calibration when that is 0), or by the given factor with bOverride.
+    void AddDACScaleFilter(bool bOverride, double lfFactor);
+
+    CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
+    const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
+
+    const C3DParam& Get3DParam() const { return m_3DParam; }
+    void Set3DParam(const C3DParam& parameters) { m_3DParam = parameters; }
+    bool GetViewType() const { return m_bViewType; }
+    // Also "View type" of the header.
+    void SetViewType(bool b3D);
+    bool IsFitPaletteToMovie() const { return m_bFitPaletteToMovie; }
+    void SetFitPaletteToMovie(bool bFit) { m_bFitPaletteToMovie = bFit; }
+    void SetSaveViewSettings(bool bSave) { m_bSaveViewSettings = bSave; }
+    bool IsSaveFailed() const { return m_bSaveFailed; }
+    void SetLayersSource(CCommonSTMViewInterface* pView) { m_pView = pView; }
+
+    // Playback state kept for the movie's view.
+    bool m_bContinuousPlay = true;
+    bool m_bLoop = true;
+    int m_iDelay = 100;
+    UINT_PTR m_uTimerId = 0;
+
+    // Header items. A missing one reads as its type's empty value.
+    static int GetNumberOfFramesInHeader(CImageHeader* pHeader);
+    static void SetNumberOfFramesInHeader(int iFrames, CImageHeader* pHeader);
+    void SetNumberOfFrames(int iFrames);
+    int GetNumberOfColumnsInHeader() const;
+    int GetNumberOfRowsInHeader() const;
+    // The frame matrix takes the size (values not kept), then "Number of rows" and "Number of columns".
+    void SetFrameSize(int iColumns, int iRows);
+    void SetDelayBetweenFrames(const CMeasure& delay);
+    CMeasure GetTotalTime() const;
+    double GetTotalTimeIn(const CString& unit) const;
+    void SetTotalTime(const CMeasure& total);
+    static CDateTime GetAcquisitionStartTime(CImageHeader* pHeader);
+    CDateTime GetAcquisitionStartTime() const;
+    void SetAcquisitionStartTime(const CDateTime& start);
+    double GetMaximumDAC() const;
+    void SetMaximumDAC(double lfValue);
+    void SetMinimumDAC(double lfValue);
+    CString GetFastDirection() const;
+    void SetFastDirection(CString direction);
+    void SetContinuousScan(bool bContinuous);
+    CString GetDirection() const;
+    void SetDirection(CString direction);
+    // 1 "Up", -1 "Down", any other text the default's sign (1 with bDefaultUp).
+    int GetDirectionSign(bool bDefaultUp) const;
+
+    // The two view flags of a parameters file; a file without one gains its default first (No for
+    // "View type", Yes for "Movie Moving").
+    static bool ReadViewType(CParametersFile* pFile);
+    static void WriteViewType(CParametersFile* pFile, bool b3D);
+    static bool ReadMovieMoving(CParametersFile* pFile);
+    static void WriteMovieMoving(CParametersFile* pFile, bool bMoving);
+    // The palette and the two view flags of the movie's header into the file.
+    void WriteViewSettings(CParametersFile* pFile);
+    // The palette, the 3D parameters and the view flags from the file (the movie's own header for
+    // null) into the movie.
+    void ReadViewSettings(CImageHeader* pFile);
+    void RemovePaletteFromHeader(CParametersFile* pFile) const;
+    // The header of a movie of frames made from the ramp images of a spectroscopy-imaging data set.
+    void SetHeaderFromSpectroscopyImaging(const CZoltImage* pSource, int iFrames);
+
+    // A parameter ramped from frame to frame: its start and end values; every frame's value is
+    // derived from them.
+    CMeasure GetInitialBias() const;
+    void SetInitialBias(const CMeasure& bias);
+    CMeasure GetFinalBias() const;
+    void SetFinalBias(const CMeasure& bias);
+    CMeasure GetInitialSetPoint() const;
+    void SetInitialSetPoint(const CMeasure& setPoint);
+    CMeasure GetFinalSetPoint() const;
+    void SetFinalSetPoint(const CMeasure& setPoint);
+    // The ramped output channel's name; empty when none. Without one the values read 0 "a.u." and
+    // are not written.
+    CString GetOutputChannel() const;
+    void SetEvolvingOutputChannel(CString channel);
+    CMeasure GetInitialOutputValue() const;
+    void SetInitialOutputValue(const CMeasure& value);
+    CMeasure GetFinalOutputValue() const;
+    void SetFinalOutputValue(const CMeasure& value);
+    // By the frame's time: the initial value at time 0, the final one at "Total Time".
+    CMeasure GetBiasAtFrame(int iFrame) const;
+    CMeasure GetSetPointAtFrame(int iFrame) const;
+    // (final - initial) over the frames after the first one (1 when fewer than two frames).
+    CMeasure GetBiasStep() const;
+    CMeasure GetSetPointStep() const;
+    CMeasure GetOutputValueStep() const;
+    CMeasure GetOutputValueAtFrame(int n) const;
+    // The unit in which a start and an end value show: that of the largest of their magnitudes and
+    // their difference, with a fitting prefix.
+    static CString GetDisplayUnit(const CMeasure& a, const CMeasure& b);
+    CString GetBiasDisplayUnit() const;
+    CString GetSetPointDisplayUnit() const;
+    static CString GetOffsetDisplayUnit() { return "nm"; }
+
+    // Appends an image, or every enabled frame of a movie, to an existing movie file of doubles
+    // whose header the caller holds, from frame index iAt on; the caller rewrites the file's
+    // header afterwards. 1 when appended, 2 when the movie's capacity stopped it, 0 when the file
+    // could not be opened or written (logged).
+    static int AppendFramesToMovieFile(const CString& path, CImageHeader* pHeader, CGraph* pSource, int iAt,
+                                       BOOL bKeepColumnOrder, CProgressInterface* pProgress);
+
+private:
+    // The colour range of a frame's drawing.
+    void GetDisplayRange(int iFrame, double* pMinimum, double* pMaximum) const;
+    void FillTopViewBitmap(double lfMinimum, double lfMaximum);
+    void Fill3DBitmap(double lfMinimum, double lfMaximum);
+    // Resizes the bitmap to width x height (white); false without memory.
+    bool ResizeBitmap(int iWidth, int iHeight);
+    // The state of a movie that has just written itself to its own file, now the one it reads.
+    void AdoptWrittenFile(const CImageHeader& written, int iFramesWritten);
+    CMeasure ValueAtFrameByTime(const char* pszInitial, const char* pszFinal, int iFrame) const;
+    CMeasure StepOf(const CMeasure& initial, const CMeasure& final) const;
+    CString OutputValueKey(const char* pszWhich) const;
+    void ClearFilters();
+
+    CString m_strZUnit;
+    float m_fScale = 1.0f;
+    bool m_bViewType = false;
+    bool m_bSaveViewSettings = false;
+    std::uint8_t m_bitsEnabledFrames[MAX_FRAMES / 8];
+    CCommonSTMViewInterface* m_pView = nullptr;
+    C3DParam m_3DParam;
+    std::unique_ptr<BYTE[]> m_pBitmapBits;
+    std::unique_ptr<BITMAPINFOHEADER> m_pBitmapInfo;
+    // The palette's colours as red, green and blue, for the drawing's table lookup.
+    struct PaletteColour_t
+    {
+        BYTE red;
+        BYTE green;
+        BYTE blue;
+    };
+    PaletteColour_t m_rgbPalette[256] = {};
+    HDRAWDIB m_hDrawDib = nullptr;
+    bool m_bSaveFailed = false;
+    CString m_strFileName;
+    CArray<CMovFilter*> m_arrFilters;
+    CArray<double> m_arrFrameMaximum;
+    CArray<double> m_arrFrameMinimum;
+    int m_iNumberOfFilters = 0;
+    std::unique_ptr<CImageSTM> m_pFrameImage;
+    CMx<double> m_mxFrame;
+    std::unique_ptr<CZoltStream> m_pFileStream;
+    int m_iFirstFrame = 0;
+    CMovFramesTimes m_FramesTimes;
+    CString m_strProgressText = SAVING_PROGRESS_TEXT;
+    int m_iCurrentFrame = 0;
+    BOOL m_bRedraw = TRUE;
+    bool m_bFitPaletteToMovie = false;
+    LONGLONG m_llFramesOffset = 512;
+    // The bytes of one frame as read, reused from frame to frame.
+    std::vector<std::uint8_t> m_arrReadBuffer;
+};

@@ -1,0 +1,396 @@
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "data/CommonSTMViewInterface.h"
+#include "data/Graph.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
+#include "foundation/ProgressInterface.h"
+#include "foundation/SystemHelpers.h"
+#include "foundation/ZoltStream.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/win/File.h"
+
+// The samples are read and written in the machine's byte order, which the files fix as little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+namespace
+{
+// Reads of one frame go in pieces of at most this many bytes.
+constexpr unsigned long long READ_PIECE_BYTES = 1ull << 30;
+
+bool IsDoubleMovie(CImageHeader* pHeader)
+{
+    return pHeader->GetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE) ==
+           IMAGE_DATA_TYPE_DOUBLE;
+}
+
+// Fills the buffer from the stream; false when the stream gives fewer bytes.
+bool ReadFully(CZoltStream* pStream, std::uint8_t* pTarget, unsigned long long ullBytes)
+{
+    for (unsigned long long done = 0; done < ullBytes;)
+    {
+        const auto piece = static_cast<unsigned>(std::min(READ_PIECE_BYTES, ullBytes - done));
+        if (pStream->Read(pTarget + done, piece) != piece)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+// One frame's rows in the file's order into the matrix, each row mirrored.
+template <class TSample> void MirrorInto(const std::uint8_t* pBytes, CMx<double>& frame)
+{
+    const int iColumns = frame.GetWidth();
+    for (int r = 0; r < frame.GetHeight(); ++r)
+    {
+        double* pRow = frame[r];
+        const std::uint8_t* pSource = pBytes + static_cast<std::size_t>(r) * iColumns * sizeof(TSample);
+        for (int c = 0; c < iColumns; ++c)
+        {
+            TSample value;
+            std::memcpy(&value, pSource + static_cast<std::size_t>(iColumns - 1 - c) * sizeof(TSample),
+                        sizeof(TSample));
+            pRow[c] = static_cast<double>(value);
+        }
+    }
+}
+
+// The frame in the file's order: every row of the matrix mirrored back.
+void UnmirrorFrame(const CMx<double>& frame, std::vector<double>* pOut)
+{
+    const int iColumns = frame.GetWidth();
+    pOut->resize(static_cast<std::size_t>(iColumns) * static_cast<std::size_t>(frame.GetHeight()));
+    for (int r = 0; r < frame.GetHeight(); ++r)
+        std::reverse_copy(frame[r], frame[r] + iColumns,
+                          pOut->begin() + static_cast<std::ptrdiff_t>(r) * iColumns);
+}
+
+void ReportSaveFailure(const CString& path)
+{
+    LogMessage("[CImageMovie::SaveToFile] Could not save %s", path.GetString());
+    // Only the GUI thread shows a box.
+    if (IsGuiThread())
+        ShowErrorMessage("Could not save the file " + path + "\n", "", true, false);
+}
+} // namespace
+
+BOOL CImageMovie::LoadFrame(int iFrame)
+{
+    if (iFrame == -1)
+        iFrame = m_iCurrentFrame;
+    CImageHeader* pHeader = GetHeader();
+    if (!IsFrameEnabled(iFrame) || iFrame > GetNumberOfFrames(true) - 1 || iFrame < m_iFirstFrame)
+        return FALSE;
+    const bool bDouble = IsDoubleMovie(pHeader);
+    const unsigned long long ullSample = bDouble ? sizeof(double) : sizeof(short);
+    const int iColumns = GetNumberOfColumnsInHeader();
+    const int iRows = GetNumberOfRowsInHeader();
+    if (!m_pFileStream || iColumns < 1 || iRows < 1)
+        return FALSE;
+    const unsigned long long ullFrameBytes =
+        static_cast<unsigned long long>(iColumns) * static_cast<unsigned long long>(iRows) * ullSample;
+    const LONGLONG llOffset =
+        m_llFramesOffset + static_cast<LONGLONG>(iFrame) * static_cast<LONGLONG>(ullFrameBytes);
+    if (ullFrameBytes > static_cast<unsigned long long>(std::max<LONGLONG>(m_pFileStream->GetLength(), 0)) ||
+        llOffset < 0 || m_pFileStream->Seek(llOffset, 0) != llOffset)
+    {
+        LogMessage("[CImageMovie::LoadFrame] Frame %d lies beyond the end of %s", iFrame,
+                   m_strFileName.GetString());
+        return FALSE;
+    }
+    try
+    {
+        m_arrReadBuffer.resize(static_cast<std::size_t>(ullFrameBytes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CImageMovie::LoadFrame] No memory for frame %d", iFrame);
+        return FALSE;
+    }
+    if (!ReadFully(m_pFileStream.get(), m_arrReadBuffer.data(), ullFrameBytes))
+    {
+        LogMessage("[CImageMovie::LoadFrame] %s ends inside frame %d", m_strFileName.GetString(), iFrame);
+        return FALSE;
+    }
+    if (m_mxFrame.GetWidth() != iColumns || m_mxFrame.GetHeight() != iRows)
+        if (!m_mxFrame.SetSize(iColumns, iRows) || m_mxFrame.GetWidth() != iColumns)
+        {
+            LogMessage("[CImageMovie::LoadFrame] No memory for a frame of %d x %d", iColumns, iRows);
+            return FALSE;
+        }
+    if (bDouble)
+        MirrorInto<double>(m_arrReadBuffer.data(), m_mxFrame);
+    else
+        MirrorInto<short>(m_arrReadBuffer.data(), m_mxFrame);
+    for (int i = 0; i < m_iNumberOfFilters && i < m_arrFilters.GetSize(); ++i)
+        m_arrFilters[i]->Apply(iFrame, m_mxFrame);
+    return TRUE;
+}
+
+BOOL CImageMovie::ComputeFrameMaxMin(int iFrame, BOOL bSizeFromHeader)
+{
+    if (iFrame > GetNumberOfFrames(true) - 1 || iFrame < m_iFirstFrame || !IsFrameEnabled(iFrame))
+        return FALSE;
+    if (!LoadFrame(iFrame))
+        return FALSE;
+    const int iColumns =
+        std::min(bSizeFromHeader ? GetNumberOfColumnsInHeader() : GetFrameColumns(), GetFrameColumns());
+    const int iRows = std::min(bSizeFromHeader ? GetNumberOfRowsInHeader() : GetFrameRows(), GetFrameRows());
+    if (iColumns < 1 || iRows < 1)
+        return FALSE;
+    double lfMaximum = m_mxFrame[0][0];
+    double lfMinimum = lfMaximum;
+    for (int r = 0; r < iRows; ++r)
+        for (int c = 0; c < iColumns; ++c)
+        {
+            lfMaximum = std::max(lfMaximum, m_mxFrame[r][c]);
+            lfMinimum = std::min(lfMinimum, m_mxFrame[r][c]);
+        }
+    SetFrameMinimum(iFrame, lfMinimum);
+    SetFrameMaximum(iFrame, lfMaximum);
+    return TRUE;
+}
+
+void CImageMovie::RecalculateMaximumAndMinimum(BOOL bSizeFromHeader, BOOL bShowProgress)
+{
+    // A movie just read holds no frame yet; its first one gives the size.
+    if ((GetFrameRows() < 1 || GetFrameColumns() < 1) && !LoadFrame(GetFirstFrame(false)))
+        return;
+    double lfMaximum = -DBL_MAX;
+    double lfMinimum = DBL_MAX;
+    const int n = GetNumberOfFrames(true);
+    std::unique_ptr<CProgressInterface> pProgress;
+    if (bShowProgress)
+        pProgress = MakeProgress("Calculating new maximum and minimum", std::max(n - m_iFirstFrame, 0));
+    for (int f = std::max(m_iFirstFrame, 0); f < n; ++f)
+    {
+        ComputeFrameMaxMin(f, bSizeFromHeader);
+        lfMaximum = std::max(lfMaximum, GetFrameMaximum(f));
+        lfMinimum = std::min(lfMinimum, GetFrameMinimum(f));
+        StepProgress(pProgress.get());
+    }
+    pProgress.reset();
+    if (!(lfMaximum >= lfMinimum))
+        return;
+    SetMaximum(lfMaximum);
+    SetMinimum(lfMinimum);
+    SetZAmplitude(CMeasure(lfMaximum - lfMinimum, GetZAmplitude().GetUnit()));
+    m_bRedraw = TRUE;
+}
+
+BOOL CImageMovie::Serialize(CFile* pFile)
+{
+    if (!pFile)
+        return FALSE;
+    CWaitCursor wait;
+    const int iEnabled = GetNumberOfFrames(false);
+    auto pProgress = MakeProgress(m_strProgressText, iEnabled);
+    CZoltImage::Serialize(pFile);
+    m_bSaveFailed = false;
+    m_bRedraw = TRUE;
+    CImageHeader* pHeader = GetHeader();
+    pHeader->ClearTitleLines();
+    pHeader->AddTitleLine(NATIVE_FILE_OWNER_LINE);
+    pHeader->AddTitleLine(KIND_LINE);
+    // The frames written, in order; the first one gives the size the filters leave.
+    std::vector<int> frames;
+    for (int f = std::max(m_iFirstFrame, 0); f < std::min(GetNumberOfFrames(true), MAX_FRAMES); ++f)
+        if (IsFrameEnabled(f))
+            frames.push_back(f);
+    if (frames.empty() || !LoadFrame(frames.front()))
+    {
+        LogMessage("[CImageMovie::Serialize] %s has no frame that can be written", GetTitle().GetString());
+        m_bSaveFailed = true;
+        return FALSE;
+    }
+    CImageHeader written(*pHeader);
+    m_FramesTimes.WriteToHeader(&written);
+    m_3DParam.WriteToHeader(&written);
+    if (m_bSaveViewSettings)
+        WriteViewSettings(&written);
+    else
+        RemovePaletteFromHeader(&written);
+    if (m_pView && m_pView->GetLayerCount() > 0)
+        m_pView->WriteLayersToHeader(&written);
+    SetNumberOfFramesInHeader(static_cast<int>(frames.size()), &written);
+    written.SetInt(SECTION_GENERAL_INFO, KEY_NUMBER_OF_COLUMNS, GetFrameColumns());
+    written.SetInt(SECTION_GENERAL_INFO, KEY_NUMBER_OF_ROWS, GetFrameRows());
+    written.SetString(SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, IMAGE_DATA_TYPE_DOUBLE);
+    const int iColumns = GetFrameColumns();
+    const int iRows = GetFrameRows();
+    bool bWritten = written.Write(pFile, false) != 0;
+    std::vector<double> values;
+    for (std::size_t k = 0; bWritten && k < frames.size(); ++k)
+    {
+        if (k > 0 && !LoadFrame(frames[k]))
+            bWritten = false;
+        else if (GetFrameColumns() != iColumns || GetFrameRows() != iRows)
+        {
+            LogMessage("[CImageMovie::Serialize] Frame %d has another size than the first", frames[k]);
+            bWritten = false;
+        }
+        else
+        {
+            UnmirrorFrame(m_mxFrame, &values);
+            bWritten =
+                pFile->Write(values.data(), static_cast<UINT>(values.size() * sizeof(double))) != FALSE;
+        }
+        StepProgress(pProgress.get());
+    }
+    if (!bWritten)
+        m_bSaveFailed = true;
+    return bWritten ? TRUE : FALSE;
+}
+
+BOOL CImageMovie::SaveToFile(const CString& path)
+{
+    if (!CGraph::SaveNativeFileThroughTemporaryFile(this, path))
+    {
+        ReportSaveFailure(path);
+        return FALSE;
+    }
+    // The old file's frames were read through a stream that still holds the replaced file; over
+    // its own file the movie now reads what it wrote.
+    if (path == m_strFileName)
+    {
+        CZoltStream stream;
+        CImageHeader written;
+        CString ownerLine;
+        CString kindLine;
+        if (!stream.Open(path) || !stream.ReadString(ownerLine) || !stream.ReadString(kindLine) ||
+            !written.Read(&stream))
+        {
+            LogMessage("[CImageMovie::SaveToFile] %s cannot be read back", path.GetString());
+            CloseFileStream();
+            return TRUE;
+        }
+        stream.Close();
+        AdoptWrittenFile(written, GetNumberOfFramesInHeader(&written));
+    }
+    return TRUE;
+}
+
+void CImageMovie::AdoptWrittenFile(const CImageHeader& written, int iFramesWritten)
+{
+    CArray<double> maxima;
+    CArray<double> minima;
+    int iCurrent = 0;
+    int iPosition = 0;
+    for (int f = std::max(m_iFirstFrame, 0); f < std::min(GetNumberOfFrames(true), MAX_FRAMES); ++f)
+    {
+        if (!IsFrameEnabled(f))
+            continue;
+        if (f == m_iCurrentFrame)
+            iCurrent = iPosition;
+        maxima.Add(GetFrameMaximum(f));
+        minima.Add(GetFrameMinimum(f));
+        ++iPosition;
+    }
+    CImageHeader* pHeader = GetHeader();
+    const CStringsArray titleLines = pHeader->GetTitleLines();
+    pHeader->Copy(written);
+    pHeader->m_arrTitleLines.Copy(titleLines);
+    m_llFramesOffset = written.GetStoredHeaderSize();
+    std::memset(m_bitsEnabledFrames, 0xFF, sizeof(m_bitsEnabledFrames));
+    m_iFirstFrame = 0;
+    ClearFilters();
+    m_arrFrameMaximum.Copy(maxima);
+    m_arrFrameMinimum.Copy(minima);
+    m_iCurrentFrame = std::min(iCurrent, std::max(iFramesWritten - 1, 0));
+    m_FramesTimes.ReadFromHeader();
+    OpenFileStream(m_strFileName);
+    m_bRedraw = TRUE;
+}
+
+int CImageMovie::AppendFramesToMovieFile(const CString& path, CImageHeader* pHeader, CGraph* pSource, int iAt,
+                                         BOOL bKeepColumnOrder, CProgressInterface* pProgress)
+{
+    if (!pHeader || !pSource || iAt < 0)
+        return 0;
+    CFile file;
+    if (!file.Open(path,
+                   CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary | CFile::modeNoTruncate))
+    {
+        LogMessage("[CImageMovie::AppendFramesToMovieFile] Cannot open %s", path.GetString());
+        return 0;
+    }
+    auto* pMovie = pSource->IsMovie() ? static_cast<CImageMovie*>(pSource) : nullptr;
+    auto* pImage = !pMovie && pSource->IsImageSTM() ? static_cast<CImageSTM*>(pSource) : nullptr;
+    if (!pMovie && !pImage)
+        return 0;
+    const int iFrames = GetNumberOfFramesInHeader(pHeader);
+    auto finish = [&](int iAppended, int iResult)
+    {
+        file.Close();
+        CMovFramesTimes::AppendFramesTimes(pHeader, pSource);
+        SetNumberOfFramesInHeader(iFrames + iAppended, pHeader);
+        return iResult;
+    };
+    auto fail = [&]
+    {
+        LogMessage("[CImageMovie::AppendFramesToMovieFile] Could not write into %s", path.GetString());
+        if (IsGuiThread())
+            ShowErrorMessage("", "", true, false);
+        file.Close();
+        return 0;
+    };
+    if (pImage && iAt >= MAX_FRAMES)
+    {
+        file.Close();
+        return 2;
+    }
+    if (pMovie && !pMovie->LoadFrame(pMovie->GetFirstFrame(false)) && pMovie->GetNumberOfFrames(false) > 0)
+        return fail();
+    const int iColumns = pMovie ? pMovie->GetFrameColumns() : pImage->GetColumns();
+    const int iRows = pMovie ? pMovie->GetFrameRows() : pImage->GetRows();
+    const LONGLONG llFrameBytes =
+        static_cast<LONGLONG>(iColumns) * iRows * static_cast<LONGLONG>(sizeof(double));
+    const LONGLONG llOffset = pHeader->GetStoredHeaderSize() + llFrameBytes * iAt;
+    if (static_cast<LONGLONG>(file.Seek(llOffset, CFile::begin)) != llOffset)
+        return fail();
+    std::vector<double> values;
+    if (pImage)
+    {
+        values.resize(static_cast<std::size_t>(iColumns) * static_cast<std::size_t>(iRows));
+        for (int r = 0; r < iRows; ++r)
+        {
+            const double* pRow = pImage->m_mxData[iRows - 1 - r];
+            double* pTarget = values.data() + static_cast<std::size_t>(r) * iColumns;
+            if (bKeepColumnOrder)
+                std::copy(pRow, pRow + iColumns, pTarget);
+            else
+                std::reverse_copy(pRow, pRow + iColumns, pTarget);
+        }
+        if (!file.Write(values.data(), static_cast<UINT>(values.size() * sizeof(double))))
+            return fail();
+        StepProgress(pProgress);
+        return finish(1, 1);
+    }
+    int k = 0;
+    const int iSourceFrames = std::min(pMovie->GetNumberOfFrames(true), MAX_FRAMES);
+    for (int f = std::max(pMovie->GetFirstFrame(true), 0); f < iSourceFrames; ++f)
+    {
+        if (!pMovie->IsFrameEnabled(f))
+            continue;
+        ++k;
+        if (iFrames + k - 1 >= MAX_FRAMES)
+            return finish(k - 1, 2);
+        if (!pMovie->LoadFrame(f) || pMovie->GetFrameColumns() != iColumns || pMovie->GetFrameRows() != iRows)
+            return fail();
+        UnmirrorFrame(pMovie->m_mxFrame, &values);
+        if (!file.Write(values.data(), static_cast<UINT>(values.size() * sizeof(double))))
+            return fail();
+        StepProgress(pProgress);
+    }
+    return finish(k, 1);
+}
