@@ -171,3 +171,30 @@ TEST_F(LithoCodeManagerTest, ATextThatDoesNotCompileLeavesNoProgramAndItsErrors)
     EXPECT_NE(Manager()->GetProgram(), nullptr);
     EXPECT_TRUE(Manager()->IsProgramEmpty());
 }
+
+TEST_F(LithoCodeManagerTest, AnUnnamedConfigurationDoesNotCompileAndAFailedBuildKeepsTheOldList)
+{
+    EXPECT_FALSE(CLithoDrawingConfig("").Compile());
+    WriteConfig("a", true, true);
+    Manager()->LoadDrawingConfigs();
+    CLithoDrawingConfig config("a");
+    ASSERT_TRUE(config.Compile());
+    LithoProgram_t* pRecord = Manager()->GetRuntimeRecord();
+    ASSERT_TRUE(config.BuildRuntime(pRecord, true));
+    LithoNode_t* pBuilt = config.GetRuntimeList(true);
+    ASSERT_NE(pBuilt, nullptr);
+    // A start part that names a configuration nobody has cannot be built.
+    CLithoCompiler* pCompiler = GetLithoCompiler();
+    pCompiler->Reset();
+    CLithoInstBlock* pBlock =
+        pCompiler->Compile("begin\n  SetDrawingConfig(Name = \"nowhere\")\nend\n", true);
+    ASSERT_NE(pBlock, nullptr);
+    config.SetBlock(pBlock, true);
+    EXPECT_FALSE(config.BuildRuntime(pRecord, true));
+    EXPECT_EQ(config.GetRuntimeList(true), pBuilt);
+    EXPECT_FALSE(config.HasNoRuntimeMessages(true));
+    // Without a block the list goes.
+    config.SetBlock(nullptr, true);
+    EXPECT_FALSE(config.BuildRuntime(pRecord, true));
+    EXPECT_EQ(config.GetRuntimeList(true), nullptr);
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "LithoFaceTest.h"
@@ -162,4 +163,32 @@ TEST_F(LithoCompileReportTest, UnsavedTextIsSavedFirstAndACancelWritesNoReport)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[3].strText, "\tThe code has been saved to disk.");
     EXPECT_FALSE(CodeView()->HasPendingChanges());
+}
+
+TEST_F(LithoCompileReportTest, TheBarIsReadOnlyAndAPlainRangeClearsBoldAndItalics)
+{
+    CRichEditCtrl& edit = Bar()->GetEditCtrl();
+    EXPECT_NE(edit.GetStyle() & ES_READONLY, 0u);
+    Bar()->SetText("heading\nbody");
+    const std::vector<CRichEditFormat> bold = {{0, 12, RGB(1, 2, 3), true, true}};
+    Bar()->ApplyFormats(&bold);
+    const std::vector<CRichEditFormat> plain = {{0, 7, RGB(4, 5, 6), false, false}};
+    Bar()->ApplyFormats(&plain);
+    Bar()->ApplyFormats(nullptr);
+    for (const auto& [iAt, crColor, dwEffects] :
+         {std::tuple{0, RGB(4, 5, 6), DWORD{0}}, std::tuple{9, RGB(1, 2, 3), DWORD{CFE_BOLD | CFE_ITALIC}}})
+    {
+        CHARFORMAT2 cf;
+        edit.SetSel(iAt, iAt + 1);
+        edit.GetSelectionCharFormat(cf);
+        EXPECT_EQ(cf.crTextColor, crColor) << iAt;
+        EXPECT_EQ(cf.dwEffects & (CFE_BOLD | CFE_ITALIC), dwEffects) << iAt;
+    }
+    // Any command but SW_SHOW hides the bar.
+    Bar()->ShowBar(SW_SHOW);
+    EXPECT_TRUE(Bar()->IsWindowVisible());
+    Bar()->ShowBar(0);
+    EXPECT_FALSE(Bar()->IsWindowVisible());
+    Bar()->ShowBar(SW_SHOW);
+    EXPECT_TRUE(Bar()->IsWindowVisible());
 }
