@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/RichEditView.h"
 #include "ui/FrameTest.h"
@@ -109,4 +114,24 @@ TEST_F(RichEditViewTest, ColouringKeepsTheSelectionAndNotifiesNothing)
     EXPECT_TRUE(m_pView->SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&automatic)));
     EXPECT_NE(m_pView->GetCharColor(7), RGB(252, 40, 40));
     EXPECT_EQ(m_parent.m_iChanges, changes);
+}
+
+TEST_F(RichEditViewTest, APasteOfFormattedTextInsertsOnlyItsCharacters)
+{
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(m_pView->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    m_pView->SetWindowText("begin\r\nend");
+    // What a word processor puts on the clipboard: the characters and their formatting.
+    auto* pData = new QMimeData;
+    pData->setHtml("<p><b><span style=\"color:#ff0000\">Point</span></b></p><p>(1, 2)</p>");
+    pData->setText("Point\n(1, 2)");
+    QGuiApplication::clipboard()->setMimeData(pData);
+    m_pView->SetSel(5, 5);
+    pEdit->paste();
+    CString text;
+    m_pView->GetWindowText(text);
+    EXPECT_EQ(text, "beginPoint\r\n(1, 2)\r\nend");
+    EXPECT_NE(m_pView->GetCharColor(5), RGB(255, 0, 0));
+    EXPECT_FALSE(pEdit->textCursor().charFormat().font().bold());
+    QGuiApplication::clipboard()->clear();
 }
