@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "acquisition/AcquisitionLithography.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogSavingOptions.h"
@@ -572,6 +573,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bResumeScan = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
+    CreateLithographyBar();
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
         SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
@@ -702,6 +704,7 @@ BOOL CMainDAFrame::FinishAcquisition()
                        MB_OK | MB_ICONERROR);
         return FALSE;
     }
+    DestroyLithographyBar();
     if (!CDPRam::IsDspBoardPresent())
         Sleep(FINISH_SETTLE_MS);
     const ULONGLONG ulStart = GetTickCount64();
@@ -783,8 +786,11 @@ LRESULT CMainDAFrame::OnLookForCompanionMonitor(WPARAM, LPARAM)
 
 void CMainDAFrame::OnAcquisitionStart()
 {
-    if (StartAcquisition(TRUE, "") && m_pPiezoSettingsManager)
+    if (!StartAcquisition(TRUE, ""))
+        return;
+    if (m_pPiezoSettingsManager)
         SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
+    ReloadLithographyDrawingConfigs();
 }
 
 void CMainDAFrame::OnAcquisitionFinish()

@@ -114,6 +114,11 @@ public:
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     CArray<CZoltDialogBar*> m_arrayDialogBar;
+    // The lithography bar, made by the lithography face when an acquisition starts and deleted
+    // when it finishes (MainDAFrameLithography.cpp).
+    CZoltDialogBar* m_pDialogLithography = nullptr;
+    void CreateLithographyBar();
+    void DestroyLithographyBar();
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.

@@ -171,6 +171,8 @@ struct RemoteHandlerSource_t
 const RemoteHandlerSource_t REMOTE_HANDLER_SOURCES[] = {
     {REMOTE_HANDLER_SCAN_BAR,
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pTopoDlgBar; }},
+    {REMOTE_HANDLER_LITHOGRAPHY_BAR,
+     [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pDialogLithography; }},
 };
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "app/ZoltApp.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "acquisition/ViewerChannelSettings.h"
 #include "app/CrashHandling.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
@@ -16,6 +18,8 @@
 #include "controls/ProgramReferences.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurvePreviewMode.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
@@ -30,6 +34,7 @@
 #include "foundation/HooksAPI.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/MutexNamePrefix.h"
 #include "foundation/PathHelpers.h"
@@ -41,6 +46,7 @@
 #include "foundation/ToolsLog.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/LithoCodeManager.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "platform/kits/PPMessageBox.h"
@@ -134,13 +140,6 @@ CString ApplicationMutexName()
 {
     GetMutexNamePrefix();
     return "ZoltSpecificFree";
-}
-
-// Paths kept by the program on the platform it was designed on carry backslashes.
-CString WithSlashes(CString path)
-{
-    path.Replace('\\', '/');
-    return path;
 }
 
 CString WithoutTrailingSeparator(CString path)
@@ -421,6 +420,9 @@ BOOL CZoltApp::InitInstance()
         return FALSE;
     }
     CreateLithoCompiler();
+    // The drawing configurations compile with the application's compiler.
+    if (CMainLithoFrame* pLithoFrame = m_pMainLithoFrame; pLithoFrame && pLithoFrame->GetCodeManager())
+        pLithoFrame->GetCodeManager()->LoadDrawingConfigs();
     m_iTipoMainFrame = MAIN_FRAME_REPRESENTATION;
     SetDumpOfferReceiver(&CMainDAFrame::PostDumpOffer);
     std::vector<CString> arrEarly = std::move(m_arrEarlyShellCommands);
@@ -931,7 +933,25 @@ void CZoltApp::OnLithography()
 {
     if (IsLithographyMode())
         return;
+    const bool bFromAcquisition = IsAcquisitionMode();
     SwitchFace(GetCurrentMainFrame(), MAIN_FRAME_LITHOGRAPHY);
+    CMainLithoFrame* pFrame = m_pMainLithoFrame;
+    if (!pFrame || !IsLithographyMode())
+        return;
+    // The first switch of the run makes the face's windows; later ones find them as they were.
+    pFrame->InitLithoWindows();
+    // The image being acquired becomes the design's background, its scan size in nm.
+    const CViewerChannelSettings* pItem = bFromAcquisition ? GetFirstChannelsViewerSubItem() : nullptr;
+    if (const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr)
+    {
+        std::unique_ptr<CImageSTM> pImage(pAcquired->ToImageSTM());
+        if (pImage)
+        {
+            pImage->SetXAmplitude(CMeasure(pImage->GetXAmplitude().GetValue("nm"), "nm"));
+            pImage->SetYAmplitude(CMeasure(pImage->GetYAmplitude().GetValue("nm"), "nm"));
+            pFrame->SetDesignImage(pImage.get());
+        }
+    }
 }
 
 void CZoltApp::OnRepresentation()

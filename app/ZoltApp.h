@@ -544,5 +544,7 @@ CGraphReader* GetGraphReader();
 CMainFrame* GetMainFrame();
 // The application's lithography compiler; null before start-up made it and after exit.
 CLithoCompiler* GetLithoCompiler();
+// Null while the program has no file browser.
+CBrowserSettings* GetBrowserSettings();
 // Null while the program has no serial accessories.
 CSerialDeviceManager* GetSerialDeviceManager();

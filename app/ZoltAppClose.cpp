@@ -61,7 +61,7 @@ BOOL CZoltApp::CanCloseApp()
     m_bClosingZolt = true;
     CMainDAFrame* pDAFrame = m_pMainDAFrame;
     CMainLithoFrame* pLithoFrame = m_pMainLithoFrame;
-    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->QueryClose()) ||
+    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->CanClose()) ||
         !CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, TRUE))
     {
         m_bClosingZolt = false;

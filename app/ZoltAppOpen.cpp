@@ -25,6 +25,12 @@
 #include "foundation/MultipleDataExtraction.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "litho/LithoCodeDoc.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoDesignDoc.h"
+#include "litho/LithoDesignFrame.h"
+#include "litho/LithoDesignView.h"
+#include "litho/LithoFrame.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
@@ -261,6 +267,12 @@ void CZoltApp::CreateDocumentTemplates()
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),
                                           RUNTIME_CLASS(CCurveFrame), RUNTIME_CLASS(CCurveView));
+        m_pDocTemplateLithoDesign =
+            new CZoltMultiDocTemplate(IDR_LITHO_DESIGN, RUNTIME_CLASS(CLithoDesignDoc),
+                                      RUNTIME_CLASS(CLithoDesignFrame), RUNTIME_CLASS(CLithoDesignView));
+        m_pDocTemplateLithoCode =
+            new CZoltMultiDocTemplate(IDR_LITHO_CODE, RUNTIME_CLASS(CLithoCodeDoc),
+                                      RUNTIME_CLASS(CLithoFrame), RUNTIME_CLASS(CLithoCodeView));
     }
     catch (const std::bad_alloc&)
     {

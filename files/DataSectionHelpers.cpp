@@ -13,6 +13,7 @@
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Units.h"
 
 namespace
 {
@@ -133,6 +134,78 @@ int RawValueBytes(int iDataType)
     default:
         return 2;
     }
+}
+
+int GetDataTypeSize(int iDataType)
+{
+    return iDataType >= RAW_DATA_INT8 && iDataType <= RAW_DATA_FLOAT64 ? RawValueBytes(iDataType) : -1;
+}
+
+bool ReadValueOfType(CCommonStreamInterface* pStream, bool bBigEndian, int iDataType, double* plfResult)
+{
+    if (!pStream || !plfResult)
+        return false;
+    switch (iDataType)
+    {
+    case RAW_DATA_INT8:
+    {
+        char value = 0;
+        if (!pStream->ReadByte(&value))
+            return false;
+        *plfResult = static_cast<std::int8_t>(value);
+        return true;
+    }
+    case RAW_DATA_INT16:
+    {
+        short value = 0;
+        if (!pStream->ReadInt16(&value, bBigEndian))
+            return false;
+        *plfResult = value;
+        return true;
+    }
+    case RAW_DATA_INT32:
+    {
+        int value = 0;
+        if (!pStream->ReadInt32(&value, bBigEndian))
+            return false;
+        *plfResult = value;
+        return true;
+    }
+    case RAW_DATA_FLOAT32:
+    {
+        float value = 0.0f;
+        if (!pStream->ReadInt32(&value, bBigEndian))
+            return false;
+        *plfResult = value;
+        return true;
+    }
+    case RAW_DATA_FLOAT64:
+    {
+        double value = 0.0;
+        if (!pStream->ReadDouble(&value, bBigEndian))
+            return false;
+        *plfResult = value;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void SetForeignCalibrations(CImageSTM* pImage)
+{
+    constexpr const char* ANGSTROM = "\xC5";
+    // The acquisition's 16-bit range over its +-3 V.
+    constexpr double VOLTS_PER_RAW_UNIT = 3.0 / 32768.0;
+    const double lfRange = pImage->GetMaximum() - pImage->GetMinimum();
+    // A flat image spans no counts, and a unit that is no length no Angstroms.
+    if (ConvertUnitFactor(pImage->GetZUnit(), "nm") != -1.0 && lfRange > 0.0 && std::isfinite(lfRange))
+        pImage->SetZCalibration(
+            CMeasure(pImage->GetZAmplitude().GetValue(ANGSTROM) / (lfRange * VOLTS_PER_RAW_UNIT), "\xC5/V"));
+    else
+        pImage->SetZCalibration(CMeasure(1.0, "nm/V"));
+    pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
+    pImage->SetZGain(1.0);
 }
 
 double DecodeRawValue(const unsigned char* pBytes, int iDataType, bool bUnsigned, bool bReverseBytes)

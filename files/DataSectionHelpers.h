@@ -28,6 +28,16 @@ enum _eRawDataType
 
 // Bytes of one value of a raw data type.
 int RawValueBytes(int iDataType);
+// Bytes of one value of the data types 0 to 4 of the heuristic open; -1 for any other code.
+int GetDataTypeSize(int iDataType);
+// One value of the data type (0 to 4, signed integers and IEEE floats) from the current position,
+// stored big-endian with bBigEndian, widened into *plfResult. False, the result untouched, for
+// another code, a closed stream or a short read.
+bool ReadValueOfType(CCommonStreamInterface* pStream, bool bBigEndian, int iDataType, double* plfResult);
+// "Z Calibration" from the Z amplitude in Angstroms over the image's range of raw units of 3/32768
+// V each, in "\xC5/V", when the Z unit is a length and the image is not flat; else 1 "nm/V". Then
+// "X Calibration" 100 "nm/V" and "Z Gain" 1: what the foreign images without their own take.
+void SetForeignCalibrations(CImageSTM* pImage);
 // Decodes one value of the type from its bytes as stored, reversed first when bReverseBytes. With
 // bUnsigned, 8- and 32-bit integers read unsigned and every other type the unsigned 16-bit
 // integer of the value's first two bytes.

@@ -47,7 +47,7 @@ void DeleteGraphsFrom(CGraphArray* pGraphs, int iFirst)
 // row when it is built; until then the row refuses its files.
 const _sGraphFileFormat_t FORMATS[] = {
     {0, &CGraphReader::ReadNativeFile, &CGraphReader::IsNativeFile, "ReadNativeFile"},
-    {1, nullptr, &CGraphReader::IsDmeFile, "ReadDmeFile"},
+    {1, &CGraphReader::ReadDmeFile, &CGraphReader::IsDmeFile, "ReadDmeFile"},
     {2, nullptr, &CGraphReader::IsMolecularImagingFile, "ReadMolecularImagingFile"},
     {3, &CGraphReader::ReadNanosurfFile, &CGraphReader::IsNanosurfFile, "ReadNanosurfFile"},
     {4, nullptr, &CGraphReader::IsQuesantFile, "ReadQuesantFile"},

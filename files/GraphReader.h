@@ -299,6 +299,12 @@ public:
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
     bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
 
+    // A DME microscope's image (GraphReaderDme.cpp): a header of 6-byte reals and counts, rows of
+    // 16-bit raw values stored from the last column to the first, then a gain code per row that
+    // scales the height range. Counts and offsets that do not fit in the file are refused before
+    // anything is read or allocated.
+    int ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+
     // The teaching microscope's image: text lines (size, scan size, label, unused numbers) then
     // n x n floats, the first of them the last row's last column (GraphReaderSchulStm.cpp).
     int ReadSchulStmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

@@ -8,6 +8,7 @@
 
 #include "data/ImageSTM.h"
 #include "files/BlockLineReader.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
@@ -26,11 +27,6 @@ constexpr int AMPLITUDE_LINES = 3;
 constexpr const char* ASCII_VERSION = "1.0 (April 2000)";
 constexpr const char* ASCII_HEAD_TYPE = "AFM";
 constexpr const char* ASCII_CHANNEL = "Topography";
-constexpr const char* ANGSTROM = "\xC5";
-constexpr const char* ANGSTROM_PER_VOLT = "\xC5/V";
-// The acquisition's 16-bit range over its +-3 V.
-constexpr double COUNTS_PER_SIX_VOLTS = 65536.0;
-constexpr double SIX_VOLTS = 6.0;
 
 bool IsBlank(char ch)
 {
@@ -82,16 +78,7 @@ void ParseAmplitudeLine(const CString& line, CMeasure* pAmplitude)
 // The fixed values of an image that comes without a header.
 void SetCalibrationDefaults(CImageSTM* pImage)
 {
-    pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
-    pImage->SetZGain(1.0);
-    const double lfRange = pImage->GetMaximum() - pImage->GetMinimum();
-    // A flat image spans no counts, and a unit that is no length no Angstroms.
-    if (ConvertUnitFactor(pImage->GetZUnit(), "nm") != -1.0 && lfRange > 0.0 && std::isfinite(lfRange))
-        pImage->SetZCalibration(CMeasure(pImage->GetZAmplitude().GetValue(ANGSTROM) /
-                                             (lfRange * SIX_VOLTS / COUNTS_PER_SIX_VOLTS),
-                                         ANGSTROM_PER_VOLT));
-    else
-        pImage->SetZCalibration(CMeasure(1.0, "nm/V"));
+    SetForeignCalibrations(pImage);
     pImage->SetVersion(ASCII_VERSION);
     pImage->SetHeadType(ASCII_HEAD_TYPE);
     pImage->SetAcquisitionChannel(ASCII_CHANNEL);

@@ -19,6 +19,31 @@ bool CCommonStreamInterface::ReadByte(char* out, bool bReverseBytes)
     return IsOpen() && out && Read(out, 1, bReverseBytes) == 1;
 }
 
+bool CCommonStreamInterface::ReadNumber(void* pDestination, unsigned count, bool bBigEndian)
+{
+    return IsOpen() && pDestination && Read(pDestination, count, bBigEndian) == count;
+}
+
+bool CCommonStreamInterface::ReadInt16(short* pDestination, bool bBigEndian)
+{
+    return ReadNumber(pDestination, sizeof(short), bBigEndian);
+}
+
+bool CCommonStreamInterface::ReadInt32(int* pDestination, bool bBigEndian)
+{
+    return ReadNumber(pDestination, sizeof(int), bBigEndian);
+}
+
+bool CCommonStreamInterface::ReadInt32(float* pDestination, bool bBigEndian)
+{
+    return ReadNumber(pDestination, sizeof(float), bBigEndian);
+}
+
+bool CCommonStreamInterface::ReadDouble(double* pDestination, bool bBigEndian)
+{
+    return ReadNumber(pDestination, sizeof(double), bBigEndian);
+}
+
 int CCommonStreamInterface::ReadLineBytes(char* buffer, int n, bool bKeepLineEnd)
 {
     int stored = 0;

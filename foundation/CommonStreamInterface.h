@@ -21,6 +21,13 @@ public:
     virtual unsigned Read(void* buffer, unsigned count, bool bReverseBytes = false) = 0;
 
     bool ReadByte(char* out, bool bReverseBytes = false);
+    // One number of 2, 4 or 8 bytes, stored big-endian with bBigEndian (the bytes are then
+    // reversed), else as read. False, nothing read, for a closed stream or a null destination;
+    // false after a short read, whose destination holds no value.
+    bool ReadInt16(short* pDestination, bool bBigEndian);
+    bool ReadInt32(int* pDestination, bool bBigEndian);
+    bool ReadInt32(float* pDestination, bool bBigEndian);
+    bool ReadDouble(double* pDestination, bool bBigEndian);
     // Reads one line of at most |max| characters into buffer (which holds |max| + 1 bytes); a
     // negative max keeps the line end in the text, always as one line feed. Null at the end.
     char* ReadLine(char* buffer, int max);
@@ -32,6 +39,8 @@ public:
     bool FindText(const char* text);
 
 protected:
+    bool ReadNumber(void* pDestination, unsigned count, bool bBigEndian);
+
     // Lines end with CR LF, LF or a lone CR; the byte after a lone CR begins the next line.
     // Stores at most n bytes of one line (plus "\n" for its end with bKeepLineEnd) without a
     // terminator and returns their number, or -1 when the stream ended before any byte came.

@@ -350,3 +350,9 @@ HBITMAP LoadBitmapFile(const char* path, int width, int height)
     DeleteDC(hDC);
     return hBitmap;
 }
+
+CString WithSlashes(CString path)
+{
+    path.Replace('\\', '/');
+    return path;
+}

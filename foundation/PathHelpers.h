@@ -13,6 +13,8 @@ CString MakeValidFileName(const CString& name);
 // removed (and a lone "." emptied), so that joined to a folder it can only name an entry in it.
 CString StripPathEscapes(const CString& name);
 
+// The path with every "\" turned into "/": paths stored on the other platform carry backslashes.
+CString WithSlashes(CString path);
 // The last component of the path (after the last separator and after a drive "X:").
 CString GetFileNameWithExtension(const CString& path);
 // The drive and folder of the path, with the separator that ends the folder; empty without one.

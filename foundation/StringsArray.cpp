@@ -55,3 +55,8 @@ CStringsArray RemoveConsecutiveDuplicates(const CStringsArray& in)
             out.Add(in[i]);
     return out;
 }
+
+CString GetTextAt(const CStringArray& texts, int iIndex)
+{
+    return iIndex >= 0 && iIndex < texts.GetSize() ? texts[iIndex] : CString();
+}

@@ -25,3 +25,5 @@ public:
 };
 
 CStringsArray RemoveConsecutiveDuplicates(const CStringsArray& in);
+// The text at the index; empty out of range.
+CString GetTextAt(const CStringArray& texts, int iIndex);

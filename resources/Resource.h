@@ -811,6 +811,51 @@
 #define ID_REFRESHFILELIST              40464
 #define ID_EXTRACTTOFOLDER              40465
 
+// The lithography face: its settings bar, compile-results bar, toolbars, commands and the
+// acquisition's lithography bar.
+#define IDD_DIALOG_LITHO_SETTINGS       380
+#define IDD_DIALOG_ACQUISITION_LITHOGRAPHY 411
+#define IDC_BUTTON_LITHOGRAPHY_ACTIVE   3200
+#define IDC_BUTTON_RUN_GO               3201
+#define IDC_BUTTON_RUN_STEP_OVER        3202
+#define IDC_BUTTON_RUN_STEP_INTO        3203
+#define IDC_BUTTON_RUN_PAUSE            3204
+#define IDC_BUTTON_RUN_RESTART          3205
+#define IDC_CHECK_LITHO_USE_ACTIVATION_BIT 3206
+#define IDC_COMBO_LITHO_ACTIVATION_BIT  3207
+#define IDC_RICH_EDIT_BAR_COMPILING_LITHO 4817
+#define IDC_RICH_EDIT_COMPILING_LITHO   5147
+#define IDR_LITHO_DESIGN_VIEW           37000
+#define IDB_RUN_GO                      37001
+#define IDB_RUN_STEP_OVER               37002
+#define IDB_RUN_STEP_INTO               37003
+#define IDB_RUN_PAUSE                   37004
+#define IDB_RUN_RESTART                 37005
+#define ID_VIEW_COLOR_SETTINGS          37010
+#define ID_START_DRAW_CONF              37011
+#define ID_FINISH_DRAW_CONF             37012
+#define ID_VIEW_SETTINGS                37013
+#define ID_VIEW_DESIGN_WINDOW           37014
+#define ID_VIEW_CODE_WINDOW             37015
+#define ID_VIEW_COMPILATION_RESULTS_WINDOW 37016
+#define ID_RUN_GO                       37017
+#define ID_RUN_STEP_OVER                37018
+#define ID_RUN_STEP_INTO                37019
+#define ID_RUN_PAUSE                    37020
+#define ID_RUN_RESTART                  37021
+#define ID_VIEW_LITHO_RESCALE           37022
+#define ID_LITHO_TRANSFORM_INVERT       37023
+#define ID_LITHO_TRANSFORM_ROTATE       37024
+#define ID_LITHO_FILE_NEW               37025
+#define ID_LITHO_FILE_LOAD              37026
+#define ID_LITHO_FILE_SAVE              37027
+#define ID_LITHO_FILE_SAVE_AS           37028
+#define ID_LITHO_CODE_APPLY             37029
+#define ID_FONT                         37030
+#define ID_LITHO_DEBUG                  37031
+#define ID_LITHO_VIEW_GRID              37032
+#define ID_POPUP_LITHO_RESCALE          37033
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

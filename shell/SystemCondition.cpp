@@ -44,3 +44,8 @@ BOOL CSystemCondition::Register(int nID, std::function<BOOL()> evaluator, const 
     entry.strDescription = strDescription;
     return TRUE;
 }
+
+BOOL CSystemCondition::IsRegistered(int nID)
+{
+    return IsInTable(nID) && Conditions()[static_cast<size_t>(nID)].evaluator ? TRUE : FALSE;
+}

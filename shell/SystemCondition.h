@@ -23,6 +23,8 @@ public:
     // GUI thread: the evaluator and sentence of a condition; an empty evaluator removes it.
     // FALSE for an id outside the table.
     static BOOL Register(int nID, std::function<BOOL()> evaluator, const CString& strDescription);
+    // Whether the condition has an evaluator.
+    static BOOL IsRegistered(int nID);
 
 private:
     int m_nID = -1;

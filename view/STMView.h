@@ -86,6 +86,8 @@ public:
     // The image follows; with bWriteToHeader its header keeps "View type" "3d" or "2d".
     void SetViewType(int iViewType, bool bWriteToHeader) override;
     bool IsFirstDraw() const { return m_bFirstDraw; }
+    // The next drawing sets up the image's colour scale and layer links again (a new image).
+    void RequestFirstDraw() { m_bFirstDraw = true; }
 
     void OnDraw(CDC* pDC) override;
     // DrawLayers over the rectangle.

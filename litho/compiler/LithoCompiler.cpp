@@ -283,12 +283,20 @@ void CLithoCompiler::AddPredefinedSymbols(CompilerSymbolTable_t* pTable) const
 
 CString CLithoCompiler::GetError(int i) const
 {
-    return i >= 0 && i < m_arrErrors.GetSize() ? m_arrErrors[i] : CString();
+    return GetTextAt(m_arrErrors, i);
 }
 
 CString CLithoCompiler::GetWarning(int i) const
 {
-    return i >= 0 && i < m_arrWarnings.GetSize() ? m_arrWarnings[i] : CString();
+    return GetTextAt(m_arrWarnings, i);
+}
+
+void CLithoCompiler::CopyMessages(CStringArray* pErrors, CStringArray* pWarnings) const
+{
+    if (pErrors)
+        pErrors->Copy(m_arrErrors);
+    if (pWarnings)
+        pWarnings->Copy(m_arrWarnings);
 }
 
 CompilerSymbolTable_t* CLithoCompiler::GetSymbolTable()

@@ -102,6 +102,8 @@ public:
     CString GetError(int i) const;
     int GetWarningCount() const { return m_arrWarnings.GetSize(); }
     CString GetWarning(int i) const;
+    // The errors and the warnings of the last compilation, in their order, in place of the lists'.
+    void CopyMessages(CStringArray* pErrors, CStringArray* pWarnings) const;
 
     CompilerSymbolTable_t* GetSymbolTable();
     CPolynomialLithoCompiler* GetExpressionCompiler() const { return m_pExpressionCompiler; }
@@ -208,3 +210,7 @@ private:
     int m_iStatementDepth = 0;
     std::unordered_map<const CLithoInstruction*, int> m_valueFunctionDepths;
 };
+
+// The application's lithography compiler, which the application defines; null without an
+// application or before its start-up made it.
+CLithoCompiler* GetLithoCompiler();

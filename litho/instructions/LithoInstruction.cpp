@@ -307,7 +307,9 @@ int CLithoInstruction::ResolveDrawingConfig(_PolynomialMember** ppSlot, CStringA
         return -1;
     const CString name = GetText(*ppSlot);
     const CLithoCodeManager* pManager = GetLithoCodeManager();
-    const int index = pManager ? pManager->GetDrawingConfigIndex(name) : -1;
+    int index = -1;
+    if (pManager)
+        pManager->FindDrawingConfig(name, &index);
     if (index < 0)
     {
         CString text;

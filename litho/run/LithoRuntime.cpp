@@ -429,6 +429,26 @@ LithoNode_t** LithoExpandNode(LithoNode_t* pNode, LithoProgram_t* pProgram, CStr
     return pKind && pKind->pExpand ? pKind->pExpand(pNode, pProgram, pReport) : nullptr;
 }
 
+std::unique_ptr<CLithoInstruction> LithoBuildRuntimeList(CLithoInstBlock* pBlock, LithoProgram_t* pProgram,
+                                                         CStringArray* pMessages)
+{
+    if (!pBlock || !pProgram || !pMessages)
+        return nullptr;
+    LithoNode_t** ppNodes = LithoExpandNode(pBlock->GetNode(), pProgram, pMessages);
+    if (!ppNodes)
+        return nullptr;
+    // A block expands into one block; anything more has no place in the run tree.
+    std::unique_ptr<CLithoInstruction> pRoot;
+    for (int i = 0; ppNodes[i]; ++i)
+    {
+        std::unique_ptr<CLithoInstruction> pRun(CLithoInstruction::GetInstruction(ppNodes[i]));
+        if (i == 0)
+            pRoot = std::move(pRun);
+    }
+    delete[] ppNodes;
+    return pRoot;
+}
+
 int LithoExecuteNotified(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t** ppNext, int iExtra)
 {
     if (!pNode || !pProgram || !ppNext)
@@ -516,8 +536,8 @@ int LithoPrepareRuntime(LithoProgram_t* pProgram, CLithoThread* pThread)
     {
         const CManipulationSettings* pManipulation = GetManipulationSettings();
         pProgram->m_iCurrentConfig = pManipulation && pManipulation->m_bActive
-                                         ? pManager->m_iManipulationDrawingConfig
-                                         : pManager->m_iSelectedDrawingConfig;
+                                         ? pManager->GetManipulationDrawingConfigIndex()
+                                         : pManager->GetLithoDrawingConfigIndex();
     }
     pProgram->m_fXYSpeedFactor = 0.0f;
     pProgram->m_fZSpeedFactor = 0.0f;

@@ -8,6 +8,8 @@
 #include "platform/win/Types.h"
 
 class CCommonThread;
+class CLithoInstBlock;
+class CLithoInstruction;
 class CLithoThread;
 struct LithoProgram_t;
 
@@ -43,6 +45,10 @@ int LithoSerializeOptionalNode(BYTE* pBuffer, const LithoNode_t* pNode, bool bCo
 // report, and for a kind that has no expansion.
 LithoNode_t** LithoExpandNode(LithoNode_t* pNode, LithoProgram_t* pProgram, CStringArray* pReport);
 
+// The run tree of a compiled block: the instruction that holds its expanded root, or null (with
+// the reasons appended to the messages) when the block does not expand into one block.
+std::unique_ptr<CLithoInstruction> LithoBuildRuntimeList(CLithoInstBlock* pBlock, LithoProgram_t* pProgram,
+                                                         CStringArray* pMessages);
 // Runs the node with the code view following: 0 for a missing argument, and without running while
 // the run thread is paused and the DSP has nothing waiting; the run thread is busy meanwhile.
 int LithoExecuteNotified(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t** ppNext, int iExtra);

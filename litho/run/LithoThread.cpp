@@ -13,6 +13,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/SymbolTable.h"
+#include "litho/DialogAcquisitionLithography.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstruction.h"
@@ -188,7 +189,7 @@ bool CLithoThread::DownloadProgram()
     CLithoCodeManager* pManager = GetLithoCodeManager();
     if (pManager && !pManager->IsModified())
         return true;
-    if (!pManager || LithoDownloadProgram(pManager->GetProgram()) == LITHO_DOWNLOAD_REFUSED)
+    if (!pManager || LithoDownloadProgram(pManager->GetRuntimeRecord()) == LITHO_DOWNLOAD_REFUSED)
     {
         SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
         Pause();
@@ -201,13 +202,13 @@ bool CLithoThread::DownloadProgram()
 LithoProgram_t* CLithoThread::GetProgram() const
 {
     CLithoCodeManager* pManager = GetLithoCodeManager();
-    return pManager ? pManager->GetProgram() : nullptr;
+    return pManager ? pManager->GetRuntimeRecord() : nullptr;
 }
 
 CLithoInstruction* CLithoThread::GetInstructionByIndex(int iIndex) const
 {
     const CLithoCodeManager* pManager = GetLithoCodeManager();
-    return pManager ? pManager->GetInstruction(iIndex) : nullptr;
+    return pManager ? pManager->GetHostInstruction(iIndex) : nullptr;
 }
 
 UINT CLithoThread::LithoThreadProc(CCommonThread* pCommon)
@@ -290,6 +291,7 @@ void CLithoThread::RealTurn()
         PostRedraw();
     }
     bool bFinished = false;
+    bool bEnded = false;
     for (;;)
     {
         if (GetState() == LITHO_DSP_FINISHED && !pDsp->HasNewData())
@@ -297,7 +299,7 @@ void CLithoThread::RealTurn()
             Pause();
             break;
         }
-        const bool bProcessed = ProcessDspEvent(&bFinished);
+        const bool bProcessed = ProcessDspEvent(&bFinished, &bEnded);
         if (bFinished || !(bProcessed || (!m_bStopThread && !m_bPaused)))
             break;
         // A block of another kind at the head of the queue is not waited for.
@@ -310,9 +312,13 @@ void CLithoThread::RealTurn()
         LithoSaveImages();
     SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
     Pause();
+    // The acquisition's lithography bar switches off what a run switched on and answers the
+    // remote command that started it.
+    if (bEnded)
+        PostToDspWindow(DSP_WINDOW_LITHOGRAPHY_DIALOG, WM_LITHO_RUN_ENDED, 0, 0);
 }
 
-bool CLithoThread::ProcessDspEvent(bool* pbFinished)
+bool CLithoThread::ProcessDspEvent(bool* pbFinished, bool* pbEnded)
 {
     int count = 0;
     const std::unique_ptr<int[]> piWords = ReadDspEvent(&count);
@@ -338,7 +344,7 @@ bool CLithoThread::ProcessDspEvent(bool* pbFinished)
         }
         else
             LogMessage("[CLithoThread] The DSP names instruction %d outside the program's %d", piWords[1],
-                       GetLithoCodeManager() ? GetLithoCodeManager()->GetInstructionCount() : 0);
+                       GetLithoCodeManager() ? GetLithoCodeManager()->GetHostInstructionCount() : 0);
         break;
     case LITHO_EVENT_TIP_POSITION:
         if (CMicro* pMicro = GetMicro())
@@ -360,6 +366,7 @@ bool CLithoThread::ProcessDspEvent(bool* pbFinished)
         LithoRestartProgram(pProgram, &m_pNext);
         StopDspAction();
         *pbFinished = true;
+        *pbEnded = true;
         break;
     default:
         LogMessage("[CLithoThread] A lithography event %d is not known; it is dropped", event);

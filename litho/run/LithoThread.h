@@ -99,8 +99,8 @@ private:
     void SimulatedTurn();
     void RealTurn();
     // Takes one lithography block, waited for within the board's bound or until stopped, and
-    // acts on it; false when none came.
-    bool ProcessDspEvent(bool* pbFinished);
+    // acts on it; false when none came. *pbEnded: the program ended (event 5).
+    bool ProcessDspEvent(bool* pbFinished, bool* pbEnded);
     void Command(int iRunMode, bool bSimulation);
 
     std::atomic<bool> m_bPaused{true};

@@ -263,10 +263,10 @@ TEST_F(MainDAFrameToolBarsTest, TheStateDumpDescendsIntoTheFrame)
         arrLines.emplace_back(line.GetString());
     // Each text after the one before, the frame's own under the frame's node.
     std::size_t iAt = 0;
-    for (const char* pszText :
-         {"m_pMainDAFrame (CMainDAFrame)", "CZoltMainFrame", "m_pDADoc (CDADoc)",
-          "m_strSelectedDSP: Simulation", "m_pThreadAntiNoise: 0x", "m_arrayDialogBar [ size: 0 ]",
-          "m_bShowFinishFeedBack: true", "m_pElectronics (CElectronics)", "m_pMainLithoFrame"})
+    for (const char* pszText : {"m_pMainDAFrame (CMainDAFrame)", "CZoltMainFrame", "m_pDADoc (CDADoc)",
+                                "m_strSelectedDSP: Simulation", "m_pThreadAntiNoise: 0x",
+                                "m_arrayDialogBar [ size: ", "m_bShowFinishFeedBack: true",
+                                "m_pElectronics (CElectronics)", "m_pMainLithoFrame"})
     {
         while (iAt < arrLines.size() && arrLines[iAt].find(pszText) == std::string::npos)
             ++iAt;

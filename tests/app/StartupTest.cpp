@@ -203,7 +203,7 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_EQ(m_pApp->m_nCmdShow, SW_SHOWMAXIMIZED);
     EXPECT_EQ(pMainFrame->GetTitle(), "Zolt 5.0 Develop 9.1 - Image Browser");
     EXPECT_EQ(pDAFrame->GetTitle(), "Zolt 5.0 Develop 9.1 - Acquisition");
-    EXPECT_EQ(pLithoFrame->GetTitle(), "Zolt - Lithography");
+    EXPECT_EQ(pLithoFrame->GetTitle(), "Zolt 5.0 Develop 9.1 - Lithography");
     EXPECT_EQ(pMainFrame->GetStatusText(0), "Ready");
     ASSERT_NE(pMainFrame->GetStatusBar(), nullptr);
     EXPECT_EQ(pMainFrame->GetStatusBar()->GetCount(), 4);

@@ -137,7 +137,7 @@ TEST_F(LithoThreadRealRunTest, TheHostFollowsTheEventsOfTheDsp)
     const int f = Variable("f", COMPILER_VALUE_FLOAT);
     const int k = Variable("k", COMPILER_VALUE_INTEGER, 1);
     SetAssignment(a);
-    ASSERT_EQ(m_manager.GetInstructionCount(), 1);
+    ASSERT_EQ(m_manager.GetHostInstructionCount(), 1);
     ASSERT_TRUE(m_thread.Start());
     m_pScripted->SetResponse(
         {DO_LITHO_RUN,

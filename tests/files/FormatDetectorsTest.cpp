@@ -422,7 +422,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         const char* readerName;
     };
     const Case cases[] = {
-        {"dme", Padded("RSCOPE"), "ReadDmeFile"},
         {"nanosurf", Padded("[DataSet]\r\n"), "ReadNanosurfFile"},
         {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},

@@ -463,3 +463,34 @@ TEST_F(StreamTest, FileStreamBeyondFourGibibytes)
     EXPECT_EQ(stream.Read(bytes, 4, false), 4u);
     EXPECT_EQ(std::string(bytes, 4), std::string("\0\0ma", 4));
 }
+
+TEST_F(StreamTest, TypedReadsTakeTheFilesByteOrder)
+{
+    for (const EStreamKind kind : BOTH_KINDS)
+    {
+        SCOPED_TRACE(KindName(kind));
+        const std::string bytes("\x12\x34\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\xf0\x3f\xAA", 15);
+        auto stream = Make(kind, bytes);
+        short value16 = 0;
+        EXPECT_TRUE(stream->ReadInt16(&value16, true));
+        EXPECT_EQ(value16, 0x1234);
+        stream->SeekToBegin();
+        EXPECT_TRUE(stream->ReadInt16(&value16, false));
+        EXPECT_EQ(value16, 0x3412);
+        float fValue = 0.0f;
+        EXPECT_TRUE(stream->ReadInt32(&fValue, false));
+        EXPECT_EQ(fValue, 1.0f);
+        stream->Seek(6, 0);
+        double lfValue = 0.0;
+        EXPECT_TRUE(stream->ReadDouble(&lfValue, false));
+        EXPECT_EQ(lfValue, 1.0);
+        EXPECT_FALSE(stream->ReadInt16(nullptr, false));
+        // One to three bytes before the end a 32-bit read fails.
+        for (int back = 1; back <= 3; ++back)
+        {
+            stream->Seek(-back, 2);
+            int value32 = 0;
+            EXPECT_FALSE(stream->ReadInt32(&value32, false)) << back;
+        }
+    }
+}

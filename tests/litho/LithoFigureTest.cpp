@@ -73,9 +73,10 @@ protected:
     void SetUp() override
     {
         ProcessLogTest::SetUp();
-        m_settings.SetSize(100.0);
+        m_settings.SetSize(CMeasure(100.0, "nm"));
         SetLithoSettings(&m_settings);
         m_view.SetClientRect(RECT{0, 0, SIDE, SIDE});
+        m_view.SetDesignSize(m_settings.GetSize());
         SetLithoDesignView(&m_view);
         SetLithoCodeManager(&m_manager);
     }

@@ -101,9 +101,10 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         SetLithoFolder(m_folder.Path().string().c_str());
         SetLithoFontCache(&m_cache);
-        m_settings.SetSize(100.0);
+        m_settings.SetSize(CMeasure(100.0, "nm"));
         SetLithoSettings(&m_settings);
         m_view.SetClientRect(RECT{0, 0, 101, 101});
+        m_view.SetDesignSize(m_settings.GetSize());
         SetLithoDesignView(&m_view);
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)

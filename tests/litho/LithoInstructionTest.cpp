@@ -11,6 +11,7 @@
 #include "acquisition/Micro.h"
 #include "common/TestChannels.h"
 #include "litho/LithoCodeManager.h"
+#include "litho/LithoDrawingConfig.h"
 #include "litho/expression/PolynomialTree.h"
 #include "litho/instructions/LithoInstruction.h"
 
@@ -310,8 +311,8 @@ TEST_F(ChannelNamesTest, PlainInputsRecordTheirNamedChannel)
 TEST(LithoInstructionTest, DrawingConfigurationsResolveByName)
 {
     CLithoCodeManager manager;
-    manager.m_arrDrawingConfigNames.Add("Fine");
-    manager.m_arrDrawingConfigNames.Add("Coarse");
+    manager.AddDrawingConfig(new CLithoDrawingConfig("Fine"));
+    manager.AddDrawingConfig(new CLithoDrawingConfig("Coarse"));
     SetLithoCodeManager(&manager);
     _PolynomialMember* pSlot = NewStringMember("COARSE");
     CStringArray report;

@@ -41,7 +41,7 @@ std::vector<Post_t> s_arrPosts;
 BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
 {
     // The saving options tell the panels of a new number; that post carries no value.
-    if (message == WM_RELAY_TO_PANELS)
+    if (message == WM_RELAY_TO_PANELS || message == WM_LITHO_REDRAW)
         return TRUE;
     const auto* pValue = reinterpret_cast<const double*>(wParam);
     s_arrPosts.push_back({iWindow, message, pValue ? *pValue : 0.0});
@@ -77,6 +77,7 @@ protected:
         SetDsp(&m_board);
         SetMicro(&m_micro);
         m_view.SetTipPosition(7.0, 8.0, nullptr);
+        m_view.SetDesignSize(CMeasure(1.0, "\xB5m"));
         SetLithoDesignView(&m_view);
         s_arrPosts.clear();
         SetDspWindowPoster(RecordPost);

@@ -14,6 +14,7 @@
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoDesignView.h"
+#include "litho/LithoDrawingConfig.h"
 #include "litho/LithoSettings.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/expression/PolynomialTree.h"
@@ -70,6 +71,7 @@ protected:
         m_thread.SetSimulation(true);
         SetLithoThread(&m_thread);
         SetLithoCodeManager(&m_manager);
+        m_view.SetDesignSize(m_settings.GetSize());
         SetLithoDesignView(&m_view);
         // The tip travels without waiting.
         m_settings.SetXYSpeed(1e12);
@@ -304,7 +306,7 @@ TEST_F(LithoRunTreeTest, ExpansionRefusesWhatTheHardwareCannotDo)
     SetDADoc(&document);
     CMicro micro;
     SetMicro(&micro);
-    m_manager.m_arrDrawingConfigNames.Add("Pen");
+    m_manager.AddDrawingConfig(new CLithoDrawingConfig("Pen"));
 
     struct Case_t
     {

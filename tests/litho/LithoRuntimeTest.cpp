@@ -450,8 +450,8 @@ TEST_F(AcquisitionRuntimeTest, PreparationTakesConfigurationSpeedsAndCalibration
     EXPECT_EQ(LithoPrepareRuntime(&m_program, nullptr), -1);
 
     CLithoCodeManager manager;
-    manager.m_iSelectedDrawingConfig = 2;
-    manager.m_iManipulationDrawingConfig = 3;
+    manager.SetLithoDrawingConfig("two", 2);
+    manager.SetManipulationDrawingConfig("three", 3);
     SetLithoCodeManager(&manager);
     m_program.m_iConfigRunning = 1;
     ASSERT_EQ(LithoPrepareRuntime(&m_program, m_pThread.get()), 0);

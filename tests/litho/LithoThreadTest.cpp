@@ -101,7 +101,7 @@ TEST_F(LithoThreadTest, GoInSimulationRunsToTheEndAndStartsOver)
 {
     m_thread.SetProgram(SleepingProgram());
     ASSERT_TRUE(m_manager.HasCompiledProgram());
-    ASSERT_NE(m_manager.GetProgram()->m_pRoot, nullptr);
+    ASSERT_NE(m_manager.GetRuntimeRecord()->m_pRoot, nullptr);
     m_thread.Go(true);
     ASSERT_TRUE(WaitPaused());
     EXPECT_EQ(s_iWaitSteps, 2);
@@ -156,9 +156,9 @@ TEST_F(LithoThreadTest, TheDspNamesInstructionsByTheirPlaceInTheWalk)
     pRoot->AddChild(assign(a, 1));
     pRoot->AddChild(pFor);
     m_thread.SetProgram(pRoot);
-    ASSERT_NE(m_manager.GetProgram()->m_pRoot, nullptr);
+    ASSERT_NE(m_manager.GetRuntimeRecord()->m_pRoot, nullptr);
     // Blocks are not numbered: the first assignment, the loop, the assignment in its body.
-    ASSERT_EQ(m_manager.GetInstructionCount(), 3);
+    ASSERT_EQ(m_manager.GetHostInstructionCount(), 3);
     const int kinds[] = {LITHO_NODE_SIMPLE, LITHO_NODE_FOR, LITHO_NODE_SIMPLE};
     for (int i = 0; i < 3; ++i)
     {
@@ -167,12 +167,12 @@ TEST_F(LithoThreadTest, TheDspNamesInstructionsByTheirPlaceInTheWalk)
         EXPECT_EQ(pInstruction->GetNode()->m_iId, i);
         EXPECT_EQ(pInstruction->GetNode()->m_iKind, kinds[i]);
     }
-    EXPECT_LT(m_manager.GetProgram()->m_pRoot->m_iId, 0);
+    EXPECT_LT(m_manager.GetRuntimeRecord()->m_pRoot->m_iId, 0);
     EXPECT_EQ(m_thread.GetInstructionByIndex(3), nullptr);
     EXPECT_EQ(m_thread.GetInstructionByIndex(-1), nullptr);
     // A new program empties the list; none leaves no run tree.
     m_thread.SetProgram(nullptr);
-    EXPECT_EQ(m_manager.GetInstructionCount(), 0);
-    EXPECT_EQ(m_manager.GetProgram()->m_pRoot, nullptr);
+    EXPECT_EQ(m_manager.GetHostInstructionCount(), 0);
+    EXPECT_EQ(m_manager.GetRuntimeRecord()->m_pRoot, nullptr);
     EXPECT_TRUE(m_manager.IsModified());
 }

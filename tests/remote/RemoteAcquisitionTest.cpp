@@ -5,25 +5,40 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "acquisition/RemoteInstructionPrototype.h"
 #include "common/ProgramFolderTest.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "remote/RemoteControlThreadNotifications.h"
 
-using RemoteAcquisitionTest = ProgramFolderTest;
+namespace
+{
+class RemoteAcquisitionTest : public ProgramFolderTest
+{
+protected:
+    // A simulated microscope whose settings allow both servers, on two free ports.
+    void AllowServers()
+    {
+        WriteSimulatedHardwareIni();
+        m_iCommandsPort = FindFreeLoopbackPort();
+        m_iNotificationsPort = FindFreeLoopbackPort();
+        std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini", std::ios::app)
+            << "[Remote Control]\n    Allow Commands: Yes\n    Allow Notifications: Yes\n"
+            << "    Commands Port: " << m_iCommandsPort
+            << "\n    Notifications Port: " << m_iNotificationsPort << "\n";
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+    }
+
+    int m_iCommandsPort = 0;
+    int m_iNotificationsPort = 0;
+};
+} // namespace
 
 // The acquisition document owns the servers: the settings' "Allow" keys start them with the
 // acquisition, and its finish closes them.
 TEST_F(RemoteAcquisitionTest, TheServersTheSettingsAllowRunFromTheStartToTheFinishOfAnAcquisition)
 {
-    WriteSimulatedHardwareIni();
-    const int iCommandsPort = FindFreeLoopbackPort();
-    const int iNotificationsPort = FindFreeLoopbackPort();
-    std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini", std::ios::app)
-        << "[Remote Control]\n    Allow Commands: Yes\n    Allow Notifications: Yes\n"
-        << "    Commands Port: " << iCommandsPort << "\n    Notifications Port: " << iNotificationsPort
-        << "\n";
-    SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+    AllowServers();
     ASSERT_TRUE(StartProgram("RemoteAcquisition"));
     CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
     ASSERT_NE(pFrame, nullptr);
@@ -35,10 +50,10 @@ TEST_F(RemoteAcquisitionTest, TheServersTheSettingsAllowRunFromTheStartToTheFini
     ASSERT_TRUE(pDoc->HasRemoteNotificationsThread());
     ASSERT_TRUE(pDoc->m_pRemoteControlThreadCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS));
     ASSERT_TRUE(pDoc->m_pRemoteControlThreadNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS));
-    EXPECT_EQ(pDoc->m_pRemoteControlThreadCommands->GetListeningPort(), iCommandsPort);
+    EXPECT_EQ(pDoc->m_pRemoteControlThreadCommands->GetListeningPort(), m_iCommandsPort);
 
-    CLoopbackClient commands(iCommandsPort);
-    CLoopbackClient notifications(iNotificationsPort);
+    CLoopbackClient commands(m_iCommandsPort);
+    CLoopbackClient notifications(m_iNotificationsPort);
     ASSERT_TRUE(commands.Send("{1} zolt_get_version$"));
     EXPECT_EQ(notifications.ReadText(), "[ack] {1} Ok. \"Zolt 5.0 Develop 9.1 January 2018\"");
     EXPECT_NE(GetRemoteInstructionPrototypeList(), nullptr);
@@ -47,7 +62,31 @@ TEST_F(RemoteAcquisitionTest, TheServersTheSettingsAllowRunFromTheStartToTheFini
     EXPECT_TRUE(commands.WaitForClose());
     EXPECT_TRUE(notifications.WaitForClose());
     CLoopbackClient refused;
-    EXPECT_FALSE(refused.Connect(iCommandsPort));
+    EXPECT_FALSE(refused.Connect(m_iCommandsPort));
     // The table stays with the frame for the next start.
     EXPECT_NE(GetRemoteInstructionPrototypeList(), nullptr);
+}
+
+// The frame's command table hands litho_run_program to the acquisition's lithography bar, which
+// compiles the program before anything reaches the board.
+TEST_F(RemoteAcquisitionTest, TheLithographyBarAnswersTheProgramItIsSent)
+{
+    AllowServers();
+    ASSERT_TRUE(StartProgram("RemoteLithography"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(pDoc->m_pRemoteControlThreadCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS));
+    ASSERT_TRUE(pDoc->m_pRemoteControlThreadNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS));
+    EXPECT_NE(pFrame->FindRemoteCommandHandler(REMOTE_HANDLER_LITHOGRAPHY_BAR), nullptr);
+
+    CLoopbackClient commands(m_iCommandsPort);
+    CLoopbackClient notifications(m_iNotificationsPort);
+    ASSERT_TRUE(commands.Send("{4} litho_run_program begin Nonsense() end$"));
+    EXPECT_EQ(notifications.ReadText(), "[ack] {4} Incorrect lithography code.");
+
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    EXPECT_EQ(pFrame->FindRemoteCommandHandler(REMOTE_HANDLER_LITHOGRAPHY_BAR), nullptr);
 }

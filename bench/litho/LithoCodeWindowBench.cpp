@@ -1,0 +1,130 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/ZoltApp.h"
+#include "bench/files/RawFiles.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "litho/LithoCodeDoc.h"
+#include "litho/LithoCodeView.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/compiler/LithoCompiler.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+
+namespace
+{
+constexpr int PROGRAM_LINES = 10000;
+
+// The program in a folder of its own with its lithography face shown, every box answered OK.
+class CProgram
+{
+public:
+    CProgram()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        CGuiApplication::StartForTests();
+        CopyShippedIni(m_folder.Path());
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+        m_pApp = std::make_unique<CZoltApp>();
+        m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "LithoCodeWindowBench"));
+        m_bStarted = m_pApp->InitInstance() != FALSE;
+        PumpPendingMessages();
+        if (m_bStarted)
+            m_pApp->OnLithography();
+        CMainLithoFrame* pFrame = m_bStarted ? m_pApp->GetMainLithoFrame() : nullptr;
+        m_pView = pFrame ? pFrame->GetCodeView() : nullptr;
+        for (int i = 0; i < PROGRAM_LINES - 2; ++i)
+        {
+            CString line;
+            line.Format("  Point(Point = (%d, %d))\n", i % 500, i / 500);
+            m_strText += line;
+        }
+        m_strText = "begin\n" + m_strText + "end\n";
+    }
+    ~CProgram()
+    {
+        if (m_bStarted)
+            m_pApp->ExitInstance();
+        m_pApp.reset();
+        SetMessageBoxTestHook({});
+    }
+    CLithoCodeView* View() const { return m_pView; }
+    const CString& Text() const { return m_strText; }
+
+private:
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CZoltApp> m_pApp;
+    CLithoCodeView* m_pView = nullptr;
+    bool m_bStarted = false;
+    CString m_strText;
+};
+
+CProgram& Program()
+{
+    static CProgram program;
+    return program;
+}
+
+// Apply of a 10,000-line program: the compile, the drawing configurations and the report.
+// Yardstick: the compiler alone on the same text.
+void ApplyTenThousandLines(benchmark::State& state)
+{
+    CProgram& program = Program();
+    CLithoCodeView* pView = program.View();
+    if (!pView)
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    pView->SetSourceText(program.Text());
+    CLithoCompiler compiler;
+    MeasureAgainstYardstick(
+        state,
+        [&]
+        {
+            pView->GetCodeDocument()->SetModifiedFlag(FALSE);
+            return pView->Compile(true, true) != FALSE;
+        },
+        [&]
+        {
+            std::unique_ptr<CLithoInstBlock> pBlock(compiler.CompileText(program.Text()));
+            return pBlock != nullptr;
+        });
+}
+BENCHMARK(ApplyTenThousandLines)->Unit(benchmark::kMillisecond);
+
+// One step of the run's highlight in that text: the mark cleared and set on an instruction in its
+// middle. Yardstick: the editor's text read once.
+void HighlightStep(benchmark::State& state)
+{
+    CProgram& program = Program();
+    CLithoCodeView* pView = program.View();
+    if (!pView)
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    pView->SetSourceText(program.Text());
+    const int iMiddle = program.Text().GetLength() / 2;
+    MeasureAgainstYardstick(
+        state,
+        [&]
+        {
+            pView->ClearHighlight();
+            pView->HighlightRange(iMiddle, iMiddle + 20);
+            return true;
+        },
+        [&]
+        {
+            const CString text = pView->GetSourceText();
+            benchmark::DoNotOptimize(text.GetString());
+            return !text.IsEmpty();
+        });
+}
+BENCHMARK(HighlightStep)->Unit(benchmark::kMillisecond);
+} // namespace

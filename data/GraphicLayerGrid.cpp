@@ -1,0 +1,59 @@
+#include "data/GraphicLayerGrid.h"
+
+#include <cmath>
+
+#include "foundation/Rounding.h"
+#include "platform/ui/DC.h"
+
+namespace
+{
+// Nodes closer than this fraction of a step per pixel (two pixels apart) are not drawn; below the
+// second (four pixels apart) they are drawn big.
+constexpr double HIDDEN_DENSITY = 0.5;
+constexpr double BIG_DOT_DENSITY = 0.25;
+
+double SnapCoordinate(double value, double step)
+{
+    return step > 0 ? RoundToNearestInt(value / step) * step : value;
+}
+} // namespace
+
+CGraphicLayerGrid::CGraphicLayerGrid(CGridView* pView) : CGraphicLayer(LAYER_NAME_GRID), m_pView(pView) {}
+
+CRealPoint CGraphicLayerGrid::SnapToGrid(const CRealPoint& point) const
+{
+    if (!IsActive())
+        return point;
+    return CRealPoint(SnapCoordinate(point.x, m_step.x), SnapCoordinate(point.y, m_step.y));
+}
+
+void CGraphicLayerGrid::Draw(CDC* pDC, SIZE, int, int, int)
+{
+    if (!IsActive() || !m_pView || !pDC || m_step.x <= 0 || m_step.y <= 0)
+        return;
+    const RECT client = m_pView->GetGridClientRect();
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const CRealPoint topLeft = m_pView->ClientToReal(POINT{client.left, client.top});
+    const CRealPoint bottomRight = m_pView->ClientToReal(POINT{client.right, client.bottom});
+    const double densityX = (bottomRight.x - topLeft.x) / m_step.x / width;
+    const double densityY = (topLeft.y - bottomRight.y) / m_step.y / height;
+    if (!std::isfinite(densityX) || !std::isfinite(densityY) || densityX >= HIDDEN_DENSITY ||
+        densityY >= HIDDEN_DENSITY)
+    {
+        SetActive(FALSE);
+        return;
+    }
+    const bool bBig = densityX < BIG_DOT_DENSITY && densityY < BIG_DOT_DENSITY;
+    for (double x = topLeft.x; x <= bottomRight.x; x += m_step.x)
+        for (double y = bottomRight.y; y <= topLeft.y; y += m_step.y)
+        {
+            const POINT pixel = m_pView->RealToClient(CRealPoint(x, y));
+            pDC->SetPixel(pixel, 0);
+            if (bBig)
+                for (const POINT offset : {POINT{-1, 0}, POINT{1, 0}, POINT{0, -1}, POINT{0, 1}})
+                    pDC->SetPixel(pixel.x + offset.x, pixel.y + offset.y, 0);
+        }
+}

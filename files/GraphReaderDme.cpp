@@ -1,0 +1,161 @@
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
+#include "files/GraphReader.h"
+#include "files/GraphReaderContext.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
+#include "foundation/RawBytes.h"
+#include "foundation/ZoltStream.h"
+
+namespace
+{
+// The fields of the header, by their offsets from the start of the file.
+constexpr LONGLONG DATA_OFFSET_FIELD = 10;
+constexpr LONGLONG COLUMNS_FIELD = 306;
+constexpr LONGLONG BIAS_FIELD = 376;
+constexpr LONGLONG HEIGHT_SCALE_FIELD = 3291;
+constexpr int REAL6_BYTES = 6;
+// The header reaches to the end of the height scale.
+constexpr LONGLONG HEADER_LENGTH = HEIGHT_SCALE_FIELD + REAL6_BYTES;
+constexpr int GAIN_CODE_MASK = 0x0F;
+constexpr const char* ANGSTROM = "\xC5";
+
+bool ReadReal6(CZoltStream* pStream, double* plfValue)
+{
+    unsigned char bytes[REAL6_BYTES] = {};
+    if (pStream->Read(bytes, REAL6_BYTES) != REAL6_BYTES)
+        return false;
+    *plfValue = Real48ToDouble(bytes);
+    return true;
+}
+
+// The header's fields; false when one cannot be read.
+struct DmeHeader_t
+{
+    short iDataOffset = 0;
+    int iColumns = 0;
+    int iRows = 0;
+    double lfXSize = 0.0;
+    double lfYSize = 0.0;
+    double lfBias = 0.0;
+    double lfHeightScale = 0.0;
+};
+
+bool ReadHeader(CZoltStream* pStream, DmeHeader_t* pHeader)
+{
+    return pStream->Seek(DATA_OFFSET_FIELD, 0) == DATA_OFFSET_FIELD &&
+           pStream->ReadInt16(&pHeader->iDataOffset, false) &&
+           pStream->Seek(COLUMNS_FIELD, 0) == COLUMNS_FIELD &&
+           pStream->ReadInt32(&pHeader->iColumns, false) && pStream->ReadInt32(&pHeader->iRows, false) &&
+           ReadReal6(pStream, &pHeader->lfXSize) && ReadReal6(pStream, &pHeader->lfYSize) &&
+           pStream->Seek(BIAS_FIELD, 0) == BIAS_FIELD && ReadReal6(pStream, &pHeader->lfBias) &&
+           pStream->Seek(HEIGHT_SCALE_FIELD, 0) == HEIGHT_SCALE_FIELD &&
+           ReadReal6(pStream, &pHeader->lfHeightScale);
+}
+
+// The header's counts and offset against the file's length, in 64 bits: the pixels and the gain
+// codes must lie inside the file.
+bool FitsInFile(const DmeHeader_t& header, LONGLONG llLength)
+{
+    if (header.iRows <= 0 || header.iColumns <= 0 || header.iDataOffset < 0)
+        return false;
+    const LONGLONG llRows = header.iRows;
+    const LONGLONG llEnd = header.iDataOffset + llRows * header.iColumns * 2 + llRows * 2;
+    return llEnd <= llLength;
+}
+
+int Refuse(const char* pszWhy, const CString& name)
+{
+    LogMessage("[CGraphReader::ReadDmeFile] %s is refused: %s", name.GetString(), pszWhy);
+    return GRAPH_READ_UNREADABLE;
+}
+} // namespace
+
+int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    const CString name = pStream->GetFileName();
+    const LONGLONG llLength = pStream->GetLength();
+    DmeHeader_t header;
+    if (llLength < HEADER_LENGTH || !ReadHeader(pStream, &header))
+        return Refuse("it is shorter than its header", name);
+    if (!FitsInFile(header, llLength))
+    {
+        LogMessage(
+            "[CGraphReader::ReadDmeFile] %s is refused: %d rows of %d columns from offset %d do not fit "
+            "in its %lld bytes",
+            name.GetString(), header.iRows, header.iColumns, static_cast<int>(header.iDataOffset),
+            static_cast<long long>(llLength));
+        return GRAPH_READ_UNREADABLE;
+    }
+    auto pImage = std::make_unique<CImageSTM>();
+    pImage->SetXAmplitude(CMeasure(header.lfXSize, ANGSTROM));
+    pImage->SetYAmplitude(CMeasure(header.lfYSize, ANGSTROM));
+    pImage->GetHeader()->SetMeasure(CZoltImage::SECTION_CONTROL, CZoltImage::KEY_TOPOGRAPHY_BIAS,
+                                    CMeasure(header.lfBias, "V"));
+    pImage->SetAcquisitionChannel("Topography");
+    pImage->SetAcquisitionPrimaryChannel("Topography");
+    const int rows = header.iRows;
+    const int columns = header.iColumns;
+    pImage->SetSize(rows, columns);
+    if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
+        return Refuse("no memory for its image", name);
+
+    // Each row holds its values from the last column to the first.
+    std::vector<short> row(static_cast<std::size_t>(columns));
+    const unsigned rowBytes = static_cast<unsigned>(columns) * sizeof(short);
+    if (pStream->Seek(header.iDataOffset, 0) != header.iDataOffset)
+        return Refuse("its data cannot be reached", name);
+    for (int r = 0; r < rows; ++r)
+    {
+        if (pStream->Read(row.data(), rowBytes) != rowBytes)
+            return Refuse("its data end early", name);
+        double* pRow = pImage->m_mxData[r];
+        for (int i = 0; i < columns; ++i)
+            pRow[columns - 1 - i] = row[static_cast<std::size_t>(i)];
+    }
+    std::vector<short> gains(static_cast<std::size_t>(rows));
+    if (pStream->Read(gains.data(), static_cast<unsigned>(rows) * sizeof(short)) !=
+        static_cast<unsigned>(rows) * sizeof(short))
+        return Refuse("its gain codes end early", name);
+
+    // The extremes in memory order, each with the row of its first occurrence.
+    double lfMax = pImage->m_mxData[0][0];
+    double lfMin = lfMax;
+    int iMaxRow = 0;
+    int iMinRow = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const double lfValue = pImage->m_mxData[r][c];
+            if (lfValue > lfMax)
+            {
+                lfMax = lfValue;
+                iMaxRow = r;
+            }
+            if (lfValue < lfMin)
+            {
+                lfMin = lfValue;
+                iMinRow = r;
+            }
+        }
+    // The limits first: their rescan writes the raw range as the Z amplitude.
+    pImage->UpdateLimits();
+    const auto Gain = [&gains](int r)
+    { return static_cast<double>(1 << (gains[static_cast<std::size_t>(r)] & GAIN_CODE_MASK)); };
+    pImage->SetZAmplitude(
+        CMeasure(header.lfHeightScale * (Gain(iMaxRow) * lfMax - Gain(iMinRow) * lfMin), ANGSTROM));
+    SetForeignCalibrations(pImage.get());
+    // The raw values become heights whose range is the Z amplitude.
+    pImage->UpdateDACRange();
+    pImage->SetVersion("1.0 (April 2000)");
+    pImage->SetComments("Converted from DME files");
+    pImage->SetHeadType("AFM");
+    AddGraph(pImage.release(), pGraphs, pContext);
+    return GRAPH_READ_OK;
+}

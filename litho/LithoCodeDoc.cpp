@@ -1,0 +1,3 @@
+#include "litho/LithoCodeDoc.h"
+
+IMPLEMENT_DYNCREATE(CLithoCodeDoc)

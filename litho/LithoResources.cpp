@@ -1,0 +1,136 @@
+#include "litho/LithoResources.h"
+
+#include <vector>
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/ToolBar.h"
+#include "resources/Resource.h"
+
+namespace
+{
+using Menu_t = std::vector<MenuItemTemplate_t>;
+
+const MenuItemTemplate_t SEPARATOR("", 0, MF_SEPARATOR);
+
+MenuItemTemplate_t FileMenu()
+{
+    return {"&File",
+            0,
+            MF_POPUP,
+            {{"&Open...", ID_FILE_OPEN},
+             {"Open &code...", ID_LITHO_FILE_LOAD},
+             {"&Save...", ID_FILE_SAVE_AS},
+             {"Save code...", ID_LITHO_FILE_SAVE},
+             {"Sa&ve Code as...", ID_LITHO_FILE_SAVE_AS},
+             SEPARATOR,
+             {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
+             SEPARATOR,
+             {"&Representation", ID_ACQUISITION_GOBACK},
+             {"&Acquisition", ID_DATA_ADQUISITION},
+             {"&Lithography", ID_LITHOGRAPHY},
+             SEPARATOR,
+             {"E&xit", ID_APP_EXIT}}};
+}
+
+// The design window's View menu shows its grid where the others show the toolbar.
+MenuItemTemplate_t ViewMenu(bool bDesign)
+{
+    return {"&View",
+            0,
+            MF_POPUP,
+            {{"Lithography &Toolbars...", ID_TOOLBAR_LIST},
+             {"&Edit Toolbar...", ID_VIEW_EDIT_TOOLBAR},
+             bDesign ? MenuItemTemplate_t("&Grid", ID_LITHO_VIEW_GRID)
+                     : MenuItemTemplate_t("&Toolbar", ID_VIEW_TOOLBAR),
+             SEPARATOR,
+             {"Edit &start draw conf", ID_START_DRAW_CONF},
+             {"Edit &finish draw conf", ID_FINISH_DRAW_CONF},
+             {"Se&ttings", ID_VIEW_SETTINGS},
+             {"&Color Settings", ID_VIEW_COLOR_SETTINGS},
+             SEPARATOR,
+             {"&Design", ID_VIEW_DESIGN_WINDOW},
+             {"Source co&de", ID_VIEW_CODE_WINDOW},
+             {"C&ompilation results", ID_VIEW_COMPILATION_RESULTS_WINDOW}}};
+}
+
+Menu_t CommonTail()
+{
+    return {{"&Transform",
+             0,
+             MF_POPUP,
+             {{"&Rescale...", ID_VIEW_LITHO_RESCALE},
+              {"R&otate...", ID_LITHO_TRANSFORM_ROTATE},
+              {"&Invert", ID_LITHO_TRANSFORM_INVERT}}},
+            {"&Run",
+             0,
+             MF_POPUP,
+             {{"&Go", ID_RUN_GO},
+              {"Step &Over", ID_RUN_STEP_OVER},
+              {"Step &Into", ID_RUN_STEP_INTO},
+              {"&Pause", ID_RUN_PAUSE},
+              SEPARATOR,
+              {"&Restart", ID_RUN_RESTART}}},
+            {"&Screen", 0, MF_POPUP, {{"Palette &Settings...", ID_SCREEN_LUT_SETTING}}},
+            {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}, {"&About Zolt...", ID_APP_ABOUT}}}};
+}
+
+Menu_t BuildMenu(bool bDesign, bool bCode)
+{
+    Menu_t menu = {FileMenu(), ViewMenu(bDesign)};
+    if (bCode)
+        menu.push_back({"&Code", 0, MF_POPUP, {{"&Apply", ID_LITHO_CODE_APPLY}}});
+    for (MenuItemTemplate_t& item : CommonTail())
+        menu.push_back(std::move(item));
+    return menu;
+}
+
+struct ToolBar_t
+{
+    UINT nID;
+    std::vector<UINT> arrButtons;
+};
+} // namespace
+
+void RegisterLithographyResources()
+{
+    RegisterMenuResource(IDR_LITHO_FRAME, BuildMenu(false, false));
+    RegisterMenuResource(IDR_LITHO_DESIGN, BuildMenu(true, false));
+    RegisterMenuResource(IDR_LITHO_CODE, BuildMenu(false, true));
+    // 0 is a separator.
+    const ToolBar_t toolbars[] = {
+        {IDR_LITHO_FRAME,
+         {ID_ACQUISITION_GOBACK,
+          ID_DATA_ADQUISITION,
+          ID_LITHOGRAPHY,
+          0,
+          ID_FILE_OPEN,
+          ID_FILE_SAVE_AS,
+          0,
+          ID_VIEW_COLOR_SETTINGS,
+          ID_SCREEN_LUT_SETTING,
+          0,
+          ID_START_DRAW_CONF,
+          ID_FINISH_DRAW_CONF,
+          0,
+          ID_VIEW_SETTINGS,
+          ID_VIEW_DESIGN_WINDOW,
+          ID_VIEW_CODE_WINDOW,
+          ID_VIEW_COMPILATION_RESULTS_WINDOW,
+          0,
+          ID_TOOLBAR_LIST,
+          ID_VIEW_EDIT_TOOLBAR,
+          0,
+          ID_HELP_FINDER,
+          ID_APP_ABOUT}},
+        {IDR_LITHO_RUN, {ID_RUN_GO, ID_RUN_STEP_OVER, ID_RUN_STEP_INTO, ID_RUN_PAUSE, 0, ID_RUN_RESTART}},
+        {IDR_LITHO_CODE,
+         {ID_LITHO_FILE_NEW, ID_LITHO_FILE_LOAD, ID_LITHO_FILE_SAVE, ID_LITHO_FILE_SAVE_AS,
+          ID_LITHO_CODE_APPLY, 0, ID_VIEW_COMPILATION_RESULTS_WINDOW, 0, ID_FONT, ID_LITHO_DEBUG}},
+        {IDR_LITHO_DESIGN_VIEW,
+         {ID_LITHO_VIEW_GRID, 0, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE, ID_LITHO_TRANSFORM_INVERT,
+          0, ID_LITHO_FILE_NEW}},
+    };
+    for (const ToolBar_t& toolbar : toolbars)
+        RegisterToolBarResource(toolbar.nID, toolbar.arrButtons);
+}

@@ -1,0 +1,136 @@
+#include "foundation/Logger.h"
+#include "litho/LithoCodeManager.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoDesignView.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/run/LithoRuntime.h"
+#include "litho/run/LithoThread.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr DWORD IDLE_POLL_MS = 1;
+} // namespace
+
+void CMainLithoFrame::RunGo(bool bSimulate)
+{
+    if (m_pProgramThread)
+        m_pProgramThread->Go(bSimulate);
+}
+
+void CMainLithoFrame::RunStepOver(bool bSimulate)
+{
+    if (m_pProgramThread)
+        m_pProgramThread->StepOver(bSimulate);
+}
+
+void CMainLithoFrame::RunStepInto(bool bSimulate)
+{
+    if (m_pProgramThread)
+        m_pProgramThread->StepInto(bSimulate);
+}
+
+void CMainLithoFrame::RunPause()
+{
+    if (m_pProgramThread)
+        m_pProgramThread->Pause();
+}
+
+void CMainLithoFrame::SetProgram(CLithoInstBlock* pBlock)
+{
+    if (pBlock && m_pProgramThread)
+        m_pProgramThread->SetProgram(pBlock);
+}
+
+void CMainLithoFrame::RunSimulated(void (CMainLithoFrame::*pRun)(bool))
+{
+    if (m_pCodeView && !m_pCodeView->ConfirmPendingChanges())
+        return;
+    if (m_pDesignView)
+        m_pDesignView->RedrawAll();
+    (this->*pRun)(true);
+}
+
+void CMainLithoFrame::OnRunGo()
+{
+    RunSimulated(&CMainLithoFrame::RunGo);
+}
+
+void CMainLithoFrame::OnRunStepOver()
+{
+    RunSimulated(&CMainLithoFrame::RunStepOver);
+}
+
+void CMainLithoFrame::OnRunStepInto()
+{
+    RunSimulated(&CMainLithoFrame::RunStepInto);
+}
+
+void CMainLithoFrame::OnRunPause()
+{
+    RunPause();
+}
+
+void CMainLithoFrame::OnUpdateRunPause(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_pProgramThread && m_pProgramThread->IsPaused() && !m_pProgramThread->IsBusy() ? 1 : 0);
+}
+
+bool CMainLithoFrame::WaitUntilIdle(const char* pszCaller)
+{
+    const ULONGLONG ulStart = GetTickCount64();
+    while (m_pProgramThread->IsBusy())
+    {
+        if (GetTickCount64() - ulStart >= LITHO_THREAD_WAIT_MS)
+        {
+            LogMessage("[%s] The lithography thread did not leave its instruction within %lu ms", pszCaller,
+                       static_cast<unsigned long>(LITHO_THREAD_WAIT_MS));
+            return false;
+        }
+        Sleep(IDLE_POLL_MS);
+    }
+    return true;
+}
+
+void CMainLithoFrame::RunRestart()
+{
+    if (!m_pProgramThread)
+        return;
+    LithoNode_t* pNext = m_pProgramThread->m_pNext;
+    m_pProgramThread->Pause();
+    if (!WaitUntilIdle("CMainLithoFrame::RunRestart"))
+        return;
+    m_pProgramThread->Restart();
+    if (LithoRestartProgram(m_pLithoCodeManager->GetRuntimeRecord(), &pNext))
+    {
+        m_pProgramThread->m_pNext = pNext;
+        if (m_pCodeView)
+        {
+            m_pCodeView->ClearHighlight();
+            m_pCodeView->UpdateTitle();
+        }
+    }
+    if (m_pDesignView)
+        m_pDesignView->Invalidate(TRUE);
+}
+
+void CMainLithoFrame::OnInvert()
+{
+    CLithoInstBlock* pProgram = m_pLithoCodeManager->GetProgram();
+    if (!pProgram || !m_pCodeView || !m_pCodeView->ConfirmPendingChanges())
+        return;
+    // Confirming may have compiled the program anew.
+    pProgram = m_pLithoCodeManager->GetProgram();
+    if (!pProgram)
+        return;
+    pProgram->ReverseChildren();
+    m_pCodeView->SetSourceText(pProgram->GetSourceCode(0, true));
+    m_pCodeView->Compile(false, true);
+}
+
+void CMainLithoFrame::OnRotate()
+{
+    // The design window rotates its figures itself; the frame takes the command and does nothing.
+}

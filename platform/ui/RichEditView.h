@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/View.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// The line of a character position (wParam 0, lParam the position), from 0.
+inline constexpr UINT EM_EXLINEFROMCHAR = WM_USER + 54;
+// wParam TRUE hides the selection, FALSE shows it again.
+inline constexpr UINT EM_HIDESELECTION = WM_USER + 63;
+
+// A view that is a plain-text editor over a QPlainTextEdit: Windows-1252 text whose bytes are its
+// characters one for one, lines that do not wrap, pastes and drops of plain text only, and
+// characters that can be coloured. The window text has CR LF line ends; inside, a line end counts
+// as one character, so positions agree with the text with LF line ends. EN_CHANGE goes to the
+// view's own reflected map line (else to its frame) whenever the text changes, by the user or the
+// program; colouring alone notifies nothing. GUI thread only.
+class CRichEditView : public CView
+{
+public:
+    CRichEditView() = default;
+    ~CRichEditView() override;
+
+    void OnDraw(CDC* /*pDC*/) override {}
+
+    void GetSel(long& nStartChar, long& nEndChar) const;
+    // -1 for the start selects to the end; positions beyond the text are clamped to it.
+    void SetSel(long nStartChar, long nEndChar);
+    // The line (from 0) of the character position.
+    int LineFromChar(int iPosition) const;
+    // The selection shows, or not, while the text keeps it.
+    void HideSelection(BOOL bHide);
+    BOOL IsSelectionHidden() const { return m_bSelectionHidden ? TRUE : FALSE; }
+    // The colour of the selected characters; CFE_AUTOCOLOR among the effects gives the text colour.
+    BOOL SetSelectionCharFormat(const CHARFORMAT2& cf);
+    // The text colour of the character at the position.
+    COLORREF GetCharColor(int iPosition) const;
+    // Characters, with a line end counted as one.
+    int GetTextLength() const;
+    BOOL SetReadOnly(BOOL bReadOnly);
+
+protected:
+    // The selection or the caret moved.
+    virtual void OnSelChange() {}
+
+    QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+    void SetWidgetText(const CString& strText) override;
+    CString GetWidgetText() const override;
+
+    LRESULT OnExGetSel(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExSetSel(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExLineFromChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHideSelection(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCharFormat(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnDocumentChanged();
+
+    CString m_strLastText;
+    bool m_bSelectionHidden = false;
+};
