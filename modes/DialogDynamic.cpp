@@ -36,7 +36,6 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCantileverCalibration.h"
-#include "shell/ToolbarNames.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -44,6 +43,7 @@
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
+#include "shell/ToolbarNames.h"
 
 namespace
 {
