@@ -476,6 +476,38 @@ TEST_F(TopoDlgBarTest, TheSetPointUnitButtonCyclesTheFeedbackChannelsUnits)
     m_feedback.m_pChannel = nullptr;
 }
 
+TEST_F(TopoDlgBarTest, ARefusedTypedValueGoesBackAndSaysWhy)
+{
+    MakeBar();
+    struct
+    {
+        const char* pszEdit;
+        double lfTyped;
+        const char* pszText;
+    } const cases[] = {{"Size", 1e9, "Size not allowed"},
+                       {"X Offset", 1e9, "X Offset not allowed"},
+                       {"Bias", 1e9, "Bias out of range."}};
+    for (const auto& test : cases)
+    {
+        CNumericColorEdit* pEdit = m_bar.GetEditByName(test.pszEdit);
+        const double lfApplied = pEdit->GetAppliedValue();
+        pEdit->SetValue(test.lfTyped);
+        m_arrTexts.clear();
+        m_bar.SendMessage(WM_NUMERIC_FOCUS_LOST, 0, reinterpret_cast<LPARAM>(pEdit));
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfApplied) << test.pszEdit;
+        ASSERT_EQ(m_arrTexts.size(), 1u) << test.pszEdit;
+        EXPECT_EQ(m_arrTexts[0], test.pszText);
+    }
+    // An allowed value stays, marked as not yet applied.
+    m_bar.GetEditByName("Size")->SetValue(500.0);
+    m_arrTexts.clear();
+    m_bar.SendMessage(WM_NUMERIC_FOCUS_LOST, 0, reinterpret_cast<LPARAM>(m_bar.GetEditByName("Size")));
+    EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Size")->GetValue(), 500.0);
+    EXPECT_TRUE(m_bar.GetEditByName("Size")->IsModified());
+    EXPECT_TRUE(m_arrTexts.empty());
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 1000.0);
+}
+
 TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
 {
     MakeBar();
