@@ -234,13 +234,8 @@ TEST_F(C6678Test, EachWayTheBootFailsHasItsError)
 
 TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
 {
-    int iPort = 0;
-    const SOCKET held = HoldLoopbackUdpPort(&iPort);
-    ASSERT_NE(iPort, 0);
-    const C6678Network_t saved = GetC6678Network();
-    C6678Network_t network = saved;
-    network.iTFTPPort = iPort;
-    SetC6678NetworkForTests(&network);
+    const CHeldFirmwareServerPort held;
+    ASSERT_NE(held.GetPort(), 0);
     m_pApp->StopTFTPThread();
     m_pApp->StartTFTPThread();
     CTFTPThread* pServer = GetFirmwareServer();
@@ -248,8 +243,6 @@ TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
     EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0; }));
     CC6678 board;
     EXPECT_EQ(board.Open(), 18);
-    SetC6678NetworkForTests(&saved);
-    closesocket(held);
 }
 
 TEST(C6678AloneTest, WithoutAFirmwareServerTheBoardCannotBootButComesAndGoes)
