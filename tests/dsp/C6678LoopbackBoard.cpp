@@ -178,7 +178,12 @@ void CC6678LoopbackBoard::ServeControlRequest(SOCKET client)
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_strDigest.assign(tcDigest, sizeof(tcDigest));
     }
-    if (m_iBootState >= C6678_BOOT_RUNNING)
+    if (m_options.bGarbledControl)
+    {
+        const char tcGarbage[] = "\x13\x37garbage";
+        SendAll(client, tcGarbage, sizeof(tcGarbage));
+    }
+    else if (m_iBootState >= C6678_BOOT_RUNNING)
     {
         const DWORD tdwReply[2] = {C6678_REPLY_TAG, static_cast<DWORD>(m_iBootState.load())};
         SendAll(client, tdwReply, sizeof(tdwReply));

@@ -25,6 +25,8 @@ public:
         // What the control service answers while the program runs (2) or after a fault (3 to 5);
         // 0 and 1 leave its requests unanswered, as a board without its program does.
         int iBootState = C6678_BOOT_RUNNING;
+        // The control service answers its boot-state requests with bytes that mean nothing.
+        bool bGarbledControl = false;
         // The state a reset request leads to; 1 starts the boot loader.
         int iStateAfterReset = C6678_BOOT_LOADER;
         // The firmware server's port; the boot loader asks it while the state is 1.

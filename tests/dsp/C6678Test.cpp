@@ -136,16 +136,20 @@ TEST_F(C6678Test, OpensFromEachBootStateWithTheDialogueInItsOrder)
     {
         const char* pszCase;
         int iBootState;
+        bool bGarbledControl;
         int iResets;
         bool bServed;
     };
-    const Case_t cases[] = {{"program runs", C6678_BOOT_RUNNING, 0, false},
-                            {"boot loader asks", C6678_BOOT_LOADER, 0, true},
-                            {"fault, reset first", 3, 1, true}};
+    // A garbled boot state is none: the board is connected as one whose state is not known.
+    const Case_t cases[] = {{"program runs", C6678_BOOT_RUNNING, false, 0, false},
+                            {"boot loader asks", C6678_BOOT_LOADER, false, 0, true},
+                            {"fault, reset first", 3, false, 1, true},
+                            {"garbled boot state", 3, true, 0, false}};
     for (const Case_t& entry : cases)
     {
         CC6678LoopbackBoard::Options_t options;
         options.iBootState = entry.iBootState;
+        options.bGarbledControl = entry.bGarbledControl;
         options.dwCapabilities = C6678_CAPABILITY_LOW_PASS_FILTERS | C6678_CAPABILITY_TILT;
         CC6678LoopbackBoard& loopback = StartLoopback(options);
         m_pC6678 = std::make_unique<CC6678>();
@@ -234,13 +238,8 @@ TEST_F(C6678Test, EachWayTheBootFailsHasItsError)
 
 TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
 {
-    int iPort = 0;
-    const SOCKET held = HoldLoopbackUdpPort(&iPort);
-    ASSERT_NE(iPort, 0);
-    const C6678Network_t saved = GetC6678Network();
-    C6678Network_t network = saved;
-    network.iTFTPPort = iPort;
-    SetC6678NetworkForTests(&network);
+    const CHeldFirmwareServerPort held;
+    ASSERT_NE(held.GetPort(), 0);
     m_pApp->StopTFTPThread();
     m_pApp->StartTFTPThread();
     CTFTPThread* pServer = GetFirmwareServer();
@@ -248,8 +247,6 @@ TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
     EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0; }));
     CC6678 board;
     EXPECT_EQ(board.Open(), 18);
-    SetC6678NetworkForTests(&saved);
-    closesocket(held);
 }
 
 TEST(C6678AloneTest, WithoutAFirmwareServerTheBoardCannotBootButComesAndGoes)

@@ -204,13 +204,8 @@ TEST_F(TFTPThreadTest, TheBootRequestIsAskedForOnlyAfterTheServerRanASecond)
 
 TEST_F(TFTPThreadTest, APortHeldByAnotherServerIsReported)
 {
-    int iPort = 0;
-    const SOCKET held = HoldLoopbackUdpPort(&iPort);
-    ASSERT_NE(iPort, 0);
-    const C6678Network_t saved = GetC6678Network();
-    C6678Network_t network = saved;
-    network.iTFTPPort = iPort;
-    SetC6678NetworkForTests(&network);
+    const CHeldFirmwareServerPort held;
+    ASSERT_NE(held.GetPort(), 0);
     m_pServer = std::make_unique<CTFTPThread>();
     ASSERT_TRUE(m_pServer->Start());
     const std::int64_t llStart = MonotonicMilliseconds();
@@ -220,6 +215,4 @@ TEST_F(TFTPThreadTest, APortHeldByAnotherServerIsReported)
     int iError = 0;
     EXPECT_FALSE(m_pServer->WaitForBootRequest(&iError));
     EXPECT_EQ(iError, WSAEADDRINUSE);
-    SetC6678NetworkForTests(&saved);
-    closesocket(held);
 }

@@ -4,22 +4,44 @@
 #include <string>
 #include <vector>
 
+#include "dsp/C6678Network.h"
 #include "platform/win/Sockets.h"
 
-// Another server's UDP socket on a loopback port of the system's choice, held until closed: the
-// socket, and its port in *piPort.
-inline SOCKET HoldLoopbackUdpPort(int* piPort)
+// Another server's UDP socket on a loopback port of the system's choice, installed as the
+// firmware server's port while it lives.
+class CHeldFirmwareServerPort
 {
-    const SOCKET held = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    socklen_t iLength = sizeof(local);
-    const bool bBound = bind(held, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0 &&
-                        getsockname(held, reinterpret_cast<sockaddr*>(&local), &iLength) == 0;
-    *piPort = bBound ? ntohs(local.sin_port) : 0;
-    return held;
-}
+public:
+    CHeldFirmwareServerPort() : m_saved(GetC6678Network())
+    {
+        m_held = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        socklen_t iLength = sizeof(local);
+        if (bind(m_held, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0 &&
+            getsockname(m_held, reinterpret_cast<sockaddr*>(&local), &iLength) == 0)
+            m_iPort = ntohs(local.sin_port);
+        C6678Network_t network = m_saved;
+        network.iTFTPPort = m_iPort;
+        SetC6678NetworkForTests(&network);
+    }
+    ~CHeldFirmwareServerPort()
+    {
+        SetC6678NetworkForTests(&m_saved);
+        closesocket(m_held);
+    }
+    CHeldFirmwareServerPort(const CHeldFirmwareServerPort&) = delete;
+    CHeldFirmwareServerPort& operator=(const CHeldFirmwareServerPort&) = delete;
+
+    // 0 when no port could be held.
+    int GetPort() const { return m_iPort; }
+
+private:
+    const C6678Network_t m_saved;
+    SOCKET m_held = INVALID_SOCKET;
+    int m_iPort = 0;
+};
 
 // The networked board's boot loader as the firmware server sees it: a TFTP client on a UDP
 // socket of its own, bound to a loopback address of the test's choice.
