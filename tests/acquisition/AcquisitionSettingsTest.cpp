@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <memory>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
-#include "common/TemporaryFolder.h"
+#include "common/UserSettingsFile.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -24,26 +22,10 @@ constexpr char SECTION[] = "Acquisition Settings";
 class AcquisitionSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.IsValid());
-        std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
-                                   m_folder.Path() / "DefaultIni.ini");
-    }
-    void TearDown() override { SetIniFile(nullptr); }
-    CIniFile& OpenIni(const std::string& strUserContent)
-    {
-        const std::string user = m_folder.WriteFile("Zolt.ini", strUserContent);
-        m_pIni =
-            std::make_unique<CIniFile>(user.c_str(), (m_folder.Path() / "DefaultIni.ini").string().c_str());
-        m_pIni->m_bWarningsOff = true;
-        m_pIni->m_bSaveOnDestroy = false;
-        SetIniFile(m_pIni.get());
-        return *m_pIni;
-    }
+    void SetUp() override { ASSERT_TRUE(m_settings.IsValid()); }
+    CIniFile& OpenIni(const std::string& strUserContent) { return m_settings.Open(strUserContent); }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CIniFile> m_pIni;
+    CUserSettingsFile m_settings;
 };
 
 TEST_F(AcquisitionSettingsTest, AnEmptyUserFileGivesTheDefaultsAndEveryKeyAtExit)

@@ -3,15 +3,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "common/ProcessLogTest.h"
-#include "common/TemporaryFolder.h"
-#include "foundation/IniFile.h"
+#include "common/UserSettingsFile.h"
 #include "platform/win/Sockets.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteControlSettings.h"
@@ -38,30 +35,11 @@ protected:
     void SetUp() override
     {
         ProcessLogTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
-                                   m_folder.Path() / "DefaultIni.ini");
+        ASSERT_TRUE(m_settings.IsValid());
     }
-    void TearDown() override
-    {
-        SetIniFile(nullptr);
-        m_pIni.reset();
-        ProcessLogTest::TearDown();
-    }
-    CIniFile& OpenIni(const std::string& strUserContent)
-    {
-        SetIniFile(nullptr);
-        const std::string user = m_folder.WriteFile("Zolt.ini", strUserContent);
-        m_pIni =
-            std::make_unique<CIniFile>(user.c_str(), (m_folder.Path() / "DefaultIni.ini").string().c_str());
-        m_pIni->m_bWarningsOff = true;
-        m_pIni->m_bSaveOnDestroy = false;
-        SetIniFile(m_pIni.get());
-        return *m_pIni;
-    }
+    CIniFile& OpenIni(const std::string& strUserContent) { return m_settings.Open(strUserContent); }
 
-    CTemporaryFolder m_folder;
-    std::unique_ptr<CIniFile> m_pIni;
+    CUserSettingsFile m_settings;
 };
 
 TEST_F(RemoteControlSettingsTest, TheDefaultsKeepBothServersOffOnTwoPortsOfTheLoopbackAddress)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/TemporaryFolder.h"
+#include "foundation/IniFile.h"
+
+// The program's main settings for one test: a user file of the test's own over a copy of the
+// shipped defaults, registered from Open until the next Open or the end, never saved and without
+// warning boxes.
+class CUserSettingsFile
+{
+public:
+    CUserSettingsFile()
+    {
+        if (m_folder.IsValid())
+            std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+                                       m_folder.Path() / "DefaultIni.ini");
+    }
+    ~CUserSettingsFile()
+    {
+        if (m_pIni && GetIniFile() == m_pIni.get())
+            SetIniFile(nullptr);
+    }
+    CUserSettingsFile(const CUserSettingsFile&) = delete;
+    CUserSettingsFile& operator=(const CUserSettingsFile&) = delete;
+
+    bool IsValid() const { return m_folder.IsValid(); }
+    CIniFile& Open(const std::string& strUserContent)
+    {
+        if (m_pIni && GetIniFile() == m_pIni.get())
+            SetIniFile(nullptr);
+        const std::string user = m_folder.WriteFile("Zolt.ini", strUserContent);
+        m_pIni =
+            std::make_unique<CIniFile>(user.c_str(), (m_folder.Path() / "DefaultIni.ini").string().c_str());
+        m_pIni->m_bWarningsOff = true;
+        m_pIni->m_bSaveOnDestroy = false;
+        SetIniFile(m_pIni.get());
+        return *m_pIni;
+    }
+
+private:
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CIniFile> m_pIni;
+};
