@@ -1,5 +1,6 @@
 #include "litho/LithoCodeView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -292,6 +293,9 @@ void CLithoCodeView::OnEditChange()
     SetLithoCodeViewText(GetSourceText());
     if (m_bRecolouring)
         return;
+    // An edit may move the marked characters: the next clear takes the whole text.
+    m_iMarkedFirst = 0;
+    m_iMarkedEnd = -1;
     if (CLithoCodeDoc* pDoc = GetCodeDocument())
         pDoc->SetModifiedFlag(TRUE);
     UpdateTitle();
@@ -333,11 +337,27 @@ void CLithoCodeView::Recolour(int iFirst, int iEnd, COLORREF crColor, bool bAuto
 
 void CLithoCodeView::ClearHighlight()
 {
-    Recolour(0, -1, 0, true);
+    // A run marks one instruction a step: only the characters marked since the last clear are
+    // recoloured, which keeps a step short in a long program.
+    if (m_iMarkedEnd == m_iMarkedFirst)
+        return;
+    Recolour(m_iMarkedFirst, m_iMarkedEnd, 0, true);
+    m_iMarkedFirst = 0;
+    m_iMarkedEnd = 0;
 }
 
 void CLithoCodeView::HighlightRange(int iFirst, int iLast)
 {
+    if (m_iMarkedEnd == m_iMarkedFirst)
+    {
+        m_iMarkedFirst = iFirst;
+        m_iMarkedEnd = iLast + 1;
+    }
+    else if (m_iMarkedEnd >= 0)
+    {
+        m_iMarkedFirst = std::min(m_iMarkedFirst, iFirst);
+        m_iMarkedEnd = std::max(m_iMarkedEnd, iLast + 1);
+    }
     Recolour(iFirst, iLast + 1, EXECUTED_COLOR, false);
     UpdateTitle();
 }

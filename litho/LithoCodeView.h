@@ -147,6 +147,10 @@ private:
     bool m_bNeedsCompile = true;
     CString m_strAppliedText;
     bool m_bRecolouring = false;
+    // The characters [first, end) marked since the last clear; end -1 for the whole text, which
+    // holds until the first clear and after any edit.
+    int m_iMarkedFirst = 0;
+    int m_iMarkedEnd = -1;
     std::unique_ptr<CZoltToolBar> m_pToolBar;
     CString m_strFilePath = NO_FILE;
     CString m_strFolder;

@@ -70,18 +70,28 @@ CProgram& Program()
     return program;
 }
 
+// The code window holding the 10,000 lines; null, the benchmark skipped, when the program did not
+// start.
+CLithoCodeView* ViewWithTheProgram(benchmark::State& state)
+{
+    CLithoCodeView* pView = Program().View();
+    if (!pView)
+    {
+        state.SkipWithError("the program did not start");
+        return nullptr;
+    }
+    pView->SetSourceText(Program().Text());
+    return pView;
+}
+
 // Apply of a 10,000-line program: the compile, the drawing configurations and the report.
 // Yardstick: the compiler alone on the same text.
 void ApplyTenThousandLines(benchmark::State& state)
 {
     CProgram& program = Program();
-    CLithoCodeView* pView = program.View();
+    CLithoCodeView* pView = ViewWithTheProgram(state);
     if (!pView)
-    {
-        state.SkipWithError("the program did not start");
         return;
-    }
-    pView->SetSourceText(program.Text());
     CLithoCompiler compiler;
     MeasureAgainstYardstick(
         state,
@@ -103,13 +113,9 @@ BENCHMARK(ApplyTenThousandLines)->Unit(benchmark::kMillisecond);
 void HighlightStep(benchmark::State& state)
 {
     CProgram& program = Program();
-    CLithoCodeView* pView = program.View();
+    CLithoCodeView* pView = ViewWithTheProgram(state);
     if (!pView)
-    {
-        state.SkipWithError("the program did not start");
         return;
-    }
-    pView->SetSourceText(program.Text());
     const int iMiddle = program.Text().GetLength() / 2;
     MeasureAgainstYardstick(
         state,

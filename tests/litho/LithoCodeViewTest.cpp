@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +61,27 @@ TEST_F(LithoCodeViewTest, EditsMarkTheTitleAndHighlightsLeaveTheMarkAlone)
     EXPECT_EQ(CodeView()->GetCharColor(0), EXECUTED);
     CodeView()->SendMessage(WM_LITHO_CLEAR_MARK);
     EXPECT_NE(CodeView()->GetCharColor(0), EXECUTED);
+}
+
+TEST_F(LithoCodeViewTest, AClearUnmarksEveryStepSinceTheLastAndMarksAnEditMoved)
+{
+    // 'a' at 8, 'b' at 12, 'c' at 16.
+    Type("begin\n  a\n  b\n  c\nend\n");
+    CodeView()->ClearHighlight();
+    CodeView()->HighlightRange(16, 16);
+    CodeView()->HighlightRange(8, 8);
+    CodeView()->ClearHighlight();
+    EXPECT_NE(CodeView()->GetCharColor(8), EXECUTED);
+    EXPECT_NE(CodeView()->GetCharColor(16), EXECUTED);
+    // Two characters typed before a mark move it to 14.
+    CodeView()->HighlightRange(12, 12);
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(CodeView()->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    QTextCursor(pEdit->document()).insertText("xx");
+    PumpPendingMessages();
+    ASSERT_EQ(CodeView()->GetCharColor(14), EXECUTED);
+    CodeView()->ClearHighlight();
+    EXPECT_NE(CodeView()->GetCharColor(14), EXECUTED);
 }
 
 TEST_F(LithoCodeViewTest, TheStatusLineShowsTheLineOfTheSelection)
