@@ -23,6 +23,13 @@ public:
     virtual std::unique_ptr<CChannel> NewChannel() const;
     // Every channel, primary or not.
     int GetChannelCount() const { return static_cast<int>(m_arrChannels.size()); }
+    // Every channel by its place in the order added, primary or not; null out of range.
+    CChannel* GetChannelAt(int iIndex) const
+    {
+        return iIndex >= 0 && iIndex < GetChannelCount()
+                   ? m_arrChannels[static_cast<std::size_t>(iIndex)].get()
+                   : nullptr;
+    }
     // Null out of range.
     CChannel* GetChannel(int iIndex) const;
     // The primary channel of physical number n: the primary channels are added in the order of

@@ -6,6 +6,7 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
@@ -151,7 +152,8 @@ void ReportSpectroscopyImagingSaveFailure(const CString& strPath)
 
 void CDADoc::CreateSpectroscopyImagingObjects()
 {
-    m_pSpectroscopyImagingSettings = std::make_unique<CSpectroscopyImagingSettings>();
+    m_pSpectroscopyImagingSettings = std::make_unique<CSpectroscopyImagingSettings>(
+        m_pChannelsManagerInput.get(), m_pChannelsManagerOutput.get());
     AddSpectroscopyImagingSet();
 }
 

@@ -12,7 +12,9 @@
 #include "app/ZoltSession.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
 #include "files/NativeGraphExtraction.h"
@@ -22,6 +24,7 @@
 #include "foundation/MultipleDataExtraction.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "movies/MovView.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
@@ -41,6 +44,7 @@
 #include "shell/GraphGroupDocument.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
@@ -185,6 +189,15 @@ void PrepareView(CSTMDoc* pDoc)
             pImage->ReadViewSettings(pImageView);
             pImageView->ReadLayersFromHeader(pImage);
         }
+    if (pGraph && pGraph->IsMovie())
+        static_cast<CImageMovie*>(pGraph)->ReadViewSettings(nullptr);
+    if (auto* pMapView = dynamic_cast<CSpectroscopyImagingView*>(pView))
+    {
+        // A map saved with its display settings shows as it was saved; others keep their own.
+        if (auto* pMap = static_cast<CImageSpectroscopyImaging*>(pGraph); pMap->HasDisplaySettings())
+            pMap->ReadDisplaySettings(pMapView);
+        pMapView->UpdateFrameMenus();
+    }
     if (pView)
         pView->Invalidate(TRUE);
 }
@@ -221,6 +234,9 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_STM, std::move(image));
     for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
         RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu());
+    RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
+    RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
+    RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
 }
 } // namespace
 
@@ -250,6 +266,11 @@ void CZoltApp::CreateDocumentTemplates()
     {
         m_pDocTemplateSTM = new CZoltMultiDocTemplate(IDR_STM, RUNTIME_CLASS(CSTMDoc),
                                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSTMView));
+        m_pDocTemplateMov = new CZoltMultiDocTemplate(IDR_NEWMOVIE, RUNTIME_CLASS(CSTMDoc),
+                                                      RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CMovView));
+        m_pDocTemplateSpectroscopyImaging =
+            new CZoltMultiDocTemplate(IDR_SPECTROSCOPY_IMAGING, RUNTIME_CLASS(CSTMDoc),
+                                      RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSpectroscopyImagingView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),
