@@ -14,6 +14,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "controls/ButtonMaxMinLevel.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
 #include "dsp/ApproachTypeCodes.h"
@@ -26,6 +27,8 @@
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/DC.h"
+#include "platform/win/Rect.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -496,6 +499,31 @@ void CApproachMotor::StopMoveBackward()
     RestoreThreadAction();
 }
 
+void CApproachMotor::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting)
+{
+    CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics)
+        return;
+    if (bStarting)
+        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    // Heads that are not read by a laser keep it as it is.
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString type = pHead ? pHead->GetType() : CString();
+    const CString approach = pHead ? pHead->GetApproach() : CString();
+    if (type == "STM" || type == "Tuning Fork" ||
+        (type == "SNOM" &&
+         (approach == "Multiple DC Motor" || approach == "Multiple DC Motor B" || approach == "Pellumar")))
+        return;
+    if (bStarting && !pElectronics->IsLaserOn())
+    {
+        const CMainDAFrame* pFrame = GetMainDAFrame();
+        if (!pFrame || !pFrame->m_bIsWizardDAFrame)
+            CElectronics::ShowLaserCaution("motion");
+        pElectronics->SetLaser(true, false, false);
+    }
+    pElectronics->EnableLaserControl(bLaserSwitchAllowed);
+}
+
 BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
 {
     if (!bStart)
@@ -505,12 +533,16 @@ BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
             StopMoveForward();
         else
             StopMoveBackward();
+        SetMotionInterlocks(true, false);
         return TRUE;
     }
-    if (CElectronics* pElectronics = GetElectronics())
-        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    SetMotionInterlocks(false, true);
     m_bMotorActionRunning = true;
-    return bForward ? StartMoveForward() : StartMoveBackward();
+    if (bForward ? StartMoveForward() : StartMoveBackward())
+        return TRUE;
+    m_bMotorActionRunning = false;
+    SetMotionInterlocks(true, false);
+    return FALSE;
 }
 
 void CApproachMotor::StopMotion()
@@ -811,9 +843,15 @@ void CApproachMotor::StopDspApproach()
 BOOL CApproachMotor::RunDspApproach(bool bStart)
 {
     if (bStart)
-        return StartDspApproach();
-    StopDspApproach();
-    return TRUE;
+    {
+        SetMotionInterlocks(false, true);
+        if (StartDspApproach())
+            return TRUE;
+    }
+    else
+        StopDspApproach();
+    SetMotionInterlocks(true, false);
+    return !bStart;
 }
 
 BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)
@@ -1057,4 +1095,30 @@ void CApproachMotor::RunStepAction(int iDirection)
     while (pThread->GetAction() == iAck && !pThread->IsStopped() &&
            GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
         pThread->WaitForActionChange(iAck, 1);
+}
+
+void CApproachMotor::DrawZBar(CButtonMaxMinLevel* pBar, CWnd* pScale, bool bUseGivenZ, int iZ, bool bIdle)
+{
+    if (!pBar || !pBar->GetSafeHwnd())
+        return;
+    if (!bUseGivenZ)
+    {
+        const CTopo* pTopo = GetTopo();
+        iZ = pTopo ? GetCurrentZ() : 0;
+    }
+    pBar->SetBarColor(bIdle ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
+    pBar->SetLevels(static_cast<float>(std::clamp(iZ, -DAC_LIMIT, DAC_LIMIT)) / DAC_LIMIT, -1.0f);
+    if (!pScale || !pScale->GetSafeHwnd())
+        return;
+    CDC* pDC = pScale->GetDC();
+    if (!pDC)
+        return;
+    CRect rect;
+    pScale->GetClientRect(&rect);
+    const int iMiddle = rect.top + rect.Height() / 2;
+    for (const CRect& mark : {CRect(rect.left, rect.top, rect.right, rect.top + 2),
+                              CRect(rect.left, iMiddle - 1, rect.right, iMiddle + 1),
+                              CRect(rect.left, rect.bottom - 2, rect.right, rect.bottom)})
+        pDC->FillSolidRect(&mark, Z_BAR_MARK_COLOUR);
+    pScale->ReleaseDC(pDC);
 }

@@ -9,7 +9,9 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CButtonMaxMinLevel;
 class CCurve;
+class CWnd;
 
 // What the approach engine posts to the panel that runs it.
 inline constexpr UINT WM_APPROACH_NOTIFY = 0x8010;
@@ -114,6 +116,8 @@ public:
     double GetSetPointIncrement() const { return m_lfSetPointIncrement; }
     double GetStepApproachP() const { return m_lfStepApproachP; }
     double GetStepApproachI() const { return m_lfStepApproachI; }
+    void SetStepApproachP(double lfP) { m_lfStepApproachP = lfP; }
+    void SetStepApproachI(double lfI) { m_lfStepApproachI = lfI; }
     bool IsMotorActionRunning() const { return m_bMotorActionRunning; }
     void SetMotorActionRunning(bool bRunning) { m_bMotorActionRunning = bRunning; }
     int GetSavedThreadAction() const { return m_iSavedThreadAction; }
@@ -127,6 +131,9 @@ public:
     void StopMoveForward();
     BOOL StartMoveBackward();
     void StopMoveBackward();
+    // Before a motion (bStarting) the SECURE button's warning, and on heads a laser reads the laser
+    // on (with its caution); the laser's own switch is allowed or not.
+    void SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting);
     BOOL RunMotor(bool bStart, bool bForward);
     // Saves the running action and puts the DSP thread into the set-point search.
     BOOL StartFindSetPoint();
@@ -159,6 +166,14 @@ public:
     // The set-point search: the set point goes up (or, in dynamic mode, its magnitude down) until
     // Z stops moving; the result text goes to the panel.
     void FindSetPoint();
+
+    // GUI thread: the Z piezo's position on a panel's bar, z (or the scan's current Z) over the
+    // converter's range, green while the panel's bar is idle and light green while it follows a
+    // motion, and the centre and ends marked red on the scale beside it.
+    static void DrawZBar(CButtonMaxMinLevel* pBar, CWnd* pScale, bool bUseGivenZ, int iZ, bool bIdle);
+    static constexpr COLORREF Z_BAR_IDLE_COLOUR = RGB(0, 240, 0);
+    static constexpr COLORREF Z_BAR_BUSY_COLOUR = RGB(140, 248, 140);
+    static constexpr COLORREF Z_BAR_MARK_COLOUR = RGB(252, 40, 40);
 
     // The approach curve: time (s) against the two approach signals (V) with a grid line per whole
     // volt. Copy it under mutex 0 (LockApproachCurve).

@@ -3,33 +3,89 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/ChannelPrimary.h"
 #include "dsp/Dsp.h"
+#include "foundation/Logger.h"
+#include "foundation/Units.h"
 
-CChannel::CChannel() : m_lfVoltsPerUnit(CDsp::GetVoltsPerDACUnit()) {}
-
-CChannel::CChannel(const CString& strName, int iDataIndex)
-    : m_strName(strName), m_iDataIndex(iDataIndex), m_lfVoltsPerUnit(CDsp::GetVoltsPerDACUnit())
+void CChannel::CopyFrom(const CChannel& source)
 {
-}
-
-void CChannel::AddUnit(const CString& strName, double lfFactor, double lfOffset)
-{
-    m_arrUnitNames.Add(strName);
-    m_arrFactors.Add(lfFactor);
-    m_arrOffsets.Add(lfOffset);
-}
-
-void CChannel::SetCurrentUnit(const CString& strName, double lfFactor, double lfOffset)
-{
-    m_iUnit = FindUnit(strName);
-    if (m_iUnit < 0)
-    {
-        AddUnit(strName, lfFactor, lfOffset);
-        m_iUnit = static_cast<int>(m_arrUnitNames.GetSize()) - 1;
+    if (&source == this)
         return;
-    }
-    m_arrFactors[m_iUnit] = lfFactor;
-    m_arrOffsets[m_iUnit] = lfOffset;
+    m_strName = source.m_strName;
+    m_pPrimary = source.m_pPrimary;
+    m_arrUnitNames.Copy(source.m_arrUnitNames);
+    m_arrFactors.Copy(source.m_arrFactors);
+    m_arrOffsets.Copy(source.m_arrOffsets);
+}
+
+void CChannel::SetNameAndPrimary(const CString& strName, CChannelPrimary* pPrimary)
+{
+    m_strName = strName;
+    m_pPrimary = pPrimary;
+}
+
+int CChannel::GetDataIndex(bool bMain) const
+{
+    return m_pPrimary ? m_pPrimary->GetDataIndex(bMain) : -1;
+}
+
+int CChannel::GetPrimaryNumber() const
+{
+    return m_pPrimary ? m_pPrimary->m_iPhysicalNumber : -1;
+}
+
+double CChannel::GetStoredFactor(int iUnit) const
+{
+    if (iUnit >= 0 && iUnit < m_arrFactors.GetSize())
+        return m_arrFactors[iUnit];
+    LogMessage("[CChannel::GetFactor] %s has no unit %d: factor 1", m_strName.GetString(), iUnit);
+    return 1.0;
+}
+
+double CChannel::GetStoredOffset(int iUnit) const
+{
+    if (iUnit >= 0 && iUnit < m_arrOffsets.GetSize())
+        return m_arrOffsets[iUnit];
+    LogMessage("[CChannel::GetOffset] %s has no unit %d: offset 0", m_strName.GetString(), iUnit);
+    return 0.0;
+}
+
+double CChannel::GetFactor(int iUnit, bool /*bAfterGain*/) const
+{
+    return GetStoredFactor(iUnit);
+}
+
+double CChannel::GetOffset(int iUnit) const
+{
+    return GetStoredOffset(iUnit);
+}
+
+double CChannel::GetDACScale() const
+{
+    return CDsp::GetVoltsPerDACUnit();
+}
+
+double CChannel::GetFactorForUnit(const CString& strUnit, bool bAfterGain) const
+{
+    const int i = FindUnit(strUnit);
+    if (i >= 0)
+        return GetFactor(i, bAfterGain);
+    const int j = FindConvertibleUnit(strUnit);
+    if (j >= 0)
+        return GetFactor(j, bAfterGain) * ConvertUnitFactor(m_arrUnitNames[j], strUnit);
+    return -1.0;
+}
+
+double CChannel::GetOffsetForUnit(const CString& strUnit) const
+{
+    const int i = FindUnit(strUnit);
+    if (i >= 0)
+        return GetOffset(i);
+    const int j = FindConvertibleUnit(strUnit);
+    if (j >= 0)
+        return GetOffset(j) * ConvertUnitFactor(m_arrUnitNames[j], strUnit);
+    return -1.0;
 }
 
 int CChannel::FindUnit(const CString& strName) const
@@ -40,75 +96,189 @@ int CChannel::FindUnit(const CString& strName) const
     return -1;
 }
 
+int CChannel::FindConvertibleUnit(const CString& strName) const
+{
+    for (int i = 0; i < m_arrUnitNames.GetSize(); ++i)
+        if (ConvertUnitFactor(m_arrUnitNames[i], strName) != -1.0)
+            return i;
+    return -1;
+}
+
+int CChannel::UnitSlot(int iIndex)
+{
+    if (iIndex >= 0 && iIndex < GetUnitCount())
+        return iIndex;
+    m_arrUnitNames.Add(CString());
+    m_arrFactors.Add(1.0);
+    m_arrOffsets.Add(0.0);
+    return GetUnitCount() - 1;
+}
+
+void CChannel::SetUnit(const CString& strName, double lfFactor, double lfOffset, int iIndex)
+{
+    const int i = UnitSlot(iIndex);
+    m_arrUnitNames[i] = strName;
+    m_arrFactors[i] = lfFactor;
+    m_arrOffsets[i] = lfOffset;
+}
+
+void CChannel::SetUnitName(const CString& strName, int iIndex)
+{
+    m_arrUnitNames[UnitSlot(iIndex)] = strName;
+}
+
+void CChannel::SetFactor(double lfFactor, int iIndex)
+{
+    m_arrFactors[UnitSlot(iIndex)] = lfFactor;
+}
+
+void CChannel::SetOffset(double lfOffset, int iIndex)
+{
+    m_arrOffsets[UnitSlot(iIndex)] = lfOffset;
+}
+
+void CChannel::RemoveUnit(int iIndex)
+{
+    if (iIndex < 0 || iIndex >= GetUnitCount())
+        return;
+    m_arrUnitNames.RemoveAt(iIndex);
+    m_arrFactors.RemoveAt(iIndex);
+    m_arrOffsets.RemoveAt(iIndex);
+}
+
+void CChannel::RemoveAllUnits()
+{
+    m_arrUnitNames.RemoveAll();
+    m_arrFactors.RemoveAll();
+    m_arrOffsets.RemoveAll();
+}
+
+int CChannel::GetUnitIndex() const
+{
+    if (m_iUnit > GetUnitCount() - 1)
+        m_iUnit = 0;
+    return m_iUnit;
+}
+
+void CChannel::SetUnitIndex(int iUnit)
+{
+    if (iUnit >= 0 && iUnit <= GetUnitCount() - 1)
+        m_iUnit = iUnit;
+}
+
 CString CChannel::GetUnitName() const
 {
-    return HasCurrentUnit() ? m_arrUnitNames[m_iUnit] : CString("V");
+    return GetUnitName(GetUnitIndex());
 }
 
-double CChannel::GetCurrentFactor() const
-{
-    return HasCurrentUnit() ? m_arrFactors[m_iUnit] : 1.0;
-}
-
-double CChannel::GetCurrentOffset() const
-{
-    return HasCurrentUnit() ? m_arrOffsets[m_iUnit] : 0.0;
-}
-
-int CChannel::PhysicalToDACForUnit(double lfValue, int iUnit) const
-{
-    if (iUnit < 0 || iUnit >= m_arrFactors.GetSize() || m_arrFactors[iUnit] == 0.0 || GetDACScale() == 0.0)
-        return 0;
-    const double lfDAC = (lfValue - m_arrOffsets[iUnit]) / m_arrFactors[iUnit] / GetDACScale();
-    if (std::isnan(lfDAC))
-        return 0;
-    return static_cast<int>(
-        std::trunc(std::clamp(lfDAC, -static_cast<double>(MAX_DAC), static_cast<double>(MAX_DAC))));
-}
-
-void CChannel::CopyFrom(const CChannel& source)
-{
-    m_arrUnitNames.Copy(source.m_arrUnitNames);
-    m_arrFactors.Copy(source.m_arrFactors);
-    m_arrOffsets.Copy(source.m_arrOffsets);
-    m_iUnit = source.m_iUnit;
-    m_lfVoltsPerUnit = source.m_lfVoltsPerUnit;
-    m_bEnabled = source.m_bEnabled;
-}
-
-bool CChannel::GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const
-{
-    const int iUnit = FindUnit(strName);
-    if (iUnit < 0)
-        return false;
-    if (plfFactor)
-        *plfFactor = m_arrFactors[iUnit];
-    if (plfOffset)
-        *plfOffset = m_arrOffsets[iUnit];
-    return true;
-}
-
-CString CChannel::GetUnitNameAt(int iUnit) const
+CString CChannel::GetUnitName(int iUnit) const
 {
     return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrUnitNames[iUnit] : CString();
 }
 
-double CChannel::GetFactor(int iUnit) const
+void CChannel::AppendUnitNames(CStringsArray& arrNames) const
 {
-    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrFactors[iUnit] : 0.0;
+    for (int i = 0; i < m_arrUnitNames.GetSize(); ++i)
+        arrNames.Add(m_arrUnitNames[i]);
 }
 
-double CChannel::GetOffset(int iUnit) const
+namespace
 {
-    return iUnit >= 0 && iUnit < GetUnitCount() ? m_arrOffsets[iUnit] : 0.0;
+double ToVolts(double lfValue, double lfFactor, double lfOffset, const CString& strChannel)
+{
+    if (lfFactor == 0.0)
+    {
+        LogMessage("[CChannel::UnitToVolts] %s: a factor of 0 gives 0 V", strChannel.GetString());
+        return 0.0;
+    }
+    return (lfValue - lfOffset) / lfFactor;
+}
+} // namespace
+
+double CChannel::VoltsToUnit(double lfVolts, int iUnit, bool bAfterGain) const
+{
+    return GetOffset(iUnit) + GetFactor(iUnit, bAfterGain) * lfVolts;
 }
 
-double CChannel::DACToPhysical(double lfValue) const
+double CChannel::VoltsToUnit(double lfVolts, const CString& strUnit, bool bAfterGain) const
 {
-    return GetCurrentOffset() + GetCurrentFactor() * lfValue * GetDACScale();
+    return GetOffsetForUnit(strUnit) + GetFactorForUnit(strUnit, bAfterGain) * lfVolts;
+}
+
+double CChannel::UnitToVolts(double lfValue, int iUnit, bool bAfterGain) const
+{
+    return ToVolts(lfValue, GetFactor(iUnit, bAfterGain), GetOffset(iUnit), m_strName);
+}
+
+double CChannel::UnitToVolts(double lfValue, const CString& strUnit, bool bAfterGain) const
+{
+    return ToVolts(lfValue, GetFactorForUnit(strUnit, bAfterGain), GetOffsetForUnit(strUnit), m_strName);
+}
+
+double CChannel::DACToPhysical(double lfDac, int iUnit, bool bAfterGain) const
+{
+    return VoltsToUnit(lfDac * GetDACScale(), iUnit, bAfterGain);
+}
+
+double CChannel::DACToPhysical(double lfDac, const CString& strUnit, bool bAfterGain) const
+{
+    return VoltsToUnit(lfDac * GetDACScale(), strUnit, bAfterGain);
+}
+
+int CChannel::VoltsToDAC(double lfVolts, double lfScale, const char* pszCaller)
+{
+    const double lfDac = lfVolts / lfScale;
+    if (!std::isfinite(lfDac))
+    {
+        LogMessage("[%s] %g V at %g V per unit is no DAC count: 0", pszCaller, lfVolts, lfScale);
+        return 0;
+    }
+    return static_cast<int>(
+        std::trunc(std::clamp(lfDac, -static_cast<double>(MAX_DAC), static_cast<double>(MAX_DAC))));
+}
+
+int CChannel::PhysicalToDAC(double lfValue, int iUnit, bool bAfterGain) const
+{
+    return VoltsToDAC(UnitToVolts(lfValue, iUnit, bAfterGain), GetDACScale(), "CChannel::PhysicalToDAC");
+}
+
+int CChannel::PhysicalToDAC(double lfValue, const CString& strUnit, bool bAfterGain) const
+{
+    return VoltsToDAC(UnitToVolts(lfValue, strUnit, bAfterGain), GetDACScale(), "CChannel::PhysicalToDAC");
+}
+
+double CChannel::ConvertUnits(double lfValue, const CString& strFrom, const CString& strTo) const
+{
+    return DACToPhysical(PhysicalToDAC(lfValue, strFrom), strTo);
+}
+
+void CChannel::GetPhysicalRange(double* plfMin, double* plfMax) const
+{
+    const int iUnit = GetUnitIndex();
+    if (plfMin)
+        *plfMin = DACToPhysical(-MAX_DAC, iUnit, true);
+    if (plfMax)
+        *plfMax = DACToPhysical(MAX_DAC, iUnit, true);
 }
 
 CString CChannel::GetPrimaryChannelName() const
 {
-    return m_pPrimaryChannel ? m_pPrimaryChannel->GetName() : CString();
+    return m_pPrimary ? m_pPrimary->m_strName : CString();
+}
+
+bool CChannel::IsPrimaryDefault() const
+{
+    return m_pPrimary && m_pPrimary->m_bDefaultChannels;
+}
+
+void CChannel::SetPrimaryDefault(bool bDefault)
+{
+    if (m_pPrimary)
+        m_pPrimary->m_bDefaultChannels = bDefault;
+}
+
+bool CChannel::IsSameAs(const CChannel* pOther) const
+{
+    return pOther && m_pPrimary && pOther->m_pPrimary && m_strName == pOther->m_strName &&
+           m_pPrimary->IsSameAs(pOther->m_pPrimary);
 }

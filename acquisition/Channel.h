@@ -1,80 +1,125 @@
 #pragma once
 
+#include <atomic>
+
+#include "foundation/StringsArray.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 
-// A channel of the acquisition, as far as the program has it yet: the named, unit-bearing view of
-// one data stream. A raw value is a DAC count of at most +-32767; volts are raw x GetDACScale(),
-// and the physical value in unit u is offset(u) + factor(u) x volts. The channels managers make
-// and own the channels.
+class CChannelPrimary;
+
+// A channel of the acquisition: the named, unit-bearing view of one data stream, its primary.
+// A raw value is a DAC count of at most +-32767; volts are raw x GetDACScale(), and the physical
+// value in unit u is GetOffset(u) + GetFactor(u) x volts. The way back truncates the DAC count
+// toward zero and holds it within +-MAX_DAC. The three unit arrays always have one length: unit i
+// is (name i, factor i, offset i). The channels managers make, own and delete the channels; a
+// channel points at a primary of its manager and never owns it. Channels change on the GUI thread
+// under the acquisition document's lock 2, under which the DSP side reads them.
 class CChannel
 {
 public:
     static constexpr int MAX_DAC = 32767;
 
-    CChannel();
-    // The name and the data index of its acquired buffer.
-    CChannel(const CString& strName, int iDataIndex);
+    CChannel() = default;
+    CChannel(const CChannel&) = delete;
+    CChannel& operator=(const CChannel&) = delete;
     virtual ~CChannel() = default;
+
+    // Name, primary and every unit; the current unit index stays.
+    virtual void CopyFrom(const CChannel& source);
+    virtual void SetNameAndPrimary(const CString& strName, CChannelPrimary* pPrimary);
+    // The primary's data index (its second one for a retrace stream of an STM head without bMain).
+    // -1 without a primary.
+    virtual int GetDataIndex(bool bMain) const;
+    // The primary's physical number; -1 without a primary.
+    virtual int GetPrimaryNumber() const;
+    // The stored factor and offset of a unit; an index outside the units gives 1 and 0 (logged).
+    virtual double GetFactor(int iUnit, bool bAfterGain = false) const;
+    virtual double GetOffset(int iUnit) const;
+    // Volts per DAC count: the DSP board's 10/32768.
+    virtual double GetDACScale() const;
+    // The unit of that name, else the first unit that converts into it (scaled by the conversion),
+    // else -1 (and GetOffsetForUnit -1).
+    virtual double GetFactorForUnit(const CString& strUnit, bool bAfterGain = false) const;
+    double GetOffsetForUnit(const CString& strUnit) const;
 
     CString GetName() const { return m_strName; }
     void SetName(const CString& strName) { m_strName = strName; }
-    int GetDataIndex() const { return m_iDataIndex; }
 
-    // Adds a unit: its name, physical units per volt and physical value at 0 V.
-    void AddUnit(const CString& strName, double lfFactor, double lfOffset);
-    // Makes the named unit current, adding it or giving it the factor and offset.
-    void SetCurrentUnit(const CString& strName, double lfFactor, double lfOffset);
-    int GetUnitIndex() const { return m_iUnit; }
-    void SetUnitIndex(int iUnit) { m_iUnit = iUnit; }
-    // The index of the unit of the name; -1 when there is none.
-    int FindUnit(const CString& strName) const;
-    // The current unit; a channel without units reads volts.
-    CString GetUnitName() const;
-    // The factor and offset of the named unit; false when the channel has no such unit.
-    bool GetUnitConversion(const CString& strName, double* plfFactor, double* plfOffset) const;
-    double GetCurrentFactor() const;
-    double GetCurrentOffset() const;
-    // The units by index, in the order they were added; an index outside the list gives "" and 0.
+    // Units.
     int GetUnitCount() const { return static_cast<int>(m_arrUnitNames.GetSize()); }
-    CString GetUnitNameAt(int iUnit) const;
-    double GetFactor(int iUnit) const;
-    double GetOffset(int iUnit) const;
-    // A DAC count as a value in the current unit.
-    double DACToPhysical(double lfValue) const;
-    // The channel's images are shown inverted ("Reverse").
-    virtual bool IsInverted() const { return false; }
+    // Exact, case-sensitive; -1 when none.
+    int FindUnit(const CString& strName) const;
+    bool HasUnit(const CString& strName) const { return FindUnit(strName) >= 0; }
+    // The first unit, in list order, that the unit converter turns into the name; -1 when none.
+    int FindConvertibleUnit(const CString& strName) const;
+    // Replaces unit iIndex; an index beyond the units (-1 by convention) appends a whole unit, so
+    // that the per-array setters below append name "", factor 1 and offset 0 where not given.
+    void SetUnit(const CString& strName, double lfFactor, double lfOffset, int iIndex);
+    void SetUnitName(const CString& strName, int iIndex);
+    void SetFactor(double lfFactor, int iIndex);
+    void SetOffset(double lfOffset, int iIndex);
+    // Nothing for an index outside the units.
+    void RemoveUnit(int iIndex);
+    void RemoveAllUnits();
+    // The current unit; an index beyond the last unit is reset to 0 first.
+    int GetUnitIndex() const;
+    // Negative indices and indices beyond the last unit are ignored.
+    void SetUnitIndex(int iUnit);
+    // "" for a channel without units.
+    CString GetUnitName() const;
+    CString GetUnitName(int iUnit) const;
+    void AppendUnitNames(CStringsArray& arrNames) const;
+    double GetCurrentFactor(bool bAfterGain = false) const { return GetFactor(GetUnitIndex(), bAfterGain); }
+    double GetCurrentOffset() const { return GetOffset(GetUnitIndex()); }
 
-    // Volts per DAC count: the DSP board's 10/32768 unless the converter behind it says otherwise.
-    virtual double GetDACScale() const { return m_lfVoltsPerUnit; }
-    void SetDACScale(double lfVoltsPerUnit) { m_lfVoltsPerUnit = lfVoltsPerUnit; }
-    // The value in the unit as a DAC count, truncated toward zero and held within +-MAX_DAC; 0 for
-    // a unit the channel does not have or a factor of 0.
-    int PhysicalToDACForUnit(double lfValue, int iUnit) const;
-    // The same in the current unit.
-    int PhysicalToDAC(double lfValue) const { return PhysicalToDACForUnit(lfValue, m_iUnit); }
-    // The channel is acquired and listed ("Enable").
-    bool IsEnabled() const { return m_bEnabled; }
-    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
-    // Takes the source's units with the current one, its converter's scale and its "Enable".
-    virtual void CopyFrom(const CChannel& source);
+    // Conversions for the current unit, a unit index or a unit name. UnitToVolts with a factor of 0
+    // gives 0 V; PhysicalToDAC of a value that is not finite gives 0; both logged.
+    double VoltsToUnit(double lfVolts) const { return VoltsToUnit(lfVolts, GetUnitIndex()); }
+    double VoltsToUnit(double lfVolts, int iUnit, bool bAfterGain = false) const;
+    double VoltsToUnit(double lfVolts, const CString& strUnit, bool bAfterGain = false) const;
+    double UnitToVolts(double lfValue) const { return UnitToVolts(lfValue, GetUnitIndex()); }
+    double UnitToVolts(double lfValue, int iUnit, bool bAfterGain = false) const;
+    double UnitToVolts(double lfValue, const CString& strUnit, bool bAfterGain = false) const;
+    double DACToPhysical(double lfDac) const { return DACToPhysical(lfDac, GetUnitIndex()); }
+    double DACToPhysical(double lfDac, int iUnit, bool bAfterGain = false) const;
+    double DACToPhysical(double lfDac, const CString& strUnit, bool bAfterGain = false) const;
+    int PhysicalToDAC(double lfValue) const { return PhysicalToDAC(lfValue, GetUnitIndex()); }
+    int PhysicalToDAC(double lfValue, int iUnit, bool bAfterGain = false) const;
+    int PhysicalToDAC(double lfValue, const CString& strUnit, bool bAfterGain = false) const;
+    // Through the integer DAC count: quantised to one step and held within the DAC range.
+    double ConvertUnits(double lfValue, const CString& strFrom, const CString& strTo) const;
+    // The physical values, current unit, after the gain, of -MAX_DAC and +MAX_DAC; either may be null.
+    void GetPhysicalRange(double* plfMin, double* plfMax) const;
 
-    // The physical input the channel derives from; null when it has none.
-    CChannel* GetPrimaryChannel() const { return m_pPrimaryChannel; }
-    void SetPrimaryChannel(CChannel* pChannel) { m_pPrimaryChannel = pChannel; }
-    // Empty without a primary channel.
+    // Primary.
+    CChannelPrimary* GetPrimary() const { return m_pPrimary; }
+    // "" without a primary.
     CString GetPrimaryChannelName() const;
+    int GetMainDataIndex() const { return GetDataIndex(true); }
+    bool HasPrimaryNumber() const { return GetPrimaryNumber() != -1; }
+    bool IsPrimaryDefault() const;
+    void SetPrimaryDefault(bool bDefault);
+    // Same name and primaries IsSameAs; false for no channel or a missing primary.
+    bool IsSameAs(const CChannel* pOther) const;
+
+    // The DAC count of a volt value at a scale, truncated and held within +-MAX_DAC; 0 (logged by
+    // the caller's name) for a value that is not finite.
+    static int VoltsToDAC(double lfVolts, double lfScale, const char* pszCaller);
+
+protected:
+    // The stored values of unit iUnit; outside the units 1 and 0, logged.
+    double GetStoredFactor(int iUnit) const;
+    double GetStoredOffset(int iUnit) const;
 
 private:
-    bool HasCurrentUnit() const { return m_iUnit >= 0 && m_iUnit < m_arrUnitNames.GetSize(); }
+    // The index of the unit slot for a setter: iIndex itself in range, else a new whole unit.
+    int UnitSlot(int iIndex);
 
     CString m_strName;
-    int m_iDataIndex = 0;
-    CArray<CString> m_arrUnitNames;
+    CStringsArray m_arrUnitNames;
     CArray<double> m_arrFactors;
     CArray<double> m_arrOffsets;
-    int m_iUnit = 0;
-    double m_lfVoltsPerUnit;
-    bool m_bEnabled = false;
-    CChannel* m_pPrimaryChannel = nullptr;
+    mutable std::atomic<int> m_iUnit{0};
+    CChannelPrimary* m_pPrimary = nullptr;
 };

@@ -1,13 +1,9 @@
 #include "acquisition/ChannelInputPrimary.h"
 
-#include "acquisition/HeadList.h"
-#include "acquisition/HeadSettings.h"
-
-int CChannelInputPrimary::GetDataIndex(bool bMain) const
+CChannelInputPrimary::CChannelInputPrimary(const CString& strName, const CString& strGroup, int iDataIndex,
+                                           int iDataIndexRetrace, int iPhysicalNumber, bool bVirtual,
+                                           int iChannelNumber)
+    : CChannelPrimary(strName, iDataIndex, iPhysicalNumber, iDataIndexRetrace), m_bVirtual(bVirtual),
+      m_strGroup(strGroup), m_iChannelNumber(iChannelNumber)
 {
-    if (bMain || GetName().Find(" Retrace") < 0)
-        return GetDataIndex();
-    // Any thread asks: the head is read as a copy under its lock.
-    CHeadSettings head;
-    return CopyActiveHead(&head) && head.IsSTM() ? m_iDataIndexRetrace : GetDataIndex();
 }

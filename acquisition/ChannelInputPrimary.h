@@ -1,30 +1,22 @@
 #pragma once
 
-#include "acquisition/Channel.h"
+#include "acquisition/ChannelPrimary.h"
 
-// A physical input of the control unit; its kind tells a plain input ("Standard") from the inputs
-// that carry something else.
-class CChannelInputPrimary : public CChannel
+// Groups of the input primaries.
+inline constexpr const char* PRIMARY_GROUP_STANDARD = "Standard";
+inline constexpr const char* PRIMARY_GROUP_JUMPING_PLUS = "Jumping+";
+inline constexpr const char* PRIMARY_GROUP_RETRACE = "Retrace";
+
+// The primary of an acquired stream: its group ("Standard", "Jumping+" or "Retrace"), whether it
+// is computed from other streams, and the number of the standard stream (0 to 23, -1 for the
+// others).
+class CChannelInputPrimary : public CChannelPrimary
 {
 public:
-    CChannelInputPrimary(const CString& strName, int iDataIndex, const CString& strKind, bool bKindFlag)
-        : CChannel(strName, iDataIndex), m_strKind(strKind), m_bKindFlag(bKindFlag),
-          m_iDataIndexRetrace(iDataIndex)
-    {
-    }
+    CChannelInputPrimary(const CString& strName, const CString& strGroup, int iDataIndex,
+                         int iDataIndexRetrace, int iPhysicalNumber, bool bVirtual, int iChannelNumber);
 
-    CString GetKindText() const { return m_strKind; }
-    bool GetKindFlag() const { return m_bKindFlag; }
-
-    using CChannel::GetDataIndex;
-    // The second data index: a retrace stream of an STM head keeps its images there.
-    void SetRetraceDataIndex(int iDataIndex) { m_iDataIndexRetrace = iDataIndex; }
-    // The second data index when not bMain, the active head is an STM head and the name contains
-    // " Retrace"; the data index otherwise.
-    int GetDataIndex(bool bMain) const;
-
-private:
-    CString m_strKind;
-    bool m_bKindFlag;
-    int m_iDataIndexRetrace;
+    bool m_bVirtual;
+    CString m_strGroup;
+    int m_iChannelNumber;
 };

@@ -2,7 +2,26 @@
 
 #include "acquisition/ChannelsManager.h"
 
-// The output channels of the acquisition document.
+inline constexpr int OUTPUT_PHYSICAL_CHANNELS = 16;
+
+// The output channels of the acquisition document: the 16 analog outputs "Channel 1" to
+// "Channel 16". A channel file gives an output only its name; its units stay the default ones.
 class CChannelsManagerOutput : public CChannelsManager
 {
+public:
+    bool IsInput() const override { return false; }
+    CStringsArray GetPrimaryChannelNames() const override;
+    void CreatePrimaryChannels() override;
+    int GetMaxPhysicalChannels() const override { return OUTPUT_PHYSICAL_CHANNELS; }
+    // "stm_out.cma" for an STM head, else "afm_out.cma".
+    CString GetDefaultFileName() const override;
+    std::unique_ptr<CChannel> NewChannel() const override;
+    // The reference data index is 0.
+    int SelectDefaultChannel() override;
+    // The bias output ("Channel 4"): unit 0 the head's bias gain x 1000, unit 1 the bias gain.
+    void UpdateBiasFactors();
+
+private:
+    bool TakeLoadedChannels(const CString& strPrimaryName, std::vector<std::unique_ptr<CChannel>>& arrLoaded,
+                            bool bCreateAndAdd) override;
 };

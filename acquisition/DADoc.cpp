@@ -19,6 +19,7 @@
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -55,8 +56,6 @@ constexpr const char* NC_AFM_APPROACH_TYPES[] = {"NC-AFM Interface", "NC-AFM HVB
 constexpr int DIGITAL_OUTPUT_NC_AFM = 17;
 // The channel name of every image without a working board.
 constexpr char SIMULATION_CHANNEL_NAME[] = "Simulation";
-constexpr char PRIMARY_GROUP_RETRACE[] = "Retrace";
-constexpr char PRIMARY_GROUP_JUMPING_PLUS[] = "Jumping+";
 constexpr int SLOTS_PER_GROUP = 24;
 constexpr int LAST_SLOT_GROUP = 3;
 
@@ -86,6 +85,17 @@ CDADoc::CDADoc()
     if (m_pMotor)
         SetMotor(m_pMotor.get());
     CreateSpectroscopyImagingObjects();
+    CreateRemoteControlObjects(this);
+}
+
+void CDADoc::SetRemoteCommandsEnabled(bool bEnable)
+{
+    EnableRemoteCommandsServer(this, bEnable);
+}
+
+void CDADoc::SetRemoteNotificationsEnabled(bool bEnable)
+{
+    EnableRemoteNotificationsServer(this, bEnable);
 }
 
 std::unique_ptr<CApproachMotor> CDADoc::CreateApproachMotor()
@@ -111,6 +121,10 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pScanOptions, SetScanOptions);
     Register(m_pAtomTrackingData, SetAtomTrackingData);
     Register(m_pIVVariableGainSettings, SetIVVariableGainSettings);
+    m_pChannelsManagerInput->Initialize();
+    m_pChannelsManagerOutput->Initialize();
+    m_bChannelsLoaded = true;
+    m_pChannelsViewerManager->LoadLayoutFiles();
     Register(m_pFeedback, SetFeedback);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
@@ -119,8 +133,10 @@ void CDADoc::CreateAcquisitionObjects()
     }
     StartUpOutputs();
 
+    Register(m_pRetraceSettings, SetRetraceSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
+    Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);
 
     CreateAcquiredImages();
@@ -156,22 +172,22 @@ void CDADoc::CreateAcquiredImages()
         if (iIndex < 0)
             continue;
         iPrevious = iIndex;
-        const CChannel* pPrimary = m_pChannelsManagerInput->GetPrimaryChannelAt(iUsed++);
+        const CChannelPrimary* pPrimary = m_pChannelsManagerInput->GetPrimaryChannelByIndex(iUsed++);
         const CChannel* pChannel =
-            pPrimary ? m_pChannelsManagerInput->FindChannel(pPrimary->GetName()) : nullptr;
+            pPrimary ? m_pChannelsManagerInput->FindChannel(pPrimary->m_strName, false) : nullptr;
         int iKind = CImageSTMAcquired::LINE_KIND_ORDINARY;
         CString strChannel = SIMULATION_CHANNEL_NAME;
         CString strPrimary = SIMULATION_CHANNEL_NAME;
         if (bWorkingBoard)
         {
             const auto* pInput = dynamic_cast<const CChannelInputPrimary*>(pPrimary);
-            const CString strGroup = pInput ? pInput->GetKindText() : CString();
+            const CString strGroup = pInput ? pInput->m_strGroup : CString();
             if (strGroup == PRIMARY_GROUP_RETRACE)
                 iKind = CImageSTMAcquired::LINE_KIND_RETRACE;
             else if (strGroup == PRIMARY_GROUP_JUMPING_PLUS)
                 iKind = CImageSTMAcquired::LINE_KIND_JUMPING_PLUS;
             strChannel = pChannel ? pChannel->GetName() : CString();
-            strPrimary = pChannel && pPrimary ? pPrimary->GetName() : CString();
+            strPrimary = pChannel && pPrimary ? pPrimary->m_strName : CString();
         }
         delete m_ppDataFwd[iIndex];
         delete m_ppDataBck[iIndex];
@@ -202,7 +218,7 @@ void CDADoc::InitDsp()
     CDsp* pDsp = GetDsp();
     const int iGeneration = pDsp ? pDsp->GetBoardGeneration() : DSP_MODEL_SIMULATION;
     if (pDsp && m_pTopo)
-        pDsp->m_iNumPoints = m_pTopo->m_iPoints;
+        pDsp->m_iNumPoints = m_pTopo->m_iPoints.load();
     UnregisterAndDelete(m_pPio, GetPio, SetPio);
     m_pPio = std::make_unique<CPio>();
     SetPio(m_pPio.get());

@@ -7,6 +7,8 @@
 #include "acquisition/Comments.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
+#include "acquisition/NonLinearData.h"
+#include "acquisition/RetraceSettings.h"
 #include "data/ImageSTMTrans.h"
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
@@ -156,6 +158,13 @@ public:
     // without a lock, so a member freed meanwhile costs one "Inaccessible" node.
     void Dump(CDump* pDump, const CString& strParent) const;
 
+    // The remote-control servers, which the constructor enables as their settings allow: made and
+    // started, or stopped within their bound and deleted. GUI thread.
+    void SetRemoteCommandsEnabled(bool bEnable);
+    void SetRemoteNotificationsEnabled(bool bEnable);
+    bool HasRemoteCommandsThread() const { return m_pRemoteControlThreadCommands != nullptr; }
+    bool HasRemoteNotificationsThread() const { return m_pRemoteControlThreadNotifications != nullptr; }
+
     CChannelsManagerInput* GetChannelsManagerInput() const { return m_pChannelsManagerInput.get(); }
     CChannelsManagerOutput* GetChannelsManagerOutput() const { return m_pChannelsManagerOutput.get(); }
     CApproachMotor* GetMotor() const { return m_pMotor.get(); }
@@ -181,7 +190,7 @@ public:
     // The coarse-approach engine of the active head; null for heads without a motor approach.
     std::unique_ptr<CApproachMotor> m_pMotor;
     std::unique_ptr<CScanOptions> m_pScanOptions;
-    CRetraceSettings* m_pRetraceSettings = nullptr;
+    std::unique_ptr<CRetraceSettings> m_pRetraceSettings;
     CJumpingSettings* m_pJumpingSettings = nullptr;
     CSnomSettings* m_pSnomSettings = nullptr;
     CMFMSettings* m_pMFMSettings = nullptr;
@@ -229,7 +238,7 @@ public:
     CMovieAcquisitionData* m_pMovieAcquisitionData = nullptr;
     CZoltSolutionsTM* m_pZoltSolutionsTM = nullptr;
     CSlotsManager* m_pSlotsManager = nullptr;
-    CNonLinearData* m_pNonLinearData = nullptr;
+    std::unique_ptr<CNonLinearData> m_pNonLinearData;
     std::unique_ptr<CDriftCorrectionSettings> m_pDriftCorrectionSettings;
     CElectrochemistryData* m_pElectrochemistryData = nullptr;
     std::unique_ptr<CEFMData> m_pEFMData;
@@ -362,6 +371,8 @@ public:
 private:
     // The document ran the control unit's start-up, so its teardown shuts the unit down.
     bool m_bElectronicsStarted = false;
+    // The acquisition loaded the channel files, so its teardown writes them back.
+    bool m_bChannelsLoaded = false;
     // The control unit's outputs at the start: high voltage on, the output switches open, the
     // lock-ins' input relays off; NC-AFM heads also get digital output 17 cleared.
     void StartUpOutputs();

@@ -2,6 +2,7 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/Comments.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeImageInfo.h"
@@ -155,7 +156,7 @@ void FillConversionKeys(CImageHeader& header, const CChannel& channel)
     write(channel.GetCurrentFactor(), channel.GetCurrentOffset(), channel.GetUnitName());
     for (int j = 0; j < channel.GetUnitCount(); ++j)
         if (j != channel.GetUnitIndex())
-            write(channel.GetFactor(j), channel.GetOffset(j), channel.GetUnitNameAt(j));
+            write(channel.GetFactor(j), channel.GetOffset(j), channel.GetUnitName(j));
 }
 
 // "Up" for 1, "Down" otherwise: the fast frame's own direction, else the DSP thread's current one.
@@ -201,7 +202,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
         pImage->SetXYGain(pTopo->GetXYGain());
     }
     pImage->SetVersion(IMAGE_FORMAT_VERSION);
-    pImage->SetChannelInverted(pChannel->IsInverted());
+    pImage->SetChannelInverted(IsReverseChannel(pChannel));
     if (pMicro)
     {
         pImage->SetXAmplitude(pMicro->GetFastScanSize().GetNormalized());
@@ -261,8 +262,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     if (pScanOptions)
     {
         header.SetNumber(SECTION_GENERAL_INFO, "Round percent", pScanOptions->m_lfRoundPercent);
-        header.SetInt(SECTION_GENERAL_INFO, "X Delay",
-                      static_cast<int>(std::lround(pScanOptions->m_lfXDelay)));
+        header.SetInt(SECTION_GENERAL_INFO, "X Delay", pScanOptions->m_iXDelay);
         header.SetInt(SECTION_GENERAL_INFO, "Y Delay", pScanOptions->m_iYDelay);
     }
 }

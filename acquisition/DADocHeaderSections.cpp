@@ -20,8 +20,8 @@ void CDADoc::FillScannerHeaderSections(CImageHeader& header)
     FillPiezoSettingsHeader(header);
     if (const CScanOptions* pScanOptions = GetScanOptions())
     {
-        header.SetString(SECTION_GENERAL_INFO, "X scanning mode", pScanOptions->GetXScanModeName());
-        header.SetString(SECTION_GENERAL_INFO, "Y scanning mode", pScanOptions->GetYScanModeName());
+        header.SetString(SECTION_GENERAL_INFO, "X scanning mode", pScanOptions->GetXScanModeText());
+        header.SetString(SECTION_GENERAL_INFO, "Y scanning mode", pScanOptions->GetYScanModeText());
     }
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -24,7 +25,6 @@ constexpr const char* UNIT_VOLT = "V";
 constexpr double XY_LIMIT_VOLTS = 140.0;
 constexpr double XY_LIMIT_LOW_VOLTAGE_VOLTS = 150.0;
 // X scanning modes that leave one direction unscanned.
-constexpr int X_SCAN_ONLY_FORWARD = 0;
 constexpr int X_SCAN_ONLY_BACKWARD = 1;
 
 bool IsForwardType(int iType)
@@ -53,24 +53,20 @@ CImageSTMAcquired* CDADoc::GetAcquiredImage(bool bForward, int iIndex) const
 
 bool CDADoc::IsRetraceChannel(int iChannel) const
 {
-    const CChannel* pPrimary =
-        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetChannel(iChannel) : nullptr;
-    return pPrimary && pPrimary->GetName().Find(RETRACE_SUFFIX) >= 0;
+    const CChannelPrimary* pPrimary =
+        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetPrimaryChannelByIndex(iChannel) : nullptr;
+    return pPrimary && pPrimary->m_strName.Find(RETRACE_SUFFIX) >= 0;
 }
 
 int CDADoc::GetRetraceDataIndex(int iChannel, bool bIgnoreRetrace) const
 {
-    const CChannel* pPrimary =
-        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetChannel(iChannel) : nullptr;
+    const CChannelPrimary* pPrimary =
+        m_pChannelsManagerInput ? m_pChannelsManagerInput->GetPrimaryChannelByIndex(iChannel) : nullptr;
     if (!pPrimary)
         return -1;
-    const CChannel* pPartner =
-        m_pChannelsManagerInput->GetPrimaryChannelByName(pPrimary->GetName() + RETRACE_SUFFIX);
-    if (!pPartner)
-        return -1;
-    if (const auto* pInput = dynamic_cast<const CChannelInputPrimary*>(pPartner))
-        return pInput->GetDataIndex(bIgnoreRetrace);
-    return pPartner->GetDataIndex();
+    const CChannelPrimary* pPartner =
+        m_pChannelsManagerInput->GetPrimaryChannelByName(pPrimary->m_strName + RETRACE_SUFFIX);
+    return pPartner ? pPartner->GetDataIndex(bIgnoreRetrace) : -1;
 }
 
 int CDADoc::GetAcquiredImageRows(int iType, int iChannel) const
@@ -143,9 +139,9 @@ void CDADoc::ReleaseUnacquiredImages()
     // The count is read again on every pass.
     for (int n = 0; pChannels && n < pChannels->GetPrimaryChannelCount(); ++n)
     {
-        const CChannel* pPrimary = pChannels->GetChannel(n);
+        const CChannelPrimary* pPrimary = pChannels->GetPrimaryChannelByIndex(n);
         // The slot where the channel's images were made and are filled, not its place in the list.
-        const int iIndex = pPrimary ? pPrimary->GetDataIndex() : -1;
+        const int iIndex = pPrimary ? pPrimary->m_iDataIndex : -1;
         if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
         {
             LogMessage(
@@ -155,7 +151,9 @@ void CDADoc::ReleaseUnacquiredImages()
         }
         bool bForward = false;
         bool bBackward = false;
-        if (!pPrimary->IsEnabled())
+        const auto* pChannel =
+            dynamic_cast<const CChannelInput*>(pChannels->GetChannelByName(pPrimary->m_strName, false));
+        if (!pChannel || !pChannel->IsEnabled())
             bForward = bBackward = true;
         else if (pOptions && !pOptions->m_bRetraceMode && IsRetraceChannel(n))
             bForward = bBackward = true;

@@ -7,6 +7,7 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SaveQuestions.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -200,7 +201,11 @@ CString CDADoc::SaveAcquiredChannel(const CImageSTMAcquired* pImage, CChannelInp
     if (!pCopy)
         return CString();
     ESaveOutcome eOutcome = ESaveOutcome::NotWritten;
-    return SaveTurnedCopy(*this, *pCopy, pChannel, strFileName, bAsk, pInfo, &eOutcome, nullptr);
+    const CString strPath =
+        SaveTurnedCopy(*this, *pCopy, pChannel, strFileName, bAsk, pInfo, &eOutcome, nullptr);
+    if (!strPath.IsEmpty())
+        NotifyRemoteImageSaved({strPath});
+    return strPath;
 }
 
 bool CDADoc::SaveAcquiredChannels(bool bAsk, CFastAcqModeImageInfo* pInfo, CString* pstrFailure)
@@ -234,6 +239,8 @@ bool CDADoc::SaveAcquiredChannels(bool bAsk, CFastAcqModeImageInfo* pInfo, CStri
         }
         arrSaved.push_back(strPath);
     }
+    if (!arrSaved.empty())
+        NotifyRemoteImageSaved(arrSaved);
     SaveFrameSpectroscopyImagingData(*this);
     PlayBeep(MB_OK);
     if (CSavingOptions* pOptions = GetSavingOptions())

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
@@ -72,7 +73,7 @@ void WriteUnitConversions(const CChannel& channel, TSetFactor setFactor, TSetOff
     int iNumber = 0;
     auto write = [&](int iUnit)
     {
-        const CString unit = channel.GetUnitNameAt(iUnit);
+        const CString unit = channel.GetUnitName(iUnit);
         setFactor(iNumber, CMeasure(channel.GetFactor(iUnit), unit));
         setOffset(iNumber, CMeasure(channel.GetOffset(iUnit), unit));
         ++iNumber;
@@ -391,7 +392,7 @@ void CDADoc::FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pD
     pData->SetAcquisitionChannel(pInput->GetName());
     pData->SetAcquisitionPrimaryChannel(pInput->GetPrimaryChannelName());
     pHeader->SetBool(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_CHANNEL_INVERTED,
-                     pInput->IsInverted());
+                     IsReverseChannel(pInput));
     pData->SetADCToVConversionFactor(pInput->GetDACScale());
     FillScannerHeaderSections(*pHeader);
     WriteUnitConversions(

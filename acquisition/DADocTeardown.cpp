@@ -13,6 +13,7 @@
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -48,6 +49,7 @@ CDADoc::~CDADoc()
         if (!CCommonThread::EndAndDelete(m_pThreadDSP.release()))
             LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
     }
+    DeleteRemoteControlObjects(this);
 
     // The images and their data before any hardware object.
     for (int i = 0; i < DADOC_DATA_INDICES; ++i)
@@ -94,7 +96,14 @@ CDADoc::~CDADoc()
     }
     m_pFeedbackXY.reset();
     m_pFeedbackZScanner.reset();
+    UnregisterAndDelete(m_pRetraceSettings, GetRetraceSettings, SetRetraceSettings);
+    UnregisterAndDelete(m_pNonLinearData, GetNonLinearData, SetNonLinearData);
     UnregisterAndDelete(m_pScanOptions, GetScanOptions, SetScanOptions);
+    // Only a document whose acquisition loaded the channel files writes them back.
+    for (CChannelsManager* pManager : {static_cast<CChannelsManager*>(m_pChannelsManagerInput.get()),
+                                       static_cast<CChannelsManager*>(m_pChannelsManagerOutput.get())})
+        if (pManager && m_bChannelsLoaded)
+            pManager->SaveAndRelease();
     m_pChannelsManagerInput.reset();
     m_pChannelsManagerOutput.reset();
 

@@ -16,7 +16,7 @@ void CDriftCorrectionSettings::MoveScanOffsets(bool bUseGiven, double lfX, doubl
     const BOOL bStopped = pMicro && pMicro->StopThread(TRUE, TRUE, TRUE);
     CScanningOffsets* pOffsets = GetScanningOffsets();
     if (pOffsets && bUseGiven)
-        pOffsets->SetXYOffsets(lfX, lfY);
+        pOffsets->SetXYOffsetValues(lfX, lfY);
     if (bStopped)
         pMicro->RestartThread();
     if (pDPRam)

@@ -1,4 +1,5 @@
 #include "acquisition/EFMData.h"
+#include "acquisition/ChannelInput.h"
 
 #include <iterator>
 #include <utility>
@@ -324,6 +325,7 @@ void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString
     {
         pTarget->CopyFrom(*pSource);
         pTarget->SetName(strName);
+        pTarget->SetUnitIndex(pSource->GetUnitIndex());
         return;
     }
     CDADoc* pDADoc = GetDADoc();
@@ -338,7 +340,9 @@ void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString
     }
     pChannel->CopyFrom(*pSource);
     pChannel->SetName(strName);
-    pChannel->SetEnabled(true);
+    pChannel->SetUnitIndex(pSource->GetUnitIndex());
+    if (auto* pInput = dynamic_cast<CChannelInput*>(pChannel.get()))
+        pInput->SetEnabled(true);
     // The channel lists change only under the document's line lock, which the scan holds.
     CMutexHold hold(*pDADoc, DADOC_MUTEX_LINE_COPY, "CEFMData::DefineChannel");
     if (hold.IsHeld())

@@ -161,6 +161,36 @@ void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer)
     s_pRemoteControlThreadCommands.store(pServer, std::memory_order_release);
 }
 
+CRemoteControlSettings* GetRemoteControlSettings()
+{
+    return LoadRegistered<CRemoteControlSettings>();
+}
+
+void SetRemoteControlSettings(CRemoteControlSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CRemoteNotificationManager* GetRemoteNotificationManager()
+{
+    return LoadRegistered<CRemoteNotificationManager>();
+}
+
+void SetRemoteNotificationManager(CRemoteNotificationManager* pManager)
+{
+    StoreRegistered(pManager);
+}
+
+const CRemoteInstructionPrototypeList* GetRemoteInstructionPrototypeList()
+{
+    return LoadRegistered<const CRemoteInstructionPrototypeList>();
+}
+
+void SetRemoteInstructionPrototypeList(const CRemoteInstructionPrototypeList* pTable)
+{
+    StoreRegistered(pTable);
+}
+
 CHeadSettings* GetHeadSettings()
 {
     return s_pHeadSettings.load(std::memory_order_acquire);
@@ -282,7 +312,7 @@ double GetInputGain()
     const CElectronics* pElectronics = GetElectronics();
     if (!pFeedback || !pElectronics || !GetLockIn(0))
         return 1.0;
-    return pElectronics->GetInputGain(pFeedback->m_iInputChannel - 1);
+    return pElectronics->GetInputGain(pFeedback->GetChannelNumber() - 1);
 }
 
 CViewerChannelSettings* GetFirstChannelsViewerSubItem()
@@ -343,6 +373,26 @@ CScanningOffsets* GetScanningOffsets()
 void SetScanningOffsets(CScanningOffsets* pOffsets)
 {
     StoreRegistered(pOffsets);
+}
+
+CRetraceSettings* GetRetraceSettings()
+{
+    return LoadRegistered<CRetraceSettings>();
+}
+
+void SetRetraceSettings(CRetraceSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CNonLinearData* GetNonLinearData()
+{
+    return LoadRegistered<CNonLinearData>();
+}
+
+void SetNonLinearData(CNonLinearData* pData)
+{
+    StoreRegistered(pData);
 }
 
 double GetXOffset()

@@ -28,9 +28,14 @@ class CIVVariableGainSettings;
 class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
+class CNonLinearData;
 class CPiezoSettings;
 class CPio;
+class CRemoteControlSettings;
 class CRemoteControlThreadCommands;
+class CRemoteInstructionPrototypeList;
+class CRemoteNotificationManager;
+class CRetraceSettings;
 class CScanningOffsets;
 class CScanOptions;
 class CThreadDSP;
@@ -89,9 +94,16 @@ CThreadDSP* GetThreadDSP();
 void SetThreadDSP(CThreadDSP* pThreadDSP);
 CChannelsManagerInput* GetChannelsManagerInput();
 CChannelsManagerOutput* GetChannelsManagerOutput();
-// The acquisition document's remote-control commands server.
+// The acquisition document's remote-control commands server, settings and notification manager,
+// which the remote control registers as it makes them; the acquisition frame's command table.
 CRemoteControlThreadCommands* GetRemoteControlThreadCommands();
 void SetRemoteControlThreadCommands(CRemoteControlThreadCommands* pServer);
+CRemoteControlSettings* GetRemoteControlSettings();
+void SetRemoteControlSettings(CRemoteControlSettings* pSettings);
+CRemoteNotificationManager* GetRemoteNotificationManager();
+void SetRemoteNotificationManager(CRemoteNotificationManager* pManager);
+const CRemoteInstructionPrototypeList* GetRemoteInstructionPrototypeList();
+void SetRemoteInstructionPrototypeList(const CRemoteInstructionPrototypeList* pTable);
 // The acquisition settings object, or null when there is none. Any thread may ask.
 CAcquisitionSettings* GetAcquisitionSettings();
 // The active head that the acquisition frame keeps for the run. Workers read it as a copy under
@@ -151,6 +163,11 @@ CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CScanningOffsets* GetScanningOffsets();
 void SetScanningOffsets(CScanningOffsets* pOffsets);
+// The acquisition document's retrace settings and scanner non-linearity coefficients.
+CRetraceSettings* GetRetraceSettings();
+void SetRetraceSettings(CRetraceSettings* pSettings);
+CNonLinearData* GetNonLinearData();
+void SetNonLinearData(CNonLinearData* pData);
 // The current X and Y scan offsets in nm; 0 without scan offsets.
 double GetXOffset();
 double GetYOffset();

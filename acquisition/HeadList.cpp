@@ -180,6 +180,24 @@ BOOL CopyActiveHead(CHeadSettings* pCopy)
     return pActive && pCopy ? TRUE : FALSE;
 }
 
+BOOL ReadActiveHead(void (*pfnRead)(const CHeadSettings& head, void* pContext), void* pContext)
+{
+    CRITICAL_SECTION& lock = GetActiveHeadLock();
+    EnterCriticalSection(&lock);
+    const CHeadSettings* pActive = GetHeadSettings();
+    if (pActive && pfnRead)
+        pfnRead(*pActive, pContext);
+    LeaveCriticalSection(&lock);
+    return pActive && pfnRead ? TRUE : FALSE;
+}
+
+bool IsActiveHeadSTM()
+{
+    bool bSTM = false;
+    ReadActiveHead([&bSTM](const CHeadSettings& head) { bSTM = head.IsSTM(); });
+    return bSTM;
+}
+
 BOOL RefreshActiveHead(const CHeadSettings pHeads[HEAD_COUNT], int iActive)
 {
     if (!WriteHeadList(pHeads, iActive))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "acquisition/HeadSettings.h"
 #include "platform/win/Types.h"
 
@@ -22,6 +24,17 @@ int LoadActiveHead(CHeadSettings* pHead);
 // A copy of the active head (GetHeadSettings) taken under the head's lock, for the threads that
 // are not the user interface's; FALSE, *pCopy untouched, while there is no active head.
 BOOL CopyActiveHead(CHeadSettings* pCopy);
+// Runs pfnRead on the active head under the head's lock, without copying it: for the conversions
+// that read one or two of its values for every sample. FALSE, nothing run, while there is none.
+BOOL ReadActiveHead(void (*pfnRead)(const CHeadSettings& head, void* pContext), void* pContext);
+template <typename F> BOOL ReadActiveHead(F&& fnRead)
+{
+    return ReadActiveHead([](const CHeadSettings& head, void* pContext)
+                          { (*static_cast<std::remove_reference_t<F>*>(pContext))(head); },
+                          &fnRead);
+}
+// The active head's microscope type is "STM"; false while there is no active head.
+bool IsActiveHeadSTM();
 // After the list changed: writes it, reads the active head back and copies it (Copy) into the
 // active head under the lock. FALSE when the list was not saved or there is no active head.
 BOOL RefreshActiveHead(const CHeadSettings pHeads[HEAD_COUNT], int iActive);

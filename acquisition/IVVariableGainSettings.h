@@ -16,6 +16,9 @@ public:
     // do not convert.
     double GetGain(const CString& strUnit) const { return m_gain.GetValue(strUnit); }
 
+    // The physical input (1 to 18) the amplifier's output is wired to.
+    int m_iPhysicalInput = 1;
+
 private:
     CMeasure m_gain;
 };

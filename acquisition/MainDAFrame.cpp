@@ -13,6 +13,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
+#include "acquisition/RemoteInstructionPrototypeList.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
@@ -62,6 +63,7 @@ ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRec
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 END_MESSAGE_MAP()
 
 namespace
@@ -262,6 +264,10 @@ CMainDAFrame::~CMainDAFrame()
                           SetActivePiezoSettings);
     delete m_pPiezoSettingsManager;
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
+    ClearRegistration<const CRemoteInstructionPrototypeList>(m_pRemoteInstructionPrototypeList.get(),
+                                                             ::GetRemoteInstructionPrototypeList,
+                                                             SetRemoteInstructionPrototypeList);
+    m_pRemoteInstructionPrototypeList.reset();
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
 }
@@ -545,6 +551,8 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (!m_bIsWizardDAFrame && m_uiLastToolBarId != 0)
         SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
 
+    // Before the document, whose servers may take a command at once.
+    BuildRemoteInstructionPrototypes();
     CDADoc* pDoc = new (std::nothrow) CDADoc;
     if (!pDoc)
         return UndoStart();
@@ -562,7 +570,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     ProgressInStatus(PROGRESS_STEP, 0);
     if (CTopo* pTopo = GetTopo())
-        pTopo->m_bRestartAfterAction = !m_bIsWizardDAFrame;
+        pTopo->m_bResumeScan = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
@@ -593,7 +601,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     }
     SetStatusText("", 0, TRUE);
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
-        pOffsets->SetXYOffsets(0.0, 0.0);
+        pOffsets->SetXYOffsetValues(0.0, 0.0);
     if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
         m_pDlgFlashMsg->ShowWindow(SW_SHOW);
     ProgressInStatus(PROGRESS_END, 0);
@@ -658,7 +666,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (!m_bIsWizardDAFrame)
     {
         const CTopo* pTopo = GetTopo();
-        const bool bInFeedbackRange = pTopo && pTopo->m_iCurrentZ < Z_FEEDBACK_RANGE;
+        const bool bInFeedbackRange = pTopo && GetCurrentZ() < Z_FEEDBACK_RANGE;
         const bool bAsk = bInFeedbackRange ? m_bShowFinishFeedBack : m_iAskBeforeFinish != 0;
         if (bAsk &&
             ShowMessageBox(CString(TEXT_FINISH_QUESTION) + (bInFeedbackRange ? TEXT_IN_FEEDBACK_RANGE : "\n"),
@@ -707,6 +715,9 @@ BOOL CMainDAFrame::FinishAcquisition()
         }
         Sleep(FINISH_SETTLE_MS);
     }
+    // No remote command reaches the acquisition while it is taken down.
+    pDoc->SetRemoteCommandsEnabled(false);
+    pDoc->SetRemoteNotificationsEnabled(false);
     // The watcher's dumps read the document and the unit: it ends before they go.
     StopAntiNoiseThread();
     m_pDADoc = nullptr;

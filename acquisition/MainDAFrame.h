@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "acquisition/RemoteInstructionPrototype.h"
 #include "foundation/RealPoint.h"
 #include "platform/kits/Joystick.h"
 #include "platform/win/Array.h"
@@ -25,6 +27,7 @@ class CDsp;
 class CElectronics;
 class CParentChannelsView;
 class CPiezoSettingsManager;
+class CRemoteInstructionPrototypeList;
 class CTessarel;
 class CView;
 class CViewerChannelSettings;
@@ -137,6 +140,16 @@ public:
     BOOL FinishAcquisition();
     BOOL FinishForShutdown();
     CDADoc* GetDADocument() const { return m_pDADoc; }
+    // The remote command table, built by the first start and kept for the frame's life: its
+    // windows are found when a command runs, so that a window made or gone since is never missed
+    // or called.
+    void BuildRemoteInstructionPrototypes();
+    const CRemoteInstructionPrototypeList* GetRemoteInstructionPrototypeList() const
+    {
+        return m_pRemoteInstructionPrototypeList.get();
+    }
+    // The window that runs the commands of the kind now; null while there is none.
+    CRemotelyControlledUI* FindRemoteCommandHandler(RemoteCommandHandler_t eHandler) const;
     CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 
@@ -240,6 +253,9 @@ protected:
     // or not. WM_HIDE_WAIT_TEXT.
     LRESULT OnShowWaitText(WPARAM wParam, LPARAM lParam);
     LRESULT OnHideWaitText(WPARAM wParam, LPARAM lParam);
+    // WM_REMOTE_EXECUTE_COMMAND from the commands server: its pending command goes to the window of
+    // its kind, or is answered 6 "Command not available at this moment." without one.
+    LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -262,6 +278,7 @@ private:
     bool m_bRecordTimer = false;
     CString m_strFrameTitle;
     CCommonThread* m_pThreadAntiNoise = nullptr;
+    std::unique_ptr<CRemoteInstructionPrototypeList> m_pRemoteInstructionPrototypeList;
 
     // Display of acquired lines.
 public:

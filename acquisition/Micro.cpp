@@ -9,6 +9,7 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
@@ -85,6 +86,13 @@ double Quotient(double lfNumerator, double lfDenominator, const char* pszWhat)
         return 0.0;
     }
     return lfResult;
+}
+
+// The Z feedback's input channel, for conversions given no channel.
+const CChannel* FeedbackChannel()
+{
+    const CFeedback* pFeedback = GetFeedback();
+    return pFeedback ? pFeedback->m_pChannel.load() : nullptr;
 }
 
 int ClampToInt(double lfValue, double lfLimit)
@@ -317,7 +325,7 @@ BOOL CMicro::EndZWithdraw(BOOL bRestoreOldAction, BOOL bForceScan, BOOL bRestart
     CFeedback* pFeedback = GetFeedback();
     const CScanOptions* pScanOptions = GetScanOptions();
     const bool bJumping = pScanOptions && pScanOptions->m_bJumpingMode;
-    if (pFeedback && pFeedback->m_iMode == 1 && !bJumping)
+    if (pFeedback && pFeedback->m_iFeedback == 1 && !bJumping)
     {
         const CTopo* pTopo = GetTopo();
         pFeedback->SendControllerParameters(pTopo ? pTopo->GetZGain(true) : 1.0, GetInputGain(),
@@ -329,7 +337,7 @@ BOOL CMicro::EndZWithdraw(BOOL bRestoreOldAction, BOOL bForceScan, BOOL bRestart
     if (!bRestartThread || !pThread)
         return TRUE;
     const CTopo* pTopo = GetTopo();
-    const bool bRestartAfterAction = pTopo && pTopo->m_bRestartAfterAction;
+    const bool bRestartAfterAction = pTopo && pTopo->m_bResumeScan;
     const int iAction =
         bRestoreOldAction || !bRestartAfterAction ? m_iOldActionZWithdraw.load() : THREAD_DO_SCANXY;
     if (bRestoreOldAction || !bRestartAfterAction || bForceScan)
@@ -444,8 +452,8 @@ void CMicro::ChangeZGain(double lfGain, int /*iElectronicsOption*/, BOOL bStopTh
     const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
     CFeedback* pFeedback = GetFeedback();
     const bool bLowered = bBoard && pFeedback && lfGain > lfOld && lfGain > 0.0;
-    const double lfP = pFeedback ? pFeedback->m_lfP : 0.0;
-    const double lfI = pFeedback ? pFeedback->m_lfI : 0.0;
+    const double lfP = pFeedback ? pFeedback->m_lfP.load() : 0.0;
+    const double lfI = pFeedback ? pFeedback->m_lfI.load() : 0.0;
     if (bLowered)
     {
         pFeedback->m_lfP = lfP * lfOld / lfGain;
@@ -454,13 +462,14 @@ void CMicro::ChangeZGain(double lfGain, int /*iElectronicsOption*/, BOOL bStopTh
                                             false);
     }
     const CScanOptions* pScanOptions = GetScanOptions();
-    if (bBoard && ((pFeedback && pFeedback->m_iMode != 1) || (pScanOptions && pScanOptions->m_bJumpingMode)))
+    if (bBoard &&
+        ((pFeedback && pFeedback->m_iFeedback != 1) || (pScanOptions && pScanOptions->m_bJumpingMode)))
         DoDSPAction(DO_ZWITHZERO);
     ChangeTiltXY(0.0, 0.0, bStopThreadForTilt);
     if (CElectronics* pElectronics = GetElectronics())
         pElectronics->SetZGainValue(lfGain, false);
     if (pTopo)
-        pTopo->SetZGain(lfGain);
+        pTopo->m_lfZGain = lfGain;
     if (pFeedback)
         ChangeTiltXY(pFeedback->m_fTiltX, pFeedback->m_fTiltY, bStopThreadForTilt);
     if (!bBoard)
@@ -512,7 +521,7 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
     if (CElectronics* pElectronics = GetElectronics())
         pElectronics->SetXYGainValue(lfGain, false);
     if (CTopo* pTopo = GetTopo())
-        pTopo->SetXYGain(lfGain);
+        pTopo->m_lfXYGain = lfGain;
     if (!bBoard)
         return;
     if (CPio* pPio = GetPio())
@@ -682,6 +691,12 @@ int CMicro::ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, 
     for (int i = 0; i < iRead; ++i)
         std::memcpy(&pfValues[i], &arrWords[static_cast<std::size_t>(i)], sizeof(float));
     return iRead;
+}
+
+void CMicro::ChangeXYOffset(double lfXNanometers, double lfYNanometers, int /*iMoveMode*/, bool /*bForce*/)
+{
+    m_iXOffsetDSP = ClampToInt(XOffsetNanometersToDAC(lfXNanometers), DAC_MAX);
+    m_iYOffsetDSP = ClampToInt(YOffsetNanometersToDAC(lfYNanometers), DAC_MAX);
 }
 
 BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)
@@ -988,11 +1003,11 @@ double CMicro::ConvertToDSPUnits(double lfValue, const CString& strUnit, double 
         return lfValue;
     if (strUnit == UNIT_DAC)
         return std::isfinite(lfValue) ? std::clamp(lfValue * DAC_UNITS_PER_VOLT, -DAC_MAX, DAC_MAX) : 0.0;
-    double lfFactor = 0.0;
-    double lfOffset = 0.0;
-    if (!pChannel || !pChannel->GetUnitConversion(strUnit, &lfFactor, &lfOffset))
+    if (!pChannel)
+        pChannel = FeedbackChannel();
+    if (!pChannel || (!pChannel->HasUnit(strUnit) && pChannel->FindConvertibleUnit(strUnit) < 0))
         return 0.0;
-    return Quotient(lfFactor * lfValue + lfOffset, std::fabs(lfGain), "A channel value");
+    return Quotient(pChannel->VoltsToUnit(lfValue, strUnit), std::fabs(lfGain), "A channel value");
 }
 
 double CMicro::ConvertFromDSPUnits(double lfValue, const CString& strUnit, double lfGain,
@@ -1002,11 +1017,11 @@ double CMicro::ConvertFromDSPUnits(double lfValue, const CString& strUnit, doubl
         return lfValue;
     if (strUnit == UNIT_DAC)
         return lfValue / DAC_UNITS_PER_VOLT;
-    double lfFactor = 0.0;
-    double lfOffset = 0.0;
-    if (!pChannel || !pChannel->GetUnitConversion(strUnit, &lfFactor, &lfOffset))
+    if (!pChannel)
+        pChannel = FeedbackChannel();
+    if (!pChannel || (!pChannel->HasUnit(strUnit) && pChannel->FindConvertibleUnit(strUnit) < 0))
         return 0.0;
-    return Quotient(lfValue - lfOffset, lfFactor, "A channel value") * std::fabs(lfGain);
+    return pChannel->UnitToVolts(lfValue, strUnit) * std::fabs(lfGain);
 }
 
 double CMicro::MeasureToDSPVolts(const CMeasure& measure, double lfGain) const
@@ -1028,7 +1043,7 @@ CMeasure CMicro::GetSlowScanSize() const
 CMeasure CMicro::GetScanFrequency() const
 {
     const CTopo* pTopo = GetTopo();
-    return CMeasure(pTopo ? pTopo->m_lfFrequency : 0.0, "Hz");
+    return CMeasure(pTopo ? pTopo->m_lfFrequency.load() : 0.0, "Hz");
 }
 
 int CMicro::GetFastAmplitudeDAC(bool bAtLeastOne) const
@@ -1059,13 +1074,13 @@ float CMicro::GetYIncrement() const
 {
     const CTopo* pTopo = GetTopo();
     return static_cast<float>(
-        Quotient(GetSlowAmplitudeDAC(true), pTopo ? pTopo->m_iPoints : 0, "The Y increment"));
+        Quotient(GetSlowAmplitudeDAC(true), pTopo ? pTopo->m_iPoints.load() : 0, "The Y increment"));
 }
 
 float CMicro::GetXIncrement(bool /*bFirstPass*/) const
 {
     const CTopo* pTopo = GetTopo();
-    const int iPoints = pTopo ? pTopo->m_iPoints : 0;
+    const int iPoints = pTopo ? pTopo->m_iPoints.load() : 0;
     const CScanOptions* pScanOptions = GetScanOptions();
     const double lfAmplitude = GetFastAmplitudeDAC(true);
     if (pScanOptions && pScanOptions->m_bJumpingMode)
@@ -1078,9 +1093,10 @@ int CMicro::GetSamplesPerPoint() const
 {
     const CDsp* pDsp = GetDsp();
     const CTopo* pTopo = GetTopo();
-    const double lfSamples = Quotient(pDsp ? pDsp->GetSamplingFrequency() : 0.0,
-                                      2.0 * GetScanFrequency().GetValue("") * (pTopo ? pTopo->m_iPoints : 0),
-                                      "The samples per point");
+    const double lfSamples =
+        Quotient(pDsp ? pDsp->GetSamplingFrequency() : 0.0,
+                 2.0 * GetScanFrequency().GetValue("") * (pTopo ? pTopo->m_iPoints.load() : 0),
+                 "The samples per point");
     return std::max(1, ClampToInt(std::round(lfSamples), 2147483647.0));
 }
 
@@ -1088,12 +1104,12 @@ double CMicro::GetLineTime() const
 {
     const double lfFrequency = GetScanFrequency().GetValue("");
     const CScanOptions* pScanOptions = GetScanOptions();
-    const double lfRound = pScanOptions ? pScanOptions->m_lfRoundPercent : 0.0;
+    const double lfRound = pScanOptions ? pScanOptions->m_lfRoundPercent.load() : 0.0;
     double lfTime = Quotient(1.0, lfFrequency, "The line time") * (1.0 + lfRound / 100.0);
-    const int iMode = pScanOptions ? pScanOptions->m_iXScanMode : SCAN_MODE_FORWARD_BACKWARD;
+    const int iMode = pScanOptions ? pScanOptions->m_iXScanMode.load() : SCAN_MODE_FORWARD_BACKWARD;
     if (iMode != SCAN_MODE_FORWARD_BACKWARD && iMode != SCAN_MODE_FORWARD_BACKWARD_RETRACE)
         lfTime = (1.0 + lfRound / 200.0) * Quotient(0.1, lfFrequency, "The line time") + lfTime * 0.5 +
-                 (pScanOptions ? pScanOptions->m_lfXDelay : 0.0) / 1000.0;
+                 (pScanOptions ? pScanOptions->m_iXDelay.load() : 0.0) / 1000.0;
     return lfTime;
 }
 
@@ -1161,7 +1177,7 @@ bool CMicro::GetXYOffsetLimits(int& iXLow, int& iXHigh, int& iYLow, int& iYHigh,
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     const double lfSize = pTopo ? pTopo->GetSize() : 0.0;
     const double lfTheta =
-        ((pTopo ? pTopo->m_lfAngle : 0.0) + (pPiezo ? pPiezo->GetAngle() : 0.0)) * DEGREES_TO_RADIANS;
+        ((pTopo ? pTopo->m_lfAngle.load() : 0.0) + (pPiezo ? pPiezo->GetAngle() : 0.0)) * DEGREES_TO_RADIANS;
     const double e = (std::fabs(lfSize * std::sin(lfTheta)) + std::fabs(lfSize * std::cos(lfTheta))) / 2.0;
     const double ex =
         Quotient(e, LateralCalibration(true) * HV_DIVISOR, "The X offset window") * DAC_UNITS_PER_VOLT;

@@ -101,6 +101,9 @@ public:
     // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
     // FALSE when the board did not take the move.
     BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
+    // The scan centre moves to the point (nm): the board's offset words take it at the next
+    // scan-parameter write.
+    void ChangeXYOffset(double lfXNanometers, double lfYNanometers, int iMoveMode, bool bForce);
 
     void SetAcquisitionStopped(BOOL bStopped);
     void SetSaveImageToDisk(BOOL bSave);

@@ -1,32 +1,70 @@
 #pragma once
 
-#include "platform/win/String.h"
+#include <atomic>
 
-// The scan options, as far as the lithography and the conversions ask for them yet.
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+// X scan modes.
+inline constexpr int X_SCAN_ONLY_FORWARD = 0;
+inline constexpr int X_SCAN_FORWARD_BACKWARD = 2;
+inline constexpr int X_SCAN_FORWARD_BACKWARD_RETRACE = 3;
+
+// How the tip travels over the image besides size, angle, points and speed: the X and Y scan
+// directions, the delays before lines and images, the safety lift of the fast return, the round
+// percent of the turn-arounds, the scanning-mode flags and the normal force offset correction
+// (NFOC) of contact AFM. Section "Scan Options"; the mode flags, the X mode and NFOC are not
+// stored. The GUI thread writes it and the DSP thread reads it without a lock.
 class CScanOptions
 {
 public:
-    virtual ~CScanOptions() = default;
+    // Reads the section, holding the values to the bar's limits.
+    CScanOptions();
+    virtual ~CScanOptions();
+    CScanOptions(const CScanOptions&) = delete;
+    CScanOptions& operator=(const CScanOptions&) = delete;
 
-    // The lithography's set-point unit leaves the feedback input's gain out.
-    bool m_bIgnoreInputGain = false;
-    bool m_bJumpingMode = false;
-    // The retrace channels are scanned (the panel's Retrace check box).
-    bool m_bRetraceMode = false;
-    // The scan runs in dynamic mode.
-    bool m_bDynamicMode = false;
-    // 0 "Only forward", 2 "Forward and backward", 3 "Forward and backward (retrace)".
-    int m_iXScanMode = 2;
-    // The X scan mode scans each line both ways (modes 2 and 3).
+    void WriteSettings() const;
+    // Stops the DSP thread around the change; the images the mode no longer fills are released.
+    void SetXScanMode(int iMode);
+    void SetYScanMode(int iMode) { m_iYScanMode = iMode; }
+    // Restarts the running scan in the new direction (+1 only down, -1 only up) after a bounded
+    // wait for the DSP thread; FALSE (logged, nothing changed) when the thread did not answer.
+    BOOL ChangeYScanModeWhileScanning(int iMode, int iDirection);
+    void SetJumpingMode(bool bOn);
+    void SetDynamicMode(bool bOn);
+    // A change marks the board unaware of it.
+    void SetNonLinearCorrection(bool bOn);
+    // Held within 0 to 99.
+    void SetRoundPercent(double lfPercent, bool bRefresh);
+    // The header texts: 0 "Only forward", 3 "Forward and backward (retrace)", else "Forward and
+    // backward"; 1 "Only up", 2 "Up and down", else "Only down".
+    CString GetXScanModeText() const;
+    CString GetYScanModeText() const;
+    // Modes 2 and 3 scan each line both ways.
     bool ScansBothLineDirections() const;
-    double m_lfRoundPercent = 0.0;
-    // ms.
-    double m_lfXDelay = 0.0;
 
-    // The texts of the scan modes, as the headers of acquired files record them.
-    CString GetXScanModeName() const;
-    CString GetYScanModeName() const;
-    // 1 "Only up", 2 "Up and down", any other value "Only down".
-    int m_iYScanMode = 0;
-    int m_iYDelay = 0;
+    std::atomic<int> m_iXScanMode{X_SCAN_FORWARD_BACKWARD};
+    std::atomic<int> m_iYScanMode{0};
+    std::atomic<bool> m_bJumpingMode{false};
+    std::atomic<bool> m_bRetraceMode{false};
+    std::atomic<bool> m_bDynamicMode{false};
+    std::atomic<bool> m_bNonLinearCorrection{false};
+    std::atomic<bool> m_bNonLinearCorrectionChanged{true};
+    // nm.
+    std::atomic<double> m_lfSafetyZLift{0.0};
+    // ms.
+    std::atomic<int> m_iXDelay{0};
+    std::atomic<int> m_iYDelay{0};
+    std::atomic<double> m_lfRoundPercent{0.0};
+    std::atomic<bool> m_bNormalForceOffsetCorrection{false};
+    std::atomic<int> m_iNumberOfFrames{1};
+    std::atomic<int> m_iRecoverTime{0};
+    // nm.
+    std::atomic<int> m_iZLift{0};
+    std::atomic<bool> m_bFrameSynchronization{false};
+    // The contact set point kept while dynamic mode is on (DSP volts).
+    std::atomic<double> m_lfContactSetPoint{0.0};
+    // The lithography's set-point unit leaves the feedback input's gain out.
+    std::atomic<bool> m_bIgnoreInputGain{false};
 };

@@ -1,29 +1,40 @@
 #pragma once
 
-// The scan offsets of the acquisition document, as far as atom tracking and the control unit move
-// them yet: the X, Y and Z offsets in nm.
+#include <atomic>
+
+// Where the scan sits: the X and Y offsets of the scan centre and the Z offset of the scanner, in
+// nm. Every change of the XY offsets passes through ChangeXYOffset, which checks the range, has
+// the live images re-padded, moves the scan centre and tells the scan bar; the Z offset is applied
+// by the control unit. "X Offset" and "Y Offset" of section "Topo" persist; every run starts with
+// a Z offset of 0. The drift correction of the DSP thread changes them too, so they are atomic.
 class CScanningOffsets
 {
 public:
-    CScanningOffsets() = default;
-    virtual ~CScanningOffsets() = default;
+    // Reads the XY offsets; offsets that would need more than the head's voltage limit become 0.
+    CScanningOffsets();
+    // Writes "X Offset", "Y Offset" and "Z Offset".
+    virtual ~CScanningOffsets();
     CScanningOffsets(const CScanningOffsets&) = delete;
     CScanningOffsets& operator=(const CScanningOffsets&) = delete;
 
     double GetXOffset() const { return m_lfXOffset; }
     double GetYOffset() const { return m_lfYOffset; }
-    void SetXYOffsets(double lfX, double lfY)
-    {
-        m_lfXOffset = lfX;
-        m_lfYOffset = lfY;
-    }
-
     double GetZOffset() const { return m_lfZOffset; }
-    // The panels that show it are told with bNotify once they exist.
-    void SetZOffset(double lfNanometers, bool /*bNotify*/) { m_lfZOffset = lfNanometers; }
+    // Store one value; with bNotify the scan bar and the drift-correction panel are told.
+    void SetXOffset(double lfX, bool bNotify);
+    void SetYOffset(double lfY, bool bNotify);
+    void SetZOffsetValue(double lfZ, bool bNotify);
+    void SetXYOffsetValues(double lfX, double lfY, bool bNotify = false);
+    // The checked move of the scan centre; false only when nothing changed. An axis that the range
+    // check refuses stays where it was, with a warning.
+    bool ChangeXYOffset(double lfX, double lfY, bool bForce, int iMoveMode);
+    // Not range-checked; the control unit applies it (to the board with bApplyToBoard).
+    void ChangeZOffset(double lfZ, bool bApplyToBoard);
+    // With bOnlyWhenOutOfRange nothing while the offsets lie within the scanner's XY voltages.
+    void MoveXYOffset(double lfX, double lfY, bool bOnlyWhenOutOfRange);
 
 private:
-    double m_lfZOffset = 0.0;
-    double m_lfXOffset = 0.0;
-    double m_lfYOffset = 0.0;
+    std::atomic<double> m_lfXOffset{0.0};
+    std::atomic<double> m_lfYOffset{0.0};
+    std::atomic<double> m_lfZOffset{0.0};
 };

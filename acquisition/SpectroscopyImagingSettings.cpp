@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
@@ -151,28 +152,28 @@ int UnitIndexOf(const CChannel& channel, const CString& unit)
 
 int ToDAC(const CChannel* pChannel, const CMeasure& measure)
 {
-    return pChannel ? pChannel->PhysicalToDACForUnit(measure.GetValue(nullptr),
-                                                     UnitIndexOf(*pChannel, measure.GetUnit()))
-                    : 0;
+    return pChannel
+               ? pChannel->PhysicalToDAC(measure.GetValue(nullptr), UnitIndexOf(*pChannel, measure.GetUnit()))
+               : 0;
 }
 
 bool IsConnected(const CChannel& channel)
 {
-    const CChannel* pPrimary = channel.GetPrimaryChannel();
-    return pPrimary && pPrimary->GetDataIndex() >= 0;
+    return channel.GetDataIndex(true) >= 0;
 }
 
 // The channel is acquired now: its "Enable".
 bool IsAcquired(const CChannel& channel)
 {
-    return channel.IsEnabled();
+    const auto* pInput = dynamic_cast<const CChannelInput*>(&channel);
+    return pInput && pInput->IsEnabled();
 }
 
 // Every channel of the manager in its order, primary or not.
 template <class TVisit> void ForEachChannel(const CChannelsManager& manager, TVisit visit)
 {
     for (int i = 0; i < manager.GetChannelCount(); ++i)
-        if (CChannel* pChannel = manager.GetChannelAt(i))
+        if (CChannel* pChannel = manager.GetChannel(i))
             visit(*pChannel);
 }
 
@@ -580,7 +581,7 @@ CChannel* CSpectroscopyImagingSettings::GetFirstAcquiredInputChannel() const
     const CChannelsManager* pInputs = GetInputs();
     if (!pInputs)
         return nullptr;
-    for (int n = 1; n <= pInputs->GetPrimaryChannelCount(); ++n)
+    for (int n = 1; n <= pInputs->GetPhysicalChannelCount(); ++n)
         if (CChannel* pChannel = pInputs->GetChannelByNumber(n); pChannel && IsAcquired(*pChannel))
             return pChannel;
     return nullptr;

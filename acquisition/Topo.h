@@ -1,41 +1,131 @@
 #pragma once
 
-// The scan parameters of the acquisition document, as far as the acquisition's conversions and
-// actions ask for them yet: the XY and Z high-voltage gains, the scan size, line frequency,
-// points per line and angle, the bias, and the X/Y calibration ratio the board is given.
+#include <atomic>
+
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class CMeasure;
+
+// The parameters of a topography scan: the size of the square scan area (nm), the line frequency
+// (Hz, a forward and a backward pass per line), the points per line (the image is square), the
+// set point (DSP volts), the bias (mV), the Z and XY high-voltage gains used while there is no
+// control unit, the angle and the flags that tell the DSP thread what it still has to write to the
+// board. Only "Frequency", "Points", "Set Point" and "Bias" of section "Topo" persist. The GUI
+// thread writes it and the DSP thread reads it without a lock, so every member is atomic.
 class CTopo
 {
 public:
-    virtual ~CTopo() = default;
+    // Reads the section; offsets stored beyond the voltage limit move the scan centre to (0, 0).
+    CTopo();
+    // Writes the settings.
+    virtual ~CTopo();
+    CTopo(const CTopo&) = delete;
+    CTopo& operator=(const CTopo&) = delete;
 
-    double GetXYGain() const { return m_lfXYGain; }
-    double GetZGain() const { return m_lfZGain; }
-    // The control unit's Z gain while there is one, else the stored one.
-    double GetZGain(bool bAuxiliary) const;
-    void SetXYGain(double lfGain) { m_lfXYGain = lfGain; }
-    void SetZGain(double lfGain) { m_lfZGain = lfGain; }
-    // nm, the same for both axes.
+    // "Frequency", "Points", "Set Point" (the contact set point kept during dynamic mode) and "Bias".
+    void WriteSettings() const;
+
+    // The control unit's gains while there is one, else the stored ones; with bAuxiliary the
+    // auxiliary scanner's gain in auxiliary modes 1 and 2.
+    double GetXYGain() const;
+    double GetZGain(bool bAuxiliary = false) const;
     double GetSize() const { return m_lfSize; }
     void SetSize(double lfSize) { m_lfSize = lfSize; }
+    // The set point converted from DSP volts into the unit with the feedback input gain.
+    double GetSetPoint(const CString& strUnit) const;
+    // The set point in the scan bar's set-point unit ("DSP V" without the bar).
+    CMeasure GetSetPointMeasure() const;
+    // The largest size at the present angle within the scanner's voltage range.
+    double GetMaximumScanSize() const;
 
-    // Hz.
-    double m_lfFrequency = 1.0;
-    // Points per line, also the number of lines.
-    int m_iPoints = 128;
-    // Degrees.
-    double m_lfAngle = 0.0;
-    // mV.
-    double m_lfBias = 0.0;
-    // The scan advances in the Y direction.
-    bool m_bYScan = true;
-    double m_lfXYCalibrationRatio = 1.0;
-    // The board's last Z reading; below 32000 the tip is in feedback range.
-    int m_iCurrentZ = 32767;
-    // A send of the scan parameters restarts the scan.
-    bool m_bRestartAfterAction = true;
+    // Writers.
+    // Stores f and tells the DSP thread to recompute its line timing.
+    void SetFrequency(double lfFrequency);
+    void SetAngleAndPoints(double lfAngle, int iPoints);
+    // Nothing for an unchanged bias unless a re-send is forced; the retrace bias follows.
+    void SetBias(double lfBias);
+    // Sends the bias at once while the acquisition is stopped, else at the next line.
+    void ResendBias();
+    // From the unit into DSP volts; a changed value is marked unsent and the retrace set point
+    // follows.
+    void SetSetPoint(double lfValue, const CString& strUnit, bool bAnnounce = false);
+    // With bApply: SetSetPoint, and while the acquisition is stopped the value goes to the board
+    // through the scan bar.
+    void SetSetPointAndSend(double lfValue, const CString& strUnit, bool bApply, bool bAnnounce);
+    // The control unit takes the gain (the stored one without a unit), the tilt is written again
+    // for it and the panels are told.
+    void SetZGain(double lfGain, bool bAnnounce = true);
+    void SetXYGain(double lfGain, bool bAnnounce = true);
+
+    // Checks.
+    // Offsets within the voltage limit for the present size.
+    bool AreOffsetsInRange() const;
+    // Whether the square of that size, gain, offsets (nm) and angle (radians, mounting angle
+    // included), with the named parameter at the proposed value, stays within the DAC and voltage
+    // ranges. Names other than "Size", "Angle", "XY Gain", "X Offset", "Y Offset" and "3D Modes"
+    // are allowed.
+    static bool IsChangeAllowed(const CString& strName, double lfValue, double lfSize, double lfXYGain,
+                                double lfXOffset, double lfYOffset, double lfAngle);
+    // 1 allowed, 0 refused; *pbOutOfRange tells a refusal by the converter's range.
+    static int CheckSetPoint(const CString& strName, double lfValue, double lfSetPoint, double lfSignalGain,
+                             const CString& strSetPointName, const CString& strSignalGainName,
+                             const CString& strUnit, bool* pbOutOfRange, bool bWizard);
+    // Always 1; the error bar's percentage of the feedback error at the scale into *plfPercent.
+    int GetErrorPercentage(double lfScale, double* plfPercent) const;
+
+    // Actions. The DSP thread is held (THREAD_DO_NOTHING), runs the action and is given the scan
+    // back; each wait is bounded (FALSE, logged, nothing more done). Never on the DSP thread.
+    BOOL DoThreadAction(int iAction);
+    // The same, ending held.
+    BOOL DoThreadActionAndStop(int iAction);
+
+    std::atomic<double> m_lfSize{0.0};
+    std::atomic<double> m_lfFrequency{1.0};
+    std::atomic<int> m_iPoints{128};
+    std::atomic<double> m_lfSetPoint{0.0};
+    std::atomic<double> m_lfBias{0.0};
+    std::atomic<double> m_lfZGain{20.0};
+    std::atomic<double> m_lfXYGain{20.0};
+    std::atomic<int> m_iZPolarity{1};
+    std::atomic<double> m_lfAngle{0.0};
+    std::atomic<double> m_lfXYCalibrationRatio{1.0};
+    std::atomic<bool> m_bSmooth{true};
+    std::atomic<double> m_lfLogErrorScale{11.090354888959125};
+    std::atomic<double> m_lfLinearErrorScale{65536.0};
+    std::atomic<bool> m_bYScan{true};
+    std::atomic<bool> m_bBiasSent{false};
+    std::atomic<bool> m_bForceBiasUpdate{false};
+    std::atomic<bool> m_bSetPointSent{false};
+    std::atomic<bool> m_bOffsetsMoved{false};
+    std::atomic<bool> m_bResumeScan{true};
 
 private:
-    double m_lfXYGain = 1.0;
-    double m_lfZGain = 1.0;
-    double m_lfSize = 1000.0;
+    // Gives the DSP thread the action and waits, bounded, for its acknowledge.
+    static BOOL GiveAndWait(int iAction, const char* pszCaller);
 };
+
+// The scanning offsets' X, Y and Z offsets in nm; 0 without them.
+double GetZOffset();
+// The board's sampling frequency in Hz; 0 without a board.
+double GetDSPLoopFrequency();
+// DPRAM word 5, the Z every scan block refreshes, in DAC units; 10 without a board.
+int GetCurrentZ();
+// The head's bias gain for the present bias mode.
+double GetBiasGain();
+// The scanning offsets' X then Y offset.
+void SetScanningXYOffsets(double lfX, double lfY, bool bAnnounce);
+// The control unit sets the feedback input's hardware gain; FALSE without one.
+BOOL SetFeedbackInputGain(double lfGain);
+// The largest size the scanner allows around the offsets (nm) at the angle (degrees) and gain.
+double GetMaximumSizeForOffsets(double lfX, double lfY, double lfAngleDegrees, double lfXYGain);
+// 1 allowed, 0 refused (*pbOutOfRange set when the converter's range refused it); only "Bias".
+int CheckBias(const CString& strName, double lfValue, bool* pbOutOfRange);
+// The achievable line frequency next to f for the points and the loop frequency F: direction 0
+// the nearest, -1 the next higher, +1 the next lower, with the decimals.
+double QuantizeScanFrequency(int iDirection, double lfFrequency, int iDecimals, int iPoints,
+                             double lfLoopFrequency);
+// The set point between DSP volts and a unit of the feedback input channel, through the feedback
+// input gain: "DSP V" passes, "DAC" is 3276.8 a volt within +-32767, other units the channel's.
+double DSPVoltsToUnit(double lfDSPVolts, const CString& strUnit);
+double UnitToDSPVolts(double lfValue, const CString& strUnit);

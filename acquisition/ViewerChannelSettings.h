@@ -6,6 +6,7 @@
 
 class CChannelInput;
 class CImageSTMAcquired;
+class CParametersFile;
 
 // Directions of a channel slot of a live view.
 inline constexpr int VIEWER_DIRECTION_FORWARD = 0;
@@ -21,8 +22,12 @@ public:
     CViewerChannelSettings();
     virtual ~CViewerChannelSettings() = default;
 
-    // Not owned: the input channels manager keeps the channel.
-    void SetChannel(CChannelInput* pChannel) { m_pChannel.store(pChannel); }
+    // Not owned: the input channels manager keeps the channel. Its name is kept to bind the slot
+    // again after the channel list changed.
+    void SetChannel(CChannelInput* pChannel);
+    CString GetChannelName() const { return m_strChannelName; }
+    // The input channel of the kept name, or none.
+    void ReassignChannel();
     CChannelInput* GetChannel() const { return m_pChannel.load(); }
     void SetDirection(int iDirection) { m_iDirection.store(iDirection); }
     int GetDirection() const { return m_iDirection.load(); }
@@ -34,11 +39,19 @@ public:
     CImageSTMAcquired* GetForwardImage() const;
     CImageSTMAcquired* GetBackwardImage() const;
 
+    // The keys "Channel n" and its " Unit", " Forward", " Backward", " Filter", " Offset", " Range"
+    // and " Visible" of slot n (1 or 2) in the view's section; the channel is found by its name.
+    void Write(CParametersFile& file, const CString& strSection, int iSlotNumber) const;
+    void Read(CParametersFile& file, const CString& strSection, int iSlotNumber);
+
     CString m_strUnit;
+    CString m_strFilter;
+    double m_lfOffset = 0.0;
     double m_lfRange = 1.0;
 
 private:
     std::atomic<CChannelInput*> m_pChannel{nullptr};
+    CString m_strChannelName;
     std::atomic<int> m_iDirection{VIEWER_DIRECTION_FORWARD};
     std::atomic<bool> m_bShown{true};
 };

@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include "acquisition/ViewerChannelSettings.h"
+#include "platform/win/String.h"
+
+class CParametersFile;
 
 // One view of a live window: its two channel slots and whether its images are saved with each
 // frame. The second slot starts hidden.
@@ -23,6 +26,16 @@ public:
     const CViewerChannelSettings* GetChannelSettings(int iSlot) const;
     void SetSave(bool bSave) { m_bSave.store(bSave); }
     bool IsSave() const { return m_bSave.load(); }
+    // "Image 0" for the general screen's view, "Image n" and "Second Image n" (n the view index + 1)
+    // for the views of the channels viewers.
+    CString GetSectionName() const;
+    // "Osci", "Save", "XY", the keys of both slots and, for the general screen, "3D Representation".
+    void Write(CParametersFile& file) const;
+    void Read(CParametersFile& file);
+
+    std::atomic<bool> m_bOsci{false};
+    std::atomic<bool> m_bXY{false};
+    std::atomic<bool> m_b3DRepresentation{false};
 
 private:
     int m_iWindow;

@@ -94,8 +94,11 @@ CImageSTM* BuildZoomPreviewImage(const CImageSTMAcquired* pImage, const CChannel
         return nullptr;
     pResult->UpdateLimits();
     const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
-    const double lfDAC =
-        pChannel->PhysicalToDAC(pItem ? pItem->m_lfRange : 1.0, pItem ? pItem->m_strUnit : CString());
+    const double lfRange = pItem ? pItem->m_lfRange : 1.0;
+    // A slot without a unit of its own shows the channel's current one.
+    const double lfDAC = pItem && !pItem->m_strUnit.IsEmpty()
+                             ? pChannel->PhysicalToDAC(lfRange, pItem->m_strUnit)
+                             : pChannel->PhysicalToDAC(lfRange);
     pResult->SetMinimum(-lfDAC / 2);
     pResult->SetMaximum(lfDAC / 2);
     pResult->SetPalette(pImage->GetPalette());

@@ -20,6 +20,7 @@
 #include "dsp/DspFactory.h"
 #include "dsp/TFTPThread.h"
 #include "files/GraphReader.h"
+#include "formats/FormatReaders.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/CommonThread.h"
 #include "foundation/CxImageCollection.h"
@@ -304,6 +305,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     {
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the format table");
     }
+    RegisterFormatReaders();
     m_pComboBoxChannelsList = new (std::nothrow) CComboBoxChannelsList;
     if (!m_pComboBoxChannelsList)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
@@ -331,6 +333,7 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pInstanceRegistry);
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
+    UnregisterFormatReaders();
     delete m_pGraphReader.exchange(nullptr);
     SetComboBoxChannelsList(nullptr);
     DeleteAndClear(m_pComboBoxChannelsList);

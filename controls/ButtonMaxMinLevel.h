@@ -23,6 +23,10 @@ public:
     void SetBackgroundColors(COLORREF clrBackground, COLORREF clrHeldFirst, COLORREF clrHeldSecond);
     // One colour for the background and both held ranges, which hides the held ranges.
     void SetBackgroundColor(COLORREF clrBackground);
+    // The colour of the first range; no drawing.
+    void SetBarColor(COLORREF clrBar) { m_clrFirst = clrBar; }
+    COLORREF GetBarColor() const { return m_clrFirst; }
+    COLORREF GetBackgroundColor() const { return m_clrBackground; }
 
     float GetUpperLevel() const { return m_fUpper; }
     float GetLowerLevel() const { return m_fLower; }

@@ -54,6 +54,8 @@ public:
     bool GetQuantum(double* pQuantum) const;
     void SetMinimum(double lfLimit, bool bEnforce);
     void SetMaximum(double lfLimit, bool bEnforce);
+    double GetMinimum() const { return m_lfMinimum; }
+    double GetMaximum() const { return m_lfMaximum; }
     void SetSteps(int nMode, double lfPlain, double lfShift, double lfCtrl);
     void SetStepMode(int nRule) { m_number.SetSnapRule(nRule); }
     int SetAllowedValues(const double* pValues, int nCount);

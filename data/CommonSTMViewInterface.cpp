@@ -8,8 +8,10 @@
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
+#include "data/ProfileCurveWindow.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -90,7 +92,14 @@ bool CCommonSTMViewInterface::RemoveLayer(CGraphicLayer* pLayer)
 void CCommonSTMViewInterface::DeleteAllLayers()
 {
     for (CGraphicLayer* pLayer : m_arrLayers)
+    {
+        // A profile window outlives its layer: it must not keep pointing at it.
+        if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer))
+            if (auto* pWindow = dynamic_cast<CProfileCurveWindow*>(pProfiles->GetProfileWindow());
+                pWindow && pWindow->GetProfileLayer() == pProfiles)
+                pWindow->SetProfileLayer(nullptr);
         delete pLayer;
+    }
     m_arrLayers.RemoveAll();
 }
 
@@ -139,7 +148,11 @@ void CCommonSTMViewInterface::ReadLayersFromHeader(CImageSTM* pImage)
     std::unique_ptr<CArray<CGraphicLayer*>> pRead(CGraphicLayer::CreateLayersFromHeader(pHeader, this));
     if (pRead)
         for (CGraphicLayer* pLayer : *pRead)
+        {
+            if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer))
+                pProfiles->SetView(this);
             AddLayer(pLayer);
+        }
     for (int j = 0; j < m_arrLayers.GetSize(); ++j)
     {
         CGraphicLayerContours* pContours = dynamic_cast<CGraphicLayerContours*>(m_arrLayers[j]);

@@ -58,7 +58,8 @@ struct CurvePlot_t
     bool bXReversed, bYReversed;
 };
 
-int PixelX(const CurvePlot_t& p, int j, double x)
+// Inline into the loops over a curve's points, which call them for every point.
+[[gnu::always_inline]] inline int PixelX(const CurvePlot_t& p, int j, double x)
 {
     const double range = p.xMax - p.xMin;
     if (range == 0.0)
@@ -67,7 +68,7 @@ int PixelX(const CurvePlot_t& p, int j, double x)
     return p.origin.x + p.L + RoundToNearestInt(distance * p.W / range);
 }
 
-int PixelY(const CurvePlot_t& p, double y, bool bReversed)
+[[gnu::always_inline]] inline int PixelY(const CurvePlot_t& p, double y, bool bReversed)
 {
     const double range = p.yMax - p.yMin;
     if (range == 0.0)
@@ -90,20 +91,32 @@ bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const dou
 {
     // The block is kept for the thread's next draw: a long curve's redraws then touch no new memory.
     thread_local std::vector<POINT> points;
-    points.clear();
     try
     {
-        points.reserve(static_cast<size_t>(end - first) + 1);
+        if (points.size() < static_cast<size_t>(end - first) + 2)
+            points.resize(static_cast<size_t>(end - first) + 2);
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
-    points.push_back(POINT{x0, y0});
+    POINT* pPoints = points.data();
+    pPoints[0] = POINT{x0, y0};
+    int count = 1;
     for (int j = first; j < end; ++j)
-        points.push_back(POINT{PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)});
-    pDC->Polyline(points.data(), static_cast<int>(points.size()));
-    pDC->MoveTo(points.back().x, points.back().y);
+    {
+        const POINT point = {PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)};
+        // A point on the pixel of the one before adds nothing to the line, and a long curve has
+        // runs of them: the painter's work goes with the number of points it is given. Such a
+        // point is written, then overwritten by the next one.
+        pPoints[count] = point;
+        count += static_cast<int>(point.x != pPoints[count - 1].x || point.y != pPoints[count - 1].y);
+    }
+    // A line that never leaves its pixel is still drawn, as a line of two points.
+    if (count < 2)
+        pPoints[count++] = pPoints[0];
+    pDC->Polyline(pPoints, count);
+    pDC->MoveTo(pPoints[count - 1].x, pPoints[count - 1].y);
     return true;
 }
 

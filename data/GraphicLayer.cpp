@@ -82,7 +82,7 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
         for (CGraphicLayer* (*copy)(const CGraphicLayer*) :
              {CopyOfKind<CGraphicLayerImageSTM>, CopyOfKind<CGraphicLayerScalebar>,
               CopyOfKind<CGraphicLayerContours>, CopyOfKind<CGraphicLayerCenters>,
-              CopyOfKind<CGraphicLayerPerimeters>})
+              CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerProfiles>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }

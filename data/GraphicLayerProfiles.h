@@ -8,8 +8,9 @@ class CWnd;
 
 // The polyline of an image view along which profiles are taken, in pixels of the drawn image
 // (x the display column from the left, y the row), with its influence settings and the pixels the
-// last profile used. Its drawing and its own entry in the header come with the image overlays; read
-// back from a header it takes its place in the view's list with no points yet.
+// last profile used. It knows the view that owns it and the window that shows its profile; that
+// window holds a link back to the layer. Its drawing and its own entry in the header come with the
+// image overlays; read back from a header it takes its place in the view's list with no points yet.
 class CGraphicLayerProfiles : public CGraphicLayer
 {
 public:
@@ -19,12 +20,18 @@ public:
     static constexpr int LOOK_FOR_MEAN = 2;
 
     explicit CGraphicLayerProfiles(CString name = LAYER_NAME_PROFILES) : CGraphicLayer(name) {}
+    // Everything CopyFrom takes, and the group; the selection is taken without telling the window.
+    explicit CGraphicLayerProfiles(const CGraphicLayerProfiles* pSource);
 
     const char* GetRuntimeClassName() const override { return "CGraphicLayerProfiles"; }
 
     void Draw(CDC*, SIZE, int, int, int) override {}
     void DrawScaled(CDC*, int, int, CCommonSTMViewInterface*, int, int) override {}
     void ReadFromHeader(CImageHeader*, CString) override {}
+
+    // The state of another profiles layer: view, window, active state, selection, points, markers,
+    // name, image and influence settings with the significant points; the group stays.
+    void CopyFrom(const CGraphicLayerProfiles& source);
 
     const CArray<CPoint>& GetPoints() const { return m_arrPoints; }
     void SetPoints(const CArray<CPoint>& points) { m_arrPoints.Copy(points); }
@@ -42,9 +49,18 @@ public:
     // The group of linked profiles the layer belongs to; -1 for none.
     int GetGroupNumber() const { return m_iGroupNumber; }
     void SetGroupNumber(int iGroup) { m_iGroupNumber = iGroup; }
+    // The view whose list holds the layer (not owned); null until it is linked.
+    CCommonSTMViewInterface* GetView() const { return m_pView; }
+    void SetView(CCommonSTMViewInterface* pView) { m_pView = pView; }
     // The window that shows the layer's profile (not owned); null while there is none.
     CWnd* GetProfileWindow() const { return m_pProfileWindow; }
     void SetProfileWindow(CWnd* pWindow) { m_pProfileWindow = pWindow; }
+    // The active profile of its view. A change is told to the profile window, which shows it.
+    bool IsSelected() const { return m_bSelected; }
+    void SetSelected(bool bSelected);
+    // The two measuring markers, fractions of the profile's length.
+    double GetMarker(int iMarker) const;
+    void SetMarker(int iMarker, double lfFraction);
 
 private:
     CArray<CPoint> m_arrPoints;
@@ -53,5 +69,8 @@ private:
     int m_iInfluenceRadius = 0;
     int m_iLookFor = LOOK_FOR_MAXIMUM;
     int m_iGroupNumber = -1;
+    CCommonSTMViewInterface* m_pView = nullptr;
     CWnd* m_pProfileWindow = nullptr;
+    bool m_bSelected = false;
+    double m_lfMarkers[2] = {0.0, 0.0};
 };

@@ -245,6 +245,9 @@ public:
     void DeletePLL();
     // The extra channel recorded during sweeps, with the scale of its words; not owned.
     void SetExtraChannel(CChannelInput* pChannel, int iPrimaryChannel, const ExtraChannelScale_t& scale);
+    CChannelInput* GetExtraChannel() const { return m_pExtraChannel; }
+    // The physical number of the extra channel's primary channel; -1 without one.
+    int GetExtraPrimaryChannel() const { return m_iExtraPrimaryChannel; }
 
     // The codes of WM_LOCKIN_CHANGED.
     enum eLockInChange

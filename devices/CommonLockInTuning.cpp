@@ -9,6 +9,7 @@
 #include "acquisition/Micro.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
+#include "data/PreviewsLock.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DynamicMessages.h"
 #include "dsp/DPRam.h"
@@ -315,6 +316,10 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
     int n = bLinear ? m_iLinearScanPoints : m_iNumLogPoints;
     n = std::min({n, m_iSweepDataSize, m_iSweptPoints > 0 ? m_iSweptPoints : n});
     if (n <= 0)
+        return -1;
+    // The curves may be shown in previews, which draw them on the window thread.
+    const CPreviewsLock previews("CCommonLockIn::BuildSweepCurves");
+    if (!previews.IsLocked())
         return -1;
     const float* pfAmplitude = m_pfSweepData[0].get();
     const float* pfInPhase = m_pfSweepData[1].get();

@@ -409,7 +409,7 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
                        pSettings->m_bChangeZOffsetWithZGain && pPiezo->GetAuxZScannerMode() != 1 &&
                        std::abs(iCurrentZ) <= Z_NEAR_END_DAC;
     // The feedback is taken out only while it runs, and always put back.
-    const bool bFeedbackOn = bKeep && pFeedback && pFeedback->m_iMode == 1;
+    const bool bFeedbackOn = bKeep && pFeedback && pFeedback->m_iFeedback == 1;
     double lfOffset = 0.0;
     if (bFeedbackOn)
     {
@@ -464,7 +464,7 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
 void CElectronics::SetZOffset(double lfNanometers, bool bApplyNow, bool bClamp, bool bApplyFlag, bool bNotify)
 {
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
-        pOffsets->SetZOffset(lfNanometers, bNotify);
+        pOffsets->SetZOffsetValue(lfNanometers, bNotify);
     CMicro* pMicro = GetMicro();
     int iDAC = pMicro ? pMicro->NanometersToZDAC(lfNanometers) : 0;
     if (bClamp)

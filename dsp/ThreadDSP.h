@@ -37,6 +37,8 @@ inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_FORWARD = 17;
 inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_BACKWARD = 18;
 inline constexpr int DSP_LINE_HEADER_Z_OFFSET = 24;
 inline constexpr int DSP_LINE_HEADER_Z_OFFSET_2 = 25;
+// The scan parameter that holds the Y scan mode while the Y scan runs, -1 otherwise.
+inline constexpr int DSP_PARAMETER_Y_SCAN_MODE = 81;
 // Header word 16 of a spectroscopy-imaging block.
 inline constexpr int DSP_LINE_MODE_SPECTROSCOPY_IMAGING = 2;
 // DPRAM word 2 reads this when the board ended an optical-fibre etching.
@@ -115,6 +117,8 @@ public:
     int GetCurrentLine() const;
     void ReverseDirection();
     int GetUpdateLineSentido() const { return m_iUpdateLineSentido; }
+    // +1 or -1 the slow direction; 0 scans the same line over and over.
+    void SetUpdateLineSentido(int iStep) { m_iUpdateLineSentido = iStep; }
     // Before a start: line 0 upwards, 1 ms sleeps, idle.
     void PrepareStart();
     // The caller runs on this thread (which must never wait for its own acknowledge).
@@ -134,6 +138,10 @@ private:
     // With the document's line-copy mutex held.
     BOOL CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,
                      BOOL bRetrace);
+    // After each line: a bias or set point changed since the last one goes to the board.
+    void SendChangedBiasAndSetPoint();
+    // A changed non-linearity correction starts or finishes on the board.
+    void TellNonLinearCorrection();
     // Polls every 10 ms, within the board's bound, until the echo is iCode (bEqual) or is not.
     BOOL WaitForEcho(int iCode, bool bEqual);
 

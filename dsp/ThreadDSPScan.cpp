@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -5,10 +6,15 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -43,7 +49,11 @@ int ClampToInt(long long llValue)
 BOOL CThreadDSP::ScanXY()
 {
     if (m_bFirstTime.exchange(false))
+    {
         m_ulFrameStart = GetTickCount64();
+        if (CDsp* pDsp = GetDsp(); pDsp && GetTopo())
+            pDsp->m_iNumPoints = GetTopo()->m_iPoints.load();
+    }
     WriteScanParameters();
     CMicro* pMicro = GetMicro();
     if (!pMicro || !pMicro->DoDSPAction(DO_SCANXY))
@@ -71,8 +81,11 @@ BOOL CThreadDSP::ScanXY()
         AfterLine(TRUE, m_iAction == THREAD_DO_SCANXY);
         // A line the images do not hold is never announced.
         if (iLine >= 0 && iLine < iPoints)
+        {
             PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_LINE_ACQUIRED,
                             static_cast<WPARAM>(iLine & 0xFFFF), static_cast<LPARAM>(iPoints & 0xFFFF));
+            NotifyRemoteLinesAcquired(iLine, iPoints);
+        }
     }
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, -1);
@@ -189,6 +202,13 @@ BOOL CThreadDSP::WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int*
                                   piHeader[DSP_LINE_HEADER_SECOND_OFFSET_Y]));
     pDsp->m_iZOffsetDAC = ClampToInt(static_cast<long long>(piHeader[DSP_LINE_HEADER_Z_OFFSET]) +
                                      piHeader[DSP_LINE_HEADER_Z_OFFSET_2]);
+    // While the Y scan runs the board reports the line it scans (word 81 holds the Y mode).
+    if (const CDPRam* pDPRam = GetDPRam();
+        pDPRam && pDPRam->GetDPRamParameter(DSP_PARAMETER_Y_SCAN_MODE) != -1)
+    {
+        SetUpdateLineFromIndex(iPoints / 2 - piHeader[DSP_LINE_HEADER_LINE]);
+        m_iUpdateLineSentido = std::clamp(-piHeader[DSP_LINE_HEADER_DIRECTION], -1, 1);
+    }
     m_iRampPointsForward = piHeader[DSP_LINE_HEADER_RAMP_POINTS_FORWARD];
     m_iRampPointsBackward = piHeader[DSP_LINE_HEADER_RAMP_POINTS_BACKWARD];
     if (CDPRam* pDPRam = GetDPRam())
@@ -264,12 +284,14 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
 {
     const CDsp* pDsp = GetDsp();
     const int iPoints = pDsp ? pDsp->m_iNumPoints.load() : 0;
+    SendChangedBiasAndSetPoint();
     bool bFrameEnd = false;
     if (bLineDone && iPoints > 0)
     {
         int iDirection = m_iUpdateLineSentido;
-        const int iLine =
-            NextScanLine(GetCurrentLine(), &iDirection, iPoints, DEFAULT_Y_SCAN_MODE, &bFrameEnd);
+        const CScanOptions* pOptions = GetScanOptions();
+        const int iYScanMode = pOptions ? pOptions->m_iYScanMode.load() : DEFAULT_Y_SCAN_MODE;
+        const int iLine = NextScanLine(GetCurrentLine(), &iDirection, iPoints, iYScanMode, &bFrameEnd);
         if (iLine != GetCurrentLine() + m_iUpdateLineSentido)
             m_ulFrameStart = GetTickCount64();
         m_iUpdateLineSentido = iDirection;
@@ -280,7 +302,10 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
     // piezo's Z centre and calibration, so only the request is answered.
     if (CDPRam* pDPRam = GetDPRam(); pDPRam && pDPRam->GetDPRamParameter(DSP_PARAMETER_Z_OFFSET_REQUEST) != 0)
         pDPRam->SetDPRamParameter(0, DSP_PARAMETER_Z_OFFSET_REQUEST, TRUE);
+    TellNonLinearCorrection();
     WriteScanParameters();
+    if (CFeedback* pFeedback = GetFeedback(); pFeedback && bLineDone)
+        pFeedback->PISearchStep();
     if (bFrameEnd)
     {
         OnFrameFinished();
@@ -293,6 +318,35 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
     if (bStillScanning && !WaitForEcho(DO_SCANXY, true))
         bResult = FALSE;
     return bResult;
+}
+
+void CThreadDSP::SendChangedBiasAndSetPoint()
+{
+    CTopo* pTopo = GetTopo();
+    CMicro* pMicro = GetMicro();
+    if (!pTopo || !pMicro)
+        return;
+    if (!pTopo->m_bBiasSent.exchange(true))
+    {
+        bool bForce = false;
+        ReadActiveHead(
+            [&bForce](const CHeadSettings& head)
+            { bForce = head.IsAFM() || head.IsMFM() || head.IsSNOM() || head.IsInterferometer(); });
+        pMicro->ChangeBias(pTopo->m_lfBias, FALSE, bForce ? 5 : 10, FALSE);
+    }
+    if (!pTopo->m_bSetPointSent.exchange(true))
+        pMicro->ChangeSetPoint(pTopo->GetSetPoint("DSP V"));
+}
+
+void CThreadDSP::TellNonLinearCorrection()
+{
+    CScanOptions* pOptions = GetScanOptions();
+    CMicro* pMicro = GetMicro();
+    if (!pOptions || !pMicro || !pOptions->m_bNonLinearCorrectionChanged.exchange(false))
+        return;
+    pMicro->DoDSPAction(DO_PAUSE_DSP);
+    pMicro->DoDSPAction(pOptions->m_bNonLinearCorrection ? DO_START_NON_LINEAR_CORRECTION
+                                                         : DO_FINISH_NON_LINEAR_CORRECTION);
 }
 
 int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd)
@@ -328,6 +382,7 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+    NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
 }

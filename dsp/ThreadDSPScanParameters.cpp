@@ -1,15 +1,29 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/Micro.h"
+#include "acquisition/NonLinearData.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/RetraceSettings.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/Logger.h"
 
 namespace
 {
 constexpr int DAC_LIMIT = 32767;
+constexpr double DAC_UNITS_PER_VOLT = 3276.8;
+constexpr double HIGH_VOLTAGE_GAIN = 15.0;
 
-// Int parameters of the scan parameter map that hold their "off" value while the settings that
-// would switch them on do not exist.
+// Int parameters of the map that hold their "off" value while the settings that would switch
+// them on do not exist, and the role-only words no settings object defines yet.
 struct ParameterWord_t
 {
     int iParameter;
@@ -22,8 +36,9 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     {48, 0},
     {95, 0},
     {99, 0},
-    // No values object: no selected value.
+    // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
+    {98, 0},
     // Lock-ins of the networked board disabled.
     {287, 0},
     {290, 0},
@@ -32,6 +47,8 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     {54, 23},
     {55, 23},
     {74, 0},
+    // Plane scan off.
+    {87, 0},
     // Tip-safe function off.
     {33, 0},
     // XY drift correction off, with its limits open.
@@ -47,48 +64,193 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No drift to correct, no tracking.
     {97, 0},
     {62, 0},
-    // No movie acquisition and no external trigger.
+    // No movie acquisition.
     {18, -1},
     {100, 0},
-    {147, 0},
     // Rear outputs on channels that do not exist.
     {214, 0},
     {216, 0},
     {218, 0},
-    // No lithography mode; the line progression is the host's (no continuous scan).
+    // No lithography mode.
     {38, 0},
-    {81, -1},
 };
 
-// Float parameters likewise: non-linearity coefficients and drift rates 0.
-constexpr int OFF_FLOAT_PARAMETERS[] = {9, 10, 40, 41, 67};
+// Float parameters likewise: the plane scan's slopes, the drift rates and the piezo value that
+// goes with word 71, which has no role yet.
+constexpr int OFF_FLOAT_PARAMETERS[] = {12, 13, 40, 41, 67, 30};
 
 // Offset correction: int parameters 161 to 164 take the input offsets 14, 15, 12 and 13.
 constexpr int OFFSET_PARAMETERS[] = {161, 162, 163, 164};
 constexpr int OFFSET_INDICES[] = {14, 15, 12, 13};
-constexpr int PARAMETER_XY_OFFSET = 71;
+
+// An integer word from a value computed in double: held within the int range; a value that is not
+// finite gives 0 (logged).
+int ToWord(double lfValue, int iParameter, double lfLimit = std::numeric_limits<int>::max())
+{
+    if (!std::isfinite(lfValue))
+    {
+        LogMessage("[CThreadDSP::WriteScanParameters] Parameter %d has no finite value: 0", iParameter);
+        return 0;
+    }
+    return static_cast<int>(std::trunc(std::fmax(-lfLimit, std::fmin(lfValue, lfLimit))));
+}
+
+int ToDacWord(double lfValue, int iParameter)
+{
+    return ToWord(lfValue, iParameter, DAC_LIMIT);
+}
+
+float ToFloatWord(double lfValue, int iParameter)
+{
+    if (!std::isfinite(lfValue) || std::fabs(lfValue) > std::numeric_limits<float>::max())
+    {
+        LogMessage("[CThreadDSP::WriteScanParameters] Float parameter %d has no finite value: 0", iParameter);
+        return 0.0f;
+    }
+    return static_cast<float>(lfValue);
+}
+
+// The retrace group: the second pass of every retrace line (and the backward line of X mode 3).
+void WriteRetrace(CDPRam& dpram, const CMicro& micro, const CScanOptions* pOptions, const CTopo* pTopo)
+{
+    const CRetraceSettings* pRetrace = GetRetraceSettings();
+    const bool bRetraceMode = pOptions && pOptions->m_bRetraceMode;
+    const bool bRetraceLines =
+        bRetraceMode || (pOptions && pOptions->m_iXScanMode == X_SCAN_FORWARD_BACKWARD_RETRACE);
+    dpram.SetDPRamParameter(bRetraceMode ? 1 : 0, 25);
+    if (pRetrace)
+    {
+        const int iOption = pRetrace->m_iFeedbackOption;
+        dpram.SetDPRamParameter(ToDacWord(pRetrace->GetSetPoint("DSP V") * DAC_UNITS_PER_VOLT, 83), 83);
+        dpram.SetDPRamParameter(iOption == RETRACE_FEEDBACK_ON ? 1 : 0, 84);
+        for (const auto& [iLoop, iParameter] : {std::pair{0, 101}, std::pair{1, 232}, std::pair{2, 233}})
+            dpram.SetDPRamParameter(pRetrace->m_tbAuxiliaryFeedback[iLoop] ? 1 : 0, iParameter);
+        dpram.SetDPRamParameter(ToDacWord(micro.ZNanometersToDAC(-pRetrace->m_fZLift, false, false), 15), 15);
+        dpram.SetDPRamParameter(pRetrace->m_iWaitTime, 85);
+        dpram.SetDPRamParameter(bRetraceMode && pRetrace->m_bJumpingOn1stScan ? 1 : 0, 20);
+        if (IsDspC6678())
+            dpram.SetDPRamParameter(pRetrace->m_iFrequencyShiftGain, 302);
+        dpram.SetDPRamParameter(pRetrace->AllAuxiliaryLoopsAllowBias() ? 1 : 0, 212);
+        dpram.SetDPRamParameter(micro.BiasToDAC(pRetrace->m_lfBias), 86);
+        dpram.SetDPRamParameter(pRetrace->GetDynamicAmplitudeDAC(), 72);
+        dpram.SetDPRamParameter(pRetrace->m_bRunLithoDrawingConfigurations ? 1 : 0, 156);
+    }
+    if (pTopo)
+        dpram.SetDPRamParameter(ToDacWord(pTopo->GetSetPoint("DAC"), 88), 88);
+    if (!bRetraceLines)
+        dpram.SetDPRamParameter(0, 14);
+    else if (pRetrace && pRetrace->m_iFeedbackOption != RETRACE_FEEDBACK_ON)
+    {
+        constexpr int Z_MODES[] = {0, 1, 3, 5};
+        dpram.SetDPRamParameter(Z_MODES[std::clamp(pRetrace->m_iFeedbackOption.load(), 0, 3)], 14);
+    }
+}
+
+// The scan options' group: directions, delays, lift, round percent, Y mode and NFOC.
+void WriteScanOptions(CDPRam& dpram, const CMicro& micro, const CScanOptions& options, const CTopo* pTopo)
+{
+    dpram.SetDPRamArrayValue(ToFloatWord(options.m_lfRoundPercent, 3), 3);
+    dpram.SetDPRamParameter(options.m_iXScanMode, 13);
+    dpram.SetDPRamParameter(ToDacWord(micro.ZNanometersToDAC(-options.m_lfSafetyZLift, false, false), 16),
+                            16);
+    dpram.SetDPRamParameter(options.m_iXDelay, 17);
+    dpram.SetDPRamParameter(options.m_iYScanMode == Y_SCAN_UP_AND_DOWN ? 0 : options.m_iYDelay.load(), 120);
+    dpram.SetDPRamParameter(pTopo && pTopo->m_bYScan ? options.m_iYScanMode.load() : -1, 81);
+    if (!options.m_bNormalForceOffsetCorrection)
+        dpram.SetDPRamParameter(0, 147);
+    else
+    {
+        dpram.SetDPRamParameter(options.m_bFrameSynchronization ? 1 : 2, 147);
+        dpram.SetDPRamParameter(options.m_iNumberOfFrames, 148);
+        dpram.SetDPRamParameter(options.m_iRecoverTime, 149);
+        dpram.SetDPRamParameter(
+            ToDacWord(micro.ZNanometersToDACMainScanner(options.m_iZLift, false, false), 150), 150);
+    }
+    const CNonLinearData* pNonLinear = GetNonLinearData();
+    const bool bNonLinear = options.m_bNonLinearCorrection && pNonLinear;
+    dpram.SetDPRamArrayValue(
+        bNonLinear ? ToFloatWord(pNonLinear->GetC(pTopo ? pTopo->GetXYGain() : 0.0), 9) : 0.0f, 9);
+    dpram.SetDPRamArrayValue(bNonLinear ? ToFloatWord(pNonLinear->GetI(), 10) : 0.0f, 10);
+}
+
+// The scan parameters' group and the scan geometry of the microscope object.
+void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (pFeedback)
+    {
+        dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
+        dpram.SetDPRamParameter(pFeedback->m_bLinear ? 1 : 0, 82);
+    }
+    if (pTopo)
+    {
+        dpram.SetDPRamParameter(pTopo->m_bSmooth ? 1 : 0, 42);
+        dpram.SetDPRamParameter(micro.BiasToDAC(pTopo->m_lfBias), 63);
+        dpram.SetDPRamParameter(pTopo->m_iPoints, 77);
+        dpram.SetDPRamParameter(pTopo->m_iZPolarity, 79);
+    }
+    double lfBiasOffset = 0.0;
+    ReadActiveHead([&lfBiasOffset](const CHeadSettings& head) { lfBiasOffset = head.GetBiasOffset(); });
+    dpram.SetDPRamParameter(micro.BiasToDAC(lfBiasOffset), 52);
+    dpram.SetDPRamArrayValue(micro.GetXIncrement(true), 7);
+    dpram.SetDPRamArrayValue(micro.GetXIncrement(false), 75);
+    dpram.SetDPRamArrayValue(micro.GetYIncrement(), 8);
+    dpram.SetDPRamParameter(micro.GetFastAmplitudeDAC(true), 60);
+    const double lfRatio = pPiezo ? pPiezo->GetFastSlowRatio() : 1.0;
+    dpram.SetDPRamParameter(ToWord(std::round(lfRatio * micro.GetSlowAmplitudeDAC(true)), 58), 58);
+    dpram.SetDPRamParameter(pPiezo && pPiezo->GetAuxZScannerCalibration(false) < 0.0 ? -1 : 1, 286);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.ZDACToNanometers(1.0, -1.0, true), 35), 35);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.YDACToNanometers(1.0), 37), 37);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.XDACToNanometers(1.0), 36), 36);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.XNanometersToDAC(1.0), 46), 46);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.YNanometersToDAC(1.0), 47), 47);
+    dpram.SetDPRamArrayValue(ToFloatWord(micro.ZNanometersToDACMainScanner(1.0, false, false), 48), 48);
+    const CDsp* pDsp = GetDsp();
+    const double lfSampling = pDsp ? pDsp->GetSamplingFrequency() : 0.0;
+    const double lfZSpeed = pPiezo ? pPiezo->m_lfZOffsetSpeed * DAC_UNITS_PER_VOLT /
+                                         std::fabs(pPiezo->GetZCalibration()) / HIGH_VOLTAGE_GAIN / lfSampling
+                                   : 0.0;
+    dpram.SetDPRamArrayValue(ToFloatWord(lfZSpeed, 65), 65);
+    // The offsets are written at every write while the continuous XY drift correction is off,
+    // which it is while the program has none; a move asked for once is then done.
+    dpram.SetDPRamParameter(
+        static_cast<int>((static_cast<unsigned int>(micro.m_iXOffsetDSP.load()) << 16) |
+                         (static_cast<unsigned int>(micro.m_iYOffsetDSP.load()) & 0xFFFFu)),
+        71);
+    if (pTopo)
+        pTopo->m_bOffsetsMoved = false;
+    dpram.SetDPRamParameter(micro.IsFastAmplitudeNull() && micro.IsSlowAmplitudeNull() ? 1 : 0, 61);
+}
 } // namespace
 
 void CThreadDSP::WriteScanParameters()
 {
-    // Neither jumping nor spectroscopy imaging can be switched on without their settings.
-    m_bJumping = false;
+    const CScanOptions* pOptions = GetScanOptions();
+    m_bJumping = pOptions && pOptions->m_bJumpingMode;
+    // Spectroscopy imaging is switched on by its own settings, which take no scan lines yet.
     m_bSpectroscopyImagingMode = false;
     CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
+    const CMicro* pMicro = GetMicro();
+    if (!pDPRam || !pMicro)
         return;
+    CTopo* pTopo = GetTopo();
+    if (pOptions)
+        WriteScanOptions(*pDPRam, *pMicro, *pOptions, pTopo);
+    else
+        pDPRam->SetDPRamParameter(-1, DSP_PARAMETER_Y_SCAN_MODE);
+    WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
+    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo);
     for (const ParameterWord_t& word : OFF_PARAMETERS)
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
-    if (const CMicro* pMicro = GetMicro())
-        pDPRam->SetDPRamParameter(
-            static_cast<int>((static_cast<unsigned int>(pMicro->m_iXOffsetDSP.load()) << 16) |
-                             (static_cast<unsigned int>(pMicro->m_iYOffsetDSP.load()) & 0xFFFFu)),
-            PARAMETER_XY_OFFSET, TRUE);
     const CDsp* pDsp = GetDsp();
     for (int i = 0; i < 4; ++i)
         pDPRam->SetDPRamParameter(pDsp && pDsp->GetOffsetCorrection() ? pDsp->GetOffset(OFFSET_INDICES[i])
                                                                       : 0,
                                   OFFSET_PARAMETERS[i], TRUE);
+    if (CFeedback* pFeedback = GetFeedback(); pFeedback && pFeedback->m_iFeedback == 1)
+        pFeedback->SendControllerParameters(pTopo ? pTopo->GetZGain(true) : 1.0, GetInputGain(),
+                                            pFeedback->m_lfP, pFeedback->m_lfI, false);
 }

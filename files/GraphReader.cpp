@@ -93,7 +93,7 @@ const _sGraphFileFormat_t FORMATS[] = {
      "ReadRhkSm3Version4File"},
     {43, nullptr, &CGraphReader::IsRhkStimage5File, "ReadRhkStimage5File"},
     {44, nullptr, &CGraphReader::IsNtMdtAsciiFile, "ReadNtMdtAsciiFile"},
-    {45, nullptr, &CGraphReader::IsNanonisFile, "ReadNanonisFile"},
+    {45, &CGraphReader::ReadNanonisFile, &CGraphReader::IsNanonisFile, "ReadNanonisFile"},
     {46, &CGraphReader::ReadNanonisSpectroscopyFile, &CGraphReader::IsNanonisSpectroscopyFile,
      "ReadNanonisSpectroscopyFile"},
     {47, &CGraphReader::ReadNanonisGridFile, &CGraphReader::IsNanonisGridFile, "ReadNanonisGridFile"},

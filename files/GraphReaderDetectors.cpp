@@ -13,6 +13,7 @@
 #include "files/GraphReaderContext.h"
 #include "files/MatrixParameters.h"
 #include "files/NanonisGridParser.h"
+#include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
@@ -849,7 +850,9 @@ bool CGraphReader::IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, i
 bool CGraphReader::IsNanonisFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Matches(0, ":NANONIS_VERSION:") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanonisScanParser>(pStream, [pStream](CNanonisScanParser& parser)
+                                                      { return parser.CountNanonisScanImages(pStream); }));
 }
 
 bool CGraphReader::IsNanonisSpectroscopyFile(CZoltStream* pStream, const char* pHeader, int,

@@ -11,6 +11,7 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NanonisGridParser.h"
+#include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
 #include "files/NanoscopeParser.h"
 #include "files/NanosurfParser.h"
@@ -263,6 +264,27 @@ int CGraphReader::ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs,
     // Without a curve the output stays empty, which the entry point turns into 3.
     if (CCurve* pCurve = pParser->BuildRhkIvCurve(pStream))
         AddGraph(pCurve, pGraphs, pContext);
+    return GRAPH_READ_OK;
+}
+
+int CGraphReader::ReadNanonisFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CNanonisScanParser> pParser =
+        MakeParser<CNanonisScanParser>(this, "ReadNanonisFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    if (!pParser->ReadNanonisScanHeader(pStream))
+        return GRAPH_READ_UNREADABLE;
+    // The parser titles its images.
+    pContext->SetKeepTitles(true);
+    const int nImages = pContext->GetGraphCount();
+    for (int i = 0; i < nImages; ++i)
+        if (CImageSTM* pImage = pParser->BuildNanonisScanImage(i, pStream, nImages);
+            pImage && !AddGraph(pImage, pGraphs, pContext))
+            break;
     return GRAPH_READ_OK;
 }
 

@@ -28,24 +28,10 @@ double PowerOfTen(unsigned int exponent)
 }
 } // namespace
 
-int RoundToNearestInt(double x)
+int RoundToNearestIntOutside(double x)
 {
-    // Where every double is a 64-bit integer's neighbour the floor comes from a truncation, without
-    // the library's call: drawings round millions of coordinates.
-    constexpr double EXACT_TRUNCATION = 9.0e15;
-    double low = 0.0;
-    double high = 0.0;
-    if (x > -EXACT_TRUNCATION && x < EXACT_TRUNCATION)
-    {
-        const auto truncated = static_cast<double>(static_cast<std::int64_t>(x));
-        low = truncated > x ? truncated - 1.0 : truncated;
-        high = low == x ? low : low + 1.0;
-    }
-    else
-    {
-        low = std::floor(x);
-        high = std::ceil(x);
-    }
+    const double low = std::floor(x);
+    const double high = std::ceil(x);
     return SaturateToInt(std::fabs(x - low) < std::fabs(high - x) ? low : high);
 }
 

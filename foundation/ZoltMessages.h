@@ -56,6 +56,16 @@ inline constexpr UINT WM_XY_GAIN_CHANGED = 0x8088;
 // The last delivery of every broadcast, to the acquisition frame itself: wParam the message.
 inline constexpr UINT WM_BROADCAST_DONE = 0x80B7;
 
+// Between an image view and the window that shows the profile of one of its profiles layers;
+// wParam the curve window, lParam the layer. To the image view: the window changed the layer's
+// markers, so the view's own layer takes over the given layer's state.
+inline constexpr UINT WM_PROFILE_CHANGED = WM_APP + 0x01;
+// To the curve window, no parameters: its layer's selection changed and the frame's icon follows.
+inline constexpr UINT WM_CURVE_SET_FRAME_ICON = WM_APP + 0x02;
+// To the image view while the curve window is destroyed: the view removes that profile.
+inline constexpr UINT WM_PROFILE_CURVE_CLOSED = WM_APP + 0x03;
+// To the curve window, no parameters: it forgets the profile it shows and closes its frame.
+inline constexpr UINT WM_CURVE_UNLINK_PROFILE = WM_APP + 0x04;
 // To an image view. lParam a palette (CSTMPalette), valid until handled: the view's image takes
 // a copy.
 inline constexpr UINT WM_APPLY_PALETTE = WM_APP + 0x05;

@@ -1,22 +1,33 @@
 #include "modes/DialogDynamic.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "controls/ChannelListSource.h"
+#include "curves/CurveColorSettings.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurvePreviewMode.h"
+#include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DynamicMessages.h"
+#include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
+#include "foundation/DumpMemberWriter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -24,11 +35,12 @@
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCantileverCalibration.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/win/Rect.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
 
 namespace
 {
@@ -61,96 +73,126 @@ struct Edit_t
 {
     int nID;
     int nScrollID;
+    // The label the edit's tooltip also goes to; a plain label is made for it when it has a text.
+    int nLabelID;
     const char* pszLabel;
     const char* pszName;
     int iDecimals;
     bool bNegative;
     bool bEditable;
+    const char* pszTip;
 };
 constexpr Edit_t EDIT_TABLE[EDITS] = {
-    {IDC_DYNAMIC_EDIT_MIN_FREQ, IDC_DYNAMIC_SCROLL_MIN_FREQ, "Min. frequency (Hz):", "Minimum Frequency", 1,
-     false, true},
-    {IDC_DYNAMIC_EDIT_MAX_FREQ, IDC_DYNAMIC_SCROLL_MAX_FREQ, "Max. frequency (Hz):", "Maximum Frequency", 1,
-     false, true},
-    {IDC_DYNAMIC_EDIT_FREQ, IDC_DYNAMIC_SCROLL_FREQ, "Frequency (Hz):", "Frequency", 3, false, true},
-    {IDC_DYNAMIC_EDIT_DELAY, IDC_DYNAMIC_SCROLL_DELAY, "Delay (ms):", "Delay", 0, false, true},
-    {IDC_DYNAMIC_EDIT_AMPLITUDE, IDC_DYNAMIC_SCROLL_AMPLITUDE, "Amplitude (V):", "Amplitude", 6, false, true},
-    {IDC_DYNAMIC_EDIT_PHASE, IDC_DYNAMIC_SCROLL_PHASE, "Phase (Deg):", "Phase", 1, true, true},
-    {IDC_DYNAMIC_EDIT_FILTER_IN_LOW, IDC_DYNAMIC_SCROLL_FILTER_IN_LOW, "", "Low Pass Filter", 1, false,
-     false},
-    {IDC_DYNAMIC_EDIT_FILTER_IN_HIGH, IDC_DYNAMIC_SCROLL_FILTER_IN_HIGH, "", "Hi Pass Filter", 3, false,
-     false},
-    {IDC_DYNAMIC_EDIT_GAIN_IN, IDC_DYNAMIC_SCROLL_GAIN_IN, "Gain in:", "Gain in", 0, false, false},
-    {IDC_DYNAMIC_EDIT_GAIN_OUT_X, IDC_DYNAMIC_SCROLL_GAIN_OUT_X, "Gain out X:", "Gain out X", 0, false,
-     false},
-    {IDC_DYNAMIC_EDIT_GAIN_OUT_Y, IDC_DYNAMIC_SCROLL_GAIN_OUT_Y, "Gain out Y:", "Gain out Y", 0, false,
-     false},
-    {IDC_DYNAMIC_EDIT_FILTER_OUT, IDC_DYNAMIC_SCROLL_FILTER_OUT, "Filter out (Hz):", "Filter out", 0, false,
-     true},
+    {IDC_DYNAMIC_EDIT_MIN_FREQ, IDC_DYNAMIC_SCROLL_MIN_FREQ, IDC_DYNAMIC_STATIC_MIN_FREQ,
+     "Min. frequency (Hz):", "Minimum Frequency", 1, false, true,
+     "Lower limit for the resonance frequency search"},
+    {IDC_DYNAMIC_EDIT_MAX_FREQ, IDC_DYNAMIC_SCROLL_MAX_FREQ, IDC_DYNAMIC_STATIC_MAX_FREQ,
+     "Max. frequency (Hz):", "Maximum Frequency", 1, false, true,
+     "Higher limit for the resonance frequency search"},
+    {IDC_DYNAMIC_EDIT_FREQ, IDC_DYNAMIC_SCROLL_FREQ, IDC_DYNAMIC_STATIC_EDIT_FREQ,
+     "Frequency (Hz):", "Frequency", 3, false, true, "Current frequency"},
+    {IDC_DYNAMIC_EDIT_DELAY, IDC_DYNAMIC_SCROLL_DELAY, IDC_DYNAMIC_STATIC_DELAY, "Delay (ms):", "Delay", 0,
+     false, true, "Delay for the resonance frequency search"},
+    {IDC_DYNAMIC_EDIT_AMPLITUDE, IDC_DYNAMIC_SCROLL_AMPLITUDE, IDC_DYNAMIC_STATIC_AMPLITUDE,
+     "Amplitude (V):", "Amplitude", 6, false, true, "Excitation amplitude"},
+    {IDC_DYNAMIC_EDIT_PHASE, IDC_DYNAMIC_SCROLL_PHASE, IDC_DYNAMIC_STATIC_PHASE, "Phase (Deg):", "Phase", 1,
+     true, true, "Reference phase"},
+    {IDC_DYNAMIC_EDIT_FILTER_IN_LOW, IDC_DYNAMIC_SCROLL_FILTER_IN_LOW, IDC_CHECK_DYNAMIC_FILTER_IN_LOW, "",
+     "Low Pass Filter", 1, false, false, "Low-pass filter for the input (AC) signal"},
+    {IDC_DYNAMIC_EDIT_FILTER_IN_HIGH, IDC_DYNAMIC_SCROLL_FILTER_IN_HIGH, IDC_CHECK_DYNAMIC_FILTER_IN_HI, "",
+     "Hi Pass Filter", 3, false, false, "High-pass filter for the input (AC) signal"},
+    {IDC_DYNAMIC_EDIT_GAIN_IN, IDC_DYNAMIC_SCROLL_GAIN_IN, IDC_DYNAMIC_STATIC_GAIN_IN, "Gain in:", "Gain in",
+     0, false, false, "Input (AC) signal gain"},
+    {IDC_DYNAMIC_EDIT_GAIN_OUT_X, IDC_DYNAMIC_SCROLL_GAIN_OUT_X, IDC_DYNAMIC_STATIC_GAIN_OUT_X,
+     "Gain out X:", "Gain out X", 0, false, false, "Output X (DC) signal gain"},
+    {IDC_DYNAMIC_EDIT_GAIN_OUT_Y, IDC_DYNAMIC_SCROLL_GAIN_OUT_Y, IDC_DYNAMIC_STATIC_GAIN_OUT_Y,
+     "Gain out Y:", "Gain out Y", 0, false, false, "Output Y (DC) signal gain"},
+    {IDC_DYNAMIC_EDIT_FILTER_OUT, IDC_DYNAMIC_SCROLL_FILTER_OUT, IDC_DYNAMIC_STATIC_FILTER_OUT,
+     "Filter out (Hz):", "Filter out", 0, false, true, "Low-pass filter for the output (DC) signals"},
 };
 // The edits a run makes read-only and its end makes editable again.
 constexpr int RUN_LOCKED_EDITS[] = {EDIT_AMPLITUDE,  EDIT_DELAY,         EDIT_FREQ,
                                     EDIT_MAX_FREQ,   EDIT_MIN_FREQ,      EDIT_PHASE,
                                     EDIT_FILTER_OUT, EDIT_FILTER_IN_LOW, EDIT_FILTER_IN_HIGH};
 
-struct Control_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    CRect rect;
-    int nID;
-};
 constexpr DWORD BUTTON = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
-const Control_t CONTROLS[] = {
-    {"Button", "Tune", BUTTON, CRect(8, 8, 78, 24), IDC_DYNAMIC_BUTTON_TUNE},
-    {"Button", "Linear Scan", BUTTON, CRect(84, 8, 154, 24), IDC_DYNAMIC_BUTTON_LINEAR_SCAN},
-    {"Button", "Exp. Scan", BUTTON, CRect(160, 8, 230, 24), IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN},
-    {"Button", "Scan Phase", BUTTON, CRect(236, 8, 306, 24), IDC_DYNAMIC_BUTTON_SCAN_PHASE},
-    {"Button", "Fit Phase", BUTTON, CRect(312, 8, 382, 24), IDC_DYNAMIC_BUTTON_FIT_PHASE},
-    {"Button", "Exit", BUTTON, CRect(458, 8, 528, 24), ID_EXIT},
-    {"Button", "Default limits", BUTTON, CRect(8, 300, 90, 316), IDC_BUTTON_DYNAMIC_DEFAULT_VALUES},
-    {"Button", "Select limits", CHECK, CRect(96, 300, 180, 316), IDC_CHECK_DYMANIC_SELECT_LIMITS},
-    {"Button", "Low-pass filter in (KHz):", CHECK, CRect(8, 190, 110, 202), IDC_CHECK_DYNAMIC_FILTER_IN_LOW},
-    {"Button", "High-pass filter in (KHz):", CHECK, CRect(8, 208, 110, 220), IDC_CHECK_DYNAMIC_FILTER_IN_HI},
-    {"Static", "High-pass filter in (KHz):", SS_LEFT, CRect(8, 208, 110, 220),
+const CDialog::UnitItem_t CONTROLS[] = {
+    {"Button", "Tune", BUTTON, 8, 8, 70, 16, IDC_DYNAMIC_BUTTON_TUNE},
+    {"Button", "Linear Scan", BUTTON, 84, 8, 70, 16, IDC_DYNAMIC_BUTTON_LINEAR_SCAN},
+    {"Button", "Exp. Scan", BUTTON, 160, 8, 70, 16, IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN},
+    {"Button", "Scan Phase", BUTTON, 238, 8, 70, 16, IDC_DYNAMIC_BUTTON_SCAN_PHASE},
+    {"Button", "Fit Phase", BUTTON, 318, 8, 70, 16, IDC_DYNAMIC_BUTTON_FIT_PHASE},
+    {"Button", "Exit", BUTTON, 458, 8, 70, 16, ID_EXIT},
+    // The tune curves; the impedance previews take the places of the ordinary ones.
+    {"Button", "", BS_OWNERDRAW, 238, 32, 150, 130, IDC_DYNAMIC_BUTTON_AMP},
+    {"Button", "", BS_OWNERDRAW, 238, 166, 150, 130, IDC_DYNAMIC_BUTTON_XY},
+    {"Button", "", BS_OWNERDRAW, 238, 32, 150, 64, IDC_DYNAMIC_BUTTON_PS},
+    {"Button", "", BS_OWNERDRAW, 238, 98, 150, 64, IDC_DYNAMIC_BUTTON_GS},
+    {"Button", "", BS_OWNERDRAW, 238, 166, 150, 130, IDC_DYNAMIC_BUTTON_XY_IM},
+    {"Button", "Save", BUTTON, 238, 300, 70, 16, IDC_DYNAMIC_BUTTON_SAVE_AMP},
+    {"Button", "Save", BUTTON, 318, 300, 70, 16, IDC_DYNAMIC_BUTTON_SAVE_XY},
+    {"Button", "Default limits", BUTTON, 8, 262, 82, 16, IDC_BUTTON_DYNAMIC_DEFAULT_VALUES},
+    {"Button", "Select limits", CHECK, 96, 262, 84, 16, IDC_CHECK_DYMANIC_SELECT_LIMITS},
+    {"Button", "View Lorentzian fit", CHECK, 8, 282, 142, 14, IDC_CHECK_VIEW_GAUSSIAN_FIT},
+    {"Button", "Low-pass filter in (KHz):", CHECK, 8, 150, 102, 12, IDC_CHECK_DYNAMIC_FILTER_IN_LOW},
+    {"Button", "High-pass filter in (KHz):", CHECK, 8, 168, 102, 12, IDC_CHECK_DYNAMIC_FILTER_IN_HI},
+    {"Static", "High-pass filter in (KHz):", SS_LEFT, 8, 168, 102, 12,
      IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH},
-    {"Button", "Show extra channel:", CHECK, CRect(8, 322, 110, 336), IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL},
-    {"Button", "Activate Dynamic at exit", CHECK, CRect(8, 342, 150, 356),
-     IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH},
-    {"Button", "View Lorentzian fit", CHECK, CRect(186, 300, 290, 316), IDC_CHECK_VIEW_GAUSSIAN_FIT},
-    {"Button", "Advanced settings", BUTTON, CRect(8, 362, 100, 378), IDC_BUTTON_ADVANCED_SETTINGS},
-    {"Button", "Calculate force constant", BUTTON, CRect(106, 362, 220, 378),
-     IDC_BUTTON_CALCULATE_FORCE_CONSTANT},
-    {"Button", "Thermal Noise Calibration", BUTTON, CRect(226, 362, 340, 378),
+    {"Button", "Show extra channel:", CHECK, 8, 302, 102, 14, IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 114, 300, 116, 80,
+     IDC_COMBO_DYNAMIC_EXTRA_CHANNEL},
+    {"Button", "Activate Dynamic at exit", CHECK, 8, 322, 142, 14, IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH},
+    {"Button", "Advanced settings", BUTTON, 8, 342, 92, 16, IDC_BUTTON_ADVANCED_SETTINGS},
+    {"Button", "Calculate force constant", BUTTON, 106, 342, 114, 16, IDC_BUTTON_CALCULATE_FORCE_CONSTANT},
+    {"Button", "Thermal Noise Calibration", BUTTON, 238, 342, 150, 16,
      IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION},
-    {"Button", "Save", BUTTON, CRect(296, 300, 336, 316), IDC_DYNAMIC_BUTTON_SAVE_XY},
-    {"Button", "Save", BUTTON, CRect(342, 300, 382, 316), IDC_DYNAMIC_BUTTON_SAVE_AMP},
-    {"Static", "Resonance frequency:", SS_LEFT, CRect(300, 40, 400, 52), 0},
-    {"Static", "", SS_LEFT, CRect(404, 40, 528, 52), IDC_DYNAMIC_STATIC_RESONANCE_FREQ},
-    {"Static", "Quality factor:", SS_LEFT, CRect(300, 56, 400, 68), 0},
-    {"Static", "", SS_LEFT, CRect(404, 56, 528, 68), IDC_DYNAMIC_STATIC_QUALITY_FACTOR},
-    {"Static", "Bandwidth:", SS_LEFT, CRect(300, 72, 400, 84), 0},
-    {"Static", "", SS_LEFT, CRect(404, 72, 528, 84), IDC_DYNAMIC_STATIC_BANDWIDTH},
-    {"Static", "Frequency [Hz]", SS_LEFT, CRect(300, 92, 400, 104), IDC_TEXT_DYNAMIC_INFO_FREQUENCY},
-    {"Static", "", SS_LEFT, CRect(404, 92, 528, 104), IDC_DYNAMIC_STATIC_FREQ},
-    {"Static", "Amplitude:", SS_LEFT, CRect(300, 108, 400, 120), 0},
-    {"Static", "", SS_LEFT, CRect(404, 108, 528, 120), IDC_DYNAMIC_STATIC_AMP},
-    {"Static", "X component:", SS_LEFT, CRect(300, 124, 400, 136), 0},
-    {"Static", "", SS_LEFT, CRect(404, 124, 528, 136), IDC_DYNAMIC_STATIC_X_COMP},
-    {"Static", "Y component:", SS_LEFT, CRect(300, 140, 400, 152), 0},
-    {"Static", "", SS_LEFT, CRect(404, 140, 528, 152), IDC_DYNAMIC_STATIC_Y_COMP},
-    {"Static", "Extra channel:", SS_LEFT, CRect(300, 156, 400, 168), IDC_DYNAMIC_TEXT_EXTRA_CHANNEL},
-    {"Static", "", SS_LEFT, CRect(404, 156, 528, 168), IDC_DYNAMIC_STATIC_EXTRA_CHANNEL},
-    {"Static", "X (V):", SS_LEFT, CRect(300, 180, 340, 192), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(344, 178, 400, 192), IDC_EDIT_X},
-    {"Static", "Y (V):", SS_LEFT, CRect(300, 196, 340, 208), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(344, 194, 400, 208), IDC_EDIT_Y},
-    {"Static", "Amplitude (V):", SS_LEFT, CRect(300, 212, 340, 224), 0},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, CRect(344, 210, 400, 224), IDC_EDIT_AMPLITUDE},
-    {"Static", "", SS_LEFT, CRect(300, 240, 528, 264), IDC_STATIC_INFO},
+    {"Static", "Resonance frequency:", SS_LEFT, 396, 32, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 32, 56, 12, IDC_DYNAMIC_STATIC_RESONANCE_FREQ},
+    {"Static", "Quality factor:", SS_LEFT, 396, 46, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 46, 56, 12, IDC_DYNAMIC_STATIC_QUALITY_FACTOR},
+    {"Static", "Bandwidth:", SS_LEFT, 396, 60, 74, 12, 0},
+    {"Static", "", SS_LEFT, 472, 60, 56, 12, IDC_DYNAMIC_STATIC_BANDWIDTH},
+    {"Static", "Frequency [Hz]", SS_LEFT, 396, 78, 74, 12, IDC_TEXT_DYNAMIC_INFO_FREQUENCY},
+    {"Static", "", SS_LEFT, 472, 78, 56, 12, IDC_DYNAMIC_STATIC_FREQ},
+    {"Static", "Amplitude:", SS_LEFT, 396, 92, 74, 12, IDC_DYNAMIC_TEXT_AMPLITUDE},
+    {"Static", "", SS_LEFT, 472, 92, 56, 12, IDC_DYNAMIC_STATIC_AMP},
+    {"Static", "X component:", SS_LEFT, 396, 106, 74, 12, IDC_DYNAMIC_TEXT_X_COMP},
+    {"Static", "", SS_LEFT, 472, 106, 56, 12, IDC_DYNAMIC_STATIC_X_COMP},
+    {"Static", "Y component:", SS_LEFT, 396, 120, 74, 12, IDC_DYNAMIC_TEXT_Y_COMP},
+    {"Static", "", SS_LEFT, 472, 120, 56, 12, IDC_DYNAMIC_STATIC_Y_COMP},
+    {"Static", "Extra channel:", SS_LEFT, 396, 134, 74, 12, IDC_DYNAMIC_TEXT_EXTRA_CHANNEL},
+    {"Static", "", SS_LEFT, 472, 134, 56, 12, IDC_DYNAMIC_STATIC_EXTRA_CHANNEL},
+    {"Static", "X (V):", SS_LEFT, 396, 154, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 152, 48, 14, IDC_EDIT_X},
+    {"Button", "", BS_OWNERDRAW, 484, 154, 44, 10, IDC_BUTTON_LEVEL_X},
+    {"Static", "Y (V):", SS_LEFT, 396, 170, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 168, 48, 14, IDC_EDIT_Y},
+    {"Button", "", BS_OWNERDRAW, 484, 170, 44, 10, IDC_BUTTON_LEVEL_Y},
+    {"Static", "Amplitude (V):", SS_LEFT, 396, 186, 34, 12, 0},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 432, 184, 48, 14, IDC_EDIT_AMPLITUDE},
+    {"Button", "", BS_OWNERDRAW, 484, 186, 44, 10, IDC_BUTTON_LEVEL_AMPLITUDE},
+    {"Button", "", BS_OWNERDRAW, 396, 204, 80, 80, IDC_DYNAMIC_BUTTON_REAL_TIME_VECTOR},
+    {"Static", "", SS_LEFT, 396, 288, 132, 28, IDC_STATIC_INFO},
 };
+// The curve previews, in the order of m_tPreviews; those of the impedance unit last.
+constexpr int PREVIEW_IDS[CDialogDynamic::PREVIEWS] = {IDC_DYNAMIC_BUTTON_AMP, IDC_DYNAMIC_BUTTON_XY,
+                                                       IDC_DYNAMIC_BUTTON_XY_IM, IDC_DYNAMIC_BUTTON_PS,
+                                                       IDC_DYNAMIC_BUTTON_GS};
+constexpr int LEVEL_IDS[] = {IDC_BUTTON_LEVEL_X, IDC_BUTTON_LEVEL_Y, IDC_BUTTON_LEVEL_AMPLITUDE};
+// What the impedance unit alone shows.
+constexpr int IMPEDANCE_CONTROLS[] = {IDC_DYNAMIC_BUTTON_XY_IM, IDC_DYNAMIC_BUTTON_PS, IDC_DYNAMIC_BUTTON_GS};
+// The buttons and checks a run disables and its end enables again.
+constexpr int RUN_LOCKED_CONTROLS[] = {ID_EXIT,
+                                       IDC_BUTTON_DYNAMIC_DEFAULT_VALUES,
+                                       IDC_CHECK_DYNAMIC_FILTER_IN_LOW,
+                                       IDC_CHECK_DYNAMIC_FILTER_IN_HI,
+                                       IDC_CHECK_DYMANIC_SELECT_LIMITS,
+                                       IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL,
+                                       IDC_COMBO_DYNAMIC_EXTRA_CHANNEL,
+                                       IDC_DYNAMIC_BUTTON_LINEAR_SCAN,
+                                       IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN,
+                                       IDC_DYNAMIC_BUTTON_TUNE};
 
 bool IsDspPresent()
 {
@@ -173,6 +215,64 @@ bool IsStmHead()
 {
     const CHeadSettings* pHead = GetHeadSettings();
     return pHead && pHead->GetType() == "STM";
+}
+
+// A head whose cantilever a laser reads: neither a tuning fork nor a tunnelling tip.
+bool IsHeadReadByLaser()
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead && pHead->GetType() != "STM" && pHead->GetType() != "Tuning Fork";
+}
+
+// A scale's setting in the shown set and in the default set of the settings alike: a preview's
+// refresh takes the default set back.
+template <typename TSet> void SetScale(CDrawingSettings* pSettings, int iScale, TSet set)
+{
+    set(*pSettings->GetScaleSettings(iScale));
+    set(*pSettings->GetDefaultScaleSettings(iScale));
+}
+
+// The tune curves' frame: the bottom and left scales span the data, the left values stand upright,
+// the top and right axes are off and the zero level shows on the left and right; the curves are
+// those of dialogs from the start, so that binding them to a preview keeps this.
+void PrepareTuneCurve(CCurve* pCurve)
+{
+    CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
+    if (!pSettings)
+        return;
+    pSettings->SetKind(CDrawingSettings::KIND_CURVE_IN_DIALOGS, true);
+    if (GetCurvePreviewMode() == CURVE_PREVIEW_DEFAULT)
+        pSettings->SetDefaultScales();
+    for (const int iScale : {0, 1})
+        SetScale(pSettings, iScale,
+                 [](CCurveScaleSettings& scale)
+                 {
+                     scale.SetScaleMode(CCurveScaleSettings::SCALE_MODE_MAX_MIN);
+                     scale.SetMarginSize(15);
+                     scale.m_iCharSize = 6;
+                 });
+    SetScale(pSettings, 1, [](CCurveScaleSettings& scale) { scale.m_iTextOrientation = 90; });
+    for (const int iScale : {2, 3})
+        SetScale(pSettings, iScale, [](CCurveScaleSettings& scale) { scale.SetAxisShown(false); });
+    for (const int iScale : {1, 3})
+        SetScale(pSettings, iScale, [](CCurveScaleSettings& scale) { scale.m_bShowZeroMarker = true; });
+}
+
+// The fixed line colours, unless the user chose the previews' own drawing settings.
+void ColourLines(CCurve* pCurve, std::initializer_list<COLORREF> colours)
+{
+    if (!pCurve || GetCurvePreviewMode() != CURVE_PREVIEW_DEFAULT)
+        return;
+    CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    int iLine = 0;
+    for (const COLORREF colour : colours)
+    {
+        if (iLine < pCurve->GetNumberOfLines())
+            for (CCurveColorSettings* pColours : {pSettings->GetUserColors(), pSettings->GetDefaultColors()})
+                if (iLine < pColours->GetNumberOfLines())
+                    pColours->SetLineColor(iLine, colour);
+        ++iLine;
+    }
 }
 
 CString Format(const char* pszFormat, double lfValue)
@@ -219,26 +319,31 @@ ON_MESSAGE(WM_DYNAMIC_EXP_SCAN_DONE, &CDialogDynamic::OnExpScanDone)
 ON_MESSAGE(WM_DYNAMIC_PHASE_SCAN_DONE, &CDialogDynamic::OnPhaseScanDone)
 ON_MESSAGE(WM_DYNAMIC_FIT_PHASE_DONE, &CDialogDynamic::OnFitPhaseDone)
 ON_MESSAGE(WM_DYNAMIC_REAL_TIME_VALUES, &CDialogDynamic::OnRealTimeValues)
+ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_DYNAMIC_EXTRA_CHANNEL, &CDialogDynamic::OnExtraChannelChanged)
+ON_MESSAGE(WM_CURVE_PREVIEW_CLICK, &CDialogDynamic::OnPreviewClick)
+ON_MESSAGE(WM_CURVE_PREVIEW_LOWER_LIMIT, &CDialogDynamic::OnPreviewLowerLimit)
+ON_MESSAGE(WM_CURVE_PREVIEW_UPPER_LIMIT, &CDialogDynamic::OnPreviewUpperLimit)
+ON_MESSAGE(WM_BROADCAST_REFRESH, &CDialogDynamic::OnRefreshAll)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialogDynamic::CDialogDynamic(CCommonLockIn* pLockIn, CWnd* pParent)
     : CDialogResizing(IDD_DIALOG_DYNAMIC, pParent), m_pCommonLockIn(pLockIn)
 {
     SetPlacementKey("Dynamic dialog placement");
-    SetTemplateSize(536, 417);
-    for (const Control_t& control : CONTROLS)
-        AddItem(control.pszClass, control.pszText, control.dwStyle, control.rect,
-                static_cast<UINT>(control.nID));
+    std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
     int y = 40;
     for (const Edit_t& edit : EDIT_TABLE)
     {
         if (*edit.pszLabel)
-            AddItem("Static", edit.pszLabel, SS_LEFT, CRect(8, y + 2, 110, y + 14), 0);
-        AddItem("Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, CRect(114, y, 200, y + 14),
-                static_cast<UINT>(edit.nID));
-        AddItem("ScrollBar", "", SBS_HORZ, CRect(204, y, 230, y + 14), static_cast<UINT>(edit.nScrollID));
+            arrItems.push_back(
+                {"Static", edit.pszLabel, SS_LEFT, 8, y + 2, 102, 12, static_cast<UINT>(edit.nLabelID)});
+        arrItems.push_back(
+            {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 114, y, 86, 14, static_cast<UINT>(edit.nID)});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, 204, y, 26, 14, static_cast<UINT>(edit.nScrollID)});
         y += 18;
     }
+    SetTemplateInDialogUnits(536, 417, arrItems);
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
         pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
                                                     MODIFIED_COLOUR, RGB(0, 0, 0));
@@ -269,6 +374,9 @@ CDialogDynamic::CDialogDynamic(CCommonLockIn* pLockIn, CWnd* pParent)
     delete lockIn.GetCurveGainShift();
     lockIn.SetCurvePhaseShift(lockIn.IsDynamicImpedance() ? new (std::nothrow) CCurve("Hz", "", 0) : nullptr);
     lockIn.SetCurveGainShift(lockIn.IsDynamicImpedance() ? new (std::nothrow) CCurve("Hz", "", 0) : nullptr);
+    for (CCurve* pCurve : {lockIn.GetCurveAmp(), lockIn.GetCurvePhase(), lockIn.GetCurvePhaseShift(),
+                           lockIn.GetCurveGainShift()})
+        PrepareTuneCurve(pCurve);
 }
 
 CDialogDynamic::~CDialogDynamic()
@@ -276,6 +384,9 @@ CDialogDynamic::~CDialogDynamic()
     StopWorker();
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
+    for (CCurveButtonPreviewWithTools& preview : m_tPreviews)
+        preview.SetGraph(nullptr);
+    m_previewVector.SetGraph(nullptr);
     if (!m_pCommonLockIn)
         return;
     CCommonLockIn& lockIn = *m_pCommonLockIn;
@@ -316,6 +427,33 @@ CNumericColorEdit* CDialogDynamic::GetEdit(int nID) const
     return nullptr;
 }
 
+CCurveButtonPreviewWithTools* CDialogDynamic::GetPreview(int nID)
+{
+    for (int i = 0; i < PREVIEWS; ++i)
+        if (PREVIEW_IDS[i] == nID)
+            return &m_tPreviews[i];
+    return nullptr;
+}
+
+CButtonMaxMinLevel* CDialogDynamic::GetLevelBar(int nID)
+{
+    for (std::size_t i = 0; i < std::size(LEVEL_IDS); ++i)
+        if (LEVEL_IDS[i] == nID)
+            return &m_tLevels[i];
+    return nullptr;
+}
+
+void CDialogDynamic::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogResizing::DoDataExchange(pDX);
+    for (int i = 0; i < PREVIEWS; ++i)
+        DDX_Control(pDX, PREVIEW_IDS[i], m_tPreviews[i]);
+    for (std::size_t i = 0; i < std::size(LEVEL_IDS); ++i)
+        DDX_Control(pDX, LEVEL_IDS[i], m_tLevels[i]);
+    DDX_Control(pDX, IDC_DYNAMIC_BUTTON_REAL_TIME_VECTOR, m_previewVector);
+    DDX_Control(pDX, IDC_COMBO_DYNAMIC_EXTRA_CHANNEL, m_comboExtraChannel);
+}
+
 CNumericColorEdit* CDialogDynamic::EditOf(LPARAM lParam) const
 {
     for (const std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
@@ -336,6 +474,11 @@ BOOL CDialogDynamic::OnInitDialog()
     if (bSecond && !(pDsp && pDsp->IsC6678()))
         GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->ShowWindow(SW_HIDE);
     SetDspWindow(bSecond ? DSP_WINDOW_SECOND_DYNAMIC_DIALOG : DSP_WINDOW_FIRST_DYNAMIC_DIALOG, m_hWnd);
+    for (CButtonMaxMinLevel& bar : m_tLevels)
+    {
+        bar.SetBackgroundColor(LEVEL_BACKGROUND);
+        bar.SetBarColor(LEVEL_COLOUR);
+    }
 
     // The tip is kept off the sample while the oscillation is tuned.
     if (CMicro* pMicro = GetMicro(); pMicro && IsDspPresent())
@@ -346,8 +489,16 @@ BOOL CDialogDynamic::OnInitDialog()
             m_bThreadPaused = pMicro->StopThread(TRUE, TRUE, TRUE) != FALSE;
     }
 
+    if (!pLockIn->IsDynamicImpedance())
+        for (const int nID : IMPEDANCE_CONTROLS)
+            GetDlgItem(nID)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_CHECK_VIEW_GAUSSIAN_FIT)
         ->SetWindowText(pLockIn->GetFitType() != 0 ? "View Gaussian fit" : "View Lorentzian fit");
+    m_comboExtraChannel.FillChannelListAndWatch(CHANNEL_LIST_PRIMARY, this,
+                                                &CDialogDynamic::OnExtraChannelSelected);
+    if (CIniFile* pIni = GetIniFile())
+        m_comboExtraChannel.SelectChannel(pIni->GetString(SettingsSection(pLockIn), "Extra channel"));
+    UpdateExtraChannelLabel();
     CheckDlgButton(IDC_CHECK_VIEW_GAUSSIAN_FIT, m_bViewGaussianFit ? BST_CHECKED : BST_UNCHECKED);
 
     const double tlfValues[EDITS] = {pLockIn->m_lfMinFreq,
@@ -421,14 +572,32 @@ BOOL CDialogDynamic::OnInitDialog()
     pLockIn->SetAmplitude(static_cast<float>(m_tpEdits[EDIT_AMPLITUDE]->GetValue()), TRUE, TRUE);
     pLockIn->ChangeFrequency(m_tpEdits[EDIT_FREQ]->GetValue(), TRUE);
     if (!bSecond && pLockIn->GetResonanceFrequency() < 0.0)
+    {
         for (const int nID : {IDC_DYNAMIC_BUTTON_SCAN_PHASE, IDC_DYNAMIC_BUTTON_FIT_PHASE})
             GetDlgItem(nID)->EnableWindow(FALSE);
-    if (CCurve* pVector = pLockIn->GetCurveRealTimeVector(); pVector && m_bFirstTime)
-    {
-        pVector->SetSize(1, 2, true);
-        pVector->SetPoint(0, 0, 0.0, 0.0);
-        pVector->SetPoint(0, 1, 0.0, 0.0);
+        for (const int nID : PREVIEW_IDS)
+            GetDlgItem(nID)->EnableWindow(FALSE);
     }
+    if (m_bFirstTime)
+    {
+        PrepareVectorCurve();
+        SIZE removed{};
+        m_previewVector.MakeSquare(&removed);
+    }
+    else if (!m_bLinearProcess)
+        SetBottomAxisType(false);
+    BindPreviews();
+    if (m_bFirstTime)
+    {
+        for (int i = 0; i < PREVIEWS; ++i)
+        {
+            m_tPreviews[i].InitPreview();
+            m_tPreviews[i].m_crMarker =
+                PREVIEW_IDS[i] == IDC_DYNAMIC_BUTTON_XY ? XY_TOOL_COLOUR : TOOL_COLOUR;
+        }
+        m_previewVector.InitPreview();
+    }
+    OnShowFit(0, 0);
 
     m_bOldGeneralConmutationIn = pLockIn->m_bGeneralConmutationIn;
     if (!m_bOldGeneralConmutationIn)
@@ -438,9 +607,17 @@ BOOL CDialogDynamic::OnInitDialog()
             pMicro->SetDynamicMode(TRUE);
     }
     ShowCurves(m_bLinearProcess);
-    for (const int nID : {IDC_DYNAMIC_BUTTON_SAVE_XY, IDC_DYNAMIC_BUTTON_SAVE_AMP})
-        GetDlgItem(nID)->EnableWindow(nID == IDC_DYNAMIC_BUTTON_SAVE_XY ? pLockIn->GetCurvePhase() != nullptr
-                                                                        : pLockIn->GetCurveAmp() != nullptr);
+    // A save button has nothing to save while its preview shows no curve.
+    const struct
+    {
+        int nButton;
+        const CCurve* pCurve;
+    } saves[] = {{IDC_DYNAMIC_BUTTON_SAVE_XY, pLockIn->GetCurvePhase()},
+                 {IDC_DYNAMIC_BUTTON_SAVE_AMP, pLockIn->GetCurveAmp()}};
+    for (const auto& save : saves)
+        GetDlgItem(save.nButton)
+            ->EnableWindow(save.pCurve && save.pCurve->GetNumberOfLines() > 0 &&
+                           save.pCurve->GetNumberOfPoints(0) > 0);
     if (pLockIn->IsHighQ())
     {
         CString strInfo;
@@ -455,9 +632,10 @@ BOOL CDialogDynamic::OnInitDialog()
         GetDlgItem(IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH)->ShowWindow(SW_HIDE);
         pLockIn->SetActivateDynamicAtDialogExit(false);
     }
-    // The extra channel, the advanced settings and the noise streamer come with later work.
-    for (const int nID : {IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL, IDC_BUTTON_ADVANCED_SETTINGS})
-        GetDlgItem(nID)->EnableWindow(FALSE);
+    CheckDlgButton(IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL,
+                   pLockIn->IsShowExtraChannel() ? BST_CHECKED : BST_UNCHECKED);
+    // The advanced settings and the noise streamer come with later work.
+    GetDlgItem(IDC_BUTTON_ADVANCED_SETTINGS)->EnableWindow(FALSE);
     GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->EnableWindow(pLockIn->IsAllowDynamic());
 
@@ -470,6 +648,12 @@ BOOL CDialogDynamic::OnInitDialog()
     if (!m_pBkgndThread || !m_pBkgndThread->Start())
         LogMessage("[CDialogDynamic::OnInitDialog] The worker \"Dialog Dynamic\" did not start");
     m_bFirstTime = false;
+    AddToolTips();
+    // The cantilever's motion is read by the laser: it is offered when off.
+    if (CElectronics* pElectronics = GetElectronics(); pElectronics && pDsp &&
+                                                       !pLockIn->IsDynamicImpedance() &&
+                                                       !pElectronics->IsLaserOn() && IsHeadReadByLaser())
+        pElectronics->AskLaserOn("dynamic tune");
     return bResult;
 }
 
@@ -712,18 +896,18 @@ void CDialogDynamic::DisableControls()
     for (const int i : RUN_LOCKED_EDITS)
         if (m_tpEdits[i]->GetSafeHwnd())
             m_tpEdits[i]->SetReadOnlyMode();
+    for (const int nID : RUN_LOCKED_CONTROLS)
+        GetDlgItem(nID)->EnableWindow(FALSE);
+    for (const int nID : PREVIEW_IDS)
+        GetDlgItem(nID)->EnableWindow(FALSE);
     for (const int nID :
-         {IDC_DYNAMIC_BUTTON_LINEAR_SCAN, IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN, IDC_DYNAMIC_BUTTON_TUNE,
-          IDC_DYNAMIC_BUTTON_SCAN_PHASE, IDC_DYNAMIC_BUTTON_FIT_PHASE, ID_EXIT,
-          IDC_BUTTON_DYNAMIC_DEFAULT_VALUES, IDC_CHECK_DYNAMIC_FILTER_IN_LOW, IDC_CHECK_DYNAMIC_FILTER_IN_HI,
-          IDC_CHECK_DYMANIC_SELECT_LIMITS, IDC_BUTTON_CALCULATE_FORCE_CONSTANT})
+         {IDC_DYNAMIC_BUTTON_SCAN_PHASE, IDC_DYNAMIC_BUTTON_FIT_PHASE, IDC_BUTTON_CALCULATE_FORCE_CONSTANT})
         GetDlgItem(nID)->EnableWindow(FALSE);
     for (const Edit_t& edit : EDIT_TABLE)
         GetDlgItem(edit.nScrollID)->EnableWindow(FALSE);
     CheckDlgButton(IDC_CHECK_DYMANIC_SELECT_LIMITS, BST_UNCHECKED);
     m_bSelectLimits = false;
-    m_bLowerMarker = false;
-    m_bUpperMarker = false;
+    HideLimitMarkers();
 }
 
 void CDialogDynamic::EnableControls()
@@ -732,10 +916,9 @@ void CDialogDynamic::EnableControls()
     const bool bPhase = pLockIn && (pLockIn->m_iUnitIndex == 1 || pLockIn->GetResonanceFrequency() > 0.0);
     GetDlgItem(IDC_DYNAMIC_BUTTON_SCAN_PHASE)->EnableWindow(bPhase);
     GetDlgItem(IDC_DYNAMIC_BUTTON_FIT_PHASE)->EnableWindow(bPhase);
-    for (const int nID :
-         {ID_EXIT, IDC_DYNAMIC_BUTTON_LINEAR_SCAN, IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN,
-          IDC_DYNAMIC_BUTTON_TUNE, IDC_BUTTON_DYNAMIC_DEFAULT_VALUES, IDC_CHECK_DYNAMIC_FILTER_IN_LOW,
-          IDC_CHECK_DYNAMIC_FILTER_IN_HI, IDC_CHECK_DYMANIC_SELECT_LIMITS})
+    for (const int nID : PREVIEW_IDS)
+        GetDlgItem(nID)->EnableWindow(bPhase);
+    for (const int nID : RUN_LOCKED_CONTROLS)
         GetDlgItem(nID)->EnableWindow(TRUE);
     GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->EnableWindow(pLockIn && pLockIn->IsAllowDynamic());
     for (const int i : RUN_LOCKED_EDITS)
@@ -752,6 +935,233 @@ void CDialogDynamic::ShowCurves(bool bLinear)
     m_bLinearProcess = bLinear;
     GetDlgItem(IDC_DYNAMIC_BUTTON_SAVE_XY)->EnableWindow(TRUE);
     GetDlgItem(IDC_DYNAMIC_BUTTON_SAVE_AMP)->EnableWindow(TRUE);
+    SetBottomAxisType(bLinear);
+    if (const CCommonLockIn* pLockIn = m_pCommonLockIn)
+    {
+        ColourLines(pLockIn->GetCurveAmp(), {AMPLITUDE_COLOUR, AMPLITUDE_COLOUR, EXTRA_COLOUR});
+        // The amplitude of a phase sweep has its extra channel as line 1.
+        if (const CCurve* pAmplitude = pLockIn->GetCurveAmp();
+            pAmplitude && pLockIn->GetLastAction() == 4 && pAmplitude->GetNumberOfLines() == 2)
+            ColourLines(pLockIn->GetCurveAmp(), {AMPLITUDE_COLOUR, EXTRA_COLOUR});
+        ColourLines(pLockIn->GetCurvePhase(), {X_COLOUR, Y_COLOUR});
+        ColourLines(pLockIn->GetCurvePhaseShift(), {AMPLITUDE_COLOUR});
+        ColourLines(pLockIn->GetCurveGainShift(), {EXTRA_COLOUR});
+    }
+    BindPreviews();
+    RedrawPreviews();
+}
+
+void CDialogDynamic::SetBottomAxisType(bool bLinear)
+{
+    const CCommonLockIn* pLockIn = m_pCommonLockIn;
+    if (!pLockIn)
+        return;
+    for (CCurve* pCurve : {pLockIn->GetCurveAmp(), pLockIn->GetCurvePhase(), pLockIn->GetCurvePhaseShift(),
+                           pLockIn->GetCurveGainShift()})
+        if (CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr)
+            SetScale(pSettings, 0,
+                     [bLinear](CCurveScaleSettings& scale)
+                     {
+                         scale.SetScaleType(bLinear ? CCurveScaleSettings::SCALE_TYPE_LINEAR
+                                                    : CCurveScaleSettings::SCALE_TYPE_LOG10);
+                     });
+}
+
+void CDialogDynamic::PrepareVectorCurve()
+{
+    CCurve* pVector = m_pCommonLockIn ? m_pCommonLockIn->GetCurveRealTimeVector() : nullptr;
+    if (!pVector)
+        return;
+    if (pVector->GetNumberOfLines() != 1 || pVector->GetNumberOfPoints(0) != 2)
+    {
+        pVector->SetSize(1, 2, true);
+        pVector->SetPoint(0, 0, 0.0, 0.0);
+        pVector->SetPoint(0, 1, 0.0, 0.0);
+    }
+    CCurveDrawingSettings* pSettings = pVector->GetDrawingSettings();
+    pSettings->SetKind(CDrawingSettings::KIND_CURVE_IN_DIALOGS, true);
+    // The live vector moves in a fixed square of +-10 V.
+    for (int iScale = 0; iScale < CDrawingSettings::SCALE_COUNT; ++iScale)
+        SetScale(pSettings, iScale,
+                 [](CCurveScaleSettings& scale)
+                 {
+                     scale.SetAxisShown(true);
+                     scale.SetScaleMode(CCurveScaleSettings::SCALE_MODE_USER);
+                     scale.SetUserLimits(-10.0, 10.0, 5.0, scale.m_lfLogStep);
+                     scale.SetMarginSize(0);
+                     scale.m_bShowZeroMarker = true;
+                 });
+}
+
+void CDialogDynamic::BindPreviews()
+{
+    const CCommonLockIn* pLockIn = m_pCommonLockIn;
+    if (!pLockIn)
+        return;
+    CCurve* const tpCurves[PREVIEWS] = {pLockIn->IsDynamicImpedance() ? nullptr : pLockIn->GetCurveAmp(),
+                                        pLockIn->IsDynamicImpedance() ? nullptr : pLockIn->GetCurvePhase(),
+                                        pLockIn->IsDynamicImpedance() ? pLockIn->GetCurvePhase() : nullptr,
+                                        pLockIn->GetCurvePhaseShift(), pLockIn->GetCurveGainShift()};
+    for (int i = 0; i < PREVIEWS; ++i)
+        if (m_tPreviews[i].GetGraph() != tpCurves[i])
+            m_tPreviews[i].SetGraph(tpCurves[i]);
+    if (m_previewVector.GetGraph() != pLockIn->GetCurveRealTimeVector())
+        m_previewVector.SetGraph(pLockIn->GetCurveRealTimeVector());
+}
+
+void CDialogDynamic::RedrawPreviews()
+{
+    for (CCurveButtonPreviewWithTools& preview : m_tPreviews)
+        if (preview.GetSafeHwnd() && preview.GetGraph())
+            preview.PostMessage(WM_PREVIEW_REFRESH, 0, 0);
+    if (m_previewVector.GetSafeHwnd())
+        m_previewVector.PostMessage(WM_PREVIEW_REFRESH, 0, 0);
+}
+
+bool CDialogDynamic::IsLimitPreview(const CCurveButtonPreviewWithTools* pPreview) const
+{
+    for (int i = 0; i < PREVIEWS; ++i)
+        if (pPreview == &m_tPreviews[i])
+            return PREVIEW_IDS[i] != IDC_DYNAMIC_BUTTON_XY_IM || m_pCommonLockIn->IsDynamicImpedance();
+    return false;
+}
+
+void CDialogDynamic::HideLimitMarkers()
+{
+    for (CCurveButtonPreviewWithTools& preview : m_tPreviews)
+    {
+        preview.ResetMarkers();
+        // A marker that is not drawn again needs no place either.
+        preview.m_ptLeftMarker = CRealPoint(CButtonPreviewWithTools::NONE, CButtonPreviewWithTools::NONE);
+        preview.m_ptRightMarker = CRealPoint(INT_MAX, INT_MAX);
+        if (preview.GetSafeHwnd())
+            preview.Invalidate();
+    }
+}
+
+LRESULT CDialogDynamic::OnPreviewClick(WPARAM wParam, LPARAM)
+{
+    auto* pClicked = reinterpret_cast<CCurveButtonPreviewWithTools*>(wParam);
+    const CCommonLockIn* pLockIn = m_pCommonLockIn;
+    if (!pLockIn || pLockIn->IsDynamicImpedance() || m_bSelectLimits || !IsLimitPreview(pClicked))
+        return 0;
+    for (const int nID : {IDC_DYNAMIC_BUTTON_AMP, IDC_DYNAMIC_BUTTON_XY})
+    {
+        CCurveButtonPreviewWithTools* pPreview = GetPreview(nID);
+        pPreview->m_bClicked = pPreview == pClicked;
+        if (pPreview->GetSafeHwnd())
+            pPreview->Invalidate();
+    }
+    ShowPointInfo(pClicked->GetClickFraction());
+    return 0;
+}
+
+LRESULT CDialogDynamic::OnPreviewLowerLimit(WPARAM, LPARAM lParam)
+{
+    SelectLimit(reinterpret_cast<CCurveButtonPreviewWithTools*>(lParam), false);
+    return 0;
+}
+
+LRESULT CDialogDynamic::OnPreviewUpperLimit(WPARAM, LPARAM lParam)
+{
+    SelectLimit(reinterpret_cast<CCurveButtonPreviewWithTools*>(lParam), true);
+    return 0;
+}
+
+LRESULT CDialogDynamic::OnRefreshAll(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = CZoltDialog::OnBroadcastRefresh(wParam, lParam);
+    if (GetCurvePreviewMode() != CURVE_PREVIEW_DEFAULT)
+        return lResult;
+    if (!m_bLinearProcess)
+        SetBottomAxisType(false);
+    PrepareVectorCurve();
+    BindPreviews();
+    RedrawPreviews();
+    return lResult;
+}
+
+HBRUSH CDialogDynamic::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    const HBRUSH hBrush = CDialogResizing::OnCtlColor(pDC, pWnd, nCtlColor);
+    // The info group writes each value in the colour of its line in the curves.
+    static constexpr struct
+    {
+        int nID;
+        COLORREF colour;
+    } INFO_COLOURS[] = {{IDC_DYNAMIC_TEXT_X_COMP, X_COLOUR},
+                        {IDC_DYNAMIC_STATIC_X_COMP, X_COLOUR},
+                        {IDC_DYNAMIC_TEXT_Y_COMP, Y_COLOUR},
+                        {IDC_DYNAMIC_STATIC_Y_COMP, Y_COLOUR},
+                        {IDC_DYNAMIC_TEXT_AMPLITUDE, AMPLITUDE_COLOUR},
+                        {IDC_DYNAMIC_STATIC_AMP, AMPLITUDE_COLOUR},
+                        {IDC_DYNAMIC_TEXT_EXTRA_CHANNEL, EXTRA_COLOUR},
+                        {IDC_DYNAMIC_STATIC_EXTRA_CHANNEL, EXTRA_COLOUR}};
+    const int nID = pWnd ? pWnd->GetDlgCtrlID() : 0;
+    for (const auto& info : INFO_COLOURS)
+        if (info.nID == nID)
+            pDC->SetTextColor(info.colour);
+    return hBrush;
+}
+
+void CDialogDynamic::AddToolTips()
+{
+    for (const Edit_t& edit : EDIT_TABLE)
+        for (const int nID : {edit.nLabelID, edit.nID, edit.nScrollID})
+            AddToolTip(static_cast<UINT>(nID), edit.pszTip);
+    AddToolTip(IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH, "High-pass filter for the input (AC) signal");
+    AddToolTip(IDC_BUTTON_DYNAMIC_DEFAULT_VALUES,
+               "Sets the max and min frequency \nto their default values.");
+    AddToolTip(IDC_CHECK_DYMANIC_SELECT_LIMITS,
+               "Allows to select the max and min frequency \nclicking on the frequency curves.");
+    AddToolTip(IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH,
+               m_pCommonLockIn && m_pCommonLockIn->m_iUnitIndex == 1
+                   ? "If selected, activates 2nd Dynamic board when this dialog is closed"
+                   : "If selected, activates Dynamic mode when this dialog is closed");
+}
+
+void CDialogDynamic::OnExtraChannelSelected(void* pData, LPCVOID pArgument)
+{
+    static_cast<CDialogDynamic*>(pData)->SetExtraChannel(
+        static_cast<CChannel*>(const_cast<void*>(pArgument)));
+}
+
+void CDialogDynamic::SetExtraChannel(CChannel* pChannel)
+{
+    if (!m_pCommonLockIn)
+        return;
+    auto* pInput = dynamic_cast<CChannelInput*>(pChannel);
+    if (!pInput)
+    {
+        m_pCommonLockIn->SetExtraChannel(nullptr, -1, {});
+        return;
+    }
+    int iPrimary = -1;
+    CChannelListSource* pSource = GetChannelListSource();
+    if (CChannelsManager* pManager = m_comboExtraChannel.GetChannelsManager(); pSource && pManager)
+        iPrimary = pSource->GetChannelByName(pManager, pInput->GetName(), false).iPrimaryNumber;
+    m_pCommonLockIn->SetExtraChannel(
+        pInput, iPrimary, {pInput->GetCurrentFactor(), pInput->GetCurrentOffset(), pInput->GetDACScale()});
+}
+
+void CDialogDynamic::UpdateExtraChannelLabel()
+{
+    const CChannelInput* pChannel = m_pCommonLockIn ? m_pCommonLockIn->GetExtraChannel() : nullptr;
+    if (!pChannel)
+        return;
+    CString strLabel;
+    strLabel.Format("Extra channel (%s):", pChannel->GetUnitName().GetString());
+    SetDlgItemText(IDC_DYNAMIC_TEXT_EXTRA_CHANNEL, strLabel);
+}
+
+void CDialogDynamic::OnExtraChannelChanged()
+{
+    const CChannelInput* pChannel = m_pCommonLockIn ? m_pCommonLockIn->GetExtraChannel() : nullptr;
+    if (!pChannel)
+        return;
+    if (CIniFile* pIni = GetIniFile())
+        pIni->SetString(SettingsSection(m_pCommonLockIn), "Extra channel", pChannel->GetName());
+    UpdateExtraChannelLabel();
 }
 
 LRESULT CDialogDynamic::OnCurvesReady(WPARAM wParam, LPARAM)
@@ -869,11 +1279,16 @@ LRESULT CDialogDynamic::OnHighPassChanged(WPARAM, LPARAM)
 
 LRESULT CDialogDynamic::OnShowFit(WPARAM wParam, LPARAM)
 {
-    (void)wParam;
     if (!m_pCommonLockIn)
         return 0;
     if (CCurve* pAmplitude = m_pCommonLockIn->GetCurveAmp(); pAmplitude && pAmplitude->GetNumberOfLines() > 1)
+    {
         pAmplitude->ShowLine(1, m_bViewGaussianFit != 0);
+        if (wParam)
+            if (CCurveButtonPreviewWithTools* pPreview = GetPreview(IDC_DYNAMIC_BUTTON_AMP);
+                pPreview->GetSafeHwnd())
+                pPreview->PostMessage(WM_PREVIEW_REFRESH, 0, 0);
+    }
     return 0;
 }
 
@@ -897,10 +1312,7 @@ void CDialogDynamic::OnSelectLimits()
 {
     m_bSelectLimits = IsDlgButtonChecked(IDC_CHECK_DYMANIC_SELECT_LIMITS) != 0;
     if (!m_bSelectLimits)
-    {
-        m_bLowerMarker = false;
-        m_bUpperMarker = false;
-    }
+        HideLimitMarkers();
 }
 
 void CDialogDynamic::SetLimitFrequency(bool bUpper, double lfHz)
@@ -912,29 +1324,34 @@ void CDialogDynamic::SetLimitFrequency(bool bUpper, double lfHz)
     OnRefreshEdit(bUpper ? IDC_DYNAMIC_EDIT_MAX_FREQ : IDC_DYNAMIC_EDIT_MIN_FREQ, 0);
 }
 
-void CDialogDynamic::SelectLimit(bool bUpper, double lfFraction)
+void CDialogDynamic::SelectLimit(CCurveButtonPreviewWithTools* pPreview, bool bUpper)
 {
     const CCommonLockIn* pLockIn = m_pCommonLockIn;
-    const CCurve* pAmplitude = pLockIn ? pLockIn->GetCurveAmp() : nullptr;
-    if (!m_bSelectLimits || !pAmplitude || pAmplitude->GetNumberOfLines() == 0 ||
-        pAmplitude->GetNumberOfPoints(0) < 2)
+    const CGraph* pGraph = pPreview ? pPreview->GetGraph() : nullptr;
+    if (!m_bSelectLimits || !pLockIn || !IsLimitPreview(pPreview) || !pGraph || !pGraph->IsCurve())
         return;
-    const int n = pAmplitude->GetNumberOfPoints(0);
-    const double lfFirst = std::min(pAmplitude->GetX(0, 0), pAmplitude->GetX(0, n - 1));
-    const double lfRange = std::fabs(pAmplitude->GetX(0, n - 1) - pAmplitude->GetX(0, 0));
-    if (!(lfRange > 0.0))
-        return;
-    const double lfHz = lfFirst + lfFraction * lfRange;
+    const auto* pCurve = static_cast<const CCurve*>(pGraph);
+    pPreview->DrawIntervalMarkers(true, bUpper ? 1 : 0);
+    CRealPoint values = pPreview->UpdateMarkerValues();
+    const double lfHz = bUpper ? values.y : values.x;
     SetLimitFrequency(bUpper, lfHz);
-    (bUpper ? m_bUpperMarker : m_bLowerMarker) = true;
-    bool& bOther = bUpper ? m_bLowerMarker : m_bUpperMarker;
-    if (bOther)
-        return;
-    // The other limit mirrored about the resonance.
-    const double lfShift = 2.0 * std::fabs(lfHz - pLockIn->GetResonanceFrequency()) / lfRange;
-    const double lfOther = bUpper ? lfFraction - lfShift : lfFraction + lfShift;
-    SetLimitFrequency(!bUpper, lfFirst + lfOther * lfRange);
-    bOther = true;
+    const double lfRange = pCurve->GetMaxX(2, 2) - pCurve->GetMinX(2, 2);
+    if (!pPreview->IsMarkerSet(bUpper ? 0 : 1) && lfRange > 0.0)
+    {
+        // The other limit at the mirror place about the resonance, at the same height.
+        const double lfShift = 2.0 * std::fabs(lfHz - pLockIn->GetResonanceFrequency()) / lfRange;
+        if (bUpper)
+            pPreview->m_ptLeftMarker =
+                CRealPoint(pPreview->m_ptRightMarker.x - lfShift, pPreview->m_ptRightMarker.y);
+        else
+            pPreview->m_ptRightMarker =
+                CRealPoint(pPreview->m_ptLeftMarker.x + lfShift, pPreview->m_ptLeftMarker.y);
+        pPreview->DrawIntervalMarkers(true, bUpper ? 0 : 1);
+        values = pPreview->UpdateMarkerValues();
+        SetLimitFrequency(!bUpper, bUpper ? values.x : values.y);
+    }
+    pPreview->m_bClicked = false;
+    pPreview->Invalidate();
 }
 
 void CDialogDynamic::OnFilterInLow()
@@ -1080,11 +1497,17 @@ LRESULT CDialogDynamic::OnRealTimeValues(WPARAM, LPARAM)
     SetDlgItemText(IDC_EDIT_X, Format("%.3lf", m_lfXValue));
     SetDlgItemText(IDC_EDIT_Y, Format("%.3lf", m_lfYValue));
     SetDlgItemText(IDC_EDIT_AMPLITUDE, Format("%.3lf", m_lfAmplitudeValue));
+    for (std::size_t i = 0; i < std::size(m_tLevels); ++i)
+        if (m_tLevels[i].GetSafeHwnd())
+            m_tLevels[i].SetLevels(static_cast<float>(m_tlfLevels[2 * i].load()),
+                                   static_cast<float>(m_tlfLevels[2 * i + 1].load()));
     if (CCurve* pVector = m_pCommonLockIn ? m_pCommonLockIn->GetCurveRealTimeVector() : nullptr;
         pVector && pVector->GetNumberOfLines() > 0 && pVector->GetNumberOfPoints(0) > 1)
     {
         pVector->SetPoint(0, 1, m_lfXValue, m_lfYValue);
         pVector->UpdateLimits(false);
+        if (m_previewVector.GetSafeHwnd())
+            m_previewVector.Invalidate();
     }
     return 0;
 }
@@ -1169,4 +1592,42 @@ void CDialogDynamic::OnCalculateForceConstant()
         return;
     CDialogCantileverCalibration dialog(this);
     dialog.DoModal();
+}
+
+void CDialogDynamic::DumpMembers(CDump* pDump, const CString& strParent) const
+{
+    if (!pDump)
+        return;
+    CDumpMemberWriter members(pDump, strParent);
+    static constexpr struct
+    {
+        const char* pszName;
+        int iEdit;
+    } EDITS_FIRST[] = {{"m_pctrlEditDelay", EDIT_DELAY},
+                       {"m_pctrlEditAmplitude", EDIT_AMPLITUDE},
+                       {"m_pctrlEditPhase", EDIT_PHASE},
+                       {"m_pctrlEditGainIn", EDIT_GAIN_IN},
+                       {"m_pctrlEditGainOutX", EDIT_GAIN_OUT_X},
+                       {"m_pctrlEditGainOutY", EDIT_GAIN_OUT_Y},
+                       {"m_pctrlEditFilterOut", EDIT_FILTER_OUT},
+                       {"m_pctrlEditLowPassFilterIn", EDIT_FILTER_IN_LOW},
+                       {"m_pctrlEditHiPassFilterIn", EDIT_FILTER_IN_HIGH}};
+    for (const auto& edit : EDITS_FIRST)
+        members.Pointer(edit.pszName, m_tpEdits[edit.iEdit].get());
+    members.Pointer("m_pBkgndThread", m_pBkgndThread.get());
+    members.Bool("m_bOldGeneralConmutationIn", m_bOldGeneralConmutationIn);
+    members.Bool("m_bFirstTime", m_bFirstTime);
+    members.Int("m_bViewGaussianFit", m_bViewGaussianFit);
+    members.Double("m_lfXValue", m_lfXValue);
+    members.Double("m_lfYValue", m_lfYValue);
+    members.Double("m_lfAmplitudeValue", m_lfAmplitudeValue);
+    members.Pointer("m_pDialogAdvanced", m_pDialogAdvanced);
+    members.Float("m_fOffsetsTuneAmplitude", m_fOffsetsTuneAmplitude);
+    members.Bool("m_bLinearProcess", m_bLinearProcess);
+    members.Int("m_iDynamicSepareFeedback", m_iDynamicSepareFeedback);
+    members.Bool("m_bUpdateXYDSPOffsetsAndRealTimeValues", m_bUpdateXYDSPOffsetsAndRealTimeValues);
+    members.Pointer("m_pCommonLockIn", m_pCommonLockIn);
+    members.Pointer("m_pctrlEditMinFreq", m_tpEdits[EDIT_MIN_FREQ].get());
+    members.Pointer("m_pctrlEditMaxFreq", m_tpEdits[EDIT_MAX_FREQ].get());
+    members.Pointer("m_pctrlEditFreq", m_tpEdits[EDIT_FREQ].get());
 }

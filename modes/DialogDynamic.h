@@ -3,10 +3,16 @@
 #include <atomic>
 #include <memory>
 
+#include "controls/ButtonMaxMinLevel.h"
 #include "controls/DialogResizing.h"
 #include "controls/NumericColorEdit.h"
+#include "controls/ZoltComboBox.h"
+#include "data/ButtonPreview.h"
+#include "data/CurveButtonPreviewWithTools.h"
 #include "platform/win/String.h"
 
+class CChannel;
+class CDump;
 class CCommonLockIn;
 class CCommonThread;
 class CCurve;
@@ -29,6 +35,19 @@ public:
     static constexpr double DEFAULT_MIN_FREQUENCY = 10000.0;
     static constexpr double DEFAULT_MAX_FREQUENCY = 350000.0;
     static constexpr double MAX_AMPLITUDE = 9.999999;
+    // The level bars' look.
+    static constexpr COLORREF LEVEL_BACKGROUND = RGB(200, 200, 254);
+    static constexpr COLORREF LEVEL_COLOUR = RGB(252, 40, 40);
+    // The tune curves' line colours.
+    static constexpr COLORREF X_COLOUR = RGB(252, 40, 40);
+    static constexpr COLORREF Y_COLOUR = RGB(0, 160, 252);
+    static constexpr COLORREF AMPLITUDE_COLOUR = RGB(0, 128, 0);
+    static constexpr COLORREF EXTRA_COLOUR = RGB(225, 0, 225);
+    // The previews' tool colours.
+    static constexpr COLORREF XY_TOOL_COLOUR = RGB(40, 252, 80);
+    static constexpr COLORREF TOOL_COLOUR = RGB(225, 0, 225);
+    // The five curve previews, in the order of GetPreview's index.
+    static constexpr int PREVIEWS = 5;
     // Bound of a completion handler's wait for the worker to leave its run.
     static constexpr DWORD WORKER_ACK_BOUND_MS = 30000;
 
@@ -42,6 +61,8 @@ public:
 
     BOOL OnInitDialog() override;
     const char* GetRuntimeClassName() const override { return "CDialogDynamic"; }
+    // The members into the state dump, in their declaration order.
+    void DumpMembers(CDump* pDump, const CString& strParent) const;
     CCommonLockIn* GetLockIn() const { return m_pCommonLockIn; }
 
     void DisableControls();
@@ -66,11 +87,20 @@ public:
     void UpdateFrequencySteps();
     // The edit's value to the unit; nothing during a run when it came from a notification.
     void ApplyEditValue(CNumericEdit* pEdit, bool bFromNotification);
-    // A limit marker placed at a fraction of the amplitude curve's frequency range; the other
-    // limit, when not placed yet, mirrored about the resonance.
-    void SelectLimit(bool bUpper, double lfFraction);
+    // The preview's lower or upper marker placed: its frequency becomes that limit, and the other
+    // marker, when not placed yet, goes to the mirror place about the resonance and sets the other.
+    void SelectLimit(CCurveButtonPreviewWithTools* pPreview, bool bUpper);
     // One of the twelve parameter edits, null for any other id.
     CNumericColorEdit* GetEdit(int nID) const;
+    // The curve preview of a control id (IDC_DYNAMIC_BUTTON_AMP and its kin), null for any other.
+    CCurveButtonPreviewWithTools* GetPreview(int nID);
+    CButtonPreview& GetVectorPreview() { return m_previewVector; }
+    // IDC_BUTTON_LEVEL_X, _Y or _AMPLITUDE; null for any other id.
+    CButtonMaxMinLevel* GetLevelBar(int nID);
+    CZoltComboBox& GetExtraChannelCombo() { return m_comboExtraChannel; }
+    // The channel chosen in the combo becomes the unit's extra channel, with its primary channel
+    // and the scale of its words.
+    void SetExtraChannel(CChannel* pChannel);
     // Resonance, Q or bandwidth ("%.3f"; "Undefined" for Q and bandwidth of -1).
     void RefreshInfo(int nID);
     double GetXValue() const { return m_lfXValue; }
@@ -115,6 +145,13 @@ protected:
     void OnSaveXY();
     void OnSaveAmplitude();
     void OnCalculateForceConstant();
+    void OnExtraChannelChanged();
+    LRESULT OnPreviewClick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPreviewLowerLimit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPreviewUpperLimit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    void DoDataExchange(CDataExchange* pDX) override;
     LRESULT OnNumericApply(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericScrolled(WPARAM wParam, LPARAM lParam);
     LRESULT OnFrequencyChanged(WPARAM wParam, LPARAM lParam);
@@ -146,6 +183,17 @@ private:
     void SetLimitFrequency(bool bUpper, double lfHz);
     void StopWorker();
     CNumericColorEdit* EditOf(LPARAM lParam) const;
+    // The drawing of the tune curves and the live vector, and their binding to the previews.
+    void PrepareVectorCurve();
+    void SetBottomAxisType(bool bLinear);
+    void BindPreviews();
+    void RedrawPreviews();
+    // The previews that pick the limits: the amplitude and X-Y ones (the impedance ones too).
+    bool IsLimitPreview(const CCurveButtonPreviewWithTools* pPreview) const;
+    void HideLimitMarkers();
+    void AddToolTips();
+    void UpdateExtraChannelLabel();
+    static void OnExtraChannelSelected(void* pData, LPCVOID pArgument);
 
     // In the order of the edit table (DialogDynamic.cpp).
     std::unique_ptr<CNumericColorEdit> m_tpEdits[12];
@@ -156,6 +204,8 @@ private:
     std::atomic<double> m_lfXValue{0.0};
     std::atomic<double> m_lfYValue{0.0};
     std::atomic<double> m_lfAmplitudeValue{0.0};
+    // The levels of the last live burst, upper and lower for X, Y and the amplitude.
+    std::atomic<double> m_tlfLevels[6] = {};
     CWnd* m_pDialogAdvanced = nullptr;
     float m_fOffsetsTuneAmplitude = 0.0f;
     bool m_bLinearProcess = true;
@@ -165,8 +215,10 @@ private:
     // The tip withdrawn at opening, given back at closing.
     bool m_bWithdrawn = false;
     bool m_bThreadPaused = false;
-    // The limit markers placed on the curves since "Select limits" was checked, as fractions.
-    bool m_bLowerMarker = false;
-    bool m_bUpperMarker = false;
     bool m_bSelectLimits = false;
+    // In the order of PREVIEW_IDS (DialogDynamic.cpp).
+    CCurveButtonPreviewWithTools m_tPreviews[PREVIEWS];
+    CButtonPreview m_previewVector;
+    CButtonMaxMinLevel m_tLevels[3];
+    CZoltComboBox m_comboExtraChannel;
 };

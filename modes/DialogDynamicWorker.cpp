@@ -7,6 +7,7 @@
 #include "acquisition/Micro.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
+#include "data/PreviewsLock.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DynamicMessages.h"
 #include "dsp/DPRam.h"
@@ -30,6 +31,8 @@ constexpr double MAX_OUTPUT_FILTER_HZ = 8079.0;
 constexpr float PHASE_SCAN_END = 360.0f;
 constexpr float PHASE_SCAN_STEP = 2.0f;
 constexpr float FIT_PHASE_OFFSET = 180.0f;
+constexpr double DAC_LIMIT = 32767.0;
+constexpr double AMPLITUDE_BAR_VOLTS = 15.0;
 
 // Sleeps in short steps while the run's action stands and the thread is not told to stop.
 void WaitWhileAction(const CCommonLockIn& lockIn, const CCommonThread& thread, int iAction)
@@ -105,8 +108,10 @@ BOOL CDialogDynamic::ReadRealTimeValues(const CCommonThread* pThread)
     if (CDPRam* pDPRam = GetDPRam())
     {
         const int iIndex = pLockIn->m_iUnitIndex;
-        const int tiParameters[][2] = {
-            {14, 1}, {15, BURST_EXCHANGES}, {17, iIndex}, {18, -1}, {20, 0}, {21, 0}, {19, 0}, {22, iIndex}};
+        const int tiParameters[][2] = {{14, 1},      {15, BURST_EXCHANGES},
+                                       {17, iIndex}, {18, pLockIn->GetExtraPrimaryChannel()},
+                                       {20, 0},      {21, 0},
+                                       {19, 0},      {22, iIndex}};
         for (const auto& parameter : tiParameters)
             pDPRam->SetDPRamParameter(parameter[1], parameter[0], TRUE);
     }
@@ -143,6 +148,16 @@ BOOL CDialogDynamic::ReadRealTimeValues(const CCommonThread* pThread)
     m_lfYValue = tlfSum[0] / iCount * VOLTS_PER_DAC_UNIT;
     m_lfXValue = tlfSum[1] / iCount * VOLTS_PER_DAC_UNIT;
     m_lfAmplitudeValue = tlfSum[2] / iCount * VOLTS_PER_DAC_UNIT;
+    // The bars: X and Y over the converter's range, the amplitude's least over 0 to 15 V.
+    const double tlfLevels[6] = {tlfMax[1] / DAC_LIMIT,
+                                 tlfMin[1] / DAC_LIMIT,
+                                 tlfMax[0] / DAC_LIMIT,
+                                 tlfMin[0] / DAC_LIMIT,
+                                 -1.0,
+                                 2.0 * std::fabs(tlfMin[2]) / (DAC_UNITS_PER_VOLT * AMPLITUDE_BAR_VOLTS) -
+                                     1.0};
+    for (int i = 0; i < 6; ++i)
+        m_tlfLevels[i] = tlfLevels[i];
     PostMessage(WM_DYNAMIC_REAL_TIME_VALUES, 0, 0);
     return TRUE;
 }
@@ -213,7 +228,9 @@ void CDialogDynamic::FinishPhaseScan()
     if (pCurve && pLockIn->GetThreadAction() == 4)
     {
         pLockIn->m_iLastAction = 4;
-        FillCurves(pCurve.get(), pLockIn->IsShowExtraChannel());
+        // The previews draw these curves on the window thread.
+        if (const CPreviewsLock lock("CDialogDynamic::FinishPhaseScan"); lock.IsLocked())
+            FillCurves(pCurve.get(), pLockIn->IsShowExtraChannel());
         PostMessage(WM_DYNAMIC_REFRESH_EDIT, IDC_DYNAMIC_EDIT_FREQ, 0);
         PostMessage(WM_DYNAMIC_REFRESH_EDIT, IDC_DYNAMIC_EDIT_PHASE, 0);
     }

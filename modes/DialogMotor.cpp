@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
@@ -9,8 +11,11 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "controls/CollapsiblePanel.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
+#include "dsp/ApproachTypeCodes.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
@@ -22,7 +27,6 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/win/Rect.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 
@@ -31,61 +35,91 @@ namespace
 constexpr const char* SECTION = "Motor Approach";
 constexpr COLORREF GREY = RGB(200, 200, 200);
 constexpr COLORREF WHITE = RGB(255, 255, 255);
+// No rounding of a value shown with free decimals.
+constexpr int FREE_DECIMALS = 0x7fff;
 // Shared by every motor panel of the process: the do-not-ask-again answers.
 bool g_bDoNotAskSecure = false;
 bool g_bDoNotAskGreenBar = false;
 
-struct Control_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    CRect rect;
-    int nID;
+constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
+constexpr DWORD PUSH = BS_PUSHBUTTON | WS_TABSTOP;
+const CDialog::UnitItem_t CONTROLS[] = {
+    {"Button", "", BS_OWNERDRAW, 8, 8, 120, 120, IDC_BUTTON_TARGET},
+    {"Button", "", BS_OWNERDRAW, 134, 8, 12, 120, IDC_BUTTON_MOTOR_BAR},
+    {"Static", "", SS_LEFT, 148, 8, 8, 120, IDC_STATIC_CENTER_SCALE_BAR},
+    {"Button", "F&ull Auto Approach", PUSH_CHECK, 8, 132, 68, 14, IDC_CHECK_FULL_AUTO_APPROACH},
+    {"Button", "&Withdraw", PUSH_CHECK, 80, 132, 42, 14, IDC_CHECK_FAA_MOVEBACK},
+    {"Static", "Z-Piezo\nposition", SS_LEFT, 126, 130, 36, 20, IDC_STATIC_BAR_TITLE},
+    // The Advanced panel holds everything below it.
+    {"Button", "Advanced", BS_GROUPBOX, 4, 152, 156, 246, IDC_STATIC_MOTOR_ADVANCED},
+    {"Button", "Move", BS_GROUPBOX, 8, 222, 72, 44, 0},
+    {"Button", "&Withdraw", PUSH_CHECK, 14, 232, 60, 14, IDC_CHECK_MOVEBACK},
+    {"Button", "&Approach", PUSH_CHECK, 14, 248, 60, 14, IDC_CHECK_MOVEFOR},
+    {"Button", "Step", BS_GROUPBOX, 84, 222, 72, 44, 0},
+    {"Button", "W&ithdraw", PUSH, 90, 232, 60, 14, IDC_BUTTON_STEPBACK},
+    {"Button", "A&pproach", PUSH, 90, 248, 60, 14, IDC_BUTTON_STEPFOR},
+    {"Button", "Find Set Point", BS_GROUPBOX, 8, 270, 148, 42, IDC_STATIC_FIND_SETPOINT},
+    {"Button", "&Find Set Point", PUSH_CHECK, 14, 296, 136, 12, IDC_CHECK_FIND_SETPOINT},
+    {"Button", "Fine Approach", BS_GROUPBOX, 8, 316, 148, 80, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR},
+    {"Button", "&Fine Approach", PUSH_CHECK, 14, 380, 136, 13, IDC_CHECK_FINE_APPROACH},
 };
-constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD EDIT = ES_LEFT | WS_BORDER | WS_TABSTOP;
-const Control_t CONTROLS[] = {
-    {"Static", "Z-Piezo\nposition", SS_LEFT, CRect(130, 8, 160, 30), IDC_STATIC_BAR_TITLE},
-    {"Button", "F&ull Auto Approach", CHECK, CRect(8, 8, 120, 22), IDC_CHECK_FULL_AUTO_APPROACH},
-    {"Static", "Motor Voltage (V):", SS_LEFT, CRect(8, 30, 100, 42), IDC_STATIC_MOTOR_VOLTAGE},
-    {"Edit", "", EDIT, CRect(104, 28, 156, 42), IDC_EDIT_MOTOR_VOLTAGE},
-    {"Static", "Motor Step Time (ms):", SS_LEFT, CRect(8, 48, 100, 60), IDC_STATIC_STEP_TIME},
-    {"Edit", "", EDIT, CRect(104, 46, 156, 60), IDC_EDIT_STEP_TIME},
-    {"Static", "Force slope to stop (mV/nm):", SS_LEFT, CRect(8, 66, 100, 78),
-     IDC_STATIC_MOTOR_FORCE_DIFFERENCE},
-    {"Edit", "", EDIT, CRect(104, 64, 156, 78), IDC_EDIT_FORCE_DIFFERENCE},
-    {"Static", "Amp. reduction to slow down (%):", SS_LEFT, CRect(8, 84, 100, 96),
-     IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN},
-    {"Edit", "", EDIT, CRect(104, 82, 156, 96), IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN},
-    {"Button", "&Withdraw", CHECK, CRect(8, 104, 78, 120), IDC_CHECK_MOVEBACK},
-    {"Button", "&Approach", CHECK, CRect(8, 124, 78, 140), IDC_CHECK_MOVEFOR},
-    {"Button", "W&ithdraw", BS_PUSHBUTTON | WS_TABSTOP, CRect(86, 104, 156, 120), IDC_BUTTON_STEPBACK},
-    {"Button", "A&pproach", BS_PUSHBUTTON | WS_TABSTOP, CRect(86, 124, 156, 140), IDC_BUTTON_STEPFOR},
-    {"Static", "Last Z Increment (nm):", SS_LEFT, CRect(8, 150, 100, 162), IDC_STATIC_MOTOR_LAST_Z_INC},
-    {"Edit", "", EDIT, CRect(104, 148, 156, 162), IDC_EDIT_LAST_Z_INC},
-    {"Button", "&Find Set Point", CHECK, CRect(8, 168, 156, 184), IDC_CHECK_FIND_SETPOINT},
-    {"Static", "Motor Time (ms):", SS_LEFT, CRect(8, 194, 100, 206), 0},
-    {"Edit", "", EDIT, CRect(104, 192, 156, 206), IDC_EDIT_FINE_APPROACH_STEPTIME},
-    {"Static", "Wait Time (ms):", SS_LEFT, CRect(8, 212, 100, 224), 0},
-    {"Edit", "", EDIT, CRect(104, 210, 156, 224), IDC_EDIT_FINE_APPROACH_WAIT_TIME},
-    {"Static", "Approach feedback P:", SS_LEFT, CRect(8, 230, 100, 242), 0},
-    {"Edit", "", EDIT, CRect(104, 228, 156, 242), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P},
-    {"Static", "Approach feedback I:", SS_LEFT, CRect(8, 248, 100, 260), 0},
-    {"Edit", "", EDIT, CRect(104, 246, 156, 260), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I},
-    {"Button", "&Fine Approach", CHECK, CRect(8, 266, 156, 282), IDC_CHECK_FINE_APPROACH},
-    {"Button", "", BS_OWNERDRAW, CRect(8, 290, 128, 410), IDC_BUTTON_TARGET},
+// The parameter rows: label, edit and the scroll bar that steps it.
+struct Row_t
+{
+    int nLabelID;
+    const char* pszLabel;
+    int nEditID;
+    int nScrollID;
+    int x;
+    int y;
+};
+constexpr Row_t ROWS[] = {
+    {IDC_STATIC_MOTOR_VOLTAGE, "Motor Voltage (V):", IDC_EDIT_MOTOR_VOLTAGE, IDC_SCROLL_MOTOR_VOLTAGE, 8,
+     164},
+    {IDC_STATIC_STEP_TIME, "Motor Step Time (ms):", IDC_EDIT_STEP_TIME, IDC_SCROLL_STEPNUMBER, 8, 178},
+    {IDC_STATIC_MOTOR_FORCE_DIFFERENCE, "Force slope to stop (mV/nm):", IDC_EDIT_FORCE_DIFFERENCE,
+     IDC_SCROLL_FORCE_DIFFERENCE, 8, 192},
+    {IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN, "Amp. reduction to slow down (%):",
+     IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN, IDC_SCROLL_AMP_REDUCTION_TO_SLOW_DOWN, 8, 206},
+    {IDC_STATIC_MOTOR_LAST_Z_INC, "Last Z Increment (nm):", IDC_EDIT_LAST_Z_INC, IDC_SCROLL_LAST_Z_INC, 12,
+     282},
+    {0, "Motor Time (ms):", IDC_EDIT_FINE_APPROACH_STEPTIME, IDC_SCROLL_FINE_APPROACH_STEPTIME, 12, 326},
+    {0, "Wait Time (ms):", IDC_EDIT_FINE_APPROACH_WAIT_TIME, IDC_SCROLL_FINE_APPROACH_WAIT_TIME, 12, 340},
+    {0, "Approach feedback P:", IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P,
+     IDC_SCROLL_FINE_APPROACH_FEEDBACK_P, 12, 354},
+    {0, "Approach feedback I:", IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I,
+     IDC_SCROLL_FINE_APPROACH_FEEDBACK_I, 12, 368},
 };
 // Disabled while the fine approach runs: its parameters are the board's then.
 constexpr int FINE_APPROACH_LOCKED[] = {IDC_EDIT_MOTOR_VOLTAGE,
+                                        IDC_SCROLL_MOTOR_VOLTAGE,
                                         IDC_EDIT_STEP_TIME,
+                                        IDC_SCROLL_STEPNUMBER,
                                         IDC_EDIT_FORCE_DIFFERENCE,
+                                        IDC_SCROLL_FORCE_DIFFERENCE,
                                         IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN,
+                                        IDC_SCROLL_AMP_REDUCTION_TO_SLOW_DOWN,
                                         IDC_EDIT_LAST_Z_INC,
+                                        IDC_SCROLL_LAST_Z_INC,
                                         IDC_EDIT_FINE_APPROACH_STEPTIME,
+                                        IDC_SCROLL_FINE_APPROACH_STEPTIME,
                                         IDC_EDIT_FINE_APPROACH_WAIT_TIME,
+                                        IDC_SCROLL_FINE_APPROACH_WAIT_TIME,
                                         IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P,
-                                        IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I};
+                                        IDC_SCROLL_FINE_APPROACH_FEEDBACK_P,
+                                        IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I,
+                                        IDC_SCROLL_FINE_APPROACH_FEEDBACK_I};
+constexpr int SLOW_DOWN_CONTROLS[] = {IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN,
+                                      IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN,
+                                      IDC_SCROLL_AMP_REDUCTION_TO_SLOW_DOWN};
+constexpr int FIND_SET_POINT_CONTROLS[] = {IDC_STATIC_MOTOR_LAST_Z_INC, IDC_SCROLL_LAST_Z_INC,
+                                           IDC_STATIC_FIND_SETPOINT, IDC_EDIT_LAST_Z_INC,
+                                           IDC_CHECK_FIND_SETPOINT};
+constexpr const char* MULTIPLE_MOTOR_TYPES[] = {"Multiple Motor", "Multiple Piezomotor", "Multiple DC Motor",
+                                                "Multiple DC Motor B", "Pellumar"};
+// The motor-driven approach types, whose withdraw runs continuously.
+constexpr const char* MOTOR_DRIVEN_TYPES[] = {"DC Motor", "Burleigh", "Molecular Imaging Interface",
+                                              "Molecular Imaging Interface Steps", "Veeco"};
 
 bool IsDynamicMode()
 {
@@ -99,16 +133,32 @@ CString HeadType()
     return pHead ? pHead->GetType() : CString();
 }
 
+bool IsOneOf(const CString& strType, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* pszName) { return strType == pszName; });
+}
+
+template <std::size_t N> bool IsOneOf(const CString& strType, const char* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* pszName) { return strType == pszName; });
+}
+
+bool IsMultipleMotorType(const CString& strApproach)
+{
+    return IsOneOf(strApproach, MULTIPLE_MOTOR_TYPES);
+}
+
+// "DC Motor" and the multi-motor types: the head's own motor approach.
+bool IsMotorApproachType(const CString& strApproach)
+{
+    return strApproach == "DC Motor" || IsMultipleMotorType(strApproach);
+}
+
 bool HeadHasMotorApproach()
 {
     const CHeadSettings* pHead = GetHeadSettings();
-    if (!pHead)
-        return false;
-    for (const char* pszType : {"DC Motor", "Multiple Motor", "Multiple Piezomotor", "Multiple DC Motor",
-                                "Multiple DC Motor B", "Pellumar"})
-        if (pHead->GetApproach() == pszType)
-            return true;
-    return false;
+    return pHead && IsMotorApproachType(pHead->GetApproach());
 }
 
 CString ThresholdUnit()
@@ -128,8 +178,10 @@ std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent, COLORREF crColour)
 
 BEGIN_MESSAGE_MAP(CDialogMotor, CDialogApproach)
 ON_WM_DESTROY()
+ON_WM_PAINT()
 ON_COMMAND(IDC_CHECK_MOVEFOR, &CDialogMotor::OnMoveForward)
 ON_COMMAND(IDC_CHECK_MOVEBACK, &CDialogMotor::OnMoveBack)
+ON_COMMAND(IDC_CHECK_FAA_MOVEBACK, &CDialogMotor::OnMoveBack)
 ON_COMMAND(IDC_BUTTON_STEPBACK, &CDialogMotor::OnStepBack)
 ON_COMMAND(IDC_CHECK_FIND_SETPOINT, &CDialogMotor::OnFindSetPoint)
 ON_COMMAND(IDC_CHECK_FINE_APPROACH, &CDialogMotor::OnFineApproach)
@@ -137,18 +189,30 @@ ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogMotor::OnApproachNotify)
 ON_MESSAGE(WM_APPROACH_LIMITS_EXCEEDED, &CDialogMotor::OnLimitsExceeded)
 ON_MESSAGE(WM_APPROACH_STEP_DONE, &CDialogMotor::OnStepDone)
 ON_MESSAGE(WM_APPROACH_CURVE_UPDATE, &CDialogMotor::OnCurveUpdate)
+ON_MESSAGE(WM_Z_POSITION_CHANGED, &CDialogMotor::OnZPositionChanged)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogMotor::OnNumericChanged)
+ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogMotor::OnNumericCommitted)
+ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogMotor::OnNumericCommitted)
+ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogMotor::OnNumericScrolled)
+ON_MESSAGE(WM_JOYSTICK_AXIS, &CDialogMotor::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_R1, &CDialogMotor::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CDialogMotor::OnJoystickR2)
+ON_MESSAGE(WM_RESIZE_FOR_PANELS, &CDialogMotor::OnPanelsResized)
 END_MESSAGE_MAP()
 
 CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, nullptr)
 {
     SetPlacementKey("Motor dialog placement");
-    SetTemplateSize(164, 418);
-    for (const Control_t& control : CONTROLS)
-        AddItem(control.pszClass, control.pszText, control.dwStyle, control.rect,
-                static_cast<UINT>(control.nID));
+    std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
+    for (const Row_t& row : ROWS)
+    {
+        arrItems.push_back({"Static", row.pszLabel, SS_LEFT, row.x, row.y + 1, 86 - row.x, 11,
+                            static_cast<UINT>(row.nLabelID)});
+        arrItems.push_back({"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 88, row.y, 42, 12,
+                            static_cast<UINT>(row.nEditID)});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, 132, row.y, 20, 12, static_cast<UINT>(row.nScrollID)});
+    }
+    SetTemplateInDialogUnits(164, 402, arrItems);
     m_pEditStepTime = MakeEdit(this, GREY);
     m_pEditMotorSpeed = MakeEdit(this, GREY);
     m_pEditForceDifference = MakeEdit(this, GREY);
@@ -159,6 +223,8 @@ CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, null
     m_pEditStepApproachP = MakeEdit(this, WHITE);
     m_pEditStepApproachI = MakeEdit(this, WHITE);
     m_pShownApproachCurve = std::make_unique<CCurve>("s", "V", 0);
+    m_ZBar.m_bVertical = true;
+    m_ZBar.m_bScaleStrip = false;
     if (CApproachMotor* pMotor = GetApproachMotor())
         pMotor->SetMotorActionRunning(false);
 }
@@ -175,11 +241,34 @@ CDialogMotor::~CDialogMotor()
         pIni->SetNumber(SECTION, "Motor's step time", GetStepTime());
     if (m_hWnd && GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG) == m_hWnd)
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
+    m_ApproachCurvePreview.SetGraph(nullptr);
 }
 
 CApproachMotor* CDialogMotor::GetApproachMotor() const
 {
     return GetMotor();
+}
+
+int CDialogMotor::GetKind() const
+{
+    return GetApproachTypeCode(GetApproachType());
+}
+
+bool CDialogMotor::IsZBarIdle() const
+{
+    const CApproachMotor* pMotor = GetApproachMotor();
+    return !pMotor || !pMotor->IsFineApproach();
+}
+
+CNumericColorEdit* CDialogMotor::EditOf(LPARAM lParam) const
+{
+    for (const std::unique_ptr<CNumericColorEdit>* ppEdit :
+         {&m_pEditStepTime, &m_pEditMotorSpeed, &m_pEditForceDifference, &m_pEditLastZIncrement,
+          &m_pEditAmplitudeReductionToSlowDown, &m_pEditStepApproachMotorTime, &m_pEditStepApproachWaitTime,
+          &m_pEditStepApproachP, &m_pEditStepApproachI})
+        if (reinterpret_cast<LPARAM>(static_cast<CNumericEdit*>(ppEdit->get())) == lParam)
+            return ppEdit->get();
+    return nullptr;
 }
 
 BOOL CDialogMotor::OnInitDialog()
@@ -189,44 +278,126 @@ BOOL CDialogMotor::OnInitDialog()
     SetWindowText("Approach");
     SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, m_hWnd);
     const CApproachMotor* pMotor = GetApproachMotor();
+    const int iKind = GetKind();
+    const bool bSteps = iKind == CApproachMotor::KIND_MI_INTERFACE_STEPS;
+    const double p = pMotor && bSteps ? pMotor->GetStepPeriod() : 1.0;
+    const auto ScrollOf = [](int nEditID)
+    {
+        for (const Row_t& row : ROWS)
+            if (row.nEditID == nEditID)
+                return row.nScrollID;
+        return -1;
+    };
+    const auto Subclass =
+        [&](CNumericColorEdit* pEdit, int nID, int iDecimals, double lfValue, const char* pszName)
+    { pEdit->SubclassEdit(nID, this, false, 9, iDecimals, true, lfValue, pszName, -1, ScrollOf(nID)); };
+
+    // The step time as it was left, in whole motor periods for the motor-frequency kind.
+    CIniFile* pIni = GetIniFile();
+    const double lfStepTime = pIni && pIni->HasKey(SECTION, "Motor's step time")
+                                  ? pIni->GetNumber(SECTION, "Motor's step time")
+                                  : (pMotor ? pMotor->GetMotorStepTime() : 1.0);
+    Subclass(m_pEditStepTime.get(), IDC_EDIT_STEP_TIME, 2, 0.0, "Motor's step time");
+    if (bSteps)
+    {
+        m_pEditStepTime->SetSteps(0, p, p, p);
+        m_pEditStepTime->SetMinimum(p, true);
+        m_pEditStepTime->SetQuantum(true, p);
+    }
+    else
+    {
+        m_pEditStepTime->SetSteps(0, 1.0, 1.0, 1.0);
+        m_pEditStepTime->SetMinimum(1.0, true);
+    }
+    m_pEditStepTime->SetValue(lfStepTime);
+
+    const CString strUnit = pMotor ? pMotor->GetSpeed().GetUnit() : CString();
+    SetDlgItemText(IDC_STATIC_MOTOR_VOLTAGE,
+                   (bSteps ? "Motor Frequency (" : "Motor speed (") + strUnit + "):");
+    Subclass(m_pEditMotorSpeed.get(), IDC_EDIT_MOTOR_VOLTAGE, 2, 0.0, "Value");
+    m_pEditMotorSpeed->SetSteps(1, 0.1, 0.01, 0.001);
+    if (iKind == CApproachMotor::KIND_MI_INTERFACE || iKind == CApproachMotor::KIND_VEECO)
+        for (const int nID : {IDC_STATIC_MOTOR_VOLTAGE, IDC_EDIT_MOTOR_VOLTAGE, IDC_SCROLL_MOTOR_VOLTAGE})
+            GetDlgItem(nID)->ShowWindow(SW_HIDE);
+    if (bSteps)
+    {
+        m_pEditMotorSpeed->SetMaximum(1000.0, true);
+        m_pEditMotorSpeed->SetMinimum(1.0, true);
+    }
+    else
+    {
+        m_pEditMotorSpeed->SetMaximum(std::fabs(CApproachMotor::VoltsToSpeed(10.0, strUnit)), true);
+        m_pEditMotorSpeed->SetMinimum(0.0, true);
+    }
+    SetSpeedValue(pMotor ? pMotor->GetSpeed().GetValue("") : 0.0);
+
     const bool bDynamic = IsDynamicMode();
-    const double lfSpeed = pMotor ? pMotor->GetSpeed().GetValue("") : 0.0;
-    m_pEditMotorSpeed->SubclassEdit(IDC_EDIT_MOTOR_VOLTAGE, this, false, 5, 2, true, lfSpeed,
-                                    "Motor Voltage");
-    m_pEditStepTime->SubclassEdit(IDC_EDIT_STEP_TIME, this, false, 5, 0, true,
-                                  pMotor ? pMotor->GetMotorStepTime() : 0.0, "Motor's step time");
-    m_pEditForceDifference->SubclassEdit(
-        IDC_EDIT_FORCE_DIFFERENCE, this, false, 4, 2, true,
-        pMotor
-            ? (bDynamic ? pMotor->GetAmplitudeReduction() : pMotor->GetForceThresholdMeasure().GetValue(""))
-            : 0.0,
-        bDynamic ? "Motor's amplitude reduction" : "Motor's force slope to stop");
-    m_pEditAmplitudeReductionToSlowDown->SubclassEdit(
-        IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN, this, false, 3, 2, true,
-        pMotor ? pMotor->GetAmplitudeReductionToSlowDown() : 0.0, "Motor's amplitude reduction to slow down");
-    m_pEditLastZIncrement->SubclassEdit(IDC_EDIT_LAST_Z_INC, this, false, 5, 2, true, 0.0,
-                                        bDynamic ? "Last Z increment" : "SetPoint increment");
-    m_pEditStepApproachMotorTime->SubclassEdit(IDC_EDIT_FINE_APPROACH_STEPTIME, this, false, 5, 0, true,
-                                               pMotor ? pMotor->GetStepTimeInApproach() : 0.0,
-                                               "Motor's step time in approach");
-    m_pEditStepApproachWaitTime->SubclassEdit(IDC_EDIT_FINE_APPROACH_WAIT_TIME, this, false, 5, 0, true,
-                                              pMotor ? pMotor->GetWaitTimeInApproach() : 0.0,
-                                              "Motor's wait time in approach");
-    m_pEditStepApproachP->SubclassEdit(IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P, this, false, 3, 2, true,
-                                       pMotor ? pMotor->GetStepApproachP() : 0.0,
-                                       "Motor's step approach feedback P");
-    m_pEditStepApproachI->SubclassEdit(IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I, this, false, 3, 2, true,
-                                       pMotor ? pMotor->GetStepApproachI() : 0.0,
-                                       "Motor's step approach feedback I");
-    if (bDynamic)
+    Subclass(m_pEditLastZIncrement.get(), IDC_EDIT_LAST_Z_INC, 2,
+             pMotor ? (bDynamic ? pMotor->GetLastZIncrement() : pMotor->GetSetPointIncrement()) : 0.0,
+             "Last Z increment");
+    m_pEditLastZIncrement->SetSteps(1, 0.1, 0.01, 0.001);
+    Subclass(m_pEditAmplitudeReductionToSlowDown.get(), IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN, 2,
+             pMotor ? 0.25 * pMotor->GetAmplitudeReduction() : 0.0, "Amplitude reduction to slow down");
+    m_pEditAmplitudeReductionToSlowDown->SetSteps(1, 0.1, 0.01, 0.001);
+
+    AddPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, false, false);
+    AddPanel(IDC_STATIC_FIND_SETPOINT, true, false);
+    AddPanel(IDC_STATIC_MOTOR_ADVANCED, false, false);
+
+    Subclass(m_pEditForceDifference.get(), IDC_EDIT_FORCE_DIFFERENCE, 2, 0.0, "Value");
+    SetModeLayout();
+
+    m_ApproachCurvePreview.InitPreview();
+    m_ApproachCurvePreview.SetGraph(m_pShownApproachCurve.get());
+    m_ApproachCurvePreview.SetCrosshairMode(true, true);
+
+    Subclass(m_pEditStepApproachMotorTime.get(), IDC_EDIT_FINE_APPROACH_STEPTIME, 2,
+             pMotor ? pMotor->GetStepTimeInApproach() : 0.0, "Motor's step time in approach");
+    if (bSteps)
+    {
+        m_pEditStepApproachMotorTime->SetSteps(0, p, p, p);
+        m_pEditStepApproachMotorTime->SetMinimum(p, true);
+        m_pEditStepApproachMotorTime->SetMaximum(1000.0 * p, true);
+        m_pEditStepApproachMotorTime->SetQuantum(true, p);
+    }
+    else
+    {
+        m_pEditStepApproachMotorTime->SetSteps(0, 1.0, 1.0, 1.0);
+        m_pEditStepApproachMotorTime->SetMinimum(1.0, true);
+        m_pEditStepApproachMotorTime->SetMaximum(10000.0, true);
+    }
+    if (pMotor)
+        m_pEditStepApproachMotorTime->SetValue(pMotor->GetStepTimeInApproach());
+    Subclass(m_pEditStepApproachWaitTime.get(), IDC_EDIT_FINE_APPROACH_WAIT_TIME, 0,
+             pMotor ? pMotor->GetWaitTimeInApproach() : 0.0, "Motor's wait time in approach");
+    m_pEditStepApproachWaitTime->SetSteps(0, 100.0, 10.0, 1.0);
+    Subclass(m_pEditStepApproachP.get(), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_P, 2,
+             pMotor ? pMotor->GetStepApproachP() : 0.0, "Motor's step approach feedback P");
+    Subclass(m_pEditStepApproachI.get(), IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I, 2,
+             pMotor ? pMotor->GetStepApproachI() : 0.0, "Motor's step approach feedback I");
+    for (CNumericColorEdit* pEdit : {m_pEditStepApproachP.get(), m_pEditStepApproachI.get()})
+        pEdit->SetSteps(1, 0.1, 0.01, 0.001);
+
+    for (const int nID : {IDC_STATIC_MOTOR_VOLTAGE, IDC_EDIT_MOTOR_VOLTAGE, IDC_STATIC_STEP_TIME,
+                          IDC_EDIT_STEP_TIME, IDC_SCROLL_STEPNUMBER})
+        AddToolTipNoText(static_cast<UINT>(nID));
+    UpdateStepDistanceTip();
+    UpdateSpeedTip();
+    m_bSettingEdits = false;
+    UpdateButtons();
+    DrawZBar();
+    return bResult;
+}
+
+void CDialogMotor::SetModeLayout()
+{
+    SetDlgItemText(IDC_STATIC_BAR_TITLE, "Z-Piezo\nposition");
+    if (HeadType() == "STM")
+        SetCurrentLayout();
+    else if (IsDynamicMode())
         SetDynamicLayout();
     else
         SetStaticLayout(true);
-    m_ApproachCurvePreview.InitPreview();
-    m_ApproachCurvePreview.SetGraph(m_pShownApproachCurve.get());
-    m_bSettingEdits = false;
-    UpdateButtons();
-    return bResult;
 }
 
 void CDialogMotor::SetDynamicLayout()
@@ -234,15 +405,22 @@ void CDialogMotor::SetDynamicLayout()
     CApproachMotor* pMotor = GetApproachMotor();
     SetDlgItemText(IDC_STATIC_MOTOR_LAST_Z_INC, "Last Z Increment (nm):");
     SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, "Amplitude reduction to Range (%):");
-    if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
-        return;
-    const bool bSetting = m_bSettingEdits;
-    m_bSettingEdits = true;
-    m_pEditForceDifference->SetValue(pMotor->GetAmplitudeReduction());
-    // The edit held the static mode's set-point increment until now.
-    pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
-    m_pEditLastZIncrement->SetValue(pMotor->GetLastZIncrement());
-    m_bSettingEdits = bSetting;
+    if (pMotor && m_pEditForceDifference->GetSafeHwnd())
+    {
+        const bool bSetting = m_bSettingEdits;
+        m_bSettingEdits = true;
+        m_pEditForceDifference->SetDecimals(2);
+        m_pEditForceDifference->SetSteps(0, 1.0, 1.0, 1.0);
+        m_pEditForceDifference->SetMinimum(0.0, true);
+        m_pEditForceDifference->SetMaximum(100.0, true);
+        m_pEditForceDifference->SetValue(pMotor->GetAmplitudeReduction());
+        // The edit held the static mode's set-point increment until now.
+        pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
+        m_pEditLastZIncrement->SetValue(pMotor->GetLastZIncrement());
+        m_pEditLastZIncrement->RefreshColor(false, true);
+        m_bSettingEdits = bSetting;
+    }
+    UpdateLayout();
 }
 
 void CDialogMotor::SetStaticLayout(bool bInitial)
@@ -252,15 +430,113 @@ void CDialogMotor::SetStaticLayout(bool bInitial)
     SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, HeadHasMotorApproach()
                                                           ? "Force slope to stop (mV/nm):"
                                                           : "Force difference to Range (V):");
-    if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
+    if (pMotor && m_pEditForceDifference->GetSafeHwnd())
+    {
+        const bool bSetting = m_bSettingEdits;
+        m_bSettingEdits = true;
+        m_pEditForceDifference->SetDecimals(FREE_DECIMALS);
+        m_pEditForceDifference->SetSteps(1, 0.1, 0.01, 0.001);
+        m_pEditForceDifference->SetMaximum(1000.0, true);
+        m_pEditForceDifference->SetMinimum(0.0, true);
+        m_pEditForceDifference->SetValue(pMotor->GetForceThresholdMeasure().GetValue(""));
+        if (!bInitial)
+            pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
+        m_pEditLastZIncrement->SetValue(pMotor->GetSetPointIncrement());
+        m_pEditLastZIncrement->RefreshColor(false, true);
+        m_bSettingEdits = bSetting;
+    }
+    UpdateLayout();
+}
+
+void CDialogMotor::SetCurrentLayout()
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    SetDlgItemText(IDC_STATIC_MOTOR_FORCE_DIFFERENCE, "Approach current (nA):");
+    if (pMotor && m_pEditForceDifference->GetSafeHwnd())
+    {
+        const bool bSetting = m_bSettingEdits;
+        m_bSettingEdits = true;
+        m_pEditForceDifference->SetDecimals(FREE_DECIMALS);
+        m_pEditForceDifference->SetSteps(1, 0.1, 0.01, 0.001);
+        // The current that half the converter's range stands for at the feedback's input gain.
+        if (const CMicro* pMicro = GetMicro())
+            m_pEditForceDifference->SetMaximum(
+                std::fabs(
+                    pMicro->ConvertToDSPUnits(0.5 * CDsp::GetDACRangeVolts(), "nA", GetInputGain(), nullptr)),
+                true);
+        m_pEditForceDifference->SetMinimum(0.0, true);
+        m_pEditForceDifference->SetValue(pMotor->GetForceThresholdMeasure().GetValue("nA"));
+        m_bSettingEdits = bSetting;
+    }
+    UpdateLayout();
+}
+
+void CDialogMotor::ShowLayoutControl(int nID, bool bShow)
+{
+    CWnd* pItem = GetDlgItem(nID);
+    if (!pItem)
         return;
-    const bool bSetting = m_bSettingEdits;
-    m_bSettingEdits = true;
-    m_pEditForceDifference->SetValue(pMotor->GetForceThresholdMeasure().GetValue(""));
-    if (!bInitial)
-        pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
-    m_pEditLastZIncrement->SetValue(pMotor->GetSetPointIncrement());
-    m_bSettingEdits = bSetting;
+    const HWND hItem = pItem->m_hWnd;
+    const RECT rect = GetRectInParent(pItem);
+    for (int i = 0; i < GetPanelCount(); ++i)
+    {
+        CCollapsiblePanel* pPanel = GetPanel(i);
+        auto it = std::find(pPanel->m_arrHidden.begin(), pPanel->m_arrHidden.end(), hItem);
+        if (it != pPanel->m_arrHidden.end())
+        {
+            // Folded away: the panel shows it again on expanding only when the layout wants it.
+            if (!bShow)
+                pPanel->m_arrHidden.erase(it);
+            return;
+        }
+        const RECT& group = pPanel->GetGroupRect();
+        if (bShow && IsLayoutDone() && !pPanel->IsExpanded() && rect.top > group.top &&
+            rect.top < group.bottom)
+        {
+            pPanel->m_arrHidden.push_back(hItem);
+            return;
+        }
+    }
+    pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CDialogMotor::UpdateLayout()
+{
+    if (!GetSafeHwnd())
+        return;
+    if (CWnd* pWithdraw = GetDlgItem(IDC_CHECK_FAA_MOVEBACK))
+        pWithdraw->ShowWindow(IsPanelExpanded(IDC_STATIC_MOTOR_ADVANCED) ? SW_HIDE : SW_SHOW);
+    const CString strApproach = GetApproachType();
+    const bool bStm = HeadType() == "STM";
+    const bool bMultiple = IsMultipleMotorType(strApproach);
+    if (bStm)
+    {
+        for (const int nID : SLOW_DOWN_CONTROLS)
+            ShowLayoutControl(nID, false);
+        SetPanelState(IDC_STATIC_FIND_SETPOINT, false, true);
+        ShowLayoutControl(IDC_CHECK_FULL_AUTO_APPROACH, false);
+    }
+    else
+    {
+        const bool bDynamic = IsDynamicMode();
+        if (!bDynamic || IsMotorApproachType(strApproach))
+            for (const int nID : SLOW_DOWN_CONTROLS)
+                ShowLayoutControl(nID, bDynamic);
+        if (bDynamic && GetKind() == CApproachMotor::KIND_DC_MOTOR)
+            SetPanelState(IDC_STATIC_FIND_SETPOINT, true, false);
+        else if (bMultiple)
+            for (const int nID : FIND_SET_POINT_CONTROLS)
+                ShowLayoutControl(nID, bDynamic);
+        ShowLayoutControl(IDC_CHECK_FULL_AUTO_APPROACH, true);
+    }
+    UpdateButtons();
+}
+
+LRESULT CDialogMotor::OnPanelsResized(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = OnResizeForPanels(wParam, lParam);
+    UpdateLayout();
+    return lResult;
 }
 
 void CDialogMotor::OnDestroy()
@@ -270,9 +546,16 @@ void CDialogMotor::OnDestroy()
     CDialogResizing::OnDestroy();
 }
 
+void CDialogMotor::OnPaint()
+{
+    CDialogApproach::OnPaint();
+    DrawZBar();
+}
+
 void CDialogMotor::DoDataExchange(CDataExchange* pDX)
 {
     CDialogApproach::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BUTTON_MOTOR_BAR, m_ZBar);
     DDX_Control(pDX, IDC_BUTTON_TARGET, m_ApproachCurvePreview);
 }
 
@@ -282,13 +565,29 @@ int CDialogMotor::GetStepTime() const
                                                              : 0;
 }
 
-void CDialogMotor::ApplyParameters()
+double CDialogMotor::GetSpeedValue() const
+{
+    const CApproachMotor* pMotor = GetApproachMotor();
+    const double lfShown = m_pEditMotorSpeed->GetSafeHwnd() ? m_pEditMotorSpeed->GetValue() : 0.0;
+    if (pMotor && GetApproachType() == "Multiple Motor" && pMotor->GetStepSize() != 0.0)
+        return lfShown / pMotor->GetStepSize();
+    return lfShown;
+}
+
+void CDialogMotor::SetSpeedValue(double lfValue)
+{
+    const CApproachMotor* pMotor = GetApproachMotor();
+    if (!m_pEditMotorSpeed->GetSafeHwnd())
+        return;
+    m_pEditMotorSpeed->SetValue(
+        pMotor && GetApproachType() == "Multiple Motor" ? lfValue * pMotor->GetStepSize() : lfValue);
+}
+
+void CDialogMotor::ApplyThresholds()
 {
     CApproachMotor* pMotor = GetApproachMotor();
-    if (!pMotor || !m_pEditStepTime->GetSafeHwnd())
+    if (!pMotor || !m_pEditForceDifference->GetSafeHwnd())
         return;
-    pMotor->SetMotorStepTime(static_cast<int>(m_pEditStepTime->GetValue()));
-    pMotor->SetSpeed(CMeasure(m_pEditMotorSpeed->GetValue(), pMotor->GetSpeed().GetUnit()));
     if (IsDynamicMode())
     {
         pMotor->SetAmplitudeReduction(m_pEditForceDifference->GetValue());
@@ -296,12 +595,110 @@ void CDialogMotor::ApplyParameters()
     }
     else
         pMotor->SetForceThreshold(CMeasure(m_pEditForceDifference->GetValue(), ThresholdUnit()));
+}
+
+void CDialogMotor::ApplyParameters()
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    if (!pMotor || !m_pEditStepTime->GetSafeHwnd())
+        return;
+    pMotor->SetMotorStepTime(static_cast<int>(m_pEditStepTime->GetValue()));
+    pMotor->SetSpeed(CMeasure(GetSpeedValue(), pMotor->GetSpeed().GetUnit()));
+    ApplyThresholds();
     if (IsDynamicMode())
         pMotor->SetLastZIncrement(m_pEditLastZIncrement->GetValue());
     else
         pMotor->SetSetPointIncrement(m_pEditLastZIncrement->GetValue());
     pMotor->SetStepTimeInApproach(static_cast<int>(m_pEditStepApproachMotorTime->GetValue()));
     pMotor->SetWaitTimeInApproach(static_cast<int>(m_pEditStepApproachWaitTime->GetValue()));
+    pMotor->SetStepApproachP(m_pEditStepApproachP->GetValue());
+    pMotor->SetStepApproachI(m_pEditStepApproachI->GetValue());
+    UpdateSpeedTip();
+}
+
+void CDialogMotor::UpdateStepMultiples()
+{
+    CApproachMotor* pMotor = GetApproachMotor();
+    const double lfFrequency = GetSpeedValue();
+    if (!pMotor || !(lfFrequency > 0.0) || !m_pEditStepTime->GetSafeHwnd())
+        return;
+    const double p = 1000.0 / lfFrequency;
+    const bool bSetting = m_bSettingEdits;
+    m_bSettingEdits = true;
+    for (CNumericColorEdit* pEdit : {m_pEditStepTime.get(), m_pEditStepApproachMotorTime.get()})
+    {
+        pEdit->SetSteps(0, p, p, p);
+        pEdit->SetMinimum(p, true);
+        pEdit->SetQuantum(true, p);
+        if (pEdit == m_pEditStepApproachMotorTime.get())
+            pEdit->SetMaximum(1000.0 * p, true);
+        pEdit->SetValue(pEdit->GetValue());
+    }
+    m_bSettingEdits = bSetting;
+    pMotor->SetSpeed(CMeasure(lfFrequency, pMotor->GetSpeed().GetUnit()));
+    pMotor->SetMotorStepTime(static_cast<int>(m_pEditStepTime->GetValue()));
+    pMotor->SetStepTimeInApproach(static_cast<int>(m_pEditStepApproachMotorTime->GetValue()));
+}
+
+void CDialogMotor::UpdateStepDistanceTip()
+{
+    if (GetKind() == CApproachMotor::KIND_MI_INTERFACE_STEPS || !m_pEditStepTime->GetSafeHwnd())
+        return;
+    CString strTip;
+    strTip.Format("Motor step distance: %.2f %s (aprox.)", GetSpeedValue() * GetStepTime() / 1000.0, "\xB5m");
+    for (const int nID : {IDC_STATIC_STEP_TIME, IDC_EDIT_STEP_TIME, IDC_SCROLL_STEPNUMBER})
+        UpdateToolTip(static_cast<UINT>(nID), strTip);
+}
+
+void CDialogMotor::UpdateSpeedTip()
+{
+    const CApproachMotor* pMotor = GetApproachMotor();
+    if (!pMotor || !m_pEditMotorSpeed->GetSafeHwnd())
+        return;
+    const CString strUnit = pMotor->GetSpeed().GetUnit();
+    CString strTip;
+    if (GetKind() == CApproachMotor::KIND_MI_INTERFACE_STEPS)
+        strTip.Format("Motor Frequency: %.2f %s", GetSpeedValue(), strUnit.GetString());
+    else
+        strTip.Format("Approach speed: %.2f %s (%.2f V)", GetSpeedValue(), strUnit.GetString(),
+                      pMotor->GetMotorVoltage());
+    for (const int nID : {IDC_STATIC_MOTOR_VOLTAGE, IDC_EDIT_MOTOR_VOLTAGE})
+        UpdateToolTip(static_cast<UINT>(nID), strTip);
+}
+
+void CDialogMotor::DrawZBar()
+{
+    CApproachMotor::DrawZBar(&m_ZBar, GetDlgItem(IDC_STATIC_CENTER_SCALE_BAR), false, 0, IsZBarIdle());
+}
+
+void CDialogMotor::ResetZBar(bool bRedraw)
+{
+    m_ZBar.SetBarColor(CApproachMotor::Z_BAR_IDLE_COLOUR);
+    if (bRedraw)
+        DrawZBar();
+}
+
+void CDialogMotor::PauseGamepad()
+{
+    if (m_pGamepad)
+        m_pGamepad->SetPolling(false);
+}
+
+void CDialogMotor::ResumeGamepad()
+{
+    if (m_pGamepad)
+        m_pGamepad->SetPolling(true);
+}
+
+void CDialogMotor::StopContinuousWithdraw(int iExceptID)
+{
+    if (!IsOneOf(GetApproachType(), MOTOR_DRIVEN_TYPES) && !IsMultipleMotorType(GetApproachType()))
+        return;
+    if (IsDlgButtonChecked(IDC_CHECK_MOVEBACK) && iExceptID != IDC_CHECK_MOVEBACK)
+    {
+        CheckDlgButton(IDC_CHECK_MOVEBACK, BST_UNCHECKED);
+        SendMessage(WM_COMMAND, IDC_CHECK_MOVEBACK, 0);
+    }
 }
 
 bool CDialogMotor::ConfirmApproach()
@@ -325,7 +722,7 @@ bool CDialogMotor::ConfirmApproach()
                 return false;
         }
     }
-    if (pTopo && pTopo->m_iCurrentZ < 0 && !g_bDoNotAskGreenBar &&
+    if (pTopo && GetCurrentZ() < 0 && !g_bDoNotAskGreenBar &&
         ShowMessageBoxParent("Green bar should be above half range when approaching.\nContinue anyway?",
                              MB_YESNO, &g_bDoNotAskGreenBar, 0, nullptr) != IDYES)
         return false;
@@ -338,6 +735,7 @@ BOOL CDialogMotor::StartApproach()
     if (!pMotor || !ConfirmApproach())
         return FALSE;
     ApplyParameters();
+    DrawZBar();
     if (!pMotor->RunMotor(true, true))
     {
         ShowMessage(NO_THREAD_TEXT);
@@ -357,21 +755,26 @@ void CDialogMotor::ToggleWithdraw()
     CApproachMotor* pMotor = GetApproachMotor();
     if (!pMotor)
         return;
+    PauseGamepad();
     if (pMotor->IsBusy())
     {
         pMotor->RunMotor(false, false);
         EndOperation();
-        return;
     }
-    ApplyParameters();
-    if (pMotor->RunMotor(true, false))
-        pMotor->Withdraw();
     else
     {
+        ApplyParameters();
+        DrawZBar();
+        if (pMotor->RunMotor(true, false))
+            pMotor->Withdraw();
+        else
+        {
+            UpdateButtons();
+            ShowMessage(NO_THREAD_TEXT);
+        }
         UpdateButtons();
-        ShowMessage(NO_THREAD_TEXT);
     }
-    UpdateButtons();
+    ResumeGamepad();
 }
 
 BOOL CDialogMotor::ToggleFindSetPoint()
@@ -379,28 +782,34 @@ BOOL CDialogMotor::ToggleFindSetPoint()
     CApproachMotor* pMotor = GetApproachMotor();
     if (!pMotor)
         return FALSE;
+    PauseGamepad();
+    BOOL bStarted = FALSE;
     if (pMotor->IsBusy())
     {
         pMotor->StopFindSetPoint();
         EndOperation();
-        return FALSE;
     }
-    ApplyParameters();
-    if (!pMotor->StartFindSetPoint())
+    else
     {
+        ApplyParameters();
+        DrawZBar();
+        bStarted = pMotor->StartFindSetPoint();
+        if (bStarted)
+            pMotor->FindSetPointProcess();
         UpdateButtons();
-        ShowMessage(NO_THREAD_TEXT);
-        return FALSE;
+        if (!bStarted)
+            ShowMessage(NO_THREAD_TEXT);
     }
-    pMotor->FindSetPointProcess();
-    UpdateButtons();
-    return TRUE;
+    ResumeGamepad();
+    return bStarted;
 }
 
 void CDialogMotor::EndOperation()
 {
+    const bool bWasIdle = IsZBarIdle();
     if (CApproachMotor* pMotor = GetApproachMotor())
         pMotor->Stop();
+    ResetZBar(!bWasIdle);
     UpdateButtons();
 }
 
@@ -418,6 +827,10 @@ void CDialogMotor::UpdateButtons()
     SetDlgItemText(IDC_CHECK_FINE_APPROACH, bFine ? "&Stop" : "&Fine Approach");
     CheckDlgButton(IDC_CHECK_MOVEFOR, bApproaching ? 1 : 0);
     CheckDlgButton(IDC_CHECK_MOVEBACK, bWithdrawing ? 1 : 0);
+    // The withdraw beside the bar stands in for the folded-away one.
+    const bool bShortcut = !IsPanelExpanded(IDC_STATIC_MOTOR_ADVANCED) && pMotor && (!bBusy || bWithdrawing);
+    CheckDlgButton(IDC_CHECK_FAA_MOVEBACK, bShortcut && bWithdrawing ? 1 : 0);
+    SetDlgItemText(IDC_CHECK_FAA_MOVEBACK, bShortcut && bWithdrawing ? "&Stop" : "&Withdraw");
     CheckDlgButton(IDC_CHECK_FIND_SETPOINT, bFinding ? 1 : 0);
     SetDlgItemText(IDC_CHECK_MOVEFOR, bApproaching ? "&Stop" : "&Approach");
     SetDlgItemText(IDC_CHECK_MOVEBACK, bWithdrawing ? "&Stop" : "&Withdraw");
@@ -427,6 +840,7 @@ void CDialogMotor::UpdateButtons()
         bool bEnabled;
     } states[] = {{IDC_CHECK_MOVEFOR, pMotor && (!bBusy || bApproaching)},
                   {IDC_CHECK_MOVEBACK, pMotor && (!bBusy || bWithdrawing)},
+                  {IDC_CHECK_FAA_MOVEBACK, bShortcut},
                   {IDC_BUTTON_STEPBACK, pMotor && !bBusy},
                   {IDC_CHECK_FIND_SETPOINT, pMotor && (!bBusy || bFinding)},
                   // The single-motor panel brings these.
@@ -476,6 +890,7 @@ void CDialogMotor::ToggleFineApproach()
         return;
     }
     pMotor->FineApproach();
+    DrawZBar();
     UpdateButtons();
 }
 
@@ -489,6 +904,7 @@ void CDialogMotor::OnMoveForward()
     CApproachMotor* pMotor = GetApproachMotor();
     if (!pMotor)
         return;
+    PauseGamepad();
     if (pMotor->IsBusy())
     {
         StopApproach();
@@ -497,6 +913,7 @@ void CDialogMotor::OnMoveForward()
     else if (StartApproach())
         pMotor->Approach();
     UpdateButtons();
+    ResumeGamepad();
 }
 
 void CDialogMotor::OnMoveBack()
@@ -511,11 +928,14 @@ void CDialogMotor::OnStepBack()
         return;
     ApplyParameters();
     pMotor->SetMotorActionRunning(true);
+    StopContinuousWithdraw(-1);
+    DrawZBar();
     if (pMotor->StartStepBackward())
         pMotor->StepWithdraw();
     else
     {
         pMotor->SetMotorActionRunning(false);
+        pMotor->SetMotionInterlocks(true, false);
         ShowMessage(NO_THREAD_TEXT);
     }
     UpdateButtons();
@@ -564,7 +984,10 @@ LRESULT CDialogMotor::OnLimitsExceeded(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (CApproachMotor* pMotor = GetApproachMotor())
+    {
         pMotor->StopStep();
+        pMotor->SetMotionInterlocks(true, false);
+    }
     EndOperation();
     return 0;
 }
@@ -587,7 +1010,10 @@ LRESULT CDialogMotor::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)
         return 0;
     const bool bDynamic = IsDynamicMode();
     if (pEdit == m_pEditMotorSpeed.get())
-        pMotor->SetSpeed(CMeasure(pEdit->GetValue(), pMotor->GetSpeed().GetUnit()));
+    {
+        pMotor->SetSpeed(CMeasure(GetSpeedValue(), pMotor->GetSpeed().GetUnit()));
+        UpdateStepDistanceTip();
+    }
     else if (pEdit == m_pEditLastZIncrement.get())
     {
         if (bDynamic)
@@ -602,6 +1028,59 @@ LRESULT CDialogMotor::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)
         m_pEditAmplitudeReductionToSlowDown->SetValue(0.25 * pEdit->GetValue());
         m_bSettingEdits = false;
     }
+    return 0;
+}
+
+LRESULT CDialogMotor::OnNumericCommitted(WPARAM /*wParam*/, LPARAM lParam)
+{
+    CNumericColorEdit* pEdit = EditOf(lParam);
+    if (!pEdit || m_bSettingEdits)
+        return 0;
+    double lfQuantum = 0.0;
+    if (pEdit->GetQuantum(&lfQuantum))
+        pEdit->SetValue(pEdit->GetValue());
+    ApplyParameters();
+    if (GetKind() == CApproachMotor::KIND_MI_INTERFACE_STEPS)
+        UpdateStepMultiples();
+    return 0;
+}
+
+LRESULT CDialogMotor::OnNumericScrolled(WPARAM /*wParam*/, LPARAM lParam)
+{
+    CNumericColorEdit* pEdit = EditOf(lParam);
+    if (!pEdit)
+        return 0;
+    ApplyThresholds();
+    if (pEdit == m_pEditMotorSpeed.get() && GetKind() == CApproachMotor::KIND_MI_INTERFACE_STEPS)
+        UpdateStepMultiples();
+    double lfQuantum = 0.0;
+    if (pEdit->GetQuantum(&lfQuantum))
+        ApplyParameters();
+    UpdateStepDistanceTip();
+    UpdateSpeedTip();
+    return 0;
+}
+
+void CDialogMotor::ApplyThrottle(double lfThrottle)
+{
+    const int iKind = GetKind();
+    if (iKind == CApproachMotor::KIND_MI_INTERFACE || iKind == CApproachMotor::KIND_VEECO ||
+        iKind == CApproachMotor::KIND_MI_INTERFACE_STEPS || !m_pEditMotorSpeed->GetSafeHwnd())
+        return;
+    const double t = (std::clamp(lfThrottle, -1.0, 1.0) + 1.0) / 2.0;
+    SetSpeedValue(0.5 * m_pEditMotorSpeed->GetMaximum() * (2.0 - t));
+}
+
+LRESULT CDialogMotor::OnJoystickAxis(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_pGamepad)
+        ApplyThrottle(m_pGamepad->GetThrottle());
+    return 0;
+}
+
+LRESULT CDialogMotor::OnZPositionChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    DrawZBar();
     return 0;
 }
 

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "controls/ButtonMaxMinLevel.h"
 #include "controls/NumericColorEdit.h"
-#include "data/ButtonPreview.h"
+#include "data/CurveButtonPreviewWithTools.h"
 #include "modes/DialogApproach.h"
 
 class CApproachMotor;
 class CCurve;
+class CJoystick;
 
 // The motor panel's layout and controls.
 inline constexpr UINT IDD_DIALOG_MOTOR = 4300;
@@ -18,6 +20,7 @@ inline constexpr int IDC_BUTTON_STEPFOR = 4304;
 inline constexpr int IDC_CHECK_FIND_SETPOINT = 4305;
 inline constexpr int IDC_CHECK_FINE_APPROACH = 4306;
 inline constexpr int IDC_CHECK_FULL_AUTO_APPROACH = 4307;
+inline constexpr int IDC_CHECK_FAA_MOVEBACK = 4308;
 inline constexpr int IDC_EDIT_STEP_TIME = 4310;
 inline constexpr int IDC_EDIT_MOTOR_VOLTAGE = 4311;
 inline constexpr int IDC_EDIT_FORCE_DIFFERENCE = 4312;
@@ -33,12 +36,27 @@ inline constexpr int IDC_STATIC_MOTOR_FORCE_DIFFERENCE = 4322;
 inline constexpr int IDC_STATIC_MOTOR_LAST_Z_INC = 4323;
 inline constexpr int IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN = 4324;
 inline constexpr int IDC_STATIC_BAR_TITLE = 4325;
+inline constexpr int IDC_BUTTON_MOTOR_BAR = 4326;
+inline constexpr int IDC_STATIC_CENTER_SCALE_BAR = 4327;
+inline constexpr int IDC_STATIC_MOTOR_ADVANCED = 4328;
+inline constexpr int IDC_STATIC_FIND_SETPOINT = 4329;
+inline constexpr int IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR = 4330;
+inline constexpr int IDC_SCROLL_MOTOR_VOLTAGE = 4331;
+inline constexpr int IDC_SCROLL_STEPNUMBER = 4332;
+inline constexpr int IDC_SCROLL_FORCE_DIFFERENCE = 4333;
+inline constexpr int IDC_SCROLL_AMP_REDUCTION_TO_SLOW_DOWN = 4334;
+inline constexpr int IDC_SCROLL_LAST_Z_INC = 4335;
+inline constexpr int IDC_SCROLL_FINE_APPROACH_STEPTIME = 4336;
+inline constexpr int IDC_SCROLL_FINE_APPROACH_WAIT_TIME = 4337;
+inline constexpr int IDC_SCROLL_FINE_APPROACH_FEEDBACK_P = 4338;
+inline constexpr int IDC_SCROLL_FINE_APPROACH_FEEDBACK_I = 4339;
 
 // The panel of a motor approach: continuous approach and withdraw, single steps, the set-point
-// search and the approach engine's parameters. The motions run on the DSP thread, which the
-// engine commands; the panel keeps the engine's process as its only state and sets its buttons
-// from it. The forward step and the full automatic approach belong to the single-motor panel and
-// stay disabled here. GUI thread only.
+// search, the fine approach and the approach engine's parameters, with the Z piezo's position as
+// a bar and the approach curve in a preview. The motions run on the DSP thread, which the engine
+// commands; the panel keeps the engine's process as its only state and sets its buttons from it.
+// The forward step and the full automatic approach belong to the single-motor panel and stay
+// disabled here. GUI thread only.
 class CDialogMotor : public CDialogApproach
 {
 public:
@@ -53,8 +71,15 @@ public:
 
     BOOL OnInitDialog() override;
     void OneStepMotion(bool bStep) override;
+    // The tips of the step time and of the speed.
+    virtual void UpdateStepDistanceTip();
+    virtual void UpdateSpeedTip();
     virtual CApproachMotor* GetApproachMotor() const;
+    // False while the engine runs the fine approach: the bar then shows it light green.
+    virtual bool IsZBarIdle() const;
     virtual void ApplyParameters();
+    // Ends a continuous withdraw (its button unticked and pressed) unless that button is exceptId.
+    virtual void StopContinuousWithdraw(int iExceptID);
     int GetStepTime() const;
 
     BOOL StartApproach();
@@ -66,11 +91,26 @@ public:
     void ToggleWithdraw();
     BOOL ToggleFindSetPoint();
     void EndOperation();
+    // The bar green again, redrawn at the current Z with bRedraw.
+    void ResetZBar(bool bRedraw);
+    CButtonMaxMinLevel& GetZBar() { return m_ZBar; }
     // The scan mode's labels and thresholds; each mode keeps its own search increment.
+    void SetModeLayout();
     void SetDynamicLayout();
     void SetStaticLayout(bool bInitial);
+    void SetCurrentLayout();
+    // What shows by head, scan mode and the Advanced panel.
+    void UpdateLayout();
     // The buttons follow the engine's process.
     void UpdateButtons();
+    // The speed as the edit shows it: the "Multiple Motor" type shows the engine's steps in length.
+    double GetSpeedValue() const;
+    void SetSpeedValue(double lfValue);
+    // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
+    void ApplyThrottle(double lfThrottle);
+    // The gamepad whose polling the panel pauses during its commands and whose throttle it reads;
+    // not owned, null for none.
+    void SetGamepad(CJoystick* pGamepad) { m_pGamepad = pGamepad; }
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }
 
 protected:
@@ -78,6 +118,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnFineApproach();
     void OnDestroy();
+    void OnPaint();
     void OnMoveForward();
     void OnMoveBack();
     void OnStepBack();
@@ -86,11 +127,19 @@ protected:
     LRESULT OnLimitsExceeded(WPARAM wParam, LPARAM lParam);
     LRESULT OnStepDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveUpdate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnZPositionChanged(WPARAM wParam, LPARAM lParam);
     // A value being typed: the speed and the search increment reach the engine at once, and in
     // dynamic mode the slow-down reduction follows the stop reduction.
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+    // A value entered or left: snapped to its multiples where it has them, then the engine takes
+    // every edit.
+    LRESULT OnNumericCommitted(WPARAM wParam, LPARAM lParam);
+    // A scroll bar stepped its edit: the thresholds go to the engine at once.
+    LRESULT OnNumericScrolled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPanelsResized(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -98,6 +147,18 @@ private:
     // The questions before an approach; false when the user said No.
     bool ConfirmApproach();
     void StopMotions();
+    void DrawZBar();
+    int GetKind() const;
+    // The motor-frequency kind steps its times by whole motor periods.
+    void UpdateStepMultiples();
+    // The thresholds of the edits into the engine, by scan mode.
+    void ApplyThresholds();
+    // A control shown or hidden by the layout; one inside a collapsed panel only changes whether
+    // the panel shows it again.
+    void ShowLayoutControl(int nID, bool bShow);
+    void PauseGamepad();
+    void ResumeGamepad();
+    CNumericColorEdit* EditOf(LPARAM lParam) const;
 
     std::unique_ptr<CNumericColorEdit> m_pEditStepTime;
     std::unique_ptr<CNumericColorEdit> m_pEditMotorSpeed;
@@ -108,9 +169,11 @@ private:
     std::unique_ptr<CNumericColorEdit> m_pEditStepApproachWaitTime;
     std::unique_ptr<CNumericColorEdit> m_pEditStepApproachP;
     std::unique_ptr<CNumericColorEdit> m_pEditStepApproachI;
+    CCurveButtonPreviewWithTools m_ApproachCurvePreview;
     bool m_bDoNotAskZGain = false;
+    CButtonMaxMinLevel m_ZBar;
     // The panel sets its edits itself: their change notices are not the user's typing.
     bool m_bSettingEdits = false;
-    CButtonPreview m_ApproachCurvePreview;
     std::unique_ptr<CCurve> m_pShownApproachCurve;
+    CJoystick* m_pGamepad = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Pen.h"
@@ -158,10 +159,11 @@ void CButtonPWTDraw::AddPathVertex(int x, int y, int iDirection)
 {
     if (m_paths.empty())
         return;
+    // The rubber line to the new vertex becomes part of the path.
+    EraseRubberLine();
     m_paths.back().AddPoint(CPoint(x, y));
     UpdateRelativePoints(GetPathCount() - 1);
     m_ptLastVertex = CPoint(x, y);
-    m_ptRubberEnd = CPoint(-1, -1);
     CRect client = GetClient();
     (iDirection == 1 ? client.left : client.top) = (iDirection == 1 ? x : y) + 1;
     ClipCursorToImage(client);
@@ -315,6 +317,7 @@ void CButtonPWTDraw::BeginRegionDrag(int x, int y)
 {
     m_ptAnchor = CPoint(x, y);
     m_rectRubber = CRect(x, y, x, y);
+    m_bRubberRectangleShown = false;
 }
 
 void CButtonPWTDraw::AddRegionFromDrag(int x, int y)
@@ -441,11 +444,20 @@ void CButtonPWTDraw::UpdateRelativePoints(int iPath)
 void CButtonPWTDraw::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     CButtonPreviewWithTools::DrawItem(lpDrawItemStruct);
+    // The new picture has no rubber line or rectangle on it.
+    m_ptRubberEnd = CPoint(-1, -1);
+    m_bRubberRectangleShown = false;
     if (m_iMode == MODE_NOTHING)
         return;
     CDC* pDC = GetDC();
     if (!pDC)
         return;
+    DrawGeometry(pDC);
+    ReleaseDC(pDC);
+}
+
+void CButtonPWTDraw::DrawGeometry(CDC* pDC)
+{
     const CRect client = GetClient();
     pDC->IntersectClipRect(&client);
     pDC->SetROP2(R2_COPYPEN);
@@ -468,13 +480,6 @@ void CButtonPWTDraw::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
             for (const CPoint& corner : {CPoint(r.left, r.top), CPoint(r.right, r.top),
                                          CPoint(r.left, r.bottom), CPoint(r.right, r.bottom)})
                 pDC->Ellipse(corner.x - 4, corner.y - 4, corner.x + 4, corner.y + 4);
-            pDC->SelectObject(pOld);
-        }
-        if (m_iMode == MODE_REGIONS_DRAWING && !(m_ptAnchor.x == NONE && m_ptAnchor.y == NONE))
-        {
-            CPen pen(PS_SOLID, 1, SELECTED_COLOR);
-            CPen* pOld = pDC->SelectObject(&pen);
-            pDC->Rectangle(&m_rectRubber);
             pDC->SelectObject(pOld);
         }
     }
@@ -503,17 +508,50 @@ void CButtonPWTDraw::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
                 pDC->SelectObject(pOld);
             }
         }
-        if (m_iMode == MODE_PATHS_DRAWING && m_ptRubberEnd.x >= 0 && m_ptLastVertex.x >= 0)
-        {
-            CPen pen(PS_SOLID, 2, SELECTED_COLOR);
-            CPen* pOld = pDC->SelectObject(&pen);
-            pDC->MoveTo(m_ptLastVertex);
-            pDC->LineTo(m_ptRubberEnd.x, m_ptRubberEnd.y);
-            pDC->SelectObject(pOld);
-        }
     }
     pDC->SelectObject(pOldBrush);
-    ReleaseDC(pDC);
+}
+
+void CButtonPWTDraw::DrawRubber(CDC* pDC, bool bLine, const CPoint& end)
+{
+    const CRect client = GetClient();
+    pDC->IntersectClipRect(&client);
+    const int oldMode = pDC->SetROP2(R2_NOT);
+    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    CPen pen(PS_SOLID, bLine ? 2 : 1, SELECTED_COLOR);
+    CPen* pOld = pDC->SelectObject(&pen);
+    if (bLine)
+    {
+        pDC->MoveTo(m_ptLastVertex);
+        pDC->LineTo(end.x, end.y);
+    }
+    else
+        pDC->Rectangle(&m_rectRubber);
+    pDC->SelectObject(pOld);
+    pDC->SelectObject(pOldBrush);
+    pDC->SetROP2(oldMode);
+}
+
+void CButtonPWTDraw::EraseRubberLine()
+{
+    if (m_ptRubberEnd.x < 0 || m_ptLastVertex.x < 0)
+        return;
+    if (CDC* pDC = GetSafeHwnd() ? GetDC() : nullptr)
+    {
+        DrawRubber(pDC, true, m_ptRubberEnd);
+        ReleaseDC(pDC);
+    }
+    m_ptRubberEnd = CPoint(-1, -1);
+}
+
+void CButtonPWTDraw::CentreCursor()
+{
+    if (!GetSafeHwnd())
+        return;
+    const CRect client = GetClient();
+    CPoint centre((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    ClientToScreen(&centre);
+    SetCursorPos(centre.x, centre.y);
 }
 
 void CButtonPWTDraw::OnMouseMove(UINT nFlags, CPoint point)
@@ -523,17 +561,33 @@ void CButtonPWTDraw::OnMouseMove(UINT nFlags, CPoint point)
         return;
     const CPoint step(point.x - m_ptLastMousePos.x, point.y - m_ptLastMousePos.y);
     const bool bHadLast = m_ptLastMousePos.x != -1 || m_ptLastMousePos.y != -1;
-    if (m_iMode == MODE_PATHS_DRAWING)
+    if (m_iMode == MODE_PATHS_DRAWING || m_iMode == MODE_REGIONS_DRAWING)
     {
-        m_ptRubberEnd = point;
-        Redraw();
-    }
-    else if (m_iMode == MODE_REGIONS_DRAWING)
-    {
-        if (!(m_ptAnchor.x == NONE && m_ptAnchor.y == NONE))
+        // The rubber line or rectangle moves by drawing it inverted twice, the old one away and the
+        // new one on; the paths or regions are drawn again over what it crossed.
+        const bool bLine = m_iMode == MODE_PATHS_DRAWING;
+        const bool bHasStart =
+            bLine ? m_ptLastVertex.x >= 0 : !(m_ptAnchor.x == NONE && m_ptAnchor.y == NONE);
+        CDC* pDC = bHasStart ? GetDC() : nullptr;
+        if (pDC)
         {
-            m_rectRubber = Normalized(m_ptAnchor.x, m_ptAnchor.y, point.x, point.y);
-            Redraw();
+            if (bLine)
+            {
+                if (m_ptRubberEnd.x >= 0)
+                    DrawRubber(pDC, true, m_ptRubberEnd);
+                DrawRubber(pDC, true, point);
+                m_ptRubberEnd = point;
+            }
+            else
+            {
+                if (m_bRubberRectangleShown)
+                    DrawRubber(pDC, false, point);
+                m_rectRubber = Normalized(m_ptAnchor.x, m_ptAnchor.y, point.x, point.y);
+                DrawRubber(pDC, false, point);
+                m_bRubberRectangleShown = true;
+            }
+            DrawGeometry(pDC);
+            ReleaseDC(pDC);
         }
     }
     else if (m_iState == STATE_IDLE)

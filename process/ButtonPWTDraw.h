@@ -68,6 +68,8 @@ public:
     int GetHoverCorner() const { return m_iHoverCorner; }
     int GetHoverVertex() const { return m_iHoverVertex; }
     void Redraw();
+    // The cursor onto the centre of the pane.
+    void CentreCursor();
 
     // The cursor's confinement, in client pixels: the pages clamp the points they act on into
     // it. Limited to the drawn image when there is one.
@@ -127,6 +129,12 @@ protected:
 
 private:
     CRect GetClient() const;
+    // The paths or the regions, as the mode says, over the picture.
+    void DrawGeometry(CDC* pDC);
+    // Inverted, so that drawing it again takes it away: the rubber line from the last vertex to the
+    // end, or the rubber rectangle.
+    void DrawRubber(CDC* pDC, bool bLine, const CPoint& end);
+    void EraseRubberLine();
     // The path's width in drawn pixels, at least 1.
     int DrawnWidth(const CFlattenPath& path) const;
     CRealRect Relative(const CRect& rect) const;
@@ -138,6 +146,7 @@ private:
     std::vector<CRect> m_regions;
     std::vector<CRealRect> m_relativeRegions;
     CRect m_rectRubber;
+    bool m_bRubberRectangleShown = false;
     CPoint m_ptAnchor{NONE, NONE};
     std::vector<CFlattenPath> m_paths;
     std::vector<std::vector<CRealPoint>> m_relativePaths;

@@ -10,6 +10,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
 #include "shell/ZoltWaitCursor.h"
 
@@ -48,7 +49,7 @@ ON_COMMAND(IDC_BUTTON_REM_LINES_SEL_END, &CDialogRemoveLines::OnSelectionEnd)
 ON_COMMAND(ID_OK, &CDialogRemoveLines::OnRemoveLinesOk)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogRemoveLines::OnNumericChanged)
 ON_MESSAGE(WM_VSCROLL, &CDialogRemoveLines::OnVScrollMessage)
-ON_MESSAGE(WM_HSCROLL, &CDialogRemoveLines::OnHScrollMessage)
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CDialogRemoveLines::CDialogRemoveLines(const CImageSTM* pImage, CWnd* pParent)
@@ -65,8 +66,9 @@ CDialogRemoveLines::CDialogRemoveLines(const CImageSTM* pImage, CWnd* pParent)
     m_iSelectionEnd = std::max(columns - 1, 0);
     std::vector<UnitItem_t> arrItems = {
         {"Button", "", BS_OWNERDRAW, 5, 5, 150, 150, IDC_BUTTON_REMOVE_LINES_IMAGE},
-        {"ScrollBar", "", SBS_VERT, 158, 5, 10, 150, IDC_SLIDER_REMOVE_LINES_FIRST_LINE},
-        {"ScrollBar", "", SBS_HORZ, 5, 158, 150, 10, IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN},
+        {TRACKBAR_CLASS, "", TBS_VERT | WS_TABSTOP, 156, 5, 16, 150, IDC_SLIDER_REMOVE_LINES_FIRST_LINE},
+        {TRACKBAR_CLASS, "", TBS_ENABLESELRANGE | WS_TABSTOP, 5, 156, 150, 14,
+         IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN},
         {"Button", "|<", WS_TABSTOP, 5, 171, 20, 12, IDC_BUTTON_REM_LINES_SEL_BEGIN},
         {"Button", ">|", WS_TABSTOP, 135, 171, 20, 12, IDC_BUTTON_REM_LINES_SEL_END},
         {"Button", "Average", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 180, 90, 60, 10,
@@ -99,6 +101,8 @@ void CDialogRemoveLines::DoDataExchange(CDataExchange* pDX)
 {
     CDialogResizing::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BUTTON_REMOVE_LINES_IMAGE, m_preview);
+    DDX_Control(pDX, IDC_SLIDER_REMOVE_LINES_FIRST_LINE, m_sliderFirstLine);
+    DDX_Control(pDX, IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN, m_sliderFirstColumn);
 }
 
 BOOL CDialogRemoveLines::OnInitDialog()
@@ -122,21 +126,64 @@ BOOL CDialogRemoveLines::OnInitDialog()
     m_arrEdits[EDIT_NUMBER_OF_COLUMNS]->SetMinimum(1.0, true);
     CheckDlgButton(IDC_RADIO_REMOVE_LINES_AVERAGE, m_pending.bAverage ? 1 : 0);
     CheckDlgButton(IDC_RADIO_REMOVE_LINES_SET_ZERO, m_pending.bAverage ? 0 : 1);
-    if (auto* pSlider = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_REMOVE_LINES_FIRST_LINE)))
-    {
-        pSlider->SetScrollRange(0, std::max(rows - 1, 0));
-        pSlider->SetScrollPos(0);
-    }
-    if (auto* pSlider = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN)))
-    {
-        pSlider->SetScrollRange(0, std::max(columns - 1, 0));
-        pSlider->SetScrollPos(0);
-    }
+    m_sliderFirstLine.SetRange(0, std::max(rows - 1, 0));
+    m_sliderFirstLine.SetPos(0);
+    m_sliderFirstColumn.SetRange(0, std::max(columns - 1, 0));
+    m_sliderFirstColumn.SetSelectionColor(SELECTION_COLOR);
+    m_sliderFirstColumn.SetSelection(m_iSelectionStart, m_iSelectionEnd);
     ComputePendingBlock();
     RefreshPreview();
     UpdateButtons();
     m_bInitialized = true;
+    LayoutSliders();
     return TRUE;
+}
+
+void CDialogRemoveLines::OnSize(UINT nType, int cx, int cy)
+{
+    CDialogResizing::OnSize(nType, cx, cy);
+    if (m_bInitialized)
+        LayoutSliders();
+}
+
+void CDialogRemoveLines::LayoutSliders()
+{
+    if (!m_preview.GetSafeHwnd() || !m_sliderFirstLine.GetSafeHwnd() || !m_sliderFirstColumn.GetSafeHwnd())
+        return;
+    const int rows = m_pSource ? m_pSource->GetRows() : 0;
+    const int columns = m_pSource ? m_pSource->GetColumns() : 0;
+    CRect preview;
+    m_preview.GetWindowRect(&preview);
+    ScreenToClient(&preview);
+    // The longer side of the image fills the square preview from its top-left corner.
+    const int side = std::min(preview.Width(), preview.Height());
+    const int height = rows < columns && columns > 0 ? side * rows / columns : side;
+    const int width = columns < rows && rows > 0 ? side * columns / rows : side;
+    // Each bar is placed so that its channel, inside the room its thumb needs at both ends, runs
+    // along the image.
+    const auto place = [this](CSliderCtrl& slider, bool bVertical, int start, int length)
+    {
+        CRect bar;
+        slider.GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        CRect channel;
+        slider.GetChannelRect(&channel);
+        if (bVertical)
+        {
+            const int ends = bar.Height() - channel.Height();
+            bar.top = start - channel.top;
+            bar.bottom = bar.top + length + ends;
+        }
+        else
+        {
+            const int ends = bar.Width() - channel.Width();
+            bar.left = start - channel.left;
+            bar.right = bar.left + length + ends;
+        }
+        slider.MoveWindow(&bar, TRUE);
+    };
+    place(m_sliderFirstLine, true, preview.top, height);
+    place(m_sliderFirstColumn, false, preview.left, width);
 }
 
 int CDialogRemoveLines::Value(Edit_e edit) const
@@ -233,8 +280,8 @@ LRESULT CDialogRemoveLines::OnNumericChanged(WPARAM, LPARAM)
     {
         m_iSelectionStart = Value(EDIT_FIRST_COLUMN);
         m_iSelectionEnd = Value(EDIT_FIRST_COLUMN) + Value(EDIT_NUMBER_OF_COLUMNS) - 1;
-        if (auto* pSlider = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_REMOVE_LINES_FIRST_LINE)))
-            pSlider->SetScrollPos(Value(EDIT_FIRST_LINE));
+        m_sliderFirstColumn.SetSelection(m_iSelectionStart, m_iSelectionEnd);
+        m_sliderFirstLine.SetPos(Value(EDIT_FIRST_LINE));
     }
     ComputePendingBlock();
     RefreshPreview();
@@ -250,8 +297,9 @@ LRESULT CDialogRemoveLines::OnVScrollMessage(WPARAM wParam, LPARAM lParam)
     const UINT nID = static_cast<UINT>(pBar->GetDlgCtrlID());
     if (nID == IDC_SLIDER_REMOVE_LINES_FIRST_LINE)
     {
-        if (auto* pSlider = dynamic_cast<CScrollBar*>(pBar))
-            OnFirstLineSlider(pSlider->GetScrollPos());
+        // The first line follows once the thumb is let go.
+        if (nCode == TB_ENDTRACK)
+            OnFirstLineSlider(m_sliderFirstLine.GetPos());
         return 0;
     }
     for (int i = 0; i < EDIT_COUNT; ++i)
@@ -262,15 +310,6 @@ LRESULT CDialogRemoveLines::OnVScrollMessage(WPARAM wParam, LPARAM lParam)
             else if (nCode == SB_LINEDOWN || nCode == SCROLL_BOTTOM)
                 m_arrEdits[i]->Step(true);
         }
-    return 0;
-}
-
-LRESULT CDialogRemoveLines::OnHScrollMessage(WPARAM, LPARAM lParam)
-{
-    CWnd* pBar = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
-    auto* pSlider = dynamic_cast<CScrollBar*>(pBar);
-    if (pSlider && pSlider->GetDlgCtrlID() == IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN)
-        pSlider->SetScrollPos(pSlider->GetScrollPos());
     return 0;
 }
 
@@ -286,14 +325,12 @@ void CDialogRemoveLines::OnFirstLineSlider(int iPosition)
 
 void CDialogRemoveLines::OnSelectionBegin()
 {
-    auto* pSlider = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN));
-    if (!pSlider)
-        return;
-    const int position = pSlider->GetScrollPos();
+    const int position = m_sliderFirstColumn.GetPos();
     if (position < m_iSelectionEnd)
         m_iSelectionStart = position;
     else
         m_iSelectionStart = m_iSelectionEnd = position;
+    m_sliderFirstColumn.SetSelection(m_iSelectionStart, m_iSelectionEnd);
     m_bFromSlider = true;
     SetEditValue(EDIT_FIRST_COLUMN, m_iSelectionStart);
     SetEditValue(EDIT_NUMBER_OF_COLUMNS, m_iSelectionEnd - m_iSelectionStart + 1);
@@ -302,14 +339,12 @@ void CDialogRemoveLines::OnSelectionBegin()
 
 void CDialogRemoveLines::OnSelectionEnd()
 {
-    auto* pSlider = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_REMOVE_LINES_FIRST_COLUMN));
-    if (!pSlider)
-        return;
-    const int position = pSlider->GetScrollPos();
+    const int position = m_sliderFirstColumn.GetPos();
     if (m_iSelectionStart < position)
         m_iSelectionEnd = position;
     else
         m_iSelectionStart = m_iSelectionEnd = position;
+    m_sliderFirstColumn.SetSelection(m_iSelectionStart, m_iSelectionEnd);
     m_bFromSlider = true;
     SetEditValue(EDIT_NUMBER_OF_COLUMNS, m_iSelectionEnd - m_iSelectionStart + 1);
     SetEditValue(EDIT_FIRST_COLUMN, m_iSelectionStart);

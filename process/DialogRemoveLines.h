@@ -5,6 +5,7 @@
 
 #include "controls/DialogResizing.h"
 #include "data/ButtonPreview.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/win/Array.h"
 #include "process/GraphProcessMultipleInterface.h"
 #include "process/GraphProcessRemoveLines.h"
@@ -22,6 +23,8 @@ class CDialogRemoveLines : public CDialogResizing, public CGraphProcessMultipleI
 public:
     static constexpr const char* TITLE = "Remove Lines";
     static constexpr const char* MESSAGE_TOO_SMALL = "Minimun size of the image is 2x2";
+    // The column selection in the horizontal slider's channel.
+    static constexpr COLORREF SELECTION_COLOR = RGB(10, 36, 106);
     enum Edit_e
     {
         EDIT_NUMBER_OF_LINES,
@@ -43,6 +46,9 @@ public:
     const CArray<_RemoveLinesInfo_t>& GetBlocks() const { return m_arrLines; }
     int GetCurrent() const { return m_iCurrent; }
     CNumericEdit* GetEdit(Edit_e edit) const { return m_arrEdits[edit].get(); }
+    CSliderCtrl& GetFirstLineSlider() { return m_sliderFirstLine; }
+    CSliderCtrl& GetFirstColumnSlider() { return m_sliderFirstColumn; }
+    CButtonPreview& GetPreviewButton() { return m_preview; }
 
     // The handlers' work, public for the tests that drive the dialog.
     void OnApply();
@@ -63,7 +69,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnHScrollMessage(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
 
@@ -75,6 +81,9 @@ private:
     // The preview from the applied blocks up to the undo position plus the pending block.
     void RefreshPreview();
     void UpdateButtons();
+    // The sliders along the image as the square preview draws it: the first lines' down its right
+    // side, the columns' under it.
+    void LayoutSliders();
     void SetMode(bool bAverage);
     // The checks of a changed value; true when one value had to be corrected (its own change then
     // carried the rest).
@@ -95,4 +104,6 @@ private:
     int m_iSelectionStart = 0;
     int m_iSelectionEnd = 0;
     CButtonPreview m_preview;
+    CSliderCtrl m_sliderFirstLine;
+    CSliderCtrl m_sliderFirstColumn;
 };

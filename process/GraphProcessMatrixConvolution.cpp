@@ -72,10 +72,14 @@ void CGraphProcessMatrixConvolution::Process(CGraphProcessContextInterface* pCon
         return;
     }
     CImageSTM* pOutput = pContext->CreateOutputImage(pSource, 0);
-    CMx<double> padded;
     const int PW = C + 2 * hw;
-    const int PH = R + 2 * hh;
-    if (!pOutput || !padded.SetSize(PW, PH) || pOutput->GetRows() != R || pOutput->GetColumns() != C)
+    // The padded image is made a row at a time as the kernel moves down: the kernel's rows in a
+    // ring, and the borders above and below, which continue the first and last rows.
+    CMx<double> window;
+    CMx<double> top;
+    CMx<double> bottom;
+    if (!pOutput || pOutput->GetRows() != R || pOutput->GetColumns() != C || !window.SetSize(PW, kh) ||
+        !top.SetSize(PW, hh + 2) || !bottom.SetSize(PW, hh + 2))
     {
         LogMessage("[CGraphProcessMatrixConvolution::Process] No memory for a %d x %d image", C, R);
         pContext->SetResult(GRAPH_PROCESS_RESULT_NOT_FINISHED);
@@ -84,67 +88,74 @@ void CGraphProcessMatrixConvolution::Process(CGraphProcessContextInterface* pCon
     pContext->SetTotal(C + R + PW + R + R, nullptr);
     CProgressCounter progress(this, pContext);
 
-    // The copy, row by row (its steps count columns), gathering the input's range.
+    // The input's range, row by row (its steps count columns).
     double maximum = -DBL_MAX;
     double minimum = DBL_MAX;
     for (int r = 0; r < R; ++r)
     {
         const double* pIn = pSource->m_mxData[r];
-        double* pRow = padded[r + hh] + hw;
         for (int j = 0; j < C; ++j)
         {
-            const double v = pIn[j];
-            pRow[j] = v;
-            maximum = std::max(maximum, v);
-            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, pIn[j]);
+            minimum = std::min(minimum, pIn[j]);
         }
         if (!progress.StepTo(static_cast<long long>(r + 1) * C / R))
             return;
     }
     const auto clamp = [maximum, minimum](double v) { return std::min(std::max(v, minimum), maximum); };
-
-    // The side borders of every data row.
-    for (int i = hh; i < hh + R; ++i)
+    // Data row r with its side borders.
+    const auto padRow = [&](int r, double* p)
     {
-        double* p = padded[i];
+        std::copy_n(pSource->m_mxData[r], C, p + hw);
         for (int l = hw - 1; l >= 0; --l)
             p[l] = clamp(2.0 * p[l + 1] - p[l + 2]);
         for (int l = C + hw; l < PW; ++l)
             p[l] = clamp(2.0 * p[l - 1] - p[l - 2]);
-        if (!progress.StepTo(progress.Done() + 1))
-            return;
-    }
-
-    // The top and bottom borders over the whole padded width, corners included (their steps count
-    // columns).
-    for (int l = hh - 1; l >= 0; --l)
+    };
+    // The borders over the whole padded width, corners included (their steps count columns): row
+    // hh of `top` is the first data row, row 1 of `bottom` the last, and the border rows continue
+    // away from them.
+    if (hh > 0)
     {
-        double* p = padded[l];
-        const double* p1 = padded[l + 1];
-        const double* p2 = padded[l + 2];
-        for (int k = 0; k < PW; ++k)
-            p[k] = clamp(2.0 * p1[k] - p2[k]);
-    }
-    for (int l = R + hh; l < PH; ++l)
-    {
-        double* p = padded[l];
-        const double* p1 = padded[l - 1];
-        const double* p2 = padded[l - 2];
-        for (int k = 0; k < PW; ++k)
-            p[k] = clamp(2.0 * p1[k] - p2[k]);
+        padRow(0, top[hh]);
+        padRow(1, top[hh + 1]);
+        for (int l = hh - 1; l >= 0; --l)
+            for (int k = 0; k < PW; ++k)
+                top[l][k] = clamp(2.0 * top[l + 1][k] - top[l + 2][k]);
+        padRow(R - 2, bottom[0]);
+        padRow(R - 1, bottom[1]);
+        for (int l = 2; l < hh + 2; ++l)
+            for (int k = 0; k < PW; ++k)
+                bottom[l][k] = clamp(2.0 * bottom[l - 1][k] - bottom[l - 2][k]);
     }
     if (!progress.StepTo(progress.Done() + PW))
         return;
+    // Row i of the padded image into the ring.
+    const auto makeRow = [&](int i)
+    {
+        double* p = window[i % kh];
+        if (i < hh)
+            std::copy_n(top[i], PW, p);
+        else if (i >= R + hh)
+            std::copy_n(bottom[i - (R + hh) + 2], PW, p);
+        else
+            padRow(i - hh, p);
+    };
+    for (int i = 0; i < kh - 1; ++i)
+        makeRow(i);
 
-    // The convolution straight into the output's rows.
+    // The convolution straight into the output's rows, with the output's range.
+    double outMaximum = -DBL_MAX;
+    double outMinimum = DBL_MAX;
     for (int r = 0; r < R; ++r)
     {
+        makeRow(r + kh - 1);
         double* pOut = pOutput->m_mxData[r];
         std::fill(pOut, pOut + C, 0.0);
         for (int u = 0; u < kh; ++u)
         {
             const double* pKernelRow = m_mxKernel[u];
-            const double* pPadded = padded[r + u];
+            const double* pPadded = window[(r + u) % kh];
             for (int v = 0; v < kw; ++v)
             {
                 const double k = pKernelRow[v];
@@ -153,22 +164,12 @@ void CGraphProcessMatrixConvolution::Process(CGraphProcessContextInterface* pCon
                     pOut[c] += k * p[c];
             }
         }
-        if (!progress.StepTo(progress.Done() + 1))
-            return;
-    }
-
-    // The output's range.
-    double outMaximum = pOutput->m_mxData[0][0];
-    double outMinimum = outMaximum;
-    for (int r = 0; r < R; ++r)
-    {
-        const double* pOut = pOutput->m_mxData[r];
         for (int c = 0; c < C; ++c)
         {
             outMaximum = std::max(outMaximum, pOut[c]);
             outMinimum = std::min(outMinimum, pOut[c]);
         }
-        if (!progress.StepTo(progress.Done() + 1))
+        if (!progress.StepTo(progress.Done() + 3))
             return;
     }
     pOutput->SetMaximum(outMaximum);

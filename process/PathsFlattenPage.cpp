@@ -90,6 +90,7 @@ void CPathsFlattenPage::OnNewPath()
     CRect client;
     pane.GetClientRect(&client);
     pane.Redraw();
+    pane.CentreCursor();
     pane.ClipCursorToImage(client);
     pane.SetState(CButtonPWTDraw::STATE_NEW_PATH);
     SetPathWidth(1);

@@ -98,6 +98,7 @@ void CRegionsFlattenPage::OnNewRegion()
     CRect client;
     pane.GetClientRect(&client);
     pane.Redraw();
+    pane.CentreCursor();
     pane.ClipCursorToImage(client);
     pane.SetMode(CButtonPWTDraw::MODE_REGIONS);
     pane.SetState(CButtonPWTDraw::STATE_NEW_REGION);

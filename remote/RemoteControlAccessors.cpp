@@ -1,12 +1,11 @@
 #include "shell/RemoteControlAccessors.h"
 
-#include <new>
-
 #include "acquisition/GlobalAccessors.h"
 #include "foundation/Logger.h"
-#include "remote/RemoteControlCommandInfo.h"
-#include "remote/RemoteControlResponse.h"
 #include "remote/RemoteControlThreadCommands.h"
+#include "remote/RemoteNotificationManager.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
 
 CRemoteControlCommandInfo* GetPendingRemoteCommand()
 {
@@ -14,19 +13,20 @@ CRemoteControlCommandInfo* GetPendingRemoteCommand()
     return pServer ? pServer->GetPendingCommand() : nullptr;
 }
 
-void SubmitRemoteResponse(CRemoteControlResponse* pResponse)
+void SubmitRemoteResponse(std::uint64_t uCommandSerial, CRemoteControlResponse* pResponse)
 {
     if (CRemoteControlThreadCommands* pServer = GetRemoteControlThreadCommands())
-        pServer->SubmitResponse(pResponse);
-    else
-        delete pResponse;
+    {
+        pServer->SubmitResponse(uCommandSerial, pResponse);
+        return;
+    }
+    LogMessage("[SubmitRemoteResponse] No commands server: the answer to command %llu is dropped",
+               static_cast<unsigned long long>(uCommandSerial));
+    delete pResponse;
 }
 
-CRemoteControlResponse* NewInternalErrorResponse(const CRemoteControlCommandInfo* pCommand)
+void NotifyRemoteCommandAck(const CString& strText)
 {
-    CRemoteControlResponse* pResponse = new (std::nothrow) CRemoteControlResponse(
-        pCommand ? pCommand->GetTag() : CString(), REMOTE_RESPONSE_INTERNAL_ERROR, CString());
-    if (!pResponse)
-        LogMessage("[CRemotelyControlledUI::OnRemoteCommand] Out of memory for the answer");
-    return pResponse;
+    if (CRemoteNotificationManager* pManager = GetRemoteNotificationManager())
+        pManager->NotifyCommandAck(strText);
 }

@@ -10,6 +10,7 @@
 #define IDR_DAFRAME_GENERAL             684
 #define IDR_STM                         102
 #define IDR_CURVE_PROFILE_ACTIVE        107
+#define IDR_CURVE_PROFILE_INACTIVE      109
 #define IDR_CITM                        108
 #define IDR_CURVE_ZV                    112
 #define IDR_BROWSER                     129
@@ -737,6 +738,29 @@
 #define IDC_DYNAMIC_SCROLL_GAIN_OUT_Y   8648
 #define IDC_DYNAMIC_SCROLL_FILTER_OUT   8649
 #define IDC_BUTTON_TARGET               8650
+#define IDC_DYNAMIC_BUTTON_AMP          8651
+#define IDC_DYNAMIC_BUTTON_XY           8652
+#define IDC_DYNAMIC_BUTTON_XY_IM        8653
+#define IDC_DYNAMIC_BUTTON_PS           8654
+#define IDC_DYNAMIC_BUTTON_GS           8655
+#define IDC_DYNAMIC_BUTTON_REAL_TIME_VECTOR 8656
+#define IDC_BUTTON_LEVEL_X              8657
+#define IDC_BUTTON_LEVEL_Y              8658
+#define IDC_BUTTON_LEVEL_AMPLITUDE      8659
+#define IDC_COMBO_DYNAMIC_EXTRA_CHANNEL 8660
+#define IDC_DYNAMIC_TEXT_X_COMP         8661
+#define IDC_DYNAMIC_TEXT_Y_COMP         8662
+#define IDC_DYNAMIC_TEXT_AMPLITUDE      8663
+#define IDC_DYNAMIC_STATIC_MIN_FREQ     8664
+#define IDC_DYNAMIC_STATIC_MAX_FREQ     8665
+#define IDC_DYNAMIC_STATIC_EDIT_FREQ    8666
+#define IDC_DYNAMIC_STATIC_DELAY        8667
+#define IDC_DYNAMIC_STATIC_AMPLITUDE    8668
+#define IDC_DYNAMIC_STATIC_PHASE        8669
+#define IDC_DYNAMIC_STATIC_GAIN_IN      8670
+#define IDC_DYNAMIC_STATIC_GAIN_OUT_X   8671
+#define IDC_DYNAMIC_STATIC_GAIN_OUT_Y   8672
+#define IDC_DYNAMIC_STATIC_FILTER_OUT   8673
 #define ID_EXIT                         34300
 // Curve drawing settings: the scale page's picture buttons and their icons
 #define IDI_ICON_TICKS_PLACEMENT_IN     8700

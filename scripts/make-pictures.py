@@ -282,6 +282,24 @@ def scale_type_icon(size, logarithmic):
     return picture
 
 
+def profile_icon(size, active):
+    """A profile's curve over its axes: drawn in the profile's colour while it is the active one,
+    in grey otherwise."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    picture.rect(2 * unit, size - 3 * unit, size - unit, size - 2 * unit, AXIS_INK)
+    picture.rect(2 * unit, unit, 3 * unit, size - 2 * unit, AXIS_INK)
+    ink = (40, 200, 80) if active else (150, 150, 150)
+    previous = None
+    for i in range(4 * unit, size - 2 * unit + 1):
+        t = (i - 4 * unit) / max(1, size - 6 * unit)
+        y = round(size - 6 * unit - (size - 9 * unit) * (0.5 + 0.45 * math.sin(2 * math.pi * 1.5 * t)))
+        if previous:
+            picture.line(previous[0], previous[1], i, y, ink, max(1, unit + unit // 2))
+        previous = (i, y)
+    return picture
+
+
 RED, GREEN, YELLOW = (220, 30, 30), (30, 180, 40), (230, 200, 20)
 
 # File name, resource id, sizes, builder.
@@ -293,6 +311,8 @@ ICONS = [
     ("NotationDecimal.ico", 8703, (16, 32), lambda size: notation_icon(size, False)),
     ("ScaleTypeLinear.ico", 8704, (16, 32), lambda size: scale_type_icon(size, False)),
     ("ScaleTypeLog10.ico", 8705, (16, 32), lambda size: scale_type_icon(size, True)),
+    ("CurveProfileActive.ico", 107, (16, 32), lambda size: profile_icon(size, True)),
+    ("CurveProfileInactive.ico", 109, (16, 32), lambda size: profile_icon(size, False)),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 class CRemoteControlCommandInfo;
 class CRemoteControlResponse;
+class CString;
 
-// What the shell's remotely controlled windows ask of the remote-control commands server, which
+// What the shell's remotely controlled windows and the answers ask of the remote control, which
 // lies on a floor above them and defines these functions (remote/RemoteControlAccessors.cpp).
-// GUI thread only.
 
-// The command the server has waiting for a window, which the server keeps; null without a server
-// or a command.
+// The command the commands server has waiting for a window, which the server keeps; null without
+// a server or a command. GUI thread.
 CRemoteControlCommandInfo* GetPendingRemoteCommand();
-// Answers the pending command with the response, which the server takes over (a null response
-// answers nothing); without a server the response is deleted.
-void SubmitRemoteResponse(CRemoteControlResponse* pResponse);
-// A new answer to the command with status 3 "Internal error." and the command's tag (an empty tag
-// without a command); null, with a log line, when out of memory.
-CRemoteControlResponse* NewInternalErrorResponse(const CRemoteControlCommandInfo* pCommand);
+// Answers the command of the serial with the response, which the server takes over (a null
+// response answers nothing). An answer to a command that is no longer pending is dropped with a
+// log line, and so is any answer without a server. Any thread.
+void SubmitRemoteResponse(std::uint64_t uCommandSerial, CRemoteControlResponse* pResponse);
+// The answer text as a "Command ACK" notice of the acquisition's notification manager; dropped
+// without one. Any thread.
+void NotifyRemoteCommandAck(const CString& strText);

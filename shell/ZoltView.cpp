@@ -5,6 +5,9 @@
 #include "foundation/MeasurePair.h"
 #include "foundation/UnitAlgebra.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WinApp.h"
+#include "platform/win/Rect.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -36,6 +39,42 @@ void CZoltView::OnSize(UINT nType, int cx, int cy)
     CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
     if (pFrame && pFrame->GetStatusText(WINDOW_SIZE_PANE).Find(WINDOW_SIZE_TEXT) >= 0)
         pFrame->SetStatusText("", WINDOW_SIZE_PANE, FALSE);
+}
+
+void CZoltView::MakeWindowSquare()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    CFrameWnd* pFrame = GetParentFrame();
+    if (!pMain || !pFrame)
+        return;
+    CRect rcMain;
+    pMain->GetClientRect(&rcMain);
+    const int side = rcMain.Height() / 2;
+    WINDOWPLACEMENT view{};
+    WINDOWPLACEMENT frame{};
+    view.length = frame.length = sizeof(WINDOWPLACEMENT);
+    if (side <= 0 || !GetWindowPlacement(&view) || !pFrame->GetWindowPlacement(&frame))
+        return;
+    int viewWidth = view.rcNormalPosition.right - view.rcNormalPosition.left;
+    int viewHeight = view.rcNormalPosition.bottom - view.rcNormalPosition.top;
+    if (viewWidth <= 0 || viewHeight <= 0)
+    {
+        // Not laid out before its frame shows: the view will fill the frame's layout area.
+        CRect rcArea;
+        pFrame->GetEffectiveClientRect(&rcArea);
+        viewWidth = rcArea.Width();
+        viewHeight = rcArea.Height();
+    }
+    const int grownWidth = side - viewWidth;
+    const int grownHeight = side - viewHeight;
+    view.rcNormalPosition.right = view.rcNormalPosition.left + side;
+    view.rcNormalPosition.bottom = view.rcNormalPosition.top + side;
+    frame.rcNormalPosition.right += grownWidth;
+    frame.rcNormalPosition.bottom += grownHeight;
+    if (!pFrame->IsWindowVisible())
+        frame.showCmd = SW_HIDE;
+    pFrame->SetWindowPlacement(&frame);
+    SetWindowPlacement(&view);
 }
 
 void CZoltView::ShowWindowSizeInStatus(const RECT& rect)

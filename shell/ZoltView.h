@@ -37,6 +37,9 @@ public:
     void OnDraw(CDC* pDC) override;
 
 protected:
+    // A new window: the view becomes a square half as high as the main frame's client area, at
+    // its place, and its frame grows or shrinks by as much; a frame not shown yet stays hidden.
+    void MakeWindowSquare();
     // A size readout left in pane 3 is cleared; any other text stays.
     void OnSize(UINT nType, int cx, int cy);
 

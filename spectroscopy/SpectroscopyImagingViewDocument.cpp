@@ -144,13 +144,7 @@ void CSpectroscopyImagingView::OnFileSaveAs()
 
 void CSpectroscopyImagingView::OnFilePageSetup()
 {
-    PAGESETUPDLG setup = {};
-    setup.lStructSize = sizeof(setup);
-    setup.hwndOwner = m_hWnd;
-    setup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGEPAINTHOOK;
-    setup.rtMargin = m_rectMargins;
-    if (PageSetupDlg(&setup))
-        m_rectMargins = setup.rtMargin;
+    EditPageMargins(m_hWnd, m_rectMargins);
 }
 
 void CSpectroscopyImagingView::OnFilePrintCommand()

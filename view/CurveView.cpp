@@ -4,16 +4,26 @@
 #include <cmath>
 #include <cstdio>
 
+#include "controls/DialogRestorable.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/DrawingSettingsApply.h"
+#include "data/CommonSTMViewInterface.h"
 #include "data/Curve.h"
+#include "data/CurveIV.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/SizeAlignment.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
+#include "foundation/WindowPlacementText.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -29,6 +39,11 @@ constexpr double NON_FINITE_LOG = -5.0;
 constexpr int TITLE_PADDING = 9;
 constexpr int MINIMUM_TITLE_FONT = 8;
 constexpr const char* TITLE_FACE = "Times New Roman";
+// Where a curve plot of the acquisition face keeps its frame's placement.
+constexpr const char* KEY_ACQUISITION_PLACEMENT =
+    "Curve Plot in Spectroscopy Imaging Acquisition window placement";
+// The status panes a curve window's readouts use.
+constexpr int READOUT_PANES[] = {1, 0};
 
 struct CurveViewCommand_t
 {
@@ -72,7 +87,13 @@ ON_WM_SIZE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_DESTROY()
 ON_MESSAGE(WM_CURVE_SETTINGS_CHANGED, &CCurveView::OnCurveSettingsChanged)
+ON_MESSAGE(WM_CURVE_SET_FRAME_ICON, &CCurveView::OnSetFrameIcon)
+ON_MESSAGE(WM_CURVE_UNLINK_PROFILE, &CCurveView::OnUnlinkProfile)
+ON_MESSAGE(WM_CURVE_UNLINK_OWNERS, &CCurveView::OnUnlinkOwners)
+ON_MESSAGE(WM_CURVE_UNLINK_OTHER, &CCurveView::OnUnlinkOther)
 END_MESSAGE_MAP()
 
 namespace
@@ -549,12 +570,30 @@ void CCurveView::DrawView(CDC* pDC, CCurve* pCurve, const RECT* pTarget, bool bD
         return;
     if (m_bFirstDraw || m_bReinitialize)
     {
+        // A new IV window starts without its normalisation; a curve put back keeps it.
+        if (auto* pIV = dynamic_cast<CCurveIV*>(pCurve); pIV && m_bFirstDraw && pIV->GetNumberOfPoints(0) > 0)
+        {
+            pIV->SetUseIVBroadening(false);
+            pIV->SetBroadeningByFFT(false);
+            pIV->SetExponentialScalingFactor(1.0);
+            const int last = pIV->GetNumberOfPoints(0) - 1;
+            pIV->SetBroadeningFactor(std::fabs(pIV->GetX(0, 0) - pIV->GetX(0, last)) / 5.0);
+        }
         DeleteCopies();
         PlaceAxisTitles();
         m_pBaseCurve = pCurve->Clone();
         m_pResetCurve = pCurve->Clone();
         m_bFirstDraw = false;
         m_bReinitialize = false;
+    }
+    // A derivative shown before the curve was replaced is shown again; the logarithm is not.
+    if (g_nPendingDisplayState == 1 || g_nPendingDisplayState == 2)
+    {
+        const UINT nID =
+            g_nPendingDisplayState == 1 ? ID_CURVE_SHOW_DERIVATE : ID_CURVE_SHOW_DERIVATE_NORMALIZE;
+        g_nPendingDisplayState = 0;
+        if (GetSafeHwnd())
+            SendMessage(WM_COMMAND, nID, 0);
     }
     for (int i = 0; i < GetTextWindowCount(); ++i)
     {
@@ -604,14 +643,192 @@ void CCurveView::OnInitialUpdate()
 {
     CZoltView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE{100, 100});
+    MakeWindowSquare();
 }
 
 void CCurveView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    // A view never drawn only activates.
+    if (!m_bFirstDraw)
+    {
+        if (m_pProfileLayer && m_bProfileLinked)
+        {
+            m_pProfileLayer->SetSelected(bActivate != FALSE);
+            if (auto* pImageView = dynamic_cast<CWnd*>(m_pProfileLayer->GetView());
+                pImageView && pImageView->GetSafeHwnd())
+                pImageView->SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                                        reinterpret_cast<LPARAM>(m_pProfileLayer));
+        }
+        if (m_bNotifyOwners)
+            for (HWND hOwner : {m_hOwner1, m_hOwner2})
+                if (hOwner)
+                    ::SendMessage(hOwner, WM_CURVE_VIEW_ACTIVATED, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                                  bActivate ? 1 : 0);
+    }
     m_bActive = bActivate != FALSE;
     if (bActivate)
         SetFrameToolBars();
     CZoltView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CCurveView::OnDestroy()
+{
+    CZoltView::OnDestroy();
+    CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        for (const int pane : READOUT_PANES)
+            pFrame->SetStatusText("", pane, FALSE);
+    const WPARAM wSelf = reinterpret_cast<WPARAM>(GetSafeHwnd());
+    if (m_bNotifyOwners)
+        for (HWND hOwner : {m_hOwner1, m_hOwner2})
+            if (hOwner)
+                ::SendMessage(hOwner, WM_CURVE_VIEW_CLOSED, wSelf, 0);
+    if (m_bThirdLink && m_hThirdOwner)
+        ::SendMessage(m_hThirdOwner, WM_LINKED_VIEW_CLOSING, 0, reinterpret_cast<LPARAM>(this));
+    // The image view removes the profile only when the layer still names this window; a layer
+    // that stays forgets the window.
+    if (m_pProfileLayer && m_pProfileLayer->GetProfileWindow() == this)
+    {
+        auto* pImageView = dynamic_cast<CWnd*>(m_pProfileLayer->GetView());
+        if (m_bProfileLinked && pImageView && pImageView->GetSafeHwnd())
+            pImageView->SendMessage(WM_PROFILE_CURVE_CLOSED, wSelf,
+                                    reinterpret_cast<LPARAM>(m_pProfileLayer));
+        else
+            m_pProfileLayer->SetProfileWindow(nullptr);
+    }
+    m_pProfileLayer = nullptr;
+}
+
+void CCurveView::SetOwnerWindows(HWND hOwner1, HWND hOwner2)
+{
+    m_hOwner1 = hOwner1;
+    m_hOwner2 = hOwner2;
+    m_bNotifyOwners = hOwner1 || hOwner2;
+}
+
+void CCurveView::SetThirdOwner(HWND hOwner)
+{
+    m_hThirdOwner = hOwner;
+    m_bThirdLink = hOwner != nullptr;
+}
+
+void CCurveView::CloseFrame(bool* pLink)
+{
+    *pLink = false;
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->PostMessage(WM_CLOSE, 0, 0);
+}
+
+LRESULT CCurveView::OnUnlinkProfile(WPARAM, LPARAM)
+{
+    CloseFrame(&m_bProfileLinked);
+    return 0;
+}
+
+LRESULT CCurveView::OnUnlinkOwners(WPARAM, LPARAM)
+{
+    CloseFrame(&m_bNotifyOwners);
+    return 0;
+}
+
+LRESULT CCurveView::OnUnlinkOther(WPARAM, LPARAM)
+{
+    CloseFrame(&m_bThirdLink);
+    return 0;
+}
+
+LRESULT CCurveView::OnSetFrameIcon(WPARAM, LPARAM)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (!m_pProfileLayer || !pFrame)
+        return 0;
+    const UINT nIcon = m_pProfileLayer->IsSelected() ? IDR_CURVE_PROFILE_ACTIVE : IDR_CURVE_PROFILE_INACTIVE;
+    if (HICON hIcon = LoadIcon(nullptr, MAKEINTRESOURCEA(static_cast<int>(nIcon))))
+        pFrame->SetIcon(hIcon, TRUE);
+    return 0;
+}
+
+void CCurveView::GetLinearXRange(double* pMin, double* pMax) const
+{
+    const CCurve* pCurve = GetCurve();
+    *pMin = pCurve ? pCurve->GetMinX(SCALE_LINEAR, SCALE_LINEAR) : 0.0;
+    *pMax = pCurve ? pCurve->GetMaxX(SCALE_LINEAR, SCALE_LINEAR) : 0.0;
+}
+
+void CCurveView::SetProfileMarker(int iMarker, double lfFraction)
+{
+    const CCurve* pCurve = GetCurve();
+    if (!m_pProfileLayer || !pCurve)
+        return;
+    const CCurveScaleSettings* pBottom = pCurve->GetDrawingSettings()->GetScaleSettings(0);
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    GetLinearXRange(&lfMin, &lfMax);
+    if (pBottom && pBottom->IsLog10() && lfMax != lfMin)
+    {
+        // The value drawn at that fraction of the logarithmic axis, as a fraction of the linear range.
+        const double lfPixel = ValueToPixel(lfMin + lfFraction * (lfMax - lfMin), 0, AXIS_X, SCALE_LINEAR).x;
+        lfFraction = (PixelToValue(lfPixel, 0, AXIS_X, SCALE_AS_SET).x - lfMin) / (lfMax - lfMin);
+    }
+    m_pProfileLayer->SetMarker(iMarker, lfFraction);
+}
+
+double CCurveView::GetProfileMarker(int iMarker) const
+{
+    const CCurve* pCurve = GetCurve();
+    if (!m_pProfileLayer || !pCurve)
+        return 0.0;
+    const double lfStored = m_pProfileLayer->GetMarker(iMarker);
+    const CCurveScaleSettings* pBottom = pCurve->GetDrawingSettings()->GetScaleSettings(0);
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    GetLinearXRange(&lfMin, &lfMax);
+    if (!pBottom || !pBottom->IsLog10() || lfMax == lfMin)
+        return lfStored;
+    const double lfPixel = ValueToPixel(lfMin + lfStored * (lfMax - lfMin), 0, AXIS_X, SCALE_AS_SET).x;
+    return (PixelToValue(lfPixel, 0, AXIS_X, SCALE_LINEAR).x - lfMin) / (lfMax - lfMin);
+}
+
+void CCurveView::CenterCursorInPlot()
+{
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve || !GetSafeHwnd())
+        return;
+    int w = m_rcDraw.Width();
+    int h = m_rcDraw.Height();
+    AlignSizeToFour(&w, &h);
+    const int l = pCurve->GetLeftMargin(w, h);
+    const int t = pCurve->GetTopMargin(w, h);
+    POINT centre = {m_rcDraw.left + l + (w - l - pCurve->GetRightMargin(w, h)) / 2,
+                    m_rcDraw.top + t + (h - t - pCurve->GetBottomMargin(w, h)) / 2};
+    ClientToScreen(&centre);
+    SetCursorPos(centre.x, centre.y);
+}
+
+void CCurveView::SaveAcquisitionPlacement()
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    CIniFile* pIniFile = GetIniFile();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(WINDOWPLACEMENT);
+    if (pFrame && pIniFile && pFrame->GetWindowPlacement(&placement))
+        pIniFile->SetString(WINDOW_PLACEMENTS_SECTION, KEY_ACQUISITION_PLACEMENT,
+                            FormatWindowPlacement(placement));
+}
+
+void CCurveView::RestoreAcquisitionPlacement()
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    CIniFile* pIniFile = GetIniFile();
+    if (!pFrame || !pIniFile)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(WINDOWPLACEMENT);
+    const CString text =
+        pIniFile->GetString(WINDOW_PLACEMENTS_SECTION, KEY_ACQUISITION_PLACEMENT, "String", false);
+    if (ParseWindowPlacement(text, &placement) && placement.rcNormalPosition.left >= 0 &&
+        placement.rcNormalPosition.top >= 0)
+        pFrame->SetWindowPlacement(&placement);
 }
 
 BOOL CCurveView::OnEraseBkgnd(CDC*)
@@ -655,6 +872,12 @@ void CCurveView::OnLButtonDown(UINT, CPoint)
     for (CDragWndCurve* pWindow : m_textWindows)
         if (pWindow->GetSafeHwnd())
             pWindow->Deselect();
+}
+
+void CCurveView::OnLButtonDblClk(UINT, CPoint)
+{
+    // As the Info command.
+    SendMessage(WM_COMMAND, ID_CURVE_INFO, 0);
 }
 
 LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)

@@ -5,15 +5,28 @@
 
 #include "curves/CurvePlotWindow.h"
 #include "data/CurvePictureSource.h"
+#include "data/ProfileCurveWindow.h"
 #include "foundation/RealPoint.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
+#include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
+#include "platform/win/Types.h"
 #include "shell/ZoltView.h"
 
 class CCurve;
 class CDC;
 class CDragWndCurve;
+class CGraphicLayerProfiles;
+
+// From a curve view to its owner windows: wParam the view's window, lParam 1 active, 0 inactive.
+inline constexpr UINT WM_CURVE_VIEW_ACTIVATED = WM_APP + 0x06;
+// From a closing curve view to its owner windows: wParam the view's window.
+inline constexpr UINT WM_CURVE_VIEW_CLOSED = WM_APP + 0x07;
+// To a curve view, no parameters: it stops reporting to its owner windows, or to its third owner,
+// and closes its frame.
+inline constexpr UINT WM_CURVE_UNLINK_OWNERS = WM_APP + 0x08;
+inline constexpr UINT WM_CURVE_UNLINK_OTHER = WM_APP + 0x09;
 
 // The curve's pending display state across a re-initialisation: 0 none, 1 derivative,
 // 2 normalised derivative, 3 logarithm.
@@ -21,8 +34,13 @@ extern int g_nPendingDisplayState;
 
 // The window of a curve document: the curve drawn through its drawing settings, with two
 // draggable axis titles that stay in their margins, the mapping between pixels and curve values,
-// and links to other curve views that repeat a user's action once each. GUI thread only.
-class CCurveView : public CZoltView, public CCurvePlotWindow, public CCurvePictureSource
+// and links to other curve views that repeat a user's action once each. A profile's window is tied
+// to the image view's profiles layer it shows; views made by other windows report to them. GUI
+// thread only.
+class CCurveView : public CZoltView,
+                   public CCurvePlotWindow,
+                   public CCurvePictureSource,
+                   public CProfileCurveWindow
 {
     DECLARE_DYNCREATE(CCurveView)
 
@@ -73,6 +91,29 @@ public:
     // meanwhile, so it does not repeat it again), then on this one.
     void RunRepeated(const std::function<void(CCurveView*)>& action);
 
+    // The profiles layer of the image the view shows a profile of; null for none.
+    CGraphicLayerProfiles* GetProfileLayer() const override { return m_pProfileLayer; }
+    void SetProfileLayer(CGraphicLayerProfiles* pLayer) override { m_pProfileLayer = pLayer; }
+    // While linked the view reports to the layer's image view: its activation and its closing.
+    void SetProfileLinked(bool bLinked) { m_bProfileLinked = bLinked; }
+    bool IsProfileLinked() const { return m_bProfileLinked; }
+    // Two windows hear the view's activation and closing; a third its closing only.
+    void SetOwnerWindows(HWND hOwner1, HWND hOwner2);
+    void SetThirdOwner(HWND hOwner);
+    bool IsNotifyingOwners() const { return m_bNotifyOwners; }
+    bool IsThirdLinked() const { return m_bThirdLink; }
+    // The layer's markers as fractions along the drawn X axis: on a Log10 axis the layer keeps
+    // them as fractions of the linear range.
+    void SetProfileMarker1(double lfFraction) { SetProfileMarker(0, lfFraction); }
+    void SetProfileMarker2(double lfFraction) { SetProfileMarker(1, lfFraction); }
+    double GetProfileMarker1() const { return GetProfileMarker(0); }
+    double GetProfileMarker2() const { return GetProfileMarker(1); }
+    // The mouse cursor to the middle of the plot.
+    void CenterCursorInPlot();
+    // The placement of the frame of a curve plot in the acquisition face, in the main settings.
+    void SaveAcquisitionPlacement();
+    void RestoreAcquisitionPlacement();
+
     int GetLeftMargin(int w, int h) const;
     int GetRightMargin(int w, int h) const;
     int GetTopMargin(int w, int h) const;
@@ -113,7 +154,13 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnDestroy();
     LRESULT OnCurveSettingsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFrameIcon(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnlinkProfile(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnlinkOwners(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnlinkOther(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -129,6 +176,12 @@ private:
     Axis_t GetAxis(bool bX, int iScale) const;
     void PlaceAxisTitles();
     void DeleteCopies();
+    // The flag goes and the frame closes.
+    void CloseFrame(bool* pLink);
+    void SetProfileMarker(int iMarker, double lfFraction);
+    double GetProfileMarker(int iMarker) const;
+    // The X range of the curve, linear however the axis is drawn.
+    void GetLinearXRange(double* pMin, double* pMax) const;
 
     bool m_bFirstDraw = true;
     bool m_bLinked = false;
@@ -136,6 +189,13 @@ private:
     bool m_bReinitialize = false;
     bool m_bDrawTextsIntoDC = false;
     bool m_bActive = false;
+    bool m_bNotifyOwners = false;
+    bool m_bProfileLinked = false;
+    bool m_bThirdLink = false;
+    HWND m_hOwner1 = nullptr;
+    HWND m_hOwner2 = nullptr;
+    HWND m_hThirdOwner = nullptr;
+    CGraphicLayerProfiles* m_pProfileLayer = nullptr;
     CRect m_rcDraw;
     std::vector<CCurveView*> m_linkedViews;
     std::vector<CDragWndCurve*> m_textWindows;

@@ -6,6 +6,8 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Document.h"
+#include "process/GraphProcessContextInterface.h"
+#include "process/GraphProcessMultipleInterface.h"
 #include "view/STMView.h"
 
 CSTMView* OpenImageInNewWindow(CGraph* pGraph, const CString& processName)
@@ -29,4 +31,15 @@ CSTMView* OpenImageInNewWindow(CGraph* pGraph, const CString& processName)
     if (pGraph->IsImageSTM())
         pView->SetViewType(static_cast<CImageSTM*>(pGraph)->GetViewType(), false);
     return pView;
+}
+
+int ApplyAndOpenReporting(CGraphProcessMultipleInterface& multiple, const char* pszCaller)
+{
+    const int iResult = multiple.ApplyAndOpen();
+    if (iResult != GRAPH_PROCESS_RESULT_OK)
+    {
+        LogMessage("[%s] The process of the images failed with %d", pszCaller, iResult);
+        ShowMessageBox("Cannot process the image. ", MB_OK | MB_ICONEXCLAMATION);
+    }
+    return iResult;
 }

@@ -32,6 +32,13 @@ ON_MESSAGE(WM_APPLY_PALETTE, &CSTMView::OnApplyPalette)
 ON_MESSAGE(WM_LINK_VIEW, &CSTMView::OnLinkView)
 ON_MESSAGE(WM_UNLINK_VIEW, &CSTMView::OnUnlinkView)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CSTMView::OnApplyZScale)
+ON_MESSAGE(WM_DESTROYCLIPBOARD, &CSTMView::OnDestroyClipboard)
+ON_MESSAGE(WM_PROFILE_CHANGED, &CSTMView::OnProfileChanged)
+ON_MESSAGE(WM_PROFILE_CURVE_CLOSED, &CSTMView::OnProfileCurveClosed)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace
@@ -94,6 +101,7 @@ int CSTMView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CSTMView::OnDestroy()
 {
+    CloseProfileWindows();
     if (CImageSTM* pImage = GetImage(); pImage && pImage->m_hDrawDib)
     {
         DrawDibClose(static_cast<HDRAWDIB>(pImage->m_hDrawDib));
@@ -106,39 +114,7 @@ void CSTMView::OnInitialUpdate()
 {
     CImageView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    // A new window is square, half as high as the main frame's client area.
-    CWnd* pMain = AfxGetMainWnd();
-    CFrameWnd* pFrame = GetParentFrame();
-    if (!pMain || !pFrame)
-        return;
-    CRect rcMain;
-    pMain->GetClientRect(&rcMain);
-    const int side = rcMain.Height() / 2;
-    WINDOWPLACEMENT view{};
-    WINDOWPLACEMENT frame{};
-    view.length = frame.length = sizeof(WINDOWPLACEMENT);
-    if (side <= 0 || !GetWindowPlacement(&view) || !pFrame->GetWindowPlacement(&frame))
-        return;
-    int viewWidth = view.rcNormalPosition.right - view.rcNormalPosition.left;
-    int viewHeight = view.rcNormalPosition.bottom - view.rcNormalPosition.top;
-    if (viewWidth <= 0 || viewHeight <= 0)
-    {
-        // Not laid out before its frame shows: the view will fill the frame's layout area.
-        CRect rcArea;
-        pFrame->GetEffectiveClientRect(&rcArea);
-        viewWidth = rcArea.Width();
-        viewHeight = rcArea.Height();
-    }
-    const int grownWidth = side - viewWidth;
-    const int grownHeight = side - viewHeight;
-    view.rcNormalPosition.right = view.rcNormalPosition.left + side;
-    view.rcNormalPosition.bottom = view.rcNormalPosition.top + side;
-    frame.rcNormalPosition.right += grownWidth;
-    frame.rcNormalPosition.bottom += grownHeight;
-    if (!pFrame->IsWindowVisible())
-        frame.showCmd = SW_HIDE;
-    pFrame->SetWindowPlacement(&frame);
-    SetWindowPlacement(&view);
+    MakeWindowSquare();
 }
 
 void CSTMView::OnDraw(CDC* pDC)
@@ -163,6 +139,8 @@ void CSTMView::DrawToolOverlays(CDC* pDC)
         pDC->FrameRect(&region, &green);
     }
     m_bRubberBandShown = false;
+    // The repaint took any tool figure away with the old picture.
+    m_eShownFigure = ToolFigure_e::NONE;
 }
 
 bool CSTMView::AddMarkedRegion(const RECT& region)
@@ -185,6 +163,8 @@ void CSTMView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
         if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
             pFrame->SetToolBarsForResource(IDR_STM, false);
     }
+    else
+        UnselectProfiles();
     if (m_iToolKind != TOOL_PROFILE)
         m_bRubberBandShown = bActivate != FALSE;
     CImageView::OnActivateView(bActivate, pActivateView, pDeactiveView);

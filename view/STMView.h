@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "view/ImageView.h"
+#include "view/RotateAngleMeasurer.h"
 
 class CCmdUI;
 struct MenuItemTemplate_t;
 class CGraph;
+class CGraphicLayer;
+class CGraphicLayerProfiles;
 class CGraphProcess;
 class CImageSTM;
 class CSTMDoc;
@@ -37,7 +41,7 @@ struct STMViewCommand_t
 // image windows and never change the image shown. Windows that follow the view (movie views)
 // register with it and hear when it closes. The mouse tools keep their state in the image; the
 // view keeps the tool kind and the regions marked. Files: STMView.cpp, STMViewCommands.cpp,
-// STMViewOutput.cpp.
+// STMViewOutput.cpp, STMViewProfiles.cpp, STMViewMouseTools.cpp and the process groups named below.
 class CSTMView : public CImageView, public CCommonSTMViewInterface
 {
     DECLARE_DYNCREATE(CSTMView)
@@ -50,6 +54,24 @@ public:
     static constexpr int TOOL_RIGHT_BUTTON = -2;
     static constexpr int TOOL_NONE = -1;
     static constexpr int TOOL_PROFILE = 0;
+    static constexpr int TOOL_ROTATION_ANGLE = 1;
+    static constexpr int TOOL_MESH_ORIGIN = 2;
+    // The tool state, kept in the image (its draw state): idle; the start figure being drawn; a
+    // line waited for, drawn, ended; a rectangle waited for, drawn, ended; a single point waited for.
+    static constexpr int TOOL_STATE_IDLE = 0;
+    static constexpr int TOOL_STATE_START = 21;
+    static constexpr int TOOL_STATE_LINE_WAIT = 22;
+    static constexpr int TOOL_STATE_LINE_DRAWN = 23;
+    static constexpr int TOOL_STATE_LINE_ENDED = 24;
+    static constexpr int TOOL_STATE_RECTANGLE_WAIT = 25;
+    static constexpr int TOOL_STATE_RECTANGLE_DRAWN = 26;
+    static constexpr int TOOL_STATE_RECTANGLE_ENDED = 27;
+    static constexpr int TOOL_STATE_POINT_WAIT = 28;
+    // What the marked regions are for.
+    static constexpr int REGION_PURPOSE_NONE = 0;
+    static constexpr int REGION_PURPOSE_FIT_2ND = 2;
+    static constexpr const char* STATUS_RIGHT_BUTTON_TO_END = "Right mouse button to end";
+    static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
     CSTMView();
     ~CSTMView() override;
@@ -85,11 +107,16 @@ public:
     void ClearMarkedRegions() { m_iMarkedRegions = 0; }
     int GetMarkedRegionCount() const { return m_iMarkedRegions; }
     int GetToolKind() const { return m_iToolKind; }
+    int GetRegionPurpose() const { return m_iRegionPurpose; }
+    // The image's tool state; idle without an image.
+    int GetToolState() const;
+    const CRotateAngleMeasurer& GetRotateAngleMeasurer() const { return m_rotateAngle; }
 
-    // The image's synchronous run of a process: a result opens as a new image window, in this
-    // view's type with bSourceViewType. A failure says "Cannot process the image. " and logs the
-    // process and its code; a cancel passes in silence. The view that came, or null.
-    CSTMView* RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType);
+    // The image's synchronous run of a process: a result opens as a new image window with the
+    // process name recorded on it, in this view's type with bSourceViewType. A failure says
+    // "Cannot process the image. " and logs the process and its code; a cancel passes in silence.
+    // The view that came, or null.
+    CSTMView* RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType, const CString& processName);
     // Plane, auto-correlation, radial average and recalibration of the image
     // (STMViewMeasureProcesses.cpp); the radial average opens as a curve window.
     void OnFilterPlane();
@@ -100,6 +127,18 @@ public:
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
+
+    // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
+    // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile
+    // window following its restored layer. The dialog's answer; IDCANCEL, without running it,
+    // when a layer cannot be copied.
+    using LayersDialog_t = std::function<int(CArray<CGraphicLayer*>& layers, CSTMView* pView)>;
+    int EditLayers(const LayersDialog_t& runDialog);
+    // The profile being worked on (owned by the list), or null.
+    CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
+    void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
+    // The "Profiles" layer shown in that window; null for none.
+    CGraphicLayerProfiles* FindProfileOfWindow(HWND hWnd) const;
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -127,6 +166,16 @@ public:
     void OnFilterFlatten();
     void OnFilterMultipleFlatten();
     void OnFilterFit2ndGlobal();
+
+    // The mouse tools (STMViewMouseTools.cpp), each started in top view with the cursor at the
+    // image's centre and kept to the drawn image. Fit 2nd takes the rectangles marked up to a right
+    // click; Rotate Angle turns the image by the angle of a line drawn in the direction the rotation
+    // dialog asked; Auto Mesh Average averages the image over the lattice found around a click.
+    void OnFilterFit2nd();
+    void OnFilterRotateAngle();
+    void OnProcessAutoMeshAverage();
+    // "Reduce corners at rotation by default" of "Representation Settings".
+    static bool IsReduceCornersAtRotation();
 
     // The transforms and the merge dialogs (STMViewTransforms.cpp).
     void OnFilterCosine();
@@ -188,10 +237,22 @@ protected:
     LRESULT OnLinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnUnlinkView(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyZScale(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProfileCurveClosed(WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The profile windows of the view's layers close and forget their layers.
+    void CloseProfileWindows();
+    void UnselectProfiles();
+    // In 3D a scene that draws the profiles is rebuilt.
+    void RedrawProfilesIn3D();
     // Invalidate with erase, then update.
     void Repaint();
     void RedrawNow();
@@ -207,6 +268,31 @@ private:
     // The drawn size of the top view, or the client size in 3D.
     SIZE GetCopySize() const;
 
+    // The mouse tools' machine (STMViewMouseTools.cpp).
+    void TrackLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
+    void AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
+    // Shows the top view first when the view is in 3D.
+    void ShowTopViewFirst();
+    // Tool state 21 with its start figure, then the waiting state.
+    void StartTool(int iWaitingState);
+    void SetToolState(int iState);
+    // The rubber band of the image's tool state over what a repaint left, with its readouts.
+    void DrawToolFigure();
+    // The figure on the screen drawn again, which takes it away.
+    void EraseToolFigure();
+    // The tool ends: the state passes through the erasing one to idle and the cursor is free.
+    void EndTool(int iErasingState);
+    // A client point kept to the drawn image while a tool confines the cursor.
+    CPoint KeepToImage(CPoint point) const;
+    // The drawn position of the matrix point under a client point, and the point itself.
+    CPoint SnapToMatrix(const CPoint& point, int* pColumn, int* pRow) const;
+    void ShowToolReadouts(int column, int row);
+    void SetStatusPane(int nPane, const CString& text) const;
+    void EndRegionRectangle();
+    void RunFit2ndOverRegions();
+    void RunMeshAverageAt(const CPoint& point);
+    void CompleteRotation();
+
     bool m_bRubberBandShown = true;
     bool m_bFirstDraw = true;
     int m_iViewType = 0;
@@ -218,6 +304,23 @@ private:
     int m_arrRegionRight[MAX_MARKED_REGIONS] = {};
     int m_iMarkedRegions = 0;
     int m_iToolKind = TOOL_NONE;
+    int m_iRegionPurpose = REGION_PURPOSE_NONE;
+    CRotateAngleMeasurer m_rotateAngle;
+    // The figure the tools have drawn in XOR on the screen, which drawing again takes away.
+    enum class ToolFigure_e
+    {
+        NONE,
+        CROSSHAIR,
+        LINE,
+        RECTANGLE
+    };
+    ToolFigure_e m_eShownFigure = ToolFigure_e::NONE;
+    CPoint m_ptFigureStart;
+    CPoint m_ptFigureEnd;
+    bool m_bToolClipsCursor = false;
     CArray<CWnd*> m_arrLinkedWindows;
+    CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
+    // The view put data on the clipboard and owns it.
+    bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
 };

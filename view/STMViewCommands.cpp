@@ -21,6 +21,7 @@
 #include "resources/Resource.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
+#include "view/ViewCommands.h"
 
 namespace
 {
@@ -121,9 +122,12 @@ const std::array COMMANDS = {
                      &CSTMView::OnFilterRotateMinus90, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_FIT2ND_GLOBAL, "&Process/&Filter/Fit 2nd (&global)",
                      &CSTMView::OnFilterFit2ndGlobal, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", &CSTMView::OnFilterFit2nd, nullptr,
+                     nullptr},
+    STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...",
+                     &CSTMView::OnFilterRotateAngle, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...",
+                     &CSTMView::OnProcessAutoMeshAverage, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion",
                      &CSTMView::OnProcessFilterRedimension, nullptr, nullptr},
@@ -225,26 +229,7 @@ const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
 
 void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)
 {
-    for (const STMViewCommand_t& command : COMMANDS)
-    {
-        std::vector<MenuItemTemplate_t>* pLevel = &menu;
-        CString path = command.pszMenu;
-        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
-        {
-            const CString popup = path.Left(slash);
-            path = path.Mid(slash + 1);
-            auto found = std::find_if(pLevel->begin(), pLevel->end(),
-                                      [&popup](const MenuItemTemplate_t& item)
-                                      { return (item.nFlags & MF_POPUP) && item.strText == popup; });
-            if (found == pLevel->end())
-            {
-                pLevel->emplace_back(popup, 0, MF_POPUP);
-                found = pLevel->end() - 1;
-            }
-            pLevel = &found->arrPopup;
-        }
-        pLevel->emplace_back(path, command.nID);
-    }
+    AddCommandRowsToMenu(std::span<const STMViewCommand_t>(COMMANDS), menu);
 }
 
 BOOL CSTMView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -299,7 +284,7 @@ bool CSTMView::CanInvertFMAFM(const CGraph* pGraph)
     return (Converts(yUnit, "V") || Converts(yUnit, "nm")) && (Converts(zUnit, "V") || Converts(zUnit, "Hz"));
 }
 
-CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType)
+CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewType, const CString& processName)
 {
     CImageSTM* pImage = GetImage();
     if (!pProcess || !pImage)
@@ -317,7 +302,7 @@ CSTMView* CSTMView::RunImageProcess(CGraphProcess* pProcess, bool bSourceViewTyp
         }
         return nullptr;
     }
-    CSTMView* pView = OpenImageInNewWindow(pOutput, "");
+    CSTMView* pView = OpenImageInNewWindow(pOutput, processName);
     if (pView && bSourceViewType)
         pView->SetViewType(GetViewType(), false);
     return pView;

@@ -50,13 +50,7 @@ void RunRemoveLines(CSTMView* pView, bool bOnlyThis)
             OpenImageInNewWindow(pResult, "");
         return;
     }
-    const int iResult = dialog.ApplyAndOpen();
-    if (iResult != GRAPH_PROCESS_RESULT_OK)
-    {
-        LogMessage("[CSTMView::OnProcessMultipleRemoveLines] The repair of the images failed with %d",
-                   iResult);
-        ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
-    }
+    ApplyAndOpenReporting(dialog, "CSTMView::OnProcessMultipleRemoveLines");
 }
 } // namespace
 

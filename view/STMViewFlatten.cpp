@@ -17,7 +17,7 @@ void RunFlattenSheet(CSTMView* pView, const char* pszCaption, bool bOnlyThis)
     if (!sheet.SelectGraphs(bOnlyThis, pImage) || sheet.GetGraphs().IsEmpty())
         return;
     if (sheet.DoModal() == IDOK)
-        sheet.ApplyAndOpen();
+        ApplyAndOpenReporting(sheet, "CSTMView::OnFilterFlatten");
 }
 } // namespace
 

@@ -22,7 +22,7 @@ constexpr const char* MESSAGE_CANNOT_PROCESS = "Cannot process the image. ";
 void CSTMView::OnFilterPlane()
 {
     CGraphProcessPlane process;
-    RunImageProcess(&process, true);
+    RunImageProcess(&process, true, "plane");
 }
 
 void CSTMView::OnFilterSelfCorrelation()
@@ -36,7 +36,7 @@ void CSTMView::OnFilterSelfCorrelation()
         ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    OpenImageInNewWindow(pCorrelation, "");
+    OpenImageInNewWindow(pCorrelation, "auto corr 2d");
 }
 
 void CSTMView::OnFilterRadialAverage()
@@ -79,7 +79,7 @@ void CSTMView::OnFilterRecalibrateImage()
     CGraphProcessImageRecalibrate process(
         x, y, z, pZ ? pZ->m_iZValue : CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
         sheet.m_bSquarePixels);
-    RunImageProcess(&process, true);
+    RunImageProcess(&process, true, process.GetName());
 }
 
 void CSTMView::OnProcessFilterRedimension()
@@ -100,5 +100,5 @@ void CSTMView::OnProcessFilterRedimension()
         return;
     }
     CGraphProcessImageRedimension process(dialog.m_iNewRows, dialog.m_iNewColumns);
-    RunImageProcess(&process, true);
+    RunImageProcess(&process, true, "redimension");
 }

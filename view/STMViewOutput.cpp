@@ -6,6 +6,7 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/DialogSaveImage.h"
+#include "foundation/FileFolderHelpers.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
@@ -101,6 +102,7 @@ BOOL CSTMView::CopyViewAsBitmap()
         return FALSE;
     }
     EmptyClipboard();
+    m_bClipboardOwner = true;
     const bool bSaveViewSettings = pImage->GetSaveViewSettings();
     pImage->SetSaveViewSettings(true);
     CGraph::CopyToClipboard(pImage, false);
@@ -200,6 +202,7 @@ void CSTMView::OnEditCopyWithScale()
         return;
     }
     EmptyClipboard();
+    m_bClipboardOwner = true;
     if (!SetClipboardData(CF_ENHMETAFILE, hRecording))
         DeleteEnhMetaFile(hRecording);
     CloseClipboard();
@@ -221,6 +224,7 @@ void CSTMView::OnEditCopyDataMatrix()
         return;
     }
     EmptyClipboard();
+    m_bClipboardOwner = true;
     if (!SetClipboardData(CF_TEXT, hText))
         GlobalFree(hText);
     CloseClipboard();
@@ -331,13 +335,7 @@ void CSTMView::OnFilePrintPreviewCommand()
 
 void CSTMView::OnFilePageSetup()
 {
-    PAGESETUPDLG setup = {};
-    setup.lStructSize = sizeof(setup);
-    setup.hwndOwner = m_hWnd;
-    setup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGEPAINTHOOK;
-    setup.rtMargin = m_rectMargins;
-    if (PageSetupDlg(&setup))
-        m_rectMargins = setup.rtMargin;
+    EditPageMargins(m_hWnd, m_rectMargins);
 }
 
 void CSTMView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -400,4 +398,13 @@ void CSTMView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     delete s_pPrintFont;
     s_pPrintFont = nullptr;
     CImageView::OnEndPrinting(pDC, pInfo);
+}
+
+LRESULT CSTMView::OnDestroyClipboard(WPARAM, LPARAM)
+{
+    // The graph files a copy of this view left for pasting go with the clipboard's data.
+    if (m_bClipboardOwner)
+        ClearClipboardFolder();
+    m_bClipboardOwner = false;
+    return 0;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
@@ -36,7 +38,11 @@ public:
         {
             CString name;
             name.Format("Channel %d", i + 1);
-            m_arrChannels.push_back(std::make_unique<CChannelInput>(name, i));
+            CChannelsManagerInput& inputs = *m_doc.GetChannelsManagerInput();
+            inputs.AddPrimary(std::make_unique<CChannelInputPrimary>(name, PRIMARY_GROUP_STANDARD, i, i,
+                                                                     i + 1, false, i + 1));
+            m_arrChannels.push_back(std::make_unique<CChannelInput>());
+            m_arrChannels.back()->SetNameAndPrimary(name, inputs.GetPrimaryChannelByIndex(i));
             for (const bool bForward : {true, false})
             {
                 auto* pImage = new CImageSTMAcquired(bForward, 0);

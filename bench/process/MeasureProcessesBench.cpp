@@ -126,7 +126,8 @@ BENCHMARK(AutoCorrelationProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZOLT_HAVE_FFTW
 // The yardstick: the same circular auto-correlation of the n x n square through FFTW's measured
-// real-input plans (forward, squared magnitude, inverse), then the centred window copied out.
+// real-input plans (forward, squared magnitude, inverse), then the centred window copied out into a
+// new buffer, as the process's result is a new image.
 void AutoCorrelationFftwMeasured(benchmark::State& state)
 {
     const CImageSTM& image = TestImage();
@@ -136,9 +137,9 @@ void AutoCorrelationFftwMeasured(benchmark::State& state)
     fftw_complex* pSpectrum = fftw_alloc_complex(static_cast<std::size_t>(n) * half);
     const fftw_plan forward = fftw_plan_dft_r2c_2d(n, n, pReal, pSpectrum, FFTW_MEASURE);
     const fftw_plan inverse = fftw_plan_dft_c2r_2d(n, n, pSpectrum, pReal, FFTW_MEASURE);
-    std::vector<double> output(static_cast<std::size_t>(n) * n);
     for (auto _ : state)
     {
+        std::vector<double> output(static_cast<std::size_t>(n) * n);
         for (int r = 0; r < n; ++r)
             std::copy_n(image.m_mxData[r], n, pReal + static_cast<std::size_t>(r) * n);
         fftw_execute(forward);

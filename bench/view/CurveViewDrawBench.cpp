@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -81,23 +82,48 @@ void BM_CurveViewDrawMillionPoints(benchmark::State& state)
         view.DrawView(canvas.DC(), pCurve.get(), &target, true);
 }
 
-// The yardstick: one polyline through the same number of device points in the same bitmap.
-void BM_PolylineMillionPoints(benchmark::State& state)
+// Device points of the curve as a plot of 900 x 600 pixels puts them.
+std::vector<POINT> DevicePoints()
 {
-    CGuiApplication::StartForTests();
     std::vector<POINT> points(POINTS);
     for (int j = 0; j < POINTS; ++j)
         points[static_cast<size_t>(j)] =
             POINT{100 + j * 900 / POINTS, 384 - static_cast<int>(std::lround(300 * Value(j) / 1.1))};
+    return points;
+}
+
+void DrawPolyline(benchmark::State& state, const std::vector<POINT>& points)
+{
     CCanvas canvas;
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* pOld = canvas.DC()->SelectObject(&pen);
     for (auto _ : state)
-        canvas.DC()->Polyline(points.data(), POINTS);
+        canvas.DC()->Polyline(points.data(), static_cast<int>(points.size()));
     canvas.DC()->SelectObject(pOld);
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+// The yardstick: one polyline through the same number of device points in the same bitmap.
+void BM_PolylineMillionPoints(benchmark::State& state)
+{
+    CGuiApplication::StartForTests();
+    DrawPolyline(state, DevicePoints());
+}
+
+// The painter's share of the window's drawing: the curve hands it only the points that move to
+// another pixel, the same picture.
+void BM_PolylineDistinctPoints(benchmark::State& state)
+{
+    CGuiApplication::StartForTests();
+    std::vector<POINT> points = DevicePoints();
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    DrawPolyline(state, points);
 }
 } // namespace
 
 BENCHMARK(BM_CurveViewDrawMillionPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineMillionPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineDistinctPoints)->Unit(benchmark::kMillisecond);

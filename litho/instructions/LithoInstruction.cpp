@@ -288,7 +288,7 @@ int CLithoInstruction::ResolveChannelName(_PolynomialMember** ppSlot, bool bInpu
             Report(pReport, text);
             return -1;
         }
-        index = pChannel->GetDataIndex() + (bInput ? 0 : 1);
+        index = pChannel->GetMainDataIndex() + (bInput ? 0 : 1);
     }
     return ReplaceByConstant(ppSlot, NewHandleMember(index)) ? index : -1;
 }
@@ -324,8 +324,8 @@ CChannel* CLithoInstruction::GetInputChannelForIndex(int iIndex)
     if (!pManager)
         return nullptr;
     const CChannelInputPrimary* pPrimary =
-        dynamic_cast<const CChannelInputPrimary*>(pManager->GetChannel(iIndex));
-    if (!pPrimary || pPrimary->GetKindText() != PLAIN_INPUT_KIND || pPrimary->GetKindFlag())
+        dynamic_cast<const CChannelInputPrimary*>(pManager->GetPrimaryChannelByIndex(iIndex));
+    if (!pPrimary || pPrimary->m_strGroup != PLAIN_INPUT_KIND || pPrimary->m_bVirtual)
         return nullptr;
     CString name;
     name.Format("Channel %d", iIndex >= 1 && iIndex <= NAMED_INPUT_CHANNELS ? iIndex : 1);

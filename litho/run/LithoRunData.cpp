@@ -41,8 +41,8 @@ void FreePoints(CArray<CImageSTM::CScatteredPoint*>& arrPoints)
 CString PrimaryChannelName(int iIndex)
 {
     const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-    const CChannel* pPrimary = pManager ? pManager->GetChannel(iIndex) : nullptr;
-    return pPrimary ? pPrimary->GetName() : CString();
+    const CChannelPrimary* pPrimary = pManager ? pManager->GetPrimaryChannelByIndex(iIndex) : nullptr;
+    return pPrimary ? pPrimary->m_strName : CString();
 }
 
 // Saves the list's image; the points are freed whatever the outcome.

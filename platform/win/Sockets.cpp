@@ -1,5 +1,7 @@
 #include "platform/win/Sockets.h"
 
+#include <ifaddrs.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,4 +89,50 @@ int ioctlsocket(SOCKET socket, long command, u_long* argument)
 int closesocket(SOCKET socket)
 {
     return close(socket) == 0 ? 0 : SOCKET_ERROR;
+}
+
+int WSAPoll(WSAPOLLFD* fdArray, unsigned long fds, int timeout)
+{
+    return poll(fdArray, static_cast<nfds_t>(fds), timeout);
+}
+
+std::vector<CString> GetHostIPv4Addresses()
+{
+    std::vector<CString> addresses;
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0)
+        return addresses;
+    for (const ifaddrs* pEntry = pList; pEntry; pEntry = pEntry->ifa_next)
+    {
+        if (!pEntry->ifa_addr || pEntry->ifa_addr->sa_family != AF_INET)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* pAddress = reinterpret_cast<const sockaddr_in*>(pEntry->ifa_addr);
+        if (inet_ntop(AF_INET, &pAddress->sin_addr, text, sizeof text))
+            addresses.emplace_back(text);
+    }
+    freeifaddrs(pList);
+    return addresses;
+}
+
+CSocketWakeup::CSocketWakeup() : m_handle(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+CSocketWakeup::~CSocketWakeup()
+{
+    if (m_handle >= 0)
+        close(m_handle);
+}
+
+void CSocketWakeup::Raise()
+{
+    const eventfd_t one = 1;
+    if (m_handle >= 0)
+        (void)!write(m_handle, &one, sizeof one);
+}
+
+void CSocketWakeup::Clear()
+{
+    eventfd_t value = 0;
+    if (m_handle >= 0)
+        (void)!read(m_handle, &value, sizeof value);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 
+#include <vector>
+
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 
 // Winsock over the system's BSD sockets: socket, connect, bind, listen, accept, select, recv,
-// send, getsockopt, htonl and htons keep their BSD forms; these add the Winsock names.
+// send, getsockopt, getaddrinfo, freeaddrinfo, htonl and htons keep their BSD forms; these add the
+// Winsock names. WSAPoll waits on sockets as poll does (POLLRDHUP tells a peer that closed).
 using SOCKET = int;
 using u_long = unsigned long;
 using u_short = unsigned short;
@@ -64,3 +70,29 @@ int WSAGetLastError();
 // Only FIONBIO: a non-zero *argument makes the socket non-blocking.
 int ioctlsocket(SOCKET socket, long command, u_long* argument);
 int closesocket(SOCKET socket);
+
+using WSAPOLLFD = pollfd;
+int WSAPoll(WSAPOLLFD* fdArray, unsigned long fds, int timeout);
+
+// The dotted-decimal IPv4 addresses of this host's network interfaces, loopback included, in the
+// order the system lists them; empty when they cannot be listed.
+std::vector<CString> GetHostIPv4Addresses();
+
+// A wake-up for a thread that waits on sockets with WSAPoll: any thread may raise it, and the
+// waiter puts GetPollHandle among its sockets (readable while raised) and clears it.
+class CSocketWakeup
+{
+public:
+    CSocketWakeup();
+    ~CSocketWakeup();
+    CSocketWakeup(const CSocketWakeup&) = delete;
+    CSocketWakeup& operator=(const CSocketWakeup&) = delete;
+
+    void Raise();
+    void Clear();
+    // -1 when the system gave no handle: the waiter then only waits out its time-outs.
+    int GetPollHandle() const { return m_handle; }
+
+private:
+    int m_handle;
+};

@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
+#include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
 
 namespace
@@ -58,9 +59,9 @@ protected:
     CDADoc m_doc;
     CScanOptions m_scanOptions;
     CChannelsViewerManager* m_pManager = nullptr;
-    CChannelInput m_topography{"Topography", 0};
-    CChannelInput m_channel5{"Channel 5", 5};
-    CChannelInput m_missing{"Channel 9", 9};
+    CTestInputChannel m_topography{"Topography", 0};
+    CTestInputChannel m_channel5{"Channel 5", 5};
+    CTestInputChannel m_missing{"Channel 9", 9};
 };
 
 TEST_F(ChannelsViewerManagerTest, TheDocumentsLayoutsAndTheirViews)

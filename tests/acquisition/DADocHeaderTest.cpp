@@ -25,6 +25,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
@@ -112,8 +113,8 @@ protected:
         m_topo.m_lfFrequency = 4.5;
         m_topo.m_lfAngle = 12.5;
         m_topo.m_lfBias = 250.0;
-        m_offsets.SetXYOffsets(100.0, -50.0);
-        m_offsets.SetZOffset(7.5, false);
+        m_offsets.SetXYOffsetValues(100.0, -50.0);
+        m_offsets.SetZOffsetValue(7.5, false);
         m_piezo.SetName("Scanner A");
         m_piezo.SetXCalibration(100.0);
         m_piezo.SetYCalibration(120.0);
@@ -122,24 +123,22 @@ protected:
         m_head.m_strName = "Head 1";
         m_head.m_strType = HEAD_TYPE_STM;
         m_head.m_lfPreamplifierGain = 1000.0;
-        m_feedback.m_iMode = 1;
+        m_feedback.m_iFeedback = 1;
         m_feedback.m_lfP = 0.5;
         m_feedback.m_lfI = 0.25;
         m_feedback.m_fTiltX = 0.125f;
         m_feedback.m_fTiltY = -0.5f;
-        m_feedback.m_iInputChannel = 2;
-        m_doc.m_pChannelsManagerInput->AddPrimaryChannel(std::make_unique<CChannel>("Topography", 0));
-        m_doc.m_pChannelsManagerInput->AddPrimaryChannel(std::make_unique<CChannel>("Current", 1));
+        AddTestInputChannel(*m_doc.m_pChannelsManagerInput, "Topography", 0);
+        m_feedback.m_pChannel = AddTestInputChannel(*m_doc.m_pChannelsManagerInput, "Current", 1, 2);
         m_scanOptions.m_lfRoundPercent = 2.5;
-        m_scanOptions.m_lfXDelay = 3.0;
+        m_scanOptions.m_iXDelay = 3;
         m_scanOptions.m_iYDelay = 4;
         // The current unit is the second: it comes first in the header, then the others in order.
         m_channel.SetName("Topography");
-        m_channel.AddUnit("V", 1.0, 0.0);
-        m_channel.AddUnit("nm", 25.0, 5.0);
-        m_channel.AddUnit("A", 0.5, -1.0);
+        m_channel.SetUnit("V", 1.0, 0.0, -1);
+        m_channel.SetUnit("nm", 25.0, 5.0, -1);
+        m_channel.SetUnit("deg", 0.5, -1.0, -1);
         m_channel.SetUnitIndex(1);
-        m_channel.SetDACScale(0.001);
         SetDADoc(&m_doc);
         SetTopo(&m_topo);
         SetMicro(&m_micro);
@@ -202,7 +201,7 @@ protected:
     CFeedback m_feedback;
     CScanOptions m_scanOptions;
     CThreadDSP m_thread;
-    CChannelInput m_channel;
+    CFixedScaleInputChannel m_channel{0.001};
 };
 
 TEST_F(DADocHeaderTest, AnStmImageWithTheFeedbackOnInTheCAndGermanLocales)
@@ -264,8 +263,8 @@ TEST_F(DADocHeaderTest, AnStmImageWithTheFeedbackOnInTheCAndGermanLocales)
         EXPECT_EQ(Value(image, "General Info", "Conversion Offset 00"), "5 nm");
         EXPECT_EQ(Value(image, "General Info", "Conversion Factor 01"), "1 V");
         EXPECT_EQ(Value(image, "General Info", "Conversion Offset 01"), "0 V");
-        EXPECT_EQ(Value(image, "General Info", "Conversion Factor 02"), "0.5 A");
-        EXPECT_EQ(Value(image, "General Info", "Conversion Offset 02"), "-1 A");
+        EXPECT_EQ(Value(image, "General Info", "Conversion Factor 02"), "0.5 deg");
+        EXPECT_EQ(Value(image, "General Info", "Conversion Offset 02"), "-1 deg");
         EXPECT_FALSE(Has(image, "General Info", "Conversion Factor 03"));
         // (4 - 1) counts x 0.001 V x 25 nm/V.
         EXPECT_EQ(Value(image, "General Info", "Z Amplitude"), "0.075 nm");
@@ -287,7 +286,7 @@ TEST_F(DADocHeaderTest, AnStmImageWithTheFeedbackOnInTheCAndGermanLocales)
 
 TEST_F(DADocHeaderTest, WithTheFeedbackOffNothingOfItIsWritten)
 {
-    m_feedback.m_iMode = 0;
+    m_feedback.m_iFeedback = 0;
     const auto pImage = Filled();
     EXPECT_FALSE(pImage->GetHeader()->HasSection("Feedback settings"));
     EXPECT_TRUE(pImage->GetHeader()->HasSection("Head Settings"));
@@ -460,7 +459,7 @@ TEST_F(DADocHeaderTest, TheControlUnitsSerialNumberAndLockInsAuxiliaryLoopsAndPL
     C2ndFeedback loops[3] = {C2ndFeedback(0), C2ndFeedback(1), C2ndFeedback(2)};
     for (int i = 0; i < 3; ++i)
         Set2ndFeedback(i, &loops[i]);
-    CChannel input("Channel 3", 3);
+    CTestInputChannel input("Channel 3", 3);
     loops[1].SetInputChannel(&input);
     ASSERT_TRUE(loops[1].Activate(true));
     pImage = Filled();
@@ -618,8 +617,8 @@ TEST_F(DADocHeaderStartedTest, TheFrameAndItsUnitAreRecorded)
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     CDADoc* pDoc = GetDADoc();
     ASSERT_NE(pDoc, nullptr);
-    CChannel channel("Topography", 0);
-    channel.AddUnit("nm", 10.0, 0.0);
+    CTestInputChannel channel("Topography", 0);
+    channel.SetUnit("nm", 10.0, 0.0, -1);
     for (const bool bWizard : {false, true})
     {
         m_pFrame->m_bIsWizardDAFrame = bWizard;

@@ -17,6 +17,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
@@ -73,11 +74,10 @@ protected:
         SetDspWindowPoster(KeepPosts);
         for (const Primary_t& primary : PRIMARIES)
         {
-            auto pChannel = std::make_unique<CChannelInputPrimary>(primary.pszName, primary.iDataIndex,
-                                                                   "Standard", false);
-            pChannel->SetRetraceDataIndex(primary.iRetraceDataIndex);
+            CChannelInput* pChannel =
+                AddTestInputChannel(*m_doc.m_pChannelsManagerInput, primary.pszName, primary.iDataIndex);
+            pChannel->GetPrimary()->m_iDataIndexRetrace = primary.iRetraceDataIndex;
             pChannel->SetEnabled(true);
-            m_doc.m_pChannelsManagerInput->AddPrimaryChannel(std::move(pChannel));
         }
         SetScanOptions(&m_options);
     }
@@ -310,9 +310,9 @@ TEST_F(DADocImagesTest, ReleaseEmptiesChannelsNotAcquiredAndSkipsIndicesOutsideT
 {
     AddPair(1, 16);
     AddPair(2, 16);
-    m_doc.m_pChannelsManagerInput->GetChannel(1)->SetEnabled(false);
-    m_doc.m_pChannelsManagerInput->AddPrimaryChannel(std::make_unique<CChannel>("Channel 9", 87));
-    m_doc.m_pChannelsManagerInput->AddPrimaryChannel(std::make_unique<CChannel>("Channel 10", -1));
+    m_doc.m_pChannelsManagerInput->GetInputChannel(1)->SetEnabled(false);
+    AddTestInputChannel(*m_doc.m_pChannelsManagerInput, "Channel 9", 87);
+    AddTestInputChannel(*m_doc.m_pChannelsManagerInput, "Channel 10", -1);
     // Without scan options only what is not acquired goes.
     SetScanOptions(nullptr);
     m_doc.ReleaseUnacquiredImages();
@@ -379,6 +379,8 @@ TEST_F(DADocImagesTest, AFinishedImageIsPastedAtItsPlaceAndSetupClearsIt)
     CScanningOffsets offsets;
     SetScanningOffsets(&offsets);
     m_doc.m_pTopo = std::make_unique<CTopo>();
+    m_doc.m_pTopo->m_lfXYGain = 1.0;
+    m_doc.m_pTopo->SetSize(1000.0);
     m_doc.m_pTopo->SetSize(1000.0);
     m_doc.m_pTopo->SetZGain(2.0);
     // Nothing to paste into yet, and then nothing to paste.
@@ -405,7 +407,7 @@ TEST_F(DADocImagesTest, AFinishedImageIsPastedAtItsPlaceAndSetupClearsIt)
     EXPECT_FALSE(background.IsVisible(256, 360));
 
     // Moved by 600 nm in X (60 V): pasted over the earlier one, which stays.
-    offsets.SetXYOffsets(600.0, 0.0);
+    offsets.SetXYOffsetValues(600.0, 0.0);
     pImage->ZeroData();
     pImage->UpdateLimits();
     m_doc.UpdatePositionBackgroundImage();
@@ -427,12 +429,14 @@ TEST_F(DADocImagesTest, ReleaseAndPasteWaitForTheirMutexes)
     piezo.SetYCalibration(10.0);
     SetActivePiezoSettings(&piezo);
     m_doc.m_pTopo = std::make_unique<CTopo>();
+    m_doc.m_pTopo->m_lfXYGain = 1.0;
+    m_doc.m_pTopo->SetSize(1000.0);
     m_doc.SetupPositionBackgroundImage();
     // The release also waits for a line being copied.
     for (const int iMutex : {DADOC_MUTEX_RESIZE, DADOC_MUTEX_LINE_COPY, DADOC_MUTEX_POSITION_IMAGE})
     {
         AddPair(0, 16);
-        m_doc.m_pChannelsManagerInput->GetChannel(0)->SetEnabled(false);
+        m_doc.m_pChannelsManagerInput->GetInputChannel(0)->SetEnabled(false);
         std::promise<void> locked;
         std::promise<void> release;
         std::thread holder(

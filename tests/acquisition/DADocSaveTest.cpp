@@ -28,6 +28,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
@@ -251,7 +252,7 @@ protected:
     CSavingOptions m_options;
     CMicro m_micro;
     CDADoc m_doc;
-    CChannelInput m_topography{"Topography", 0};
+    CTestInputChannel m_topography{"Topography", 0};
     CGraphReader m_reader;
     int m_iAnswer = IDCANCEL;
     std::vector<CString> m_arrBoxes;
@@ -489,7 +490,7 @@ TEST_F(DADocSaveTest, AQuestionNeverAnsweredEndsAsCancelAndItsLateAnswerAnswersN
 TEST_F(DADocSaveTest, WithoutAWorkingBoardTheChannelHandedInNamesTheFile)
 {
     // Without a working board every header names "Simulation".
-    CChannelInput channel2("Channel 2", 2);
+    CTestInputChannel channel2("Channel 2", 2);
     m_doc.m_ppDataFwd[2] = MakeImage(TRUE, "Simulation");
     m_doc.m_ppDataFwd[0]->SetAcquisitionPrimaryChannel("Simulation");
     m_doc.m_ppDataBck[0]->SetAcquisitionPrimaryChannel("Simulation");

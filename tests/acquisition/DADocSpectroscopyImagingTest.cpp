@@ -18,6 +18,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
@@ -79,15 +80,11 @@ protected:
         SetSavingOptions(&m_options);
         SetScanOptions(&m_scanOptions);
         m_pDoc = std::make_unique<CDADoc>();
-        auto pTopography = std::make_unique<CChannel>("Topography", 0);
-        m_pTopography = pTopography.get();
-        m_pDoc->m_pChannelsManagerInput->AddPrimaryChannel(std::move(pTopography));
-        m_pTopography->SetPrimaryChannel(m_pTopography);
-        m_pTopography->AddUnit("nm", 2.0, 0.0);
-        m_pTopography->AddUnit("V", 1.0, 0.0);
-        m_pTopography->SetDACScale(0.5);
-        m_ramped.SetPrimaryChannel(&m_ramped);
-        m_ramped.AddUnit("V", 1.0, 0.0);
+        m_pTopography = AddTestInputChannel(*m_pDoc->m_pChannelsManagerInput, "Topography", 0, -1,
+                                            "Topography", PRIMARY_GROUP_STANDARD, false, 0.5);
+        m_pTopography->SetUnit("nm", 2.0, 0.0, 0);
+        m_pTopography->SetUnit("V", 1.0, 0.0, -1);
+        m_ramped.SetUnit("V", 1.0, 0.0, -1);
         // The document's settings start with the slots their section names; this set records the
         // topography in slot 0, and every later set in the next slot.
         Settings()->RemoveInputChannels();
@@ -124,7 +121,7 @@ protected:
     CScanOptions m_scanOptions;
     // The document's.
     CChannel* m_pTopography = nullptr;
-    CChannel m_ramped{"Bias", 0};
+    CTestInputChannel m_ramped{"Bias", 0};
     std::unique_ptr<CDADoc> m_pDoc;
 };
 

@@ -14,6 +14,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/SavingOptions.h"
 #include "common/ProgramFolderTest.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
@@ -171,8 +172,7 @@ protected:
     }
     void AddPrimary(CDADoc& doc, const char* pszName, const char* pszGroup)
     {
-        doc.m_pChannelsManagerInput->AddPrimaryChannel(
-            std::make_unique<CChannelInputPrimary>(pszName, 0, pszGroup, false));
+        AddTestInputChannel(*doc.m_pChannelsManagerInput, pszName, 0, -1, pszName, pszGroup);
     }
 
     CHeadSettings m_head;

@@ -22,6 +22,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
@@ -154,10 +155,9 @@ public:
 class CRampPlotSet
 {
 public:
-    CRampPlotSet() : m_input("Current", 0), m_output("Bias", 0)
+    CRampPlotSet() : m_input("Current", 0, -1, 0.5), m_output("Bias", 0)
     {
-        m_input.SetDACScale(0.5);
-        m_input.SetCurrentUnit("nA", 2.0, 1.0);
+        m_input.SetUnit("nA", 2.0, 1.0, -1);
     }
     void Prepare(CDADoc& doc, int iRows, int iColumns)
     {
@@ -187,8 +187,8 @@ public:
     }
 
 private:
-    CChannel m_input;
-    CChannel m_output;
+    CTestInputChannel m_input;
+    CTestInputChannel m_output;
 };
 
 // A running acquisition on simulated hardware with 8 points per line and its DSP thread idle; the
@@ -496,9 +496,10 @@ TEST_F(LineDisplayTest, AcquiredRampValuesReadInTheViewersUnit)
     ASSERT_NE(pSettings, nullptr);
     ASSERT_EQ(pSettings, GetDADoc()->GetSpectroscopyImagingSettings());
     CChannel* pKept = pSettings->GetOutputChannel();
-    CChannel output("Bias", 0);
-    output.AddUnit("V", 1.0, 0.0);
-    output.AddUnit("mV", 1000.0, 0.0);
+    CChannel output;
+    output.SetName("Bias");
+    output.SetUnit("V", 1.0, 0.0, -1);
+    output.SetUnit("mV", 1000.0, 0.0, -1);
     pSettings->SetOutputChannel(&output);
     pSettings->SetOutputChannelUnitForViewer("mV");
     CImageSpectroscopyImagingAcquired data("Image Forward with Forward Ramps", "Forward");

@@ -18,6 +18,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
@@ -85,6 +86,10 @@ protected:
         m_piezo.SetXCalibration(100.0);
         m_piezo.SetYCalibration(100.0);
         m_piezo.SetZCalibration(10.0);
+        // Gains of 1 without a control unit, so that lengths convert by the calibrations alone.
+        m_topo.m_lfXYGain = 1.0;
+        m_topo.m_lfZGain = 1.0;
+        m_topo.SetSize(1000.0);
         SetTopo(&m_topo);
         SetActivePiezoSettings(&m_piezo);
         SetHeadSettings(&m_head);
@@ -316,7 +321,7 @@ TEST_F(MicroTest, EndOfWithdrawalGivesTheThreadItsAction)
     };
     for (const auto& test : cases)
     {
-        m_topo.m_bRestartAfterAction = test.bRestartAfterAction;
+        m_topo.m_bResumeScan = test.bRestartAfterAction;
         // The thread is not running: it is given the remembered action, never waited for.
         thread.SetAction(THREAD_DO_APPROACH_DCMOTOR);
         m_micro.ZWithdraw(TRUE);
@@ -429,7 +434,8 @@ TEST_F(MicroTest, IntegralControllerWords)
     CScriptedDsp::Options_t options;
     options.lfSamplingFrequency = 100000.0;
     CScriptedDsp& board = InstallBoard(options);
-    m_feedback.m_iInputChannel = 3;
+    CTestInputChannel input("Channel 3", 3, 3);
+    m_feedback.m_pChannel = &input;
     // Words that hold other values first, so that every word of the controller is sent.
     m_dpram.SetDPRamWord8(5);
     m_dpram.SetControllerWords(2.0f, 2.0f, 2.0f);
@@ -482,7 +488,7 @@ TEST_F(MicroTest, SavingTextNamesTheFileAndItsImages)
     doc.m_ppDataBck[0]->ResizeSquare(4);
     // An image no view shows is not saved.
     doc.m_ppDataFwd[1] = new CImageSTMAcquired;
-    CChannelInput topography("Topography", 0);
+    CTestInputChannel topography("Topography", 0);
     CViewerSettings* pView = doc.m_pChannelsViewerManager->GetSettings(0)->GetView(0);
     pView->SetSave(true);
     pView->GetChannelSettings(0)->SetChannel(&topography);
@@ -509,7 +515,7 @@ TEST_F(MicroTest, TheRefreshingWithdrawalAndTheStateDump)
     CScriptedDsp& board = InstallBoard();
     CThreadDSP thread;
     SetThreadDSP(&thread);
-    m_topo.m_bRestartAfterAction = true;
+    m_topo.m_bResumeScan = true;
     thread.SetAction(THREAD_DO_APPROACH_DCMOTOR);
     // Without a scan bar the withdrawal is this object's own, interactive: the thread's action is
     // remembered, and the end gives it back.

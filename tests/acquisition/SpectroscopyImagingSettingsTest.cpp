@@ -11,38 +11,43 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "foundation/IniFile.h"
 
 namespace
 {
 using Settings = CSpectroscopyImagingSettings;
 
-// Channels as the acquisition names them: primary inputs "Channel 1" to "Channel 3", of which only
-// "Channel 2" is acquired, and four channels on them, one not connected and one not acquired; primary outputs
-// "Channel 1" to "Channel 6" and a "Bias" on "Channel 4" and a "Z" on "Channel 3".
+// Channels as the acquisition names them: inputs "Channel 1" to "Channel 3" on their primaries, of
+// which only "Channel 2" is acquired, and four channels more, one not connected and one not
+// acquired; outputs "Channel 1" to "Channel 6" and a "Bias" on output 4 and a "Z" on output 3.
 class ChannelSet
 {
 public:
     ChannelSet()
     {
         for (int i = 1; i <= 3; ++i)
-            AddPrimary(m_inputs, i, i - 1, i == 2);
-        m_pTopography = Add(m_inputs, "Topography", 1, true);
-        m_pTopography->AddUnit("nm", 2.0, 0.0);
-        m_pCurrent = Add(m_inputs, "Current", 2, true);
-        m_pCurrent->AddUnit("nA", 1.0, 0.0);
-        m_pCurrent->SetDACScale(10.0 / 32768.0);
-        m_pOff = Add(m_inputs, "Off", 3, false);
-        m_pUnplugged = Add(m_inputs, "Unplugged", 3, true);
-        m_pUnplugged->SetPrimaryChannel(&m_unconnected);
+        {
+            m_inputs.AddPrimary(std::make_unique<CChannelInputPrimary>(NumberName(i), PRIMARY_GROUP_STANDARD,
+                                                                       i - 1, i - 1, i, false, i));
+            AddInput(NumberName(i), m_inputs.GetPrimaryChannelByIndex(i - 1), i == 2);
+        }
+        m_pTopography = AddInput("Topography", m_inputs.GetPrimaryChannelByIndex(0), true);
+        m_pTopography->SetUnit("nm", 2.0, 0.0, -1);
+        m_pCurrent = AddInput("Current", m_inputs.GetPrimaryChannelByIndex(1), true);
+        m_pCurrent->SetUnit("nA", 1.0, 0.0, -1);
+        m_pOff = AddInput("Off", m_inputs.GetPrimaryChannelByIndex(2), false);
+        m_pUnplugged = AddInput("Unplugged", &m_unconnected, true);
         for (int i = 1; i <= 6; ++i)
-            AddPrimary(m_outputs, i, i - 1, true);
-        m_pBias = Add(m_outputs, "Bias", 4, true);
-        m_pBias->AddUnit("V", 1.0, 0.0);
-        m_pBias->AddUnit("mV", 1000.0, 0.0);
-        m_pBias->SetDACScale(10.0 / 32768.0);
-        m_pZ = Add(m_outputs, "Z", 3, true);
-        m_pZ->AddUnit("nm", 100.0, 0.0);
+        {
+            m_outputs.AddPrimary(std::make_unique<CChannelOutputPrimary>(NumberName(i), i - 1));
+            AddOutput(NumberName(i), i);
+        }
+        m_pBias = AddOutput("Bias", 4);
+        m_pBias->SetUnit("V", 1.0, 0.0, -1);
+        m_pBias->SetUnit("mV", 1000.0, 0.0, -1);
+        m_pZ = AddOutput("Z", 3);
+        m_pZ->SetUnit("nm", 100.0, 0.0, -1);
     }
 
     CChannelsManagerInput m_inputs;
@@ -55,26 +60,33 @@ public:
     CChannel* m_pZ = nullptr;
 
 private:
-    static void AddPrimary(CChannelsManager& manager, int n, int iDataIndex, bool bEnabled)
+    static CString NumberName(int n)
     {
         CString name;
         name.Format("Channel %d", n);
-        auto pChannel = std::make_unique<CChannel>(name, iDataIndex);
-        pChannel->SetPrimaryChannel(pChannel.get());
-        pChannel->SetEnabled(bEnabled);
-        manager.AddPrimaryChannel(std::move(pChannel));
+        return name;
     }
-    static CChannel* Add(CChannelsManager& manager, const char* pszName, int iPrimary, bool bEnabled)
+    // Inputs count 10/32768 V a count, as the board without input gains.
+    CChannel* AddInput(const CString& strName, CChannelPrimary* pPrimary, bool bEnabled)
     {
-        auto pChannel = std::make_unique<CChannel>(pszName, 0);
-        pChannel->SetPrimaryChannel(manager.GetChannelByNumber(iPrimary));
+        auto pChannel = std::make_unique<CFixedScaleInputChannel>(10.0 / 32768.0);
+        pChannel->SetNameAndPrimary(strName, pPrimary);
         pChannel->SetEnabled(bEnabled);
         CChannel* pKept = pChannel.get();
-        manager.AddChannel(std::move(pChannel));
+        m_inputs.AddChannel(std::move(pChannel));
+        return pKept;
+    }
+    // Output n is 1-based; the channel keeps the factors it is given.
+    CChannel* AddOutput(const CString& strName, int n)
+    {
+        auto pChannel = std::make_unique<CChannel>();
+        pChannel->SetNameAndPrimary(strName, m_outputs.GetPrimaryChannelByIndex(n - 1));
+        CChannel* pKept = pChannel.get();
+        m_outputs.AddChannel(std::move(pChannel));
         return pKept;
     }
 
-    CChannel m_unconnected{"Nowhere", -1};
+    CChannelInputPrimary m_unconnected{"Nowhere", PRIMARY_GROUP_STANDARD, -1, -1, -1, false, -1};
 };
 
 // A main settings pair of the test's own over the shipped defaults, registered while it lives,

@@ -32,11 +32,11 @@
 #include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"
 #include "process/TestProcess.h"
-#include "remote/RemoteControlCommandInfo.h"
-#include "remote/RemoteControlResponse.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
 #include "shell/ZoltDialog.h"
 #include "shell/ZoltDialogBar.h"
 

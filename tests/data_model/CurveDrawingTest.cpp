@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "data/CurveIZ.h"
+#include "foundation/Rounding.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/Pen.h"
 
 namespace
 {
@@ -361,4 +364,61 @@ TEST_F(CurveDrawingTest, ADrawFollowsEveryChangeOfWhatItsExtentsComeFrom)
         EXPECT_EQ(drawn, extents()) << "after " << c.change;
     }
     EXPECT_EQ(pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), -3);
+}
+
+TEST_F(CurveDrawingTest, ALongLineDrawsThePixelsOfAllItsPoints)
+{
+    // 6000 points over 340 columns: most fall on the pixel of the point before. The plain polyline
+    // through every device point, repeats included, is the reference.
+    constexpr int POINTS = 6000;
+    Line xs(POINTS);
+    Line ys(POINTS);
+    for (int j = 0; j < POINTS; ++j)
+    {
+        xs[j] = j;
+        ys[j] = std::sin(j * 0.002) + 0.2 * std::sin(j * 0.05);
+    }
+    struct Pen_t
+    {
+        int style;
+        int width;
+    };
+    for (const Pen_t pen : {Pen_t{PS_SOLID, 1}, Pen_t{PS_SOLID, 3}, Pen_t{PS_DASH, 1}, Pen_t{PS_DOT, 1}})
+    {
+        auto pCurve = Make({xs}, {ys});
+        pCurve->GetDrawingSettings()->GetUserColors()->SetPenStyle(0, pen.style);
+        pCurve->GetDrawingSettings()->GetUserColors()->SetPenWidth(0, pen.width);
+        CCanvas drawn(WIDTH, HEIGHT);
+        Draw(pCurve.get(), &drawn);
+
+        const double xMin = pCurve->GetMinX(2, 2);
+        const double xRange = pCurve->GetMaxX(2, 2) - xMin;
+        const double yMin = pCurve->GetMinY(2, 2);
+        const double yRange = pCurve->GetMaxY(2, 2) - yMin;
+        std::vector<POINT> points = {POINT{30, 0}};
+        for (int j = 0; j < POINTS; ++j)
+            points.push_back(POINT{30 + RoundToNearestInt((xs[j] - xMin) * 340 / xRange),
+                                   270 + RoundToNearestInt(-((ys[j] - yMin) * 240 / yRange))});
+        points[0].y = points[1].y;
+        CCanvas reference(WIDTH, HEIGHT);
+        const RECT inner = {30, 30, 370, 270};
+        reference.DC()->IntersectClipRect(&inner);
+        CPen linePen(pen.style, pen.width, RED);
+        CPen* pOld = reference.DC()->SelectObject(&linePen);
+        reference.DC()->SetBkMode(TRANSPARENT);
+        reference.DC()->Polyline(points.data(), POINTS + 1);
+        reference.DC()->SelectObject(pOld);
+
+        int differing = 0;
+        int red = 0;
+        for (int y = 32; y < 268; ++y)
+            for (int x = 32; x < 368; ++x)
+            {
+                const bool bDrawn = drawn.At(x, y) == RED;
+                red += bDrawn ? 1 : 0;
+                differing += bDrawn != (reference.At(x, y) == RED) ? 1 : 0;
+            }
+        EXPECT_GT(red, 340) << pen.style << " " << pen.width;
+        EXPECT_EQ(differing, 0) << pen.style << " " << pen.width;
+    }
 }

@@ -292,7 +292,7 @@ TEST_F(UnitTest, KeepingTheTipPausesTheFeedbackOnlyWhileItRuns)
 
     // A loop that is off is neither taken out nor put back.
     m_pScriptedBoard->ClearTransfers();
-    m_feedback.m_iMode = 0;
+    m_feedback.m_iFeedback = 0;
     m_unit.SetZGainValue(3.0, true);
     arrActions = Actions(*m_pScriptedBoard);
     EXPECT_FALSE(Contains(arrActions, DO_REMOVE_FEEDBACK));

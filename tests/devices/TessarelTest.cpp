@@ -8,6 +8,7 @@
 
 #include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
+#include "common/TestChannels.h"
 #include "devices/DummyElectronics.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
@@ -57,7 +58,23 @@ protected:
     {
         SetElectronics(nullptr);
         m_pUnit.reset();
+        if (m_pNetworkedBoard)
+        {
+            SetDsp(m_pScriptedBoard.get());
+            m_pNetworkedBoard.reset();
+        }
         ElectronicsTest::TearDown();
+    }
+    // The networked board, which computes the lock-ins, answering at once or not at all: the unit's
+    // boards become DSP lock-ins, whose set-up the test does not wait for.
+    void InstallNetworkedBoard()
+    {
+        CScriptedDsp::Options_t options;
+        options.bIsC6678 = true;
+        options.dwResponseTimeoutMs = 200;
+        m_pNetworkedBoard = std::make_unique<CScriptedDsp>(options);
+        ASSERT_EQ(m_pNetworkedBoard->Open(), 0);
+        SetDsp(m_pNetworkedBoard.get());
     }
 
     // A unit on COM2 that runs the firmware the program needs and has no lock-in board.
@@ -104,6 +121,7 @@ protected:
     }
 
     std::unique_ptr<CTessarel> m_pUnit;
+    std::unique_ptr<CScriptedDsp> m_pNetworkedBoard;
 };
 
 TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
@@ -268,7 +286,8 @@ TEST_F(TessarelTest, QuestionsOfBoardsVersionsAndTheSecureButton)
 TEST_F(TessarelTest, FeedbackInputGainNeedsTheFirstLockIn)
 {
     CControlUnitSimulator& simulator = Connect();
-    m_feedback.m_iInputChannel = 3;
+    CTestInputChannel input("Channel 3", 3, 3);
+    m_feedback.m_pChannel = &input;
     m_pUnit->SetFeedbackInputGain(2.0);
     m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->SetFeedbackInputGain(2.0);
@@ -450,4 +469,26 @@ TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
     EXPECT_LT(iHardware, iSerial);
     EXPECT_LT(iSerial, iHighVoltage);
     EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+}
+
+TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD)
+{
+    InstallNetworkedBoard();
+    m_pIni->SetString("BNC Selection", "BNC D", "3");
+    m_pUnit = std::make_unique<CTessarel>();
+    SetElectronics(m_pUnit.get());
+    InstallDocument();
+    CControlUnitSimulator& simulator = AddWorkingUnit();
+    simulator.SetReply("SYS:T1?", "1\r");
+    simulator.SetReply("sys:vers?", "1.5\r");
+    simulator.SetReply("HV:SEC?", "OFF\r");
+    m_pUnit->Initialize(&m_piezo);
+    ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
+    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+    // A command the start-up does not send marks its end on the wire.
+    m_pUnit->SetXYFilter(3, true);
+    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
+    EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
+    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
+    Settle(simulator, "HV:YFIL 3");
 }

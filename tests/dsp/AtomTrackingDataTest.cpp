@@ -62,6 +62,9 @@ protected:
         InstallMailbox();
         m_piezo.SetXCalibration(X_CALIBRATION);
         m_piezo.SetYCalibration(-Y_CALIBRATION);
+        // Gains of 1 without a control unit, so that the counts convert by the calibrations alone.
+        m_topo.m_lfXYGain = 1.0;
+        m_topo.m_lfZGain = 1.0;
         SetTopo(&m_topo);
         SetActivePiezoSettings(&m_piezo);
         SetScanningOffsets(&m_offsets);
@@ -349,7 +352,7 @@ TEST_F(DriftVelocityTest, NoVelocityWithoutTwoSamplesOrAnElapsedSecond)
 
 TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)
 {
-    m_offsets.SetXYOffsets(100.001, 50.001);
+    m_offsets.SetXYOffsetValues(100.001, 50.001);
     m_pData->EnableTracking(true);
     EXPECT_TRUE(m_pData->m_bTrackingOn);
     EXPECT_EQ(m_pData->m_lfStartOffsetX, 100.001);
@@ -371,9 +374,9 @@ TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)
 
 TEST_F(AtomTrackingTest, NoDisplacementStillWritesTheBoardAndReturnsToTheStart)
 {
-    m_offsets.SetXYOffsets(-100.001, 50.001);
+    m_offsets.SetXYOffsetValues(-100.001, 50.001);
     m_pData->EnableTracking(true);
-    m_offsets.SetXYOffsets(-3.0, -4.0);
+    m_offsets.SetXYOffsetValues(-3.0, -4.0);
     Report({{0, 0, 0, 77, 88}, {0, 0, 3000, 77, 88}});
     m_pData->ApplyDrift(true);
     EXPECT_EQ(m_offsets.GetXOffset(), -100.001);
@@ -382,7 +385,7 @@ TEST_F(AtomTrackingTest, NoDisplacementStillWritesTheBoardAndReturnsToTheStart)
     EXPECT_EQ(m_pScripted->GetScanOffsetDAC(TRUE), CPoint(-32768, 32768));
 
     // Without the tracked offsets the scan offsets are not the tracking's to set; the board's are.
-    m_offsets.SetXYOffsets(-3.0, -4.0);
+    m_offsets.SetXYOffsetValues(-3.0, -4.0);
     m_pScripted->SetOffsetDAC(0, 0);
     m_pData->ApplyDrift(false);
     EXPECT_EQ(m_offsets.GetXOffset(), -3.0);
@@ -396,9 +399,9 @@ TEST_F(AtomTrackingTest, NoDisplacementStillWritesTheBoardAndReturnsToTheStart)
 
 TEST_F(AtomTrackingTest, FewerThanTwoSamplesChangeNothing)
 {
-    m_offsets.SetXYOffsets(100.0, 50.0);
+    m_offsets.SetXYOffsetValues(100.0, 50.0);
     m_pData->EnableTracking(true);
-    m_offsets.SetXYOffsets(1.0, 2.0);
+    m_offsets.SetXYOffsetValues(1.0, 2.0);
     m_pScripted->SetOffsetDAC(11, 22);
     m_pData->EnableTracking(false);
     Report({{0, 0, 0, 500, 500}});
@@ -411,10 +414,10 @@ TEST_F(AtomTrackingTest, FewerThanTwoSamplesChangeNothing)
 
 TEST_F(AtomTrackingTest, ResettingAppliesOnlyWhenAskedAndThenStartsFromTheOffsetsInForce)
 {
-    m_offsets.SetXYOffsets(10.0, 20.0);
+    m_offsets.SetXYOffsetValues(10.0, 20.0);
     m_pData->EnableTracking(true);
     Report({{0, 0, 0, 0, 0}, {0, 0, 1000, 100, 0}});
-    m_offsets.SetXYOffsets(-1.0, -2.0);
+    m_offsets.SetXYOffsetValues(-1.0, -2.0);
     m_pData->ResetSamples(false, false);
     EXPECT_EQ(m_pData->m_lfStartOffsetX, 10.0);
     EXPECT_EQ(m_pData->m_lfStartOffsetY, 20.0);

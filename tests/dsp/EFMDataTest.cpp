@@ -12,6 +12,7 @@
 #include "acquisition/DialogEFM.h"
 #include "acquisition/EFMData.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"
@@ -86,11 +87,9 @@ protected:
     {
         DspTest::SetUp();
         for (int i = 1; i <= INPUT_CHANNELS; ++i)
-            m_doc.GetChannelsManagerInput()->AddPrimaryChannel(
-                std::make_unique<CChannel>(Name("Input", i), i - 1));
+            AddTestInputChannel(*m_doc.GetChannelsManagerInput(), Name("Input", i), i - 1, i);
         for (int i = 1; i <= OUTPUT_CHANNELS; ++i)
-            m_doc.GetChannelsManagerOutput()->AddPrimaryChannel(
-                std::make_unique<CChannel>(Name("Output", i), -1));
+            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), Name("Output", i), i - 1);
         SetDADoc(&m_doc);
         for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
             m_unit.AddLockIn(i, std::make_unique<CStoringLockIn>(i));
@@ -378,8 +377,10 @@ TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
 TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
 {
     CChannelsManagerInput& inputs = *m_doc.GetChannelsManagerInput();
-    CChannel* pSource = inputs.GetChannelByNumber(3);
-    pSource->SetCurrentUnit("mV", 1000.0, 2.0);
+    auto* pSource = dynamic_cast<CChannelInput*>(inputs.GetChannelByNumber(3));
+    ASSERT_NE(pSource, nullptr);
+    pSource->SetUnit("mV", 1000.0, 2.0, -1);
+    pSource->SetUnitIndex(1);
     pSource->SetEnabled(true);
     CChannel* pTarget = inputs.GetChannelByNumber(7);
     const int iChannels = inputs.GetChannelCount();
@@ -395,7 +396,7 @@ TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
     pSource->SetEnabled(false);
     m_pData->DefineChannel(nullptr, pSource, "Surface Potential Retrace");
     EXPECT_EQ(inputs.GetChannelCount(), iChannels + 1);
-    const CChannel* pNew = inputs.FindChannel("Surface Potential Retrace");
+    const auto* pNew = dynamic_cast<const CChannelInput*>(inputs.FindChannel("Surface Potential Retrace"));
     ASSERT_NE(pNew, nullptr);
     EXPECT_TRUE(pNew->IsEnabled());
     EXPECT_EQ(pNew->GetUnitName(), "mV");

@@ -13,6 +13,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/SavingOptions.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
@@ -230,9 +231,11 @@ TEST_F(LithoThreadRealRunTest, TheEndOfARunSavesTheValuesAsAnImage)
     {
         CString name;
         name.Format("Input %d", i);
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>(name, i, "Standard", false));
+        CChannelInput* pChannel =
+            AddTestInputChannel(*pInput, i == 3 ? CString("Channel 3") : name, i, -1, name);
+        if (i != 3)
+            pChannel->SetName(name + " channel");
     }
-    pInput->AddChannel(std::make_unique<CChannel>("Channel 3", 3));
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;

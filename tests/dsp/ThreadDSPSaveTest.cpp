@@ -15,6 +15,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "files/GraphReader.h"
@@ -69,8 +70,8 @@ TEST_F(ThreadDSPSaveTest, AFrameOfTwoShownChannelsBecomesFourFilesOfTheBoardsCou
     Board(POINTS);
     CDADoc& doc = InstallDocument(POINTS, {0, 1});
     // Counts x 10 V / 32768 x 3 nm/V, and 5 nA/V for the second channel.
-    CChannelInput topography("Topography", 0);
-    CChannelInput current("Channel 2", 1);
+    CTestInputChannel topography("Topography", 0);
+    CTestInputChannel current("Channel 2", 1);
     struct
     {
         CChannelInput* pChannel;
@@ -79,9 +80,7 @@ TEST_F(ThreadDSPSaveTest, AFrameOfTwoShownChannelsBecomesFourFilesOfTheBoardsCou
     } const channels[] = {{&topography, "nm", 3.0}, {&current, "nA", 5.0}};
     for (const auto& channel : channels)
     {
-        channel.pChannel->SetPrimaryChannel(channel.pChannel);
-        channel.pChannel->AddUnit(channel.pszUnit, channel.lfFactor, 0.0);
-        channel.pChannel->SetDACScale(10.0 / 32768.0);
+        channel.pChannel->SetUnit(channel.pszUnit, channel.lfFactor, 0.0, -1);
     }
     // As the document's creation names its images on a working board; the names of the files
     // come from these.
@@ -89,7 +88,7 @@ TEST_F(ThreadDSPSaveTest, AFrameOfTwoShownChannelsBecomesFourFilesOfTheBoardsCou
     for (const auto& channel : channels)
         for (const bool bForward : {true, false})
         {
-            CImageSTMAcquired* pImage = doc.GetAcquiredImage(bForward, channel.pChannel->GetDataIndex());
+            CImageSTMAcquired* pImage = doc.GetAcquiredImage(bForward, channel.pChannel->GetMainDataIndex());
             pImage->SetAcquisitionChannel(channel.pChannel->GetName());
             pImage->SetAcquisitionPrimaryChannel(channel.pChannel->GetName());
         }

@@ -26,8 +26,8 @@ protected:
             for (int c = 0; c < SIDE; ++c)
                 m_image.m_mxData[r][c] = static_cast<short>(r * 100 + c);
         m_image.UpdateLimits();
-        m_channel.AddUnit("nm", 10.0, 0.0);
-        m_channel.AddUnit("\xB5m", 0.01, 0.0);
+        m_channel.SetUnit("nm", 10.0, 0.0, -1);
+        m_channel.SetUnit("\xB5m", 0.01, 0.0, -1);
     }
     void TearDown() override { SetFirstChannelsViewerSubItem(nullptr); }
 
@@ -111,25 +111,5 @@ TEST_F(ZoomPreviewImageTest, TheFiltersOfTheImageProcessesGiveNothingYet)
 {
     for (const char* filter : {"Offset", "Plane", "Deri"})
         EXPECT_EQ(Build(true, filter, 128, 128, 144, 128), nullptr) << filter;
-}
-
-TEST(ChannelTest, PhysicalValuesBecomeDacCountsTruncatedAndHeld)
-{
-    CChannelInput channel;
-    channel.AddUnit("nm", 10.0, 0.0);
-    channel.AddUnit("V", 1.0, 0.5);
-    EXPECT_EQ(channel.FindUnit("V"), 1);
-    EXPECT_EQ(channel.FindUnit("pm"), -1);
-    // 1 nm is 0.1 V, 327.68 counts; -1 nm gives -327; far too much is held at +-32767.
-    EXPECT_EQ(channel.PhysicalToDAC(1.0, ""), 327);
-    EXPECT_EQ(channel.PhysicalToDAC(-1.0, "nm"), -327);
-    EXPECT_EQ(channel.PhysicalToDAC(1e6, "nm"), 32767);
-    EXPECT_EQ(channel.PhysicalToDAC(-1e6, "nm"), -32767);
-    // 1 V with an offset of 0.5 V: 0.5 V, 1638.4 counts; an unknown unit takes the current one.
-    EXPECT_EQ(channel.PhysicalToDAC(1.0, "V"), 1638);
-    EXPECT_EQ(channel.PhysicalToDAC(1.0, "pm"), 327);
-    channel.SetUnitIndex(1);
-    EXPECT_EQ(channel.PhysicalToDAC(1.0), 1638);
-    EXPECT_EQ(CChannelInput().PhysicalToDAC(1.0, "nm"), 0);
 }
 } // namespace

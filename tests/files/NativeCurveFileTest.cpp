@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NativeFileBytes.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
@@ -65,22 +66,6 @@ void Fill(CCurve* pCurve, int lines, int points)
         for (int i = 0; i < points; ++i)
             pCurve->SetPoint(j, i, ValueAt(j, i).x, ValueAt(j, i).y);
     pCurve->UpdateLimits(false);
-}
-
-// A current-format file of the kind, written byte by byte: the given sections, then the rows.
-std::string CurrentFileBytes(const std::string& kindLine, const std::string& sections,
-                             const std::string& rows)
-{
-    const std::string head = "Zolt file copyright ZQK\r\n" + kindLine + "\r\nImage header size: ";
-    const std::string tail = "\r\n\r\n" + sections + "\r\n[Header end]\r\n";
-    std::size_t size = head.size() + tail.size();
-    for (std::size_t digits = 1; digits < 10; ++digits)
-        if (std::to_string(size + digits).size() == digits)
-        {
-            size += digits;
-            break;
-        }
-    return head + std::to_string(size) + tail + rows;
 }
 
 std::string SizeSection(const std::string& lines, const std::string& points)
@@ -359,15 +344,15 @@ TEST_F(NativeCurveFileTest, FirstBackwardExchangesTheLinesOfDirectedKinds)
 {
     const std::string sections = SizeSection("2", "2") + "[Miscellaneous]\r\n    First Backward: Yes\r\n";
     const std::string rows = "1 10 2 20 \r\n3 30 4 40 \r\n";
-    auto pIv = ReadBytesAsCurve(CurrentFileBytes("IV curve file", sections, rows));
+    auto pIv = ReadBytesAsCurve(NativeFileBytes("IV curve file", sections, rows));
     ASSERT_TRUE(pIv);
     EXPECT_EQ(pIv->GetPoint(1, 0), CRealPoint(1, 10)) << "the pair written first goes to line 1";
     EXPECT_EQ(pIv->GetPoint(0, 1), CRealPoint(4, 40));
-    auto pGeneric = ReadBytesAsCurve(CurrentFileBytes("Generic curve file", sections, rows));
+    auto pGeneric = ReadBytesAsCurve(NativeFileBytes("Generic curve file", sections, rows));
     ASSERT_TRUE(pGeneric);
     EXPECT_EQ(pGeneric->GetPoint(0, 0), CRealPoint(1, 10));
     // Of an odd count the last line has no partner and keeps its place.
-    auto pThree = ReadBytesAsCurve(CurrentFileBytes(
+    auto pThree = ReadBytesAsCurve(NativeFileBytes(
         "ZV curve file", SizeSection("3", "1") + "[Miscellaneous]\r\n    First Backward: Yes\r\n",
         "1 10 2 20 3 30 \r\n"));
     ASSERT_TRUE(pThree);
@@ -379,11 +364,11 @@ TEST_F(NativeCurveFileTest, FirstBackwardExchangesTheLinesOfDirectedKinds)
 TEST_F(NativeCurveFileTest, LineEndsOfEveryKindAndSurplusLinesAreAccepted)
 {
     auto pCurve = ReadBytesAsCurve(
-        CurrentFileBytes("ZV curve file", SizeSection("1", "3"), "1 2\n3\t4\r5 6 \r\nnot read"));
+        NativeFileBytes("ZV curve file", SizeSection("1", "3"), "1 2\n3\t4\r5 6 \r\nnot read"));
     ASSERT_TRUE(pCurve);
     EXPECT_EQ(pCurve->GetPoint(0, 1), CRealPoint(3, 4));
     EXPECT_EQ(pCurve->GetPoint(0, 2), CRealPoint(5, 6));
-    auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
+    auto pLast = ReadBytesAsCurve(NativeFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
     ASSERT_TRUE(pLast) << "the last row may lack its line end";
     EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
 }
@@ -394,7 +379,7 @@ TEST_F(NativeCurveFileTest, ACurveWithoutUnitKeysKeepsItsUnitsEmpty)
 {
     for (const char* pszKind : {"IV curve file", "ZV curve file", "FZ curve file"})
     {
-        auto pCurve = ReadBytesAsCurve(CurrentFileBytes(pszKind, SizeSection("1", "2"), "1 2\r\n3 4\r\n"));
+        auto pCurve = ReadBytesAsCurve(NativeFileBytes(pszKind, SizeSection("1", "2"), "1 2\r\n3 4\r\n"));
         ASSERT_TRUE(pCurve) << pszKind;
         EXPECT_EQ(pCurve->GetXUnit(), "") << pszKind;
         EXPECT_EQ(pCurve->GetYUnit(), "") << pszKind;
@@ -409,7 +394,7 @@ TEST_F(NativeCurveFileTest, ACurveWithoutUnitKeysKeepsItsUnitsEmpty)
 
 TEST_F(NativeCurveFileTest, ACurveFileEndsWithItsLastRowEvenWithoutALineEnd)
 {
-    auto pLast = ReadBytesAsCurve(CurrentFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
+    auto pLast = ReadBytesAsCurve(NativeFileBytes("ZV curve file", SizeSection("1", "1"), "7 8"));
     ASSERT_TRUE(pLast) << "the last row may lack its line end";
     EXPECT_EQ(pLast->GetPoint(0, 0), CRealPoint(7, 8));
 }
@@ -432,44 +417,44 @@ TEST_F(NativeCurveFileTest, DamagedFilesAreRefused)
         std::string bytes;
         const char* logText;
     } cases[] = {
-        {"unknown kind", CurrentFileBytes("Spline curve file", SizeSection("2", "2"), good),
+        {"unknown kind", NativeFileBytes("Spline curve file", SizeSection("2", "2"), good),
          "is no curve kind"},
-        {"truncated header", CurrentFileBytes("IV curve file", SizeSection("2", "2"), good).substr(0, 80),
+        {"truncated header", NativeFileBytes("IV curve file", SizeSection("2", "2"), good).substr(0, 80),
          "ends before its end line"},
-        {"no lines", CurrentFileBytes("IV curve file", SizeSection("0", "2"), good),
+        {"no lines", NativeFileBytes("IV curve file", SizeSection("0", "2"), good),
          "Missing or invalid size"},
-        {"negative points", CurrentFileBytes("IV curve file", SizeSection("2", "-2"), good),
+        {"negative points", NativeFileBytes("IV curve file", SizeSection("2", "-2"), good),
          "Missing or invalid size"},
-        {"points not a number", CurrentFileBytes("IV curve file", SizeSection("2", "many"), good),
+        {"points not a number", NativeFileBytes("IV curve file", SizeSection("2", "many"), good),
          "Missing or invalid size"},
-        {"no size", CurrentFileBytes("IV curve file", "[General Info]\r\n    X axis unit: V\r\n", good),
+        {"no size", NativeFileBytes("IV curve file", "[General Info]\r\n    X axis unit: V\r\n", good),
          "Missing or invalid size"},
-        {"lines beyond int", CurrentFileBytes("IV curve file", SizeSection("4294967298", "2"), good),
+        {"lines beyond int", NativeFileBytes("IV curve file", SizeSection("4294967298", "2"), good),
          "Missing or invalid size"},
-        {"too many points", CurrentFileBytes("IV curve file", SizeSection("2", "2000000000"), good),
+        {"too many points", NativeFileBytes("IV curve file", SizeSection("2", "2000000000"), good),
          "do not fit in the"},
-        {"too many lines", CurrentFileBytes("IV curve file", SizeSection("100000000", "100000000"), good),
+        {"too many lines", NativeFileBytes("IV curve file", SizeSection("100000000", "100000000"), good),
          "do not fit in the"},
-        {"lines at the top of int", CurrentFileBytes("IV curve file", SizeSection("2147483647", "1"), good),
+        {"lines at the top of int", NativeFileBytes("IV curve file", SizeSection("2147483647", "1"), good),
          "1 rows of 4294967294 numbers do not fit in the"},
         {"lines whose double is beyond int",
-         CurrentFileBytes("IV curve file", SizeSection("1500000000", "1"), good),
+         NativeFileBytes("IV curve file", SizeSection("1500000000", "1"), good),
          "1 rows of 3000000000 numbers do not fit in the"},
-        {"fewer rows than points", CurrentFileBytes("IV curve file", SizeSection("2", "3"), padded + padded),
+        {"fewer rows than points", NativeFileBytes("IV curve file", SizeSection("2", "3"), padded + padded),
          "The data end after 2 of 3"},
         {"a number too many",
-         CurrentFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4 5\r\n5 6 7 8\r\n"),
+         NativeFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4 5\r\n5 6 7 8\r\n"),
          "Row 0 holds -1 lines"},
-        {"a number missing", CurrentFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4\r\n5 6 7\r\n"),
+        {"a number missing", NativeFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4\r\n5 6 7\r\n"),
          "Row 1 holds -1 lines"},
         {"a pair too many",
-         CurrentFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4 5 6\r\n5 6 7 8\r\n"),
+         NativeFileBytes("IV curve file", SizeSection("2", "2"), "1 2 3 4 5 6\r\n5 6 7 8\r\n"),
          "Row 0 holds 3 lines, not 2"},
-        {"empty row", CurrentFileBytes("IV curve file", SizeSection("2", "3"), padded + "\r\n" + padded),
+        {"empty row", NativeFileBytes("IV curve file", SizeSection("2", "3"), padded + "\r\n" + padded),
          "Row 1 of 3 is empty"},
         {"binary rows",
-         CurrentFileBytes("IV curve file", SizeSection("2", "2"),
-                          std::string(40, '\0') + "\r\n" + std::string(40, '\x02')),
+         NativeFileBytes("IV curve file", SizeSection("2", "2"),
+                         std::string(40, '\0') + "\r\n" + std::string(40, '\x02')),
          "Row 0 holds"},
         {"version 2 without end line", v2Head + "Number of lines: 1\r\nNumber of points: 1\r\n1 2\r\n",
          "The header has no end line"},
@@ -518,8 +503,7 @@ TEST_F(NativeCurveFileTest, StatedPointCountsOutsideTheMatrixAreLeftOut)
     const std::string sections = SizeSection("2", "2") +
                                  "[Number of Points]\r\n    Number of Points 0000: 1\r\n"
                                  "    Number of Points 0001: 99\r\n";
-    auto pCurve =
-        ReadBytesAsCurve(CurrentFileBytes("Generic curve file", sections, "1 2 3 4\r\n5 6 7 8\r\n"));
+    auto pCurve = ReadBytesAsCurve(NativeFileBytes("Generic curve file", sections, "1 2 3 4\r\n5 6 7 8\r\n"));
     ASSERT_TRUE(pCurve);
     EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1);
     EXPECT_EQ(pCurve->GetNumberOfPoints(1), 2);
@@ -863,7 +847,7 @@ TEST_F(NativeCurveFileTest, LargeDataAreRefusedAtTheirFirstBadRowWhereverItFalls
         if (c.cut != whole)
             damaged.resize(c.cut);
         EXPECT_FALSE(ReadFile(m_folder.WriteFile(
-            "damaged.cur", CurrentFileBytes("Generic curve file", sections, Joined(damaged)))));
+            "damaged.cur", NativeFileBytes("Generic curve file", sections, Joined(damaged)))));
         EXPECT_TRUE(LogContains(c.logText)) << c.logText;
         if (c.notLogged)
             EXPECT_FALSE(LogContains(c.notLogged)) << c.notLogged;

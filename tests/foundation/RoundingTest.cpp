@@ -40,9 +40,47 @@ TEST(RoundingTest, NearestIntSendsHalvesUp)
 
 TEST(RoundingTest, NearestIntSaturatesOutsideTheIntRange)
 {
-    EXPECT_EQ(RoundToNearestInt(1e300), std::numeric_limits<int>::max());
-    EXPECT_EQ(RoundToNearestInt(-INF), std::numeric_limits<int>::min());
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    const struct
+    {
+        double x;
+        int expected;
+    } cases[] = {
+        {1e300, MAX},
+        {-INF, MIN},
+        {INF, MAX},
+        {2147483646.5, MAX},
+        {2147483647.4, MAX},
+        {2147483648.0, MAX},
+        {-2147483648.4, MIN},
+        {-2147483648.5, MIN},
+        {-2147483649.0, MIN},
+        {8.9e15 + 0.5, MAX},
+        {-9.1e15, MIN},
+        {2147483645.5, 2147483646},
+        {-2147483647.5, -2147483647},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToNearestInt(c.x), c.expected) << c.x;
     EXPECT_EQ(RoundToNearestInt(NOT_A_NUMBER), 0);
+}
+
+TEST(RoundingTest, NearestIntAgreesWithTheFloorOfEveryValue)
+{
+    // Values of every size and sign, halves and their neighbours among them: the nearest integer
+    // is the floor, or the next one from a fraction of a half up.
+    for (int i = -4000; i <= 4000; ++i)
+    {
+        const double base = std::ldexp(static_cast<double>(i), i % 24 - 12) / 7.0;
+        for (const double x : {base, std::nextafter(base, INF), std::nextafter(base, -INF),
+                               std::floor(base) + 0.5, std::nextafter(std::floor(base) + 0.5, -INF)})
+        {
+            const double floor = std::floor(x);
+            const double expected = x - floor >= 0.5 ? floor + 1.0 : floor;
+            EXPECT_EQ(RoundToNearestInt(x), static_cast<int>(expected)) << x;
+        }
+    }
 }
 
 TEST(RoundingTest, RoundToDecimals)

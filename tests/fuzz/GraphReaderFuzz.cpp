@@ -109,6 +109,12 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     seeds.push_back({"bitmap", bitmap});
     seeds.push_back({"text", "Nothing any row knows\r\n1 2 3\r\n"});
     seeds.push_back({"schul-stm", SchulStmSeed()});
+    // A scan of 2 x 1 pixels of one channel scanned both ways: four big-endian floats.
+    seeds.push_back({"nanonis-scan", ":NANONIS_VERSION:\n2\n:SCAN_PIXELS:\n2 1\n:SCAN_RANGE:\n1E-8 1E-8\n"
+                                     ":SCAN_DIR:\ndown\n:DATA_INFO:\n\tChannel\tName\tUnit\tDirection\n"
+                                     "\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n" +
+                                         Word32(0x3F800000u, true) + Word32(0x40000000u, true) +
+                                         Word32(0x7FC00000u, true) + Word32(0x40400000u, true)});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))

@@ -13,6 +13,7 @@
 #include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
 #include "files/SpectroscopyImagingBuilder.h"
+#include "formats/FormatReaders.h"
 #include "foundation/CommonStreamInterface.h"
 
 namespace
@@ -127,4 +128,6 @@ void RegisterFuzzSeparateReaders()
     CParserRegistration<CSisParser>::SetMaker(&Make<CSisParser, CFuzzSis>);
     CParserRegistration<CScanXmlParser>::SetMaker(&Make<CScanXmlParser, CFuzzScanXml>);
     CParserRegistration<CChannelXmlParser>::SetMaker(&Make<CChannelXmlParser, CFuzzChannelXml>);
+    // The scan reader is the program's own.
+    RegisterFormatReaders();
 }

@@ -9,6 +9,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "common/TestChannels.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/expression/PolynomialTree.h"
 #include "litho/instructions/LithoInstruction.h"
@@ -50,21 +51,23 @@ protected:
     void SetUp() override
     {
         CChannelsManagerInput* pInput = m_document.GetChannelsManagerInput();
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input 0", 0, "Standard", false));
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input 1", 1, "Standard", false));
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input 2", 2, "Standard", false));
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input 3", 3, "Lock-in", false));
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input 4", 4, "Standard", true));
-        for (int i = 1; i <= 3; ++i)
+        // Primaries 0 to 4 and the channels "Channel 1" to "Channel 3" on the first three of them.
+        const char* const tpszGroups[] = {"Standard", "Standard", "Standard", "Lock-in", "Standard"};
+        for (int i = 0; i <= 4; ++i)
         {
+            CString primary;
+            primary.Format("Input %d", i);
             CString name;
-            name.Format("Channel %d", i);
-            auto pChannel = std::make_unique<CChannel>(name, i);
-            pChannel->SetCurrentUnit("nA", 10.0 * i, 0.5);
-            pChannel->SetDACScale(0.001);
-            pInput->AddChannel(std::move(pChannel));
+            name.Format(i >= 1 && i <= 3 ? "Channel %d" : "Unnamed %d", i);
+            CChannelInput* pChannel =
+                AddTestInputChannel(*pInput, name, i, -1, primary, tpszGroups[i], i == 4, 0.001);
+            if (i >= 1 && i <= 3)
+            {
+                pChannel->SetUnit("nA", 10.0 * i, 0.5, 0);
+                pChannel->SetUnitIndex(0);
+            }
         }
-        m_document.GetChannelsManagerOutput()->AddChannel(std::make_unique<CChannel>("Channel 3", 3));
+        AddTestOutputChannel(*m_document.GetChannelsManagerOutput(), "Channel 3", 3);
         SetDADoc(&m_document);
         SetMicro(&m_micro);
     }

@@ -12,6 +12,7 @@
 #include "acquisition/SavingOptions.h"
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/DummyDsp.h"
@@ -170,13 +171,14 @@ TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
     CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
     for (int i = 0; i <= 4; ++i)
     {
+        CString primary;
+        primary.Format("Input %d", i);
         CString name;
-        name.Format("Input %d", i);
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>(name, i, "Standard", false));
+        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
+        CChannelInput* pChannel = AddTestInputChannel(*pInput, name, i, -1, primary);
+        if (i == 3)
+            pChannel->SetUnit("nA", 1.0, 0.0, 0);
     }
-    auto pChannel = std::make_unique<CChannel>("Channel 3", 3);
-    pChannel->SetCurrentUnit("nA", 1.0, 0.0);
-    pInput->AddChannel(std::move(pChannel));
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;

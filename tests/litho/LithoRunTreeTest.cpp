@@ -10,6 +10,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "common/ProcessLogTest.h"
+#include "common/TestChannels.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoDesignView.h"
@@ -298,8 +299,8 @@ TEST_F(LithoRunTreeTest, ExpansionRefusesWhatTheHardwareCannotDo)
     CChannelsManagerOutput* pOutputs = document.GetChannelsManagerOutput();
     for (auto [name, index] : {std::pair{"Out 2", 1}, std::pair{"Amplitude (2nd)", 10},
                                std::pair{"Amplitude", 15}, std::pair{"Out 5", 4}})
-        pOutputs->AddChannel(std::make_unique<CChannel>(name, index));
-    document.GetChannelsManagerInput()->AddChannel(std::make_unique<CChannel>("Channel 2", 2));
+        AddTestOutputChannel(*pOutputs, name, index);
+    AddTestInputChannel(*document.GetChannelsManagerInput(), "Channel 2", 2);
     SetDADoc(&document);
     CMicro micro;
     SetMicro(&micro);

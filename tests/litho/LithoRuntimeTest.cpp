@@ -17,6 +17,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/ProcessLogTest.h"
+#include "common/TestChannels.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "dsp/DspFirmware.h"
@@ -402,6 +403,8 @@ namespace
 class CGainElectronics : public CElectronics
 {
 public:
+    // A Z gain of 2 (index 34).
+    CGainElectronics() { m_iZGain = 34; }
     double GetInputGain(int iInput) const override { return iInput == 2 ? 4.0 : 1.0; }
 };
 
@@ -498,11 +501,12 @@ TEST_F(AcquisitionRuntimeTest, PreparationTakesConfigurationSpeedsAndCalibration
     CDADoc document;
     CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
     for (int i = 0; i < 3; ++i)
-        pInput->AddPrimaryChannel(std::make_unique<CChannelInputPrimary>("Input", i, "Standard", false));
-    auto pChannel = std::make_unique<CChannel>("Channel 2", 2);
-    pChannel->SetCurrentUnit("nA", 20.0, 0.5);
-    pChannel->SetDACScale(0.001);
-    pInput->AddChannel(std::move(pChannel));
+    {
+        CChannelInput* pChannel = AddTestInputChannel(*pInput, i == 2 ? "Channel 2" : "Unnamed", i, -1,
+                                                      "Input", "Standard", false, 0.001);
+        if (i == 2)
+            pChannel->SetUnit("nA", 20.0, 0.5, 0);
+    }
     SetDADoc(&document);
     LithoPrepareRuntime(&m_program, m_pThread.get());
     EXPECT_FLOAT_EQ(m_program.m_pInputCalibrations[2].m_fFactor, 0.02f);
@@ -530,7 +534,8 @@ TEST_F(AcquisitionRuntimeTest, UnitFactorsFollowTheHeadAndTheGains)
     electronics.AddLockIn(0, std::make_unique<CLockIn>(0));
     SetElectronics(&electronics);
     CFeedback feedback;
-    feedback.m_iInputChannel = 3;
+    CTestInputChannel input("Channel 3", 3, 3);
+    feedback.m_pChannel = &input;
     SetFeedback(&feedback);
     EXPECT_FLOAT_EQ(LithoGetUnitFactor(LITHO_UNIT_SET_POINT), 50.0f / 8.0f);
     CScanOptions options;
@@ -542,7 +547,8 @@ TEST_F(AcquisitionRuntimeTest, UnitFactorsFollowTheHeadAndTheGains)
     feedback.m_bTuningForkForce = true;
     EXPECT_FLOAT_EQ(LithoGetUnitFactor(LITHO_UNIT_SET_POINT), 0.0025f);
 
-    const float expected[] = {1, 0.0025f, 0.0001f, 0.0001f, 0.0001f, 1, 1, 1, 1, 1, 0.0015f, -0.00075f};
+    // The Z gain is the control unit's, which has no sign.
+    const float expected[] = {1, 0.0025f, 0.0001f, 0.0001f, 0.0001f, 1, 1, 1, 1, 1, 0.0015f, 0.00075f};
     for (int kind = 0; kind < LITHO_UNIT_FACTORS; ++kind)
         EXPECT_FLOAT_EQ(LithoGetUnitFactor(kind), expected[kind]) << kind;
     // A Z gain of 0 is nothing to divide by.

@@ -17,7 +17,10 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
+#include "controls/PPToolTip.h"
 #include "data/Curve.h"
+#include "devices/Electronics.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
 #include "dsp/ThreadDSP.h"
@@ -27,7 +30,11 @@
 #include "modes/Joystick.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/win/Time.h"
+
+// Last: the input event codes are macros that would rename members of the program's headers.
+#include "common/ScriptedGamepad.h"
 
 namespace
 {
@@ -81,6 +88,8 @@ protected:
         // 1000 nm/V at Z gain 1: 100 nm are 327.68 DAC units.
         m_piezo.SetZCalibration(1000.0);
         SetActivePiezoSettings(&m_piezo);
+        // A Z gain of 1 without a control unit.
+        m_topo.m_lfZGain = 1.0;
         SetTopo(&m_topo);
         SetScanOptions(&m_scanOptions);
         m_pMotor = std::make_unique<CApproachSingleMotor>();
@@ -288,7 +297,14 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
 {
     StartThread();
     CFeedback feedback;
+    // The feedback reads physical input 1.
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
     SetFeedback(&feedback);
+    const struct FeedbackRegistration_t
+    {
+        ~FeedbackRegistration_t() { SetFeedback(nullptr); }
+    } registration;
     const struct
     {
         bool bDynamic;
@@ -335,7 +351,6 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
     }
     m_scanOptions.m_bJumpingMode = false;
     m_scanOptions.m_bDynamicMode = false;
-    SetFeedback(nullptr);
 }
 
 TEST_F(ApproachEngineTest, LimitsGarbageAndASilentBoardEndTheApproachWithTheMotorOff)
@@ -602,6 +617,8 @@ protected:
         m_pPanel->GetDlgItemText(nID, strText);
         return strText;
     }
+    // The value of a numeric edit, whatever the locale.
+    double Value(int nID) const { return static_cast<CNumericEdit*>(m_pPanel->GetDlgItem(nID))->GetValue(); }
     // Hands the panel what the engine posted last of this message, as the frame's router does.
     void Deliver(UINT message)
     {
@@ -826,4 +843,311 @@ TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
     panel.SetStaticLayout(false);
     EXPECT_EQ(m_pMotor->GetLastZIncrement(), 25.0);
     EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 12.0);
+}
+
+TEST_F(MotorPanelTest, TheZBarShowsTheScansZAndIsLightGreenDuringTheFineApproach)
+{
+    StartThread();
+    m_pDPRam->SetDPRamWord5(16384);
+    m_topo.SetZGain(10.0);
+    CDialogMotor& panel = Panel();
+    CButtonMaxMinLevel& bar = panel.GetZBar();
+    EXPECT_TRUE(bar.m_bVertical);
+    EXPECT_FALSE(bar.m_bScaleStrip);
+    EXPECT_NEAR(bar.GetUpperLevel(), 16384.0 / 32767.0, 1e-6);
+    EXPECT_EQ(bar.GetLowerLevel(), -1.0f);
+    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_IDLE_COLOUR);
+    EXPECT_EQ(Text(IDC_STATIC_BAR_TITLE), "Z-Piezo\nposition");
+
+    Click(IDC_CHECK_FINE_APPROACH);
+    ASSERT_TRUE(m_pMotor->IsFineApproach());
+    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_BUSY_COLOUR);
+    m_pDPRam->SetDPRamWord5(-40000);
+    panel.SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
+    EXPECT_EQ(bar.GetUpperLevel(), -1.0f) << "held to the converter's range";
+    Click(IDC_CHECK_FINE_APPROACH);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_IDLE_COLOUR);
+    m_pThread->SetAction(THREAD_DO_NOTHING);
+    EXPECT_TRUE(ThreadIdle());
+}
+
+TEST_F(MotorPanelTest, ScrollBarsStepTheirEditsAndTheTipsFollowTheSpeedAndStepTime)
+{
+    CDialogMotor& panel = Panel();
+    const auto Scroll = [&](int nScrollID, UINT nCode)
+    {
+        panel.SendMessage(WM_HSCROLL, MAKEWPARAM(nCode, 0),
+                          reinterpret_cast<LPARAM>(panel.GetDlgItem(nScrollID)->m_hWnd));
+        PumpPendingMessages();
+    };
+    // Static mode: a step of the force slope reaches the engine at once, in its unit.
+    const double lfSlope = Value(IDC_EDIT_FORCE_DIFFERENCE);
+    Scroll(IDC_SCROLL_FORCE_DIFFERENCE, SB_LINERIGHT);
+    const double lfStepped = Value(IDC_EDIT_FORCE_DIFFERENCE);
+    EXPECT_GT(lfStepped, lfSlope);
+    EXPECT_NEAR(m_pMotor->GetForceThresholdMeasure().GetValue("mV/nm"), lfStepped, 1e-9);
+    // Only the arrows step.
+    Scroll(IDC_SCROLL_FORCE_DIFFERENCE, SB_PAGERIGHT);
+    EXPECT_EQ(Value(IDC_EDIT_FORCE_DIFFERENCE), lfStepped);
+
+    // The step time steps by 1 ms, and the step distance's tip follows it.
+    const int iStepTime = panel.GetStepTime();
+    Scroll(IDC_SCROLL_STEPNUMBER, SB_LINELEFT);
+    EXPECT_EQ(panel.GetStepTime(), std::max(iStepTime - 1, 1));
+    ToolTipRecord record;
+    ASSERT_TRUE(
+        panel.GetToolTip()->GetTool(record, panel.GetDlgItem(IDC_SCROLL_STEPNUMBER), IDC_SCROLL_STEPNUMBER));
+    CString strExpected;
+    strExpected.Format("Motor step distance: %.2f \xB5m (aprox.)",
+                       panel.GetSpeedValue() * panel.GetStepTime() / 1000.0);
+    EXPECT_EQ(record.strText, strExpected);
+    ASSERT_TRUE(panel.GetToolTip()->GetTool(record, panel.GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE),
+                                            IDC_EDIT_MOTOR_VOLTAGE));
+    strExpected.Format("Approach speed: %.2f %s (%.2f V)", panel.GetSpeedValue(),
+                       m_pMotor->GetSpeed().GetUnit().GetString(), m_pMotor->GetMotorVoltage());
+    EXPECT_EQ(record.strText, strExpected);
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_VOLTAGE), "Motor speed (" + m_pMotor->GetSpeed().GetUnit() + "):");
+    // Dynamic mode: the stop reduction and the slow-down one go together.
+    m_scanOptions.m_bDynamicMode = true;
+    panel.SetDynamicLayout();
+    Scroll(IDC_SCROLL_FORCE_DIFFERENCE, SB_LINERIGHT);
+    EXPECT_EQ(m_pMotor->GetAmplitudeReduction(), Value(IDC_EDIT_FORCE_DIFFERENCE));
+    Scroll(IDC_SCROLL_AMP_REDUCTION_TO_SLOW_DOWN, SB_LINERIGHT);
+    EXPECT_EQ(m_pMotor->GetAmplitudeReductionToSlowDown(), Value(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN));
+}
+
+TEST_F(MotorPanelTest, AMotorRunAtAFrequencyStepsByWholeMotorPeriods)
+{
+    m_head.m_strApproach = "Molecular Imaging Interface Steps";
+    m_pMotor->SetSpeed(CMeasure(20.0, "Hz"));
+    CDialogMotor& panel = Panel();
+    EXPECT_EQ(Text(IDC_STATIC_MOTOR_VOLTAGE), "Motor Frequency (Hz):");
+    CNumericEdit* pStepTime = static_cast<CNumericEdit*>(panel.GetDlgItem(IDC_EDIT_STEP_TIME));
+    CNumericEdit* pFineTime = static_cast<CNumericEdit*>(panel.GetDlgItem(IDC_EDIT_FINE_APPROACH_STEPTIME));
+    // 20 Hz: 50 ms a period.
+    const struct
+    {
+        CNumericEdit* pEdit;
+        double lfTyped;
+        double lfShown;
+    } cases[] = {{pStepTime, 120.0, 100.0},
+                 {pStepTime, 130.0, 150.0},
+                 {pStepTime, 10.0, 50.0},
+                 {pFineTime, 60000.0, 50000.0},
+                 {pFineTime, 20.0, 50.0}};
+    // What is typed snaps to a period, and leaving the field holds it within its range.
+    for (const auto& test : cases)
+    {
+        test.pEdit->SetValue(test.lfTyped);
+        test.pEdit->SendMessage(WM_KILLFOCUS, 0, 0);
+        PumpPendingMessages();
+        EXPECT_DOUBLE_EQ(test.pEdit->GetValue(), test.lfShown) << test.lfTyped;
+    }
+    EXPECT_EQ(m_pMotor->GetStepTimeInApproach(), 50) << "the engine takes what was left";
+    // A new frequency gives new periods, and the engine takes the times.
+    panel.SetDlgItemText(IDC_EDIT_MOTOR_VOLTAGE, "40");
+    panel.SendMessage(
+        WM_NUMERIC_ENTER, 0,
+        reinterpret_cast<LPARAM>(static_cast<CNumericEdit*>(panel.GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE))));
+    pStepTime->SetValue(130.0);
+    EXPECT_DOUBLE_EQ(pStepTime->GetValue(), 125.0);
+    panel.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pStepTime));
+    EXPECT_EQ(m_pMotor->GetMotorStepTime(), 125);
+    EXPECT_EQ(m_pMotor->GetMotorFrequency(), 40.0);
+    ToolTipRecord record;
+    ASSERT_TRUE(panel.GetToolTip()->GetTool(record, panel.GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE),
+                                            IDC_EDIT_MOTOR_VOLTAGE));
+    EXPECT_EQ(record.strText, "Motor Frequency: 40.00 Hz");
+    // The throttle leaves a frequency alone.
+    panel.ApplyThrottle(1.0);
+    EXPECT_EQ(panel.GetSpeedValue(), 40.0);
+}
+
+// A gamepad scripted through a pipe, whose reader posts to the panel.
+class MotorPanelGamepadTest : public MotorPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        MotorPanelTest::SetUp();
+        CGameInput::SetDeviceFolder("");
+    }
+    void TearDown() override
+    {
+        if (m_pPanel)
+            m_pPanel->SetGamepad(nullptr);
+        m_pJoystick.reset();
+        m_pPad.reset();
+        CGameInput::RemoveScriptedDevices();
+        CGameInput::SetDeviceFolder("/dev/input");
+        MotorPanelTest::TearDown();
+    }
+    CJoystick& Gamepad()
+    {
+        m_pPad = std::make_unique<CScriptedGamepad>(
+            CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
+        m_pJoystick = std::make_unique<CJoystick>(m_pPanel->m_hWnd, 50);
+        m_pJoystick->SetPolling(false);
+        EXPECT_TRUE(m_pJoystick->Poll(false));
+        m_pPanel->SetGamepad(m_pJoystick.get());
+        return *m_pJoystick;
+    }
+
+    std::unique_ptr<CScriptedGamepad> m_pPad;
+    std::unique_ptr<CJoystick> m_pJoystick;
+};
+
+TEST_F(MotorPanelGamepadTest, TheThrottleSetsTheSpeedAndCommandsPauseTheGamepad)
+{
+    StartThread();
+    CDialogMotor& panel = Panel();
+    CJoystick& gamepad = Gamepad();
+    const double lfMaximum = std::fabs(CApproachMotor::VoltsToSpeed(10.0, m_pMotor->GetSpeed().GetUnit()));
+    // The throttle is the right stick's horizontal axis on this model: full right is half speed.
+    const struct
+    {
+        int iRaw;
+        double lfSpeed;
+    } throttles[] = {{255, 0.5 * lfMaximum}, {0, lfMaximum}};
+    for (const auto& throttle : throttles)
+    {
+        m_pPad->Axis(ABS_Z, throttle.iRaw);
+        ASSERT_TRUE(gamepad.Poll(true));
+        PumpPendingMessages();
+        EXPECT_NEAR(panel.GetSpeedValue(), throttle.lfSpeed, 0.01) << throttle.iRaw;
+    }
+    // A command keeps the gamepad quiet while it asks, and lets it post again after.
+    std::vector<bool> arrPolling;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t&)
+        {
+            arrPolling.push_back(gamepad.IsPolling());
+            return IDYES;
+        });
+    Click(IDC_CHECK_MOVEFOR);
+    ASSERT_EQ(arrPolling.size(), 1u) << "the Z gain question";
+    EXPECT_FALSE(arrPolling[0]);
+    EXPECT_TRUE(gamepad.IsPolling());
+    Click(IDC_CHECK_MOVEFOR);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+
+    // Interfaces that drive their own motor take no speed.
+    for (const char* pszApproach : {"Molecular Imaging Interface", "Veeco"})
+    {
+        m_head.m_strApproach = pszApproach;
+        CDialogMotor& other = Panel();
+        other.ShowWindow(SW_SHOW);
+        EXPECT_FALSE(other.GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE)->IsWindowVisible()) << pszApproach;
+        const double lfSpeed = other.GetSpeedValue();
+        other.ApplyThrottle(1.0);
+        EXPECT_EQ(other.GetSpeedValue(), lfSpeed) << pszApproach;
+    }
+}
+
+TEST_F(MotorPanelTest, TheWithdrawBesideTheBarStandsInWhileAdvancedIsFolded)
+{
+    StartThread();
+    CDialogMotor& panel = Panel();
+    panel.ShowWindow(SW_SHOW);
+    panel.UpdateWindow();
+    PumpPendingMessages();
+    ASSERT_FALSE(panel.IsPanelExpanded(IDC_STATIC_MOTOR_ADVANCED));
+    CWnd* pShortcut = panel.GetDlgItem(IDC_CHECK_FAA_MOVEBACK);
+    EXPECT_TRUE(pShortcut->IsWindowVisible());
+    EXPECT_TRUE(pShortcut->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_MOVEBACK)->IsWindowVisible()) << "folded away";
+    Click(IDC_CHECK_FAA_MOVEBACK);
+    EXPECT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_EQ(Text(IDC_CHECK_FAA_MOVEBACK), "&Stop");
+    EXPECT_EQ(panel.IsDlgButtonChecked(IDC_CHECK_FAA_MOVEBACK), 1u);
+    Click(IDC_CHECK_FAA_MOVEBACK);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_EQ(Text(IDC_CHECK_FAA_MOVEBACK), "&Withdraw");
+
+    panel.ExpandPanel(IDC_STATIC_MOTOR_ADVANCED, true);
+    EXPECT_FALSE(pShortcut->IsWindowVisible());
+    EXPECT_FALSE(pShortcut->IsWindowEnabled());
+    EXPECT_TRUE(panel.GetDlgItem(IDC_CHECK_MOVEBACK)->IsWindowVisible());
+    // Static mode hides the slow-down reduction, dynamic mode shows it.
+    EXPECT_FALSE(panel.GetDlgItem(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)->IsWindowVisible());
+    m_scanOptions.m_bDynamicMode = true;
+    panel.SetDynamicLayout();
+    EXPECT_TRUE(panel.GetDlgItem(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)->IsWindowVisible());
+    // Folded again, a control the layout shows stays folded away until the panel opens.
+    panel.ExpandPanel(IDC_STATIC_MOTOR_ADVANCED, false);
+    m_scanOptions.m_bDynamicMode = false;
+    panel.SetStaticLayout(false);
+    m_scanOptions.m_bDynamicMode = true;
+    panel.SetDynamicLayout();
+    EXPECT_FALSE(panel.GetDlgItem(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)->IsWindowVisible());
+    panel.ExpandPanel(IDC_STATIC_MOTOR_ADVANCED, true);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)->IsWindowVisible());
+    m_scanOptions.m_bDynamicMode = false;
+    panel.SetStaticLayout(false);
+    panel.ExpandPanel(IDC_STATIC_MOTOR_ADVANCED, false);
+    panel.ExpandPanel(IDC_STATIC_MOTOR_ADVANCED, true);
+    EXPECT_FALSE(panel.GetDlgItem(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)->IsWindowVisible());
+}
+
+TEST_F(MotorPanelTest, TheGreenBarAnswerHoldsForEveryPanelAndTheZGainAnswerForItsOwn)
+{
+    StartThread();
+    m_pDPRam->SetDPRamWord5(-100);
+    SetMessageBoxTestHook(
+        [this](const MessageBoxParams_t& params)
+        {
+            m_arrBoxes.push_back(params.strText);
+            return IDYES | static_cast<int>(MB_CHECKBOXCHECKED);
+        });
+    const auto Approach = [&]
+    {
+        Click(IDC_CHECK_MOVEFOR);
+        EXPECT_TRUE(m_pMotor->IsApproaching());
+        Click(IDC_CHECK_MOVEFOR);
+        EXPECT_TRUE(ThreadIdle());
+    };
+    Panel();
+    Approach();
+    ASSERT_EQ(m_arrBoxes.size(), 2u);
+    EXPECT_EQ(m_arrBoxes[0], "Z Gain should be 10 when approaching.\nContinue anyway?");
+    EXPECT_EQ(m_arrBoxes[1], "Green bar should be above half range when approaching.\nContinue anyway?");
+    Approach();
+    EXPECT_EQ(m_arrBoxes.size(), 2u) << "neither is asked again by this panel";
+    // Another panel asks for the Z gain again, not for the green bar.
+    Panel();
+    Approach();
+    ASSERT_EQ(m_arrBoxes.size(), 3u);
+    EXPECT_EQ(m_arrBoxes[2], "Z Gain should be 10 when approaching.\nContinue anyway?");
+}
+
+TEST_F(MotorPanelTest, AMotionTurnsTheLaserOnWithACautionAndHoldsItsSwitch)
+{
+    StartThread();
+    CElectronics unit;
+    SetElectronics(&unit);
+    Panel();
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Caution! Laser will be turned on for motion"});
+    EXPECT_TRUE(unit.IsLaserOn());
+    EXPECT_FALSE(unit.IsLaserControlEnabled()) << "the laser's switch waits for the motion's end";
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(unit.IsLaserControlEnabled());
+
+    // A tuning fork is read without a laser.
+    unit.SetLaser(false, false, false);
+    m_arrBoxes.clear();
+    m_head.m_strType = "Tuning Fork";
+    Click(IDC_CHECK_MOVEBACK);
+    ASSERT_TRUE(m_pMotor->IsWithdrawing());
+    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_FALSE(unit.IsLaserOn());
+    Click(IDC_CHECK_MOVEBACK);
+    EXPECT_TRUE(ThreadIdle());
+    m_pPanel.reset();
+    SetElectronics(nullptr);
 }

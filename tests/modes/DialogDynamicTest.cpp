@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <QComboBox>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,10 +15,19 @@
 #include <vector>
 
 #include "LockInTestFixture.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "controls/ChannelListSource.h"
+#include "controls/PPToolTip.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "devices/DynamicMessages.h"
 #include "files/GraphReader.h"
 #include "foundation/CommonThread.h"
+#include "foundation/Dump.h"
+#include "foundation/DumpFile.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
 #include "modes/DialogCantileverCalibration.h"
@@ -216,20 +227,42 @@ TEST_F(DialogDynamicTest, EditsLimitsAndGainsFollowTheirRules)
     EXPECT_NEAR(pAmplitude->GetValue(), 0.9999999, 1e-6);
     EXPECT_NEAR(unit.GetAmplitude(), 0.9999999, 1e-6);
 
-    // On a linear sweep, a lower marker alone at 90 kHz mirrors the upper one about 100 kHz.
+    // On a linear sweep, a lower marker alone at 90 kHz mirrors the upper one about 100 kHz; the
+    // markers stand on pixels, so the limits are what the pixels give.
     unit.SetResonanceFrequency(F0);
-    panel.SelectLimit(false, 0.4);
+    panel.ShowCurves(true);
+    CCurveButtonPreviewWithTools* pAmplitudePreview = panel.GetPreview(IDC_DYNAMIC_BUTTON_AMP);
+    ASSERT_EQ(pAmplitudePreview->GetGraph(), unit.GetCurveAmp());
+    CRect plot;
+    pAmplitudePreview->GetPlotRect(&plot, TRUE);
+    ASSERT_GT(plot.Width(), 50);
+    const double lfPixelHz = 100000.0 / plot.Width();
+    const auto Place = [&](bool bUpper, double lfFraction)
+    {
+        (bUpper ? pAmplitudePreview->m_ptRightMarker : pAmplitudePreview->m_ptLeftMarker) =
+            CRealPoint(lfFraction, 0.5);
+        panel.SendMessage(bUpper ? WM_CURVE_PREVIEW_UPPER_LIMIT : WM_CURVE_PREVIEW_LOWER_LIMIT, 0,
+                          reinterpret_cast<LPARAM>(pAmplitudePreview));
+    };
+    Place(false, 0.4);
     EXPECT_EQ(unit.m_lfMinFreq, 10000.0) << "only while \"Select limits\" is checked";
     panel.CheckDlgButton(IDC_CHECK_DYMANIC_SELECT_LIMITS, BST_CHECKED);
     Click(IDC_CHECK_DYMANIC_SELECT_LIMITS);
-    panel.SelectLimit(false, 0.4);
-    EXPECT_DOUBLE_EQ(unit.m_lfMinFreq, 90000.0);
-    EXPECT_DOUBLE_EQ(unit.m_lfMaxFreq, 110000.0);
-    EXPECT_DOUBLE_EQ(panel.GetEdit(IDC_DYNAMIC_EDIT_MAX_FREQ)->GetValue(), 110000.0);
+    Place(false, 0.4);
+    EXPECT_NEAR(unit.m_lfMinFreq, 90000.0, 0.5 * lfPixelHz);
+    EXPECT_NEAR(unit.m_lfMaxFreq, 110000.0, 1.5 * lfPixelHz);
+    EXPECT_NEAR(panel.GetEdit(IDC_DYNAMIC_EDIT_MAX_FREQ)->GetValue(), unit.m_lfMaxFreq, 0.05);
+    EXPECT_TRUE(pAmplitudePreview->IsMarkerSet(2));
     // Both placed: each marker moves only its own limit.
-    panel.SelectLimit(true, 0.7);
-    EXPECT_DOUBLE_EQ(unit.m_lfMinFreq, 90000.0);
-    EXPECT_DOUBLE_EQ(unit.m_lfMaxFreq, 120000.0);
+    const double lfMinimum = unit.m_lfMinFreq;
+    Place(true, 0.7);
+    EXPECT_EQ(unit.m_lfMinFreq, lfMinimum);
+    EXPECT_NEAR(unit.m_lfMaxFreq, 120000.0, 0.5 * lfPixelHz);
+    // Unchecked, the markers go.
+    panel.CheckDlgButton(IDC_CHECK_DYMANIC_SELECT_LIMITS, BST_UNCHECKED);
+    Click(IDC_CHECK_DYMANIC_SELECT_LIMITS);
+    EXPECT_FALSE(pAmplitudePreview->IsMarkerSet(0));
+    EXPECT_FALSE(pAmplitudePreview->AreMarkersActive());
 }
 
 TEST_F(DialogDynamicTest, TheSecondUnitOnAnOlderBoardHasNoTune)
@@ -323,6 +356,220 @@ TEST_F(DialogDynamicTest, SavedTuneCurvesCarryTheUnitsValuesAndAFailedSaveKeepsT
         << "User.ini and tune.cur";
 }
 
+TEST_F(DialogDynamicTest, ThePreviewsShowTheSweepCurvesAndAClickShowsItsPoint)
+{
+    CDialogDynamic& panel = Panel();
+    CCommonLockIn& unit = Unit(0);
+    // Before any sweep there is nothing to save; the live vector moves in a square of +-10 V.
+    EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SAVE_AMP)->IsWindowEnabled());
+    panel.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_XY)->IsWindowVisible());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_PS)->IsWindowVisible()) << "impedance only";
+    CButtonPreview& vector = panel.GetVectorPreview();
+    EXPECT_EQ(vector.GetGraph(), unit.GetCurveRealTimeVector());
+    EXPECT_TRUE(vector.IsSquare());
+    for (int iScale = 0; iScale < CDrawingSettings::SCALE_COUNT; ++iScale)
+    {
+        const CCurveScaleSettings* pScale =
+            unit.GetCurveRealTimeVector()->GetDrawingSettings()->GetScaleSettings(iScale);
+        EXPECT_EQ(pScale->GetScaleMode(), CCurveScaleSettings::SCALE_MODE_USER) << iScale;
+        EXPECT_EQ(pScale->m_lfUserMin, -10.0);
+        EXPECT_EQ(pScale->m_lfUserMax, 10.0);
+        EXPECT_EQ(pScale->m_lfIncrement, 5.0);
+        EXPECT_TRUE(pScale->IsAxisShown());
+    }
+
+    unit.m_lfMinFreq = 50000.0;
+    unit.m_lfMaxFreq = 150000.0;
+    unit.SetLinearScanPoints(101);
+    Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
+    ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN) == "Linear Scan"; }));
+    CCurveButtonPreviewWithTools* pAmplitude = panel.GetPreview(IDC_DYNAMIC_BUTTON_AMP);
+    CCurveButtonPreviewWithTools* pXY = panel.GetPreview(IDC_DYNAMIC_BUTTON_XY);
+    EXPECT_EQ(pAmplitude->GetGraph(), unit.GetCurveAmp());
+    EXPECT_EQ(pXY->GetGraph(), unit.GetCurvePhase());
+    EXPECT_EQ(pXY->m_crMarker, CDialogDynamic::XY_TOOL_COLOUR);
+    EXPECT_EQ(pAmplitude->m_crMarker, CDialogDynamic::TOOL_COLOUR);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SAVE_AMP)->IsWindowEnabled());
+    const CCurveDrawingSettings* pSettings = unit.GetCurvePhase()->GetDrawingSettings();
+    EXPECT_FALSE(pSettings->GetScaleSettings(0)->IsLog10());
+    EXPECT_EQ(pSettings->GetScaleSettings(1)->m_iTextOrientation, 90);
+    EXPECT_FALSE(pSettings->GetScaleSettings(2)->IsAxisShown());
+    EXPECT_TRUE(pSettings->GetScaleSettings(1)->m_bShowZeroMarker);
+    EXPECT_EQ(pSettings->GetLineColor(0), CDialogDynamic::X_COLOUR);
+    EXPECT_EQ(pSettings->GetLineColor(1), CDialogDynamic::Y_COLOUR);
+    EXPECT_EQ(unit.GetCurveAmp()->GetDrawingSettings()->GetLineColor(0), CDialogDynamic::AMPLITUDE_COLOUR);
+
+    // A click in the middle of the X-Y curve shows that point and marks that preview.
+    pAmplitude->m_bClicked = true;
+    pXY->m_ptMarker = CRealPoint(0.5, 0.5);
+    panel.SendMessage(WM_CURVE_PREVIEW_CLICK, reinterpret_cast<WPARAM>(pXY), 0);
+    EXPECT_TRUE(pXY->m_bClicked);
+    EXPECT_FALSE(pAmplitude->m_bClicked);
+    const CCurve* pCurve = unit.GetCurvePhase();
+    const double lfFirst = pCurve->GetX(0, 0);
+    const double lfHz = lfFirst + (pCurve->GetX(0, 100) - lfFirst) / 101 * 50;
+    CString strExpected;
+    strExpected.Format("%.3lf", lfHz);
+    EXPECT_EQ(Text(IDC_DYNAMIC_STATIC_FREQ), strExpected);
+    strExpected.Format("%.3f", pCurve->GetY(1, 50));
+    EXPECT_EQ(Text(IDC_DYNAMIC_STATIC_Y_COMP), strExpected);
+    EXPECT_EQ(Text(IDC_TEXT_DYNAMIC_INFO_FREQUENCY), "Frequency [Hz]");
+
+    // An exponential sweep draws its frequencies on a logarithmic axis.
+    Click(IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN);
+    ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_EXPONENTIAL_SCAN) == "Exp. Scan"; }));
+    EXPECT_TRUE(pSettings->GetScaleSettings(0)->IsLog10());
+    EXPECT_FALSE(panel.IsLinearProcess());
+}
+
+TEST_F(DialogDynamicTest, TheLiveValuesMoveTheLevelBarsAndTheVector)
+{
+    CDialogDynamic& panel = Panel();
+    // The worker reads the resonator at the board's frequency while the panel is idle.
+    ASSERT_TRUE(PumpUntil([&] { return !Text(IDC_EDIT_X).IsEmpty(); }));
+    const double lfDacPerVolt = 32768.0 / 10.0;
+    const struct
+    {
+        int nID;
+        double lfUpper;
+        double lfLower;
+    } bars[] = {{IDC_BUTTON_LEVEL_X, panel.GetXValue() * lfDacPerVolt / 32767.0,
+                 panel.GetXValue() * lfDacPerVolt / 32767.0},
+                {IDC_BUTTON_LEVEL_Y, panel.GetYValue() * lfDacPerVolt / 32767.0,
+                 panel.GetYValue() * lfDacPerVolt / 32767.0},
+                {IDC_BUTTON_LEVEL_AMPLITUDE, -1.0, 2.0 * panel.GetAmplitudeValue() / 15.0 - 1.0}};
+    for (const auto& bar : bars)
+    {
+        const CButtonMaxMinLevel* pBar = panel.GetLevelBar(bar.nID);
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_NEAR(pBar->GetUpperLevel(), bar.lfUpper, 1e-4) << bar.nID;
+        EXPECT_NEAR(pBar->GetLowerLevel(), bar.lfLower, 1e-4) << bar.nID;
+        EXPECT_EQ(pBar->GetBackgroundColor(), CDialogDynamic::LEVEL_BACKGROUND);
+        EXPECT_EQ(pBar->GetBarColor(), CDialogDynamic::LEVEL_COLOUR);
+    }
+    const CCurve* pVector = Unit(0).GetCurveRealTimeVector();
+    EXPECT_NEAR(pVector->GetX(0, 1), panel.GetXValue(), 1e-9);
+    EXPECT_NEAR(pVector->GetY(0, 1), panel.GetYValue(), 1e-9);
+    EXPECT_EQ(pVector->GetX(0, 0), 0.0);
+}
+
+namespace
+{
+// Two input channels measured on physical channels 3 and 5, as the acquisition lists them.
+class CTwoChannels : public CChannelListSource
+{
+public:
+    CTwoChannels()
+    {
+        m_normal.SetName("Normal Force");
+        m_normal.SetUnit("V", 1.0, 0.0, -1);
+        m_lateral.SetName("Lateral Force");
+        m_lateral.SetUnit("nN", 2.0, 1.0, -1);
+        m_arrChannels = {{&m_normal, "Normal Force", "Channel 3", 3, true},
+                         {&m_lateral, "Lateral Force", "Channel 5", 5, true}};
+    }
+    CChannelsManager* GetChannelsManager(bool) override
+    {
+        return reinterpret_cast<CChannelsManager*>(&m_arrChannels);
+    }
+    std::vector<ChannelListEntry_t> GetChannels(CChannelsManager*) override { return m_arrChannels; }
+    ChannelListEntry_t GetChannelByName(CChannelsManager*, const CString& strName, bool) override
+    {
+        for (const ChannelListEntry_t& channel : m_arrChannels)
+            if (channel.strName == strName)
+                return channel;
+        return {};
+    }
+    CString GetChannelName(int) override { return ""; }
+    int GetUnitIndex(CChannel*) override { return 0; }
+    int FindUnit(CChannel*, const CString&) override { return -1; }
+    double DACToPhysicalForUnit(CChannel*, int, int) override { return 0.0; }
+    int PhysicalToDACForUnit(CChannel*, double, int) override { return 0; }
+
+    CChannelInput m_normal;
+    CChannelInput m_lateral;
+    std::vector<ChannelListEntry_t> m_arrChannels;
+};
+} // namespace
+
+TEST_F(DialogDynamicTest, TheExtraChannelComesFromItsComboAndIsRemembered)
+{
+    CTwoChannels channels;
+    SetChannelListSource(&channels);
+    m_pIni->SetString("Dynamic settings", "Extra channel", "Lateral Force");
+    CDialogDynamic& panel = Panel();
+    CCommonLockIn& unit = Unit(0);
+    EXPECT_EQ(unit.GetExtraChannel(), &channels.m_lateral);
+    EXPECT_EQ(unit.GetExtraPrimaryChannel(), 5);
+    EXPECT_EQ(Text(IDC_DYNAMIC_TEXT_EXTRA_CHANNEL), "Extra channel (nN):");
+
+    // The user picks the other one: the unit, the settings and the label follow.
+    auto* pWidget = qobject_cast<QComboBox*>(panel.GetExtraChannelCombo().GetWidget());
+    ASSERT_NE(pWidget, nullptr);
+    pWidget->setCurrentIndex(0);
+    emit pWidget->activated(0);
+    EXPECT_EQ(unit.GetExtraChannel(), &channels.m_normal);
+    EXPECT_EQ(unit.GetExtraPrimaryChannel(), 3);
+    EXPECT_EQ(m_pIni->GetString("Dynamic settings", "Extra channel"), "Normal Force");
+    EXPECT_EQ(Text(IDC_DYNAMIC_TEXT_EXTRA_CHANNEL), "Extra channel (V):");
+    // The live burst asks the board for that channel.
+    ASSERT_TRUE(PumpUntil([&] { return m_pDPRam->GetDPRamParameter(18) == 3; }));
+
+    // Without a stored name the first channel is taken.
+    m_pPanel.reset();
+    m_pIni->SetString("Dynamic settings", "Extra channel", "");
+    Panel();
+    EXPECT_EQ(unit.GetExtraChannel(), &channels.m_normal);
+    m_pPanel.reset();
+    SetChannelListSource(nullptr);
+}
+
+TEST_F(DialogDynamicTest, OpeningOffersTheLaserAndTheControlsHaveTheirTips)
+{
+    CHeadSettings head;
+    head.m_strType = "AFM";
+    SetHeadSettings(&head);
+    CDialogDynamic& panel = Panel();
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Do you want to turn on the laser for dynamic tune?");
+    EXPECT_TRUE(m_unit.IsLaserOn());
+    const CPPToolTip* pTip = panel.GetToolTip();
+    ASSERT_NE(pTip, nullptr);
+    const struct
+    {
+        int nID;
+        const char* pszText;
+    } tips[] = {
+        {IDC_DYNAMIC_STATIC_PHASE, "Reference phase"},
+        {IDC_DYNAMIC_EDIT_PHASE, "Reference phase"},
+        {IDC_DYNAMIC_SCROLL_PHASE, "Reference phase"},
+        {IDC_CHECK_DYNAMIC_FILTER_IN_LOW, "Low-pass filter for the input (AC) signal"},
+        {IDC_DYNAMIC_EDIT_FILTER_OUT, "Low-pass filter for the output (DC) signals"},
+        {IDC_BUTTON_DYNAMIC_DEFAULT_VALUES, "Sets the max and min frequency \nto their default values."},
+        {IDC_CHECK_DYNAMIC_ACTIVATE_AT_FINISH,
+         "If selected, activates Dynamic mode when this dialog is closed"}};
+    for (const auto& tip : tips)
+    {
+        ToolTipRecord record;
+        ASSERT_TRUE(pTip->GetTool(record, panel.GetDlgItem(tip.nID), static_cast<UINT>(tip.nID))) << tip.nID;
+        EXPECT_EQ(record.strText, tip.pszText) << tip.nID;
+    }
+
+    // With the laser on, or on a tuning fork, nothing is asked.
+    m_pPanel.reset();
+    m_arrBoxes.clear();
+    Panel();
+    EXPECT_TRUE(m_arrBoxes.empty());
+    m_pPanel.reset();
+    m_unit.SetLaser(false, false, false);
+    head.m_strType = "Tuning Fork";
+    Panel();
+    EXPECT_TRUE(m_arrBoxes.empty());
+    m_pPanel.reset();
+    SetHeadSettings(nullptr);
+}
+
 // The worker's steps, run on the test's thread against a panel with no window (and so no worker).
 class DialogDynamicWorkerTest : public DialogDynamicTest
 {
@@ -402,4 +649,52 @@ TEST_F(DialogDynamicWorkerTest, ScansSetTheFrequencyFromTheirResonanceIndex)
         panel.SetResonanceFrequency(test.lfResonance);
         EXPECT_EQ(unit.GetFilterOut(), test.iFilter) << test.lfResonance;
     }
+}
+
+TEST_F(DialogDynamicWorkerTest, TheStateDumpListsTheMembersInTheirOrder)
+{
+    CDialogDynamic& panel = Detached();
+    CDumpFile file;
+    CDump dump;
+    dump.SetDumpFile(&file);
+    panel.DumpMembers(&dump, "dynamic");
+    dump.SetDumpFile(nullptr);
+    std::vector<std::string> arrNames;
+    std::vector<std::string> arrTexts;
+    for (const CString& line : file.GetTreeLines())
+    {
+        const std::string text = line.GetString();
+        const std::size_t begin = text.find("text:'") + 6;
+        arrTexts.push_back(text.substr(begin, text.find("', id:") - begin));
+        arrNames.push_back(arrTexts.back().substr(0, arrTexts.back().find(':')));
+    }
+    const std::vector<std::string> arrExpected = {"m_pctrlEditDelay",
+                                                  "m_pctrlEditAmplitude",
+                                                  "m_pctrlEditPhase",
+                                                  "m_pctrlEditGainIn",
+                                                  "m_pctrlEditGainOutX",
+                                                  "m_pctrlEditGainOutY",
+                                                  "m_pctrlEditFilterOut",
+                                                  "m_pctrlEditLowPassFilterIn",
+                                                  "m_pctrlEditHiPassFilterIn",
+                                                  "m_pBkgndThread",
+                                                  "m_bOldGeneralConmutationIn",
+                                                  "m_bFirstTime",
+                                                  "m_bViewGaussianFit",
+                                                  "m_lfXValue",
+                                                  "m_lfYValue",
+                                                  "m_lfAmplitudeValue",
+                                                  "m_pDialogAdvanced",
+                                                  "m_fOffsetsTuneAmplitude",
+                                                  "m_bLinearProcess",
+                                                  "m_iDynamicSepareFeedback",
+                                                  "m_bUpdateXYDSPOffsetsAndRealTimeValues",
+                                                  "m_pCommonLockIn",
+                                                  "m_pctrlEditMinFreq",
+                                                  "m_pctrlEditMaxFreq",
+                                                  "m_pctrlEditFreq"};
+    EXPECT_EQ(arrNames, arrExpected);
+    ASSERT_EQ(arrTexts.size(), arrExpected.size());
+    EXPECT_EQ(arrTexts[11], "m_bFirstTime: true") << "never opened";
+    EXPECT_EQ(arrTexts[19], "m_iDynamicSepareFeedback: 0");
 }

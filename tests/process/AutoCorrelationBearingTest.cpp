@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -106,36 +108,45 @@ TEST_F(AutoCorrelationBearingTest, ZeroLagIsTheLargestValueAtTheCentre)
 
 TEST_F(AutoCorrelationBearingTest, EveryLagIsTheCorrelationOfThePaddedSquare)
 {
-    // 3 rows x 5 columns in a square of 8: repeated or zero-filled up to the larger side, zeros beyond.
-    auto pImage = RandomImage(3, 5, 11);
+    // Wide, tall and single-pixel images in their squares: repeated or zero-filled up to the larger
+    // side, zeros beyond.
     struct Case_t
     {
         const char* pszName;
+        int rows, columns;
         bool bDuplicate, bZeroPadding, bNormalize;
     };
-    const Case_t cases[] = {{"repeated", false, false, false},
-                            {"zero padded", false, true, false},
-                            {"duplicated and normalised", true, true, true}};
+    const Case_t cases[] = {{"repeated", 3, 5, false, false, false},
+                            {"zero padded", 3, 5, false, true, false},
+                            {"duplicated and normalised", 3, 5, true, true, true},
+                            {"tall, repeated", 6, 3, false, false, false},
+                            {"tall, duplicated", 6, 3, true, true, false},
+                            {"one pixel", 1, 1, false, false, false}};
     for (const Case_t& test : cases)
     {
         SCOPED_TRACE(test.pszName);
-        const int n = CGraphProcessAutoCorrelation::GetTransformSide(3, 5, test.bDuplicate);
+        const int rows = test.rows;
+        const int columns = test.columns;
+        auto pImage = RandomImage(rows, columns, 11);
+        const int side = std::max(rows, columns);
+        const int n = CGraphProcessAutoCorrelation::GetTransformSide(rows, columns, test.bDuplicate);
         std::vector<std::vector<double>> square(n, std::vector<double>(n, 0.0));
-        for (int k = 0; k < 5; ++k)
-            for (int l = 0; l < 5; ++l)
+        for (int k = 0; k < side; ++k)
+            for (int l = 0; l < side; ++l)
                 if (!test.bZeroPadding)
-                    square[k][l] = pImage->m_mxData[k % 3][l];
-                else if (k < 3)
+                    square[k][l] = pImage->m_mxData[k % rows][l % columns];
+                else if (k < rows && l < columns)
                     square[k][l] = pImage->m_mxData[k][l];
         CGraphProcessAutoCorrelation process(test.bDuplicate, test.bZeroPadding, test.bNormalize);
         auto pCorrelation = RunProcess<CImageSTM>(process, pImage.get());
         ASSERT_TRUE(pCorrelation);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
             {
-                double expected = CircularCorrelation(square, r - (3 / 2 - 1), c - (5 / 2 - 1));
+                double expected = CircularCorrelation(square, r - (rows / 2 - 1), c - (columns / 2 - 1));
                 if (test.bNormalize)
-                    expected /= (3.0 - std::abs(r - 1)) * (5.0 - std::abs(c - 2));
+                    expected /= (rows - std::abs(r - rows / 2)) *
+                                static_cast<double>(columns - std::abs(c - columns / 2));
                 EXPECT_NEAR(pCorrelation->m_mxData[r][c], expected, 1e-9) << r << ", " << c;
             }
     }

@@ -6,12 +6,16 @@
 
 #include "common/GuiTest.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/MessagePump.h"
 #include "process/ButtonPWTDraw.h"
 #include "process/FlattenPlusPage.h"
 #include "process/FlattenPropertySheet.h"
 #include "process/GraphProcessFlattenSimple.h"
 #include "process/PathsFlattenPage.h"
+#include "process/RegionsFlattenPage.h"
 #include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -317,5 +321,73 @@ TEST_F(FlattenSheetTest, AMovedPathStaysWhereItWasMovedWhenThePaneIsResized)
     ASSERT_EQ(resized.Width(), client.Width() * 2);
     EXPECT_NEAR(pane.GetPath(0)->GetPoint(0).x, 60, 1);
     EXPECT_NEAR(pane.GetPath(0)->GetPoint(1).y, 168, 1);
+}
+} // namespace
+
+namespace
+{
+// The pane as it shows: its pixel at (x, y).
+COLORREF PanePixel(CWnd& pane, int x, int y)
+{
+    PumpPendingMessages();
+    const HDC hDC = GetWindowDC(pane.GetSafeHwnd());
+    const COLORREF colour = hDC ? CDC::FromHandle(hDC)->GetPixel(x, y) : CLR_INVALID;
+    ReleaseDC(pane.GetSafeHwnd(), hDC);
+    return colour;
+}
+
+COLORREF Inverted(COLORREF colour)
+{
+    return RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour));
+}
+
+TEST_F(FlattenSheetTest, NewGeometryStartsAtThePanesCentreAndItsRubberMovesByInverting)
+{
+    Open(20, 20, 2);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
+    CButtonPWTDraw& pane = pPaths->GetPathsPane();
+    CRect client;
+    pane.GetClientRect(&client);
+    Click(pPaths, IDC_NEW_PATH);
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    pane.ScreenToClient(&cursor);
+    EXPECT_EQ(CPoint(cursor), CPoint(client.Width() / 2, client.Height() / 2));
+
+    // The line from the first vertex follows the mouse, inverting what lies under it, and leaves
+    // the picture as it was where it passed.
+    pane.StartPath(10, 10, 1, 0);
+    pane.SetMode(CButtonPWTDraw::MODE_PATHS_DRAWING);
+    const COLORREF under = PanePixel(pane, 30, 30);
+    const COLORREF elsewhere = PanePixel(pane, 10, 35);
+    pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
+    EXPECT_EQ(PanePixel(pane, 30, 30), Inverted(under));
+    pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 60));
+    EXPECT_EQ(PanePixel(pane, 30, 30), under);
+    EXPECT_EQ(PanePixel(pane, 10, 35), Inverted(elsewhere));
+    // A repaint shows the path alone; the rubber comes back with the next move.
+    pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(PanePixel(pane, 10, 35), elsewhere);
+    pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 62));
+    EXPECT_EQ(PanePixel(pane, 10, 35), Inverted(elsewhere));
+    pane.FinishPath();
+
+    // The rubber rectangle of a new region in the same way.
+    CRegionsFlattenPage* pRegions = m_pSheet->GetRegionsPage();
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    PumpPendingMessages();
+    CButtonPWTDraw& regions = pRegions->GetRegionsPane();
+    Click(pRegions, IDC_BUTTON_NEW_REGION);
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    regions.GetClientRect(&client);
+    regions.ScreenToClient(&cursor);
+    EXPECT_EQ(CPoint(cursor), CPoint(client.Width() / 2, client.Height() / 2));
+    regions.BeginRegionDrag(10, 10);
+    regions.SetMode(CButtonPWTDraw::MODE_REGIONS_DRAWING);
+    const COLORREF edge = PanePixel(regions, 10, 30);
+    regions.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(40, 50));
+    EXPECT_EQ(PanePixel(regions, 10, 30), Inverted(edge));
+    regions.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(40, 20));
+    EXPECT_EQ(PanePixel(regions, 10, 30), edge);
 }
 } // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/ProcessLogTest.h"
 #include "data/Curve.h"
@@ -106,6 +110,70 @@ TEST_F(MatrixConvolutionTest, RampAcrossRowsAndColumnsIsExtrapolatedAtTheCorners
     EXPECT_DOUBLE_EQ(pOutput->GetMaximum(), 202.0);
     EXPECT_DOUBLE_EQ(pOutput->GetMinimum(), 0.0);
     EXPECT_DOUBLE_EQ(pOutput->GetZAmplitude().GetValue("nm"), 202.0);
+}
+
+TEST_F(MatrixConvolutionTest, AnyKernelIsItsSumOverTheWholePaddedImage)
+{
+    // Odd, tall and even kernels over an uneven image, against the padded image built whole: sides
+    // extrapolated in each data row, then top and bottom over the whole width, all clamped to the
+    // input's range.
+    auto pImage =
+        MakeFilterImage(7, 9, [](int r, int c) { return std::sin(1.3 * r + 0.7 * c) + 0.1 * r * c; });
+    const struct
+    {
+        int kw, kh;
+    } kernels[] = {{5, 5}, {3, 5}, {4, 2}};
+    for (const auto& [kw, kh] : kernels)
+    {
+        SCOPED_TRACE(testing::Message() << kw << " x " << kh);
+        CMx<double> kernel(kw, kh);
+        for (int u = 0; u < kh; ++u)
+            for (int v = 0; v < kw; ++v)
+                kernel[u][v] = 0.3 * u - 0.2 * v + 0.05 * u * v;
+        const int R = 7;
+        const int C = 9;
+        const int hw = kw / 2;
+        const int hh = kh / 2;
+        double maximum = -DBL_MAX;
+        double minimum = DBL_MAX;
+        std::vector<std::vector<double>> P(R + 2 * hh, std::vector<double>(C + 2 * hw, 0.0));
+        for (int r = 0; r < R; ++r)
+            for (int c = 0; c < C; ++c)
+            {
+                P[r + hh][c + hw] = pImage->m_mxData[r][c];
+                maximum = std::max(maximum, pImage->m_mxData[r][c]);
+                minimum = std::min(minimum, pImage->m_mxData[r][c]);
+            }
+        const auto clamp = [&](double v) { return std::clamp(v, minimum, maximum); };
+        for (int i = hh; i < hh + R; ++i)
+        {
+            for (int l = hw - 1; l >= 0; --l)
+                P[i][l] = clamp(2 * P[i][l + 1] - P[i][l + 2]);
+            for (int l = C + hw; l < C + 2 * hw; ++l)
+                P[i][l] = clamp(2 * P[i][l - 1] - P[i][l - 2]);
+        }
+        for (int k = 0; k < C + 2 * hw; ++k)
+        {
+            for (int l = hh - 1; l >= 0; --l)
+                P[l][k] = clamp(2 * P[l + 1][k] - P[l + 2][k]);
+            for (int l = R + hh; l < R + 2 * hh; ++l)
+                P[l][k] = clamp(2 * P[l - 1][k] - P[l - 2][k]);
+        }
+        auto pOutput = Convolve(pImage.get(), kernel);
+        ASSERT_TRUE(pOutput);
+        double outMaximum = -DBL_MAX;
+        for (int r = 0; r < R; ++r)
+            for (int c = 0; c < C; ++c)
+            {
+                double expected = 0.0;
+                for (int u = 0; u < kh; ++u)
+                    for (int v = 0; v < kw; ++v)
+                        expected += kernel[u][v] * P[r + u][c + v];
+                EXPECT_NEAR(pOutput->m_mxData[r][c], expected, 1e-12) << r << ", " << c;
+                outMaximum = std::max(outMaximum, expected);
+            }
+        EXPECT_NEAR(pOutput->GetMaximum(), outMaximum, 1e-12);
+    }
 }
 
 TEST_F(MatrixConvolutionTest, RefusesWhatCannotBeFiltered)

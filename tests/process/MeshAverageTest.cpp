@@ -196,3 +196,27 @@ TEST_F(MeshAverageTest, TheLatticeIsFoundInTheAutoCorrelation)
     EXPECT_NEAR(pCell->GetColumns(), 16, 1);
     EXPECT_NEAR(pCell->GetRows(), 16, 1);
 }
+
+TEST_F(MeshAverageTest, APeakOnTheLastRowAndColumnIsReadInsideTheImage)
+{
+    // Single-pixel peaks at the top-right corner (the last row and column) and along both edges
+    // from it: their centroids map one past the image unless they are kept inside it.
+    auto pImage = MakeTestImageOf(10, 10,
+                                  [](int r, int c)
+                                  {
+                                      if (r == 9 && c == 9)
+                                          return 3.0;
+                                      if (r == 9 && c == 4)
+                                          return 2.9;
+                                      return r == 4 && c == 9 ? 2.8 : 0.0;
+                                  });
+    int anColumns[3];
+    int anRows[3];
+    ASSERT_TRUE(CGraphProcessMeshAverage::FindLatticeCenters(pImage.get(), anColumns, anRows));
+    EXPECT_EQ(anColumns[0], 9);
+    EXPECT_EQ(anRows[0], 9);
+    EXPECT_EQ(anColumns[1], 4);
+    EXPECT_EQ(anRows[1], 9);
+    EXPECT_EQ(anColumns[2], 9);
+    EXPECT_EQ(anRows[2], 4);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "controls/NumericEdit.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/DC.h"
 #include "process/DialogRemoveLines.h"
 #include "process/FilterDialogTest.h"
 #include "process/FilterTestImages.h"
@@ -210,4 +213,73 @@ TEST_F(DialogRemoveLinesTest, UndoRedoAndOkApplyTheAppliedBlocksOnly)
     auto* pKept = dynamic_cast<CGraphProcessRemoveLines*>(m_pDialog->GetProcess());
     ASSERT_NE(pKept, nullptr);
     EXPECT_EQ(pKept->m_arrLines.GetSize(), 1);
+}
+
+TEST_F(DialogRemoveLinesTest, TheSlidersRunAlongTheImageAndSetTheFirstLineAndTheColumns)
+{
+    // Five rows of ten columns: the image fills the preview's width and half its height.
+    Open(Rows({1, 2, 3, 4, 5}, 10));
+    CSliderCtrl& lines = m_pDialog->GetFirstLineSlider();
+    CSliderCtrl& columns = m_pDialog->GetFirstColumnSlider();
+    EXPECT_EQ(lines.GetRangeMax(), 4);
+    EXPECT_EQ(columns.GetRangeMax(), 9);
+    EXPECT_EQ(columns.GetSelStart(), 0);
+    EXPECT_EQ(columns.GetSelEnd(), 9);
+
+    CRect preview;
+    m_pDialog->GetPreviewButton().GetWindowRect(&preview);
+    const auto channelOf = [](CSliderCtrl& slider)
+    {
+        CRect channel;
+        slider.GetChannelRect(&channel);
+        slider.ClientToScreen(&channel);
+        return channel;
+    };
+    const int side = std::min(preview.Width(), preview.Height());
+    const CRect lineChannel = channelOf(lines);
+    EXPECT_NEAR(lineChannel.top, preview.top, 1);
+    EXPECT_NEAR(lineChannel.Height(), side / 2, 1);
+    const CRect columnChannel = channelOf(columns);
+    EXPECT_NEAR(columnChannel.left, preview.left, 1);
+    EXPECT_NEAR(columnChannel.Width(), side, 1);
+
+    // The first line follows the vertical thumb once it is let go; a blend keeps a line below.
+    lines.MoveTo(2);
+    EXPECT_EQ(m_pDialog->GetEdit(CDialogRemoveLines::EDIT_FIRST_LINE)->GetValue(), 0.0);
+    lines.EndTrack();
+    EXPECT_EQ(m_pDialog->GetEdit(CDialogRemoveLines::EDIT_FIRST_LINE)->GetValue(), 2.0);
+    lines.MoveTo(4);
+    lines.EndTrack();
+    EXPECT_EQ(m_pDialog->GetEdit(CDialogRemoveLines::EDIT_FIRST_LINE)->GetValue(), 3.0);
+
+    // "|<" and ">|" take the thumb's place as the ends of the columns.
+    columns.MoveTo(2);
+    m_pDialog->OnSelectionBegin();
+    columns.MoveTo(6);
+    m_pDialog->OnSelectionEnd();
+    EXPECT_EQ(columns.GetSelStart(), 2);
+    EXPECT_EQ(columns.GetSelEnd(), 6);
+    EXPECT_EQ(m_pDialog->GetPendingBlock().iFirstColumn, 2);
+    EXPECT_EQ(m_pDialog->GetPendingBlock().iNumColumns, 5);
+    // Typed columns move the selection.
+    Set(CDialogRemoveLines::EDIT_FIRST_COLUMN, 4);
+    EXPECT_EQ(columns.GetSelStart(), 4);
+    EXPECT_EQ(columns.GetSelEnd(), 8);
+
+    // The channel shows the selection in its colour, the rest white (the thumb out of the way).
+    columns.SetPos(9);
+    PumpPendingMessages();
+    const auto pixel = [&columns](int x, int y)
+    {
+        const HDC hDC = GetWindowDC(columns.GetSafeHwnd());
+        const COLORREF colour = hDC ? CDC::FromHandle(hDC)->GetPixel(x, y) : CLR_INVALID;
+        ReleaseDC(columns.GetSafeHwnd(), hDC);
+        return colour;
+    };
+    CRect channel;
+    columns.GetChannelRect(&channel);
+    const int y = (channel.top + channel.bottom) / 2;
+    const auto xOf = [&channel](int column) { return channel.left + column * (channel.Width() - 1) / 9; };
+    EXPECT_EQ(pixel(xOf(6), y), CDialogRemoveLines::SELECTION_COLOR);
+    EXPECT_EQ(pixel(xOf(1), y), RGB(255, 255, 255));
 }

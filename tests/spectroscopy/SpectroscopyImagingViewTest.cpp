@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,10 +20,12 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/WindowMessages.h"
@@ -34,6 +42,8 @@ protected:
     void TearDown() override
     {
         SetDialogTestHook({});
+        SetPrintDialogTestHook({});
+        SetPageSetupTestHook({});
         // What the status bar was told on the way reaches it before the frame goes.
         PumpPendingMessages();
         GraphDocumentsTest::TearDown();
@@ -391,4 +401,63 @@ TEST_F(SpectroscopyImagingViewTest, CreateMovieMakesAFramePerRampPoint)
                 EXPECT_DOUBLE_EQ(pMovie->GetFrameValue(c, r), pDisplay->m_mxData[r][c]) << k << r << c;
     }
     EXPECT_FALSE(pView->CreateMovie("/proc/ramp.mpp"));
+}
+
+TEST_F(SpectroscopyImagingViewTest, PrintingGivesOnePageAndCopyGivesThePictureBesideTheMap)
+{
+    CSpectroscopyImagingView* pView = Open(Map(3, 4, 2));
+    ASSERT_TRUE(pView);
+
+    // Page Setup keeps the margins chosen and leaves them on cancel.
+    SetPageSetupTestHook(
+        [](PAGESETUPDLG* pSetup)
+        {
+            EXPECT_EQ(pSetup->rtMargin.left, 1000) << "10 mm at first";
+            pSetup->rtMargin = {500, 600, 700, 800};
+            return TRUE;
+        });
+    pView->OnFilePageSetup();
+    EXPECT_EQ(pView->m_rectMargins.top, 600);
+    EXPECT_EQ(pView->m_rectMargins.bottom, 800);
+    SetPageSetupTestHook(
+        [](PAGESETUPDLG* pSetup)
+        {
+            pSetup->rtMargin = {0, 0, 0, 0};
+            return FALSE;
+        });
+    pView->OnFilePageSetup();
+    EXPECT_EQ(pView->m_rectMargins.left, 500);
+
+    // The printout is a single page, and the window shows its own layout again afterwards.
+    const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+    const int iCellWidth = pDataSet->GetCellWidth(0);
+    const std::filesystem::path pdf = m_folder.Path() / "map.pdf";
+    SetPrintDialogTestHook([&](bool) { return CString(pdf.string().c_str()); });
+    pView->OnFilePrintCommand();
+    std::ifstream file(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    const std::size_t page = bytes.find("/Type /Page\n");
+    EXPECT_NE(page, std::string::npos);
+    EXPECT_EQ(bytes.find("/Type /Page\n", page + 1), std::string::npos) << "one page";
+    EXPECT_EQ(pDataSet->GetCellWidth(0), iCellWidth);
+
+    // Copy: the picture as a bitmap and the map in the program's format, which pastes as the map.
+    pView->OnCopyToClipboard();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(CLIPBOARD_DIB_MIME_TYPE));
+    EXPECT_TRUE(pData->hasFormat(CLIPBOARD_FORMAT_GRAPH));
+    const std::size_t before =
+        GraphsOf<CImageSpectroscopyImaging>(m_pApp->m_pDocTemplateSpectroscopyImaging).size();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CGraph::PasteFromClipboard();
+    CloseClipboard();
+    PumpPendingMessages();
+    const auto maps = GraphsOf<CImageSpectroscopyImaging>(m_pApp->m_pDocTemplateSpectroscopyImaging);
+    ASSERT_EQ(maps.size(), before + 1);
+    const CImageSpectroscopyImaging* pCopy = maps.back();
+    EXPECT_EQ(pCopy->GetNumberOfColumns(), 4);
+    EXPECT_EQ(pCopy->GetNumberOfPointsPerRamp(), 2);
+    EXPECT_DOUBLE_EQ(pCopy->GetDataValue(3, 2, 1, true), pDataSet->GetDataValue(3, 2, 1, true));
 }

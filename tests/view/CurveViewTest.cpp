@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
@@ -19,8 +21,10 @@
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
 #include "data/CurveZV.h"
+#include "data/GraphicLayerProfiles.h"
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/BmpDecoder.h"
 #include "platform/ui/CmdUI.h"
@@ -500,4 +504,202 @@ TEST_F(CurveViewTest, CurveAndImageWindowsAreCountedAndCurveWindowsOpenMaximised
     EXPECT_TRUE(pMaximised->GetParentFrame()->IsZoomed());
     EXPECT_EQ(pFrame->GetNumWindows(), before + 2);
     m_pApp->SetWindowMaximized(false);
+}
+
+namespace
+{
+// Keeps what a curve view told its owners: (message, wParam, lParam).
+class COwnerProbe : public CWnd
+{
+public:
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> m_arrHeard;
+
+protected:
+    LRESULT OnHeard(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        m_arrHeard.emplace_back(message, wParam, lParam);
+        return 0;
+    }
+    LRESULT OnActivated(WPARAM wParam, LPARAM lParam)
+    {
+        return OnHeard(WM_CURVE_VIEW_ACTIVATED, wParam, lParam);
+    }
+    LRESULT OnClosed(WPARAM wParam, LPARAM lParam) { return OnHeard(WM_CURVE_VIEW_CLOSED, wParam, lParam); }
+    LRESULT OnReleased(WPARAM wParam, LPARAM lParam)
+    {
+        return OnHeard(WM_LINKED_VIEW_CLOSING, wParam, lParam);
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerProbe, CWnd)
+ON_MESSAGE(WM_CURVE_VIEW_ACTIVATED, &COwnerProbe::OnActivated)
+ON_MESSAGE(WM_CURVE_VIEW_CLOSED, &COwnerProbe::OnClosed)
+ON_MESSAGE(WM_LINKED_VIEW_CLOSING, &COwnerProbe::OnReleased)
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(CurveViewTest, OwnersHearActivationAndClosingAndAnUnlinkClosesTheWindow)
+{
+    COwnerProbe owner;
+    COwnerProbe third;
+    for (COwnerProbe* pProbe : {&owner, &third})
+        ASSERT_TRUE(pProbe->CreateEx(0, nullptr, nullptr, 0, CRect(0, 0, 1, 1), nullptr, 0));
+    CCurveView* pView = Open([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    pView->SetOwnerWindows(owner.GetSafeHwnd(), nullptr);
+    pView->SetThirdOwner(third.GetSafeHwnd());
+    const auto wView = reinterpret_cast<WPARAM>(pView->GetSafeHwnd());
+
+    // A view never drawn only activates.
+    pView->OnActivateView(TRUE, pView, nullptr);
+    EXPECT_TRUE(owner.m_arrHeard.empty());
+    Draw(pView);
+    pView->OnActivateView(FALSE, nullptr, pView);
+    pView->OnActivateView(TRUE, pView, nullptr);
+    using Heard = std::vector<std::tuple<UINT, WPARAM, LPARAM>>;
+    EXPECT_EQ(owner.m_arrHeard,
+              (Heard{{WM_CURVE_VIEW_ACTIVATED, wView, 0}, {WM_CURVE_VIEW_ACTIVATED, wView, 1}}));
+
+    // Closing: the owners hear it, the third owner gets the view itself.
+    owner.m_arrHeard.clear();
+    const auto lView = reinterpret_cast<LPARAM>(pView);
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(owner.m_arrHeard, (Heard{{WM_CURVE_VIEW_CLOSED, wView, 0}}));
+    EXPECT_EQ(third.m_arrHeard, (Heard{{WM_LINKED_VIEW_CLOSING, 0, lView}}));
+
+    // An unlink message: the owners hear nothing more and the window closes.
+    owner.m_arrHeard.clear();
+    CCurveView* pUnlinked = Open([](double x) { return x; });
+    ASSERT_NE(pUnlinked, nullptr);
+    pUnlinked->SetOwnerWindows(owner.GetSafeHwnd(), owner.GetSafeHwnd());
+    const int windows = static_cast<int>(m_pApp->m_pDocTemplateCurve->GetDocuments().size());
+    pUnlinked->SendMessage(WM_CURVE_UNLINK_OWNERS);
+    EXPECT_FALSE(pUnlinked->IsNotifyingOwners());
+    PumpPendingMessages();
+    EXPECT_EQ(static_cast<int>(m_pApp->m_pDocTemplateCurve->GetDocuments().size()), windows - 1);
+    EXPECT_TRUE(owner.m_arrHeard.empty());
+    owner.DestroyWindow();
+    third.DestroyWindow();
+}
+
+TEST_F(CurveViewTest, ProfileMarkersAreFractionsOfTheLinearRangeUnderALogarithmicAxis)
+{
+    CCurveView* pView = Open([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    SizeView(pView, 400, 300);
+    CGraphicLayerProfiles layer;
+    pView->SetProfileLayer(&layer);
+    pView->SetProfileMarker1(0.25);
+    EXPECT_EQ(layer.GetMarker(0), 0.25) << "a linear axis keeps the fraction";
+
+    // X from 1 to 100 on a Log10 axis: the middle of the drawn axis shows 10, 1/11 of the linear range.
+    CCurve* pCurve = pView->GetCurve();
+    for (int j = 0; j < 11; ++j)
+        pCurve->SetPoint(0, j, std::pow(10.0, j / 5.0), j);
+    pCurve->UpdateLimits(false);
+    pCurve->GetDrawingSettings()->GetScaleSettings(0)->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LOG10);
+    pCurve->UpdateLimits(false);
+    pView->SetProfileMarker2(0.5);
+    EXPECT_NEAR(layer.GetMarker(1), 9.0 / 99.0, 0.01);
+    EXPECT_NEAR(pView->GetProfileMarker2(), 0.5, 0.01);
+    EXPECT_EQ(pView->GetProfileMarker1() >= 0.0, true);
+    pView->SetProfileLayer(nullptr);
+    EXPECT_EQ(pView->GetProfileMarker2(), 0.0);
+}
+
+TEST_F(CurveViewTest, ANewWindowIsSquareAndAnIVWindowStartsWithoutItsNormalisation)
+{
+    auto* pCurve = new CCurveIV("V", "nA", 0);
+    Fill(
+        pCurve, [](double x) { return x; }, 11);
+    pCurve->SetUseIVBroadening(true);
+    pCurve->SetBroadeningByFFT(true);
+    pCurve->SetExponentialScalingFactor(3.0);
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pCurve, false);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CCurveView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    PumpPendingMessages();
+    CRect rcMain;
+    m_pApp->GetMainFrame()->GetClientRect(&rcMain);
+    CRect rcView;
+    pView->GetClientRect(&rcView);
+    EXPECT_EQ(rcView.Width(), rcView.Height());
+    EXPECT_NEAR(rcView.Height(), rcMain.Height() / 2, 2);
+
+    Draw(pView);
+    EXPECT_FALSE(pCurve->GetUseIVBroadening());
+    EXPECT_FALSE(pCurve->GetBroadeningByFFT());
+    EXPECT_EQ(pCurve->GetExponentialScalingFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(pCurve->GetBroadeningFactor(), 2.0) << "a fifth of the X span of line 0";
+}
+
+TEST_F(CurveViewTest, TheCursorGoesToThePlotsMiddleAndAnAcquisitionPlotKeepsItsPlace)
+{
+    CCurveView* pView = Open([](double x) { return x; });
+    ASSERT_NE(pView, nullptr);
+    SizeView(pView, 400, 300);
+    pView->CenterCursorInPlot();
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    pView->ScreenToClient(&cursor);
+    const CRealPoint middle =
+        pView->PixelToValue(cursor.x, cursor.y, CCurveView::AXIS_BOTH, CCurveView::SCALE_AS_SET);
+    EXPECT_NEAR(middle.x, 5.0, 0.1);
+    EXPECT_NEAR(middle.y, 5.0, 0.1);
+
+    CFrameWnd* pFrame = pView->GetParentFrame();
+    pFrame->SetWindowPos(nullptr, 30, 40, 300, 200, SWP_NOZORDER);
+    pView->SaveAcquisitionPlacement();
+    CCurveView* pOther = Open([](double x) { return x; });
+    ASSERT_NE(pOther, nullptr);
+    pOther->RestoreAcquisitionPlacement();
+    CRect rcFrame;
+    CRect rcOther;
+    pFrame->GetWindowRect(&rcFrame);
+    pOther->GetParentFrame()->GetWindowRect(&rcOther);
+    EXPECT_EQ(rcOther, rcFrame);
+
+    // A damaged placement is not applied.
+    GetIniFile()->SetString("Window placements",
+                            "Curve Plot in Spectroscopy Imaging Acquisition window placement", "1 2 x");
+    pOther->GetParentFrame()->SetWindowPos(nullptr, 5, 5, 250, 150, SWP_NOZORDER);
+    pOther->GetParentFrame()->GetWindowRect(&rcOther);
+    pOther->RestoreAcquisitionPlacement();
+    CRect rcAfter;
+    pOther->GetParentFrame()->GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcAfter, rcOther);
+}
+
+TEST_F(CurveViewTest, LinkedViewsOfOtherSizesMapPixelsByValueAndMarginsByRatio)
+{
+    CCurveView* pLarge = Open([](double x) { return x; });
+    CCurveView* pSmall = Open([](double x) { return x; });
+    ASSERT_TRUE(pLarge && pSmall);
+    SizeView(pLarge, 400, 300);
+    SizeView(pSmall, 200, 160);
+    // Inside the plot the same value.
+    const double px = pLarge->ValueToPixel(7, 0, CCurveView::AXIS_X, CCurveView::SCALE_AS_SET).x;
+    const double mapped = pLarge->MapXToView(px, pSmall);
+    EXPECT_NEAR(pSmall->PixelToValue(mapped, 0, CCurveView::AXIS_X, CCurveView::SCALE_AS_SET).x, 7.0, 0.1);
+    const double py = pLarge->ValueToPixel(0, 3, CCurveView::AXIS_Y, CCurveView::SCALE_AS_SET).y;
+    EXPECT_NEAR(
+        pSmall->PixelToValue(0, pLarge->MapYToView(py, pSmall), CCurveView::AXIS_Y, CCurveView::SCALE_AS_SET)
+            .y,
+        3.0, 0.1);
+    // In the left margin by the ratio of the margins.
+    const int a = pLarge->GetLeftMargin(400, 300);
+    const int a2 = pSmall->GetLeftMargin(200, 160);
+    ASSERT_GT(a, 0);
+    EXPECT_DOUBLE_EQ(pLarge->MapXToView(a / 2.0, pSmall), a2 / 2.0);
+
+    // A view whose plot has no margins keeps the pixel.
+    for (int s = 0; s < 4; ++s)
+        pLarge->GetCurve()->GetDrawingSettings()->GetScaleSettings(s)->SetMarginSize(0);
+    SizeView(pLarge, 300, 200);
+    EXPECT_EQ(pLarge->MapXToView(17.0, pSmall), 17.0);
+    EXPECT_EQ(pLarge->MapYToView(17.0, pSmall), 17.0);
 }

@@ -5,6 +5,7 @@
 #include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "platform/ui/Dialog.h"
 #include "process/DialogRedim.h"
 #include "process/PropertyPageRecalibrate.h"
@@ -52,7 +53,12 @@ TEST_F(STMViewMeasureProcessesTest, PlaneAndSelfCorrelationOpenNewImages)
     CSTMView* pView = OpenTilted();
     ASSERT_NE(pView, nullptr);
     CImageSTM* pSource = pView->GetImage();
-    for (const UINT nID : {ID_FILTER_PLANE, ID_FILTER_SELFCORR2D})
+    const struct
+    {
+        UINT nID;
+        const char* pszProcess;
+    } commands[] = {{ID_FILTER_PLANE, "plane"}, {ID_FILTER_SELFCORR2D, "auto corr 2d"}};
+    for (const auto& [nID, pszProcess] : commands)
     {
         SCOPED_TRACE(nID);
         const int documents = DocumentsOf(m_pApp->m_pDocTemplateSTM);
@@ -63,6 +69,9 @@ TEST_F(STMViewMeasureProcessesTest, PlaneAndSelfCorrelationOpenNewImages)
         ASSERT_NE(pResult, nullptr);
         ASSERT_NE(pResult, pSource);
         EXPECT_EQ(pResult->GetRows(), 32);
+        // The result carries what made it, in its title and its header.
+        EXPECT_EQ(pResult->GetTitle(), CString("tilted :") + pszProcess);
+        EXPECT_EQ(pResult->GetHeader()->GetString("General Info", "Image processes"), pszProcess);
     }
     EXPECT_TRUE(m_arrBoxes.empty());
 }
@@ -115,6 +124,7 @@ TEST_F(STMViewMeasureProcessesTest, TheRecalibrateSheetGivesANewCalibratedImage)
     // Heights keep their scale, up to the single precision of the stored limits the Z page starts from.
     EXPECT_NEAR(pResult->m_mxData[4][5], pSource->m_mxData[4][5], 1e-5);
     EXPECT_EQ(pSource->GetXAmplitude().GetValue("nm"), 100.0);
+    EXPECT_EQ(pResult->GetHeader()->GetString("General Info", "Image processes"), "Recalibrate");
 }
 
 TEST_F(STMViewMeasureProcessesTest, RedimensionResamplesUpToTheLargestSize)
@@ -151,6 +161,7 @@ TEST_F(STMViewMeasureProcessesTest, RedimensionResamplesUpToTheLargestSize)
         {
             EXPECT_EQ(LastImage()->GetRows(), 64);
             EXPECT_EQ(LastImage()->GetColumns(), 16);
+            EXPECT_EQ(LastImage()->GetHeader()->GetString("General Info", "Image processes"), "redimension");
             EXPECT_TRUE(m_arrBoxes.empty());
         }
         else

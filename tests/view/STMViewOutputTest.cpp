@@ -10,8 +10,11 @@
 #include <string>
 
 #include "app/GraphDocumentsTest.h"
+#include "common/FileSizeLimit.h"
+#include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/DialogSaveImage.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessagePump.h"
@@ -229,4 +232,67 @@ TEST_F(STMViewOutputTest, ATopViewPrintsOnePageToThePdf)
     const std::string pdf = ReadAll(path);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("/Type /Page\n"), std::string::npos);
+}
+
+TEST_F(STMViewOutputTest, JpegQualityIsAtMostAHundredAndAFailedSaveKeepsTheOldFile)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    const std::filesystem::path high = m_folder.Path() / "high.jpg";
+    const std::filesystem::path best = m_folder.Path() / "best.jpg";
+    ASSERT_TRUE(pView->SaveImageAs(high.string().c_str(), 4, 64, 64, 150));
+    ASSERT_TRUE(pView->SaveImageAs(best.string().c_str(), 4, 64, 64, 100));
+    const std::string bytes = ReadAll(high);
+    EXPECT_EQ(bytes, ReadAll(best));
+    CxImage decoded;
+    ASSERT_TRUE(decoded.Decode(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                               CXIMAGE_FORMAT_JPG));
+    EXPECT_EQ(decoded.GetWidth(), 64u);
+    EXPECT_EQ(decoded.GetHeight(), 64u);
+
+    // A disk that takes no more than 64 bytes: the old file stays whole and the document modified.
+    const std::filesystem::path native = m_folder.Path() / "kept.stp";
+    std::ofstream(native, std::ios::binary) << "old file";
+    CSTMDoc* pDoc = pView->GetSTMDocument();
+    pDoc->SetModifiedFlag(TRUE);
+    m_arrBoxes.clear();
+    {
+        CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(pView->SaveImageAs(native.string().c_str(), 2, 0, 0, 0));
+    }
+    EXPECT_EQ(ReadAll(native), "old file");
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CString("Cannot save ") + native.string().c_str());
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
+TEST_F(STMViewOutputTest, LosingTheClipboardEmptiesTheClipboardFolder)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    const std::filesystem::path folder = CGraph::GetClipboardFolder().GetString();
+    pView->OnEditCopy();
+    // A graph too large for the clipboard's memory waits in the folder for a paste.
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "large.stp") << "graph";
+
+    // Another window of the program takes the clipboard: the view's files go.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, nullptr, 0, CRect(0, 0, 1, 1), nullptr, 0));
+    ASSERT_TRUE(OpenClipboard(other.GetSafeHwnd()));
+    EmptyClipboard();
+    CloseClipboard();
+    PumpPendingMessages();
+    EXPECT_FALSE(std::filesystem::exists(folder / "large.stp"));
+
+    // A view that never copied leaves the folder alone when it is told.
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "someone.stp") << "x";
+    CSTMView* pOther = OpenRamp();
+    ASSERT_NE(pOther, nullptr);
+    pOther->SendMessage(WM_DESTROYCLIPBOARD);
+    EXPECT_TRUE(std::filesystem::exists(folder / "someone.stp"));
+    std::filesystem::remove_all(folder);
+    other.DestroyWindow();
 }

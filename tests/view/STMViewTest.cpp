@@ -23,6 +23,7 @@
 #include "platform/ui/StandardCommands.h"
 #include "process/DialogMergeXYZ.h"
 #include "process/DialogRemoveLines.h"
+#include "process/FlattenPropertySheet.h"
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "process/ImageSTMMergeDialog.h"
@@ -430,12 +431,52 @@ TEST_F(STMViewTest, TheFlattenCommandsAreOnAndFit2ndOpensTheLevelledImage)
         << "a ramp is a surface of second order";
 }
 
+TEST_F(STMViewTest, TheFlattenSheetsProcessOpensOnOkAndAFailureIsSaidOnce)
+{
+    CSTMView* pView = OpenRamp(16, 16);
+    ASSERT_NE(pView, nullptr);
+    bool bFail = false;
+    SetDialogTestHook(
+        [&bFail](CDialog* pDialog)
+        {
+            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(pDialog);
+            if (pSheet && bFail)
+                pSheet->SetProcess(new CScriptedProcess(GRAPH_PROCESS_RESULT_BAD_ARGUMENTS));
+            pDialog->EndDialog(pSheet ? IDOK : IDCANCEL);
+        });
+    for (const UINT nID : {ID_FILTER_FLATTEN, ID_FILTER_MULTIPLE_FLATTEN})
+        for (const bool bFailing : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << nID << (bFailing ? " failing" : ""));
+            bFail = bFailing;
+            m_arrBoxes.clear();
+            const int documents = ImageDocumentCount();
+            pView->SendMessage(WM_COMMAND, nID);
+            PumpPendingMessages();
+            ASSERT_EQ(ImageDocumentCount(), documents + (bFailing ? 0 : 1));
+            if (bFailing)
+            {
+                ASSERT_EQ(m_arrBoxes.size(), 1u);
+                EXPECT_EQ(m_arrBoxes[0], "Cannot process the image. ");
+                continue;
+            }
+            EXPECT_TRUE(m_arrBoxes.empty());
+            CDocument* pNewest = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+            EXPECT_EQ(dynamic_cast<CSTMView*>(pNewest->GetFirstView())->GetImage()->GetTitle(),
+                      "ramp :Simple Flatten");
+            // Alone of its size again, so that the multiple sheet asks for no choice.
+            pNewest->OnCloseDocument();
+            PumpPendingMessages();
+        }
+    SetDialogTestHook({});
+}
+
 TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
     for (const UINT nID : {ID_DISPLAY_INFO, ID_DISPLAY_LAYERS, ID_SCREEN_LUT_SETTING, ID_POLYNOMIAL,
-                           ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE, ID_FILTER_ROTATEANGLE})
+                           ID_PROCESS_LATTICE, ID_PROCESS_THERMAL_NOISE})
         EXPECT_EQ(Update(pView, nID), 0) << nID;
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
@@ -503,7 +544,7 @@ TEST_F(STMViewTest, AFailedProcessIsReportedOnceAndACancelledOneNot)
     {
         m_arrBoxes.clear();
         CScriptedProcess process(test.iResult);
-        CSTMView* pNew = pView->RunImageProcess(&process, true);
+        CSTMView* pNew = pView->RunImageProcess(&process, true, "scripted");
         PumpPendingMessages();
         EXPECT_EQ(pNew != nullptr, test.bOpened) << test.iResult;
         opened += test.bOpened;
@@ -517,7 +558,10 @@ TEST_F(STMViewTest, AFailedProcessIsReportedOnceAndACancelledOneNot)
         else
             EXPECT_TRUE(m_arrBoxes.empty()) << test.iResult;
         if (pNew)
+        {
             EXPECT_EQ(pNew->GetViewType(), pView->GetViewType()) << test.iResult;
+            EXPECT_EQ(pNew->GetImage()->GetTitle().Right(10), " :scripted");
+        }
     }
 }
 

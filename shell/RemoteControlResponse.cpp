@@ -1,6 +1,8 @@
-#include "remote/RemoteControlResponse.h"
+#include "shell/RemoteControlResponse.h"
 
 #include <array>
+
+#include "shell/RemoteControlAccessors.h"
 
 namespace
 {
@@ -28,4 +30,9 @@ CString CRemoteControlResponse::GetStatusText(int iStatus)
     if (iStatus < 0 || iStatus >= static_cast<int>(STATUS_TEXTS.size()))
         return CString();
     return STATUS_TEXTS[static_cast<size_t>(iStatus)];
+}
+
+void CRemoteControlResponse::Send() const
+{
+    NotifyRemoteCommandAck(m_strText);
 }

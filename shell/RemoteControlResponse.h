@@ -17,7 +17,8 @@ enum RemoteResponseCode_t
 };
 
 // The answer to one remote command: "<tag> <status text> <payload>", the tag and the payload with
-// their blanks left out when empty ("{3} Internal error.").
+// their blanks left out when empty ("{3} Internal error."). It reaches the client as a "Command
+// ACK" notice on the notifications port.
 class CRemoteControlResponse
 {
 public:
@@ -25,6 +26,9 @@ public:
     virtual ~CRemoteControlResponse() = default;
 
     const CString& GetText() const { return m_strText; }
+    // Hands the text to the notifications, which drop it while no notifications server runs or
+    // the "Command ACK" notice is off.
+    void Send() const;
     int GetStatus() const { return m_iStatus; }
     // Empty for a code outside the table.
     static CString GetStatusText(int iStatus);

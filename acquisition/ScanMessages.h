@@ -1,0 +1,27 @@
+#pragma once
+
+#include "acquisition/ApproachMotor.h"
+#include "dsp/DspWindowMessages.h"
+#include "platform/win/Types.h"
+
+// Private messages of the scan and its feedback; names that other parts give their own number
+// alias the program's constant.
+inline constexpr UINT WM_ERROR_BAR_UPDATE = 0x8013;
+inline constexpr UINT WM_SAVE_STATE_CHANGED = WM_UPDATE_SAVE_STATE;
+inline constexpr UINT WM_SCAN_PARAMETERS_APPLIED = 0x8022;
+inline constexpr UINT WM_Z_POSITION_UPDATE = WM_Z_POSITION_CHANGED;
+inline constexpr UINT WM_FEEDBACK_ON = 0x802C;
+inline constexpr UINT WM_FEEDBACK_OFF = 0x802D;
+inline constexpr UINT WM_BIAS_OUTPUT_CHANGED = 0x803B;
+inline constexpr UINT WM_X_OFFSET_CHANGED = 0x807E;
+inline constexpr UINT WM_Y_OFFSET_CHANGED = 0x807F;
+inline constexpr UINT WM_XY_OFFSETS_CHANGED = 0x8080;
+inline constexpr UINT WM_Z_OFFSET_CHANGED = 0x8081;
+inline constexpr UINT WM_DRIFT_OFFSETS = 0x8082;
+inline constexpr UINT WM_FEEDBACK_P_CHANGED = 0x8089;
+inline constexpr UINT WM_FEEDBACK_I_CHANGED = 0x808A;
+inline constexpr UINT WM_HIGH_VOLTAGE_BIAS_CHANGED = 0x80BD;
+inline constexpr UINT WM_Z_GAIN_CHANGED = 0x80D3;
+inline constexpr UINT WM_APPLY_SCAN_PARAMETERS = 0x80DF;
+// A heap double of DSP volts for the microscope's ChangeSetPoint, which the scan bar frees.
+inline constexpr UINT WM_SET_POINT_TO_BOARD = 0x80F9;

@@ -1,0 +1,165 @@
+#include "data/CurveButtonPreviewWithTools.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
+#include "data/Curve.h"
+#include "platform/ui/Brush.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
+
+namespace
+{
+// The extents the markers are measured against: the linear ones.
+constexpr int LINEAR = 2;
+
+CCurve* AsCurve(CGraph* pGraph)
+{
+    return pGraph && pGraph->IsCurve() ? static_cast<CCurve*>(pGraph) : nullptr;
+}
+
+bool IsBottomAxisLog(const CCurve& curve)
+{
+    const CCurveDrawingSettings* pSettings = curve.GetDrawingSettings();
+    const CCurveScaleSettings* pBottom = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
+    return pBottom && pBottom->IsLog10();
+}
+} // namespace
+
+CCurveButtonPreviewWithTools::CCurveButtonPreviewWithTools()
+{
+    ResetMarkers();
+}
+
+void CCurveButtonPreviewWithTools::ResetMarkers()
+{
+    m_bMarkersActive = false;
+    m_bFirstPending = true;
+    m_bSecondPending = true;
+    m_iSecondPixel = SECOND_NOT_SET;
+    m_iFirstPixel = FIRST_NOT_SET;
+    m_iSecondDrawnAt = SECOND_NOT_SET;
+    m_iFirstDrawnAt = FIRST_NOT_SET;
+    m_ptMarkerValues = CRealPoint(-DBL_MAX, -DBL_MAX);
+}
+
+bool CCurveButtonPreviewWithTools::IsMarkerSet(int iWhich) const
+{
+    const bool bFirst = m_iFirstPixel != FIRST_NOT_SET;
+    const bool bSecond = m_iSecondPixel != SECOND_NOT_SET;
+    return iWhich == 0 ? bFirst : iWhich == 1 ? bSecond : bFirst && bSecond;
+}
+
+void CCurveButtonPreviewWithTools::DrawMarkerLine(CDC* pDC, int x, int iHeight) const
+{
+    pDC->MoveTo(x, 0);
+    pDC->LineTo(x, iHeight);
+}
+
+void CCurveButtonPreviewWithTools::DrawIntervalMarkers(bool bActive, int iWhich)
+{
+    m_bMarkersActive = bActive;
+    if (!GetSafeHwnd() || !GetGraph() || !bActive)
+        return;
+    CRect area;
+    GetClientRect(&area);
+    CRect plot;
+    GetPlotRect(&plot, TRUE);
+    const int cx = area.Width();
+    const int cy = area.Height();
+    const double lfLeftBound = area.left + GetLeftMargin(cx, cy);
+    const double lfRightBound = area.right - GetRightMargin(cx, cy);
+    // In doubles: a point never placed lies far outside any plot.
+    const auto Candidate = [&](double lfFraction)
+    { return plot.left + std::round(plot.Width() * lfFraction); };
+    const auto Inside = [&](double lfPixel) { return lfPixel > lfLeftBound && lfPixel < lfRightBound; };
+    if (iWhich == 0 || iWhich == 2)
+    {
+        const double lfPixel = Candidate(m_ptLeftMarker.x);
+        if (m_ptRightMarker.x > m_ptLeftMarker.x && Inside(lfPixel))
+            m_iFirstPixel = static_cast<int>(lfPixel);
+    }
+    if (iWhich == 1 || iWhich == 2)
+    {
+        const double lfPixel = Candidate(m_ptRightMarker.x);
+        if (lfPixel > m_iFirstPixel && Inside(lfPixel))
+            m_iSecondPixel = static_cast<int>(lfPixel);
+    }
+    CDC* pDC = GetDC();
+    if (!pDC)
+        return;
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    const int iOldRop2 = pDC->SetROP2(R2_NOT);
+    const struct
+    {
+        int iPixel;
+        bool* pbPending;
+        int* piDrawnAt;
+    } markers[] = {{m_iFirstPixel, &m_bFirstPending, &m_iFirstDrawnAt},
+                   {m_iSecondPixel, &m_bSecondPending, &m_iSecondDrawnAt}};
+    for (const auto& marker : markers)
+    {
+        if (marker.iPixel == FIRST_NOT_SET || marker.iPixel == SECOND_NOT_SET)
+            continue;
+        if (*marker.pbPending)
+            *marker.pbPending = false;
+        else
+            DrawMarkerLine(pDC, *marker.piDrawnAt, area.Height());
+        DrawMarkerLine(pDC, marker.iPixel, area.Height());
+        *marker.piDrawnAt = marker.iPixel;
+    }
+    pDC->SetROP2(iOldRop2);
+    pDC->SelectObject(pOldPen);
+    ReleaseDC(pDC);
+}
+
+CRealPoint CCurveButtonPreviewWithTools::UpdateMarkerValues()
+{
+    CCurve* pCurve = AsCurve(GetGraph());
+    if (!pCurve || !GetSafeHwnd())
+        return m_ptMarkerValues;
+    // The extents of what the preview shows, should the data have changed since they were taken.
+    pCurve->UpdateLimitsIfChanged();
+    CRect plot;
+    GetPlotRect(&plot, TRUE);
+    const double x0 = pCurve->GetMinX(LINEAR, LINEAR);
+    const double x1 = pCurve->GetMaxX(LINEAR, LINEAR);
+    const double w = plot.Width();
+    const bool bLog = IsBottomAxisLog(*pCurve) && x0 > 0.0 && x1 > 0.0;
+    const auto Value = [&](int iPixel)
+    {
+        const double t = w > 0.0 ? (iPixel - plot.left) / w : 0.0;
+        return bLog ? std::pow(10.0, std::log10(x0) + (std::log10(x1) - std::log10(x0)) * t)
+                    : x0 + t * (x1 - x0);
+    };
+    m_ptMarkerValues.x = m_iFirstPixel < plot.left ? x0 : Value(m_iFirstPixel);
+    m_ptMarkerValues.y = m_iSecondPixel > plot.right ? x1 : Value(m_iSecondPixel);
+    return m_ptMarkerValues;
+}
+
+void CCurveButtonPreviewWithTools::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!LockForPaint("CCurveButtonPreviewWithTools::DrawItem"))
+        return;
+    CButtonPreviewWithTools::DrawItem(lpDrawItemStruct);
+    if (m_bClicked)
+        if (CDC* pDC = GetDC())
+        {
+            CRect rcClient;
+            GetClientRect(&rcClient);
+            CBrush brush(m_crMarker);
+            pDC->FrameRect(&rcClient, &brush);
+            ReleaseDC(pDC);
+        }
+    // The paint took the old lines away.
+    if (m_bMarkersActive)
+    {
+        m_bFirstPending = true;
+        m_bSecondPending = true;
+        DrawIntervalMarkers(true, 2);
+    }
+    UnlockPreviews();
+}

@@ -1,0 +1,120 @@
+#include "remote/RemoteControlThreadNotifications.h"
+
+#include "acquisition/GlobalAccessors.h"
+#include "remote/RemoteControlSettings.h"
+
+namespace
+{
+constexpr int DISCARD_CHUNK = 4096;
+// Texts joined into one send while the queue holds more.
+constexpr std::size_t SEND_BATCH_BYTES = 64 * 1024;
+} // namespace
+
+CRemoteControlThreadNotifications::CRemoteControlThreadNotifications()
+{
+    m_queueTexts.SetMaxSize(REMOTE_MAX_NOTIFICATIONS);
+}
+
+int CRemoteControlThreadNotifications::GetPort()
+{
+    const CRemoteControlSettings* pSettings = GetRemoteControlSettings();
+    return pSettings ? pSettings->GetNotificationsPort() : 0;
+}
+
+BOOL CRemoteControlThreadNotifications::Post(const CString& strText)
+{
+    if (!m_queueTexts.Push(strText))
+        return FALSE;
+    Wake();
+    return TRUE;
+}
+
+short CRemoteControlThreadNotifications::GetClientEvents()
+{
+    short events = POLLIN | POLLRDHUP;
+    if (!m_strUnsent.empty() || !m_queueTexts.IsEmpty())
+        events |= POLLOUT;
+    return events;
+}
+
+void CRemoteControlThreadNotifications::DiscardIncoming()
+{
+    const SOCKET socketClient = m_socketClient.load();
+    if (socketClient == INVALID_SOCKET)
+        return;
+    WSAPOLLFD entry{socketClient, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    if (WSAPoll(&entry, 1, 0) != 1)
+        return;
+    if (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))
+    {
+        CloseClient();
+        return;
+    }
+    char buffer[DISCARD_CHUNK];
+    for (int iCount = Receive(buffer, DISCARD_CHUNK); iCount != 0; iCount = Receive(buffer, DISCARD_CHUNK))
+        if (iCount < 0)
+        {
+            if (WSAGetLastError() != WSAEWOULDBLOCK)
+                CloseClient();
+            return;
+        }
+    CloseClient();
+}
+
+bool CRemoteControlThreadNotifications::SendRest()
+{
+    while (!m_strUnsent.empty())
+    {
+        const int iSent = Send(m_strUnsent.data(), static_cast<int>(m_strUnsent.size()));
+        if (iSent < 0)
+        {
+            if (WSAGetLastError() != WSAEWOULDBLOCK)
+                CloseClient();
+            return false;
+        }
+        m_strUnsent.erase(0, static_cast<std::size_t>(iSent));
+    }
+    return true;
+}
+
+BOOL CRemoteControlThreadNotifications::SendText(const CString& strText)
+{
+    if (!IsConnected())
+        return FALSE;
+    const std::string text = strText.StdString() + '$';
+    const int iSent = Send(text.data(), static_cast<int>(text.size()));
+    if (iSent < 0)
+    {
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            CloseClient();
+        return FALSE;
+    }
+    m_strUnsent.assign(text, static_cast<std::size_t>(iSent), std::string::npos);
+    return TRUE;
+}
+
+void CRemoteControlThreadNotifications::Communicate()
+{
+    if (!IsConnected())
+        return;
+    DiscardIncoming();
+    while (IsConnected() && SendRest() && !m_queueTexts.IsEmpty())
+    {
+        // Several texts in one send: the client reads them as they come, each ended by its "$".
+        CString strBatch = m_queueTexts.Pop();
+        if (strBatch.IsEmpty())
+            continue;
+        while (static_cast<std::size_t>(strBatch.GetLength()) < SEND_BATCH_BYTES && !m_queueTexts.IsEmpty())
+        {
+            const CString strNext = m_queueTexts.Pop();
+            if (!strNext.IsEmpty())
+                strBatch += "$" + strNext;
+        }
+        if (!SendText(strBatch))
+        {
+            // Nothing of it went: the texts wait in front once more, as far as room allows.
+            m_queueTexts.PushFront(strBatch);
+            return;
+        }
+    }
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "acquisition/ChannelNames.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "common/LogLines.h"
+#include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
+#include "common/ZoltAppTest.h"
+#include "foundation/PathHelpers.h"
+
+namespace
+{
+// The section of one unit of a channel as the file writes it.
+std::string Section(const char* pszName, const char* pszPrimary, const char* pszUnit, const char* pszFactor,
+                    const char* pszOffset, bool bDefault, bool bEnable = true)
+{
+    return std::string("[") + pszName + "]\r\n\r\n    Associated Primary Channel: " + pszPrimary +
+           "\r\n    Unit Name: " + pszUnit + "\r\n    Factor: " + pszFactor + "\r\n    Offset: " + pszOffset +
+           "\r\n    Is default unit: " + (bDefault ? "true" : "false") +
+           "\r\n    Enable: " + (bEnable ? "true" : "false") + "\r\n    Reverse: false\r\n\r\n";
+}
+
+class ChannelsManagerTest : public ZoltAppTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        m_inputs.CreatePrimaryChannels();
+    }
+    // The manager loads the file of these bytes; its channels of the named primaries are returned
+    // in list order, the placeholders of the others left out.
+    std::vector<CChannelInput*> Load(const std::string& strBytes)
+    {
+        const CString strPath = m_folder.WriteFile("channels.cma", strBytes).c_str();
+        m_inputs.LoadFromFile(true, strPath);
+        std::vector<CChannelInput*> arrLoaded;
+        for (int i = 0; i < m_inputs.GetChannelCount(); ++i)
+            if (CChannelInput* pChannel = m_inputs.GetInputChannel(i); pChannel->GetName().Find("CH ") != 0)
+                arrLoaded.push_back(pChannel);
+        return arrLoaded;
+    }
+
+    CTemporaryFolder m_folder;
+    CChannelsManagerInput m_inputs;
+};
+
+TEST_F(ChannelsManagerTest, TheNormalForceExampleByteForByte)
+{
+    const std::vector<CChannelInput*> arrLoaded =
+        Load(Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true));
+    ASSERT_EQ(arrLoaded.size(), 1u);
+    EXPECT_TRUE(arrLoaded[0]->IsEnabled());
+    EXPECT_FALSE(arrLoaded[0]->IsPrimaryDefault());
+    EXPECT_EQ(std::string(m_inputs.SaveToText().GetString()),
+              Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true));
+    // Every primary has a channel: the file's, or a placeholder "CH n" in volts.
+    EXPECT_EQ(m_inputs.GetChannelCount(), INPUT_PRIMARY_COUNT);
+    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetPrimaryChannelName(), "Topography");
+    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetUnitName(), "V");
+    // The reference channel is the first enabled one.
+    EXPECT_EQ(m_inputs.GetReferenceDataIndex(), 1);
+}
+
+TEST_F(ChannelsManagerTest, OnlyConsecutiveSectionsOfOneChannelMerge)
+{
+    const std::vector<CChannelInput*> arrLoaded =
+        Load(Section("Height", "Topography", "nm", "2.000000", "0.000000", false) +
+             Section("Height", "Topography", "V", "1.000000", "0.000000", true) +
+             Section("Height", "Channel 2", "V", "1.000000", "0.000000", false) +
+             Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true) +
+             Section("Lateral force", "Channel 3", "V", "1.000000", "0.000000", true) +
+             Section("Normal force", "Channel 1", "mV", "1000.000000", "0.000000", false));
+    // In the order of the primaries: topography, Channel 1 (twice), Channel 2, Channel 3.
+    ASSERT_EQ(arrLoaded.size(), 5u);
+    EXPECT_EQ(arrLoaded[0]->GetName(), "Height");
+    ASSERT_EQ(arrLoaded[0]->GetUnitCount(), 2);
+    EXPECT_EQ(arrLoaded[0]->GetUnitName(0), "nm");
+    EXPECT_EQ(arrLoaded[0]->GetUnitName(), "V");
+    EXPECT_EQ(arrLoaded[1]->GetName(), "Normal force");
+    EXPECT_EQ(arrLoaded[2]->GetName(), "Normal force");
+    EXPECT_EQ(arrLoaded[2]->GetUnitName(), "mV");
+    EXPECT_EQ(arrLoaded[3]->GetName(), "Height");
+    EXPECT_EQ(arrLoaded[3]->GetPrimaryChannelName(), "Channel 2");
+    EXPECT_EQ(arrLoaded[4]->GetName(), "Lateral force");
+}
+
+TEST_F(ChannelsManagerTest, DamagedFilesLoadWhatTheyHoldAndNoMore)
+{
+    const std::string strGood = Section("Good", "Channel 4", "V", "2.000000", "1.000000", true);
+    struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+        int iGood;
+    } const cases[] = {
+        {"no primary", "[Lonely]\r\n    Unit Name: V\r\n    Factor: 1\r\n" + strGood, 1},
+        {"unknown primary", Section("Odd", "Channel 99", "V", "1", "0", true) + strGood, 1},
+        {"key lines before any section", "    Associated Primary Channel: Channel 4\r\n" + strGood, 1},
+        {"binary bytes", std::string("\x00\xFF\x01[\x80\x00]", 8) + "\r\n" + strGood, 1},
+        {"a long line", std::string(1 << 20, 'x') + "\n" + strGood, 1},
+        {"truncated", strGood.substr(0, strGood.find("    Offset")), 1},
+        {"LF only and no final line end", "[Good]\n    Associated Primary Channel: Channel 4\n    Factor: 2",
+         1},
+        {"empty", "", 0},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszCase);
+        m_inputs.DeleteAllChannels();
+        const std::vector<CChannelInput*> arrLoaded = Load(test.strBytes);
+        ASSERT_EQ(static_cast<int>(arrLoaded.size()), test.iGood);
+        if (test.iGood == 0)
+            continue;
+        EXPECT_EQ(arrLoaded[0]->GetName(), "Good");
+        EXPECT_EQ(arrLoaded[0]->GetPrimaryChannelName(), "Channel 4");
+        // One whole unit per section, whatever lines are missing.
+        EXPECT_EQ(arrLoaded[0]->GetUnitCount(), 1);
+        EXPECT_EQ(arrLoaded[0]->GetFactor(0), 2.0);
+    }
+    // A missing file gives the placeholders only.
+    m_inputs.DeleteAllChannels();
+    m_inputs.LoadFromFile(true, (m_folder.Path() / "missing.cma").string().c_str());
+    EXPECT_EQ(m_inputs.GetChannelCount(), m_inputs.GetPrimaryChannelCount());
+}
+
+TEST_F(ChannelsManagerTest, SavingGoesThroughATemporaryFile)
+{
+    const std::string strPath = m_folder.WriteFile("saved.cma", "old");
+    // All defaults: an empty file.
+    m_inputs.EnsurePlaceholders();
+    ASSERT_TRUE(m_inputs.SaveToFile(strPath.c_str()));
+    CString strText;
+    ASSERT_TRUE(ReadFileToString(strPath.c_str(), &strText));
+    EXPECT_TRUE(strText.IsEmpty());
+    // A folder that is not there: FALSE, logged.
+    EXPECT_FALSE(m_inputs.SaveToFile((m_folder.Path() / "none" / "x.cma").string().c_str()));
+    EXPECT_TRUE(LogContains("[CChannelsManager::SaveToFile]"));
+}
+
+TEST_F(ChannelsManagerTest, LookupsByPositionNumberAndName)
+{
+    CChannelsManagerInput empty;
+    EXPECT_EQ(empty.GetChannel(0), nullptr);
+    for (int n : {1, 2, 3})
+        AddTestInputChannel(m_inputs, GetForwardChannelName(n), 100 + n, n);
+    EXPECT_EQ(m_inputs.GetChannel(-5)->GetName(), "Channel 1");
+    EXPECT_EQ(m_inputs.GetChannel(10)->GetName(), "Channel 3");
+    EXPECT_EQ(m_inputs.GetChannelByNumber(2)->GetName(), "Channel 2");
+    EXPECT_EQ(m_inputs.GetChannelByNumber(19), nullptr);
+    EXPECT_EQ(m_inputs.GetChannelByNumber(0), nullptr);
+    EXPECT_EQ(m_inputs.FindPrimaryIndex("Adhesion"), 43);
+    EXPECT_EQ(m_inputs.GetLastValue(0), 0);
+    m_inputs.SetLastValue(19, 5);
+    m_inputs.SetLastValue(18, -7);
+    EXPECT_EQ(m_inputs.GetLastValue(19), 0);
+    EXPECT_EQ(m_inputs.GetLastValue(18), -7);
+    // Nothing acquired: the channel of the number asked for is enabled and given.
+    CChannelInput* pChannel = m_inputs.GetNextAcquiredChannel(2);
+    ASSERT_NE(pChannel, nullptr);
+    EXPECT_EQ(pChannel->GetName(), "Channel 2");
+    EXPECT_TRUE(pChannel->IsEnabled());
+    EXPECT_EQ(m_inputs.GetNextAcquiredChannel(3), pChannel);
+
+    CChannelsManagerOutput outputs;
+    outputs.CreatePrimaryChannels();
+    EXPECT_EQ(outputs.GetPrimaryChannelCount(), 16);
+    outputs.EnsurePlaceholders();
+    EXPECT_EQ(outputs.GetChannelByNumber(17), nullptr);
+    EXPECT_EQ(outputs.GetChannelByNumber(16)->GetPrimary()->m_iDataIndex, 15);
+}
+
+TEST_F(ChannelsManagerTest, AnOutputFileGivesNamesOnly)
+{
+    CChannelsManagerOutput outputs;
+    outputs.CreatePrimaryChannels();
+    const CString strPath =
+        m_folder
+            .WriteFile("out.cma",
+                       "[Bias]\r\n    Associated Primary Channel: Channel 4\r\n    Unit Name: mV\r\n"
+                       "    Factor: 1000\r\n")
+            .c_str();
+    outputs.LoadFromFile(true, strPath);
+    const CChannel* pBias = outputs.GetChannelByNumber(4);
+    ASSERT_NE(pBias, nullptr);
+    EXPECT_EQ(pBias->GetName(), "Bias");
+    EXPECT_EQ(pBias->GetUnitName(), "V");
+    EXPECT_EQ(pBias->GetFactor(0), 1.0);
+}
+} // namespace

@@ -1,0 +1,645 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/NumberTexts.h"
+#include "foundation/Units.h"
+#include "platform/ui/Brush.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/MouseCapture.h"
+#include "platform/ui/Pen.h"
+#include "platform/ui/WindowMessages.h"
+#include "process/DialogRotating.h"
+#include "process/GraphProcessFit2nd.h"
+#include "process/GraphProcessMeshAverage.h"
+#include "process/ImageRegion.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+#include "view/ImageWindows.h"
+#include "view/STMView.h"
+
+namespace
+{
+constexpr const char* MESSAGE_CANNOT_PROCESS = "Cannot process the image. ";
+constexpr const char* KEY_REDUCE_CORNERS = "Reduce corners at rotation by default";
+
+// The image's tool points (of its drawing state): the current point, the point drawn last,
+// the anchor of a line or rectangle and its second corner.
+constexpr int POINT_CURRENT = 0;
+constexpr int POINT_LAST_DRAWN = 1;
+constexpr int POINT_ANCHOR = 2;
+constexpr int POINT_SECOND_CORNER = 3;
+
+// Status panes.
+constexpr int PANE_INSTRUCTION = 0;
+constexpr int PANE_MATRIX_POINT = 1;
+constexpr int PANE_REAL_POINT = 2;
+constexpr int PANE_VALUE = 3;
+
+bool IsLineState(int iState)
+{
+    return iState == CSTMView::TOOL_STATE_LINE_WAIT || iState == CSTMView::TOOL_STATE_LINE_DRAWN;
+}
+
+// A position's value and unit for a readout, the value with three significant digits.
+struct Readout_t
+{
+    CString strValue;
+    CString strUnit;
+};
+
+Readout_t ReadoutOf(const CMeasure& measure)
+{
+    const CMeasure normalized = measure.GetNormalized();
+    return {FormatNumber(normalized.GetValue(normalized.GetUnit()), 3), normalized.GetUnit()};
+}
+
+// The X and Y positions brought to one unit where they convert: a zero X takes Y's unit (both "nm"
+// when both are zero); otherwise the smaller unit serves both when Y is positive.
+void ToCommonUnit(CMeasure& x, CMeasure& y)
+{
+    x = x.GetNormalized();
+    y = y.GetNormalized();
+    const double factor = ConvertUnitFactor(x.GetUnit().GetString(), y.GetUnit().GetString());
+    if (factor == -1)
+        return;
+    if (x.GetValue(x.GetUnit()) == 0.0)
+    {
+        const CString unit = y.GetValue(y.GetUnit()) == 0.0 ? CString("nm") : y.GetUnit();
+        x = CMeasure(0.0, unit);
+        y = CMeasure(y.GetValue(unit.GetString()), unit);
+        return;
+    }
+    if (y.GetValue(y.GetUnit()) <= 0.0)
+        return;
+    if (factor > 1.0)
+        x = CMeasure(x.GetValue(y.GetUnit().GetString()), y.GetUnit());
+    else
+        y = CMeasure(y.GetValue(x.GetUnit().GetString()), x.GetUnit());
+}
+
+void DrawCrosshair(CDC* pDC, const CPoint& point, const SIZE& drawn)
+{
+    pDC->MoveTo(0, point.y);
+    pDC->LineTo(drawn.cx, point.y);
+    pDC->MoveTo(point.x, 0);
+    pDC->LineTo(point.x, drawn.cy);
+}
+
+void DrawOutline(CDC* pDC, const CPoint& a, const CPoint& b)
+{
+    const POINT corners[5] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
+    pDC->Polyline(corners, 5);
+}
+} // namespace
+
+int CSTMView::GetToolState() const
+{
+    const CImageSTM* pImage = GetImage();
+    return pImage ? pImage->m_iDrawState : TOOL_STATE_IDLE;
+}
+
+bool CSTMView::IsReduceCornersAtRotation()
+{
+    CIniFile* pIni = GetIniFile();
+    return pIni && pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_REDUCE_CORNERS);
+}
+
+void CSTMView::OnFilterFit2nd()
+{
+    if (!GetImage())
+        return;
+    ShowTopViewFirst();
+    ClearMarkedRegions();
+    m_arrLinePoints.RemoveAll();
+    m_iRegionPurpose = REGION_PURPOSE_FIT_2ND;
+    StartTool(TOOL_STATE_RECTANGLE_WAIT);
+    // After the start figure's readouts, so that it shows until the mouse moves.
+    SetStatusPane(PANE_REAL_POINT, STATUS_RIGHT_BUTTON_TO_END);
+}
+
+void CSTMView::OnFilterRotateAngle()
+{
+    if (!GetImage())
+        return;
+    // The kind stays when the dialog is cancelled: nothing is armed, so no click turns anything.
+    m_iToolKind = TOOL_ROTATION_ANGLE;
+    CDialogRotating dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_rotateAngle.Arm(dialog.GetRotationType());
+    ShowTopViewFirst();
+    m_arrLinePoints.RemoveAll();
+    StartTool(TOOL_STATE_LINE_WAIT);
+}
+
+void CSTMView::OnProcessAutoMeshAverage()
+{
+    if (!GetImage())
+        return;
+    ShowTopViewFirst();
+    m_iToolKind = TOOL_MESH_ORIGIN;
+    StartTool(TOOL_STATE_POINT_WAIT);
+}
+
+void CSTMView::ShowTopViewFirst()
+{
+    if (GetViewType() == 0)
+        return;
+    SendMessage(WM_COMMAND, ID_DISPLAY_TOPVIEW);
+    UpdateWindow();
+}
+
+void CSTMView::StartTool(int iWaitingState)
+{
+    SetToolState(TOOL_STATE_START);
+    DrawToolFigure();
+    SetToolState(iWaitingState);
+}
+
+void CSTMView::SetToolState(int iState)
+{
+    if (CImageSTM* pImage = GetImage())
+        pImage->m_iDrawState = iState;
+}
+
+CPoint CSTMView::KeepToImage(CPoint point) const
+{
+    const CImageSTM* pImage = GetImage();
+    if (!m_bToolClipsCursor || !pImage)
+        return point;
+    const SIZE drawn = pImage->m_sizeDrawn;
+    return CPoint(std::clamp<LONG>(point.x, 0, std::max<LONG>(drawn.cx - 1, 0)),
+                  std::clamp<LONG>(point.y, 0, std::max<LONG>(drawn.cy - 1, 0)));
+}
+
+CPoint CSTMView::SnapToMatrix(const CPoint& point, int* pColumn, int* pRow) const
+{
+    const CImageSTM* pImage = GetImage();
+    int column = 0;
+    int row = 0;
+    pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+    int x = 0;
+    int y = 0;
+    pImage->MatrixToBitmap(column, row, &x, &y, true);
+    if (pColumn)
+        *pColumn = column;
+    if (pRow)
+        *pRow = row;
+    return CPoint(x, y);
+}
+
+void CSTMView::SetStatusPane(int nPane, const CString& text) const
+{
+    CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(text, nPane, FALSE);
+}
+
+void CSTMView::ShowToolReadouts(int column, int row)
+{
+    CImageSTM* pImage = GetImage();
+    const int state = pImage->m_iDrawState;
+    // The pixel under the display column is the data column counted from the other side.
+    const int dataColumn = pImage->GetColumns() - 1 - column;
+    const Readout_t height{FormatNumber(pImage->GetValueAt(dataColumn, row).GetValue(pImage->GetZUnit()), 3),
+                           pImage->GetZUnit()};
+    CMeasure x = pImage->GetXPosition(column, false);
+    CMeasure y = pImage->GetYPosition(row, false);
+    ToCommonUnit(x, y);
+    const Readout_t rx = ReadoutOf(x);
+    const Readout_t ry = ReadoutOf(y);
+    CString text;
+    if (state == TOOL_STATE_RECTANGLE_DRAWN)
+    {
+        int anchorColumn = 0;
+        int anchorRow = 0;
+        const POINT& anchor = pImage->m_ptMarkers[POINT_ANCHOR];
+        pImage->BitmapToMatrix(anchor.x, anchor.y, &anchorColumn, &anchorRow, true);
+        const int width = std::abs(anchorColumn - column) + 1;
+        const int high = std::abs(anchorRow - row) + 1;
+        text.Format("\tMatrix point (%d , %d) size(%d , %d)", column, row, width, high);
+        SetStatusPane(PANE_MATRIX_POINT, text);
+        CMeasure sx = pImage->GetXPosition(width - 1, false);
+        CMeasure sy = pImage->GetYPosition(high - 1, false);
+        ToCommonUnit(sx, sy);
+        const Readout_t rsx = ReadoutOf(sx);
+        const Readout_t rsy = ReadoutOf(sy);
+        text.Format("\tReal point (%s, %s) %s  size (%s, %s) %s", rx.strValue.GetString(),
+                    ry.strValue.GetString(), ry.strUnit.GetString(), rsx.strValue.GetString(),
+                    rsy.strValue.GetString(), rsy.strUnit.GetString());
+        SetStatusPane(PANE_REAL_POINT, text);
+        SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
+    }
+    else
+    {
+        text.Format(state == TOOL_STATE_START ? "\tMatrix point:(%d , %d)" : "\tMatrix point (%d , %d)",
+                    column, row);
+        SetStatusPane(PANE_MATRIX_POINT, text);
+        text.Format("\tReal point (%s %s, %s %s)", rx.strValue.GetString(), rx.strUnit.GetString(),
+                    ry.strValue.GetString(), ry.strUnit.GetString());
+        SetStatusPane(PANE_REAL_POINT, text);
+    }
+    if (state == TOOL_STATE_START)
+        SetStatusPane(PANE_INSTRUCTION, m_iToolKind == TOOL_MESH_ORIGIN
+                                            ? "Click mouse left button to set origin"
+                                            : "Click mouse left button and drag line");
+    else if (state == TOOL_STATE_LINE_DRAWN)
+        SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
+    if (state == TOOL_STATE_LINE_DRAWN && m_iToolKind == TOOL_ROTATION_ANGLE)
+    {
+        const POINT& anchor = pImage->m_ptMarkers[POINT_ANCHOR];
+        const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
+        text.Format("Rotation angle: %i Degrees",
+                    CRotateAngleMeasurer::GetReadoutDegrees(current.x - anchor.x, current.y - anchor.y,
+                                                            m_rotateAngle.GetMode()));
+    }
+    else
+        text.Format("\tHeight: %s %s", height.strValue.GetString(), height.strUnit.GetString());
+    SetStatusPane(PANE_VALUE, text);
+}
+
+void CSTMView::EraseToolFigure()
+{
+    CImageSTM* pImage = GetImage();
+    if (m_eShownFigure == ToolFigure_e::NONE || !pImage || !GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    CPen pen(PS_DOT, 0, RGB(0, 0, 0));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    const int oldMode = dc.SetROP2(R2_NOT);
+    if (m_eShownFigure == ToolFigure_e::CROSSHAIR)
+        DrawCrosshair(&dc, m_ptFigureStart, pImage->m_sizeDrawn);
+    else if (m_eShownFigure == ToolFigure_e::LINE)
+    {
+        dc.MoveTo(m_ptFigureStart);
+        dc.LineTo(m_ptFigureEnd.x, m_ptFigureEnd.y);
+    }
+    else
+        DrawOutline(&dc, m_ptFigureStart, m_ptFigureEnd);
+    dc.SetROP2(oldMode);
+    dc.SelectObject(pOldPen);
+    m_eShownFigure = ToolFigure_e::NONE;
+}
+
+void CSTMView::DrawToolFigure()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage || !GetSafeHwnd())
+        return;
+    const int state = pImage->m_iDrawState;
+    POINT* pPoints = pImage->m_ptMarkers;
+    ToolFigure_e figure = ToolFigure_e::NONE;
+    CPoint start;
+    CPoint end;
+    int column = 0;
+    int row = 0;
+    switch (state)
+    {
+    case TOOL_STATE_START:
+    {
+        // The crosshair through the image's centre, where the cursor goes and stays inside the image.
+        int x = 0;
+        int y = 0;
+        pImage->MatrixToBitmap(pImage->GetColumns() / 2, pImage->GetRows() / 2, &x, &y, true);
+        start = SnapToMatrix(CPoint(x, y), &column, &row);
+        pPoints[POINT_CURRENT] = pPoints[POINT_LAST_DRAWN] = start;
+        figure = ToolFigure_e::CROSSHAIR;
+        CPoint screen = start;
+        ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        CRect clip(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy);
+        ClientToScreen(&clip);
+        ClipCursor(&clip);
+        m_bToolClipsCursor = true;
+        break;
+    }
+    case TOOL_STATE_LINE_WAIT:
+    case TOOL_STATE_RECTANGLE_WAIT:
+    case TOOL_STATE_POINT_WAIT:
+        start = SnapToMatrix(pPoints[POINT_CURRENT], &column, &row);
+        if (m_eShownFigure == ToolFigure_e::CROSSHAIR && start == m_ptFigureStart)
+            return;
+        pPoints[POINT_CURRENT] = start;
+        figure = ToolFigure_e::CROSSHAIR;
+        break;
+    case TOOL_STATE_LINE_DRAWN:
+        start = pPoints[POINT_ANCHOR];
+        end = pPoints[POINT_CURRENT];
+        pImage->BitmapToMatrix(end.x, end.y, &column, &row, true);
+        figure = ToolFigure_e::LINE;
+        break;
+    case TOOL_STATE_RECTANGLE_DRAWN:
+        start = pPoints[POINT_ANCHOR];
+        end = pPoints[POINT_CURRENT];
+        pImage->BitmapToMatrix(end.x, end.y, &column, &row, true);
+        figure = ToolFigure_e::RECTANGLE;
+        break;
+    default:
+        // The ends of the tools take the figure away and clear the readouts.
+        EraseToolFigure();
+        SetStatusPane(PANE_INSTRUCTION, "Ready");
+        for (const int nPane : {PANE_MATRIX_POINT, PANE_REAL_POINT, PANE_VALUE})
+            SetStatusPane(nPane, "");
+        return;
+    }
+    EraseToolFigure();
+    {
+        CClientDC dc(this);
+        CPen pen(PS_DOT, 0, RGB(0, 0, 0));
+        CPen* pOldPen = dc.SelectObject(&pen);
+        const int oldMode = dc.SetROP2(R2_NOT);
+        if (figure == ToolFigure_e::CROSSHAIR)
+            DrawCrosshair(&dc, start, pImage->m_sizeDrawn);
+        else if (figure == ToolFigure_e::LINE)
+        {
+            dc.MoveTo(start);
+            dc.LineTo(end.x, end.y);
+        }
+        else
+            DrawOutline(&dc, start, end);
+        dc.SetROP2(oldMode);
+        dc.SelectObject(pOldPen);
+    }
+    m_eShownFigure = figure;
+    m_ptFigureStart = start;
+    m_ptFigureEnd = end;
+    pPoints[POINT_LAST_DRAWN] = pPoints[POINT_CURRENT];
+    ShowToolReadouts(column, row);
+}
+
+void CSTMView::EndTool(int iErasingState)
+{
+    SetToolState(iErasingState);
+    DrawToolFigure();
+    SetToolState(TOOL_STATE_IDLE);
+    ClipCursor(nullptr);
+    m_bToolClipsCursor = false;
+}
+
+void CSTMView::TrackLinePoint(CGraphicLayerProfiles*, int x, int y)
+{
+    CImageSTM* pImage = GetImage();
+    int px = 0;
+    int py = 0;
+    pImage->MatrixToBitmap(x, y, &px, &py, true);
+    pImage->m_ptMarkers[POINT_CURRENT] = POINT{px, py};
+}
+
+void CSTMView::AddLinePoint(CGraphicLayerProfiles*, int x, int y)
+{
+    CImageSTM* pImage = GetImage();
+    int px = 0;
+    int py = 0;
+    pImage->MatrixToBitmap(x, y, &px, &py, true);
+    pImage->m_ptMarkers[POINT_CURRENT] = POINT{px, py};
+    if (m_iToolKind != TOOL_PROFILE)
+        m_arrLinePoints.Add(CPoint(x, y));
+    pImage->m_ptMarkers[POINT_ANCHOR] = pImage->m_ptMarkers[POINT_CURRENT];
+    pImage->m_iDrawState = pImage->m_iDrawState == TOOL_STATE_RECTANGLE_WAIT ? TOOL_STATE_RECTANGLE_DRAWN
+                                                                             : TOOL_STATE_LINE_DRAWN;
+    // The crosshair waited with gives way to the line or rectangle.
+    EraseToolFigure();
+    DrawToolFigure();
+}
+
+void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CImageSTM* pImage = GetImage();
+    const int state = GetToolState();
+    if (pImage)
+        pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+    if (pImage && state != TOOL_STATE_IDLE)
+    {
+        point = KeepToImage(point);
+        POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
+        const POINT& last = pImage->m_ptMarkers[POINT_LAST_DRAWN];
+        if (point.x != last.x || point.y != last.y)
+        {
+            int column = 0;
+            int row = 0;
+            pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+            if (state == TOOL_STATE_LINE_DRAWN)
+                TrackLinePoint(nullptr, column, row);
+            else if (state == TOOL_STATE_RECTANGLE_DRAWN && (nFlags & MK_SHIFT))
+            {
+                // Square against the anchor: the longer side shortened to the shorter, signs kept.
+                const POINT& anchor = pImage->m_ptMarkers[POINT_ANCHOR];
+                const int dx = current.x - anchor.x;
+                const int dy = current.y - anchor.y;
+                const int side = std::min(std::abs(dx), std::abs(dy));
+                current = POINT{anchor.x + (dx < 0 ? -side : side), anchor.y + (dy < 0 ? -side : side)};
+            }
+            DrawToolFigure();
+        }
+    }
+    Default();
+}
+
+void CSTMView::OnLButtonDown(UINT, CPoint point)
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+    {
+        Default();
+        return;
+    }
+    const int state = pImage->m_iDrawState;
+    pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+    if (IsLineState(state) || state == TOOL_STATE_RECTANGLE_WAIT)
+    {
+        int column = 0;
+        int row = 0;
+        const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
+        pImage->BitmapToMatrix(current.x, current.y, &column, &row, true);
+        AddLinePoint(nullptr, column, row);
+    }
+    else if (state == TOOL_STATE_POINT_WAIT)
+    {
+        RunMeshAverageAt(pImage->m_ptMarkers[POINT_CURRENT]);
+        return;
+    }
+    if (m_rotateAngle.IsWaiting() && m_rotateAngle.TakePoint(pImage->m_ptMarkers[POINT_CURRENT]))
+        CompleteRotation();
+    Default();
+}
+
+void CSTMView::OnLButtonUp(UINT, CPoint point)
+{
+    CImageSTM* pImage = GetImage();
+    const int state = GetToolState();
+    if (pImage && state == TOOL_STATE_LINE_DRAWN && m_iToolKind != TOOL_PROFILE)
+    {
+        pImage->m_ptMarkers[POINT_SECOND_CORNER] = pImage->m_ptMarkers[POINT_CURRENT];
+        EndTool(TOOL_STATE_LINE_ENDED);
+        if (m_rotateAngle.IsWaiting() && m_rotateAngle.TakePoint(pImage->m_ptMarkers[POINT_SECOND_CORNER]))
+        {
+            CompleteRotation();
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+    }
+    else if (pImage && state == TOOL_STATE_RECTANGLE_DRAWN)
+    {
+        pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+        pImage->m_ptMarkers[POINT_SECOND_CORNER] = pImage->m_ptMarkers[POINT_CURRENT];
+        if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
+            EndRegionRectangle();
+        else
+            EndTool(TOOL_STATE_RECTANGLE_ENDED);
+    }
+    Default();
+}
+
+void CSTMView::OnRButtonDown(UINT, CPoint)
+{
+    const int state = GetToolState();
+    if (m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT)
+    {
+        m_iToolKind = TOOL_NONE;
+        EndTool(TOOL_STATE_LINE_ENDED);
+        return;
+    }
+    if (state >= TOOL_STATE_RECTANGLE_WAIT && state <= TOOL_STATE_RECTANGLE_ENDED)
+    {
+        if (m_iMarkedRegions > 0)
+            RunFit2ndOverRegions();
+        else
+            EndTool(TOOL_STATE_RECTANGLE_ENDED);
+        return;
+    }
+    Default();
+}
+
+void CSTMView::EndRegionRectangle()
+{
+    CImageSTM* pImage = GetImage();
+    const CPoint anchor = pImage->m_ptMarkers[POINT_ANCHOR];
+    const CPoint corner = pImage->m_ptMarkers[POINT_SECOND_CORNER];
+    if (anchor.x == corner.x || anchor.y == corner.y)
+    {
+        // No area: the next rectangle is waited for.
+        SetToolState(TOOL_STATE_RECTANGLE_WAIT);
+        return;
+    }
+    if (m_iMarkedRegions >= MAX_MARKED_REGIONS)
+    {
+        SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(corner.x, corner.y));
+        return;
+    }
+    const CRect region(std::min(anchor.x, corner.x), std::min(anchor.y, corner.y),
+                       std::max(anchor.x, corner.x), std::max(anchor.y, corner.y));
+    EraseToolFigure();
+    AddMarkedRegion(region);
+    {
+        CClientDC dc(this);
+        CBrush green(MARKED_REGION_COLOR);
+        dc.FrameRect(&region, &green);
+    }
+    SetToolState(TOOL_STATE_RECTANGLE_WAIT);
+}
+
+void CSTMView::RunFit2ndOverRegions()
+{
+    CImageSTM* pImage = GetImage();
+    SetToolState(TOOL_STATE_RECTANGLE_ENDED);
+    EraseToolFigure();
+    SetToolState(TOOL_STATE_IDLE);
+    ClipCursor(nullptr);
+    m_bToolClipsCursor = false;
+    if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
+    {
+        // Each rectangle in pixels of the matrix: the data column under a display column counts
+        // from the other side, and the larger row and column end the region unread.
+        const int columns = pImage->GetColumns();
+        CArray<CImageRegion> regions;
+        for (int i = 0; i < m_iMarkedRegions; ++i)
+        {
+            int c1 = 0;
+            int r1 = 0;
+            int c2 = 0;
+            int r2 = 0;
+            pImage->BitmapToMatrix(m_arrRegionLeft[i], m_arrRegionTop[i], &c1, &r1, true);
+            pImage->BitmapToMatrix(m_arrRegionRight[i], m_arrRegionBottom[i], &c2, &r2, true);
+            c1 = columns - 1 - c1;
+            c2 = columns - 1 - c2;
+            regions.Add(CImageRegion(std::min(r1, r2), std::max(r1, r2), std::min(c1, c2), std::max(c1, c2)));
+        }
+        CGraphProcessFit2nd process(regions);
+        CGraph* pOutput = nullptr;
+        if (process.Run(pImage, &pOutput, false) == GRAPH_PROCESS_RESULT_OK && pOutput)
+        {
+            pOutput->AddProcess("fit 2nd");
+            OpenImageInNewWindow(pOutput, "");
+        }
+        else
+        {
+            delete pOutput;
+            LogMessage("[CSTMView::RunFit2ndOverRegions] Fit 2nd over %d regions failed", m_iMarkedRegions);
+            ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    SetStatusPane(PANE_INSTRUCTION, "Ready");
+    for (const int nPane : {PANE_MATRIX_POINT, PANE_REAL_POINT, PANE_VALUE})
+        SetStatusPane(nPane, "");
+    ClearMarkedRegions();
+    m_iRegionPurpose = REGION_PURPOSE_NONE;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CSTMView::RunMeshAverageAt(const CPoint& point)
+{
+    CImageSTM* pImage = GetImage();
+    int column = 0;
+    int row = 0;
+    pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+    m_iToolKind = TOOL_NONE;
+    EndTool(TOOL_STATE_LINE_ENDED);
+    // One averaged cell whose origin is the clicked pixel, over every cell of the lattice found.
+    CGraphProcessMeshAverage process(false, true, column, row);
+    CGraph* pOutput = nullptr;
+    if (process.Run(pImage, &pOutput, true) != GRAPH_PROCESS_RESULT_OK || !pOutput)
+    {
+        delete pOutput;
+        CString message = MESSAGE_CANNOT_PROCESS;
+        const CString processes =
+            pImage->GetHeader()->GetString(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_IMAGE_PROCESSES);
+        if (processes.Find("plane") < 0)
+            message += MESSAGE_TRY_PLANE_FIRST;
+        ShowMessage(message);
+        return;
+    }
+    OpenImageInNewWindow(pOutput, process.GetName());
+}
+
+void CSTMView::CompleteRotation()
+{
+    CImageSTM* pImage = GetImage();
+    {
+        CClientDC dc(this);
+        CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+        CPen* pOldPen = dc.SelectObject(&pen);
+        dc.MoveTo(m_rotateAngle.GetFirstPoint());
+        dc.LineTo(m_rotateAngle.GetSecondPoint().x, m_rotateAngle.GetSecondPoint().y);
+        dc.SelectObject(pOldPen);
+    }
+    ClipCursor(nullptr);
+    m_bToolClipsCursor = false;
+    const double angle = m_rotateAngle.GetAngle();
+    m_rotateAngle.Reset();
+    m_iToolKind = TOOL_NONE;
+    // The data model's free rotation takes degrees.
+    if (CImageSTM* pTurned =
+            pImage->RotateByAngle(angle * 180.0 / std::numbers::pi, true, IsReduceCornersAtRotation()))
+        OpenImageInNewWindow(pTurned, "");
+    else
+        ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+    UpdateWindow();
+}
