@@ -7,6 +7,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
@@ -152,7 +153,8 @@ void ReportSpectroscopyImagingSaveFailure(const CString& strPath)
 
 void CDADoc::CreateSpectroscopyImagingObjects()
 {
-    m_pSpectroscopyImagingSettings = std::make_unique<CSpectroscopyImagingSettings>();
+    m_pSpectroscopyImagingSettings = std::make_unique<CSpectroscopyImagingSettings>(
+        m_pChannelsManagerInput.get(), m_pChannelsManagerOutput.get());
     AddSpectroscopyImagingSet();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/WindowTypes.h"
+#include "platform/win/String.h"
 
 class C2ndFeedback;
 class CAcquisitionSettings;
@@ -152,6 +153,10 @@ bool IsBeepWhenUpdateControlDataOn();
 // The first item of the acquisition frame's main channels viewer.
 CViewerChannelSettings* GetFirstChannelsViewerSubItem();
 void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem);
+
+// The unit in which the acquisition's spectroscopy-imaging viewers show the ramp axis; empty
+// without an acquisition document.
+CString GetSpectroscopyImagingRampUnit();
 
 // The acquisition document's atom tracking, EFM settings, drift correction and scan offsets.
 CAtomTrackingData* GetAtomTrackingData();

@@ -15,7 +15,9 @@
 #include "browser/BrowserTreeView.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
 #include "files/NativeGraphExtraction.h"
@@ -31,6 +33,7 @@
 #include "litho/LithoDesignFrame.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoFrame.h"
+#include "movies/MovView.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
@@ -51,6 +54,7 @@
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
@@ -195,6 +199,15 @@ void PrepareView(CSTMDoc* pDoc)
             pImage->ReadViewSettings(pImageView);
             pImageView->ReadLayersFromHeader(pImage);
         }
+    if (pGraph && pGraph->IsMovie())
+        static_cast<CImageMovie*>(pGraph)->ReadViewSettings(nullptr);
+    if (auto* pMapView = dynamic_cast<CSpectroscopyImagingView*>(pView))
+    {
+        // A map saved with its display settings shows as it was saved; others keep their own.
+        if (auto* pMap = static_cast<CImageSpectroscopyImaging*>(pGraph); pMap->HasDisplaySettings())
+            pMap->ReadDisplaySettings(pMapView);
+        pMapView->UpdateFrameMenus();
+    }
     if (pView)
         pView->Invalidate(TRUE);
 }
@@ -231,6 +244,9 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_STM, std::move(image));
     for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
         RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu());
+    RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
+    RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
+    RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
 }
 } // namespace
 
@@ -263,6 +279,11 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateBrowser =
             new CZoltMultiDocTemplate(IDR_BROWSER, RUNTIME_CLASS(CZoltDoc), RUNTIME_CLASS(CBrowserFrame),
                                       RUNTIME_CLASS(CBrowserTreeView));
+        m_pDocTemplateMov = new CZoltMultiDocTemplate(IDR_NEWMOVIE, RUNTIME_CLASS(CSTMDoc),
+                                                      RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CMovView));
+        m_pDocTemplateSpectroscopyImaging =
+            new CZoltMultiDocTemplate(IDR_SPECTROSCOPY_IMAGING, RUNTIME_CLASS(CSTMDoc),
+                                      RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSpectroscopyImagingView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),

@@ -92,18 +92,23 @@ void CImageMovie::ClearFilters()
 BOOL CImageMovie::SetPalette(const CSTMPalette* pPalette)
 {
     const BOOL bSet = CZoltImage::SetPalette(pPalette);
+    FillColourTable(GetPalette());
+    return bSet;
+}
+
+void CImageMovie::FillColourTable(const CSTMPalette* pPalette)
+{
     m_bRedraw = TRUE;
     for (int i = 0; i < 256; ++i)
     {
-        if (const CSTMPalette* pOwn = GetPalette())
+        if (pPalette)
         {
-            const PALETTEENTRY entry = pOwn->GetEntry(i);
+            const PALETTEENTRY entry = pPalette->GetEntry(i);
             m_rgbPalette[i] = {entry.peRed, entry.peGreen, entry.peBlue};
         }
         else
             m_rgbPalette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)};
     }
-    return bSet;
 }
 
 bool CImageMovie::IsRelativeZ() const

@@ -83,6 +83,9 @@ public:
     bool IsMovie() const override { return true; }
     // The palette's colours also go into the drawing table (a grey ramp without palette).
     BOOL SetPalette(const CSTMPalette* pPalette) override;
+    // Only the drawing table takes the palette's colours (a grey ramp for null); the next drawing
+    // rebuilds the bitmap.
+    void FillColourTable(const CSTMPalette* pPalette);
     // The Z amplitude's unit is a length.
     bool IsRelativeZ() const override;
     CMeasure GetZAmplitude() const override;
@@ -255,7 +258,7 @@ public:
     void SetFinalSetPoint(const CMeasure& setPoint);
     // The ramped output channel's name; empty when none. Without one the values read 0 "a.u." and
     // are not written.
-    CString GetOutputChannel() const;
+    CString GetEvolvingOutputChannel() const;
     void SetEvolvingOutputChannel(CString channel);
     CMeasure GetInitialOutputValue() const;
     void SetInitialOutputValue(const CMeasure& value);

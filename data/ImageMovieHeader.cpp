@@ -290,7 +290,7 @@ void CImageMovie::SetFinalSetPoint(const CMeasure& setPoint)
     GetHeader()->SetMeasure(SECTION_PARAMETERS_EVOLUTION, KEY_FINAL_SET_POINT, setPoint);
 }
 
-CString CImageMovie::GetOutputChannel() const
+CString CImageMovie::GetEvolvingOutputChannel() const
 {
     return GetHeader()->GetString(SECTION_PARAMETERS_EVOLUTION, KEY_EVOLVING_OUTPUT_CHANNEL);
 }
@@ -303,33 +303,33 @@ void CImageMovie::SetEvolvingOutputChannel(CString channel)
 CString CImageMovie::OutputValueKey(const char* pszWhich) const
 {
     CString key;
-    key.Format("%s %s Value", pszWhich, GetOutputChannel().GetString());
+    key.Format("%s %s Value", pszWhich, GetEvolvingOutputChannel().GetString());
     return key;
 }
 
 CMeasure CImageMovie::GetInitialOutputValue() const
 {
-    if (GetOutputChannel().IsEmpty())
+    if (GetEvolvingOutputChannel().IsEmpty())
         return CMeasure(0.0, UNIT_TEXT_ARBITRARY);
     return GetHeader()->GetMeasure(SECTION_PARAMETERS_EVOLUTION, OutputValueKey("Initial"));
 }
 
 void CImageMovie::SetInitialOutputValue(const CMeasure& value)
 {
-    if (!GetOutputChannel().IsEmpty())
+    if (!GetEvolvingOutputChannel().IsEmpty())
         GetHeader()->SetMeasure(SECTION_PARAMETERS_EVOLUTION, OutputValueKey("Initial"), value);
 }
 
 CMeasure CImageMovie::GetFinalOutputValue() const
 {
-    if (GetOutputChannel().IsEmpty())
+    if (GetEvolvingOutputChannel().IsEmpty())
         return CMeasure(0.0, UNIT_TEXT_ARBITRARY);
     return GetHeader()->GetMeasure(SECTION_PARAMETERS_EVOLUTION, OutputValueKey("Final"));
 }
 
 void CImageMovie::SetFinalOutputValue(const CMeasure& value)
 {
-    if (!GetOutputChannel().IsEmpty())
+    if (!GetEvolvingOutputChannel().IsEmpty())
         GetHeader()->SetMeasure(SECTION_PARAMETERS_EVOLUTION, OutputValueKey("Final"), value);
 }
 

@@ -211,6 +211,11 @@ void CZoltImage::SetHeadType(CString headType)
     m_pHeader->SetString(SECTION_GENERAL_INFO, KEY_HEAD_TYPE, headType);
 }
 
+CString CZoltImage::GetOutputChannel() const
+{
+    return m_pHeader->GetString(SECTION_GENERAL_INFO, KEY_OUTPUT_CHANNEL);
+}
+
 void CZoltImage::SetOutputChannel(CString channel)
 {
     m_pHeader->SetString(SECTION_GENERAL_INFO, KEY_OUTPUT_CHANNEL, channel);

@@ -125,6 +125,7 @@ public:
     void SetForceConstant(const CMeasure& forceConstant);
     CString GetHeadType() const;
     void SetHeadType(CString headType);
+    CString GetOutputChannel() const;
     void SetOutputChannel(CString channel);
     // 1 "Up", -1 "Down"; reading gives -1 only for "Down". Other values write nothing.
     int GetYScanDirection() const;

@@ -281,13 +281,18 @@ public:
     CImageMovie* ReadNativeMovie(CZoltStream* pStream, const CString& kindLine,
                                  const CString& ownerLine) const;
     CImageCits* ReadNativeCits(CCommonStreamInterface* pStream) const;
+    // The spectroscopy-imaging file after its kind line (GraphReaderSpectroscopyImaging.cpp): the
+    // header, the topography, then the image of every ramp point, each checked against the bytes
+    // left before anything is allocated. Null, with a log line, for a header that does not parse,
+    // sizes the file cannot hold or data that end early.
     CImageSpectroscopyImaging* ReadNativeSpectroscopyImaging(CCommonStreamInterface* pStream) const;
-    bool ReadSpectroscopyImagingData(CCommonStreamInterface* pStream,
-                                     CImageSpectroscopyImaging* pDataSet) const;
+    // The ramp images of the data set's shape, in the file's element type.
+    bool ReadSpectroscopyImagingData(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet,
+                                     bool bDouble) const;
+    // The topography as an image titled "Topography" with the data set's header values; null when
+    // the data end early.
     CImageSTM* ReadSpectroscopyTopography(CCommonStreamInterface* pStream,
                                           CImageSpectroscopyImaging* pDataSet, bool bDouble) const;
-    bool ReadSpectroscopyCurves(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet,
-                                bool bConvertRaw, bool bDouble) const;
     CLithoCurves* ReadLithographyCurves(CCommonStreamInterface* pStream) const;
     // The ASCII exports, from the line after the kind line (GraphReaderAscii.cpp). A list of x, y,
     // z points on a raster (the first of each row into the last column), and a matrix of rows,
@@ -296,8 +301,10 @@ public:
     // raster, or rows that cannot fit in the bytes left.
     CImageSTM* ReadAsciiXYZ(CCommonStreamInterface* pStream) const;
     CImageSTM* ReadAsciiMatrix(CCommonStreamInterface* pStream, bool bLabelled) const;
+    // The ASCII XYZF export of a spectroscopy-imaging data set: its units line, then x, y, z, f per
+    // line on a regular raster. Null, with a log line, for a file without points, a line of fewer
+    // than four numbers, or points off any raster.
     CImageSpectroscopyImaging* ReadAsciiXYZF(CCommonStreamInterface* pStream) const;
-    bool ReadAsciiXYZFPoints(CCommonStreamInterface* pStream, CImageSpectroscopyImaging* pDataSet) const;
 
     // A DME microscope's image (GraphReaderDme.cpp): a header of 6-byte reals and counts, rows of
     // 16-bit raw values stored from the last column to the first, then a gain code per row that

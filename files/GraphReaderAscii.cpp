@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/BlockLineReader.h"
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
@@ -303,6 +304,61 @@ CImageSTM* CGraphReader::ReadAsciiXYZ(CCommonStreamInterface* pStream) const
     catch (const std::bad_alloc&)
     {
         LogMessage("[CGraphReader::ReadAsciiXYZ] Out of memory");
+        return nullptr;
+    }
+}
+
+CImageSpectroscopyImaging* CGraphReader::ReadAsciiXYZF(CCommonStreamInterface* pStream) const
+{
+    if (!pStream)
+        return nullptr;
+    try
+    {
+        constexpr int VALUES_PER_POINT = 4;
+        CString units[VALUES_PER_POINT];
+        std::vector<double> points;
+        CBlockLineReader reader(pStream, BlockBytes(pStream), false);
+        const char* pLine = nullptr;
+        int length = 0;
+        while (reader.Next(&pLine, &length))
+        {
+            TrimBlanks(&pLine, &length);
+            if (!IsPointLine(pLine, length))
+            {
+                if (length > 0 && points.empty())
+                    ParseUnitLine(pLine, length, units, VALUES_PER_POINT);
+                continue;
+            }
+            double values[VALUES_PER_POINT] = {};
+            if (ExtractNumbers(pLine, length, values, VALUES_PER_POINT) < VALUES_PER_POINT)
+            {
+                LogMessage("[CGraphReader::ReadAsciiXYZF] Point %zu holds fewer than four numbers",
+                           points.size() / VALUES_PER_POINT);
+                return nullptr;
+            }
+            points.insert(points.end(), std::begin(values), std::end(values));
+        }
+        reader.Finish();
+        const std::size_t count = points.size() / VALUES_PER_POINT;
+        if (reader.IsFailed() || count == 0 ||
+            count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        {
+            LogMessage("[CGraphReader::ReadAsciiXYZF] %zu points make no data set", count);
+            return nullptr;
+        }
+        auto pDataSet = std::make_unique<CImageSpectroscopyImaging>();
+        if (!pDataSet->BuildFromPoints(points.data(), static_cast<int>(count), units[0], units[1], units[2],
+                                       units[3], true, false, false, true))
+        {
+            LogMessage("[CGraphReader::ReadAsciiXYZF] The %zu points lie on no raster", count);
+            return nullptr;
+        }
+        pDataSet->SetSecondImage(pDataSet->GetTopography());
+        return pDataSet.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadAsciiXYZF] Out of memory");
         return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NativeHeaderCounts.h"
@@ -300,6 +301,12 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
     case ENativeKind::Movie:
         pGraph = ReadNativeMovie(pStream, kindLine, ownerLine);
         break;
+    case ENativeKind::SpectroscopyImaging:
+        pGraph = ReadNativeSpectroscopyImaging(pStream);
+        break;
+    case ENativeKind::AsciiXYZF:
+        pGraph = ReadAsciiXYZF(pStream);
+        break;
     default:
         LogMessage(
             "[CGraphReader::ReadNativeFile] Native files of the kind \"%s\" cannot be read by this version",
@@ -386,4 +393,27 @@ CImageSTM* CGraphReader::ReadNativeImage(CCommonStreamInterface* pStream) const
         LogMessage("[CGraphReader::ReadNativeImage] Out of memory");
         return nullptr;
     }
+}
+
+CImageSTM* CGraphReader::ReadSpectroscopyTopography(CCommonStreamInterface* pStream,
+                                                    CImageSpectroscopyImaging* pDataSet, bool bDouble) const
+{
+    if (!pStream || !pDataSet)
+        return nullptr;
+    auto pTopography = std::make_unique<CImageSTM>();
+    pTopography->GetHeader()->Copy(*pDataSet->GetHeader());
+    pTopography->SetTitle("Topography");
+    pTopography->SetSize(pDataSet->GetNumberOfRows(), pDataSet->GetNumberOfColumns());
+    if (pTopography->GetRows() != pDataSet->GetNumberOfRows() ||
+        pTopography->GetColumns() != pDataSet->GetNumberOfColumns())
+    {
+        LogMessage("[CGraphReader::ReadNativeSpectroscopyImaging] No memory for the topography");
+        return nullptr;
+    }
+    if (!(bDouble ? ReadHeights<double>(pStream, pTopography.get()) : ReadCounts(pStream, pTopography.get())))
+    {
+        LogMessage("[CGraphReader::ReadNativeSpectroscopyImaging] The topography ends early");
+        return nullptr;
+    }
+    return pTopography.release();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/SimpleDIB.h"
+#include "platform/ui/Printing.h"
 
 namespace
 {
@@ -100,4 +101,15 @@ CString AppendExtensionOnce(const CString& path, const CString& extension)
     if (length >= extensionLength && path.Right(extensionLength).CompareNoCase(extension) == 0)
         return path;
     return path + extension;
+}
+
+void EditPageMargins(HWND hOwner, RECT& margins)
+{
+    PAGESETUPDLG setup = {};
+    setup.lStructSize = sizeof(setup);
+    setup.hwndOwner = hOwner;
+    setup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGEPAINTHOOK;
+    setup.rtMargin = margins;
+    if (PageSetupDlg(&setup))
+        margins = setup.rtMargin;
 }

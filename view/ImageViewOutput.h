@@ -29,6 +29,10 @@ RECT ComputePrintSquare(const PrintDevice_t& device, const RECT& margins);
 // The margins of a view until the page setup changes them: 20 mm each.
 inline constexpr LONG DEFAULT_PAGE_MARGIN = 2000;
 
+// The page setup over a view's margins (hundredths of a millimetre): the margins chosen on OK,
+// unchanged on cancel.
+void EditPageMargins(HWND hOwner, RECT& margins);
+
 // A packed DIB of the 24-bit bitmap in movable, zero-filled memory: the 40-byte header, then
 // height rows of (width x 3 + 3) rounded down to a multiple of 4 bytes. Null without memory or for
 // a bitmap of no bits.

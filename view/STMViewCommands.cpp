@@ -21,6 +21,7 @@
 #include "resources/Resource.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
+#include "view/ViewCommands.h"
 
 namespace
 {
@@ -228,26 +229,7 @@ const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
 
 void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)
 {
-    for (const STMViewCommand_t& command : COMMANDS)
-    {
-        std::vector<MenuItemTemplate_t>* pLevel = &menu;
-        CString path = command.pszMenu;
-        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
-        {
-            const CString popup = path.Left(slash);
-            path = path.Mid(slash + 1);
-            auto found = std::find_if(pLevel->begin(), pLevel->end(),
-                                      [&popup](const MenuItemTemplate_t& item)
-                                      { return (item.nFlags & MF_POPUP) && item.strText == popup; });
-            if (found == pLevel->end())
-            {
-                pLevel->emplace_back(popup, 0, MF_POPUP);
-                found = pLevel->end() - 1;
-            }
-            pLevel = &found->arrPopup;
-        }
-        pLevel->emplace_back(path, command.nID);
-    }
+    AddCommandRowsToMenu(std::span<const STMViewCommand_t>(COMMANDS), menu);
 }
 
 BOOL CSTMView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

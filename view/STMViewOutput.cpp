@@ -335,13 +335,7 @@ void CSTMView::OnFilePrintPreviewCommand()
 
 void CSTMView::OnFilePageSetup()
 {
-    PAGESETUPDLG setup = {};
-    setup.lStructSize = sizeof(setup);
-    setup.hwndOwner = m_hWnd;
-    setup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGEPAINTHOOK;
-    setup.rtMargin = m_rectMargins;
-    if (PageSetupDlg(&setup))
-        m_rectMargins = setup.rtMargin;
+    EditPageMargins(m_hWnd, m_rectMargins);
 }
 
 void CSTMView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)

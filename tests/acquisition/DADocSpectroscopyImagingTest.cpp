@@ -85,6 +85,9 @@ protected:
         m_pTopography->SetUnit("nm", 2.0, 0.0, 0);
         m_pTopography->SetUnit("V", 1.0, 0.0, -1);
         m_ramped.SetUnit("V", 1.0, 0.0, -1);
+        // The document's settings start with the slots their section names; this set records the
+        // topography in slot 0, and every later set in the next slot.
+        Settings()->RemoveInputChannels();
         Settings()->AddInputChannel(m_pTopography);
         Settings()->SetOutputChannel(&m_ramped);
     }
@@ -246,9 +249,10 @@ TEST_F(DADocSpectroscopyImagingTest, ALinearRampKeepsItsPointsBetweenStartAndEnd
     EXPECT_EQ(data.LayOutRamp(0, 0.0, 2.0, 0.1, 0.2, 100, "V", false), 128);
     EXPECT_NEAR(data.GetRampValue(0).GetValue("V"), 0.0, 1e-6);
     EXPECT_NEAR(data.GetRampValue(99).GetValue("V"), 2.0, 1e-5);
-    // An empty span has nothing to spread.
-    EXPECT_EQ(data.LayOutRamp(1, 1.5, 1.5, 0.1, 0.2, 3, "V", false), 3);
-    EXPECT_EQ(data.GetRampValue(2).GetValue("V"), 1.5);
+    // A ramp that starts where it ends has no points, and the values stay as they were.
+    EXPECT_EQ(data.LayOutRamp(1, 1.5, 1.5, 0.1, 0.2, 3, "V", false), 0);
+    EXPECT_EQ(data.LayOutRamp(0, 1.5, 1.5, 0.0, 0.0, 3, "V", true), 0);
+    EXPECT_NEAR(data.GetRampValue(99).GetValue("V"), 2.0, 1e-5);
 }
 
 TEST_F(DADocSpectroscopyImagingTest, BackwardRampsRunFromEndToStartWithTheAddOnsSwapped)

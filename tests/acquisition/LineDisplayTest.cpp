@@ -164,7 +164,7 @@ public:
         CSpectroscopyImagingSettings* pSettings = doc.GetSpectroscopyImagingSettings();
         ASSERT_NE(pSettings, nullptr);
         ASSERT_GE(doc.m_tpImagingFwdWithFwdRamps.GetSize(), 1);
-        pSettings->AddInputChannel(&m_input);
+        pSettings->SetInputChannel(&m_input, 0);
         pSettings->SetOutputChannel(&m_output);
         pSettings->SetForwardAndBackward(true);
         const struct
@@ -489,6 +489,29 @@ TEST_F(LineDisplayTest, TheViewAccessorsChooseByDirection)
 }
 
 // The ramp plot of a bare document: set 0 prepared on a 2 x 3 grid.
+// The acquired maps give their ramp values in the unit the acquisition's viewers show ramps in.
+TEST_F(LineDisplayTest, AcquiredRampValuesReadInTheViewersUnit)
+{
+    CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    ASSERT_NE(pSettings, nullptr);
+    ASSERT_EQ(pSettings, GetDADoc()->GetSpectroscopyImagingSettings());
+    CChannel* pKept = pSettings->GetOutputChannel();
+    CChannel output;
+    output.SetName("Bias");
+    output.SetUnit("V", 1.0, 0.0, -1);
+    output.SetUnit("mV", 1000.0, 0.0, -1);
+    pSettings->SetOutputChannel(&output);
+    pSettings->SetOutputChannelUnitForViewer("mV");
+    CImageSpectroscopyImagingAcquired data("Image Forward with Forward Ramps", "Forward");
+    data.SetRampValue(0, CMeasure(0.5, "V"));
+    data.SetRampValue(1, CMeasure(2.0, "a.u."));
+    EXPECT_NEAR(data.GetRampValue(0).GetValue(nullptr), 500.0, 1e-9);
+    EXPECT_EQ(data.GetRampValue(0).GetUnit(), "mV");
+    // Units that do not convert keep the stored number.
+    EXPECT_EQ(data.GetRampValue(1), CMeasure(2.0, "mV"));
+    pSettings->SetOutputChannel(pKept);
+}
+
 class RampPlotTest : public ZoltAppTest
 {
 protected:

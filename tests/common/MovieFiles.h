@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/NativeFileBytes.h"
+#include "common/NativeFileReading.h"
 #include "data/ImageMovie.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -67,22 +68,7 @@ inline std::vector<double> CountingFrame(int iRows, int iColumns, double lfFirst
 // The movie the native reader makes of the file, or null with the reader's code.
 inline std::unique_ptr<CImageMovie> ReadMovieFile(const std::string& path, int* pResult = nullptr)
 {
-    CZoltStream stream;
-    if (!stream.Open(path.c_str()))
-        return nullptr;
-    CGraphReader reader;
-    CGraphArray graphs;
-    CGraphReaderContext context;
-    const int iResult = reader.ReadNativeFile(&stream, &graphs, &context);
-    if (pResult)
-        *pResult = iResult;
-    if (graphs.GetSize() != 1 || !graphs[0]->IsMovie())
-    {
-        for (CGraph* pGraph : graphs)
-            delete pGraph;
-        return nullptr;
-    }
-    return std::unique_ptr<CImageMovie>(static_cast<CImageMovie*>(graphs[0]));
+    return ReadNativeGraph<CImageMovie>(path, &CGraph::IsMovie, pResult);
 }
 
 // The frame the movie holds, back in the file's order.

@@ -11,6 +11,7 @@
 #include "common/AllocationWatch.h"
 #include "common/FileSizeLimit.h"
 #include "common/MovieFiles.h"
+#include "common/NativeFileTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageMovie.h"
@@ -47,33 +48,13 @@ std::vector<std::vector<double>> EnabledFrames(CImageMovie& movie)
     return frames;
 }
 
-class NativeMovieFileTest : public ZoltAppTest
+class NativeMovieFileTest : public NativeFileTest
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText.GetString());
-                return IDOK;
-            });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxTestHook({});
-        ZoltAppTest::TearDown();
-    }
     std::string Write(const std::string& name, const MovieFile_t& movie) const
     {
         return m_folder.WriteFile(name, MovieBytes(movie));
     }
-    std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
-
-    CTemporaryFolder m_folder;
-    std::vector<std::string> m_arrBoxes;
 };
 } // namespace
 
@@ -177,7 +158,9 @@ TEST_F(NativeMovieFileTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     // The GUI thread, when this program has one, also says it in a box.
     ASSERT_LE(m_arrBoxes.size(), 1u);
     if (!m_arrBoxes.empty())
+    {
         EXPECT_NE(m_arrBoxes[0].find("Could not save the file"), std::string::npos);
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1)
         << "no temporary file is left";
     EXPECT_TRUE(pMovie->LoadFrame(1)) << "the movie goes on reading its file";

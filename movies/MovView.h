@@ -1,0 +1,105 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "data/CommonSTMViewInterface.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/RuntimeClass.h"
+#include "platform/win/Point.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+#include "shell/ZoltView.h"
+#include "view/ViewCommands.h"
+
+class CImageMovie;
+class CSTMDoc;
+
+// The window of a movie document: the current frame in the top view or in 3D, played by a window
+// timer of its own, with its frame number, real time and ramped parameter in the status bar. The
+// view keeps the movie's graphic layers, which the movie writes into its file when it is saved.
+// Commands whose tools or dialogs are not part of the program stay disabled.
+class CMovView : public CZoltView, public CCommonSTMViewInterface
+{
+    DECLARE_DYNCREATE(CMovView)
+
+public:
+    static constexpr const char* TOOL_NOTHING = "Nothing";
+    static constexpr const char* MEASURE_NONE = "None";
+    static constexpr const char* READ_ERROR = "Read Error";
+    // The normal size of a new window's client area.
+    static constexpr int INITIAL_SIDE = 256;
+
+    CMovView();
+    ~CMovView() override;
+
+    CSTMDoc* GetSTMDocument() const;
+    CImageMovie* GetMovie() const;
+
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // The movie draws again from its file into the rectangle (the whole client for null).
+    virtual void InvalidateMovie(const RECT* pRect, BOOL bErase);
+    // The current frame and the status texts into the DC at the client rectangle.
+    void DrawMovie(CDC* pDC, const RECT& rect);
+    // Every active layer over the frame.
+    void DrawMovieLayers(CDC* pDC, const RECT& rect);
+
+    // Client pixels and frame cells: row 0 is at the bottom of the window. The scale is the
+    // smaller of (client width - 1) / (columns - 1) and (client height - 1) / (rows - 1); a movie
+    // of one column or one row scales by the other axis.
+    POINT ClientToMatrix(POINT point) const;
+    POINT MatrixToClient(int iColumn, int iRow) const;
+    double GetClientScale() const;
+
+    // The last and the first enabled frame of the movie.
+    static int GetLastEnabledFrame(const CImageMovie& movie);
+    bool IsPlaying() const;
+    bool IsInitialisationPending() const { return m_bInitialisationPending; }
+
+    static std::span<const ViewCommand_t<CMovView>> GetCommands();
+    // The menu of the movie windows.
+    static std::vector<MenuItemTemplate_t> BuildMenu();
+
+    void OnDisplayLoop();
+    void OnDisplayFrameByFrame();
+    void OnDisplayContinuous();
+    void OnDisplayFrameUp();
+    void OnDisplayFrameDown();
+    void OnDisplayFirstFrame();
+    void OnDisplayTopView();
+    void OnDisplay3D();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnZScaleChanged(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The first paint: the frame, the bitmap, the drawing session, the timer and the
+    // representation of the header. False when the window must close.
+    bool InitializeDisplay();
+    void StartTimer();
+    void StopTimer();
+    // "\tFrame: %d   Real time: %s" and the ramped parameter into panes 1 and 2.
+    void ShowFrameStatus();
+
+    CString m_strCurrentTool = TOOL_NOTHING;
+    CString m_strMeasureMode = MEASURE_NONE;
+    CPoint m_ptMouse;
+    CPoint m_ptCross;
+    bool m_bOverlayClean = true;
+    bool m_bInitialisationPending = true;
+    bool m_bActive = false;
+    bool m_bReadErrorShown = false;
+
+    static UINT_PTR s_uNextTimerId;
+};
