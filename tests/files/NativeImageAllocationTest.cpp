@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
+#include "platform/win/LargeBlocks.h"
 
 namespace
 {
@@ -51,9 +52,10 @@ TEST(NativeImageAllocation, AFullBlockIsReadWithoutACopyOfIt)
     CTemporaryFolder folder;
     ASSERT_TRUE(folder.IsValid());
     const CGraphReader reader;
-    // 512 x 512 doubles: the matrix is the one allocation of the block's size, and nothing holds a
-    // second copy of the values.
-    const std::string bytes = ImageFile("512", "512", "double", 512 * 512 * sizeof(double));
+    // 256 x 512 doubles: the matrix is the one allocation of the block's size, and nothing holds a
+    // second copy of the values. The image stays below the large-block size, whose memory does not
+    // come through the allocator the watch sees.
+    const std::string bytes = ImageFile("256", "512", "double", 256 * 512 * sizeof(double));
     const std::string path = folder.WriteFile("full.stp", bytes);
     CZoltStream stream;
     ASSERT_TRUE(stream.Open(path.c_str()));
@@ -64,8 +66,9 @@ TEST(NativeImageAllocation, AFullBlockIsReadWithoutACopyOfIt)
     CImageSTM* pImage = reader.ReadNativeImage(&stream);
     watch.Stop();
     ASSERT_NE(pImage, nullptr);
-    EXPECT_EQ(pImage->GetRows(), 512);
+    EXPECT_EQ(pImage->GetRows(), 256);
     delete pImage;
-    EXPECT_EQ(watch.GetLargest(), 512u * 512u * sizeof(double));
-    EXPECT_LT(watch.GetTotal(), 512u * 512u * sizeof(double) * 5 / 4);
+    static_assert(256u * 512u * sizeof(double) < LARGE_BLOCK_MIN_BYTES);
+    EXPECT_EQ(watch.GetLargest(), 256u * 512u * sizeof(double));
+    EXPECT_LT(watch.GetTotal(), 256u * 512u * sizeof(double) * 5 / 4);
 }
