@@ -187,7 +187,7 @@ BOOL CSerialDevice::ConnectByDeviceName()
     for (const char* pszName : CONTROL_UNIT_DEVICE_NAMES)
     {
         CStringsArray arrFound;
-        devices.FindDevices(pszName, arrFound, TRUE);
+        devices.FindDevicesByPrefix(pszName, &arrFound, true);
         for (int i = 0; i < arrFound.GetSize(); ++i)
         {
             const int iPort = ComNumberAfter(arrFound[i].Mid(CString(pszName).GetLength()));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acquisition/GlobalAccessors.h"
+#include "common/DeviceTreeFixture.h"
 #include "common/TemporaryFolder.h"
 #include "devices/ControlUnitSimulator.h"
 #include "devices/SerialDevice.h"
@@ -23,11 +24,6 @@ namespace
 // "*idn?", and the two lock-in questions.
 constexpr DWORD STARTUP_PAUSES_MS[] = {60, 60, 60, 60, 60, 100, 150, 60, 500, 2000, 500, 60, 500, 60, 60};
 
-std::vector<SerialDeviceName_t> NoDevices()
-{
-    return {};
-}
-
 // The serial layer with the simulated unit on COM2, as the program meets a real one.
 class CStartupBench
 {
@@ -42,7 +38,6 @@ public:
         m_pIni->m_bSaveOnDestroy = false;
         m_pIni->m_bWarningsOff = true;
         SetIniFile(m_pIni.get());
-        SetSerialDeviceListHook(&NoDevices);
         SetSerialPortManager(&m_manager);
         m_simulator.SetReply("*ver?", "2.0.7 06/07/11\r");
         m_simulator.SetReply("SYS:T1?", "0\r");
@@ -51,7 +46,6 @@ public:
     ~CStartupBench()
     {
         SetSerialPortManager(nullptr);
-        SetSerialDeviceListHook(nullptr);
         SetIniFile(nullptr);
         m_pIni.reset();
     }
@@ -77,6 +71,7 @@ private:
     CThreadManager m_threads;
     CControlUnitSimulator m_simulator;
     CTemporaryFolder m_folder;
+    CDeviceTreeFixture m_deviceTree;
     std::unique_ptr<CIniFile> m_pIni;
     CSerialPortManager m_manager;
 };

@@ -1,6 +1,5 @@
 #include "platform/win/CommPorts.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,8 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/win/LastError.h"
 #include "platform/win/LogSink.h"
@@ -91,36 +88,6 @@ DWORD BaudRateOf(speed_t speed)
     return 0;
 }
 
-std::atomic<SerialDeviceListHook> g_deviceListHook{nullptr};
-
-CString ReadFirstLine(const std::string& path)
-{
-    std::ifstream file(path);
-    std::string line;
-    if (!file || !std::getline(file, line))
-        return CString();
-    return CString(line.c_str());
-}
-
-// The USB product string of a terminal device: sysfs keeps it in the first folder above the tty's
-// device that has a "product" file.
-CString ProductOf(const CString& devicePath)
-{
-    const std::string resolved = ResolveDevicePath(devicePath).GetString();
-    const std::string name = resolved.substr(resolved.rfind('/') + 1);
-    char buffer[PATH_MAX];
-    if (!realpath(("/sys/class/tty/" + name + "/device").c_str(), buffer))
-        return CString();
-    std::string folder = buffer;
-    for (int depth = 0; depth < 6 && folder.size() > 1; ++depth)
-    {
-        const CString product = ReadFirstLine(folder + "/product");
-        if (!product.IsEmpty())
-            return product;
-        folder = folder.substr(0, folder.rfind('/'));
-    }
-    return CString();
-}
 } // namespace
 
 BOOL IsCharacterDevicePath(LPCSTR path)
@@ -362,38 +329,6 @@ BOOL IsCommPortLost(HANDLE port)
 {
     const std::shared_ptr<CCommPort> pPort = GetKernelObjectAs<CCommPort>(port);
     return !pPort || pPort->IsLost();
-}
-
-std::vector<SerialDeviceName_t> ListSerialDevicesById()
-{
-    if (const SerialDeviceListHook hook = g_deviceListHook.load())
-        return hook();
-    std::vector<SerialDeviceName_t> devices;
-    const char* folder = "/dev/serial/by-id";
-    DIR* pFolder = opendir(folder);
-    if (!pFolder)
-        return devices;
-    while (const dirent* pEntry = readdir(pFolder))
-    {
-        if (pEntry->d_name[0] == '.')
-            continue;
-        SerialDeviceName_t device;
-        device.strPath = CString(folder) + "/" + pEntry->d_name;
-        if (!IsCharacterDevicePath(device.strPath))
-            continue;
-        device.strProduct = ProductOf(device.strPath);
-        devices.push_back(device);
-    }
-    closedir(pFolder);
-    std::sort(devices.begin(), devices.end(),
-              [](const SerialDeviceName_t& a, const SerialDeviceName_t& b)
-              { return std::string(a.strPath.GetString()) < std::string(b.strPath.GetString()); });
-    return devices;
-}
-
-void SetSerialDeviceListHook(SerialDeviceListHook hook)
-{
-    g_deviceListHook.store(hook);
 }
 
 CString ResolveDevicePath(LPCSTR path)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/win/KernelObject.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -68,17 +66,5 @@ BOOL ReadCommPort(HANDLE port, LPVOID bytes, DWORD count, DWORD* read);
 // A port whose line hung up; also TRUE for a handle that is no open port.
 BOOL IsCommPortLost(HANDLE port);
 
-// A serial device named by its adapter: the device path (the link in the system's by-id folder)
-// and the USB product string, empty when the adapter gives none.
-struct SerialDeviceName_t
-{
-    CString strPath;
-    CString strProduct;
-};
-// The serial devices of the system's by-id folder, in name order.
-std::vector<SerialDeviceName_t> ListSerialDevicesById();
-// Stands for the by-id listing, so that tests can name their own devices.
-using SerialDeviceListHook = std::vector<SerialDeviceName_t> (*)();
-void SetSerialDeviceListHook(SerialDeviceListHook hook);
 // The path with every link resolved; the path itself when it cannot be resolved.
 CString ResolveDevicePath(LPCSTR path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,21 +17,12 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-// The adapters the device listing reports in a test.
-std::vector<SerialDeviceName_t>& ListedDevices()
-{
-    static std::vector<SerialDeviceName_t> devices;
-    return devices;
-}
-
 class ControlUnitConnectionTest : public SerialTestBench
 {
 protected:
     void SetUp() override
     {
         SerialTestBench::SetUp();
-        ListedDevices().clear();
-        SetSerialDeviceListHook(+[] { return ListedDevices(); });
         m_head.m_strApproach = "Multiple Piezomotor";
         SetHeadSettings(&m_head);
         SetElectronics(&m_electronics);
@@ -48,7 +40,6 @@ protected:
         SetDspFolder("");
         SetElectronics(nullptr);
         SetHeadSettings(nullptr);
-        ListedDevices().clear();
         SerialTestBench::TearDown();
     }
     // The lines after the scan found the unit: from its "*OPC" at its own speed on.
@@ -74,7 +65,7 @@ protected:
 TEST_F(ControlUnitConnectionTest, ADeviceNamedWithItsComNumberIsProbedThere)
 {
     CControlUnitSimulator& unit = AddUnit(12);
-    ListedDevices() = {{unit.GetSlavePath().c_str(), "Tessarel High Voltage Unit"}};
+    m_deviceTree.AddSerialAdapter("usb1/1-1", "Tessarel High Voltage Unit", unit.GetSlavePath().substr(5));
     CSerialDevice device;
     EXPECT_EQ(device.ConnectControlUnit(), 57600);
     EXPECT_EQ(device.GetComPort(), 12);
@@ -102,8 +93,9 @@ TEST_F(ControlUnitConnectionTest, DeviceNamesWithoutAUsableComNumberAreSkipped)
     {
         SCOPED_TRACE(test.pszProduct);
         unit.ClearRecords();
-        // Not a path a COM number maps to, so the name is the product alone.
-        ListedDevices() = {{"/dev/null", test.pszProduct}};
+        // A device that no COM number maps to, so the name is the product alone.
+        std::filesystem::remove_all(m_deviceTree.Devices() / "usb1");
+        m_deviceTree.AddNode("usb1/1-1", "usb", test.pszProduct);
         CSerialDevice device;
         EXPECT_EQ(device.ConnectByDeviceName(), test.bProbed ? TRUE : FALSE);
         EXPECT_EQ(!unit.GetLineTexts().empty(), test.bProbed);

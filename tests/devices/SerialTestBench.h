@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/DeviceTreeFixture.h"
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "devices/ControlUnitSimulator.h"
@@ -48,7 +49,6 @@ protected:
         SetIniFile(m_pIni.get());
         MapPort(1, "");
         MapPort(2, "");
-        SetSerialDeviceListHook(&NoDevices);
         m_pManager = std::make_unique<CSerialPortManager>();
         SetSerialPortManager(m_pManager.get());
         s_pPoweredUnit.store(nullptr);
@@ -64,7 +64,6 @@ protected:
         s_pPoweredUnit.store(nullptr);
         SetSerialPortManager(nullptr);
         m_pManager.reset();
-        SetSerialDeviceListHook(nullptr);
         SetIniFile(nullptr);
         m_pIni.reset();
         ProcessLogTest::TearDown();
@@ -102,6 +101,8 @@ protected:
     static constexpr DWORD SKIPPED_PAUSE_MS = 200;
 
     CTemporaryFolder m_folder;
+    // No adapters by name unless a test adds them.
+    CDeviceTreeFixture m_deviceTree;
     std::unique_ptr<CIniFile> m_pIni;
     std::unique_ptr<CSerialPortManager> m_pManager;
     std::vector<std::unique_ptr<CControlUnitSimulator>> m_units;
@@ -124,7 +125,6 @@ private:
         Bars().push_back({title.GetString(), iUpperLimit, 0});
         return new CCountedProgress(Bars().size() - 1);
     }
-    static std::vector<SerialDeviceName_t> NoDevices() { return {}; }
     static std::mutex& PausesLock()
     {
         static std::mutex lock;

@@ -271,12 +271,7 @@ TEST(CommPorts, NullAndClosedHandlesFail)
     EXPECT_TRUE(IsCommPortLost(nullptr));
 }
 
-TEST(CommPorts, DevicesByIdComeFromTheHook)
+TEST(CommPorts, AnUnresolvablePathIsItsOwnResolution)
 {
-    SetSerialDeviceListHook(+[] { return std::vector<SerialDeviceName_t>{{"/dev/null", "Adapter"}}; });
-    const std::vector<SerialDeviceName_t> devices = ListSerialDevicesById();
-    SetSerialDeviceListHook(nullptr);
-    ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].strProduct, "Adapter");
     EXPECT_EQ(ResolveDevicePath("/dev/zolt-no-such-port"), "/dev/zolt-no-such-port");
 }
