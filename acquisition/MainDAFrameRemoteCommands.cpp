@@ -1,6 +1,7 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/GeneralScreenView.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
@@ -171,6 +172,9 @@ struct RemoteHandlerSource_t
 const RemoteHandlerSource_t REMOTE_HANDLER_SOURCES[] = {
     {REMOTE_HANDLER_SCAN_BAR,
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pTopoDlgBar; }},
+    {REMOTE_HANDLER_CHANNELS_VIEWER,
+     [](const CMainDAFrame& frame) -> CRemotelyControlledUI*
+     { return dynamic_cast<CGeneralScreenView*>(frame.m_tpChannelViewers[0]); }},
 };
 } // namespace
 
