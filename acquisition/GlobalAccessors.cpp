@@ -47,6 +47,7 @@ std::array<std::atomic<HWND>, AUXILIARY_FEEDBACK_LOOPS> s_thDialogFeedbackAuxili
 std::atomic<CDsp*> s_pDsp{nullptr};
 std::atomic<CDPRam*> s_pDPRam{nullptr};
 std::atomic<CMicro*> s_pMicro{nullptr};
+std::atomic<int> s_iLithoCodeState{0};
 std::atomic<CDADoc*> s_pDADoc{nullptr};
 std::atomic<CThreadDSP*> s_pThreadDSP{nullptr};
 std::atomic<CRemoteControlThreadCommands*> s_pRemoteControlThreadCommands{nullptr};
@@ -435,6 +436,16 @@ CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings()
 void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog)
 {
     StoreRegistered(pDialog);
+}
+
+int GetLithoCodeState()
+{
+    return s_iLithoCodeState.load(std::memory_order_acquire);
+}
+
+void SetLithoCodeState(int iState)
+{
+    s_iLithoCodeState.store(iState, std::memory_order_release);
 }
 
 CTopoDlgBar* GetTopoDlgBar()

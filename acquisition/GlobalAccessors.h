@@ -136,6 +136,10 @@ void SetTopo(CTopo* pTopo);
 // The acquisition frame's scan control bar while its window exists.
 CTopoDlgBar* GetTopoDlgBar();
 void SetTopoDlgBar(CTopoDlgBar* pBar);
+// The lithography code manager's run state, kept here by the lithography face: bit 0 a program
+// runs, bit 3 one is paused in its course. 0 while no lithography face runs.
+int GetLithoCodeState();
+void SetLithoCodeState(int iState);
 CScanOptions* GetScanOptions();
 void SetScanOptions(CScanOptions* pScanOptions);
 CFeedback* GetFeedback();

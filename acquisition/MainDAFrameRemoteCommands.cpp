@@ -1,6 +1,7 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/GeneralScreenView.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
@@ -173,6 +174,9 @@ const RemoteHandlerSource_t REMOTE_HANDLER_SOURCES[] = {
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pTopoDlgBar; }},
     {REMOTE_HANDLER_LITHOGRAPHY_BAR,
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pDialogLithography; }},
+    {REMOTE_HANDLER_CHANNELS_VIEWER,
+     [](const CMainDAFrame& frame) -> CRemotelyControlledUI*
+     { return dynamic_cast<CGeneralScreenView*>(frame.m_tpChannelViewers[0]); }},
 };
 } // namespace
 

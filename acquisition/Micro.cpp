@@ -232,6 +232,25 @@ BOOL CMicro::IsThreadStopped() const
     return !pThread || pThread->GetAction() == THREAD_DO_NOTHING;
 }
 
+BOOL CMicro::SetThreadActionAndWait(int iAction)
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread)
+        return FALSE;
+    pThread->SetAction(iAction);
+    return WaitForThreadAck(iAction, "SetThreadActionAndWait");
+}
+
+BOOL CMicro::MoveXYToLineCenter()
+{
+    return DoDSPAction(DO_MOVE_XY_TO_LINE_CENTER);
+}
+
+BOOL CMicro::MoveXYToLineLeft()
+{
+    return DoDSPAction(DO_MOVE_XY_TO_LINE_LEFT);
+}
+
 BOOL CMicro::DoDSPAction(int iCode)
 {
     CDPRam* pDPRam = GetDPRam();

@@ -39,6 +39,17 @@ public:
     // Gives the DSP thread back the action kept by StopThread.
     void RestartThread();
     BOOL IsThreadStopped() const;
+    // Gives the DSP thread the action and waits, bounded, until it reports it; FALSE logged
+    // when it does not.
+    BOOL SetThreadActionAndWait(int iAction);
+
+    // The general screen's pause: while set the scan is held and the tip may be moved by hand.
+    void SetPause(bool bPause) { m_bPause = bPause; }
+    bool IsPaused() const { return m_bPause; }
+    // The tip to the centre or the start of the current line; FALSE when the board did not
+    // take the move.
+    BOOL MoveXYToLineCenter();
+    BOOL MoveXYToLineLeft();
 
     // SetActionAndWait (code, 5 ms); FALSE when the board did not echo the code in time or no
     // exchange could be made.
@@ -214,6 +225,7 @@ private:
     double XYNanometersOfFullRange(bool bX) const;
 
     std::atomic<int> m_iOldActionStopThread{0};
+    std::atomic<bool> m_bPause{false};
     std::atomic<int> m_iOldActionZWithdraw{0};
     std::atomic<int> m_iThreadsWithdrawing{0};
     // x in the low and y in the high 32 bits, so that both change at once.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
@@ -16,6 +14,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "common/EchoingThread.h"
 #include "common/TestChannels.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
@@ -43,35 +42,6 @@ BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
         delete reinterpret_cast<CString*>(lParam);
     return TRUE;
 }
-
-// A DSP thread that takes every action it is given at once, as the scan loop does between lines.
-class CEchoingThread
-{
-public:
-    CEchoingThread()
-        : m_worker(
-              [this]
-              {
-                  while (!m_bStop)
-                  {
-                      m_thread.SetAck(m_thread.GetAction());
-                      std::this_thread::yield();
-                  }
-              })
-    {
-    }
-    ~CEchoingThread()
-    {
-        m_bStop = true;
-        m_worker.join();
-    }
-    CThreadDSP& Get() { return m_thread; }
-
-private:
-    CThreadDSP m_thread;
-    std::atomic<bool> m_bStop{false};
-    std::thread m_worker;
-};
 
 // The scan bar on a frame, over the scan objects and a scripted board; every box answered by the
 // queue of answers (No once it is empty) and its text kept.

@@ -1,0 +1,135 @@
+#include "acquisition/GeneralScreenView.h"
+
+#include <new>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/TopoDlgBar.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/ThreadDSP.h"
+#include "foundation/Logger.h"
+#include "foundation/SystemHelpers.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
+
+namespace
+{
+// Bits of the lithography code manager's state during which the scan belongs to the program.
+constexpr int LITHO_STATE_RUNNING = 0x1;
+constexpr int LITHO_STATE_PAUSED_IN_PROGRAM = 0x8;
+} // namespace
+
+CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this) {}
+
+void CGeneralScreenView::OnNewLine(CDC* /*pDC*/, int iLine)
+{
+    m_iCurrentLine = iLine;
+}
+
+void CGeneralScreenView::OnStopGo()
+{
+    const CMicro* pMicro = GetMicro();
+    if (pMicro && pMicro->IsPaused())
+        Go();
+    else
+        Stop();
+}
+
+void CGeneralScreenView::Stop()
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro || pMicro->IsPaused())
+        return;
+    SetStopGo(true);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CGeneralScreenView::Go()
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro || !pMicro->IsPaused())
+        return;
+    SetStopGo(false);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+BOOL CGeneralScreenView::SetStopGo(bool bStop)
+{
+    CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return FALSE;
+    if (pMicro->IsPaused() == bStop)
+        return TRUE;
+    if (bStop)
+    {
+        m_bTipDragging = false;
+        // A thread that does not let the scan go keeps it: the pause would be a lie.
+        if (GetThreadDSP() && !pMicro->StopThread(FALSE, TRUE, TRUE))
+        {
+            LogMessage("[CGeneralScreenView::SetStopGo] The DSP thread did not stop: the scan goes on");
+            pMicro->RestartThread();
+            return FALSE;
+        }
+        pMicro->SetPause(true);
+        pMicro->MoveXYToLineCenter();
+        pMicro->SleepDSP();
+    }
+    else
+    {
+        pMicro->DoDSPAction(DO_NOTHING);
+        pMicro->MoveXYToLineLeft();
+        if (GetThreadDSP() && !pMicro->SetThreadActionAndWait(THREAD_DO_SCANXY))
+        {
+            LogMessage("[CGeneralScreenView::SetStopGo] The DSP thread did not take the scan back: it "
+                       "stays paused");
+            pMicro->StopThread(FALSE, FALSE, TRUE);
+            pMicro->SleepDSP();
+            return FALSE;
+        }
+        pMicro->SetPause(false);
+    }
+    AfterStopGo(bStop);
+    return TRUE;
+}
+
+void CGeneralScreenView::AfterStopGo(bool bStop)
+{
+    if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && pBar->GetSafeHwnd())
+        for (const UINT uId : {IDC_ERROR_PERCENT, IDC_SCROLL_ERROR_PERCENT})
+            if (CWnd* pItem = pBar->GetDlgItem(uId))
+                pItem->EnableWindow(bStop ? FALSE : TRUE);
+    PlayBeep(static_cast<UINT>(-1));
+}
+
+void CGeneralScreenView::OnReverseScanDirection()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    CMicro* pMicro = GetMicro();
+    if (!pThread || !pMicro)
+        return;
+    pThread->SetUpdateLineSentido(-pThread->GetUpdateLineSentido());
+    const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
+    if (!pMicro->DoDSPAction(DO_CHANGE_SCAN_DIRECTION_Y))
+        LogMessage("[CGeneralScreenView::OnReverseScanDirection] The board did not take the new direction");
+    if (bStopped)
+        pMicro->RestartThread();
+}
+
+CRemoteControlResponse* CGeneralScreenView::OnRemoteCommand(CRemoteControlCommandInfo* pCommand)
+{
+    const int iCommand = pCommand->GetCommandId();
+    if (iCommand != REMOTE_COMMAND_SCAN_PAUSE && iCommand != REMOTE_COMMAND_SCAN_RESUME)
+        return new (std::nothrow)
+            CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_INTERNAL_ERROR, CString());
+    if (GetLithoCodeState() & (LITHO_STATE_RUNNING | LITHO_STATE_PAUSED_IN_PROGRAM))
+        return new (std::nothrow)
+            CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_NOT_AVAILABLE_NOW, CString());
+    if (iCommand == REMOTE_COMMAND_SCAN_PAUSE)
+        Stop();
+    else
+        Go();
+    return new (std::nothrow) CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_OK, CString());
+}

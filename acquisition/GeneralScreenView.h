@@ -1,0 +1,44 @@
+#pragma once
+
+#include "acquisition/ParentChannelsView.h"
+#include "shell/RemotelyControlledUI.h"
+
+// The main live window of the acquisition face (window 0): the image being acquired and the
+// acquisition-time commands that act through it, pausing and resuming the scan and reversing its
+// slow direction. The microscope object's pause flag is the state it switches. GUI thread only.
+class CGeneralScreenView : public CParentChannelsView, public CRemotelyControlledUI
+{
+public:
+    CGeneralScreenView();
+
+    void OnNewLine(CDC* pDC, int iLine) override;
+    BOOL UpdateLayers() override { return FALSE; }
+    void RepaintLayers() override {}
+    void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}
+
+    // The stop/go button: Go while the scan is paused, Stop otherwise.
+    void OnStopGo();
+    // Nothing when already paused (or, for Go, not paused).
+    void Stop();
+    void Go();
+    // Pauses (bStop) or resumes the scan; nothing when the pause flag already has that value.
+    // FALSE when the DSP thread did not take the change in its bound: pausing then leaves the
+    // scan running, resuming leaves it paused, and a log line says so.
+    BOOL SetStopGo(bool bStop);
+    // The slow scan direction turns; the DSP thread's action is kept across the change.
+    void OnReverseScanDirection();
+
+    // "scan_pause" and "scan_resume": status 0 when run, 6 while a lithography program runs
+    // (nothing is run), 3 for any other command; the text is empty.
+    CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
+
+    bool IsTipDragging() const { return m_bTipDragging; }
+    int GetCurrentLine() const { return m_iCurrentLine; }
+
+private:
+    // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
+    static void AfterStopGo(bool bStop);
+
+    bool m_bTipDragging = false;
+    int m_iCurrentLine = 0;
+};
