@@ -34,6 +34,8 @@
 
 namespace
 {
+// How long a DSP thread that looks ended still gets to acknowledge before it is judged gone.
+constexpr ULONGLONG THREAD_GONE_GRACE_MS = 100;
 // Samples, number of passes and option of a read of all channels.
 constexpr int PARAMETER_READ_SAMPLES = 14;
 constexpr int PARAMETER_READ_PASSES = 15;
@@ -192,7 +194,10 @@ BOOL CMicro::WaitForThreadAck(int iAction, const char* pszCaller) const
     DWORD dwSleep = 1;
     while (pThread->GetAck() != iAction)
     {
-        if (GetTickCount64() - ulStart >= MICRO_THREAD_ACK_TIMEOUT_MS || pThread->IsStopped())
+        // A thread is judged gone only after a grace in which a busy machine lets it answer.
+        const ULONGLONG ulWaited = GetTickCount64() - ulStart;
+        if (ulWaited >= MICRO_THREAD_ACK_TIMEOUT_MS ||
+            (ulWaited >= THREAD_GONE_GRACE_MS && pThread->IsStopped()))
         {
             LogMessage("[CMicro::%s] The DSP thread did not acknowledge %d (it answers %d)", pszCaller,
                        iAction, pThread->GetAck());
