@@ -11,6 +11,7 @@
 #include "common/ChildProcess.h"
 #include "platform/win/LastError.h"
 #include "platform/win/SharedMemory.h"
+#include "platform/win/SharedObjectName.h"
 #include "platform/win/String.h"
 #include "platform/win/Threads.h"
 
@@ -169,13 +170,15 @@ TEST(SharedMemoryTest, NameCarriesTheUserAndOnlyTheUserMayUseIt)
     for (char& ch : readable)
         if (ch == ' ')
             ch = '_';
-    const std::string prefix = "zolt-shm-" + std::to_string(geteuid()) + "-" + readable + "-";
+    const std::string systemName = SharedObjectName("shm", name).substr(1);
+    EXPECT_EQ(systemName.rfind("zolt-shm-" + std::to_string(geteuid()) + "-", 0), 0u) << systemName;
+    EXPECT_NE(systemName.find("-" + readable + "-"), std::string::npos) << systemName;
     int found = 0;
     if (DIR* folder = opendir("/dev/shm"))
     {
         while (const dirent* entry = readdir(folder))
         {
-            if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            if (systemName != entry->d_name)
                 continue;
             ++found;
             struct stat status = {};
