@@ -133,11 +133,6 @@ CString HeadType()
     return pHead ? pHead->GetType() : CString();
 }
 
-bool IsOneOf(const CString& strType, std::initializer_list<const char*> names)
-{
-    return std::any_of(names.begin(), names.end(), [&](const char* pszName) { return strType == pszName; });
-}
-
 template <std::size_t N> bool IsOneOf(const CString& strType, const char* const (&names)[N])
 {
     return std::any_of(std::begin(names), std::end(names),

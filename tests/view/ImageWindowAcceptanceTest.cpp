@@ -207,7 +207,9 @@ TEST_F(ImageWindowAcceptanceTest, FileOpenShowsARampThat3DTurnsIntoASceneAndTopV
     PumpPendingMessages();
     const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
     if (pszPlatform && std::strcmp(pszPlatform, "xcb") == 0)
+    {
         EXPECT_EQ(RunClipboardReader(), 0);
+    }
 
     // Closing the window tells a linked recorder.
     CClosingRecorder recorder;

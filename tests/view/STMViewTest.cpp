@@ -674,7 +674,9 @@ TEST_F(STMViewTest, TransformCommandsOpenTheirResultsAndTheMergesTheirDialogs)
         EXPECT_GE(pNew->GetImage()->GetTitle().Find(command.pszProcess), 0)
             << pNew->GetImage()->GetTitle().GetString();
         if (command.bSourceViewType)
+        {
             EXPECT_EQ(pNew->GetViewType(), 1);
+        }
     }
     EXPECT_TRUE(m_arrBoxes.empty());
 }
