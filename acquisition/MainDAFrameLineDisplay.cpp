@@ -10,6 +10,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"

@@ -554,6 +554,9 @@ LRESULT CTopoDlgBar::OnEditEnter(WPARAM wParam, LPARAM lParam)
 
 LRESULT CTopoDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A window that goes with its frame must not stay the DSP thread's scan bar.
+    if (message == WM_DESTROY && GetSafeHwnd() && GetDspWindow(DSP_WINDOW_SCAN_BAR) == GetSafeHwnd())
+        SetDspWindow(DSP_WINDOW_SCAN_BAR, nullptr);
     for (const HeapDoubleMessage_t& entry : HEAP_DOUBLE_MESSAGES)
     {
         if (entry.message != message)

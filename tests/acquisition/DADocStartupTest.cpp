@@ -13,6 +13,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/TopoDlgBar.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
@@ -113,10 +114,24 @@ TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
         ExpectIndicesOutOfRangeNull();
         EXPECT_EQ(GetChannelsManagerInput(), GetDADoc()->m_pChannelsManagerInput.get());
         EXPECT_EQ(Get2ndFeedback(1), GetDADoc()->m_tp2ndFeedback[1].get());
+        // The scan control bar, docked in the frame and answering for itself.
+        CTopoDlgBar* pBar = pFrame->m_pTopoDlgBar;
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(GetTopoDlgBar(), pBar);
+        ASSERT_NE(pBar->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(pBar->GetParent(), pFrame);
+        CString strCaption;
+        pBar->GetWindowText(strCaption);
+        EXPECT_EQ(strCaption, CTopoDlgBar::CAPTION);
+        EXPECT_EQ(pFrame->m_arrayDialogBar[0], pBar);
+        const HWND hBar = pBar->GetSafeHwnd();
 
         ASSERT_TRUE(pFrame->FinishAcquisition());
         for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
             EXPECT_FALSE(accessor.pfnPresent()) << accessor.pszName;
+        EXPECT_EQ(pFrame->m_pTopoDlgBar, nullptr);
+        EXPECT_EQ(GetTopoDlgBar(), nullptr);
+        EXPECT_FALSE(::IsWindow(hBar));
         EXPECT_EQ(GetMainDAFrame(), pFrame);
     }
 }
