@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,6 +18,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "common/EchoingThread.h"
 #include "common/TestChannels.h"
+#include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -491,4 +494,143 @@ TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
     EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Bias")->GetValue(), -42.5);
     EXPECT_FALSE(m_bar.GetEditByName("Bias")->IsModified());
     EXPECT_DOUBLE_EQ(m_topo.m_lfBias, -42.5);
+}
+
+namespace
+{
+constexpr int SCAN_POINTS = 64;
+std::atomic<int> s_iLinesPosted{0};
+
+BOOL CountLines(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LINE_ACQUIRED)
+        ++s_iLinesPosted;
+    return DropPost(iWindow, message, wParam, lParam);
+}
+
+// The bar over a running DSP thread that scans the test board into a document's images of two
+// channels; the board answers each start of the scan with the lines it is given.
+class TopoDlgBarScanTest : public TopoDlgBarTest
+{
+protected:
+    void SetUp() override
+    {
+        TopoDlgBarTest::SetUp();
+        // Bounds for a loaded machine: only a board that never answers meets them.
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 5000;
+        SetDsp(nullptr);
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        ASSERT_EQ(m_pBoard->Open(), 0);
+        m_pBoard->m_iNumPoints = SCAN_POINTS;
+        SetDsp(m_pBoard.get());
+        s_iLinesPosted = 0;
+        SetDspWindowPoster(CountLines);
+        std::vector<CChannelsManagerInput::BlockColumn_t> arrColumns(2);
+        for (int i = 0; i < 2; ++i)
+        {
+            arrColumns[static_cast<std::size_t>(i)].iDataIndex = i;
+            m_doc.m_ppDataFwd[i] = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            m_doc.m_ppDataBck[i] = new CImageSTMAcquired(FALSE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            for (CImageSTMAcquired* pImage : {m_doc.m_ppDataFwd[i], m_doc.m_ppDataBck[i]})
+            {
+                pImage->SetSize(SCAN_POINTS, SCAN_POINTS);
+                pImage->ZeroData();
+            }
+        }
+        m_doc.m_pChannelsManagerInput->SetBlockColumns(arrColumns);
+        SetDADoc(&m_doc);
+        m_topo.m_iPoints = SCAN_POINTS;
+        m_topo.m_lfFrequency = 10.0;
+        // The Y scan runs: the board tells the line of each block. The start of the acquisition
+        // has given the board its bias, set point and correction: the scan is not interrupted
+        // for them, which would make the test board play its lines again.
+        m_topo.m_bYScan = true;
+        m_topo.m_bBiasSent = true;
+        m_topo.m_bSetPointSent = true;
+        m_scanOptions.m_bNonLinearCorrectionChanged = false;
+        SetThreadDSP(&m_thread);
+    }
+    void TearDown() override
+    {
+        m_thread.SetAction(THREAD_FINISH);
+        EXPECT_TRUE(m_thread.Stop(TRUE));
+        SetDADoc(nullptr);
+        TopoDlgBarTest::TearDown();
+    }
+    // The board's answer to the next start of the scan: lines iFirst to iLast.
+    void ScriptLines(int iFirst, int iLast)
+    {
+        CScriptedDsp::ScriptedResponse_t response;
+        response.iAction = DO_SCANXY;
+        for (int iLine = iFirst; iLine <= iLast; ++iLine)
+        {
+            CScriptedDsp::LineBlockLayout_t layout;
+            layout.iPoints = SCAN_POINTS;
+            layout.iLine = iLine;
+            response.arrBlocks.push_back({CScriptedDsp::MakeLineBlock(layout), 1, 1});
+        }
+        m_pBoard->SetResponse(response);
+    }
+    bool WaitForLines(int iCount)
+    {
+        return m_pBoard->WaitUntil([iCount] { return s_iLinesPosted >= iCount; }, 20000);
+    }
+    int Word(int iParameter) const { return m_dpram.GetDPRamParameter(iParameter); }
+
+    CDADoc m_doc;
+    CThreadDSP m_thread;
+};
+} // namespace
+
+TEST_F(TopoDlgBarScanTest, A64By64ScanResizedByUpdateMidScan)
+{
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    ScriptLines(0, SCAN_POINTS / 2 - 1);
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(SCAN_POINTS / 2));
+    // The scan's words as the board has them: the scan of 1000 nm at 64 points.
+    EXPECT_EQ(Word(77), SCAN_POINTS);
+    const int iFastAmplitude = Word(60);
+    const int iSlowAmplitude = Word(58);
+    EXPECT_EQ(iFastAmplitude, m_micro.GetFastAmplitudeDAC(true));
+    EXPECT_EQ(iSlowAmplitude, m_micro.GetSlowAmplitudeDAC(true));
+    const float fXIncrement = m_dpram.GetDPRamFloat(7);
+
+    // Half the size, mid-scan: Update holds the scan, and the board goes on from there.
+    ScriptLines(SCAN_POINTS / 2, SCAN_POINTS - 1);
+    m_bar.GetEditByName("Size")->SetValue(500.0);
+    m_pBoard->ClearTransfers();
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 500.0);
+    EXPECT_EQ(m_thread.GetAction(), THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(SCAN_POINTS));
+    EXPECT_GE(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY),
+              m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP));
+    EXPECT_EQ(Word(60), m_micro.GetFastAmplitudeDAC(true));
+    EXPECT_EQ(Word(58), m_micro.GetSlowAmplitudeDAC(true));
+    EXPECT_NEAR(Word(60), iFastAmplitude / 2.0, 1.0);
+    EXPECT_NEAR(Word(58), iSlowAmplitude / 2.0, 1.0);
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(7), fXIncrement / 2.0f);
+    EXPECT_EQ(Word(77), SCAN_POINTS);
+
+    ASSERT_TRUE(m_micro.StopThread(FALSE, FALSE, TRUE));
+    // Every line of both channels and directions holds what the board sent for it.
+    for (int iChannel = 0; iChannel < 2; ++iChannel)
+        for (const bool bForward : {true, false})
+        {
+            const CImageSTMAcquired* pImage = m_doc.GetAcquiredImage(bForward, iChannel);
+            ASSERT_NE(pImage, nullptr);
+            ASSERT_EQ(pImage->GetRows(), SCAN_POINTS);
+            ASSERT_EQ(pImage->GetColumns(), SCAN_POINTS);
+            int iWrong = 0;
+            for (int r = 0; r < SCAN_POINTS; ++r)
+                for (int c = 0; c < SCAN_POINTS; ++c)
+                    iWrong += pImage->m_mxData[r][c] !=
+                              CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, false);
+            EXPECT_EQ(iWrong, 0) << "channel " << iChannel << (bForward ? " forward" : " backward");
+        }
 }
