@@ -8,6 +8,7 @@
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -50,7 +51,8 @@ const Accessor_t DOCUMENT_ACCESSORS[] = {
     {"Get2ndFeedback(2)", [] { return Get2ndFeedback(2) != nullptr; }},
     {"GetDriftCorrectionSettings", [] { return GetDriftCorrectionSettings() != nullptr; }},
     {"GetManipulationSettings", [] { return GetManipulationSettings() != nullptr; }},
-    {"GetEFMData", [] { return GetEFMData() != nullptr; }}};
+    {"GetEFMData", [] { return GetEFMData() != nullptr; }},
+    {"GetChannelsVirtualData", [] { return GetChannelsVirtualData() != nullptr; }}};
 
 // Accessors answering null for an index outside their table, whatever exists.
 void ExpectIndicesOutOfRangeNull()
