@@ -14,6 +14,7 @@
 #include "shell/ZoltDialogBar.h"
 
 class CButton;
+class CCmdUI;
 class CScrollBar;
 class CStatic;
 
@@ -144,6 +145,8 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The messages with a heap double, by their table; the rest by the message map.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The bar's controls follow their conditions and its own update handlers.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The allowed values of a gain edit for the control unit's maximum gain value: 0.06, 0.29
     // and 1 to 15, those above the maximum dropped and the maximum appended when it is below 15.
@@ -232,6 +235,8 @@ protected:
     LRESULT OnOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    void OnUpdateSend(CCmdUI* pCmdUI);
+    void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -240,6 +245,8 @@ private:
     int EditOfScrollBar(UINT nID) const;
     int EditIndex(const CNumericEdit* pEdit) const;
     void ConfigureEdits();
+    // The enabling and check conditions of the controls, by their table.
+    void AddControlConditions();
     void ConfigureGainEdits();
     void RefreshZOffsetRange();
     void UpdateHighVoltageButton();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
@@ -9,6 +10,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -27,6 +29,7 @@
 #include "dsp/ThreadDSP.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/SystemCondition.h"
 #include "ui/FrameTest.h"
 
 namespace
@@ -117,6 +120,7 @@ protected:
         m_pBoard->ClearTransfers();
     }
     void Command(UINT nID) { m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+    bool IsButtonChecked(UINT nID) { return m_bar.IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED; }
 
     CTopo m_topo;
     CPiezoSettings m_piezo;
@@ -494,6 +498,81 @@ TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
     EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Bias")->GetValue(), -42.5);
     EXPECT_FALSE(m_bar.GetEditByName("Bias")->IsModified());
     EXPECT_DOUBLE_EQ(m_topo.m_lfBias, -42.5);
+}
+
+TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
+{
+    m_unit.SetMaxZGainValue(15.0);
+    SetElectronics(&m_unit);
+    MakeBar();
+    const auto update = [this] { m_bar.OnUpdateCmdUI(m_pFrame, FALSE); };
+    const auto enabled = [this](UINT nID) { return m_bar.GetDlgItem(nID)->IsWindowEnabled() != FALSE; };
+    // A scan that runs: everything but what needs the frame (no approach window to rule it out).
+    update();
+    for (const UINT nID : {IDC_POINTS, IDC_BUTTON_UP, IDC_CHECK_YON, IDC_ANGLE, IDC_FREQ, IDC_ZGAIN, IDSEND,
+                           IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, IDC_CHECK_TOPO_SMOOTH})
+        EXPECT_TRUE(enabled(nID)) << nID;
+    for (const UINT nID : {IDC_EDIT_TOPO_SIZE, IDC_XOFF, IDC_ZOFF, IDC_BUTTON_CENTER_ZSCAN})
+        EXPECT_FALSE(enabled(nID)) << nID;
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_YON));
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_SMOOTH));
+
+    struct
+    {
+        const char* pszCase;
+        std::function<void(bool bOn)> set;
+        std::vector<UINT> arrDisabled;
+    } const cases[] = {
+        {"paused",
+         [this](bool bOn) { m_micro.m_bAcquisitionStopped = bOn; },
+         {IDC_POINTS, IDC_SCROLL_POINTS, IDC_BUTTON_UP, IDC_BUTTON_MIDDLE, IDC_BUTTON_DOWN, IDC_CHECK_SECURED,
+          IDC_CHECK_YON, IDC_ANGLE, IDC_ZGAIN}},
+        {"jumping mode plus",
+         [this](bool bOn) { m_scanOptions.m_bJumpingMode = bOn; },
+         {IDC_FREQ, IDC_SCROLL_FREQ}},
+        {"auxiliary Z scanner",
+         [this](bool bOn) { m_piezo.SetAuxZScannerMode(bOn ? AUX_Z_SCANNER_AUXILIARY : AUX_Z_SCANNER_MAIN); },
+         {IDC_ZGAIN, IDC_SCROLL_ZGAIN}},
+        {"no standard Z piezo",
+         [this](bool bOn) { m_piezo.m_lfZRangeFactor = bOn ? 2.0 : 1.0; },
+         {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE}},
+        {"bar disabled", [this](bool bOn) { m_bar.m_bEnabled = bOn ? FALSE : TRUE; }, {IDSEND}},
+    };
+    for (const auto& test : cases)
+    {
+        test.set(true);
+        update();
+        for (const UINT nID : test.arrDisabled)
+            EXPECT_FALSE(enabled(nID)) << test.pszCase << " " << nID;
+        test.set(false);
+        update();
+        for (const UINT nID : test.arrDisabled)
+            EXPECT_TRUE(enabled(nID)) << test.pszCase << " " << nID;
+    }
+
+    // The switches show the state they stand for.
+    m_topo.m_bYScan = false;
+    m_topo.m_bSmooth = false;
+    m_unit.SetHardwareZOffset(true);
+    update();
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_YON));
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_SMOOTH));
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+
+    // With the acquisition frame the size and the offsets are free too, and Center Z below the
+    // maximum Z gain.
+    {
+        CMainDAFrame frame;
+        ASSERT_EQ(GetMainDAFrame(), &frame);
+        update();
+        for (const UINT nID : {IDC_EDIT_TOPO_SIZE, IDC_XOFF, IDC_YOFF, IDC_ZOFF, IDC_BUTTON_CENTER_ZSCAN})
+            EXPECT_TRUE(enabled(nID)) << nID;
+        m_unit.SetZGainValue(15.0, false);
+        update();
+        EXPECT_FALSE(enabled(IDC_BUTTON_CENTER_ZSCAN));
+    }
+    // The tooltip's sentence of a condition.
+    EXPECT_EQ(CSystemCondition(205).GetDescription(), "Scanning cannot be paused");
 }
 
 namespace
