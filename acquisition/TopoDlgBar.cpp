@@ -221,6 +221,7 @@ ON_COMMAND(IDSAVE, &CTopoDlgBar::OnSave)
 ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
 ON_COMMAND(IDC_CHECK_TOPO_SMOOTH, &CTopoDlgBar::OnSmooth)
 ON_COMMAND(IDC_CHECK_SECURED, &CTopoDlgBar::OnSecure)
+ON_COMMAND(IDC_CHECK_TOPO_TUNE_ANGLE, &CTopoDlgBar::OnTuneAngle)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
@@ -322,6 +323,7 @@ void CTopoDlgBar::InitToolTips()
     SetTopoDlgBar(this);
     RegisterScanConditions();
     AddControlConditions();
+    AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
 }
 
 void CTopoDlgBar::AddControlConditions()

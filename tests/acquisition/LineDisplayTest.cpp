@@ -81,14 +81,16 @@ BOOL KeepStatusTexts(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
     return PostMessage(GetDspWindow(iWindow), message, wParam, lParam);
 }
 
-template <typename TBar> class CSpyBar : public TBar, public CAcquiredLineReceiver
+class CSpyBar : public CZoltDialogBar, public CAcquiredLineReceiver
 {
 public:
-    explicit CSpyBar(const char* pszName) : m_pszName(pszName) {}
-    void OnLineAcquired(int iLine) override { Record(Named(m_pszName, iLine)); }
+    void OnLineAcquired(int iLine) override { Record(Named("values bar", iLine)); }
+};
 
-private:
-    const char* m_pszName;
+class CSpyScanBar : public CTopoDlgBar
+{
+public:
+    void OnLineAcquired(int iLine) override { Record(Named("scan bar", iLine)); }
 };
 
 class CSpyPanel : public CDialogEFM, public CAcquiredLineReceiver
@@ -211,8 +213,8 @@ protected:
         GetThreadDSP()->SetAction(THREAD_DO_NOTHING);
         ASSERT_NE(m_pFrame->GetDspBoard(), nullptr);
         m_pFrame->GetDspBoard()->m_iNumPoints = POINTS;
-        m_pScanBar = std::make_unique<CSpyBar<CTopoDlgBar>>("scan bar");
-        m_pValuesBar = std::make_unique<CSpyBar<CZoltDialogBar>>("values bar");
+        m_pScanBar = std::make_unique<CSpyScanBar>();
+        m_pValuesBar = std::make_unique<CSpyBar>();
         m_pPanel = std::make_unique<CSpyPanel>();
         SetDspWindowPoster(KeepStatusTexts);
         PumpPendingMessages();
@@ -302,8 +304,8 @@ protected:
     static constexpr int POINTS = 8;
     CMainDAFrame* m_pFrame = nullptr;
     // Made once the program runs, as the real displays are.
-    std::unique_ptr<CSpyBar<CTopoDlgBar>> m_pScanBar;
-    std::unique_ptr<CSpyBar<CZoltDialogBar>> m_pValuesBar;
+    std::unique_ptr<CSpyScanBar> m_pScanBar;
+    std::unique_ptr<CSpyBar> m_pValuesBar;
     CTopoDlgBar* m_pOwnScanBar = nullptr;
     bool m_bSpyScanBar = false;
     std::unique_ptr<CSpyPanel> m_pPanel;

@@ -575,6 +575,83 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
     EXPECT_EQ(CSystemCondition(205).GetDescription(), "Scanning cannot be paused");
 }
 
+TEST_F(TopoDlgBarTest, AngleTuningProposesTheAngleThatLevelsTheFastScanDirection)
+{
+    constexpr int POINTS = 64;
+    CDADoc doc;
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Topography", 0);
+    doc.m_ppDataFwd[0] = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+    doc.m_ppDataFwd[0]->SetSize(POINTS, POINTS);
+    SetDADoc(&doc);
+    m_topo.m_iPoints = POINTS;
+    m_topo.m_lfAngle = 300.0;
+    MakeBar();
+    CNumericColorEdit* pAngle = m_bar.GetEditByName("Angle");
+    // A plane that rises iAlongX DAC units a column and iAlongY a row.
+    const auto plane = [&doc](int iAlongX, int iAlongY)
+    {
+        for (int r = 0; r < POINTS; ++r)
+            for (int c = 0; c < POINTS; ++c)
+                doc.m_ppDataFwd[0]->m_mxData[r][c] = static_cast<short>(iAlongX * c + iAlongY * r);
+    };
+    const auto tune = [this]
+    {
+        m_bar.CheckDlgButton(IDC_CHECK_TOPO_TUNE_ANGLE, BST_CHECKED);
+        Command(IDC_CHECK_TOPO_TUNE_ANGLE);
+    };
+    struct
+    {
+        int iAlongX;
+        int iAlongY;
+        double lfProposed;
+    } const cases[] = {
+        // 45 degrees from the applied 300, and the quarter turn: 435 is 75.
+        {10, 10, 75.0},
+        {10, -10, 345.0},
+        {20, 0, 30.0},
+        // Level along X: no slope to tell a direction, nothing proposed.
+        {0, 10, 300.0},
+    };
+    for (const auto& test : cases)
+    {
+        plane(test.iAlongX, test.iAlongY);
+        // The line drawn before the tuning starts is its first sample; one sample proposes nothing.
+        m_bar.OnLineAcquired(3);
+        tune();
+        pAngle->SetValue(300.0);
+        EXPECT_EQ(m_bar.m_arrTuneRows, std::vector<int>{3});
+        EXPECT_DOUBLE_EQ(pAngle->GetValue(), 300.0);
+        m_bar.OnLineAcquired(40);
+        EXPECT_DOUBLE_EQ(pAngle->GetValue(), test.lfProposed) << test.iAlongX << " " << test.iAlongY;
+        EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    }
+
+    // Checked again, the tuning starts over; unchecked, the lines are left alone.
+    plane(10, 10);
+    tune();
+    m_bar.CheckDlgButton(IDC_CHECK_TOPO_TUNE_ANGLE, BST_UNCHECKED);
+    Command(IDC_CHECK_TOPO_TUNE_ANGLE);
+    m_bar.OnLineAcquired(50);
+    EXPECT_EQ(m_bar.m_arrTuneRows, std::vector<int>{40});
+    // Without the Y scan there is nothing to tune; without the image the tuning stops.
+    m_topo.m_bYScan = false;
+    tune();
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    m_topo.m_bYScan = true;
+    tune();
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    doc.m_ppDataFwd[0]->SetSize(0, 0);
+    m_bar.OnLineAcquired(51);
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    // Update ends the tuning.
+    doc.m_ppDataFwd[0]->SetSize(POINTS, POINTS);
+    tune();
+    m_bar.m_bStarted = TRUE;
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    SetDADoc(nullptr);
+}
+
 namespace
 {
 constexpr int SCAN_POINTS = 64;
