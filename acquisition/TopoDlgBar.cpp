@@ -198,6 +198,15 @@ bool IsAcquisitionStopped()
     return pMicro && pMicro->m_bAcquisitionStopped;
 }
 
+bool IsTessarelUnit()
+{
+    CElectronics* pUnit = GetElectronics();
+    if (!pUnit)
+        return false;
+    const CString strModel = pUnit->GetModelName();
+    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM;
+}
+
 double MaxZGain()
 {
     const CElectronics* pUnit = GetElectronics();
@@ -234,6 +243,8 @@ ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CTopoDlgBar::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
 ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
+ON_UPDATE_COMMAND_UI(IDC_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
+ON_UPDATE_COMMAND_UI(IDC_SCROLL_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
 END_MESSAGE_MAP()
 
 CTopoDlgBar::CTopoDlgBar()
@@ -349,6 +360,13 @@ void CTopoDlgBar::OnUpdateSend(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_bEnabled);
 }
 
+void CTopoDlgBar::OnUpdateSignalGain(CCmdUI* pCmdUI)
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const int iInput = pFeedback ? pFeedback->GetChannelNumber() : -1;
+    pCmdUI->Enable(GetMicro() && !IsAcquisitionStopped() && iInput >= 0 && iInput <= 8 && IsTessarelUnit());
+}
+
 void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
 {
     const CElectronics* pUnit = GetElectronics();
@@ -391,6 +409,9 @@ void CTopoDlgBar::ConfigureEdits()
     }
     FillSetPointUnits(true);
     ConfigureGainEdits();
+    if (IsTessarelUnit())
+        GetEdit(EDIT_SIGNAL_GAIN)
+            ->SetAllowedValues(TESSAREL_SIGNAL_GAINS, static_cast<int>(std::size(TESSAREL_SIGNAL_GAINS)));
     GetEdit(EDIT_SIGNAL_GAIN)->SetValue(GetInputGain());
     UpdateHighVoltageButton();
     if (pTopo)

@@ -157,6 +157,8 @@ public:
     // The allowed values of a gain edit for the control unit's maximum gain value: 0.06, 0.29
     // and 1 to 15, those above the maximum dropped and the maximum appended when it is below 15.
     static std::vector<double> GetAllowedGains(double lfMaximum);
+    // The input gains of the text-command unit that the signal gain steps through.
+    static constexpr double TESSAREL_SIGNAL_GAINS[] = {17.0 / 26.0, 1.0, 5.0, 255.0 / 26.0};
 
     void EnableBar(bool bEnable);
     BOOL IsBarEnabled() const { return m_bEnabled; }
@@ -254,6 +256,9 @@ protected:
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
     void OnUpdateSend(CCmdUI* pCmdUI);
     void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
+    // The signal gain is the text-command unit's, of a feedback input it amplifies (the first
+    // eight), while the scan runs.
+    void OnUpdateSignalGain(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

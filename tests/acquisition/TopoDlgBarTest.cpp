@@ -21,6 +21,7 @@
 #include "common/EchoingThread.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
+#include "devices/DummyElectronics.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -650,6 +651,48 @@ TEST_F(TopoDlgBarTest, AngleTuningProposesTheAngleThatLevelsTheFastScanDirection
     EXPECT_TRUE(m_bar.OnSend());
     EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
     SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, TheTextCommandUnitsFourSignalGains)
+{
+    CDummyElectronics unit;
+    SetElectronics(&unit);
+    CTestInputChannel input("Current", 1, 3);
+    CTestInputChannel ninth("Channel 9", 9, 9);
+    input.SetEnabled(true);
+    ninth.SetEnabled(true);
+    m_feedback.SetChannel(&input);
+    MakeBar();
+    // From the lowest gain up through the four, and no further.
+    CNumericColorEdit* pGain = m_bar.GetEditByName("Signal Gain");
+    pGain->SetValue(17.0 / 26.0);
+    std::vector<double> arrSteps;
+    for (int i = 0; i < 4; ++i)
+    {
+        pGain->SetValue(pGain->GetSteppedValue(true));
+        arrSteps.push_back(pGain->GetValue());
+    }
+    const double expected[] = {1.0, 5.0, 255.0 / 26.0, 255.0 / 26.0};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_NEAR(arrSteps[i], expected[i], 0.01) << i;
+
+    // Its edit takes values while the scan runs on an input it amplifies.
+    const auto enabled = [this]
+    {
+        m_bar.OnUpdateCmdUI(m_pFrame, FALSE);
+        return m_bar.GetDlgItem(IDC_SIGNALGAIN)->IsWindowEnabled() &&
+               m_bar.GetDlgItem(IDC_SCROLL_SIGNALGAIN)->IsWindowEnabled();
+    };
+    EXPECT_TRUE(enabled());
+    m_micro.m_bAcquisitionStopped = true;
+    EXPECT_FALSE(enabled());
+    m_micro.m_bAcquisitionStopped = false;
+    m_feedback.SetChannel(&ninth);
+    EXPECT_FALSE(enabled());
+    m_feedback.SetChannel(&input);
+    SetElectronics(&m_unit);
+    EXPECT_FALSE(enabled());
+    m_feedback.SetChannel(nullptr);
 }
 
 namespace
