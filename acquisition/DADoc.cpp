@@ -9,6 +9,7 @@
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/Feedback.h"
@@ -138,6 +139,7 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);
+    m_pChannelsVirtualData = std::make_unique<CChannelsVirtualData>();
 
     CreateAcquiredImages();
 }

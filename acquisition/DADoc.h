@@ -242,7 +242,7 @@ public:
     std::unique_ptr<CDriftCorrectionSettings> m_pDriftCorrectionSettings;
     CElectrochemistryData* m_pElectrochemistryData = nullptr;
     std::unique_ptr<CEFMData> m_pEFMData;
-    CChannelsVirtualData* m_pChannelsVirtualData = nullptr;
+    std::unique_ptr<CChannelsVirtualData> m_pChannelsVirtualData;
     CRearBNCData* m_pRearBNCData = nullptr;
     CImageSTMAcquired* m_ppDataFwd[DADOC_DATA_INDICES] = {};
     CImageSTMAcquired* m_ppDataBck[DADOC_DATA_INDICES] = {};

@@ -115,7 +115,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pDriftCorrectionSettings", m_pDriftCorrectionSettings.get()},
               {"m_pElectrochemistryData", m_pElectrochemistryData},
               {"m_pEFMData", m_pEFMData.get()},
-              {"m_pChannelsVirtualData", m_pChannelsVirtualData},
+              {"m_pChannelsVirtualData", m_pChannelsVirtualData.get()},
               {"m_pRearBNCData", m_pRearBNCData},
               {"m_pRemoteNotificationManager", m_pRemoteNotificationManager},
               {"m_pZoltSolutionsTM", m_pZoltSolutionsTM}});

@@ -3,6 +3,7 @@
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
@@ -88,6 +89,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
     UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
+    m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

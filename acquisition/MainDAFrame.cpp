@@ -18,6 +18,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "acquisition/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
 #include "dsp/DPRam.h"
@@ -573,7 +574,8 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bResumeScan = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
-    CreateLithographyBar();
+    if (!CreateControlBars())
+        return UndoStart();
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
         SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);
@@ -645,6 +647,7 @@ BOOL CMainDAFrame::UndoStart()
     {
         if (CMicro* pMicro = GetMicro())
             pMicro->FinishDSPThread();
+        DestroyControlBars();
         delete pDoc;
     }
     SetFrameTitle("");
@@ -704,7 +707,7 @@ BOOL CMainDAFrame::FinishAcquisition()
                        MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    DestroyLithographyBar();
+    DestroyControlBars();
     if (!CDPRam::IsDspBoardPresent())
         Sleep(FINISH_SETTLE_MS);
     const ULONGLONG ulStart = GetTickCount64();

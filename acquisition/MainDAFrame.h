@@ -29,6 +29,7 @@ class CParentChannelsView;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
 class CTessarel;
+class CTopoDlgBar;
 class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
@@ -110,7 +111,7 @@ public:
     // The camera document while its window is open; its window comes later.
     CDocument* m_pWebCamDoc = nullptr;
     // The control bars while an acquisition runs, in creation order; null until made.
-    CZoltDialogBar* m_pTopoDlgBar = nullptr;
+    CTopoDlgBar* m_pTopoDlgBar = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     CArray<CZoltDialogBar*> m_arrayDialogBar;
@@ -119,6 +120,23 @@ public:
     CZoltDialogBar* m_pDialogLithography = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
+    // A bar just made: its window from the template (bar id = template id), listed, docked at the
+    // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
+    // dialog bar" is shown. FALSE then, and for a null bar.
+    BOOL CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate);
+    // A bar of the class into its member; FALSE when the member is already set (a second start
+    // while the bars exist fails) or the bar was not made.
+    template <typename T> BOOL CreateDialogBar(T*& pMember, UINT nIDTemplate);
+    // Hidden without remembering, its window destroyed, unlisted, deleted and the member null;
+    // nothing for a null member.
+    template <typename T> void DestroyBar(T*& pMember)
+    {
+        DestroyDialogBar(pMember);
+        pMember = nullptr;
+    }
+    // The acquisition's bars, in their order: FALSE at the first that is not made.
+    BOOL CreateControlBars();
+    void DestroyControlBars();
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.
@@ -265,6 +283,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DestroyDialogBar(CZoltDialogBar* pBar);
     // The status bar's progress of a start: sent to the frame's window, when it has one.
     void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.

@@ -10,6 +10,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
@@ -91,8 +92,8 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     const int iNumPoints = m_pDsp ? m_pDsp->m_iNumPoints.load() : 0;
     if (!pDoc || !pDoc->m_pTopo || iLine >= iNumPoints || iNumPoints != iPoints)
         return;
-    if (CAcquiredLineReceiver* pBar = ReceiverOf(m_pTopoDlgBar))
-        pBar->OnLineAcquired(iLine);
+    if (m_pTopoDlgBar)
+        m_pTopoDlgBar->OnLineAcquired(iLine);
     for (CParentChannelsView* pViewer : m_tpChannelViewers)
     {
         if (!pViewer)

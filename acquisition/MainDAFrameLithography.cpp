@@ -13,13 +13,5 @@ void CMainDAFrame::CreateLithographyBar()
 
 void CMainDAFrame::DestroyLithographyBar()
 {
-    if (!m_pDialogLithography)
-        return;
-    for (int i = m_arrayDialogBar.GetSize() - 1; i >= 0; --i)
-        if (m_arrayDialogBar[i] == m_pDialogLithography)
-            m_arrayDialogBar.RemoveAt(i);
-    if (m_pDialogLithography->GetSafeHwnd())
-        m_pDialogLithography->DestroyWindow();
-    delete m_pDialogLithography;
-    m_pDialogLithography = nullptr;
+    DestroyBar(m_pDialogLithography);
 }

@@ -5,6 +5,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
+#include "acquisition/TopoDlgBar.h"
 #include "foundation/Logger.h"
 #include "shell/RemoteControlAccessors.h"
 #include "shell/RemoteControlCommandInfo.h"

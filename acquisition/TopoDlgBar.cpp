@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ScanConditions.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -21,6 +22,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScrollBar.h"
@@ -151,10 +153,58 @@ constexpr HeapDoubleMessage_t HEAP_DOUBLE_MESSAGES[] = {
      }},
 };
 
+// The conditions of a control: up to three that must hold for it to be enabled, and the one that
+// checks it (-1 for none).
+struct ControlConditions_t
+{
+    UINT nID;
+    int tiEnable[3];
+    int iCheck;
+};
+
+constexpr ControlConditions_t CONTROL_CONDITIONS[] = {
+    {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, {214, -1, -1}, -1},
+    {IDC_CHECK_TOPO_SMOOTH, {-1, -1, -1}, 212},
+    {IDC_POINTS, {205, -1, -1}, -1},
+    {IDC_SCROLL_POINTS, {205, -1, -1}, -1},
+    {IDC_BUTTON_UP, {205, -1, -1}, -1},
+    {IDC_BUTTON_MIDDLE, {205, -1, -1}, -1},
+    {IDC_BUTTON_DOWN, {205, -1, -1}, -1},
+    {IDC_CHECK_SECURED, {205, -1, -1}, 163},
+    {IDC_CHECK_YON, {205, -1, -1}, 219},
+    {IDC_ANGLE, {205, 3, -1}, -1},
+    {IDC_SCROLL_ANGLE, {205, 3, -1}, -1},
+    {IDC_FREQ, {168, 216, -1}, -1},
+    {IDC_SCROLL_FREQ, {168, 216, -1}, -1},
+    {IDC_EDIT_TOPO_SIZE, {205, 42, -1}, -1},
+    {IDC_SCROLL_SIZE, {205, 42, -1}, -1},
+    {IDC_LABEL_XOFF, {42, 187, -1}, -1},
+    {IDC_XOFF, {42, 187, -1}, -1},
+    {IDC_SCROLL_XOFF, {42, 187, -1}, -1},
+    {IDC_LABEL_YOFF, {42, 187, -1}, -1},
+    {IDC_YOFF, {42, 187, -1}, -1},
+    {IDC_SCROLL_YOFF, {42, 187, -1}, -1},
+    {IDC_ZGAIN, {205, 224, -1}, -1},
+    {IDC_SCROLL_ZGAIN, {205, 224, -1}, -1},
+    {IDC_LABEL_ZOFF, {221, 224, 42}, -1},
+    {IDC_ZOFF, {221, 224, 42}, -1},
+    {IDC_SCROLL_ZOFF, {221, 224, 42}, -1},
+    {IDC_BUTTON_CENTER_ZSCAN, {220, 42, -1}, -1},
+};
+
 bool IsAcquisitionStopped()
 {
     const CMicro* pMicro = GetMicro();
     return pMicro && pMicro->m_bAcquisitionStopped;
+}
+
+bool IsTessarelUnit()
+{
+    CElectronics* pUnit = GetElectronics();
+    if (!pUnit)
+        return false;
+    const CString strModel = pUnit->GetModelName();
+    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM;
 }
 
 double MaxZGain()
@@ -180,6 +230,7 @@ ON_COMMAND(IDSAVE, &CTopoDlgBar::OnSave)
 ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
 ON_COMMAND(IDC_CHECK_TOPO_SMOOTH, &CTopoDlgBar::OnSmooth)
 ON_COMMAND(IDC_CHECK_SECURED, &CTopoDlgBar::OnSecure)
+ON_COMMAND(IDC_CHECK_TOPO_TUNE_ANGLE, &CTopoDlgBar::OnTuneAngle)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
@@ -190,6 +241,10 @@ ON_MESSAGE(WM_XY_OFFSETS_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CTopoDlgBar::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
+ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
+ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
+ON_UPDATE_COMMAND_UI(IDC_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
+ON_UPDATE_COMMAND_UI(IDC_SCROLL_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
 END_MESSAGE_MAP()
 
 CTopoDlgBar::CTopoDlgBar()
@@ -277,6 +332,46 @@ void CTopoDlgBar::InitToolTips()
     SetWindowText(CAPTION);
     SetDspWindow(DSP_WINDOW_SCAN_BAR, GetSafeHwnd());
     SetTopoDlgBar(this);
+    RegisterScanConditions();
+    AddControlConditions();
+    AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
+}
+
+void CTopoDlgBar::AddControlConditions()
+{
+    for (const ControlConditions_t& row : CONTROL_CONDITIONS)
+    {
+        if (row.tiEnable[0] >= 0)
+            AddEnableConditions(row.nID, row.tiEnable[0], row.tiEnable[1], row.tiEnable[2]);
+        if (row.iCheck >= 0)
+            AddCheckConditions(row.nID, row.iCheck);
+    }
+}
+
+void CTopoDlgBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    // The bar answers for its controls: the frame knows neither their conditions nor their
+    // handlers.
+    UpdateDialogControls(this, FALSE);
+}
+
+void CTopoDlgBar::OnUpdateSend(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bEnabled);
+}
+
+void CTopoDlgBar::OnUpdateSignalGain(CCmdUI* pCmdUI)
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const int iInput = pFeedback ? pFeedback->GetChannelNumber() : -1;
+    pCmdUI->Enable(GetMicro() && !IsAcquisitionStopped() && iInput >= 0 && iInput <= 8 && IsTessarelUnit());
+}
+
+void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
+{
+    const CElectronics* pUnit = GetElectronics();
+    pCmdUI->Enable(IsItemEnabledByConditions(pCmdUI->m_nID));
+    pCmdUI->SetCheck(pUnit && pUnit->IsHardwareZOffset() ? 1 : 0);
 }
 
 void CTopoDlgBar::ConfigureEdits()
@@ -314,6 +409,9 @@ void CTopoDlgBar::ConfigureEdits()
     }
     FillSetPointUnits(true);
     ConfigureGainEdits();
+    if (IsTessarelUnit())
+        GetEdit(EDIT_SIGNAL_GAIN)
+            ->SetAllowedValues(TESSAREL_SIGNAL_GAINS, static_cast<int>(std::size(TESSAREL_SIGNAL_GAINS)));
     GetEdit(EDIT_SIGNAL_GAIN)->SetValue(GetInputGain());
     UpdateHighVoltageButton();
     if (pTopo)
@@ -554,6 +652,9 @@ LRESULT CTopoDlgBar::OnEditEnter(WPARAM wParam, LPARAM lParam)
 
 LRESULT CTopoDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A window that goes with its frame must not stay the DSP thread's scan bar.
+    if (message == WM_DESTROY && GetSafeHwnd() && GetDspWindow(DSP_WINDOW_SCAN_BAR) == GetSafeHwnd())
+        SetDspWindow(DSP_WINDOW_SCAN_BAR, nullptr);
     for (const HeapDoubleMessage_t& entry : HEAP_DOUBLE_MESSAGES)
     {
         if (entry.message != message)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/AcquiredLineReceiver.h"
 #include "controls/NumericColorEdit.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "shell/ZoltDialogBar.h"
 
 class CButton;
+class CCmdUI;
 class CScrollBar;
 class CStatic;
 
@@ -92,7 +94,7 @@ inline constexpr UINT WM_SET_BIAS = 0x807D;
 // shows an unapplied value in a fixed order while the DSP thread is held. Values typed or scrolled
 // are checked by the per-parameter apply routine and only marked as changed until Update. Other
 // panels and worker threads reach the bar by the private messages above. GUI thread only.
-class CTopoDlgBar : public CZoltDialogBar
+class CTopoDlgBar : public CZoltDialogBar, public CAcquiredLineReceiver
 {
 public:
     // The edits in the order of their array.
@@ -126,6 +128,11 @@ public:
     static constexpr const char* GAINS_REFUSED_TEXT = "Could not change amplifiers gain";
     static constexpr const char* ZOOM_REFUSED_TEXT = "Zoom outside boundary region.";
     static constexpr const char* CENTRE_REFUSED_TEXT = "Selected center incompatible with scan size.";
+    static constexpr const char* TUNE_ANGLE_TIP =
+        "Suggests a new value for the angle in order to neutralize the slope in the fast-scan direction (X "
+        "in the image)";
+    static constexpr const char* TUNE_ANGLE_RUNNING_TIP =
+        "Press again when the value in the field becomes stable";
     static constexpr const char* SLOW_LINE_QUESTION =
         "The chosen configuration is going to be really slow.\nWould you like to continue?";
     // Half the converters' 20 V range, in V: the largest bias the low-voltage range takes.
@@ -144,10 +151,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The messages with a heap double, by their table; the rest by the message map.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The bar's controls follow their conditions and its own update handlers.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The allowed values of a gain edit for the control unit's maximum gain value: 0.06, 0.29
     // and 1 to 15, those above the maximum dropped and the maximum appended when it is below 15.
     static std::vector<double> GetAllowedGains(double lfMaximum);
+    // The input gains of the text-command unit that the signal gain steps through.
+    static constexpr double TESSAREL_SIGNAL_GAINS[] = {17.0 / 26.0, 1.0, 5.0, 255.0 / 26.0};
 
     void EnableBar(bool bEnable);
     BOOL IsBarEnabled() const { return m_bEnabled; }
@@ -186,6 +197,17 @@ public:
     bool OnZoomSelected(CPoint centre, CPoint corner, const CRect& image, bool bUseCurrentLine);
     // A point clicked in the main view becomes the scan centre, and Update runs.
     bool OnCentreSelected(CPoint point, const CRect& image, bool bUseCurrentLine);
+
+    // The angle tuning: checked, it samples the slope of every acquired line of the topography
+    // and proposes in the angle edit the angle that levels the fast-scan direction.
+    void OnTuneAngle();
+    // Every line the frame has drawn: sampled while the tuning runs.
+    void OnLineAcquired(int iRow) override;
+    // The samples of the tuning: the line's slope less the feedback's X tilt, its height at the
+    // middle (nm) and its row.
+    std::vector<double> m_arrTuneSlopes;
+    std::vector<double> m_arrTuneIntercepts;
+    std::vector<int> m_arrTuneRows;
 
     // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
     void SetSizeAndApply(double lfSize, bool bApply);
@@ -232,6 +254,11 @@ protected:
     LRESULT OnOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    void OnUpdateSend(CCmdUI* pCmdUI);
+    void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
+    // The signal gain is the text-command unit's, of a feedback input it amplifies (the first
+    // eight), while the scan runs.
+    void OnUpdateSignalGain(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -240,6 +267,8 @@ private:
     int EditOfScrollBar(UINT nID) const;
     int EditIndex(const CNumericEdit* pEdit) const;
     void ConfigureEdits();
+    // The enabling and check conditions of the controls, by their table.
+    void AddControlConditions();
     void ConfigureGainEdits();
     void RefreshZOffsetRange();
     void UpdateHighVoltageButton();
@@ -261,6 +290,12 @@ private:
     bool FinishSelection(bool bAllowed, bool bRestoreSize);
     void Broadcast(UINT message, WPARAM wParam = 0);
     void ShowLastError();
+    // One line of the forward topography image into the samples; false when there is no image
+    // or no such line.
+    bool SampleTuneLine(int iRow);
+    // The proposed angle from the samples, into the angle edit; nothing below two samples or
+    // without a slope.
+    void ProposeTunedAngle();
     void SetButtonCheck(UINT nID, bool bChecked);
     bool IsButtonChecked(UINT nID) const;
 
@@ -271,4 +306,5 @@ private:
     bool m_bCommitting = false;
     bool m_bZoomArmed = false;
     bool m_bCentreArmed = false;
+    int m_iLastLine = -1;
 };

@@ -8,11 +8,13 @@
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/TopoDlgBar.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
@@ -49,7 +51,8 @@ const Accessor_t DOCUMENT_ACCESSORS[] = {
     {"Get2ndFeedback(2)", [] { return Get2ndFeedback(2) != nullptr; }},
     {"GetDriftCorrectionSettings", [] { return GetDriftCorrectionSettings() != nullptr; }},
     {"GetManipulationSettings", [] { return GetManipulationSettings() != nullptr; }},
-    {"GetEFMData", [] { return GetEFMData() != nullptr; }}};
+    {"GetEFMData", [] { return GetEFMData() != nullptr; }},
+    {"GetChannelsVirtualData", [] { return GetChannelsVirtualData() != nullptr; }}};
 
 // Accessors answering null for an index outside their table, whatever exists.
 void ExpectIndicesOutOfRangeNull()
@@ -113,10 +116,24 @@ TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
         ExpectIndicesOutOfRangeNull();
         EXPECT_EQ(GetChannelsManagerInput(), GetDADoc()->m_pChannelsManagerInput.get());
         EXPECT_EQ(Get2ndFeedback(1), GetDADoc()->m_tp2ndFeedback[1].get());
+        // The scan control bar, docked in the frame and answering for itself.
+        CTopoDlgBar* pBar = pFrame->m_pTopoDlgBar;
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(GetTopoDlgBar(), pBar);
+        ASSERT_NE(pBar->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(pBar->GetParent(), pFrame);
+        CString strCaption;
+        pBar->GetWindowText(strCaption);
+        EXPECT_EQ(strCaption, CTopoDlgBar::CAPTION);
+        EXPECT_EQ(pFrame->m_arrayDialogBar[0], pBar);
+        const HWND hBar = pBar->GetSafeHwnd();
 
         ASSERT_TRUE(pFrame->FinishAcquisition());
         for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
             EXPECT_FALSE(accessor.pfnPresent()) << accessor.pszName;
+        EXPECT_EQ(pFrame->m_pTopoDlgBar, nullptr);
+        EXPECT_EQ(GetTopoDlgBar(), nullptr);
+        EXPECT_FALSE(::IsWindow(hBar));
         EXPECT_EQ(GetMainDAFrame(), pFrame);
     }
 }

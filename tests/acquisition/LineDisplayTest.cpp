@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "acquisition/AcquiredLineReceiver.h"
@@ -20,6 +21,7 @@
 #include "acquisition/ParentChannelsView.h"
 #include "acquisition/RampPlotDocument.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
@@ -82,11 +84,13 @@ BOOL KeepStatusTexts(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 class CSpyBar : public CZoltDialogBar, public CAcquiredLineReceiver
 {
 public:
-    explicit CSpyBar(const char* pszName) : m_pszName(pszName) {}
-    void OnLineAcquired(int iLine) override { Record(Named(m_pszName, iLine)); }
+    void OnLineAcquired(int iLine) override { Record(Named("values bar", iLine)); }
+};
 
-private:
-    const char* m_pszName;
+class CSpyScanBar : public CTopoDlgBar
+{
+public:
+    void OnLineAcquired(int iLine) override { Record(Named("scan bar", iLine)); }
 };
 
 class CSpyPanel : public CDialogEFM, public CAcquiredLineReceiver
@@ -209,8 +213,8 @@ protected:
         GetThreadDSP()->SetAction(THREAD_DO_NOTHING);
         ASSERT_NE(m_pFrame->GetDspBoard(), nullptr);
         m_pFrame->GetDspBoard()->m_iNumPoints = POINTS;
-        m_pScanBar = std::make_unique<CSpyBar>("scan bar");
-        m_pValuesBar = std::make_unique<CSpyBar>("values bar");
+        m_pScanBar = std::make_unique<CSpyScanBar>();
+        m_pValuesBar = std::make_unique<CSpyBar>();
         m_pPanel = std::make_unique<CSpyPanel>();
         SetDspWindowPoster(KeepStatusTexts);
         PumpPendingMessages();
@@ -228,9 +232,16 @@ protected:
         m_pScanBar.reset();
         ProgramFolderTest::TearDown();
     }
+    // The spy stands in for the frame's own scan bar, which comes back at the end.
+    void UseSpyScanBar()
+    {
+        if (!m_bSpyScanBar)
+            m_pOwnScanBar = std::exchange(m_pFrame->m_pTopoDlgBar, m_pScanBar.get());
+        m_bSpyScanBar = true;
+    }
     void RegisterAll()
     {
-        m_pFrame->m_pTopoDlgBar = m_pScanBar.get();
+        UseSpyScanBar();
         m_pFrame->m_pValuesDlgBar = m_pValuesBar.get();
         SetDialogEFM(m_pPanel.get());
         m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 1);
@@ -248,7 +259,9 @@ protected:
     {
         if (!m_pFrame)
             return;
-        m_pFrame->m_pTopoDlgBar = nullptr;
+        if (m_bSpyScanBar)
+            m_pFrame->m_pTopoDlgBar = std::exchange(m_pOwnScanBar, nullptr);
+        m_bSpyScanBar = false;
         m_pFrame->m_pValuesDlgBar = nullptr;
         SetDialogEFM(nullptr);
         m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
@@ -291,8 +304,10 @@ protected:
     static constexpr int POINTS = 8;
     CMainDAFrame* m_pFrame = nullptr;
     // Made once the program runs, as the real displays are.
-    std::unique_ptr<CSpyBar> m_pScanBar;
+    std::unique_ptr<CSpyScanBar> m_pScanBar;
     std::unique_ptr<CSpyBar> m_pValuesBar;
+    CTopoDlgBar* m_pOwnScanBar = nullptr;
+    bool m_bSpyScanBar = false;
     std::unique_ptr<CSpyPanel> m_pPanel;
     CSpySpectroscopyView m_spectroscopyView;
     CPlainView m_rampView;
@@ -367,7 +382,7 @@ TEST_F(LineDisplayTest, StaleAndOutOfRangeLinesDrawNothing)
 
 TEST_F(LineDisplayTest, LinesArrivingWhileTheImagesAreBusyAreDrawnLaterOnceInOrder)
 {
-    m_pFrame->m_pTopoDlgBar = m_pScanBar.get();
+    UseSpyScanBar();
     for (const int iMutex : {DADOC_MUTEX_RESIZE, DADOC_MUTEX_LINE_COPY})
     {
         std::promise<void> held;
@@ -412,7 +427,7 @@ TEST_F(LineDisplayTest, WithoutADocumentTheLineIsDroppedAndNoViewIsChosenByTheSh
     m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 1);
     EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(0), nullptr);
     m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
-    m_pFrame->m_pTopoDlgBar = m_pScanBar.get();
+    UseSpyScanBar();
     PostLine(1, POINTS);
     PumpPendingMessages();
     EXPECT_EQ(m_pFrame->GetWaitingLineCount(), 0);

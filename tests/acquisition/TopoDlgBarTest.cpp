@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -16,6 +20,8 @@
 #include "acquisition/TopoDlgBar.h"
 #include "common/EchoingThread.h"
 #include "common/TestChannels.h"
+#include "data/ImageSTMAcquired.h"
+#include "devices/DummyElectronics.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -24,6 +30,7 @@
 #include "dsp/ThreadDSP.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/SystemCondition.h"
 #include "ui/FrameTest.h"
 
 namespace
@@ -114,6 +121,7 @@ protected:
         m_pBoard->ClearTransfers();
     }
     void Command(UINT nID) { m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+    bool IsButtonChecked(UINT nID) { return m_bar.IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED; }
 
     CTopo m_topo;
     CPiezoSettings m_piezo;
@@ -491,4 +499,337 @@ TEST_F(TopoDlgBarTest, HeapValuesFromOtherPanels)
     EXPECT_DOUBLE_EQ(m_bar.GetEditByName("Bias")->GetValue(), -42.5);
     EXPECT_FALSE(m_bar.GetEditByName("Bias")->IsModified());
     EXPECT_DOUBLE_EQ(m_topo.m_lfBias, -42.5);
+}
+
+TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
+{
+    m_unit.SetMaxZGainValue(15.0);
+    SetElectronics(&m_unit);
+    MakeBar();
+    const auto update = [this] { m_bar.OnUpdateCmdUI(m_pFrame, FALSE); };
+    const auto enabled = [this](UINT nID) { return m_bar.GetDlgItem(nID)->IsWindowEnabled() != FALSE; };
+    // A scan that runs: everything but what needs the frame (no approach window to rule it out).
+    update();
+    for (const UINT nID : {IDC_POINTS, IDC_BUTTON_UP, IDC_CHECK_YON, IDC_ANGLE, IDC_FREQ, IDC_ZGAIN, IDSEND,
+                           IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, IDC_CHECK_TOPO_SMOOTH})
+        EXPECT_TRUE(enabled(nID)) << nID;
+    for (const UINT nID : {IDC_EDIT_TOPO_SIZE, IDC_XOFF, IDC_ZOFF, IDC_BUTTON_CENTER_ZSCAN})
+        EXPECT_FALSE(enabled(nID)) << nID;
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_YON));
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_SMOOTH));
+
+    struct
+    {
+        const char* pszCase;
+        std::function<void(bool bOn)> set;
+        std::vector<UINT> arrDisabled;
+    } const cases[] = {
+        {"paused",
+         [this](bool bOn) { m_micro.m_bAcquisitionStopped = bOn; },
+         {IDC_POINTS, IDC_SCROLL_POINTS, IDC_BUTTON_UP, IDC_BUTTON_MIDDLE, IDC_BUTTON_DOWN, IDC_CHECK_SECURED,
+          IDC_CHECK_YON, IDC_ANGLE, IDC_ZGAIN}},
+        {"jumping mode plus",
+         [this](bool bOn) { m_scanOptions.m_bJumpingMode = bOn; },
+         {IDC_FREQ, IDC_SCROLL_FREQ}},
+        {"auxiliary Z scanner",
+         [this](bool bOn) { m_piezo.SetAuxZScannerMode(bOn ? AUX_Z_SCANNER_AUXILIARY : AUX_Z_SCANNER_MAIN); },
+         {IDC_ZGAIN, IDC_SCROLL_ZGAIN}},
+        {"no standard Z piezo",
+         [this](bool bOn) { m_piezo.m_lfZRangeFactor = bOn ? 2.0 : 1.0; },
+         {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE}},
+        {"bar disabled", [this](bool bOn) { m_bar.m_bEnabled = bOn ? FALSE : TRUE; }, {IDSEND}},
+    };
+    for (const auto& test : cases)
+    {
+        test.set(true);
+        update();
+        for (const UINT nID : test.arrDisabled)
+            EXPECT_FALSE(enabled(nID)) << test.pszCase << " " << nID;
+        test.set(false);
+        update();
+        for (const UINT nID : test.arrDisabled)
+            EXPECT_TRUE(enabled(nID)) << test.pszCase << " " << nID;
+    }
+
+    // The switches show the state they stand for.
+    m_topo.m_bYScan = false;
+    m_topo.m_bSmooth = false;
+    m_unit.SetHardwareZOffset(true);
+    update();
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_YON));
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_SMOOTH));
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+
+    // With the acquisition frame the size and the offsets are free too, and Center Z below the
+    // maximum Z gain.
+    {
+        CMainDAFrame frame;
+        ASSERT_EQ(GetMainDAFrame(), &frame);
+        update();
+        for (const UINT nID : {IDC_EDIT_TOPO_SIZE, IDC_XOFF, IDC_YOFF, IDC_ZOFF, IDC_BUTTON_CENTER_ZSCAN})
+            EXPECT_TRUE(enabled(nID)) << nID;
+        m_unit.SetZGainValue(15.0, false);
+        update();
+        EXPECT_FALSE(enabled(IDC_BUTTON_CENTER_ZSCAN));
+    }
+    // The tooltip's sentence of a condition.
+    EXPECT_EQ(CSystemCondition(205).GetDescription(), "Scanning cannot be paused");
+}
+
+TEST_F(TopoDlgBarTest, AngleTuningProposesTheAngleThatLevelsTheFastScanDirection)
+{
+    constexpr int POINTS = 64;
+    CDADoc doc;
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Topography", 0);
+    doc.m_ppDataFwd[0] = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+    doc.m_ppDataFwd[0]->SetSize(POINTS, POINTS);
+    SetDADoc(&doc);
+    m_topo.m_iPoints = POINTS;
+    m_topo.m_lfAngle = 300.0;
+    MakeBar();
+    CNumericColorEdit* pAngle = m_bar.GetEditByName("Angle");
+    // A plane that rises iAlongX DAC units a column and iAlongY a row.
+    const auto plane = [&doc](int iAlongX, int iAlongY)
+    {
+        for (int r = 0; r < POINTS; ++r)
+            for (int c = 0; c < POINTS; ++c)
+                doc.m_ppDataFwd[0]->m_mxData[r][c] = static_cast<short>(iAlongX * c + iAlongY * r);
+    };
+    const auto tune = [this]
+    {
+        m_bar.CheckDlgButton(IDC_CHECK_TOPO_TUNE_ANGLE, BST_CHECKED);
+        Command(IDC_CHECK_TOPO_TUNE_ANGLE);
+    };
+    struct
+    {
+        int iAlongX;
+        int iAlongY;
+        double lfProposed;
+    } const cases[] = {
+        // 45 degrees from the applied 300, and the quarter turn: 435 is 75.
+        {10, 10, 75.0},
+        {10, -10, 345.0},
+        {20, 0, 30.0},
+        // Level along X: no slope to tell a direction, nothing proposed.
+        {0, 10, 300.0},
+    };
+    for (const auto& test : cases)
+    {
+        plane(test.iAlongX, test.iAlongY);
+        // The line drawn before the tuning starts is its first sample; one sample proposes nothing.
+        m_bar.OnLineAcquired(3);
+        tune();
+        pAngle->SetValue(300.0);
+        EXPECT_EQ(m_bar.m_arrTuneRows, std::vector<int>{3});
+        EXPECT_DOUBLE_EQ(pAngle->GetValue(), 300.0);
+        m_bar.OnLineAcquired(40);
+        EXPECT_DOUBLE_EQ(pAngle->GetValue(), test.lfProposed) << test.iAlongX << " " << test.iAlongY;
+        EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    }
+
+    // Checked again, the tuning starts over; unchecked, the lines are left alone.
+    plane(10, 10);
+    tune();
+    m_bar.CheckDlgButton(IDC_CHECK_TOPO_TUNE_ANGLE, BST_UNCHECKED);
+    Command(IDC_CHECK_TOPO_TUNE_ANGLE);
+    m_bar.OnLineAcquired(50);
+    EXPECT_EQ(m_bar.m_arrTuneRows, std::vector<int>{40});
+    // Without the Y scan there is nothing to tune; without the image the tuning stops.
+    m_topo.m_bYScan = false;
+    tune();
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    m_topo.m_bYScan = true;
+    tune();
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    doc.m_ppDataFwd[0]->SetSize(0, 0);
+    m_bar.OnLineAcquired(51);
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    // Update ends the tuning.
+    doc.m_ppDataFwd[0]->SetSize(POINTS, POINTS);
+    tune();
+    m_bar.m_bStarted = TRUE;
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE));
+    SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, TheTextCommandUnitsFourSignalGains)
+{
+    CDummyElectronics unit;
+    SetElectronics(&unit);
+    CTestInputChannel input("Current", 1, 3);
+    CTestInputChannel ninth("Channel 9", 9, 9);
+    input.SetEnabled(true);
+    ninth.SetEnabled(true);
+    m_feedback.SetChannel(&input);
+    MakeBar();
+    // From the lowest gain up through the four, and no further.
+    CNumericColorEdit* pGain = m_bar.GetEditByName("Signal Gain");
+    pGain->SetValue(17.0 / 26.0);
+    std::vector<double> arrSteps;
+    for (int i = 0; i < 4; ++i)
+    {
+        pGain->SetValue(pGain->GetSteppedValue(true));
+        arrSteps.push_back(pGain->GetValue());
+    }
+    const double expected[] = {1.0, 5.0, 255.0 / 26.0, 255.0 / 26.0};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_NEAR(arrSteps[i], expected[i], 0.01) << i;
+
+    // Its edit takes values while the scan runs on an input it amplifies.
+    const auto enabled = [this]
+    {
+        m_bar.OnUpdateCmdUI(m_pFrame, FALSE);
+        return m_bar.GetDlgItem(IDC_SIGNALGAIN)->IsWindowEnabled() &&
+               m_bar.GetDlgItem(IDC_SCROLL_SIGNALGAIN)->IsWindowEnabled();
+    };
+    EXPECT_TRUE(enabled());
+    m_micro.m_bAcquisitionStopped = true;
+    EXPECT_FALSE(enabled());
+    m_micro.m_bAcquisitionStopped = false;
+    m_feedback.SetChannel(&ninth);
+    EXPECT_FALSE(enabled());
+    m_feedback.SetChannel(&input);
+    SetElectronics(&m_unit);
+    EXPECT_FALSE(enabled());
+    m_feedback.SetChannel(nullptr);
+}
+
+namespace
+{
+constexpr int SCAN_POINTS = 64;
+std::atomic<int> s_iLinesPosted{0};
+
+BOOL CountLines(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LINE_ACQUIRED)
+        ++s_iLinesPosted;
+    return DropPost(iWindow, message, wParam, lParam);
+}
+
+// The bar over a running DSP thread that scans the test board into a document's images of two
+// channels; the board answers each start of the scan with the lines it is given.
+class TopoDlgBarScanTest : public TopoDlgBarTest
+{
+protected:
+    void SetUp() override
+    {
+        TopoDlgBarTest::SetUp();
+        // Bounds for a loaded machine: only a board that never answers meets them.
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 5000;
+        SetDsp(nullptr);
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        ASSERT_EQ(m_pBoard->Open(), 0);
+        m_pBoard->m_iNumPoints = SCAN_POINTS;
+        SetDsp(m_pBoard.get());
+        s_iLinesPosted = 0;
+        SetDspWindowPoster(CountLines);
+        std::vector<CChannelsManagerInput::BlockColumn_t> arrColumns(2);
+        for (int i = 0; i < 2; ++i)
+        {
+            arrColumns[static_cast<std::size_t>(i)].iDataIndex = i;
+            m_doc.m_ppDataFwd[i] = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            m_doc.m_ppDataBck[i] = new CImageSTMAcquired(FALSE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+            for (CImageSTMAcquired* pImage : {m_doc.m_ppDataFwd[i], m_doc.m_ppDataBck[i]})
+            {
+                pImage->SetSize(SCAN_POINTS, SCAN_POINTS);
+                pImage->ZeroData();
+            }
+        }
+        m_doc.m_pChannelsManagerInput->SetBlockColumns(arrColumns);
+        SetDADoc(&m_doc);
+        m_topo.m_iPoints = SCAN_POINTS;
+        m_topo.m_lfFrequency = 10.0;
+        // The Y scan runs: the board tells the line of each block. The start of the acquisition
+        // has given the board its bias, set point and correction: the scan is not interrupted
+        // for them, which would make the test board play its lines again.
+        m_topo.m_bYScan = true;
+        m_topo.m_bBiasSent = true;
+        m_topo.m_bSetPointSent = true;
+        m_scanOptions.m_bNonLinearCorrectionChanged = false;
+        SetThreadDSP(&m_thread);
+    }
+    void TearDown() override
+    {
+        m_thread.SetAction(THREAD_FINISH);
+        EXPECT_TRUE(m_thread.Stop(TRUE));
+        SetDADoc(nullptr);
+        TopoDlgBarTest::TearDown();
+    }
+    // The board's answer to the next start of the scan: lines iFirst to iLast.
+    void ScriptLines(int iFirst, int iLast)
+    {
+        CScriptedDsp::ScriptedResponse_t response;
+        response.iAction = DO_SCANXY;
+        for (int iLine = iFirst; iLine <= iLast; ++iLine)
+        {
+            CScriptedDsp::LineBlockLayout_t layout;
+            layout.iPoints = SCAN_POINTS;
+            layout.iLine = iLine;
+            response.arrBlocks.push_back({CScriptedDsp::MakeLineBlock(layout), 1, 1});
+        }
+        m_pBoard->SetResponse(response);
+    }
+    bool WaitForLines(int iCount)
+    {
+        return m_pBoard->WaitUntil([iCount] { return s_iLinesPosted >= iCount; }, 20000);
+    }
+    int Word(int iParameter) const { return m_dpram.GetDPRamParameter(iParameter); }
+
+    CDADoc m_doc;
+    CThreadDSP m_thread;
+};
+} // namespace
+
+TEST_F(TopoDlgBarScanTest, A64By64ScanResizedByUpdateMidScan)
+{
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    ScriptLines(0, SCAN_POINTS / 2 - 1);
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(SCAN_POINTS / 2));
+    // The scan's words as the board has them: the scan of 1000 nm at 64 points.
+    EXPECT_EQ(Word(77), SCAN_POINTS);
+    const int iFastAmplitude = Word(60);
+    const int iSlowAmplitude = Word(58);
+    EXPECT_EQ(iFastAmplitude, m_micro.GetFastAmplitudeDAC(true));
+    EXPECT_EQ(iSlowAmplitude, m_micro.GetSlowAmplitudeDAC(true));
+    const float fXIncrement = m_dpram.GetDPRamFloat(7);
+
+    // Half the size, mid-scan: Update holds the scan, and the board goes on from there.
+    ScriptLines(SCAN_POINTS / 2, SCAN_POINTS - 1);
+    m_bar.GetEditByName("Size")->SetValue(500.0);
+    m_pBoard->ClearTransfers();
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_DOUBLE_EQ(m_topo.GetSize(), 500.0);
+    EXPECT_EQ(m_thread.GetAction(), THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(SCAN_POINTS));
+    EXPECT_GE(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_SCANXY),
+              m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP));
+    EXPECT_EQ(Word(60), m_micro.GetFastAmplitudeDAC(true));
+    EXPECT_EQ(Word(58), m_micro.GetSlowAmplitudeDAC(true));
+    EXPECT_NEAR(Word(60), iFastAmplitude / 2.0, 1.0);
+    EXPECT_NEAR(Word(58), iSlowAmplitude / 2.0, 1.0);
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(7), fXIncrement / 2.0f);
+    EXPECT_EQ(Word(77), SCAN_POINTS);
+
+    ASSERT_TRUE(m_micro.StopThread(FALSE, FALSE, TRUE));
+    // Every line of both channels and directions holds what the board sent for it.
+    for (int iChannel = 0; iChannel < 2; ++iChannel)
+        for (const bool bForward : {true, false})
+        {
+            const CImageSTMAcquired* pImage = m_doc.GetAcquiredImage(bForward, iChannel);
+            ASSERT_NE(pImage, nullptr);
+            ASSERT_EQ(pImage->GetRows(), SCAN_POINTS);
+            ASSERT_EQ(pImage->GetColumns(), SCAN_POINTS);
+            int iWrong = 0;
+            for (int r = 0; r < SCAN_POINTS; ++r)
+                for (int c = 0; c < SCAN_POINTS; ++c)
+                    iWrong += pImage->m_mxData[r][c] !=
+                              CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, false);
+            EXPECT_EQ(iWrong, 0) << "channel " << iChannel << (bForward ? " forward" : " backward");
+        }
 }

@@ -6,6 +6,7 @@
 
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/TopoDlgBar.h"
 #include "common/LogLines.h"
 #include "platform/win/Time.h"
 #include "remote/RemoteServerTest.h"
@@ -16,7 +17,7 @@
 namespace
 {
 // A scan bar that knows its number of points and answers a command it is told to keep for later.
-class CStubScanBar : public CZoltDialogBar
+class CStubScanBar : public CTopoDlgBar
 {
 public:
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override
@@ -28,7 +29,7 @@ public:
             m_uKeptSerial = pCommand->GetSerial();
             return nullptr;
         }
-        return CZoltDialogBar::OnRemoteCommand(pCommand);
+        return CTopoDlgBar::OnRemoteCommand(pCommand);
     }
     std::uint64_t m_uKeptSerial = 0;
 };

@@ -1,0 +1,76 @@
+#include <new>
+
+#include "acquisition/MainDAFrame.h"
+#include "acquisition/TopoDlgBar.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/ControlBar.h"
+#include "platform/ui/MessageBox.h"
+
+namespace
+{
+constexpr const char* BAR_FAILED_TEXT = "Fatal error: Failed create dialog bar";
+} // namespace
+
+BOOL CMainDAFrame::CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate)
+{
+    if (!pBar)
+        return FALSE;
+    if (!pBar->Create(this, nIDTemplate, CBRS_LEFT | CBRS_FLYBY, nIDTemplate))
+    {
+        LogMessage("[CMainDAFrame::CreateAndDockDialogBar] The bar of template %u was not made", nIDTemplate);
+        delete pBar;
+        ShowMessageBox(BAR_FAILED_TEXT, MB_ICONERROR);
+        return FALSE;
+    }
+    m_arrayDialogBar.Add(pBar);
+    pBar->InitToolTips();
+    pBar->EnableDocking(CBRS_ALIGN_LEFT);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(pBar);
+    pBar->ShowBar(FALSE, false);
+    return TRUE;
+}
+
+template <typename T> BOOL CMainDAFrame::CreateDialogBar(T*& pMember, UINT nIDTemplate)
+{
+    if (pMember)
+        return FALSE;
+    T* pBar = new (std::nothrow) T;
+    if (!CreateAndDockDialogBar(pBar, nIDTemplate))
+        return FALSE;
+    pMember = pBar;
+    return TRUE;
+}
+
+BOOL CMainDAFrame::CreateControlBars()
+{
+    // Bars dock in the frame's window: a frame without one has none to make.
+    if (!GetSafeHwnd())
+        return TRUE;
+    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
+        return FALSE;
+    CreateLithographyBar();
+    return TRUE;
+}
+
+void CMainDAFrame::DestroyControlBars()
+{
+    DestroyBar(m_pTopoDlgBar);
+    DestroyLithographyBar();
+}
+
+void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)
+{
+    if (!pBar)
+        return;
+    for (int i = m_arrayDialogBar.GetSize() - 1; i >= 0; --i)
+        if (m_arrayDialogBar[i] == pBar)
+            m_arrayDialogBar.RemoveAt(i);
+    if (pBar->GetSafeHwnd())
+    {
+        pBar->ShowBar(FALSE, false);
+        pBar->DestroyWindow();
+    }
+    delete pBar;
+}
