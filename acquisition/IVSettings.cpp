@@ -4,22 +4,27 @@
 #include "acquisition/CurveSettingsValues.h"
 #include "foundation/IniFile.h"
 
+void CIVSettings::ReadCommon(CIniFile& ini, const CString& strSection)
+{
+    SetUnreadValues();
+    m_lfInitialValue = ReadCurveNumber(ini, strSection, "Voltage 1");
+    m_lfFinalValue = ReadCurveNumber(ini, strSection, "Voltage 2");
+    m_iNumberOfSamples = ReadCurveInteger(ini, strSection, "Number of samples");
+    m_iOvervoltage = ReadCurveInteger(ini, strSection, "Overvoltage");
+    m_bRecoverTimeEnable = ReadCurveBool(ini, strSection, "Recover time enable");
+    m_iRecoverTime = ReadCurveInteger(ini, strSection, "Recover time feedback on");
+}
+
 void CIVSettings::ReadBasicSettings()
 {
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
     const CString strSection = "IV Basic Dialog";
-    SetUnreadValues();
+    ReadCommon(*pIni, strSection);
     SetOutputChannel(GetOutputChannelAt(CURVE_BIAS_OUTPUT_INDEX));
-    m_lfInitialValue = ReadCurveNumber(*pIni, strSection, "Voltage 1");
-    m_lfFinalValue = ReadCurveNumber(*pIni, strSection, "Voltage 2");
     m_iNumberOfCurves = m_iNumberOfCurvesToAcquire = 1;
     m_iNumberOfPoints = ReadCurveInteger(*pIni, strSection, "Number of points");
-    m_iNumberOfSamples = ReadCurveInteger(*pIni, strSection, "Number of samples");
-    m_iOvervoltage = ReadCurveInteger(*pIni, strSection, "Overvoltage");
-    m_bRecoverTimeEnable = ReadCurveBool(*pIni, strSection, "Recover time enable");
-    m_iRecoverTime = ReadCurveInteger(*pIni, strSection, "Recover time feedback on");
     m_lfRecoverTimeFeedbackOff = ReadCurveNumber(*pIni, strSection, "Recover time feedback off");
     ComputeCurveTime();
 }
@@ -30,22 +35,17 @@ void CIVSettings::ReadSettings()
     if (!pIni)
         return;
     const CString strSection = "IV Dialog";
-    SetUnreadValues();
+    ReadCommon(*pIni, strSection);
     SetOutputChannel(FindOutputChannelByName(ReadCurveText(*pIni, strSection, "Output channel index")));
-    m_lfInitialValue = ReadCurveNumber(*pIni, strSection, "Voltage 1");
-    m_lfFinalValue = ReadCurveNumber(*pIni, strSection, "Voltage 2");
     m_iNumberOfCurves = ReadCurveInteger(*pIni, strSection, "Number of IV's");
     m_iNumberOfCurvesToAcquire = ReadCurveInteger(*pIni, strSection, "Number of IV's");
     m_iNumberOfPoints = ReadCurveTextAsInteger(*pIni, strSection, "Number of points");
-    m_iNumberOfSamples = ReadCurveInteger(*pIni, strSection, "Number of samples");
     m_lfInitialZMotion = ReadCurveNumber(*pIni, strSection, "Initial Z motion");
     m_lfWaitTime = ReadCurveNumber(*pIni, strSection, "Wait time in IV");
     m_bKeepFeedbackActive = ReadCurveBool(*pIni, strSection, "Keep feedback active");
-    m_iOvervoltage = ReadCurveInteger(*pIni, strSection, "Overvoltage");
     m_bSmoothAcquiredData = ReadCurveBool(*pIni, strSection, "Smooth acquired data");
     ReadAtomTracking(*pIni, "IV Dialog Extra Settings");
-    m_bRecoverTimeEnable = ReadCurveBool(*pIni, strSection, "Recover time enable");
-    m_iRecoverTime = ReadCurveInteger(*pIni, strSection, "Recover time feedback on");
+    // The dialog keeps this time in whole milliseconds.
     m_lfRecoverTimeFeedbackOff = ReadCurveInteger(*pIni, strSection, "Recover time feedback off");
 }
 

@@ -16,4 +16,8 @@ public:
     bool IsIV() const override { return true; }
     double GetStartBias() override;
     double GetEndBias() override;
+
+private:
+    // The values both readers share: the two voltages, samples, overvoltage and recover time.
+    void ReadCommon(CIniFile& ini, const CString& strSection);
 };
