@@ -26,6 +26,7 @@ inline constexpr char CURVE_KIND_NAME_GC[] = "Generic Curves Acquisition";
 
 // The sample buffers of one curve: 24 acquired channels and 5 virtual ones of 4096 words each.
 inline constexpr int CURVE_CHANNEL_BUFFERS = 29;
+inline constexpr int CURVE_ACQUIRED_BUFFERS = 24;
 inline constexpr int CURVE_BUFFER_WORDS = 4096;
 // IV slots of the kinds that take no IV curves at the points of a curve.
 inline constexpr int CURVE_DEFAULT_IV_SLOTS = 128;

@@ -151,6 +151,25 @@ float CCurveDAArray::GetIVBackwardValue(int iRow, int iIV, int iPoint) const
     return m_bIVBackward ? Load(m_arrIVBackward, IVIndex(iRow, iIV, iPoint)) : 0.0f;
 }
 
+void CCurveDAArray::StoreCurve(int iRow, const CCurveAcqSettings* pSettings, StoreValue_t pfnStore)
+{
+    if (!pSettings || !pfnStore)
+        return;
+    for (int k = 0; k < CURVE_DA_CHANNELS; k++)
+    {
+        const std::vector<int>* pBuffer =
+            k < CURVE_ACQUIRED_BUFFERS && k < static_cast<int>(pSettings->m_ppChannelData.size())
+                ? &pSettings->m_ppChannelData[static_cast<size_t>(k)]
+                : nullptr;
+        for (int p = 0; p < m_iPoints; p++)
+        {
+            const bool bSample = pBuffer && p < static_cast<int>(pBuffer->size());
+            (this->*pfnStore)(iRow, k, p,
+                              bSample ? static_cast<float>((*pBuffer)[static_cast<size_t>(p)]) : 0.0f);
+        }
+    }
+}
+
 bool CCurveDAArray::IsUsedForHistogram(int i) const
 {
     return i >= 0 && i < static_cast<int>(m_arrHistogram.size()) &&

@@ -20,6 +20,9 @@ inline constexpr int CURVE_DA_FIRST_VIRTUAL_SLOT = 25;
 class CCurveDAArray
 {
 public:
+    // Where StoreCurve puts each value: SetForwardValue or SetBackwardValue.
+    using StoreValue_t = void (CCurveDAArray::*)(int iRow, int iChannel, int iPoint, float fValue);
+
     CCurveDAArray(CCurveAcqSettings* pSettings, const CString& strKind);
     CCurveDAArray(const CCurveDAArray&) = delete;
     CCurveDAArray& operator=(const CCurveDAArray&) = delete;
@@ -38,6 +41,11 @@ public:
     float GetBackwardValue(int iRow, int iChannel, int iPoint) const;
     float GetIVValue(int iRow, int iIV, int iPoint) const;
     float GetIVBackwardValue(int iRow, int iIV, int iPoint) const;
+
+    // One curve of the run's sample buffers into row iRow: buffer k of the settings as channel k
+    // (0 to 23), point by point up to the points per curve; the virtual slots 24 to 28 as zeros
+    // while no virtual channel can be computed from its sources. Nothing without the settings.
+    void StoreCurve(int iRow, const CCurveAcqSettings* pSettings, StoreValue_t pfnStore);
 
     bool IsUsedForHistogram(int i) const;
     void SetUsedForHistogram(int i, bool bUsed);

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "acquisition/CurveDAArray.h"
+#include "acquisition/FZSettings.h"
 
 TEST(CurveDAArrayTest, StoresWithinTheCurvesAndTheAverageRowOnly)
 {
@@ -94,4 +95,29 @@ TEST(CurveDAArrayTest, VirtualChannelNames)
     EXPECT_EQ(CCurveDAArray::GetVirtualChannelName(29), "Y Calibrated");
     EXPECT_TRUE(CCurveDAArray::GetVirtualChannelName(24).IsEmpty());
     EXPECT_TRUE(CCurveDAArray::GetVirtualChannelName(30).IsEmpty());
+}
+
+TEST(CurveDAArrayTest, AStoredCurveTakesTheBuffersAndZerosForTheVirtualSlots)
+{
+    CFZSettings settings;
+    CCurveDAArray& array = *settings.m_pCurveDAArray;
+    ASSERT_TRUE(array.Allocate(2, 4));
+    for (int k = 0; k < CURVE_CHANNEL_BUFFERS; k++)
+        for (int p = 0; p < 4; p++)
+            settings.m_ppChannelData[k][p] = (k + 1) * 100 - p - 32768 * (k == 3);
+    array.SetForwardValue(1, 26, 2, 5.0f);
+    array.StoreCurve(1, &settings, &CCurveDAArray::SetForwardValue);
+    EXPECT_EQ(array.GetValue(1, 0, 0), 100.0f);
+    EXPECT_EQ(array.GetValue(1, 3, 0), 400.0f - 32768.0f);
+    EXPECT_EQ(array.GetValue(1, 23, 3), 2397.0f);
+    for (int k = 24; k < CURVE_DA_CHANNELS; k++)
+        EXPECT_EQ(array.GetValue(1, k, 2), 0.0f) << k;
+    EXPECT_EQ(array.GetBackwardValue(1, 0, 0), 0.0f);
+    EXPECT_EQ(array.GetValue(0, 0, 0), 0.0f);
+    array.StoreCurve(0, &settings, &CCurveDAArray::SetBackwardValue);
+    EXPECT_EQ(array.GetBackwardValue(0, 5, 1), 599.0f);
+    // A row outside the arrays, or no settings, store nothing.
+    array.StoreCurve(3, &settings, &CCurveDAArray::SetForwardValue);
+    array.StoreCurve(0, nullptr, &CCurveDAArray::SetForwardValue);
+    EXPECT_EQ(array.GetValue(0, 0, 0), 0.0f);
 }
