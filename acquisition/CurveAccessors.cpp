@@ -1,0 +1,69 @@
+#include "acquisition/CurveAccessors.h"
+
+#include <atomic>
+
+namespace
+{
+template <typename T> class CKindRegistry
+{
+public:
+    T* Get(int iKind) const
+    {
+        return iKind >= 0 && iKind < CURVE_KIND_COUNT ? m_arrObjects[iKind].load(std::memory_order_acquire)
+                                                      : nullptr;
+    }
+    void Set(int iKind, T* pObject)
+    {
+        if (iKind >= 0 && iKind < CURVE_KIND_COUNT)
+            m_arrObjects[iKind].store(pObject, std::memory_order_release);
+    }
+
+private:
+    std::atomic<T*> m_arrObjects[CURVE_KIND_COUNT] = {};
+};
+
+CKindRegistry<CIniFile> s_iniFiles;
+CKindRegistry<CFZDAData> s_daData;
+CKindRegistry<CCurveAcqSettings> s_runSettings;
+CKindRegistry<CPSFrameFZ> s_frames;
+} // namespace
+
+CIniFile* GetCurveIniFile(int iKind)
+{
+    return s_iniFiles.Get(iKind);
+}
+
+void SetCurveIniFile(int iKind, CIniFile* pIniFile)
+{
+    s_iniFiles.Set(iKind, pIniFile);
+}
+
+CFZDAData* GetCurveDAData(int iKind)
+{
+    return s_daData.Get(iKind);
+}
+
+void SetCurveDAData(int iKind, CFZDAData* pData)
+{
+    s_daData.Set(iKind, pData);
+}
+
+CCurveAcqSettings* GetCurveRunSettings(int iKind)
+{
+    return s_runSettings.Get(iKind);
+}
+
+void SetCurveRunSettings(int iKind, CCurveAcqSettings* pSettings)
+{
+    s_runSettings.Set(iKind, pSettings);
+}
+
+CPSFrameFZ* GetCurvePSFrame(int iKind)
+{
+    return s_frames.Get(iKind);
+}
+
+void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame)
+{
+    s_frames.Set(iKind, pFrame);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+class CCurveAcqSettings;
+class CFZDAData;
+class CIniFile;
+class CPSFrameFZ;
+
+// The five curve kinds in the order every kind test follows.
+enum CurveKind_e
+{
+    CURVE_KIND_FZ = 0,
+    CURVE_KIND_IZ = 1,
+    CURVE_KIND_IV = 2,
+    CURVE_KIND_ZV = 3,
+    CURVE_KIND_GC = 4,
+    CURVE_KIND_COUNT = 5
+};
+
+// The objects of the curve acquisition that their owners register by kind while they live, and
+// clear (null) before they go; each gives null for a kind outside 0 to 4 or nothing registered.
+// Any thread may ask.
+
+// The kind's settings pair ("Fz.ini", "Iz.ini", "Iv.ini", "Zv.ini", "GC.ini" over their defaults),
+// registered by the application.
+CIniFile* GetCurveIniFile(int iKind);
+void SetCurveIniFile(int iKind, CIniFile* pIniFile);
+// The acquisition document's display data of the kind.
+CFZDAData* GetCurveDAData(int iKind);
+void SetCurveDAData(int iKind, CFZDAData* pData);
+// The settings the kind's display data run their curves with.
+CCurveAcqSettings* GetCurveRunSettings(int iKind);
+void SetCurveRunSettings(int iKind, CCurveAcqSettings* pSettings);
+// The acquisition frame's floating curve frame of the kind, while it is open.
+CPSFrameFZ* GetCurvePSFrame(int iKind);
+void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/win/String.h"
+
+class CCurveAcqSettings;
+class CFZDAData;
+
+// Channel slots of an acquired curve: the 24 sample buffers, then the virtual channels.
+inline constexpr int CURVE_DA_CHANNELS = 29;
+// Data indices 72 to 76 of a display view name the virtual slots 25 to 29.
+inline constexpr int CURVE_DA_FIRST_VIRTUAL_INDEX = 72;
+inline constexpr int CURVE_DA_FIRST_VIRTUAL_SLOT = 25;
+
+// The samples of the latest run of one curve kind, per curve, direction and channel, as floats:
+// rows 0 to C - 1 hold the curves and row C the average the curve view writes; the IV data hold
+// per row V + 1 IV slots (slot V an extra one beside the acquired ones). Positions outside the
+// arrays are ignored when stored and read as 0.
+class CCurveDAArray
+{
+public:
+    // Where StoreCurve puts each value: SetForwardValue or SetBackwardValue.
+    using StoreValue_t = void (CCurveDAArray::*)(int iRow, int iChannel, int iPoint, float fValue);
+
+    CCurveDAArray(CCurveAcqSettings* pSettings, const CString& strKind);
+    CCurveDAArray(const CCurveDAArray&) = delete;
+    CCurveDAArray& operator=(const CCurveDAArray&) = delete;
+
+    // Remakes what the sizes change (a new number of curves also sets every histogram flag and
+    // both directions); equal sizes keep the data. False, the arrays emptied, without memory.
+    bool Allocate(int iCurves, int iPoints);
+    // The IV data for the rows; the backward ones only with bBackward.
+    bool AllocateIV(int iRows, int iIVPerPoint, int iIVPoints, bool bBackward);
+
+    void SetForwardValue(int iRow, int iChannel, int iPoint, float fValue);
+    void SetBackwardValue(int iRow, int iChannel, int iPoint, float fValue);
+    void SetIVForwardValue(int iRow, int iIV, int iPoint, float fValue);
+    void SetIVBackwardValue(int iRow, int iIV, int iPoint, float fValue);
+    float GetValue(int iRow, int iChannel, int iPoint) const;
+    float GetBackwardValue(int iRow, int iChannel, int iPoint) const;
+    float GetIVValue(int iRow, int iIV, int iPoint) const;
+    float GetIVBackwardValue(int iRow, int iIV, int iPoint) const;
+
+    // One curve of the run's sample buffers into row iRow: buffer k of the settings as channel k
+    // (0 to 23), point by point up to the points per curve; the virtual slots 24 to 28 as zeros
+    // while no virtual channel can be computed from its sources. Nothing without the settings.
+    void StoreCurve(int iRow, const CCurveAcqSettings* pSettings, StoreValue_t pfnStore);
+
+    bool IsUsedForHistogram(int i) const;
+    void SetUsedForHistogram(int i, bool bUsed);
+    // d 0 forward, 1 backward.
+    bool IsHistogramDirection(int d) const;
+    void SetHistogramDirection(int d, bool bUsed);
+
+    bool IsFZ() const;
+    bool IsIZ() const;
+    bool IsIV() const;
+    bool IsZV() const;
+    bool IsGC() const;
+    CFZDAData* GetCurveDAData() const;
+    // The names of the virtual types 25 to 29; empty for any other type.
+    static CString GetVirtualChannelName(int iType);
+
+    CCurveAcqSettings* GetSettings() const { return m_pSettings; }
+    int GetNumberOfCurves() const { return m_iCurves; }
+    int GetNumberOfPoints() const { return m_iPoints; }
+    int GetNumberOfIVRows() const { return m_iIVRows; }
+    int GetNumberOfIVsPerPoint() const { return m_iIVPerPoint; }
+    int GetNumberOfIVPoints() const { return m_iIVPoints; }
+
+private:
+    // The place of (row, channel, point) in the curve data, -1 outside.
+    long long CurveIndex(int iRow, int iChannel, int iPoint) const;
+    long long IVIndex(int iRow, int iIV, int iPoint) const;
+    int KindNumber() const;
+
+    int m_iIVRows = 0;
+    int m_iPoints = 0;
+    int m_iCurves = 0;
+    int m_iIVPerPoint = 0;
+    int m_iIVPoints = 0;
+    bool m_bIVBackward = false;
+    std::vector<unsigned char> m_arrHistogram;
+    unsigned char m_arrHistogramDirections[2] = {1, 1};
+    std::vector<float> m_arrForward;
+    std::vector<float> m_arrBackward;
+    std::vector<float> m_arrIVForward;
+    std::vector<float> m_arrIVBackward;
+    CString m_strKind;
+    CCurveAcqSettings* m_pSettings;
+};
