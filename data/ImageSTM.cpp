@@ -143,18 +143,23 @@ void CImageSTM::SetDACMinimum(short value)
     m_pHeader->SetInt(SECTION_MISCELLANEOUS, KEY_DAC_MINIMUM, value);
 }
 
-void CImageSTM::UpdateDACRange()
+double CImageSTM::RecordDACRange()
 {
     const double maximum = GetMaximum();
     const double minimum = GetMinimum();
     SetDACMaximum(ToCount(maximum));
     SetDACMinimum(ToCount(minimum));
+    const CMeasure amplitude = GetZAmplitude();
+    return maximum == minimum ? 1.0
+                              : amplitude.GetValue(amplitude.GetUnit().GetString()) / (maximum - minimum);
+}
+
+void CImageSTM::UpdateDACRange()
+{
+    const double factor = RecordDACRange();
     // Without values the limits are still the crossed start values; there is nothing to scale.
     if (GetRows() == 0 || GetColumns() == 0)
         return;
-    const CMeasure amplitude = GetZAmplitude();
-    const double factor =
-        maximum == minimum ? 1.0 : amplitude.GetValue(amplitude.GetUnit().GetString()) / (maximum - minimum);
     ScaleData(factor);
 }
 
@@ -166,6 +171,11 @@ void CImageSTM::ScaleData(double factor)
         for (int c = 0; c < GetColumns(); ++c)
             pRow[c] *= factor;
     }
+    ScaleLimits(factor);
+}
+
+void CImageSTM::ScaleLimits(double factor)
+{
     const double maximum = m_tMaximum;
     const double minimum = m_tMinimum;
     if (factor > 0.0)

@@ -159,8 +159,13 @@ public:
     void SetDACMinimum(short value);
     // Records the count range and scales the counts so that their range is the Z amplitude.
     void UpdateDACRange();
+    // Records the count range of the limits and answers the factor UpdateDACRange scales by, for a
+    // reader that scales the counts as it stores them and then calls ScaleLimits.
+    double RecordDACRange();
     // The limits follow without a rescan; then "Z Amplitude" := the new range.
     void ScaleData(double factor);
+    // ScaleData for values already scaled: the limits and "Z Amplitude" only.
+    void ScaleLimits(double factor);
     // Converts the data into the Z unit with the prefix that suits the amplitude.
     void NormalizeZUnit();
     // Both lateral units convert into the Z unit.

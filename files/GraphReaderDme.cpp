@@ -1,6 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
-#include <new>
-#include <vector>
 
 #include "data/ImageSTM.h"
 #include "files/DataSectionHelpers.h"
@@ -31,6 +32,78 @@ bool ReadReal6(CZoltStream* pStream, double* plfValue)
         return false;
     *plfValue = Real48ToDouble(bytes);
     return true;
+}
+
+// A block of bytes read in pieces that a read's count holds.
+bool ReadWhole(CZoltStream* pStream, void* pBlock, std::size_t bytes)
+{
+    constexpr std::size_t PIECE_BYTES = std::size_t{1} << 30;
+    auto* pOut = static_cast<char*>(pBlock);
+    for (std::size_t done = 0; done < bytes;)
+    {
+        const auto piece = static_cast<unsigned>(std::min(PIECE_BYTES, bytes - done));
+        if (pStream->Read(pOut + done, piece) != piece)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+struct RowExtremes_t
+{
+    short iMax;
+    short iMin;
+};
+
+// The values go in blocks of this many, whose lanes the compiler keeps side by side in vector
+// registers; the rest of a row goes one by one.
+constexpr int BLOCK_VALUES = 8;
+
+RowExtremes_t FindRowExtremes(const short* pValues, int count)
+{
+    short maxima[BLOCK_VALUES];
+    short minima[BLOCK_VALUES];
+    std::fill(std::begin(maxima), std::end(maxima), pValues[0]);
+    std::fill(std::begin(minima), std::end(minima), pValues[0]);
+    int i = 0;
+    // Comparisons written out, not std::max: the compiler vectorises these.
+    for (; i + BLOCK_VALUES <= count; i += BLOCK_VALUES)
+        for (int k = 0; k < BLOCK_VALUES; ++k)
+        {
+            const short value = pValues[i + k];
+            maxima[k] = maxima[k] > value ? maxima[k] : value;
+            minima[k] = minima[k] < value ? minima[k] : value;
+        }
+    RowExtremes_t extremes{pValues[0], pValues[0]};
+    for (int k = 0; k < BLOCK_VALUES; ++k)
+    {
+        extremes.iMax = std::max(extremes.iMax, maxima[k]);
+        extremes.iMin = std::min(extremes.iMin, minima[k]);
+    }
+    for (; i < count; ++i)
+    {
+        extremes.iMax = std::max(extremes.iMax, pValues[i]);
+        extremes.iMin = std::min(extremes.iMin, pValues[i]);
+    }
+    return extremes;
+}
+
+// One row of the file, whose values run from the last column to the first, scaled into the row.
+// A block is converted in the file's order and stored reversed, which the compiler vectorises.
+void StoreRowReversed(const short* pValues, int columns, double lfFactor, double* pRow)
+{
+    int c = 0;
+    for (; c + BLOCK_VALUES <= columns; c += BLOCK_VALUES)
+    {
+        const short* pBlock = pValues + (columns - BLOCK_VALUES - c);
+        double scaled[BLOCK_VALUES];
+        for (int k = 0; k < BLOCK_VALUES; ++k)
+            scaled[k] = pBlock[k] * lfFactor;
+        for (int k = 0; k < BLOCK_VALUES; ++k)
+            pRow[c + k] = scaled[BLOCK_VALUES - 1 - k];
+    }
+    for (; c < columns; ++c)
+        pRow[c] = pValues[columns - 1 - c] * lfFactor;
 }
 
 // The header's fields; false when one cannot be read.
@@ -106,53 +179,51 @@ int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
         return Refuse("no memory for its image", name);
 
-    // Each row holds its values from the last column to the first.
-    std::vector<short> row(static_cast<std::size_t>(columns));
-    const unsigned rowBytes = static_cast<unsigned>(columns) * sizeof(short);
+    // The pixels and the gain codes in one read, into memory that nothing fills before it.
+    const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    const auto pValues = std::make_unique_for_overwrite<short[]>(pixels + static_cast<std::size_t>(rows));
     if (pStream->Seek(header.iDataOffset, 0) != header.iDataOffset)
         return Refuse("its data cannot be reached", name);
-    for (int r = 0; r < rows; ++r)
-    {
-        if (pStream->Read(row.data(), rowBytes) != rowBytes)
-            return Refuse("its data end early", name);
-        double* pRow = pImage->m_mxData[r];
-        for (int i = 0; i < columns; ++i)
-            pRow[columns - 1 - i] = row[static_cast<std::size_t>(i)];
-    }
-    std::vector<short> gains(static_cast<std::size_t>(rows));
-    if (pStream->Read(gains.data(), static_cast<unsigned>(rows) * sizeof(short)) !=
-        static_cast<unsigned>(rows) * sizeof(short))
-        return Refuse("its gain codes end early", name);
+    if (!ReadWhole(pStream, pValues.get(), (pixels + static_cast<std::size_t>(rows)) * sizeof(short)))
+        return Refuse("its data end early", name);
+    const short* pGains = pValues.get() + pixels;
 
-    // The extremes in memory order, each with the row of its first occurrence.
-    double lfMax = pImage->m_mxData[0][0];
-    double lfMin = lfMax;
+    // The extremes, each with the row of its first occurrence: the order within a row does not
+    // matter for that.
+    const std::size_t rowLength = static_cast<std::size_t>(columns);
+    RowExtremes_t extremes = FindRowExtremes(pValues.get(), columns);
     int iMaxRow = 0;
     int iMinRow = 0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
+    for (int r = 1; r < rows; ++r)
+    {
+        const RowExtremes_t row =
+            FindRowExtremes(pValues.get() + static_cast<std::size_t>(r) * rowLength, columns);
+        if (row.iMax > extremes.iMax)
         {
-            const double lfValue = pImage->m_mxData[r][c];
-            if (lfValue > lfMax)
-            {
-                lfMax = lfValue;
-                iMaxRow = r;
-            }
-            if (lfValue < lfMin)
-            {
-                lfMin = lfValue;
-                iMinRow = r;
-            }
+            extremes.iMax = row.iMax;
+            iMaxRow = r;
         }
-    // The limits first: their rescan writes the raw range as the Z amplitude.
-    pImage->UpdateLimits();
-    const auto Gain = [&gains](int r)
-    { return static_cast<double>(1 << (gains[static_cast<std::size_t>(r)] & GAIN_CODE_MASK)); };
+        if (row.iMin < extremes.iMin)
+        {
+            extremes.iMin = row.iMin;
+            iMinRow = r;
+        }
+    }
+    const double lfMax = extremes.iMax;
+    const double lfMin = extremes.iMin;
+    pImage->SetMaximum(lfMax);
+    pImage->SetMinimum(lfMin);
+    const auto Gain = [pGains](int r) { return static_cast<double>(1 << (pGains[r] & GAIN_CODE_MASK)); };
     pImage->SetZAmplitude(
         CMeasure(header.lfHeightScale * (Gain(iMaxRow) * lfMax - Gain(iMinRow) * lfMin), ANGSTROM));
     SetForeignCalibrations(pImage.get());
-    // The raw values become heights whose range is the Z amplitude.
-    pImage->UpdateDACRange();
+    // The raw values become heights whose range is the Z amplitude as they are stored, each row
+    // from the last column to the first.
+    const double lfFactor = pImage->RecordDACRange();
+    for (int r = 0; r < rows; ++r)
+        StoreRowReversed(pValues.get() + static_cast<std::size_t>(r) * rowLength, columns, lfFactor,
+                         pImage->m_mxData[r]);
+    pImage->ScaleLimits(lfFactor);
     pImage->SetVersion("1.0 (April 2000)");
     pImage->SetComments("Converted from DME files");
     pImage->SetHeadType("AFM");

@@ -126,6 +126,8 @@ int CLithoCodeView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_pToolBar->Create(GetParentFrame()))
         LogMessage("[CLithoCodeView::OnCreate] The editor's toolbar could not be made");
     ApplyEditorFont(FontInPixels());
+    // Files dropped on the text come to OnDropFiles, which refuses bitmaps by their content.
+    DragAcceptFiles(TRUE);
     SetSourceText(NEW_PROGRAM);
     MarkTextApplied();
     m_pCompileBar =

@@ -1,5 +1,6 @@
 #include "litho/RichEditBarCompilingLithography.h"
 
+#include "platform/ui/Font.h"
 #include "platform/ui/FrameWnd.h"
 #include "resources/Resource.h"
 
@@ -21,5 +22,8 @@ BOOL CRichEditBarCompilingLithography::CreateInFrame(CFrameWnd* pFrame)
     pFrame->DockControlBar(this, AFX_IDW_DOCKBAR_BOTTOM);
     m_wndEdit.SetReadOnly(TRUE);
     m_wndEdit.SetDlgCtrlID(IDC_RICH_EDIT_COMPILING_LITHO);
+    // Without a font of the frame's the control keeps the one it was made with.
+    if (CFont* pFont = pFrame->GetFont())
+        SetOutputFont(pFont);
     return TRUE;
 }

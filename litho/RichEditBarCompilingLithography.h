@@ -13,7 +13,8 @@ class CRichEditBarCompilingLithography : public CRichEditBar
 public:
     CRichEditBarCompilingLithography(UINT nBarID, const CString& strTitle);
 
-    // FALSE when the bar's window cannot be made.
+    // FALSE when the bar's window cannot be made. The control takes the frame's font when the
+    // frame has one.
     BOOL CreateInFrame(CFrameWnd* pFrame);
     UINT GetBarID() const { return m_nBarID; }
     const CString& GetTitle() const { return m_strTitle; }

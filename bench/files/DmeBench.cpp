@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/files/BenchFolder.h"
 #include "bench/files/RawFiles.h"
 #include "data/Graph.h"
 #include "files/GraphReader.h"
+#include "foundation/Mx.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -66,8 +68,30 @@ bool ReadDme(const BenchDme_t& bench)
     return bRead;
 }
 
-// Yardstick: the file's bytes with the C library into new memory.
-void DmeRead(benchmark::State& state)
+// The least that a reader whose image holds doubles does: the plain read into new memory, then
+// every value stored as a double into a new matrix of the image's size.
+bool ReadRawFileIntoDoubles(const BenchDme_t& bench)
+{
+    const std::size_t values = (bench.fileSize + 1) / 2;
+    std::unique_ptr<short[]> pFile(new short[values]);
+    if (!ReadRawFile(bench.path, reinterpret_cast<char*>(pFile.get()), bench.fileSize))
+        return false;
+    CMx<double> matrix;
+    if (!matrix.Allocate(DME_SIDE, DME_SIDE))
+        return false;
+    const short* pPixels = pFile.get() + DATA_OFFSET / 2;
+    for (int r = 0; r < DME_SIDE; ++r)
+    {
+        double* pRow = matrix[r];
+        const short* pValues = pPixels + static_cast<std::size_t>(r) * DME_SIDE;
+        for (int c = 0; c < DME_SIDE; ++c)
+            pRow[c] = pValues[c];
+    }
+    benchmark::DoNotOptimize(matrix[DME_SIDE - 1]);
+    return true;
+}
+
+template <class TYardstick> void MeasureDmeRead(benchmark::State& state, TYardstick yardstick)
 {
     BenchDme_t& bench = Dme();
     if (!bench.bWritten)
@@ -76,9 +100,23 @@ void DmeRead(benchmark::State& state)
         return;
     }
     MeasureAgainstYardstick(
-        state, [&] { return ReadDme(bench); },
-        [&] { return ReadRawFileIntoNewMemory(bench.path, bench.fileSize); });
+        state, [&] { return ReadDme(bench); }, [&] { return yardstick(bench); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.fileSize));
 }
+
+// Yardstick: the file's bytes with the C library into new memory.
+void DmeRead(benchmark::State& state)
+{
+    MeasureDmeRead(state, [](const BenchDme_t& bench)
+                   { return ReadRawFileIntoNewMemory(bench.path, bench.fileSize); });
+}
 BENCHMARK(DmeRead)->Unit(benchmark::kMillisecond);
+
+// Yardstick: that read and the pixels stored as doubles, the floor of any reader of the format
+// into the program's images.
+void DmeReadAgainstStoringDoubles(benchmark::State& state)
+{
+    MeasureDmeRead(state, ReadRawFileIntoDoubles);
+}
+BENCHMARK(DmeReadAgainstStoringDoubles)->Unit(benchmark::kMillisecond);
 } // namespace

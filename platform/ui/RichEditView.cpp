@@ -1,5 +1,7 @@
 #include "platform/ui/RichEditView.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QObject>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -19,6 +21,34 @@ QPlainTextEdit* Edit(const CWnd* pWnd)
 {
     return qobject_cast<QPlainTextEdit*>(pWnd->GetWidget());
 }
+
+// Qt hands what is dragged over the text to the editor's viewport, and then to the editor's own
+// handlers, which would insert the names of dragged files as text. A drag that carries file names
+// is kept from both: refused by the viewport, Qt offers it to the editor's window, whose own
+// handling (its filter comes before this one) takes it as WM_DROPFILES when the view accepts
+// files; what that leaves goes on to the windows around the view.
+class CFileDragBlocker : public QObject
+{
+public:
+    explicit CFileDragBlocker(QPlainTextEdit* pEdit) : QObject(pEdit)
+    {
+        pEdit->viewport()->installEventFilter(this);
+        pEdit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* pDrag = static_cast<QDropEvent*>(pEvent);
+        if (!pDrag->mimeData() || !pDrag->mimeData()->hasUrls())
+            return false;
+        pDrag->ignore();
+        return true;
+    }
+};
 
 QColor ToQColor(COLORREF cr)
 {
@@ -55,6 +85,7 @@ QWidget* CRichEditView::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     pEdit->setReadOnly((dwStyle & ES_READONLY) != 0);
     pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     pEdit->setFrameShape(QFrame::NoFrame);
+    new CFileDragBlocker(pEdit);
     QObject::connect(pEdit->document(), &QTextDocument::contentsChanged, pEdit,
                      [this] { OnDocumentChanged(); });
     QObject::connect(pEdit, &QPlainTextEdit::cursorPositionChanged, pEdit,
@@ -69,7 +100,7 @@ QWidget* CRichEditView::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 void CRichEditView::OnDocumentChanged()
 {
     const QPlainTextEdit* pEdit = Edit(this);
-    if (!pEdit)
+    if (!pEdit || m_bColouring)
         return;
     // Format changes alone leave the text as it was.
     const CString strText = FromQString(pEdit->toPlainText());
@@ -95,7 +126,17 @@ CString CRichEditView::GetWidgetText() const
 int CRichEditView::GetTextLength() const
 {
     const QPlainTextEdit* pEdit = Edit(this);
-    return pEdit ? static_cast<int>(pEdit->toPlainText().size()) : 0;
+    // The document counts the separator after its last line too.
+    return pEdit ? pEdit->document()->characterCount() - 1 : 0;
+}
+
+void CRichEditView::PlaceRange(long* pnStart, long* pnEnd) const
+{
+    const long nLength = GetTextLength();
+    const auto place = [nLength](long cp) { return cp < 0 ? nLength : std::min(cp, nLength); };
+    const long nStart = *pnStart < 0 ? nLength : place(*pnStart);
+    *pnEnd = *pnStart < 0 ? nLength : place(*pnEnd);
+    *pnStart = nStart;
 }
 
 void CRichEditView::GetSel(long& nStartChar, long& nEndChar) const
@@ -114,10 +155,9 @@ void CRichEditView::SetSel(long nStartChar, long nEndChar)
     QPlainTextEdit* pEdit = Edit(this);
     if (!pEdit)
         return;
-    const long nLength = GetTextLength();
-    const auto place = [nLength](long cp) { return cp < 0 ? nLength : std::min(cp, nLength); };
-    const long nStart = nStartChar < 0 ? nLength : place(nStartChar);
-    const long nEnd = nStartChar < 0 ? nLength : place(nEndChar);
+    long nStart = nStartChar;
+    long nEnd = nEndChar;
+    PlaceRange(&nStart, &nEnd);
     QTextCursor cursor(pEdit->document());
     cursor.setPosition(static_cast<int>(nStart));
     cursor.setPosition(static_cast<int>(nEnd), QTextCursor::KeepAnchor);
@@ -151,18 +191,31 @@ void CRichEditView::HideSelection(BOOL bHide)
 
 BOOL CRichEditView::SetSelectionCharFormat(const CHARFORMAT2& cf)
 {
+    const QPlainTextEdit* pEdit = Edit(this);
+    if (!pEdit)
+        return FALSE;
+    const QTextCursor selection = pEdit->textCursor();
+    return SetRangeCharFormat(selection.selectionStart(), selection.selectionEnd(), cf);
+}
+
+BOOL CRichEditView::SetRangeCharFormat(long nFirst, long nEnd, const CHARFORMAT2& cf)
+{
     QPlainTextEdit* pEdit = Edit(this);
     if (!pEdit || !(cf.dwMask & CFM_COLOR))
         return FALSE;
     QTextCharFormat format;
     format.setForeground((cf.dwEffects & CFE_AUTOCOLOR) ? QBrush(pEdit->palette().color(QPalette::Text))
                                                         : QBrush(ToQColor(cf.crTextColor)));
-    const QTextCursor selection = pEdit->textCursor();
+    long nStart = nFirst;
+    long nStop = nEnd;
+    PlaceRange(&nStart, &nStop);
     // A cursor of its own, so the selection shown stays as it is.
     QTextCursor cursor(pEdit->document());
-    cursor.setPosition(selection.selectionStart());
-    cursor.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
+    cursor.setPosition(static_cast<int>(nStart));
+    cursor.setPosition(static_cast<int>(nStop), QTextCursor::KeepAnchor);
+    m_bColouring = true;
     cursor.mergeCharFormat(format);
+    m_bColouring = false;
     return TRUE;
 }
 

@@ -15,7 +15,9 @@ inline constexpr UINT EM_HIDESELECTION = WM_USER + 63;
 // characters that can be coloured. The window text has CR LF line ends; inside, a line end counts
 // as one character, so positions agree with the text with LF line ends. EN_CHANGE goes to the
 // view's own reflected map line (else to its frame) whenever the text changes, by the user or the
-// program; colouring alone notifies nothing. GUI thread only.
+// program; colouring alone notifies nothing. Dragged files never become text: they come as
+// WM_DROPFILES once the view accepts files (DragAcceptFiles) and are refused otherwise. GUI
+// thread only.
 class CRichEditView : public CView
 {
 public:
@@ -34,6 +36,9 @@ public:
     BOOL IsSelectionHidden() const { return m_bSelectionHidden ? TRUE : FALSE; }
     // The colour of the selected characters; CFE_AUTOCOLOR among the effects gives the text colour.
     BOOL SetSelectionCharFormat(const CHARFORMAT2& cf);
+    // The same for the characters nFirst to nEnd (taken as SetSel takes them), the selection and
+    // the scroll position left as they are.
+    BOOL SetRangeCharFormat(long nFirst, long nEnd, const CHARFORMAT2& cf);
     // The text colour of the character at the position.
     COLORREF GetCharColor(int iPosition) const;
     // Characters, with a line end counted as one.
@@ -58,7 +63,11 @@ protected:
 
 private:
     void OnDocumentChanged();
+    // A range as SetSel takes it, placed within the text: -1 for the start is the text's end.
+    void PlaceRange(long* pnStart, long* pnEnd) const;
 
     CString m_strLastText;
     bool m_bSelectionHidden = false;
+    // A colour change is running: it leaves the text as it is.
+    bool m_bColouring = false;
 };

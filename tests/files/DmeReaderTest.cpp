@@ -172,6 +172,54 @@ TEST_F(DmeReaderTest, AnImageIsReadWithItsRowsReversedAndItsGains)
     EXPECT_EQ(pImage->GetZGain(), 1.0);
 }
 
+TEST_F(DmeReaderTest, TheExtremesOfLongRowsAreFoundInTheirFirstRows)
+{
+    // Rows of 37 values: the extremes are sought eight at a time and then in the last five.
+    struct Case_t
+    {
+        const char* pszName;
+        int iMaxRow;
+        int iMaxAt;
+        int iMinRow;
+        int iMinAt;
+    };
+    const Case_t cases[] = {{"in the first block", 1, 3, 2, 0},
+                            {"in a later block", 2, 20, 1, 31},
+                            {"in the tail", 0, 36, 3, 33}};
+    constexpr int ROWS = 4;
+    constexpr int COLUMNS = 37;
+    for (const Case_t& c : cases)
+    {
+        DmeLayout_t layout;
+        layout.iRows = ROWS;
+        layout.iColumns = COLUMNS;
+        layout.arrValues.assign(ROWS * COLUMNS, 0);
+        for (int i = 0; i < ROWS * COLUMNS; ++i)
+            layout.arrValues[static_cast<std::size_t>(i)] = static_cast<short>(i % 23 - 11);
+        layout.arrValues[static_cast<std::size_t>(c.iMaxRow * COLUMNS + c.iMaxAt)] = 900;
+        layout.arrValues[static_cast<std::size_t>(c.iMinRow * COLUMNS + c.iMinAt)] = -700;
+        // The same extremes again in the last row, whose gain must not be the one taken.
+        layout.arrValues[static_cast<std::size_t>(3 * COLUMNS + 5)] = 900;
+        layout.arrValues[static_cast<std::size_t>(3 * COLUMNS + 6)] = -700;
+        // Row r has the gain 2^r.
+        layout.arrGains = {0, 1, 2, 3};
+        int iResult = -1;
+        const std::unique_ptr<CImageSTM> pImage = Read(MakeDme(layout), &iResult);
+        ASSERT_EQ(iResult, GRAPH_READ_OK) << c.pszName;
+        ASSERT_NE(pImage, nullptr) << c.pszName;
+        const double lfAmplitude = 0.25 * ((1 << c.iMaxRow) * 900.0 + (1 << c.iMinRow) * 700.0);
+        EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue("\xC5"), lfAmplitude) << c.pszName;
+        const double lfFactor = lfAmplitude / 1600.0;
+        EXPECT_EQ(pImage->m_mxData[c.iMaxRow][COLUMNS - 1 - c.iMaxAt], 900.0 * lfFactor) << c.pszName;
+        EXPECT_EQ(pImage->m_mxData[c.iMinRow][COLUMNS - 1 - c.iMinAt], -700.0 * lfFactor) << c.pszName;
+        EXPECT_EQ(pImage->m_mxData[2][COLUMNS - 1], layout.arrValues[2 * COLUMNS] * lfFactor) << c.pszName;
+        EXPECT_EQ(pImage->GetMaximum(), 900.0 * lfFactor) << c.pszName;
+        EXPECT_EQ(pImage->GetMinimum(), -700.0 * lfFactor) << c.pszName;
+        EXPECT_EQ(pImage->GetHeader()->GetNumber("Miscellaneous", "DAC Maximum"), 900.0) << c.pszName;
+        EXPECT_EQ(pImage->GetHeader()->GetNumber("Miscellaneous", "DAC Minimum"), -700.0) << c.pszName;
+    }
+}
+
 TEST_F(DmeReaderTest, AFlatImageTakesOneNanometrePerVolt)
 {
     DmeLayout_t layout;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QUrl>
 
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +160,36 @@ TEST_F(LithoCodeViewTest, ADroppedBitmapIsRefusedAndDroppedSourceLoads)
     CodeView()->SendMessage(WM_DROPFILES,
                             reinterpret_cast<WPARAM>(CreateDrop({source.c_str()}, POINT{5, 5})));
     EXPECT_EQ(CodeView()->GetSourceText(), TWO_POINTS);
+    EXPECT_EQ(m_arrBoxes.size(), 1u);
+}
+
+TEST_F(LithoCodeViewTest, FilesDraggedOntoTheTextAreDropsWhoseBitmapsAreRefused)
+{
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(CodeView()->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    // Qt delivers drags over the text to the editor's viewport; a file manager offers the file's
+    // name as text beside its URL.
+    const auto Drag = [&](const std::string& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        data.setText(QString::fromStdString(path));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pEdit->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << path;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pEdit->viewport(), &drop);
+        PumpPendingMessages();
+    };
+    // A bitmap by its content, whatever its name says.
+    Drag(WriteDataFile("picture.litho", std::string("BM\x36\x00\x00\x00", 6) + "begin\nend\n"));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "It's not posible drag and drop a bitmap file in the source code window.");
+    EXPECT_EQ(CodeView()->GetSourceText(), "begin\nend\n");
+    const std::string source = WriteDataFile("dragged.litho", TWO_POINTS);
+    Drag(source);
+    EXPECT_EQ(CodeView()->GetSourceText(), TWO_POINTS);
+    EXPECT_EQ(CodeTitle(), CString("Source code - ") + source.c_str());
     EXPECT_EQ(m_arrBoxes.size(), 1u);
 }
 

@@ -8,6 +8,8 @@
 #include "LithoFaceTest.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/RichEditBarCompilingLithography.h"
+#include "platform/ui/Font.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -191,4 +193,23 @@ TEST_F(LithoCompileReportTest, TheBarIsReadOnlyAndAPlainRangeClearsBoldAndItalic
     EXPECT_FALSE(Bar()->IsWindowVisible());
     Bar()->ShowBar(SW_SHOW);
     EXPECT_TRUE(Bar()->IsWindowVisible());
+}
+
+TEST_F(LithoCompileReportTest, TheBarWritesInTheFramesFontWhenTheFrameHasOne)
+{
+    // The frame of the face has none: the bar keeps the font it was made with.
+    ASSERT_EQ(m_pFrame->GetFont(), nullptr);
+    const CFont* pMadeWith = Bar()->GetEditCtrl().GetFont();
+    ASSERT_NE(pMadeWith, nullptr);
+    CFont frameFont;
+    ASSERT_TRUE(frameFont.CreatePointFont(140, "Courier New"));
+    ASSERT_NE(frameFont.m_hObject, pMadeWith->m_hObject);
+    m_pFrame->SetFont(&frameFont, FALSE);
+    CRichEditBarCompilingLithography bar(IDC_RICH_EDIT_BAR_COMPILING_LITHO + 1, "Second results");
+    ASSERT_TRUE(bar.CreateInFrame(m_pFrame));
+    const CFont* pTaken = bar.GetEditCtrl().GetFont();
+    ASSERT_NE(pTaken, nullptr);
+    EXPECT_EQ(pTaken->m_hObject, frameFont.m_hObject);
+    bar.DestroyWindow();
+    m_pFrame->SetFont(nullptr, FALSE);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QUrl>
 
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/RichEditView.h"
@@ -134,4 +137,44 @@ TEST_F(RichEditViewTest, APasteOfFormattedTextInsertsOnlyItsCharacters)
     EXPECT_NE(m_pView->GetCharColor(5), RGB(255, 0, 0));
     EXPECT_FALSE(pEdit->textCursor().charFormat().font().bold());
     QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(RichEditViewTest, DraggedFilesNeverBecomeTextAndComeAsDropsOnceAccepted)
+{
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(m_pView->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    m_pView->SetWindowText("begin\r\nend");
+    m_pView->SetSel(5, 5);
+    // A file manager offers the file's name as text beside its URL.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/data/picture.bmp")});
+    data.setText("/data/picture.bmp");
+    // Qt delivers drags over the text to the editor's viewport.
+    const auto Drag = [&]
+    {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pEdit->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pEdit->viewport(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    EXPECT_FALSE(Drag());
+    CString text;
+    m_pView->GetWindowText(text);
+    EXPECT_EQ(text, "begin\r\nend");
+    // Accepted, the drop goes to the view's WM_DROPFILES, which the base view frees unread.
+    m_pView->DragAcceptFiles(TRUE);
+    EXPECT_TRUE(Drag());
+    PumpPendingMessages();
+    m_pView->GetWindowText(text);
+    EXPECT_EQ(text, "begin\r\nend");
+    // Text dragged alone is still inserted.
+    QMimeData words;
+    words.setText("Point");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pEdit->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pEdit->viewport(), &drop);
+    m_pView->GetWindowText(text);
+    EXPECT_NE(text.Find("Point"), -1);
 }
