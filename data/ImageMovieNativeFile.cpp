@@ -47,26 +47,30 @@ bool ReadFully(CZoltStream* pStream, std::uint8_t* pTarget, unsigned long long u
     return true;
 }
 
-// Mirrors a row in place, two values at a time from both ends in the compilers' vector type, which
-// the optimiser turns into one load, one swap and one store per pair.
+// Mirrors a row in place, four values at a time from both ends in the compilers' vector type, which
+// the optimiser turns into loads, swaps and stores of pairs.
 void MirrorRow(double* pRow, int iColumns)
 {
     using Doubles2_t = double __attribute__((vector_size(16)));
-    int i = 0;
-    int j = iColumns - 2;
-    for (; i + 2 <= j; i += 2, j -= 2)
+    const auto Swapped = [](const double* pPair)
     {
-        Doubles2_t front;
-        Doubles2_t back;
-        std::memcpy(&front, pRow + i, sizeof front);
-        std::memcpy(&back, pRow + j, sizeof back);
-        const Doubles2_t frontSwapped = {front[1], front[0]};
-        const Doubles2_t backSwapped = {back[1], back[0]};
-        std::memcpy(pRow + i, &backSwapped, sizeof backSwapped);
-        std::memcpy(pRow + j, &frontSwapped, sizeof frontSwapped);
+        Doubles2_t pair;
+        std::memcpy(&pair, pPair, sizeof pair);
+        return Doubles2_t{pair[1], pair[0]};
+    };
+    int i = 0;
+    int j = iColumns - 4;
+    for (; i + 4 <= j; i += 4, j -= 4)
+    {
+        const Doubles2_t front[2] = {Swapped(pRow + i), Swapped(pRow + i + 2)};
+        const Doubles2_t back[2] = {Swapped(pRow + j), Swapped(pRow + j + 2)};
+        std::memcpy(pRow + i, &back[1], sizeof back[1]);
+        std::memcpy(pRow + i + 2, &back[0], sizeof back[0]);
+        std::memcpy(pRow + j, &front[1], sizeof front[1]);
+        std::memcpy(pRow + j + 2, &front[0], sizeof front[0]);
     }
-    // The middle, at most three values.
-    std::reverse(pRow + i, pRow + j + 2);
+    // The middle, at most seven values.
+    std::reverse(pRow + i, pRow + j + 4);
 }
 
 // Reads one frame straight into the matrix, whose size it has, and mirrors every row in place.

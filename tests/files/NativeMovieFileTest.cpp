@@ -97,6 +97,23 @@ TEST_F(NativeMovieFileTest, AFrameLoadsWithItsRowsMirroredAndIsSavedBackInTheFil
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(iHeader)), ValueBlock(file.frames[0]));
 }
 
+TEST_F(NativeMovieFileTest, RowsOfAnyWidthLoadMirrored)
+{
+    // Rows are mirrored in place several values at a time from both ends, the middle one by one.
+    for (int iColumns : {1, 2, 3, 4, 5, 7, 8, 9, 12, 16, 19})
+    {
+        MovieFile_t file;
+        file.iRows = 2;
+        file.iColumns = iColumns;
+        file.frames = {CountingFrame(2, iColumns, 1)};
+        auto pMovie = ReadMovieFile(Write("wide.mpp", file));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(pMovie->LoadFrame(0));
+        EXPECT_EQ(LoadedFrame(*pMovie), file.frames[0]) << iColumns;
+        EXPECT_EQ(pMovie->GetFrameValue(0, 1), 2.0 * iColumns) << iColumns;
+    }
+}
+
 TEST_F(NativeMovieFileTest, SavingWritesOnlyTheEnabledFramesInOrderAndReadsBackEqual)
 {
     MovieFile_t file;
