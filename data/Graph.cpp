@@ -10,6 +10,7 @@
 #include "data/CurveForceClamp.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -268,6 +269,8 @@ void CGraph::BuildClipboardHeader(const CGraph* pGraph, bool bMovie, _sClipboard
         return;
     const CString name = MakeValidFileName(GetDocumentBaseName(pGraph->GetTitle(), false, false));
     CopyClipboardText(pHeader->szFileName, name);
+    if (pGraph->IsMovie())
+        CopyClipboardText(pHeader->szMoviePath, static_cast<const CImageMovie*>(pGraph)->GetFileName());
     pHeader->bMovie = bMovie ? 1 : 0;
 }
 
@@ -277,9 +280,11 @@ bool CGraph::CopyToClipboard(CGraph* pGraph, bool bMovie)
         return false;
     const CString folder = GetClipboardFolder();
     PrepareHiddenFolder(folder);
-    // A movie's filter file and its own path come with the movie class.
-    if (pGraph->IsMovie())
-        return FailCopy(folder, "movies are not copied yet");
+    auto* pMovie = pGraph->IsMovie() ? static_cast<CImageMovie*>(pGraph) : nullptr;
+    // A cut path would open another file when pasted.
+    if (pMovie &&
+        pMovie->GetFileName().GetLength() >= static_cast<int>(sizeof(_sClipboardGraph_t::szMoviePath)))
+        return FailCopy(folder, "the path of the movie file is too long: " + pMovie->GetFileName());
     const UINT format = RegisterClipboardFormatA(bMovie ? CLIPBOARD_FORMAT_MOVIE : CLIPBOARD_FORMAT_GRAPH);
     if (format == 0)
         return FailCopy(folder, "the clipboard format could not be registered");
@@ -290,7 +295,8 @@ bool CGraph::CopyToClipboard(CGraph* pGraph, bool bMovie)
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary))
         return FailCopy(folder, "the file " + path + " could not be created");
-    const BOOL bWritten = pGraph->Serialize(&file);
+    // A movie goes as its filters over its own file, which the paste opens again.
+    const BOOL bWritten = pMovie ? pMovie->WriteFilters(&file) : pGraph->Serialize(&file);
     file.Close();
     if (!bWritten)
         return FailCopy(folder, "the graph could not be written");

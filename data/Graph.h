@@ -125,7 +125,8 @@ public:
 
     // The caller has opened and emptied the clipboard and closes it afterwards. The clipboard
     // carries the graph's native file behind a _sClipboardGraph_t; a file too large for the
-    // memory stays in the clipboard folder and only the header goes.
+    // memory stays in the clipboard folder and only the header goes. A movie goes as its filters
+    // file with the path of its movie file in the header.
     static bool CopyToClipboard(CGraph* graph, bool bMovie);
     // The path of the file opened from the clipboard folder, or an empty text; the caller has
     // opened the clipboard and closes it afterwards. Plain text of numeric columns becomes a curve.
@@ -139,7 +140,7 @@ public:
     // "Clipboard" in the user's private temporary folder.
     static CString GetClipboardFolder();
     // The header of a graph's clipboard block: the file name from the title (base name, then
-    // characters that no file name may hold replaced); no data yet.
+    // characters that no file name may hold replaced), a movie's file path; no data yet.
     static void BuildClipboardHeader(const CGraph* pGraph, bool bMovie, _sClipboardGraph_t* pHeader);
     // Lines of numbers, each with as many as the first: the values line by line, the number of
     // columns and of lines. False for a text that makes no curve (fewer than two columns or lines).

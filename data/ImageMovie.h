@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "data/3DParam.h"
 #include "data/MovFramesTimes.h"
@@ -63,6 +62,11 @@ public:
     static constexpr const char* SECTION_3D_PARAMETERS = "3D Representation Params";
     static constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
     static constexpr const char* KEY_FIT_PALETTE_TO_MOVIE = "Fit palette to the movie max/min values";
+    static constexpr const char* FILTERS_KIND_LINE = "Filters of the Movie Image file";
+    static constexpr const char* SECTION_MOVIE_FILTERS = "Movie Filters";
+    static constexpr const char* KEY_TITLE_WITH_FILTERS = "Title of the Movie with Filters";
+    static constexpr const char* KEY_NUMBER_OF_FILTERS = "Number of Filters";
+    static constexpr const char* KEY_MOVIE_FILTER_TYPE = "Movie filter type";
 
     CImageMovie();
     // A copy of another movie over the same file, with a stream of its own and copies of its
@@ -137,10 +141,10 @@ public:
     void SetFrameMinimum(int i, double lfValue);
 
     // The frame the movie holds, in frame pixels: column x from 0, row y from 0.
-    const CMx<double>& GetFrame() const { return m_mxFrame; }
-    int GetFrameRows() const { return m_mxFrame.GetHeight(); }
-    int GetFrameColumns() const { return m_mxFrame.GetWidth(); }
-    double GetFrameValue(int x, int y) const { return m_mxFrame[y][x]; }
+    const CMx<double>& GetFrame() const { return *m_pFrame; }
+    int GetFrameRows() const { return m_pFrame->GetHeight(); }
+    int GetFrameColumns() const { return m_pFrame->GetWidth(); }
+    double GetFrameValue(int x, int y) const { return (*m_pFrame)[y][x]; }
     // In the Z amplitude's unit; -1 "Error" outside the frame.
     CMeasure GetValueMeasure(int x, int y) const;
     void ClampPoint(POINT* pPoint) const;
@@ -178,6 +182,18 @@ public:
     // The byte offset of frame 0 in the file: the header's recorded size.
     LONGLONG GetFramesOffset() const { return m_llFramesOffset; }
     void SetFramesOffset(LONGLONG llOffset) { m_llFramesOffset = llOffset; }
+
+    // The filters file, a text header without data: the title, the frame count and the filters of
+    // the movie, one section "Movie Filters 000", "Movie Filters 001", ... each, with the view
+    // settings. Another movie opened from the same movie file rebuilds the filters from it; it is
+    // how a movie travels through the clipboard. FALSE when the file refused the bytes.
+    BOOL WriteFilters(CFile* pFile);
+    // Rebuilds the filters of a filters file on this movie, which holds the filters its reader
+    // made, and takes its title and view settings. A file that cannot be opened or is no filters
+    // file leaves the movie as it is (logged); a filter that cannot be rebuilt is logged and left out.
+    void ReadFilters(const CString& path);
+    // The section of the filter at the index: "Movie Filters 000" for the first.
+    static CString GetFilterSectionName(int iIndex);
 
     const CArray<CMovFilter*>& GetFilters() const { return m_arrFilters; }
     int GetNumberOfFilters() const { return m_iNumberOfFilters; }
@@ -287,6 +303,8 @@ public:
                                        BOOL bKeepColumnOrder, CProgressInterface* pProgress);
 
 private:
+    // A count stored as a number: 0 for none or a negative one, INT_MAX at most.
+    static int TruncatedCount(double lfValue);
     // The colour range of a frame's drawing.
     void GetDisplayRange(int iFrame, double* pMinimum, double* pMaximum) const;
     void FillTopViewBitmap(double lfMinimum, double lfMaximum);
@@ -325,7 +343,10 @@ private:
     CArray<double> m_arrFrameMinimum;
     int m_iNumberOfFilters = 0;
     std::unique_ptr<CImageSTM> m_pFrameImage;
-    CMx<double> m_mxFrame;
+    // The frame shown and the one the next load reads into: a load that fails leaves the shown
+    // frame as it was, and a frame is read straight into its matrix.
+    std::unique_ptr<CMx<double>> m_pFrame = std::make_unique<CMx<double>>();
+    std::unique_ptr<CMx<double>> m_pLoadingFrame = std::make_unique<CMx<double>>();
     std::unique_ptr<CZoltStream> m_pFileStream;
     int m_iFirstFrame = 0;
     CMovFramesTimes m_FramesTimes;
@@ -334,6 +355,4 @@ private:
     BOOL m_bRedraw = TRUE;
     bool m_bFitPaletteToMovie = false;
     LONGLONG m_llFramesOffset = 512;
-    // The bytes of one frame as read, reused from frame to frame.
-    std::vector<std::uint8_t> m_arrReadBuffer;
 };

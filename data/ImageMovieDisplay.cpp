@@ -57,7 +57,7 @@ void CImageMovie::FillTopViewBitmap(double lfMinimum, double lfMaximum)
     for (int r = 0; r < GetFrameRows(); ++r)
     {
         BYTE* pPixel = m_pBitmapBits.get() + static_cast<std::size_t>(r) * lStride;
-        const double* pRow = m_mxFrame[r];
+        const double* pRow = (*m_pFrame)[r];
         for (int c = 0; c < iColumns; ++c, pPixel += 3)
         {
             const double lfValue = pRow[c];
@@ -92,7 +92,7 @@ void CImageMovie::Fill3DBitmap(double lfMinimum, double lfMaximum)
     if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
         return;
     for (int r = 0; r < iRows; ++r)
-        std::reverse_copy(m_mxFrame[r], m_mxFrame[r] + iColumns, pImage->m_mxData[r]);
+        std::reverse_copy((*m_pFrame)[r], (*m_pFrame)[r] + iColumns, pImage->m_mxData[r]);
     pImage->SetMaximum(lfMaximum);
     pImage->SetMinimum(lfMinimum);
     pImage->m_fColourScale = CCommonSTMViewInterface::ColourScaleOf(lfMaximum, lfMinimum);

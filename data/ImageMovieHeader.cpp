@@ -17,14 +17,14 @@ constexpr const char* DIRECTION_UP = "Up";
 constexpr const char* DIRECTION_DOWN = "Down";
 // Heads whose data sets record a force constant rather than a preamplifier gain.
 constexpr const char* FORCE_HEADS[] = {"AFM", "SNOM", "Interferometer", "MFM"};
+} // namespace
 
-int TruncatedCount(double lfValue)
+int CImageMovie::TruncatedCount(double lfValue)
 {
     if (!(lfValue > 0.0))
         return 0;
     return lfValue >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(lfValue);
 }
-} // namespace
 
 void CImageMovie::AddProcess(CString processName)
 {
@@ -60,7 +60,7 @@ int CImageMovie::GetNumberOfRowsInHeader() const
 
 void CImageMovie::SetFrameSize(int iColumns, int iRows)
 {
-    m_mxFrame.SetSize(std::max(iColumns, 0), std::max(iRows, 0));
+    m_pFrame->SetSize(std::max(iColumns, 0), std::max(iRows, 0));
     SetNumberOfRows(iRows);
     SetNumberOfColumns(iColumns);
     m_bRedraw = TRUE;

@@ -47,22 +47,60 @@ bool ReadFully(CZoltStream* pStream, std::uint8_t* pTarget, unsigned long long u
     return true;
 }
 
-// One frame's rows in the file's order into the matrix, each row mirrored.
-template <class TSample> void MirrorInto(const std::uint8_t* pBytes, CMx<double>& frame)
+// Mirrors a row in place, four values at a time from both ends in the compilers' vector type, which
+// the optimiser turns into loads, swaps and stores of pairs.
+void MirrorRow(double* pRow, int iColumns)
+{
+    using Doubles2_t = double __attribute__((vector_size(16)));
+    const auto Swapped = [](const double* pPair)
+    {
+        Doubles2_t pair;
+        std::memcpy(&pair, pPair, sizeof pair);
+        return Doubles2_t{pair[1], pair[0]};
+    };
+    int i = 0;
+    int j = iColumns - 4;
+    for (; i + 4 <= j; i += 4, j -= 4)
+    {
+        const Doubles2_t front[2] = {Swapped(pRow + i), Swapped(pRow + i + 2)};
+        const Doubles2_t back[2] = {Swapped(pRow + j), Swapped(pRow + j + 2)};
+        std::memcpy(pRow + i, &back[1], sizeof back[1]);
+        std::memcpy(pRow + i + 2, &back[0], sizeof back[0]);
+        std::memcpy(pRow + j, &front[1], sizeof front[1]);
+        std::memcpy(pRow + j + 2, &front[0], sizeof front[0]);
+    }
+    // The middle, at most seven values.
+    std::reverse(pRow + i, pRow + j + 4);
+}
+
+// Reads one frame straight into the matrix, whose size it has, and mirrors every row in place.
+// Frames of 16-bit counts land in the block's last quarter first and widen row by row from the
+// top: a row's doubles never reach the counts of the rows below it.
+bool ReadMirroredFrame(CZoltStream* pStream, bool bDouble, CMx<double>& frame)
 {
     const int iColumns = frame.GetWidth();
+    const std::size_t values =
+        static_cast<std::size_t>(iColumns) * static_cast<std::size_t>(frame.GetHeight());
+    auto* pBlock = reinterpret_cast<std::uint8_t*>(frame[0]);
+    if (bDouble)
+    {
+        if (!ReadFully(pStream, pBlock, values * sizeof(double)))
+            return false;
+        for (int r = 0; r < frame.GetHeight(); ++r)
+            MirrorRow(frame[r], iColumns);
+        return true;
+    }
+    std::uint8_t* pCounts = pBlock + values * (sizeof(double) - sizeof(short));
+    if (!ReadFully(pStream, pCounts, values * sizeof(short)))
+        return false;
+    std::vector<short> row(static_cast<std::size_t>(iColumns));
     for (int r = 0; r < frame.GetHeight(); ++r)
     {
-        double* pRow = frame[r];
-        const std::uint8_t* pSource = pBytes + static_cast<std::size_t>(r) * iColumns * sizeof(TSample);
-        for (int c = 0; c < iColumns; ++c)
-        {
-            TSample value;
-            std::memcpy(&value, pSource + static_cast<std::size_t>(iColumns - 1 - c) * sizeof(TSample),
-                        sizeof(TSample));
-            pRow[c] = static_cast<double>(value);
-        }
+        std::memcpy(row.data(), pCounts + static_cast<std::size_t>(r) * iColumns * sizeof(short),
+                    row.size() * sizeof(short));
+        std::reverse_copy(row.begin(), row.end(), frame[r]);
     }
+    return true;
 }
 
 // The frame in the file's order: every row of the matrix mirrored back.
@@ -101,39 +139,29 @@ BOOL CImageMovie::LoadFrame(int iFrame)
         static_cast<unsigned long long>(iColumns) * static_cast<unsigned long long>(iRows) * ullSample;
     const LONGLONG llOffset =
         m_llFramesOffset + static_cast<LONGLONG>(iFrame) * static_cast<LONGLONG>(ullFrameBytes);
-    if (ullFrameBytes > static_cast<unsigned long long>(std::max<LONGLONG>(m_pFileStream->GetLength(), 0)) ||
-        llOffset < 0 || m_pFileStream->Seek(llOffset, 0) != llOffset)
+    const auto ullLength = static_cast<unsigned long long>(std::max<LONGLONG>(m_pFileStream->GetLength(), 0));
+    if (ullFrameBytes > ullLength || llOffset < 0 ||
+        static_cast<unsigned long long>(llOffset) > ullLength - ullFrameBytes ||
+        m_pFileStream->Seek(llOffset, 0) != llOffset)
     {
         LogMessage("[CImageMovie::LoadFrame] Frame %d lies beyond the end of %s", iFrame,
                    m_strFileName.GetString());
         return FALSE;
     }
-    try
+    CMx<double>& loading = *m_pLoadingFrame;
+    if (!loading.SetSize(iColumns, iRows) || loading.GetWidth() != iColumns || loading.GetHeight() != iRows)
     {
-        m_arrReadBuffer.resize(static_cast<std::size_t>(ullFrameBytes));
-    }
-    catch (const std::bad_alloc&)
-    {
-        LogMessage("[CImageMovie::LoadFrame] No memory for frame %d", iFrame);
+        LogMessage("[CImageMovie::LoadFrame] No memory for a frame of %d x %d", iColumns, iRows);
         return FALSE;
     }
-    if (!ReadFully(m_pFileStream.get(), m_arrReadBuffer.data(), ullFrameBytes))
+    if (!ReadMirroredFrame(m_pFileStream.get(), bDouble, loading))
     {
         LogMessage("[CImageMovie::LoadFrame] %s ends inside frame %d", m_strFileName.GetString(), iFrame);
         return FALSE;
     }
-    if (m_mxFrame.GetWidth() != iColumns || m_mxFrame.GetHeight() != iRows)
-        if (!m_mxFrame.SetSize(iColumns, iRows) || m_mxFrame.GetWidth() != iColumns)
-        {
-            LogMessage("[CImageMovie::LoadFrame] No memory for a frame of %d x %d", iColumns, iRows);
-            return FALSE;
-        }
-    if (bDouble)
-        MirrorInto<double>(m_arrReadBuffer.data(), m_mxFrame);
-    else
-        MirrorInto<short>(m_arrReadBuffer.data(), m_mxFrame);
+    std::swap(m_pFrame, m_pLoadingFrame);
     for (int i = 0; i < m_iNumberOfFilters && i < m_arrFilters.GetSize(); ++i)
-        m_arrFilters[i]->Apply(iFrame, m_mxFrame);
+        m_arrFilters[i]->Apply(iFrame, *m_pFrame);
     return TRUE;
 }
 
@@ -148,13 +176,13 @@ BOOL CImageMovie::ComputeFrameMaxMin(int iFrame, BOOL bSizeFromHeader)
     const int iRows = std::min(bSizeFromHeader ? GetNumberOfRowsInHeader() : GetFrameRows(), GetFrameRows());
     if (iColumns < 1 || iRows < 1)
         return FALSE;
-    double lfMaximum = m_mxFrame[0][0];
+    double lfMaximum = (*m_pFrame)[0][0];
     double lfMinimum = lfMaximum;
     for (int r = 0; r < iRows; ++r)
         for (int c = 0; c < iColumns; ++c)
         {
-            lfMaximum = std::max(lfMaximum, m_mxFrame[r][c]);
-            lfMinimum = std::min(lfMinimum, m_mxFrame[r][c]);
+            lfMaximum = std::max(lfMaximum, (*m_pFrame)[r][c]);
+            lfMinimum = std::min(lfMinimum, (*m_pFrame)[r][c]);
         }
     SetFrameMinimum(iFrame, lfMinimum);
     SetFrameMaximum(iFrame, lfMaximum);
@@ -241,7 +269,7 @@ BOOL CImageMovie::Serialize(CFile* pFile)
         }
         else
         {
-            UnmirrorFrame(m_mxFrame, &values);
+            UnmirrorFrame(*m_pFrame, &values);
             bWritten =
                 pFile->Write(values.data(), static_cast<UINT>(values.size() * sizeof(double))) != FALSE;
         }
@@ -387,7 +415,7 @@ int CImageMovie::AppendFramesToMovieFile(const CString& path, CImageHeader* pHea
             return finish(k - 1, 2);
         if (!pMovie->LoadFrame(f) || pMovie->GetFrameColumns() != iColumns || pMovie->GetFrameRows() != iRows)
             return fail();
-        UnmirrorFrame(pMovie->m_mxFrame, &values);
+        UnmirrorFrame(*pMovie->m_pFrame, &values);
         if (!file.Write(values.data(), static_cast<UINT>(values.size() * sizeof(double))))
             return fail();
         StepProgress(pProgress);

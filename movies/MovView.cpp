@@ -15,6 +15,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/FrameWnd.h"
@@ -585,6 +586,24 @@ void CMovView::OnDisplayTopView()
     if (CImageMovie* pMovie = GetMovie())
         pMovie->SetViewType(false);
     InvalidateMovie(nullptr, TRUE);
+}
+
+void CMovView::OnCopyToClipboard()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    if (!OpenClipboard(m_hWnd))
+    {
+        ShowMessage(MESSAGE_NO_CLIPBOARD);
+        return;
+    }
+    EmptyClipboard();
+    const CString previousText = pMovie->GetProgressText();
+    pMovie->SetProgressText(COPYING_PROGRESS_TEXT);
+    CGraph::CopyToClipboard(pMovie, true);
+    pMovie->SetProgressText(previousText);
+    CloseClipboard();
 }
 
 void CMovView::OnDisplay3D()

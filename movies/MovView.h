@@ -27,6 +27,8 @@ public:
     static constexpr const char* TOOL_NOTHING = "Nothing";
     static constexpr const char* MEASURE_NONE = "None";
     static constexpr const char* READ_ERROR = "Read Error";
+    static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
+    static constexpr const char* COPYING_PROGRESS_TEXT = "Copying movie";
     // The normal size of a new window's client area.
     static constexpr int INITIAL_SIDE = 256;
 
@@ -40,6 +42,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The movie on the clipboard in the movie format: its filters over its own file.
+    void OnCopyToClipboard() override;
 
     // The movie draws again from its file into the rectangle (the whole client for null).
     virtual void InvalidateMovie(const RECT* pRect, BOOL bErase);

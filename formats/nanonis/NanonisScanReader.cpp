@@ -70,27 +70,76 @@ int ToCount(double lfValue)
 
 constexpr std::uint32_t FLOAT_EXPONENT_BITS = 0x7F800000u;
 
-// The row's big-endian floats as doubles, from its end for a forward row; a value not scanned
-// (NaN or infinite) is NaN. Widens the limits by the values scanned and returns whether every value
-// was. Kept out of line: inlined into its caller, the limits lived on the stack at each value.
-[[gnu::noinline]] bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double* pRow,
-                                  double* pMinimum, double* pMaximum)
+// Four values at a time in the compilers' vector types: the optimiser keeps them in registers and
+// turns the byte swap, the widening and the limits into a few instructions each.
+using Words4_t = std::uint32_t __attribute__((vector_size(16)));
+using Masks4_t = std::int32_t __attribute__((vector_size(16)));
+using Floats4_t = float __attribute__((vector_size(16)));
+using Doubles2_t = double __attribute__((vector_size(16)));
+
+// A value not scanned (NaN or infinite) is NaN; the limits then pass over it, as every comparison
+// with NaN is false.
+double WidenValue(const unsigned char* pBytes)
 {
-    constexpr double NOT_SCANNED = std::numeric_limits<double>::quiet_NaN();
-    double lfMinimum = *pMinimum;
-    double lfMaximum = *pMaximum;
-    int nNotScanned = 0;
-    for (int j = 0; j < iColumns; ++j)
+    std::uint32_t uBits = 0;
+    std::memcpy(&uBits, pBytes, sizeof uBits);
+    uBits = (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
+    return (uBits & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS
+               ? std::numeric_limits<double>::quiet_NaN()
+               : static_cast<double>(std::bit_cast<float>(uBits));
+}
+
+// The row's big-endian floats as doubles, from its end for a forward row, a value not scanned as
+// NaN. Widens the limits by the values scanned and returns whether every value was.
+bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double* pRow, double* pMinimum,
+                double* pMaximum)
+{
+    constexpr float NOT_SCANNED = std::numeric_limits<float>::quiet_NaN();
+    constexpr Floats4_t NOT_SCANNED_4 = {NOT_SCANNED, NOT_SCANNED, NOT_SCANNED, NOT_SCANNED};
+    Doubles2_t minimum = {*pMinimum, *pMinimum};
+    Doubles2_t maximum = {*pMaximum, *pMaximum};
+    Masks4_t notScannedCount = {0, 0, 0, 0};
+    int j = 0;
+    for (; j + 4 <= iColumns; j += 4)
     {
-        std::uint32_t uBits = 0;
-        std::memcpy(&uBits, pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, sizeof uBits);
-        uBits = (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
-        const bool bScanned = (uBits & FLOAT_EXPONENT_BITS) != FLOAT_EXPONENT_BITS;
-        const double lfValue = std::bit_cast<float>(uBits);
-        pRow[bFromEnd ? iColumns - 1 - j : j] = bScanned ? lfValue : NOT_SCANNED;
-        lfMinimum = std::min(lfMinimum, bScanned ? lfValue : lfMinimum);
-        lfMaximum = std::max(lfMaximum, bScanned ? lfValue : lfMaximum);
-        nNotScanned += bScanned ? 0 : 1;
+        Words4_t words;
+        std::memcpy(&words, pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, sizeof words);
+        words = (words >> 24) | ((words >> 8) & 0xFF00u) | ((words << 8) & 0xFF0000u) | (words << 24);
+        const Masks4_t notScanned = (words & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS;
+        // A comparison gives -1 where it holds.
+        notScannedCount -= notScanned;
+        Floats4_t values;
+        std::memcpy(&values, &words, sizeof values);
+        values = notScanned ? NOT_SCANNED_4 : values;
+        const Doubles2_t low = {values[0], values[1]};
+        const Doubles2_t high = {values[2], values[3]};
+        minimum = low < minimum ? low : minimum;
+        maximum = low > maximum ? low : maximum;
+        minimum = high < minimum ? high : minimum;
+        maximum = high > maximum ? high : maximum;
+        if (bFromEnd)
+        {
+            const Doubles2_t lowReversed = {values[1], values[0]};
+            const Doubles2_t highReversed = {values[3], values[2]};
+            std::memcpy(pRow + iColumns - 2 - j, &lowReversed, sizeof lowReversed);
+            std::memcpy(pRow + iColumns - 4 - j, &highReversed, sizeof highReversed);
+        }
+        else
+        {
+            std::memcpy(pRow + j, &low, sizeof low);
+            std::memcpy(pRow + j + 2, &high, sizeof high);
+        }
+    }
+    double lfMinimum = std::min(minimum[0], minimum[1]);
+    double lfMaximum = std::max(maximum[0], maximum[1]);
+    int nNotScanned = notScannedCount[0] + notScannedCount[1] + notScannedCount[2] + notScannedCount[3];
+    for (; j < iColumns; ++j)
+    {
+        const double lfValue = WidenValue(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE);
+        pRow[bFromEnd ? iColumns - 1 - j : j] = lfValue;
+        lfMinimum = lfValue < lfMinimum ? lfValue : lfMinimum;
+        lfMaximum = lfValue > lfMaximum ? lfValue : lfMaximum;
+        nNotScanned += std::isnan(lfValue) ? 1 : 0;
     }
     *pMinimum = lfMinimum;
     *pMaximum = lfMaximum;
@@ -334,25 +383,35 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     int iLastComplete = -1;
     double lfMaximum = -std::numeric_limits<double>::max();
     double lfMinimum = std::numeric_limits<double>::max();
-    // One row's bytes at a time, kept in the cache.
-    std::vector<unsigned char> arrRowBytes(rowBytes);
-    for (int k = 0; k < iRows; ++k)
+    // Whole rows at a time, twice the stream's window: past the rest of the window that holds the
+    // header, the bytes come straight from the file into the piece, each row then widened into its
+    // place.
+    const int iPieceRows = static_cast<int>(
+        std::clamp<std::size_t>(2 * CZoltStream::BUFFER_SIZE / rowBytes, 1, static_cast<std::size_t>(iRows)));
+    std::vector<unsigned char> arrPiece(rowBytes * static_cast<std::size_t>(iPieceRows));
+    for (int k0 = 0; k0 < iRows; k0 += iPieceRows)
     {
-        const int r = m_header.m_bUp ? k : iRows - 1 - k;
-        if (!ReadExactly(pStream, arrRowBytes.data(), rowBytes))
+        const int nRows = std::min(iPieceRows, iRows - k0);
+        if (!ReadExactly(pStream, arrPiece.data(), rowBytes * static_cast<std::size_t>(nRows)))
         {
             LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
             return nullptr;
         }
-        // A forward row is written from its end.
-        const bool bComplete =
-            ConvertRow(arrRowBytes.data(), iColumns, !bBackward, pImage->m_mxData[r], &lfMinimum, &lfMaximum);
-        arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
-        if (bComplete)
+        for (int i = 0; i < nRows; ++i)
         {
-            if (iFirstComplete < 0)
-                iFirstComplete = r;
-            iLastComplete = r;
+            const int k = k0 + i;
+            const int r = m_header.m_bUp ? k : iRows - 1 - k;
+            // A forward row is written from its end.
+            const bool bComplete =
+                ConvertRow(arrPiece.data() + static_cast<std::size_t>(i) * rowBytes, iColumns, !bBackward,
+                           pImage->m_mxData[r], &lfMinimum, &lfMaximum);
+            arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
+            if (bComplete)
+            {
+                if (iFirstComplete < 0)
+                    iFirstComplete = r;
+                iLastComplete = r;
+            }
         }
     }
     if (iFirstComplete < 0)

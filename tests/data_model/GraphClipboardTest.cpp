@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/MovieFiles.h"
+#include "common/TemporaryFolder.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/StringHelpers.h"
@@ -310,6 +313,57 @@ TEST_F(GraphClipboardTest, AGraphWithoutAFileIsNotCopied)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], " The document couldn't be copied.");
     EXPECT_TRUE(IsFolderEmpty(CGraph::GetClipboardFolder()));
+}
+
+TEST_F(GraphClipboardTest, AMovieTravelsAsItsFiltersFileBesideThePathOfItsMovieFile)
+{
+    CTemporaryFolder folder;
+    MovieFile_t file;
+    file.iRows = 2;
+    file.iColumns = 2;
+    file.frames = {{1, 2, 3, 4}};
+    const std::string moviePath = folder.WriteFile("walk.mpp", MovieBytes(file));
+    auto pMovie = ReadMovieFile(moviePath);
+    ASSERT_TRUE(pMovie);
+    pMovie->SetTitle("walk.mpp");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(CGraph::CopyToClipboard(pMovie.get(), true));
+    CloseClipboard();
+    EXPECT_TRUE(m_messages.empty());
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetClipboardData(RegisterClipboardFormatA(CLIPBOARD_FORMAT_GRAPH)), nullptr);
+    HANDLE hBlock = GetClipboardData(RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE));
+    ASSERT_NE(hBlock, nullptr);
+    const BYTE* pBytes = static_cast<const BYTE*>(GlobalLock(hBlock));
+    _sClipboardGraph_t header;
+    std::memcpy(&header, pBytes, sizeof(header));
+    const CString data(reinterpret_cast<const char*>(pBytes) + sizeof(header),
+                       static_cast<int>(header.ullDataLength));
+    GlobalUnlock(hBlock);
+    CloseClipboard();
+    EXPECT_STREQ(header.szFileName, "walk");
+    EXPECT_STREQ(header.szMoviePath, moviePath.c_str());
+    EXPECT_EQ(header.bMovie, 1);
+    EXPECT_EQ(header.bDataIncluded, 1);
+    EXPECT_TRUE(StartsWith(data, "Zolt file copyright ZQK\r\nFilters of the Movie Image file\r\n"));
+    EXPECT_NE(data.Find("Number of Filters: 0\r\n"), -1);
+    EXPECT_TRUE(IsFolderEmpty(CGraph::GetClipboardFolder()));
+}
+
+TEST_F(GraphClipboardTest, AMoviePathLongerThanTheBlockHoldsIsNotCopied)
+{
+    CImageMovie movie;
+    movie.SetTitle("long");
+    movie.OpenFileStream("/" + CString('d', 300) + "/walk.mpp");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_FALSE(CGraph::CopyToClipboard(&movie, true));
+    CloseClipboard();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], " The document couldn't be copied.");
 }
 
 TEST_F(GraphClipboardTest, CurveTextBecomesACurveInANewDocument)

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/AllocationWatch.h"
@@ -19,6 +20,7 @@
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/File.h"
 
 namespace
 {
@@ -46,6 +48,19 @@ std::vector<std::vector<double>> EnabledFrames(CImageMovie& movie)
             frames.push_back(LoadedFrame(movie));
         }
     return frames;
+}
+
+// One row of two 16-bit counts a frame, -100 and 100 in the first, over a range of 20 nm.
+MovieFile_t CountsMovie(std::vector<std::vector<double>> frames)
+{
+    MovieFile_t file;
+    file.iRows = 1;
+    file.iColumns = 2;
+    file.strDataType = "short";
+    file.frames = std::move(frames);
+    file.strGeneralLines = "    Z Amplitude: 20 nm\r\n";
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 100\r\n    Minimum: -100\r\n";
+    return file;
 }
 
 class NativeMovieFileTest : public NativeFileTest
@@ -80,6 +95,23 @@ TEST_F(NativeMovieFileTest, AFrameLoadsWithItsRowsMirroredAndIsSavedBackInTheFil
     const int iHeader = StatedHeaderSize(bytes);
     ASSERT_GT(iHeader, 0);
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(iHeader)), ValueBlock(file.frames[0]));
+}
+
+TEST_F(NativeMovieFileTest, RowsOfAnyWidthLoadMirrored)
+{
+    // Rows are mirrored in place several values at a time from both ends, the middle one by one.
+    for (int iColumns : {1, 2, 3, 4, 5, 7, 8, 9, 12, 16, 19})
+    {
+        MovieFile_t file;
+        file.iRows = 2;
+        file.iColumns = iColumns;
+        file.frames = {CountingFrame(2, iColumns, 1)};
+        auto pMovie = ReadMovieFile(Write("wide.mpp", file));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(pMovie->LoadFrame(0));
+        EXPECT_EQ(LoadedFrame(*pMovie), file.frames[0]) << iColumns;
+        EXPECT_EQ(pMovie->GetFrameValue(0, 1), 2.0 * iColumns) << iColumns;
+    }
 }
 
 TEST_F(NativeMovieFileTest, SavingWritesOnlyTheEnabledFramesInOrderAndReadsBackEqual)
@@ -197,14 +229,7 @@ TEST_F(NativeMovieFileTest, AnOldHeaderBeyond512BytesHidesTheFramesItOverwrote)
 
 TEST_F(NativeMovieFileTest, SixteenBitFramesGetTheScaleFromCountsAsTheirFirstFilter)
 {
-    MovieFile_t file;
-    file.iRows = 1;
-    file.iColumns = 2;
-    file.strDataType = "short";
-    file.frames = {{-100, 100}};
-    file.strGeneralLines = "    Z Amplitude: 20 nm\r\n";
-    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 100\r\n    Minimum: -100\r\n";
-    auto pMovie = ReadMovieFile(Write("short.mpp", file));
+    auto pMovie = ReadMovieFile(Write("short.mpp", CountsMovie({{-100, 100}})));
     ASSERT_TRUE(pMovie);
     ASSERT_EQ(pMovie->GetNumberOfFilters(), 1);
     EXPECT_EQ(pMovie->GetFilters()[0]->GetType(), CMovFilter::KIND_SCALE);
@@ -214,6 +239,87 @@ TEST_F(NativeMovieFileTest, SixteenBitFramesGetTheScaleFromCountsAsTheirFirstFil
     ASSERT_TRUE(pMovie->LoadFrame(0));
     EXPECT_DOUBLE_EQ(pMovie->GetFrameValue(1, 0), -10);
     EXPECT_DOUBLE_EQ(pMovie->GetFrameValue(0, 0), 10);
+}
+
+TEST_F(NativeMovieFileTest, SixteenBitFramesOfManyRowsWidenInPlaceMirrored)
+{
+    // The counts land behind the doubles they become: every row, the last one too, must come out whole.
+    MovieFile_t file;
+    file.iRows = 3;
+    file.iColumns = 4;
+    file.strDataType = "short";
+    file.frames = {CountingFrame(3, 4, -6), CountingFrame(3, 4, 100)};
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 1\r\n    Minimum: 1\r\n";
+    auto pMovie = ReadMovieFile(Write("rows16.mpp", file));
+    ASSERT_TRUE(pMovie);
+    for (int f = 1; f >= 0; --f)
+    {
+        ASSERT_TRUE(pMovie->LoadFrame(f));
+        EXPECT_EQ(LoadedFrame(*pMovie), file.frames[static_cast<std::size_t>(f)]) << f;
+    }
+}
+
+TEST_F(NativeMovieFileTest, TheFiltersFileListsTheFiltersAndRebuildsThemOnTheSameFile)
+{
+    const std::string moviePath = Write("counts.mpp", CountsMovie({{-100, 100}, {1, 2}, {3, 4}}));
+    auto pMovie = ReadMovieFile(moviePath);
+    ASSERT_TRUE(pMovie);
+    pMovie->SetTitle("counts.mpp :Copy");
+    pMovie->SetViewType(true);
+    CFile filtersFile;
+    const std::string filtersPath = PathOf("filters");
+    ASSERT_TRUE(
+        filtersFile.Open(filtersPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    ASSERT_TRUE(pMovie->WriteFilters(&filtersFile));
+    filtersFile.Close();
+
+    const std::string text = ReadBytes(filtersPath);
+    EXPECT_EQ(
+        text.rfind("Zolt file copyright ZQK\r\nFilters of the Movie Image file\r\nImage header size: ", 0),
+        0u);
+    EXPECT_EQ(StatedHeaderSize(text), static_cast<int>(text.size())) << "a header and nothing else";
+    for (const char* pszLine : {"[Movie Filters]", "    Title of the Movie with Filters: counts.mpp :Copy",
+                                "    Number of Frames: 3", "    Number of Filters: 1", "[Movie Filters 000]",
+                                "    Movie filter type: 12", "    View type: Yes"})
+        EXPECT_NE(text.find(std::string(pszLine) + "\r\n"), std::string::npos) << pszLine;
+    EXPECT_EQ(text.find("[Movie Filters 001]"), std::string::npos);
+
+    // The movie opened again from its file takes its scale back as its first filter, once.
+    auto pPasted = ReadMovieFile(moviePath);
+    ASSERT_TRUE(pPasted);
+    pPasted->ReadFilters(filtersPath.c_str());
+    EXPECT_EQ(pPasted->GetTitle(), "counts.mpp :Copy");
+    EXPECT_TRUE(pPasted->GetViewType());
+    ASSERT_EQ(pPasted->GetNumberOfFilters(), 1);
+    ASSERT_EQ(pPasted->GetFilters().GetSize(), 1);
+    ASSERT_TRUE(pPasted->LoadFrame(0));
+    EXPECT_EQ(LoadedFrame(*pPasted), (std::vector<double>{-10, 10}));
+
+    // A file that is no filters file, or none at all, leaves the movie as it was.
+    pPasted->ReadFilters(moviePath.c_str());
+    pPasted->ReadFilters(PathOf("missing").c_str());
+    EXPECT_EQ(pPasted->GetTitle(), "counts.mpp :Copy");
+    EXPECT_EQ(pPasted->GetNumberOfFilters(), 1);
+    EXPECT_TRUE(LogContains("[CImageMovie::ReadFilters]"));
+}
+
+TEST_F(NativeMovieFileTest, AFiltersFileWithoutTheReadersScaleOrWithKindsNotRebuiltDropsThem)
+{
+    auto pMovie = ReadMovieFile(Write("counts.mpp", CountsMovie({{-100, 100}})));
+    ASSERT_TRUE(pMovie);
+    // A derivative first, then an absurd count: nothing is taken back and the loop stays bounded.
+    const std::string filters = NativeFileBytes(
+        "Filters of the Movie Image file",
+        "[Movie Filters]\r\n\r\n    Number of Filters: 2147483647\r\n    Number of Frames: 1\r\n"
+        "    Title of the Movie with Filters: t\r\n\r\n[Movie Filters 000]\r\n\r\n    Movie filter type: "
+        "3\r\n",
+        "");
+    pMovie->ReadFilters(m_folder.WriteFile("filters", filters).c_str());
+    EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
+    EXPECT_EQ(pMovie->GetFilters().GetSize(), 0);
+    EXPECT_TRUE(LogContains("kind 3"));
+    ASSERT_TRUE(pMovie->LoadFrame(0));
+    EXPECT_EQ(LoadedFrame(*pMovie), (std::vector<double>{-100, 100})) << "no scale any more";
 }
 
 TEST_F(NativeMovieFileTest, OffsetsUnderTheirOldKeyTakeThePaddedOne)

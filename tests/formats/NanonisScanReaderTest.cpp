@@ -199,6 +199,54 @@ TEST_F(NanonisScanReaderTest, RowsAndColumnsFollowTheScanDirectionAndTheImagesDi
     }
 }
 
+TEST_F(NanonisScanReaderTest, ALargeImageReadInPiecesKeepsEveryPixelInItsPlace)
+{
+    // Rows of 1030 values (four at a time and two left over), 1100 of them: more than one piece of
+    // the reading, the last one partial, the first one beginning in the stream's window.
+    constexpr int COLUMNS = 1030;
+    constexpr int ROWS = 1100;
+    const auto Value = [](int iFileRow, int iFileColumn)
+    { return static_cast<float>((iFileRow * 7 + iFileColumn) % 500); };
+    std::vector<float> image;
+    for (int k = 0; k < ROWS; ++k)
+        for (int j = 0; j < COLUMNS; ++j)
+            image.push_back(Value(k, j));
+    // Not scanned: one value among the first four of a row, one among the last two of another.
+    image[3 * COLUMNS + 2] = NOT_SCANNED;
+    image[4 * COLUMNS + COLUMNS - 1] = std::numeric_limits<float>::infinity();
+    ScanFile_t file;
+    file.strPixels = std::to_string(COLUMNS) + " " + std::to_string(ROWS);
+    file.channels = {{"Bias", "V", "both"}};
+    file.images = {image, image};
+    for (const char* pszScanDir : {"up", "down"})
+    {
+        file.strScanDir = pszScanDir;
+        ASSERT_EQ(Read(file.Bytes()), GRAPH_READ_OK) << pszScanDir;
+        ASSERT_EQ(m_graphs.GetSize(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            const CImageSTM* pImage = Image(i);
+            ASSERT_EQ(pImage->GetRows(), ROWS);
+            ASSERT_EQ(pImage->GetColumns(), COLUMNS);
+            EXPECT_EQ(pImage->GetMaximum(), 499);
+            EXPECT_EQ(pImage->GetMinimum(), 0);
+            int nWrong = 0;
+            for (int k = 0; k < ROWS; ++k)
+                for (int j = 0; j < COLUMNS; ++j)
+                {
+                    const int r = file.strScanDir == "up" ? k : ROWS - 1 - k;
+                    // The forward image is written from the end of each row.
+                    const int c = i == 0 ? COLUMNS - 1 - j : j;
+                    const bool bScanned = !(k == 3 && j == 2) && !(k == 4 && j == COLUMNS - 1);
+                    // A pixel not scanned takes the lowest value.
+                    const double lfExpected = bScanned ? Value(k, j) : 0.0;
+                    nWrong += pImage->m_mxData[r][c] == lfExpected ? 0 : 1;
+                }
+            EXPECT_EQ(nWrong, 0) << pszScanDir << " image " << i;
+        }
+    }
+}
+
 TEST_F(NanonisScanReaderTest, RowsNotScannedAreCutOffAndTheHeightFollows)
 {
     ScanFile_t file;

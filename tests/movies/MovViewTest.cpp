@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/GlobalMemory.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
 #include "view/STMDoc.h"
@@ -211,4 +214,26 @@ TEST_F(MovViewTest, AMovieThatCannotBeReadSaysSoOnce)
         PumpPendingMessages();
     }
     EXPECT_EQ(std::count(m_arrBoxes.begin(), m_arrBoxes.end(), CString("Read Error")), 1);
+}
+
+TEST_F(MovViewTest, CopyPutsTheMovieOnTheClipboardInTheMovieFormat)
+{
+    CMovView* pView = OpenMovie("copied.mpp", 2, 2, 3);
+    ASSERT_TRUE(pView);
+    CImageMovie* pMovie = pView->GetMovie();
+    pView->OnCmdMsg(ID_EDIT_COPYTOCLIPBOARD, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pMovie->GetProgressText(), CImageMovie::SAVING_PROGRESS_TEXT)
+        << "the text is the saving one again";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE hBlock = GetClipboardData(RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE));
+    _sClipboardGraph_t header = {};
+    if (const void* pBytes = hBlock ? GlobalLock(hBlock) : nullptr)
+    {
+        std::memcpy(&header, pBytes, sizeof(header));
+        GlobalUnlock(hBlock);
+    }
+    CloseClipboard();
+    ASSERT_NE(hBlock, nullptr);
+    EXPECT_EQ(header.bMovie, 1);
+    EXPECT_EQ(CString(header.szMoviePath), pMovie->GetFileName());
 }
