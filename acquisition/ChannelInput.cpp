@@ -108,6 +108,15 @@ double ZCalibration(const CPiezoSettings& piezo)
 {
     return piezo.IsAuxZScannerInUse() ? piezo.GetAuxZScannerCalibration(true) : piezo.GetZCalibration();
 }
+// The converter's chosen gain as the nA one volt stands for; its tables are in nA/V or in V/A.
+// 0 when the table has no unit of current.
+double ConverterNanoampsPerVolt(const CIVVariableGainSettings& gain)
+{
+    if (const double lfGain = gain.GetGain("nA/V"); lfGain > 0.0)
+        return lfGain;
+    const double lfInverse = gain.GetGain("V/nA");
+    return lfInverse > 0.0 ? 1.0 / lfInverse : 0.0;
+}
 } // namespace
 
 void CChannelInput::CopyFrom(const CChannel& source)
@@ -223,7 +232,9 @@ double CChannelInput::GetFactor(int iUnit, bool bAfterGain) const
             return 1000.0 / head.lfPreamplifierGain * lfConversion * (head.bInverted ? -1.0 : 1.0);
         if (!head.bSTM && IsVariableGainConverterChannel())
             if (const CIVVariableGainSettings* pGain = GetIVVariableGainSettings())
-                return pGain->GetGain("nA") * lfConversion;
+                if (const double lfNanoampsPerVolt = ConverterNanoampsPerVolt(*pGain);
+                    lfNanoampsPerVolt > 0.0)
+                    return lfNanoampsPerVolt * lfConversion;
     }
     if (const CCommonLockIn* pLockIn = GetLockIn(0); pLockIn && IsAnyOf(d, {12, 35, 60}))
         if (const double lfConversion = Conversion("KHz", strUnit); lfConversion != -1.0)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
@@ -201,6 +203,37 @@ TEST_F(IVVariableGainSettingsTest, BiasesAboveTwelveVoltsAreQuestioned)
     EXPECT_EQ(m_arrQuestions.back().strText,
               "A Bias higher than +-12 V could damage your IV converter. Revert to a secure value?");
     EXPECT_TRUE(m_arrQuestions.back().buttonTexts.empty());
+}
+
+TEST_F(IVVariableGainSettingsTest, ACurrentOnTheConvertersInputTakesTheChosenGainInEitherTableUnit)
+{
+    CChannelsManagerInput manager;
+    manager.CreatePrimaryChannels();
+    CChannelInput channel;
+    channel.SetNameAndPrimaryAndEnable("Channel 1", manager.GetPrimaryChannel("Channel 1"), true);
+    channel.SetUnit("pA", 7.0, 0.0, 0);
+    struct Case_t
+    {
+        const char* pszModel;
+        int iIndex;
+        double lfPicoampsPerVolt;
+    };
+    // 1000 nA/V; 1e5 V/A is 1e-4 V/nA, so 1e4 nA/V; a model without a table keeps the stored factor.
+    const Case_t arrCases[] = {
+        {PREAMPLIFIER_IV_CONVERTER, 2, 1e6},
+        {PREAMPLIFIER_DLPCA200, 2, 1e7},
+        {"Other", 0, 7.0},
+    };
+    for (const Case_t& test : arrCases)
+    {
+        SetHead(test.pszModel, "DC Motor", HEAD_TYPE_AFM);
+        CIVVariableGainSettings gain;
+        gain.SetGainIndex(test.iIndex);
+        SetIVVariableGainSettings(&gain);
+        EXPECT_NEAR(channel.GetFactor(0), test.lfPicoampsPerVolt, test.lfPicoampsPerVolt * 1e-12)
+            << test.pszModel;
+        SetIVVariableGainSettings(nullptr);
+    }
 }
 
 // Last of the suite: the ticked box holds for the rest of the process.
