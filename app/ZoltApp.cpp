@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerChannelSettings.h"
@@ -596,6 +597,7 @@ void CZoltApp::CreateSettingsFiles()
     m_pPiezoSettingsIniFile = NewSettingsFile("PiezoSettings.ini", "", false);
     m_pControlBarsIniFile = NewSettingsFile("ControlBars.ini", "", false);
     SetIniFile(m_pIniFile);
+    RegisterCurveIniFiles(true);
     m_pConvolutionFile = new (std::nothrow) CConvolutionFile;
     SetConvolutionFile(m_pConvolutionFile);
     try
@@ -845,11 +847,21 @@ void CZoltApp::SaveAllIniFiles()
             pFile->Save("");
 }
 
+void CZoltApp::RegisterCurveIniFiles(bool bRegister)
+{
+    // In the order of the curve kinds.
+    CIniFile* const tpFiles[CURVE_KIND_COUNT] = {m_pFZIniFile, m_pIZIniFile, m_pIVIniFile, m_pZVIniFile,
+                                                 m_pGCIniFile};
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+        SetCurveIniFile(iKind, bRegister ? tpFiles[iKind] : nullptr);
+}
+
 void CZoltApp::DeleteSettingsFiles()
 {
     // Writes its image size into the settings before they go.
     m_pBrowserSettings.reset();
     SetIniFile(nullptr);
+    RegisterCurveIniFiles(false);
     SetConvolutionFile(nullptr);
     DeleteAndClear(m_pConvolutionFile);
     DeleteAndClear(m_pHooksAPI);

@@ -445,6 +445,8 @@ private:
     void CreateLithoCompiler();
     void DestroyHiddenFrames();
     void DeleteSettingsFiles();
+    // The curve kinds' settings files for the acquisition to read, or none.
+    void RegisterCurveIniFiles(bool bRegister);
     // ZoltAppOpen.cpp: the templates of the kinds the program opens, and the recent-file list.
     void CreateDocumentTemplates();
     void DeleteDocumentTemplates();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/CurveAccessors.h"
 #include "app/GeneralRepresentationSettingsPage.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
@@ -239,6 +240,19 @@ TEST(SortFavoriteNames, UsedNamesGoInOrderWithoutCaseAndTheEmptyOnesStayBehind)
     SortFavoriteNames(partial, 2);
     EXPECT_EQ(partial[0], "a");
     EXPECT_EQ(partial[2], "0");
+}
+
+TEST_F(ApplicationCommandsTest, TheCurveKindsReachTheProgramsSettingsFilesByKind)
+{
+    const CIniFile* const tpExpected[CURVE_KIND_COUNT] = {m_pApp->GetFZIniFile(), m_pApp->GetIZIniFile(),
+                                                          m_pApp->GetIVIniFile(), m_pApp->GetZVIniFile(),
+                                                          m_pApp->GetGCIniFile()};
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        ASSERT_NE(tpExpected[iKind], nullptr) << iKind;
+        EXPECT_EQ(GetCurveIniFile(iKind), tpExpected[iKind]) << iKind;
+    }
+    EXPECT_EQ(GetCurveIniFile(CURVE_KIND_COUNT), nullptr);
 }
 
 TEST_F(ApplicationCommandsTest, SavingAllSettingsWritesEveryChangedFile)
