@@ -106,11 +106,21 @@ public:
         CZoltApp* pApp = GetZoltApp();
         return pApp && pApp->OpenFile(path, iExpectedFileType, -1) != nullptr;
     }
-    bool OpenMovieWithFilters(const CString& moviePath, const CString&) override
+    bool OpenMovieWithFilters(const CString& moviePath, const CString& filterPath) override
     {
-        LogMessage("[CZoltApp::OpenMovieWithFilters] Movies do not open as documents yet: %s",
-                   moviePath.GetString());
-        return false;
+        CZoltApp* pApp = GetZoltApp();
+        CDocument* pDoc = pApp ? pApp->OpenFile(moviePath, GRAPH_FILE_TYPE_NONE, -1) : nullptr;
+        auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
+        CImageMovie* pMovie = pView ? pView->GetMovie() : nullptr;
+        if (!pMovie)
+        {
+            LogMessage("[CZoltApp::OpenMovieWithFilters] %s did not open as a movie", moviePath.GetString());
+            return false;
+        }
+        pMovie->ReadFilters(filterPath);
+        pDoc->SetTitle(pMovie->GetTitle());
+        pView->Invalidate(FALSE);
+        return true;
     }
     CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
     {

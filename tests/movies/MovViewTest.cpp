@@ -237,3 +237,23 @@ TEST_F(MovViewTest, CopyPutsTheMovieOnTheClipboardInTheMovieFormat)
     EXPECT_EQ(header.bMovie, 1);
     EXPECT_EQ(CString(header.szMoviePath), pMovie->GetFileName());
 }
+
+TEST_F(MovViewTest, APastedMovieOpensItsFileWithTheCopiedFilters)
+{
+    CMovView* pView = OpenMovie("pasted.mpp", 2, 2, 3);
+    ASSERT_TRUE(pView);
+    pView->GetMovie()->SetTitle("Renamed movie");
+    pView->OnCmdMsg(ID_EDIT_COPYTOCLIPBOARD, CN_COMMAND, nullptr, nullptr);
+    const size_t uOpen = m_pApp->m_pDocTemplateMov->GetDocuments().size();
+    const CString pastedPath = CGraph::PasteFromClipboard();
+    EXPECT_FALSE(pastedPath.IsEmpty());
+    PumpPendingMessages();
+    ASSERT_EQ(m_pApp->m_pDocTemplateMov->GetDocuments().size(), uOpen + 1);
+    const CDocument* pPasted = m_pApp->m_pDocTemplateMov->GetDocuments().back();
+    auto* pPastedView = dynamic_cast<CMovView*>(pPasted->GetFirstView());
+    ASSERT_NE(pPastedView, nullptr);
+    ASSERT_NE(pPastedView->GetMovie(), nullptr);
+    EXPECT_EQ(pPastedView->GetMovie()->GetFileName(), pView->GetMovie()->GetFileName());
+    EXPECT_EQ(pPastedView->GetMovie()->GetTitle(), CString("Renamed movie"));
+    EXPECT_EQ(pPasted->GetTitle(), CString("Renamed movie"));
+}
