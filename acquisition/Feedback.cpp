@@ -278,8 +278,14 @@ CRealPoint CFeedback::EstimateTilt(const short* psValues, int n, double lfExtraA
     return CRealPoint(s * std::cos(lfTheta), -(s * std::sin(lfTheta)) / r);
 }
 
-void CFeedback::StartPISearch()
+bool CFeedback::StartPISearch()
 {
+    // The search scales P; from 0 it would never leave 0, and the I link would divide by it.
+    if (!(m_lfP > 0.0) || !std::isfinite(m_lfP))
+    {
+        LogMessage("[CFeedback::StartPISearch] No search from P = %g", m_lfP.load());
+        return false;
+    }
     CTopo* pTopo = GetTopo();
     CThreadDSP* pThread = GetThreadDSP();
     m_bSavedYScan = pTopo && pTopo->m_bYScan;
@@ -310,6 +316,7 @@ void CFeedback::StartPISearch()
     m_pSearchThread->SetFunction(SearchThreadProc, this);
     if (!m_pSearchThread->Start())
         LogMessage("[CFeedback::StartPISearch] The search thread did not start");
+    return true;
 }
 
 UINT CFeedback::SearchThreadProc(CCommonThread* pThread)

@@ -58,8 +58,9 @@ public:
     // (tilt X, tilt Y) in nm/nm from n raw Z values of one line and an extra angle in degrees.
     CRealPoint EstimateTilt(const short* psValues, int n, double lfExtraAngle) const;
 
-    // The automatic P search, which keeps the P with the lowest error figure of DPRAM word 4.
-    void StartPISearch();
+    // The automatic P search, which keeps the P with the lowest error figure of DPRAM word 4. A P
+    // of 0 (or not a finite positive number) starts nothing and gives false.
+    bool StartPISearch();
     // Asks the search to end; waits for its thread (bounded) except on the DSP thread, which never
     // blocks on it.
     void StopPISearch();

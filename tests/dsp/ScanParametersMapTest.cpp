@@ -272,7 +272,13 @@ TEST_F(ScanParametersMapTest, ThePSearchOnAConstantErrorGoesDownUpAndBack)
     m_feedback.SetP(0.6, false, 0, false, false);
     m_feedback.SetI(0.3, false, 0, false, false);
     SetThreadDSP(&m_thread);
-    m_feedback.StartPISearch();
+    // From P = 0 the search would stay at 0: refused, nothing touched.
+    m_feedback.SetP(0.0, false, 0, false, false);
+    EXPECT_FALSE(m_feedback.StartPISearch());
+    EXPECT_FALSE(m_feedback.m_bPISearching);
+    EXPECT_TRUE(m_topo.m_bYScan);
+    m_feedback.SetP(0.6, false, 0, false, false);
+    EXPECT_TRUE(m_feedback.StartPISearch());
     EXPECT_TRUE(m_feedback.m_bPISearching);
     EXPECT_FALSE(m_topo.m_bYScan);
     EXPECT_EQ(m_thread.GetUpdateLineSentido(), 0);
