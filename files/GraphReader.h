@@ -13,7 +13,6 @@ class CImageCits;
 class CImageMovie;
 class CImageSTM;
 class CImageSpectroscopyImaging;
-class CLithoCurves;
 class CXmlDocument;
 class CZoltStream;
 struct CHeuristicConfiguration;
@@ -293,7 +292,6 @@ public:
     // the data end early.
     CImageSTM* ReadSpectroscopyTopography(CCommonStreamInterface* pStream,
                                           CImageSpectroscopyImaging* pDataSet, bool bDouble) const;
-    CLithoCurves* ReadLithographyCurves(CCommonStreamInterface* pStream) const;
     // The ASCII exports, from the line after the kind line (GraphReaderAscii.cpp). A list of x, y,
     // z points on a raster (the first of each row into the last column), and a matrix of rows,
     // the first row giving the columns and the numbers beyond them dropped. Null, with a log line,

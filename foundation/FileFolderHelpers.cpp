@@ -144,13 +144,6 @@ bool IsFileEntry(const WIN32_FIND_DATAA& data)
     return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..";
 }
 
-CString TempFolder()
-{
-    char szFolder[MAX_SYSTEM_PATH] = {};
-    const DWORD dwLength = GetTempPathA(sizeof szFolder, szFolder);
-    return dwLength > 0 && dwLength < sizeof szFolder ? CString(szFolder) : CString();
-}
-
 void AddUnique(CStringArray& names, const CString& name)
 {
     for (int i = 0; i < names.GetSize(); ++i)

@@ -356,3 +356,10 @@ CString WithSlashes(CString path)
     path.Replace('\\', '/');
     return path;
 }
+
+CString TempFolder()
+{
+    char szFolder[MAX_SYSTEM_PATH] = {};
+    const DWORD dwLength = GetTempPathA(sizeof szFolder, szFolder);
+    return dwLength > 0 && dwLength < sizeof szFolder ? CString(szFolder) : CString();
+}

@@ -22,6 +22,8 @@ CString GetFolderOfPath(const CString& path);
 // The folder of the path as an absolute path with links, "." and ".." resolved: the path's own
 // folder, or the current folder for a bare name; empty when that folder does not exist.
 CString GetAbsoluteFolderOfPath(const CString& path);
+// The user's private temporary folder, ending with its separator; empty when the system gives none.
+CString TempFolder();
 // folder + name, with a "/" between them unless the folder ends with a separator.
 CString AppendPathName(const CString& folder, const CString& name);
 // Splits at the first '.'; without one the base is the whole name and the extension empty.

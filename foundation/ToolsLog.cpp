@@ -39,13 +39,6 @@ bool IsRefusedName(const CString& fileName)
     return fileName.IsEmpty() || fileName.Find('/') >= 0 || fileName.Find("..") >= 0;
 }
 
-CString TempFolder()
-{
-    char szFolder[MAX_SYSTEM_PATH] = {};
-    const DWORD dwLength = GetTempPathA(sizeof szFolder, szFolder);
-    return dwLength > 0 && dwLength < sizeof szFolder ? CString(szFolder) : CString();
-}
-
 void AppendLine(ToolsLogRun& run, const CString& fileName, const CString& text, bool bWithSeconds)
 {
     if (!run.bStarted)

@@ -55,7 +55,6 @@ constexpr const char* NOT_A_REGULAR_IMAGE =
     "You have to select a regular image.\nCurves, Movies, CITSs, CITMs or "
     "3d-Modes images are not allowed.";
 constexpr const char* NOT_A_3D_MODES_IMAGE = "You can not select a 3d Modes\nimage as background";
-constexpr int DEFAULT_DOT_SIZE = 3;
 // The tip colour while the face has no colour settings.
 constexpr COLORREF TIP_COLOR = RGB(40, 252, 80);
 constexpr int TIP_MARKER_FRACTION = 20;
@@ -310,7 +309,7 @@ void CLithoDesignView::DrawProgram(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     pDC->MoveTo(0, 0);
-    pProgram->Draw(pDC, SIZE{client.Height(), client.Height()}, POINT{0, 0}, nullptr, DEFAULT_DOT_SIZE);
+    pProgram->Draw(pDC, SIZE{client.Height(), client.Height()}, POINT{0, 0}, nullptr, LithoDotSize());
 }
 
 void CLithoDesignView::RedrawAll()

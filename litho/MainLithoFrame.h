@@ -110,7 +110,6 @@ protected:
     void OnRunStepOver();
     void OnRunStepInto();
     void OnRunPause();
-    void OnRescale();
     void OnInvert();
     void OnRotate();
     void OnUpdateViewDesignWindow(CCmdUI* pCmdUI);
