@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanConditions.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
@@ -192,6 +195,22 @@ constexpr ControlConditions_t CONTROL_CONDITIONS[] = {
     {IDC_BUTTON_CENTER_ZSCAN, {220, 42, -1}, -1},
 };
 
+// The primary channel of the bias output.
+constexpr const char* BIAS_OUTPUT_PRIMARY = "Channel 4";
+
+// Whether a switched-on auxiliary loop drives the bias output: the bias is then the loop's.
+bool IsBiasDrivenByAuxiliaryLoop()
+{
+    for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
+    {
+        const C2ndFeedback* pLoop = Get2ndFeedback(i);
+        const CChannel* pOutput = pLoop && pLoop->IsOn() ? pLoop->GetOutputChannel() : nullptr;
+        if (pOutput && pOutput->GetPrimaryChannelName() == BIAS_OUTPUT_PRIMARY)
+            return true;
+    }
+    return false;
+}
+
 bool IsAcquisitionStopped()
 {
     const CMicro* pMicro = GetMicro();
@@ -225,6 +244,7 @@ ON_WM_HSCROLL()
 ON_COMMAND(IDSEND, &CTopoDlgBar::OnSendCommand)
 ON_COMMAND_RANGE(IDC_BUTTON_UP, IDC_BUTTON_DOWN, &CTopoDlgBar::OnLinePosition)
 ON_COMMAND(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnHighVoltageBias)
+ON_COMMAND(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnZOffsetMode)
 ON_COMMAND(IDC_CHECK_YON, &CTopoDlgBar::OnYScan)
 ON_COMMAND(IDSAVE, &CTopoDlgBar::OnSave)
 ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
@@ -239,10 +259,15 @@ ON_MESSAGE(WM_X_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_Y_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_XY_OFFSETS_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
+ON_MESSAGE(WM_BIAS_OUTPUT_CHANGED, &CTopoDlgBar::OnBiasOutputChanged)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CTopoDlgBar::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
 ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
+ON_UPDATE_COMMAND_UI(IDC_LABEL_BIAS, &CTopoDlgBar::OnUpdateBias)
+ON_UPDATE_COMMAND_UI(IDC_BIAS, &CTopoDlgBar::OnUpdateBias)
+ON_UPDATE_COMMAND_UI(IDC_SCROLL_BIAS, &CTopoDlgBar::OnUpdateBias)
+ON_UPDATE_COMMAND_UI(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
 END_MESSAGE_MAP()
@@ -329,12 +354,18 @@ void CTopoDlgBar::InitToolTips()
 {
     CZoltDialogBar::InitToolTips();
     ConfigureEdits();
+    // A scanner without the standard Z range keeps the control unit's Z offset in the one mode it
+    // allows.
+    CElectronics* pUnit = GetElectronics();
+    if (const CPiezoSettings* pPiezo = GetActivePiezoSettings(); pUnit && pPiezo && !pPiezo->IsZFullRange())
+        pUnit->SetHardwareZOffset(true);
     SetWindowText(CAPTION);
     SetDspWindow(DSP_WINDOW_SCAN_BAR, GetSafeHwnd());
     SetTopoDlgBar(this);
     RegisterScanConditions();
     AddControlConditions();
     AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
+    UpdateZOffsetModeButton();
 }
 
 void CTopoDlgBar::AddControlConditions()
@@ -372,6 +403,40 @@ void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
     const CElectronics* pUnit = GetElectronics();
     pCmdUI->Enable(IsItemEnabledByConditions(pCmdUI->m_nID));
     pCmdUI->SetCheck(pUnit && pUnit->IsHardwareZOffset() ? 1 : 0);
+}
+
+void CTopoDlgBar::OnUpdateBias(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsBiasDrivenByAuxiliaryLoop());
+}
+
+LRESULT CTopoDlgBar::OnBiasOutputChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const CTopo* pTopo = GetTopo();
+    if (!pTopo || IsBiasDrivenByAuxiliaryLoop())
+        return 0;
+    CNumericColorEdit* pBias = GetEdit(EDIT_BIAS);
+    pBias->SetValue(pTopo->m_lfBias);
+    pBias->RefreshColor(false, true);
+    return 0;
+}
+
+void CTopoDlgBar::OnZOffsetMode()
+{
+    if (CElectronics* pUnit = GetElectronics())
+        pUnit->SetHardwareZOffset(!pUnit->IsHardwareZOffset());
+    UpdateZOffsetModeButton();
+}
+
+void CTopoDlgBar::UpdateZOffsetModeButton()
+{
+    const CElectronics* pUnit = GetElectronics();
+    const bool bHardware = pUnit && pUnit->IsHardwareZOffset();
+    // The push-like button has toggled itself: it shows the mode the unit took, refused or not.
+    SetButtonCheck(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, bHardware);
+    if (GetToolTip())
+        UpdateToolTip(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE,
+                      bHardware ? Z_OFFSET_HARDWARE_TIP : Z_OFFSET_SOFTWARE_TIP);
 }
 
 void CTopoDlgBar::ConfigureEdits()

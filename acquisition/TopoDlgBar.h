@@ -133,6 +133,10 @@ public:
         "in the image)";
     static constexpr const char* TUNE_ANGLE_RUNNING_TIP =
         "Press again when the value in the field becomes stable";
+    static constexpr const char* Z_OFFSET_SOFTWARE_TIP =
+        "Z Offset SOFTWARE. Press this button to change to <b>SOFTWARE and HARDWARE</b> mode";
+    static constexpr const char* Z_OFFSET_HARDWARE_TIP =
+        "Z Offset SOFTWARE and HARDWARE. Press this button to change to <b>SOFTWARE</b> mode";
     static constexpr const char* SLOW_LINE_QUESTION =
         "The chosen configuration is going to be really slow.\nWould you like to continue?";
     // Half the converters' 20 V range, in V: the largest bias the low-voltage range takes.
@@ -222,6 +226,8 @@ public:
 
     // The switches that act at once.
     void OnHighVoltageBias();
+    // The control unit's Z offset from software only to software and hardware or back.
+    void OnZOffsetMode();
     void OnYScan();
     void OnSmooth();
     void OnSave();
@@ -256,6 +262,11 @@ protected:
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
     void OnUpdateSend(CCmdUI* pCmdUI);
     void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
+    // The bias controls are the loop's while an auxiliary loop drives the bias output.
+    void OnUpdateBias(CCmdUI* pCmdUI);
+    // An auxiliary loop was switched: the bias of the scan parameters again, unless a loop still
+    // drives the bias output.
+    LRESULT OnBiasOutputChanged(WPARAM wParam, LPARAM lParam);
     // The signal gain is the text-command unit's, of a feedback input it amplifies (the first
     // eight), while the scan runs.
     void OnUpdateSignalGain(CCmdUI* pCmdUI);
@@ -272,6 +283,8 @@ private:
     void ConfigureGainEdits();
     void RefreshZOffsetRange();
     void UpdateHighVoltageButton();
+    // The Z-offset-mode button's check and tip from the control unit's mode.
+    void UpdateZOffsetModeButton();
     // Holds the DSP thread and pauses the board for a later Update; FALSE, nothing applied, when
     // the thread did not hold within the bound.
     bool HoldScan(bool bDiscardLine);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -20,6 +21,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "common/EchoingThread.h"
 #include "common/TestChannels.h"
+#include "controls/PPToolTip.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/DummyElectronics.h"
 #include "devices/Electronics.h"
@@ -574,6 +576,91 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
     }
     // The tooltip's sentence of a condition.
     EXPECT_EQ(CSystemCondition(205).GetDescription(), "Scanning cannot be paused");
+}
+
+TEST_F(TopoDlgBarTest, ABiasThatAnAuxiliaryLoopDrivesIsNotTheBars)
+{
+    CDADoc doc;
+    SetDADoc(&doc);
+    const char* const primaries[] = {"Channel 1", "Channel 2", "Channel 3", "Channel 4"};
+    for (int i = 0; i < 4; ++i)
+        AddTestOutputChannel(*doc.GetChannelsManagerOutput(), primaries[i], i);
+    // One loop on Z, switched on; one on the bias output, off.
+    C2ndFeedback zLoop(0);
+    C2ndFeedback biasLoop(1);
+    zLoop.SetOutputChannel(3);
+    biasLoop.SetOutputChannel(4);
+    zLoop.Activate(true);
+    Set2ndFeedback(0, &zLoop);
+    Set2ndFeedback(1, &biasLoop);
+    SetElectronics(&m_unit);
+    MakeBar();
+    const UINT biasControls[] = {IDC_LABEL_BIAS, IDC_BIAS, IDC_SCROLL_BIAS, IDC_CHECK_HIGH_VOLTAGE_BIAS};
+    const auto expectBiasControls = [&](bool bEnabled, const char* pszCase)
+    {
+        m_bar.OnUpdateCmdUI(m_pFrame, FALSE);
+        for (const UINT nID : biasControls)
+            EXPECT_EQ(m_bar.GetDlgItem(nID)->IsWindowEnabled() != FALSE, bEnabled) << pszCase << " " << nID;
+        EXPECT_TRUE(m_bar.GetDlgItem(IDC_SETPOINT)->IsWindowEnabled()) << pszCase;
+    };
+    expectBiasControls(true, "a loop on another output");
+
+    // The loop on the bias output takes it over: the bar neither sets nor shows it.
+    biasLoop.Activate(true);
+    expectBiasControls(false, "a loop on the bias output");
+    CNumericColorEdit* pBias = m_bar.GetEditByName("Bias");
+    pBias->SetValue(77.0);
+    m_topo.m_lfBias = 250.0;
+    m_bar.SendMessage(WM_BIAS_OUTPUT_CHANGED, 0, 1);
+    EXPECT_DOUBLE_EQ(pBias->GetValue(), 77.0);
+
+    // Off again: the bias is the scan's once more, shown as applied.
+    biasLoop.Activate(false);
+    m_bar.SendMessage(WM_BIAS_OUTPUT_CHANGED, 1, 0);
+    EXPECT_DOUBLE_EQ(pBias->GetValue(), 250.0);
+    EXPECT_FALSE(pBias->IsModified());
+    expectBiasControls(true, "the bias loop switched off");
+
+    Set2ndFeedback(0, nullptr);
+    Set2ndFeedback(1, nullptr);
+    SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, TheZOffsetModeButtonSwitchesTheUnitsMode)
+{
+    const auto expectMode = [this](bool bHardware, const char* pszCase)
+    {
+        EXPECT_EQ(m_unit.IsHardwareZOffset(), bHardware) << pszCase;
+        EXPECT_EQ(IsButtonChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE), bHardware) << pszCase;
+        ToolTipRecord tool;
+        ASSERT_TRUE(m_bar.GetToolTip()->GetTool(tool, m_bar.GetToolWindow(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE),
+                                                IDC_CHECK_TOPO_Z_OFFSET_HARDWARE))
+            << pszCase;
+        EXPECT_EQ(tool.strText,
+                  bHardware ? CTopoDlgBar::Z_OFFSET_HARDWARE_TIP : CTopoDlgBar::Z_OFFSET_SOFTWARE_TIP)
+            << pszCase;
+    };
+    // A scanner without the standard Z range: the bar pins the unit's mode, and a click cannot
+    // change it.
+    m_piezo.m_lfZRangeFactor = 0.5;
+    SetElectronics(&m_unit);
+    ASSERT_FALSE(m_unit.IsHardwareZOffset());
+    MakeBar();
+    expectMode(true, "not a standard Z piezo");
+    Command(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE);
+    expectMode(true, "refused switch");
+
+    // A standard Z piezo: each click gives the other mode.
+    m_piezo.m_lfZRangeFactor = 1.0;
+    Command(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE);
+    expectMode(false, "first click");
+    Command(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE);
+    expectMode(true, "second click");
+
+    // Without a control unit there is no mode to switch.
+    SetElectronics(nullptr);
+    Command(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE);
+    EXPECT_FALSE(IsButtonChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
 }
 
 TEST_F(TopoDlgBarTest, AngleTuningProposesTheAngleThatLevelsTheFastScanDirection)
