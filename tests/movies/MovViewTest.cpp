@@ -245,7 +245,9 @@ TEST_F(MovViewTest, APastedMovieOpensItsFileWithTheCopiedFilters)
     pView->GetMovie()->SetTitle("Renamed movie");
     pView->OnCmdMsg(ID_EDIT_COPYTOCLIPBOARD, CN_COMMAND, nullptr, nullptr);
     const size_t uOpen = m_pApp->m_pDocTemplateMov->GetDocuments().size();
+    ASSERT_TRUE(OpenClipboard(nullptr));
     const CString pastedPath = CGraph::PasteFromClipboard();
+    CloseClipboard();
     EXPECT_FALSE(pastedPath.IsEmpty());
     PumpPendingMessages();
     ASSERT_EQ(m_pApp->m_pDocTemplateMov->GetDocuments().size(), uOpen + 1);
