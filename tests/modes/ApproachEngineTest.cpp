@@ -392,6 +392,26 @@ TEST_F(ApproachEngineTest, LimitsGarbageAndASilentBoardEndTheApproachWithTheMoto
     }
 }
 
+TEST_F(ApproachEngineTest, AnApproachStillRunningAfterAnHourIsStoppedWithTheMotorOff)
+{
+    StartThread();
+    SetClockHook(OffsetClock);
+    ASSERT_TRUE(m_pMotor->RunMotor(true, true));
+    ASSERT_TRUE(WaitForApproachStart());
+    // The board keeps approaching; an hour after the loop's first sample the host gives up.
+    Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() > 0; }, TEST_BOUND_MS));
+    EXPECT_TRUE(PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty());
+    g_ulClockOffset += CApproachMotor::CONTINUOUS_MOTION_BOUND_MS;
+    ASSERT_TRUE(WaitForLoopEnd());
+    EXPECT_EQ(PostsOf(WM_APPROACH_LIMITS_EXCEEDED).size(), 1u);
+    EXPECT_TRUE(PostsOf(WM_APPROACH_NOTIFY).empty());
+    EXPECT_TRUE(LogContains("The approach ran 60 min: stopped"));
+    EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS));
+    m_pMotor->RunMotor(false, true);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+}
+
 TEST_F(ApproachEngineTest, ADeafThreadOrAnUnconfirmedWithdrawMovesNoMotor)
 {
     StartThread(false);
