@@ -10,21 +10,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
 #include "foundation/IniFile.h"
+#include "foundation/Rounding.h"
 #include "platform/win/CRuntime.h"
-
-namespace
-{
-int TruncateToInt(double lfValue)
-{
-    if (std::isnan(lfValue))
-        return 0;
-    if (lfValue >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (lfValue <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(lfValue);
-}
-} // namespace
 
 double ReadCurveNumber(CIniFile& ini, const CString& section, const CString& key)
 {
@@ -33,7 +20,7 @@ double ReadCurveNumber(CIniFile& ini, const CString& section, const CString& key
 
 int ReadCurveInteger(CIniFile& ini, const CString& section, const CString& key)
 {
-    return TruncateToInt(ini.GetNumber(section, key));
+    return SaturateToInt(ini.GetNumber(section, key));
 }
 
 CString ReadCurveText(CIniFile& ini, const CString& section, const CString& key)

@@ -455,11 +455,8 @@ CTessarel* CMainDAFrame::GetTessarel() const
 {
     if (!m_pElectronics)
         return nullptr;
-    const CString strModel = m_pElectronics->GetModelName();
-    // The simulated unit is a text-command unit too.
-    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM
-               ? static_cast<CTessarel*>(m_pElectronics)
-               : nullptr;
+    return IsTessarelModel(m_pElectronics->GetModelName()) ? static_cast<CTessarel*>(m_pElectronics)
+                                                           : nullptr;
 }
 
 CElectronics* CMainDAFrame::GetAmpliq() const

@@ -220,10 +220,7 @@ bool IsAcquisitionStopped()
 bool IsTessarelUnit()
 {
     CElectronics* pUnit = GetElectronics();
-    if (!pUnit)
-        return false;
-    const CString strModel = pUnit->GetModelName();
-    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM;
+    return pUnit && IsTessarelModel(pUnit->GetModelName());
 }
 
 double MaxZGain()

@@ -25,26 +25,10 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace
 {
-// Reads of one frame go in pieces of at most this many bytes.
-constexpr unsigned long long READ_PIECE_BYTES = 1ull << 30;
-
 bool IsDoubleMovie(CImageHeader* pHeader)
 {
     return pHeader->GetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE) ==
            IMAGE_DATA_TYPE_DOUBLE;
-}
-
-// Fills the buffer from the stream; false when the stream gives fewer bytes.
-bool ReadFully(CZoltStream* pStream, std::uint8_t* pTarget, unsigned long long ullBytes)
-{
-    for (unsigned long long done = 0; done < ullBytes;)
-    {
-        const auto piece = static_cast<unsigned>(std::min(READ_PIECE_BYTES, ullBytes - done));
-        if (pStream->Read(pTarget + done, piece) != piece)
-            return false;
-        done += piece;
-    }
-    return true;
 }
 
 // Mirrors a row in place, four values at a time from both ends in the compilers' vector type, which
@@ -84,14 +68,14 @@ bool ReadMirroredFrame(CZoltStream* pStream, bool bDouble, CMx<double>& frame)
     auto* pBlock = reinterpret_cast<std::uint8_t*>(frame[0]);
     if (bDouble)
     {
-        if (!ReadFully(pStream, pBlock, values * sizeof(double)))
+        if (!pStream->ReadExactly(pBlock, values * sizeof(double)))
             return false;
         for (int r = 0; r < frame.GetHeight(); ++r)
             MirrorRow(frame[r], iColumns);
         return true;
     }
     std::uint8_t* pCounts = pBlock + values * (sizeof(double) - sizeof(short));
-    if (!ReadFully(pStream, pCounts, values * sizeof(short)))
+    if (!pStream->ReadExactly(pCounts, values * sizeof(short)))
         return false;
     std::vector<short> row(static_cast<std::size_t>(iColumns));
     for (int r = 0; r < frame.GetHeight(); ++r)

@@ -40,6 +40,11 @@ int DetectElectronicsUnits();
 inline constexpr const char* ELECTRONICS_NAME_TESSAREL = "Tessarel";
 inline constexpr const char* ELECTRONICS_NAME_TESSAREL_SIM = "Tessarel (SIM)";
 inline constexpr const char* ELECTRONICS_NAME_AMPLIQ = "Ampliq";
+// The text-command unit, the simulated one included.
+inline bool IsTessarelModel(const CString& strModel)
+{
+    return strModel == ELECTRONICS_NAME_TESSAREL || strModel == ELECTRONICS_NAME_TESSAREL_SIM;
+}
 
 // The one interface through which the acquisition drives the control unit: high-voltage gains,
 // filters, switches and Z offset, digital outputs, lock-in boards, input gains, laser, SECURE

@@ -34,21 +34,6 @@ bool ReadReal6(CZoltStream* pStream, double* plfValue)
     return true;
 }
 
-// A block of bytes read in pieces that a read's count holds.
-bool ReadWhole(CZoltStream* pStream, void* pBlock, std::size_t bytes)
-{
-    constexpr std::size_t PIECE_BYTES = std::size_t{1} << 30;
-    auto* pOut = static_cast<char*>(pBlock);
-    for (std::size_t done = 0; done < bytes;)
-    {
-        const auto piece = static_cast<unsigned>(std::min(PIECE_BYTES, bytes - done));
-        if (pStream->Read(pOut + done, piece) != piece)
-            return false;
-        done += piece;
-    }
-    return true;
-}
-
 struct RowExtremes_t
 {
     short iMax;
@@ -184,7 +169,7 @@ int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const auto pValues = std::make_unique_for_overwrite<short[]>(pixels + static_cast<std::size_t>(rows));
     if (pStream->Seek(header.iDataOffset, 0) != header.iDataOffset)
         return Refuse("its data cannot be reached", name);
-    if (!ReadWhole(pStream, pValues.get(), (pixels + static_cast<std::size_t>(rows)) * sizeof(short)))
+    if (!pStream->ReadExactly(pValues.get(), (pixels + static_cast<std::size_t>(rows)) * sizeof(short)))
         return Refuse("its data end early", name);
     const short* pGains = pValues.get() + pixels;
 

@@ -1,5 +1,6 @@
 #include "foundation/CommonStreamInterface.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -17,6 +18,20 @@ constexpr int READ_STRING_CHUNK = 128;
 bool CCommonStreamInterface::ReadByte(char* out, bool bReverseBytes)
 {
     return IsOpen() && out && Read(out, 1, bReverseBytes) == 1;
+}
+
+bool CCommonStreamInterface::ReadExactly(void* pBuffer, std::size_t bytes)
+{
+    constexpr std::size_t PIECE_BYTES = std::size_t{1} << 30;
+    auto* pOut = static_cast<char*>(pBuffer);
+    for (std::size_t done = 0; done < bytes;)
+    {
+        const auto piece = static_cast<unsigned>(std::min(PIECE_BYTES, bytes - done));
+        if (Read(pOut + done, piece) != piece)
+            return false;
+        done += piece;
+    }
+    return true;
 }
 
 bool CCommonStreamInterface::ReadNumber(void* pDestination, unsigned count, bool bBigEndian)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -20,6 +22,9 @@ public:
     // count bytes are delivered as one reversed block.
     virtual unsigned Read(void* buffer, unsigned count, bool bReverseBytes = false) = 0;
 
+    // Exactly bytes bytes from the current position, in reads of at most 1 GiB (a count of one
+    // read holds no more); false when the stream gives fewer, the buffer then holding what came.
+    bool ReadExactly(void* pBuffer, std::size_t bytes);
     bool ReadByte(char* out, bool bReverseBytes = false);
     // One number of 2, 4 or 8 bytes, stored big-endian with bBigEndian (the bytes are then
     // reversed), else as read. False, nothing read, for a closed stream or a null destination;

@@ -145,21 +145,6 @@ bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double
     *pMaximum = lfMaximum;
     return nNotScanned == 0;
 }
-
-// Reads exactly count bytes in reads the stream can take; false when fewer came.
-bool ReadExactly(CCommonStreamInterface* pStream, unsigned char* pOut, std::size_t count)
-{
-    constexpr std::size_t MAX_READ = 1u << 30;
-    while (count > 0)
-    {
-        const unsigned nPart = static_cast<unsigned>(std::min(count, MAX_READ));
-        if (pStream->Read(pOut, nPart) != nPart)
-            return false;
-        pOut += nPart;
-        count -= nPart;
-    }
-    return true;
-}
 } // namespace
 
 std::unique_ptr<CNanonisScanParser> CNanonisScanReader::Make()
@@ -392,7 +377,7 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     for (int k0 = 0; k0 < iRows; k0 += iPieceRows)
     {
         const int nRows = std::min(iPieceRows, iRows - k0);
-        if (!ReadExactly(pStream, arrPiece.data(), rowBytes * static_cast<std::size_t>(nRows)))
+        if (!pStream->ReadExactly(arrPiece.data(), rowBytes * static_cast<std::size_t>(nRows)))
         {
             LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
             return nullptr;

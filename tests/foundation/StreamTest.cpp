@@ -224,6 +224,22 @@ TEST_F(StreamTest, ReadsPastTheEnd)
     }
 }
 
+TEST_F(StreamTest, ReadExactlyTakesAllTheBytesOrSaysItCouldNot)
+{
+    const std::string bytes = Pattern(3 * MIB + 17);
+    for (EStreamKind kind : BOTH_KINDS)
+    {
+        SCOPED_TRACE(KindName(kind));
+        auto stream = Make(kind, bytes);
+        std::vector<char> buffer(bytes.size());
+        EXPECT_TRUE(stream->ReadExactly(buffer.data(), 0));
+        EXPECT_TRUE(stream->ReadExactly(buffer.data(), buffer.size()));
+        EXPECT_EQ(std::string(buffer.data(), buffer.size()), bytes);
+        EXPECT_EQ(stream->Seek(5, 0), 5);
+        EXPECT_FALSE(stream->ReadExactly(buffer.data(), buffer.size()));
+    }
+}
+
 TEST_F(StreamTest, SeekFromTheEnd)
 {
     const std::string bytes = Pattern(100);
