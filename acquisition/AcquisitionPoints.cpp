@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionPoints.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "acquisition/AcquisitionPointsSettings.h"
@@ -13,6 +14,8 @@ constexpr const char* GENERAL_SECTION = "General";
 constexpr const char* COUNT_KEY = "Number of points";
 constexpr const char* POSITION_KEY = "Position";
 constexpr double REGULAR_TOLERANCE = 0.1;
+
+std::atomic<CAcquisitionPoints*> s_pMainChannelViewerPoints{nullptr};
 
 CString PointSection(int i)
 {
@@ -125,4 +128,14 @@ void CAcquisitionPoints::Load(CParametersFile& file, double lfSize)
             break;
     }
     RemoveOutside(lfSize);
+}
+
+CAcquisitionPoints* GetMainChannelViewerAcquisitionPoints()
+{
+    return s_pMainChannelViewerPoints.load(std::memory_order_acquire);
+}
+
+void SetMainChannelViewerAcquisitionPoints(CAcquisitionPoints* pPoints)
+{
+    s_pMainChannelViewerPoints.store(pPoints, std::memory_order_release);
 }

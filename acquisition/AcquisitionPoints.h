@@ -55,3 +55,7 @@ private:
     std::vector<CRealPoint> m_arrPoints;
     std::unique_ptr<CAcquisitionPointsSettings> m_pSettings;
 };
+
+// The points of the main channel viewer, which registers them while it lives; null otherwise.
+CAcquisitionPoints* GetMainChannelViewerAcquisitionPoints();
+void SetMainChannelViewerAcquisitionPoints(CAcquisitionPoints* pPoints);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <new>
 
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/Channel.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "data/Curve.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspDebugger.h"
 #include "dsp/DspWindowMessages.h"
@@ -16,6 +20,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/Rounding.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
@@ -648,6 +653,93 @@ BOOL CDsp::SendDataBlockToDsp(const void* pData, int iBytes, BOOL bStopThread)
         Sleep(SEND_BLOCK_POLL_MS);
     }
     return pDPRam->SetActionAndWait(DO_NOTHING, 5);
+}
+
+BOOL CDsp::SetDACValue(const CChannel* pChannel, double lfValue, BOOL bStopThread)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam || !pChannel)
+        return FALSE;
+    const int iDataIndex = pChannel->GetDataIndex(false);
+    if (iDataIndex < 0)
+    {
+        LogMessage("[CDsp::SetDACValue] The channel \"%s\" has no data stream: nothing was sent",
+                   pChannel->GetName().GetString());
+        return FALSE;
+    }
+    const CThreadDSPPause pause(bStopThread, "CDsp::SetDACValue");
+    if (!pause.IsStopped() || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
+        return FALSE;
+    const int iDAC = std::clamp(pChannel->PhysicalToDAC(lfValue), -CChannel::MAX_DAC, CChannel::MAX_DAC);
+    pDPRam->SetDPRamParameter(iDataIndex, 1);
+    pDPRam->SetDPRamParameter(iDAC, 2);
+    // No ramp: the value is set at once.
+    pDPRam->SetDPRamParameter(std::bit_cast<int>(-1.0f), 3);
+    pDPRam->SetDPRamParameter(-1, 4);
+    pDPRam->SetDPRamParameter(0, 5);
+    return pDPRam->SetActionAndWait(DO_SET_DAC_VALUE, 5);
+}
+
+BOOL CDsp::SendAcquisitionPoints()
+{
+    const CAcquisitionPoints* pPoints = GetMainChannelViewerAcquisitionPoints();
+    if (!pPoints || pPoints->GetNumberOfPoints() == 0)
+        return TRUE;
+    const CMicro* pMicro = GetMicro();
+    CDPRam* pDPRam = GetDPRam();
+    if (!pMicro || !pDPRam)
+        return FALSE;
+    std::vector<CRealPoint> arrPoints;
+    pPoints->GetPoints(arrPoints);
+    std::vector<int> arrWords;
+    arrWords.reserve(arrPoints.size() + 1);
+    arrWords.push_back(static_cast<int>(arrPoints.size()));
+    const auto toDAC = [](double lfUnits)
+    {
+        const int iUnits = std::clamp(RoundToNearestInt(lfUnits), -CChannel::MAX_DAC, CChannel::MAX_DAC);
+        return static_cast<std::uint32_t>(iUnits) & 0xFFFFu;
+    };
+    for (const CRealPoint& point : arrPoints)
+        arrWords.push_back(static_cast<int>(toDAC(pMicro->XNanometersToDAC(point.x)) << 16 |
+                                            toDAC(pMicro->YNanometersToDAC(point.y))));
+    // Held idle up to the read: a job taken up after the block would write over the action.
+    const CThreadDSPPause pause(TRUE, "CDsp::SendAcquisitionPoints");
+    const int iBytes = static_cast<int>(arrWords.size() * sizeof(int));
+    return pause.IsStopped() && SendDataBlockToDsp(arrWords.data(), iBytes, TRUE) &&
+           pDPRam->SetActionAndWait(DO_READ_ACQUISITION_POINTS, 5);
+}
+
+std::unique_ptr<CCurve> CDsp::CurveFromDspBlock(int iChannel, double lfX0, double lfX1, int iCount,
+                                                const CString& title)
+{
+    if (iCount < 1)
+        return nullptr;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piPayload = GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA);
+    if (!piPayload)
+        return nullptr;
+    if (iWords < iCount)
+    {
+        LogMessage("[CDsp::CurveFromDspBlock] The block held %d of %d words: no curve", iWords, iCount);
+        return nullptr;
+    }
+    auto pCurve = std::make_unique<CCurve>("", "DAC", 0);
+    if (!pCurve->SetSize(1, iCount, true))
+        return nullptr;
+    pCurve->SetTitle(title);
+    CString lineName;
+    lineName.Format("Curve from channel %d", iChannel - 1);
+    pCurve->SetLineName(0, lineName);
+    const double lfStep = iCount > 1 ? (lfX1 - lfX0) / (iCount - 1) : 0.0;
+    double* pX = pCurve->GetXLine(0);
+    double* pY = pCurve->GetYLine(0);
+    for (int i = 0; i < iCount; ++i)
+    {
+        pX[i] = lfX0 + i * lfStep;
+        pY[i] = piPayload[static_cast<std::size_t>(i)];
+    }
+    pCurve->UpdateLimits(false);
+    return pCurve;
 }
 
 BOOL CDsp::SendScanShape()

@@ -13,7 +13,9 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CChannel;
 class CCommonThread;
+class CCurve;
 class CDspDebugger;
 
 // A block as a board delivers it: DSP_BLOCK_HEADER_WORDS header words, then the payload.
@@ -153,6 +155,18 @@ public:
     // bStopThread a busy DSP thread is held idle meanwhile and then given its action back. FALSE,
     // with nothing sent, when that thread did not stop.
     BOOL SendDataBlockToDsp(const void* pData, int iBytes, BOOL bStopThread);
+    // Sets an output to a value of its current unit, held within the converter's range. FALSE, with
+    // nothing sent, without a mailbox, for a channel without a data stream, or when the board did
+    // not take it.
+    BOOL SetDACValue(const CChannel* pChannel, double lfValue, BOOL bStopThread);
+    // Sends the main channel viewer's acquisition points, in DAC units (X high, Y low 16 bits of a
+    // word after their count), and has the board read them. TRUE, with nothing sent, when there
+    // are none; FALSE when the board did not take them.
+    BOOL SendAcquisitionPoints();
+    // Waits for a block of general data and makes it a one-line curve in DAC units over X from
+    // lfX0 to lfX1. Null when no block came or it held fewer than iCount words (logged).
+    std::unique_ptr<CCurve> CurveFromDspBlock(int iChannel, double lfX0, double lfX1, int iCount,
+                                              const CString& title);
     BOOL SendScanShape();
     BOOL SetScanShape(int iShape);
     int GetScanShape() const { return m_iScanShape; }

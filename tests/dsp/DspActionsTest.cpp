@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <memory>
 
 #include "DspTestFixture.h"
+#include "acquisition/AcquisitionPoints.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
+#include "common/TestChannels.h"
+#include "data/Curve.h"
+#include "foundation/Rounding.h"
 
 namespace
 {
@@ -203,5 +212,170 @@ TEST_F(DspActionsTest, ScanOffsetComesFromTheMicroscopeUnlessStored)
 
     board.SetMockImageChannel("Channel 3");
     EXPECT_EQ(board.GetMockImageChannel(), "Channel 3");
+}
+TEST_F(DspActionsTest, HeadConfigurationGoesOutAndTheCapabilitiesComeBack)
+{
+    struct Case_t
+    {
+        const char* pszCase;
+        double lfZCalibration;
+        double lfAuxZCalibration;
+        const char* pszType;
+        const char* pszApproach;
+        std::vector<int> arrWords;
+    };
+    // The Molecular Imaging interfaces add their flag, which the head settings keep off.
+    const Case_t cases[] = {
+        {"STM, positive", 2.0, 0.0, HEAD_TYPE_STM, "Beetle", {1, 1, 0, 1}},
+        {"AFM, both negative", -2.0, -0.5, HEAD_TYPE_AFM, "Burleigh", {-1, -1, 1, 11}},
+        {"zero Z calibration", 0.0, 1.0, HEAD_TYPE_AFM, "Unknown motor", {-1, 1, 1, -1}},
+        {"Molecular Imaging", 1.0, 1.0, HEAD_TYPE_AFM, "Molecular Imaging Interface", {1, 1, 1, 13, 0}},
+        {"Molecular Imaging steps", 1.0, 1.0, HEAD_TYPE_STM, "Molecular Imaging Interface Steps",
+         {1, 1, 0, 29, 0}},
+    };
+    for (const Case_t& entry : cases)
+    {
+        CScriptedDsp& board = Board();
+        CPiezoSettings piezo;
+        piezo.SetZCalibration(entry.lfZCalibration);
+        piezo.m_lfAuxZScannerCalibration = entry.lfAuxZCalibration;
+        CHeadSettings head;
+        head.m_strType = entry.pszType;
+        head.m_strApproach = entry.pszApproach;
+        SetActivePiezoSettings(&piezo);
+        SetHeadSettings(&head);
+        board.QueueMailboxWords({static_cast<int>(DSP_CAPABILITY_DEBUG | DSP_CAPABILITY_MOCK_IMAGE)});
+        board.SendHeadConfiguration();
+        SetActivePiezoSettings(nullptr);
+        SetHeadSettings(nullptr);
+        EXPECT_EQ(board.GetMailboxWrites(), entry.arrWords) << entry.pszCase;
+        EXPECT_TRUE(board.IsDebugEnabledInDSP()) << entry.pszCase;
+        EXPECT_TRUE(board.DspHasMockImageSupport()) << entry.pszCase;
+    }
+}
+
+TEST_F(DspActionsTest, DACValueIsSetOnTheChannelsStreamWithinTheRange)
+{
+    CScriptedDsp& board = Board();
+    CChannelsManagerOutput outputs;
+    CChannelOutput* pOutput = AddTestOutputChannel(outputs, "Bias", 3);
+    ASSERT_NE(pOutput, nullptr);
+    const int iDataIndex = pOutput->GetDataIndex(false);
+    ASSERT_GE(iDataIndex, 0);
+    struct Case_t
+    {
+        double lfVolts;
+        int iDAC;
+    };
+    // Volts truncate toward zero at 3276.8 units a volt; beyond the converter they are held at its ends.
+    const Case_t cases[] = {{1.0, 3276}, {-2.5, -8192}, {12.0, 32767}, {-50.0, -32767}};
+    for (const Case_t& entry : cases)
+    {
+        ASSERT_TRUE(board.SetDACValue(pOutput, entry.lfVolts, TRUE)) << entry.lfVolts;
+        int iSent = 0;
+        board.ReadDPRam(102, &iSent);
+        EXPECT_EQ(iSent, entry.iDAC) << entry.lfVolts;
+        EXPECT_EQ(board.CountTransfers(102, entry.iDAC), 1) << entry.lfVolts;
+    }
+    EXPECT_TRUE(Ascending(Positions(board, {{101, iDataIndex},
+                                            {102, 3276},
+                                            {103, std::bit_cast<int>(-1.0f)},
+                                            {104, -1},
+                                            {DPRAM_WORD_ACTION, DO_SET_DAC_VALUE}})));
+    EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_SET_DAC_VALUE), 4);
+
+    // A channel without a stream, a deaf board, no mailbox: nothing reaches the board as a value.
+    CChannelOutput orphan;
+    orphan.SetName("Loose");
+    board.ClearTransfers();
+    EXPECT_FALSE(board.SetDACValue(&orphan, 1.0, TRUE));
+    EXPECT_TRUE(board.GetTransfers().empty());
+    EXPECT_EQ(CountLogLines("[CDsp::SetDACValue] The channel \"Loose\" has no data stream: nothing was sent"), 1);
+    EXPECT_FALSE(board.SetDACValue(nullptr, 1.0, TRUE));
+    CScriptedDsp& deafBoard = Board(100);
+    deafBoard.SetNoEcho(DO_SET_DAC_VALUE);
+    EXPECT_FALSE(deafBoard.SetDACValue(pOutput, 1.0, TRUE));
+    RemoveMailbox();
+    EXPECT_FALSE(deafBoard.SetDACValue(pOutput, 1.0, TRUE));
+}
+
+TEST_F(DspActionsTest, AcquisitionPointsTravelPackedInDACUnits)
+{
+    CScriptedDsp& board = Board();
+    // None registered, or an empty list: nothing to send, and nothing is.
+    EXPECT_TRUE(board.SendAcquisitionPoints());
+    CAcquisitionPoints points;
+    SetMainChannelViewerAcquisitionPoints(&points);
+    EXPECT_TRUE(board.SendAcquisitionPoints());
+    EXPECT_TRUE(board.GetRawData().empty());
+
+    // 20 um and 40 um over the converters' 65536 units.
+    CPiezoSettings piezo;
+    piezo.SetXCalibration(1000.0);
+    piezo.SetYCalibration(2000.0);
+    CTopo topo;
+    topo.m_lfXYGain = 1.0;
+    SetActivePiezoSettings(&piezo);
+    SetTopo(&topo);
+    ASSERT_TRUE(points.AddPoint(CRealPoint(100.0, -40.0)));
+    ASSERT_TRUE(points.AddPoint(CRealPoint(-7.5, 0.0)));
+    // Far outside the scanner's reach: held at the converter's ends.
+    ASSERT_TRUE(points.AddPoint(CRealPoint(1.0e12, -1.0e12)));
+    const bool bSent = board.SendAcquisitionPoints() != FALSE;
+    SetMainChannelViewerAcquisitionPoints(nullptr);
+    ASSERT_TRUE(bSent);
+
+    const auto packed = [](int x, int y)
+    { return static_cast<int>((static_cast<std::uint32_t>(x) & 0xFFFFu) << 16 | (static_cast<std::uint32_t>(y) & 0xFFFFu)); };
+    const int x0 = RoundToNearestInt(m_pMicro->XNanometersToDAC(100.0));
+    const int y0 = RoundToNearestInt(m_pMicro->YNanometersToDAC(-40.0));
+    const int x1 = RoundToNearestInt(m_pMicro->XNanometersToDAC(-7.5));
+    SetActivePiezoSettings(nullptr);
+    SetTopo(nullptr);
+    EXPECT_EQ(x0, 328);
+    EXPECT_EQ(y0, -66);
+    ASSERT_NE(x0, 0);
+    ASSERT_LT(y0, 0);
+    const std::vector<int> arrExpected = {3, packed(x0, y0), packed(x1, 0), packed(32767, -32767)};
+    const std::vector<BYTE> arrRaw = board.GetRawData();
+    ASSERT_EQ(arrRaw.size(), arrExpected.size() * sizeof(int));
+    std::vector<int> arrWords(arrExpected.size());
+    std::memcpy(arrWords.data(), arrRaw.data(), arrRaw.size());
+    EXPECT_EQ(arrWords, arrExpected);
+    EXPECT_TRUE(Ascending(Positions(board, {{100 + 1, static_cast<int>(arrRaw.size())},
+                                            {DPRAM_WORD_ACTION, DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER},
+                                            {DPRAM_WORD_ACTION, DO_READ_ACQUISITION_POINTS}})));
+}
+
+TEST_F(DspActionsTest, CurveIsBuiltFromABlockOfGeneralData)
+{
+    CScriptedDsp& board = Board(200);
+    board.SendBlock(CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA, {5, -3, 8, 100, 0}));
+    const std::unique_ptr<CCurve> pCurve = board.CurveFromDspBlock(3, -1.0, 1.0, 5, "Test curve");
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetTitle(), "Test curve");
+    EXPECT_EQ(pCurve->GetYUnit(), "DAC");
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 1);
+    EXPECT_EQ(pCurve->GetLineName(0), "Curve from channel 2");
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5);
+    const double tlfX[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
+    const double tlfY[] = {5, -3, 8, 100, 0};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, i), tlfX[i]) << i;
+        EXPECT_DOUBLE_EQ(pCurve->GetY(0, i), tlfY[i]) << i;
+    }
+
+    // One point sits at the start; a short block is no curve; no block within the bound neither.
+    board.SendBlock(CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA, {42}));
+    const std::unique_ptr<CCurve> pPoint = board.CurveFromDspBlock(1, 2.0, 9.0, 1, "Point");
+    ASSERT_NE(pPoint, nullptr);
+    EXPECT_DOUBLE_EQ(pPoint->GetX(0, 0), 2.0);
+    EXPECT_DOUBLE_EQ(pPoint->GetY(0, 0), 42.0);
+    board.SendBlock(CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA, {1, 2}));
+    EXPECT_EQ(board.CurveFromDspBlock(1, 0.0, 1.0, 3, "Short"), nullptr);
+    EXPECT_EQ(CountLogLines("[CDsp::CurveFromDspBlock] The block held 2 of 3 words: no curve"), 1);
+    EXPECT_EQ(board.CurveFromDspBlock(1, 0.0, 1.0, 3, "None"), nullptr);
+    EXPECT_EQ(board.CurveFromDspBlock(1, 0.0, 1.0, 0, "Empty"), nullptr);
 }
 } // namespace
