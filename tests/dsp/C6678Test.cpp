@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -24,6 +27,35 @@ namespace
 constexpr int BOUND_MS = 10000;
 // Four "0" characters as one little-endian word: the digest of a program file not read.
 constexpr int ZERO_DIGEST_WORD = 0x30303030;
+
+// The calling thread, and the threads it starts meanwhile, without the right to bind ports below
+// 1024, as a program run by an ordinary user; the right comes back at the end of the scope.
+class CWithoutPortBindRight
+{
+public:
+    CWithoutPortBindRight()
+    {
+        if (syscall(SYS_capget, &m_header, m_tData) != 0)
+            return;
+        m_bHad = (m_tData[0].effective & (1u << CAP_NET_BIND_SERVICE)) != 0;
+        m_tData[0].effective &= ~(1u << CAP_NET_BIND_SERVICE);
+        syscall(SYS_capset, &m_header, m_tData);
+    }
+    ~CWithoutPortBindRight()
+    {
+        if (!m_bHad)
+            return;
+        m_tData[0].effective |= 1u << CAP_NET_BIND_SERVICE;
+        syscall(SYS_capset, &m_header, m_tData);
+    }
+    CWithoutPortBindRight(const CWithoutPortBindRight&) = delete;
+    CWithoutPortBindRight& operator=(const CWithoutPortBindRight&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_tData[2]{};
+    bool m_bHad = false;
+};
 
 bool WaitFor(const std::function<bool()>& fnDone, int iBoundMs = BOUND_MS)
 {
@@ -247,6 +279,61 @@ TEST_F(C6678Test, AFirmwareServerPortInUseIsTheOtherServersFault)
     EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0; }));
     CC6678 board;
     EXPECT_EQ(board.Open(), 18);
+}
+
+TEST_F(C6678Test, AFirmwareServerRefusedThePrivilegedPortLeavesTheBoardUnconnected)
+{
+    const C6678Network_t saved = GetC6678Network();
+    C6678Network_t network = saved;
+    network.iTFTPPort = C6678_TFTP_PORT;
+    SetC6678NetworkForTests(&network);
+    m_pApp->StopTFTPThread();
+    {
+        const CWithoutPortBindRight unprivileged;
+        m_pApp->StartTFTPThread();
+    }
+    CTFTPThread* pServer = GetFirmwareServer();
+    ASSERT_NE(pServer, nullptr);
+    EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0 || pServer->GetBoundPort() != 0; }));
+    if (pServer->GetBoundPort() != 0)
+    {
+        m_pApp->StopTFTPThread();
+        SetC6678NetworkForTests(&saved);
+        m_pApp->StartTFTPThread();
+        GTEST_SKIP() << "Port " << C6678_TFTP_PORT << " is open to every user here";
+    }
+    EXPECT_EQ(pServer->GetLastSocketError(), WSAEACCES);
+    CC6678 board;
+    EXPECT_EQ(board.Open(), 20);
+    m_pApp->StopTFTPThread();
+    SetC6678NetworkForTests(&saved);
+    m_pApp->StartTFTPThread();
+}
+
+TEST_F(C6678Test, AReceiveFromTheBoardEndsAtItsBound)
+{
+    // The program's bound, unless a test installs its own.
+    EXPECT_EQ(C6678Network_t{}.dwReceiveBoundMs, 30000u);
+    EXPECT_EQ(CC6678().GetReceiveBound(), 30000u);
+
+    CC6678LoopbackBoard::Options_t options;
+    options.dwReceiveBoundMs = 300;
+    StartLoopback(options);
+    m_pC6678 = std::make_unique<CC6678>();
+    EXPECT_EQ(m_pC6678->GetReceiveBound(), 300u);
+    ASSERT_EQ(m_pC6678->Open(), 0);
+    ASSERT_TRUE(m_pLoopback->WaitForDialogue(BOUND_MS));
+    // The board says nothing: the read fails at the bound, and the board is not taken for lost.
+    const std::int64_t llStart = MonotonicMilliseconds();
+    int iWord = 7;
+    EXPECT_FALSE(m_pC6678->ReadMailboxChecked(&iWord));
+    const std::int64_t llElapsed = MonotonicMilliseconds() - llStart;
+    EXPECT_EQ(iWord, 0);
+    EXPECT_GE(llElapsed, 300);
+    EXPECT_LT(llElapsed, BOUND_MS);
+    EXPECT_TRUE(LogContains("[CC6678::ReadMailboxWord] No mailbox word came from the board"));
+    EXPECT_FALSE(m_pC6678->IsLost());
+    EXPECT_EQ(m_pLoopback->Push(5, 77), C6678_DPRAM_PUSH_ANSWER);
 }
 
 TEST(C6678AloneTest, WithoutAFirmwareServerTheBoardCannotBootButComesAndGoes)
