@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "devices/PseudoTerminalMaster.h"
+
 namespace
 {
 constexpr int POLL_PERIOD_MS = 5;
@@ -38,21 +40,9 @@ CControlUnitSimulator::CControlUnitSimulator(int iBaudRate) : m_lfStartMs(Steady
     m_replies["*idn?"] = "STM/AFM KORVANE\r";
     m_replies["SYS:T1?"] = "0\r";
     m_replies["SYS:T2?"] = "0\r";
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-    {
-        if (master >= 0)
-            close(master);
+    m_master = OpenPseudoTerminalMaster(&m_strSlavePath);
+    if (m_master < 0)
         return;
-    }
-    char name[128] = {};
-    if (ptsname_r(master, name, sizeof(name)) != 0)
-    {
-        close(master);
-        return;
-    }
-    m_master = master;
-    m_strSlavePath = name;
     m_thread = std::thread([this] { Run(); });
 }
 

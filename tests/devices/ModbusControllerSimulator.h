@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "devices/CAL9500.h"
+#include "devices/PseudoTerminalMaster.h"
 
 // A temperature controller on a pseudo-terminal: it keeps the 8-byte requests it gets, answers a
 // read (function 3) with the register's two bytes and a CRC, and echoes every other request,
@@ -23,17 +24,9 @@ class CModbusControllerSimulator
 public:
     CModbusControllerSimulator()
     {
-        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char name[128] = {};
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
-            ptsname_r(master, name, sizeof(name)) != 0)
-        {
-            if (master >= 0)
-                close(master);
+        m_master = OpenPseudoTerminalMaster(&m_strSlavePath);
+        if (m_master < 0)
             return;
-        }
-        m_master = master;
-        m_strSlavePath = name;
         m_registers[981] = 1;
         m_thread = std::thread([this] { Run(); });
     }
