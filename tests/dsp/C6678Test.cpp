@@ -7,13 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "C6678LoopbackBoard.h"
 #include "DspTestFixture.h"
 #include "TftpTestClient.h"
 #include "common/TemporaryFolder.h"
+#include "devices/Arduino.h"
+#include "devices/CommunicationsThread.h"
 #include "dsp/C6678.h"
+#include "dsp/C6678UARTBridge.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/LowPassFilters.h"
 #include "dsp/TFTPThread.h"
@@ -444,6 +448,47 @@ TEST_F(C6678Test, TheSerialBridgeCarriesTextUpToItsZeroByte)
     EXPECT_EQ(tiHeader[0], 0);
     EXPECT_EQ(tiHeader[1], 3);
     EXPECT_EQ(std::string(tcText, 3), "{A}");
+}
+
+TEST_F(C6678Test, AnArduinoLinkTalksThroughTheSerialBridge)
+{
+    CC6678& board = OpenRunningBoard();
+    SetDsp(&board);
+    // The unit behind the board takes the identify frame, acknowledges it and answers.
+    std::string strFrame;
+    std::thread unit(
+        [this, &strFrame]
+        {
+            int tiHeader[2] = {};
+            if (!m_pLoopback->Receive(C6678_SOCKET_UART_OUT, tiHeader, sizeof(tiHeader)) || tiHeader[1] <= 0 ||
+                tiHeader[1] > ARDUINO_MAX_FRAME)
+                return;
+            std::string strText(static_cast<std::size_t>(tiHeader[1]), '\0');
+            if (!m_pLoopback->Receive(C6678_SOCKET_UART_OUT, strText.data(), tiHeader[1]))
+                return;
+            strFrame = strText;
+            for (const std::string strReply : {"{A}", "{RArduino Due|Ampliq|1.4.2|7}"})
+            {
+                std::vector<unsigned char> arrMessage = {0x01, static_cast<unsigned char>(strReply.size())};
+                arrMessage.insert(arrMessage.end(), strReply.begin(), strReply.end());
+                m_pLoopback->Send(C6678_SOCKET_UART_IN, arrMessage.data(), static_cast<int>(arrMessage.size()));
+            }
+        });
+    CArduino link;
+    const bool bConnected = link.Connect(std::make_unique<CC6678UARTBridge>());
+    unit.join();
+    EXPECT_TRUE(bConnected);
+    EXPECT_EQ(strFrame, "->{identify}");
+    EXPECT_EQ(link.GetModel(), "Arduino Due");
+    EXPECT_EQ(link.GetSerialNumber(), 7);
+
+    // Without the networked board the bridge carries nothing.
+    SetDsp(nullptr);
+    CC6678UARTBridge bridge;
+    const BYTE tbyFrame[] = {'{', 'A', '}'};
+    EXPECT_FALSE(bridge.Write(tbyFrame, sizeof(tbyFrame)));
+    BYTE byByte = 0;
+    EXPECT_EQ(bridge.Read(&byByte, 1), 0);
 }
 
 TEST_F(C6678Test, TheFirmwareUpdateSendsOnlyAWholeGoodFile)
