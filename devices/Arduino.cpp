@@ -60,7 +60,8 @@ void CArduino::EnumerateSerialPorts()
     m_arrPorts.RemoveAll();
     const CString patterns = ProbedPortPatterns();
     int iStart = 0;
-    for (CString pattern = patterns.Tokenize(";", iStart); iStart >= 0; pattern = patterns.Tokenize(";", iStart))
+    for (CString pattern = patterns.Tokenize(";", iStart); iStart >= 0;
+         pattern = patterns.Tokenize(";", iStart))
     {
         pattern.Trim();
         const int iSlash = pattern.ReverseFind('/');
@@ -259,7 +260,8 @@ void CArduino::SharedWrite(int iIndex, unsigned long ulValue)
 void CArduino::SerialBegin(int iPort, int iBaudRate, const CString& endOfLine0, const CString& endOfLine1)
 {
     CString command;
-    command.Format("serialBegin %d %d %s %s", iPort, iBaudRate, endOfLine0.GetString(), endOfLine1.GetString());
+    command.Format("serialBegin %d %d %s %s", iPort, iBaudRate, endOfLine0.GetString(),
+                   endOfLine1.GetString());
     SendCommand(command);
 }
 

@@ -42,7 +42,8 @@ public:
     const CStringsArray& GetPorts() const { return m_arrPorts; }
     // Opens every probed port, then identifies on each in turn until a board meets the expectations
     // (an empty one is not tested). False without ports, without sleeping.
-    bool AutoConnect(const CString& expectedModel, const CString& expectedBehavior, const CString& minimumVersion);
+    bool AutoConnect(const CString& expectedModel, const CString& expectedBehavior,
+                     const CString& minimumVersion);
     // The transport given (a null one keeps the present one) identified without expectations.
     bool Connect(std::unique_ptr<CLowLevelTransmitter> pTransmitter);
     void Disconnect();

@@ -25,7 +25,8 @@ CString MutexName()
 {
     CString name;
     name.Format("ArduinoLib.%u_%u_%llu.CommunicationsThread", static_cast<unsigned>(GetCurrentProcessId()),
-                static_cast<unsigned>(GetCurrentThreadId()), static_cast<unsigned long long>(GetTickCount64()));
+                static_cast<unsigned>(GetCurrentThreadId()),
+                static_cast<unsigned long long>(GetTickCount64()));
     return name;
 }
 } // namespace
@@ -137,8 +138,9 @@ void CCommunicationsThread::SendStep()
         bool bWritten = false;
         {
             CMutexHold transmitter(*this, MUTEX_TRANSMITTER, "CCommunicationsThread::SendStep");
-            bWritten = transmitter.IsHeld() && m_pTransmitter &&
-                       m_pTransmitter->Write(reinterpret_cast<const BYTE*>(frame.GetString()), frame.GetLength());
+            bWritten =
+                transmitter.IsHeld() && m_pTransmitter &&
+                m_pTransmitter->Write(reinterpret_cast<const BYTE*>(frame.GetString()), frame.GetLength());
         }
         if (bWritten)
         {

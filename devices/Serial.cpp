@@ -53,7 +53,8 @@ int CSerial::Read(BYTE* pBuffer, int iMaximum)
 {
     DWORD dwErrors = 0;
     COMSTAT stat;
-    if (!m_hPort || !pBuffer || iMaximum <= 0 || !ClearCommError(m_hPort, &dwErrors, &stat) || stat.cbInQue == 0)
+    if (!m_hPort || !pBuffer || iMaximum <= 0 || !ClearCommError(m_hPort, &dwErrors, &stat) ||
+        stat.cbInQue == 0)
         return 0;
     DWORD dwRead = 0;
     const DWORD dwWanted = std::min<DWORD>(stat.cbInQue, static_cast<DWORD>(iMaximum));

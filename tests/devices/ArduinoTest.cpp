@@ -115,7 +115,8 @@ TEST_F(ArduinoTest, FramesOfUpTo64CharactersTravel)
     const std::string strLongest(ARDUINO_MAX_FRAME - 4, 'a');
     EXPECT_TRUE(m_link.SendCommand(strLongest.c_str()));
     EXPECT_FALSE(m_link.SendCommand((strLongest + "b").c_str()));
-    EXPECT_TRUE(LogContains("[CCommunicationsThread] A frame of 65 characters is not sent: at most 64 travel"));
+    EXPECT_TRUE(
+        LogContains("[CCommunicationsThread] A frame of 65 characters is not sent: at most 64 travel"));
     m_link.Reset();
     ASSERT_TRUE(m_board.WaitForCommands(3));
     EXPECT_EQ(CommandsAfterConnection(), (std::vector<std::string>{strLongest, "reset"}));
@@ -154,9 +155,7 @@ TEST_F(ArduinoTest, RepliesAreFoundInTheByteStream)
         int iLevel;
     };
     // Noise before a frame; a frame in two reads; empty, unknown and dropped frames on the way.
-    const Case_t cases[] = {{{"xx{ R1 }"}, 1},
-                            {{"{R4", "2}"}, 42},
-                            {{"{}", "{Q}", "{D 9}", "{R7}"}, 7}};
+    const Case_t cases[] = {{{"xx{ R1 }"}, 1}, {{"{R4", "2}"}, 42}, {{"{}", "{Q}", "{D 9}", "{R7}"}, 7}};
     int iPin = 2;
     for (const Case_t& entry : cases)
     {
@@ -191,10 +190,11 @@ TEST_F(ArduinoTest, IdentifyReadsItsFields)
         int iSerial;
     };
     // Runs of separators count as one; a missing serial number is 0; two fields are no identity.
-    const Case_t cases[] = {{"{RArduino Due|Ampliq|1.4.2|4711}", true, "Arduino Due", "Ampliq", "1.4.2", 4711},
-                            {"{R|Due||Ampliq|1.0.0}", true, "Due", "Ampliq", "1.0.0", 0},
-                            {"{RDue|Ampliq|2.0.1}", true, "Due", "Ampliq", "2.0.1", 0},
-                            {"{RDue|Ampliq}", false, "kept", "kept", "kept", -1}};
+    const Case_t cases[] = {
+        {"{RArduino Due|Ampliq|1.4.2|4711}", true, "Arduino Due", "Ampliq", "1.4.2", 4711},
+        {"{R|Due||Ampliq|1.0.0}", true, "Due", "Ampliq", "1.0.0", 0},
+        {"{RDue|Ampliq|2.0.1}", true, "Due", "Ampliq", "2.0.1", 0},
+        {"{RDue|Ampliq}", false, "kept", "kept", "kept", -1}};
     ConnectLink();
     for (const Case_t& entry : cases)
     {
@@ -203,7 +203,8 @@ TEST_F(ArduinoTest, IdentifyReadsItsFields)
         CString behavior = "kept";
         CString version = "kept";
         int iSerial = -1;
-        EXPECT_EQ(m_link.Identify(&model, &behavior, &version, &iSerial), entry.bIdentified) << entry.pszReply;
+        EXPECT_EQ(m_link.Identify(&model, &behavior, &version, &iSerial), entry.bIdentified)
+            << entry.pszReply;
         EXPECT_EQ(model, entry.pszModel) << entry.pszReply;
         EXPECT_EQ(behavior, entry.pszBehavior) << entry.pszReply;
         EXPECT_EQ(version, entry.pszVersion) << entry.pszReply;
@@ -233,8 +234,12 @@ TEST_F(ArduinoTest, ALostAcknowledgementLetsTheNextFrameGo)
     ConnectLink();
     m_board.WithholdAcknowledgements(1);
     EXPECT_FALSE(m_link.Identify(nullptr, nullptr, nullptr, nullptr));
-    EXPECT_TRUE(WaitFor([] { return LogContains("[CCommunicationsThread] The frame \"->{identify}\" was not "
-                                                "acknowledged within 2000 ms: it counts as lost"); }));
+    EXPECT_TRUE(WaitFor(
+        []
+        {
+            return LogContains("[CCommunicationsThread] The frame \"->{identify}\" was not "
+                               "acknowledged within 2000 ms: it counts as lost");
+        }));
     int iSerial = 0;
     EXPECT_TRUE(m_link.Identify(nullptr, nullptr, nullptr, &iSerial));
     EXPECT_EQ(iSerial, 4711);
@@ -255,7 +260,9 @@ TEST_F(ArduinoTest, BytesWithoutAnEndOfFrameAreDroppedAfter1KiB)
 {
     ConnectLink();
     m_board.SendBytes("{R" + std::string(ARDUINO_MAX_PENDING_BYTES, '9'));
-    EXPECT_TRUE(WaitFor([] { return LogContains("[CCommunicationsThread] 1025 bytes came without an end of frame: dropped"); }));
+    EXPECT_TRUE(WaitFor(
+        []
+        { return LogContains("[CCommunicationsThread] 1025 bytes came without an end of frame: dropped"); }));
     m_board.SetReply("digitalRead 2", "{R5}");
     EXPECT_EQ(m_link.DigitalRead(2), 5);
 }
@@ -283,10 +290,10 @@ TEST_F(ArduinoTest, CommandsCarryTheirArguments)
     EXPECT_STREQ(tcBuffer, "");
     ASSERT_TRUE(m_board.WaitForCommands(12));
     EXPECT_EQ(CommandsAfterConnection(),
-              (std::vector<std::string>{"writePort 23 1 242", "writePort 23 255 242", "pinMode 13 OUTPUT",
-                                        "digitalWrite 13 HIGH", "analogWrite 44 2048", "analogWrite DAC0 4095",
-                                        "sharedWrite 4464 4294967295", "serialBegin 1 9600 CR LF",
-                                        "serialWrite 1 hello", "serialRead 1", "serialRead 2"}));
+              (std::vector<std::string>{
+                  "writePort 23 1 242", "writePort 23 255 242", "pinMode 13 OUTPUT", "digitalWrite 13 HIGH",
+                  "analogWrite 44 2048", "analogWrite DAC0 4095", "sharedWrite 4464 4294967295",
+                  "serialBegin 1 9600 CR LF", "serialWrite 1 hello", "serialRead 1", "serialRead 2"}));
     EXPECT_EQ(CArduino::GetAnalogResolution(), 12);
 }
 

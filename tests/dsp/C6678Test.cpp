@@ -298,7 +298,8 @@ TEST_F(C6678Test, AFirmwareServerRefusedThePrivilegedPortLeavesTheBoardUnconnect
     }
     CTFTPThread* pServer = GetFirmwareServer();
     ASSERT_NE(pServer, nullptr);
-    EXPECT_TRUE(WaitFor([pServer] { return pServer->GetLastSocketError() != 0 || pServer->GetBoundPort() != 0; }));
+    EXPECT_TRUE(
+        WaitFor([pServer] { return pServer->GetLastSocketError() != 0 || pServer->GetBoundPort() != 0; }));
     if (pServer->GetBoundPort() != 0)
     {
         m_pApp->StopTFTPThread();
@@ -460,8 +461,8 @@ TEST_F(C6678Test, AnArduinoLinkTalksThroughTheSerialBridge)
         [this, &strFrame]
         {
             int tiHeader[2] = {};
-            if (!m_pLoopback->Receive(C6678_SOCKET_UART_OUT, tiHeader, sizeof(tiHeader)) || tiHeader[1] <= 0 ||
-                tiHeader[1] > ARDUINO_MAX_FRAME)
+            if (!m_pLoopback->Receive(C6678_SOCKET_UART_OUT, tiHeader, sizeof(tiHeader)) ||
+                tiHeader[1] <= 0 || tiHeader[1] > ARDUINO_MAX_FRAME)
                 return;
             std::string strText(static_cast<std::size_t>(tiHeader[1]), '\0');
             if (!m_pLoopback->Receive(C6678_SOCKET_UART_OUT, strText.data(), tiHeader[1]))
@@ -471,7 +472,8 @@ TEST_F(C6678Test, AnArduinoLinkTalksThroughTheSerialBridge)
             {
                 std::vector<unsigned char> arrMessage = {0x01, static_cast<unsigned char>(strReply.size())};
                 arrMessage.insert(arrMessage.end(), strReply.begin(), strReply.end());
-                m_pLoopback->Send(C6678_SOCKET_UART_IN, arrMessage.data(), static_cast<int>(arrMessage.size()));
+                m_pLoopback->Send(C6678_SOCKET_UART_IN, arrMessage.data(),
+                                  static_cast<int>(arrMessage.size()));
             }
         });
     CArduino link;

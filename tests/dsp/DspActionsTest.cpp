@@ -230,7 +230,11 @@ TEST_F(DspActionsTest, HeadConfigurationGoesOutAndTheCapabilitiesComeBack)
         {"AFM, both negative", -2.0, -0.5, HEAD_TYPE_AFM, "Burleigh", {-1, -1, 1, 11}},
         {"zero Z calibration", 0.0, 1.0, HEAD_TYPE_AFM, "Unknown motor", {-1, 1, 1, -1}},
         {"Molecular Imaging", 1.0, 1.0, HEAD_TYPE_AFM, "Molecular Imaging Interface", {1, 1, 1, 13, 0}},
-        {"Molecular Imaging steps", 1.0, 1.0, HEAD_TYPE_STM, "Molecular Imaging Interface Steps",
+        {"Molecular Imaging steps",
+         1.0,
+         1.0,
+         HEAD_TYPE_STM,
+         "Molecular Imaging Interface Steps",
          {1, 1, 0, 29, 0}},
     };
     for (const Case_t& entry : cases)
@@ -290,7 +294,8 @@ TEST_F(DspActionsTest, DACValueIsSetOnTheChannelsStreamWithinTheRange)
     board.ClearTransfers();
     EXPECT_FALSE(board.SetDACValue(&orphan, 1.0, TRUE));
     EXPECT_TRUE(board.GetTransfers().empty());
-    EXPECT_EQ(CountLogLines("[CDsp::SetDACValue] The channel \"Loose\" has no data stream: nothing was sent"), 1);
+    EXPECT_EQ(CountLogLines("[CDsp::SetDACValue] The channel \"Loose\" has no data stream: nothing was sent"),
+              1);
     EXPECT_FALSE(board.SetDACValue(nullptr, 1.0, TRUE));
     CScriptedDsp& deafBoard = Board(100);
     deafBoard.SetNoEcho(DO_SET_DAC_VALUE);
@@ -326,7 +331,10 @@ TEST_F(DspActionsTest, AcquisitionPointsTravelPackedInDACUnits)
     ASSERT_TRUE(bSent);
 
     const auto packed = [](int x, int y)
-    { return static_cast<int>((static_cast<std::uint32_t>(x) & 0xFFFFu) << 16 | (static_cast<std::uint32_t>(y) & 0xFFFFu)); };
+    {
+        return static_cast<int>((static_cast<std::uint32_t>(x) & 0xFFFFu) << 16 |
+                                (static_cast<std::uint32_t>(y) & 0xFFFFu));
+    };
     const int x0 = RoundToNearestInt(m_pMicro->XNanometersToDAC(100.0));
     const int y0 = RoundToNearestInt(m_pMicro->YNanometersToDAC(-40.0));
     const int x1 = RoundToNearestInt(m_pMicro->XNanometersToDAC(-7.5));
