@@ -34,6 +34,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/AfxMessageBoxInfo.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/GuiThread.h"
@@ -394,6 +395,36 @@ TEST_F(TopoDlgBarTest, UpdateSuspendsTheContinuousDriftCorrectionsAndResumesThem
     EXPECT_NEAR(m_offsets.GetYOffset(), lfY, 1e-9);
     EXPECT_EQ(thread.Get().GetAction(), THREAD_DO_SCANXY);
     SetDriftCorrectionSettings(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, AnOffsetRefusedOnAWorkerIsPostedAndTheWorkerGoesOn)
+{
+    static std::atomic<int> s_iPosted{0};
+    s_iPosted = 0;
+    SetDspWindowPoster(
+        [](int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message != WM_SHOW_MESSAGE_BOX)
+                return DropPost(iWindow, message, wParam, lParam);
+            auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+            if (iWindow == DSP_WINDOW_ACQUISITION_FRAME && pInfo &&
+                pInfo->m_strText == "Y Offset not allowed")
+                ++s_iPosted;
+            delete pInfo;
+            return TRUE;
+        });
+    EXPECT_EQ(RunOnOtherThread([this] { return m_offsets.ChangeXYOffset(10.0, -1e9, false, 1) ? 1u : 0u; }),
+              1u);
+    EXPECT_EQ(s_iPosted, 1);
+    EXPECT_TRUE(m_arrTexts.empty());
+    EXPECT_EQ(m_offsets.GetXOffset(), 10.0);
+    EXPECT_EQ(m_offsets.GetYOffset(), 0.0);
+    // On the GUI thread the box is shown.
+    EXPECT_TRUE(m_offsets.ChangeXYOffset(-1e9, 20.0, false, 1));
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], "X Offset not allowed");
+    EXPECT_EQ(s_iPosted, 1);
+    EXPECT_EQ(m_offsets.GetXOffset(), 10.0);
 }
 
 TEST_F(TopoDlgBarTest, AVeryLowFrequencyAsksOnceWhenTheBoxIsTicked)
