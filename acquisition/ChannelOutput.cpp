@@ -7,6 +7,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
@@ -88,9 +89,10 @@ double CChannelOutput::GetFactor(int iUnit, bool /*bAfterGain*/) const
 int CChannelOutput::GetUsage() const
 {
     const int i = GetPrimaryNumber() - 1;
-    CString strApproach;
-    ReadActiveHead([&strApproach](const CHeadSettings& head) { strApproach = head.GetApproach(); });
-    if (strApproach == "Molecular Imaging Interface" || strApproach == "Molecular Imaging Interface Steps")
+    bool bMolecularImaging = false;
+    ReadActiveHead([&bMolecularImaging](const CHeadSettings& head)
+                   { bMolecularImaging = head.IsMolecularImagingApproach(); });
+    if (bMolecularImaging)
         for (const int iOutput : MI_OUTPUTS)
             if (i == iOutput)
                 return OUTPUT_USAGE_ELECTROCHEMISTRY;

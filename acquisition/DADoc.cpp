@@ -13,6 +13,7 @@
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
@@ -120,6 +121,7 @@ void CDADoc::CreateAcquisitionObjects()
     InitElectronics();
 
     Register(m_pScanOptions, SetScanOptions);
+    Register(m_pGainsManager, SetGainsManager);
     Register(m_pAtomTrackingData, SetAtomTrackingData);
     Register(m_pIVVariableGainSettings, SetIVVariableGainSettings);
     m_pChannelsManagerInput->Initialize();

@@ -179,7 +179,7 @@ public:
     std::unique_ptr<CDPRam> m_pDPRam;
     std::unique_ptr<CSavingOptions> m_pSavingOptions;
     CRemoteNotificationManager* m_pRemoteNotificationManager = nullptr;
-    CGainsManager* m_pGainsManager = nullptr;
+    std::unique_ptr<CGainsManager> m_pGainsManager;
     // The drawing surface's handle, 0 until the surface's first use makes it.
     UINT_PTR m_hDD = 0;
     CTessarelDigitalSignals* m_pTessarelDigitalSignals = nullptr;

@@ -50,7 +50,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
     Pointers({{"m_pSavingOptions", m_pSavingOptions.get()},
               {"m_pRampInSpectroscopyImagingDocFwd", m_pRampInSpectroscopyImagingDocFwd},
               {"m_pRampInSpectroscopyImagingDocBwd", m_pRampInSpectroscopyImagingDocBwd},
-              {"m_pGainsManager", m_pGainsManager}});
+              {"m_pGainsManager", m_pGainsManager.get()}});
     pDump->WriteMember(strParent, index, "m_hDD",
                        [&] { pDump->DumpHandle(strParent, index++, "m_hDD", m_hDD); });
     Pointers({{"m_pTessarelDigitalSignals", m_pTessarelDigitalSignals}, {"m_pPio", m_pPio.get()}});

@@ -8,6 +8,7 @@
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/MainDAFrame.h"
@@ -82,6 +83,7 @@ CDADoc::~CDADoc()
     m_pComments.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);
     UnregisterAndDelete(m_pScanningOffsets, GetScanningOffsets, SetScanningOffsets);
+    UnregisterAndDelete(m_pGainsManager, GetGainsManager, SetGainsManager);
     m_pChannelsViewerManager.reset();
     UnregisterAndDelete(m_pManipulationSettings, GetManipulationSettings, SetManipulationSettings);
     UnregisterAndDelete(m_pIVVariableGainSettings, GetIVVariableGainSettings, SetIVVariableGainSettings);

@@ -40,8 +40,6 @@ constexpr DWORD SEARCH_KEEP_ALIVE_MS = 2000;
 // DPRAM parameter words of the controller.
 constexpr int FLOAT_SMOOTH_INPUT = 33;
 constexpr int PARAMETER_FEEDBACK_CHANNEL = 43;
-constexpr int FIRST_ANTI_PARACHUTING = 294;
-constexpr int LAST_ANTI_PARACHUTING = 301;
 
 bool IsInterferometer()
 {
@@ -235,9 +233,7 @@ BOOL CFeedback::SendControllerParameters(double lfZGain, double lfInputGain, dou
     pDPRam->SetDPRamArrayValue(m_fSmoothInput, FLOAT_SMOOTH_INPUT);
     if (GetChannelsManagerInput())
         pDPRam->SetDPRamParameter(GetChannelNumber(), PARAMETER_FEEDBACK_CHANNEL);
-    // Anti-parachuting off: the record of its settings is the dynamic modes'.
-    for (int i = FIRST_ANTI_PARACHUTING; i <= LAST_ANTI_PARACHUTING; ++i)
-        pDPRam->SetDPRamParameter(0, i);
+    m_pAntiParachutingSettings->WriteToBoard();
     if (bGetController && pMicro)
         return pMicro->DoDSPAction(DO_GET_CONTROLLER);
     return TRUE;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "acquisition/AntiParachutingSettings.h"
 #include "foundation/RealPoint.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -78,6 +79,9 @@ public:
     std::atomic<bool> m_bLinear{true};
     std::atomic<bool> m_bPIConnected{false};
     std::atomic<double> m_lfPIFactor{1.0};
+    // Sent with the controller.
+    const std::unique_ptr<CAntiParachutingSettings> m_pAntiParachutingSettings =
+        std::make_unique<CAntiParachutingSettings>();
     std::atomic<bool> m_bPISearching{false};
     std::atomic<int> m_iPISearchSamples{0};
     std::atomic<double> m_lfPISearchBestP{0.0};

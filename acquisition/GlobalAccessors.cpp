@@ -366,6 +366,16 @@ void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CGainsManager* GetGainsManager()
+{
+    return LoadRegistered<CGainsManager>();
+}
+
+void SetGainsManager(CGainsManager* pManager)
+{
+    StoreRegistered(pManager);
+}
+
 CScanningOffsets* GetScanningOffsets()
 {
     return LoadRegistered<CScanningOffsets>();

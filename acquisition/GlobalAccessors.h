@@ -17,6 +17,7 @@ class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogEFM;
 class CDriftCorrectionSettings;
+class CGainsManager;
 class CDPRam;
 class CDsp;
 class CEFMData;
@@ -169,6 +170,8 @@ CEFMData* GetEFMData();
 void SetEFMData(CEFMData* pData);
 CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
+CGainsManager* GetGainsManager();
+void SetGainsManager(CGainsManager* pManager);
 CScanningOffsets* GetScanningOffsets();
 void SetScanningOffsets(CScanningOffsets* pOffsets);
 // The acquisition document's retrace settings and scanner non-linearity coefficients.

@@ -16,7 +16,9 @@ enum ApproachFlag_t
     // Coarse XY motion only for "Tuning Fork" heads, or for every type but "STM".
     COARSE_XY_TUNING_FORK = 16,
     COARSE_XY_NOT_STM = 32,
-    NO_HIGH_VOLTAGE_BIAS = 64
+    NO_HIGH_VOLTAGE_BIAS = 64,
+    // The Molecular Imaging interface, which can take the bias from outside.
+    MOLECULAR_IMAGING = 128
 };
 
 struct Approach_t
@@ -35,7 +37,7 @@ constexpr Approach_t APPROACHES[] = {{"Beetle", INERTIAL},
                                      {"DC Motor", MOTOR | SINGLE_MOTOR | COARSE_XY},
                                      {"Burleigh", SINGLE_MOTOR},
                                      {"Omicron STM 1", INERTIAL},
-                                     {"Molecular Imaging Interface", SINGLE_MOTOR},
+                                     {"Molecular Imaging Interface", SINGLE_MOTOR | MOLECULAR_IMAGING},
                                      {"NC-AFM HVB", INERTIAL | COARSE_XY},
                                      {"Omicron NC-AFM", INERTIAL | COARSE_XY_NOT_STM},
                                      {"Inertial box", INERTIAL | COARSE_XY},
@@ -50,7 +52,7 @@ constexpr Approach_t APPROACHES[] = {{"Beetle", INERTIAL},
                                      {"Inertial Custom", INERTIAL},
                                      {"Inch Walker", INERTIAL},
                                      {"Omicron STM 1 Kvlm", INERTIAL},
-                                     {"Molecular Imaging Interface Steps", SINGLE_MOTOR}};
+                                     {"Molecular Imaging Interface Steps", SINGLE_MOTOR | MOLECULAR_IMAGING}};
 } // namespace
 
 void CHeadSettings::Copy(const CHeadSettings& other)
@@ -103,6 +105,16 @@ bool CHeadSettings::HasCoarseXYMotion() const
 bool CHeadSettings::HasSwitchableHighVoltageBias() const
 {
     return !HasApproachFlag(NO_HIGH_VOLTAGE_BIAS);
+}
+
+bool CHeadSettings::IsMolecularImagingApproach() const
+{
+    return HasApproachFlag(MOLECULAR_IMAGING);
+}
+
+bool CHeadSettings::HasExternalBias() const
+{
+    return m_bExternalBias && IsMolecularImagingApproach();
 }
 
 int CHeadSettings::GetApproachCode() const

@@ -59,6 +59,11 @@ public:
     bool HasCoarseXYMotion() const;
     // False for the approach types whose control unit never switches the bias to high voltage.
     bool HasSwitchableHighVoltageBias() const;
+    // "Molecular Imaging Interface" or its "Steps" variant.
+    bool IsMolecularImagingApproach() const;
+    // The bias comes from outside: the Molecular Imaging interface with the external-bias flag;
+    // the program neither sends nor offers it then.
+    bool HasExternalBias() const;
     // The code the DSP board knows the approach type by; -1 for a text it does not know.
     int GetApproachCode() const;
 
@@ -88,6 +93,7 @@ public:
     bool m_bHighVoltageBiasAtStart = false;
     bool m_bElectrochemistryMode = false;
     bool m_bLaserPowerControl = false;
+    bool m_bExternalBias = false;
     // Never kept on file.
     bool m_bSecondHeadPresent = false;
     bool m_bLowVoltageControlUnit = false;

@@ -19,6 +19,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "devices/CommonLockIn.h"
@@ -374,12 +375,21 @@ BOOL CMicro::ZWithdrawAndRefresh()
     const BOOL bWithdrawn = ZWithdraw(TRUE);
     if (!bWithdrawn)
         LogMessage("[CMicro::ZWithdrawAndRefresh] The board did not confirm the withdrawal");
+    RefreshScanBarAfterWithdrawal();
     return bWithdrawn;
 }
 
 BOOL CMicro::EndZWithdrawAndRefresh(BOOL bForceScan)
 {
-    return EndZWithdraw(TRUE, bForceScan, TRUE);
+    const BOOL bEnded = EndZWithdraw(TRUE, bForceScan, TRUE);
+    RefreshScanBarAfterWithdrawal();
+    return bEnded;
+}
+
+void CMicro::RefreshScanBarAfterWithdrawal()
+{
+    // Any thread may withdraw the tip; the bar redraws on its own thread.
+    PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_ERROR_BAR_UPDATE, 0, 0);
 }
 
 void CMicro::Dump(CDump* pDump, const CString& strParent) const

@@ -69,6 +69,8 @@ public:
     // is no scan bar, ZWithdraw (interactive) and EndZWithdraw (restoring the old action) alone.
     BOOL ZWithdrawAndRefresh();
     BOOL EndZWithdrawAndRefresh(BOOL bForceScan);
+    // Posts the scan bar's redraw of its live bars (WM_ERROR_BAR_UPDATE); any thread.
+    static void RefreshScanBarAfterWithdrawal();
 
     // The members under the parent node of a state dump: the remembered thread actions by name.
     void Dump(CDump* pDump, const CString& strParent) const;

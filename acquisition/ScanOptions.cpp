@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "dsp/Dsp.h"
@@ -119,6 +120,8 @@ void CScanOptions::SetNonLinearCorrection(bool bOn)
 void CScanOptions::SetRoundPercent(double lfPercent, bool /*bRefresh*/)
 {
     m_lfRoundPercent = std::clamp(lfPercent, 0.0, MAX_ROUND_PERCENT);
+    if (CGainsManager* pGains = GetGainsManager())
+        pGains->UpdateXYGains();
 }
 
 CString CScanOptions::GetXScanModeText() const

@@ -9,8 +9,10 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "devices/Electronics.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/GuiThread.h"
 
 namespace
 {
@@ -105,6 +107,15 @@ void CScanningOffsets::SetXYOffsetValues(double lfX, double lfY, bool bNotify)
         Notify(WM_XY_OFFSETS_CHANGED);
 }
 
+void CScanningOffsets::WarnRefused(const char* pszText)
+{
+    // The drift correction moves the offsets from the DSP thread, which must not wait for the user.
+    if (HasGuiApplication() && !IsGuiThread())
+        PostMessageBoxToAcquisitionFrame(pszText, MB_WARNING);
+    else
+        ShowMessageBoxCaption(pszText, MB_WARNING, "Warning");
+}
+
 bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int iMoveMode)
 {
     if (!bForce && lfX == m_lfXOffset && lfY == m_lfYOffset)
@@ -113,12 +124,12 @@ bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int i
     const double lfOldY = m_lfYOffset;
     if (!IsOffsetAllowed("X Offset", lfX))
     {
-        ShowMessageBoxCaption("X Offset not allowed", MB_WARNING, "Warning");
+        WarnRefused("X Offset not allowed");
         lfX = lfOldX;
     }
     if (!IsOffsetAllowed("Y Offset", lfY))
     {
-        ShowMessageBoxCaption("Y Offset not allowed", MB_WARNING, "Warning");
+        WarnRefused("Y Offset not allowed");
         lfY = lfOldY;
     }
     if (CMicro* pMicro = GetMicro())

@@ -26,7 +26,8 @@ public:
     void SetZOffsetValue(double lfZ, bool bNotify);
     void SetXYOffsetValues(double lfX, double lfY, bool bNotify = false);
     // The checked move of the scan centre; false only when nothing changed. An axis that the range
-    // check refuses stays where it was, with a warning.
+    // check refuses stays where it was, with a warning (posted to the acquisition frame from a
+    // worker thread, which goes on at once).
     bool ChangeXYOffset(double lfX, double lfY, bool bForce, int iMoveMode);
     // Not range-checked; the control unit applies it (to the board with bApplyToBoard).
     void ChangeZOffset(double lfZ, bool bApplyToBoard);
@@ -34,6 +35,8 @@ public:
     void MoveXYOffset(double lfX, double lfY, bool bOnlyWhenOutOfRange);
 
 private:
+    static void WarnRefused(const char* pszText);
+
     std::atomic<double> m_lfXOffset{0.0};
     std::atomic<double> m_lfYOffset{0.0};
     std::atomic<double> m_lfZOffset{0.0};

@@ -7,8 +7,10 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -90,7 +92,11 @@ CTopo::CTopo()
         const int iPoints = static_cast<int>(pIni->GetNumber(SECTION, "Points"));
         m_iPoints = iPoints == 0 ? 128 : iPoints;
         m_lfSetPoint = pIni->GetNumber(SECTION, "Set Point");
-        m_lfBias = pIni->GetNumber(SECTION, "Bias");
+        // A bias from outside is not the program's to start with.
+        bool bExternalBias = false;
+        ReadActiveHead([&bExternalBias](const CHeadSettings& head)
+                       { bExternalBias = head.HasExternalBias(); });
+        m_lfBias = bExternalBias ? 0.0 : pIni->GetNumber(SECTION, "Bias");
     }
     if (!AreOffsetsInRange())
         if (CScanningOffsets* pOffsets = GetScanningOffsets())
@@ -271,6 +277,10 @@ bool CTopo::IsChangeAllowed(const CString& strName, double lfValue, double lfSiz
         lfXOffset = lfValue;
     else if (strName == "Y Offset")
         lfYOffset = lfValue;
+    // The automatic gain will take whatever the scan needs, up to the unit's largest.
+    if (const CGainsManager* pGains = GetGainsManager(); pGains && pGains->IsAutomatic())
+        if (const CElectronics* pUnit = GetElectronics())
+            lfXYGain = pUnit->GetMaxXGainValue();
     const double c = std::cos(lfAngle);
     const double s = std::sin(lfAngle);
     const double lfCalX = std::fabs(pPiezo->GetXCalibration(lfSize));

@@ -7,7 +7,10 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -248,7 +251,10 @@ ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
 ON_COMMAND(IDC_CHECK_TOPO_SMOOTH, &CTopoDlgBar::OnSmooth)
 ON_COMMAND(IDC_CHECK_SECURED, &CTopoDlgBar::OnSecure)
 ON_COMMAND(IDC_CHECK_TOPO_TUNE_ANGLE, &CTopoDlgBar::OnTuneAngle)
+ON_COMMAND(IDC_CHECK_XY_GAIN_AUTO, &CTopoDlgBar::OnXYGainAuto)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
+ON_MESSAGE(WM_Z_POSITION_UPDATE, &CTopoDlgBar::OnZPositionUpdate)
+ON_MESSAGE(WM_ERROR_BAR_UPDATE, &CTopoDlgBar::OnErrorBarUpdate)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
 ON_MESSAGE(WM_XY_GAIN_CHANGED, &CTopoDlgBar::OnXYGainChanged)
@@ -266,6 +272,10 @@ ON_UPDATE_COMMAND_UI(IDC_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
+ON_UPDATE_COMMAND_UI(IDC_CHECK_XY_GAIN_AUTO, &CTopoDlgBar::OnUpdateXYGainAuto)
+ON_UPDATE_COMMAND_UI(IDC_LABEL_XYGAIN, &CTopoDlgBar::OnUpdateXYGain)
+ON_UPDATE_COMMAND_UI(IDC_XYGAIN, &CTopoDlgBar::OnUpdateXYGain)
+ON_UPDATE_COMMAND_UI(IDC_SCROLL_XYGAIN, &CTopoDlgBar::OnUpdateXYGain)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_SIGNALGAIN, &CTopoDlgBar::OnUpdateSignalGain)
 END_MESSAGE_MAP()
 
@@ -302,7 +312,7 @@ std::vector<double> CTopoDlgBar::GetAllowedGains(double lfMaximum)
 
 BOOL CTopoDlgBar::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 216);
+    const CRect extent = UnitRect(0, 0, 178, 216);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {
@@ -335,12 +345,13 @@ BOOL CTopoDlgBar::OnInitDialog()
             return FALSE;
         m_arrControls.push_back(std::move(pButton));
     }
+    // The live bars stand upright beside the controls: the error bar, the Z bar and its scale.
     for (const UINT nID : {IDC_STATIC_RED_BAR, IDC_STATIC_GREEN_BAR, IDC_STATIC_CENTER_SCALE_BAR})
     {
+        const int x = 158 + static_cast<int>(nID - IDC_STATIC_RED_BAR) * 7;
         auto pBar = std::make_unique<CStatic>();
         if (!pBar->Create("", WS_CHILD | WS_VISIBLE,
-                          UnitRect(4, 174 + static_cast<int>(nID - IDC_STATIC_RED_BAR) * 4, 88, 3), this,
-                          nID))
+                          UnitRect(x, 4, nID == IDC_STATIC_CENTER_SCALE_BAR ? 3 : 6, 182), this, nID))
             return FALSE;
         m_arrControls.push_back(std::move(pBar));
     }
@@ -402,9 +413,30 @@ void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(pUnit && pUnit->IsHardwareZOffset() ? 1 : 0);
 }
 
+void CTopoDlgBar::OnXYGainAuto()
+{
+    if (CGainsManager* pGains = GetGainsManager())
+        pGains->SetAutomatic(!pGains->IsAutomatic());
+}
+
+void CTopoDlgBar::OnUpdateXYGainAuto(CCmdUI* pCmdUI)
+{
+    const CGainsManager* pGains = GetGainsManager();
+    pCmdUI->Enable(pGains != nullptr);
+    pCmdUI->SetCheck(pGains && pGains->IsAutomatic() ? 1 : 0);
+}
+
+void CTopoDlgBar::OnUpdateXYGain(CCmdUI* pCmdUI)
+{
+    const CGainsManager* pGains = GetGainsManager();
+    pCmdUI->Enable(!pGains || !pGains->IsAutomatic());
+}
+
 void CTopoDlgBar::OnUpdateBias(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!IsBiasDrivenByAuxiliaryLoop());
+    bool bExternalBias = false;
+    ReadActiveHead([&bExternalBias](const CHeadSettings& head) { bExternalBias = head.HasExternalBias(); });
+    pCmdUI->Enable(!IsBiasDrivenByAuxiliaryLoop() && !bExternalBias);
 }
 
 LRESULT CTopoDlgBar::OnBiasOutputChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
@@ -501,7 +533,9 @@ void CTopoDlgBar::ConfigureGainEdits()
     pZGain->SetValue(lfZGain);
     if (pTopo && std::fabs(pTopo->GetZGain(false) - lfZGain) > 1e-9)
         pTopo->SetZGain(lfZGain, false);
-    pXYGain->SetValue(pUnit ? pUnit->GetXGainValue() : std::min(MaxXYGain(), 10.0));
+    const CGainsManager* pGains = GetGainsManager();
+    pXYGain->SetValue(pUnit && pGains && pGains->IsAutomatic() ? pUnit->GetXGainValue()
+                                                               : std::min(MaxXYGain(), 10.0));
     RefreshZOffsetRange();
 }
 
@@ -764,18 +798,25 @@ LRESULT CTopoDlgBar::OnXYGainChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
 
 LRESULT CTopoDlgBar::OnOffsetsChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    ShowScanningOffsets(false);
+    return 0;
+}
+
+void CTopoDlgBar::ShowScanningOffsets(bool bOnlyUntyped)
+{
     const CScanningOffsets* pOffsets = GetScanningOffsets();
     if (!pOffsets)
-        return 0;
+        return;
     const std::pair<int, double> offsets[] = {{EDIT_X_OFFSET, pOffsets->GetXOffset()},
                                               {EDIT_Y_OFFSET, pOffsets->GetYOffset()},
                                               {EDIT_Z_OFFSET, pOffsets->GetZOffset()}};
     for (const auto& [iEdit, lfValue] : offsets)
     {
+        if (bOnlyUntyped && GetEdit(iEdit)->IsModified())
+            continue;
         GetEdit(iEdit)->SetValue(lfValue);
         GetEdit(iEdit)->RefreshColor(false, true);
     }
-    return 0;
 }
 
 void CTopoDlgBar::SetSizeAndApply(double lfSize, bool bApply)

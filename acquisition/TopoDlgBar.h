@@ -213,6 +213,19 @@ public:
     std::vector<double> m_arrTuneIntercepts;
     std::vector<int> m_arrTuneRows;
 
+    // The live bars, on the GUI thread only (a worker posts WM_Z_POSITION_UPDATE or
+    // WM_ERROR_BAR_UPDATE instead; a call from another thread draws nothing and says so): the green
+    // Z bar from the board's Z, or from iZ with bUseValue, with its scale; the red error bar by the
+    // error scale, whole or only the band that changed.
+    void DrawZPositionBar(bool bUseValue, int iZ);
+    void DrawErrorBar(double lfScale, bool bFull);
+    // After a withdrawal: what WM_ERROR_BAR_UPDATE does.
+    void RefreshAfterWithdrawal();
+    // The tops of the green and of the red part as last drawn, in client pixels of their bar (0
+    // before the first drawing); one pair for the whole program.
+    static int GetZBarTop() { return s_iZBarTop; }
+    static int GetErrorBarTop() { return s_iErrorBarTop; }
+
     // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
     void SetSizeAndApply(double lfSize, bool bApply);
     void SetAngleAndApply(double lfAngle, bool bApply);
@@ -254,6 +267,10 @@ protected:
     // Up, Middle and Down: the slow axis to the top, middle or bottom line.
     void OnLinePosition(UINT nID);
     LRESULT OnSetScanAngle(WPARAM wParam, LPARAM lParam);
+    // The Z bar from the board (a long-time Z stabilisation, when it exists, gives the Z in lParam).
+    LRESULT OnZPositionUpdate(WPARAM wParam, LPARAM lParam);
+    // The panels that show Z are told to redraw it, and the error bar is redrawn.
+    LRESULT OnErrorBarUpdate(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyScanParameters(WPARAM wParam, LPARAM lParam);
     LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnXYGainChanged(WPARAM wParam, LPARAM lParam);
@@ -270,6 +287,10 @@ protected:
     // The signal gain is the text-command unit's, of a feedback input it amplifies (the first
     // eight), while the scan runs.
     void OnUpdateSignalGain(CCmdUI* pCmdUI);
+    // "Auto": the gains manager picks the XY gain (the edit is not the user's meanwhile).
+    void OnXYGainAuto();
+    void OnUpdateXYGainAuto(CCmdUI* pCmdUI);
+    void OnUpdateXYGain(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -282,6 +303,9 @@ private:
     void AddControlConditions();
     void ConfigureGainEdits();
     void RefreshZOffsetRange();
+    // The offset edits show the scanning offsets as applied; with bOnlyUntyped an edit that shows
+    // a value the user typed keeps it.
+    void ShowScanningOffsets(bool bOnlyUntyped);
     void UpdateHighVoltageButton();
     // The Z-offset-mode button's check and tip from the control unit's mode.
     void UpdateZOffsetModeButton();
@@ -311,6 +335,9 @@ private:
     void ProposeTunedAngle();
     void SetButtonCheck(UINT nID, bool bChecked);
     bool IsButtonChecked(UINT nID) const;
+
+    static inline int s_iZBarTop = 0;
+    static inline int s_iErrorBarTop = 0;
 
     std::array<std::unique_ptr<CNumericColorEdit>, EDITS> m_tpEdits;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;

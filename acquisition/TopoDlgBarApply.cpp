@@ -6,6 +6,7 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -152,8 +153,44 @@ int CTopoDlgBar::Ask(const char* pszQuestion, bool* pbDontAsk, int* piLastAnswer
 
 bool CTopoDlgBar::OnSend()
 {
+    // The continuous corrections would move the offsets while Update sets them: they pause.
+    CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    const int iType = pDrift ? pDrift->m_iType.load() : 0;
+    const bool bContinuousXY = pDrift && pDrift->m_bContinuousXY;
+    const bool bContinuousZ = pDrift && pDrift->m_bContinuousZ;
+    if (bContinuousXY)
+    {
+        pDrift->SetContinuousXYCorrection(false, true, false, false);
+        pDrift->SetType(CDriftCorrectionSettings::SUSPENDED, true);
+    }
+    if (bContinuousZ)
+    {
+        pDrift->SetContinuousZCorrection(false, true, false);
+        pDrift->m_iTypeZ = CDriftCorrectionSettings::SUSPENDED;
+    }
+    // The offsets the board drifted to are the scan's now, unless the user typed others.
+    if (bContinuousXY || bContinuousZ)
+        ShowScanningOffsets(true);
+    // Refused or applied, the corrections go on: a refused Update changed nothing to keep them
+    // from.
+    const auto Resume = [=]
+    {
+        if (bContinuousXY)
+        {
+            pDrift->SetType(iType, true);
+            pDrift->SetContinuousXYCorrection(true, false, false, false);
+        }
+        if (bContinuousZ)
+        {
+            pDrift->m_iTypeZ = 1;
+            pDrift->SetContinuousZCorrection(true, false, false);
+        }
+    };
     if (!ApplyAll())
+    {
+        Resume();
         return false;
+    }
     const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
     if (pSettings && pSettings->m_bBeepWhenUpdateControlData)
         PlayBeep(MB_OK);
@@ -161,6 +198,13 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
+    Resume();
+    if (pDrift)
+    {
+        // The offsets may have moved: the references wait for two new images.
+        pDrift->m_iXYCountdown = 2;
+        pDrift->m_iZCountdown = 2;
+    }
     return true;
 }
 
@@ -284,7 +328,14 @@ bool CTopoDlgBar::ApplyAll()
             return false;
         pMicro->ChangeZGain(lfZGain, 1, TRUE);
         pMicro->ChangeInputGain(lfSignalGain);
-        pMicro->ChangeXYGain(lfXYGain, 0);
+        // The automatic gain follows the scan being applied, not the edit.
+        CGainsManager* pGains = GetGainsManager();
+        const CScanOptions* pOptions = GetScanOptions();
+        if (pGains && pGains->IsAutomatic() && pOptions)
+            pGains->UpdateXYGainsForScan(GetEdit(EDIT_SIZE)->GetValue(), GetEdit(EDIT_ANGLE)->GetValue(),
+                                         pOptions->m_lfRoundPercent);
+        else
+            pMicro->ChangeXYGain(lfXYGain, 0);
         const double lfZRange = pMicro->GetZRange(lfZGain);
         CNumericColorEdit* pZOffset = GetEdit(EDIT_Z_OFFSET);
         pZOffset->SetMinimum(-lfZRange, true);
@@ -293,9 +344,10 @@ bool CTopoDlgBar::ApplyAll()
         // Only offsets the user changed move the scan.
         const double lfX = GetEdit(EDIT_X_OFFSET)->GetValue();
         const double lfY = GetEdit(EDIT_Y_OFFSET)->GetValue();
-        if (!bDiscrete && pOffsets && (lfX != pOffsets->GetXOffset() || lfY != pOffsets->GetYOffset()))
+        if (!bDiscrete && pOffsets &&
+            (GetEdit(EDIT_X_OFFSET)->IsModified() || GetEdit(EDIT_Y_OFFSET)->IsModified()))
             pOffsets->ChangeXYOffset(lfX, lfY, false, 1);
-        if (pOffsets && pZOffset->GetValue() != pOffsets->GetZOffset())
+        if (pOffsets && pZOffset->GetValue() != pZOffset->GetAppliedValue())
             pOffsets->ChangeZOffset(pZOffset->GetValue(), true);
     }
 

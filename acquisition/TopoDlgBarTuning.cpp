@@ -48,7 +48,11 @@ void CTopoDlgBar::OnTuneAngle()
 void CTopoDlgBar::OnLineAcquired(int iRow)
 {
     m_iLastLine = iRow;
-    if (!GetSafeHwnd() || !IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE))
+    if (!GetSafeHwnd())
+        return;
+    // The DSP thread has posted the Z bar's redraw of this line.
+    DrawErrorBar(GetEdit(EDIT_ERROR_PERCENTAGE)->GetValue(), false);
+    if (!IsButtonChecked(IDC_CHECK_TOPO_TUNE_ANGLE))
         return;
     if (!SampleTuneLine(iRow))
     {

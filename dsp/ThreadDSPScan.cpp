@@ -13,6 +13,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
@@ -79,6 +80,8 @@ BOOL CThreadDSP::ScanXY()
         const int iLine = GetCurrentLine();
         const int iPoints = GetDsp() ? GetDsp()->m_iNumPoints.load() : 0;
         AfterLine(TRUE, m_iAction == THREAD_DO_SCANXY);
+        // The scan bar redraws its Z bar on the GUI thread.
+        PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_Z_POSITION_UPDATE, 0, 0);
         // A line the images do not hold is never announced.
         if (iLine >= 0 && iLine < iPoints)
         {

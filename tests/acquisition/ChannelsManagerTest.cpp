@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "acquisition/ChannelNames.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
@@ -140,6 +142,28 @@ TEST_F(ChannelsManagerTest, SavingGoesThroughATemporaryFile)
     // A folder that is not there: FALSE, logged.
     EXPECT_FALSE(m_inputs.SaveToFile((m_folder.Path() / "none" / "x.cma").string().c_str()));
     EXPECT_TRUE(LogContains("[CChannelsManager::SaveToFile]"));
+
+    // A write that fails half-way, as on a full disk, leaves the old file as it was and no
+    // temporary file beside it.
+    const std::string strOld = m_folder.WriteFile("kept.cma", "old");
+    Load(Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true));
+    ASSERT_GT(m_inputs.SaveToText().GetLength(), 16);
+    const auto countFiles = [this]
+    {
+        int iFiles = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            ++iFiles;
+        return iFiles;
+    };
+    const int iFiles = countFiles();
+    {
+        const CFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(m_inputs.SaveToFile(strOld.c_str()));
+    }
+    ASSERT_TRUE(ReadFileToString(strOld.c_str(), &strText));
+    EXPECT_EQ(strText, "old");
+    EXPECT_EQ(countFiles(), iFiles);
 }
 
 TEST_F(ChannelsManagerTest, LookupsByPositionNumberAndName)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <bit>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
@@ -36,8 +39,13 @@ namespace
 constexpr int PARAMETER_WORD = DPRAM_FIRST_INT_PARAMETER;
 constexpr int FLOAT_WORD = 403;
 
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
+// The scan bar's redraws asked after withdrawals.
+std::atomic<int> s_iErrorBarPosts{0};
+
+BOOL DropPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_ERROR_BAR_UPDATE)
+        ++s_iErrorBarPosts;
     if (message == WM_SHOW_WAIT_TEXT)
         delete reinterpret_cast<CString*>(wParam);
     else if (message == WM_SET_STATUS_TEXT)
@@ -518,8 +526,10 @@ TEST_F(MicroTest, TheRefreshingWithdrawalAndTheStateDump)
     m_topo.m_bResumeScan = true;
     thread.SetAction(THREAD_DO_APPROACH_DCMOTOR);
     // Without a scan bar the withdrawal is this object's own, interactive: the thread's action is
-    // remembered, and the end gives it back.
+    // remembered, and the end gives it back. The bar is asked to redraw, never drawn from here.
+    s_iErrorBarPosts = 0;
     ASSERT_TRUE(m_micro.ZWithdrawAndRefresh());
+    EXPECT_EQ(s_iErrorBarPosts, 1);
     EXPECT_EQ(board.CountTransfers(DPRAM_WORD_ACTION, DO_ZWITHDRAW), 1);
     EXPECT_EQ(thread.GetAction(), THREAD_DO_NOTHING);
     m_micro.SetCurrentPoint(12, -7);
@@ -551,6 +561,7 @@ TEST_F(MicroTest, TheRefreshingWithdrawalAndTheStateDump)
     EXPECT_EQ(arrTexts, arrExpected);
 
     EXPECT_TRUE(m_micro.EndZWithdrawAndRefresh(FALSE));
+    EXPECT_EQ(s_iErrorBarPosts, 2);
     EXPECT_FALSE(m_micro.IsWithdrawing());
     EXPECT_EQ(thread.GetAction(), THREAD_DO_APPROACH_DCMOTOR);
 }

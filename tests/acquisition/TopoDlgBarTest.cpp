@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
@@ -20,6 +23,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "common/EchoingThread.h"
+#include "common/OtherThread.h"
 #include "common/TestChannels.h"
 #include "controls/PPToolTip.h"
 #include "data/ImageSTMAcquired.h"
@@ -30,7 +34,10 @@
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
 #include "dsp/ThreadDSP.h"
+#include "foundation/AfxMessageBoxInfo.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/SystemCondition.h"
 #include "ui/FrameTest.h"
@@ -337,6 +344,89 @@ TEST_F(TopoDlgBarTest, ADeafDSPThreadFailsUpdateWithinItsBound)
     EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_PAUSE_DSP), 0);
 }
 
+TEST_F(TopoDlgBarTest, UpdateSuspendsTheContinuousDriftCorrectionsAndResumesThemRefusedOrApplied)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    CDriftCorrectionSettings drift;
+    SetDriftCorrectionSettings(&drift);
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+    drift.SetContinuousXYCorrection(true, false, false, false);
+    drift.SetContinuousZCorrection(true, false, false);
+    drift.SetType(2, false);
+    // Where the board's corrections have taken the offsets: X 500, Y -250 high-voltage DAC units,
+    // then Z 1000 units.
+    m_pBoard->SendWord(DPRAM_WORD_TRANSFER, static_cast<int>((500u << 16) | (0xFFFFu & -250)));
+    ASSERT_TRUE(m_pBoard->WaitUntilDelivered(5000));
+    const double lfX = 100.0 * 500 / CDriftCorrectionSettings::HIGH_VOLTAGE_DAC_PER_NM;
+    const double lfY = 100.0 * -250 / CDriftCorrectionSettings::HIGH_VOLTAGE_DAC_PER_NM;
+
+    // Refused: the user keeps the tip where it is; both corrections run again in their modes.
+    m_feedback.m_iFeedback = 0;
+    m_pBoard->SendWord(DPRAM_WORD_BLOCK_INT, -20000);
+    ASSERT_TRUE(m_pBoard->WaitUntilDelivered(5000));
+    m_bar.GetEditByName("Z Gain")->SetValue(5.0);
+    m_arrAnswers = {IDNO};
+    EXPECT_FALSE(m_bar.OnSend());
+    EXPECT_TRUE(drift.m_bContinuousXY.load());
+    EXPECT_TRUE(drift.m_bContinuousZ.load());
+    EXPECT_EQ(drift.m_iType.load(), 2);
+    EXPECT_EQ(drift.m_iTypeZ.load(), 1);
+    EXPECT_EQ(drift.m_iXYCountdown.load(), 1);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION), 1);
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z), 1);
+    EXPECT_NEAR(m_offsets.GetXOffset(), lfX, 1e-9);
+    EXPECT_NEAR(m_offsets.GetYOffset(), lfY, 1e-9);
+    EXPECT_FALSE(m_bar.GetEditByName("X Offset")->IsModified());
+    EXPECT_EQ(thread.Get().GetAction(), THREAD_DO_SCANXY);
+
+    // Applied: the drifted offsets stay the scan's, the references wait two images.
+    m_bar.GetEditByName("Z Gain")->SetValue(10.0);
+    m_bar.GetEditByName("Bias")->SetValue(300.0);
+    EXPECT_TRUE(m_bar.OnSend());
+    EXPECT_TRUE(drift.m_bContinuousXY.load());
+    EXPECT_TRUE(drift.m_bContinuousZ.load());
+    EXPECT_EQ(drift.m_iType.load(), 2);
+    EXPECT_EQ(drift.m_iXYCountdown.load(), 2);
+    EXPECT_EQ(drift.m_iZCountdown.load(), 2);
+    EXPECT_NEAR(m_offsets.GetXOffset(), lfX, 1e-9);
+    EXPECT_NEAR(m_offsets.GetYOffset(), lfY, 1e-9);
+    EXPECT_EQ(thread.Get().GetAction(), THREAD_DO_SCANXY);
+    SetDriftCorrectionSettings(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, AnOffsetRefusedOnAWorkerIsPostedAndTheWorkerGoesOn)
+{
+    static std::atomic<int> s_iPosted{0};
+    s_iPosted = 0;
+    SetDspWindowPoster(
+        [](int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message != WM_SHOW_MESSAGE_BOX)
+                return DropPost(iWindow, message, wParam, lParam);
+            auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+            if (iWindow == DSP_WINDOW_ACQUISITION_FRAME && pInfo &&
+                pInfo->m_strText == "Y Offset not allowed")
+                ++s_iPosted;
+            delete pInfo;
+            return TRUE;
+        });
+    EXPECT_EQ(RunOnOtherThread([this] { return m_offsets.ChangeXYOffset(10.0, -1e9, false, 1) ? 1u : 0u; }),
+              1u);
+    EXPECT_EQ(s_iPosted, 1);
+    EXPECT_TRUE(m_arrTexts.empty());
+    EXPECT_EQ(m_offsets.GetXOffset(), 10.0);
+    EXPECT_EQ(m_offsets.GetYOffset(), 0.0);
+    // On the GUI thread the box is shown.
+    EXPECT_TRUE(m_offsets.ChangeXYOffset(-1e9, 20.0, false, 1));
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], "X Offset not allowed");
+    EXPECT_EQ(s_iPosted, 1);
+    EXPECT_EQ(m_offsets.GetXOffset(), 10.0);
+}
+
 TEST_F(TopoDlgBarTest, AVeryLowFrequencyAsksOnceWhenTheBoxIsTicked)
 {
     CEchoingThread thread;
@@ -507,6 +597,8 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
 {
     m_unit.SetMaxZGainValue(15.0);
     SetElectronics(&m_unit);
+    CGainsManager gains;
+    SetGainsManager(&gains);
     MakeBar();
     const auto update = [this] { m_bar.OnUpdateCmdUI(m_pFrame, FALSE); };
     const auto enabled = [this](UINT nID) { return m_bar.GetDlgItem(nID)->IsWindowEnabled() != FALSE; };
@@ -540,6 +632,16 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
          [this](bool bOn) { m_piezo.m_lfZRangeFactor = bOn ? 2.0 : 1.0; },
          {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE}},
         {"bar disabled", [this](bool bOn) { m_bar.m_bEnabled = bOn ? FALSE : TRUE; }, {IDSEND}},
+        {"bias from outside",
+         [this](bool bOn)
+         {
+             m_head.m_strApproach = "Molecular Imaging Interface Steps";
+             m_head.m_bExternalBias = bOn;
+         },
+         {IDC_LABEL_BIAS, IDC_BIAS, IDC_SCROLL_BIAS, IDC_CHECK_HIGH_VOLTAGE_BIAS}},
+        {"automatic XY gain",
+         [&gains](bool bOn) { gains.m_bAutomatic = bOn; },
+         {IDC_LABEL_XYGAIN, IDC_XYGAIN, IDC_SCROLL_XYGAIN}},
     };
     for (const auto& test : cases)
     {
@@ -576,6 +678,21 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
     }
     // The tooltip's sentence of a condition.
     EXPECT_EQ(CSystemCondition(205).GetDescription(), "Scanning cannot be paused");
+
+    // "Auto" switches the gains manager and shows its state; the bias of a head without the
+    // Molecular Imaging interface is never from outside.
+    Command(IDC_CHECK_XY_GAIN_AUTO);
+    EXPECT_TRUE(gains.IsAutomatic());
+    update();
+    EXPECT_TRUE(IsButtonChecked(IDC_CHECK_XY_GAIN_AUTO));
+    EXPECT_FALSE(enabled(IDC_XYGAIN));
+    Command(IDC_CHECK_XY_GAIN_AUTO);
+    EXPECT_FALSE(gains.IsAutomatic());
+    m_head.m_strApproach = "DC Motor";
+    m_head.m_bExternalBias = true;
+    update();
+    EXPECT_TRUE(enabled(IDC_BIAS));
+    SetGainsManager(nullptr);
 }
 
 TEST_F(TopoDlgBarTest, ABiasThatAnAuxiliaryLoopDrivesIsNotTheBars)
@@ -787,10 +904,14 @@ namespace
 constexpr int SCAN_POINTS = 64;
 std::atomic<int> s_iLinesPosted{0};
 
+std::atomic<int> s_iZBarPostsFromWorkers{0};
+
 BOOL CountLines(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_LINE_ACQUIRED)
         ++s_iLinesPosted;
+    if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_Z_POSITION_UPDATE && !IsGuiThread())
+        ++s_iZBarPostsFromWorkers;
     return DropPost(iWindow, message, wParam, lParam);
 }
 
@@ -811,6 +932,7 @@ protected:
         m_pBoard->m_iNumPoints = SCAN_POINTS;
         SetDsp(m_pBoard.get());
         s_iLinesPosted = 0;
+        s_iZBarPostsFromWorkers = 0;
         SetDspWindowPoster(CountLines);
         std::vector<CChannelsManagerInput::BlockColumn_t> arrColumns(2);
         for (int i = 0; i < 2; ++i)
@@ -919,4 +1041,65 @@ TEST_F(TopoDlgBarScanTest, A64By64ScanResizedByUpdateMidScan)
                               CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, false);
             EXPECT_EQ(iWrong, 0) << "channel " << iChannel << (bForward ? " forward" : " backward");
         }
+}
+
+TEST_F(TopoDlgBarScanTest, TheDSPThreadPostsTheLiveBarsAndTheBarDrawsThemOnTheGUIThread)
+{
+    MakeBar();
+    CWnd* pGreen = m_bar.GetDlgItem(static_cast<int>(IDC_STATIC_GREEN_BAR));
+    ASSERT_NE(pGreen, nullptr);
+    CRect green;
+    pGreen->GetClientRect(&green);
+    const int iHalf = green.Height() / 2;
+    ASSERT_GT(iHalf, 10);
+    // A full bar first, so that any drawing of the scan would show.
+    m_bar.DrawZPositionBar(true, 32767);
+    ASSERT_EQ(CTopoDlgBar::GetZBarTop(), 0);
+
+    ScriptLines(0, 7);
+    ASSERT_TRUE(m_thread.Start());
+    m_thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(8));
+    ASSERT_TRUE(m_micro.StopThread(FALSE, FALSE, TRUE));
+    // One redraw asked per line, from the DSP thread, which drew nothing itself.
+    EXPECT_GE(s_iZBarPostsFromWorkers, 8);
+    EXPECT_EQ(CTopoDlgBar::GetZBarTop(), 0);
+
+    // The post, delivered on the GUI thread, draws the board's Z: a quarter below the middle.
+    m_pBoard->SendWord(DPRAM_WORD_BLOCK_INT, -16384);
+    ASSERT_TRUE(m_pBoard->WaitUntilDelivered(5000));
+    m_bar.SendMessage(WM_Z_POSITION_UPDATE, 0, 0);
+    const int iTop = static_cast<int>((1.0 + 16384.0 / 32767.0) * iHalf);
+    EXPECT_EQ(CTopoDlgBar::GetZBarTop(), iTop);
+    {
+        CClientDC dc(pGreen);
+        EXPECT_EQ(dc.GetPixel(green.Width() / 2, iTop - 1), RGB(200, 200, 200));
+        EXPECT_EQ(dc.GetPixel(green.Width() / 2, iTop), RGB(0, 255, 0));
+        EXPECT_EQ(dc.GetPixel(green.Width() / 2, green.bottom - 1), RGB(0, 255, 0));
+    }
+
+    // A call from another thread draws nothing and says so.
+    EXPECT_EQ(RunOnOtherThread(
+                  [this]
+                  {
+                      m_bar.DrawZPositionBar(true, 32767);
+                      m_bar.DrawErrorBar(1.0, true);
+                      return DWORD{0};
+                  }),
+              0u);
+    EXPECT_EQ(CTopoDlgBar::GetZBarTop(), iTop);
+
+    // The error bar's redraw: a full error at the smallest scale fills it to its top.
+    CWnd* pRed = m_bar.GetDlgItem(static_cast<int>(IDC_STATIC_RED_BAR));
+    ASSERT_NE(pRed, nullptr);
+    CRect red;
+    pRed->GetClientRect(&red);
+    m_bar.DrawErrorBar(1.0, true);
+    m_topo.m_lfLinearErrorScale = 1e-9;
+    m_pBoard->SendWord(4, std::bit_cast<int>(1.0f));
+    ASSERT_TRUE(m_pBoard->WaitUntilDelivered(5000));
+    m_bar.SendMessage(WM_ERROR_BAR_UPDATE, 0, 0);
+    EXPECT_EQ(CTopoDlgBar::GetErrorBarTop(), red.top);
+    CClientDC dc(pRed);
+    EXPECT_EQ(dc.GetPixel(red.Width() / 2, 0), RGB(240, 0, 0));
 }
