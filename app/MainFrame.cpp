@@ -33,6 +33,7 @@
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/ShellOpenEndpoint.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "shell/DialogMoreWindows.h"
 #include "shell/DialogShowToolBar.h"
@@ -49,6 +50,7 @@ ON_WM_TIMER()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_INCREMENT_NUM_WINDOWS, &CMainFrame::OnIncrementNumWindows)
 ON_MESSAGE(WM_DECREMENT_NUM_WINDOWS, &CMainFrame::OnDecrementNumWindows)
+ON_MESSAGE(WM_DESTROYCLIPBOARD, &CMainFrame::OnDestroyClipboard)
 ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
 ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
 ON_COMMAND(ID_FILE_OPEN_SESSION, &CMainFrame::OnFileOpenSession)
@@ -367,9 +369,10 @@ void CMainFrame::OnMoreWindows()
     dialog.DoModal();
 }
 
-void CMainFrame::OnDestroyClipboard()
+LRESULT CMainFrame::OnDestroyClipboard(WPARAM, LPARAM)
 {
     ClearClipboardFolder();
+    return Default();
 }
 
 void CMainFrame::OnEditPasteFromClipboard()

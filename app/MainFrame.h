@@ -82,7 +82,8 @@ public:
     void DrawCitationBanner(CDC* pDC, const RECT& rcClient);
     void OnMDIClientErased(CDC* pDC, const RECT& rcClient) override;
     // The clipboard's data that the program placed are discarded: so is the clipboard folder.
-    void OnDestroyClipboard();
+    // The program's views hand their WM_DESTROYCLIPBOARD here.
+    LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
     // Opens the session file while the application says a session is loading: the frame's
     // session, or null when the file is no session that opens.
     CZoltSession* OpenSession(const CString& strPath);

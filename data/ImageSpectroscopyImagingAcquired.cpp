@@ -92,6 +92,8 @@ int CImageSpectroscopyImagingAcquired::GetNumberOfColumns() const
 
 void CImageSpectroscopyImagingAcquired::SetSize(int iRows, int iColumns)
 {
+    // The topography may be made or resized while a view reads the shape.
+    const std::lock_guard<std::recursive_mutex> lock(m_lock.mutex);
     SetNumberOfRows(iRows);
     SetNumberOfColumns(iColumns);
     if (!m_pTopography && iRows > 0 && iColumns > 0)

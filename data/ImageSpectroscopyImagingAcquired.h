@@ -14,7 +14,8 @@ class CImageSTMAcquired;
 // The spectroscopy map an acquisition fills while the scan runs: the raw 16-bit converter values
 // as the electronics deliver them, one matrix per ramp point, with a 16-bit topography. Its file
 // holds "short" values turned by 180 degrees, as the acquired images are. The lock guards the
-// shape and the topography against the views while the acquisition writes.
+// shape and the topography against the views while the acquisition writes; the raw values are
+// read and written whole without it.
 class CImageSpectroscopyImagingAcquired : public CImageSpectroscopyImaging
 {
 public:
@@ -29,7 +30,7 @@ public:
     int GetNumberOfRows() const override;
     int GetNumberOfColumns() const override;
     // Writes "Number of rows" and "Number of columns"; makes the topography when there is none and
-    // both are positive, then sizes it. No lock.
+    // both are positive, then sizes it, under the lock.
     void SetSize(int iRows, int iColumns) override;
     // Nothing when the shape is the current one; otherwise, under the lock, the old data go and
     // zeroed data and topography of the new shape take their place.

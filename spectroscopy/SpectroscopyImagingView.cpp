@@ -39,6 +39,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_KILLFOCUS()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_APPLY_PALETTE, &CSpectroscopyImagingView::OnLutChanged)
+ON_MESSAGE(WM_DESTROYCLIPBOARD, &CSpectroscopyImagingView::OnDestroyClipboard)
 END_MESSAGE_MAP()
 
 namespace
@@ -618,6 +619,13 @@ void CSpectroscopyImagingView::OnFilterReverseCurves()
 {
     GetImaging()->ReverseCurves();
     RefreshDisplay(true);
+}
+
+LRESULT CSpectroscopyImagingView::OnDestroyClipboard(WPARAM wParam, LPARAM lParam)
+{
+    if (CZoltMainFrame* pFrame = RepresentationFrame())
+        return pFrame->SendMessage(WM_DESTROYCLIPBOARD, wParam, lParam);
+    return 0;
 }
 
 LRESULT CSpectroscopyImagingView::OnLutChanged(WPARAM, LPARAM lParam)

@@ -157,6 +157,9 @@ protected:
     void OnKillFocus(CWnd* pNewWnd);
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
+    // The copy's files in the clipboard folder go with the clipboard: the representation frame
+    // empties the folder.
+    LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

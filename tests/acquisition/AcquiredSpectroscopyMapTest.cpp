@@ -9,6 +9,7 @@
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
+#include "platform/win/CriticalSection.h"
 
 namespace
 {
@@ -268,5 +269,40 @@ TEST(AcquiredSpectroscopyMapTest, AViewRepaintsWhileTheAcquisitionFillsTheMap)
                 ASSERT_EQ(map.GetRawValue(c, r, k, false), valueAt(c, r, k));
     }
     EXPECT_EQ(acquired.Pixel(1, 0, COLUMNS - 1), std::abs(valueAt(COLUMNS - 1, ROWS - 1, 0)) * 256 / 1000);
+}
+
+// The acquisition reshapes its maps when a scan starts, possibly while the live view repaints the
+// previous scan's rows: the shape a view reads is always one the acquisition set whole.
+TEST(AcquiredSpectroscopyMapTest, AReshapeWhileAViewRepaintsGivesAWholeShape)
+{
+    AcquiredMap acquired(4, 8, 2);
+    Map& map = acquired.map;
+    std::atomic<bool> bDone{false};
+    std::thread acquisition(
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                const int iRows = 4 + i % 3;
+                map.Reshape(iRows, 2 * iRows, 1 + i % 2);
+                map.SetTopographyValue(0, iRows - 1, static_cast<short>(i));
+                map.SetTopographyLimits(100, 0);
+            }
+            bDone.store(true, std::memory_order_release);
+        });
+    int iTornShapes = 0;
+    while (!bDone.load(std::memory_order_acquire))
+    {
+        // The view holds the lock across the reads that must agree.
+        EnterCriticalSection(map.GetLock());
+        iTornShapes += map.GetNumberOfColumns() != 2 * map.GetNumberOfRows();
+        LeaveCriticalSection(map.GetLock());
+        for (int r = 0; r < 6; ++r)
+            map.RepaintBitmapRow(r, Map::CORRECTION_MEAN, Map::CORRECTION_NONE);
+    }
+    acquisition.join();
+    EXPECT_EQ(iTornShapes, 0);
+    EXPECT_EQ(map.GetNumberOfRows(), 4 + 199 % 3);
+    EXPECT_EQ(map.GetTopography()->m_mxData[map.GetNumberOfRows() - 1][0], 199);
 }
 } // namespace

@@ -24,5 +24,6 @@ std::vector<FuzzSeed_t> FuzzSeeds();
 
 // Runs the reading of one input with the process's log in place and the allocations watched. A
 // single allocation of more than a few times the input means a count or size from the input was
-// not bounded by its length: the process then aborts, which libFuzzer keeps as a crash.
-void ReadWatched(std::size_t inputSize, const std::function<void()>& read);
+// not bounded by its length: the process then aborts, which libFuzzer keeps as a crash. Fixed
+// buffers of the reader that do not depend on the input go on top of the bound.
+void ReadWatched(std::size_t inputSize, const std::function<void()>& read, std::size_t fixedBytes = 0);

@@ -4,6 +4,7 @@
 
 #include "common/TemporaryFolder.h"
 #include "data/Graph.h"
+#include "data/ImageMovie.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/IsoSurfaceBuilder.h"
@@ -40,7 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     if (!stream.Open(path.c_str()))
         std::abort();
     CGraphArray graphs;
-    ReadWatched(size, [&] { reader.ReadGraphs(&stream, &graphs, nullptr); });
+    // A movie keeps a read stream of its own on its file, with the stream's buffer; its frames are
+    // read from the file when shown.
+    ReadWatched(
+        size,
+        [&]
+        {
+            reader.ReadGraphs(&stream, &graphs, nullptr);
+            for (CGraph* pGraph : graphs)
+                if (pGraph && pGraph->IsMovie())
+                {
+                    auto* pMovie = static_cast<CImageMovie*>(pGraph);
+                    for (int f = 0; f < pMovie->GetNumberOfFrames(true); ++f)
+                        pMovie->LoadFrame(f);
+                }
+        },
+        CZoltStream::BUFFER_SIZE);
     // CITM files are taken only when the caller expects one.
     if (size >= 2 && pData[0] == 0 && pData[1] == 2)
     {
@@ -101,6 +117,8 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     for (FuzzSeed_t& seed : NativeCurveSeeds())
         seeds.push_back(std::move(seed));
     for (FuzzSeed_t& seed : NativeAsciiSeeds())
+        seeds.push_back(std::move(seed));
+    for (FuzzSeed_t& seed : NativeMovieAndMapSeeds())
         seeds.push_back(std::move(seed));
     seeds.push_back({"tiff-intel", TiffFile(false)});
     seeds.push_back({"tiff-motorola", TiffFile(true)});

@@ -1,11 +1,15 @@
 #include "fuzz/NativeFileSeeds.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "common/MovieFiles.h"
+#include "common/NativeFileBytes.h"
+#include "common/SpectroscopyDataSets.h"
 #include "common/TemporaryFolder.h"
 #include "data/Curve.h"
 #include "data/CurveFZ.h"
@@ -16,6 +20,7 @@
 #include "data/CurveZV.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/NativeCurveFile.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/File.h"
@@ -91,6 +96,16 @@ std::string CountsImage(bool bLinearCalibration)
     return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())) + block;
 }
 
+// A map of 2 x 3 pixels and four ramp points as the program saves it, with or without its view
+// settings.
+std::string SavedMap(bool bViewSettings)
+{
+    const std::unique_ptr<CImageSpectroscopyImaging> pMap = MakeDataSet(
+        2, 3, 4, [](int c, int r, int k) { return c - 2.5 * r + 0.25 * k; }, [](int k) { return 0.5 * k - 1; });
+    pMap->SetSavedWithViewSettings(bViewSettings);
+    return ExportedBytes([&](const CString& path) { return pMap->SaveToFile(path, pMap->GetTopography()); });
+}
+
 std::string WrittenCurve(const char* pFileTitle)
 {
     std::unique_ptr<CCurve> pCurve(CreateCurveForFileTitle(pFileTitle));
@@ -157,4 +172,34 @@ std::vector<FuzzSeed_t> NativeAsciiSeeds()
             {"ascii-xyz-by-hand",
              "Zolt file copyright ZQK\r\nZolt ASCII XYZ file\r\nX[nm]\t\tY[nm]\t\tZ[pA]\r\n\r\n"
              " 0 0 1\r\n1 0 2 9\r\n0 1 3\r\n1 1 4\r\n"}};
+}
+
+std::vector<FuzzSeed_t> NativeMovieAndMapSeeds()
+{
+    MovieFile_t doubles;
+    doubles.iRows = 2;
+    doubles.iColumns = 3;
+    for (int f = 0; f < 3; ++f)
+        doubles.frames.push_back(CountingFrame(2, 3, 10.0 * f));
+    doubles.strOtherSections = "\r\n[Offsets List]\r\n\r\n    Frame 7 offset: (1 nm, 2 nm)\r\n";
+    MovieFile_t counts = doubles;
+    counts.strDataType = "short";
+    counts.strGeneralLines = "    Z Amplitude: 20 nm\r\n";
+    counts.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 25\r\n    Minimum: 0\r\n";
+    // Before the size line the frames were placed from byte 512.
+    const std::string oldHeader = "Zolt file copyright ZQK\r\nMovie Image file\r\n" + MovieSections(doubles) +
+                                  "\r\n[Header end]\r\n";
+    std::string oldMovie = oldHeader + std::string(512 - std::min<std::size_t>(oldHeader.size(), 512), ' ');
+    oldMovie += MovieBlock(doubles);
+    const std::vector<short> mapValues = {1, 2, 3, 4, -1, -2, -3, -4, 32767, -32768, 0, 5};
+    return {{"movie-double", MovieBytes(doubles)},
+            {"movie-counts", MovieBytes(counts)},
+            {"movie-without-size-line", oldMovie},
+            {"map-double", SavedMap(false)},
+            {"map-double-view", SavedMap(true)},
+            {"map-short",
+             NativeFileBytes("Spectroscopy Imaging Image file",
+                             "[General Info]\r\n\r\n    Image Data Type: short\r\n    Number of columns: 2\r\n"
+                             "    Number of points per ramp: 2\r\n    Number of rows: 2\r\n",
+                             ValueBlock(mapValues))}};
 }

@@ -9,3 +9,6 @@ std::vector<FuzzSeed_t> NativeImageSeeds();
 std::vector<FuzzSeed_t> NativeCurveSeeds();
 // Exported and hand-written ASCII matrix and XYZ files.
 std::vector<FuzzSeed_t> NativeAsciiSeeds();
+// Movies of double and 16-bit frames, one from before the size line, one with a frame's offset;
+// spectroscopy-imaging maps as the program saves them and with "short" values.
+std::vector<FuzzSeed_t> NativeMovieAndMapSeeds();

@@ -461,3 +461,24 @@ TEST_F(SpectroscopyImagingViewTest, PrintingGivesOnePageAndCopyGivesThePictureBe
     EXPECT_EQ(pCopy->GetNumberOfPointsPerRamp(), 2);
     EXPECT_DOUBLE_EQ(pCopy->GetDataValue(3, 2, 1, true), pDataSet->GetDataValue(3, 2, 1, true));
 }
+
+// The map's copy leaves its file in the clipboard folder; when another window takes the
+// clipboard, the representation frame empties the folder.
+TEST_F(SpectroscopyImagingViewTest, LosingTheClipboardEmptiesTheClipboardFolder)
+{
+    CSpectroscopyImagingView* pView = Open(Map(3, 4, 2));
+    ASSERT_TRUE(pView);
+    const std::filesystem::path folder = CGraph::GetClipboardFolder().GetString();
+    pView->OnCopyToClipboard();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "large.gsi") << "map";
+
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, nullptr, 0, CRect(0, 0, 1, 1), nullptr, 0));
+    ASSERT_TRUE(OpenClipboard(other.GetSafeHwnd()));
+    EmptyClipboard();
+    CloseClipboard();
+    PumpPendingMessages();
+    EXPECT_FALSE(std::filesystem::exists(folder / "large.gsi"));
+    other.DestroyWindow();
+}
