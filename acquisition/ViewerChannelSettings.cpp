@@ -110,8 +110,8 @@ void CViewerChannelSettings::SwapWith(CViewerChannelSettings& other)
     m_bShown.store(other.m_bShown.exchange(m_bShown.load()));
 }
 
-BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool bForward, int iRow, int iFftFactor,
-                                          const short* psSamples) const
+BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool bForward, int iRow,
+                                          int iFftFactor, const short* psSamples) const
 {
     const CChannelInput* pChannel = GetChannel();
     const CDADoc* pDoc = GetDADoc();
@@ -127,7 +127,8 @@ BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool b
     if (!psSamples && (iRow < 0 || iRow >= pImage->GetRows()))
         return FALSE;
     const CString strFilter = IsWizardRunning() ? CString("Plane") : m_strFilter;
-    const double lfScale = strFilter == "FFT" ? static_cast<double>(iFftFactor) / (static_cast<double>(w) * w) : 1.0;
+    const double lfScale =
+        strFilter == "FFT" ? static_cast<double>(iFftFactor) / (static_cast<double>(w) * w) : 1.0;
     std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples;
     const short* psLine = psSamples ? psSamples : pImage->m_mxData[iRow];
     for (int i = 0; i < w; ++i)
@@ -150,7 +151,8 @@ BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool b
     return TRUE;
 }
 
-double CViewerChannelSettings::GetAutoRange(int iRow, bool bOsci, int iDivisions, const short* psSamples) const
+double CViewerChannelSettings::GetAutoRange(int iRow, bool bOsci, int iDivisions,
+                                            const short* psSamples) const
 {
     constexpr double EPSILON = DBL_MIN;
     const double o = m_lfOffset;
@@ -184,7 +186,8 @@ bool CViewerChannelSettings::IsValidChannel(const CChannelInput* pChannel)
         return true;
     const CChannelsViewerManager* pViewers = GetChannelsViewerManager();
     const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-    return pViewers && pViewers->IsChannelShown(pChannel->GetName()) && pManager && !pManager->IsLoadRequested();
+    return pViewers && pViewers->IsChannelShown(pChannel->GetName()) && pManager &&
+           !pManager->IsLoadRequested();
 }
 
 void CViewerChannelSettings::ValidateChannel()
@@ -197,7 +200,8 @@ void CViewerChannelSettings::ValidateChannel()
     if (const CChannelInput* pChannel = GetChannel(); pChannel && IsValidChannel(pChannel))
         return;
     for (int i = 0; i < pManager->GetChannelCount(); ++i)
-        if (CChannelInput* pCandidate = pManager->GetInputChannel(i); pCandidate && IsValidChannel(pCandidate))
+        if (CChannelInput* pCandidate = pManager->GetInputChannel(i);
+            pCandidate && IsValidChannel(pCandidate))
         {
             SetChannel(pCandidate);
             return;
@@ -255,7 +259,8 @@ void CViewerChannelSettings::Read(CParametersFile& file, const CString& strSecti
     {
         const CString strName = file.GetString(strSection, strKey, "String", true);
         const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-        CChannelInput* pChannel = pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(strName)) : nullptr;
+        CChannelInput* pChannel =
+            pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(strName)) : nullptr;
         if (!pChannel)
             pChannel = FirstAcquiredChannel();
         SetChannel(pChannel);

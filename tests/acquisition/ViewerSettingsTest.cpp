@@ -41,8 +41,8 @@ protected:
         {
             CString strName;
             strName.Format("Channel %d", i);
-            CChannelInput* pChannel = AddTestInputChannel(manager, strName, i, i, CString(),
-                                                          PRIMARY_GROUP_STANDARD, false, SCALE);
+            CChannelInput* pChannel =
+                AddTestInputChannel(manager, strName, i, i, CString(), PRIMARY_GROUP_STANDARD, false, SCALE);
             pChannel->SetUnit("nm", 40.0, 0.0, -1);
             pChannel->SetEnabled(i != 2);
             m_tpChannels[i] = pChannel;
@@ -317,7 +317,8 @@ TEST_F(ViewerSettingsTest, ChannelsStayWhileAcquiredOrShownAndAreReplacedOtherwi
     slot.ValidateChannel();
     EXPECT_EQ(slot.GetChannel(), m_tpChannels[1]);
     // Not acquired but shown in a layout: stays, unless a channel file was just loaded.
-    CViewerChannelSettings* pShown = GetChannelsViewerManager()->GetSettings(2)->GetView(4)->GetChannelSettings(0);
+    CViewerChannelSettings* pShown =
+        GetChannelsViewerManager()->GetSettings(2)->GetView(4)->GetChannelSettings(0);
     pShown->SetChannel(m_tpChannels[2]);
     slot.SetChannel(m_tpChannels[2]);
     slot.ValidateChannel();
