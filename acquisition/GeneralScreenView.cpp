@@ -20,11 +20,14 @@ constexpr int LITHO_STATE_RUNNING = 0x1;
 constexpr int LITHO_STATE_PAUSED_IN_PROGRAM = 0x8;
 } // namespace
 
-CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this) {}
-
-void CGeneralScreenView::OnNewLine(CDC* /*pDC*/, int iLine)
+CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
 {
-    m_iCurrentLine = iLine;
+    Initialize(0);
+}
+
+void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
+{
+    OnLineAcquired(pDC, iLine);
 }
 
 void CGeneralScreenView::OnStopGo()

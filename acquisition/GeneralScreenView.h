@@ -11,7 +11,9 @@ class CGeneralScreenView : public CParentChannelsView, public CRemotelyControlle
 public:
     CGeneralScreenView();
 
+    // The line drawn into the view's window (its layers, through the base).
     void OnNewLine(CDC* pDC, int iLine) override;
+    BOOL IsGeneralScreen() const override { return TRUE; }
     BOOL UpdateLayers() override { return FALSE; }
     void RepaintLayers() override {}
     void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}
@@ -33,12 +35,10 @@ public:
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
 
     bool IsTipDragging() const { return m_bTipDragging; }
-    int GetCurrentLine() const { return m_iCurrentLine; }
 
 private:
     // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
     static void AfterStopGo(bool bStop);
 
     bool m_bTipDragging = false;
-    int m_iCurrentLine = 0;
 };

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GeneralScreenView.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Layer.h"
+#include "acquisition/LayerChannelImage2D.h"
+#include "acquisition/LayeredImage.h"
+#include "acquisition/ParentChannelsView.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/ViewerSettings.h"
+#include "common/GuiTest.h"
+#include "common/TestChannels.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/ScriptedDsp.h"
+#include "foundation/SimpleDIB.h"
+#include "platform/ui/DC.h"
+
+namespace
+{
+class CKindLayer : public CLayer
+{
+public:
+    explicit CKindLayer(int iKind) : CLayer(iKind) {}
+    void GetRect(RECT* pRect) const override { *pRect = {}; }
+};
+
+TEST(LayeredImageTest, AddRefusesAFullPictureNoLayerAndASecondOfAKind)
+{
+    CLayeredImage image(2);
+    EXPECT_TRUE(image.Add(std::make_unique<CKindLayer>(LAYER_KIND_ARROW)));
+    EXPECT_FALSE(image.Add(nullptr));
+    EXPECT_FALSE(image.Add(std::make_unique<CKindLayer>(LAYER_KIND_ARROW)));
+    EXPECT_TRUE(image.Add(std::make_unique<CKindLayer>(LAYER_KIND_IMAGE_2D)));
+    EXPECT_FALSE(image.Add(std::make_unique<CKindLayer>(LAYER_KIND_TIP)));
+    EXPECT_EQ(image.GetCount(), 2);
+    EXPECT_EQ(image.FindByKind(LAYER_KIND_IMAGE_2D), image.GetLayer(1));
+    EXPECT_EQ(image.FindByKind(LAYER_KIND_TIP), nullptr);
+    EXPECT_EQ(image.GetLayer(2), nullptr);
+    EXPECT_EQ(image.GetLayer(-1), nullptr);
+    image.RemoveAll();
+    EXPECT_EQ(image.GetCount(), 0);
+    EXPECT_TRUE(image.Add(std::make_unique<CKindLayer>(LAYER_KIND_TIP)));
+}
+
+TEST(ParentChannelsViewTest, TheDirectionSignFollowsTheLines)
+{
+    struct Case_t
+    {
+        int iSign;
+        int iLast;
+        int iLine;
+        int iExpected;
+    };
+    constexpr int n = 8;
+    const Case_t cases[] = {
+        {1, 0, 0, -1},                 // the first line of a scan going down
+        {-1, 7, 7, 1},                 // the last line again: the scan comes back up
+        {-1, 3, 3, 1},                 // a line repeated turns the sign
+        {1, 3, 3, -1},  {1, 3, 4, -1}, // growing
+        {-1, 3, 2, 1},                 // falling
+        {-1, 3, 6, -1},                // a jump keeps it
+        {1, 3, 0, 1},
+    };
+    for (const Case_t& c : cases)
+        EXPECT_EQ(CParentChannelsView::NextDirectionSign(c.iSign, c.iLast, c.iLine, n), c.iExpected)
+            << c.iSign << " " << c.iLast << " " << c.iLine;
+}
+
+// A channels viewer whose grid follows its layout, as the channels viewers' windows do.
+class CGridView : public CParentChannelsView
+{
+public:
+    void OnNewLine(CDC* pDC, int iLine) override { OnLineAcquired(pDC, iLine); }
+    BOOL UpdateLayers() override { return FALSE; }
+    void RepaintLayers() override {}
+    void RefreshItem(int, bool) override {}
+    void GetGridSize(int* piColumns, int* piRows) const override
+    {
+        const CChannelsViewerSettings* pLayout = GetChannelsViewerManager()->GetSettings(GetViewerIndex());
+        *piColumns = pLayout->GetColumns();
+        *piRows = pLayout->GetRows();
+    }
+    void GetGridPosition(int iWindow, int* piColumn, int* piRow) const override
+    {
+        int iColumns = 1;
+        int iRows = 1;
+        GetGridSize(&iColumns, &iRows);
+        *piColumn = iWindow % iColumns;
+        *piRow = iWindow / iColumns;
+    }
+};
+
+// A document with one acquired channel in volts at one volt per count, at data index 1.
+class LiveLayersTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_pChannel = AddTestInputChannel(*m_doc.GetChannelsManagerInput(), "Channel 1", 1, 1, CString(),
+                                         PRIMARY_GROUP_STANDARD, false, 1.0);
+        m_pChannel->SetEnabled(true);
+        SetDADoc(&m_doc);
+        SetScanOptions(&m_options);
+        ASSERT_EQ(m_board.Open(), 0);
+        SetDsp(&m_board);
+    }
+    void TearDown() override
+    {
+        SetDsp(nullptr);
+        SetScanOptions(nullptr);
+        SetDADoc(nullptr);
+        GuiTest::TearDown();
+    }
+    // The forward or backward image of data index 1: row r is arrRow shifted by nothing.
+    void SetImage(const std::vector<short>& arrRow, bool bForward)
+    {
+        const int n = static_cast<int>(arrRow.size());
+        auto* pImage = new CImageSTMAcquired(bForward ? TRUE : FALSE, 0);
+        pImage->SetSize(n, n);
+        for (int r = 0; r < n; ++r)
+            for (int i = 0; i < n; ++i)
+                pImage->m_mxData[r][i] = arrRow[static_cast<std::size_t>(i)];
+        CImageSTMAcquired*& pSlot = bForward ? m_doc.m_ppDataFwd[1] : m_doc.m_ppDataBck[1];
+        delete pSlot;
+        pSlot = pImage;
+    }
+
+    CScanOptions m_options;
+    CDADoc m_doc;
+    CScriptedDsp m_board;
+    CChannelInput* m_pChannel = nullptr;
+};
+
+TEST_F(LiveLayersTest, ATwoByTwoLayoutInFourHundredPixels)
+{
+    GetChannelsViewerManager()->GetSettings(1)->SetNumberOfViews(4);
+    CGridView view;
+    view.Initialize(1);
+    EXPECT_EQ(view.GetWindowCount(), 4);
+    view.ComputeLayout(400, 400, 96);
+    EXPECT_EQ(view.GetFontSize(), 8);
+    EXPECT_EQ(view.GetMargin(), 11);
+    const RECT cells[] = {{0, 0, 199, 199}, {200, 0, 399, 199}, {0, 200, 199, 399}, {200, 200, 399, 399}};
+    for (int m = 0; m < 4; ++m)
+    {
+        const RECT cell = view.GetLayerRect(m);
+        EXPECT_EQ(cell.left, cells[m].left) << m;
+        EXPECT_EQ(cell.top, cells[m].top) << m;
+        EXPECT_EQ(cell.right, cells[m].right) << m;
+        EXPECT_EQ(cell.bottom, cells[m].bottom) << m;
+        const RECT image = view.GetImageRect(m);
+        EXPECT_EQ(image.left, cell.left + 11);
+        EXPECT_EQ(image.top, cell.top + 11);
+        EXPECT_EQ(image.right - image.left + 1, 200 - 2 * 11);
+        EXPECT_EQ(image.bottom - image.top + 1, 200 - 2 * 11);
+    }
+    // The last column and row reach the edges of a client that is not a multiple of the cells.
+    view.ComputeLayout(401, 403, 96);
+    EXPECT_EQ(view.GetLayerRect(3).right, 400);
+    EXPECT_EQ(view.GetLayerRect(3).bottom, 402);
+    EXPECT_EQ(view.GetLayerRect(0).right, 199);
+    // Small clients keep the least font and the least margin.
+    view.ComputeLayout(40, 40, 96);
+    EXPECT_EQ(view.GetFontSize(), 1);
+    EXPECT_EQ(view.GetMargin(), 5);
+    // 140 pixels for every column.
+    EXPECT_EQ(view.GetMinimumFrameWidth(), 2 * CParentChannelsView::MIN_WINDOW_WIDTH);
+    CViewerSettings* pWindow0 = view.GetWindowSettings(0);
+    ASSERT_NE(pWindow0, nullptr);
+    EXPECT_EQ(view.GetMaxLayerCount(0), 3);
+    pWindow0->SetOsci(true);
+    EXPECT_EQ(view.GetMaxLayerCount(0), 2);
+}
+
+TEST_F(LiveLayersTest, AGreyRampDrawsItsFourLevelsMirroredForBackwardLines)
+{
+    constexpr int n = 4;
+    m_board.m_iNumPoints = n;
+    // 1 V per count and a range of 256 V: a count is a palette step, around the middle entry.
+    SetImage({-128, -64, 0, 64}, true);
+    SetImage({-128, -64, 0, 64}, false);
+    CGeneralScreenView view;
+    CViewerChannelSettings* pSlot = view.GetWindowSettings(0)->GetChannelSettings(0);
+    pSlot->SetChannel(m_pChannel);
+    pSlot->m_lfRange = 256.0;
+    view.ComputeLayout(200, 200, 96);
+    view.RebuildAll();
+    ASSERT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    const int m = view.GetMargin();
+    // The image area spans 200 - 2m pixels; sample band k has its centre here.
+    const int iWidth = 200 - 2 * m;
+    const auto centre = [&](int k) { return m + (2 * k + 1) * iWidth / (2 * n); };
+    struct Case_t
+    {
+        int iDirection;
+        int iLine;
+        int tLevels[n];
+    };
+    const Case_t cases[] = {
+        {VIEWER_DIRECTION_FORWARD, 0, {0, 64, 128, 192}},
+        {VIEWER_DIRECTION_BACKWARD, 1, {192, 128, 64, 0}},
+        {VIEWER_DIRECTION_BOTH, 3, {192, 128, 64, 0}},
+    };
+    for (const Case_t& c : cases)
+    {
+        pSlot->SetDirection(c.iDirection);
+        CSimpleDIB screen;
+        ASSERT_TRUE(screen.Create(200, 200, 24));
+        screen.GetDC()->FillSolidRect(0, 0, 200, 200, RGB(255, 0, 0));
+        view.OnNewLine(screen.GetDC(), c.iLine);
+        for (int k = 0; k < n; ++k)
+        {
+            const BYTE level = static_cast<BYTE>(c.tLevels[k]);
+            EXPECT_EQ(screen.GetDC()->GetPixel(centre(k), centre(c.iLine)), RGB(level, level, level))
+                << "direction " << c.iDirection << " sample " << k;
+        }
+        // Only the line's band is drawn.
+        const int iOtherLine = (c.iLine + 2) % n;
+        EXPECT_EQ(screen.GetDC()->GetPixel(centre(0), centre(iOtherLine)), RGB(255, 0, 0));
+    }
+    EXPECT_EQ(view.GetCurrentLine(), 3);
+
+    // Indices beyond the palette take its ends.
+    SetImage({-1000, 1000, -129, 127}, true);
+    pSlot->SetDirection(VIEWER_DIRECTION_FORWARD);
+    CSimpleDIB screen;
+    ASSERT_TRUE(screen.Create(200, 200, 24));
+    view.OnNewLine(screen.GetDC(), 2);
+    const BYTE tClamped[] = {0, 255, 0, 255};
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(screen.GetDC()->GetPixel(centre(k), centre(2)), RGB(tClamped[k], tClamped[k], tClamped[k]))
+            << k;
+
+    // A channel not acquired now draws its line as the palette's middle.
+    m_pChannel->SetEnabled(false);
+    view.OnNewLine(screen.GetDC(), 2);
+    EXPECT_EQ(screen.GetDC()->GetPixel(centre(0), centre(2)), RGB(128, 128, 128));
+}
+} // namespace
