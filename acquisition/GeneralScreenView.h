@@ -36,7 +36,16 @@ public:
 
     bool IsTipDragging() const { return m_bTipDragging; }
 
+    // WM_GENERAL_SCREEN_LINE: the 3D picture takes line wParam.
+    LRESULT OnGeneralScreenLine(WPARAM wParam, LPARAM lParam);
+    // WM_REVERT_TO_2D: window 0 leaves 3D when it is in 3D.
+    LRESULT OnRevertTo2D(WPARAM wParam, LPARAM lParam);
+    // ID_BUTTON_GSV_3D: window 0 in 3D or back, its layers made anew and redrawn.
+    void OnToggle3D();
+
 private:
+    DECLARE_MESSAGE_MAP()
+
     // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
     static void AfterStopGo(bool bStop);
 

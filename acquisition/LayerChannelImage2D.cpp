@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,34 +16,7 @@
 #include "dsp/ThreadDSP.h"
 #include "foundation/LineFit.h"
 #include "foundation/Logger.h"
-#include "foundation/MutexHold.h"
 #include "platform/ui/DC.h"
-
-namespace
-{
-// The images stay in place (mutex 1) and no row is being written (mutex 2) while a row is read,
-// the order in which the frame takes them too.
-class CImagesHold
-{
-public:
-    CImagesHold(CDADoc& doc, bool bLock)
-    {
-        if (!bLock)
-            return;
-        m_pResize.emplace(doc, DADOC_MUTEX_RESIZE, "CLayerChannelImage2D::DrawLine");
-        if (m_pResize->IsHeld())
-            m_pLineCopy.emplace(doc, DADOC_MUTEX_LINE_COPY, "CLayerChannelImage2D::DrawLine");
-    }
-    bool IsHeld() const
-    {
-        return !m_pResize || (m_pResize->IsHeld() && m_pLineCopy && m_pLineCopy->IsHeld());
-    }
-
-private:
-    std::optional<CMutexHold> m_pResize;
-    std::optional<CMutexHold> m_pLineCopy;
-};
-} // namespace
 
 CLayerChannelImage2D::CLayerChannelImage2D(CParentChannelsView* pView, int iWindow)
     : CLayerChannelViewer(LAYER_KIND_IMAGE_2D, pView, iWindow)
@@ -65,7 +38,7 @@ BOOL CLayerChannelImage2D::DrawAllLines(CDC* pDC)
     CDADoc* pDoc = GetDADoc();
     if (!pDoc)
         return FALSE;
-    CImagesHold hold(*pDoc, true);
+    CAcquiredImagesHold hold(*pDoc, true, "CLayerChannelImage2D::DrawAllLines");
     if (!hold.IsHeld())
         return FALSE;
     BOOL bDrawn = FALSE;
@@ -91,7 +64,7 @@ BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
     }
     const int m = pSlot->GetDirection();
     const bool bForward = m != VIEWER_DIRECTION_BACKWARD;
-    CImagesHold hold(*pDoc, bLock != FALSE);
+    CAcquiredImagesHold hold(*pDoc, bLock != FALSE, "CLayerChannelImage2D::DrawLine");
     if (!hold.IsHeld())
         return FALSE;
     const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, pChannel->GetDataIndex(false));

@@ -10,16 +10,24 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Layer.h"
 #include "acquisition/LayerChannelImage2D.h"
+#include "acquisition/LayerChannelImage3D.h"
 #include "acquisition/LayeredImage.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/GuiTest.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
+#include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
+#include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/SimpleDIB.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/DC.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -242,5 +250,129 @@ TEST_F(LiveLayersTest, AGreyRampDrawsItsFourLevelsMirroredForBackwardLines)
     m_pChannel->SetEnabled(false);
     view.OnNewLine(screen.GetDC(), 2);
     EXPECT_EQ(screen.GetDC()->GetPixel(centre(0), centre(2)), RGB(128, 128, 128));
+}
+
+// The clock stands still unless the test moves it, or moves by the step at every reading.
+ULONGLONG s_ulNow = 1000000;
+ULONGLONG s_ulStep = 0;
+ULONGLONG TestClock()
+{
+    s_ulNow += s_ulStep;
+    return s_ulNow;
+}
+
+struct Post_t
+{
+    int iWindow;
+    UINT message;
+    CString strText;
+};
+std::vector<Post_t> s_arrPosts;
+BOOL KeepPost(int iWindow, UINT message, WPARAM wParam, LPARAM /*lParam*/)
+{
+    CString strText;
+    if (message == WM_SHOW_MESSAGE_BOX)
+    {
+        auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
+        strText = pInfo->m_strText;
+        delete pInfo;
+    }
+    s_arrPosts.push_back({iWindow, message, strText});
+    return TRUE;
+}
+
+TEST_F(LiveLayersTest, FiftyRedrawsTooSoonMakeThe3DPictureGiveUpOnce)
+{
+    constexpr int n = 4;
+    m_board.m_iNumPoints = n;
+    SetImage({-128, -64, 0, 64}, true);
+    CTopo topo;
+    // An image takes far longer than any drawing here, so no drawing fails for its length.
+    topo.m_lfFrequency = 0.001;
+    SetTopo(&topo);
+    CMicro micro;
+    SetMicro(&micro);
+    SetClockHook(TestClock);
+    SetDspWindowPoster(KeepPost);
+    s_arrPosts.clear();
+
+    CGeneralScreenView view;
+    CViewerSettings* pSettings = view.GetWindowSettings(0);
+    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
+    pSettings->Set3DRepresentation(true);
+    view.ComputeLayout(200, 200, 96);
+    view.RebuildAll();
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    CSimpleDIB screen;
+    ASSERT_TRUE(screen.Create(200, 200, 24));
+    const auto draw = [&] { return pLayer->DrawClipped(screen.GetDC(), FALSE, -1); };
+
+    // The first drawing takes time on the clock; the next ones come at once after it.
+    s_ulStep = 1000;
+    EXPECT_TRUE(draw());
+    ASSERT_NE(pLayer->GetDisplayImage(), nullptr);
+    EXPECT_EQ(pLayer->GetDisplayImage()->GetRows(), n);
+    s_ulStep = 0;
+    for (int i = 1; i <= 50; ++i)
+    {
+        EXPECT_TRUE(draw());
+        EXPECT_EQ(pLayer->GetSkippedCount(), i);
+    }
+    EXPECT_FALSE(pLayer->HasGivenUp());
+    EXPECT_TRUE(s_arrPosts.empty());
+    // Due at last (long after even a slow drawing), but one drawing in 51 is too coarse a picture.
+    s_ulNow += 100000000;
+    EXPECT_TRUE(draw());
+    EXPECT_TRUE(pLayer->HasGivenUp());
+    ASSERT_EQ(s_arrPosts.size(), 2U);
+    EXPECT_EQ(s_arrPosts[0].message, WM_SHOW_MESSAGE_BOX);
+    EXPECT_TRUE(s_arrPosts[0].strText.Find("revert to 2D representation") >= 0);
+    EXPECT_EQ(s_arrPosts[1].iWindow, DSP_WINDOW_MAIN_CHANNEL_VIEWER);
+    EXPECT_EQ(s_arrPosts[1].message, WM_REVERT_TO_2D);
+    // Given up for good: no drawing, nothing posted again.
+    s_ulNow += 100000000;
+    EXPECT_FALSE(draw());
+    EXPECT_EQ(s_arrPosts.size(), 2U);
+
+    // The general screen goes back to 2D on the message.
+    view.OnRevertTo2D(0, 0);
+    EXPECT_FALSE(pSettings->Is3DRepresentation());
+    EXPECT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    EXPECT_EQ(view.FindLayer(LAYER_KIND_IMAGE_3D, 0), nullptr);
+
+    SetDspWindowPoster(nullptr);
+    SetClockHook(nullptr);
+    SetMicro(nullptr);
+    SetTopo(nullptr);
+}
+
+TEST_F(LiveLayersTest, The3DPictureTakesEachLineBottomUp)
+{
+    constexpr int n = 4;
+    m_board.m_iNumPoints = n;
+    SetImage({0, 0, 0, 0}, true);
+    CGeneralScreenView view;
+    CViewerSettings* pSettings = view.GetWindowSettings(0);
+    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
+    pSettings->Set3DRepresentation(true);
+    view.ComputeLayout(200, 200, 96);
+    view.RebuildAll();
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    ASSERT_NE(pLayer, nullptr);
+    pLayer->Rebuild();
+    ASSERT_NE(pLayer->GetDisplayImage(), nullptr);
+    for (int i = 0; i < n; ++i)
+        m_doc.m_ppDataFwd[1]->m_mxData[1][i] = static_cast<short>(10 * (i + 1));
+    view.OnGeneralScreenLine(1, 0);
+    // A forward line is read from its end; row 1 of the scan is row n - 2 of the display image.
+    const double* plfRow = pLayer->GetDisplayImage()->m_mxData[n - 2];
+    EXPECT_EQ(plfRow[0], 40.0);
+    EXPECT_EQ(plfRow[3], 10.0);
+    EXPECT_EQ(pLayer->GetDisplayImage()->m_mxData[n - 1][0], 0.0);
+    // A line outside the image changes nothing.
+    view.OnGeneralScreenLine(n, 0);
+    EXPECT_EQ(plfRow[0], 40.0);
 }
 } // namespace
