@@ -9,6 +9,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/LayerChannelImage2D.h"
 #include "acquisition/LayerChannelImage3D.h"
+#include "acquisition/LayerChannelOsci.h"
 #include "acquisition/LayeredImage.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerSettings.h"
@@ -261,6 +262,9 @@ void CParentChannelsView::AddLayer(int iKind, int iWindow, bool bActive)
     {
     case LAYER_KIND_IMAGE_2D:
         pLayer = std::make_unique<CLayerChannelImage2D>(this, iWindow);
+        break;
+    case LAYER_KIND_OSCI:
+        pLayer = std::make_unique<CLayerChannelOsci>(this, iWindow);
         break;
     case LAYER_KIND_IMAGE_3D:
         pLayer = std::make_unique<CLayerChannelImage3D>(this, iWindow);

@@ -11,6 +11,7 @@
 #include "acquisition/Layer.h"
 #include "acquisition/LayerChannelImage2D.h"
 #include "acquisition/LayerChannelImage3D.h"
+#include "acquisition/LayerChannelOsci.h"
 #include "acquisition/LayeredImage.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
@@ -374,5 +375,47 @@ TEST_F(LiveLayersTest, The3DPictureTakesEachLineBottomUp)
     // A line outside the image changes nothing.
     view.OnGeneralScreenLine(n, 0);
     EXPECT_EQ(plfRow[0], 40.0);
+}
+TEST_F(LiveLayersTest, AnOscilloscopeTraceNeedsTwoPoints)
+{
+    CGeneralScreenView view;
+    CViewerSettings* pSettings = view.GetWindowSettings(0);
+    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
+    pSettings->SetOsci(true);
+    view.ComputeLayout(200, 200, 96);
+    view.RebuildAll();
+    ASSERT_NE(view.FindLayer(LAYER_KIND_OSCI, 0), nullptr);
+    const int m = view.GetMargin();
+    const COLORREF forward = CLayerChannelOsci::GetTraceColor(0, true);
+    const auto countTraced = [&](CSimpleDIB& screen)
+    {
+        int iCount = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                iCount += screen.GetDC()->GetPixel(x, y) == forward ? 1 : 0;
+        return iCount;
+    };
+
+    // 2 V on a range of 1 V per division: 2 divisions above the middle of the area.
+    m_board.m_iNumPoints = 4;
+    SetImage({2, 2, 2, 2}, true);
+    CSimpleDIB screen;
+    ASSERT_TRUE(screen.Create(200, 200, 24));
+    view.OnNewLine(screen.GetDC(), 1);
+    const int iHeight = (200 - 1 - m) - m;
+    const int y = m + (iHeight - 1) / 2 - static_cast<int>(2.0 * (iHeight - 1) / 6.0);
+    EXPECT_EQ(screen.GetDC()->GetPixel(100, y), forward);
+    EXPECT_EQ(screen.GetDC()->GetPixel(100, y + 5), RGB(255, 255, 255));
+    EXPECT_GT(countTraced(screen), 100);
+
+    // One point: the grid alone.
+    m_board.m_iNumPoints = 1;
+    SetImage({2}, true);
+    CSimpleDIB single;
+    ASSERT_TRUE(single.Create(200, 200, 24));
+    view.OnNewLine(single.GetDC(), 0);
+    EXPECT_EQ(single.GetDC()->GetPixel(m, m), RGB(0, 0, 0));
+    EXPECT_EQ(single.GetDC()->GetPixel(m + 3, m + 3), RGB(255, 255, 255));
+    EXPECT_EQ(countTraced(single), 0);
 }
 } // namespace
