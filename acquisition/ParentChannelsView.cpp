@@ -14,7 +14,6 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
-#include "foundation/SimpleDIB.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiTypes.h"
 
@@ -176,16 +175,13 @@ void CParentChannelsView::DrawWindowLayers(int iWindow, CDC* pDC, int iLine)
 {
     CLayeredImage* pImage = GetImage(iWindow);
     const RECT cell = GetLayerRect(iWindow);
-    const int iWidth = cell.right - cell.left + 1;
-    const int iHeight = cell.bottom - cell.top + 1;
-    if (!pImage || !pDC || iWidth < 1 || iHeight < 1)
+    if (!pImage || !pDC || cell.right < cell.left || cell.bottom < cell.top)
         return;
-    CSimpleDIB copy;
-    if (!copy.Create(iWidth, iHeight, 24))
-        return;
-    copy.GetDC()->BitBlt(0, 0, iWidth, iHeight, pDC, cell.left, cell.top, SRCCOPY);
-    pImage->Render(copy.GetDC(), TRUE, iLine);
-    pDC->BitBlt(cell.left, cell.top, iWidth, iHeight, copy.GetDC(), 0, 0, SRCCOPY);
+    // Straight into the window: outside a paint its DC draws into the window's own image, so a
+    // copy of the cell would only cost two blits of it per line.
+    const CPoint old = pDC->SetViewportOrg(cell.left, cell.top);
+    pImage->Render(pDC, TRUE, iLine);
+    pDC->SetViewportOrg(old);
 }
 
 void CParentChannelsView::DrawAllLayers(CDC* pDC, int iLine)

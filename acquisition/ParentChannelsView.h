@@ -74,7 +74,7 @@ public:
     // The least width of the frame that holds the layout: 140 pixels per column.
     int GetMinimumFrameWidth() const;
 
-    // The window's layers draw the line onto a copy of its cell, which then goes back.
+    // The window's layers draw the line into its cell.
     void DrawWindowLayers(int iWindow, CDC* pDC, int iLine);
     void DrawAllLayers(CDC* pDC, int iLine);
 
