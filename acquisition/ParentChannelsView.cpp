@@ -14,6 +14,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/Dsp.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiTypes.h"
 
@@ -37,6 +38,10 @@ bool IsWizardRunning()
 }
 } // namespace
 
+BEGIN_MESSAGE_MAP(CParentChannelsView, CZoltView)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CParentChannelsView::CParentChannelsView() = default;
 
 CParentChannelsView::~CParentChannelsView() = default;
@@ -49,6 +54,7 @@ void CParentChannelsView::Initialize(int iViewerIndex)
     m_background = 255;
     m_iLastLine = 0;
     m_iDirectionSign = 1;
+    m_bInitialised = false;
     const int iCapacity = GetWindowCapacity();
     m_arrLayerRects.assign(static_cast<std::size_t>(iCapacity), RECT{});
     m_arrImageRects.assign(static_cast<std::size_t>(iCapacity), RECT{});
@@ -270,4 +276,39 @@ void CParentChannelsView::AddLayer(int iKind, int iWindow, bool bActive)
     }
     pLayer->SetActive(bActive);
     pImage->Add(std::move(pLayer));
+}
+
+void CParentChannelsView::OnDraw(CDC* pDC)
+{
+    if (!m_bInitialised || !pDC)
+        return;
+    UpdateAllImages(false);
+    PrepareAll();
+    DrawAll(pDC);
+}
+
+void CParentChannelsView::OnInitialUpdate()
+{
+    CZoltView::OnInitialUpdate();
+    RebuildAll();
+    m_bInitialised = true;
+    Relayout();
+}
+
+void CParentChannelsView::OnSize(UINT nType, int cx, int cy)
+{
+    CZoltView::OnSize(nType, cx, cy);
+    if (m_bInitialised)
+        Relayout();
+}
+
+void CParentChannelsView::Relayout()
+{
+    if (!GetSafeHwnd())
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CClientDC dc(this);
+    ComputeLayout(rcClient.Width(), rcClient.Height(), dc.GetDeviceCaps(LOGPIXELSY));
+    UpdateAllImages(true);
 }

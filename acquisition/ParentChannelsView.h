@@ -91,7 +91,22 @@ public:
     // Creates the layer of the kind for the window; kinds not drawn yet are not created.
     void AddLayer(int iKind, int iWindow, bool bActive);
 
+    // Once initialised: every window's layers drawn whole.
+    void OnDraw(CDC* pDC) override;
+    // The layout of the client and every window's layers; nothing is drawn before.
+    void OnInitialUpdate() override;
+    bool IsInitialised() const { return m_bInitialised; }
+
+protected:
+    // Once initialised, the layout follows the client.
+    void OnSize(UINT nType, int cx, int cy);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // The client's layout at the window's vertical resolution.
+    void Relayout();
+
     int GetWindowCapacity() const;
 
     int m_iViewerIndex = 0;
@@ -100,6 +115,7 @@ private:
     int m_iDirectionSign = 1;
     int m_iLastLine = 0;
     BYTE m_background = 255;
+    bool m_bInitialised = false;
     double m_lfLineFraction = 0.5;
     std::vector<RECT> m_arrLayerRects;
     std::vector<RECT> m_arrImageRects;

@@ -418,4 +418,36 @@ TEST_F(LiveLayersTest, AnOscilloscopeTraceNeedsTwoPoints)
     EXPECT_EQ(single.GetDC()->GetPixel(m + 3, m + 3), RGB(255, 255, 255));
     EXPECT_EQ(countTraced(single), 0);
 }
+TEST_F(LiveLayersTest, APaintDrawsEveryLineOnceInitialised)
+{
+    constexpr int n = 4;
+    m_board.m_iNumPoints = n;
+    SetImage({-128, -64, 0, 64}, true);
+    CGeneralScreenView view;
+    CViewerChannelSettings* pSlot = view.GetWindowSettings(0)->GetChannelSettings(0);
+    pSlot->SetChannel(m_pChannel);
+    pSlot->m_lfRange = 256.0;
+    CSimpleDIB screen;
+    ASSERT_TRUE(screen.Create(200, 200, 24));
+    screen.GetDC()->FillSolidRect(0, 0, 200, 200, RGB(255, 0, 0));
+    // Nothing before the initial update.
+    view.OnDraw(screen.GetDC());
+    EXPECT_EQ(screen.GetDC()->GetPixel(100, 100), RGB(255, 0, 0));
+    view.OnInitialUpdate();
+    EXPECT_TRUE(view.IsInitialised());
+    view.ComputeLayout(200, 200, 96);
+    view.OnDraw(screen.GetDC());
+    const int m = view.GetMargin();
+    const int iWidth = 200 - 2 * m;
+    const auto centre = [&](int k) { return m + (2 * k + 1) * iWidth / (2 * n); };
+    for (int iLine = 0; iLine < n; ++iLine)
+        for (int k = 0; k < n; ++k)
+        {
+            const BYTE level = static_cast<BYTE>(64 * k);
+            EXPECT_EQ(screen.GetDC()->GetPixel(centre(k), centre(iLine)), RGB(level, level, level))
+                << iLine << " " << k;
+        }
+    // The margin takes the background.
+    EXPECT_EQ(screen.GetDC()->GetPixel(m / 2, m / 2), RGB(255, 255, 255));
+}
 } // namespace
