@@ -278,6 +278,13 @@ void CParentChannelsView::AddLayer(int iKind, int iWindow, bool bActive)
     pImage->Add(std::move(pLayer));
 }
 
+void CParentChannelsView::Enable3DImageLayer(bool bRebuild)
+{
+    if (auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(FindLayer(LAYER_KIND_IMAGE_3D, 0));
+        pLayer && bRebuild)
+        pLayer->RequestRebuild();
+}
+
 void CParentChannelsView::OnDraw(CDC* pDC)
 {
     if (!m_bInitialised || !pDC)

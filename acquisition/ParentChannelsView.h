@@ -91,6 +91,9 @@ public:
     // Creates the layer of the kind for the window; kinds not drawn yet are not created.
     void AddLayer(int iKind, int iWindow, bool bActive);
 
+    // Window 0's 3D picture is made anew at its next drawing.
+    void Enable3DImageLayer(bool bRebuild);
+
     // Once initialised: every window's layers drawn whole.
     void OnDraw(CDC* pDC) override;
     // The layout of the client and every window's layers; nothing is drawn before.

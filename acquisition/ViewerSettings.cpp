@@ -84,9 +84,11 @@ void CViewerSettings::RedrawView() const
     CParentChannelsView* pViewer = pFrame->m_tpChannelViewers[m_iWindow];
     const CChannelsViewerManager* pManager = GetChannelsViewerManager();
     const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(m_iWindow) : nullptr;
-    if (!pViewer || !pViewer->GetSafeHwnd() || !pLayout || m_iView >= pLayout->GetNumberOfViews())
+    if (!pViewer || !pLayout || m_iView >= pLayout->GetNumberOfViews())
         return;
-    pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pViewer->RebuildWindow(m_iView);
+    if (pViewer->GetSafeHwnd())
+        pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CViewerSettings::CopyFrom(const CViewerSettings& other)
@@ -191,6 +193,10 @@ bool CViewerSettings::PasteFromClipboard()
     // A view copied from any window or view number pastes into this one.
     file.SetSectionOfAllEntries(GetSectionName());
     Read(file);
+    if (const CMainDAFrame* pFrame = GetMainDAFrame();
+        pFrame && m_iWindow >= 0 && m_iWindow < CHANNEL_VIEWERS)
+        if (CParentChannelsView* pViewer = pFrame->m_tpChannelViewers[m_iWindow])
+            pViewer->Enable3DImageLayer(true);
     RedrawView();
     return true;
 }

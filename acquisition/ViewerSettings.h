@@ -44,7 +44,7 @@ public:
     void SwapChannels();
     void UpdateFactors();
     void ValidateChannels();
-    // The live window that shows this view, when it does, is redrawn at once.
+    // The live window that shows this view, when it does, makes its picture anew and redraws it.
     void RedrawView() const;
     // Slots, oscilloscope mode, save and XY flags and 3D parameters; not the window, the view
     // number or the 3D flag.
