@@ -13,6 +13,7 @@
 #include "acquisition/LayerChannelImage3D.h"
 #include "acquisition/LayerChannelOsci.h"
 #include "acquisition/LayeredImage.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ParentChannelsView.h"
 #include "acquisition/ScanMessages.h"
@@ -449,5 +450,27 @@ TEST_F(LiveLayersTest, APaintDrawsEveryLineOnceInitialised)
         }
     // The margin takes the background.
     EXPECT_EQ(screen.GetDC()->GetPixel(m / 2, m / 2), RGB(255, 255, 255));
+}
+TEST_F(LiveLayersTest, AViewsModeChangeRemakesItsWindowsLayers)
+{
+    CMainDAFrame frame;
+    SetMainDAFrame(&frame);
+    CGeneralScreenView view;
+    frame.m_tpChannelViewers[0] = &view;
+    CViewerSettings* pSettings = view.GetWindowSettings(0);
+    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
+    view.ComputeLayout(200, 200, 96);
+    view.RebuildAll();
+    ASSERT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    pSettings->Set3DRepresentation(true);
+    EXPECT_NE(view.FindLayer(LAYER_KIND_IMAGE_3D, 0), nullptr);
+    EXPECT_EQ(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    pSettings->Set3DRepresentation(false);
+    pSettings->SetOsci(true);
+    EXPECT_NE(view.FindLayer(LAYER_KIND_OSCI, 0), nullptr);
+    pSettings->SetOsci(false);
+    EXPECT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
+    frame.m_tpChannelViewers[0] = nullptr;
+    SetMainDAFrame(nullptr);
 }
 } // namespace
