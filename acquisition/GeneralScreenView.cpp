@@ -3,10 +3,15 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Layer.h"
+#include "acquisition/LayerChannelImage3D.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/TopoDlgBar.h"
+#include "acquisition/ViewerSettings.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
@@ -20,11 +25,44 @@ constexpr int LITHO_STATE_RUNNING = 0x1;
 constexpr int LITHO_STATE_PAUSED_IN_PROGRAM = 0x8;
 } // namespace
 
-CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this) {}
+BEGIN_MESSAGE_MAP(CGeneralScreenView, CParentChannelsView)
+ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
+ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
+END_MESSAGE_MAP()
 
-void CGeneralScreenView::OnNewLine(CDC* /*pDC*/, int iLine)
+CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
 {
-    m_iCurrentLine = iLine;
+    Initialize(0);
+}
+
+void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
+{
+    OnLineAcquired(pDC, iLine);
+}
+
+LRESULT CGeneralScreenView::OnGeneralScreenLine(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(FindLayer(LAYER_KIND_IMAGE_3D, 0)))
+        pLayer->UpdateLine(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CGeneralScreenView::OnRevertTo2D(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (const CViewerSettings* pSettings = GetWindowSettings(0); pSettings && pSettings->Is3DRepresentation())
+        OnToggle3D();
+    return 0;
+}
+
+void CGeneralScreenView::OnToggle3D()
+{
+    CViewerSettings* pSettings = GetWindowSettings(0);
+    if (!pSettings)
+        return;
+    pSettings->Set3DRepresentation(!pSettings->Is3DRepresentation());
+    RebuildWindow(0);
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CGeneralScreenView::OnStopGo()

@@ -11,7 +11,9 @@ class CGeneralScreenView : public CParentChannelsView, public CRemotelyControlle
 public:
     CGeneralScreenView();
 
+    // The line drawn into the view's window (its layers, through the base).
     void OnNewLine(CDC* pDC, int iLine) override;
+    BOOL IsGeneralScreen() const override { return TRUE; }
     BOOL UpdateLayers() override { return FALSE; }
     void RepaintLayers() override {}
     void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}
@@ -33,12 +35,19 @@ public:
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
 
     bool IsTipDragging() const { return m_bTipDragging; }
-    int GetCurrentLine() const { return m_iCurrentLine; }
+
+    // WM_GENERAL_SCREEN_LINE: the 3D picture takes line wParam.
+    LRESULT OnGeneralScreenLine(WPARAM wParam, LPARAM lParam);
+    // WM_REVERT_TO_2D: window 0 leaves 3D when it is in 3D.
+    LRESULT OnRevertTo2D(WPARAM wParam, LPARAM lParam);
+    // ID_BUTTON_GSV_3D: window 0 in 3D or back, its layers made anew and redrawn.
+    void OnToggle3D();
 
 private:
+    DECLARE_MESSAGE_MAP()
+
     // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
     static void AfterStopGo(bool bStop);
 
     bool m_bTipDragging = false;
-    int m_iCurrentLine = 0;
 };

@@ -10,6 +10,8 @@ inline constexpr UINT WM_ERROR_BAR_UPDATE = 0x8013;
 inline constexpr UINT WM_SAVE_STATE_CHANGED = WM_UPDATE_SAVE_STATE;
 inline constexpr UINT WM_SCAN_PARAMETERS_APPLIED = 0x8022;
 inline constexpr UINT WM_Z_POSITION_UPDATE = WM_Z_POSITION_CHANGED;
+// The general screen's 3D picture gave up: its window goes back to 2D.
+inline constexpr UINT WM_REVERT_TO_2D = 0x8027;
 inline constexpr UINT WM_FEEDBACK_ON = 0x802C;
 inline constexpr UINT WM_FEEDBACK_OFF = 0x802D;
 inline constexpr UINT WM_BIAS_OUTPUT_CHANGED = 0x803B;

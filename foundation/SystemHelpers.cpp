@@ -187,6 +187,25 @@ int CopyTextToClipboard(const CString& text)
     return CloseClipboard() ? 0 : -6;
 }
 
+int PasteTextFromClipboard(CString& text)
+{
+    if (!OpenClipboard(nullptr))
+        return -3;
+    HANDLE hText = GetClipboardData(CF_TEXT);
+    const char* pszText = hText ? static_cast<const char*>(GlobalLock(hText)) : nullptr;
+    if (!pszText)
+    {
+        CloseClipboard();
+        return -1;
+    }
+    const std::size_t size = GlobalSize(hText);
+    const void* pZero = std::memchr(pszText, 0, size);
+    text = CString(pszText, static_cast<int>(pZero ? static_cast<const char*>(pZero) - pszText : size));
+    GlobalUnlock(hText);
+    CloseClipboard();
+    return 0;
+}
+
 CString FormatErrorMessage(const CString& strFirst, const CString& strSecond, bool bAddSystemError)
 {
     const DWORD dwError = GetLastError();

@@ -39,6 +39,9 @@ void PlayBeep(UINT type);
 // Puts the text on the clipboard as CF_TEXT. 0, or -1 no memory, -2 memory not locked,
 // -3 clipboard not opened, -4 not emptied, -5 data not set, -6 not closed.
 int CopyTextToClipboard(const CString& text);
+// The CF_TEXT on the clipboard, up to its zero or the end of its block. 0, or -1 no text,
+// -3 clipboard not opened.
+int PasteTextFromClipboard(CString& text);
 // First text + the system's text of the last error (when asked for) + second text.
 CString FormatErrorMessage(const CString& strFirst, const CString& strSecond, bool bAddSystemError);
 // An error box (OK, or OK-Cancel) with FormatErrorMessage's text; the button pressed.

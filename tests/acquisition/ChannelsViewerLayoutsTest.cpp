@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         m_strOldFolder = CIniFile::GetIniFolder();
         CIniFile::SetIniFolder(m_folder.Path().string().c_str());
-        AddTestInputChannel(*m_doc.GetChannelsManagerInput(), "Height", 0);
+        AddTestInputChannel(*m_doc.GetChannelsManagerInput(), "Height", 0)->SetUnit("nm", 1.0, 0.0, -1);
         SetDADoc(&m_doc);
         SetScanOptions(&m_options);
     }
@@ -53,6 +53,8 @@ TEST_F(ChannelsViewerLayoutsTest, LeavingJumpingModeRestoresTheContactLayouts)
         pLayout->SetHorizontal(false);
         CViewerSettings* pView = pLayout->GetView(2);
         pView->SetSave(true);
+        // Both directions are kept in oscilloscope mode only.
+        pView->SetOsci(true);
         pView->GetChannelSettings(0)->SetChannel(m_doc.GetChannelsManagerInput()->GetInputChannel(0));
         pView->GetChannelSettings(0)->m_strUnit = "nm";
         pView->GetChannelSettings(0)->SetDirection(VIEWER_DIRECTION_BOTH);
