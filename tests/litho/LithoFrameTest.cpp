@@ -318,9 +318,10 @@ TEST_F(LithoFrameWaitTest, RestartGivesUpOnABusyThreadAfterThirtySeconds)
     LithoNode_t node{};
     pThread->m_pNext = &node;
     pThread->SetBusy(true);
+    const ULONGLONG ulStart = s_ulNow;
     m_pFrame->RunRestart();
-    EXPECT_GE(s_ulNow.load(), LITHO_THREAD_WAIT_MS);
-    EXPECT_LT(s_ulNow.load(), LITHO_THREAD_WAIT_MS + 2000);
+    EXPECT_GE(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS);
+    EXPECT_LT(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS + 2000);
     EXPECT_TRUE(LogContains("[CMainLithoFrame::RunRestart] The lithography thread did not leave its instruction "
                             "within 30000 ms"));
     // Nothing was restarted: the thread keeps its next instruction.
