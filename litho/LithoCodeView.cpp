@@ -408,15 +408,27 @@ void CLithoCodeView::SetLoadedText(const CString& path, const CString& text, con
 BOOL CLithoCodeView::LoadFile(const CString& path, const CString& folder)
 {
     CString text;
-    // A bitmap becomes points of a pattern once the face imports bitmaps; until then it is refused
-    // like any file that holds no lithography source.
-    const bool bLoaded = ReadFileToString(path, &text) && IsLithoSourceText(text);
+    const bool bRead = ReadFileToString(path, &text);
+    bool bLoaded = bRead && IsLithoSourceText(text);
+    bool bCancelled = false;
     if (bLoaded)
         SetLoadedText(path, text, folder);
+    else if (bRead && EndsWith(path, ".bmp", false))
+        bLoaded = ImportBitmap(path, &bCancelled);
     m_bNeedsCompile = true;
-    if (!bLoaded)
+    // A cancelled import has said nothing is done; any other failure is an error.
+    if (!bLoaded && !bCancelled)
         ShowMessage(FormatPath("Error. Could not open %s", path));
     return bLoaded ? TRUE : FALSE;
+}
+
+bool CLithoCodeView::ImportBitmap(const CString& /*path*/, bool* pbCancelled)
+{
+    // The import of bitmaps as points comes with its own dialog; until then no file is a bitmap
+    // the face can read.
+    if (pbCancelled)
+        *pbCancelled = false;
+    return false;
 }
 
 void CLithoCodeView::OnLithoFileLoad()

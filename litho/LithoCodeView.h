@@ -82,6 +82,10 @@ public:
     void SetLoadedText(const CString& path, const CString& text, const CString& folder);
     // Lithography source, or a bitmap imported as points; "Error. Could not open %s" otherwise.
     BOOL LoadFile(const CString& path, const CString& folder);
+    // The bitmap's black pixels as the points of a new program: true when one was built; false
+    // with *pbCancelled set when the user cancelled, false with it clear when the file cannot be
+    // read as a bitmap. Until the face imports bitmaps no file can.
+    bool ImportBitmap(const CString& path, bool* pbCancelled);
     BOOL SaveSource();
     BOOL SaveSourceAs();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "dsp/DPRam.h"
@@ -271,5 +273,29 @@ TEST_F(DialogAcquisitionLithographyTest, TheRemoteCommandCompilesDownloadsAndRun
         const std::unique_ptr<CRemoteControlResponse> pBusy = Remote(PROGRAM);
         ASSERT_NE(pBusy, nullptr);
         EXPECT_EQ(pBusy->GetStatus(), REMOTE_RESPONSE_NOT_AVAILABLE_NOW);
+    }
+}
+
+// Apply sends the new program to the board only while a manipulation is in progress; otherwise
+// the program waits, modified, for the run that downloads it.
+TEST_F(DialogAcquisitionLithographyTest, ApplyDownloadsTheProgramOnlyDuringAManipulation)
+{
+    ASSERT_EQ(GetManipulationSettings(), nullptr);
+    CManipulationSettings manipulation;
+    SetManipulationSettings(&manipulation);
+    const std::unique_ptr<void, void (*)(void*)> unregister(&manipulation,
+                                                            [](void*) { SetManipulationSettings(nullptr); });
+    for (const bool bActive : {false, true})
+    {
+        manipulation.m_bActive = bActive;
+        m_pBoard->ClearTransfers();
+        const std::size_t nSent = m_pBoard->GetSentData().size();
+        ASSERT_TRUE(Apply(bActive ? "begin\n  Point(Point = (3, 4))\nend\n" : PROGRAM)) << bActive;
+        EXPECT_EQ(Contains(WritesOf(0), DO_TRANSMIT_LITHO_PROGRAM), bActive) << bActive;
+        EXPECT_EQ(m_pBoard->GetSentData().size() > nSent, bActive) << bActive;
+        EXPECT_EQ(Manager()->IsModified(), !bActive) << bActive;
+        // The download leaves the board idle: no run is started by Apply.
+        EXPECT_FALSE(Contains(WritesOf(0), DO_LITHO_RUN)) << bActive;
+        EXPECT_TRUE(m_pFrame->GetProgramThread()->IsPaused()) << bActive;
     }
 }

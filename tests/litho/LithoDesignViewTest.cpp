@@ -85,20 +85,45 @@ TEST(LithoDesignMappingTest, ClicksSnapToTheGridWhileItIsActive)
 
 namespace
 {
-class LithoDesignViewTest : public LithoFaceTest
+// A white bitmap of the design window's kind to draw on.
+class CCanvas
 {
-protected:
-    // The design window's pixels in its client square.
-    std::vector<COLORREF> Pixels(int side) const
+public:
+    CCanvas(CWnd* pWindow, int width, int height) : m_width(width), m_height(height)
+    {
+        CClientDC screen(pWindow);
+        m_bValid = m_dc.CreateCompatibleDC(&screen) && m_bitmap.CreateCompatibleBitmap(&screen, width, height);
+        if (m_bValid)
+        {
+            m_dc.SelectObject(&m_bitmap);
+            m_dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+        }
+    }
+    bool IsValid() const { return m_bValid; }
+    CDC* DC() { return &m_dc; }
+    COLORREF At(int x, int y) { return m_dc.GetPixel(x, y); }
+    bool IsBlack(int x, int y)
+    {
+        return x >= 0 && y >= 0 && x < m_width && y < m_height && m_dc.GetPixel(x, y) == RGB(0, 0, 0);
+    }
+    std::vector<COLORREF> Pixels()
     {
         std::vector<COLORREF> pixels;
-        CClientDC dc(DesignView());
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                pixels.push_back(dc.GetPixel(x, y));
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                pixels.push_back(m_dc.GetPixel(x, y));
         return pixels;
     }
+
+private:
+    int m_width;
+    int m_height;
+    CDC m_dc;
+    CBitmap m_bitmap;
+    bool m_bValid = false;
 };
+
+using LithoDesignViewTest = LithoFaceTest;
 } // namespace
 
 TEST_F(LithoDesignViewTest, TheDesignWindowTakesItsSizeAndTitleFromTheSettings)
@@ -151,33 +176,18 @@ TEST_F(LithoDesignViewTest, TheSelectionFrameDrawnTwiceLeavesThePixelsAsTheyWere
     ASSERT_NE(pLine, nullptr);
     pLine->SetSelected(true);
     pDoc->AddToSelection(pLine);
-    CClientDC screen(DesignView());
-    CDC memory;
-    CBitmap bitmap;
     constexpr int SIDE = 64;
-    ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, SIDE, SIDE));
-    memory.SelectObject(&bitmap);
+    CCanvas canvas(DesignView(), SIDE, SIDE);
+    ASSERT_TRUE(canvas.IsValid());
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x)
-            memory.SetPixel(x, y, RGB(x * 4, y * 4, 128));
+            canvas.DC()->SetPixel(x, y, RGB(x * 4, y * 4, 128));
     DesignView()->SetClientRect(RECT{0, 0, SIDE, SIDE});
-    std::vector<COLORREF> before;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            before.push_back(memory.GetPixel(x, y));
-    DesignView()->DrawSelectionFrame(&memory);
-    std::vector<COLORREF> once;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            once.push_back(memory.GetPixel(x, y));
-    EXPECT_NE(once, before);
-    DesignView()->DrawSelectionFrame(&memory);
-    std::vector<COLORREF> twice;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x)
-            twice.push_back(memory.GetPixel(x, y));
-    EXPECT_EQ(twice, before);
+    const std::vector<COLORREF> before = canvas.Pixels();
+    DesignView()->DrawSelectionFrame(canvas.DC());
+    EXPECT_NE(canvas.Pixels(), before);
+    DesignView()->DrawSelectionFrame(canvas.DC());
+    EXPECT_EQ(canvas.Pixels(), before);
 }
 
 TEST_F(LithoDesignViewTest, ARedrawPostedFromAWorkerDrawsTheExecutedSegment)
@@ -208,4 +218,83 @@ TEST_F(LithoDesignViewTest, ARedrawPostedFromAWorkerDrawsTheExecutedSegment)
     EXPECT_EQ(DesignView()->GetTipPosition(), CRealPoint(250.0, 0.0));
     CClientDC dc(DesignView());
     EXPECT_EQ(dc.GetPixel(middle), executed);
+}
+
+// The grid's nodes are drawn big while they stand four pixels apart or more, small down to two
+// pixels, and below that the grid switches itself off and draws nothing.
+TEST_F(LithoDesignViewTest, TheGridHidesItselfWhenItsDotsWouldCrowd)
+{
+    struct Case_t
+    {
+        double lfSize;
+        double lfStep;
+        bool bBig;
+        bool bShown;
+    };
+    constexpr int SIDE = 500;
+    for (const Case_t c : {Case_t{1000.0, 50.0, true, true}, Case_t{1000.0, 6.0, false, true},
+                           Case_t{300.0, 1.0, false, false}})
+    {
+        DesignView()->SetClientRect(RECT{0, 0, SIDE, SIDE});
+        DesignView()->SetDesignSize(CMeasure(c.lfSize, "nm"));
+        CGraphicLayerGrid* pGrid = DesignView()->GetGridLayer();
+        ASSERT_NE(pGrid, nullptr);
+        pGrid->SetStep(c.lfStep, c.lfStep);
+        pGrid->SetActive(TRUE);
+        CCanvas canvas(DesignView(), SIDE, SIDE);
+        ASSERT_TRUE(canvas.IsValid());
+        pGrid->Draw(canvas.DC(), SIZE{SIDE, SIDE}, 0, 0, 0);
+        EXPECT_EQ(pGrid->IsActive() != FALSE, c.bShown) << c.lfStep;
+        int nBlack = 0;
+        int nCrosses = 0;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                if (canvas.IsBlack(x, y))
+                {
+                    ++nBlack;
+                    if (canvas.IsBlack(x - 1, y) && canvas.IsBlack(x + 1, y) && canvas.IsBlack(x, y - 1) &&
+                        canvas.IsBlack(x, y + 1))
+                        ++nCrosses;
+                }
+        EXPECT_EQ(nBlack > 0, c.bShown) << c.lfStep;
+        EXPECT_EQ(nCrosses > 0, c.bBig) << c.lfStep;
+    }
+}
+
+// The marker is a cross in the tip colour over the square of a tenth of the client height around
+// the tip; its erasing form inverts, so that drawing it twice leaves the pixels as they were.
+TEST_F(LithoDesignViewTest, TheTipMarkerCrossesTheTipAndItsErasingFormUndoesItself)
+{
+    constexpr int SIDE = 201;
+    DesignView()->SetClientRect(RECT{0, 0, SIDE, SIDE});
+    DesignView()->SetDesignSize(CMeasure(200.0, "nm"));
+    const CRealPoint tip(50.0, 0.0);
+    const RECT marker = DesignView()->GetTipMarkerRect(&tip);
+    EXPECT_EQ(marker.left, 140);
+    EXPECT_EQ(marker.top, 90);
+    EXPECT_EQ(marker.right, 160);
+    EXPECT_EQ(marker.bottom, 110);
+
+    CCanvas canvas(DesignView(), SIDE, SIDE);
+    ASSERT_TRUE(canvas.IsValid());
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            canvas.DC()->SetPixel(x, y, RGB(x, y, 100));
+    const std::vector<COLORREF> before = canvas.Pixels();
+    DesignView()->DrawTipMarker(canvas.DC(), false, &tip);
+    const COLORREF tipColor = RGB(40, 252, 80);
+    for (const POINT on : {POINT{150, 100}, POINT{142, 100}, POINT{158, 100}, POINT{150, 92}, POINT{150, 108}})
+        EXPECT_EQ(canvas.At(on.x, on.y), tipColor) << on.x << ", " << on.y;
+    for (const POINT off : {POINT{130, 100}, POINT{170, 100}, POINT{150, 80}, POINT{150, 120}, POINT{145, 95}})
+        EXPECT_EQ(canvas.At(off.x, off.y), RGB(off.x, off.y, 100)) << off.x << ", " << off.y;
+
+    CCanvas erased(DesignView(), SIDE, SIDE);
+    ASSERT_TRUE(erased.IsValid());
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            erased.DC()->SetPixel(x, y, RGB(x, y, 100));
+    DesignView()->DrawTipMarker(erased.DC(), true, &tip);
+    EXPECT_EQ(erased.At(142, 100), RGB(255 - 142, 255 - 100, 155));
+    DesignView()->DrawTipMarker(erased.DC(), true, &tip);
+    EXPECT_EQ(erased.Pixels(), before);
 }

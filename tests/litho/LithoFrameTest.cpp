@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "LithoFaceTest.h"
 #include "common/FileSizeLimit.h"
+#include "common/LogLines.h"
+#include "litho/RichEditBarCompilingLithography.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/DockState.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/ZoltToolBar.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -232,4 +242,162 @@ TEST_F(LithoFrameTest, TheMenuOfAWindowKindCarriesItsCommands)
     EXPECT_NE(pCode->GetMenuState(ID_LITHO_CODE_APPLY, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_EQ(pCode->GetMenuState(ID_LITHO_VIEW_GRID, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_EQ(m_pFrame->GetMenuForResource(IDR_STM), pCode);
+}
+
+namespace
+{
+// The hooked clock moves by a second at each of the GUI thread's pauses and stands still
+// otherwise; while held, every other thread that pauses stays in its pause until released (or
+// 10 s of real time).
+std::thread::id s_guiThread;
+std::atomic<ULONGLONG> s_ulNow{0};
+std::atomic<bool> s_bHold{false};
+std::atomic<int> s_iHeld{0};
+std::mutex s_holdMutex;
+std::condition_variable s_holdChanged;
+
+ULONGLONG HookedClock()
+{
+    return s_ulNow;
+}
+
+void HookedSleep(DWORD)
+{
+    if (std::this_thread::get_id() == s_guiThread)
+    {
+        s_ulNow += 1000;
+        return;
+    }
+    std::unique_lock<std::mutex> lock(s_holdMutex);
+    if (!s_bHold)
+    {
+        lock.unlock();
+        std::this_thread::yield();
+        return;
+    }
+    ++s_iHeld;
+    s_holdChanged.wait_for(lock, std::chrono::seconds(10), [] { return !s_bHold.load(); });
+}
+
+void ReleaseHeldThreads()
+{
+    {
+        const std::lock_guard<std::mutex> lock(s_holdMutex);
+        s_bHold = false;
+    }
+    s_holdChanged.notify_all();
+}
+
+class LithoFrameWaitTest : public LithoFaceTest
+{
+protected:
+    void SetUp() override
+    {
+        s_guiThread = std::this_thread::get_id();
+        s_ulNow = 0;
+        s_iHeld = 0;
+        LithoFaceTest::SetUp();
+        SetClockHook(HookedClock);
+        SetSleepHook(HookedSleep);
+    }
+    void TearDown() override
+    {
+        ReleaseHeldThreads();
+        SetSleepHook(nullptr);
+        SetClockHook(nullptr);
+        LithoFaceTest::TearDown();
+    }
+};
+} // namespace
+
+// Restart waits for the thread to leave its instruction for 30 s at most, then does nothing.
+TEST_F(LithoFrameWaitTest, RestartGivesUpOnABusyThreadAfterThirtySeconds)
+{
+    CLithoThread* pThread = m_pFrame->GetProgramThread();
+    ASSERT_NE(pThread, nullptr);
+    LithoNode_t node{};
+    pThread->m_pNext = &node;
+    pThread->SetBusy(true);
+    const ULONGLONG ulStart = s_ulNow;
+    m_pFrame->RunRestart();
+    EXPECT_GE(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS);
+    EXPECT_LT(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS + 2000);
+    EXPECT_TRUE(LogContains("[CMainLithoFrame::RunRestart] The lithography thread did not leave its instruction "
+                            "within 30000 ms"));
+    // Nothing was restarted: the thread keeps its next instruction.
+    EXPECT_EQ(pThread->m_pNext, &node);
+    pThread->SetBusy(false);
+    pThread->m_pNext = nullptr;
+}
+
+// Closing waits for the thread's end within the thread's bound; one that does not end refuses
+// the close and keeps the windows, and once it has ended the close goes through.
+TEST_F(LithoFrameWaitTest, ClosingIsRefusedWhenTheThreadDoesNotEndWithinItsBound)
+{
+    CLithoThread* pThread = m_pFrame->GetProgramThread();
+    ASSERT_NE(pThread, nullptr);
+    ASSERT_TRUE(pThread->IsPaused());
+    pThread->SetStopTimeout(50);
+    s_bHold = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (s_iHeld == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    ASSERT_GT(s_iHeld.load(), 0);
+    EXPECT_FALSE(m_pFrame->CanClose());
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "You cannot exit while simulating.");
+    EXPECT_TRUE(LogContains("[CMainLithoFrame::CanClose] The lithography thread did not end within"));
+    EXPECT_NE(CodeView(), nullptr);
+    ReleaseHeldThreads();
+    pThread->SetStopTimeout(COMMON_THREAD_STOP_TIMEOUT_MS);
+    EXPECT_TRUE(m_pFrame->CanClose());
+    EXPECT_TRUE(pThread->IsStopped());
+    EXPECT_EQ(CodeView(), nullptr);
+}
+
+namespace
+{
+class LithoFrameBeforeTheFaceTest : public LithoFaceTest
+{
+protected:
+    LithoFrameBeforeTheFaceTest() { m_bShowFace = false; }
+};
+} // namespace
+
+TEST_F(LithoFrameBeforeTheFaceTest, ToggledOnBeforeItExistsTheCodeWindowIsMadeAndShown)
+{
+    ASSERT_EQ(CodeView(), nullptr);
+    m_pFrame->OnViewCodeWindow();
+    ASSERT_NE(CodeView(), nullptr);
+    EXPECT_TRUE(IsShown(CodeView()));
+    EXPECT_TRUE(m_pFrame->IsCodeVisible());
+    EXPECT_EQ(CodeView()->GetSourceText(), "begin\nend\n");
+    // The configuration editors come later: their toggles make nothing yet.
+    m_pFrame->OnStartDrawConf();
+    m_pFrame->OnFinishDrawConf();
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+// The compile-results bar starts in the bottom row, and a stored layout cannot move it or the row.
+TEST_F(LithoFrameTest, TheCompileBarStartsInTheBottomRowWhateverTheStoredLayout)
+{
+    const CRichEditBarCompilingLithography* pBar = CodeView()->GetCompileBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetDockingFrame(), m_pFrame);
+    EXPECT_EQ(pBar->m_nMRUDockID, AFX_IDW_DOCKBAR_BOTTOM);
+    EXPECT_NE(pBar->GetBarStyle() & CBRS_ALIGN_BOTTOM, 0u);
+    EXPECT_FALSE(pBar->IsFloating());
+
+    CDockState state;
+    for (const UINT nID : {UINT{IDR_LITHO_RUN}, UINT{IDC_RICH_EDIT_BAR_COMPILING_LITHO}, AFX_IDW_DOCKBAR_BOTTOM,
+                           AFX_IDW_DOCKBAR_TOP})
+    {
+        auto* pInfo = new CControlBarInfo;
+        pInfo->m_nBarID = nID;
+        state.m_arrBarInfo.Add(pInfo);
+    }
+    m_pFrame->OnLoadDockState(state, "Toolbar.ini");
+    ASSERT_EQ(state.m_arrBarInfo.GetSize(), 2);
+    EXPECT_EQ(state.m_arrBarInfo[0]->m_nBarID, static_cast<UINT>(IDR_LITHO_RUN));
+    EXPECT_EQ(state.m_arrBarInfo[1]->m_nBarID, AFX_IDW_DOCKBAR_TOP);
 }
