@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -178,6 +177,36 @@ void StoreRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double l
         pRow[bFromEnd ? iColumns - 1 - j : j] = std::isnan(lfValue) ? lfFill : lfValue;
     }
 }
+
+// The rows from the first complete one to the last, in file order, and the limits of the values
+// scanned inside them.
+struct RowBand_t
+{
+    void AddRow(int k, bool bComplete, float fRowMinimum, float fRowMaximum)
+    {
+        if (kFirst < 0 && !bComplete)
+            return;
+        fPendingMinimum = std::min(fPendingMinimum, fRowMinimum);
+        fPendingMaximum = std::max(fPendingMaximum, fRowMaximum);
+        if (!bComplete)
+            return;
+        if (kFirst < 0)
+            kFirst = k;
+        kLast = k;
+        fMinimum = std::min(fMinimum, fPendingMinimum);
+        fMaximum = std::max(fMaximum, fPendingMaximum);
+        fPendingMinimum = std::numeric_limits<float>::infinity();
+        fPendingMaximum = -fPendingMinimum;
+    }
+
+    int kFirst = -1;
+    int kLast = -1;
+    float fMinimum = std::numeric_limits<float>::infinity();
+    float fMaximum = -std::numeric_limits<float>::infinity();
+    // The limits of the rows after the last complete one, which join the band with the next.
+    float fPendingMinimum = std::numeric_limits<float>::infinity();
+    float fPendingMaximum = -std::numeric_limits<float>::infinity();
+};
 
 // Reads the rows of an image from the stream's position in pieces of whole rows into the piece
 // buffer and hands each row, in file order, to the visitor; false when the stream ends early.
@@ -408,50 +437,32 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
         rowBytes *
         std::clamp<std::size_t>(2 * CZoltStream::BUFFER_SIZE / rowBytes, 1, static_cast<std::size_t>(iRows)));
     const auto RowOf = [this, iRows](int k) { return m_header.m_bUp ? k : iRows - 1 - k; };
-    // The first pass finds the band from the first complete row to the last and the limits of the
-    // values scanned inside it, so that the second stores each value scaled once, in its place.
-    int kFirstComplete = -1;
-    int kLastComplete = -1;
-    float fMinimum = std::numeric_limits<float>::infinity();
-    float fMaximum = -fMinimum;
-    // The limits of the rows after the last complete one, which join the band with the next.
-    float fPendingMinimum = fMinimum;
-    float fPendingMaximum = fMaximum;
+    // The first pass finds the band and its limits, so that the second stores each value scaled
+    // once, in its place.
+    RowBand_t band;
     const bool bMeasured = pStream->Seek(llStart, 0) == llStart &&
                            VisitRows(pStream, rowBytes, iRows, &arrPiece,
-                                     [&](int k, const unsigned char* pBytes)
+                                     [&band, iColumns](int k, const unsigned char* pBytes)
                                      {
                                          float fRowMinimum = 0.0f;
                                          float fRowMaximum = 0.0f;
                                          const bool bComplete =
                                              MeasureRow(pBytes, iColumns, &fRowMinimum, &fRowMaximum);
-                                         if (kFirstComplete < 0 && !bComplete)
-                                             return;
-                                         fPendingMinimum = std::min(fPendingMinimum, fRowMinimum);
-                                         fPendingMaximum = std::max(fPendingMaximum, fRowMaximum);
-                                         if (!bComplete)
-                                             return;
-                                         if (kFirstComplete < 0)
-                                             kFirstComplete = k;
-                                         kLastComplete = k;
-                                         fMinimum = std::min(fMinimum, fPendingMinimum);
-                                         fMaximum = std::max(fMaximum, fPendingMaximum);
-                                         fPendingMinimum = std::numeric_limits<float>::infinity();
-                                         fPendingMaximum = -fPendingMinimum;
+                                         band.AddRow(k, bComplete, fRowMinimum, fRowMaximum);
                                      });
     if (!bMeasured)
     {
         LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
         return nullptr;
     }
-    if (kFirstComplete < 0)
+    if (band.kFirst < 0)
     {
         LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d has no complete row: skipped",
                    iImage);
         return nullptr;
     }
-    const int iFirst = std::min(RowOf(kFirstComplete), RowOf(kLastComplete));
-    const int iKept = std::abs(kLastComplete - kFirstComplete) + 1;
+    const int iFirst = std::min(RowOf(band.kFirst), RowOf(band.kLast));
+    const int iKept = band.kLast - band.kFirst + 1;
     auto pImage = std::unique_ptr<CImageSTM>(new (std::nothrow) CImageSTM);
     if (!pImage)
         return nullptr;
@@ -465,8 +476,8 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     const CString& strName = m_header.m_arrNames[static_cast<std::size_t>(iImage)];
     const CString& strUnit = m_header.m_arrUnits[static_cast<std::size_t>(iImage)];
     pImage->SetRelativeZValue(strName == "Z" && strUnit == "m");
-    pImage->SetMaximum(fMaximum);
-    pImage->SetMinimum(fMinimum);
+    pImage->SetMaximum(band.fMaximum);
+    pImage->SetMinimum(band.fMinimum);
     const double lfMaximum = pImage->GetMaximum();
     const double lfMinimum = pImage->GetMinimum();
 
