@@ -71,96 +71,56 @@ int ToCount(double lfValue)
 constexpr std::uint32_t FLOAT_EXPONENT_BITS = 0x7F800000u;
 
 // Four values at a time in the compilers' vector types: the optimiser keeps them in registers and
-// turns the byte swap, the limits and the widening into a few instructions each.
+// turns the byte swap, the widening and the limits into a few instructions each.
 using Words4_t = std::uint32_t __attribute__((vector_size(16)));
 using Masks4_t = std::int32_t __attribute__((vector_size(16)));
 using Floats4_t = float __attribute__((vector_size(16)));
 using Doubles2_t = double __attribute__((vector_size(16)));
 
-constexpr float NOT_SCANNED = std::numeric_limits<float>::quiet_NaN();
-constexpr Floats4_t NOT_SCANNED_4 = {NOT_SCANNED, NOT_SCANNED, NOT_SCANNED, NOT_SCANNED};
-
-std::uint32_t SwapBytes(std::uint32_t uBits)
-{
-    return (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
-}
-
 // A value not scanned (NaN or infinite) is NaN; the limits then pass over it, as every comparison
 // with NaN is false.
-float ReadValue(const unsigned char* pBytes)
+double WidenValue(const unsigned char* pBytes)
 {
     std::uint32_t uBits = 0;
     std::memcpy(&uBits, pBytes, sizeof uBits);
-    uBits = SwapBytes(uBits);
-    return (uBits & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS ? NOT_SCANNED : std::bit_cast<float>(uBits);
+    uBits = (uBits >> 24) | ((uBits >> 8) & 0xFF00u) | ((uBits << 8) & 0xFF0000u) | (uBits << 24);
+    return (uBits & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS
+               ? std::numeric_limits<double>::quiet_NaN()
+               : static_cast<double>(std::bit_cast<float>(uBits));
 }
 
-// Four big-endian floats, those not scanned as NaN; counts them into *pNotScanned.
-Floats4_t ReadValues4(const unsigned char* pBytes, Masks4_t* pNotScanned)
+// The row's big-endian floats as doubles, from its end for a forward row, a value not scanned as
+// NaN. Widens the limits by the values scanned and returns whether every value was.
+bool ConvertRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double* pRow, double* pMinimum,
+                double* pMaximum)
 {
-    Words4_t words;
-    std::memcpy(&words, pBytes, sizeof words);
-    words = (words >> 24) | ((words >> 8) & 0xFF00u) | ((words << 8) & 0xFF0000u) | (words << 24);
-    const Masks4_t notScanned = (words & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS;
-    // A comparison gives -1 where it holds.
-    *pNotScanned -= notScanned;
-    Floats4_t values;
-    std::memcpy(&values, &words, sizeof values);
-    return notScanned ? NOT_SCANNED_4 : values;
-}
-
-// The limits of a row's values scanned (+inf and -inf without any) and whether every value was.
-bool MeasureRow(const unsigned char* pBytes, int iColumns, float* pMinimum, float* pMaximum)
-{
-    constexpr float INF = std::numeric_limits<float>::infinity();
-    Floats4_t minimum = {INF, INF, INF, INF};
-    Floats4_t maximum = -minimum;
+    constexpr float NOT_SCANNED = std::numeric_limits<float>::quiet_NaN();
+    constexpr Floats4_t NOT_SCANNED_4 = {NOT_SCANNED, NOT_SCANNED, NOT_SCANNED, NOT_SCANNED};
+    Doubles2_t minimum = {*pMinimum, *pMinimum};
+    Doubles2_t maximum = {*pMaximum, *pMaximum};
     Masks4_t notScannedCount = {0, 0, 0, 0};
     int j = 0;
     for (; j + 4 <= iColumns; j += 4)
     {
-        const Floats4_t values =
-            ReadValues4(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, &notScannedCount);
-        minimum = values < minimum ? values : minimum;
-        maximum = values > maximum ? values : maximum;
-    }
-    float fMinimum = std::min({minimum[0], minimum[1], minimum[2], minimum[3]});
-    float fMaximum = std::max({maximum[0], maximum[1], maximum[2], maximum[3]});
-    int nNotScanned = notScannedCount[0] + notScannedCount[1] + notScannedCount[2] + notScannedCount[3];
-    for (; j < iColumns; ++j)
-    {
-        const float fValue = ReadValue(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE);
-        fMinimum = fValue < fMinimum ? fValue : fMinimum;
-        fMaximum = fValue > fMaximum ? fValue : fMaximum;
-        nNotScanned += std::isnan(fValue) ? 1 : 0;
-    }
-    *pMinimum = fMinimum;
-    *pMaximum = fMaximum;
-    return nNotScanned == 0;
-}
-
-// The row's big-endian floats as doubles times the factor, from its end for a forward row; a value
-// not scanned becomes the fill.
-void StoreRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double lfFactor, double lfFill,
-              double* pRow)
-{
-    const Doubles2_t factor = {lfFactor, lfFactor};
-    const Doubles2_t fill = {lfFill, lfFill};
-    Masks4_t notScannedCount = {0, 0, 0, 0};
-    int j = 0;
-    for (; j + 4 <= iColumns; j += 4)
-    {
-        const Floats4_t values =
-            ReadValues4(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, &notScannedCount);
-        Doubles2_t low = Doubles2_t{values[0], values[1]} * factor;
-        Doubles2_t high = Doubles2_t{values[2], values[3]} * factor;
-        // NaN alone differs from itself.
-        low = low == low ? low : fill;
-        high = high == high ? high : fill;
+        Words4_t words;
+        std::memcpy(&words, pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE, sizeof words);
+        words = (words >> 24) | ((words >> 8) & 0xFF00u) | ((words << 8) & 0xFF0000u) | (words << 24);
+        const Masks4_t notScanned = (words & FLOAT_EXPONENT_BITS) == FLOAT_EXPONENT_BITS;
+        // A comparison gives -1 where it holds.
+        notScannedCount -= notScanned;
+        Floats4_t values;
+        std::memcpy(&values, &words, sizeof values);
+        values = notScanned ? NOT_SCANNED_4 : values;
+        const Doubles2_t low = {values[0], values[1]};
+        const Doubles2_t high = {values[2], values[3]};
+        minimum = low < minimum ? low : minimum;
+        maximum = low > maximum ? low : maximum;
+        minimum = high < minimum ? high : minimum;
+        maximum = high > maximum ? high : maximum;
         if (bFromEnd)
         {
-            const Doubles2_t lowReversed = {low[1], low[0]};
-            const Doubles2_t highReversed = {high[1], high[0]};
+            const Doubles2_t lowReversed = {values[1], values[0]};
+            const Doubles2_t highReversed = {values[3], values[2]};
             std::memcpy(pRow + iColumns - 2 - j, &lowReversed, sizeof lowReversed);
             std::memcpy(pRow + iColumns - 4 - j, &highReversed, sizeof highReversed);
         }
@@ -170,60 +130,20 @@ void StoreRow(const unsigned char* pBytes, int iColumns, bool bFromEnd, double l
             std::memcpy(pRow + j + 2, &high, sizeof high);
         }
     }
+    double lfMinimum = std::min(minimum[0], minimum[1]);
+    double lfMaximum = std::max(maximum[0], maximum[1]);
+    int nNotScanned = notScannedCount[0] + notScannedCount[1] + notScannedCount[2] + notScannedCount[3];
     for (; j < iColumns; ++j)
     {
-        const double lfValue =
-            static_cast<double>(ReadValue(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE)) * lfFactor;
-        pRow[bFromEnd ? iColumns - 1 - j : j] = std::isnan(lfValue) ? lfFill : lfValue;
+        const double lfValue = WidenValue(pBytes + static_cast<std::size_t>(j) * BYTES_PER_VALUE);
+        pRow[bFromEnd ? iColumns - 1 - j : j] = lfValue;
+        lfMinimum = lfValue < lfMinimum ? lfValue : lfMinimum;
+        lfMaximum = lfValue > lfMaximum ? lfValue : lfMaximum;
+        nNotScanned += std::isnan(lfValue) ? 1 : 0;
     }
-}
-
-// The rows from the first complete one to the last, in file order, and the limits of the values
-// scanned inside them.
-struct RowBand_t
-{
-    void AddRow(int k, bool bComplete, float fRowMinimum, float fRowMaximum)
-    {
-        if (kFirst < 0 && !bComplete)
-            return;
-        fPendingMinimum = std::min(fPendingMinimum, fRowMinimum);
-        fPendingMaximum = std::max(fPendingMaximum, fRowMaximum);
-        if (!bComplete)
-            return;
-        if (kFirst < 0)
-            kFirst = k;
-        kLast = k;
-        fMinimum = std::min(fMinimum, fPendingMinimum);
-        fMaximum = std::max(fMaximum, fPendingMaximum);
-        fPendingMinimum = std::numeric_limits<float>::infinity();
-        fPendingMaximum = -fPendingMinimum;
-    }
-
-    int kFirst = -1;
-    int kLast = -1;
-    float fMinimum = std::numeric_limits<float>::infinity();
-    float fMaximum = -std::numeric_limits<float>::infinity();
-    // The limits of the rows after the last complete one, which join the band with the next.
-    float fPendingMinimum = std::numeric_limits<float>::infinity();
-    float fPendingMaximum = -std::numeric_limits<float>::infinity();
-};
-
-// Reads the rows of an image from the stream's position in pieces of whole rows into the piece
-// buffer and hands each row, in file order, to the visitor; false when the stream ends early.
-template <class TVisit>
-bool VisitRows(CCommonStreamInterface* pStream, std::size_t rowBytes, int iRows,
-               std::vector<unsigned char>* pPiece, TVisit visit)
-{
-    const int iPieceRows = static_cast<int>(pPiece->size() / rowBytes);
-    for (int k0 = 0; k0 < iRows; k0 += iPieceRows)
-    {
-        const int nRows = std::min(iPieceRows, iRows - k0);
-        if (!pStream->ReadExactly(pPiece->data(), rowBytes * static_cast<std::size_t>(nRows)))
-            return false;
-        for (int i = 0; i < nRows; ++i)
-            visit(k0 + i, pPiece->data() + static_cast<std::size_t>(i) * rowBytes);
-    }
-    return true;
+    *pMinimum = lfMinimum;
+    *pMaximum = lfMaximum;
+    return nNotScanned == 0;
 }
 } // namespace
 
@@ -430,56 +350,93 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
                    iImage);
         return nullptr;
     }
-    const bool bBackward = m_header.m_arrBackward[static_cast<std::size_t>(iImage)];
-    // Whole rows at a time, twice the stream's window: past the rest of the window that holds the
-    // header, the bytes come straight from the file into the piece.
-    std::vector<unsigned char> arrPiece(
-        rowBytes *
-        std::clamp<std::size_t>(2 * CZoltStream::BUFFER_SIZE / rowBytes, 1, static_cast<std::size_t>(iRows)));
-    const auto RowOf = [this, iRows](int k) { return m_header.m_bUp ? k : iRows - 1 - k; };
-    // The first pass finds the band and its limits, so that the second stores each value scaled
-    // once, in its place.
-    RowBand_t band;
-    const bool bMeasured = pStream->Seek(llStart, 0) == llStart &&
-                           VisitRows(pStream, rowBytes, iRows, &arrPiece,
-                                     [&band, iColumns](int k, const unsigned char* pBytes)
-                                     {
-                                         float fRowMinimum = 0.0f;
-                                         float fRowMaximum = 0.0f;
-                                         const bool bComplete =
-                                             MeasureRow(pBytes, iColumns, &fRowMinimum, &fRowMaximum);
-                                         band.AddRow(k, bComplete, fRowMinimum, fRowMaximum);
-                                     });
-    if (!bMeasured)
+    if (pStream->Seek(llStart, 0) != llStart)
+        return nullptr;
+    auto pImage = std::unique_ptr<CImageSTM>(new (std::nothrow) CImageSTM);
+    if (!pImage)
+        return nullptr;
+    pImage->SetSize(iRows, iColumns);
+    if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
     {
-        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
+        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] No memory for image %d of %d x %d", iImage,
+                   iColumns, iRows);
         return nullptr;
     }
-    if (band.kFirst < 0)
+    const bool bBackward = m_header.m_arrBackward[static_cast<std::size_t>(iImage)];
+    std::vector<bool> arrIncomplete(static_cast<std::size_t>(iRows), false);
+    int iFirstComplete = -1;
+    int iLastComplete = -1;
+    double lfMaximum = -std::numeric_limits<double>::max();
+    double lfMinimum = std::numeric_limits<double>::max();
+    // Whole rows at a time, twice the stream's window: past the rest of the window that holds the
+    // header, the bytes come straight from the file into the piece, each row then widened into its
+    // place.
+    const int iPieceRows = static_cast<int>(
+        std::clamp<std::size_t>(2 * CZoltStream::BUFFER_SIZE / rowBytes, 1, static_cast<std::size_t>(iRows)));
+    std::vector<unsigned char> arrPiece(rowBytes * static_cast<std::size_t>(iPieceRows));
+    for (int k0 = 0; k0 < iRows; k0 += iPieceRows)
+    {
+        const int nRows = std::min(iPieceRows, iRows - k0);
+        if (!pStream->ReadExactly(arrPiece.data(), rowBytes * static_cast<std::size_t>(nRows)))
+        {
+            LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
+            return nullptr;
+        }
+        for (int i = 0; i < nRows; ++i)
+        {
+            const int k = k0 + i;
+            const int r = m_header.m_bUp ? k : iRows - 1 - k;
+            // A forward row is written from its end.
+            const bool bComplete =
+                ConvertRow(arrPiece.data() + static_cast<std::size_t>(i) * rowBytes, iColumns, !bBackward,
+                           pImage->m_mxData[r], &lfMinimum, &lfMaximum);
+            arrIncomplete[static_cast<std::size_t>(r)] = !bComplete;
+            if (bComplete)
+            {
+                if (iFirstComplete < 0)
+                    iFirstComplete = r;
+                iLastComplete = r;
+            }
+        }
+    }
+    if (iFirstComplete < 0)
     {
         LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d has no complete row: skipped",
                    iImage);
         return nullptr;
     }
-    const int iFirst = std::min(RowOf(band.kFirst), RowOf(band.kLast));
-    const int iKept = band.kLast - band.kFirst + 1;
-    auto pImage = std::unique_ptr<CImageSTM>(new (std::nothrow) CImageSTM);
-    if (!pImage)
-        return nullptr;
-    pImage->SetSize(iKept, iColumns);
-    if (pImage->GetRows() != iKept || pImage->GetColumns() != iColumns)
+    const int iFirst = std::min(iFirstComplete, iLastComplete);
+    const int iLast = std::max(iFirstComplete, iLastComplete);
+    const int iKept = iLast - iFirst + 1;
+    if (iKept != iRows)
     {
-        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] No memory for image %d of %d x %d", iImage,
-                   iColumns, iKept);
-        return nullptr;
+        auto pCropped = std::unique_ptr<CImageSTM>(new (std::nothrow) CImageSTM);
+        if (!pCropped)
+            return nullptr;
+        pCropped->SetSize(iKept, iColumns);
+        for (int r = 0; r < iKept; ++r)
+            std::copy_n(pImage->m_mxData[iFirst + r], iColumns, pCropped->m_mxData[r]);
+        pImage = std::move(pCropped);
     }
     const CString& strName = m_header.m_arrNames[static_cast<std::size_t>(iImage)];
     const CString& strUnit = m_header.m_arrUnits[static_cast<std::size_t>(iImage)];
     pImage->SetRelativeZValue(strName == "Z" && strUnit == "m");
-    pImage->SetMaximum(band.fMaximum);
-    pImage->SetMinimum(band.fMinimum);
-    const double lfMaximum = pImage->GetMaximum();
-    const double lfMinimum = pImage->GetMinimum();
+    // The limits of the values read, which the kept band of a cropped image may narrow.
+    if (iKept == iRows)
+    {
+        pImage->SetMaximum(lfMaximum);
+        pImage->SetMinimum(lfMinimum);
+    }
+    else
+        pImage->UpdateLimits();
+    // Pixels not scanned inside the kept band take the lowest value scanned, never a stray one.
+    for (int r = 0; r < iKept; ++r)
+        if (arrIncomplete[static_cast<std::size_t>(iFirst + r)])
+            std::replace_if(
+                pImage->m_mxData[r], pImage->m_mxData[r] + iColumns, [](double v) { return std::isnan(v); },
+                pImage->GetMinimum());
+    lfMaximum = pImage->GetMaximum();
+    lfMinimum = pImage->GetMinimum();
 
     CImageHeader* pHeader = pImage->GetHeader();
     if (pHeader)
@@ -494,25 +451,7 @@ CImageSTM* CNanonisScanReader::BuildNanonisScanImage(int iImage, CCommonStreamIn
     pImage->SetAcquisitionChannel(strName);
     if (m_header.m_mSetPoint.GetValue("") != 0.0 || m_header.m_mSetPoint.GetUnit(true) != "a.u.")
         pImage->SetSetPoint(m_header.m_mSetPoint.GetNormalized());
-    // The values stored scaled so that their range is the Z amplitude; pixels not scanned inside
-    // the band take the lowest value scanned, never a stray one.
-    const double lfFactor = pImage->RecordDACRange();
-    const bool bStored = pStream->Seek(llStart, 0) == llStart &&
-                         VisitRows(pStream, rowBytes, iRows, &arrPiece,
-                                   [&](int k, const unsigned char* pBytes)
-                                   {
-                                       const int r = RowOf(k) - iFirst;
-                                       // A forward row is written from its end.
-                                       if (r >= 0 && r < iKept)
-                                           StoreRow(pBytes, iColumns, !bBackward, lfFactor,
-                                                    lfMinimum * lfFactor, pImage->m_mxData[r]);
-                                   });
-    if (!bStored)
-    {
-        LogMessage("[CNanonisScanReader::BuildNanonisScanImage] Image %d ends early", iImage);
-        return nullptr;
-    }
-    pImage->ScaleLimits(lfFactor);
+    pImage->UpdateDACRange();
     pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
     pImage->SetVersion("1.0 (April 2000)");
     pImage->SetComments("Converted from Nanonis files\r\n\r\n" + ReplaceAll(m_header.m_strText, "\n", "\\n"));
