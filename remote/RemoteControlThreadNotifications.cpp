@@ -106,13 +106,14 @@ void CRemoteControlThreadNotifications::Communicate()
     if (!IsConnected())
         return;
     DiscardIncoming();
-    const bool bWasFull = IsQueueFull();
+    bool bTaken = false;
     // A text is taken from the queue only when the socket takes bytes, so that none is lost to a
     // queue the commands fill again meanwhile.
     while (IsConnected() && SendRest() && !m_queueTexts.IsEmpty() && IsWritable())
     {
         // Several texts in one send: the client reads them as they come, each ended by its "$".
         CString strBatch = m_queueTexts.Pop();
+        bTaken = true;
         if (strBatch.IsEmpty())
             continue;
         while (static_cast<std::size_t>(strBatch.GetLength()) < SEND_BATCH_BYTES && !m_queueTexts.IsEmpty())
@@ -128,8 +129,12 @@ void CRemoteControlThreadNotifications::Communicate()
             break;
         }
     }
-    // Answers held back for room in the queue may go now.
-    if (bWasFull && !IsQueueFull())
-        if (CRemoteControlThreadCommands* pCommands = GetRemoteControlThreadCommands())
+    // Commands held back for room in the queue may run now. Whether the queue was full when a text
+    // was taken cannot be told apart from the commands filling it meanwhile, so any pass that took
+    // one wakes a commands server with lines waiting: a server waiting for room is never left to
+    // its poll's time-out.
+    if (bTaken)
+        if (CRemoteControlThreadCommands* pCommands = GetRemoteControlThreadCommands();
+            pCommands && pCommands->GetQueueCount() > 0)
             pCommands->Wake();
 }

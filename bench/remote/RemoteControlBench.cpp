@@ -147,6 +147,8 @@ struct PlainServers_t
     bool bReady = false;
 };
 
+// The client waits on the servers' threads: rates are per second of the clock, not of the client's
+// processor time.
 template <class TServers> void Pipelined(benchmark::State& state)
 {
     TServers servers;
@@ -194,13 +196,13 @@ void RemotePipelinedVersions(benchmark::State& state)
 {
     Pipelined<ProgramServers_t>(state);
 }
-BENCHMARK(RemotePipelinedVersions)->Unit(benchmark::kMillisecond);
+BENCHMARK(RemotePipelinedVersions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PlainLoopbackPipelined(benchmark::State& state)
 {
     Pipelined<PlainServers_t>(state);
 }
-BENCHMARK(PlainLoopbackPipelined)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainLoopbackPipelined)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RemoteVersionRoundTrip(benchmark::State& state)
 {

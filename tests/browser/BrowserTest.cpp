@@ -24,6 +24,7 @@
 #include "foundation/IniFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
@@ -137,8 +138,12 @@ TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOp
     EXPECT_EQ(iCurrent, 134);
     Frame()->GetLeftSplitter().GetRowInfo(1, iCurrent, iMinimum);
     EXPECT_EQ(iCurrent, 150);
-    // The last row takes what the frame leaves, at least its default here.
+    // The last row takes what the frame leaves below the others and their bars, at least its
+    // default here.
+    CRect rcLeft;
+    Frame()->GetLeftSplitter().GetClientRect(&rcLeft);
     Frame()->GetLeftSplitter().GetRowInfo(2, iCurrent, iMinimum);
+    EXPECT_EQ(iCurrent, rcLeft.Height() - 134 - 150 - 2 * CSplitterWnd::SPLITTER_BAR);
     EXPECT_GE(iCurrent, 150);
     EXPECT_EQ(Frame()->GetDrawingView(), nullptr);
     ASSERT_NE(List(), nullptr);

@@ -273,6 +273,26 @@ TEST_F(NanonisScanReaderTest, RowsNotScannedAreCutOffAndTheHeightFollows)
     EXPECT_EQ(Row(Image(0), 0), (std::vector<double>{89, 89, 89, 89}));
 }
 
+TEST_F(NanonisScanReaderTest, HeightsInMetresAreStoredInTheUnitOfTheirAmplitudeAndAGapTakesTheLowest)
+{
+    ScanFile_t file;
+    file.strPixels = "3 3";
+    file.channels = {{"Z", "m", "forward"}};
+    file.images = {{1e-9f, 2e-9f, 3e-9f, 4e-9f, NOT_SCANNED, 6e-9f, 7e-9f, 8e-9f, 9e-9f}};
+    ASSERT_EQ(Read(file.Bytes()), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 1);
+    const CImageSTM* pImage = Image(0);
+    ASSERT_EQ(pImage->GetRows(), 3);
+    EXPECT_EQ(HeaderValue(pImage, "General Info", "Z Amplitude"), "8 nm");
+    const double expected[3][3] = {{3, 2, 1}, {6, 1, 4}, {9, 8, 7}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pImage->m_mxData[r][c], expected[r][c], 1e-6) << r << " " << c;
+    EXPECT_NEAR(pImage->GetMaximum(), 9, 1e-6);
+    EXPECT_NEAR(pImage->GetMinimum(), 1, 1e-6);
+    EXPECT_EQ(pImage->m_mxData[1][1], pImage->GetMinimum()) << "the gap is the lowest value, scaled";
+}
+
 TEST_F(NanonisScanReaderTest, PixelsAndSetPointAreReadAsWritten)
 {
     ScanFile_t file;
