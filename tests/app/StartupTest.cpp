@@ -393,7 +393,7 @@ TEST_F(StartupTest, MessageBoxesTakeOverTheAcquisitionFacesGamepadOnlyWhileThatF
     ASSERT_TRUE(Start());
     const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
     ASSERT_NE(pfnSource, nullptr);
-    CGamepadReader gamepad(nullptr, "Face", 50);
+    CJoystick gamepad(nullptr, 50);
     CMainDAFrame* pDAFrame = m_pApp->GetMainDAFrame();
     EXPECT_EQ(pfnSource(), nullptr) << "no reader yet";
     pDAFrame->m_pJoystick = &gamepad;
