@@ -140,8 +140,11 @@ TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKee
     ASSERT_NE(pFrame, nullptr);
     CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pUnit, nullptr);
+    // The simulated unit carries no lock-in of its own: the networked board's unit 0 stands in.
     if (!GetLockIn(0))
+    {
         ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
+    }
     const bool bSecondUnit = GetLockIn(1) != nullptr;
     EXPECT_EQ(GetDialogDynamic(0), nullptr) << "made on the first run";
     EXPECT_EQ(State(ID_DYNAMIC_SETTINGS).first, 1);

@@ -40,6 +40,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "platform/kits/Joystick.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessagePump.h"

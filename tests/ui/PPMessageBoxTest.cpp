@@ -578,19 +578,21 @@ TEST_F(PPMessageBoxTest, AnAttachedGamepadGetsTheBoxsOwnReaderWhoseButtonPresses
     CGameInput::SetDeviceFolder("");
     CScriptedGamepad pad(CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
     CJoystick* pBoxGamepad = nullptr;
-    const int iAnswer = Run(Params(MB_YESNO),
-                            [&](CPPMessageBoxTemplate* pBox)
-                            {
-                                pBoxGamepad = pBox->GetGamepad();
-                                ASSERT_NE(pBoxGamepad, nullptr);
-                                pBox->GetWidget()->activateWindow();
-                                PumpPendingMessages();
-                                pBox->GetButton(IDNO)->SetFocus();
-                                // Button A, pressed and let go, through the box's own reader.
-                                pad.Button(0, true);
-                                pad.Button(0, false);
-                                PumpMessagesUntil([&] { return !pBox->IsWindowVisible(); }, 5000);
-                            });
+    const int iAnswer =
+        Run(Params(MB_YESNO),
+            [&](CPPMessageBoxTemplate* pBox)
+            {
+                pBoxGamepad = pBox->GetGamepad();
+                ASSERT_NE(pBoxGamepad, nullptr);
+                pBox->GetWidget()->activateWindow();
+                PumpPendingMessages();
+                pBox->GetButton(IDNO)->SetFocus();
+                // Button A, pressed and let go, through the box's own reader.
+                pad.Button(0, true);
+                PumpMessagesUntil([&] { return pBoxGamepad->IsButtonPressed(WM_JOYSTICK_A); }, 5000);
+                pad.Button(0, false);
+                PumpMessagesUntil([&] { return !pBox->IsWindowVisible(); }, 5000);
+            });
     EXPECT_NE(pBoxGamepad, nullptr);
     EXPECT_EQ(iAnswer, IDNO);
     CGameInput::RemoveScriptedDevices();
