@@ -1,7 +1,7 @@
 //{{NO_DEPENDENCIES}}
 // The program's resource identifiers. The program carries this file inside itself and reads it at
 // start-up to log commands and controls by these names; only lines "#define NAME decimal" count,
-// and every identifier below 40469 (_APS_NEXT_COMMAND_VALUE) must come before any larger one.
+// and every identifier below 40468 (_APS_NEXT_COMMAND_VALUE) must come before any larger one.
 //
 #define ID_WINDOW_MINIMIZE_ALL          262
 #define IDR_DAFRAME                     161
@@ -618,9 +618,9 @@
 #define ID_HARVINEX_FIRMWARE_PROTECTION 40452
 #define ID_SIMULATE_TESSAREL            40453
 // The acquisition frame's approach panel and its lock-in panels.
-#define ID_APPROACH                     40466
-#define ID_DYNAMIC_SETTINGS             40467
-#define ID_DYNAMIC_SETTINGS_2           40468
+#define ID_APPROACH                     40454
+#define ID_DYNAMIC_SETTINGS             40455
+#define ID_DYNAMIC_SETTINGS_2           40456
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100
@@ -941,7 +941,7 @@
 #ifdef APSTUDIO_INVOKED
 #ifndef APSTUDIO_READONLY_SYMBOLS
 #define _APS_NEXT_RESOURCE_VALUE        819
-#define _APS_NEXT_COMMAND_VALUE         40469
+#define _APS_NEXT_COMMAND_VALUE         40468
 #define _APS_NEXT_CONTROL_VALUE         1001
 #define _APS_NEXT_SYMED_VALUE           101
 #endif
