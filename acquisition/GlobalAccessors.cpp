@@ -6,6 +6,7 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanningOffsets.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
@@ -245,6 +246,22 @@ CCommonLockIn* GetLockIn(int iIndex)
 {
     const CElectronics* pElectronics = GetElectronics();
     return pElectronics ? pElectronics->GetLockIn(iIndex) : nullptr;
+}
+
+void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)
+{
+    StoreRegistered(pMakers);
+}
+
+const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers()
+{
+    return LoadRegistered<const AcquisitionPanelMakers_t>();
+}
+
+CJoystick* GetJoystick()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? pFrame->m_pJoystick : nullptr;
 }
 
 CIVVariableGainSettings* GetIVVariableGainSettings()

@@ -13,6 +13,9 @@ class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CCommonLockIn;
 class CDADoc;
+class CDialog;
+class CDialogApproach;
+class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogEFM;
@@ -26,6 +29,7 @@ class CFeedback;
 class CGraphReader;
 class CHeadSettings;
 class CIVVariableGainSettings;
+class CJoystick;
 class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
@@ -124,6 +128,26 @@ CApproachMotor* GetMotor();
 void SetMotor(CApproachMotor* pMotor);
 // Lock-in board 0 or 1 of the control unit; null without a control unit or such a board.
 CCommonLockIn* GetLockIn(int iIndex);
+
+// The makers of the acquisition frame's panels that live on the faces' floor, registered by the
+// application at start-up (null removes them); without a maker the frame opens no such panel.
+// Each panel made is the frame's, which deletes it.
+struct AcquisitionPanelMakers_t
+{
+    // The approach panel of the active head's approach type with its window made hidden; null for
+    // a head without a motor engine or a window that could not be made.
+    CDialog* (*pfnMakeApproachPanel)();
+    // The lock-in panel of unit 0 or 1, without its window; null without the unit.
+    CDialog* (*pfnMakeDialogDynamic)(int iIndex);
+};
+void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers);
+const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers();
+// The acquisition frame's approach panel and its lock-in panel of unit 0 or 1; null while the
+// frame has none. GUI thread.
+CDialogApproach* GetDialogApproachMotor();
+CDialogDynamic* GetDialogDynamic(int iIndex);
+// The acquisition frame's gamepad reader; null without a connected gamepad. GUI thread.
+CJoystick* GetJoystick();
 // The acquisition document's low-level outputs.
 CPio* GetPio();
 void SetPio(CPio* pPio);

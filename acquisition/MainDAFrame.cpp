@@ -34,6 +34,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Menu.h"
@@ -58,6 +59,15 @@ ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMai
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
+ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
+ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
+ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
+ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)
+ON_MESSAGE(WM_JOYSTICK_ENABLE, &CMainDAFrame::OnJoystickEnable)
+ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
+ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
+ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
+ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
@@ -160,7 +170,6 @@ constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
 constexpr char FRAME_TITLE_STARTED[] = " - Started";
 // The status pane a start clears first.
 constexpr int START_STATUS_PANE = 4;
-constexpr char JOYSTICK_DEVICE_NAME[] = "Logitech WingMan Cordless Gamepad USB";
 constexpr int JOYSTICK_POLL_PERIOD_MS = 50;
 // The instance registry's owner word: an acquisition of some instance is held and alive.
 constexpr int ACQUISITION_OWNER_STATE_HELD = 1;
@@ -189,6 +198,14 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Finish", ID_ACQUISITION_FINISH},
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE}}},
+        {"&View", 0, MF_POPUP, {{"&Approach", ID_APPROACH}}},
+        {"&Scanning",
+         0,
+         MF_POPUP,
+         {{"&Dynamic",
+           0,
+           MF_POPUP,
+           {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}}}},
         {"A&dvanced",
          0,
          MF_POPUP,
@@ -272,6 +289,9 @@ CMainDAFrame::~CMainDAFrame()
     m_pRemoteInstructionPrototypeList.reset();
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
+    CJoystick* pJoystick = m_pJoystick;
+    m_pJoystick = nullptr;
+    delete pJoystick;
 }
 
 void CMainDAFrame::SetIsWizardDAFrame(bool bWizard)
@@ -590,11 +610,13 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         pDsp->SetOffsetCorrection(pDsp->GetOffsetCorrection());
         pDsp->SetGainCorrection(pDsp->GetGainCorrection());
     }
+    CreateApproachDialog();
     if (!m_pJoystick)
     {
-        m_pJoystick = new (std::nothrow) CGamepadReader(this, JOYSTICK_DEVICE_NAME, JOYSTICK_POLL_PERIOD_MS);
+        m_bWasJoystickStartPressed = false;
+        m_pJoystick = new (std::nothrow) CJoystick(GetSafeHwnd(), JOYSTICK_POLL_PERIOD_MS);
         // No gamepad: the start goes on without one.
-        if (m_pJoystick && !m_pJoystick->IsDeviceReady())
+        if (m_pJoystick && !m_pJoystick->IsConnected())
         {
             delete m_pJoystick;
             m_pJoystick = nullptr;
@@ -675,6 +697,9 @@ BOOL CMainDAFrame::FinishAcquisition()
                            MB_YESNO) != IDYES)
             return FALSE;
     }
+    // While the DSP thread still runs: a panel stops its motion or its worker as it goes.
+    DestroyApproachDialog();
+    DestroyLockInPanels();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (pThread)

@@ -8,7 +8,6 @@
 
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "foundation/RealPoint.h"
-#include "platform/kits/GamepadReader.h"
 #include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
 #include "platform/win/String.h"
@@ -19,12 +18,14 @@ class CAcquisitionSettings;
 class CCmdUI;
 class CCommonThread;
 class CDADoc;
+class CDialog;
 class CDockState;
 class CDocument;
 class CDump;
 class CDlgFlashMsg;
 class CDsp;
 class CElectronics;
+class CJoystick;
 class CParentChannelsView;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
@@ -53,6 +54,8 @@ inline constexpr UINT_PTR LINE_DISPLAY_RETRY_TIMER = 43547;
 inline constexpr UINT LINE_DISPLAY_RETRY_MS = 5;
 // Live channel viewers: 0 the general screen, 1 and 2 the extra viewers.
 inline constexpr int CHANNEL_VIEWERS = 3;
+// The lock-in units a control unit carries, each with its lock-in panel.
+inline constexpr int LOCK_IN_PANELS = 2;
 // The bar id of the lock-in bars, whose floating places a start does not restore.
 inline constexpr UINT LOCK_IN_BAR_ID = 162;
 // The one lock of a running acquisition on this machine, whoever runs it.
@@ -213,9 +216,22 @@ public:
     CElectronics* GetAmpliq() const;
     CString m_strSelectedElectronics = "Auto";
 
-    // The face's gamepad reader, which a message box takes over while it is open; null while
-    // there is none (the face does not make one yet).
-    CGamepadReader* m_pJoystick = nullptr;
+    // The face's gamepad reader, made by the first start when a supported gamepad is attached and
+    // kept until the frame goes; a message box takes it over while it is open. Null without one.
+    CJoystick* m_pJoystick = nullptr;
+
+    // The approach panel of the head's approach type, made hidden by a start and deleted by the
+    // finish; null for a head without one.
+    void CreateApproachDialog();
+    void DestroyApproachDialog();
+    CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
+    // ID_APPROACH: the approach panel shown, or hidden when it shows.
+    void OnApproach();
+    // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
+    // DSP thread's action is given back afterwards. Nothing without the unit.
+    void RunDynamicDialog(int iIndex);
+    CDialog* GetLockInPanel(int iIndex) const;
+    void DestroyLockInPanels();
     // The wait-text window: the object comes with the frame's creation and goes with the frame;
     // its window is made, without parent, by the application's start-up. Null without memory.
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
@@ -269,6 +285,17 @@ protected:
     void OnSimulateTessarel();
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnClose();
+    void OnUpdateApproach(CCmdUI* pCmdUI);
+    void OnDynamicSettings(UINT nID);
+    void OnUpdateDynamicSettings(CCmdUI* pCmdUI);
+    // WM_JOYSTICK_ENABLE: wParam non-zero lets the gamepad post again, 0 pauses it.
+    LRESULT OnJoystickEnable(WPARAM wParam, LPARAM lParam);
+    // The approach triggers go to the motor panel, opened first, on their release only.
+    LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
+    // The throttle goes to the approach panel while it shows.
+    LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
     // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
     LRESULT OnWizardError(WPARAM wParam, LPARAM lParam);
@@ -284,6 +311,7 @@ protected:
 
 private:
     void DestroyDialogBar(CZoltDialogBar* pBar);
+    void RelayTriggerRelease(UINT message, WPARAM wParam);
     // The status bar's progress of a start: sent to the frame's window, when it has one.
     void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.
@@ -303,6 +331,10 @@ private:
     CString m_strFrameTitle;
     CCommonThread* m_pThreadAntiNoise = nullptr;
     std::unique_ptr<CRemoteInstructionPrototypeList> m_pRemoteInstructionPrototypeList;
+    CDialog* m_pDialogApproachMotor = nullptr;
+    CDialog* m_tpDialogDynamic[LOCK_IN_PANELS] = {};
+    // The lock-in panel running modally, so that its command is not run twice.
+    bool m_bDynamicDialogRunning = false;
 
     // Display of acquired lines.
 public:

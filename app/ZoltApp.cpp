@@ -50,6 +50,7 @@
 #include "litho/LithoCodeManager.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
+#include "modes/AcquisitionPanels.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
@@ -276,7 +277,7 @@ IniWarningState_t ApplicationWarningState()
 }
 
 // The acquisition face's gamepad while that face is shown: message boxes take it over.
-CGamepadReader* GamepadOfShownFace()
+CJoystick* GamepadOfShownFace()
 {
     const CZoltApp* pApp = GetZoltApp();
     const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;
@@ -298,6 +299,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetDspBoardDetector(&DetectDspBoardsForFactory);
     SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
+    SetAcquisitionPanelMakers(GetModePanelMakers());
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
     // Before any measure is converted.
@@ -375,6 +377,7 @@ CZoltApp::~CZoltApp()
     SetElectronicsUnitsDetector(nullptr);
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
+    SetAcquisitionPanelMakers(nullptr);
     SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);

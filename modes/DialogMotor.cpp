@@ -23,7 +23,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
-#include "modes/Joystick.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -673,16 +673,21 @@ void CDialogMotor::ResetZBar(bool bRedraw)
         DrawZBar();
 }
 
+CJoystick* CDialogMotor::GetGamepad() const
+{
+    return m_pGamepad ? m_pGamepad : GetJoystick();
+}
+
 void CDialogMotor::PauseGamepad()
 {
-    if (m_pGamepad)
-        m_pGamepad->SetPolling(false);
+    if (CJoystick* pGamepad = GetGamepad())
+        pGamepad->SetPolling(false);
 }
 
 void CDialogMotor::ResumeGamepad()
 {
-    if (m_pGamepad)
-        m_pGamepad->SetPolling(true);
+    if (CJoystick* pGamepad = GetGamepad())
+        pGamepad->SetPolling(true);
 }
 
 void CDialogMotor::StopContinuousWithdraw(int iExceptID)
@@ -1068,8 +1073,8 @@ void CDialogMotor::ApplyThrottle(double lfThrottle)
 
 LRESULT CDialogMotor::OnJoystickAxis(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (m_pGamepad)
-        ApplyThrottle(m_pGamepad->GetThrottle());
+    if (const CJoystick* pGamepad = GetGamepad())
+        ApplyThrottle(pGamepad->GetThrottle());
     return 0;
 }
 

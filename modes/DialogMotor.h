@@ -109,8 +109,9 @@ public:
     // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
     void ApplyThrottle(double lfThrottle);
     // The gamepad whose polling the panel pauses during its commands and whose throttle it reads;
-    // not owned, null for none.
+    // not owned; without one set, the acquisition frame's.
     void SetGamepad(CJoystick* pGamepad) { m_pGamepad = pGamepad; }
+    CJoystick* GetGamepad() const;
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }
 
 protected:

@@ -617,6 +617,10 @@
 #define ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED 40451
 #define ID_HARVINEX_FIRMWARE_PROTECTION 40452
 #define ID_SIMULATE_TESSAREL            40453
+// The acquisition frame's approach panel and its lock-in panels.
+#define ID_APPROACH                     40454
+#define ID_DYNAMIC_SETTINGS             40455
+#define ID_DYNAMIC_SETTINGS_2           40456
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

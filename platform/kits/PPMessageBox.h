@@ -3,7 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/win/String.h"
 
-class CGamepadReader;
+class CJoystick;
 
 // The program's rich message box: every box the program's own code raises (the message-box
 // routine of the foundation) is one of these. The box runs on the GUI thread; asked from another
@@ -27,6 +27,6 @@ int RunMessageBox(const MessageBoxParams_t& params, CString* pLabel);
 // The gamepad reader that a box takes over while it is open (the acquisition face's, while that
 // face is shown): made inactive as the box opens, given its former state back as it closes. The
 // application registers the function; null, or a function answering null, means none.
-using MessageBoxGamepadSource = CGamepadReader* (*)();
+using MessageBoxGamepadSource = CJoystick* (*)();
 void SetMessageBoxGamepadSource(MessageBoxGamepadSource pfnSource);
 MessageBoxGamepadSource GetMessageBoxGamepadSource();

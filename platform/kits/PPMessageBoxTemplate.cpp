@@ -9,7 +9,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/kits/GamepadReader.h"
+#include "platform/kits/Joystick.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClientDC.h"
@@ -36,7 +36,6 @@ constexpr int TEMPLATE_SIZE_UNITS = 100;
 constexpr int BUTTON_WIDTH_PER_LABEL[] = {80, 45};
 constexpr int BUTTON_HEIGHT_PER_LABEL[] = {23, 13};
 
-constexpr char GAMEPAD_DEVICE_NAME[] = "Logitech WingMan Cordless Gamepad USB";
 constexpr int GAMEPAD_POLL_MS = 50;
 constexpr DWORD GAMEPAD_RUMBLE_MS = 500;
 constexpr int GAMEPAD_FULL_FORCE = 10000;
@@ -182,8 +181,7 @@ CString HelpFolder()
 
 bool IsGamepadButton(UINT message)
 {
-    return (message >= WM_JOYSTICK_FIRST_BUTTON && message <= WM_JOYSTICK_LAST_BUTTON) ||
-           message == WM_JOYSTICK_BUTTON_10;
+    return (message >= WM_JOYSTICK_L1 && message <= WM_JOYSTICK_Z) || message == WM_JOYSTICK_BUTTON10;
 }
 } // namespace
 
@@ -196,7 +194,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_TIMER()
 ON_MESSAGE(WM_JOYSTICK_POV, &CPPMessageBoxTemplate::OnGamepadPov)
-ON_MESSAGE(WM_JOYSTICK_AXIS_STEP, &CPPMessageBoxTemplate::OnGamepadAxisStep)
+ON_MESSAGE(WM_JOYSTICK_STICK_STEP, &CPPMessageBoxTemplate::OnGamepadAxisStep)
 ON_MESSAGE(WM_MSGBOX_REPAINT_REQUEST, &CPPMessageBoxTemplate::OnRepaintRequest)
 END_MESSAGE_MAP()
 
@@ -542,7 +540,7 @@ void CPPMessageBoxTemplate::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == COUNTDOWN_TIMER)
         OnCountdownTimer();
     else if (nIDEvent == GAMEPAD_TIMER && m_pGamepad)
-        m_pGamepad->RepeatAxis(GAMEPAD_AXIS, GAMEPAD_FASTEST_REPEAT_MS, GAMEPAD_SLOWEST_REPEAT_MS);
+        m_pGamepad->RepeatTick(GAMEPAD_AXIS, GAMEPAD_FASTEST_REPEAT_MS, GAMEPAD_SLOWEST_REPEAT_MS);
 }
 
 void CPPMessageBoxTemplate::OnCountdownTimer()
@@ -638,39 +636,39 @@ LRESULT CPPMessageBoxTemplate::OnRepaintRequest(WPARAM, LPARAM)
 void CPPMessageBoxTemplate::InitGamepad()
 {
     const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
-    if (CGamepadReader* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
+    if (CJoystick* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
     {
-        m_bFaceGamepadWasActive = pFaceGamepad->IsActive();
+        m_bFaceGamepadWasActive = pFaceGamepad->IsPolling();
         m_bFaceGamepadTaken = true;
-        pFaceGamepad->SetActive(FALSE);
+        pFaceGamepad->SetPolling(false);
     }
     m_iGamepadIgnoreCount = 0;
     try
     {
-        m_pGamepad = std::make_unique<CGamepadReader>(this, GAMEPAD_DEVICE_NAME, GAMEPAD_POLL_MS);
+        m_pGamepad = std::make_unique<CJoystick>(m_hWnd, GAMEPAD_POLL_MS);
     }
     catch (const std::bad_alloc&)
     {
         return;
     }
-    if (!m_pGamepad->IsDeviceReady())
+    if (!m_pGamepad->IsConnected())
     {
         m_pGamepad.reset();
         return;
     }
     // The gamepad settles, then rumbles half a second to say that a box is open.
-    m_pGamepad->SetActive(FALSE);
-    Sleep(static_cast<DWORD>(2 * m_pGamepad->GetPollPeriod()));
-    m_pGamepad->SetForceFeedback(GAMEPAD_FULL_FORCE, GAMEPAD_FULL_FORCE);
+    m_pGamepad->SetPolling(false);
+    Sleep(static_cast<DWORD>(2 * GAMEPAD_POLL_MS));
+    m_pGamepad->SetForce(GAMEPAD_FULL_FORCE, GAMEPAD_FULL_FORCE);
     Sleep(GAMEPAD_RUMBLE_MS);
-    m_pGamepad->SetForceFeedback(0, 0);
-    m_pGamepad->SetAxisMode(GAMEPAD_AXIS, GAMEPAD_AXIS_X_ONLY);
+    m_pGamepad->SetForce(0, 0);
+    m_pGamepad->SetStickMode(GAMEPAD_AXIS, GAMEPAD_AXIS_X_ONLY);
     // Buttons held as the box opens press nothing until they have been let go.
     const int nPressed = m_pGamepad->CountPressedButtons();
     if (nPressed != -1)
         m_iGamepadIgnoreCount = 2 * nPressed;
     SetTimer(GAMEPAD_TIMER, GAMEPAD_TIMER_MS);
-    m_pGamepad->SetActive(TRUE);
+    m_pGamepad->SetPolling(true);
 }
 
 void CPPMessageBoxTemplate::ReleaseGamepad()
@@ -678,12 +676,12 @@ void CPPMessageBoxTemplate::ReleaseGamepad()
     if (m_hWnd)
         KillTimer(GAMEPAD_TIMER);
     if (m_pGamepad)
-        m_pGamepad->Stop();
+        m_pGamepad->StopPolling();
     if (m_bFaceGamepadTaken)
     {
         const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
-        if (CGamepadReader* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
-            pFaceGamepad->SetActive(m_bFaceGamepadWasActive);
+        if (CJoystick* pFaceGamepad = pfnSource ? pfnSource() : nullptr)
+            pFaceGamepad->SetPolling(m_bFaceGamepadWasActive);
         m_bFaceGamepadTaken = false;
     }
     m_pGamepad.reset();

@@ -12,7 +12,7 @@
 #include "platform/ui/MessageBox.h"
 
 class CButton;
-class CGamepadReader;
+class CJoystick;
 class CStatic;
 
 // The drawer asks the box with this message to draw its message again (lParam 0).
@@ -72,7 +72,7 @@ public:
     int GetMessageAreaHeight() const { return m_iMessageAreaHeight; }
     HICON GetIcon() const { return m_hIcon; }
     // The box's own gamepad reader, null without a gamepad.
-    CGamepadReader* GetGamepad() const { return m_pGamepad.get(); }
+    CJoystick* GetGamepad() const { return m_pGamepad.get(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -132,8 +132,8 @@ private:
     CBitmap m_bmpBackground;
     int m_iMessageAreaHeight = 0;
     SIZE m_sizeButton{0, 0};
-    std::unique_ptr<CGamepadReader> m_pGamepad;
-    BOOL m_bFaceGamepadWasActive = FALSE;
+    std::unique_ptr<CJoystick> m_pGamepad;
+    bool m_bFaceGamepadWasActive = false;
     bool m_bFaceGamepadTaken = false;
     int m_iGamepadIgnoreCount = 0;
 };

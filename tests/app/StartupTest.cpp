@@ -40,6 +40,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "platform/kits/Joystick.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessagePump.h"
@@ -393,7 +394,7 @@ TEST_F(StartupTest, MessageBoxesTakeOverTheAcquisitionFacesGamepadOnlyWhileThatF
     ASSERT_TRUE(Start());
     const MessageBoxGamepadSource pfnSource = GetMessageBoxGamepadSource();
     ASSERT_NE(pfnSource, nullptr);
-    CGamepadReader gamepad(nullptr, "Face", 50);
+    CJoystick gamepad(nullptr, 50);
     CMainDAFrame* pDAFrame = m_pApp->GetMainDAFrame();
     EXPECT_EQ(pfnSource(), nullptr) << "no reader yet";
     pDAFrame->m_pJoystick = &gamepad;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/ApproachSingleMotor.h"
@@ -27,7 +28,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Rounding.h"
 #include "modes/DialogMotor.h"
-#include "modes/Joystick.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
@@ -409,6 +410,92 @@ TEST_F(ApproachEngineTest, AnApproachStillRunningAfterAnHourIsStoppedWithTheMoto
     EXPECT_TRUE(LogContains("The approach ran 60 min: stopped"));
     EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS));
     m_pMotor->RunMotor(false, true);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+}
+
+TEST_F(ApproachEngineTest, AWithdrawOrAFineApproachStillRunningAfterAnHourIsStoppedWithTheMotorOff)
+{
+    StartThread();
+    SetClockHook(OffsetClock);
+    struct Motion_t
+    {
+        const char* pszName;
+        int iAction;
+        const char* pszLog;
+    };
+    const Motion_t motions[] = {
+        {"withdraw", THREAD_DO_MOVE_BACKWARD_DCMOTOR,
+         "[CApproachMotor::MoveBackwardLoop] The withdraw ran 60 min: stopped"},
+        {"fine approach", THREAD_DO_APPROACH_DCMOTOR,
+         "[CApproachMotor::StepAutoApproachLoop] The fine approach ran 60 min: stopped"}};
+    for (const Motion_t& motion : motions)
+    {
+        ClearPosts();
+        Board().ClearActionRecords();
+        g_ulClockOffset = 0;
+        const bool bWithdraw = motion.iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR;
+        ASSERT_TRUE(bWithdraw ? m_pMotor->RunMotor(true, false) : m_pMotor->StartDspApproach())
+            << motion.pszName;
+        ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == motion.iAction; }, TEST_BOUND_MS));
+        if (!bWithdraw)
+        {
+            ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_STEP_AUTO_APPROACH); }, TEST_BOUND_MS));
+        }
+        EXPECT_TRUE(PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty());
+        // The user went away: an hour later the host gives up on its own. The loop's clock starts
+        // once the motion runs, so the hour goes on until the loop has seen it; the waits of the
+        // fixture follow the clock, this one real time.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TEST_BOUND_MS);
+        while (PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() && std::chrono::steady_clock::now() < end)
+        {
+            g_ulClockOffset += CApproachMotor::CONTINUOUS_MOTION_BOUND_MS;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty()) << motion.pszName;
+        EXPECT_EQ(CountLogLines(motion.pszLog), 1) << motion.pszName;
+        EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS)) << motion.pszName;
+        if (bWithdraw)
+            m_pMotor->RunMotor(false, false);
+        else
+            m_pMotor->StopDspApproach();
+        m_pThread->SetAction(THREAD_DO_NOTHING);
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_TRUE(MotorOff());
+    }
+}
+
+TEST_F(ApproachEngineTest, ASetPointSearchWhoseZNeverSettlesEndsAfter600Rounds)
+{
+    StartThread();
+    // Z swings by 1000 DAC units at every read, so it never looks settled.
+    auto pReads = std::make_shared<std::atomic<int>>(0);
+    Board().SetChannelModel([pReads](CScriptedLockInBoard&, float* pfValues)
+                            { pfValues[20] = (++*pReads % 2) * 1000.0f; });
+    m_pMicro->m_iChangeSetPointLastSetPoint = 0;
+    FreeSetPointPosts();
+    ASSERT_TRUE(m_pMotor->StartFindSetPoint());
+    // Each round's pause ends early whenever the action is set again, so the rounds run fast.
+    std::atomic<bool> bWake{true};
+    std::thread waker(
+        [&]
+        {
+            while (bWake)
+            {
+                m_pThread->SetAction(THREAD_DO_FIND_SETPOINT_DCMOTOR);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    const bool bEnded =
+        Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, 30 * TEST_BOUND_MS) != FALSE;
+    bWake = false;
+    waker.join();
+    ASSERT_TRUE(bEnded);
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] No set point after 600 rounds"), 1);
+    EXPECT_EQ(static_cast<int>(SetPointsSent().size()), CApproachMotor::FIND_SET_POINT_MAX_ROUNDS);
+    // 600 increments of 10 thousandths of a DSP volt.
+    EXPECT_NEAR(m_pMicro->m_iChangeSetPointLastSetPoint.load(), 6.0 * 3276.8, 2.0);
+    m_pThread->SetAction(THREAD_DO_NOTHING);
     ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
-#include "platform/kits/GamepadReader.h"
+#include "platform/kits/Joystick.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/kits/PPMessageBoxTemplate.h"
 #include "platform/ui/Button.h"
@@ -18,14 +18,17 @@
 #include "platform/ui/StringResources.h"
 #include "platform/ui/SystemMetrics.h"
 
+// Last: the input event codes are macros that would rename members of the program's headers.
+#include "common/ScriptedGamepad.h"
+
 namespace
 {
 using BoxAction = std::function<void(CPPMessageBoxTemplate* pBox)>;
 
 // The acquisition face's reader while a test shows that face.
-CGamepadReader* g_pFaceGamepad = nullptr;
+CJoystick* g_pFaceGamepad = nullptr;
 
-CGamepadReader* FaceGamepad()
+CJoystick* FaceGamepad()
 {
     return g_pFaceGamepad;
 }
@@ -546,26 +549,54 @@ TEST_F(PPMessageBoxTest, WithoutACaptionTheBoxTakesItsOwnersTitleElseError)
 
 TEST_F(PPMessageBoxTest, TheFacesGamepadIsTakenOverWhileTheBoxIsOpenAndGivenBack)
 {
-    for (const BOOL bWasActive : {TRUE, FALSE})
+    CGameInput::SetDeviceFolder("");
+    for (const bool bWasActive : {true, false})
     {
-        CGamepadReader faceGamepad(nullptr, "Face gamepad", 40);
-        faceGamepad.SetActive(bWasActive);
+        CJoystick faceGamepad(nullptr, 40);
+        faceGamepad.SetPolling(bWasActive);
         g_pFaceGamepad = &faceGamepad;
         SetMessageBoxGamepadSource(FaceGamepad);
-        BOOL bActiveWhileOpen = TRUE;
-        CGamepadReader* pBoxGamepad = &faceGamepad;
+        bool bActiveWhileOpen = true;
+        CJoystick* pBoxGamepad = &faceGamepad;
         Run(Params(MB_OK),
             [&](CPPMessageBoxTemplate* pBox)
             {
-                bActiveWhileOpen = faceGamepad.IsActive();
+                bActiveWhileOpen = faceGamepad.IsPolling();
                 pBoxGamepad = pBox->GetGamepad();
                 pBox->GetButton(IDOK)->Click();
             });
         EXPECT_FALSE(bActiveWhileOpen);
-        EXPECT_EQ(faceGamepad.IsActive(), bWasActive);
+        EXPECT_EQ(faceGamepad.IsPolling(), bWasActive);
         // No gamepad is found, so the box has no reader of its own.
         EXPECT_EQ(pBoxGamepad, nullptr);
     }
+    CGameInput::SetDeviceFolder("/dev/input");
+}
+
+TEST_F(PPMessageBoxTest, AnAttachedGamepadGetsTheBoxsOwnReaderWhoseButtonPressesTheFocusedOne)
+{
+    CGameInput::SetDeviceFolder("");
+    CScriptedGamepad pad(CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
+    CJoystick* pBoxGamepad = nullptr;
+    const int iAnswer =
+        Run(Params(MB_YESNO),
+            [&](CPPMessageBoxTemplate* pBox)
+            {
+                pBoxGamepad = pBox->GetGamepad();
+                ASSERT_NE(pBoxGamepad, nullptr);
+                pBox->GetWidget()->activateWindow();
+                PumpPendingMessages();
+                pBox->GetButton(IDNO)->SetFocus();
+                // Button A, pressed and let go, through the box's own reader.
+                pad.Button(0, true);
+                PumpMessagesUntil([&] { return pBoxGamepad->IsButtonPressed(WM_JOYSTICK_A); }, 5000);
+                pad.Button(0, false);
+                PumpMessagesUntil([&] { return !pBox->IsWindowVisible(); }, 5000);
+            });
+    EXPECT_NE(pBoxGamepad, nullptr);
+    EXPECT_EQ(iAnswer, IDNO);
+    CGameInput::RemoveScriptedDevices();
+    CGameInput::SetDeviceFolder("/dev/input");
 }
 
 TEST_F(PPMessageBoxTest, GamepadButtonsPressTheFocusedButtonAndTheHatAndStickMoveTheFocus)
@@ -585,19 +616,19 @@ TEST_F(PPMessageBoxTest, GamepadButtonsPressTheFocusedButtonAndTheHatAndStickMov
                 };
                 pBox->SendMessage(WM_JOYSTICK_POV, 9000);
                 note();
-                pBox->SendMessage(WM_JOYSTICK_AXIS_STEP, 1, MAKELPARAM(0, 3000));
+                pBox->SendMessage(WM_JOYSTICK_STICK_STEP, 1, MAKELPARAM(0, 3000));
                 note();
                 pBox->SendMessage(WM_JOYSTICK_POV, 27000);
                 note();
                 pBox->SendMessage(WM_JOYSTICK_POV, 18000);
-                pBox->SendMessage(WM_JOYSTICK_AXIS_STEP, 1, MAKELPARAM(3000, 0));
+                pBox->SendMessage(WM_JOYSTICK_STICK_STEP, 1, MAKELPARAM(3000, 0));
                 note();
-                pBox->SendMessage(WM_JOYSTICK_AXIS_STEP, 1,
+                pBox->SendMessage(WM_JOYSTICK_STICK_STEP, 1,
                                   MAKELPARAM(0, static_cast<WORD>(static_cast<short>(-3000))));
                 note();
                 // Any gamepad button presses the focused one: Yes.
-                pBox->SendMessage(WM_JOYSTICK_FIRST_BUTTON + 3, 1);
-                pBox->SendMessage(WM_JOYSTICK_FIRST_BUTTON + 3, 0);
+                pBox->SendMessage(WM_JOYSTICK_L2, 1);
+                pBox->SendMessage(WM_JOYSTICK_L2, 0);
                 for (int i = 0; i < 100 && pBox->IsWindowVisible(); ++i)
                     PumpNextMessages(100);
             });

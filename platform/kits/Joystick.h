@@ -10,8 +10,6 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
-class CCommonThread;
-
 // What a gamepad posts to its target window.
 inline constexpr UINT WM_JOYSTICK_AXIS = 0x805A;
 inline constexpr UINT WM_JOYSTICK_L1 = 0x8061;
@@ -40,7 +38,8 @@ using JoystickPoster = BOOL (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 // One of the two supported cordless gamepads, read on a worker thread "Remote Controller" every
 // polling period; every change of its buttons, hat, sticks and throttle is posted to the target
 // window. Any other controller is ignored: the object then is not connected and its owner
-// deletes it.
+// deletes it. The one gamepad reader of the program: the acquisition frame, the rich message box
+// and the approach panels each make their own, and several share one controller.
 class CJoystick
 {
 public:
@@ -48,6 +47,8 @@ public:
     // Deflections within this stay in the centre zone of a stick.
     static constexpr int CENTRE_ZONE = 1000;
     static constexpr int REPEAT_TICK_MS = 25;
+    // Bound of the wait for the polling thread to end; its loop never blocks longer than a period.
+    static constexpr DWORD STOP_BOUND_MS = 30000;
 
     enum eModel
     {
@@ -106,7 +107,7 @@ private:
         int iRepeatCounter = 0;
     };
 
-    static UINT PollThreadProc(CCommonThread* pThread);
+    static DWORD PollThreadProc(LPVOID pParameter);
     void EnumerateDevices();
     bool HasDevice(const CString& strProductName) const;
     void SelectDevice(const CString& strProductName);
@@ -125,7 +126,10 @@ private:
     mutable CRITICAL_SECTION m_csDevice;
     HWND m_hTarget = nullptr;
     int m_iPollingMs = 50;
-    std::unique_ptr<CCommonThread> m_pThread;
+    // The polling thread and the event that wakes it to end; null when they could not be made.
+    HANDLE m_hThread = nullptr;
+    HANDLE m_hStopEvent = nullptr;
+    std::atomic<bool> m_bStopThread{false};
     std::atomic<bool> m_bPolling{true};
     std::atomic<bool> m_bConnected{false};
     std::atomic<int> m_iModel{MODEL_NONE};

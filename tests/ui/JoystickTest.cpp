@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/ScriptedGamepad.h"
-#include "modes/Joystick.h"
+#include "platform/kits/Joystick.h"
 
 namespace
 {

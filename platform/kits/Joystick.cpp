@@ -1,15 +1,15 @@
-#include "modes/Joystick.h"
+#include "platform/kits/Joystick.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
-#include "foundation/CommonThread.h"
-#include "foundation/Logger.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/DebugOutput.h"
-#include "platform/win/Time.h"
+#include "platform/win/LogSink.h"
+#include "platform/win/Synchronization.h"
+#include "platform/win/Threads.h"
 
 namespace
 {
@@ -176,19 +176,20 @@ CJoystick::CJoystick(HWND hTarget, int iPollingMs) : m_hTarget(hTarget), m_iPoll
         if (m_pDevice)
             m_pDevice->Acquire();
     }
-    m_pThread.reset(new (std::nothrow) CCommonThread("Remote Controller"));
-    if (m_pThread)
-    {
-        m_pThread->SetFunction(PollThreadProc, this);
-        if (!m_pThread->Start())
-            LogMessage("[CJoystick::CJoystick] The gamepad's thread did not start");
-    }
+    m_hStopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (m_hStopEvent)
+        m_hThread = CreateThread(nullptr, 0, PollThreadProc, this, 0, nullptr);
+    if (!m_hThread)
+        LogMessage("[CJoystick::CJoystick] The gamepad's thread \"Remote Controller\" did not start");
 }
 
 CJoystick::~CJoystick()
 {
     StopPolling();
-    m_pThread.reset();
+    if (m_hThread)
+        CloseHandle(m_hThread);
+    if (m_hStopEvent)
+        CloseHandle(m_hStopEvent);
     ReleaseDevice();
     DeleteCriticalSection(&m_csDevice);
 }
@@ -205,18 +206,22 @@ void CJoystick::ReleaseDevice()
 void CJoystick::StopPolling()
 {
     m_bPolling = false;
-    if (m_pThread && !m_pThread->Stop(TRUE))
-        LogMessage("[CJoystick::StopPolling] The gamepad's thread did not end in time");
+    m_bStopThread = true;
+    if (m_hStopEvent)
+        SetEvent(m_hStopEvent);
+    if (m_hThread && WaitForSingleObject(m_hThread, STOP_BOUND_MS) != WAIT_OBJECT_0)
+        LogMessage("[CJoystick::StopPolling] The gamepad's thread did not end in %lu ms",
+                   static_cast<unsigned long>(STOP_BOUND_MS));
 }
 
-UINT CJoystick::PollThreadProc(CCommonThread* pThread)
+DWORD CJoystick::PollThreadProc(LPVOID pParameter)
 {
-    auto* pJoystick = static_cast<CJoystick*>(pThread->m_pData);
-    while (!pThread->m_bStopThread)
+    auto* pJoystick = static_cast<CJoystick*>(pParameter);
+    // The period is waited on the stop event, so that a stop ends the thread at once.
+    while (!pJoystick->m_bStopThread)
     {
-        pThread->KeepAlive();
-        Sleep(static_cast<DWORD>(pJoystick->m_iPollingMs));
-        if (pThread->m_bStopThread)
+        WaitForSingleObject(pJoystick->m_hStopEvent, static_cast<DWORD>(pJoystick->m_iPollingMs));
+        if (pJoystick->m_bStopThread)
             break;
         if (pJoystick->m_bPolling)
             pJoystick->Poll(true);

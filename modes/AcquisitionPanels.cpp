@@ -1,0 +1,53 @@
+#include "modes/AcquisitionPanels.h"
+
+#include <new>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
+#include "foundation/Logger.h"
+#include "modes/DialogDynamic.h"
+#include "modes/DialogMotor.h"
+
+namespace
+{
+CDialog* MakeApproachPanel()
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    if (!pHead || !pHead->HasSingleMotorApproach() || !GetMotor())
+        return nullptr;
+    auto* pPanel = new (std::nothrow) CDialogMotor;
+    if (pPanel && !pPanel->CreateHidden())
+    {
+        LogMessage("[MakeApproachPanel] The motor panel's window could not be made");
+        delete pPanel;
+        return nullptr;
+    }
+    return pPanel;
+}
+
+CDialog* MakeDialogDynamic(int iIndex)
+{
+    CCommonLockIn* pLockIn = GetLockIn(iIndex);
+    return pLockIn ? new (std::nothrow) CDialogDynamic(pLockIn, GetMainDAFrame()) : nullptr;
+}
+
+constexpr AcquisitionPanelMakers_t MODE_PANEL_MAKERS = {MakeApproachPanel, MakeDialogDynamic};
+} // namespace
+
+const AcquisitionPanelMakers_t* GetModePanelMakers()
+{
+    return &MODE_PANEL_MAKERS;
+}
+
+CDialogApproach* GetDialogApproachMotor()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? dynamic_cast<CDialogApproach*>(pFrame->GetApproachPanel()) : nullptr;
+}
+
+CDialogDynamic* GetDialogDynamic(int iIndex)
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? dynamic_cast<CDialogDynamic*>(pFrame->GetLockInPanel(iIndex)) : nullptr;
+}
