@@ -147,6 +147,9 @@ public:
                                CFastAcqModeImageInfo* pImageInfo);
     // The closed-loop scanner, piezo set and scan-mode sections every acquired file carries.
     void FillScannerHeaderSections(CImageHeader& header);
+    CComments* GetComments() const { return m_pComments.get(); }
+    // Null while the scanner has no Z closed loop.
+    CFeedbackZScanner* GetFeedbackZScanner() const { return m_pFeedbackZScanner.get(); }
     // Completes and saves every spectroscopy-imaging data set of a direction combination (-1 the
     // settings' own), the suffix ending their file names.
     void SaveSpectroscopyImagingData(int iCombination, CString strSuffix);
