@@ -45,12 +45,6 @@ constexpr int ACTION_RETRY_MS = 5;
 constexpr const char* DIALOG_SECTIONS[CURVE_KIND_COUNT] = {"FZ Dialog", "IZ Dialog", "IV Dialog", "ZV Dialog",
                                                            "GC Dialog"};
 
-double GetPresentBias()
-{
-    const CTopo* pTopo = GetTopo();
-    return pTopo ? pTopo->m_lfBias.load() : 0.0;
-}
-
 DWORD GetBoardBound()
 {
     const CDsp* pDsp = GetDsp();
