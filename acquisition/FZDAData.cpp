@@ -7,7 +7,9 @@
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/SavingOptions.h"
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
 #include "data/CurveIZ.h"
@@ -17,6 +19,7 @@
 #include "foundation/FormattedString.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 
 namespace
 {
@@ -47,6 +50,7 @@ constexpr int DEFAULT_CHANNELS_LOCK_IN[] = {1, 2, 15, 16};
 constexpr int DEFAULT_CHANNELS_FZ[] = {1, 2, 3, 4};
 constexpr int X_SENSOR_CHANNEL = 11;
 constexpr int LAST_PHYSICAL_CHANNEL = 18;
+constexpr int PROCESSED_MESSAGE_MS = 1000;
 
 CString ViewKey(const CString& strKey, int i, bool bHash = true)
 {
@@ -448,6 +452,31 @@ CCurveIV* CFZDAData::GetIVCurve()
     if (m_pIVCurve)
         m_pIVCurve->UpdateLimits(false);
     return m_pIVCurve.get();
+}
+
+CString CFZDAData::SaveProcessedCurve(CCurve* pCurve)
+{
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pOptions)
+    {
+        LogMessage("[CFZDAData::SaveProcessedCurve] No saving options");
+        return CString();
+    }
+    CString strPath = pOptions->GetCurrentFilePath();
+    if (m_iInterfaceType != LEVEL_SIMPLE)
+    {
+        const CChannelInput* pChannel = GetChannel(GetSelectedView());
+        CString strName = CFZSavingOptions::FileNamePart(pChannel ? pChannel->GetName() : CString());
+        strName.Replace(" ", "_");
+        strPath += "_" + strName;
+    }
+    strPath += "_Process" + CFZSavingOptions::GetCurveSuffix(pCurve, false);
+    pOptions->IncrementFileNumber();
+    if (pCurve && pCurve->SaveToFile(strPath))
+        ShowInfoMessage("\n\n" + strPath + "\nSaved successfully", "", PROCESSED_MESSAGE_MS);
+    else
+        ShowInfoMessage("Problems saving file:\n" + strPath, "", PROCESSED_MESSAGE_MS);
+    return strPath;
 }
 
 void CFZDAData::SetPoint(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, bool bRaw, double lfFactor,

@@ -74,6 +74,10 @@ public:
     // FZ and IZ: the IV display curve of 2 lines, remade when the points change.
     void CreateIVCurve(int iPoints);
     CCurveIV* GetIVCurve();
+    // Writes a processed curve under the acquisition's current name (with the selected view's
+    // channel outside the Simple level), the running number advanced, and tells how it went;
+    // the path either way.
+    CString SaveProcessedCurve(CCurve* pCurve);
     int GetNumberOfLines() const { return m_iNumberOfLines; }
     int GetNumberOfPoints() const { return m_iNumberOfPoints; }
     int GetNumberOfIVPoints() const { return m_iNumberOfIVPoints; }

@@ -9,6 +9,7 @@
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
+#include "data/CurveIV.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
 #include "foundation/ImageHeader.h"
@@ -199,4 +200,23 @@ TEST_F(FZSavingOptionsTest, ChoicesComeFromTheNewerKeysOrTheOlderNumbersAndGoBac
     EXPECT_EQ(CFZSavingOptions::GetCurveSuffix(&plain, true), "_Avg.cur");
     EXPECT_EQ(CFZSavingOptions::GetIVSuffix(true, true), "_Avg.div.cur");
     EXPECT_EQ(CFZSavingOptions::FileNamePart("a/b\\c\td"), "a_b_c_d");
+}
+
+TEST_F(FZSavingOptionsTest, AProcessedCurveTakesTheSelectedViewsChannelAndItsStateInItsName)
+{
+    CCurveIV curve("V", "nA", 0);
+    curve.SetSize(1, 4, true);
+    curve.SetStateName(CCurve::STATE_DERIVATE_NORMALIZE);
+    m_pData->SetSelectedView(0);
+    const CString strExpected = (m_folder.Path() / "tip_0007_Normal_Force_Process.din.cur").string().c_str();
+    EXPECT_EQ(m_pData->SaveProcessedCurve(&curve), strExpected);
+    EXPECT_EQ(m_arrMessages.back(), "\n\n" + strExpected + "\nSaved successfully");
+    EXPECT_TRUE(fs::is_regular_file(strExpected.GetString()));
+    EXPECT_EQ(m_options.GetNumber(), "0008");
+
+    // A folder in the way: said so, the path still given back, the number still advanced.
+    fs::create_directory(PathOf("tip_0008_Normal_Force_Process.din.cur"));
+    const CString strBlocked = m_pData->SaveProcessedCurve(&curve);
+    EXPECT_EQ(m_arrMessages.back(), "Problems saving file:\n" + strBlocked);
+    EXPECT_EQ(m_options.GetNumber(), "0009");
 }
