@@ -59,11 +59,11 @@ CString ViewKey(const CString& strKey, int i, bool bHash = true)
     return strKeyN;
 }
 
-CString PhysicalChannelName(int c)
+// The input channel of physical input c ("Channel c"); null without one.
+CChannelInput* PhysicalInput(int c)
 {
-    CString strName;
-    strName.Format("Channel %d", c);
-    return strName;
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    return pInputs ? dynamic_cast<CChannelInput*>(pInputs->GetChannelByNumber(c)) : nullptr;
 }
 
 bool IsValidView(int i)
@@ -116,7 +116,7 @@ CFZDAData::CFZDAData(const CString& strKind) : m_strKind(strKind)
         const bool bDistance = iKind == CURVE_KIND_FZ || iKind == CURVE_KIND_IZ;
         m_bCustomXChannel[0] =
             bDistance && pIni && pIni->GetBool(CString(DISPLAY_KINDS[iKind].pszPrefix) + " Basic Dialog", "Use Z sensor");
-        SetChannelX(0, FindInput(PhysicalChannelName(X_SENSOR_CHANNEL)));
+        SetChannelX(0, PhysicalInput(X_SENSOR_CHANNEL));
     }
 }
 
@@ -341,9 +341,9 @@ void CFZDAData::SetDefaultViews()
         int c = i < n ? (bFZ ? piDefaults[i] : 1) : i;
         if (c < 1 || c > LAST_PHYSICAL_CHANNEL)
             c = 1;
-        CChannelInput* pChannel = SetChannel(i, FindInput(PhysicalChannelName(c)));
+        CChannelInput* pChannel = SetChannel(i, PhysicalInput(c));
         m_arrUnits.push_back(pChannel ? pChannel->GetUnitName() : CString());
-        SetChannelX(i, FindInput(PhysicalChannelName(X_SENSOR_CHANNEL)));
+        SetChannelX(i, PhysicalInput(X_SENSOR_CHANNEL));
         m_bCustomXChannel[i] = false;
     }
 }

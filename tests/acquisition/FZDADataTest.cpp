@@ -145,3 +145,33 @@ TEST_F(FZDADataTest, TheGenericLevelTextReplacesTheOlderFlagAndIsComparedExactly
     EXPECT_EQ(none.m_pSettings, nullptr);
     EXPECT_EQ(none.GetCurrentSettings(), nullptr);
 }
+
+TEST_F(FZDADataTest, DefaultViewsAreFourForceViewsOrOneAndChannelsNoLongerAcquiredGiveWay)
+{
+    OpenPair(CURVE_KIND_FZ, "");
+    CFZDAData data(CURVE_KIND_NAME_FZ);
+    data.SetCustomXChannel(1, true);
+    data.SetDefaultViews();
+    EXPECT_EQ(data.GetNumberOfViews(true), 4);
+    EXPECT_EQ(data.GetChannel(0), Input("Normal Force"));
+    EXPECT_EQ(data.GetChannel(1), Input("Current"));
+    EXPECT_EQ(data.GetChannel(2), Input("Amplitude"));
+    EXPECT_FALSE(data.IsCustomXChannel(1));
+    EXPECT_EQ(data.GetUnit(2), "V");
+
+    OpenPair(CURVE_KIND_IZ, "");
+    CFZDAData iz(CURVE_KIND_NAME_IZ);
+    iz.SetDefaultViews();
+    EXPECT_EQ(iz.GetNumberOfViews(true), 1);
+    EXPECT_EQ(iz.GetChannel(0), Input("Normal Force"));
+
+    auto* pAcquired = static_cast<CChannelInput*>(Input("Normal Force"));
+    auto* pGone = static_cast<CChannelInput*>(Input("Current"));
+    pAcquired->SetEnabled(true);
+    pGone->SetEnabled(false);
+    data.SetChannel(0, pGone);
+    data.SetChannelX(0, pAcquired);
+    data.ValidateChannels();
+    EXPECT_EQ(data.GetChannel(0), pAcquired);
+    EXPECT_EQ(data.GetChannelX(0), pAcquired);
+}
