@@ -67,7 +67,8 @@ int RampTime(const CCurveAcqSettings& s, bool bIVOfPoint)
     if (s.IsIV())
     {
         const double lfPause =
-            (n - 1) * (s.m_bRecoverTimeEnable ? s.m_iRecoverTime + s.m_lfRecoverTimeFeedbackOff : s.m_lfRecoverTimeFeedbackOff);
+            (n - 1) * (s.m_bRecoverTimeEnable ? s.m_iRecoverTime + s.m_lfRecoverTimeFeedbackOff
+                                              : s.m_lfRecoverTimeFeedbackOff);
         return static_cast<int>(s.m_iCurveTime - lfPause) / (2 * n);
     }
     if (s.IsZV())
@@ -186,7 +187,8 @@ double CCurveDAArray::BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, do
     return x;
 }
 
-void CCurveDAArray::WriteCalibratedValues(CCurve* pCurve, int iView, int iLine, const std::vector<double>& arrRamp,
+void CCurveDAArray::WriteCalibratedValues(CCurve* pCurve, int iView, int iLine,
+                                          const std::vector<double>& arrRamp,
                                           const std::vector<double>& arrMeasured, bool bSubtractOffset)
 {
     CFZDAData* pData = GetCurveDAData();
@@ -266,8 +268,9 @@ void CCurveDAArray::BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine)
         if (pGC && (pGC->IsInFieldLoopsMode() || pGC->IsRemanentLoopsMode()))
         {
             const bool bInField = pGC->IsInFieldLoopsMode();
-            BuildForwardCurve(iView, iRow, pCurve, bInField ? pGC->GetInFieldMaxDCBias() : pGC->GetRemanentMaxDCBias(),
-                              bInField ? pGC->GetInFieldMinDCBias() : pGC->GetRemanentMinDCBias(), iFirstLine, true);
+            BuildForwardCurve(
+                iView, iRow, pCurve, bInField ? pGC->GetInFieldMaxDCBias() : pGC->GetRemanentMaxDCBias(),
+                bInField ? pGC->GetInFieldMinDCBias() : pGC->GetRemanentMinDCBias(), iFirstLine, true);
             continue;
         }
         const double B = IsGC() ? 1.0 : 1000.0;
@@ -408,7 +411,8 @@ void CCurveDAArray::FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* 
     if (iCurveNumber >= 1 && iCurveNumber <= pS->m_iNumberOfCurvesToAcquire &&
         iCurveNumber <= static_cast<int>(pS->m_pInitialStates.size()))
     {
-        const CCurveAcquisitionInitialState& state = pS->m_pInitialStates[static_cast<size_t>(iCurveNumber - 1)];
+        const CCurveAcquisitionInitialState& state =
+            pS->m_pInitialStates[static_cast<size_t>(iCurveNumber - 1)];
         args.bHasAcquisitionPoint = true;
         args.acquisitionPoint = state.m_position;
         args.lfInitialZ = state.m_lfZ;
@@ -419,13 +423,15 @@ void CCurveDAArray::FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* 
         args.bChannelInverted = IsReverseChannel(pChannel);
         args.iUnitIndex = pChannel->GetUnitIndex();
         for (int u = 0; u < pChannel->GetUnitCount(); u++)
-            args.arrUnits.push_back({pChannel->GetUnitName(u), pChannel->GetFactor(u), pChannel->GetOffset(u)});
+            args.arrUnits.push_back(
+                {pChannel->GetUnitName(u), pChannel->GetFactor(u), pChannel->GetOffset(u)});
     }
     if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
         args.strZScannerMode = pPiezo->GetAuxZScannerModeText();
     if (CDADoc* pDoc = GetDADoc())
     {
-        args.fnAddDocumentParameters = [pDoc](CImageHeader& header) { pDoc->FillScannerHeaderSections(header); };
+        args.fnAddDocumentParameters = [pDoc](CImageHeader& header)
+        { pDoc->FillScannerHeaderSections(header); };
         if (CComments* pComments = pDoc->GetComments())
             args.strComments = pComments->Consume();
     }

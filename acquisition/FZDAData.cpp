@@ -36,10 +36,11 @@ template <class T> CCurve* MakeCurve(const CString& strX, const CString& strY)
     return new T(strX, strY, 0);
 }
 
-const DisplayKind_t DISPLAY_KINDS[CURVE_KIND_COUNT] = {
-    {CURVE_KIND_NAME_FZ, "FZ", &MakeCurve<CCurveFZ>}, {CURVE_KIND_NAME_IZ, "IZ", &MakeCurve<CCurveIZ>},
-    {CURVE_KIND_NAME_IV, "IV", &MakeCurve<CCurveIV>}, {CURVE_KIND_NAME_ZV, "ZV", &MakeCurve<CCurveZV>},
-    {CURVE_KIND_NAME_GC, "GC", &MakeCurve<CCurve>}};
+const DisplayKind_t DISPLAY_KINDS[CURVE_KIND_COUNT] = {{CURVE_KIND_NAME_FZ, "FZ", &MakeCurve<CCurveFZ>},
+                                                       {CURVE_KIND_NAME_IZ, "IZ", &MakeCurve<CCurveIZ>},
+                                                       {CURVE_KIND_NAME_IV, "IV", &MakeCurve<CCurveIV>},
+                                                       {CURVE_KIND_NAME_ZV, "ZV", &MakeCurve<CCurveZV>},
+                                                       {CURVE_KIND_NAME_GC, "GC", &MakeCurve<CCurve>}};
 
 constexpr const char* LEVEL_TEXTS[] = {"Simple", "Advanced", "Voltage Spectroscopy PFM"};
 constexpr const char* SECTION_VIEWS = " View settings";
@@ -82,11 +83,13 @@ CFZDAData::CFZDAData(const CString& strKind) : m_strKind(strKind)
         SetNumberOfViews(static_cast<int>(pIni->GetNumber(strSection, Key(" Number of Views"))));
         for (int i = 0; i < MAX_VIEWS; i++)
         {
-            const CString strY = pIni->GetString(strSection, ViewKey(Key(" Channel for view"), i), "String", true);
+            const CString strY =
+                pIni->GetString(strSection, ViewKey(Key(" Channel for view"), i), "String", true);
             const CString strUnit =
                 pIni->GetString(strSection, ViewKey(Key(" Selected unit for view"), i), "String", true);
             m_lfConversionFactor[i] = pIni->GetNumber(strSection, ViewKey(Key(" conversion factor"), i));
-            const CString strX = pIni->GetString(strSection, ViewKey(Key(" Channel X for view"), i), "String", true);
+            const CString strX =
+                pIni->GetString(strSection, ViewKey(Key(" Channel X for view"), i), "String", true);
             m_bCustomXChannel[i] = pIni->GetBool(strSection, ViewKey(Key(" Custom X Channel"), i, false));
             SetChannel(i, FindInput(strY));
             m_arrUnits.push_back(strUnit);
@@ -115,7 +118,8 @@ CFZDAData::CFZDAData(const CString& strKind) : m_strKind(strKind)
     {
         const bool bDistance = iKind == CURVE_KIND_FZ || iKind == CURVE_KIND_IZ;
         m_bCustomXChannel[0] =
-            bDistance && pIni && pIni->GetBool(CString(DISPLAY_KINDS[iKind].pszPrefix) + " Basic Dialog", "Use Z sensor");
+            bDistance && pIni &&
+            pIni->GetBool(CString(DISPLAY_KINDS[iKind].pszPrefix) + " Basic Dialog", "Use Z sensor");
         SetChannelX(0, PhysicalInput(X_SENSOR_CHANNEL));
     }
 }
@@ -153,7 +157,8 @@ CString CFZDAData::Section(const char* pszSection) const
 CChannelInput* CFZDAData::FindInput(const CString& strName) const
 {
     CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    return pInputs && !strName.IsEmpty() ? dynamic_cast<CChannelInput*>(pInputs->FindChannel(strName)) : nullptr;
+    return pInputs && !strName.IsEmpty() ? dynamic_cast<CChannelInput*>(pInputs->FindChannel(strName))
+                                         : nullptr;
 }
 
 CChannelInput* CFZDAData::NextAcquired()
@@ -334,8 +339,8 @@ void CFZDAData::SetDefaultViews()
     const int n = bFZ ? 4 : 1;
     SetNumberOfViews(n);
     const CElectronics* pElectronics = GetElectronics();
-    const int* piDefaults = pElectronics && pElectronics->IsLockInPresent(0) ? DEFAULT_CHANNELS_LOCK_IN
-                                                                            : DEFAULT_CHANNELS_FZ;
+    const int* piDefaults =
+        pElectronics && pElectronics->IsLockInPresent(0) ? DEFAULT_CHANNELS_LOCK_IN : DEFAULT_CHANNELS_FZ;
     for (int i = 0; i < MAX_VIEWS; i++)
     {
         int c = i < n ? (bFZ ? piDefaults[i] : 1) : i;
@@ -358,7 +363,8 @@ void CFZDAData::WriteViewSettings()
     pIni->SetInt(strSection, Key(" Number of Views"), m_iNumberOfViews);
     for (int i = 0; i < MAX_VIEWS; i++)
     {
-        pIni->SetString(strSection, ViewKey(Key(" Channel for view"), i), m_pChannel[i] ? m_pChannel[i]->GetName() : "");
+        pIni->SetString(strSection, ViewKey(Key(" Channel for view"), i),
+                        m_pChannel[i] ? m_pChannel[i]->GetName() : "");
         pIni->SetString(strSection, ViewKey(Key(" Selected unit for view"), i), GetUnit(i));
         pIni->SetNumber(strSection, ViewKey(Key(" conversion factor"), i), GetYFactor(i));
         pIni->SetString(strSection, ViewKey(Key(" Channel X for view"), i),
@@ -385,7 +391,8 @@ int CFZDAData::GetSelectedView()
 CCurve* CFZDAData::NewCurve(const CString& strXUnit, const CString& strYUnit) const
 {
     const int iKind = GetKindNumber();
-    return iKind >= 0 ? DISPLAY_KINDS[iKind].pfnNewCurve(strXUnit, strYUnit) : new CCurve(strXUnit, strYUnit, 0);
+    return iKind >= 0 ? DISPLAY_KINDS[iKind].pfnNewCurve(strXUnit, strYUnit)
+                      : new CCurve(strXUnit, strYUnit, 0);
 }
 
 void CFZDAData::CreateCurves(int iViews, int iPoints, int iLines)
@@ -479,12 +486,13 @@ CString CFZDAData::SaveProcessedCurve(CCurve* pCurve)
     return strPath;
 }
 
-void CFZDAData::SetPoint(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, bool bRaw, double lfFactor,
-                         double lfOffset)
+void CFZDAData::SetPoint(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, bool bRaw,
+                         double lfFactor, double lfOffset)
 {
-    if (!pCurve || (m_iInterfaceType == LEVEL_SIMPLE && iView != 0) || iView < 0 || iView >= m_iNumberOfViews ||
-        iLine < 0 || iLine >= m_iNumberOfLines || iLine >= pCurve->GetNumberOfLines() || iPoint < 0 ||
-        iPoint > MAX_POINT_INDEX || iPoint >= pCurve->GetNumberOfPoints(-1))
+    if (!pCurve || (m_iInterfaceType == LEVEL_SIMPLE && iView != 0) || iView < 0 ||
+        iView >= m_iNumberOfViews || iLine < 0 || iLine >= m_iNumberOfLines ||
+        iLine >= pCurve->GetNumberOfLines() || iPoint < 0 || iPoint > MAX_POINT_INDEX ||
+        iPoint >= pCurve->GetNumberOfPoints(-1))
         return;
     if (bRaw)
         pCurve->SetX(iLine, iPoint, fValue);

@@ -116,7 +116,8 @@ CFZSavingOptions::CFZSavingOptions(const CString& strKind) : m_strKind(strKind)
         }
         else
         {
-            const int iOld = static_cast<int>(pIni->GetNumber(kind.pszSaveSection, Numbered(KEY_OLD_VIEW_TYPE, n)));
+            const int iOld =
+                static_cast<int>(pIni->GetNumber(kind.pszSaveSection, Numbered(KEY_OLD_VIEW_TYPE, n)));
             iFlags = iOld == 0 ? SAVE_CURVES | SAVE_AVERAGE : iOld == 2 ? SAVE_AVERAGE : 0;
         }
         m_iSaveFlags[n - 1] = iFlags;
@@ -169,7 +170,8 @@ void CFZSavingOptions::WriteSaveOptions()
         const SaveKind_t& kind = SAVE_KINDS[iKind];
         for (int n = 1; n <= VIEWS; n++)
             for (const SaveBitKey_t& bit : BIT_KEYS)
-                pIni->SetBool(kind.pszSaveSection, ViewKey(bit.pszViewKey, n), (m_iSaveFlags[n - 1] & bit.iBit) != 0);
+                pIni->SetBool(kind.pszSaveSection, ViewKey(bit.pszViewKey, n),
+                              (m_iSaveFlags[n - 1] & bit.iBit) != 0);
         if (kind.bIV)
         {
             for (const SaveBitKey_t& bit : BIT_KEYS)
@@ -337,7 +339,8 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         ShowInfoMessage("Saved successfully", "", RESULT_MESSAGE_MS);
 }
 
-CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve, std::vector<CString>& arrSaved)
+CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
+                                       std::vector<CString>& arrSaved)
 {
     CString strErrors;
     CFZDAData* pData = GetDAData();
@@ -354,8 +357,8 @@ CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
         for (int j = 0; j < pDistance->GetNumberOfIVs(); j++)
         {
             pArray->BuildIVCurve(iCurve, j, pCurve, bDerivative);
-            WriteCurve(pCurve, strBase + Int64ToZeroPaddedString(j + 1, 4) + GetIVSuffix(false, bDerivative), arrSaved,
-                       strErrors);
+            WriteCurve(pCurve, strBase + Int64ToZeroPaddedString(j + 1, 4) + GetIVSuffix(false, bDerivative),
+                       arrSaved, strErrors);
         }
     if (iFlags & SAVE_AVERAGE)
     {

@@ -60,7 +60,8 @@ private:
     // "_" + Y channel + unit tag (+ "_vs_" + X channel) of view v.
     CString ChannelPart(int iView, const CString& strUnitTag) const;
     // Writes the curve; the path goes to the saved list or, with "\n", to the error text.
-    static void WriteCurve(CCurve* pCurve, const CString& strPath, std::vector<CString>& arrSaved, CString& strErrors);
+    static void WriteCurve(CCurve* pCurve, const CString& strPath, std::vector<CString>& arrSaved,
+                           CString& strErrors);
 
     int m_iSaveFlags[VIEWS] = {};
     int m_iIVSaveFlags = 0;

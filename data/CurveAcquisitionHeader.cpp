@@ -22,7 +22,8 @@ struct HeaderKey_t
 // Written only for generic, force-distance and current-distance curves, in this order.
 const HeaderKey_t RAMP_KEYS[] = {
     {CCurve::SECTION_MISCELLANEOUS, CCurve::KEY_FIRST_FORWARD,
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetBool(s, k, a.bFirstForward); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetBool(s, k, a.bFirstForward); }},
     {CCurve::SECTION_CONTROL, "Feedback Between Curves",
      [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
      { h.SetString(s, k, a.bFeedbackBetweenCurves ? "On" : "Off"); }},
@@ -51,7 +52,8 @@ const HeaderKey_t RAMP_KEYS[] = {
 // Written for every curve, in this order.
 const HeaderKey_t SERIES_KEYS[] = {
     {CCurve::SECTION_CONTROL, "Number of Curves in this serie",
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetInt(s, k, a.iNumberOfCurves); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetInt(s, k, a.iNumberOfCurves); }},
     {CCurve::SECTION_CONTROL, "Index of this Curve",
      [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
      {
@@ -61,7 +63,8 @@ const HeaderKey_t SERIES_KEYS[] = {
              h.SetString(s, k, "Average");
      }},
     {CCurve::SECTION_CONTROL, "Samples/point",
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetInt(s, k, a.iSamplesPerPoint); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetInt(s, k, a.iSamplesPerPoint); }},
     {CCurve::SECTION_CONTROL, "Forward plot total time",
      [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
      { h.SetMeasure(s, k, CMeasure(a.lfForwardTime, "ms")); }},
@@ -69,11 +72,14 @@ const HeaderKey_t SERIES_KEYS[] = {
      [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
      { h.SetMeasure(s, k, CMeasure(a.lfBackwardTime, "ms")); }},
     {CCurve::SECTION_CONTROL, CCurve::KEY_BIAS,
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetNumber(s, k, a.lfBias); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetNumber(s, k, a.lfBias); }},
     {CCurve::SECTION_CONTROL, CCurve::KEY_SET_POINT,
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetMeasure(s, k, a.setPoint); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetMeasure(s, k, a.setPoint); }},
     {CCurve::SECTION_GENERAL, "Channel is inverted",
-     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a) { h.SetBool(s, k, a.bChannelInverted); }},
+     [](CImageHeader& h, const CString& s, const CString& k, const Args_t& a)
+     { h.SetBool(s, k, a.bChannelInverted); }},
 };
 
 constexpr const char* KEY_Z_INITIAL = "Z initial value (nm)";
@@ -88,8 +94,10 @@ void WriteKeys(CImageHeader& header, const HeaderKey_t* pKeys, size_t nKeys, con
 void WriteConversion(CImageHeader& header, int iNumber, const CurveHeaderUnit_t& unit)
 {
     const CString strNumber = Int64ToZeroPaddedString(iNumber, 2);
-    header.SetMeasure(CCurve::SECTION_GENERAL, "Conversion Factor " + strNumber, CMeasure(unit.lfFactor, unit.strName));
-    header.SetMeasure(CCurve::SECTION_GENERAL, "Conversion Offset " + strNumber, CMeasure(unit.lfOffset, unit.strName));
+    header.SetMeasure(CCurve::SECTION_GENERAL, "Conversion Factor " + strNumber,
+                      CMeasure(unit.lfFactor, unit.strName));
+    header.SetMeasure(CCurve::SECTION_GENERAL, "Conversion Offset " + strNumber,
+                      CMeasure(unit.lfOffset, unit.strName));
 }
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "dsp/Dsp.h"
 #include "foundation/ImageHeader.h"
 
-
 TEST_F(CurveDAArrayBuildTest, AForceCurveRunsTheRampOutAndBackWithItsSamplesInVolts)
 {
     CCurveDAArray& array = Run(3, 16);
@@ -79,9 +78,22 @@ TEST_F(CurveDAArrayBuildTest, ALoopLineRisesFallsAndReturnsWithItsTurningPointsR
     ASSERT_NE(pCurve, nullptr);
     const double s = 3.0, r = -6.0;
     array.BuildForwardCurve(0, 0, pCurve, s, r, 0, true);
-    const double expected[16] = {0.0,           s / 3,         2 * s / 3,     s, s, s - (s - r) / 7, s - 2 * (s - r) / 7,
-                                 s - 3 * (s - r) / 7, s - 4 * (s - r) / 7, s - 5 * (s - r) / 7, s - 6 * (s - r) / 7, r, r,
-                                 2 * r / 3,     r / 3,         0.0};
+    const double expected[16] = {0.0,
+                                 s / 3,
+                                 2 * s / 3,
+                                 s,
+                                 s,
+                                 s - (s - r) / 7,
+                                 s - 2 * (s - r) / 7,
+                                 s - 3 * (s - r) / 7,
+                                 s - 4 * (s - r) / 7,
+                                 s - 5 * (s - r) / 7,
+                                 s - 6 * (s - r) / 7,
+                                 r,
+                                 r,
+                                 2 * r / 3,
+                                 r / 3,
+                                 0.0};
     for (int i = 0; i < 16; i++)
         EXPECT_NEAR(pCurve->GetX(0, i), expected[i], 1e-6) << i;
 }

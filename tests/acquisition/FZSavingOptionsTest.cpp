@@ -11,8 +11,8 @@
 #include "data/Curve.h"
 #include "data/CurveIV.h"
 #include "files/GraphReader.h"
-#include "foundation/ZoltStream.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
 
 namespace fs = std::filesystem;
 
@@ -95,8 +95,10 @@ TEST_F(FZSavingOptionsTest, EveryCurveAndTheAverageGoUnderTheirNumbersAndReadBac
     for (int k = 0; k < 2; k++)
         for (int i = 0; i < 16; i++)
         {
-            EXPECT_EQ(static_cast<float>(pRead->GetX(k, i)), static_cast<float>(pExpected->GetX(k, i))) << k << i;
-            EXPECT_EQ(static_cast<float>(pRead->GetY(k, i)), static_cast<float>(pExpected->GetY(k, i))) << k << i;
+            EXPECT_EQ(static_cast<float>(pRead->GetX(k, i)), static_cast<float>(pExpected->GetX(k, i)))
+                << k << i;
+            EXPECT_EQ(static_cast<float>(pRead->GetY(k, i)), static_cast<float>(pExpected->GetY(k, i)))
+                << k << i;
         }
     EXPECT_EQ(pRead->GetY(0, 3), Scaled(1003));
     EXPECT_EQ(pRead->GetXUnit(), "nm");
