@@ -10,6 +10,7 @@
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveSettingsValues.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/FZSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GCSettings.h"
@@ -527,8 +528,8 @@ CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind)
 bool IsAnyCurveAcquisitionRunning()
 {
     for (int i = 0; i < CURVE_KIND_COUNT; i++)
-        if (CCurveAcqSettings* pSettings = GetCurveRunSettings(i);
-            pSettings && !pSettings->m_pThread->IsStopped())
+        if (const CFZDAData* pData = GetCurveDAData(i);
+            pData && pData->m_pSettings && !pData->m_pSettings->m_pThread->IsStopped())
             return true;
     return false;
 }

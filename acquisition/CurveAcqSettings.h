@@ -218,7 +218,8 @@ protected:
 
 // The settings of a kind by its name; null for any other text. The caller owns the object.
 CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind);
-// The worker of the run settings of any kind's display data still runs.
+// The worker of the Advanced-level settings of any kind's display data still runs; the other
+// two levels are not asked.
 bool IsAnyCurveAcquisitionRunning();
 // The process-wide permission to start curve runs (true at start); the movie acquisition takes it
 // away while it records.

@@ -270,9 +270,6 @@ TEST_F(CurveSettingsTest, StoppingAnIdleRunReturnsAtOnce)
     EXPECT_EQ(fz.m_iAcquisitionState, CURVE_STATE_IDLE);
     EXPECT_EQ(fz.m_pRampBlock->m_iWords[CURVE_RAMP_WORD_CONTROL], 0);
     EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
-    SetCurveRunSettings(CURVE_KIND_FZ, &fz);
-    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
-    SetCurveRunSettings(CURVE_KIND_FZ, nullptr);
     // Time mode of generic curves has no backward ramp.
     CGCSettings gc;
     EXPECT_TRUE(gc.IsForwardAndBackward());
