@@ -22,6 +22,7 @@
 #include "acquisition/ZVSettings.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
@@ -438,6 +439,42 @@ void CCurveAcqSettings::FreeCurveTables()
     m_ppiIVPointsBackward.clear();
     m_iNumberOfTableCurves = 0;
     m_iNumberOfIVSlots = 0;
+}
+
+bool CCurveAcqSettings::ReadCurveData(int iPoints, CCommonThread* pThread)
+{
+    constexpr int PAIRS = CURVE_ACQUIRED_BUFFERS / 2;
+    if (iPoints < 1 || iPoints > CURVE_BUFFER_WORDS)
+    {
+        LogMessage("[CCurveAcqSettings::ReadCurveData] %d points per curve lie outside 1 to %d", iPoints,
+                   CURVE_BUFFER_WORDS);
+        return false;
+    }
+    CDsp* pDsp = GetDsp();
+    if (!pDsp || static_cast<int>(m_ppChannelData.size()) < CURVE_ACQUIRED_BUFFERS)
+        return false;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    if (!piBlock)
+        return false;
+    const int iExpected = iPoints * PAIRS;
+    if (iWords != iExpected)
+        LogMessage("[CCurveAcqSettings::ReadCurveData] A curve block brought %d of %d words", iWords, iExpected);
+    if (iWords < iExpected)
+        return false;
+    for (int k = 0; k < PAIRS; k++)
+    {
+        const int* piPair = piBlock.get() + static_cast<size_t>(k) * iPoints;
+        std::vector<int>& arrFirst = m_ppChannelData[static_cast<size_t>(2 * k)];
+        std::vector<int>& arrSecond = m_ppChannelData[static_cast<size_t>(2 * k + 1)];
+        for (int p = 0; p < iPoints; p++)
+        {
+            const auto uWord = static_cast<unsigned>(piPair[p]);
+            arrFirst[static_cast<size_t>(p)] = static_cast<short>(uWord & 0xFFFFu);
+            arrSecond[static_cast<size_t>(p)] = static_cast<short>(uWord >> 16);
+        }
+    }
+    return true;
 }
 
 void CCurveAcqSettings::AllocateInitialStates()

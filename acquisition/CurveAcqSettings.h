@@ -140,6 +140,12 @@ public:
     void FreeCurveTables();
     // The initial states, one per curve to acquire, remade empty.
     void AllocateInitialStates();
+    // Waits for one curve block of iPoints x 12 words (12 channel pairs, a pair's words point
+    // after point, the pair's first channel in the low half) and scatters its samples,
+    // sign-extended, into the first 24 sample buffers: pair k into channels 2k and 2k + 1. False,
+    // logged, for points outside 1 to 4096 and for a block missing or short; surplus words are
+    // ignored, logged.
+    bool ReadCurveData(int iPoints, CCommonThread* pThread);
 
     CCurveDAArray* m_pCurveDAArray = nullptr;
     CChannel* m_pOutputChannel = nullptr;

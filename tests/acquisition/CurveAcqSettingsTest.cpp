@@ -7,9 +7,12 @@
 #include "acquisition/Channel.h"
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/FZSettings.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/IVSettings.h"
 #include "acquisition/ZVSettings.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DummyDsp.h"
 #include "foundation/CommonThread.h"
 
 namespace
@@ -18,7 +21,75 @@ std::unique_ptr<CCurveAcqSettings> Create(const char* pszKind)
 {
     return std::unique_ptr<CCurveAcqSettings>(CreateCurveAcqSettings(pszKind));
 }
+
+// A board that queues curve blocks as the DSP sends them.
+class CCurveBoard : public CDummyDsp
+{
+public:
+    void Deliver(const std::vector<int>& arrPayload)
+    {
+        DspDataBlock block(DSP_BLOCK_HEADER_WORDS, 0);
+        block[DSP_HEADER_KIND] = DSP_BLOCK_GENERAL_DATA;
+        block[DSP_HEADER_LENGTH] = static_cast<int>(arrPayload.size());
+        block[DSP_HEADER_COMPLETE] = 1;
+        block[DSP_HEADER_PARTS] = 1;
+        block.insert(block.end(), arrPayload.begin(), arrPayload.end());
+        OnDataBlock(block);
+    }
+};
+
+// Pair k's word at point p: channel 2k gets -(100 k + p), channel 2k + 1 gets 1000 k + p.
+int PackedSample(int k, int p)
+{
+    const auto uLow = static_cast<unsigned>(static_cast<unsigned short>(static_cast<short>(-(100 * k + p))));
+    const auto uHigh = static_cast<unsigned>(1000 * k + p);
+    return static_cast<int>((uHigh << 16) | uLow);
+}
+
+std::vector<int> CurveBlock(int iPoints, int iWords)
+{
+    std::vector<int> arrBlock(static_cast<size_t>(iWords), 0);
+    for (int i = 0; i < iWords && i < iPoints * 12; i++)
+        arrBlock[static_cast<size_t>(i)] = PackedSample(i / iPoints, i % iPoints);
+    return arrBlock;
+}
 } // namespace
+
+TEST_F(CurveSettingsTest, ACurveBlockIsScatteredPairByPairSignExtendedAndAShortOneRefused)
+{
+    CCurveBoard board;
+    SetDsp(&board);
+    CFZSettings fz;
+    const int iPoints = 16;
+    // Exact and surplus blocks are taken; the surplus is ignored.
+    for (int iWords : {iPoints * 12, iPoints * 12 + 5})
+    {
+        for (std::vector<int>& arrBuffer : fz.m_ppChannelData)
+            std::fill(arrBuffer.begin(), arrBuffer.end(), 7);
+        board.Deliver(CurveBlock(iPoints, iWords));
+        ASSERT_TRUE(fz.ReadCurveData(iPoints, nullptr)) << iWords;
+        for (int k = 0; k < 12; k++)
+            for (int p = 0; p < iPoints; p++)
+            {
+                EXPECT_EQ(fz.m_ppChannelData[2 * k][p], -(100 * k + p)) << k << " " << p;
+                EXPECT_EQ(fz.m_ppChannelData[2 * k + 1][p], 1000 * k + p) << k << " " << p;
+            }
+        // Past the curve's points and the virtual buffers stay as they were.
+        EXPECT_EQ(fz.m_ppChannelData[0][iPoints], 7);
+        EXPECT_EQ(fz.m_ppChannelData[CURVE_ACQUIRED_BUFFERS][0], 7);
+    }
+    // A short block is taken from the queue and refused.
+    board.Deliver(CurveBlock(iPoints, iPoints * 12 - 1));
+    EXPECT_FALSE(fz.ReadCurveData(iPoints, nullptr));
+    // Points the buffers cannot hold are refused before any block is waited for.
+    board.Deliver(CurveBlock(1, 12));
+    EXPECT_FALSE(fz.ReadCurveData(CURVE_BUFFER_WORDS + 1, nullptr));
+    EXPECT_FALSE(fz.ReadCurveData(0, nullptr));
+    EXPECT_TRUE(fz.ReadCurveData(1, nullptr));
+    EXPECT_EQ(fz.m_ppChannelData[23][0], 11000);
+    SetDsp(nullptr);
+    EXPECT_FALSE(fz.ReadCurveData(1, nullptr));
+}
 
 TEST_F(CurveSettingsTest, EachKindNameMakesItsSettingsAndNoOtherTextDoes)
 {
