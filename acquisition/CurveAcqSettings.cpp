@@ -18,6 +18,7 @@
 #include "acquisition/IVSettings.h"
 #include "acquisition/IZSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ZVSettings.h"
 #include "dsp/DPRam.h"
@@ -475,6 +476,48 @@ bool CCurveAcqSettings::ReadCurveData(int iPoints, CCommonThread* pThread)
         }
     }
     return true;
+}
+
+bool CCurveAcqSettings::ReadInitialState(int iCurve, CCommonThread* pThread)
+{
+    enum
+    {
+        STATE_X,
+        STATE_Y,
+        STATE_Z,
+        STATE_BIAS,
+        STATE_WORDS
+    };
+    CDsp* pDsp = GetDsp();
+    if (iCurve < 0 || iCurve >= static_cast<int>(m_pInitialStates.size()) || !pDsp)
+        return false;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    if (!piBlock || iWords < STATE_WORDS)
+    {
+        LogMessage("[CCurveAcqSettings::ReadInitialState] Curve %d's initial state brought %d of %d words", iCurve,
+                   piBlock ? iWords : 0, static_cast<int>(STATE_WORDS));
+        return false;
+    }
+    const CMicro* pMicro = GetMicro();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pMicro)
+        return false;
+    CCurveAcquisitionInitialState& state = m_pInitialStates[static_cast<size_t>(iCurve)];
+    // Both coordinates go through the X conversion, as the board's X and Y spans are alike.
+    state.m_position = CRealPointWithUnits(CMeasure(pMicro->XDACToNanometers(piBlock[STATE_X]), "nm"),
+                                           CMeasure(pMicro->XDACToNanometers(piBlock[STATE_Y]), "nm"));
+    state.m_lfBias = pMicro->BiasDACToMillivolts(piBlock[STATE_BIAS]);
+    const int iPolarity = pPiezo ? pPiezo->GetZPolarity() : 1;
+    state.m_lfZ = pMicro->ZDACToNanometers(static_cast<double>(piBlock[STATE_Z]) * iPolarity, -1.0, false);
+    return true;
+}
+
+CCurveAcquisitionInitialState CCurveAcqSettings::GetInitialState(int iCurve) const
+{
+    if (iCurve < 0 || iCurve >= static_cast<int>(m_pInitialStates.size()))
+        return {};
+    return m_pInitialStates[static_cast<size_t>(iCurve)];
 }
 
 void CCurveAcqSettings::AllocateInitialStates()

@@ -146,6 +146,12 @@ public:
     // logged, for points outside 1 to 4096 and for a block missing or short; surplus words are
     // ignored, logged.
     bool ReadCurveData(int iPoints, CCommonThread* pThread);
+    // Waits for the 4-word block of X, Y, Z and bias in DAC units and keeps it as curve iCurve's
+    // initial state in nm and mV. False for a block missing or short (logged) and for a curve
+    // outside the run's.
+    bool ReadInitialState(int iCurve, CCommonThread* pThread);
+    // A default state outside the run's curves.
+    CCurveAcquisitionInitialState GetInitialState(int iCurve) const;
 
     CCurveDAArray* m_pCurveDAArray = nullptr;
     CChannel* m_pOutputChannel = nullptr;

@@ -10,6 +10,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/IVSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ZVSettings.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DummyDsp.h"
@@ -346,4 +349,49 @@ TEST_F(CurveSettingsTest, StoppingAnIdleRunReturnsAtOnce)
     EXPECT_TRUE(gc.IsForwardAndBackward());
     gc.SetMode(GC_MODE_TIME);
     EXPECT_FALSE(gc.IsForwardAndBackward());
+}
+
+TEST_F(CurveSettingsTest, AnInitialStateBecomesNanometresAndMillivoltsWithTheZPolarity)
+{
+    CCurveBoard board;
+    CMicro micro;
+    CPiezoSettings piezo;
+    CTopo topo;
+    piezo.SetXCalibration(100.0);
+    piezo.SetYCalibration(100.0);
+    topo.m_lfXYGain = 1.0;
+    topo.m_lfZGain = 1.0;
+    SetDsp(&board);
+    SetMicro(&micro);
+    SetTopo(&topo);
+    SetActivePiezoSettings(&piezo);
+    CFZSettings fz;
+    fz.m_iNumberOfCurvesToAcquire = 2;
+    fz.AllocateInitialStates();
+    for (double lfZCalibration : {10.0, -10.0})
+    {
+        piezo.SetZCalibration(lfZCalibration);
+        board.Deliver({3276, -6553, 1000, 16384});
+        ASSERT_TRUE(fz.ReadInitialState(1, nullptr));
+        const CCurveAcquisitionInitialState state = fz.GetInitialState(1);
+        EXPECT_DOUBLE_EQ(state.m_position.x.GetValue("nm"), micro.XDACToNanometers(3276));
+        EXPECT_DOUBLE_EQ(state.m_position.y.GetValue("nm"), micro.XDACToNanometers(-6553));
+        EXPECT_NE(state.m_position.x.GetValue("nm"), 0.0);
+        EXPECT_EQ(state.m_position.y.GetUnit(), "nm");
+        EXPECT_DOUBLE_EQ(state.m_lfBias, micro.BiasDACToMillivolts(16384));
+        const double lfZ = micro.ZDACToNanometers(1000.0, -1.0, false);
+        EXPECT_NE(lfZ, 0.0);
+        EXPECT_DOUBLE_EQ(state.m_lfZ, lfZCalibration < 0 ? micro.ZDACToNanometers(-1000.0, -1.0, false) : lfZ);
+    }
+    // A short block is refused; curves outside the run take no block and read as default.
+    board.Deliver({1, 2, 3});
+    EXPECT_FALSE(fz.ReadInitialState(0, nullptr));
+    EXPECT_FALSE(fz.ReadInitialState(2, nullptr));
+    EXPECT_FALSE(fz.ReadInitialState(-1, nullptr));
+    EXPECT_EQ(fz.GetInitialState(2).m_lfZ, 0.0);
+    EXPECT_EQ(fz.GetInitialState(0).m_lfBias, 0.0);
+    SetActivePiezoSettings(nullptr);
+    SetTopo(nullptr);
+    SetMicro(nullptr);
+    SetDsp(nullptr);
 }
