@@ -24,7 +24,7 @@ private:
 
 CKindRegistry<CIniFile> s_iniFiles;
 CKindRegistry<CFZDAData> s_daData;
-CKindRegistry<CCurveAcqSettings> s_runSettings;
+CKindRegistry<CFZSavingOptions> s_savingOptions;
 CKindRegistry<CPSFrameFZ> s_frames;
 } // namespace
 
@@ -48,14 +48,14 @@ void SetCurveDAData(int iKind, CFZDAData* pData)
     s_daData.Set(iKind, pData);
 }
 
-CCurveAcqSettings* GetCurveRunSettings(int iKind)
+CFZSavingOptions* GetCurveSavingOptions(int iKind)
 {
-    return s_runSettings.Get(iKind);
+    return s_savingOptions.Get(iKind);
 }
 
-void SetCurveRunSettings(int iKind, CCurveAcqSettings* pSettings)
+void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions)
 {
-    s_runSettings.Set(iKind, pSettings);
+    s_savingOptions.Set(iKind, pOptions);
 }
 
 CPSFrameFZ* GetCurvePSFrame(int iKind)

@@ -1,7 +1,7 @@
 #pragma once
 
-class CCurveAcqSettings;
 class CFZDAData;
+class CFZSavingOptions;
 class CIniFile;
 class CPSFrameFZ;
 
@@ -27,9 +27,9 @@ void SetCurveIniFile(int iKind, CIniFile* pIniFile);
 // The acquisition document's display data of the kind.
 CFZDAData* GetCurveDAData(int iKind);
 void SetCurveDAData(int iKind, CFZDAData* pData);
-// The settings the kind's display data run their curves with.
-CCurveAcqSettings* GetCurveRunSettings(int iKind);
-void SetCurveRunSettings(int iKind, CCurveAcqSettings* pSettings);
+// The acquisition document's saving choices of the kind.
+CFZSavingOptions* GetCurveSavingOptions(int iKind);
+void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions);
 // The acquisition frame's floating curve frame of the kind, while it is open.
 CPSFrameFZ* GetCurvePSFrame(int iKind);
 void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame);

@@ -10,6 +10,7 @@
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveSettingsValues.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/FZSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GCSettings.h"
@@ -17,10 +18,12 @@
 #include "acquisition/IVSettings.h"
 #include "acquisition/IZSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ZVSettings.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
@@ -44,12 +47,6 @@ constexpr int ACTION_RETRY_MS = 5;
 // The dialog section of each kind, in kind order.
 constexpr const char* DIALOG_SECTIONS[CURVE_KIND_COUNT] = {"FZ Dialog", "IZ Dialog", "IV Dialog", "ZV Dialog",
                                                            "GC Dialog"};
-
-double GetPresentBias()
-{
-    const CTopo* pTopo = GetTopo();
-    return pTopo ? pTopo->m_lfBias.load() : 0.0;
-}
 
 DWORD GetBoardBound()
 {
@@ -445,6 +442,84 @@ void CCurveAcqSettings::FreeCurveTables()
     m_iNumberOfIVSlots = 0;
 }
 
+bool CCurveAcqSettings::ReadCurveData(int iPoints, CCommonThread* pThread)
+{
+    constexpr int PAIRS = CURVE_ACQUIRED_BUFFERS / 2;
+    if (iPoints < 1 || iPoints > CURVE_BUFFER_WORDS)
+    {
+        LogMessage("[CCurveAcqSettings::ReadCurveData] %d points per curve lie outside 1 to %d", iPoints,
+                   CURVE_BUFFER_WORDS);
+        return false;
+    }
+    CDsp* pDsp = GetDsp();
+    if (!pDsp || static_cast<int>(m_ppChannelData.size()) < CURVE_ACQUIRED_BUFFERS)
+        return false;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    if (!piBlock)
+        return false;
+    const int iExpected = iPoints * PAIRS;
+    if (iWords != iExpected)
+        LogMessage("[CCurveAcqSettings::ReadCurveData] A curve block brought %d of %d words", iWords, iExpected);
+    if (iWords < iExpected)
+        return false;
+    for (int k = 0; k < PAIRS; k++)
+    {
+        const int* piPair = piBlock.get() + static_cast<size_t>(k) * iPoints;
+        std::vector<int>& arrFirst = m_ppChannelData[static_cast<size_t>(2 * k)];
+        std::vector<int>& arrSecond = m_ppChannelData[static_cast<size_t>(2 * k + 1)];
+        for (int p = 0; p < iPoints; p++)
+        {
+            const auto uWord = static_cast<unsigned>(piPair[p]);
+            arrFirst[static_cast<size_t>(p)] = static_cast<short>(uWord & 0xFFFFu);
+            arrSecond[static_cast<size_t>(p)] = static_cast<short>(uWord >> 16);
+        }
+    }
+    return true;
+}
+
+bool CCurveAcqSettings::ReadInitialState(int iCurve, CCommonThread* pThread)
+{
+    enum
+    {
+        STATE_X,
+        STATE_Y,
+        STATE_Z,
+        STATE_BIAS,
+        STATE_WORDS
+    };
+    CDsp* pDsp = GetDsp();
+    if (iCurve < 0 || iCurve >= static_cast<int>(m_pInitialStates.size()) || !pDsp)
+        return false;
+    int iWords = 0;
+    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    if (!piBlock || iWords < STATE_WORDS)
+    {
+        LogMessage("[CCurveAcqSettings::ReadInitialState] Curve %d's initial state brought %d of %d words", iCurve,
+                   piBlock ? iWords : 0, static_cast<int>(STATE_WORDS));
+        return false;
+    }
+    const CMicro* pMicro = GetMicro();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pMicro)
+        return false;
+    CCurveAcquisitionInitialState& state = m_pInitialStates[static_cast<size_t>(iCurve)];
+    // Both coordinates go through the X conversion, as the board's X and Y spans are alike.
+    state.m_position = CRealPointWithUnits(CMeasure(pMicro->XDACToNanometers(piBlock[STATE_X]), "nm"),
+                                           CMeasure(pMicro->XDACToNanometers(piBlock[STATE_Y]), "nm"));
+    state.m_lfBias = pMicro->BiasDACToMillivolts(piBlock[STATE_BIAS]);
+    const int iPolarity = pPiezo ? pPiezo->GetZPolarity() : 1;
+    state.m_lfZ = pMicro->ZDACToNanometers(static_cast<double>(piBlock[STATE_Z]) * iPolarity, -1.0, false);
+    return true;
+}
+
+CCurveAcquisitionInitialState CCurveAcqSettings::GetInitialState(int iCurve) const
+{
+    if (iCurve < 0 || iCurve >= static_cast<int>(m_pInitialStates.size()))
+        return {};
+    return m_pInitialStates[static_cast<size_t>(iCurve)];
+}
+
 void CCurveAcqSettings::AllocateInitialStates()
 {
     m_pInitialStates.assign(static_cast<size_t>(std::max(0, m_iNumberOfCurvesToAcquire)),
@@ -533,8 +608,8 @@ CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind)
 bool IsAnyCurveAcquisitionRunning()
 {
     for (int i = 0; i < CURVE_KIND_COUNT; i++)
-        if (CCurveAcqSettings* pSettings = GetCurveRunSettings(i);
-            pSettings && !pSettings->m_pThread->IsStopped())
+        if (const CFZDAData* pData = GetCurveDAData(i);
+            pData && pData->m_pSettings && !pData->m_pSettings->m_pThread->IsStopped())
             return true;
     return false;
 }

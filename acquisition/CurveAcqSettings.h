@@ -140,6 +140,18 @@ public:
     void FreeCurveTables();
     // The initial states, one per curve to acquire, remade empty.
     void AllocateInitialStates();
+    // Waits for one curve block of iPoints x 12 words (12 channel pairs, a pair's words point
+    // after point, the pair's first channel in the low half) and scatters its samples,
+    // sign-extended, into the first 24 sample buffers: pair k into channels 2k and 2k + 1. False,
+    // logged, for points outside 1 to 4096 and for a block missing or short; surplus words are
+    // ignored, logged.
+    bool ReadCurveData(int iPoints, CCommonThread* pThread);
+    // Waits for the 4-word block of X, Y, Z and bias in DAC units and keeps it as curve iCurve's
+    // initial state in nm and mV. False for a block missing or short (logged) and for a curve
+    // outside the run's.
+    bool ReadInitialState(int iCurve, CCommonThread* pThread);
+    // A default state outside the run's curves.
+    CCurveAcquisitionInitialState GetInitialState(int iCurve) const;
 
     CCurveDAArray* m_pCurveDAArray = nullptr;
     CChannel* m_pOutputChannel = nullptr;
@@ -218,7 +230,8 @@ protected:
 
 // The settings of a kind by its name; null for any other text. The caller owns the object.
 CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind);
-// The worker of the run settings of any kind's display data still runs.
+// The worker of the Advanced-level settings of any kind's display data still runs; the other
+// two levels are not asked.
 bool IsAnyCurveAcquisitionRunning();
 // The process-wide permission to start curve runs (true at start); the movie acquisition takes it
 // away while it records.

@@ -4,7 +4,10 @@
 
 #include "platform/win/String.h"
 
+class CChannel;
+class CCurve;
 class CCurveAcqSettings;
+class CCurveIV;
 class CFZDAData;
 
 // Channel slots of an acquired curve: the 24 sample buffers, then the virtual channels.
@@ -47,6 +50,26 @@ public:
     // while no virtual channel can be computed from its sources. Nothing without the settings.
     void StoreCurve(int iRow, const CCurveAcqSettings* pSettings, StoreValue_t pfnStore);
 
+    // Builders of display curves (CurveDAArrayBuilders.cpp), through the kind's display data;
+    // nothing is built without it. One line of view iView's curve from row iRow (-1 the mean of
+    // the curves over the points each has) with the ramp from lfStart over lfRange (bLoop: the
+    // four-segment loop of a field sweep from 0); both give the X reached after the last point.
+    double BuildForwardCurve(int iView, int iRow, CCurve* pCurve, double lfStart, double lfRange, int iLine,
+                             bool bLoop);
+    double BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, double lfStart, double lfRange, int iLine);
+    // View iView's curve of curve iCurve (from 0; -1 the average, -2 every curve as its own lines),
+    // its units and its header.
+    void BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine);
+    int BuildAllViews(int iCurve, int iLine);
+    // IV curve iIV of row iRow (-1 the mean over the IV curves or the rows); FZ and IZ runs.
+    void BuildIVCurve(int iRow, int iIV, CCurveIV* pCurve, bool bDerivate);
+    void BuildSelectedIVCurve(int iRow, int iIV, bool bDerivate);
+    // The acquisition header of a built curve of the run (number 0 the average).
+    void FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* pChannel);
+    // Line iLine's X values rewritten as the parabola through the measured X against the ramp.
+    void WriteCalibratedValues(CCurve* pCurve, int iView, int iLine, const std::vector<double>& arrRamp,
+                               const std::vector<double>& arrMeasured, bool bSubtractOffset);
+
     bool IsUsedForHistogram(int i) const;
     void SetUsedForHistogram(int i, bool bUsed);
     // d 0 forward, 1 backward.
@@ -74,6 +97,11 @@ private:
     long long CurveIndex(int iRow, int iChannel, int iPoint) const;
     long long IVIndex(int iRow, int iIV, int iPoint) const;
     int KindNumber() const;
+    // The mean of a slot at a point over the curves that hold it, or the value of one row.
+    float RowValue(bool bForward, int iRow, int iSlot, int iPoint) const;
+    float IVRowValue(bool bForward, int iRow, int iIV, int iPoint) const;
+    // The curves' X unit of a view.
+    CString XUnit(int iView) const;
 
     int m_iIVRows = 0;
     int m_iPoints = 0;

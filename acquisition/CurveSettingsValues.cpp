@@ -66,9 +66,14 @@ CChannel* GetOutputChannelAt(int iIndex)
     return pManager ? pManager->GetChannel(iIndex) : nullptr;
 }
 
-bool IsSecondNearerPresentBias(double lfFirst, double lfSecond)
+double GetPresentBias()
 {
     const CTopo* pTopo = GetTopo();
-    const double lfBias = pTopo ? pTopo->m_lfBias.load() : 0.0;
+    return pTopo ? pTopo->m_lfBias.load() : 0.0;
+}
+
+bool IsSecondNearerPresentBias(double lfFirst, double lfSecond)
+{
+    const double lfBias = GetPresentBias();
     return std::fabs(lfBias - lfSecond) < std::fabs(lfBias - lfFirst);
 }

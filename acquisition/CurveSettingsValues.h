@@ -28,6 +28,8 @@ inline constexpr int CURVE_BIAS_OUTPUT_INDEX = 3;
 // The output channel of that index (index 2 the Z output, 3 the bias output); null without one.
 CChannel* GetOutputChannelAt(int iIndex);
 
+// The bias of the scan; 0 without the scan parameters.
+double GetPresentBias();
 // Of two ends of a sweep, the second lies nearer the present bias of the scan (0 without one); a
 // tie, or distances that cannot be compared, give the first.
 bool IsSecondNearerPresentBias(double lfFirst, double lfSecond);

@@ -10,8 +10,12 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ChannelsVirtualData.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -135,6 +139,7 @@ void CDADoc::CreateAcquisitionObjects()
         Set2ndFeedback(i, m_tp2ndFeedback[i].get());
     }
     StartUpOutputs();
+    CreateCurveObjects();
 
     Register(m_pRetraceSettings, SetRetraceSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
@@ -144,6 +149,31 @@ void CDADoc::CreateAcquisitionObjects()
     m_pChannelsVirtualData = std::make_unique<CChannelsVirtualData>();
 
     CreateAcquiredImages();
+}
+
+std::pair<std::unique_ptr<CFZDAData>*, std::unique_ptr<CFZSavingOptions>*> CDADoc::CurveMembers(int iKind)
+{
+    std::unique_ptr<CFZDAData>* const tpData[CURVE_KIND_COUNT] = {&m_pFZDAData, &m_pIZDAData, &m_pIVDAData,
+                                                                 &m_pZVDAData, &m_pGCDAData};
+    std::unique_ptr<CFZSavingOptions>* const tpOptions[CURVE_KIND_COUNT] = {
+        &m_pFZSavingOptions, &m_pIZSavingOptions, &m_pIVSavingOptions, &m_pZVSavingOptions, &m_pGCSavingOptions};
+    return {tpData[iKind], tpOptions[iKind]};
+}
+
+void CDADoc::CreateCurveObjects()
+{
+    const char* const tpszKinds[CURVE_KIND_COUNT] = {CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV,
+                                                     CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        auto [pData, pOptions] = CurveMembers(iKind);
+        pData->reset(new (std::nothrow) CFZDAData(tpszKinds[iKind]));
+        pOptions->reset(new (std::nothrow) CFZSavingOptions(tpszKinds[iKind]));
+        if (!*pData || !*pOptions)
+            LogMessage("[CDADoc::CreateCurveObjects] Out of memory for the curves of \"%s\"", tpszKinds[iKind]);
+        SetCurveDAData(iKind, pData->get());
+        SetCurveSavingOptions(iKind, pOptions->get());
+    }
 }
 
 void CDADoc::StartUpOutputs()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/Comments.h"
@@ -134,6 +135,12 @@ public:
     // named after the channel of the next primary input channel; with the simulated board every
     // image is ordinary and named "Simulation".
     void CreateAcquiredImages();
+    // The display data and saving choices of the five curve kinds, registered by kind; the
+    // deletion unregisters them first, the saving choices before the data they name.
+    void CreateCurveObjects();
+    void DeleteCurveObjects();
+    // The members holding kind iKind's display data and saving choices (0 to 4).
+    std::pair<std::unique_ptr<CFZDAData>*, std::unique_ptr<CFZSavingOptions>*> CurveMembers(int iKind);
 
     // The image of a data index, or null where the channel has none (and for an index outside
     // 0 to 86).
@@ -147,6 +154,9 @@ public:
                                CFastAcqModeImageInfo* pImageInfo);
     // The closed-loop scanner, piezo set and scan-mode sections every acquired file carries.
     void FillScannerHeaderSections(CImageHeader& header);
+    CComments* GetComments() const { return m_pComments.get(); }
+    // Null while the scanner has no Z closed loop.
+    CFeedbackZScanner* GetFeedbackZScanner() const { return m_pFeedbackZScanner.get(); }
     // Completes and saves every spectroscopy-imaging data set of a direction combination (-1 the
     // settings' own), the suffix ending their file names.
     void SaveSpectroscopyImagingData(int iCombination, CString strSuffix);
@@ -222,16 +232,16 @@ public:
     std::unique_ptr<CThreadDSP> m_pThreadDSP;
     CRemoteControlThreadCommands* m_pRemoteControlThreadCommands = nullptr;
     CRemoteControlThreadNotifications* m_pRemoteControlThreadNotifications = nullptr;
-    CFZDAData* m_pFZDAData = nullptr;
-    CFZDAData* m_pIZDAData = nullptr;
-    CFZDAData* m_pIVDAData = nullptr;
-    CFZDAData* m_pZVDAData = nullptr;
-    CFZDAData* m_pGCDAData = nullptr;
-    CFZSavingOptions* m_pFZSavingOptions = nullptr;
-    CFZSavingOptions* m_pIZSavingOptions = nullptr;
-    CFZSavingOptions* m_pIVSavingOptions = nullptr;
-    CFZSavingOptions* m_pZVSavingOptions = nullptr;
-    CFZSavingOptions* m_pGCSavingOptions = nullptr;
+    std::unique_ptr<CFZDAData> m_pFZDAData;
+    std::unique_ptr<CFZDAData> m_pIZDAData;
+    std::unique_ptr<CFZDAData> m_pIVDAData;
+    std::unique_ptr<CFZDAData> m_pZVDAData;
+    std::unique_ptr<CFZDAData> m_pGCDAData;
+    std::unique_ptr<CFZSavingOptions> m_pFZSavingOptions;
+    std::unique_ptr<CFZSavingOptions> m_pIZSavingOptions;
+    std::unique_ptr<CFZSavingOptions> m_pIVSavingOptions;
+    std::unique_ptr<CFZSavingOptions> m_pZVSavingOptions;
+    std::unique_ptr<CFZSavingOptions> m_pGCSavingOptions;
     CForceCaliData* m_pForceCaliData = nullptr;
     COpticalFiberEtchingData* m_pOpticalFiberEtchingData = nullptr;
     CPolinomioNL* m_pPolinomioNL = nullptr;

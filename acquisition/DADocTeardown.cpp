@@ -4,9 +4,12 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ChannelsVirtualData.h"
+#include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -40,6 +43,24 @@ template <class T> void DeleteAndNull(T*& pMember)
     delete pObject;
 }
 } // namespace
+
+void CDADoc::DeleteCurveObjects()
+{
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        std::unique_ptr<CFZSavingOptions>& pOptions = *CurveMembers(iKind).second;
+        if (GetCurveSavingOptions(iKind) == pOptions.get())
+            SetCurveSavingOptions(iKind, nullptr);
+        pOptions.reset();
+    }
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        std::unique_ptr<CFZDAData>& pData = *CurveMembers(iKind).first;
+        if (GetCurveDAData(iKind) == pData.get())
+            SetCurveDAData(iKind, nullptr);
+        pData.reset();
+    }
+}
 
 CDADoc::~CDADoc()
 {
@@ -103,6 +124,8 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pRetraceSettings, GetRetraceSettings, SetRetraceSettings);
     UnregisterAndDelete(m_pNonLinearData, GetNonLinearData, SetNonLinearData);
     UnregisterAndDelete(m_pScanOptions, GetScanOptions, SetScanOptions);
+    // The curve views still name input channels, which go next.
+    DeleteCurveObjects();
     // Only a document whose acquisition loaded the channel files writes them back.
     for (CChannelsManager* pManager : {static_cast<CChannelsManager*>(m_pChannelsManagerInput.get()),
                                        static_cast<CChannelsManager*>(m_pChannelsManagerOutput.get())})

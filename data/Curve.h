@@ -22,6 +22,7 @@ class CImageSTM;
 class CProgressInterface;
 class CWnd;
 class CWorkerTeam;
+struct CurveAcquisitionHeader_t;
 struct _sCurveProcessArgs_t;
 struct _sCurveHistogramRequest_t;
 
@@ -214,6 +215,9 @@ public:
     void AddProcessToHeader(CString name);
 
     CImageHeader* GetHeader() const { return m_pHeader; }
+    // Records in the header how the curve of an acquired series was measured
+    // (CurveAcquisitionHeader.cpp); the extents are brought up to date first.
+    void WriteAcquisitionHeader(const CurveAcquisitionHeader_t& args);
     // The header is replaced by a new, empty one.
     void ResetHeader();
     // The largest difference between the values of line 0 of both curves: of X for kind 1, of X

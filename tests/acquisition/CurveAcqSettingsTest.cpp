@@ -7,9 +7,15 @@
 #include "acquisition/Channel.h"
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/FZSettings.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/IVSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ZVSettings.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DummyDsp.h"
 #include "foundation/CommonThread.h"
 
 namespace
@@ -18,7 +24,75 @@ std::unique_ptr<CCurveAcqSettings> Create(const char* pszKind)
 {
     return std::unique_ptr<CCurveAcqSettings>(CreateCurveAcqSettings(pszKind));
 }
+
+// A board that queues curve blocks as the DSP sends them.
+class CCurveBoard : public CDummyDsp
+{
+public:
+    void Deliver(const std::vector<int>& arrPayload)
+    {
+        DspDataBlock block(DSP_BLOCK_HEADER_WORDS, 0);
+        block[DSP_HEADER_KIND] = DSP_BLOCK_GENERAL_DATA;
+        block[DSP_HEADER_LENGTH] = static_cast<int>(arrPayload.size());
+        block[DSP_HEADER_COMPLETE] = 1;
+        block[DSP_HEADER_PARTS] = 1;
+        block.insert(block.end(), arrPayload.begin(), arrPayload.end());
+        OnDataBlock(block);
+    }
+};
+
+// Pair k's word at point p: channel 2k gets -(100 k + p), channel 2k + 1 gets 1000 k + p.
+int PackedSample(int k, int p)
+{
+    const auto uLow = static_cast<unsigned>(static_cast<unsigned short>(static_cast<short>(-(100 * k + p))));
+    const auto uHigh = static_cast<unsigned>(1000 * k + p);
+    return static_cast<int>((uHigh << 16) | uLow);
+}
+
+std::vector<int> CurveBlock(int iPoints, int iWords)
+{
+    std::vector<int> arrBlock(static_cast<size_t>(iWords), 0);
+    for (int i = 0; i < iWords && i < iPoints * 12; i++)
+        arrBlock[static_cast<size_t>(i)] = PackedSample(i / iPoints, i % iPoints);
+    return arrBlock;
+}
 } // namespace
+
+TEST_F(CurveSettingsTest, ACurveBlockIsScatteredPairByPairSignExtendedAndAShortOneRefused)
+{
+    CCurveBoard board;
+    SetDsp(&board);
+    CFZSettings fz;
+    const int iPoints = 16;
+    // Exact and surplus blocks are taken; the surplus is ignored.
+    for (int iWords : {iPoints * 12, iPoints * 12 + 5})
+    {
+        for (std::vector<int>& arrBuffer : fz.m_ppChannelData)
+            std::fill(arrBuffer.begin(), arrBuffer.end(), 7);
+        board.Deliver(CurveBlock(iPoints, iWords));
+        ASSERT_TRUE(fz.ReadCurveData(iPoints, nullptr)) << iWords;
+        for (int k = 0; k < 12; k++)
+            for (int p = 0; p < iPoints; p++)
+            {
+                EXPECT_EQ(fz.m_ppChannelData[2 * k][p], -(100 * k + p)) << k << " " << p;
+                EXPECT_EQ(fz.m_ppChannelData[2 * k + 1][p], 1000 * k + p) << k << " " << p;
+            }
+        // Past the curve's points and the virtual buffers stay as they were.
+        EXPECT_EQ(fz.m_ppChannelData[0][iPoints], 7);
+        EXPECT_EQ(fz.m_ppChannelData[CURVE_ACQUIRED_BUFFERS][0], 7);
+    }
+    // A short block is taken from the queue and refused.
+    board.Deliver(CurveBlock(iPoints, iPoints * 12 - 1));
+    EXPECT_FALSE(fz.ReadCurveData(iPoints, nullptr));
+    // Points the buffers cannot hold are refused before any block is waited for.
+    board.Deliver(CurveBlock(1, 12));
+    EXPECT_FALSE(fz.ReadCurveData(CURVE_BUFFER_WORDS + 1, nullptr));
+    EXPECT_FALSE(fz.ReadCurveData(0, nullptr));
+    EXPECT_TRUE(fz.ReadCurveData(1, nullptr));
+    EXPECT_EQ(fz.m_ppChannelData[23][0], 11000);
+    SetDsp(nullptr);
+    EXPECT_FALSE(fz.ReadCurveData(1, nullptr));
+}
 
 TEST_F(CurveSettingsTest, EachKindNameMakesItsSettingsAndNoOtherTextDoes)
 {
@@ -270,12 +344,54 @@ TEST_F(CurveSettingsTest, StoppingAnIdleRunReturnsAtOnce)
     EXPECT_EQ(fz.m_iAcquisitionState, CURVE_STATE_IDLE);
     EXPECT_EQ(fz.m_pRampBlock->m_iWords[CURVE_RAMP_WORD_CONTROL], 0);
     EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
-    SetCurveRunSettings(CURVE_KIND_FZ, &fz);
-    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
-    SetCurveRunSettings(CURVE_KIND_FZ, nullptr);
     // Time mode of generic curves has no backward ramp.
     CGCSettings gc;
     EXPECT_TRUE(gc.IsForwardAndBackward());
     gc.SetMode(GC_MODE_TIME);
     EXPECT_FALSE(gc.IsForwardAndBackward());
+}
+
+TEST_F(CurveSettingsTest, AnInitialStateBecomesNanometresAndMillivoltsWithTheZPolarity)
+{
+    CCurveBoard board;
+    CMicro micro;
+    CPiezoSettings piezo;
+    CTopo topo;
+    piezo.SetXCalibration(100.0);
+    piezo.SetYCalibration(100.0);
+    topo.m_lfXYGain = 1.0;
+    topo.m_lfZGain = 1.0;
+    SetDsp(&board);
+    SetMicro(&micro);
+    SetTopo(&topo);
+    SetActivePiezoSettings(&piezo);
+    CFZSettings fz;
+    fz.m_iNumberOfCurvesToAcquire = 2;
+    fz.AllocateInitialStates();
+    for (double lfZCalibration : {10.0, -10.0})
+    {
+        piezo.SetZCalibration(lfZCalibration);
+        board.Deliver({3276, -6553, 1000, 16384});
+        ASSERT_TRUE(fz.ReadInitialState(1, nullptr));
+        const CCurveAcquisitionInitialState state = fz.GetInitialState(1);
+        EXPECT_DOUBLE_EQ(state.m_position.x.GetValue("nm"), micro.XDACToNanometers(3276));
+        EXPECT_DOUBLE_EQ(state.m_position.y.GetValue("nm"), micro.XDACToNanometers(-6553));
+        EXPECT_NE(state.m_position.x.GetValue("nm"), 0.0);
+        EXPECT_EQ(state.m_position.y.GetUnit(), "nm");
+        EXPECT_DOUBLE_EQ(state.m_lfBias, micro.BiasDACToMillivolts(16384));
+        const double lfZ = micro.ZDACToNanometers(1000.0, -1.0, false);
+        EXPECT_NE(lfZ, 0.0);
+        EXPECT_DOUBLE_EQ(state.m_lfZ, lfZCalibration < 0 ? micro.ZDACToNanometers(-1000.0, -1.0, false) : lfZ);
+    }
+    // A short block is refused; curves outside the run take no block and read as default.
+    board.Deliver({1, 2, 3});
+    EXPECT_FALSE(fz.ReadInitialState(0, nullptr));
+    EXPECT_FALSE(fz.ReadInitialState(2, nullptr));
+    EXPECT_FALSE(fz.ReadInitialState(-1, nullptr));
+    EXPECT_EQ(fz.GetInitialState(2).m_lfZ, 0.0);
+    EXPECT_EQ(fz.GetInitialState(0).m_lfBias, 0.0);
+    SetActivePiezoSettings(nullptr);
+    SetTopo(nullptr);
+    SetMicro(nullptr);
+    SetDsp(nullptr);
 }

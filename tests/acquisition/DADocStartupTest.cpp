@@ -9,7 +9,11 @@
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsVirtualData.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
@@ -21,6 +25,8 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
+#include "foundation/CommonThread.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -52,7 +58,11 @@ const Accessor_t DOCUMENT_ACCESSORS[] = {
     {"GetDriftCorrectionSettings", [] { return GetDriftCorrectionSettings() != nullptr; }},
     {"GetManipulationSettings", [] { return GetManipulationSettings() != nullptr; }},
     {"GetEFMData", [] { return GetEFMData() != nullptr; }},
-    {"GetChannelsVirtualData", [] { return GetChannelsVirtualData() != nullptr; }}};
+    {"GetChannelsVirtualData", [] { return GetChannelsVirtualData() != nullptr; }},
+    {"GetCurveDAData(FZ)", [] { return GetCurveDAData(CURVE_KIND_FZ) != nullptr; }},
+    {"GetCurveDAData(GC)", [] { return GetCurveDAData(CURVE_KIND_GC) != nullptr; }},
+    {"GetCurveSavingOptions(FZ)", [] { return GetCurveSavingOptions(CURVE_KIND_FZ) != nullptr; }},
+    {"GetCurveSavingOptions(GC)", [] { return GetCurveSavingOptions(CURVE_KIND_GC) != nullptr; }}};
 
 // Accessors answering null for an index outside their table, whatever exists.
 void ExpectIndicesOutOfRangeNull()
@@ -73,6 +83,22 @@ void ExpectIndicesOutOfRangeNull()
             EXPECT_EQ(pDoc->GetAcquiredImage(true, iIndex), nullptr) << iIndex;
             EXPECT_EQ(pDoc->GetAcquiredImage(false, iIndex), nullptr) << iIndex;
         }
+    for (int iKind : {-1, static_cast<int>(CURVE_KIND_COUNT)})
+    {
+        EXPECT_EQ(GetCurveDAData(iKind), nullptr) << iKind;
+        EXPECT_EQ(GetCurveSavingOptions(iKind), nullptr) << iKind;
+    }
+}
+
+// A worker that runs until it is told to stop.
+UINT RunUntilStopped(CCommonThread* pThread)
+{
+    while (!pThread->m_bStopThread)
+    {
+        pThread->KeepAlive();
+        ::Sleep(1);
+    }
+    return 0;
 }
 
 // The program on the simulated board and unit.
@@ -136,6 +162,64 @@ TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
         EXPECT_FALSE(::IsWindow(hBar));
         EXPECT_EQ(GetMainDAFrame(), pFrame);
     }
+}
+
+TEST_F(DADocStartupTest, TheDocumentMakesTheCurveObjectsOfTheFiveKindsAndTheirRunsCount)
+{
+    ASSERT_TRUE(StartProgram("DADocCurves"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    const struct
+    {
+        CFZDAData* pData;
+        CFZSavingOptions* pOptions;
+        const char* pszKind;
+    } tKinds[CURVE_KIND_COUNT] = {
+        {pDoc->m_pFZDAData.get(), pDoc->m_pFZSavingOptions.get(), "FZ Acquisition"},
+        {pDoc->m_pIZDAData.get(), pDoc->m_pIZSavingOptions.get(), "IZ Acquisition"},
+        {pDoc->m_pIVDAData.get(), pDoc->m_pIVSavingOptions.get(), "IV Acquisition"},
+        {pDoc->m_pZVDAData.get(), pDoc->m_pZVSavingOptions.get(), "ZV Acquisition"},
+        {pDoc->m_pGCDAData.get(), pDoc->m_pGCSavingOptions.get(), "Generic Curves Acquisition"}};
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        const auto& kind = tKinds[iKind];
+        ASSERT_NE(kind.pData, nullptr) << iKind;
+        ASSERT_NE(kind.pOptions, nullptr) << iKind;
+        EXPECT_EQ(GetCurveDAData(iKind), kind.pData) << iKind;
+        EXPECT_EQ(GetCurveSavingOptions(iKind), kind.pOptions) << iKind;
+        EXPECT_EQ(kind.pData->GetKind(), kind.pszKind);
+        EXPECT_EQ(kind.pData->GetKindNumber(), iKind);
+        // The saving choices reach the display data of their own kind.
+        EXPECT_EQ(kind.pOptions->GetDAData(), kind.pData) << iKind;
+        for (CCurveAcqSettings* pSettings :
+             {kind.pData->m_pBasicSettings, kind.pData->m_pSettings, kind.pData->m_pExtraSettings})
+        {
+            ASSERT_NE(pSettings, nullptr) << iKind;
+            EXPECT_EQ(pSettings->GetKindNumber(), iKind);
+        }
+    }
+
+    // Only the Advanced-level settings of a kind count as a run.
+    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
+    for (CCurveAcqSettings* pSettings : {pDoc->m_pGCDAData->m_pBasicSettings, pDoc->m_pGCDAData->m_pSettings})
+    {
+        pSettings->m_pThread->SetFunction(RunUntilStopped, nullptr);
+        ASSERT_TRUE(pSettings->m_pThread->Start());
+        EXPECT_EQ(IsAnyCurveAcquisitionRunning(), pSettings == pDoc->m_pGCDAData->m_pSettings);
+        ASSERT_TRUE(pSettings->m_pThread->Stop(TRUE));
+        EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
+    }
+
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+    {
+        EXPECT_EQ(GetCurveDAData(iKind), nullptr) << iKind;
+        EXPECT_EQ(GetCurveSavingOptions(iKind), nullptr) << iKind;
+    }
+    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
 }
 
 TEST_F(DADocStartupTest, TheSimulatedBoardGivesOrdinarySimulationImages)

@@ -1,0 +1,371 @@
+#include "acquisition/FZSavingOptions.h"
+
+#include <memory>
+
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveDAArray.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/SavingOptions.h"
+#include "data/Curve.h"
+#include "data/CurveIV.h"
+#include "foundation/IniFile.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/NumberTexts.h"
+#include "shell/ZoltWaitCursor.h"
+
+namespace
+{
+// Each kind's sections and the key of its number of curves, in kind order.
+struct SaveKind_t
+{
+    const char* pszName;
+    const char* pszSaveSection;
+    const char* pszDialogSection;
+    const char* pszCurvesKey;
+    bool bIV;
+};
+
+const SaveKind_t SAVE_KINDS[CURVE_KIND_COUNT] = {
+    {CURVE_KIND_NAME_FZ, "FZ Save Options", "FZ Dialog", "Number of FZ's", true},
+    {CURVE_KIND_NAME_IZ, "IZ Save Options", "IZ Dialog", "Number of IZ's", true},
+    {CURVE_KIND_NAME_IV, "IV Save Options", "IV Dialog", "Number of IV's", false},
+    {CURVE_KIND_NAME_ZV, "ZV Save Options", "ZV Dialog", "Number of ZV's", false},
+    {CURVE_KIND_NAME_GC, "GC Save Options", "GC Dialog", "Number of GC's", false}};
+
+// The four keys of a choice and their bits.
+struct SaveBitKey_t
+{
+    const char* pszViewKey;
+    const char* pszIVKey;
+    int iBit;
+};
+
+const SaveBitKey_t BIT_KEYS[] = {{"View %d save curves", "Save IV curves", CFZSavingOptions::SAVE_CURVES},
+                                 {"View %d save average", "Save IV average", CFZSavingOptions::SAVE_AVERAGE},
+                                 {"View %d save image", "Save IV image", CFZSavingOptions::SAVE_IMAGE},
+                                 {"View %d save image with curves", "Save IV image with curves",
+                                  CFZSavingOptions::SAVE_IMAGE_WITH_CURVES}};
+
+constexpr const char* KEY_OLD_VIEW_TYPE = "View Type of save ";
+constexpr const char* KEY_OLD_IV_TYPE = "IV Type of save ";
+constexpr const char* KEY_SAVE_IV = "Save IV";
+constexpr const char* CURVE_EXTENSION = "cur";
+constexpr int RESULT_MESSAGE_MS = 2000;
+
+CString ViewKey(const char* pszFormat, int n)
+{
+    CString strKey;
+    strKey.Format(pszFormat, n);
+    return strKey;
+}
+
+CString Numbered(const char* pszKey, int n)
+{
+    CString strKey;
+    strKey.Format("%s%d", pszKey, n);
+    return strKey;
+}
+
+// The kind part of a curve's file name; empty for a curve of no listed kind.
+CString KindPart(const CCurve* pCurve)
+{
+    if (pCurve->IsCurveFZ())
+        return "fz";
+    if (pCurve->IsCurveIZ())
+        return pCurve->IsLogarizeState() ? "liz" : "iz";
+    if (pCurve->IsCurveIV())
+        return pCurve->IsDerivateState() ? "div" : pCurve->IsDerivateNormalizeState() ? "din" : "iv";
+    if (pCurve->IsCurveZV())
+        return pCurve->IsDerivateState() ? "dzv" : "zv";
+    return CString();
+}
+
+CString FolderWithSeparator(const CSavingOptions& options)
+{
+    CString strFolder = options.GetFolder();
+    if (strFolder.IsEmpty() || strFolder[strFolder.GetLength() - 1] != '/')
+        strFolder += "/";
+    return strFolder;
+}
+} // namespace
+
+CFZSavingOptions::CFZSavingOptions(const CString& strKind) : m_strKind(strKind)
+{
+    const int iKind = KindNumber();
+    CIniFile* pIni = GetCurveIniFile(iKind);
+    if (iKind < 0 || !pIni)
+        return;
+    const SaveKind_t& kind = SAVE_KINDS[iKind];
+    m_iNumberOfCurves = static_cast<int>(pIni->GetNumber(kind.pszDialogSection, kind.pszCurvesKey));
+    if (kind.bIV)
+        m_bSaveIV = pIni->GetBool(kind.pszSaveSection, KEY_SAVE_IV);
+    for (int n = 1; n <= VIEWS; n++)
+    {
+        int iFlags = 0;
+        // Only the user file tells whether the view has the newer keys.
+        if (pIni->FindKey(kind.pszSaveSection, ViewKey(BIT_KEYS[0].pszViewKey, n)) >= 0)
+        {
+            for (const SaveBitKey_t& bit : BIT_KEYS)
+                if (pIni->GetBool(kind.pszSaveSection, ViewKey(bit.pszViewKey, n)))
+                    iFlags |= bit.iBit;
+        }
+        else
+        {
+            const int iOld =
+                static_cast<int>(pIni->GetNumber(kind.pszSaveSection, Numbered(KEY_OLD_VIEW_TYPE, n)));
+            iFlags = iOld == 0 ? SAVE_CURVES | SAVE_AVERAGE : iOld == 2 ? SAVE_AVERAGE : 0;
+        }
+        m_iSaveFlags[n - 1] = iFlags;
+    }
+    if (!kind.bIV)
+        return;
+    if (pIni->FindKey(kind.pszSaveSection, Numbered(KEY_OLD_IV_TYPE, 1)) >= 0)
+    {
+        const int iOld = static_cast<int>(pIni->GetNumber(kind.pszSaveSection, Numbered(KEY_OLD_IV_TYPE, 1)));
+        m_iIVSaveFlags = iOld == 0 ? SAVE_CURVES : iOld == 2 ? SAVE_AVERAGE : 0;
+    }
+    else
+        for (const SaveBitKey_t& bit : BIT_KEYS)
+            if (pIni->GetBool(kind.pszSaveSection, bit.pszIVKey))
+                m_iIVSaveFlags |= bit.iBit;
+}
+
+CFZSavingOptions::~CFZSavingOptions()
+{
+    WriteSaveOptions();
+}
+
+int CFZSavingOptions::KindNumber() const
+{
+    for (int i = 0; i < CURVE_KIND_COUNT; i++)
+        if (m_strKind == SAVE_KINDS[i].pszName)
+            return i;
+    return -1;
+}
+
+int CFZSavingOptions::GetSaveFlags(int iView) const
+{
+    return iView >= 0 && iView < VIEWS ? m_iSaveFlags[iView] : 0;
+}
+
+void CFZSavingOptions::SetSaveFlags(int iView, int iFlags)
+{
+    if (iView >= 0 && iView < VIEWS)
+        m_iSaveFlags[iView] = iFlags;
+}
+
+void CFZSavingOptions::WriteSaveOptions()
+{
+    const int iKind = KindNumber();
+    CIniFile* pIni = GetCurveIniFile(iKind);
+    if (!pIni)
+        return;
+    if (iKind >= 0)
+    {
+        const SaveKind_t& kind = SAVE_KINDS[iKind];
+        for (int n = 1; n <= VIEWS; n++)
+            for (const SaveBitKey_t& bit : BIT_KEYS)
+                pIni->SetBool(kind.pszSaveSection, ViewKey(bit.pszViewKey, n),
+                              (m_iSaveFlags[n - 1] & bit.iBit) != 0);
+        if (kind.bIV)
+        {
+            for (const SaveBitKey_t& bit : BIT_KEYS)
+                pIni->SetBool(kind.pszSaveSection, bit.pszIVKey, (m_iIVSaveFlags & bit.iBit) != 0);
+            for (int k = 1; pIni->RemoveKey(kind.pszSaveSection, Numbered(KEY_OLD_IV_TYPE, k)); k++)
+            {
+            }
+            pIni->SetBool(kind.pszSaveSection, KEY_SAVE_IV, m_bSaveIV);
+        }
+    }
+    pIni->Save();
+}
+
+CFZDAData* CFZSavingOptions::GetDAData() const
+{
+    return GetCurveDAData(KindNumber());
+}
+
+CCurveAcqSettings* CFZSavingOptions::GetCurrentSettings() const
+{
+    const CFZDAData* pData = GetDAData();
+    return pData ? pData->GetCurrentSettings() : nullptr;
+}
+
+CString CFZSavingOptions::FileNamePart(const CString& strName)
+{
+    CString strPart = strName;
+    for (int i = 0; i < strPart.GetLength(); i++)
+    {
+        const auto c = static_cast<unsigned char>(strPart[i]);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            strPart.SetAt(i, '_');
+    }
+    return strPart;
+}
+
+CString CFZSavingOptions::GetCurveSuffix(const CCurve* pCurve, bool bAverage)
+{
+    const CString strKind = pCurve ? KindPart(pCurve) : CString();
+    CString strSuffix = bAverage ? "_Avg" : "";
+    if (!strKind.IsEmpty())
+        strSuffix += "." + strKind;
+    return strSuffix + "." + CURVE_EXTENSION;
+}
+
+CString CFZSavingOptions::GetIVSuffix(bool bAverage, bool bDerivative)
+{
+    return CString(bAverage ? "_Avg" : "") + "." + (bDerivative ? "div" : "iv") + "." + CURVE_EXTENSION;
+}
+
+CString CFZSavingOptions::ChannelPart(int iView, const CString& strUnitTag) const
+{
+    const CFZDAData* pData = GetDAData();
+    const CChannel* pY = pData ? pData->GetChannel(iView) : nullptr;
+    CString strPart = "_" + FileNamePart(pY ? pY->GetName() : CString()) + FileNamePart(strUnitTag);
+    const CChannel* pX = pData ? pData->GetChannelX(iView) : nullptr;
+    if (pData && pData->IsCustomXChannel(iView) && pX)
+        strPart += "_vs_" + FileNamePart(pX->GetName());
+    return strPart;
+}
+
+void CFZSavingOptions::WriteCurve(CCurve* pCurve, const CString& strPath, std::vector<CString>& arrSaved,
+                                  CString& strErrors)
+{
+    if (pCurve && pCurve->SaveToFile(strPath))
+        arrSaved.push_back(strPath);
+    else
+        strErrors += strPath + "\n";
+}
+
+void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool /*bNotify*/)
+{
+    CZoltWaitCursor waitCursor;
+    std::vector<CString> arrSaved;
+    CString strErrors;
+    CFZDAData* pData = GetDAData();
+    CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pArray || !pOptions)
+    {
+        LogMessage("[CFZSavingOptions::SaveCurves] No acquired curves or saving options for " + m_strKind);
+        ShowInfoMessage("No curves were saved", "", RESULT_MESSAGE_MS);
+        return;
+    }
+    const int V = pData->GetNumberOfViews(false);
+    const int N = bSingleCurve ? 1 : pSettings->m_iNumberOfCurves;
+
+    // Two views on a channel of one name in different units carry their units; two that would
+    // still share a name keep them apart by the later one's view number.
+    std::vector<CString> arrTags(static_cast<size_t>(std::max(0, V)));
+    for (int i = 0; i < V; i++)
+        for (int j = i + 1; j < V; j++)
+        {
+            const CChannel* pI = pData->GetChannel(i);
+            const CChannel* pJ = pData->GetChannel(j);
+            CCurve* pCurveI = pData->GetCurve(i);
+            CCurve* pCurveJ = pData->GetCurve(j);
+            if (pI && pJ && pCurveI && pCurveJ && pI->GetName() == pJ->GetName() &&
+                pCurveI->GetYUnit() != pCurveJ->GetYUnit())
+            {
+                arrTags[static_cast<size_t>(i)] = "_" + pCurveI->GetYUnit();
+                arrTags[static_cast<size_t>(j)] = "_" + pCurveJ->GetYUnit();
+            }
+        }
+    std::vector<CString> arrParts;
+    for (int v = 0; v < V; v++)
+    {
+        const CString strPart = ChannelPart(v, arrTags[static_cast<size_t>(v)]);
+        CString strUnique = strPart;
+        for (int u = 0; u < v; u++)
+            if (ChannelPart(u, arrTags[static_cast<size_t>(u)]) == strPart)
+                strUnique.Format("%s_%d", strPart.GetString(), v + 1);
+        arrParts.push_back(strUnique);
+    }
+    // A private copy of view v's display curve filled with curve c (-1 the average) and written.
+    auto saveView = [&](int v, int c, bool bAverage)
+    {
+        CCurve* pDisplay = pData->GetCurve(v);
+        std::unique_ptr<CCurve> pCopy(pDisplay ? pDisplay->Clone() : nullptr);
+        const CString strPath = pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] +
+                                GetCurveSuffix(pCopy.get(), bAverage);
+        if (pCopy)
+            pArray->BuildCurve(v, c, pCopy.get(), 0);
+        WriteCurve(pCopy.get(), strPath, arrSaved, strErrors);
+    };
+
+    for (int c = 0; c < N; c++)
+    {
+        if (bViews)
+            for (int v = 0; v < V; v++)
+                if ((iIndex == -1 || iIndex == v) && (GetSaveFlags(v) & SAVE_CURVES))
+                    saveView(v, c, false);
+        if (bIV && (iIndex == -1 || iIndex == c))
+        {
+            if (CCurveIV* pIVCurve = pData->GetIVCurve())
+            {
+                CCurveIV copy(pIVCurve);
+                strErrors += SaveIVCurves(m_iIVSaveFlags, c, &copy, arrSaved);
+            }
+        }
+        pOptions->IncrementFileNumber();
+    }
+    if (bViews)
+    {
+        bool bAny = false;
+        for (int v = 0; v < V; v++)
+        {
+            const int iFlags = GetSaveFlags(v);
+            if (iFlags & SAVE_AVERAGE)
+                saveView(v, -1, true);
+            // The images of curves come with their own files later: listed as not written.
+            if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
+                strErrors += pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (image)\n";
+            bAny = bAny || (iFlags & (SAVE_AVERAGE | SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
+        }
+        if (bAny)
+            pOptions->IncrementFileNumber();
+    }
+    if (!strErrors.IsEmpty())
+        ShowInfoMessage("Problems saving files:\n" + strErrors, "", RESULT_MESSAGE_MS);
+    else if (arrSaved.empty())
+        ShowInfoMessage("No curves were saved", "", RESULT_MESSAGE_MS);
+    else
+        ShowInfoMessage("Saved successfully", "", RESULT_MESSAGE_MS);
+}
+
+CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
+                                       std::vector<CString>& arrSaved)
+{
+    CString strErrors;
+    CFZDAData* pData = GetDAData();
+    CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    const CCurveWithIVsAcqSettings* pDistance = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
+    CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    const CSavingOptions* pOptions = GetSavingOptions();
+    if (!pDistance || !pArray || !pOptions || !pCurve)
+        return strErrors;
+    // The IV page that shows derivatives comes with the curve pages; until then plain IV curves.
+    const bool bDerivative = false;
+    const CString strBase = FolderWithSeparator(*pOptions) + pOptions->GetNameWithNumber() + "_iv";
+    if (iFlags & SAVE_CURVES)
+        for (int j = 0; j < pDistance->GetNumberOfIVs(); j++)
+        {
+            pArray->BuildIVCurve(iCurve, j, pCurve, bDerivative);
+            WriteCurve(pCurve, strBase + Int64ToZeroPaddedString(j + 1, 4) + GetIVSuffix(false, bDerivative),
+                       arrSaved, strErrors);
+        }
+    if (iFlags & SAVE_AVERAGE)
+    {
+        pArray->BuildIVCurve(iCurve, -1, pCurve, bDerivative);
+        WriteCurve(pCurve, strBase + GetIVSuffix(true, bDerivative), arrSaved, strErrors);
+    }
+    if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
+        strErrors += strBase + " (image)\n";
+    return strErrors;
+}

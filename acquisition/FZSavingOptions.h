@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/win/String.h"
+
+class CCurve;
+class CCurveAcqSettings;
+class CCurveIV;
+class CFZDAData;
+
+// What the user saves of one curve kind after a run, per view and for the IV curves of FZ and IZ
+// runs (bits: 1 every curve, 2 the average, 4 an image of the curves, 8 the curves with the main
+// channel image), kept in the kind's settings pair; and the routine that writes the chosen files
+// under the acquisition's names. GUI thread, after the run's worker has ended.
+class CFZSavingOptions
+{
+public:
+    static constexpr int SAVE_CURVES = 1;
+    static constexpr int SAVE_AVERAGE = 2;
+    static constexpr int SAVE_IMAGE = 4;
+    static constexpr int SAVE_IMAGE_WITH_CURVES = 8;
+    static constexpr int VIEWS = 8;
+
+    explicit CFZSavingOptions(const CString& strKind);
+    virtual ~CFZSavingOptions();
+    CFZSavingOptions(const CFZSavingOptions&) = delete;
+    CFZSavingOptions& operator=(const CFZSavingOptions&) = delete;
+
+    // 0 outside views 0 to 7; a set outside is ignored.
+    int GetSaveFlags(int iView) const;
+    void SetSaveFlags(int iView, int iFlags);
+    int GetIVSaveFlags() const { return m_iIVSaveFlags; }
+    void SetIVSaveFlags(int iFlags) { m_iIVSaveFlags = iFlags; }
+    bool GetSaveIV() const { return m_bSaveIV; }
+    void SetSaveIV(bool bSave) { m_bSaveIV = bSave; }
+    int GetNumberOfCurves() const { return m_iNumberOfCurves; }
+    void SetNumberOfCurves(int iCurves) { m_iNumberOfCurves = iCurves; }
+    void WriteSaveOptions();
+
+    CFZDAData* GetDAData() const;
+    CCurveAcqSettings* GetCurrentSettings() const;
+
+    // Writes the chosen files of the views (iIndex -1 every view, else that one) and of the IV
+    // curves (iIndex then the point), each through a temporary file; a file not written is listed
+    // and the rest go on. The running number advances once per curve index and once more after
+    // the averages and images.
+    void SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool bNotify);
+    // The IV files of point iCurve from the private copy; the failed paths, each with "\n".
+    CString SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve, std::vector<CString>& arrSaved);
+
+    // The name parts of the saved files.
+    static CString GetCurveSuffix(const CCurve* pCurve, bool bAverage);
+    static CString GetIVSuffix(bool bAverage, bool bDerivative);
+    // A channel name as part of a file name: "/", "\" and control characters become "_".
+    static CString FileNamePart(const CString& strName);
+
+private:
+    int KindNumber() const;
+    // "_" + Y channel + unit tag (+ "_vs_" + X channel) of view v.
+    CString ChannelPart(int iView, const CString& strUnitTag) const;
+    // Writes the curve; the path goes to the saved list or, with "\n", to the error text.
+    static void WriteCurve(CCurve* pCurve, const CString& strPath, std::vector<CString>& arrSaved,
+                           CString& strErrors);
+
+    int m_iSaveFlags[VIEWS] = {};
+    int m_iIVSaveFlags = 0;
+    int m_iNumberOfCurves = 0;
+    bool m_bSaveIV = false;
+    CString m_strKind;
+};

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "CurveDisplayFixture.h"
+#include "acquisition/FZSavingOptions.h"
+#include "acquisition/SavingOptions.h"
+#include "data/Curve.h"
+#include "data/CurveIV.h"
+#include "files/GraphReader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Saving into the test's folder under base name "tip" from number 0007.
+class FZSavingOptionsTest : public CurveDAArrayBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        CurveDAArrayBuildTest::SetUp();
+        m_options.SetFolder(m_folder.Path().string().c_str());
+        m_options.SetName("tip");
+        m_options.SetNumber("0007");
+        SetSavingOptions(&m_options);
+    }
+    void TearDown() override
+    {
+        SetSavingOptions(nullptr);
+        CurveDAArrayBuildTest::TearDown();
+    }
+    // Three force curves of 16 points whose samples tell their curve apart.
+    void FillRun()
+    {
+        CCurveDAArray& array = Run(3, 16);
+        CCurveAcqSettings& s = Settings();
+        s.m_lfInitialValue = s.m_lfFinalValue = 30.0;
+        for (int c = 0; c < 3; c++)
+        {
+            s.m_pInitialStates[static_cast<size_t>(c)].m_lfZ = 10.0 * (c + 1);
+            for (int p = 0; p < 16; p++)
+            {
+                array.SetForwardValue(c, 0, p, static_cast<float>(1000 * c + p));
+                array.SetBackwardValue(c, 0, p, static_cast<float>(-1000 * c - p));
+            }
+        }
+    }
+    fs::path PathOf(const std::string& strName) const { return m_folder.Path() / strName; }
+    std::unique_ptr<CCurve> ReadBack(const std::string& strName) const
+    {
+        CZoltStream stream;
+        EXPECT_TRUE(stream.Open(PathOf(strName).string().c_str())) << strName;
+        const CGraphReader reader;
+        CGraph* pGraph = nullptr;
+        const int iResult = reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE);
+        std::unique_ptr<CGraph> pOwned(pGraph);
+        EXPECT_EQ(iResult, GRAPH_READ_OK) << strName;
+        if (!pGraph || !pGraph->IsCurve())
+            return nullptr;
+        return std::unique_ptr<CCurve>(static_cast<CCurve*>(pOwned.release()));
+    }
+
+    CSavingOptions m_options;
+};
+} // namespace
+
+TEST_F(FZSavingOptionsTest, EveryCurveAndTheAverageGoUnderTheirNumbersAndReadBackEqual)
+{
+    FillRun();
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    options.SaveCurves(true, false, false, -1, false);
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+    for (const char* pszName : {"tip_0007_Normal Force.fz.cur", "tip_0008_Normal Force.fz.cur",
+                                "tip_0009_Normal Force.fz.cur", "tip_0010_Normal Force_Avg.fz.cur"})
+        EXPECT_TRUE(fs::is_regular_file(PathOf(pszName))) << pszName;
+    EXPECT_EQ(m_options.GetNumber(), "0011");
+
+    // The second curve as the display builds it, against what the file holds.
+    std::unique_ptr<CCurve> pExpected(m_pData->GetCurve(0)->Clone());
+    Settings().m_pCurveDAArray->BuildCurve(0, 1, pExpected.get(), 0);
+    auto pRead = ReadBack("tip_0008_Normal Force.fz.cur");
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(pRead->IsCurveFZ());
+    ASSERT_EQ(pRead->GetNumberOfLines(), 2);
+    ASSERT_EQ(pRead->GetNumberOfPoints(-1), 16);
+    // The display holds single-precision points; the file's 15 digits give each back exactly.
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < 16; i++)
+        {
+            EXPECT_EQ(static_cast<float>(pRead->GetX(k, i)), static_cast<float>(pExpected->GetX(k, i)))
+                << k << i;
+            EXPECT_EQ(static_cast<float>(pRead->GetY(k, i)), static_cast<float>(pExpected->GetY(k, i)))
+                << k << i;
+        }
+    EXPECT_EQ(pRead->GetY(0, 3), Scaled(1003));
+    EXPECT_EQ(pRead->GetXUnit(), "nm");
+    EXPECT_EQ(pRead->GetYUnit(), "V");
+    CImageHeader& h = *pRead->GetHeader();
+    EXPECT_EQ(h.GetString("Control", "Index of this Curve"), "2");
+    EXPECT_EQ(h.GetNumber("Control", "Number of Curves in this serie"), 3.0);
+    EXPECT_EQ(h.GetNumber("Control", "Z initial value (nm)"), 20.0);
+    auto pAverage = ReadBack("tip_0010_Normal Force_Avg.fz.cur");
+    ASSERT_NE(pAverage, nullptr);
+    EXPECT_EQ(pAverage->GetHeader()->GetString("Control", "Index of this Curve"), "Average");
+    EXPECT_EQ(pAverage->GetY(0, 3), Scaled(1003));
+    EXPECT_LT(pAverage->GetHeader()->FindKey("Control", "Z initial value (nm)"), 0);
+}
+
+TEST_F(FZSavingOptionsTest, ViewsThatWouldShareANameAndUnsafeChannelNamesGetNamesOfTheirOwn)
+{
+    AddTestInputChannel(*m_doc.GetChannelsManagerInput(), "Tip/Bias\\x\x01", 3, 4, "Channel 4");
+    MakeData("[FZ View settings]\n  FZ Number of Views: 4\n"
+             "  FZ Channel for view#1: Normal Force\n  FZ Selected unit for view#1: V\n"
+             "  FZ Channel for view#2: Normal Force\n  FZ Selected unit for view#2: V\n"
+             "  FZ Channel for view#3: Tip/Bias\\x\x01\n  FZ Selected unit for view#3: V\n"
+             "  FZ Channel for view#4: Current\n  FZ Selected unit for view#4: V\n");
+    FillRun();
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    for (int v = 0; v < 4; v++)
+        options.SetSaveFlags(v, CFZSavingOptions::SAVE_CURVES);
+    options.SaveCurves(true, true, false, -1, false);
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+    for (const char* pszName : {"tip_0007_Normal Force.fz.cur", "tip_0007_Normal Force_2.fz.cur",
+                                "tip_0007_Tip_Bias_x_.fz.cur", "tip_0007_Current.fz.cur"})
+        EXPECT_TRUE(fs::is_regular_file(PathOf(pszName))) << pszName;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()),
+              4 + CURVE_KIND_COUNT * 2);
+    // One curve index: one number.
+    EXPECT_EQ(m_options.GetNumber(), "0008");
+}
+
+TEST_F(FZSavingOptionsTest, AFileNotWrittenIsListedAndTheOthersStillGo)
+{
+    FillRun();
+    // A folder where the second curve's file would go: that file cannot replace it.
+    fs::create_directory(PathOf("tip_0008_Normal Force.fz.cur"));
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES);
+    options.SaveCurves(true, false, false, -1, false);
+    const CString strFailed = (m_folder.Path() / "tip_0008_Normal Force.fz.cur").string().c_str();
+    EXPECT_EQ(m_arrMessages.back(), "Problems saving files:\n" + strFailed + "\n");
+    EXPECT_TRUE(fs::is_regular_file(PathOf("tip_0007_Normal Force.fz.cur")));
+    EXPECT_TRUE(fs::is_regular_file(PathOf("tip_0009_Normal Force.fz.cur")));
+    EXPECT_TRUE(fs::is_directory(PathOf("tip_0008_Normal Force.fz.cur")));
+    // Every curve index took its number, written or not.
+    EXPECT_EQ(m_options.GetNumber(), "0010");
+
+    // Nothing chosen: nothing written, and said so.
+    options.SetSaveFlags(0, 0);
+    options.SaveCurves(true, false, false, -1, false);
+    EXPECT_EQ(m_arrMessages.back(), "No curves were saved");
+    EXPECT_EQ(m_options.GetNumber(), "0013");
+}
+
+TEST_F(FZSavingOptionsTest, ChoicesComeFromTheNewerKeysOrTheOlderNumbersAndGoBackAsKeys)
+{
+    OpenPair(CURVE_KIND_IZ, "[IZ Dialog]\n  Number of IZ's: 6.7\n"
+                            "[IZ Save Options]\n  View Type of save 2: 2\n  View Type of save 3: 1\n"
+                            "  View 4 save curves: No\n  View 4 save average: No\n"
+                            "  View 4 save image: Yes\n  View 4 save image with curves: No\n"
+                            "  IV Type of save 1: 0\n  IV Type of save 2: 2\n  Save IV: Yes\n");
+    {
+        CFZSavingOptions options(CURVE_KIND_NAME_IZ);
+        EXPECT_EQ(options.GetNumberOfCurves(), 6);
+        // A view with neither form reads the older number as 0: curves and average.
+        EXPECT_EQ(options.GetSaveFlags(0), CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+        EXPECT_EQ(options.GetSaveFlags(1), CFZSavingOptions::SAVE_AVERAGE);
+        EXPECT_EQ(options.GetSaveFlags(2), 0);
+        EXPECT_EQ(options.GetSaveFlags(3), CFZSavingOptions::SAVE_IMAGE);
+        EXPECT_EQ(options.GetSaveFlags(8), 0);
+        EXPECT_EQ(options.GetIVSaveFlags(), CFZSavingOptions::SAVE_CURVES);
+        EXPECT_TRUE(options.GetSaveIV());
+        options.SetSaveFlags(8, 15);
+    }
+    const auto entries = FileSection(CURVE_KIND_IZ, "IZ Save Options");
+    auto value = [&](const std::string& strKey)
+    {
+        for (const auto& [key, val] : entries)
+            if (key == strKey)
+                return val;
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(value("IV Type of save 1"), "<missing>");
+    EXPECT_EQ(value("IV Type of save 2"), "<missing>");
+    EXPECT_EQ(value("Save IV curves"), "Yes");
+    EXPECT_EQ(value("Save IV average"), "No");
+    EXPECT_EQ(value("View 2 save average"), "Yes");
+    EXPECT_EQ(value("View 2 save curves"), "No");
+    EXPECT_EQ(value("View 8 save image with curves"), "No");
+    EXPECT_EQ(value("Save IV"), "Yes");
+
+    // Names: the kind part follows the curve's kind and state.
+    CCurve plain("V", "V", 0);
+    EXPECT_EQ(CFZSavingOptions::GetCurveSuffix(&plain, true), "_Avg.cur");
+    EXPECT_EQ(CFZSavingOptions::GetIVSuffix(true, true), "_Avg.div.cur");
+    EXPECT_EQ(CFZSavingOptions::FileNamePart("a/b\\c\td"), "a_b_c_d");
+}
+
+TEST_F(FZSavingOptionsTest, AProcessedCurveTakesTheSelectedViewsChannelAndItsStateInItsName)
+{
+    CCurveIV curve("V", "nA", 0);
+    curve.SetSize(1, 4, true);
+    curve.SetStateName(CCurve::STATE_DERIVATE_NORMALIZE);
+    m_pData->SetSelectedView(0);
+    const CString strExpected = (m_folder.Path() / "tip_0007_Normal_Force_Process.din.cur").string().c_str();
+    EXPECT_EQ(m_pData->SaveProcessedCurve(&curve), strExpected);
+    EXPECT_EQ(m_arrMessages.back(), "\n\n" + strExpected + "\nSaved successfully");
+    EXPECT_TRUE(fs::is_regular_file(strExpected.GetString()));
+    EXPECT_EQ(m_options.GetNumber(), "0008");
+
+    // A folder in the way: said so, the path still given back, the number still advanced.
+    fs::create_directory(PathOf("tip_0008_Normal_Force_Process.din.cur"));
+    const CString strBlocked = m_pData->SaveProcessedCurve(&curve);
+    EXPECT_EQ(m_arrMessages.back(), "Problems saving file:\n" + strBlocked);
+    EXPECT_EQ(m_options.GetNumber(), "0009");
+}
