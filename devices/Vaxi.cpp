@@ -12,10 +12,13 @@
 #include "devices/WndNotificationManager.h"
 #include "dsp/C6678UARTBridge.h"
 #include "dsp/Dsp.h"
+#include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -79,6 +82,13 @@ constexpr DWORD CONNECTION_SETTLE_MS = 2000;
 // The sensors' 3.33 V over the 12-bit converter.
 constexpr double SENSOR_VOLTS_PER_CODE = 3.33 / 4096.0;
 
+constexpr char SEARCH_THREAD_NAME[] = "Ampliq Search";
+constexpr char RECONNECT_QUESTION[] =
+    "The Ampliq unit may be disconnected. Should Zolt try to re-connect to it?";
+// For the whole run: the user's "Do not show again" and the answer it keeps.
+bool s_bStopReconnectQuestion = false;
+bool s_bReconnectAnswer = false;
+
 bool IsMonitor(int i)
 {
     return i >= 0 && i < VAXI_MONITORS;
@@ -118,8 +128,21 @@ CVaxi::CVaxi(HWND hWnd) : m_pArduino(std::make_unique<CArduino>())
     }
 }
 
+// A port search of its own link, so that the unit's link is never shared with the worker; the
+// unit takes the link over when the board was found.
+struct CVaxi::Search_t
+{
+    std::unique_ptr<CArduino> pLink = std::make_unique<CArduino>();
+    bool bInternal = false;
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bFound{false};
+    // Cleared on the GUI thread when the unit goes, so that a late report reaches nobody.
+    CVaxi* pOwner = nullptr;
+};
+
 CVaxi::~CVaxi()
 {
+    EndSearch();
     SaveSettings();
     m_pArduino->Disconnect();
     m_pArduino->SetLogger(nullptr);
@@ -174,15 +197,124 @@ bool CVaxi::Connect(bool bQuiet)
         bConnected = m_pArduino->Connect(std::make_unique<CC6678UARTBridge>());
     if (pFrame && !bQuiet)
         pFrame->SetTitleText(strTitle);
-    return bConnected && FinishConnection(bQuiet);
+    return bConnected && FinishConnection(bQuiet, true);
+}
+
+bool CVaxi::IsSearching() const
+{
+    return m_pSearch && !m_pSearch->bDone;
+}
+
+void CVaxi::CheckConnection()
+{
+    if (m_pSearch && m_pSearch->bDone)
+        TakeSearchResult();
+    if (m_bWatchConnection && IsConnected() && m_iLastNotificationClock > 0 &&
+        GetProcessClock() - m_iLastNotificationClock > VAXI_SILENCE_MS)
+    {
+        if (m_pArduino->Identify(nullptr, nullptr, nullptr, nullptr))
+            return;
+        if (!s_bStopReconnectQuestion)
+        {
+            m_bWatchConnection = false;
+            s_bReconnectAnswer = ShowMessageBoxParent(RECONNECT_QUESTION, MB_YESNO, &s_bStopReconnectQuestion,
+                                                      0, nullptr) == IDYES;
+            m_bWatchConnection = true;
+        }
+        if (s_bReconnectAnswer)
+            m_pArduino->Disconnect();
+    }
+    if (!IsConnected())
+        StartSearch();
+}
+
+void CVaxi::StartSearch()
+{
+    if (IsSearching())
+        return;
+    EndSearch();
+    auto pSearch = std::make_shared<Search_t>();
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    pSearch->bInternal = pFrame && pFrame->IsAmpliqCommInternal();
+    if (pSearch->bInternal)
+    {
+        const CDsp* pDsp = GetDsp();
+        if (!pDsp || !pDsp->IsC6678())
+            return;
+    }
+    pSearch->pOwner = this;
+    m_pSearchThread = new (std::nothrow) CCommonThread(SEARCH_THREAD_NAME);
+    if (!m_pSearchThread)
+        return;
+    // The worker holds the search too, so that a worker outliving its unit touches only its own.
+    m_pSearchThread->SetFunction(&CVaxi::SearchThreadProc, new std::shared_ptr<Search_t>(pSearch));
+    m_pSearch = pSearch;
+    if (!m_pSearchThread->Start())
+    {
+        LogMessage("[CVaxi::StartSearch] The search for the unit did not start");
+        delete static_cast<std::shared_ptr<Search_t>*>(m_pSearchThread->m_pData);
+        delete m_pSearchThread;
+        m_pSearchThread = nullptr;
+        m_pSearch.reset();
+    }
+}
+
+UINT CVaxi::SearchThreadProc(CCommonThread* pThread)
+{
+    const std::unique_ptr<std::shared_ptr<Search_t>> pHeld(
+        static_cast<std::shared_ptr<Search_t>*>(pThread->m_pData));
+    const std::shared_ptr<Search_t> pSearch = *pHeld;
+    const bool bFound = pSearch->bInternal
+                            ? pSearch->pLink->Connect(std::make_unique<CC6678UARTBridge>())
+                            : pSearch->pLink->AutoConnect(BOARD_MODEL, BOARD_BEHAVIOR, BOARD_MINIMUM_VERSION);
+    pSearch->bFound = bFound;
+    pSearch->bDone = true;
+    const std::weak_ptr<Search_t> pReport = pSearch;
+    if (!PostToGuiThread(
+            [pReport]
+            {
+                const std::shared_ptr<Search_t> pDone = pReport.lock();
+                if (pDone && pDone->pOwner)
+                    pDone->pOwner->TakeSearchResult();
+            }))
+        LogMessage("[CVaxi::SearchThreadProc] No GUI thread: the unit is taken at its next check");
+    return 0;
+}
+
+void CVaxi::TakeSearchResult()
+{
+    if (!m_pSearch || !m_pSearch->bDone)
+        return;
+    const std::shared_ptr<Search_t> pSearch = m_pSearch;
+    EndSearch();
+    if (!pSearch->bFound)
+        return;
+    m_pArduino->SetNotificationManager(nullptr);
+    m_pArduino->SetLogger(nullptr);
+    m_pArduino = std::move(pSearch->pLink);
+    m_pArduino->SetLogger(this);
+    m_pArduino->SetNotificationManager(m_pWndNotificationManager.get());
+    // No pause on the GUI thread: the board settled once its port opened, in the search.
+    FinishConnection(false, false);
+    ShowMessage("Ampliq unit re-connected.");
+}
+
+void CVaxi::EndSearch()
+{
+    if (m_pSearch)
+        m_pSearch->pOwner = nullptr;
+    m_pSearch.reset();
+    if (m_pSearchThread)
+        CCommonThread::EndAndDelete(m_pSearchThread);
+    m_pSearchThread = nullptr;
 }
 
 bool CVaxi::ConnectThrough(std::unique_ptr<CLowLevelTransmitter> pTransmitter, bool bQuiet)
 {
-    return pTransmitter && m_pArduino->Connect(std::move(pTransmitter)) && FinishConnection(bQuiet);
+    return pTransmitter && m_pArduino->Connect(std::move(pTransmitter)) && FinishConnection(bQuiet, true);
 }
 
-bool CVaxi::FinishConnection(bool bQuiet)
+bool CVaxi::FinishConnection(bool bQuiet, bool bSettle)
 {
     m_iSerialNumber = m_pArduino->GetSerialNumber();
     m_strSoftwareVersion = m_pArduino->GetVersion();
@@ -191,7 +323,8 @@ bool CVaxi::FinishConnection(bool bQuiet)
         Configure();
     for (int i = 0; i < VAXI_MONITORS; ++i)
         SetMonitor(i, m_iMonitor[i]);
-    Sleep(CONNECTION_SETTLE_MS);
+    if (bSettle)
+        Sleep(CONNECTION_SETTLE_MS);
     return true;
 }
 
@@ -508,7 +641,7 @@ void CVaxi::OnNotification(const CString& payload)
         return;
     for (int i = 0; i < VAXI_TEMPERATURE_SENSORS; ++i)
         m_lfTemperatureVoltage[i] = std::atof(arrTokens[i].GetString()) * SENSOR_VOLTS_PER_CODE;
-    m_iLastNotificationClock = static_cast<int>(GetTickCount());
+    m_iLastNotificationClock = GetProcessClock();
 }
 
 bool DetectVaxi(HWND /*hWnd*/, bool* pbOneLockIn, bool* pbTwoLockIns)

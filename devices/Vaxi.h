@@ -9,8 +9,12 @@
 #include "platform/ui/WindowTypes.h"
 
 class CArduino;
+class CCommonThread;
 class CLowLevelTransmitter;
 class CWndNotificationManager;
+
+// How long the board may stay silent while the connection is watched.
+inline constexpr int VAXI_SILENCE_MS = 2000;
 
 // The message that carries a notification of the unit's board to the acquisition frame (a CString*
 // the frame deletes).
@@ -40,6 +44,11 @@ public:
     // As Connect, over the transport given (the unit behind another link, or a test's port).
     bool ConnectThrough(std::unique_ptr<CLowLevelTransmitter> pTransmitter, bool bQuiet);
     bool IsConnected() const;
+    void EnableConnectionWatch() { m_bWatchConnection = true; }
+    // Watched and silent for too long: asks whether to re-connect. Not connected: the port search
+    // runs on a worker, one at a time, and the board it finds is taken over on the GUI thread.
+    void CheckConnection();
+    bool IsSearching() const;
     void AttachWindow(HWND hWnd);
     void DetachWindow();
     void SetFanSpeed(int iValue);
@@ -93,7 +102,13 @@ public:
     void Log(const char* pszText, int iLength) override;
 
 private:
-    bool FinishConnection(bool bQuiet);
+    struct Search_t;
+    static UINT SearchThreadProc(CCommonThread* pThread);
+    void StartSearch();
+    // The searched link, when found, becomes the unit's and is configured.
+    void TakeSearchResult();
+    void EndSearch();
+    bool FinishConnection(bool bQuiet, bool bSettle);
     void Configure();
     void ConfigureSecureButtonPin();
     void WriteModulation(int iFirstPin, int iSecondPin, int iSource);
@@ -107,6 +122,9 @@ private:
     std::unique_ptr<CArduino> m_pArduino;
     std::unique_ptr<CWndNotificationManager> m_pWndNotificationManager;
     std::atomic<int> m_iLastNotificationClock{0};
+    bool m_bWatchConnection = false;
+    std::shared_ptr<Search_t> m_pSearch;
+    CCommonThread* m_pSearchThread = nullptr;
     std::atomic<double> m_lfTemperatureVoltage[VAXI_TEMPERATURE_SENSORS] = {};
     std::atomic<int> m_iFanSpeed{0};
     int m_iMonitor[VAXI_MONITORS] = {};

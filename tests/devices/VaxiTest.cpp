@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ElectronicsTestFixture.h"
 #include "devices/Arduino.h"
 #include "devices/ArduinoBoardSimulator.h"
 #include "devices/Serial.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -193,4 +199,67 @@ TEST_F(VaxiTest, TheFactoryMakesTheUnitFoundOnTheProbedPorts)
     EXPECT_TRUE(bOne && bTwo);
     m_board.SetReply("identify", "{RArduino Due|Other|1.0.3|12}");
     EXPECT_FALSE(DetectVaxi(nullptr, nullptr, nullptr));
+}
+
+namespace
+{
+std::atomic<ULONGLONG> s_ulClockOffset{0};
+std::atomic<ULONGLONG> s_ulClockStart{0};
+
+// The real clock, moved on by the offset a test sets.
+ULONGLONG ShiftedClock()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return s_ulClockStart +
+           static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+           s_ulClockOffset;
+}
+} // namespace
+
+TEST_F(VaxiTest, ASilentBoardIsSearchedForOnAWorkerAndTakenOver)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    s_ulClockOffset = 0;
+    s_ulClockStart = 0;
+    s_ulClockStart = GetTickCount64() - ShiftedClock();
+    SetClockHook(&ShiftedClock);
+    ConnectUnit(true);
+    NextCommands(9);
+    m_pUnit->EnableConnectionWatch();
+    m_pUnit->OnNotification("ADCs: 1, 2, 3, 4");
+    // Not silent for long enough: nothing asked.
+    m_pUnit->CheckConnection();
+    EXPECT_TRUE(Boxes().empty());
+
+    // Silent, and no answer to the identify: the user is asked and agrees.
+    s_ulClockOffset = VAXI_SILENCE_MS + 1000;
+    m_board.WithholdAcknowledgements(1);
+    m_pFrame->SetAmpliqCommInternal(false);
+    m_pIni->SetString(SERIAL_PORTS_SECTION, ARDUINO_PORTS_KEY, m_board.GetSlavePath().c_str());
+    m_board.SetReply("identify", "{RArduino Due|Vaxi|1.1.0|99}");
+    m_iBoxAnswer = IDYES;
+    m_pUnit->CheckConnection();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].strText,
+              "The Ampliq unit may be disconnected. Should Zolt try to re-connect to it?");
+    EXPECT_FALSE(m_pUnit->IsConnected());
+    // The search runs on its worker while the GUI thread goes on; one at a time.
+    EXPECT_TRUE(m_pUnit->IsSearching() || m_pUnit->IsConnected());
+    m_pUnit->CheckConnection();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_pUnit->IsConnected() && std::chrono::steady_clock::now() < end)
+    {
+        PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SetClockHook(nullptr);
+    ASSERT_TRUE(m_pUnit->IsConnected());
+    EXPECT_EQ(m_pUnit->GetSerialNumber(), 99);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].strText, "Ampliq unit re-connected.");
+    // The board taken over is configured like one found at start.
+    EXPECT_TRUE(m_board.WaitForCommands(m_iSeen + 2 + 56));
+    const std::vector<std::string> arrCommands = m_board.GetCommands();
+    EXPECT_EQ(arrCommands.back(), "writePort 24 1 0");
+    EXPECT_NE(std::find(arrCommands.begin(), arrCommands.end(), "sharedWrite 0 1000"), arrCommands.end());
 }
