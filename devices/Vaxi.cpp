@@ -19,6 +19,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/ThreadTimer.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -113,6 +114,7 @@ CVaxi::CVaxi(HWND hWnd) : m_pArduino(std::make_unique<CArduino>())
     m_pArduino->SetLogger(this);
     if (hWnd)
         AttachWindow(hWnd);
+    m_uTimer = SetThreadTimer(VAXI_CHECK_PERIOD_MS, &CVaxi::TimerProc);
     m_iXYFilter = 0;
     m_iZFilter = 0;
     m_iBiasFilter = 0;
@@ -142,6 +144,8 @@ struct CVaxi::Search_t
 
 CVaxi::~CVaxi()
 {
+    if (m_uTimer)
+        KillThreadTimer(m_uTimer);
     EndSearch();
     SaveSettings();
     m_pArduino->Disconnect();
@@ -198,6 +202,13 @@ bool CVaxi::Connect(bool bQuiet)
     if (pFrame && !bQuiet)
         pFrame->SetTitleText(strTitle);
     return bConnected && FinishConnection(bQuiet, true);
+}
+
+void CVaxi::TimerProc(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR /*uId*/, DWORD /*dwTime*/)
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (CVaxi* pUnit = pFrame ? pFrame->GetAmpliq() : nullptr)
+        pUnit->CheckConnection();
 }
 
 bool CVaxi::IsSearching() const

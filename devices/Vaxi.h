@@ -15,6 +15,7 @@ class CWndNotificationManager;
 
 // How long the board may stay silent while the connection is watched.
 inline constexpr int VAXI_SILENCE_MS = 2000;
+inline constexpr UINT VAXI_CHECK_PERIOD_MS = 5000;
 
 // The message that carries a notification of the unit's board to the acquisition frame (a CString*
 // the frame deletes).
@@ -103,6 +104,8 @@ public:
 
 private:
     struct Search_t;
+    // Every VAXI_CHECK_PERIOD_MS on the GUI thread: the frame's unit checks its connection.
+    static void TimerProc(HWND hWnd, UINT uMsg, UINT_PTR uId, DWORD dwTime);
     static UINT SearchThreadProc(CCommonThread* pThread);
     void StartSearch();
     // The searched link, when found, becomes the unit's and is configured.
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<CArduino> m_pArduino;
     std::unique_ptr<CWndNotificationManager> m_pWndNotificationManager;
     std::atomic<int> m_iLastNotificationClock{0};
+    UINT_PTR m_uTimer = 0;
     bool m_bWatchConnection = false;
     std::shared_ptr<Search_t> m_pSearch;
     CCommonThread* m_pSearchThread = nullptr;
