@@ -21,6 +21,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
+#include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -76,6 +77,7 @@ ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonit
 ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
+ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)
 END_MESSAGE_MAP()
 
 namespace
@@ -479,10 +481,20 @@ CTessarel* CMainDAFrame::GetTessarel() const
                                                            : nullptr;
 }
 
-CElectronics* CMainDAFrame::GetAmpliq() const
+CVaxi* CMainDAFrame::GetAmpliq() const
 {
-    return m_pElectronics && m_pElectronics->GetModelName() == ELECTRONICS_NAME_AMPLIQ ? m_pElectronics
-                                                                                       : nullptr;
+    return m_pElectronics && m_pElectronics->GetModelName() == ELECTRONICS_NAME_AMPLIQ
+               ? static_cast<CVaxi*>(m_pElectronics)
+               : nullptr;
+}
+
+LRESULT CMainDAFrame::OnAmpliqNotification(WPARAM wParam, LPARAM /*lParam*/)
+{
+    const std::unique_ptr<CString> pPayload(reinterpret_cast<CString*>(wParam));
+    CVaxi* pUnit = GetAmpliq();
+    if (pPayload && pUnit)
+        pUnit->OnNotification(*pPayload);
+    return 0;
 }
 
 void CMainDAFrame::ReadHardwareSelection()

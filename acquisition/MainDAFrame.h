@@ -30,6 +30,7 @@ class CParentChannelsView;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
 class CTessarel;
+class CVaxi;
 class CTopoDlgBar;
 class CView;
 class CViewerChannelSettings;
@@ -213,7 +214,7 @@ public:
     CElectronics* GetElectronicsUnit() const { return m_pElectronics; }
     // The unit when it is the text-command one or its simulation, else null.
     CTessarel* GetTessarel() const;
-    CElectronics* GetAmpliq() const;
+    CVaxi* GetAmpliq() const;
     CString m_strSelectedElectronics = "Auto";
 
     // The face's gamepad reader, made by the first start when a supported gamepad is attached and
@@ -306,6 +307,8 @@ protected:
     // WM_REMOTE_EXECUTE_COMMAND from the commands server: its pending command goes to the window of
     // its kind, or is answered 6 "Command not available at this moment." without one.
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
+    // A notification of the Ampliq unit's board: the text posted, which the frame deletes.
+    LRESULT OnAmpliqNotification(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,6 +2,7 @@
 #include "app/HardwareSummary.h"
 #include "app/ZoltApp.h"
 #include "devices/Tessarel.h"
+#include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
@@ -13,6 +14,18 @@ namespace
 bool GetAcquisitionControlUnit(CString* /*pstrUnit*/, int* /*pnLockIns*/, int* /*piAmpliqModel*/)
 {
     return false;
+}
+
+BOOL DetectAmpliq(BOOL* pbAtLeastOneLockIn, BOOL* pbTwoLockIns)
+{
+    bool bOne = false;
+    bool bTwo = false;
+    const bool bFound = DetectVaxi(nullptr, &bOne, &bTwo);
+    if (pbAtLeastOneLockIn)
+        *pbAtLeastOneLockIn = bOne ? TRUE : FALSE;
+    if (pbTwoLockIns)
+        *pbTwoLockIns = bTwo ? TRUE : FALSE;
+    return bFound ? TRUE : FALSE;
 }
 
 DWORD DetectDspBoardsOfApp()
@@ -38,9 +51,8 @@ int CZoltApp::DetectDspBoards(int* piCheckResult)
 
 DWORD CZoltApp::DetectElectronics() const
 {
-    // The serial high-voltage unit's probe finds nothing yet.
     return CInstanceRegistry::DetectElectronics(m_options.bProbeControlUnit ? &CTessarel::Detect : nullptr,
-                                                nullptr);
+                                                m_options.bProbeControlUnit ? &DetectAmpliq : nullptr);
 }
 
 AppSharedMemory_t* CZoltApp::GetHardwareSummary()

@@ -32,7 +32,12 @@ constexpr WriteStep_t WRITE_SEQUENCE[] = {
 };
 } // namespace
 
-CCAL9500::CCAL9500() : CSerialDevice("CAL9500") {}
+CCAL9500::CCAL9500() : CTemperatureController("CAL9500"), CSerialDevice("CAL9500") {}
+
+CCAL9500::~CCAL9500()
+{
+    StopPolling();
+}
 
 WORD CCAL9500::ComputeCrc(const BYTE* pBytes, DWORD dwLength)
 {
@@ -78,12 +83,14 @@ std::unique_ptr<BYTE[]> CCAL9500::Exchange(const Request_t& request, DWORD dwWai
 
 BOOL CCAL9500::Connect(int iSpeed, const CString& strPort)
 {
+    m_bConnected = false;
     if (!Open(iSpeed, strPort, FALSE))
         return FALSE;
     DWORD dwCount = 0;
     const std::unique_ptr<BYTE[]> pReply =
         Exchange(BuildRequest(PROBE_REGISTER, READ_FUNCTION, 1), REPLY_WAIT_MS, &dwCount);
-    return pReply && dwCount == PROBE_REPLY_LENGTH && pReply[0] == SLAVE_ADDRESS && pReply[4] == 1;
+    m_bConnected = pReply && dwCount == PROBE_REPLY_LENGTH && pReply[0] == SLAVE_ADDRESS && pReply[4] == 1;
+    return m_bConnected ? TRUE : FALSE;
 }
 
 std::optional<short> CCAL9500::ReadRegister(WORD wRegister)

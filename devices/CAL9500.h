@@ -5,15 +5,20 @@
 #include <optional>
 
 #include "devices/SerialDevice.h"
+#include "devices/TemperatureController.h"
 
 // A process temperature controller on a serial line, spoken to in Modbus RTU: the measured
-// temperature and the set point are registers in tenths of a degree Celsius, signed 16-bit.
-class CCAL9500 : public CSerialDevice
+// temperature and the set point are registers in tenths of a degree Celsius, signed 16-bit. Its
+// polling thread reads the temperature; a set point written from the GUI thread and a poll hold the
+// device's mutex per exchange, so they never mix on the line.
+class CCAL9500 : public CTemperatureController, public CSerialDevice
 {
 public:
     using Request_t = std::array<BYTE, 8>;
 
     CCAL9500();
+    // Stops the polling first.
+    ~CCAL9500() override;
 
     // Opens the port at the speed (8N1, no flow control) and probes it: TRUE only when the reply
     // is 7 bytes from slave 1 with a count of 1.
@@ -24,9 +29,10 @@ public:
     double ReadSetPoint();
     // The write sequence, tried at most 10 times until every step is answered; the value is
     // stored in either case.
-    void SetSetPoint(double lfDegrees);
-    double GetTemperature() const { return m_lfTemperature.load(); }
-    double GetSetPoint() const { return m_lfSetPoint.load(); }
+    void SetSetPoint(double lfDegrees) override;
+    double GetTemperature() override { return ReadTemperature(); }
+    double GetSetPoint() override { return ReadSetPoint(); }
+    bool IsConnected() const override { return m_bConnected; }
 
     // The 8 bytes of a request to slave 1, its CRC low byte first.
     static Request_t BuildRequest(WORD wRegister, BYTE byFunction, WORD wValue);
@@ -41,6 +47,5 @@ private:
     // damaged reply (logged).
     std::optional<short> ReadRegister(WORD wRegister);
 
-    std::atomic<double> m_lfTemperature{0.0};
-    std::atomic<double> m_lfSetPoint{0.0};
+    std::atomic<bool> m_bConnected{false};
 };

@@ -18,6 +18,7 @@
 #include "acquisition/Topo.h"
 #include "devices/DummyElectronics.h"
 #include "devices/Tessarel.h"
+#include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
@@ -97,8 +98,9 @@ void ActionAndWait(int iAction)
         pDPRam->SetActionAndWait(iAction, ACTION_RETRY_MS);
 }
 
-// A candidate of the factory; null for a model that cannot be made.
-CElectronics* MakeUnit(int iModel)
+// A candidate of the factory, its notifications for the window; null for a model that cannot be
+// made.
+CElectronics* MakeUnit(int iModel, CWnd* pParent)
 {
     switch (iModel)
     {
@@ -106,6 +108,8 @@ CElectronics* MakeUnit(int iModel)
         return new CDummyElectronics;
     case ELECTRONICS_MODEL_TESSAREL:
         return new CTessarel;
+    case ELECTRONICS_MODEL_AMPLIQ:
+        return new CVaxi(pParent ? pParent->GetSafeHwnd() : nullptr);
     default:
         LogMessage("[CElectronics::Create] Model %d cannot be made here\n", iModel);
         return nullptr;
@@ -129,7 +133,7 @@ CElectronics::~CElectronics()
     DeleteLockIns();
 }
 
-CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, CWnd* /*pParent*/)
+CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, CWnd* pParent)
 {
     // The user's explicit choice of simulation probes nothing.
     const bool bProbe = bAutomatic || iModel != ELECTRONICS_MODEL_SIMULATION;
@@ -162,7 +166,7 @@ CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, CW
     CElectronics* pAccepted = nullptr;
     for (const int iCandidate : arrCandidates)
     {
-        CElectronics* pUnit = MakeUnit(iCandidate);
+        CElectronics* pUnit = MakeUnit(iCandidate, pParent);
         const int iCode = pUnit ? pUnit->Open() : ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND;
         if (iCandidate != ELECTRONICS_MODEL_SIMULATION)
             iError = iCode;

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "common/LogLines.h"
 #include "devices/CAL9500.h"
 #include "devices/ModbusControllerSimulator.h"
 #include "devices/SerialTestBench.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/Wnd.h"
 
 namespace
 {
@@ -98,7 +105,7 @@ TEST_F(CAL9500Test, TheSetPointGoesOutTruncatedInTheWriteSequence)
                                                   CCAL9500::BuildRequest(0x1600, 0, 1),
                                               }));
         EXPECT_EQ(m_controller.GetRegister(127), test.wSent);
-        EXPECT_DOUBLE_EQ(m_device.GetSetPoint(), test.lfDegrees);
+        EXPECT_DOUBLE_EQ(m_device.GetStoredSetPoint(), test.lfDegrees);
     }
     // Read back as the controller holds it.
     m_device.SetSetPoint(-5.0);
@@ -121,7 +128,7 @@ TEST_F(CAL9500Test, AnUnansweredStepStartsTheSequenceAgainAtMostTenTimes)
     m_controller.LeaveUnanswered(1000);
     m_device.SetSetPoint(22.0);
     EXPECT_EQ(m_controller.GetRequests().size(), 10u);
-    EXPECT_DOUBLE_EQ(m_device.GetSetPoint(), 22.0);
+    EXPECT_DOUBLE_EQ(m_device.GetStoredSetPoint(), 22.0);
 }
 
 TEST_F(CAL9500Test, ConnectNeedsTheProbesReply)
@@ -136,4 +143,85 @@ TEST_F(CAL9500Test, ConnectNeedsTheProbesReply)
     m_controller.SetRegister(981, 1);
     EXPECT_TRUE(m_device.Connect(9600, "COM4"));
     EXPECT_EQ(m_controller.GetRequests().back(), CCAL9500::BuildRequest(981, 3, 1));
+}
+
+namespace
+{
+// Counts the values-updated messages of the polling thread, as the controller's panel.
+class CCountingPanel : public CWnd
+{
+public:
+    std::atomic<int> m_iUpdates{0};
+
+protected:
+    LRESULT OnValuesUpdated(WPARAM, LPARAM)
+    {
+        ++m_iUpdates;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingPanel, CWnd)
+ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CCountingPanel::OnValuesUpdated)
+END_MESSAGE_MAP()
+
+class CPanelledCAL9500 : public CCAL9500
+{
+public:
+    HWND m_hPanel = nullptr;
+    HWND GetPanelWindow() override { return m_hPanel; }
+};
+
+// A controller with no device of the bench holding its port.
+class CAL9500PollTest : public SerialTestBench
+{
+protected:
+    void SetUp() override
+    {
+        SerialTestBench::SetUp();
+        ASSERT_FALSE(m_controller.GetSlavePath().empty());
+        MapPort(5, m_controller.GetSlavePath());
+    }
+
+    CModbusControllerSimulator m_controller;
+};
+
+bool PumpUntil(const std::function<bool()>& fnDone)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fnDone())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(CAL9500PollTest, ThePollReadsOnItsThreadAndTellsThePanelByMessage)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CCountingPanel panel;
+    ASSERT_TRUE(panel.Create(nullptr, "CAL9500", WS_OVERLAPPEDWINDOW, CRect(0, 0, 60, 40), nullptr, 0));
+    CPanelledCAL9500 device;
+    ASSERT_TRUE(device.Connect(9600, "COM5"));
+    EXPECT_EQ(device.GetThreadName(), "Temperature Controller (CAL9500)");
+    device.m_hPanel = panel.GetSafeHwnd();
+    device.SetUpdatePeriod(0.001);
+    m_controller.SetRegister(28, 235);
+    ASSERT_TRUE(device.StartPolling());
+    ASSERT_TRUE(PumpUntil([&] { return panel.m_iUpdates >= 2; }));
+    EXPECT_DOUBLE_EQ(device.GetStoredTemperature(), 23.5);
+
+    // A write sequence from the GUI thread while the poll goes on: every exchange is whole, so
+    // no reply of one is taken for the other's.
+    device.SetSetPoint(21.0);
+    EXPECT_EQ(m_controller.GetRegister(127), 210);
+    const int iUpdates = panel.m_iUpdates;
+    ASSERT_TRUE(PumpUntil([&] { return panel.m_iUpdates >= iUpdates + 2; }));
+    EXPECT_DOUBLE_EQ(device.GetStoredTemperature(), 23.5);
+    device.StopPolling();
 }

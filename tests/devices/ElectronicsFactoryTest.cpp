@@ -50,7 +50,7 @@ TEST_F(FactoryTest, CandidatesFollowTheChoiceAndTheUnitsFound)
         {ELECTRONICS_MODEL_TESSAREL, false, 0x40, "Tessarel (SIM)", ELECTRONICS_ERROR_TESSAREL_NOT_FOUND},
         {ELECTRONICS_MODEL_TESSAREL, false, 0x02, "Tessarel", ELECTRONICS_ERROR_NONE},
         {ELECTRONICS_MODEL_AMPLIQ, false, 0x08, "Tessarel (SIM)", ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND},
-        // The serial high-voltage unit cannot be made yet: found or not, the simulation stands in.
+        // Found but not answering (its link is internal, and the board is not the networked one).
         {ELECTRONICS_MODEL_AMPLIQ, false, 0x40, "Tessarel (SIM)", ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND},
         {ELECTRONICS_MODEL_SIMULATION, false, 0x0E, "Tessarel (SIM)", ELECTRONICS_ERROR_NONE},
         {7, false, 0x0E, "Tessarel (SIM)", ELECTRONICS_ERROR_NONE},

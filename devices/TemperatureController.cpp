@@ -1,0 +1,88 @@
+#include "devices/TemperatureController.h"
+
+#include "foundation/CommonThread.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr char SECTION_ENVIRONMENT[] = "Environment";
+constexpr char KEY_UPDATE_PERIOD[] = "Update period";
+} // namespace
+
+CTemperatureController::CTemperatureController(const CString& strName) : m_strName(strName)
+{
+    CIniFile* pIni = GetIniFile();
+    if (pIni && pIni->HasKey(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD))
+        m_lfUpdatePeriod = pIni->GetNumber(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD);
+}
+
+CTemperatureController::~CTemperatureController()
+{
+    StopPolling();
+}
+
+CString CTemperatureController::GetThreadName() const
+{
+    CString strName;
+    strName.Format("%s (%s)", "Temperature Controller", m_strName.GetString());
+    return strName;
+}
+
+bool CTemperatureController::GetValues(double* plfTemperature, double* plfSecondValue)
+{
+    GetTemperature();
+    GetSecondValue();
+    if (plfTemperature)
+        *plfTemperature = m_lfTemperature;
+    if (plfSecondValue)
+        *plfSecondValue = m_lfSecondValue;
+    return true;
+}
+
+BOOL CTemperatureController::StartPolling()
+{
+    if (m_pThread)
+        return TRUE;
+    m_pThread = new (std::nothrow) CCommonThread(GetThreadName());
+    if (!m_pThread)
+        return FALSE;
+    m_pThread->SetFunction(&CTemperatureController::PollThreadProc, this);
+    if (m_pThread->Start())
+        return TRUE;
+    delete m_pThread;
+    m_pThread = nullptr;
+    return FALSE;
+}
+
+void CTemperatureController::StopPolling()
+{
+    if (m_pThread)
+        CCommonThread::EndAndDelete(m_pThread);
+    m_pThread = nullptr;
+}
+
+UINT CTemperatureController::PollThreadProc(CCommonThread* pThread)
+{
+    auto* pSource = static_cast<CTemperatureController*>(pThread->m_pData);
+    bool bFirst = true;
+    ULONGLONG ulLast = 0;
+    while (!pThread->m_bStopThread)
+    {
+        pThread->KeepAlive();
+        const ULONGLONG ulNow = GetTickCount64();
+        const double lfPeriodMs = pSource->m_lfUpdatePeriod * 1000.0;
+        const bool bDue = bFirst || (lfPeriodMs > 0.0 && static_cast<double>(ulNow - ulLast) >= lfPeriodMs);
+        if (bDue && pSource->IsConnected())
+        {
+            bFirst = false;
+            ulLast = ulNow;
+            pSource->GetValues(nullptr, nullptr);
+            if (const HWND hPanel = pSource->GetPanelWindow())
+                ::PostMessage(hPanel, WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+        }
+        Sleep(TEMPERATURE_POLL_MS);
+    }
+    return 0;
+}

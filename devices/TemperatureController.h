@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+
+class CCommonThread;
+
+// Posted by a temperature source's polling thread to its panel once new values were read.
+inline constexpr UINT WM_TEMPERATURE_VALUES_UPDATED = 0x8057;
+inline constexpr DWORD TEMPERATURE_POLL_MS = 200;
+
+// The base of the temperature sources: the last temperature, set point and second value, and a
+// polling thread that reads them every update period and tells the source's panel by a posted
+// message; the thread never touches the panel itself.
+class CTemperatureController
+{
+public:
+    explicit CTemperatureController(const CString& strName);
+    // A derived source stops the polling in its own destructor, before its part is gone.
+    virtual ~CTemperatureController();
+    CTemperatureController(const CTemperatureController&) = delete;
+    CTemperatureController& operator=(const CTemperatureController&) = delete;
+
+    virtual double GetTemperature() { return 0.0; }
+    virtual double GetSetPoint() { return 0.0; }
+    virtual void SetSetPoint(double /*lfValue*/) {}
+    virtual double GetSecondValue() { return 0.0; }
+    // The window of the source's panel; null without one.
+    virtual HWND GetPanelWindow() { return nullptr; }
+    virtual bool IsConnected() const { return false; }
+    // Reads both and gives the stored values; each output may be null.
+    bool GetValues(double* plfTemperature, double* plfSecondValue);
+
+    double GetStoredTemperature() const { return m_lfTemperature; }
+    double GetStoredSetPoint() const { return m_lfSetPoint; }
+    // Seconds; 0 polls only once, at the first pass.
+    double GetUpdatePeriod() const { return m_lfUpdatePeriod; }
+    void SetUpdatePeriod(double lfSeconds) { m_lfUpdatePeriod = lfSeconds; }
+    BOOL StartPolling();
+    void StopPolling();
+    CString GetThreadName() const;
+
+protected:
+    std::atomic<double> m_lfTemperature{0.0};
+    std::atomic<double> m_lfSetPoint{0.0};
+    std::atomic<double> m_lfSecondValue{0.0};
+
+private:
+    static UINT PollThreadProc(CCommonThread* pThread);
+
+    CString m_strName;
+    std::atomic<double> m_lfUpdatePeriod{1.0};
+    CCommonThread* m_pThread = nullptr;
+};

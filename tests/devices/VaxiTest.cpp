@@ -1,0 +1,265 @@
+#include "devices/Vaxi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ElectronicsTestFixture.h"
+#include "devices/Arduino.h"
+#include "devices/ArduinoBoardSimulator.h"
+#include "devices/Serial.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+// An Ampliq unit on the acquisition bench, its board simulated on a pseudo-terminal.
+class VaxiTest : public ElectronicsTest
+{
+protected:
+    void SetUp() override
+    {
+        ElectronicsTest::SetUp();
+        ASSERT_TRUE(m_board.IsReady());
+    }
+    void TearDown() override
+    {
+        m_pUnit.reset();
+        ElectronicsTest::TearDown();
+    }
+    void ConnectUnit(bool bQuiet)
+    {
+        m_pUnit = std::make_unique<CVaxi>();
+        auto pSerial = std::make_unique<CSerial>();
+        ASSERT_TRUE(pSerial->Open(m_board.GetSlavePath().c_str(), ARDUINO_BAUD_RATE, 0));
+        ASSERT_TRUE(m_pUnit->ConnectThrough(std::move(pSerial), bQuiet));
+    }
+    // The commands the board took after the ones already seen, once iCount more came.
+    std::vector<std::string> NextCommands(std::size_t iCount)
+    {
+        EXPECT_TRUE(m_board.WaitForCommands(m_iSeen + iCount));
+        const std::vector<std::string> arrAll = m_board.GetCommands();
+        std::vector<std::string> arrNext(arrAll.begin() + static_cast<long>(std::min(m_iSeen, arrAll.size())),
+                                         arrAll.end());
+        m_iSeen = arrAll.size();
+        return arrNext;
+    }
+
+    CArduinoBoardSimulator m_board;
+    std::unique_ptr<CVaxi> m_pUnit;
+    std::size_t m_iSeen = 0;
+};
+} // namespace
+
+TEST_F(VaxiTest, ConnectionSetsThePinsThenTheMonitorsChosen)
+{
+    m_pIni->SetInt("Ampliq settings", "Monitor A", 2);
+    m_pIni->SetInt("Ampliq settings", "Monitor D", 5);
+    ConnectUnit(false);
+    EXPECT_EQ(m_pUnit->GetSerialNumber(), 4711);
+    EXPECT_EQ(m_pUnit->GetSoftwareVersion(), "1.4.2");
+    // identify, 17 outputs, 8 inputs, the SECURE pin, 17 levels, serial, shared, 3 fans, and both
+    // monitor ports once per monitor.
+    const std::vector<std::string> arrCommands = NextCommands(57);
+    ASSERT_EQ(arrCommands.size(), 57u);
+    EXPECT_EQ(arrCommands[0], "identify");
+    EXPECT_EQ(arrCommands[1], "pinMode 4 OUTPUT");
+    EXPECT_EQ(arrCommands[17], "pinMode 53 OUTPUT");
+    EXPECT_EQ(arrCommands[18], "pinMode 6 INPUT_PULLUP");
+    // The frame says the SECURE button is connected.
+    EXPECT_EQ(arrCommands[26], "pinMode 47 INPUT_PULLUP");
+    EXPECT_EQ(arrCommands[27], "digitalWrite 25 LOW");
+    // The Z polarity of the scanner's settings is positive.
+    EXPECT_EQ(arrCommands[33], "digitalWrite 28 HIGH");
+    EXPECT_EQ(arrCommands[43], "digitalWrite 53 HIGH");
+    EXPECT_EQ(arrCommands[44], "serialBegin 2 57600 CR CR");
+    EXPECT_EQ(arrCommands[45], "sharedWrite 0 1000");
+    EXPECT_EQ(arrCommands[46], "analogWrite 2 4095");
+    EXPECT_EQ(arrCommands[49], "writePort 23 1 2");
+    EXPECT_EQ(arrCommands[56], "writePort 24 1 80");
+
+    // Signal 15 on monitor B beside signal 2 on monitor A.
+    m_pUnit->SetMonitor(1, 15);
+    EXPECT_EQ(NextCommands(2), (std::vector<std::string>{"writePort 23 1 242", "writePort 24 1 80"}));
+    EXPECT_EQ(m_pUnit->GetMonitor(1), 15);
+    EXPECT_EQ(m_pUnit->GetMonitor(4), -1);
+    m_pUnit.reset();
+    EXPECT_EQ(m_pIni->GetNumber("Ampliq settings", "Monitor B"), 15.0);
+}
+
+TEST_F(VaxiTest, ConverterValuesAreClampedBeforeTheyGo)
+{
+    // Quiet: identify and the monitors only.
+    ConnectUnit(true);
+    EXPECT_EQ(NextCommands(9).back(), "writePort 24 1 0");
+    struct Case_t
+    {
+        int iChannel;
+        double lfVolts;
+        const char* pszCommand;
+    };
+    const Case_t cases[] = {{0, -10.0, "analogWrite DAC0 0"},   {1, 10.0, "analogWrite DAC1 4095"},
+                            {0, 12.0, "analogWrite DAC0 4095"}, {0, -12.0, "analogWrite DAC0 0"},
+                            {0, 0.0, "analogWrite DAC0 2048"},  {3, 0.0025, "analogWrite DAC1 2049"}};
+    for (const Case_t& test : cases)
+    {
+        m_pUnit->SetDACOutput(test.iChannel, test.lfVolts);
+        EXPECT_EQ(NextCommands(1), std::vector<std::string>{test.pszCommand}) << test.lfVolts;
+    }
+    m_pUnit->SetFanSpeed(5000);
+    EXPECT_EQ(m_pUnit->GetFanSpeed(), 4095);
+    EXPECT_EQ(NextCommands(3),
+              (std::vector<std::string>{"analogWrite 2 4095", "analogWrite 3 4095", "analogWrite 5 4095"}));
+    m_pUnit->SetFanSpeed(-3);
+    EXPECT_EQ(NextCommands(3).front(), "analogWrite 2 0");
+    // A gain index beyond the axis' maximum reaches the amplifier as the maximum.
+    m_pUnit->SetMaxXYGainValue(15.0 * 100 / 255);
+    EXPECT_EQ(m_pUnit->SetXGain(300, true, false), 100);
+    EXPECT_EQ(NextCommands(2), (std::vector<std::string>{"digitalWrite 22 LOW", "writePort 26 0 100"}));
+    // Unchanged and not forced: nothing goes.
+    EXPECT_EQ(m_pUnit->SetXGain(100, true, false), 100);
+    m_pUnit->SetYGain(7, true, false);
+    EXPECT_EQ(NextCommands(2), (std::vector<std::string>{"digitalWrite 22 HIGH", "writePort 26 0 7"}));
+}
+
+TEST_F(VaxiTest, OnlyFourSensorValuesMakeANotification)
+{
+    CVaxi unit;
+    unit.OnNotification("ADCs: 4096, 2048 0, 1024");
+    EXPECT_DOUBLE_EQ(unit.GetTemperatureVoltage(0), 3.33);
+    EXPECT_DOUBLE_EQ(unit.GetTemperatureVoltage(1), 3.33 / 2);
+    EXPECT_DOUBLE_EQ(unit.GetTemperatureVoltage(2), 0.0);
+    EXPECT_DOUBLE_EQ(unit.GetTemperatureVoltage(3), 3.33 / 4);
+    for (const char* pszPayload :
+         {"ADCs: 1, 2, 3", "ADCs: 1, 2, 3, 4, 5", "adcs: 1, 2, 3, 4", "T: 1, 2, 3, 4"})
+    {
+        unit.OnNotification(pszPayload);
+        EXPECT_DOUBLE_EQ(unit.GetTemperatureVoltage(0), 3.33) << pszPayload;
+    }
+    EXPECT_EQ(unit.GetTemperatureVoltage(4), 0.0);
+    EXPECT_EQ(unit.GetTemperatureVoltage(-1), 0.0);
+}
+
+TEST_F(VaxiTest, InternalSignalCodesFollowTheTable)
+{
+    CVaxi unit;
+    EXPECT_EQ(unit.GetInternalSignalCode(0), 0x74000848u);
+    unit.SetInternalSignalSource(0, 3);
+    unit.SetInternalSignalLockIn(0, 2);
+    EXPECT_EQ(unit.GetInternalSignalCode(0), 0x74000848u + 0xA + 2 * 384);
+    // A row outside the table is refused.
+    unit.SetInternalSignalSource(1, 8);
+    EXPECT_EQ(unit.GetInternalSignalCode(1), 0x74000848u);
+    EXPECT_EQ(unit.GetInternalSignalCode(2), 0u);
+}
+
+TEST_F(VaxiTest, InternalLinkWithoutTheNetworkedBoardMakesNoAttempt)
+{
+    ASSERT_TRUE(m_pFrame->IsAmpliqCommInternal());
+    CVaxi unit;
+    EXPECT_FALSE(unit.Connect(false));
+    EXPECT_FALSE(unit.IsConnected());
+    EXPECT_TRUE(m_board.GetCommands().empty());
+    // Commands to the unconnected board are dropped, never waited for past their bound.
+    EXPECT_FALSE(unit.IsSecureButtonPressed());
+    CString strReply = "untouched";
+    EXPECT_FALSE(unit.QueryMotor("POS?", strReply));
+    EXPECT_EQ(strReply, "untouched");
+}
+
+TEST_F(VaxiTest, TheFactoryMakesTheUnitFoundOnTheProbedPorts)
+{
+    m_pFrame->SetAmpliqCommInternal(false);
+    m_pIni->SetString(SERIAL_PORTS_SECTION, ARDUINO_PORTS_KEY, m_board.GetSlavePath().c_str());
+    // The board must say it runs the unit's firmware.
+    m_board.SetReply("identify", "{RArduino Due|Vaxi|1.0.3|12}");
+    SetElectronicsUnitsDetector([] { return ELECTRONICS_MASK_AMPLIQ & 0x10; });
+    int iError = -1;
+    std::unique_ptr<CElectronics> pUnit(
+        CElectronics::Create(ELECTRONICS_MODEL_AMPLIQ, false, &iError, nullptr));
+    SetElectronicsUnitsDetector(nullptr);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_EQ(iError, ELECTRONICS_ERROR_NONE);
+    EXPECT_EQ(pUnit->GetModelName(), "Ampliq");
+    EXPECT_EQ(pUnit->GetSerialNumber(), 12);
+    // The frame's title says the search while it runs, and is back after it.
+    EXPECT_EQ(m_pFrame->GetFrameTitle().Find("Trying to connect"), -1);
+    pUnit.reset();
+
+    bool bOne = false;
+    bool bTwo = false;
+    EXPECT_TRUE(DetectVaxi(nullptr, &bOne, &bTwo));
+    EXPECT_TRUE(bOne && bTwo);
+    m_board.SetReply("identify", "{RArduino Due|Other|1.0.3|12}");
+    EXPECT_FALSE(DetectVaxi(nullptr, nullptr, nullptr));
+}
+
+namespace
+{
+std::atomic<ULONGLONG> s_ulClockOffset{0};
+std::atomic<ULONGLONG> s_ulClockStart{0};
+
+// The real clock, moved on by the offset a test sets.
+ULONGLONG ShiftedClock()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return s_ulClockStart +
+           static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+           s_ulClockOffset;
+}
+} // namespace
+
+TEST_F(VaxiTest, ASilentBoardIsSearchedForOnAWorkerAndTakenOver)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    s_ulClockOffset = 0;
+    s_ulClockStart = 0;
+    s_ulClockStart = GetTickCount64() - ShiftedClock();
+    SetClockHook(&ShiftedClock);
+    ConnectUnit(true);
+    NextCommands(9);
+    m_pUnit->EnableConnectionWatch();
+    m_pUnit->OnNotification("ADCs: 1, 2, 3, 4");
+    // Not silent for long enough: nothing asked.
+    m_pUnit->CheckConnection();
+    EXPECT_TRUE(Boxes().empty());
+
+    // Silent, and no answer to the identify: the user is asked and agrees.
+    s_ulClockOffset = VAXI_SILENCE_MS + 1000;
+    m_board.WithholdAcknowledgements(1);
+    m_pFrame->SetAmpliqCommInternal(false);
+    m_pIni->SetString(SERIAL_PORTS_SECTION, ARDUINO_PORTS_KEY, m_board.GetSlavePath().c_str());
+    m_board.SetReply("identify", "{RArduino Due|Vaxi|1.1.0|99}");
+    m_iBoxAnswer = IDYES;
+    m_pUnit->CheckConnection();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].strText,
+              "The Ampliq unit may be disconnected. Should Zolt try to re-connect to it?");
+    EXPECT_FALSE(m_pUnit->IsConnected());
+    // The search runs on its worker while the GUI thread goes on; one at a time.
+    EXPECT_TRUE(m_pUnit->IsSearching() || m_pUnit->IsConnected());
+    m_pUnit->CheckConnection();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_pUnit->IsConnected() && std::chrono::steady_clock::now() < end)
+    {
+        PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SetClockHook(nullptr);
+    ASSERT_TRUE(m_pUnit->IsConnected());
+    EXPECT_EQ(m_pUnit->GetSerialNumber(), 99);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].strText, "Ampliq unit re-connected.");
+    // The board taken over is configured like one found at start.
+    EXPECT_TRUE(m_board.WaitForCommands(m_iSeen + 2 + 56));
+    const std::vector<std::string> arrCommands = m_board.GetCommands();
+    EXPECT_EQ(arrCommands.back(), "writePort 24 1 0");
+    EXPECT_NE(std::find(arrCommands.begin(), arrCommands.end(), "sharedWrite 0 1000"), arrCommands.end());
+}
