@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
@@ -152,6 +154,9 @@ void CChannelsViewerManager::GetDisplayedImages(std::vector<CImageSTMAcquired*>&
 {
     arrImages.clear();
     arrChannels.clear();
+    // The board samples only two channels in fast acquisition; the others' images stay unfilled.
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    const bool bFast = pFast && pFast->IsActive();
     const auto add = [&arrImages, &arrChannels](CImageSTMAcquired* pImage, CChannelInput* pChannel)
     {
         if (pImage && std::find(arrImages.begin(), arrImages.end(), pImage) == arrImages.end())
@@ -176,6 +181,8 @@ void CChannelsViewerManager::GetDisplayedImages(std::vector<CImageSTMAcquired*>&
                 if (!pSlot->IsShown())
                     continue;
                 CChannelInput* pChannel = pSlot->GetChannel();
+                if (bFast && pChannel && !pFast->IsAllowedChannel(pChannel->GetMainDataIndex()))
+                    continue;
                 add(pSlot->GetForwardImage(), pChannel);
                 add(pSlot->GetBackwardImage(), pChannel);
             }
@@ -194,9 +201,13 @@ int CChannelsViewerManager::GetDisplayedImageCount() const
 void CChannelsViewerManager::ReassignChannels()
 {
     for (const std::unique_ptr<CChannelsViewerSettings>& pLayout : m_tpSettings)
-        for (int iView = 0; iView < pLayout->GetMaxNumberOfViews(); ++iView)
-            for (int iSlot = 0; iSlot < CViewerSettings::CHANNEL_SLOTS; ++iSlot)
-                pLayout->GetView(iView)->GetChannelSettings(iSlot)->ReassignChannel();
+        pLayout->ReassignChannels();
+}
+
+void CChannelsViewerManager::RefreshAllViews()
+{
+    for (const std::unique_ptr<CChannelsViewerSettings>& pLayout : m_tpSettings)
+        pLayout->RefreshViews();
 }
 
 CChannelsViewerManager* GetChannelsViewerManager()

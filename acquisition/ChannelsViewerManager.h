@@ -25,12 +25,16 @@ public:
     CChannelsViewerSettings* GetSettings(int iWindow) const;
     // Both emptied, then the images of every shown view marked to be saved of every visible
     // window, in window, view and slot order, forward before backward, each image once with the
-    // channel of its first slot; entry i of channels is the channel of image i.
+    // channel of its first slot; entry i of channels is the channel of image i. In fast
+    // acquisition a slot whose channel the board does not sample adds nothing.
     void GetDisplayedImages(std::vector<CImageSTMAcquired*>& arrImages,
                             std::vector<CChannelInput*>& arrChannels) const;
     int GetDisplayedImageCount() const;
     // Every slot of every view binds again to the input channel of its name.
     void ReassignChannels();
+    // After a gain, unit or channel change: every slot of every view takes its channel's present
+    // factor for its unit (1 without a channel).
+    void RefreshAllViews();
 
     // The layout files of the three scan modes ("Contact.view", "Jumping.view", "Dynamic.view"
     // over their "Default" files in the INI folder), read into the layouts of the present mode.

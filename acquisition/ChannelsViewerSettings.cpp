@@ -169,3 +169,20 @@ void CChannelsViewerSettings::CollectSavedDataIndices(std::vector<int>& arrIndic
         }
     }
 }
+
+template <class Visit> void CChannelsViewerSettings::ForEachSlot(Visit visit)
+{
+    for (const std::unique_ptr<CViewerSettings>& pView : m_arrViews)
+        for (int iSlot = 0; iSlot < CViewerSettings::CHANNEL_SLOTS; ++iSlot)
+            visit(*pView->GetChannelSettings(iSlot));
+}
+
+void CChannelsViewerSettings::RefreshViews()
+{
+    ForEachSlot([](CViewerChannelSettings& slot) { slot.UpdateFactor(); });
+}
+
+void CChannelsViewerSettings::ReassignChannels()
+{
+    ForEachSlot([](CViewerChannelSettings& slot) { slot.ReassignChannel(); });
+}

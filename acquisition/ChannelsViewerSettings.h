@@ -53,8 +53,14 @@ public:
     // The main data indices of the channels of the visible slots of views marked Save (all views
     // of the array), each once and never iExcluded, appended.
     void CollectSavedDataIndices(std::vector<int>& arrIndices, int iExcluded) const;
+    // Every slot of every view of the array takes its channel's present factor for its unit.
+    void RefreshViews();
+    // Every slot of every view of the array binds again to the input channel of its name.
+    void ReassignChannels();
 
 private:
+    template <class Visit> void ForEachSlot(Visit visit);
+
     int m_iWindow;
     std::vector<std::unique_ptr<CViewerSettings>> m_arrViews;
     std::atomic<int> m_iNumberOfViews{1};

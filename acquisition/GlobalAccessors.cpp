@@ -413,6 +413,16 @@ void SetRetraceSettings(CRetraceSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CFastAcqModeSettings* GetFastAcqModeSettings()
+{
+    return LoadRegistered<CFastAcqModeSettings>();
+}
+
+void SetFastAcqModeSettings(CFastAcqModeSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CNonLinearData* GetNonLinearData()
 {
     return LoadRegistered<CNonLinearData>();

@@ -41,6 +41,7 @@ class CRemoteControlThreadCommands;
 class CRemoteInstructionPrototypeList;
 class CRemoteNotificationManager;
 class CRetraceSettings;
+class CFastAcqModeSettings;
 class CScanningOffsets;
 class CScanOptions;
 class CThreadDSP;
@@ -201,6 +202,9 @@ void SetScanningOffsets(CScanningOffsets* pOffsets);
 // The acquisition document's retrace settings and scanner non-linearity coefficients.
 CRetraceSettings* GetRetraceSettings();
 void SetRetraceSettings(CRetraceSettings* pSettings);
+// The fast acquisition mode's settings; null while there are none.
+CFastAcqModeSettings* GetFastAcqModeSettings();
+void SetFastAcqModeSettings(CFastAcqModeSettings* pSettings);
 CNonLinearData* GetNonLinearData();
 void SetNonLinearData(CNonLinearData* pData);
 // The current X and Y scan offsets in nm; 0 without scan offsets.

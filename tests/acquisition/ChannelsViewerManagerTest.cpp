@@ -5,6 +5,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
@@ -137,5 +138,60 @@ TEST_F(ChannelsViewerManagerTest, HiddenWindowsViewsAndSlotsAndUnsavedViewsAddNo
     // More views asked for than the window has: all of them, no more.
     m_pManager->GetSettings(1)->SetNumberOfViews(40);
     EXPECT_EQ(m_pManager->GetSettings(1)->GetNumberOfViews(), 16);
+}
+TEST_F(ChannelsViewerManagerTest, RefreshingAllViewsTakesEachChannelsNewFactorInEveryViewOfTheArray)
+{
+    CTestInputChannel height("Height", 5, -1, 0.5);
+    height.SetUnit("nm", 2.0, 0.0, 0);
+    // A view shown, a view beyond the number shown and one of a hidden window all count.
+    std::vector<CViewerChannelSettings*> arrSlots = {Show(0, 0, 0, &height, VIEWER_DIRECTION_FORWARD),
+                                                     Show(1, 7, 1, &height, VIEWER_DIRECTION_FORWARD),
+                                                     Show(2, 15, 0, &height, VIEWER_DIRECTION_FORWARD)};
+    m_pManager->GetSettings(2)->SetVisible(false);
+    for (CViewerChannelSettings* pSlot : arrSlots)
+    {
+        pSlot->SetUnit("nm");
+        EXPECT_DOUBLE_EQ(pSlot->GetFactor(), 1.0);
+    }
+    CViewerChannelSettings* pEmpty = Show(1, 2, 0, nullptr, VIEWER_DIRECTION_FORWARD);
+
+    // A new calibration of the channel reaches the slots only when the views are refreshed.
+    height.SetFactor(6.0, 0);
+    EXPECT_DOUBLE_EQ(arrSlots[1]->GetFactor(), 1.0);
+    m_pManager->RefreshAllViews();
+    for (const CViewerChannelSettings* pSlot : arrSlots)
+        EXPECT_DOUBLE_EQ(pSlot->GetFactor(), 3.0);
+    EXPECT_DOUBLE_EQ(pEmpty->GetFactor(), 1.0);
+
+    // A unit the channel no longer has is shown in volts.
+    height.SetUnitName("Hz", 0);
+    m_pManager->RefreshAllViews();
+    EXPECT_DOUBLE_EQ(arrSlots[0]->GetFactor(), 0.5);
+}
+TEST_F(ChannelsViewerManagerTest, FastAcquisitionShowsOnlyTheChannelsTheBoardSamples)
+{
+    Show(1, 0, 0, &m_channel5, VIEWER_DIRECTION_FORWARD);
+    Show(1, 0, 1, &m_topography, VIEWER_DIRECTION_FORWARD);
+    const std::vector<CImageSTMAcquired*> both = {m_doc.m_ppDataFwd[5], m_doc.m_ppDataFwd[0]};
+    CFastAcqModeSettings fast;
+    fast.SetAllowedChannel(0, 5);
+    fast.SetAllowedChannel(1, 7);
+    // Settings that exist but are off filter nothing.
+    SetFastAcqModeSettings(&fast);
+    EXPECT_EQ(Displayed(), both);
+    fast.SetActive(true);
+    EXPECT_EQ(Displayed(), std::vector<CImageSTMAcquired*>{m_doc.m_ppDataFwd[5]});
+    // Slot 1 taking the topography's index brings it back.
+    fast.SetAllowedChannel(1, 0);
+    EXPECT_EQ(Displayed(), both);
+    // Slots beyond the two are neither stored nor read.
+    fast.SetAllowedChannel(2, 9);
+    EXPECT_EQ(fast.GetAllowedChannel(2), -1);
+    int iSlot = -1;
+    EXPECT_TRUE(fast.IsAllowedChannel(0, &iSlot));
+    EXPECT_EQ(iSlot, 1);
+    EXPECT_FALSE(fast.IsAllowedChannel(9, &iSlot));
+    SetFastAcqModeSettings(nullptr);
+    EXPECT_EQ(Displayed(), both);
 }
 } // namespace
