@@ -455,12 +455,14 @@ bool CCurveAcqSettings::ReadCurveData(int iPoints, CCommonThread* pThread)
     if (!pDsp || static_cast<int>(m_ppChannelData.size()) < CURVE_ACQUIRED_BUFFERS)
         return false;
     int iWords = 0;
-    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    const std::unique_ptr<int[]> piBlock =
+        pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
     if (!piBlock)
         return false;
     const int iExpected = iPoints * PAIRS;
     if (iWords != iExpected)
-        LogMessage("[CCurveAcqSettings::ReadCurveData] A curve block brought %d of %d words", iWords, iExpected);
+        LogMessage("[CCurveAcqSettings::ReadCurveData] A curve block brought %d of %d words", iWords,
+                   iExpected);
     if (iWords < iExpected)
         return false;
     for (int k = 0; k < PAIRS; k++)
@@ -492,11 +494,12 @@ bool CCurveAcqSettings::ReadInitialState(int iCurve, CCommonThread* pThread)
     if (iCurve < 0 || iCurve >= static_cast<int>(m_pInitialStates.size()) || !pDsp)
         return false;
     int iWords = 0;
-    const std::unique_ptr<int[]> piBlock = pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
+    const std::unique_ptr<int[]> piBlock =
+        pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_GENERAL_DATA, pThread);
     if (!piBlock || iWords < STATE_WORDS)
     {
-        LogMessage("[CCurveAcqSettings::ReadInitialState] Curve %d's initial state brought %d of %d words", iCurve,
-                   piBlock ? iWords : 0, static_cast<int>(STATE_WORDS));
+        LogMessage("[CCurveAcqSettings::ReadInitialState] Curve %d's initial state brought %d of %d words",
+                   iCurve, piBlock ? iWords : 0, static_cast<int>(STATE_WORDS));
         return false;
     }
     const CMicro* pMicro = GetMicro();

@@ -154,23 +154,25 @@ void CDADoc::CreateAcquisitionObjects()
 std::pair<std::unique_ptr<CFZDAData>*, std::unique_ptr<CFZSavingOptions>*> CDADoc::CurveMembers(int iKind)
 {
     std::unique_ptr<CFZDAData>* const tpData[CURVE_KIND_COUNT] = {&m_pFZDAData, &m_pIZDAData, &m_pIVDAData,
-                                                                 &m_pZVDAData, &m_pGCDAData};
+                                                                  &m_pZVDAData, &m_pGCDAData};
     std::unique_ptr<CFZSavingOptions>* const tpOptions[CURVE_KIND_COUNT] = {
-        &m_pFZSavingOptions, &m_pIZSavingOptions, &m_pIVSavingOptions, &m_pZVSavingOptions, &m_pGCSavingOptions};
+        &m_pFZSavingOptions, &m_pIZSavingOptions, &m_pIVSavingOptions, &m_pZVSavingOptions,
+        &m_pGCSavingOptions};
     return {tpData[iKind], tpOptions[iKind]};
 }
 
 void CDADoc::CreateCurveObjects()
 {
-    const char* const tpszKinds[CURVE_KIND_COUNT] = {CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV,
-                                                     CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
+    const char* const tpszKinds[CURVE_KIND_COUNT] = {
+        CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV, CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
     for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
     {
         auto [pData, pOptions] = CurveMembers(iKind);
         pData->reset(new (std::nothrow) CFZDAData(tpszKinds[iKind]));
         pOptions->reset(new (std::nothrow) CFZSavingOptions(tpszKinds[iKind]));
         if (!*pData || !*pOptions)
-            LogMessage("[CDADoc::CreateCurveObjects] Out of memory for the curves of \"%s\"", tpszKinds[iKind]);
+            LogMessage("[CDADoc::CreateCurveObjects] Out of memory for the curves of \"%s\"",
+                       tpszKinds[iKind]);
         SetCurveDAData(iKind, pData->get());
         SetCurveSavingOptions(iKind, pOptions->get());
     }

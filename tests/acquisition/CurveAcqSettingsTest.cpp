@@ -7,8 +7,8 @@
 #include "acquisition/Channel.h"
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/FZSettings.h"
-#include "acquisition/GlobalAccessors.h"
 #include "acquisition/GCSettings.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -381,7 +381,8 @@ TEST_F(CurveSettingsTest, AnInitialStateBecomesNanometresAndMillivoltsWithTheZPo
         EXPECT_DOUBLE_EQ(state.m_lfBias, micro.BiasDACToMillivolts(16384));
         const double lfZ = micro.ZDACToNanometers(1000.0, -1.0, false);
         EXPECT_NE(lfZ, 0.0);
-        EXPECT_DOUBLE_EQ(state.m_lfZ, lfZCalibration < 0 ? micro.ZDACToNanometers(-1000.0, -1.0, false) : lfZ);
+        EXPECT_DOUBLE_EQ(state.m_lfZ,
+                         lfZCalibration < 0 ? micro.ZDACToNanometers(-1000.0, -1.0, false) : lfZ);
     }
     // A short block is refused; curves outside the run take no block and read as default.
     board.Deliver({1, 2, 3});

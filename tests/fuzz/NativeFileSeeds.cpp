@@ -101,7 +101,8 @@ std::string CountsImage(bool bLinearCalibration)
 std::string SavedMap(bool bViewSettings)
 {
     const std::unique_ptr<CImageSpectroscopyImaging> pMap = MakeDataSet(
-        2, 3, 4, [](int c, int r, int k) { return c - 2.5 * r + 0.25 * k; }, [](int k) { return 0.5 * k - 1; });
+        2, 3, 4, [](int c, int r, int k) { return c - 2.5 * r + 0.25 * k; },
+        [](int k) { return 0.5 * k - 1; });
     pMap->SetSavedWithViewSettings(bViewSettings);
     return ExportedBytes([&](const CString& path) { return pMap->SaveToFile(path, pMap->GetTopography()); });
 }
@@ -187,19 +188,20 @@ std::vector<FuzzSeed_t> NativeMovieAndMapSeeds()
     counts.strGeneralLines = "    Z Amplitude: 20 nm\r\n";
     counts.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 25\r\n    Minimum: 0\r\n";
     // Before the size line the frames were placed from byte 512.
-    const std::string oldHeader = "Zolt file copyright ZQK\r\nMovie Image file\r\n" + MovieSections(doubles) +
-                                  "\r\n[Header end]\r\n";
+    const std::string oldHeader =
+        "Zolt file copyright ZQK\r\nMovie Image file\r\n" + MovieSections(doubles) + "\r\n[Header end]\r\n";
     std::string oldMovie = oldHeader + std::string(512 - std::min<std::size_t>(oldHeader.size(), 512), ' ');
     oldMovie += MovieBlock(doubles);
     const std::vector<short> mapValues = {1, 2, 3, 4, -1, -2, -3, -4, 32767, -32768, 0, 5};
-    return {{"movie-double", MovieBytes(doubles)},
-            {"movie-counts", MovieBytes(counts)},
-            {"movie-without-size-line", oldMovie},
-            {"map-double", SavedMap(false)},
-            {"map-double-view", SavedMap(true)},
-            {"map-short",
-             NativeFileBytes("Spectroscopy Imaging Image file",
-                             "[General Info]\r\n\r\n    Image Data Type: short\r\n    Number of columns: 2\r\n"
-                             "    Number of points per ramp: 2\r\n    Number of rows: 2\r\n",
-                             ValueBlock(mapValues))}};
+    return {
+        {"movie-double", MovieBytes(doubles)},
+        {"movie-counts", MovieBytes(counts)},
+        {"movie-without-size-line", oldMovie},
+        {"map-double", SavedMap(false)},
+        {"map-double-view", SavedMap(true)},
+        {"map-short",
+         NativeFileBytes("Spectroscopy Imaging Image file",
+                         "[General Info]\r\n\r\n    Image Data Type: short\r\n    Number of columns: 2\r\n"
+                         "    Number of points per ramp: 2\r\n    Number of rows: 2\r\n",
+                         ValueBlock(mapValues))}};
 }

@@ -92,7 +92,8 @@ public:
     CCanvas(CWnd* pWindow, int width, int height) : m_width(width), m_height(height)
     {
         CClientDC screen(pWindow);
-        m_bValid = m_dc.CreateCompatibleDC(&screen) && m_bitmap.CreateCompatibleBitmap(&screen, width, height);
+        m_bValid =
+            m_dc.CreateCompatibleDC(&screen) && m_bitmap.CreateCompatibleBitmap(&screen, width, height);
         if (m_bValid)
         {
             m_dc.SelectObject(&m_bitmap);
@@ -283,9 +284,11 @@ TEST_F(LithoDesignViewTest, TheTipMarkerCrossesTheTipAndItsErasingFormUndoesItse
     const std::vector<COLORREF> before = canvas.Pixels();
     DesignView()->DrawTipMarker(canvas.DC(), false, &tip);
     const COLORREF tipColor = RGB(40, 252, 80);
-    for (const POINT on : {POINT{150, 100}, POINT{142, 100}, POINT{158, 100}, POINT{150, 92}, POINT{150, 108}})
+    for (const POINT on :
+         {POINT{150, 100}, POINT{142, 100}, POINT{158, 100}, POINT{150, 92}, POINT{150, 108}})
         EXPECT_EQ(canvas.At(on.x, on.y), tipColor) << on.x << ", " << on.y;
-    for (const POINT off : {POINT{130, 100}, POINT{170, 100}, POINT{150, 80}, POINT{150, 120}, POINT{145, 95}})
+    for (const POINT off :
+         {POINT{130, 100}, POINT{170, 100}, POINT{150, 80}, POINT{150, 120}, POINT{145, 95}})
         EXPECT_EQ(canvas.At(off.x, off.y), RGB(off.x, off.y, 100)) << off.x << ", " << off.y;
 
     CCanvas erased(DesignView(), SIDE, SIDE);

@@ -17,9 +17,9 @@
 #include "platform/ui/DockState.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/StandardCommands.h"
+#include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/ZoltToolBar.h"
-#include "platform/win/Time.h"
 
 namespace
 {
@@ -322,8 +322,9 @@ TEST_F(LithoFrameWaitTest, RestartGivesUpOnABusyThreadAfterThirtySeconds)
     m_pFrame->RunRestart();
     EXPECT_GE(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS);
     EXPECT_LT(s_ulNow - ulStart, LITHO_THREAD_WAIT_MS + 2000);
-    EXPECT_TRUE(LogContains("[CMainLithoFrame::RunRestart] The lithography thread did not leave its instruction "
-                            "within 30000 ms"));
+    EXPECT_TRUE(
+        LogContains("[CMainLithoFrame::RunRestart] The lithography thread did not leave its instruction "
+                    "within 30000 ms"));
     // Nothing was restarted: the thread keeps its next instruction.
     EXPECT_EQ(pThread->m_pNext, &node);
     pThread->SetBusy(false);
@@ -389,8 +390,8 @@ TEST_F(LithoFrameTest, TheCompileBarStartsInTheBottomRowWhateverTheStoredLayout)
     EXPECT_FALSE(pBar->IsFloating());
 
     CDockState state;
-    for (const UINT nID : {UINT{IDR_LITHO_RUN}, UINT{IDC_RICH_EDIT_BAR_COMPILING_LITHO}, AFX_IDW_DOCKBAR_BOTTOM,
-                           AFX_IDW_DOCKBAR_TOP})
+    for (const UINT nID : {UINT{IDR_LITHO_RUN}, UINT{IDC_RICH_EDIT_BAR_COMPILING_LITHO},
+                           AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_TOP})
     {
         auto* pInfo = new CControlBarInfo;
         pInfo->m_nBarID = nID;
