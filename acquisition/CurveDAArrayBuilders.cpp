@@ -83,6 +83,26 @@ double RampStep(double lfRange, int D, bool bFirstForward)
     const double lfStep = D > 1 ? lfRange / (D - 1) : 0.0;
     return bFirstForward ? lfStep : -lfStep;
 }
+// The channels and the volt-to-unit scales one view's curve line is drawn with, the same for both ramps.
+struct ViewLineScales
+{
+    bool bCustomX;
+    int iYSlot;
+    int iXSlot;
+    double lfXFactor;
+    double lfXOffset;
+    double lfYFactor;
+    double lfYOffset;
+
+    ViewLineScales(CFZDAData& data, int iView)
+        : bCustomX(data.IsCustomXChannel(iView)), iYSlot(ChannelSlot(data.GetChannel(iView))),
+          iXSlot(ChannelSlot(data.GetChannelX(iView))),
+          lfXFactor(CDsp::GetVoltsPerDACUnit() * data.GetXFactor(iView)), lfXOffset(data.GetXOffset(iView)),
+          lfYFactor(CDsp::GetVoltsPerDACUnit() * data.GetYFactor(iView)), lfYOffset(data.GetYOffset(iView))
+    {
+    }
+};
+
 } // namespace
 
 float CCurveDAArray::RowValue(bool bForward, int iRow, int iSlot, int iPoint) const
@@ -110,19 +130,12 @@ double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, dou
     CFZDAData* pData = GetCurveDAData();
     if (!pData || !pCurve || !m_pSettings)
         return lfStart;
-    const bool bCustomX = pData->IsCustomXChannel(iView);
-    const int iYSlot = ChannelSlot(pData->GetChannel(iView));
-    const int iXSlot = ChannelSlot(pData->GetChannelX(iView));
     const int D = iRow >= 0 ? m_pSettings->GetForwardPoints(iRow) : m_pSettings->GetMaxForwardPoints();
     if (D <= 0)
         return lfStart;
     if (pCurve->GetNumberOfPoints(-1) != D)
         pCurve->SetSize(pCurve->GetNumberOfLines(), D, true);
-    const double lfVolts = CDsp::GetVoltsPerDACUnit();
-    const double lfXFactor = lfVolts * pData->GetXFactor(iView);
-    const double lfXOffset = pData->GetXOffset(iView);
-    const double lfYFactor = lfVolts * pData->GetYFactor(iView);
-    const double lfYOffset = pData->GetYOffset(iView);
+    const ViewLineScales s(*pData, iView);
     const bool bFirstForward = m_pSettings->m_bFirstForward;
     const double lfStep = RampStep(lfRange, D, bFirstForward);
     const CDADoc* pDoc = GetDADoc();
@@ -133,10 +146,10 @@ double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, dou
     double lfLastStep = lfStep;
     for (int i = 0; i < D; i++)
     {
-        const float fY = RowValue(true, iRow, iYSlot, i);
-        const double lfX = bCustomX ? RowValue(true, iRow, iXSlot, i) * lfXFactor + lfXOffset : x;
+        const float fY = RowValue(true, iRow, s.iYSlot, i);
+        const double lfX = s.bCustomX ? RowValue(true, iRow, s.iXSlot, i) * s.lfXFactor + s.lfXOffset : x;
         pData->SetCurveX(pCurve, iView, iLine, i, static_cast<float>(lfX));
-        pData->SetCurveY(pCurve, iView, iLine, i, fY, lfYFactor, lfYOffset);
+        pData->SetCurveY(pCurve, iView, iLine, i, fY, s.lfYFactor, s.lfYOffset);
         if (bCalibrate)
         {
             arrRamp.push_back(x);
@@ -159,29 +172,22 @@ double CCurveDAArray::BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, do
     CFZDAData* pData = GetCurveDAData();
     if (!pData || !pCurve || !m_pSettings)
         return lfStart;
-    const bool bCustomX = pData->IsCustomXChannel(iView);
-    const int iYSlot = ChannelSlot(pData->GetChannel(iView));
-    const int iXSlot = ChannelSlot(pData->GetChannelX(iView));
     const int D = iRow >= 0 ? m_pSettings->GetBackwardPoints(iRow) : m_pSettings->GetMaxBackwardPoints();
     if (D <= 0)
         return lfStart;
     if (pCurve->GetNumberOfPoints(-1) != D)
         pCurve->SetSize(pCurve->GetNumberOfLines(), D, true);
-    const double lfVolts = CDsp::GetVoltsPerDACUnit();
-    const double lfXFactor = lfVolts * pData->GetXFactor(iView);
-    const double lfXOffset = pData->GetXOffset(iView);
-    const double lfYFactor = lfVolts * pData->GetYFactor(iView);
-    const double lfYOffset = pData->GetYOffset(iView);
+    const ViewLineScales s(*pData, iView);
     const double lfStep = RampStep(lfRange, D, m_pSettings->m_bFirstForward);
     // The first backward sample stands where the forward line ended: the last point of the line.
     double x = lfStart;
     for (int j = 0; j < D; j++)
     {
         const int i = D - 1 - j;
-        const float fY = RowValue(false, iRow, iYSlot, j);
-        const double lfX = bCustomX ? RowValue(false, iRow, iXSlot, j) * lfXFactor + lfXOffset : x;
+        const float fY = RowValue(false, iRow, s.iYSlot, j);
+        const double lfX = s.bCustomX ? RowValue(false, iRow, s.iXSlot, j) * s.lfXFactor + s.lfXOffset : x;
         pData->SetCurveX(pCurve, iView, iLine, i, static_cast<float>(lfX));
-        pData->SetCurveY(pCurve, iView, iLine, i, fY, lfYFactor, lfYOffset);
+        pData->SetCurveY(pCurve, iView, iLine, i, fY, s.lfYFactor, s.lfYOffset);
         x -= lfStep;
     }
     return x;

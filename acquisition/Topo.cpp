@@ -58,12 +58,6 @@ double VoltageLimit()
     return bHighVoltage ? HIGH_VOLTAGE_LIMIT : LOW_VOLTAGE_LIMIT;
 }
 
-double MountingAngle()
-{
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    return pPiezo ? pPiezo->GetAngle() : 0.0;
-}
-
 float RoundToSingle(double lfValue)
 {
     return static_cast<float>(lfValue);

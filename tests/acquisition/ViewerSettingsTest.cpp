@@ -3,9 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <algorithm>
-#include <chrono>
-#include <semaphore>
-#include <thread>
 #include <vector>
 
 #include "acquisition/ChannelsViewerManager.h"
@@ -14,6 +11,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
+#include "common/ClipboardHolder.h"
 #include "common/GuiTest.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
@@ -23,7 +21,6 @@
 
 namespace
 {
-constexpr auto WAIT_BOUND = std::chrono::seconds(10);
 // Volts per count of the test channels: 1 count is 0.5 V, and 20 nm in the "nm" unit.
 constexpr double SCALE = 0.5;
 
@@ -391,24 +388,14 @@ TEST_F(ViewerSettingsTest, PastingRefusesTextsThatAreNoSectionAndSaysWhenTheClip
             strShown = params.strText;
             return IDOK;
         });
-    std::binary_semaphore opened{0};
-    std::binary_semaphore done{0};
-    std::thread holder(
-        [&]
-        {
-            const BOOL bOpened = OpenClipboard(nullptr);
-            opened.release();
-            done.try_acquire_for(WAIT_BOUND);
-            if (bOpened)
-                CloseClipboard();
-        });
-    opened.try_acquire_for(WAIT_BOUND);
-    EXPECT_FALSE(view.CopyToClipboard());
-    EXPECT_EQ(strShown, "Error when opening clipboard!");
-    strShown.Empty();
-    EXPECT_FALSE(view.PasteFromClipboard());
-    EXPECT_EQ(strShown, "Error when opening clipboard!");
-    done.release();
-    holder.join();
+    {
+        const CHeldOnOtherThread holder = HoldTheClipboard();
+        ASSERT_TRUE(holder.IsHeld());
+        EXPECT_FALSE(view.CopyToClipboard());
+        EXPECT_EQ(strShown, "Error when opening clipboard!");
+        strShown.Empty();
+        EXPECT_FALSE(view.PasteFromClipboard());
+        EXPECT_EQ(strShown, "Error when opening clipboard!");
+    }
 }
 } // namespace

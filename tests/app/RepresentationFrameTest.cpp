@@ -9,11 +9,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "common/ClipboardHolder.h"
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
 #include "data/Graph.h"
@@ -328,25 +328,13 @@ TEST_F(RepresentationFrameTest, PasteFollowsWhatTheClipboardHoldsAndWaitsForABus
     EXPECT_EQ(EnabledState(ID_EDIT_PASTEFROMCLIPBOARD), 1);
 
     // Another thread holds the clipboard: the paste only says so.
-    const HANDLE hOpened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    const HANDLE hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::thread holder(
-        [&]
-        {
-            const BOOL bOpen = OpenClipboard(nullptr);
-            SetEvent(hOpened);
-            WaitForSingleObject(hRelease, WAIT_BOUND_MS);
-            if (bOpen)
-                CloseClipboard();
-        });
-    EXPECT_EQ(WaitForSingleObject(hOpened, WAIT_BOUND_MS), WAIT_OBJECT_0);
     CArray<CDocument*> arrDocuments;
-    m_pApp->AppendDataDocuments(&arrDocuments);
-    Command(ID_EDIT_PASTEFROMCLIPBOARD);
-    SetEvent(hRelease);
-    holder.join();
-    CloseHandle(hOpened);
-    CloseHandle(hRelease);
+    {
+        const CHeldOnOtherThread holder = HoldTheClipboard();
+        ASSERT_TRUE(holder.IsHeld());
+        m_pApp->AppendDataDocuments(&arrDocuments);
+        Command(ID_EDIT_PASTEFROMCLIPBOARD);
+    }
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(m_arrBoxes[0], "The clipboard is busy using another aplication, please try again.");
     CArray<CDocument*> arrAfter;

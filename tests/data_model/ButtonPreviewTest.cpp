@@ -3,10 +3,9 @@
 #include <QImage>
 #include <QMimeData>
 
-#include <chrono>
-#include <semaphore>
 #include <thread>
 
+#include "common/ClipboardHolder.h"
 #include "controls/PPToolTip.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
@@ -28,40 +27,13 @@ namespace
 {
 constexpr COLORREF RED = RGB(255, 0, 0);
 constexpr COLORREF BLUE = RGB(0, 0, 255);
-constexpr auto WAIT_BOUND = std::chrono::seconds(10);
 
-// Holds the preview lock on a thread of its own until it is let go.
-class CLockHolder
+// The preview lock held by another thread until it is let go.
+CHeldOnOtherThread HoldThePreviews()
 {
-public:
-    CLockHolder()
-        : m_thread(
-              [this]
-              {
-                  m_bHeld = CButtonPreview::LockPreviews(10000);
-                  m_taken.release();
-                  m_release.try_acquire_for(WAIT_BOUND);
-                  if (m_bHeld)
-                      CButtonPreview::UnlockPreviews();
-              })
-    {
-        m_taken.try_acquire_for(WAIT_BOUND);
-    }
-    ~CLockHolder()
-    {
-        m_release.release();
-        m_thread.join();
-    }
-    CLockHolder(const CLockHolder&) = delete;
-    CLockHolder& operator=(const CLockHolder&) = delete;
-
-    bool m_bHeld = false;
-
-private:
-    std::binary_semaphore m_taken{0};
-    std::binary_semaphore m_release{0};
-    std::thread m_thread;
-};
+    return CHeldOnOtherThread([] { return CButtonPreview::LockPreviews(10000) != FALSE; },
+                              [] { CButtonPreview::UnlockPreviews(); });
+}
 
 // Whether another thread can take the preview lock at once.
 bool IsLockFree()
@@ -444,8 +416,8 @@ TEST_F(ButtonPreviewTest, APaintThatCannotTakeTheLockIsSkippedAndGraphChangesTim
     button.InitPreview();
     Fill(&button, RED);
     {
-        CLockHolder holder;
-        ASSERT_TRUE(holder.m_bHeld);
+        const CHeldOnOtherThread holder = HoldThePreviews();
+        ASSERT_TRUE(holder.IsHeld());
         DRAWITEMSTRUCT item{};
         button.DrawItem(&item);
         EXPECT_EQ(Shown(&button, 20, 20), RED);
@@ -636,21 +608,11 @@ TEST_F(ButtonPreviewTest, AClipboardThatCannotBeOpenedIsReportedAndLeftAsItWas)
             strShown = params.strText;
             return IDOK;
         });
-    std::binary_semaphore opened{0};
-    std::binary_semaphore done{0};
-    std::thread holder(
-        [&]
-        {
-            const BOOL bOpened = OpenClipboard(nullptr);
-            opened.release();
-            done.try_acquire_for(WAIT_BOUND);
-            if (bOpened)
-                CloseClipboard();
-        });
-    opened.try_acquire_for(WAIT_BOUND);
-    button.CopyToClipboard();
-    done.release();
-    holder.join();
+    {
+        const CHeldOnOtherThread holder = HoldTheClipboard();
+        ASSERT_TRUE(holder.IsHeld());
+        button.CopyToClipboard();
+    }
     EXPECT_EQ(strShown, "Error when opening clipboard!");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }

@@ -314,7 +314,9 @@ TEST_F(LithoProgramImageTest, NodesCarryTheirRecordsAndIds)
 
 TEST_F(LithoProgramImageTest, TooLargeAProgramIsRefusedWithNothingSent)
 {
-    CScriptedDsp& board = InstallScriptedBoard(CScriptedDsp::Options_t{.bIsC6678 = true});
+    CScriptedDsp::Options_t options;
+    options.bIsC6678 = true;
+    CScriptedDsp& board = InstallScriptedBoard(options);
     InstallMailbox();
     // 44 bytes of image and 116 of memory each: the image alone is far under the limit.
     for (int i = 0; i < 4400; ++i)

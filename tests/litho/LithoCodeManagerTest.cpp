@@ -126,7 +126,9 @@ TEST_F(LithoCodeManagerTest, ACompiledPartChangesOnlyItsOwnEntry)
     {
         EXPECT_EQ(pRecord->m_ppFinishConfigs[i], finishes[i]) << i;
         if (i != iChanged)
+        {
             EXPECT_EQ(pRecord->m_ppStartConfigs[i], starts[i]) << i;
+        }
     }
 }
 
