@@ -84,6 +84,15 @@ protected:
                 entries.emplace_back(file.m_arrKeys[i].GetString(), file.m_arrValues[i].GetString());
         return entries;
     }
+    // The value of a key among a section's entries, "<missing>" where the section lacks it.
+    static std::string ValueOf(const std::vector<std::pair<std::string, std::string>>& entries,
+                               const std::string& strKey)
+    {
+        for (const auto& [key, val] : entries)
+            if (key == strKey)
+                return val;
+        return "<missing>";
+    }
     CChannel* Input(const char* pszName) const
     {
         return m_doc.GetChannelsManagerInput()->FindChannel(pszName);

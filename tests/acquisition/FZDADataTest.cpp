@@ -44,13 +44,7 @@ TEST_F(FZDADataTest, ViewsComeFromTheKindsFileHeldToEightAndGoBackInFull)
         data.SetNumberOfViews(2);
     }
     const auto entries = FileSection(CURVE_KIND_FZ, "FZ View settings");
-    auto value = [&](const char* pszKey)
-    {
-        for (const auto& [key, val] : entries)
-            if (key == pszKey)
-                return val;
-        return std::string("<missing>");
-    };
+    auto value = [&](const char* pszKey) { return ValueOf(entries, pszKey); };
     EXPECT_EQ(value("FZ Number of Views"), "2");
     EXPECT_EQ(value("FZ Channel for view#2"), "Normal Force");
     EXPECT_EQ(value("FZ Selected unit for view#2"), "V");

@@ -181,13 +181,7 @@ TEST_F(FZSavingOptionsTest, ChoicesComeFromTheNewerKeysOrTheOlderNumbersAndGoBac
         options.SetSaveFlags(8, 15);
     }
     const auto entries = FileSection(CURVE_KIND_IZ, "IZ Save Options");
-    auto value = [&](const std::string& strKey)
-    {
-        for (const auto& [key, val] : entries)
-            if (key == strKey)
-                return val;
-        return std::string("<missing>");
-    };
+    auto value = [&](const std::string& strKey) { return ValueOf(entries, strKey); };
     EXPECT_EQ(value("IV Type of save 1"), "<missing>");
     EXPECT_EQ(value("IV Type of save 2"), "<missing>");
     EXPECT_EQ(value("Save IV curves"), "Yes");

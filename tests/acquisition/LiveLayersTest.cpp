@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,20 @@ protected:
         pSlot = pImage;
     }
 
+    // Shows the test channel in the general screen's first window, set up by the caller, laid out
+    // in a 200 × 200 client.
+    CViewerSettings* ShowTheChannel(CGeneralScreenView& view,
+                                    const std::function<void(CViewerSettings&)>& setUp = {})
+    {
+        CViewerSettings* pSettings = view.GetWindowSettings(0);
+        pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
+        if (setUp)
+            setUp(*pSettings);
+        view.ComputeLayout(200, 200, 96);
+        view.RebuildAll();
+        return pSettings;
+    }
+
     CScanOptions m_options;
     CDADoc m_doc;
     CScriptedDsp m_board;
@@ -197,11 +212,9 @@ TEST_F(LiveLayersTest, AGreyRampDrawsItsFourLevelsMirroredForBackwardLines)
     SetImage({-128, -64, 0, 64}, true);
     SetImage({-128, -64, 0, 64}, false);
     CGeneralScreenView view;
-    CViewerChannelSettings* pSlot = view.GetWindowSettings(0)->GetChannelSettings(0);
-    pSlot->SetChannel(m_pChannel);
-    pSlot->m_lfRange = 256.0;
-    view.ComputeLayout(200, 200, 96);
-    view.RebuildAll();
+    CViewerChannelSettings* pSlot = ShowTheChannel(view, [](CViewerSettings& settings)
+                                                   { settings.GetChannelSettings(0)->m_lfRange = 256.0; })
+                                        ->GetChannelSettings(0);
     ASSERT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
     const int m = view.GetMargin();
     // The image area spans 200 - 2m pixels; sample band k has its centre here.
@@ -299,11 +312,8 @@ TEST_F(LiveLayersTest, FiftyRedrawsTooSoonMakeThe3DPictureGiveUpOnce)
     s_arrPosts.clear();
 
     CGeneralScreenView view;
-    CViewerSettings* pSettings = view.GetWindowSettings(0);
-    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
-    pSettings->Set3DRepresentation(true);
-    view.ComputeLayout(200, 200, 96);
-    view.RebuildAll();
+    CViewerSettings* pSettings =
+        ShowTheChannel(view, [](CViewerSettings& settings) { settings.Set3DRepresentation(true); });
     auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
     ASSERT_NE(pLayer, nullptr);
     EXPECT_EQ(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
@@ -356,11 +366,7 @@ TEST_F(LiveLayersTest, The3DPictureTakesEachLineBottomUp)
     m_board.m_iNumPoints = n;
     SetImage({0, 0, 0, 0}, true);
     CGeneralScreenView view;
-    CViewerSettings* pSettings = view.GetWindowSettings(0);
-    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
-    pSettings->Set3DRepresentation(true);
-    view.ComputeLayout(200, 200, 96);
-    view.RebuildAll();
+    ShowTheChannel(view, [](CViewerSettings& settings) { settings.Set3DRepresentation(true); });
     auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
     ASSERT_NE(pLayer, nullptr);
     pLayer->Rebuild();
@@ -380,11 +386,7 @@ TEST_F(LiveLayersTest, The3DPictureTakesEachLineBottomUp)
 TEST_F(LiveLayersTest, AnOscilloscopeTraceNeedsTwoPoints)
 {
     CGeneralScreenView view;
-    CViewerSettings* pSettings = view.GetWindowSettings(0);
-    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
-    pSettings->SetOsci(true);
-    view.ComputeLayout(200, 200, 96);
-    view.RebuildAll();
+    ShowTheChannel(view, [](CViewerSettings& settings) { settings.SetOsci(true); });
     ASSERT_NE(view.FindLayer(LAYER_KIND_OSCI, 0), nullptr);
     const int m = view.GetMargin();
     const COLORREF forward = CLayerChannelOsci::GetTraceColor(0, true);
@@ -457,10 +459,7 @@ TEST_F(LiveLayersTest, AViewsModeChangeRemakesItsWindowsLayers)
     SetMainDAFrame(&frame);
     CGeneralScreenView view;
     frame.m_tpChannelViewers[0] = &view;
-    CViewerSettings* pSettings = view.GetWindowSettings(0);
-    pSettings->GetChannelSettings(0)->SetChannel(m_pChannel);
-    view.ComputeLayout(200, 200, 96);
-    view.RebuildAll();
+    CViewerSettings* pSettings = ShowTheChannel(view);
     ASSERT_NE(view.FindLayer(LAYER_KIND_IMAGE_2D, 0), nullptr);
     pSettings->Set3DRepresentation(true);
     EXPECT_NE(view.FindLayer(LAYER_KIND_IMAGE_3D, 0), nullptr);
