@@ -79,13 +79,7 @@ CC6678::~CC6678()
             closesocket(socket);
             socket = INVALID_SOCKET;
         }
-    if (pIni)
-    {
-        pIni->SetBool(SECTION, "Input offset correction", GetOffsetCorrection() != FALSE);
-        if (pIni->HasKey(SECTION, "Input ofsset correction"))
-            pIni->RemoveKey(SECTION, "Input ofsset correction");
-        pIni->SetBool(SECTION, "Gain correction", IsGainCorrectionActive() != FALSE);
-    }
+    SaveCorrectionSettings();
     // The next board object boots the board again.
     StartFirmwareServer();
 }

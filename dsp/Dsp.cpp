@@ -227,6 +227,18 @@ void CDsp::SetShadowWord(int iIndex, int iValue)
         m_tiDPRam[static_cast<std::size_t>(iIndex)] = iValue;
 }
 
+void CDsp::SaveCorrectionSettings()
+{
+    CIniFile* pIni = GetIniFile();
+    const CString section = GetSettingsSection();
+    if (!pIni || section.IsEmpty())
+        return;
+    pIni->SetBool(section, "Input offset correction", GetOffsetCorrection() != FALSE);
+    if (pIni->HasKey(section, "Input ofsset correction"))
+        pIni->RemoveKey(section, "Input ofsset correction");
+    pIni->SetBool(section, "Gain correction", IsGainCorrectionActive() != FALSE);
+}
+
 BOOL CDsp::WriteMailbox(int iValue)
 {
     CMutexHold hold(*this, DSP_MUTEX_MAILBOX, "CDsp::WriteMailbox");

@@ -75,7 +75,8 @@ public:
     virtual double GetSecondInterruptFrequency() const { return 1.0; }
     virtual void UpdateSamplingFrequency() {}
     virtual int GetBoardGeneration() const { return DSP_MODEL_SIMULATION; }
-    virtual BOOL CheckFirmwareVersion() { return TRUE; }
+    // A board whose firmware is too old says so in the message, when one is given.
+    virtual BOOL CheckFirmwareVersion(CString* /*pMessage*/ = nullptr) { return TRUE; }
     // A DSP error code, 0 on success (GetDspErrorText). Every board calls this one first.
     virtual int Open();
     virtual BOOL IsBoardReady() { return TRUE; }
@@ -231,6 +232,8 @@ public:
 protected:
     // A word that the board wrote (the echo, results): kept in the shadow, never sent back.
     void SetShadowWord(int iIndex, int iValue);
+    // The correction flags into the board's section, as its destructor leaves them.
+    void SaveCorrectionSettings();
 
     std::atomic<int> m_iMessageBlockID{0};
     std::atomic<int> m_iPacketSize{0};

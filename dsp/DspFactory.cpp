@@ -7,6 +7,7 @@
 #include "dsp/C6678.h"
 #include "dsp/Dsp.h"
 #include "dsp/DummyDsp.h"
+#include "dsp/M6x.h"
 #include "foundation/Logger.h"
 
 namespace
@@ -14,7 +15,6 @@ namespace
 std::atomic<DspBoardDetector> s_pDetector{nullptr};
 
 // Error codes of the factory.
-constexpr int ERROR_M6701_NOT_SUPPORTED = 1;
 constexpr int ERROR_M6701_NOT_FOUND = 2;
 constexpr int ERROR_M6713_NOT_SUPPORTED = 8;
 constexpr int ERROR_M6713_NOT_FOUND = 9;
@@ -95,10 +95,10 @@ CDsp* GetDspFactory(int iModel, BOOL bAutoDetect, int* piError)
         case DSP_MODEL_C6678:
             pDsp = new (std::nothrow) CC6678;
             break;
-        // This build holds no driver of these boards.
         case DSP_MODEL_M6701:
-            iError = ERROR_M6701_NOT_SUPPORTED;
+            pDsp = new (std::nothrow) CM6x;
             break;
+        // No driver of this board exists.
         case DSP_MODEL_M6713:
             iError = ERROR_M6713_NOT_SUPPORTED;
             break;

@@ -45,14 +45,14 @@ TEST_F(DspFactoryTest, SimulatedBoardComesBackWhatever)
         {"automatic, nothing detected", 0, TRUE, 0, 0, 0},
         {"simulation asked for", DSP_MODEL_SIMULATION, FALSE, DSP_DETECTED_C6678, 0, 0},
         {"M6701 not found", DSP_MODEL_M6701, FALSE, 0, 0, 2},
-        {"M6701 found, no driver in this build", DSP_MODEL_M6701, FALSE, DSP_DETECTED_M6701, 0, 1},
+        {"M6701 found, its driver library missing", DSP_MODEL_M6701, FALSE, DSP_DETECTED_M6701, 0, 7},
         {"M6713 never detected", DSP_MODEL_M6713, FALSE, 0, 0, 9},
         {"M6713 reported, never made", DSP_MODEL_M6713, FALSE, DSP_DETECTED_M6713, 0, 8},
         {"C6678 address in use", DSP_MODEL_C6678, FALSE, 0, DSP_PROBE_ADDRESS_IN_USE, 18},
         {"C6678 not answering", DSP_MODEL_C6678, FALSE, 0, 10060, 16},
         // Nothing listens on the board's connections here.
         {"C6678 found, its connections refused", DSP_MODEL_C6678, FALSE, DSP_DETECTED_C6678, 0, 20},
-        {"automatic, C6678 tried before M6701", 0, TRUE, DSP_DETECTED_C6678 | DSP_DETECTED_M6701, 0, 1},
+        {"automatic, C6678 tried before M6701", 0, TRUE, DSP_DETECTED_C6678 | DSP_DETECTED_M6701, 0, 7},
         {"automatic, C6678 alone", 0, TRUE, DSP_DETECTED_C6678, 0, 20},
     };
     SetDspBoardDetector(FakeDetector);
