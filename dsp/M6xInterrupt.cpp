@@ -222,14 +222,17 @@ int CM6x::TransferDataBlocks(int iTarget)
         const int iParts = aiHeader[DSP_HEADER_PARTS];
         const int iIndex = aiHeader[DSP_HEADER_PART_INDEX];
         const long long llPayload = static_cast<long long>(iSize) * iParts;
+        const int iSlotsBefore = iSlotsRead;
         // A part must fit the ring beside its header.
-        if (iSize < 1 || iParts < 1 || iIndex < 0 || iIndex >= iParts || llPayload > MAX_BLOCK_WORDS ||
-            iSize / M6X_SLOT_WORDS + 2 > M6X_RING_SLOTS)
+        const bool bFits = iSize >= 0 && iSize / M6X_SLOT_WORDS + 2 <= M6X_RING_SLOTS;
+        if (iSize < 1 || iParts < 1 || iIndex < 0 || iIndex >= iParts || llPayload > MAX_BLOCK_WORDS || !bFits)
         {
             if (llPayload <= 0)
                 PostMessageBoxToAcquisitionFrame("Transfer error", MB_ICONHAND | MB_OK);
             LogMessage("[CM6x::TransferDataBlocks] Dropped part %d of %d with %d words", iIndex, iParts, iSize);
             advanceSlot();
+            for (int iSlot = 0; bFits && iSlot <= iSize / M6X_SLOT_WORDS; ++iSlot)
+                advanceSlot();
         }
         else
         {
@@ -255,7 +258,9 @@ int CM6x::TransferDataBlocks(int iTarget)
                     OnDataBlock(std::move(block));
             }
         }
-        if (iSkipped > 0)
+        // The firmware counts its positions without the words skipped before a part; taking them
+        // back must not lead to the same part again.
+        if (iSkipped > 0 && iSkipped < (iSlotsRead - iSlotsBefore) * M6X_SLOT_WORDS)
         {
             position.Retreat(iSkipped);
             m_iMessageBlockID = position.GetPosition();
