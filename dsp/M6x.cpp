@@ -75,7 +75,8 @@ void CM6x::UpdateSamplingFrequency()
     const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
     const bool bFast = pFast && pFast->IsActive();
     const bool bFastInterrupt = m_iAnalogFirmwareVersion == FIRMWARE_WITH_FAST_INTERRUPT;
-    m_lfSamplingFrequency = bFast ? (bFastInterrupt ? 40000.0 : 33333.0) : (bFastInterrupt ? 15000.0 : 16666.6666666667);
+    m_lfSamplingFrequency =
+        bFast ? (bFastInterrupt ? 40000.0 : 33333.0) : (bFastInterrupt ? 15000.0 : 16666.6666666667);
     PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_RELAY_TO_PANELS, WM_SAMPLING_FREQUENCY_CHANGED, 0);
 }
 
@@ -84,7 +85,8 @@ BOOL CM6x::CheckFirmwareVersion(CString* pMessage)
     if (m_iAnalogFirmwareVersion >= FIRST_CHECKED_FIRMWARE)
         return TRUE;
     if (pMessage)
-        *pMessage = "Wrong analog firmware version.\nPlease update your DSP firmware to version 30 or higher.";
+        *pMessage =
+            "Wrong analog firmware version.\nPlease update your DSP firmware to version 30 or higher.";
     return FALSE;
 }
 
@@ -156,7 +158,8 @@ int CM6x::OpenAndBoot(const CString& path, int iMode, int iReloads)
     {
         if (iReloads >= MAX_RELOAD_REQUESTS)
         {
-            LogMessage("[CM6x::Open] The firmware asked to be booted again after %d boots: given up", iReloads + 1);
+            LogMessage("[CM6x::Open] The firmware asked to be booted again after %d boots: given up",
+                       iReloads + 1);
             return ERROR_NO_APPLICATION;
         }
         iError = Boot(path, true, false);
@@ -229,8 +232,8 @@ int CM6x::PollForWord(int iWanted, int iAlso)
             return iWord;
         Sleep(HANDSHAKE_POLL_MS);
     }
-    LogMessage("[CM6x::Open] The firmware's word 0x%08X did not come within %d polls", static_cast<unsigned>(iWanted),
-               HANDSHAKE_POLLS);
+    LogMessage("[CM6x::Open] The firmware's word 0x%08X did not come within %d polls",
+               static_cast<unsigned>(iWanted), HANDSHAKE_POLLS);
     return 0;
 }
 
@@ -318,7 +321,8 @@ bool CM6x::ReadMailboxWordChecked(int* piValue)
     DWORD dwValue = 0;
     if (!M62_read_mailbox(m_iTarget, 0, &dwValue, GetResponseBound()))
     {
-        LogMessage("[CM6x::ReadMailboxWord] No word came within %u ms", static_cast<unsigned>(GetResponseBound()));
+        LogMessage("[CM6x::ReadMailboxWord] No word came within %u ms",
+                   static_cast<unsigned>(GetResponseBound()));
         *piValue = 0;
         return false;
     }
@@ -350,5 +354,6 @@ int CM6x::PollMailboxWord(int* piValue)
 DWORD* CM6x::GetWindow(long long llWords) const
 {
     const M62CardInfo_t* pInfo = m_pCardInfo;
-    return pInfo && pInfo->pdwWindow && llWords >= 0 && llWords <= pInfo->dwWindowWords ? pInfo->pdwWindow : nullptr;
+    return pInfo && pInfo->pdwWindow && llWords >= 0 && llWords <= pInfo->dwWindowWords ? pInfo->pdwWindow
+                                                                                        : nullptr;
 }

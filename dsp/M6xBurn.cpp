@@ -27,8 +27,8 @@ bool ReadImage(const CString& path, long long llMaximumBytes, std::vector<BYTE>*
         return false;
     }
     parrBytes->resize(static_cast<std::size_t>(ulLength));
-    return parrBytes->empty() ||
-           file.Read(parrBytes->data(), static_cast<UINT>(parrBytes->size())) == static_cast<UINT>(parrBytes->size());
+    return parrBytes->empty() || file.Read(parrBytes->data(), static_cast<UINT>(parrBytes->size())) ==
+                                     static_cast<UINT>(parrBytes->size());
 }
 } // namespace
 
@@ -58,7 +58,8 @@ CString CM6x::BurnAnalogFirmware(const CString& name, CProgressInterface* pProgr
     const int iLength = static_cast<int>(arrBytes.size());
     // The file holds big-endian words.
     for (int i = 0; i < iLength / 4; ++i)
-        pdwWindow[i] = static_cast<DWORD>(arrBytes[4 * i]) << 24 | static_cast<DWORD>(arrBytes[4 * i + 1]) << 16 |
+        pdwWindow[i] = static_cast<DWORD>(arrBytes[4 * i]) << 24 |
+                       static_cast<DWORD>(arrBytes[4 * i + 1]) << 16 |
                        static_cast<DWORD>(arrBytes[4 * i + 2]) << 8 | arrBytes[4 * i + 3];
     WriteMailbox(iLength);
     if (pProgress)

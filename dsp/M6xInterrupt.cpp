@@ -26,8 +26,10 @@ class CRingPosition
 {
 public:
     explicit CRingPosition(int iPosition)
-        : m_iOffset(static_cast<int>((static_cast<DWORD>(iPosition) & M6X_POSITION_OFFSET_MASK) % M6X_RING_WORDS)),
-          m_iWrap(static_cast<int>(static_cast<DWORD>(iPosition) >> M6X_POSITION_WRAP_SHIFT & M6X_POSITION_WRAP_MASK))
+        : m_iOffset(
+              static_cast<int>((static_cast<DWORD>(iPosition) & M6X_POSITION_OFFSET_MASK) % M6X_RING_WORDS)),
+          m_iWrap(static_cast<int>(static_cast<DWORD>(iPosition) >> M6X_POSITION_WRAP_SHIFT &
+                                   M6X_POSITION_WRAP_MASK))
     {
     }
     int GetOffset() const { return m_iOffset; }
@@ -215,7 +217,8 @@ int CM6x::TransferDataBlocks(int iTarget)
             m_iMessageBlockID = iTarget;
             break;
         }
-        const int* piHeader = RingWords(pdwRing, position.GetOffset(), DSP_BLOCK_HEADER_WORDS, aiBuffer.data());
+        const int* piHeader =
+            RingWords(pdwRing, position.GetOffset(), DSP_BLOCK_HEADER_WORDS, aiBuffer.data());
         std::array<int, DSP_BLOCK_HEADER_WORDS> aiHeader{};
         std::copy(piHeader, piHeader + DSP_BLOCK_HEADER_WORDS, aiHeader.begin());
         const int iSize = aiHeader[DSP_HEADER_LENGTH];
@@ -225,11 +228,13 @@ int CM6x::TransferDataBlocks(int iTarget)
         const int iSlotsBefore = iSlotsRead;
         // A part must fit the ring beside its header.
         const bool bFits = iSize >= 0 && iSize / M6X_SLOT_WORDS + 2 <= M6X_RING_SLOTS;
-        if (iSize < 1 || iParts < 1 || iIndex < 0 || iIndex >= iParts || llPayload > MAX_BLOCK_WORDS || !bFits)
+        if (iSize < 1 || iParts < 1 || iIndex < 0 || iIndex >= iParts || llPayload > MAX_BLOCK_WORDS ||
+            !bFits)
         {
             if (llPayload <= 0)
                 PostMessageBoxToAcquisitionFrame("Transfer error", MB_ICONHAND | MB_OK);
-            LogMessage("[CM6x::TransferDataBlocks] Dropped part %d of %d with %d words", iIndex, iParts, iSize);
+            LogMessage("[CM6x::TransferDataBlocks] Dropped part %d of %d with %d words", iIndex, iParts,
+                       iSize);
             advanceSlot();
             for (int iSlot = 0; bFits && iSlot <= iSize / M6X_SLOT_WORDS; ++iSlot)
                 advanceSlot();
@@ -239,15 +244,16 @@ int CM6x::TransferDataBlocks(int iTarget)
             if (iIndex == 0)
                 CreateBlockAssembly(static_cast<int>(llPayload) + DSP_BLOCK_HEADER_WORDS);
             // A part of a block whose start was not seen is dropped (CopyBlockPart logs it).
-            const bool bTaken = CopyBlockPart(0, aiHeader.data(), iIndex, iSize, DSP_BLOCK_HEADER_WORDS) != FALSE;
+            const bool bTaken =
+                CopyBlockPart(0, aiHeader.data(), iIndex, iSize, DSP_BLOCK_HEADER_WORDS) != FALSE;
             advanceSlot();
             for (int iCopied = 0, iSlot = 0; iSlot <= iSize / M6X_SLOT_WORDS; ++iSlot)
             {
                 const int iCount = std::min(iSize - iCopied, M6X_SLOT_WORDS);
                 if (bTaken && iCount > 0)
                     CopyBlockPart(DSP_BLOCK_HEADER_WORDS + iCopied,
-                                  RingWords(pdwRing, position.GetOffset(), iCount, aiBuffer.data()), iIndex, iSize,
-                                  iCount);
+                                  RingWords(pdwRing, position.GetOffset(), iCount, aiBuffer.data()), iIndex,
+                                  iSize, iCount);
                 iCopied += iCount;
                 advanceSlot();
             }

@@ -73,7 +73,8 @@ BOOL M62_write_mailbox(int iBoard, int iMailbox, DWORD dwValue, DWORD dwBoundMs)
 
 BOOL M62_read_mailbox(int iBoard, int iMailbox, DWORD* pdwValue, DWORD dwBoundMs)
 {
-    return pdwValue ? Call(&M62Library_t::pfnReadMailbox, FALSE, iBoard, iMailbox, pdwValue, dwBoundMs) : FALSE;
+    return pdwValue ? Call(&M62Library_t::pfnReadMailbox, FALSE, iBoard, iMailbox, pdwValue, dwBoundMs)
+                    : FALSE;
 }
 
 int M62_write_mb_terminate(int iBoard, int iMailbox, DWORD dwValue, int iCount)

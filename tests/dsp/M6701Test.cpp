@@ -154,8 +154,8 @@ TEST_F(M6701Test, OpenBootsTheFirmwareAndGivesItTheWindow)
     EXPECT_EQ(card.GetLoadedFiles(), std::vector<std::string>{(m_folder.Path() / "m6x.out").string()});
     // The mode, the head configuration (no piezo, no head: +1, +1, STM, no approach), the window
     // address, the end of the set-up, and version 12's start words.
-    EXPECT_EQ(card.GetHostMailboxWords(), (std::vector<int>{0, 1, 1, 0, -1, 0x1F400000, M6X_HOST_SETUP_END_WORD, 0,
-                                                             15000}));
+    EXPECT_EQ(card.GetHostMailboxWords(),
+              (std::vector<int>{0, 1, 1, 0, -1, 0x1F400000, M6X_HOST_SETUP_END_WORD, 0, 15000}));
     EXPECT_EQ(card.GetHostInterruptWords(), Words{M6X_START});
     EXPECT_EQ(board.GetAnalogFirmwareVersion(), 12);
     EXPECT_FALSE(board.IsBigEndian());
@@ -199,8 +199,10 @@ TEST_F(M6701Test, AnalogFirmwareVersionIsChecked)
         CM6x& board = OpenBoard();
         CString message;
         EXPECT_EQ(board.CheckFirmwareVersion(&message), iVersion >= 30 ? TRUE : FALSE) << iVersion;
-        EXPECT_EQ(message, iVersion >= 30 ? "" : "Wrong analog firmware version.\nPlease update your DSP firmware to "
-                                                 "version 30 or higher.");
+        EXPECT_EQ(message, iVersion >= 30
+                               ? ""
+                               : "Wrong analog firmware version.\nPlease update your DSP firmware to "
+                                 "version 30 or higher.");
         EXPECT_DOUBLE_EQ(board.GetSecondInterruptFrequency(), 33333.0);
         EXPECT_DOUBLE_EQ(board.GetSamplingFrequency(), 16666.6666666667);
         // Only version 12 gets the start words.
@@ -395,8 +397,8 @@ TEST_F(M6701Test, RingPartsTakeTheirSlots)
     // delivered is read and dropped.
     const int iStart = iPosition;
     for (int iPart = 0; iPart < 3; ++iPart)
-        iPosition = m_pCard->WritePart(iPosition, DSP_BLOCK_CURVE_WORDS, 3, iPart, true, Counting(100, iPart * 100),
-                                       iPart + 40);
+        iPosition = m_pCard->WritePart(iPosition, DSP_BLOCK_CURVE_WORDS, 3, iPart, true,
+                                       Counting(100, iPart * 100), iPart + 40);
     iPosition = m_pCard->WritePart(iPosition, DSP_BLOCK_CURVE_WORDS, 1, 0, false, Counting(10, 0));
     EXPECT_EQ(iPosition, iStart + 8 * 512);
     Serve({static_cast<DWORD>(iPosition)});
@@ -510,7 +512,8 @@ TEST_F(M6701Test, BurnWritesTheImageThroughTheWindow)
     StartCard(options);
     const CString tooLarge = CM6x().BurnAnalogFirmware("U63_10", nullptr);
     EXPECT_EQ(tooLarge.Find("The image "), 0) << tooLarge.GetString();
-    EXPECT_NE(tooLarge.Find("does not fit the board's memory window of 1 words."), -1) << tooLarge.GetString();
+    EXPECT_NE(tooLarge.Find("does not fit the board's memory window of 1 words."), -1)
+        << tooLarge.GetString();
 
     std::filesystem::remove(m_folder.Path() / "burn.out");
     StartCard();

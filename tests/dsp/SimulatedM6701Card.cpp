@@ -128,7 +128,8 @@ int CSimulatedM6701Card::WritePart(int iPosition, int iKind, int iParts, int iIn
                                    const std::vector<int>& arrPayload, int iHeaderMark)
 {
     int iOffset = static_cast<int>(static_cast<DWORD>(iPosition) & M6X_POSITION_OFFSET_MASK);
-    int iWrap = static_cast<int>(static_cast<DWORD>(iPosition) >> M6X_POSITION_WRAP_SHIFT & M6X_POSITION_WRAP_MASK);
+    int iWrap =
+        static_cast<int>(static_cast<DWORD>(iPosition) >> M6X_POSITION_WRAP_SHIFT & M6X_POSITION_WRAP_MASK);
     const int iSize = static_cast<int>(arrPayload.size());
     std::lock_guard lock(m_mutex);
     DWORD* pdwHeader = m_arrWindow.data() + iOffset;
@@ -165,14 +166,15 @@ void CSimulatedM6701Card::StartFirmware()
     }
     else if (!m_options.arrBoots.empty())
     {
-        const Boot_t& boot =
-            m_options.arrBoots[std::min<std::size_t>(static_cast<std::size_t>(m_iBoots - 1), m_options.arrBoots.size() - 1)];
+        const Boot_t& boot = m_options.arrBoots[std::min<std::size_t>(static_cast<std::size_t>(m_iBoots - 1),
+                                                                      m_options.arrBoots.size() - 1)];
         if (boot.bReady)
             m_arrBoardWords = {M6X_DSP_READY_WORD, boot.iCapabilities};
         if (boot.bReady && boot.iAnswer != 0)
             m_arrBoardWords.push_back(boot.iAnswer);
         if (boot.bReady && boot.iAnswer == M6X_DSP_CONFIGURED_WORD)
-            m_arrBoardWords.insert(m_arrBoardWords.end(), {boot.iBigEndian, 0, boot.iVariableGain, boot.iVersion});
+            m_arrBoardWords.insert(m_arrBoardWords.end(),
+                                   {boot.iBigEndian, 0, boot.iVariableGain, boot.iVersion});
     }
     m_changed.notify_all();
 }
@@ -278,7 +280,8 @@ int CSimulatedM6701Card::WriteMailboxTerminate(int iBoard, int iMailbox, DWORD d
     return WriteMailbox(iBoard, iMailbox, dwValue, 0) ? 1 : 0;
 }
 
-int CSimulatedM6701Card::ReadMailboxTerminate(int /*iBoard*/, int /*iMailbox*/, DWORD* pdwValue, int /*iCount*/)
+int CSimulatedM6701Card::ReadMailboxTerminate(int /*iBoard*/, int /*iMailbox*/, DWORD* pdwValue,
+                                              int /*iCount*/)
 {
     CSimulatedM6701Card* pCard = Card();
     std::lock_guard lock(pCard->m_mutex);

@@ -68,8 +68,8 @@ public:
     DWORD* GetWindow() { return m_arrWindow.data(); }
     // A part of a block in the ring: its header at the slot of iOffset, its payload in the slots
     // after it. The ring position after the part, wrapping from iPosition's count.
-    int WritePart(int iPosition, int iKind, int iParts, int iIndex, bool bDeliver, const std::vector<int>& arrPayload,
-                  int iHeaderMark = 0);
+    int WritePart(int iPosition, int iKind, int iParts, int iIndex, bool bDeliver,
+                  const std::vector<int>& arrPayload, int iHeaderMark = 0);
 
 private:
     static CSimulatedM6701Card* Card();
