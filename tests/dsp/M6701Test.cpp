@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -477,6 +478,48 @@ TEST_F(M6701Test, RawDataWaitsForTheBoardToTakeIt)
     m_pCard->ClearHostInterruptWords();
     EXPECT_EQ(board.SendDataToDsp(tiData, 4 * M6X_RING_WORDS + 1, 6), -1);
     EXPECT_TRUE(m_pCard->GetHostInterruptWords().empty());
+}
+
+std::atomic<ULONGLONG> s_ulClock{0};
+
+// Every look at the clock finds a second more gone.
+ULONGLONG RacingClock()
+{
+    return s_ulClock += 1000;
+}
+
+TEST_F(M6701Test, WaitsOnDPRamWord2AreBounded)
+{
+    StartCard();
+    CM6x& board = OpenBoard();
+    InstallMailbox();
+    SetClockHook(RacingClock);
+    const int tiData[2] = {1, 2};
+    m_pCard->ClearHostInterruptWords();
+    board.SendRawData(tiData, sizeof(tiData));
+    EXPECT_TRUE(m_pCard->GetHostInterruptWords().empty());
+    EXPECT_EQ(m_pCard->GetWindow()[0], 0u);
+    EXPECT_TRUE(LogContains("[CM6x::SendRawData] DPRAM word 2 did not become -1 within 30000 ms"));
+
+    board.TestBusmaster();
+    EXPECT_TRUE(LogContains("[CM6x::TestBusmaster] DPRAM word 2 did not become 2 within 30000 ms"));
+    SetClockHook(nullptr);
+}
+
+TEST_F(M6701Test, BusmasterTestReadsEverySlotThreeTimes)
+{
+    CSimulatedM6701Card::Options_t options;
+    options.bAnswerBusmaster = true;
+    StartCard(options);
+    CM6x& board = OpenBoard();
+    InstallMailbox();
+    board.TestBusmaster();
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_TEST_BUSMASTER);
+    const std::vector<int> arrWrites = m_pCard->GetHostWord2Writes();
+    ASSERT_FALSE(arrWrites.empty());
+    EXPECT_EQ(arrWrites.front(), 1);
+    EXPECT_EQ(std::count(arrWrites.begin(), arrWrites.end(), 3), 1 + 3 * 512);
+    EXPECT_EQ(arrWrites.size(), 2u + 3u * 512u);
 }
 
 TEST_F(M6701Test, BurnWritesTheImageThroughTheWindow)

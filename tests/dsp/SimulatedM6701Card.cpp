@@ -74,6 +74,24 @@ std::vector<DWORD> CSimulatedM6701Card::GetHostInterruptWords() const
     return m_arrHostInterrupts;
 }
 
+std::vector<int> CSimulatedM6701Card::GetHostWord2Writes() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> arrValues;
+    for (const DWORD dwWord : m_arrHostInterrupts)
+        if ((dwWord & 0xFFFF0000u) == (M6X_SHORT_DPRAM_WRITE | static_cast<DWORD>(DPRAM_WORD_TRANSFER) << 16))
+            arrValues.push_back(static_cast<short>(dwWord & 0xFFFFu));
+    return arrValues;
+}
+
+void CSimulatedM6701Card::RaisePush(int iIndex, int iValue)
+{
+    const DWORD dwValue = static_cast<DWORD>(iValue);
+    m_arrRaised.insert(m_arrRaised.end(), {0x80000000u | static_cast<DWORD>(iIndex),
+                                           0xC0000000u | (dwValue & 0xFFFFu), 0xD0000000u | dwValue >> 16});
+    m_changed.notify_all();
+}
+
 void CSimulatedM6701Card::ClearHostInterruptWords()
 {
     std::lock_guard lock(m_mutex);
@@ -297,6 +315,12 @@ void CSimulatedM6701Card::MailboxInterrupt(int /*iBoard*/, DWORD dwWord)
     CSimulatedM6701Card* pCard = Card();
     std::lock_guard lock(pCard->m_mutex);
     pCard->m_arrHostInterrupts.push_back(dwWord);
+    if (!pCard->m_options.bAnswerBusmaster)
+        return;
+    if (dwWord == (M6X_SHORT_DPRAM_WRITE | static_cast<DWORD>(DPRAM_WORD_TRANSFER) << 16 | 1))
+        pCard->RaisePush(DPRAM_WORD_TRANSFER, 2);
+    else if (dwWord == (M6X_SHORT_DPRAM_WRITE | static_cast<DWORD>(DPRAM_WORD_TRANSFER) << 16 | 3))
+        pCard->RaisePush(DPRAM_WORD_TRANSFER, 4);
 }
 
 DWORD CSimulatedM6701Card::MailboxInterruptAck(int /*iBoard*/)

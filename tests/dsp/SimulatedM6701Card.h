@@ -43,6 +43,9 @@ public:
         DWORD dwWindowAddress = 0x1F400000;
         // The longest a mailbox read of the host waits, whatever its bound.
         DWORD dwMailboxWaitMs = 2000;
+        // The firmware answers the bus-master test's DPRAM word 2: 1 with 2, and 3 with 4, each
+        // after writing a slot.
+        bool bAnswerBusmaster = false;
     };
 
     explicit CSimulatedM6701Card(const Options_t& options);
@@ -55,6 +58,8 @@ public:
     std::vector<DWORD> GetHostInterruptWords() const;
     void ClearHostInterruptWords();
     std::vector<std::string> GetLoadedFiles() const;
+    // The values the host wrote into DPRAM word 2 with the short form.
+    std::vector<int> GetHostWord2Writes() const;
     int GetBoots() const;
     bool IsInterruptInstalled() const;
 
@@ -74,6 +79,8 @@ public:
 private:
     static CSimulatedM6701Card* Card();
     void StartFirmware();
+    // Under the card's lock: the three words of a DPRAM push, raised as interrupts.
+    void RaisePush(int iIndex, int iValue);
     void RunInterrupts();
 
     static int Open(int iBoard);
