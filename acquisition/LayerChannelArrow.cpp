@@ -29,7 +29,8 @@ void CLayerChannelArrow::GetRect(RECT* pRect) const
     *pRect = {0, m, m - 1, (cell.bottom - cell.top) - m + 1};
 }
 
-BOOL CLayerChannelArrow::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iBottom, BOOL bSingleLine, int iLine)
+BOOL CLayerChannelArrow::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iBottom, BOOL bSingleLine,
+                              int iLine)
 {
     CParentChannelsView* pView = GetView();
     if (!pDC || !pView || !IsActive())

@@ -49,8 +49,9 @@ BOOL CLayerChannelPoints::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iB
     if (!m_pFont || m_iFontHeight != iHeight)
     {
         auto pFont = std::make_unique<CFont>();
-        if (pFont->CreateFont(-iHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, POINTS_FONT))
+        if (pFont->CreateFont(-iHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                              POINTS_FONT))
         {
             m_pFont = std::move(pFont);
             m_iFontHeight = iHeight;
@@ -73,8 +74,8 @@ BOOL CLayerChannelPoints::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iB
         if (!pView->ScanNmToCell(GetWindow(), point.x, point.y, &p))
             continue;
         DrawCrossCursor(pDC, p.x - c, p.y - c, p.x + c, p.y + c, p.x, p.y,
-                        i == m_iCurrentPoint ? pColors->m_crCurrent : pColors->m_crNormal, R2_COPYPEN, iLeft, iTop,
-                        iRight, iBottom, true, false);
+                        i == m_iCurrentPoint ? pColors->m_crCurrent : pColors->m_crNormal, R2_COPYPEN, iLeft,
+                        iTop, iRight, iBottom, true, false);
         if (m_bShowNumbers)
         {
             CString strNumber;

@@ -20,5 +20,6 @@ BOOL CLayerChannelTransparentColor::Draw(CDC* pDC, int iLeft, int iTop, int iRig
         m_veil.GetDC()->FillSolidRect(0, 0, 1, 1, RGB(FILL_LEVEL, FILL_LEVEL, FILL_LEVEL));
     }
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, ALPHA, 0};
-    return pDC->AlphaBlend(iLeft, iTop, iRight - iLeft + 1, iBottom - iTop + 1, m_veil.GetDC(), 0, 0, 1, 1, blend);
+    return pDC->AlphaBlend(iLeft, iTop, iRight - iLeft + 1, iBottom - iTop + 1, m_veil.GetDC(), 0, 0, 1, 1,
+                           blend);
 }

@@ -87,9 +87,9 @@ CParentChannelsView::CParentChannelsView() : CToolTipInterface(this) {}
 
 CParentChannelsView::~CParentChannelsView()
 {
-    if (CMainDAFrame* pFrame = GetMainDAFrame();
-        pFrame && m_iViewerIndex >= 0 && m_iViewerIndex < CHANNEL_VIEWERS &&
-        pFrame->m_tpChannelViewers[m_iViewerIndex] == this)
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && m_iViewerIndex >= 0 &&
+                                                 m_iViewerIndex < CHANNEL_VIEWERS &&
+                                                 pFrame->m_tpChannelViewers[m_iViewerIndex] == this)
         pFrame->m_tpChannelViewers[m_iViewerIndex] = nullptr;
     DestroyControls();
 }
@@ -113,16 +113,19 @@ void CParentChannelsView::Initialize(int iViewerIndex)
     const COLORREF white = GetBackgroundColor();
     for (int i = 0; i < iCapacity; ++i)
     {
-        m_arrRangeEdits.push_back(std::make_unique<CNumericColorEdit>(this, white, white, white, white, RGB(0, 0, 0)));
+        m_arrRangeEdits.push_back(
+            std::make_unique<CNumericColorEdit>(this, white, white, white, white, RGB(0, 0, 0)));
         m_arrScrollBars.push_back(std::make_unique<CScrollBar>());
         m_arrAutoScaleButtons.push_back(std::make_unique<CColorButton>());
     }
-    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && iViewerIndex >= 0 && iViewerIndex < CHANNEL_VIEWERS)
+    if (CMainDAFrame* pFrame = GetMainDAFrame();
+        pFrame && iViewerIndex >= 0 && iViewerIndex < CHANNEL_VIEWERS)
         pFrame->m_tpChannelViewers[iViewerIndex] = this;
     CreateLayeredImages();
 }
 
-BOOL CParentChannelsView::CreateControls(const UINT* pEditIds, const UINT* pScrollBarIds, const UINT* pButtonIds)
+BOOL CParentChannelsView::CreateControls(const UINT* pEditIds, const UINT* pScrollBarIds,
+                                         const UINT* pButtonIds)
 {
     if (!GetSafeHwnd() || !pEditIds || !pScrollBarIds || !pButtonIds)
         return FALSE;
@@ -139,10 +142,12 @@ BOOL CParentChannelsView::CreateControls(const UINT* pEditIds, const UINT* pScro
         else
             bMade = FALSE;
         CScrollBar& bar = *m_arrScrollBars[i];
-        if (!bar.GetSafeHwnd() && !bar.Create(WS_CHILD | SBS_HORZ, FIRST_CONTROL_RECT, this, pScrollBarIds[i]))
+        if (!bar.GetSafeHwnd() &&
+            !bar.Create(WS_CHILD | SBS_HORZ, FIRST_CONTROL_RECT, this, pScrollBarIds[i]))
             bMade = FALSE;
         CColorButton& button = *m_arrAutoScaleButtons[i];
-        if (!button.GetSafeHwnd() && !button.Create("", WS_CHILD | BS_OWNERDRAW, FIRST_CONTROL_RECT, this, pButtonIds[i]))
+        if (!button.GetSafeHwnd() &&
+            !button.Create("", WS_CHILD | BS_OWNERDRAW, FIRST_CONTROL_RECT, this, pButtonIds[i]))
             bMade = FALSE;
         else
             button.SetFrameColor(GetSysColor(COLOR_BTNFACE), false);
@@ -536,8 +541,9 @@ void CParentChannelsView::PaintFrames(CDC* pDC)
     {
         const ChannelCellRects_t rects = GetCellRects(i);
         pDC->FillSolidRect(&rects.title, GetBackgroundColor());
-        const std::pair<CWnd*, RECT> controls[] = {
-            {GetAutoScaleButton(i), rects.button}, {GetScrollBar(i), rects.scrollBar}, {GetRangeEdit(i), rects.edit}};
+        const std::pair<CWnd*, RECT> controls[] = {{GetAutoScaleButton(i), rects.button},
+                                                   {GetScrollBar(i), rects.scrollBar},
+                                                   {GetRangeEdit(i), rects.edit}};
         for (const auto& [pControl, rect] : controls)
         {
             if (!pControl || !pControl->GetSafeHwnd())
@@ -581,9 +587,9 @@ LRESULT CParentChannelsView::OnRepaintFrames(WPARAM /*wParam*/, LPARAM /*lParam*
 void CParentChannelsView::CreateEditFont()
 {
     auto pFont = std::make_unique<CFont>();
-    if (!pFont->CreateFont(-static_cast<int>(EDIT_FONT_HEIGHT * m_iMargin), 0, 0, 0, FW_DONTCARE, FALSE, FALSE,
-                           FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH, TITLE_FONT))
+    if (!pFont->CreateFont(-static_cast<int>(EDIT_FONT_HEIGHT * m_iMargin), 0, 0, 0, FW_DONTCARE, FALSE,
+                           FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH, TITLE_FONT))
         return;
     // The edits take the new font before the old one goes.
     for (const std::unique_ptr<CNumericColorEdit>& pEdit : m_arrRangeEdits)
@@ -629,7 +635,8 @@ LRESULT CParentChannelsView::OnNumericValueChanged(WPARAM /*wParam*/, LPARAM lPa
     const auto* pEdit = reinterpret_cast<const CNumericEdit*>(lParam);
     const int iWindow = FindWindowOfControl(pEdit, false);
     CViewerSettings* pSettings = GetWindowSettings(iWindow);
-    if (CViewerChannelSettings* pSlot = iWindow >= 0 && pSettings ? pSettings->GetChannelSettings(0) : nullptr)
+    if (CViewerChannelSettings* pSlot =
+            iWindow >= 0 && pSettings ? pSettings->GetChannelSettings(0) : nullptr)
         pSlot->m_lfRange = pEdit->GetValue();
     return 0;
 }
@@ -657,7 +664,8 @@ void CParentChannelsView::AutoScale(int iWindow, int iTrace, const short* psSamp
         pSlot->GetAutoRange(GetCurrentLine(), pSettings->IsOsci(), DIVISION_COUNT, psSamples), 2);
     if (!(lfRange >= MIN_AUTO_RANGE))
         return;
-    if (CNumericColorEdit* pEdit = iTrace == 0 ? GetRangeEdit(iWindow) : nullptr; pEdit && pEdit->GetSafeHwnd())
+    if (CNumericColorEdit* pEdit = iTrace == 0 ? GetRangeEdit(iWindow) : nullptr;
+        pEdit && pEdit->GetSafeHwnd())
         pEdit->SetValue(lfRange);
     pSlot->m_lfRange = lfRange;
 }
@@ -688,7 +696,8 @@ CString CParentChannelsView::GetToolTipText(int iWindow) const
     const CViewerSettings* pSettings = GetWindowSettings(iWindow);
     if (IsWizardRunning() || !pSettings)
         return CString();
-    const CViewerChannelSettings* pSlots[] = {pSettings->GetChannelSettings(0), pSettings->GetChannelSettings(1)};
+    const CViewerChannelSettings* pSlots[] = {pSettings->GetChannelSettings(0),
+                                              pSettings->GetChannelSettings(1)};
     const bool bBoth = pSlots[0]->IsShown() && pSlots[1]->IsShown();
     const char* const prefixes[] = {"1st channel: ", "2nd channel: "};
     CString strText;
@@ -734,7 +743,8 @@ void CParentChannelsView::RegisterToolTips()
     {
         AddToolTipForRect(GetCellRects(i).title, TITLE_TOOL_ID + static_cast<UINT>(i), CString());
         if (const CColorButton* pButton = GetAutoScaleButton(i); pButton && pButton->GetSafeHwnd())
-            AddToolTipWithDuration(static_cast<UINT>(pButton->GetDlgCtrlID()), "Auto Scale", TOOLTIP_DISPLAY_MS);
+            AddToolTipWithDuration(static_cast<UINT>(pButton->GetDlgCtrlID()), "Auto Scale",
+                                   TOOLTIP_DISPLAY_MS);
     }
 }
 
@@ -772,7 +782,8 @@ void CParentChannelsView::FitFrameToLayout()
     CIniFile* pFile = pManager ? pManager->GetCurrentLayoutFile() : nullptr;
     const CString strKey = pLayout->GetWidthKey();
     if (pFile && !strKey.IsEmpty() && pFile->HasKey(VIEWER_GENERAL_SECTION, strKey))
-        iSize = std::max(static_cast<int>(pFile->GetNumber(VIEWER_GENERAL_SECTION, strKey)), MIN_WINDOW_WIDTH);
+        iSize =
+            std::max(static_cast<int>(pFile->GetNumber(VIEWER_GENERAL_SECTION, strKey)), MIN_WINDOW_WIDTH);
     CRect rcFrame;
     pFrame->GetWindowRect(&rcFrame);
     CRect rcClient;
@@ -797,7 +808,8 @@ void CParentChannelsView::RestoreFramePlacement()
         return;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (ParseWindowPlacement(pFile->GetString(WINDOW_PLACEMENTS_SECTION, strKey, "String", false), &placement) &&
+    if (ParseWindowPlacement(pFile->GetString(WINDOW_PLACEMENTS_SECTION, strKey, "String", false),
+                             &placement) &&
         placement.rcNormalPosition.left >= 0 && placement.rcNormalPosition.top >= 0)
         pFrame->SetWindowPlacement(&placement);
 }
@@ -826,7 +838,8 @@ void CParentChannelsView::OnInitialUpdate()
             CRect rcClient;
             GetClientRect(&rcClient);
             pFrame->SetWindowPos(nullptr, 0, 0, 2 * rcFrame.Width() - rcClient.Width(),
-                                 2 * rcFrame.Height() - rcClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                                 2 * rcFrame.Height() - rcClient.Height(),
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         RestoreFramePlacement();
     }

@@ -91,8 +91,9 @@ TEST_F(LiveLayersExtraTest, TheGeneralScreenStacksItsLayersInDrawingOrder)
 {
     CGeneralScreenView view;
     ShowTheChannel(view);
-    const int tKinds[] = {LAYER_KIND_ARROW, LAYER_KIND_IMAGE_2D, LAYER_KIND_3D_MODES, LAYER_KIND_POINTS,
-                          LAYER_KIND_LITHO, LAYER_KIND_TIP, LAYER_KIND_TRANSPARENT_COLOR};
+    const int tKinds[] = {
+        LAYER_KIND_ARROW, LAYER_KIND_IMAGE_2D, LAYER_KIND_3D_MODES,         LAYER_KIND_POINTS,
+        LAYER_KIND_LITHO, LAYER_KIND_TIP,      LAYER_KIND_TRANSPARENT_COLOR};
     const CLayeredImage* pImage = view.GetImage(0);
     ASSERT_EQ(pImage->GetCount(), 7);
     for (int i = 0; i < 7; ++i)
@@ -122,7 +123,8 @@ TEST_F(LiveLayersExtraTest, TheArrowPointsTheScansWayAndMarksItsLine)
     ASSERT_TRUE(screen.Create(700, 700, 24));
     // The band spans rows 37 to 663; strokes of 7 pixels, 3 side by side.
     const int iBand = 663 - 37 + 1;
-    const auto markerRow = [&](int iLine, int iSign) { return 37 + (iLine + (iSign == -1 ? 1 : 0)) * iBand / 4; };
+    const auto markerRow = [&](int iLine, int iSign)
+    { return 37 + (iLine + (iSign == -1 ? 1 : 0)) * iBand / 4; };
     struct Case_t
     {
         int iLine;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "LiveViewFixture.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
@@ -21,7 +22,6 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
-#include "LiveViewFixture.h"
 #include "common/GuiTest.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"

@@ -51,7 +51,8 @@ protected:
         LiveViewTest::SetUp();
         GetChannelsViewerManager()->GetSettings(1)->SetNumberOfViews(4);
         for (int m = 0; m < 4; ++m)
-            GetChannelsViewerManager()->GetSettings(1)->GetView(m)->GetChannelSettings(0)->SetChannel(m_pChannel);
+            GetChannelsViewerManager()->GetSettings(1)->GetView(m)->GetChannelSettings(0)->SetChannel(
+                m_pChannel);
     }
     void TearDown() override
     {
@@ -68,8 +69,8 @@ protected:
         // A view deletes itself with its window.
         auto* pView = new CPlacedGridView;
         pView->Initialize(1);
-        EXPECT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, iClient, iClient), m_pFrame,
-                                  AFX_IDW_PANE_FIRST));
+        EXPECT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, iClient, iClient),
+                                  m_pFrame, AFX_IDW_PANE_FIRST));
         EXPECT_TRUE(pView->MakeControls());
         m_pFrame->RecalcLayout();
         pView->OnInitialUpdate();
@@ -225,7 +226,13 @@ TEST_F(LiveViewBaseTest, AutoScaleFitsTheCurrentLineAtTwoDigits)
     };
     CFastAcqModeSettings fast;
     const Case_t cases[] = {
-        {"a flat line", [&] { SetImage({0, 0, 0, 0}, true); }, [&] { SetImage({-10, 0, 50, 123}, true); }},
+        {"a flat line",
+         [&] {
+             SetImage({0, 0, 0, 0}, true);
+         },
+         [&] {
+             SetImage({-10, 0, 50, 123}, true);
+         }},
         {"a disabled channel", [&] { m_pChannel->SetEnabled(false); }, [&] { m_pChannel->SetEnabled(true); }},
         {"a hidden slot", [&] { pSlot->SetShown(false); }, [&] { pSlot->SetShown(true); }},
         {"a channel the fast mode leaves out",
@@ -284,8 +291,8 @@ TEST_F(LiveViewBaseTest, TheFrameTakesTheLayoutsShapeAndItsSavedPlace)
     placement.length = sizeof(placement);
     placement.showCmd = SW_SHOWNORMAL;
     placement.rcNormalPosition = {30, 40, 330, 340};
-    settings.Open(std::string("[Window placements]\nTest viewer=") + FormatWindowPlacement(placement).GetString() +
-                  "\n");
+    settings.Open(std::string("[Window placements]\nTest viewer=") +
+                  FormatWindowPlacement(placement).GetString() + "\n");
     CPlacedGridView* pView = MakeView(400);
     CRect rcFrame;
     m_pFrame->GetWindowRect(&rcFrame);
