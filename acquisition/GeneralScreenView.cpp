@@ -66,6 +66,12 @@ BOOL CGeneralScreenView::ScanNmToCell(int iWindow, double lfX, double lfY, POINT
     return TRUE;
 }
 
+void CGeneralScreenView::SetArrowRect(int iWindow, const RECT& rect)
+{
+    if (iWindow == 0)
+        m_arrowRect = rect;
+}
+
 LRESULT CGeneralScreenView::OnRemoteExecuteCommand(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     ExecutePendingRemoteCommand();

@@ -41,6 +41,9 @@ public:
     // The scan square (its size about the centre, Y up) over the window's image area; FALSE
     // without scan settings or a scan of no size.
     BOOL ScanNmToCell(int iWindow, double lfX, double lfY, POINT* pPoint) const override;
+    void SetArrowRect(int iWindow, const RECT& rect) override;
+    // Window 0's scan arrow as last drawn, in its cell; empty before.
+    RECT GetArrowRect() const { return m_arrowRect; }
     // WM_REMOTE_EXECUTE_COMMAND: the pending remote command; 0.
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
 
@@ -58,4 +61,5 @@ private:
     static void AfterStopGo(bool bStop);
 
     bool m_bTipDragging = false;
+    RECT m_arrowRect{};
 };

@@ -53,8 +53,10 @@ BOOL CLayerChannelArrow::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iBo
     const COLORREF color = pView->GetCurrentArrowColor();
     if (A < MIN_STROKE)
     {
+        const int iRow = std::min(y, iBottom);
         if (!bFast)
-            pDC->FillSolidRect(iLeft + m / 2, std::min(y, iBottom), m - m / 2, 1, color);
+            pDC->FillSolidRect(iLeft + m / 2, iRow, m - m / 2, 1, color);
+        pView->SetArrowRect(GetWindow(), {iLeft + m / 2, iRow, iLeft + m - 1, iRow});
         return TRUE;
     }
     CPen pen(PS_SOLID, 1, color);
@@ -71,10 +73,18 @@ BOOL CLayerChannelArrow::Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iBo
         pDC->LineTo(x, D + 2 * sign * A);
     }
     pDC->SelectObject(pOldPen);
+    const int iBoxTop = sign == 1 ? y + 1 : y - s + 1;
+    if (!bFast && s > 1)
+        pDC->FillSolidRect(iLeft + 4 * A, iBoxTop, r - 4 * A, s - 1, color);
+    // The strokes from D - s / 2 to D + s / 2 reach 2A the scan's way; the box lies beside them.
+    const int iTip = D + 2 * sign * A;
+    RECT bounds{iLeft + 2 * A, std::min(D - s / 2, iTip), iLeft + std::max(4 * A, r - 1),
+                std::max(D + s / 2, iTip)};
     if (!bFast && s > 1)
     {
-        const int iBoxTop = sign == 1 ? y + 1 : y - s + 1;
-        pDC->FillSolidRect(iLeft + 4 * A, iBoxTop, r - 4 * A, s - 1, color);
+        bounds.top = std::min<int>(bounds.top, iBoxTop);
+        bounds.bottom = std::max(bounds.bottom, iBoxTop + s - 2);
     }
+    pView->SetArrowRect(GetWindow(), bounds);
     return TRUE;
 }

@@ -170,6 +170,9 @@ public:
     }
     // The tip's rectangle in the window's cell; FALSE when the view keeps none.
     virtual BOOL GetTipRect(int /*iWindow*/, RECT* /*pRect*/) const { return FALSE; }
+    // The scan arrow's bounding box in the window's cell, as it was just drawn; kept by the general
+    // screen.
+    virtual void SetArrowRect(int /*iWindow*/, const RECT& /*rect*/) {}
 
     // Colours of the windows (COLORREF).
     static COLORREF GetBackgroundColor() { return RGB(255, 255, 255); }

@@ -154,6 +154,13 @@ TEST_F(LiveLayersExtraTest, TheArrowPointsTheScansWayAndMarksItsLine)
         EXPECT_EQ(screen.GetDC()->GetPixel(30, y - 1), c.bFast ? WHITE : c.color) << c.iLine;
         EXPECT_EQ(screen.GetDC()->GetPixel(30, y + 1), WHITE) << c.iLine;
     }
+    // The general screen keeps where the arrow stands: from its shaft's tip, 14 rows up, to its box.
+    const RECT arrow = view.GetArrowRect();
+    const int iLastRow = markerRow(2, -1);
+    EXPECT_EQ(arrow.left, 14);
+    EXPECT_EQ(arrow.right, 36);
+    EXPECT_EQ(arrow.bottom, iLastRow - 1);
+    EXPECT_EQ(arrow.top, iLastRow - 2 - 14);
     // Coming back up: the box below the row.
     fast.SetActive(false);
     view.OnNewLine(screen.GetDC(), 1);
