@@ -1,13 +1,16 @@
 #include "acquisition/GeneralScreenView.h"
 
+#include <cmath>
 #include <new>
 
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Layer.h"
 #include "acquisition/LayerChannelImage3D.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/ScanMessages.h"
+#include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
 #include "dsp/DspFirmware.h"
@@ -28,6 +31,7 @@ constexpr int LITHO_STATE_PAUSED_IN_PROGRAM = 0x8;
 BEGIN_MESSAGE_MAP(CGeneralScreenView, CParentChannelsView)
 ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
 ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
@@ -38,6 +42,40 @@ CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
 void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
 {
     OnLineAcquired(pDC, iLine);
+}
+
+CAcquisitionPoints* CGeneralScreenView::GetAcquisitionPoints() const
+{
+    return GetMainChannelViewerAcquisitionPoints();
+}
+
+BOOL CGeneralScreenView::ScanNmToCell(int iWindow, double lfX, double lfY, POINT* pPoint) const
+{
+    const CTopo* pTopo = GetTopo();
+    const double lfSize = pTopo ? pTopo->GetSize() : 0.0;
+    const RECT cell = GetLayerRect(iWindow);
+    if (!pPoint || !(lfSize > 0.0) || cell.right <= cell.left)
+        return FALSE;
+    const int m = GetMargin();
+    const int iLeft = m;
+    const int iTop = m;
+    const int iRight = (cell.right - cell.left) - m;
+    const int iBottom = (cell.bottom - cell.top) - m;
+    pPoint->x = iLeft + static_cast<int>(std::lround((lfX / lfSize + 0.5) * (iRight - iLeft)));
+    pPoint->y = iTop + static_cast<int>(std::lround((0.5 - lfY / lfSize) * (iBottom - iTop)));
+    return TRUE;
+}
+
+void CGeneralScreenView::SetArrowRect(int iWindow, const RECT& rect)
+{
+    if (iWindow == 0)
+        m_arrowRect = rect;
+}
+
+LRESULT CGeneralScreenView::OnRemoteExecuteCommand(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    ExecutePendingRemoteCommand();
+    return 0;
 }
 
 LRESULT CGeneralScreenView::OnGeneralScreenLine(WPARAM wParam, LPARAM /*lParam*/)

@@ -36,6 +36,17 @@ public:
 
     bool IsTipDragging() const { return m_bTipDragging; }
 
+    // The points the curve runs visit, which the general screen shows.
+    CAcquisitionPoints* GetAcquisitionPoints() const override;
+    // The scan square (its size about the centre, Y up) over the window's image area; FALSE
+    // without scan settings or a scan of no size.
+    BOOL ScanNmToCell(int iWindow, double lfX, double lfY, POINT* pPoint) const override;
+    void SetArrowRect(int iWindow, const RECT& rect) override;
+    // Window 0's scan arrow as last drawn, in its cell; empty before.
+    RECT GetArrowRect() const { return m_arrowRect; }
+    // WM_REMOTE_EXECUTE_COMMAND: the pending remote command; 0.
+    LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
+
     // WM_GENERAL_SCREEN_LINE: the 3D picture takes line wParam.
     LRESULT OnGeneralScreenLine(WPARAM wParam, LPARAM lParam);
     // WM_REVERT_TO_2D: window 0 leaves 3D when it is in 3D.
@@ -50,4 +61,5 @@ private:
     static void AfterStopGo(bool bStop);
 
     bool m_bTipDragging = false;
+    RECT m_arrowRect{};
 };

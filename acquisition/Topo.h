@@ -106,6 +106,8 @@ public:
     std::atomic<bool> m_bOffsetsMoved{false};
     std::atomic<bool> m_bResumeScan{true};
     bool m_bNoImageToSaveWarning = false;
+    // Non-zero: the live windows' scan arrows take their second pair of colours.
+    BYTE m_byArrowColors = 0;
 
 private:
     // Gives the DSP thread the action and waits, bounded, for its acknowledge.

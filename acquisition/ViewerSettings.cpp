@@ -1,7 +1,9 @@
 #include "acquisition/ViewerSettings.h"
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ParentChannelsView.h"
@@ -68,6 +70,17 @@ void CViewerSettings::UpdateFactors()
 {
     for (CViewerChannelSettings& slot : m_tpChannels)
         slot.UpdateFactor();
+}
+
+bool CViewerSettings::IsShownInFastMode() const
+{
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    if (!pFast || !pFast->IsActive())
+        return true;
+    if (IsOsci())
+        return false;
+    const CChannelInput* pChannel = m_tpChannels[0].GetChannel();
+    return pChannel && pFast->IsAllowedChannel(pChannel->GetMainDataIndex());
 }
 
 void CViewerSettings::ValidateChannels()

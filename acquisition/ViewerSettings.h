@@ -40,6 +40,9 @@ public:
     void Set3DParam(const C3DParam& param) { m_3DParam = param; }
     // XY off, the second slot hidden, both directions reduced to forward.
     void LeaveOsciMode();
+    // Without the fast acquisition mode every view is shown; in it, an image view whose first slot
+    // holds one of the mode's channels.
+    bool IsShownInFastMode() const;
     // The slots exchange everything they hold.
     void SwapChannels();
     void UpdateFactors();
