@@ -319,3 +319,13 @@ void CParentChannelsView::Relayout()
     ComputeLayout(rcClient.Width(), rcClient.Height(), dc.GetDeviceCaps(LOGPIXELSY));
     UpdateAllImages(true);
 }
+
+void CParentChannelsView::RelayoutViews()
+{
+    std::fill(m_arrLayerRects.begin(), m_arrLayerRects.end(), RECT{});
+    std::fill(m_arrImageRects.begin(), m_arrImageRects.end(), RECT{});
+    if (!m_bInitialised || !GetSafeHwnd())
+        return;
+    Relayout();
+    Invalidate(TRUE);
+}

@@ -100,6 +100,10 @@ public:
     void OnInitialUpdate() override;
     bool IsInitialised() const { return m_bInitialised; }
 
+    // The layout changed its number of views or its orientation: the windows it shows are laid
+    // out anew, those beyond them hold no cell, and the viewer is painted again.
+    void RelayoutViews();
+
 protected:
     // Once initialised, the layout follows the client.
     void OnSize(UINT nType, int cx, int cy);
