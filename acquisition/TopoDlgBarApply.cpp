@@ -4,6 +4,7 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
@@ -294,6 +295,8 @@ bool CTopoDlgBar::ApplyAll()
     const bool bDiscrete = pDrift && pDrift->m_bDiscrete;
     const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
     CDPRam* pDPRam = GetDPRam();
+    // The offsets' move pads the images itself.
+    bool bOffsetsMoved = false;
     if (!m_bStarted)
     {
         if (bBoard)
@@ -346,7 +349,7 @@ bool CTopoDlgBar::ApplyAll()
         const double lfY = GetEdit(EDIT_Y_OFFSET)->GetValue();
         if (!bDiscrete && pOffsets &&
             (GetEdit(EDIT_X_OFFSET)->IsModified() || GetEdit(EDIT_Y_OFFSET)->IsModified()))
-            pOffsets->ChangeXYOffset(lfX, lfY, false, 1);
+            bOffsetsMoved = pOffsets->ChangeXYOffset(lfX, lfY, false, 1);
         if (pOffsets && pZOffset->GetValue() != pZOffset->GetAppliedValue())
             pOffsets->ChangeZOffset(pZOffset->GetValue(), true);
     }
@@ -361,6 +364,10 @@ bool CTopoDlgBar::ApplyAll()
     pTopo->SetFrequency(GetEdit(EDIT_FREQUENCY)->GetValue());
 
     const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
+    if (CDADoc* pDoc = GetDADoc(); pDoc && !bOffsetsMoved)
+        pDoc->SetPaddedImageAfterChange(GetXOffset(), GetYOffset(), GetXOffset(), GetYOffset(),
+                                        pTopo->GetSize(), GetEdit(EDIT_SIZE)->GetValue(), pTopo->m_lfAngle,
+                                        lfAngle, 1);
     pTopo->SetAngleAndPoints(lfAngle, static_cast<int>(GetEdit(EDIT_POINTS)->GetValue()));
     if (bBoard && pDPRam)
     {
