@@ -12,6 +12,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -354,6 +355,12 @@ bool CTopoDlgBar::ApplyAll()
             pOffsets->ChangeZOffset(pZOffset->GetValue(), true);
     }
 
+    // A plane scan that the scan turned under starts its line again once the scan is set; the
+    // plane itself is kept on the sample by the plane-scan panel.
+    const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
+    const CPlaneScan* pPlaneScan = GetPlaneScan();
+    const bool bPlaneScanRestart = pPlaneScan && pPlaneScan->IsActive() && lfAngle != pPlaneScan->GetAngle();
+
     const double lfBias = GetEdit(EDIT_BIAS)->GetValue();
     if (IsAcquisitionStopped() && lfBias != pTopo->m_lfBias)
         pMicro->ChangeBias(lfBias, FALSE, 10, FALSE);
@@ -363,7 +370,6 @@ bool CTopoDlgBar::ApplyAll()
     pTopo->m_bSetPointSent = true;
     pTopo->SetFrequency(GetEdit(EDIT_FREQUENCY)->GetValue());
 
-    const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
     if (CDADoc* pDoc = GetDADoc(); pDoc && !bOffsetsMoved)
         pDoc->SetPaddedImageAfterChange(GetXOffset(), GetYOffset(), GetXOffset(), GetYOffset(),
                                         pTopo->GetSize(), GetEdit(EDIT_SIZE)->GetValue(), pTopo->m_lfAngle,
@@ -376,8 +382,11 @@ bool CTopoDlgBar::ApplyAll()
         pDPRam->SetActionAndWait(DO_UPDATE_ANGLE, 5);
     }
     ApplySize(GetEdit(EDIT_SIZE)->GetValue());
+    // While 3D modes run, their line frequency is the scan's.
     if (CThreadDSP* pThread = GetThreadDSP())
-        pThread->UpdateSleepTime(pTopo->m_lfFrequency);
+        pThread->UpdateSleepTime(pMicro->GetScanFrequency().GetValue("Hz"));
+    if (bPlaneScanRestart)
+        pMicro->MoveXYToLineLeft();
 
     const bool bResumed = ResumeScan();
     // Update ends a secure withdrawal, every level of it.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <functional>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -17,6 +19,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -1156,4 +1159,51 @@ TEST_F(TopoDlgBarTest, UpdatePadsTheImagesForTheNewSizeAndTheOffsetsForTheirMove
             EXPECT_EQ(pImage->m_mxData[r][c], c + 1 < N ? tBefore[r][c + 1] : 0) << r << " " << c;
     SetThreadDSP(nullptr);
     SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, UpdateRestartsTheLineOfATurnedPlaneScanAndSleepsByTheRunning3dModes)
+{
+    CPlaneScan plane;
+    plane.m_bActive = true;
+    plane.m_lfAngle = 30.0;
+    SetPlaneScan(&plane);
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+
+    // The plane's own angle: nothing to restart.
+    m_bar.GetEditByName("Angle")->SetValue(30.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 0);
+
+    // Turned under an active plane: the tip goes to the line's start once the angle is set.
+    m_pBoard->ClearTransfers();
+    m_bar.GetEditByName("Angle")->SetValue(45.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 1);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT),
+              m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_ANGLE));
+
+    // Without plane scan the turn moves nothing.
+    m_pBoard->ClearTransfers();
+    plane.m_bActive = false;
+    m_bar.GetEditByName("Angle")->SetValue(60.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 0);
+    SetPlaneScan(nullptr);
+
+    // Running 3D modes sweep their lines at their own frequency: 2 Hz gives 500 / 2 - 5 ms.
+    C3dModes modes;
+    modes.m_lfScanFrequency = 2.0;
+    modes.m_b3dModesActive = true;
+    Set3dModes(&modes);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_FLOAT_EQ(thread.Get().GetSleepTime(), 245.0f);
+    Set3dModes(nullptr);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_FLOAT_EQ(thread.Get().GetSleepTime(),
+                    static_cast<float>(std::max(500.0 / m_topo.m_lfFrequency - 5.0, 1.0)));
+    SetThreadDSP(nullptr);
 }
