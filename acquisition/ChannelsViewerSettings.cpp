@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/DialogViewerSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
+#include "acquisition/ParentChannelsView.h"
 #include "acquisition/ViewerSettings.h"
+#include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
+#include "platform/ui/FrameWnd.h"
 
 namespace
 {
@@ -50,6 +57,83 @@ CChannelsViewerSettings::~CChannelsViewerSettings() = default;
 int CChannelsViewerSettings::GetNumberOfViews() const
 {
     return std::clamp(m_iNumberOfViews.load(), 0, GetMaxNumberOfViews());
+}
+
+CParentChannelsView* CChannelsViewerSettings::GetWindow() const
+{
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pManager || pManager->GetSettings(m_iWindow) != this || !pFrame)
+        return nullptr;
+    CParentChannelsView* pView = pFrame->GetChannelViewer(m_iWindow);
+    return pView && pView->GetSafeHwnd() ? pView : nullptr;
+}
+
+void CChannelsViewerSettings::RefreshSettingsBar() const
+{
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && pBar->IsShowing(m_iWindow, -1))
+        pBar->Refresh();
+}
+
+void CChannelsViewerSettings::RelayoutWindow(UINT message, WPARAM wParam) const
+{
+    if (CParentChannelsView* pView = GetWindow())
+    {
+        pView->RelayoutViews();
+        pView->PostMessage(message, wParam, 0);
+    }
+}
+
+void CChannelsViewerSettings::SetVisible(bool bVisible)
+{
+    m_bVisible.store(bVisible);
+    CParentChannelsView* pView = GetWindow();
+    if (!pView)
+        return;
+    // A view placed straight in the acquisition frame has no frame of its own to show or hide.
+    CFrameWnd* pFrame = pView->GetParentFrame();
+    if (pFrame == GetMainDAFrame() || (pFrame && !pFrame->GetSafeHwnd()))
+        pFrame = nullptr;
+    if (!bVisible)
+    {
+        pView->ShowWindow(SW_HIDE);
+        if (pFrame)
+            pFrame->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (pFrame)
+        pFrame->ShowWindow(SW_SHOW);
+    pView->ShowWindow(SW_SHOW);
+    pView->RepaintLayers();
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CChannelsViewerSettings::SetHorizontal(bool bHorizontal)
+{
+    m_bHorizontal.store(bHorizontal);
+    RefreshSettingsBar();
+    RelayoutWindow(WM_VIEWER_ORIENTATION_CHANGED, bHorizontal ? TRUE : FALSE);
+}
+
+void CChannelsViewerSettings::SetNumberOfViews(int n)
+{
+    m_iNumberOfViews.store(n);
+    WriteViewWidth();
+    RefreshSettingsBar();
+    RelayoutWindow(WM_VIEWER_NUMBER_OF_VIEWS_CHANGED, static_cast<WPARAM>(n));
+}
+
+void CChannelsViewerSettings::WriteViewWidth() const
+{
+    const CParentChannelsView* pView = GetWindow();
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    CIniFile* pFile = pManager ? pManager->GetCurrentLayoutFile() : nullptr;
+    const CString strKey = GetWidthKey();
+    if (!pView || !pFile || strKey.IsEmpty())
+        return;
+    CRect client;
+    pView->GetClientRect(&client);
+    pFile->SetInt(GENERAL_SETTINGS, strKey, client.Width() / std::max(GetColumns(), 1));
 }
 
 CViewerSettings* CChannelsViewerSettings::GetView(int iIndex) const

@@ -308,6 +308,16 @@ public:
 
     // Owned; changed only under mutex 0.
     std::unique_ptr<CImageSTMTrans> m_pPositionBackgroundImage;
+    // After the scan moved, grew, shrank or turned (DADocPadding.cpp): every image holding rows
+    // keeps, under mutexes 1 and 2, the samples of the points that lie inside the new scan, each
+    // at its new pixel, and reads 0 where the new scan reaches points the old one did not cover.
+    // Offsets and sizes in nm, scan angles in degrees (the scanner's mounting angle is added);
+    // iMode is the offsets' move mode, which pads alike. "Changing Offsets... (Padding)" shows
+    // in the status bar meanwhile. FALSE, images untouched, for values that are not finite or
+    // when the images stay locked past the bound.
+    BOOL SetPaddedImageAfterChange(double lfOldXOffset, double lfOldYOffset, double lfNewXOffset,
+                                   double lfNewYOffset, double lfOldSize, double lfNewSize, double lfOldAngle,
+                                   double lfNewAngle, int iMode);
     // Saving the acquired images.
     // Writes the images that the live windows show in views marked for saving, each once, under
     // the saving options' names, then beeps and advances the running number; nothing to write

@@ -413,6 +413,26 @@ void SetRetraceSettings(CRetraceSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CPlaneScan* GetPlaneScan()
+{
+    return LoadRegistered<CPlaneScan>();
+}
+
+void SetPlaneScan(CPlaneScan* pPlaneScan)
+{
+    StoreRegistered(pPlaneScan);
+}
+
+C3dModes* Get3dModes()
+{
+    return LoadRegistered<C3dModes>();
+}
+
+void Set3dModes(C3dModes* p3dModes)
+{
+    StoreRegistered(p3dModes);
+}
+
 CFastAcqModeSettings* GetFastAcqModeSettings()
 {
     return LoadRegistered<CFastAcqModeSettings>();

@@ -6,6 +6,7 @@
 #include "platform/win/String.h"
 
 class C2ndFeedback;
+class C3dModes;
 class CAcquisitionSettings;
 class CApproachMotor;
 class CAtomTrackingData;
@@ -36,6 +37,7 @@ class CMicro;
 class CNonLinearData;
 class CPiezoSettings;
 class CPio;
+class CPlaneScan;
 class CRemoteControlSettings;
 class CRemoteControlThreadCommands;
 class CRemoteInstructionPrototypeList;
@@ -202,6 +204,11 @@ void SetScanningOffsets(CScanningOffsets* pOffsets);
 // The acquisition document's retrace settings and scanner non-linearity coefficients.
 CRetraceSettings* GetRetraceSettings();
 void SetRetraceSettings(CRetraceSettings* pSettings);
+// The acquisition document's plane scan and 3D modes; null while it has none.
+CPlaneScan* GetPlaneScan();
+void SetPlaneScan(CPlaneScan* pPlaneScan);
+C3dModes* Get3dModes();
+void Set3dModes(C3dModes* p3dModes);
 // The fast acquisition mode's settings; null while there are none.
 CFastAcqModeSettings* GetFastAcqModeSettings();
 void SetFastAcqModeSettings(CFastAcqModeSettings* pSettings);

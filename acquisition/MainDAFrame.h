@@ -374,6 +374,12 @@ public:
 
     // The live channel viewers, registered by their views; null while absent.
     CParentChannelsView* m_tpChannelViewers[CHANNEL_VIEWERS] = {};
+    // Live window 0 (the general screen), 1 or 2 (the channels viewers); null while absent and
+    // for another index.
+    CParentChannelsView* GetChannelViewer(int iIndex) const
+    {
+        return iIndex >= 0 && iIndex < CHANNEL_VIEWERS ? m_tpChannelViewers[iIndex] : nullptr;
+    }
 
 private:
     struct WaitingLine_t

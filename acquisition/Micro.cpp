@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
@@ -1076,6 +1077,8 @@ CMeasure CMicro::GetSlowScanSize() const
 
 CMeasure CMicro::GetScanFrequency() const
 {
+    if (const C3dModes* p3dModes = Get3dModes(); p3dModes && p3dModes->IsActive())
+        return CMeasure(p3dModes->m_lfScanFrequency.load(), "Hz");
     const CTopo* pTopo = GetTopo();
     return CMeasure(pTopo ? pTopo->m_lfFrequency.load() : 0.0, "Hz");
 }

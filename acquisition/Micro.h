@@ -176,6 +176,7 @@ public:
     // Scan geometry.
     CMeasure GetFastScanSize() const;
     CMeasure GetSlowScanSize() const;
+    // The line frequency: the 3D modes' while they run, else the scan parameters'.
     CMeasure GetScanFrequency() const;
     int GetFastAmplitudeDAC(bool bAtLeastOne) const;
     int GetSlowAmplitudeDAC(bool bAtLeastOne) const;

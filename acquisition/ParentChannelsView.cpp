@@ -877,3 +877,10 @@ void CParentChannelsView::Relayout(bool bRebuildImages)
         UpdateAllImages(true);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
+
+void CParentChannelsView::RelayoutViews()
+{
+    std::fill(m_arrLayerRects.begin(), m_arrLayerRects.end(), RECT{});
+    std::fill(m_arrImageRects.begin(), m_arrImageRects.end(), RECT{});
+    Relayout(true);
+}

@@ -222,6 +222,9 @@ public:
     LRESULT OnRepaintFrames(WPARAM wParam, LPARAM lParam);
     // Window 0's 3D picture made anew when it is in 3D, then a full redraw.
     void OnChannelsRepaintView();
+    // The layout changed its number of views or its orientation: the windows it shows are laid
+    // out anew, those beyond them hold no cell, and the viewer is painted again.
+    void RelayoutViews();
 
 protected:
     // The tooltip's window after the view's.

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
+#include "acquisition/TopoDlgBar.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
@@ -132,6 +134,13 @@ bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int i
         WarnRefused("Y Offset not allowed");
         lfY = lfOldY;
     }
+    // The images follow the move, to the size typed in the bar.
+    const CTopo* pTopo = GetTopo();
+    const CTopoDlgBar* pBar = GetTopoDlgBar();
+    if (CDADoc* pDoc = GetDADoc(); pDoc && pTopo && pBar)
+        pDoc->SetPaddedImageAfterChange(lfOldX, lfOldY, lfX, lfY, pTopo->GetSize(),
+                                        pBar->GetEdit(CTopoDlgBar::EDIT_SIZE)->GetValue(), pTopo->m_lfAngle,
+                                        pTopo->m_lfAngle, iMoveMode);
     if (CMicro* pMicro = GetMicro())
         pMicro->ChangeXYOffset(lfX, lfY, iMoveMode, bForce);
     SetXOffset(lfX, true);

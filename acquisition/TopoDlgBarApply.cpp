@@ -4,6 +4,7 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
@@ -11,6 +12,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -294,6 +296,8 @@ bool CTopoDlgBar::ApplyAll()
     const bool bDiscrete = pDrift && pDrift->m_bDiscrete;
     const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
     CDPRam* pDPRam = GetDPRam();
+    // The offsets' move pads the images itself.
+    bool bOffsetsMoved = false;
     if (!m_bStarted)
     {
         if (bBoard)
@@ -346,10 +350,16 @@ bool CTopoDlgBar::ApplyAll()
         const double lfY = GetEdit(EDIT_Y_OFFSET)->GetValue();
         if (!bDiscrete && pOffsets &&
             (GetEdit(EDIT_X_OFFSET)->IsModified() || GetEdit(EDIT_Y_OFFSET)->IsModified()))
-            pOffsets->ChangeXYOffset(lfX, lfY, false, 1);
+            bOffsetsMoved = pOffsets->ChangeXYOffset(lfX, lfY, false, 1);
         if (pOffsets && pZOffset->GetValue() != pZOffset->GetAppliedValue())
             pOffsets->ChangeZOffset(pZOffset->GetValue(), true);
     }
+
+    // A plane scan that the scan turned under starts its line again once the scan is set; the
+    // plane itself is kept on the sample by the plane-scan panel.
+    const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
+    const CPlaneScan* pPlaneScan = GetPlaneScan();
+    const bool bPlaneScanRestart = pPlaneScan && pPlaneScan->IsActive() && lfAngle != pPlaneScan->GetAngle();
 
     const double lfBias = GetEdit(EDIT_BIAS)->GetValue();
     if (IsAcquisitionStopped() && lfBias != pTopo->m_lfBias)
@@ -360,7 +370,10 @@ bool CTopoDlgBar::ApplyAll()
     pTopo->m_bSetPointSent = true;
     pTopo->SetFrequency(GetEdit(EDIT_FREQUENCY)->GetValue());
 
-    const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
+    if (CDADoc* pDoc = GetDADoc(); pDoc && !bOffsetsMoved)
+        pDoc->SetPaddedImageAfterChange(GetXOffset(), GetYOffset(), GetXOffset(), GetYOffset(),
+                                        pTopo->GetSize(), GetEdit(EDIT_SIZE)->GetValue(), pTopo->m_lfAngle,
+                                        lfAngle, 1);
     pTopo->SetAngleAndPoints(lfAngle, static_cast<int>(GetEdit(EDIT_POINTS)->GetValue()));
     if (bBoard && pDPRam)
     {
@@ -369,8 +382,11 @@ bool CTopoDlgBar::ApplyAll()
         pDPRam->SetActionAndWait(DO_UPDATE_ANGLE, 5);
     }
     ApplySize(GetEdit(EDIT_SIZE)->GetValue());
+    // While 3D modes run, their line frequency is the scan's.
     if (CThreadDSP* pThread = GetThreadDSP())
-        pThread->UpdateSleepTime(pTopo->m_lfFrequency);
+        pThread->UpdateSleepTime(pMicro->GetScanFrequency().GetValue("Hz"));
+    if (bPlaneScanRestart)
+        pMicro->MoveXYToLineLeft();
 
     const bool bResumed = ResumeScan();
     // Update ends a secure withdrawal, every level of it.

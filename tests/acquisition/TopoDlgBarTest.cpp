@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <functional>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -17,6 +19,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -1026,7 +1029,18 @@ TEST_F(TopoDlgBarScanTest, A64By64ScanResizedByUpdateMidScan)
     EXPECT_EQ(Word(77), SCAN_POINTS);
 
     ASSERT_TRUE(m_micro.StopThread(FALSE, FALSE, TRUE));
-    // Every line of both channels and directions holds what the board sent for it.
+    // The lines scanned after the Update hold what the board sent for them; those before hold
+    // the middle of the larger scan, padded into the half size: line r of it was line 16 + r / 2,
+    // and a column likewise counted from the line's start (the end of a forward buffer).
+    constexpr int HALF = SCAN_POINTS / 2;
+    const auto expected = [](int iChannel, int r, int c, bool bForward)
+    {
+        if (r >= HALF)
+            return CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, false);
+        const auto fromStart = [bForward](int k) { return bForward ? SCAN_POINTS - 1 - k : k; };
+        return CScriptedDsp::SyntheticSurface(iChannel, HALF / 2 + r / 2,
+                                              fromStart(HALF / 2 + fromStart(c) / 2), bForward, false);
+    };
     for (int iChannel = 0; iChannel < 2; ++iChannel)
         for (const bool bForward : {true, false})
         {
@@ -1037,8 +1051,7 @@ TEST_F(TopoDlgBarScanTest, A64By64ScanResizedByUpdateMidScan)
             int iWrong = 0;
             for (int r = 0; r < SCAN_POINTS; ++r)
                 for (int c = 0; c < SCAN_POINTS; ++c)
-                    iWrong += pImage->m_mxData[r][c] !=
-                              CScriptedDsp::SyntheticSurface(iChannel, r, c, bForward, false);
+                    iWrong += pImage->m_mxData[r][c] != expected(iChannel, r, c, bForward);
             EXPECT_EQ(iWrong, 0) << "channel " << iChannel << (bForward ? " forward" : " backward");
         }
 }
@@ -1102,4 +1115,95 @@ TEST_F(TopoDlgBarScanTest, TheDSPThreadPostsTheLiveBarsAndTheBarDrawsThemOnTheGU
     EXPECT_EQ(CTopoDlgBar::GetErrorBarTop(), red.top);
     CClientDC dc(pRed);
     EXPECT_EQ(dc.GetPixel(red.Width() / 2, 0), RGB(240, 0, 0));
+}
+
+TEST_F(TopoDlgBarTest, UpdatePadsTheImagesForTheNewSizeAndTheOffsetsForTheirMove)
+{
+    CDADoc doc;
+    SetDADoc(&doc);
+    constexpr int N = 4;
+    const auto original = [](int r, int c) { return static_cast<short>(1 + 10 * r + c); };
+    auto* pImage = new CImageSTMAcquired(FALSE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+    pImage->SetSize(N, N);
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            pImage->m_mxData[r][c] = original(r, c);
+    doc.m_ppDataFwd[0] = pImage;
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+
+    // The bias alone leaves the image as it is.
+    m_bar.GetEditByName("Bias")->SetValue(500.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(pImage->m_mxData[0][0], original(0, 0));
+    EXPECT_EQ(pImage->m_mxData[3][3], original(3, 3));
+
+    // Half the size: the middle of the old scan, magnified.
+    m_bar.GetEditByName("Size")->SetValue(500.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(pImage->m_mxData[0][0], original(1, 1));
+    EXPECT_EQ(pImage->m_mxData[3][3], original(2, 2));
+
+    // The offsets pad for their own move: one pixel of the 500 nm scan along X.
+    short tBefore[N][N];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            tBefore[r][c] = pImage->m_mxData[r][c];
+    m_bar.GetEditByName("X Offset")->SetValue(m_offsets.GetXOffset() + 125.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            EXPECT_EQ(pImage->m_mxData[r][c], c + 1 < N ? tBefore[r][c + 1] : 0) << r << " " << c;
+    SetThreadDSP(nullptr);
+    SetDADoc(nullptr);
+}
+
+TEST_F(TopoDlgBarTest, UpdateRestartsTheLineOfATurnedPlaneScanAndSleepsByTheRunning3dModes)
+{
+    CPlaneScan plane;
+    plane.m_bActive = true;
+    plane.m_lfAngle = 30.0;
+    SetPlaneScan(&plane);
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+
+    // The plane's own angle: nothing to restart.
+    m_bar.GetEditByName("Angle")->SetValue(30.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 0);
+
+    // Turned under an active plane: the tip goes to the line's start once the angle is set.
+    m_pBoard->ClearTransfers();
+    m_bar.GetEditByName("Angle")->SetValue(45.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 1);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT),
+              m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_ANGLE));
+
+    // Without plane scan the turn moves nothing.
+    m_pBoard->ClearTransfers();
+    plane.m_bActive = false;
+    m_bar.GetEditByName("Angle")->SetValue(60.0);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_LEFT), 0);
+    SetPlaneScan(nullptr);
+
+    // Running 3D modes sweep their lines at their own frequency: 2 Hz gives 500 / 2 - 5 ms.
+    C3dModes modes;
+    modes.m_lfScanFrequency = 2.0;
+    modes.m_b3dModesActive = true;
+    Set3dModes(&modes);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_FLOAT_EQ(thread.Get().GetSleepTime(), 245.0f);
+    Set3dModes(nullptr);
+    ASSERT_TRUE(m_bar.OnSend());
+    EXPECT_FLOAT_EQ(thread.Get().GetSleepTime(),
+                    static_cast<float>(std::max(500.0 / m_topo.m_lfFrequency - 5.0, 1.0)));
+    SetThreadDSP(nullptr);
 }
