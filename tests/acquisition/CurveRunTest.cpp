@@ -43,6 +43,8 @@ class CCallerWindow : public CWnd
 {
 public:
     std::vector<std::pair<UINT, WPARAM>> m_arrMessages;
+    // Progress as the kind's sheet gets it: (action, value).
+    std::vector<std::pair<WPARAM, LPARAM>> m_arrProgress;
     HANDLE m_hFinished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     ~CCallerWindow() override { CloseHandle(m_hFinished); }
 
@@ -55,6 +57,11 @@ protected:
             m_arrMessages.emplace_back(message, wParam);
             if (message == WM_CURVE_ACQUISITION_FINISHED)
                 SetEvent(m_hFinished);
+            return 0;
+        }
+        if (message == WM_PROGRESS_IN_STATUS)
+        {
+            m_arrProgress.emplace_back(wParam, lParam);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -187,6 +194,13 @@ protected:
         const size_t n = Record().arrBoxes.size();
         LeaveCriticalSection(&Record().section);
         return n;
+    }
+    // Delivers what was posted to the test's windows.
+    static void PumpMessages()
+    {
+        HANDLE hNever = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        WaitForSingleObjectWithEvents(hNever, 50);
+        CloseHandle(hNever);
     }
     // Prepares and waits for the worker's end, the GUI's events going on meanwhile.
     void RunCurves()
@@ -446,6 +460,8 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     SetMainChannelViewerAcquisitionPoints(&points);
     SetCurveSheet(CURVE_KIND_FZ, m_window.GetSafeHwnd(), true);
     Settings().SetAcquisitionPointDefault(false);
+    // A long curve: the sheet shows the run's progress.
+    Settings().m_iPageCurveTime = 2000;
     m_micro.m_bAcquisitionStopped = true;
     CScriptedDsp::CurveRunScript_t script;
     script.iCurves = 5;
@@ -482,6 +498,29 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
         {WM_ACQUISITION_POINT_MEASURED, 2}, {WM_ACQUISITION_POINT_MEASURED, 3},
         {WM_ACQUISITION_POINT_MEASURED, 4}, {WM_ACQUISITION_POINT_MEASURED, static_cast<WPARAM>(-1)}};
     EXPECT_EQ(ViewerPosts(), arrExpected);
+    // The progress ends with the run's end, which the caller hears of first.
+    PumpMessages();
+    const std::vector<std::pair<WPARAM, LPARAM>> arrProgress = {
+        {CURVE_PROGRESS_CREATE, 5}, {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0},
+        {CURVE_PROGRESS_STEP, 0},   {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_DELETE, 0}};
+    EXPECT_EQ(m_window.m_arrProgress, arrProgress);
+}
+
+TEST_F(CurveRunTest, AStopBeforeTheEchoEndsTheRunAtOnceThroughItsEndSteps)
+{
+    CScriptedDsp::CurveRunScript_t script;
+    script.bEcho = false;
+    m_pBoard->ScriptCurveRun(script);
+    Settings().PrepareAcquisition(&m_window);
+    ASSERT_TRUE(m_pBoard->WaitUntil([this] { return m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ACQUIRE_CURVES) >= 0; },
+                                    TEST_BOUND_MS));
+    const ULONGLONG ulStart = GetTickCount64();
+    Settings().StopAcquisition();
+    EXPECT_LT(GetTickCount64() - ulStart, 2000u) << "the board's time-out is 5 s";
+    EXPECT_TRUE(Settings().m_pThread->IsStopped());
+    ASSERT_EQ(WaitForSingleObjectWithEvents(m_window.m_hFinished, TEST_BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_EQ(m_window.m_arrMessages, Expected(0));
+    ExpectEndSteps();
 }
 
 TEST_F(CurveRunTest, AWaitingRemoteCurveCommandIsAnsweredOkOnlyWhenEveryCurveCame)
