@@ -186,7 +186,8 @@ bool CCurveAcqSettings::RefuseUnfitCounts()
     // The display curves are made here, on the GUI thread, for the worker to fill.
     if (CFZDAData* pData = GetCurveDAData())
     {
-        pData->CreateCurves(pData->GetNumberOfViews(false), m_iNumberOfPoints, IsForwardAndBackward() ? 2 : 1);
+        pData->CreateCurves(pData->GetNumberOfViews(false), m_iNumberOfPoints,
+                            IsForwardAndBackward() ? 2 : 1);
         if (bIVs)
             pData->CreateIVCurve(pIVs->GetNumberOfIVPoints());
     }
@@ -226,9 +227,10 @@ void CCurveAcqSettings::PrepareAcquisition(CWnd* pCaller)
         {
             MessageBoxButtonTexts_t texts;
             texts[IDOK] = "Yes";
-            if (ShowMessageBoxParent("The number of Acquisition Points is different to the number of curves.\n"
-                                     "Do you want to adjust the number of curves?",
-                                     MB_OKCANCEL, nullptr, 0, &texts) != IDOK)
+            if (ShowMessageBoxParent(
+                    "The number of Acquisition Points is different to the number of curves.\n"
+                    "Do you want to adjust the number of curves?",
+                    MB_OKCANCEL, nullptr, 0, &texts) != IDOK)
                 return;
             m_iNumberOfCurvesToAcquire = iPoints;
         }
@@ -340,7 +342,8 @@ void CCurveAcqSettings::FillKindRamp()
     else if (IsDVCurvesMode())
     {
         w[4] = 0;
-        w[5] = OutputToDAC(m_pOutputChannel, static_cast<const CGCSettings&>(*this).GetDVMaxAmplitude() / 1000.0);
+        w[5] = OutputToDAC(m_pOutputChannel,
+                           static_cast<const CGCSettings&>(*this).GetDVMaxAmplitude() / 1000.0);
     }
     else
     {
@@ -395,7 +398,8 @@ bool CCurveAcqSettings::FillRampBlock()
     w[34] = m_bAmplitudeRamp ? 1 : 0;
     w[WORD_ATOM_TRACKING] = -1;
     w[36] = IsTimeMode() ? 1 : IsInFieldLoopsMode() || IsRemanentLoopsMode() ? 2 : 0;
-    w[37] = IsGC() ? OutputToDAC(m_pOutputChannel, static_cast<const CGCSettings&>(*this).GetPulseValue()) : 0;
+    w[37] =
+        IsGC() ? OutputToDAC(m_pOutputChannel, static_cast<const CGCSettings&>(*this).GetPulseValue()) : 0;
     w[38] = m_bRecoverTimeEnable ? 1 : 0;
     w[39] = m_iRecoverTime;
     w[40] = static_cast<int>(m_lfRecoverTimeFeedbackOff * 10.0);
@@ -411,8 +415,10 @@ bool CCurveAcqSettings::FillRampBlock()
     {
         const auto& gc = static_cast<const CGCSettings&>(*this);
         const bool bInField = IsInFieldLoopsMode();
-        w[55] = OutputToDAC(m_pOutputChannel, bInField ? gc.GetInFieldMinDCBias() : gc.GetRemanentMinDCBias());
-        w[56] = OutputToDAC(m_pOutputChannel, bInField ? gc.GetInFieldMaxDCBias() : gc.GetRemanentMaxDCBias());
+        w[55] =
+            OutputToDAC(m_pOutputChannel, bInField ? gc.GetInFieldMinDCBias() : gc.GetRemanentMinDCBias());
+        w[56] =
+            OutputToDAC(m_pOutputChannel, bInField ? gc.GetInFieldMaxDCBias() : gc.GetRemanentMaxDCBias());
         w[57] = bInField ? 0 : static_cast<int>(gc.GetRemanentPauseTime() / 1000.0 * lfLoop);
     }
     return true;
@@ -456,7 +462,8 @@ void CCurveAcqSettings::FillPositions(bool bAcquisitionPoints)
         else
         {
             const CThreadDSP* pThreadDSP = GetThreadDSP();
-            const double r = pThreadDSP && N > 1 ? static_cast<double>(pThreadDSP->GetCurrentLine()) / (N - 1) : 0.0;
+            const double r =
+                pThreadDSP && N > 1 ? static_cast<double>(pThreadDSP->GetCurrentLine()) / (N - 1) : 0.0;
             toDAC(-S / 2.0, -S / 2.0 + S * r, &w[WORD_RETURN_X], &w[WORD_RETURN_Y]);
         }
     }
@@ -471,8 +478,8 @@ void CCurveAcqSettings::FillPositions(bool bAcquisitionPoints)
     w[WORD_RETURN] = 1;
 }
 
-void CCurveAcqSettings::ComputeVirtualChannels(bool bVirtual, bool bResolved, const CString& strName, int iRow,
-                                               int iIV, int iDataIndex, const int* piSources,
+void CCurveAcqSettings::ComputeVirtualChannels(bool bVirtual, bool bResolved, const CString& strName,
+                                               int iRow, int iIV, int iDataIndex, const int* piSources,
                                                CCurveDAArray::StoreValue_t pfnStore)
 {
     const CCurveWithIVsAcqSettings* pIVs = GetCurveWithIVs();
@@ -480,7 +487,10 @@ void CCurveAcqSettings::ComputeVirtualChannels(bool bVirtual, bool bResolved, co
         return;
     const int iPoints = std::clamp(pIVs->GetNumberOfIVPoints(), 0, CURVE_BUFFER_WORDS);
     const auto buffer = [this](int iIndex) -> const std::vector<int>*
-    { return iIndex >= 0 && iIndex < CURVE_CHANNEL_BUFFERS ? &m_ppChannelData[static_cast<size_t>(iIndex)] : nullptr; };
+    {
+        return iIndex >= 0 && iIndex < CURVE_CHANNEL_BUFFERS ? &m_ppChannelData[static_cast<size_t>(iIndex)]
+                                                             : nullptr;
+    };
     const VirtualName_t* pVirtual = nullptr;
     if (bVirtual)
     {
@@ -493,7 +503,8 @@ void CCurveAcqSettings::ComputeVirtualChannels(bool bVirtual, bool bResolved, co
     const std::vector<int>* pPlain = bVirtual ? nullptr : buffer(iDataIndex);
     if (!bVirtual && !pPlain)
     {
-        LogMessage("[CCurveAcqSettings::ComputeVirtualChannels] No buffer %d: the IV curve is not stored", iDataIndex);
+        LogMessage("[CCurveAcqSettings::ComputeVirtualChannels] No buffer %d: the IV curve is not stored",
+                   iDataIndex);
         return;
     }
     const std::vector<int>* pFirst = bResolved && piSources ? buffer(piSources[0]) : nullptr;
@@ -565,7 +576,8 @@ private:
         int* w = m_settings.m_pRampBlock->m_iWords;
         const int iKind = w[WORD_KIND];
         m_bPointsSent = w[WORD_POINTS_SENT] == 1;
-        m_hProgress = m_settings.m_iPageCurveTime > PROGRESS_CURVE_TIME_MS ? GetCurveSheetWindow(iKind) : nullptr;
+        m_hProgress =
+            m_settings.m_iPageCurveTime > PROGRESS_CURVE_TIME_MS ? GetCurveSheetWindow(iKind) : nullptr;
         PostToWindow(m_settings.GetCallerWindow(), WM_CURVE_ACQUISITION_STARTED, 0, 0);
         const CFZDAData* pData = m_settings.GetCurveDAData();
         const CCurveAcqSettings* pShown = pData && pData->m_pSettings ? pData->m_pSettings : &m_settings;
@@ -615,8 +627,8 @@ private:
             m_pDsp->GetNewData(&iWords, nullptr, TRUE, DSP_BLOCK_CURVE_WORDS, &m_thread);
         if (!piBlock || iWords < IV_COUNT_WORDS || piBlock[0] < 0 || piBlock[0] > iIVPoints)
         {
-            LogMessage("[CurveAcquisitionThreadProc] Curve %d's IV count %d is missing or outside 0 to %d", i, j,
-                       iIVPoints);
+            LogMessage("[CurveAcquisitionThreadProc] Curve %d's IV count %d is missing or outside 0 to %d", i,
+                       j, iIVPoints);
             return false;
         }
         if (i < m_settings.m_iNumberOfTableCurves && j < m_settings.m_iNumberOfIVSlots)
@@ -635,7 +647,8 @@ private:
         if (!pInfo)
             return;
         pInfo->m_pbDontShowAgain = &CCurveAcqSettings::s_bDontShowIVLimitMessage;
-        if (!PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX, reinterpret_cast<WPARAM>(pInfo), 0))
+        if (!PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_MESSAGE_BOX,
+                             reinterpret_cast<WPARAM>(pInfo), 0))
         {
             delete pInfo;
             LogMessage("[CurveAcquisitionThreadProc] Not shown: IV Limit reached before measurements start");
@@ -652,7 +665,10 @@ private:
         const int iDataIndex = pChannel ? pChannel->GetMainDataIndex() : -1;
         const bool bVirtual = iDataIndex >= CURVE_DA_FIRST_VIRTUAL_INDEX;
         // No service resolves a virtual channel's source buffers yet: its IV values are 0.
-        const CString strName = bVirtual ? CCurveDAArray::GetVirtualChannelName(iDataIndex - CURVE_DA_FIRST_VIRTUAL_INDEX + CURVE_DA_FIRST_VIRTUAL_SLOT) : CString();
+        const CString strName =
+            bVirtual ? CCurveDAArray::GetVirtualChannelName(iDataIndex - CURVE_DA_FIRST_VIRTUAL_INDEX +
+                                                            CURVE_DA_FIRST_VIRTUAL_SLOT)
+                     : CString();
         const int iPoints = pIVs->GetNumberOfIVPoints();
         for (int j = 0; j < pIVs->GetNumberOfIVsInRun(); j++)
         {
@@ -704,7 +720,8 @@ private:
             pArrays->StoreCurve(i, &m_settings, &CCurveDAArray::SetForwardValue);
             if (!CollectIVs(i))
                 break;
-            if (m_settings.IsForwardAndBackward() && !m_settings.ReadCurveData(m_settings.m_iNumberOfPoints, &m_thread))
+            if (m_settings.IsForwardAndBackward() &&
+                !m_settings.ReadCurveData(m_settings.m_iNumberOfPoints, &m_thread))
                 break;
             m_settings.m_piForwardPoints[static_cast<size_t>(i)] = TableCount(WORD_FORWARD_POINTS);
             m_settings.m_piBackwardPoints[static_cast<size_t>(i)] = TableCount(WORD_BACKWARD_POINTS);
@@ -738,7 +755,8 @@ private:
                                   pCommand->GetCommandId()) != std::end(REMOTE_CURVE_COMMANDS))
         {
             const int iStatus = m_settings.m_bAllCurvesAcquired ? REMOTE_STATUS_OK : REMOTE_STATUS_INCOMPLETE;
-            LogMessage("[CurveAcquisitionThreadProc] The remote curve command is answered with status %d", iStatus);
+            LogMessage("[CurveAcquisitionThreadProc] The remote curve command is answered with status %d",
+                       iStatus);
             SubmitRemoteResponse(pCommand->GetSerial(),
                                  new CRemoteControlResponse(pCommand->GetTag(), iStatus, CString()));
         }

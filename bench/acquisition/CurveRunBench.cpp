@@ -57,8 +57,8 @@ public:
         s.m_pCurveDAArray->Allocate(1, POINTS);
         m_pData->CreateCurves(m_pData->GetNumberOfViews(false), POINTS, 2);
         for (const bool bForward : {true, false})
-            m_arrBlocks.push_back(CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA,
-                                                          CScriptedDsp::MakeCurvePayload(0, POINTS, bForward)));
+            m_arrBlocks.push_back(CScriptedDsp::MakeBlock(
+                DSP_BLOCK_GENERAL_DATA, CScriptedDsp::MakeCurvePayload(0, POINTS, bForward)));
     }
     ~CCurvePath()
     {

@@ -12,9 +12,9 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/SavingOptions.h"
-#include "acquisition/PiezoSettings.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
 #include "dsp/DPRam.h"
@@ -335,7 +335,8 @@ TEST_F(CurveRunTest, ThreeForceCurvesComeFromTheBoardIntoTheArraysAndTheFiles)
         EXPECT_EQ(h.GetNumber("Control", "Number of Curves in this serie"), 3.0);
         EXPECT_NEAR(h.GetNumber("Control", "Z initial value (nm)"), s.GetInitialState(i).m_lfZ, 1e-5);
     }
-    const std::unique_ptr<CCurve> pAverage = ReadCurveFile(m_folder.Path() / "tip_0010_Normal Force_Avg.fz.cur");
+    const std::unique_ptr<CCurve> pAverage =
+        ReadCurveFile(m_folder.Path() / "tip_0010_Normal Force_Avg.fz.cur");
     ASSERT_NE(pAverage, nullptr);
     EXPECT_EQ(pAverage->GetHeader()->GetString("Control", "Index of this Curve"), "Average");
 }
@@ -405,7 +406,8 @@ TEST_F(CurveRunTest, CountsTheBuffersCannotHoldAreRefusedBeforeAnythingIsSent)
          "The number of points of a curve must lie between 1 and 4096."},
         {[](CCurveAcqSettings& s) { s.m_iNumberOfPoints = 0; },
          "The number of points of a curve must lie between 1 and 4096."},
-        {[](CCurveAcqSettings& s) { s.m_iNumberOfCurvesToAcquire = 0; }, "The number of curves must be at least 1."},
+        {[](CCurveAcqSettings& s) { s.m_iNumberOfCurvesToAcquire = 0; },
+         "The number of curves must be at least 1."},
         {[](CCurveAcqSettings& s) { s.m_iNumberOfSamples = 0; }, "The number of samples must be at least 1."},
         {[](CCurveAcqSettings& s)
          {
@@ -487,7 +489,8 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     {
         const auto x = static_cast<std::uint32_t>(RoundToNearestInt(m_micro.XNanometersToDAC(10.0 * k)));
         const auto y = static_cast<std::uint32_t>(RoundToNearestInt(m_micro.YNanometersToDAC(-5.0 * k)));
-        EXPECT_EQ(arrWords[static_cast<size_t>(k + 1)], static_cast<int>((x & 0xFFFFu) << 16 | (y & 0xFFFFu)));
+        EXPECT_EQ(arrWords[static_cast<size_t>(k + 1)],
+                  static_cast<int>((x & 0xFFFFu) << 16 | (y & 0xFFFFu)));
     }
     EXPECT_GE(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_READ_ACQUISITION_POINTS), 0);
     EXPECT_LT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_READ_ACQUISITION_POINTS),
@@ -501,8 +504,9 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     // The progress ends with the run's end, which the caller hears of first.
     PumpMessages();
     const std::vector<std::pair<WPARAM, LPARAM>> arrProgress = {
-        {CURVE_PROGRESS_CREATE, 5}, {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0},
-        {CURVE_PROGRESS_STEP, 0},   {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_DELETE, 0}};
+        {CURVE_PROGRESS_CREATE, 5}, {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0},
+        {CURVE_PROGRESS_STEP, 0},   {CURVE_PROGRESS_STEP, 0}, {CURVE_PROGRESS_STEP, 0},
+        {CURVE_PROGRESS_DELETE, 0}};
     EXPECT_EQ(m_window.m_arrProgress, arrProgress);
 }
 
@@ -512,8 +516,8 @@ TEST_F(CurveRunTest, AStopBeforeTheEchoEndsTheRunAtOnceThroughItsEndSteps)
     script.bEcho = false;
     m_pBoard->ScriptCurveRun(script);
     Settings().PrepareAcquisition(&m_window);
-    ASSERT_TRUE(m_pBoard->WaitUntil([this] { return m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ACQUIRE_CURVES) >= 0; },
-                                    TEST_BOUND_MS));
+    ASSERT_TRUE(m_pBoard->WaitUntil(
+        [this] { return m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ACQUIRE_CURVES) >= 0; }, TEST_BOUND_MS));
     const ULONGLONG ulStart = GetTickCount64();
     Settings().StopAcquisition();
     EXPECT_LT(GetTickCount64() - ulStart, 2000u) << "the board's time-out is 5 s";

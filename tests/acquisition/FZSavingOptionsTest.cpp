@@ -50,7 +50,10 @@ protected:
         }
     }
     fs::path PathOf(const std::string& strName) const { return m_folder.Path() / strName; }
-    std::unique_ptr<CCurve> ReadBack(const std::string& strName) const { return ReadCurveFile(PathOf(strName)); }
+    std::unique_ptr<CCurve> ReadBack(const std::string& strName) const
+    {
+        return ReadCurveFile(PathOf(strName));
+    }
 
     CSavingOptions m_options;
 };

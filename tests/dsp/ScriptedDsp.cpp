@@ -194,7 +194,8 @@ void CScriptedDsp::ScriptCurveRun(const CurveRunScript_t& script, const CurveSam
         if (i == script.iShortCurve)
         {
             forward.block.resize(forward.block.size() - 1 - static_cast<std::size_t>(script.iSurplusWords));
-            forward.block[DSP_HEADER_LENGTH] = static_cast<int>(forward.block.size()) - DSP_BLOCK_HEADER_WORDS;
+            forward.block[DSP_HEADER_LENGTH] =
+                static_cast<int>(forward.block.size()) - DSP_BLOCK_HEADER_WORDS;
         }
         arrSteps.push_back(forward);
         for (int j = 0; j < script.iIVsPerPoint; ++j)

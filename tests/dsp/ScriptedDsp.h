@@ -138,7 +138,8 @@ public:
     void SetWordAnswer(int iIndex, int iValue, int iAnswer, DWORD dwDelayMs);
     // Each time the host writes iValue into word iIndex, the board plays the steps.
     void SetWordScript(int iIndex, int iValue, const std::vector<ScriptedStep_t>& arrSteps);
-    void ScriptCurveRun(const CurveRunScript_t& script, const CurveSampleFunction& samples = SyntheticForceCurve);
+    void ScriptCurveRun(const CurveRunScript_t& script,
+                        const CurveSampleFunction& samples = SyntheticForceCurve);
     // Words ReadMailboxWord gives, in order; 0 once they are used up.
     void QueueMailboxWords(const std::vector<int>& arrWords);
 
