@@ -8,9 +8,11 @@
 
 #include "CurveDisplayFixture.h"
 #include "acquisition/AcquisitionPoints.h"
+#include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveRunMessages.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FZSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RemoteInstructionPrototype.h"
@@ -610,4 +612,60 @@ TEST_F(CurveRunTest, TheIVLimitMessageIsPostedAtEveryEmptyIVCurveUntilItsBoxIsTi
     RunCurves();
     EXPECT_EQ(m_window.m_arrMessages, Expected(3));
     EXPECT_EQ(BoxCount(), 0u);
+    // A count beyond the IV points ends the run at the first curve.
+    script.iIVCount = 9;
+    m_pBoard->ScriptCurveRun(script);
+    RunCurves();
+    EXPECT_EQ(m_window.m_arrMessages, Expected(0));
+    EXPECT_FALSE(Settings().m_bAllCurvesAcquired);
+    EXPECT_TRUE(WaitForLog("Curve 0's IV count 0 is missing or outside 0 to 8", 1));
+}
+
+TEST_F(CurveSettingsTest, AnIVCurveTakesItsBufferOrTheVirtualValueOfItsTwoSources)
+{
+    CFZSettings fz;
+    fz.SetNumberOfIVPoints(4);
+    ASSERT_TRUE(fz.m_pCurveDAArray->AllocateIV(2, 2, 4, true));
+    for (int p = 0; p < 4; p++)
+    {
+        fz.m_ppChannelData[1][static_cast<size_t>(p)] = 10 * p - 7;
+        fz.m_ppChannelData[3][static_cast<size_t>(p)] = 100 + p;
+        fz.m_ppChannelData[4][static_cast<size_t>(p)] = -200 * p;
+    }
+    if (!m_doc.m_pChannelsVirtualData)
+        m_doc.m_pChannelsVirtualData = std::make_unique<CChannelsVirtualData>();
+    const CChannelsVirtualData* pVirtual = GetChannelsVirtualData();
+    ASSERT_NE(pVirtual, nullptr);
+    const int arrSources[2] = {3, 4};
+    struct Case_t
+    {
+        bool bVirtual;
+        bool bResolved;
+        const char* pszName;
+        float (*pfnExpected)(const CChannelsVirtualData&, int a, int b, int iPlain);
+    };
+    const Case_t CASES[] = {
+        {false, false, "", [](const CChannelsVirtualData&, int, int, int iPlain) { return float(iPlain); }},
+        {true, true, "Decoupled Lateral Force",
+         [](const CChannelsVirtualData& v, int a, int b, int) { return v.DecoupledLateralForce(a, b, 1.0); }},
+        {true, true, "Phase Shift (2)",
+         [](const CChannelsVirtualData& v, int a, int b, int) { return v.PhaseAngle(float(a), float(b)); }},
+        {true, false, "Phase Shift", [](const CChannelsVirtualData&, int, int, int) { return 0.0f; }},
+    };
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.pszName);
+        fz.ComputeVirtualChannels(c.bVirtual, c.bResolved, c.pszName, 1, 1, 1, arrSources,
+                                  &CCurveDAArray::SetIVForwardValue);
+        for (int p = 0; p < 4; p++)
+            EXPECT_EQ(fz.m_pCurveDAArray->GetIVValue(1, 1, p),
+                      c.pfnExpected(*pVirtual, 100 + p, -200 * p, 10 * p - 7))
+                << p;
+    }
+    // A name of no virtual channel stores nothing; nor does a buffer outside the 29.
+    fz.m_pCurveDAArray->SetIVForwardValue(0, 0, 2, 5.0f);
+    fz.ComputeVirtualChannels(true, true, "Amplitude", 0, 0, 1, arrSources,
+                              &CCurveDAArray::SetIVForwardValue);
+    fz.ComputeVirtualChannels(false, false, "", 0, 0, 29, nullptr, &CCurveDAArray::SetIVForwardValue);
+    EXPECT_EQ(fz.m_pCurveDAArray->GetIVValue(0, 0, 2), 5.0f);
 }
