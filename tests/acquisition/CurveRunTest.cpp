@@ -520,6 +520,12 @@ TEST_F(CurveRunTest, AStopBeforeTheEchoEndsTheRunAtOnceThroughItsEndSteps)
     Settings().PrepareAcquisition(&m_window);
     ASSERT_TRUE(m_pBoard->WaitUntil(
         [this] { return m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ACQUIRE_CURVES) >= 0; }, TEST_BOUND_MS));
+    // While it runs, no run of any kind starts.
+    m_arrMessages.clear();
+    std::unique_ptr<CCurveAcqSettings> pIZ(CreateCurveAcqSettings(CURVE_KIND_NAME_IZ));
+    pIZ->PrepareAcquisition(&m_window);
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0], "Please, stop the previous curve acquisition first.");
     const ULONGLONG ulStart = GetTickCount64();
     Settings().StopAcquisition();
     EXPECT_LT(GetTickCount64() - ulStart, 2000u) << "the board's time-out is 5 s";
