@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/FZSettings.h"
+#include "acquisition/GCSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RemoteInstructionPrototype.h"
@@ -674,4 +677,100 @@ TEST_F(CurveSettingsTest, AnIVCurveTakesItsBufferOrTheVirtualValueOfItsTwoSource
                               &CCurveDAArray::SetIVForwardValue);
     fz.ComputeVirtualChannels(false, false, "", 0, 0, 29, nullptr, &CCurveDAArray::SetIVForwardValue);
     EXPECT_EQ(fz.m_pCurveDAArray->GetIVValue(0, 0, 2), 5.0f);
+}
+
+TEST_F(CurveSettingsTest, EachKindFillsTheBlockWordsOfItsRampAndTimes)
+{
+    CScriptedDsp::Options_t options;
+    options.lfSamplingFrequency = 10000.0;
+    CScriptedDsp board(options);
+    CMicro micro;
+    SetDsp(&board);
+    SetMicro(&micro);
+    using Words_t = std::vector<std::pair<int, int>>;
+    struct Kind_t
+    {
+        const char* pszKind;
+        // Sets the object up and gives the words it must fill.
+        Words_t (*pfnSetUp)(CCurveAcqSettings& s, const CMicro& micro);
+    };
+    const Kind_t KINDS[] = {
+        {CURVE_KIND_NAME_GC,
+         [](CCurveAcqSettings& s, const CMicro&) -> Words_t
+         {
+             s.m_lfInitialValue = 0.0;
+             s.m_lfFinalValue = 2.0;
+             s.m_lfSpeed = 4.0;
+             // |2 - 0| x 10 kHz / (100 points x 4 per second): 50 samples a point.
+             return {{3, s.m_pOutputChannel->GetPrimaryNumber() - 1},
+                     {4, 0},
+                     {5, 6553},
+                     {8, 50},
+                     {17, 1},
+                     {36, 0},
+                     {45, CURVE_KIND_GC}};
+         }},
+        {CURVE_KIND_NAME_GC,
+         [](CCurveAcqSettings& s, const CMicro&) -> Words_t
+         {
+             auto& gc = static_cast<CGCSettings&>(s);
+             gc.SetModeByName("Time");
+             gc.SetUseOutputChannel(false);
+             gc.SetCurveTime(50.0);
+             return {{3, -1}, {8, 5}, {17, 0}, {36, 1}};
+         }},
+        {CURVE_KIND_NAME_GC,
+         [](CCurveAcqSettings& s, const CMicro&) -> Words_t
+         {
+             auto& gc = static_cast<CGCSettings&>(s);
+             gc.SetMode(GC_MODE_REMANENT_LOOPS);
+             gc.SetRemanentPulseTime(3.0);
+             gc.SetRemanentPauseTime(2.0);
+             gc.SetRemanentMinDCBias(-1.0);
+             gc.SetRemanentMaxDCBias(1.0);
+             return {{8, 30}, {36, 2}, {55, -3276}, {56, 3276}, {57, 20}};
+         }},
+        {CURVE_KIND_NAME_ZV,
+         [](CCurveAcqSettings& s, const CMicro& micro) -> Words_t
+         {
+             s.m_lfInitialValue = 500.0;
+             s.m_lfFinalValue = 100.0;
+             s.m_iNumberOfSamples = 7;
+             // The end nearer the present bias (0 mV) starts.
+             return {{4, micro.BiasToDAC(100.0)},
+                     {5, micro.BiasToDAC(500.0)},
+                     {8, 7},
+                     {19, 0},
+                     {45, CURVE_KIND_ZV}};
+         }},
+        {CURVE_KIND_NAME_FZ,
+         [](CCurveAcqSettings& s, const CMicro& micro) -> Words_t
+         {
+             s.m_lfInitialZMotion = 10.0;
+             s.m_fAmplitudeStepPercent = 12.5f;
+             s.m_bLimitEnable = true;
+             s.SetLimitType(CURVE_LIMIT_RELATIVE);
+             s.m_pLimitChannel = s.m_pOutputChannel;
+             s.m_lfWaitTime = 2.0;
+             return {{13, 2},  {15, s.m_pOutputChannel->GetPrimaryNumber()},
+                     {10, 20}, {18, -RoundToNearestInt(micro.ZNanometersToDAC(10.0, false, false))},
+                     {19, 1},  {33, std::bit_cast<std::int32_t>(12.5f)},
+                     {35, -1}, {45, CURVE_KIND_FZ}};
+         }},
+    };
+    for (const Kind_t& kind : KINDS)
+    {
+        std::unique_ptr<CCurveAcqSettings> pSettings(CreateCurveAcqSettings(kind.pszKind));
+        pSettings->m_iNumberOfCurves = pSettings->m_iNumberOfCurvesToAcquire = 2;
+        pSettings->m_iNumberOfPoints = 100;
+        pSettings->m_iNumberOfSamples = 1;
+        const Words_t arrWords = kind.pfnSetUp(*pSettings, micro);
+        ASSERT_TRUE(pSettings->FillRampBlock());
+        for (const auto& [iWord, iValue] : arrWords)
+            EXPECT_EQ(pSettings->m_pRampBlock->m_iWords[iWord], iValue) << kind.pszKind << " word " << iWord;
+        EXPECT_EQ(pSettings->m_pRampBlock->m_iWords[6], 2);
+        EXPECT_EQ(pSettings->m_pRampBlock->m_iWords[7], 100);
+    }
+    SetMicro(nullptr);
+    SetDsp(nullptr);
 }
