@@ -26,6 +26,13 @@ CKindRegistry<CIniFile> s_iniFiles;
 CKindRegistry<CFZDAData> s_daData;
 CKindRegistry<CFZSavingOptions> s_savingOptions;
 CKindRegistry<CPSFrameFZ> s_frames;
+std::atomic<HWND> s_arrSheets[CURVE_KIND_COUNT] = {};
+std::atomic<bool> s_arrSheetExtraPages[CURVE_KIND_COUNT] = {};
+
+bool IsKind(int iKind)
+{
+    return iKind >= 0 && iKind < CURVE_KIND_COUNT;
+}
 } // namespace
 
 CIniFile* GetCurveIniFile(int iKind)
@@ -66,4 +73,22 @@ CPSFrameFZ* GetCurvePSFrame(int iKind)
 void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame)
 {
     s_frames.Set(iKind, pFrame);
+}
+
+HWND GetCurveSheetWindow(int iKind)
+{
+    return IsKind(iKind) ? s_arrSheets[iKind].load(std::memory_order_acquire) : nullptr;
+}
+
+bool CurveSheetHasExtraPage(int iKind)
+{
+    return IsKind(iKind) && GetCurveSheetWindow(iKind) && s_arrSheetExtraPages[iKind].load();
+}
+
+void SetCurveSheet(int iKind, HWND hSheet, bool bHasExtraPage)
+{
+    if (!IsKind(iKind))
+        return;
+    s_arrSheetExtraPages[iKind].store(hSheet && bHasExtraPage);
+    s_arrSheets[iKind].store(hSheet, std::memory_order_release);
 }

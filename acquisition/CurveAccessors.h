@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowTypes.h"
+
 class CFZDAData;
 class CFZSavingOptions;
 class CIniFile;
@@ -33,3 +35,9 @@ void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions);
 // The acquisition frame's floating curve frame of the kind, while it is open.
 CPSFrameFZ* GetCurvePSFrame(int iKind);
 void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame);
+// The window of the kind's modeless curve sheet while it exists, and whether the sheet holds the
+// extra settings page (the acquisition-point choice); registered by the sheet. Runs post their
+// progress to that window.
+HWND GetCurveSheetWindow(int iKind);
+bool CurveSheetHasExtraPage(int iKind);
+void SetCurveSheet(int iKind, HWND hSheet, bool bHasExtraPage);

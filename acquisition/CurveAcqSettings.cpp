@@ -355,6 +355,9 @@ CFZDAData* CCurveAcqSettings::GetCurveDAData() const
 
 void CCurveAcqSettings::StopAcquisition()
 {
+    // A run still starting sees the flag in its waits for the echo and the hand-shake and ends at once.
+    if (m_iAcquisitionState == CURVE_STATE_STARTING)
+        m_pThread->m_bStopThread = TRUE;
     WaitWhile([this] { return m_iAcquisitionState == CURVE_STATE_STARTING; },
               "CCurveAcqSettings::StopAcquisition");
     if (m_iAcquisitionState == CURVE_STATE_RUNNING)

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "acquisition/CurveAcquisitionInitialState.h"
+#include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveRampBlock.h"
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 
 class CChannel;
 class CCommonThread;
-class CCurveDAArray;
 class CCurveWithIVsAcqSettings;
 class CFZDAData;
 class CIniFile;
@@ -153,6 +154,25 @@ public:
     // A default state outside the run's curves.
     CCurveAcquisitionInitialState GetInitialState(int iCurve) const;
 
+    // The run (CurveAcqSettingsRun.cpp). GUI thread: checks the settings (refusing, with a message
+    // and before anything is stopped or sent, counts the sample buffers or the IV tables cannot
+    // hold, a GC ramp of speed 0 and arrays that cannot be made), fills the block and starts the
+    // worker, whose messages go to pCaller while its window exists.
+    void PrepareAcquisition(CWnd* pCaller);
+    // Words 0 to 45 and 52 to 57 of the block, zeroed first; false for an object of no kind.
+    bool FillRampBlock();
+    // FZ and IZ: the iIV-th IV curve of row iRow from the sample buffers, point by point through
+    // pfnStore: buffer iDataIndex as it is, or with bVirtual the virtual value of buffers
+    // piSources[0] and [1] named by strName (0 when they are not resolved; nothing for a name
+    // that is none of the virtual ones).
+    void ComputeVirtualChannels(bool bVirtual, bool bResolved, const CString& strName, int iRow, int iIV,
+                                int iDataIndex, const int* piSources, CCurveDAArray::StoreValue_t pfnStore);
+    // The window of m_pCallerWnd, taken by the preparation: posts to it are dropped once it is gone.
+    HWND GetCallerWindow() const { return m_hCallerWnd; }
+
+    // Process-wide: the user ticked "Do not show again" on the IV-limit message of a run.
+    static std::atomic<bool> s_bDontShowIVLimitMessage;
+
     CCurveDAArray* m_pCurveDAArray = nullptr;
     CChannel* m_pOutputChannel = nullptr;
     double m_lfFinalValue = 0.0;
@@ -210,6 +230,8 @@ public:
     CString m_strName;
     std::vector<CCurveAcquisitionInitialState> m_pInitialStates;
     bool m_bAcquisitionPointDefault = false;
+    // The run's collected curves all came (the remote command's answer).
+    std::atomic<bool> m_bAllCurvesAcquired{false};
 
 protected:
     // The kind's settings pair; null without it.
@@ -226,7 +248,20 @@ protected:
     void WriteLimit(CIniFile& ini, const CString& strSection) const;
     // The limit flag, value, type and channel of the kind's dialog section.
     void ReadLimit(CIniFile& ini, const CString& strSection);
+
+private:
+    // The steps of the preparation and the worker (CurveAcqSettingsRun.cpp).
+    bool RefuseUnfitCounts();
+    bool UseAcquisitionPoints() const;
+    void FillPositions(bool bAcquisitionPoints);
+    void FillKindRamp();
+    int SamplesPerPoint();
+
+    HWND m_hCallerWnd = nullptr;
 };
+
+// The worker of a run: its data pointer is the settings object; returns 0.
+UINT CurveAcquisitionThreadProc(CCommonThread* pThread);
 
 // The settings of a kind by its name; null for any other text. The caller owns the object.
 CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind);

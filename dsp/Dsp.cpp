@@ -199,8 +199,10 @@ BOOL CDsp::WriteDPRam(int iIndex, int iValue, BOOL bSend)
     CMutexHold hold(*this, DSP_MUTEX_TRANSFER, "CDsp::WriteDPRam");
     if (!hold.IsHeld())
         return FALSE;
-    WriteDPRamWord(iIndex, iValue);
+    // The shadow first: a board's answer to this very write (the word-2 hand-shakes) lands after
+    // it, never under it.
     word = iValue;
+    WriteDPRamWord(iIndex, iValue);
     return TRUE;
 }
 

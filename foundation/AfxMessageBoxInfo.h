@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -11,8 +13,14 @@ public:
     CAfxMessageBoxInfo(const CString& strText, UINT nType, UINT nIDHelp);
     virtual ~CAfxMessageBoxInfo();
 
+    // Shows the box on the GUI thread: with a do-not-show flag, a box with the "Do not show
+    // again" check box whose state goes into the flag; nothing while the flag is set.
+    int Show() const;
+
     CString m_strText;
     UINT m_nType;
     // Carried with the request; the receiver does not use it.
     UINT m_nIDHelp;
+    // A process-wide flag of the sender's, which outlives every request; null for a plain box.
+    std::atomic<bool>* m_pbDontShowAgain = nullptr;
 };

@@ -374,7 +374,7 @@ LRESULT CZoltMainFrame::OnShowMessageBox(WPARAM wParam, LPARAM)
     auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
     if (!pInfo)
         return 0;
-    ShowMessageBox(pInfo->m_strText, pInfo->m_nType);
+    pInfo->Show();
     delete pInfo;
     return 0;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "CurveSettingsFixture.h"
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/FZDAData.h"
+#include "data/Curve.h"
 #include "dsp/Dsp.h"
+#include "files/GraphReader.h"
+#include "foundation/ZoltStream.h"
 
 // An FZ display data of one view on "Normal Force" in volts, registered, whose acquisition
 // settings run C curves of N points each way.
@@ -58,4 +62,19 @@ protected:
 inline float Scaled(double lfValue)
 {
     return static_cast<float>(lfValue * CDsp::GetVoltsPerDACUnit());
+}
+
+// A saved curve read back through the format table; null (with a failure) when it is not one.
+inline std::unique_ptr<CCurve> ReadCurveFile(const std::filesystem::path& path)
+{
+    CZoltStream stream;
+    EXPECT_TRUE(stream.Open(path.string().c_str())) << path;
+    const CGraphReader reader;
+    CGraph* pGraph = nullptr;
+    const int iResult = reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE);
+    std::unique_ptr<CGraph> pOwned(pGraph);
+    EXPECT_EQ(iResult, GRAPH_READ_OK) << path;
+    if (!pGraph || !pGraph->IsCurve())
+        return nullptr;
+    return std::unique_ptr<CCurve>(static_cast<CCurve*>(pOwned.release()));
 }

@@ -10,9 +10,7 @@
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
-#include "files/GraphReader.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/ZoltStream.h"
 
 namespace fs = std::filesystem;
 
@@ -54,16 +52,7 @@ protected:
     fs::path PathOf(const std::string& strName) const { return m_folder.Path() / strName; }
     std::unique_ptr<CCurve> ReadBack(const std::string& strName) const
     {
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(PathOf(strName).string().c_str())) << strName;
-        const CGraphReader reader;
-        CGraph* pGraph = nullptr;
-        const int iResult = reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE);
-        std::unique_ptr<CGraph> pOwned(pGraph);
-        EXPECT_EQ(iResult, GRAPH_READ_OK) << strName;
-        if (!pGraph || !pGraph->IsCurve())
-            return nullptr;
-        return std::unique_ptr<CCurve>(static_cast<CCurve*>(pOwned.release()));
+        return ReadCurveFile(PathOf(strName));
     }
 
     CSavingOptions m_options;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/DspDebugger.h"
@@ -158,6 +159,65 @@ void CScriptedDsp::SetWordAnswer(int iIndex, int iValue, int iAnswer, DWORD dwDe
     m_mapWordAnswers[{iIndex, iValue}] = {iAnswer, dwDelayMs};
 }
 
+void CScriptedDsp::SetWordScript(int iIndex, int iValue, const std::vector<ScriptedStep_t>& arrSteps)
+{
+    CScriptLock lock(m_csScript);
+    m_mapWordScripts[{iIndex, iValue}] = arrSteps;
+}
+
+void CScriptedDsp::ScriptCurveRun(const CurveRunScript_t& script, const CurveSampleFunction& samples)
+{
+    if (script.bEcho)
+        SetResponse({DO_ACQUIRE_CURVES, true, 0, {}});
+    else
+        SetNoEcho(DO_ACQUIRE_CURVES);
+    if (script.bHandshake)
+        SetWordAnswer(DPRAM_WORD_TRANSFER, -1, 0, 0);
+    const auto block = [&script](int iKind, std::vector<int> arrPayload)
+    {
+        ScriptedStep_t step;
+        step.block = MakeBlock(iKind, arrPayload);
+        step.dwDelayMs = script.dwBlockDelayMs;
+        return step;
+    };
+    const auto curveBlock = [&](int iCurve, int iPoints, bool bForward)
+    {
+        std::vector<int> arrPayload = MakeCurvePayload(iCurve, iPoints, bForward, samples);
+        arrPayload.resize(arrPayload.size() + static_cast<std::size_t>(script.iSurplusWords), 0);
+        return block(DSP_BLOCK_GENERAL_DATA, arrPayload);
+    };
+    std::vector<ScriptedStep_t> arrSteps;
+    for (int i = 0; i < script.iCurves; ++i)
+    {
+        arrSteps.push_back(block(DSP_BLOCK_GENERAL_DATA, CurveInitialState(i)));
+        ScriptedStep_t forward = curveBlock(i, script.iPoints, true);
+        if (i == script.iShortCurve)
+        {
+            forward.block.resize(forward.block.size() - 1 - static_cast<std::size_t>(script.iSurplusWords));
+            forward.block[DSP_HEADER_LENGTH] =
+                static_cast<int>(forward.block.size()) - DSP_BLOCK_HEADER_WORDS;
+        }
+        arrSteps.push_back(forward);
+        for (int j = 0; j < script.iIVsPerPoint; ++j)
+        {
+            arrSteps.push_back(curveBlock(100 * i + j, script.iIVPoints, true));
+            arrSteps.push_back(curveBlock(100 * i + j, script.iIVPoints, false));
+            arrSteps.push_back(
+                block(DSP_BLOCK_CURVE_WORDS, {script.iIVCount < 0 ? script.iIVPoints : script.iIVCount}));
+        }
+        for (int iWord = 1; iWord <= 2; ++iWord)
+        {
+            ScriptedStep_t word;
+            word.iWordIndex = DPRAM_FIRST_TABLE_WORD + iWord;
+            word.iWordValue = iWord == 2 && !script.bBackward ? 0 : script.iPoints;
+            arrSteps.push_back(word);
+        }
+        if (script.bBackward)
+            arrSteps.push_back(curveBlock(i, script.iPoints, false));
+    }
+    SetWordScript(DPRAM_WORD_TRANSFER, 1, arrSteps);
+}
+
 void CScriptedDsp::QueueMailboxWords(const std::vector<int>& arrWords)
 {
     CScriptLock lock(m_csScript);
@@ -176,6 +236,25 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
         item.iValue = answer->second.iAnswer;
         item.ulDue = GetTickCount64() + answer->second.dwDelayMs;
         Schedule(std::move(item));
+    }
+    if (const auto script = m_mapWordScripts.find({iIndex, iValue}); script != m_mapWordScripts.end())
+    {
+        ULONGLONG ulDue = NextDue(0);
+        for (const ScriptedStep_t& step : script->second)
+        {
+            ulDue += step.dwDelayMs;
+            Item_t item;
+            if (step.iWordIndex >= 0)
+            {
+                item.eKind = ITEM_WORD;
+                item.iIndex = step.iWordIndex;
+                item.iValue = step.iWordValue;
+            }
+            else
+                item = MakeBlockItem(step.block, 1);
+            item.ulDue = ulDue;
+            Schedule(std::move(item));
+        }
     }
     if (iIndex == DPRAM_WORD_ACTION)
     {
@@ -492,6 +571,47 @@ DspDataBlock CScriptedDsp::MakeLineBlock(const LineBlockLayout_t& layout, const 
     block[13] = layout.iDirection;
     block[24] = layout.iZOffset;
     return block;
+}
+
+std::vector<int> CScriptedDsp::MakeCurvePayload(int iCurve, int iPoints, bool bForward,
+                                                const CurveSampleFunction& samples)
+{
+    constexpr int PAIRS = 12;
+    std::vector<int> arrPayload(static_cast<std::size_t>(PAIRS * iPoints));
+    for (int k = 0; k < PAIRS; ++k)
+        for (int p = 0; p < iPoints; ++p)
+        {
+            const auto uFirst = static_cast<std::uint16_t>(samples(2 * k, iCurve, p, iPoints, bForward));
+            const auto uSecond = static_cast<std::uint16_t>(samples(2 * k + 1, iCurve, p, iPoints, bForward));
+            arrPayload[static_cast<std::size_t>(k * iPoints + p)] =
+                static_cast<int>(static_cast<std::uint32_t>(uSecond) << 16 | uFirst);
+        }
+    return arrPayload;
+}
+
+std::vector<int> CScriptedDsp::CurveInitialState(int iCurve)
+{
+    return {1000 + 10 * iCurve, -2000 - 10 * iCurve, 300 * iCurve - 500, 1638};
+}
+
+short CScriptedDsp::SyntheticForceCurve(int iChannel, int iCurve, int iPoint, int iPoints, bool bForward)
+{
+    constexpr double CONTACT = 0.6;
+    constexpr double ADHESION = 0.15;
+    constexpr double PI = 3.141592653589793;
+    const double t = iPoints > 1 ? static_cast<double>(iPoint) / (iPoints - 1) : 0.0;
+    double lfValue = 0.0;
+    if (iChannel == 0)
+    {
+        if (t >= CONTACT)
+            lfValue = 20000.0 * (t - CONTACT) / (1.0 - CONTACT);
+        else if (!bForward && t > CONTACT - ADHESION)
+            lfValue = -3000.0 * std::sin(PI * (CONTACT - t) / ADHESION);
+        lfValue += 50.0 * iCurve;
+    }
+    else
+        lfValue = (bForward ? 1.0 : -1.0) * (700.0 * iChannel + 3.0 * iPoint + 11.0 * iCurve);
+    return static_cast<short>(std::clamp(std::lround(lfValue), -32768L, 32767L));
 }
 
 short CScriptedDsp::SyntheticSurface(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace)

@@ -79,6 +79,43 @@ public:
         int iOffsetY = 0;
         int iZOffset = 0;
     };
+    // A step a host's word write sets off: a block, or (iWordIndex 0 or more) a word the board
+    // writes, each dwDelayMs after the step before it.
+    struct ScriptedStep_t
+    {
+        DspDataBlock block;
+        DWORD dwDelayMs = 0;
+        int iWordIndex = -1;
+        int iWordValue = 0;
+    };
+
+    // The sample of a channel at a point of a curve ramp of iPoints points.
+    using CurveSampleFunction =
+        std::function<short(int iChannel, int iCurve, int iPoint, int iPoints, bool bForward)>;
+    // How the board answers a curve run (DO_ACQUIRE_CURVES): it echoes the action, answers the
+    // host's -1 in word 2 with 0, and once the host writes 1 there plays, curve after curve, the
+    // initial state, the forward block, per IV curve its forward and backward blocks and its
+    // count, table words 1 and 2 (the points of both ramps) and the backward block. The variants
+    // are a deaf board, one without the hand-shake, a slow one, a short block and surplus words.
+    struct CurveRunScript_t
+    {
+        int iCurves = 3;
+        int iPoints = 16;
+        bool bBackward = true;
+        int iIVsPerPoint = 0;
+        int iIVPoints = 0;
+        // The count of every IV curve; -1 all its points.
+        int iIVCount = -1;
+        bool bEcho = true;
+        bool bHandshake = true;
+        // Before every block.
+        DWORD dwBlockDelayMs = 0;
+        // This curve's forward block one word short.
+        int iShortCurve = -1;
+        // Words beyond the points of every curve block.
+        int iSurplusWords = 0;
+    };
+
     // The sample of a channel at a point of a line.
     using SurfaceFunction =
         std::function<short(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace)>;
@@ -99,6 +136,10 @@ public:
     // Each time the host writes iValue into word iIndex, the board writes iAnswer there
     // dwDelayMs later; without an answer the word stays as the host wrote it.
     void SetWordAnswer(int iIndex, int iValue, int iAnswer, DWORD dwDelayMs);
+    // Each time the host writes iValue into word iIndex, the board plays the steps.
+    void SetWordScript(int iIndex, int iValue, const std::vector<ScriptedStep_t>& arrSteps);
+    void ScriptCurveRun(const CurveRunScript_t& script,
+                        const CurveSampleFunction& samples = SyntheticForceCurve);
     // Words ReadMailboxWord gives, in order; 0 once they are used up.
     void QueueMailboxWords(const std::vector<int>& arrWords);
 
@@ -127,6 +168,16 @@ public:
     // in the host's memory order; each direction holds its points in column order.
     static DspDataBlock MakeLineBlock(const LineBlockLayout_t& layout,
                                       const SurfaceFunction& surface = SyntheticSurface);
+    // A curve block: 12 channel pairs one after the other, one word per point of a pair, its
+    // first channel in the low half.
+    static std::vector<int> MakeCurvePayload(int iCurve, int iPoints, bool bForward,
+                                             const CurveSampleFunction& samples = SyntheticForceCurve);
+    // The 4 words of curve i's initial state: X, Y, Z and bias in DAC units.
+    static std::vector<int> CurveInitialState(int iCurve);
+    // Channel 0 is a force-distance curve: flat out of contact, the contact slope over the last
+    // 40 percent of the ramp, and on the way back an adhesion dip below zero before the tip comes
+    // free; every other channel a ramp of its own, negative on the way back.
+    static short SyntheticForceCurve(int iChannel, int iCurve, int iPoint, int iPoints, bool bForward);
     // A landscape of waves and a slope that differs per channel, direction and retrace.
     static short SyntheticSurface(int iChannel, int iLine, int iPoint, bool bForward, bool bRetrace);
 
@@ -187,6 +238,7 @@ private:
     mutable CRITICAL_SECTION m_csScript;
     std::map<int, ScriptedResponse_t> m_mapResponses;
     std::map<std::pair<int, int>, WordAnswer_t> m_mapWordAnswers;
+    std::map<std::pair<int, int>, std::vector<ScriptedStep_t>> m_mapWordScripts;
     std::vector<Item_t> m_arrItems;
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;
