@@ -9,6 +9,7 @@
 #include "platform/win/Types.h"
 
 class CChannelInput;
+class CChannelsManagerInput;
 class CDADoc;
 class CDPRam;
 class CDsp;
@@ -157,6 +158,14 @@ private:
     void SendChangedBiasAndSetPoint();
     // A changed non-linearity correction starts or finishes on the board.
     void TellNonLinearCorrection();
+    // The photodiode tune (THREAD_DO_PHOTODIODE_TUNE): the tip withdrawn and the loop opened, the
+    // first head's three photodiode inputs streamed from the mailbox into the inputs' last values
+    // while the action stays, then gains, relay, controller and feedback as they were.
+    void PhotodiodeTune();
+    // Three readings, answered with iAnswer; into the inputs' last values when given.
+    void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs, int iAnswer);
+    // The Z piezo moved: the approach panel and the scan bar read it again.
+    static void PostToCurvePanels();
     // The countdown of an initial stage longer than 2 s to the force-clamp frame.
     void ForceClampCountdown(int iInitialTimeMs);
     void CollectForceClampCurves(CDsp& dsp, CDPRam& dpram, CForceClampSettings& settings, bool bPoints);
