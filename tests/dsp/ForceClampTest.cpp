@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ThreadDSPFixture.h"
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -205,6 +206,42 @@ TEST_F(ForceClampTest, ARunSendsItsTableFillsItsCurvesAndRestoresTheController)
     EXPECT_FLOAT_EQ(arrControllers[arrControllers.size() - 2], 4.0f * arrControllers.back());
     m_pThread->SetAction(THREAD_DO_NOTHING);
     EXPECT_TRUE(WaitForAck(THREAD_DO_NOTHING));
+}
+
+TEST_F(ForceClampTest, AtTheAcquisitionPointsEachCurveMarksItsPoint)
+{
+    CAcquisitionPoints points;
+    ASSERT_TRUE(points.AddPoint(CRealPoint(10.0, 20.0)));
+    ASSERT_TRUE(points.AddPoint(CRealPoint(-10.0, 5.0)));
+    SetMainChannelViewerAcquisitionPoints(&points);
+    m_pSettings->m_bUseAcquisitionPoints = true;
+    CScriptedDsp& board = StartBoard();
+    StartClamp();
+    // The points went first; the table of one interval is the last 9 words.
+    const std::vector<int> arrSent = SentTable();
+    ASSERT_GT(arrSent.size(), 9u);
+    const std::vector<int> arrTable(arrSent.end() - 9, arrSent.end());
+    EXPECT_EQ(arrTable[1], 2) << "a curve a point";
+    EXPECT_EQ(arrTable[3], 1);
+    EXPECT_GE(board.FindTransfer(DPRAM_WORD_ACTION, DO_READ_ACQUISITION_POINTS), 0);
+    EXPECT_EQ(board.FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY_TO_LINE_CENTER), -1) << "the tip stays";
+    for (int k = 0; k < 2; ++k)
+    {
+        SendCurve(1, {{Record(static_cast<short>(k), 0)}});
+        ASSERT_TRUE(board.WaitUntil(
+            [&] { return PostsOf(WM_ACQUISITION_POINT_MEASURED).size() > std::size_t(k); }, TEST_BOUND_MS));
+        ASSERT_TRUE(board.WaitUntil([&] { return m_pDPRam->GetDPRamParameter(0) == 0; }, TEST_BOUND_MS));
+    }
+    board.SendWord(PARAMETER_STATE, 2);
+    ASSERT_TRUE(WaitForNotify(2));
+    SetMainChannelViewerAcquisitionPoints(nullptr);
+    const std::vector<PostedMessage_t> arrMarks = PostsOf(WM_ACQUISITION_POINT_MEASURED);
+    ASSERT_EQ(arrMarks.size(), 3u);
+    EXPECT_EQ(arrMarks[0].wParam, 0u);
+    EXPECT_EQ(arrMarks[1].wParam, 1u);
+    EXPECT_EQ(arrMarks[2].wParam, static_cast<WPARAM>(-1));
+    EXPECT_EQ(arrMarks[2].iWindow, DSP_WINDOW_MAIN_CHANNEL_VIEWER);
+    EXPECT_EQ(m_pSettings->GetNumberOfCurveGroups(), 2);
 }
 
 TEST_F(ForceClampTest, CountsFromTheBoardAreCheckedAgainstTheCurveBuffers)
