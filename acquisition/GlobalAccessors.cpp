@@ -544,3 +544,13 @@ void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd)
 {
     StoreIndexed(s_thDialogFeedbackAuxiliarPage, iIndex, hWnd);
 }
+
+CForceClampSettings* GetForceClampSettings()
+{
+    return LoadRegistered<CForceClampSettings>();
+}
+
+void SetForceClampSettings(CForceClampSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}

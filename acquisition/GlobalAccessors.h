@@ -233,3 +233,8 @@ HWND GetDialogDynamicSmallWindow(int iIndex);
 void SetDialogDynamicSmallWindow(int iIndex, HWND hWnd);
 HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex);
 void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd);
+
+// The acquisition document's force-clamp settings, registered by their owner; null until then.
+class CForceClampSettings;
+CForceClampSettings* GetForceClampSettings();
+void SetForceClampSettings(CForceClampSettings* pSettings);

@@ -319,12 +319,7 @@ BOOL CMicro::ZWithdraw(BOOL bInteractive)
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
     if (bInteractive)
-    {
-        auto* pText = new (std::nothrow) CString("Withdrawing, Please wait");
-        if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
-                                      reinterpret_cast<WPARAM>(pText), 1))
-            delete pText;
-    }
+        PostWaitTextToAcquisitionFrame("Withdrawing, Please wait");
     BOOL bConfirmed = DoDSPAction(DO_ZWITHDRAW) && WaitForWithdrawEcho();
     CElectronics* pElectronics = GetElectronics();
     if (IsSecureGainOn() && pElectronics)

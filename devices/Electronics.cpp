@@ -9,6 +9,7 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
@@ -309,6 +310,14 @@ void CElectronics::SetLockInPresent(int iIndex, bool bPresent)
 bool CElectronics::IsLockInPresent(int iIndex) const
 {
     return iIndex >= 0 && iIndex < ELECTRONICS_MAX_LOCK_INS && m_bLockInPresent[iIndex];
+}
+
+bool CElectronics::IsBiasMonitorAlternate() const
+{
+    CHeadSettings head;
+    if (CopyActiveHead(&head) && (head.GetType() == "NC-AFM Interface" || head.GetType() == "UNISOKU"))
+        return false;
+    return m_bBiasMonitorAlternate;
 }
 
 int CElectronics::GetLockInCount() const

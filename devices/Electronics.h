@@ -125,6 +125,10 @@ public:
 
     void SetLockInPresent(int iIndex, bool bPresent);
     bool IsLockInPresent(int iIndex) const;
+    // The bias monitor goes out on the alternate routing code; never under the heads
+    // "NC-AFM Interface" and "UNISOKU", whose bias line is wired the usual way.
+    bool IsBiasMonitorAlternate() const;
+    void SetBiasMonitorAlternate(bool bAlternate) { m_bBiasMonitorAlternate = bAlternate; }
     // The boards reported present.
     int GetLockInCount() const;
     // Takes the board into slot iIndex (0 or 1) and marks it present; FALSE, and the board
@@ -222,6 +226,7 @@ protected:
     // Nothing written yet.
     std::atomic<int> m_iLastZOffsetDAC{-12345678};
     std::atomic<bool> m_bLockInPresent[ELECTRONICS_MAX_LOCK_INS] = {};
+    std::atomic<bool> m_bBiasMonitorAlternate{false};
 
 private:
     // Deletes the boards and clears their slots.

@@ -51,3 +51,13 @@ BOOL PostMessageBoxToAcquisitionFrame(const CString& strText, UINT nType)
     LogMessage("[PostMessageBoxToAcquisitionFrame] Not shown: %s", strText.GetString());
     return FALSE;
 }
+
+BOOL PostWaitTextToAcquisitionFrame(const CString& strText)
+{
+    auto* pText = new (std::nothrow) CString(strText);
+    if (pText &&
+        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(pText), 1))
+        return TRUE;
+    delete pText;
+    return FALSE;
+}

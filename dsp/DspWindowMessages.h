@@ -51,6 +51,12 @@ inline constexpr UINT WM_SECURE_AFTER_SAVE = 0x80A4;
 inline constexpr UINT WM_ASK_SAVE_QUESTION = 0x80A7;
 // To the optical-fibre etching dialog when the board ended an etching.
 inline constexpr UINT WM_FIBER_ETCHING_FINISHED = 0x804D;
+// To the force-clamp frame: wParam 1 a curve of the run is in the settings, 2 the run ended.
+inline constexpr UINT WM_FORCE_CLAMP_NOTIFY = 0x80EE;
+// To the photodiode panels during the tune: wParam 1 new readings are in the inputs, 2 it ended.
+inline constexpr UINT WM_PHOTODIODE_TUNE = 0x8014;
+// To the main channel viewer: wParam the acquisition point just measured, -1 when the run ended.
+inline constexpr UINT WM_ACQUISITION_POINT_MEASURED = 0x80DB;
 
 enum eDspWindow
 {
@@ -66,6 +72,9 @@ enum eDspWindow
     DSP_WINDOW_SECOND_DYNAMIC_DIALOG,
     // The acquisition comments panel, emptied after an image took its comments.
     DSP_WINDOW_COMMENTS_DIALOG,
+    // The force-clamp frame, which shows a run's countdown (WM_PROGRESS_IN_STATUS) and curves.
+    DSP_WINDOW_FORCE_CLAMP_FRAME,
+    DSP_WINDOW_PHOTODIODE_DIALOG,
     DSP_WINDOWS
 };
 
@@ -83,3 +92,6 @@ BOOL PostToDspWindow(int iWindow, UINT message, WPARAM wParam, LPARAM lParam);
 // A message box of a worker, shown by the acquisition frame on the GUI thread (WM_SHOW_MESSAGE_BOX);
 // FALSE, the request freed and logged, when it cannot be posted.
 BOOL PostMessageBoxToAcquisitionFrame(const CString& strText, UINT nType);
+// The text in the acquisition frame's wait window (WM_SHOW_WAIT_TEXT); FALSE, the copy freed, when
+// it cannot be posted.
+BOOL PostWaitTextToAcquisitionFrame(const CString& strText);

@@ -207,8 +207,18 @@ void CThreadDSP::RunAction(int iAction)
         m_iAck = iAction;
         WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);
         break;
+    case THREAD_DO_FORCE_CLAMP:
+        m_iAck = iAction;
+        ForceClamp();
+        CompleteAction(iAction);
+        break;
+    case THREAD_DO_PHOTODIODE_TUNE:
+        m_iAck = iAction;
+        PhotodiodeTune();
+        CompleteAction(iAction);
+        break;
     default:
-        // The motor, approach, photodiode and force-clamp jobs have no object to run them here;
+        // The motor and approach jobs without a motor object have nothing to run them here;
         // like unknown codes they hold the thread until the action changes.
         m_iAck = iAction;
         WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);

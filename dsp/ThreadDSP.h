@@ -8,8 +8,12 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Types.h"
 
+class CChannelInput;
+class CChannelsManagerInput;
 class CDADoc;
+class CDPRam;
 class CDsp;
+class CForceClampSettings;
 
 // Actions of the DSP thread's loop, made of foundation's list, which also gives their names
 // (GetThreadActionName).
@@ -48,12 +52,14 @@ inline constexpr int DSP_FIBER_ETCHING_FINISHED = 1234;
 // of the finish sequence. Each may wait for the mailbox lock, which another thread's exchange
 // holds for at most its own echo wait, and then for its echo: two response bounds of the board.
 inline constexpr int THREAD_DSP_WAY_OUT_EXCHANGES = 5;
+// The intervals of a force-clamp programme the board takes; later ones stay in the settings.
+inline constexpr int FORCE_CLAMP_MAX_INTERVALS = 100;
 
-// The one worker thread that runs the long jobs of the board: the scan and the one-shot moves of
-// the tip to a line. Other threads never run these jobs themselves: they set the thread's action
-// and wait for its acknowledge (CMicro::StopThread, RestartThread). A one-shot action is
-// acknowledged once it is done and holds the thread until its controller sets the next action.
-// The thread never touches a window: it posts.
+// The one worker thread that runs the long jobs of the board: the scan, the force clamp, the
+// photodiode tune and the one-shot moves of the tip to a line. Other threads never run these jobs themselves:
+// they set the thread's action and wait for its acknowledge (CMicro::StopThread, RestartThread). A one-shot
+// action is acknowledged once it is done and holds the thread until its controller sets the next action. The
+// thread never touches a window: it posts.
 class CThreadDSP : public CCommonThread
 {
 public:
@@ -111,6 +117,16 @@ public:
     // Writes every scan parameter into its DPRAM word (unchanged words are not transferred).
     void WriteScanParameters();
 
+    // The force clamp (THREAD_DO_FORCE_CLAMP) from the registered settings, on the feedback's
+    // channel; nothing without either. Its curves go to the settings until the board reports the
+    // end or the action changes; the normal controller is sent again on every way out.
+    void ForceClamp();
+    // The words of the board's force-clamp table: the initial stage, the number of curves, the
+    // set point in DAC units of the channel, the points mode, the intervals (at most
+    // FORCE_CLAMP_MAX_INTERVALS) with their start, increment per step and steps.
+    static std::vector<int> BuildForceClampTable(const CForceClampSettings& settings,
+                                                 const CChannelInput& channel, double lfSamplingFrequency);
+
     // The line position as a line index of the image; a position more than 20 % outside the image
     // warns of the continuous scan and restarts in the middle.
     void SetUpdateLineFromIndex(int iIndex);
@@ -142,6 +158,20 @@ private:
     void SendChangedBiasAndSetPoint();
     // A changed non-linearity correction starts or finishes on the board.
     void TellNonLinearCorrection();
+    // The photodiode tune (THREAD_DO_PHOTODIODE_TUNE): the tip withdrawn and the loop opened, the
+    // first head's three photodiode inputs streamed from the mailbox into the inputs' last values
+    // while the action stays, then gains, relay, controller and feedback as they were.
+    void PhotodiodeTune();
+    // Three readings, answered with iAnswer; into the inputs' last values when given.
+    void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs, int iAnswer);
+    // The Z piezo moved: the approach panel and the scan bar read it again.
+    static void PostToCurvePanels();
+    // The countdown of an initial stage longer than 2 s to the force-clamp frame.
+    void ForceClampCountdown(int iInitialTimeMs);
+    void CollectForceClampCurves(CDsp& dsp, CDPRam& dpram, CForceClampSettings& settings, bool bPoints);
+    // Blocks of the board until iCount records are in the settings' last group, the board stops
+    // sending within its bound, or the action changes.
+    void ReadForceClampCurve(CDsp& dsp, CForceClampSettings& settings, int iCount);
     // Polls every 10 ms, within the board's bound, until the echo is iCode (bEqual) or is not.
     BOOL WaitForEcho(int iCode, bool bEqual);
 

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,13 +17,16 @@
 #include "DspTestFixture.h"
 #include "TftpTestClient.h"
 #include "common/TemporaryFolder.h"
+#include "data/Curve.h"
 #include "devices/Arduino.h"
 #include "devices/CommunicationsThread.h"
+#include "devices/Electronics.h"
 #include "dsp/C6678.h"
 #include "dsp/C6678UARTBridge.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/LowPassFilters.h"
 #include "dsp/TFTPThread.h"
+#include "foundation/IniFile.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/MonotonicClock.h"
@@ -681,3 +687,242 @@ TEST_F(C6678Test, TheSerialReceiveBufferHoldsAtMost64KiB)
     EXPECT_EQ(arrTaken[255], 'b');
     EXPECT_FALSE(board.IsLost());
 }
+
+namespace
+{
+// The main settings pair in the test's folder, registered for GetIniFile.
+class C6678ServicesTest : public C6678Test
+{
+protected:
+    void SetUp() override
+    {
+        C6678Test::SetUp();
+        m_folder.WriteFile("DefaultIni.ini", "");
+        m_pIni = std::make_unique<CIniFile>(m_folder.WriteFile("Zolt.ini", "").c_str(), "DefaultIni.ini",
+                                            true, "", true, m_folder.Path().string().c_str(), false);
+        m_pIni->m_bSaveOnDestroy = false;
+        m_pIni->m_bWarningsOff = true;
+        SetIniFile(m_pIni.get());
+    }
+    void TearDown() override
+    {
+        C6678Test::TearDown();
+        SetElectronics(nullptr);
+        SetIniFile(nullptr);
+        m_pIni.reset();
+    }
+    CC6678& OpenBoardWithMailbox(DWORD dwCapabilities = 0)
+    {
+        CC6678& board = OpenRunningBoard(dwCapabilities);
+        SetDsp(&board);
+        InstallMailbox();
+        return board;
+    }
+    std::string LastTransfer() const
+    {
+        const auto transfers = m_pLoopback->GetTransfers();
+        return transfers.empty() ? std::string() : transfers.back().second;
+    }
+    int CountActionWrites(int iAction) const
+    {
+        const auto writes = m_pLoopback->GetDPRamWrites();
+        return static_cast<int>(std::count_if(writes.begin(), writes.end(),
+                                              [iAction](const auto& write) {
+                                                  return write.first == DPRAM_WORD_ACTION &&
+                                                         write.second == iAction;
+                                              }));
+    }
+    bool HostWroteAction(int iAction) const { return CountActionWrites(iAction) > 0; }
+    // The board's answer block, sent once the host asked for it with the action once more.
+    std::thread AnswerAfterAction(int iAction, std::vector<int> arrBlock)
+    {
+        const int iBefore = CountActionWrites(iAction);
+        return std::thread(
+            [this, iAction, arrBlock, iBefore]
+            {
+                if (WaitFor([&] { return CountActionWrites(iAction) > iBefore; }))
+                    m_pLoopback->SendWords(C6678_SOCKET_DATA, arrBlock);
+            });
+    }
+    static float TableFloat(const std::string& table, int i)
+    {
+        float f = 0.0f;
+        std::memcpy(&f, table.data() + 4 * i, sizeof(f));
+        return f;
+    }
+
+    std::unique_ptr<CIniFile> m_pIni;
+};
+
+constexpr const char* C6678_SECTION = "C6678 Settings";
+
+TEST_F(C6678ServicesTest, AnalogCoefficientsGoOutFromTheSettingsAndComeBackIntoThem)
+{
+    m_pIni->SetNumber(C6678_SECTION, "Input 3 offset (mV)", 1000.0);
+    m_pIni->SetNumber(C6678_SECTION, "Input 4 offset (mV)", 20000.0);
+    m_pIni->SetNumber(C6678_SECTION, "Output 0 gain", 2.0);
+    CC6678& board = OpenBoardWithMailbox();
+    board.SendAnalogCoefficients();
+    const std::string table = LastTransfer();
+    ASSERT_EQ(table.size(), 256U);
+    // A missing gain is 1, a missing offset 0; offsets in converter units, never beyond them.
+    EXPECT_FLOAT_EQ(TableFloat(table, 3), 1.0f);
+    EXPECT_FLOAT_EQ(TableFloat(table, 16 + 3), 3276.8f);
+    EXPECT_FLOAT_EQ(TableFloat(table, 16 + 4), 32767.0f);
+    EXPECT_FLOAT_EQ(TableFloat(table, 32), 2.0f);
+    EXPECT_FLOAT_EQ(TableFloat(table, 48), 0.0f);
+    EXPECT_TRUE(HostWroteAction(DO_C6678_SEND_ANALOG_COEFFS_TO_DSP));
+
+    // The board's own table, offsets back in millivolts.
+    std::vector<int> arrBlock = BlockPart(C6678_ANALOG_COEFFICIENTS, 1, 0, 0);
+    arrBlock[DSP_HEADER_KIND] = DSP_BLOCK_ANALOG_COEFFICIENTS;
+    for (int i = 0; i < C6678_ANALOG_COEFFICIENTS; ++i)
+        arrBlock[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + i)] =
+            std::bit_cast<int>(i < 16 ? 1.5f : 327.68f);
+    std::thread answer = AnswerAfterAction(DO_C6678_RECEIVE_ANALOG_COEFFS_FROM_DSP, arrBlock);
+    board.ReceiveAnalogCoefficients();
+    answer.join();
+    EXPECT_DOUBLE_EQ(m_pIni->GetNumber(C6678_SECTION, "Input 15 gain"), 1.5);
+    EXPECT_NEAR(m_pIni->GetNumber(C6678_SECTION, "Input 3 offset (mV)"), 100.0, 1e-4);
+    EXPECT_NEAR(m_pIni->GetNumber(C6678_SECTION, "Output 15 offset (mV)"), 100.0, 1e-4);
+}
+
+TEST_F(C6678ServicesTest, LowPassSettingsLoadQuantisedAndAreSavedAsTheBoardFilters)
+{
+    m_pIni->SetNumber(C6678_SECTION, "Input 2 low pass Filter frequency (Hz)", 1000.0);
+    m_pIni->SetBool(C6678_SECTION, "Input 2 low pass filter enabled", true);
+    m_pIni->SetBool(C6678_SECTION, "Output 5 Low Pass filter enabled", true);
+    CC6678& board = OpenBoardWithMailbox();
+    ASSERT_NEAR(board.GetSamplingFrequency(), 142857.14, 0.01);
+    board.LoadLowPassSettings();
+    EXPECT_TRUE(board.IsLowPassEnabled(true, 2));
+    EXPECT_FALSE(board.IsLowPassEnabled(true, 3));
+    EXPECT_TRUE(board.IsLowPassEnabled(false, 5));
+    EXPECT_FALSE(board.IsLowPassEnabled(false, 16));
+    // A missing frequency is the sampling frequency's coefficient.
+    EXPECT_EQ(board.GetLowPassCoefficient(false, 5), 56537);
+    const double lfQuantised = board.GetInputLowPassCutoff(2);
+    EXPECT_NEAR(lfQuantised, 1000.0, 2.0);
+    board.SaveLowPassSettings();
+    EXPECT_NEAR(m_pIni->GetNumber(C6678_SECTION, "Input 2 low pass Filter frequency (Hz)"), lfQuantised,
+                1e-3);
+    EXPECT_TRUE(m_pIni->GetBool(C6678_SECTION, "Output 5 Low Pass filter enabled"));
+    EXPECT_FALSE(m_pIni->GetBool(C6678_SECTION, "Input 3 low pass filter enabled"));
+}
+
+TEST_F(C6678ServicesTest, TheStreamerCurveHoldsTwoSamplesAWordOnItsTimeAxis)
+{
+    CC6678& board = OpenBoardWithMailbox();
+    for (const int iSource : {2, 0})
+    {
+        SCOPED_TRACE(iSource);
+        // Word k: low half 1 + k, high half 2.
+        std::thread answer = AnswerAfterAction(DO_ACQUIRE_STREAMER, BlockPart(4096, 1, 0, 0x00020001));
+        const std::unique_ptr<CCurve> pCurve(board.AcquireStreamerCurve(4, iSource, 3, nullptr));
+        answer.join();
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_EQ(pCurve->GetNumberOfPoints(0), 8192);
+        EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), iSource);
+        EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), 4);
+        EXPECT_EQ(m_pDPRam->GetDPRamParameter(2), 3);
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 0).y, 1 * 10.0 / 32768);
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).y, 2 * 10.0 / 32768);
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 2).y, 2 * 10.0 / 32768);
+        // 4 samples of the input at its rate, or of the lock-in at 50 kHz, per point.
+        const double lfKHz = iSource == 2 ? board.GetSamplingFrequency() / 1000.0 : 50.0;
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).x, 1000.0 / lfKHz * 4 * 0.000001);
+    }
+}
+
+TEST_F(C6678ServicesTest, CapabilityFlagsStayAndRegistersAndDelaysAreActions)
+{
+    CC6678& board = OpenBoardWithMailbox(C6678_CAPABILITY_FEEDBACK_LOOPS | C6678_CAPABILITY_GAIN_CORRECTION |
+                                         C6678_CAPABILITY_AUXILIARY_OFFSETS);
+    EXPECT_TRUE(board.HasFeedbackLoopsFlag());
+    EXPECT_FALSE(board.IsBoardReady());
+    EXPECT_TRUE(board.IsGainCorrectionAllowed());
+    EXPECT_TRUE(board.HasAuxiliaryOffsetSupport());
+    EXPECT_FALSE(board.HasFreeDemodulatorIndex());
+    board.SetCapabilities(C6678_CAPABILITY_FREE_DEMODULATOR_INDEX);
+    EXPECT_TRUE(board.HasFreeDemodulatorIndex());
+    EXPECT_TRUE(board.IsGainCorrectionAllowed()) << "a flag once set stays";
+
+    board.SetBoardDelayCycles(12);
+    EXPECT_TRUE(HostWroteAction(DO_C6678_SET_TAD_DELAY));
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), 12);
+    ASSERT_EQ(m_pLoopback->Push(DPRAM_FIRST_INT_PARAMETER + 1, 0x55), C6678_DPRAM_PUSH_ANSWER);
+    EXPECT_EQ(board.EmifRead16(0xA13), 0x55);
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), 0xA13);
+}
+
+// A control unit that names itself the serial high-voltage unit.
+class CAmpliqNamedElectronics : public CElectronics
+{
+public:
+    CString GetModelName() override { return "Ampliq"; }
+};
+
+TEST_F(C6678ServicesTest, ApplyingTheSettingsSendsCoefficientsFiltersAndAsksTheHighVoltageUnitsRegister)
+{
+    CAmpliqNamedElectronics unit;
+    SetElectronics(&unit);
+    CC6678& board = OpenBoardWithMailbox();
+    board.ApplySettings();
+    std::vector<int> arrActions;
+    for (const auto& write : m_pLoopback->GetDPRamWrites())
+        if (write.first == DPRAM_WORD_ACTION &&
+            (write.second == DO_C6678_SEND_ANALOG_COEFFS_TO_DSP || write.second == DO_UPDATE_C6678_LPF ||
+             write.second == DO_C6678_EMIF_READ16))
+            arrActions.push_back(write.second);
+    EXPECT_EQ(arrActions, (std::vector<int>{DO_C6678_SEND_ANALOG_COEFFS_TO_DSP, DO_UPDATE_C6678_LPF,
+                                            DO_C6678_EMIF_READ16}));
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(0), 0xFFB);
+}
+
+TEST_F(C6678ServicesTest, AFirmwareUpdateWithoutItsFileOrRefusedByTheBoardSaysSo)
+{
+    struct Case_t
+    {
+        const char* pszCase;
+        bool bFile;
+        int iTransferAnswer;
+        const char* pszMessage;
+    };
+    const Case_t cases[] = {
+        {"no file", false, 0, "Cannot find Firmware file: "},
+        {"board failed", true, -1, "There was an error updating the Firmware."},
+    };
+    for (const Case_t& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszCase);
+        std::filesystem::remove(m_folder.Path() / "TAD.mcs");
+        if (entry.bFile)
+            m_folder.WriteFile("TAD.mcs", ":02000000ABCD86\n:00000001FF\n");
+        CC6678LoopbackBoard::Options_t options;
+        options.iTransferAnswer = entry.iTransferAnswer;
+        StartLoopback(options);
+        m_pC6678 = std::make_unique<CC6678>();
+        ASSERT_EQ(m_pC6678->Open(), 0);
+        ASSERT_TRUE(m_pLoopback->WaitForDialogue(BOUND_MS));
+        SetDsp(m_pC6678.get());
+        InstallMailbox();
+        std::vector<std::string> arrMessages;
+        SetMessageBoxTestHook(
+            [&arrMessages](const MessageBoxParams_t& params)
+            {
+                arrMessages.emplace_back(params.strText);
+                return IDOK;
+            });
+        ASSERT_EQ(m_pLoopback->Push(DPRAM_FIRST_INT_PARAMETER + 1, 1), C6678_DPRAM_PUSH_ANSWER);
+        m_pC6678->UpdateFirmware();
+        ASSERT_EQ(arrMessages.size(), 1U);
+        EXPECT_NE(arrMessages[0].find(entry.pszMessage), std::string::npos) << arrMessages[0];
+        EXPECT_FALSE(HostWroteAction(DO_C6678_LOAD_FIRMWARE));
+        SetMessageBoxTestHook({});
+        RemoveMailbox();
+        SetDsp(nullptr);
+        m_pC6678.reset();
+        m_pLoopback.reset();
+    }
+}
+} // namespace
