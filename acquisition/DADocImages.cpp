@@ -108,11 +108,7 @@ void CDADoc::ResizeDataMatrix(int iSize, bool bShowWaitText)
             CString text;
             text.Format("Resizing %s data matrix.\nPlease wait...",
                         pForward->GetAcquisitionPrimaryChannel().GetString());
-            // The frame frees the copy; a copy that cannot be posted is freed here.
-            auto* pText = new (std::nothrow) CString(text);
-            if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,
-                                          reinterpret_cast<WPARAM>(pText), 1))
-                delete pText;
+            PostWaitTextToAcquisitionFrame(text);
         }
         // Emptied images stay empty: the coming scan does not fill them.
         if (pForward && pForward->GetRows() > 0)
