@@ -11,7 +11,7 @@
 #include "data/ImageSTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
-#include "foundation/ActionNames.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/DateTime.h"
 #include "foundation/FormattedString.h"
 #include "foundation/MessageBoxes.h"
