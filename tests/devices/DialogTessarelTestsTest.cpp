@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/DialogTessarelTests.h"
+#include "devices/SerialDevice.h"
+#include "devices/Tessarel.h"
 #include "dsp/DSPTests.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/CommonThread.h"
@@ -73,9 +76,12 @@ protected:
                 {iAction, true, 0, {{CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA, arrPayload), 5, 1}}});
         CString date = CDateTime().FormatDate(FALSE);
         date.Replace('/', '-');
-        for (const char* pszKind : {"Log", "DetailedLog"})
-            m_arrReports.push_back(std::filesystem::path(TempFolder().GetString()) /
-                                   (std::string("Tessarel000") + pszKind + date.GetString() + ".html"));
+        // Serial 0 without a unit, 5 for the simulated one.
+        for (const char* pszSerial : {"000", "005"})
+            for (const char* pszKind : {"Log", "DetailedLog"})
+                m_arrReports.push_back(
+                    std::filesystem::path(TempFolder().GetString()) /
+                    (std::string("Tessarel") + pszSerial + pszKind + date.GetString() + ".html"));
         m_pDialog = std::make_unique<CDialogTessarelTests>();
         ASSERT_TRUE(m_pDialog->Create(IDD_DIALOG_TESSAREL_TESTS));
     }
@@ -84,6 +90,8 @@ protected:
         if (m_pDialog)
             m_pDialog->DestroyWindow();
         m_pDialog.reset();
+        SetElectronics(nullptr);
+        m_pUnit.reset();
         std::error_code error;
         for (const std::filesystem::path& report : m_arrReports)
             std::filesystem::remove(report, error);
@@ -124,6 +132,7 @@ protected:
     }
 
     std::unique_ptr<CDialogTessarelTests> m_pDialog;
+    std::unique_ptr<CTessarel> m_pUnit;
     std::vector<std::filesystem::path> m_arrReports;
 };
 
@@ -168,8 +177,8 @@ TEST_F(DialogTessarelTestsTest, ARunJudgesEachTestAndFillsBothReports)
     // The reports reach the temporary folder when the window closes.
     m_pDialog->DestroyWindow();
     m_pDialog.reset();
-    for (const std::filesystem::path& report : m_arrReports)
-        EXPECT_TRUE(std::filesystem::exists(report)) << report;
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(std::filesystem::exists(m_arrReports[i])) << m_arrReports[i];
 }
 
 TEST_F(DialogTessarelTestsTest, OnlyTheSelectedTestsRunAndReportAtTheirOwnRows)
@@ -207,5 +216,48 @@ TEST_F(DialogTessarelTestsTest, OnlyTheSelectedTestsRunAndReportAtTheirOwnRows)
     EXPECT_EQ(m_pDialog->GetItemImage(1), CDialogTessarelTests::IMAGE_NOT_RUN);
     EXPECT_NEAR(m_pDialog->GetDetailedReport()->GetNumber("Ramp-Ramp X", "Gain"), 2.0, 1e-3);
     EXPECT_FALSE(m_pDialog->GetSummaryReport()->GetBool("Ramp-Ramp X", "Test passed"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(DialogTessarelTestsTest, TheUnitGetsItsCommandsAndItsRoutingAroundATest)
+{
+    CControlUnitSimulator& simulator = AddUnit(2, 57600);
+    simulator.SetReply("*ver?", "2.0.7 06/07/11\r");
+    simulator.SetReply("x", "OK\r");
+    simulator.SetReply("SYS:T1?", "0\r");
+    simulator.SetReply("SYS:T2?", "0\r");
+    simulator.SetReply("sys:ser?", "5\r");
+    m_pUnit = std::make_unique<CTessarel>();
+    SetElectronics(m_pUnit.get());
+    m_pUnit->CreateSerialDevice();
+    m_pUnit->GetSerialDevice()->OpenControlUnit();
+    ASSERT_TRUE(m_pUnit->GetSerialDevice()->IsOpen());
+    // The unit's serial number, asked with "sys:ser?".
+    m_pUnit->ReadSerialNumber();
+    m_pDialog->DestroyWindow();
+    m_folder.WriteFile(CDialogTessarelTests::DEFINITIONS_FILE, "[Routed]\n\n"
+                                                               "    Test kind: Digital Signals\n"
+                                                               "    InitialCommandToTessarel: OUT1 ON\n"
+                                                               "    FinalCommandToTessarel: OUT1 OFF\n"
+                                                               "    BNC: B\n"
+                                                               "    BNC channel: 3.7\n");
+    m_pDialog = std::make_unique<CDialogTessarelTests>();
+    ASSERT_TRUE(m_pDialog->Create(IDD_DIALOG_TESSAREL_TESTS));
+    Click(IDC_TESSAREL_TESTS_SEL_ALL);
+    ASSERT_TRUE(RunSelected());
+    EXPECT_EQ(ItemText(0), "Routed finished successfully");
+    ASSERT_TRUE(simulator.WaitForLine("OUT1 OFF", 1, 20000));
+    const std::vector<std::string> arrLines = simulator.GetLineTexts();
+    const auto find = [&](const std::string& line)
+    { return std::find(arrLines.begin(), arrLines.end(), line) - arrLines.begin(); };
+    EXPECT_LT(find("OUT1 ON"), find("BNCB 3"));
+    EXPECT_LT(find("BNCB 3"), find("OUT1 OFF"));
+    EXPECT_LT(find("OUT1 OFF"), static_cast<long>(arrLines.size()));
+    // The reports carry the unit's serial number.
+    m_pDialog->DestroyWindow();
+    m_pDialog.reset();
+    EXPECT_TRUE(std::filesystem::exists(m_arrReports[2])) << m_arrReports[2];
 }
 } // namespace
