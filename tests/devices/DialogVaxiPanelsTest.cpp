@@ -197,3 +197,43 @@ TEST_F(DialogVaxiPanelsTest, OfflineMonitorsWorkOnAUnitOfTheirOwn)
     EXPECT_EQ(CVaxi().GetMonitor(3), 4);
 }
 } // namespace
+
+namespace
+{
+TEST_F(DialogVaxiPanelsTest, CheckShowsTheIdentityAndTheConfigurationBits)
+{
+    ConnectUnit();
+    // Configuration bits 0 to 7 are pins 6 to 13: bits 1 and 6 are set.
+    for (int iPin = 6; iPin <= 13; ++iPin)
+        m_board.SetReply("digitalRead " + std::to_string(iPin), iPin == 7 || iPin == 12 ? "{R1}" : "{R0}");
+    OpenTestPanel();
+    m_pTestPanel->SendMessage(WM_COMMAND, IDC_BUTTON_VAXI_IDENTIFY, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].strText,
+              "Model: Arduino Due\nBehavior: Ampliq\nVersion: 1.4.2\nSerial number: 4711\n"
+              "Configuration bits:\n0: False\n1: True\n2: False\n3: False\n4: False\n5: False\n"
+              "6: True\n7: False");
+
+    // A board that keeps quiet.
+    m_board.SetReply("identify", "");
+    m_pTestPanel->SendMessage(WM_COMMAND, IDC_BUTTON_VAXI_IDENTIFY, 0);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].strText, "Could not get a response!");
+}
+} // namespace
+
+namespace
+{
+TEST_F(DialogVaxiPanelsTest, ADisconnectedUnitDisablesCheckAndRun)
+{
+    m_pUnit = std::make_unique<CVaxi>();
+    SetElectronics(m_pUnit.get());
+    OpenTestPanel();
+    EXPECT_EQ(Text(*m_pTestPanel, IDC_STATIC_VAXI_STATUS), "Status: disconnected");
+    EXPECT_FALSE(m_pTestPanel->GetDlgItem(IDC_BUTTON_VAXI_IDENTIFY)->IsWindowEnabled());
+    m_pTestPanel->SetDlgItemText(IDC_EDIT_VAXI_INSTRUCTIONS, "identify");
+    m_pTestPanel->SendMessage(WM_COMMAND, IDC_BUTTON_VAXI_RUN, 0);
+    EXPECT_TRUE(m_board.GetCommands().empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+} // namespace
