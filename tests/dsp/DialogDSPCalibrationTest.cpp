@@ -6,7 +6,9 @@
 #include "DspTestFixture.h"
 #include "acquisition/HeadSettings.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/CommonLockIn.h"
 #include "devices/DummyElectronics.h"
+#include "devices/LockIn.h"
 #include "dsp/DialogDSPCalibration.h"
 #include "dsp/DspFirmware.h"
 #include "platform/ui/ControlMessages.h"
@@ -237,5 +239,29 @@ TEST_F(DialogDSPCalibrationTest, NothingReachesTheFlashBeforeTheBoardWasRead)
     EXPECT_EQ(CountLogLines("[CDialogDSPCalibration::OnUpdate] The channels were never read from the board: "
                             "nothing was sent"),
               1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(DialogDSPCalibrationTest, NewOffsetsReachTheLockInBoardsCorrections)
+{
+    CDummyElectronics unit;
+    ASSERT_TRUE(unit.AddLockIn(0, std::make_unique<CLockIn>(0)));
+    SetElectronics(&unit);
+    CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    pLockIn->SetXOffsetDSPGain(3.0f);
+    std::vector<int> arrWords(DSP_ALL_CHANNEL_VALUES, 0);
+    arrWords[pLockIn->GetXChannel()] = 20;
+    arrWords[pLockIn->GetYChannel()] = -7;
+    Answer(DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS, arrWords);
+    Open(CDialogDSPCalibration::MODE_OFFSETS);
+    Click(IDC_BUTTON_DSP_UPDATE);
+    // 20 units read as 6.1 mV go back as 20 units.
+    EXPECT_EQ(pLockIn->GetXOffsetDSPGain(), 0.0f);
+    EXPECT_EQ(pLockIn->GetXOffsetDSPOffset(), 20.0f);
+    EXPECT_EQ(pLockIn->GetYOffsetDSPGain(), 0.0f);
+    EXPECT_EQ(pLockIn->GetYOffsetDSPOffset(), -7.0f);
 }
 } // namespace
