@@ -162,6 +162,12 @@ BOOL CDSPTests::SaveCurve(CCurve* pCurve, const CString& fileName)
         LogMessage("[CDSPTests::SaveCurve] Refused the file name \"%s\"", fileName.GetString());
         return FALSE;
     }
+    // Without a private temporary folder the name would be relative to whatever folder is current.
+    if (TempFolder().IsEmpty())
+    {
+        LogMessage("[CDSPTests::SaveCurve] No temporary folder: %s is not saved", fileName.GetString());
+        return FALSE;
+    }
     const CString folder = GetTestFolder();
     if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES)
     {
