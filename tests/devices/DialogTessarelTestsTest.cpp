@@ -261,3 +261,28 @@ TEST_F(DialogTessarelTestsTest, TheUnitGetsItsCommandsAndItsRoutingAroundATest)
     EXPECT_TRUE(std::filesystem::exists(m_arrReports[2])) << m_arrReports[2];
 }
 } // namespace
+
+namespace
+{
+TEST_F(DialogTessarelTestsTest, StoppingLetsTheTestInProgressFinishAndRunsNoMore)
+{
+    // The ramp's block comes late, so that the run is still in its first test when stopped.
+    std::vector<int> arrRamp(CDSPTests::RAMP_POINTS);
+    for (int i = 0; i < CDSPTests::RAMP_POINTS; ++i)
+        arrRamp[i] = -32767 + static_cast<int>(std::lround(i * 65534.0 / (CDSPTests::RAMP_POINTS - 1)));
+    m_pScriptedBoard->SetResponse(
+        {DO_ANALOG_TEST_RAMP, true, 0, {{CScriptedDsp::MakeBlock(DSP_BLOCK_GENERAL_DATA, arrRamp), 400, 1}}});
+    Click(IDC_TESSAREL_TESTS_SEL_ALL);
+    Click(IDC_TESSAREL_TESTS_START);
+    EXPECT_EQ(Caption(), "Stop tests");
+    ASSERT_TRUE(m_pScriptedBoard->WaitUntil(
+        [&] { return m_pScriptedBoard->CountTransfers(DPRAM_WORD_ACTION, DO_ANALOG_TEST_RAMP) > 0; }, 10000));
+    Click(IDC_TESSAREL_TESTS_START);
+    EXPECT_EQ(Caption(), "Start tests");
+    EXPECT_TRUE(m_pDialog->GetThread()->IsStopped());
+    PumpPendingMessages();
+    EXPECT_EQ(ItemText(0), "Ramp X finished successfully");
+    EXPECT_EQ(ItemText(1), "Loop");
+    EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_WORD_ACTION, DO_TEST_USER_DIGITAL_SIGNALS), 0);
+}
+} // namespace
