@@ -101,14 +101,15 @@ public:
     void ReleaseSerialDevice();
     CSerialDevice* GetSerialDevice() const { return m_pSerialDevice; }
 
+    // A text command without reply; without a link FALSE and nothing sent.
+    bool SendCommand(const CString& strCommand);
+
 protected:
     // The start-up once the link is made (or skipped).
     void RunStartup(CPiezoSettings* pPiezoSettings);
     // Line 0 to 15 of the display: ":" becomes a blank, the text is filled to 25 characters.
     void WriteDisplayLine(int iLine, const CString& strText);
     void ClearDisplay();
-    // Without a link FALSE and nothing sent.
-    bool SendCommand(const CString& strCommand);
     bool AskCommand(const CString& strCommand, CString& strReply);
 
     CSerialDevice* m_pSerialDevice = nullptr;

@@ -597,6 +597,20 @@ void CVaxi::GetMonitorSignalNames(CStringsArray& arrNames)
         arrNames.Add(pszName);
 }
 
+void CVaxi::GetInternalSignalNames(CStringsArray& arrNames)
+{
+    arrNames.RemoveAll();
+    for (const InternalSignal_t& row : INTERNAL_SIGNALS)
+        arrNames.Add(row.pszName);
+}
+
+UINT CVaxi::GetInternalSignalCodeOf(int iRow, int iLockIn) const
+{
+    if (iRow < 0 || iRow >= INTERNAL_SIGNAL_ROWS)
+        return 0;
+    return static_cast<UINT>(iLockIn) * m_uInternalSignalStep[iRow] + m_uInternalSignalBase[iRow];
+}
+
 void CVaxi::BuildInternalSignalTable()
 {
     // Built before any lock-in exists: the first board at index 0, the second at 3.
@@ -614,10 +628,8 @@ void CVaxi::UpdateInternalSignal(int iSignal)
 {
     if (!IsInternalSignal(iSignal))
         return;
-    const int iRow = m_iInternalSignalSource[iSignal];
     m_uInternalSignalCode[iSignal] =
-        static_cast<UINT>(m_iInternalSignalLockIn[iSignal]) * m_uInternalSignalStep[iRow] +
-        m_uInternalSignalBase[iRow];
+        GetInternalSignalCodeOf(m_iInternalSignalSource[iSignal], m_iInternalSignalLockIn[iSignal]);
 }
 
 void CVaxi::SetInternalSignalLockIn(int iSignal, int iLockIn)

@@ -64,6 +64,9 @@ public:
     // The code the DSP board takes for internal signal 0 or 1; 0 for another.
     UINT GetInternalSignalCode(int iSignal) const;
     static void GetMonitorSignalNames(CStringsArray& arrNames);
+    // The rows of the internal signals, and the code of a row of a lock-in board.
+    static void GetInternalSignalNames(CStringsArray& arrNames);
+    UINT GetInternalSignalCodeOf(int iRow, int iLockIn) const;
     // "ADCs: a, b, c, d": the four sensor voltages and the time they came.
     void OnNotification(const CString& payload);
     void SetOutputSwitch(bool bOn);
