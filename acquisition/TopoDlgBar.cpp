@@ -517,17 +517,21 @@ void CTopoDlgBar::ConfigureEdits()
         pEdit->RefreshColor(false, true);
 }
 
+void CTopoDlgBar::ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const
+{
+    pEdit->SetAllowedValuesFromArray(GetAllowedGains(iEdit == EDIT_Z_GAIN ? MaxZGain() : MaxXYGain()));
+    const CElectronics* pUnit = GetElectronics();
+    // Three decimals when the first lock-in board drives the high-voltage output.
+    pEdit->SetDecimals(pUnit && pUnit->IsLockInPresent(0) ? 3 : 2);
+}
+
 void CTopoDlgBar::ConfigureGainEdits()
 {
     CNumericColorEdit* pZGain = GetEdit(EDIT_Z_GAIN);
     CNumericColorEdit* pXYGain = GetEdit(EDIT_XY_GAIN);
-    pZGain->SetAllowedValuesFromArray(GetAllowedGains(MaxZGain()));
-    pXYGain->SetAllowedValuesFromArray(GetAllowedGains(MaxXYGain()));
+    ConfigureGainEdit(pZGain, EDIT_Z_GAIN);
+    ConfigureGainEdit(pXYGain, EDIT_XY_GAIN);
     const CElectronics* pUnit = GetElectronics();
-    // Three decimals when the first lock-in board drives the high-voltage output.
-    const int iDecimals = pUnit && pUnit->IsLockInPresent(0) ? 3 : 2;
-    pZGain->SetDecimals(iDecimals);
-    pXYGain->SetDecimals(iDecimals);
     CTopo* pTopo = GetTopo();
     const double lfZGain = std::min(MaxZGain(), pTopo ? pTopo->GetZGain(false) : 15.0);
     pZGain->SetValue(lfZGain);

@@ -172,6 +172,9 @@ public:
     CNumericColorEdit* GetEditByName(const CString& strName) const;
     CNumericColorEdit* GetEdit(int iEdit) const;
     void EnableParameter(const CString& strName, bool bEnable);
+    // A gain edit (EDIT_Z_GAIN or EDIT_XY_GAIN, of this bar or of another that mirrors it) takes
+    // the gains the control unit allows on its axis and the bar's decimals.
+    void ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const;
 
     // The per-parameter checks; a refusal leaves its reason in m_strLastError.
     bool CheckRange(const CString& strName, double lfValue);
