@@ -1,5 +1,7 @@
 #include <new>
 
+#include "acquisition/DialogRetrace.h"
+#include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
 #include "foundation/Logger.h"
@@ -48,7 +50,9 @@ BOOL CMainDAFrame::CreateControlBars()
     // Bars dock in the frame's window: a frame without one has none to make.
     if (!GetSafeHwnd())
         return TRUE;
-    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
+    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO) ||
+        !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
+        !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE))
         return FALSE;
     CreateLithographyBar();
     return TRUE;
@@ -56,7 +60,9 @@ BOOL CMainDAFrame::CreateControlBars()
 
 void CMainDAFrame::DestroyControlBars()
 {
+    DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
+    DestroyBar(m_pDialogRetrace);
     DestroyLithographyBar();
 }
 
