@@ -25,9 +25,6 @@ constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
 constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int FEEDBACK_TIP_MS = 10000;
 constexpr int LITHOGRAPHY_TIP_MS = 12000;
-// The scroll codes of the spins' ends, which step like their arrows.
-constexpr UINT SB_LEFT = 6;
-constexpr UINT SB_RIGHT = 7;
 
 // An edit of the bar: its value name, label, edit and spin, format and steps (mode 0 additive,
 // 1 multiplicative). The set point's label names the unit and is written apart.
