@@ -310,3 +310,21 @@ TEST_F(DialogScanningGainsTest, AutoSwitchesTheGainsManagerAndTheRulesFollow)
         EXPECT_EQ(Rule(IDC_BUTTON_UPDATE).first, 1);
     }
 }
+
+TEST_F(DialogScanningGainsTest, OffsetsAreCheckedWithTheScanBarsTypedScan)
+{
+    // At the applied 19000 nm the scan reaches 95 V from its centre: a 50 V offset passes the
+    // 140 V limit. The 1000 nm typed in the scan bar is what the move is checked with.
+    TopoEdit(CTopoDlgBar::EDIT_SIZE)->SetValue(1000.0);
+    EXPECT_TRUE(m_offsets.ChangeXYOffset(5000.0, 0.0, false, 1));
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 5000.0);
+    EXPECT_TRUE(m_arrTexts.empty());
+
+    TopoEdit(CTopoDlgBar::EDIT_SIZE)->SetValue(19000.0);
+    EXPECT_TRUE(m_offsets.ChangeXYOffset(-5000.0, 100.0, false, 1));
+    ASSERT_EQ(m_arrTexts.size(), 1u);
+    EXPECT_EQ(m_arrTexts[0], "X Offset not allowed");
+    EXPECT_EQ(m_arrCaptions[0], "Warning");
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 5000.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 100.0);
+}
