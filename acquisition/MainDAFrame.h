@@ -145,6 +145,9 @@ public:
     // The acquisition's bars, in their order: FALSE at the first that is not made.
     BOOL CreateControlBars();
     void DestroyControlBars();
+    // "&Retrace Settings": the retrace bar shown or hidden, as the user chose.
+    void OnScanningRetrace();
+    void OnUpdateScanningRetrace(CCmdUI* pCmdUI);
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.

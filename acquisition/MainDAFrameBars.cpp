@@ -6,6 +6,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
 
@@ -64,6 +65,19 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
     DestroyLithographyBar();
+}
+
+void CMainDAFrame::OnScanningRetrace()
+{
+    if (m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd())
+        m_pDialogRetrace->ShowBar(m_pDialogRetrace->IsWindowVisible() ? FALSE : TRUE, true);
+}
+
+void CMainDAFrame::OnUpdateScanningRetrace(CCmdUI* pCmdUI)
+{
+    const bool bBar = m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd();
+    pCmdUI->Enable(bBar ? TRUE : FALSE);
+    pCmdUI->SetCheck(bBar && m_pDialogRetrace->IsWindowVisible() ? 1 : 0);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "acquisition/DialogRetrace.h"
+#include "acquisition/DialogScanningGains.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -15,6 +17,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "common/LogLines.h"
+#include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "common/ZoltAppTest.h"
 #include "controls/StaticIconActive.h"
@@ -22,6 +25,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SliderCtrl.h"
 #include "ui/FrameTest.h"
 
@@ -372,4 +376,55 @@ TEST_F(FeedbackApplyTiltTest, WithoutTheFeedbackBarNothingChanges)
     EXPECT_FLOAT_EQ(feedback.m_fTiltX, 0.01f);
     EXPECT_FLOAT_EQ(feedback.m_fTiltY, -0.02f);
     EXPECT_TRUE(LogContains("[CFeedback::ApplyTilt] No feedback bar"));
+}
+
+// The program on the simulated board and unit, every question answered Yes.
+class DialogRetraceFrameTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+    }
+    void TearDown() override
+    {
+        if (m_pApp && m_pApp->GetMainDAFrame())
+            m_pApp->GetMainDAFrame()->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+        SetHeadSettings(nullptr);
+    }
+
+    CHeadSettings m_head;
+};
+
+TEST_F(DialogRetraceFrameTest, TheFrameOwnsBothBarsAndClosingTheRetraceBarHidesIt)
+{
+    ASSERT_TRUE(StartProgram("DialogRetraceFrame"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(GetDialogRetrace(), nullptr);
+    m_head.m_strType = "AFM";
+    SetHeadSettings(&m_head);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CDialogRetrace* pBar = GetDialogRetrace();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar, pFrame->m_pDialogRetrace);
+    EXPECT_EQ(GetDialogScanningGains(), pFrame->m_pDialogScanningGains);
+    ASSERT_NE(GetDialogScanningGains(), nullptr);
+
+    // The face on screen, the bar shown.
+    pFrame->ShowWindow(SW_SHOW);
+    pFrame->ShowControlBar(pBar, TRUE, FALSE);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    pBar->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    EXPECT_TRUE(pBar->IsHiddenByUser());
+    pFrame->SendMessage(WM_COMMAND, ID_SCANNING_RETRACE, 0);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    EXPECT_EQ(GetDialogRetrace(), nullptr);
+    EXPECT_EQ(GetDialogScanningGains(), nullptr);
 }
