@@ -448,9 +448,9 @@ void CDialogRetrace::OnLithography()
 
 void CDialogRetrace::OnJumpingOn1stScan()
 {
-    if (CRetraceSettings* pSettings = GetRetraceSettings())
+    CRetraceSettings* pSettings = GetRetraceSettings();
+    if (pSettings)
         pSettings->m_bJumpingOn1stScan = !pSettings->m_bJumpingOn1stScan;
-    const CRetraceSettings* pSettings = GetRetraceSettings();
     SetButtonCheck(IDC_CHECK_RETRACE_JUMP_ON_1ST_SCAN, pSettings && pSettings->m_bJumpingOn1stScan);
 }
 
