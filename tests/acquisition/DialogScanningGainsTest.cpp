@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
@@ -17,6 +18,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "common/EchoingThread.h"
+#include "common/OtherThread.h"
 #include "common/RecordingCmdUI.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "ui/FrameTest.h"
 
 namespace
@@ -154,6 +157,18 @@ protected:
     CDialogScanningGains m_bar;
     std::vector<CString> m_arrTexts;
     std::vector<CString> m_arrCaptions;
+};
+// A drift-correction panel that keeps the offset notices it receives.
+class CRecordingDriftPanel : public CDialogDriftCorrectionSettings
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_X_OFFSET_CHANGED && message <= WM_Z_OFFSET_CHANGED)
+            m_arrNotices.push_back(message);
+        return CDialogDriftCorrectionSettings::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> m_arrNotices;
 };
 } // namespace
 
@@ -327,4 +342,25 @@ TEST_F(DialogScanningGainsTest, OffsetsAreCheckedWithTheScanBarsTypedScan)
     EXPECT_EQ(m_arrCaptions[0], "Warning");
     EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 5000.0);
     EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 100.0);
+}
+
+TEST_F(DialogScanningGainsTest, OffsetNoticesReachTheDriftCorrectionPanelFromAnyThread)
+{
+    CRecordingDriftPanel panel;
+    panel.SetTemplateSize(100, 50);
+    ASSERT_TRUE(panel.Create(0));
+    SetDialogDriftCorrectionSettings(&panel);
+    m_offsets.SetXYOffsetValues(1.0, 2.0, true);
+    m_offsets.SetXOffset(3.0, false);
+    EXPECT_EQ(RunOnOtherThread(
+                  [this]
+                  {
+                      m_offsets.SetZOffsetValue(4.0, true);
+                      return 0u;
+                  }),
+              0u);
+    PumpPendingMessages();
+    EXPECT_EQ(panel.m_arrNotices, (std::vector<UINT>{WM_XY_OFFSETS_CHANGED, WM_Z_OFFSET_CHANGED}));
+    SetDialogDriftCorrectionSettings(nullptr);
+    panel.DestroyWindow();
 }
