@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/2ndFeedback.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/DialogRetrace.h"
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/Feedback.h"
@@ -19,6 +21,7 @@
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "controls/StaticIconActive.h"
 #include "devices/LockIn.h"
@@ -291,6 +294,41 @@ TEST_F(DialogRetraceTest, TheBiasRangeFollowsTheHighVoltageSwitchWithoutStoring)
     EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_BIAS)->GetMaximum(), 5000.0);
     EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_BIAS)->GetValue(), 5000.0);
     EXPECT_DOUBLE_EQ(m_settings.m_lfBias, 8000.0);
+}
+
+TEST_F(DialogRetraceTest, ALoopKeptOnTheBiasOutputTakesTheRetraceBias)
+{
+    CDADoc doc;
+    SetDADoc(&doc);
+    SetRetraceSettings(&m_settings);
+    const char* const primaries[] = {"Channel 1", "Channel 2", "Channel 3", "Channel 4"};
+    for (int i = 0; i < 4; ++i)
+        AddTestOutputChannel(*doc.GetChannelsManagerOutput(), primaries[i], i);
+    // Loop 2 on Z, loop 3 on the bias output.
+    C2ndFeedback zLoop(0);
+    C2ndFeedback biasLoop(1);
+    zLoop.SetOutputChannel(3);
+    biasLoop.SetOutputChannel(4);
+    Set2ndFeedback(0, &zLoop);
+    Set2ndFeedback(1, &biasLoop);
+    MakeBar();
+    struct
+    {
+        UINT nRadio;
+        bool bAllowed;
+    } const cases[] = {{IDC_RADIO_RETRACE_2ND_FEEDBACK_ON, true},
+                       {IDC_RADIO_RETRACE_3RD_FEEDBACK_ON, false},
+                       {IDC_RADIO_RETRACE_3RD_FEEDBACK_OFF, true}};
+    for (const auto& test : cases)
+    {
+        Command(test.nRadio);
+        EXPECT_EQ(m_settings.AllAuxiliaryLoopsAllowBias(), test.bAllowed) << test.nRadio;
+        for (const UINT nID : {IDC_STATIC_RETRACE_BIAS_TEXT, IDC_EDIT_RETRACE_BIAS, IDC_SCROLL_RETRACE_BIAS})
+            EXPECT_EQ(Rule(nID).first, test.bAllowed ? 1 : 0) << test.nRadio << " " << nID;
+    }
+    Set2ndFeedback(0, nullptr);
+    Set2ndFeedback(1, nullptr);
+    SetDADoc(nullptr);
 }
 
 TEST_F(DialogRetraceTest, TheScanSetPointAndBiasShowInTheBar)
