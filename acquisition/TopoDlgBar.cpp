@@ -6,6 +6,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogRetrace.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -265,6 +266,7 @@ ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_BIAS_OUTPUT_CHANGED, &CTopoDlgBar::OnBiasOutputChanged)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CTopoDlgBar::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
+ON_MESSAGE(WM_NUMERIC_CHANGED, &CTopoDlgBar::OnEditChanged)
 ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
 ON_UPDATE_COMMAND_UI(IDC_LABEL_BIAS, &CTopoDlgBar::OnUpdateBias)
@@ -747,6 +749,21 @@ LRESULT CTopoDlgBar::OnEditEnter(WPARAM wParam, LPARAM lParam)
 {
     OnEditCommitted(wParam, lParam);
     OnSend();
+    return 0;
+}
+
+LRESULT CTopoDlgBar::OnEditChanged(WPARAM /*wParam*/, LPARAM lParam)
+{
+    // Only what the user types: the bar's own refreshes reach the retrace bar through the scan
+    // parameters.
+    auto* pEdit = reinterpret_cast<CNumericColorEdit*>(lParam);
+    const int iEdit = EditIndex(pEdit);
+    CDialogRetrace* pRetrace = GetDialogRetrace();
+    if (!pRetrace || (iEdit != EDIT_SET_POINT && iEdit != EDIT_BIAS) || CWnd::GetFocus() != pEdit)
+        return 0;
+    const int iRetraceEdit =
+        iEdit == EDIT_SET_POINT ? CDialogRetrace::EDIT_SET_POINT : CDialogRetrace::EDIT_BIAS;
+    pRetrace->GetEdit(iRetraceEdit)->SetValue(pEdit->GetValue());
     return 0;
 }
 

@@ -280,6 +280,8 @@ protected:
     LRESULT OnOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    // The set point or bias the user types shows in the retrace bar too, unstored.
+    LRESULT OnEditChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateSend(CCmdUI* pCmdUI);
     void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
     // The bias controls are the loop's while an auxiliary loop drives the bias output.

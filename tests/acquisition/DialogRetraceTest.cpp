@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/SliderCtrl.h"
 #include "ui/FrameTest.h"
 
@@ -342,6 +345,29 @@ TEST_F(DialogRetraceTest, TheScanSetPointAndBiasShowInTheBar)
     m_topo.SetSetPoint(0.125, "DSP V");
     EXPECT_NE(m_settings.m_lfSetPoint, 0.7);
     EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_SET_POINT)->GetValue(), m_settings.GetSetPoint("DSP V"));
+}
+
+TEST_F(DialogRetraceTest, WhatIsTypedInTheScanBarShowsUnstored)
+{
+    MakeBar();
+    CNumericColorEdit* pScanBias = m_topoBar.GetEditByName("Bias");
+    // The scan bar's own refresh of an edit is not the user's typing.
+    pScanBias->SetValue(111.0);
+    EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_BIAS)->GetValue(), 300.0);
+    m_pFrame->GetWidget()->activateWindow();
+    pScanBias->SetFocus();
+    PumpPendingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), pScanBias);
+    pScanBias->SetValue(123.0);
+    EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_BIAS)->GetValue(), 123.0);
+    EXPECT_TRUE(Edit(CDialogRetrace::EDIT_BIAS)->IsModified());
+    EXPECT_DOUBLE_EQ(m_settings.m_lfBias, 300.0);
+    CNumericColorEdit* pScanSetPoint = m_topoBar.GetEditByName("Set Point");
+    pScanSetPoint->SetFocus();
+    PumpPendingMessages();
+    pScanSetPoint->SetValue(0.375);
+    EXPECT_DOUBLE_EQ(Edit(CDialogRetrace::EDIT_SET_POINT)->GetValue(), 0.375);
+    EXPECT_DOUBLE_EQ(m_settings.GetSetPoint("DSP V"), 0.25);
 }
 
 TEST_F(DialogRetraceTest, IconSliderSwitchesAndTheLithographyRule)
