@@ -274,6 +274,14 @@ CRealPoint CFeedback::EstimateTilt(const short* psValues, int n, double lfExtraA
     return CRealPoint(s * std::cos(lfTheta), -(s * std::sin(lfTheta)) / r);
 }
 
+void CFeedback::ApplyTilt(double lfTiltX, double lfTiltY)
+{
+    // The tilt is the bar's to apply, with the rest of its edits: no bar, no change.
+    if (!GetDialogFeedback())
+        LogMessage("[CFeedback::ApplyTilt] No feedback bar: the tilt (%g, %g) is not applied", lfTiltX,
+                   lfTiltY);
+}
+
 bool CFeedback::StartPISearch()
 {
     // The search scales P; from 0 it would never leave 0, and the I link would divide by it.

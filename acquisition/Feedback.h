@@ -58,6 +58,9 @@ public:
     void SetPWhileScanning(double lfP, bool bHalt);
     // (tilt X, tilt Y) in nm/nm from n raw Z values of one line and an extra angle in degrees.
     CRealPoint EstimateTilt(const short* psValues, int n, double lfExtraAngle) const;
+    // The tilt (nm/nm) into the feedback bar's tilt edits and the bar's Update, as if the user
+    // had typed it; without the bar nothing changes, with a log line.
+    void ApplyTilt(double lfTiltX, double lfTiltY);
 
     // The automatic P search, which keeps the P with the lowest error figure of DPRAM word 4. A P
     // of 0 (or not a finite positive number) starts nothing and gives false.

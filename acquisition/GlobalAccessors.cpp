@@ -525,6 +525,31 @@ void SetDialogEFM(CDialogEFM* pDialog)
     StoreRegistered(pDialog);
 }
 
+CDialogScanningGains* GetDialogScanningGains()
+{
+    return LoadRegistered<CDialogScanningGains>();
+}
+
+void SetDialogScanningGains(CDialogScanningGains* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
+CDialogRetrace* GetDialogRetrace()
+{
+    return LoadRegistered<CDialogRetrace>();
+}
+
+void SetDialogRetrace(CDialogRetrace* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
+CDialogFeedback* GetDialogFeedback()
+{
+    return nullptr;
+}
+
 HWND GetDialogDynamicSmallWindow(int iIndex)
 {
     return LoadIndexed(s_thDialogDynamicSmall, iIndex);

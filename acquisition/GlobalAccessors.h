@@ -20,6 +20,9 @@ class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogEFM;
+class CDialogFeedback;
+class CDialogRetrace;
+class CDialogScanningGains;
 class CDriftCorrectionSettings;
 class CGainsManager;
 class CDPRam;
@@ -227,6 +230,13 @@ CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings();
 void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog);
 CDialogEFM* GetDialogEFM();
 void SetDialogEFM(CDialogEFM* pDialog);
+// The acquisition frame's scanning gains and retrace bars while their windows exist.
+CDialogScanningGains* GetDialogScanningGains();
+void SetDialogScanningGains(CDialogScanningGains* pDialog);
+CDialogRetrace* GetDialogRetrace();
+void SetDialogRetrace(CDialogRetrace* pDialog);
+// The acquisition frame's feedback bar; null: the frame makes none yet.
+CDialogFeedback* GetDialogFeedback();
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

@@ -7,6 +7,7 @@
 #include "acquisition/AcquisitionLithography.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogRetrace.h"
 #include "acquisition/DialogSavingOptions.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -61,6 +62,8 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECT
                            &CMainDAFrame::OnUpdateSelectHardware)
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
+ON_COMMAND(ID_SCANNING_RETRACE, &CMainDAFrame::OnScanningRetrace)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateScanningRetrace)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
 ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)

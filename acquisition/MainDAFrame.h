@@ -32,6 +32,8 @@ class CRemoteInstructionPrototypeList;
 class CTessarel;
 class CVaxi;
 class CTopoDlgBar;
+class CDialogRetrace;
+class CDialogScanningGains;
 class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
@@ -116,6 +118,8 @@ public:
     CDocument* m_pWebCamDoc = nullptr;
     // The control bars while an acquisition runs, in creation order; null until made.
     CTopoDlgBar* m_pTopoDlgBar = nullptr;
+    CDialogScanningGains* m_pDialogScanningGains = nullptr;
+    CDialogRetrace* m_pDialogRetrace = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     CArray<CZoltDialogBar*> m_arrayDialogBar;
@@ -141,6 +145,9 @@ public:
     // The acquisition's bars, in their order: FALSE at the first that is not made.
     BOOL CreateControlBars();
     void DestroyControlBars();
+    // "&Retrace Settings": the retrace bar shown or hidden, as the user chose.
+    void OnScanningRetrace();
+    void OnUpdateScanningRetrace(CCmdUI* pCmdUI);
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.

@@ -1,9 +1,12 @@
 #include <new>
 
+#include "acquisition/DialogRetrace.h"
+#include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
 
@@ -48,7 +51,9 @@ BOOL CMainDAFrame::CreateControlBars()
     // Bars dock in the frame's window: a frame without one has none to make.
     if (!GetSafeHwnd())
         return TRUE;
-    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
+    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO) ||
+        !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
+        !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE))
         return FALSE;
     CreateLithographyBar();
     return TRUE;
@@ -56,8 +61,23 @@ BOOL CMainDAFrame::CreateControlBars()
 
 void CMainDAFrame::DestroyControlBars()
 {
+    DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
+    DestroyBar(m_pDialogRetrace);
     DestroyLithographyBar();
+}
+
+void CMainDAFrame::OnScanningRetrace()
+{
+    if (m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd())
+        m_pDialogRetrace->ShowBar(m_pDialogRetrace->IsWindowVisible() ? FALSE : TRUE, true);
+}
+
+void CMainDAFrame::OnUpdateScanningRetrace(CCmdUI* pCmdUI)
+{
+    const bool bBar = m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd();
+    pCmdUI->Enable(bBar ? TRUE : FALSE);
+    pCmdUI->SetCheck(bBar && m_pDialogRetrace->IsWindowVisible() ? 1 : 0);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

@@ -72,6 +72,8 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     Pointer("m_pDialogEFM", GetDialogEFM());
     Pointer("m_pDialogAtomTracking", GetDialogAtomTracking());
     Pointer("m_pDialogDriftCorrectionSettings", GetDialogDriftCorrectionSettings());
+    Pointer("m_pDialogScanningGains", m_pDialogScanningGains);
+    Pointer("m_pDialogRetrace", m_pDialogRetrace);
     GrowableArray("m_arrayDialogBar", m_arrayDialogBar);
     Int("m_iCreatingParentChannelsViewType", m_iCreatingParentChannelsViewType);
     Bool("m_bBarState", m_bBarState);

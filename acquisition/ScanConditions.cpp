@@ -44,6 +44,18 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          return !pDrift || !pDrift->m_bDiscrete;
      }},
     {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {202, "Retrace mode must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bRetraceMode;
+     }},
+    {203, "Retrace mode cannot be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && !pOptions->m_bRetraceMode;
+     }},
     {205, "Scanning cannot be paused",
      []
      {

@@ -3,18 +3,23 @@
 #include <cmath>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "controls/WizardMessageBoxes.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Wnd.h"
 
 namespace
 {
@@ -23,9 +28,14 @@ constexpr double HIGH_VOLTAGE_LIMIT = 150.0;
 constexpr double LOW_VOLTAGE_LIMIT = 140.0;
 constexpr UINT MB_WARNING = 48;
 
+// To the scan control bar and the drift-correction panel; posted, since the DSP thread's drift
+// correction moves the offsets too.
 void Notify(UINT message)
 {
     PostToDspWindow(DSP_WINDOW_SCAN_BAR, message, 0, 0);
+    if (const CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings())
+        if (const HWND hPanel = pPanel->GetSafeHwnd())
+            ::PostMessage(hPanel, message, 0, 0);
 }
 
 // Offsets in volts for the present scan size; false without a scanner.
@@ -39,9 +49,12 @@ bool OffsetVolts(double lfX, double lfY, double* plfX, double* plfY)
     return true;
 }
 
-// The range check of the scan parameters for one offset, with the present scan.
+// The range check of the scan control bar for one offset (its typed size, gain and angle), or of
+// the scan parameters with the present scan without the bar.
 bool IsOffsetAllowed(const char* pszName, double lfValue)
 {
+    if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && IsGuiThread())
+        return pBar->CheckRange(pszName, lfValue);
     const CTopo* pTopo = GetTopo();
     if (!pTopo)
         return true;
@@ -114,6 +127,8 @@ void CScanningOffsets::WarnRefused(const char* pszText)
     // The drift correction moves the offsets from the DSP thread, which must not wait for the user.
     if (HasGuiApplication() && !IsGuiThread())
         PostMessageBoxToAcquisitionFrame(pszText, MB_WARNING);
+    else if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_bIsWizardDAFrame)
+        ShowWizardMessageBox(pszText, "Acquisition Wizard - Warning", MB_OK, MB_ICONWARNING, 0, 0, nullptr);
     else
         ShowMessageBoxCaption(pszText, MB_WARNING, "Warning");
 }

@@ -6,6 +6,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogRetrace.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -176,6 +177,8 @@ void CTopo::SetBias(double lfBias)
     m_bBiasSent = false;
     if (CRetraceSettings* pRetrace = GetRetraceSettings())
         pRetrace->m_lfBias = lfBias;
+    if (CDialogRetrace* pRetraceBar = GetDialogRetrace())
+        pRetraceBar->RefreshBias();
 }
 
 void CTopo::ResendBias()
@@ -200,6 +203,8 @@ void CTopo::SetSetPoint(double lfValue, const CString& strUnit, bool /*bAnnounce
     m_bSetPointSent = false;
     if (CRetraceSettings* pRetrace = GetRetraceSettings())
         pRetrace->SetSetPoint(GetInputGain() * lfDSPVolts, "V");
+    if (CDialogRetrace* pRetraceBar = GetDialogRetrace())
+        pRetraceBar->RefreshSetPoint();
 }
 
 void CTopo::SetSetPointAndSend(double lfValue, const CString& strUnit, bool bApply, bool bAnnounce)

@@ -6,6 +6,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogRetrace.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -265,6 +266,7 @@ ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CTopoDlgBar::OnOffsetsChanged)
 ON_MESSAGE(WM_BIAS_OUTPUT_CHANGED, &CTopoDlgBar::OnBiasOutputChanged)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CTopoDlgBar::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
+ON_MESSAGE(WM_NUMERIC_CHANGED, &CTopoDlgBar::OnEditChanged)
 ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
 ON_UPDATE_COMMAND_UI(IDC_LABEL_BIAS, &CTopoDlgBar::OnUpdateBias)
@@ -517,17 +519,21 @@ void CTopoDlgBar::ConfigureEdits()
         pEdit->RefreshColor(false, true);
 }
 
+void CTopoDlgBar::ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const
+{
+    pEdit->SetAllowedValuesFromArray(GetAllowedGains(iEdit == EDIT_Z_GAIN ? MaxZGain() : MaxXYGain()));
+    const CElectronics* pUnit = GetElectronics();
+    // Three decimals when the first lock-in board drives the high-voltage output.
+    pEdit->SetDecimals(pUnit && pUnit->IsLockInPresent(0) ? 3 : 2);
+}
+
 void CTopoDlgBar::ConfigureGainEdits()
 {
     CNumericColorEdit* pZGain = GetEdit(EDIT_Z_GAIN);
     CNumericColorEdit* pXYGain = GetEdit(EDIT_XY_GAIN);
-    pZGain->SetAllowedValuesFromArray(GetAllowedGains(MaxZGain()));
-    pXYGain->SetAllowedValuesFromArray(GetAllowedGains(MaxXYGain()));
+    ConfigureGainEdit(pZGain, EDIT_Z_GAIN);
+    ConfigureGainEdit(pXYGain, EDIT_XY_GAIN);
     const CElectronics* pUnit = GetElectronics();
-    // Three decimals when the first lock-in board drives the high-voltage output.
-    const int iDecimals = pUnit && pUnit->IsLockInPresent(0) ? 3 : 2;
-    pZGain->SetDecimals(iDecimals);
-    pXYGain->SetDecimals(iDecimals);
     CTopo* pTopo = GetTopo();
     const double lfZGain = std::min(MaxZGain(), pTopo ? pTopo->GetZGain(false) : 15.0);
     pZGain->SetValue(lfZGain);
@@ -743,6 +749,21 @@ LRESULT CTopoDlgBar::OnEditEnter(WPARAM wParam, LPARAM lParam)
 {
     OnEditCommitted(wParam, lParam);
     OnSend();
+    return 0;
+}
+
+LRESULT CTopoDlgBar::OnEditChanged(WPARAM /*wParam*/, LPARAM lParam)
+{
+    // Only what the user types: the bar's own refreshes reach the retrace bar through the scan
+    // parameters.
+    auto* pEdit = reinterpret_cast<CNumericColorEdit*>(lParam);
+    const int iEdit = EditIndex(pEdit);
+    CDialogRetrace* pRetrace = GetDialogRetrace();
+    if (!pRetrace || (iEdit != EDIT_SET_POINT && iEdit != EDIT_BIAS) || CWnd::GetFocus() != pEdit)
+        return 0;
+    const int iRetraceEdit =
+        iEdit == EDIT_SET_POINT ? CDialogRetrace::EDIT_SET_POINT : CDialogRetrace::EDIT_BIAS;
+    pRetrace->GetEdit(iRetraceEdit)->SetValue(pEdit->GetValue());
     return 0;
 }
 

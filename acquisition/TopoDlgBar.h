@@ -172,6 +172,9 @@ public:
     CNumericColorEdit* GetEditByName(const CString& strName) const;
     CNumericColorEdit* GetEdit(int iEdit) const;
     void EnableParameter(const CString& strName, bool bEnable);
+    // A gain edit (EDIT_Z_GAIN or EDIT_XY_GAIN, of this bar or of another that mirrors it) takes
+    // the gains the control unit allows on its axis and the bar's decimals.
+    void ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const;
 
     // The per-parameter checks; a refusal leaves its reason in m_strLastError.
     bool CheckRange(const CString& strName, double lfValue);
@@ -277,6 +280,8 @@ protected:
     LRESULT OnOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    // The set point or bias the user types shows in the retrace bar too, unstored.
+    LRESULT OnEditChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateSend(CCmdUI* pCmdUI);
     void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
     // The bias controls are the loop's while an auxiliary loop drives the bias output.
