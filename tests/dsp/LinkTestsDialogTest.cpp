@@ -66,14 +66,15 @@ protected:
         SetMessageBoxTestHook({});
         DspTest::TearDown();
     }
-    void ScriptBoard(int iTests, int iResult, const char* pszLog)
+    // iLogWords -1: the length of the text.
+    void ScriptBoard(int iTests, int iResult, const char* pszLog, int iLogWords = -1)
     {
         std::vector<int> arrLog((std::strlen(pszLog) + sizeof(int)) / sizeof(int), 0);
         std::memcpy(arrLog.data(), pszLog, std::strlen(pszLog));
         m_pBoard2->SetNoEcho(DO_C6678_TESTS);
         std::vector<CScriptedDsp::ScriptedStep_t> arrSteps = {
             {{}, 5, PARAMETER_WORD + 2, FloatBits(50.0f)},
-            {{}, 1, PARAMETER_WORD + 3, static_cast<int>(arrLog.size())},
+            {{}, 1, PARAMETER_WORD + 3, iLogWords < 0 ? static_cast<int>(arrLog.size()) : iLogWords},
             {{}, 1, PARAMETER_WORD + 7, iTests},
             {{}, 1, PARAMETER_WORD + 8, iResult},
             {CScriptedDsp::MakeBlock(9, arrLog), 1},
@@ -290,6 +291,33 @@ TEST_F(LinkTestsDialogTest, ATestWithoutAnswerOrProgressEndsTheRunAtItsBound)
     EXPECT_EQ(m_pBoard2->CountTransfers(0, DO_C6678_TESTS), 1) << "the run ended with the silent test";
     EXPECT_EQ(Result(0), "");
     EXPECT_NE(LogText().find("------------ C6678 Tests End ------------\n"), std::string::npos);
+}
+
+TEST_F(LinkTestsDialogTest, ALogLengthBeyondAnyTextIsNotReadButTheResultIsShown)
+{
+    ScriptBoard(100, 7, "never read", 1 << 20);
+    Open();
+    Check(2);
+    const int iBefore = CountLogLines("Log block of 1048576 words refused");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(CountLogLines("Log block of 1048576 words refused"), iBefore + 1);
+    EXPECT_EQ(Result(2), "Result: 7 errors of 100.");
+    EXPECT_EQ(LogText().find("never read"), std::string::npos);
+}
+
+TEST_F(LinkTestsDialogTest, ALogThatCannotBeCreatedStopsTheStartWithTheSystemsText)
+{
+    ScriptBoard(10, 0, "");
+    Open();
+    m_pDialog->SetLogFolder(m_folder + "/missing");
+    Check(0);
+    m_arrMessages.clear();
+    m_pBoard2->ClearTransfers();
+    m_pDialog->OnRunTests();
+    EXPECT_FALSE(m_pDialog->IsRunning());
+    ASSERT_EQ(m_arrMessages.size(), 1U);
+    EXPECT_NE(m_arrMessages[0].find("No such file or directory"), std::string::npos) << m_arrMessages[0];
+    EXPECT_EQ(m_pBoard2->CountTransfers(0, DO_C6678_TESTS), 0);
 }
 
 TEST_F(LinkTestsDialogTest, WithoutANetworkedBoardThePeriodIsTheFirstAndUpdateSendsNothing)
