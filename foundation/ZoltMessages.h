@@ -76,3 +76,5 @@ inline constexpr UINT WM_LINK_VIEW = WM_APP + 0x4A;
 inline constexpr UINT WM_UNLINK_VIEW = WM_APP + 0x4B;
 // To an image view, lParam an image whose Z scale factor and offset the view's image takes.
 inline constexpr UINT WM_APPLY_Z_SCALE = WM_APP + 0x56;
+// From a test worker to its dialog, no parameters: the run ended.
+inline constexpr UINT WM_TESTS_FINISHED = 0x80A3;
