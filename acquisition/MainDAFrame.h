@@ -19,6 +19,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialog;
+class CDialogFanControl;
 class CDockState;
 class CDocument;
 class CDump;
@@ -124,6 +125,8 @@ public:
     CZoltDialogBar* m_pDialogLithography = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
+    // The fan bar, made by a start when the control unit is the Ampliq one.
+    CDialogFanControl* m_pDialogFanControl = nullptr;
     // A bar just made: its window from the template (bar id = template id), listed, docked at the
     // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
     // dialog bar" is shown. FALSE then, and for a null bar.

@@ -2,6 +2,7 @@
 
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/DialogFanControl.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/ControlBar.h"
@@ -51,6 +52,8 @@ BOOL CMainDAFrame::CreateControlBars()
     if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
         return FALSE;
     CreateLithographyBar();
+    if (GetAmpliq())
+        CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
     return TRUE;
 }
 
@@ -58,6 +61,7 @@ void CMainDAFrame::DestroyControlBars()
 {
     DestroyBar(m_pTopoDlgBar);
     DestroyLithographyBar();
+    DestroyBar(m_pDialogFanControl);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)
