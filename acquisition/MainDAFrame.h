@@ -312,6 +312,10 @@ protected:
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
     // A notification of the Ampliq unit's board: the text posted, which the frame deletes.
     LRESULT OnAmpliqNotification(WPARAM wParam, LPARAM lParam);
+    // The M6701 board's commands (MainDAFrameM6701.cpp): the bus-master test of the frame's board,
+    // and the analog firmware written by a board object made for the burn alone.
+    void OnBusmasterTest();
+    void OnBurnAnalogFirmware(UINT nID);
 
     DECLARE_MESSAGE_MAP()
 
