@@ -26,6 +26,7 @@ ON_COMMAND(IDC_BUTTON_ENVIRONMENT_START, &CDialogEnvironment::OnStartPause)
 ON_COMMAND(IDC_BUTTON_ENVIRONMENT_RESET, &CDialogEnvironment::OnReset)
 ON_COMMAND(IDC_BUTTON_ENVIRONMENT_SAVE, &CDialogEnvironment::OnSave)
 ON_WM_TIMER()
+ON_WM_DESTROY()
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_ENVIRONMENT_SAVE, &CDialogEnvironment::OnUpdateSave)
 END_MESSAGE_MAP()
 
@@ -163,6 +164,12 @@ void CDialogEnvironment::InitToolTips()
                   SAVE_ICON_FRACTION);
     AddPanel(static_cast<int>(IDC_GROUP_ENVIRONMENT_CURVE), true, false);
     SetWindowText(TITLE);
+}
+
+void CDialogEnvironment::OnDestroy()
+{
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_ENVIRONMENT_SAVE))));
+    CDialogBarResizing::OnDestroy();
 }
 
 void CDialogEnvironment::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)

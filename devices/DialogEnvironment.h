@@ -75,6 +75,7 @@ protected:
     void OnShowHumidity();
     void OnTimer(UINT_PTR nIDEvent);
     void OnUpdateSave(CCmdUI* pCmdUI);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

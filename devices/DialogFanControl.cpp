@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CDialogFanControl, CZoltDialogBar)
 ON_COMMAND(IDC_BUTTON_FAN_ON, &CDialogFanControl::OnFanOnOff)
 ON_WM_HSCROLL()
 ON_UPDATE_COMMAND_UI(IDC_SLIDER_FAN_SPEED, &CDialogFanControl::OnUpdateSlider)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace
@@ -76,6 +77,12 @@ void CDialogFanControl::DrawFanButton()
 {
     m_iFanIcon =
         SetCheckButtonIcon(m_pFanButton.get(), m_bFanOn, true, -1, -1, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
+}
+
+void CDialogFanControl::OnDestroy()
+{
+    DestroyButtonIcon(m_pFanButton.get());
+    CZoltDialogBar::OnDestroy();
 }
 
 void CDialogFanControl::OnFanOnOff()

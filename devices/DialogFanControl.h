@@ -48,6 +48,7 @@ protected:
     void OnFanOnOff();
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnUpdateSlider(CCmdUI* pCmdUI);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
