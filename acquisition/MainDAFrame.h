@@ -19,6 +19,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialog;
+class CDialogFanControl;
 class CDockState;
 class CDocument;
 class CDump;
@@ -128,6 +129,8 @@ public:
     CZoltDialogBar* m_pDialogLithography = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
+    // The fan bar, made by a start when the control unit is the Ampliq one.
+    CDialogFanControl* m_pDialogFanControl = nullptr;
     // A bar just made: its window from the template (bar id = template id), listed, docked at the
     // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
     // dialog bar" is shown. FALSE then, and for a null bar.
@@ -316,6 +319,10 @@ protected:
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
     // A notification of the Ampliq unit's board: the text posted, which the frame deletes.
     LRESULT OnAmpliqNotification(WPARAM wParam, LPARAM lParam);
+    // The M6701 board's commands (MainDAFrameM6701.cpp): the bus-master test of the frame's board,
+    // and the analog firmware written by a board object made for the burn alone.
+    void OnBusmasterTest();
+    void OnBurnAnalogFirmware(UINT nID);
 
     DECLARE_MESSAGE_MAP()
 

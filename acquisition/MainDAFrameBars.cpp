@@ -4,6 +4,7 @@
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/DialogFanControl.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
@@ -56,6 +57,8 @@ BOOL CMainDAFrame::CreateControlBars()
         !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE))
         return FALSE;
     CreateLithographyBar();
+    if (GetAmpliq())
+        CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
     return TRUE;
 }
 
@@ -65,6 +68,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
     DestroyLithographyBar();
+    DestroyBar(m_pDialogFanControl);
 }
 
 void CMainDAFrame::OnScanningRetrace()

@@ -172,6 +172,12 @@ void SetButtonIcons(CWnd* pDialog, const int* piIconIds, const int* piControlIds
                       dynamic_cast<CButton*>(pDialog->GetDlgItem(piControlIds[i])), lfFraction);
 }
 
+void DestroyButtonIcon(CButton* pButton)
+{
+    if (pButton && pButton->GetSafeHwnd())
+        DestroyIcon(reinterpret_cast<HICON>(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON)));
+}
+
 int SetCheckButtonIcon(CButton* pButton, bool bOn, bool bAvailable, int iIconOn, int iIconOff,
                        double lfFraction)
 {

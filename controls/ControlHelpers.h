@@ -32,6 +32,8 @@ void SetComboDroppedWidth(CComboBox* pComboBox, int iExtraWidth);
 // integer) and destroys the icon the button showed before.
 void SetButtonIcon(UINT nIconId, CButton* pButton, double lfFraction);
 void SetButtonIconSized(UINT nIconId, CButton* pButton, int nWidth, int nHeight);
+// Destroys the icon the button shows, which stays its setter's; before the button's window goes.
+void DestroyButtonIcon(CButton* pButton);
 // SetButtonIcon(piIconIds[i], the dialog's control piControlIds[i], lfFraction) until an icon id -1
 // or a control id 0.
 void SetButtonIcons(CWnd* pDialog, const int* piIconIds, const int* piControlIds, double lfFraction);

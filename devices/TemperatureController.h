@@ -37,6 +37,7 @@ public:
 
     double GetStoredTemperature() const { return m_lfTemperature; }
     double GetStoredSetPoint() const { return m_lfSetPoint; }
+    double GetStoredSecondValue() const { return m_lfSecondValue; }
     // Seconds; 0 polls only once, at the first pass.
     double GetUpdatePeriod() const { return m_lfUpdatePeriod; }
     void SetUpdatePeriod(double lfSeconds) { m_lfUpdatePeriod = lfSeconds; }

@@ -288,6 +288,9 @@
 #define ID_ACQUISITION_GOBACK           32825
 #define ID_ACQUISITION_START            32826
 #define ID_ACQUISITION_FINISH           32827
+#define ID_M6701_BUSMASTER_TEST         643
+#define ID_BURN_QUELL16_U63_7           40466
+#define ID_BURN_QUELL16_U63_10          40467
 #define ID_SELECTFILE                   40012
 #define ID_DATA_ADQUISITION             40081
 #define ID_LITHOGRAPHY                  40096

@@ -115,6 +115,20 @@ TEST_F(ControlHelpersIconsTest, ACheckButtonShowsTheLampOfItsState)
     EXPECT_EQ(0, SetCheckButtonIcon(nullptr, true, true, -1, -1, -1));
 }
 
+TEST_F(ControlHelpersIconsTest, AButtonsIconIsDestroyedByItsSetter)
+{
+    SetButtonIcon(IDI_ICON_GREEN, m_pLamp, 0.5);
+    const HICON hIcon = Image(m_pLamp);
+    ASSERT_NE(nullptr, LookUpIcon(hIcon));
+    DestroyButtonIcon(m_pLamp);
+    EXPECT_EQ(nullptr, LookUpIcon(hIcon));
+    // Without a button, or once its window is gone, nothing happens.
+    DestroyButtonIcon(nullptr);
+    CButton unmade;
+    DestroyButtonIcon(&unmade);
+    m_pLamp->SendMessage(BM_SETIMAGE, IMAGE_ICON, 0);
+}
+
 TEST_F(ControlHelpersIconsTest, ButtonIconsTakeTheirSizesAndStopAtTheEndMarks)
 {
     SetButtonIconSized(IDI_ICON_GREEN, m_pLamp, 17, 13);

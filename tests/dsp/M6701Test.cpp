@@ -10,13 +10,17 @@
 
 #include "DspTestFixture.h"
 #include "SimulatedM6701Card.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "common/TemporaryFolder.h"
 #include "dsp/DspFactory.h"
 #include "dsp/M6x.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgressInterface.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/Time.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -599,3 +603,49 @@ TEST_F(M6701Test, FactoryMakesTheBoardWhenAskedFor)
     SetDspBoardDetector(nullptr);
 }
 } // namespace
+
+TEST_F(M6701Test, TheFrameBurnsEachAnalogFirmwareOnABoardOfItsOwnAndShowsTheResult)
+{
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    m_folder.WriteFile("U63_7.exo", std::string("\x01\x02\x03\x04", 4));
+    CSimulatedM6701Card::Options_t options;
+    options.arrBurnerWords = {0, M6X_BURN_END_WORD, 0};
+    CSimulatedM6701Card& card = StartCard(options);
+    CMainDAFrame frame;
+    ASSERT_TRUE(frame.OnCmdMsg(ID_BURN_QUELL16_U63_7, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(card.GetWindow()[0], 0x01020304u);
+    // The frame had no board of its own, and keeps none.
+    EXPECT_EQ(frame.GetDspBoard(), nullptr);
+    EXPECT_EQ(GetDsp(), nullptr);
+
+    // The other command, whose image is missing, shows the burn's text.
+    StartCard(options);
+    ASSERT_TRUE(frame.OnCmdMsg(ID_BURN_QUELL16_U63_10, CN_COMMAND, nullptr, nullptr));
+    const CString missing = (m_folder.Path() / "U63_10.exo").string().c_str();
+    EXPECT_EQ(arrBoxes,
+              (std::vector<CString>{"Firmware updated successfully.\nPlease power off your computer, "
+                                    "wait for a few seconds and restart it.",
+                                    "Problems reading " + missing}));
+    SetMessageBoxTestHook({});
+}
+
+TEST_F(M6701Test, TheFrameRunsTheBusmasterTestOfItsBoard)
+{
+    CMainDAFrame frame;
+    // Without a board the command does nothing.
+    ASSERT_TRUE(frame.OnCmdMsg(ID_M6701_BUSMASTER_TEST, CN_COMMAND, nullptr, nullptr));
+    CSimulatedM6701Card::Options_t options;
+    options.bAnswerBusmaster = true;
+    StartCard(options);
+    OpenBoard();
+    InstallMailbox();
+    ASSERT_TRUE(frame.OnCmdMsg(ID_M6701_BUSMASTER_TEST, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_TEST_BUSMASTER);
+    EXPECT_EQ(m_pCard->GetHostWord2Writes().size(), 2u + 3u * 512u);
+}
