@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DspWindowMessages.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/win/Types.h"
 
@@ -9,7 +10,6 @@
 inline constexpr UINT WM_CURVE_ACQUISITION_FINISHED = 0x8037;
 inline constexpr UINT WM_CURVE_ACQUISITION_STARTED = 0x8039;
 inline constexpr UINT WM_CURVE_ACQUIRED = 0x803A;
-inline constexpr UINT WM_ACQUISITION_POINT_MEASURED = 0x80DB;
 
 // wParam of WM_PROGRESS_IN_STATUS to a curve sheet: open "Doing curves..." over lParam steps, step
 // it, remove it.

@@ -19,6 +19,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialog;
+class CDialogGenericTestParameters;
 class CDockState;
 class CDocument;
 class CDump;
@@ -122,6 +123,8 @@ public:
     // The lithography bar, made by the lithography face when an acquisition starts and deleted
     // when it finishes (MainDAFrameLithography.cpp).
     CZoltDialogBar* m_pDialogLithography = nullptr;
+    // The firmware's generic test action bar, made with the acquisition's bars when missing.
+    CDialogGenericTestParameters* m_pDialogGenericTestParameters = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
     // A bar just made: its window from the template (bar id = template id), listed, docked at the
@@ -309,6 +312,10 @@ protected:
     LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
     // A notification of the Ampliq unit's board: the text posted, which the frame deletes.
     LRESULT OnAmpliqNotification(WPARAM wParam, LPARAM lParam);
+    // The board's and the unit's test and calibration tools, each run modally and enabled only
+    // while what it needs exists (MainDAFrameTestTools.cpp).
+    void OnTestTool(UINT nID);
+    void OnUpdateTestTool(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -338,6 +345,7 @@ private:
     CDialog* m_tpDialogDynamic[LOCK_IN_PANELS] = {};
     // The lock-in panel running modally, so that its command is not run twice.
     bool m_bDynamicDialogRunning = false;
+    bool m_bTestToolRunning = false;
 
     // Display of acquired lines.
 public:

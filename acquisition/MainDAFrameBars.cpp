@@ -2,6 +2,7 @@
 
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "dsp/DialogGenericTestParameters.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/ControlBar.h"
@@ -50,6 +51,9 @@ BOOL CMainDAFrame::CreateControlBars()
         return TRUE;
     if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
         return FALSE;
+    if (!m_pDialogGenericTestParameters &&
+        !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
+        return FALSE;
     CreateLithographyBar();
     return TRUE;
 }
@@ -57,6 +61,7 @@ BOOL CMainDAFrame::CreateControlBars()
 void CMainDAFrame::DestroyControlBars()
 {
     DestroyBar(m_pTopoDlgBar);
+    DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
 }
 
