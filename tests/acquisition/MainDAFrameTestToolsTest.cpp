@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeindex>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -8,6 +9,10 @@
 #include "acquisition/PiezoSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "devices/DialogTessarelMonitors.h"
+#include "devices/DialogTessarelTests.h"
+#include "dsp/DialogDSPCalibration.h"
+#include "dsp/DialogDSPTests.h"
 #include "dsp/DialogGenericTestParameters.h"
 #include "dsp/ThreadDSP.h"
 #include "platform/ui/ControlBar.h"
@@ -27,22 +32,22 @@ struct ToolRow_t
 {
     UINT nID;
     bool bEnabled;
-    const char* pszDialog;
+    const std::type_info* pDialog;
 };
 constexpr ToolRow_t TOOL_ROWS[] = {
-    {ID_ACQUISITION_DSP_TESTS, true, "CDialogDSPTests"},
-    {ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, true, "CDialogDSPCalibration"},
-    {ID_ACQUISITION_TUNE_QUELL16_GAINS, true, "CDialogDSPCalibration"},
+    {ID_ACQUISITION_DSP_TESTS, true, &typeid(CDialogDSPTests)},
+    {ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, true, &typeid(CDialogDSPCalibration)},
+    {ID_ACQUISITION_TUNE_QUELL16_GAINS, true, &typeid(CDialogDSPCalibration)},
     // The low-pass filters are the networked board's, the test panel the Ampliq unit's.
     {ID_ACQUISITION_C6678_LPF, false, nullptr},
     {ID_DIALOG_VAXI_TEST, false, nullptr},
-    {ID_TESSAREL_BNC_MONITORS, true, "CDialogTessarelMonitors"},
-    {ID_ACQUISITION_TESSAREL_TESTS, true, "CDialogTessarelTests"},
+    {ID_TESSAREL_BNC_MONITORS, true, &typeid(CDialogTessarelMonitors)},
+    {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
 };
 } // namespace
 
 // The program on the simulated board and unit (the text-command unit's simulation); every modal
-// dialog is closed as soon as it shows and every box answered OK, both recorded.
+// dialog is closed as soon as it shows and every box answered Yes, both recorded from the start on.
 class MainDAFrameTestToolsTest : public ProgramFolderTest
 {
 protected:
@@ -54,12 +59,12 @@ protected:
             [this](const MessageBoxParams_t& params)
             {
                 m_arrBoxes.push_back(params.strText);
-                return IDOK;
+                return IDYES;
             });
         SetDialogTestHook(
             [this](CDialog* pDialog)
             {
-                m_arrDialogs.push_back(pDialog->GetRuntimeClassName());
+                m_arrDialogs.emplace_back(typeid(*pDialog));
                 if (m_onDialog)
                     m_onDialog(pDialog);
                 pDialog->EndDialog(IDCANCEL);
@@ -78,7 +83,10 @@ protected:
         CMainDAFrame* pFrame = m_pApp ? m_pApp->GetMainDAFrame() : nullptr;
         EXPECT_NE(pFrame, nullptr);
         if (pFrame)
+        {
             EXPECT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+        }
+        m_arrBoxes.clear();
         return pFrame;
     }
     void Command(UINT nID) { m_pApp->GetMainDAFrame()->SendMessage(WM_COMMAND, nID, 0); }
@@ -91,7 +99,7 @@ protected:
     }
 
     std::vector<CString> m_arrBoxes;
-    std::vector<CString> m_arrDialogs;
+    std::vector<std::type_index> m_arrDialogs;
     std::function<void(CDialog*)> m_onDialog;
 };
 
@@ -106,8 +114,8 @@ TEST_F(MainDAFrameTestToolsTest, EachToolCommandOpensItsDialogModallyOnlyWhileIt
         m_arrDialogs.clear();
         EXPECT_EQ(Enabled(row.nID), row.bEnabled ? 1 : 0) << row.nID;
         Command(row.nID);
-        if (row.pszDialog)
-            EXPECT_EQ(m_arrDialogs, std::vector<CString>{row.pszDialog}) << row.nID;
+        if (row.pDialog)
+            EXPECT_EQ(m_arrDialogs, std::vector<std::type_index>{*row.pDialog}) << row.nID;
         else
             EXPECT_TRUE(m_arrDialogs.empty()) << row.nID;
     }
@@ -133,7 +141,7 @@ TEST_F(MainDAFrameTestToolsTest, TheDspTestsAskForTheUnitOffAndRefuseAnAuxiliary
 
     Command(ID_ACQUISITION_DSP_TESTS);
     EXPECT_EQ(m_arrBoxes, std::vector<CString>{TEXT_UNIT_OFF});
-    EXPECT_EQ(m_arrDialogs, std::vector<CString>{"CDialogDSPTests"});
+    EXPECT_EQ(m_arrDialogs, std::vector<std::type_index>{typeid(CDialogDSPTests)});
 
     m_arrBoxes.clear();
     m_arrDialogs.clear();
@@ -157,7 +165,7 @@ TEST_F(MainDAFrameTestToolsTest, TheCalibrationHoldsTheDspThreadWhileItsDialogSh
         m_onDialog = [&](CDialog*) { iActionInDialog = pThread->GetAction(); };
         m_arrDialogs.clear();
         Command(nID);
-        EXPECT_EQ(m_arrDialogs, std::vector<CString>{"CDialogDSPCalibration"}) << nID;
+        EXPECT_EQ(m_arrDialogs, std::vector<std::type_index>{typeid(CDialogDSPCalibration)}) << nID;
         EXPECT_EQ(iActionInDialog, THREAD_DO_NOTHING) << nID;
         EXPECT_EQ(pThread->GetAction(), THREAD_DO_GET_Z) << nID;
     }
