@@ -83,6 +83,9 @@ ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)
+ON_COMMAND_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS, &CMainDAFrame::OnTestTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS,
+                           &CMainDAFrame::OnUpdateTestTool)
 END_MESSAGE_MAP()
 
 namespace
@@ -212,7 +215,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          {{"&Dynamic",
            0,
            MF_POPUP,
-           {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}}}},
+           {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}},
+          {"&BNC monitors", ID_TESSAREL_BNC_MONITORS}}},
         {"A&dvanced",
          0,
          MF_POPUP,
@@ -239,7 +243,17 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
              MF_POPUP,
              {{"&Internal", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL}, {"&USB", ID_ACQUISITION_AMPLIQ_COMM_USB}}},
             {"&Secure Button connected", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED}}},
-          {"&Harvinex", 0, MF_POPUP, {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION}}}}}};
+          {"&Harvinex", 0, MF_POPUP, {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION}}},
+          {"", 0, MF_SEPARATOR},
+          {"DSP calibration",
+           0,
+           MF_POPUP,
+           {{"Tune DSP offsets...", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS},
+            {"Tune DSP gains...", ID_ACQUISITION_TUNE_QUELL16_GAINS},
+            {"Low Pass Filters...", ID_ACQUISITION_C6678_LPF}}},
+          {"Test Analog signals...", ID_ACQUISITION_DSP_TESTS},
+          {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
+          {"&Ampliq tests...", ID_DIALOG_VAXI_TEST}}}};
 }
 } // namespace
 

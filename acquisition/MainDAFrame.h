@@ -20,6 +20,7 @@ class CCommonThread;
 class CDADoc;
 class CDialog;
 class CDialogFanControl;
+class CDialogGenericTestParameters;
 class CDockState;
 class CDocument;
 class CDump;
@@ -127,6 +128,8 @@ public:
     // The lithography bar, made by the lithography face when an acquisition starts and deleted
     // when it finishes (MainDAFrameLithography.cpp).
     CZoltDialogBar* m_pDialogLithography = nullptr;
+    // The firmware's generic test action bar, made with the acquisition's bars when missing.
+    CDialogGenericTestParameters* m_pDialogGenericTestParameters = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
     // The fan bar, made by a start when the control unit is the Ampliq one.
@@ -323,6 +326,10 @@ protected:
     // and the analog firmware written by a board object made for the burn alone.
     void OnBusmasterTest();
     void OnBurnAnalogFirmware(UINT nID);
+    // The board's and the unit's test and calibration tools, each run modally and enabled only
+    // while what it needs exists (MainDAFrameTestTools.cpp).
+    void OnTestTool(UINT nID);
+    void OnUpdateTestTool(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -352,6 +359,7 @@ private:
     CDialog* m_tpDialogDynamic[LOCK_IN_PANELS] = {};
     // The lock-in panel running modally, so that its command is not run twice.
     bool m_bDynamicDialogRunning = false;
+    bool m_bTestToolRunning = false;
 
     // Display of acquired lines.
 public:

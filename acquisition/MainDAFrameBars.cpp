@@ -5,6 +5,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
 #include "devices/DialogFanControl.h"
+#include "dsp/DialogGenericTestParameters.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
@@ -56,6 +57,9 @@ BOOL CMainDAFrame::CreateControlBars()
         !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
         !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE))
         return FALSE;
+    if (!m_pDialogGenericTestParameters &&
+        !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
+        return FALSE;
     CreateLithographyBar();
     if (GetAmpliq())
         CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
@@ -67,6 +71,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
+    DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogFanControl);
 }

@@ -624,6 +624,14 @@
 #define ID_APPROACH                     40454
 #define ID_DYNAMIC_SETTINGS             40455
 #define ID_DYNAMIC_SETTINGS_2           40456
+// The acquisition frame's board and unit test tools, one block in the order of its table.
+#define ID_ACQUISITION_DSP_TESTS        40457
+#define ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS 40458
+#define ID_ACQUISITION_TUNE_QUELL16_GAINS 40459
+#define ID_ACQUISITION_C6678_LPF        40460
+#define ID_DIALOG_VAXI_TEST             40461
+#define ID_TESSAREL_BNC_MONITORS        40462
+#define ID_ACQUISITION_TESSAREL_TESTS   40463
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100
