@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CurveDisplayFixture.h"
@@ -35,6 +36,7 @@
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"
 #include "remote/RemoteControlThreadCommands.h"
+#include "shell/RemoteControlAccessors.h"
 #include "shell/RemoteControlCommandInfo.h"
 
 namespace fs = std::filesystem;
@@ -470,17 +472,29 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     // A long curve: the sheet shows the run's progress.
     Settings().m_iPageCurveTime = 2000;
     m_micro.m_bAcquisitionStopped = true;
+    // The board takes as many curves as word 6 asks for; a remote curve command waits for them all.
     CScriptedDsp::CurveRunScript_t script;
     script.iCurves = 5;
+    script.bCurvesOfTheBlock = true;
     m_pBoard->ScriptCurveRun(script);
+    CRemoteControlThreadCommands server;
+    SetRemoteControlThreadCommands(&server);
+    server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_ACQUIRE, "{5}"));
     RunCurves();
+    SetRemoteControlThreadCommands(nullptr);
+    EXPECT_FALSE(server.HasPendingCommand());
+    EXPECT_TRUE(WaitForLog("The remote curve command is answered with status 0", 1));
     ASSERT_FALSE(m_arrMessages.empty());
     EXPECT_EQ(m_arrMessages[0], "The number of Acquisition Points is different to the number of curves.\n"
                                 "Do you want to adjust the number of curves?");
     EXPECT_EQ(Settings().m_iNumberOfCurvesToAcquire, 5);
+    EXPECT_EQ(Settings().m_iNumberOfCurves, 3);
+    EXPECT_TRUE(Settings().m_bAllCurvesAcquired);
     EXPECT_EQ(m_window.m_arrMessages, Expected(5));
     ExpectSamples(5);
     const int* w = Settings().m_pRampBlock->m_iWords;
+    EXPECT_EQ(w[6], 5);
+    EXPECT_EQ(m_dpram.GetDPRamTable(6), 5);
     EXPECT_EQ(w[54], 1);
     EXPECT_EQ(w[46], 1);
     EXPECT_EQ(w[47], RoundToNearestInt(m_micro.XNanometersToDAC(0.0)));
@@ -559,6 +573,38 @@ TEST_F(CurveRunTest, AWaitingRemoteCurveCommandIsAnsweredOkOnlyWhenEveryCurveCam
     InstallBoard(300).ScriptCurveRun({});
     server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_SAVE_ALL, "{8}"));
     RunCurves();
+    EXPECT_TRUE(server.HasPendingCommand());
+    server.SubmitResponse(nullptr);
+    SetRemoteControlThreadCommands(nullptr);
+}
+
+// The run answers from its worker while the GUI thread answers and replaces commands: the command
+// is read and answered under the server's lock, so a freed one is never read (ASan would tell).
+TEST_F(CurveRunTest, AnAnswerFromAnotherThreadNeverReadsACommandTheGUIFreed)
+{
+    CRemoteControlThreadCommands server;
+    SetRemoteControlThreadCommands(&server);
+    constexpr int ROUNDS = 2000;
+    std::thread worker(
+        []
+        {
+            for (int k = 0; k < ROUNDS; k++)
+                AnswerPendingRemoteCommand([](int iId) { return iId == REMOTE_COMMAND_FZ_ACQUIRE; }, 0,
+                                           CString());
+        });
+    for (int k = 0; k < ROUNDS; k++)
+    {
+        server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_ACQUIRE, "{1}"));
+        server.SubmitResponse(nullptr);
+    }
+    worker.join();
+    SetRemoteControlThreadCommands(nullptr);
+    EXPECT_FALSE(server.HasPendingCommand());
+    // Another command is never answered by the run.
+    server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_SAVE_ALL, "{2}"));
+    SetRemoteControlThreadCommands(&server);
+    EXPECT_FALSE(
+        AnswerPendingRemoteCommand([](int iId) { return iId == REMOTE_COMMAND_FZ_ACQUIRE; }, 0, CString()));
     EXPECT_TRUE(server.HasPendingCommand());
     server.SubmitResponse(nullptr);
     SetRemoteControlThreadCommands(nullptr);
