@@ -33,8 +33,6 @@
 #include "platform/ui/Wnd.h"
 #include "platform/win/Time.h"
 #include "shell/RemoteControlAccessors.h"
-#include "shell/RemoteControlCommandInfo.h"
-#include "shell/RemoteControlResponse.h"
 
 std::atomic<bool> CCurveAcqSettings::s_bDontShowIVLimitMessage{false};
 
@@ -45,7 +43,6 @@ enum RampWord_e
 {
     WORD_FORWARD_POINTS = 1,
     WORD_BACKWARD_POINTS = 2,
-    WORD_CURVES = 6,
     WORD_ATOM_TRACKING = 35,
     WORD_KIND = 45,
     WORD_MOVE = 46,
@@ -363,7 +360,7 @@ bool CCurveAcqSettings::FillRampBlock()
     const bool bTimeWithoutOutput = IsTimeMode() && !UseOutputChannel();
     w[3] = bTimeWithoutOutput ? -1 : ChannelNumber(m_pOutputChannel) - 1;
     FillKindRamp();
-    w[WORD_CURVES] = m_iNumberOfCurvesToAcquire;
+    w[CURVE_RAMP_WORD_CURVES] = m_iNumberOfCurvesToAcquire;
     w[7] = m_iNumberOfPoints;
     w[8] = SamplesPerPoint();
     w[9] = static_cast<int>(m_lfInitialWaitTime);
@@ -588,7 +585,9 @@ private:
             m_pAtomTracking->WriteParametersToDsp();
             m_pAtomTracking->SetCurveAcquisitionActive(true, true);
         }
-        w[WORD_CURVES] = m_settings.m_iNumberOfCurves;
+        // The board takes as many curves as the host waits for, which acquisition points may have
+        // raised above the curves set.
+        w[CURVE_RAMP_WORD_CURVES] = m_settings.m_iNumberOfCurvesToAcquire;
         w[CURVE_RAMP_WORD_CONTROL] = 0;
     }
 
@@ -748,18 +747,20 @@ private:
         Progress(CURVE_PROGRESS_DELETE, 0);
     }
 
+    static bool IsRemoteCurveCommand(int iCommandId)
+    {
+        return std::find(std::begin(REMOTE_CURVE_COMMANDS), std::end(REMOTE_CURVE_COMMANDS), iCommandId) !=
+               std::end(REMOTE_CURVE_COMMANDS);
+    }
+
+    // The waiting command is read and answered under the server's lock: from this thread the
+    // pending pointer itself could be freed by the GUI's answer in between.
     void AnswerRemoteCommand() const
     {
-        const CRemoteControlCommandInfo* pCommand = GetPendingRemoteCommand();
-        if (pCommand && std::find(std::begin(REMOTE_CURVE_COMMANDS), std::end(REMOTE_CURVE_COMMANDS),
-                                  pCommand->GetCommandId()) != std::end(REMOTE_CURVE_COMMANDS))
-        {
-            const int iStatus = m_settings.m_bAllCurvesAcquired ? REMOTE_STATUS_OK : REMOTE_STATUS_INCOMPLETE;
+        const int iStatus = m_settings.m_bAllCurvesAcquired ? REMOTE_STATUS_OK : REMOTE_STATUS_INCOMPLETE;
+        if (AnswerPendingRemoteCommand(IsRemoteCurveCommand, iStatus, CString()))
             LogMessage("[CurveAcquisitionThreadProc] The remote curve command is answered with status %d",
                        iStatus);
-            SubmitRemoteResponse(pCommand->GetSerial(),
-                                 new CRemoteControlResponse(pCommand->GetTag(), iStatus, CString()));
-        }
         CMicro* pMicro = GetMicro();
         const CScanOptions* pOptions = GetScanOptions();
         if (pMicro && pMicro->m_bAcquisitionStopped && pOptions && pOptions->m_bJumpingMode)

@@ -155,18 +155,31 @@ void CCurveDAArray::StoreCurve(int iRow, const CCurveAcqSettings* pSettings, Sto
 {
     if (!pSettings || !pfnStore)
         return;
+    // The arrays' own stores take a channel's points in one pass; any other store value by value.
+    std::vector<float>* pRows = pfnStore == &CCurveDAArray::SetForwardValue    ? &m_arrForward
+                                : pfnStore == &CCurveDAArray::SetBackwardValue ? &m_arrBackward
+                                                                               : nullptr;
     for (int k = 0; k < CURVE_DA_CHANNELS; k++)
     {
         const std::vector<int>* pBuffer =
             k < CURVE_ACQUIRED_BUFFERS && k < static_cast<int>(pSettings->m_ppChannelData.size())
                 ? &pSettings->m_ppChannelData[static_cast<size_t>(k)]
                 : nullptr;
-        for (int p = 0; p < m_iPoints; p++)
+        const int iSamples = pBuffer ? std::min(m_iPoints, static_cast<int>(pBuffer->size())) : 0;
+        if (pRows)
         {
-            const bool bSample = pBuffer && p < static_cast<int>(pBuffer->size());
-            (this->*pfnStore)(iRow, k, p,
-                              bSample ? static_cast<float>((*pBuffer)[static_cast<size_t>(p)]) : 0.0f);
+            const long long llFirst = CurveIndex(iRow, k, 0);
+            if (llFirst < 0)
+                continue;
+            float* pTarget = pRows->data() + llFirst;
+            for (int p = 0; p < iSamples; p++)
+                pTarget[p] = static_cast<float>((*pBuffer)[static_cast<size_t>(p)]);
+            std::fill(pTarget + iSamples, pTarget + m_iPoints, 0.0f);
+            continue;
         }
+        for (int p = 0; p < m_iPoints; p++)
+            (this->*pfnStore)(iRow, k, p,
+                              p < iSamples ? static_cast<float>((*pBuffer)[static_cast<size_t>(p)]) : 0.0f);
     }
 }
 

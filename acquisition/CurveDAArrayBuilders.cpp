@@ -142,14 +142,19 @@ double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, dou
     const CFeedbackZScanner* pZ = pDoc ? pDoc->GetFeedbackZScanner() : nullptr;
     const bool bCalibrate = (IsFZ() || IsIZ()) && pZ && pZ->IsOn();
     std::vector<double> arrRamp, arrMeasured;
+    if (bCalibrate)
+    {
+        arrRamp.reserve(static_cast<size_t>(D));
+        arrMeasured.reserve(static_cast<size_t>(D));
+    }
+    std::vector<float> arrX(static_cast<size_t>(D)), arrY(static_cast<size_t>(D));
     double x = bLoop ? 0.0 : lfStart;
     double lfLastStep = lfStep;
     for (int i = 0; i < D; i++)
     {
-        const float fY = RowValue(true, iRow, s.iYSlot, i);
         const double lfX = s.bCustomX ? RowValue(true, iRow, s.iXSlot, i) * s.lfXFactor + s.lfXOffset : x;
-        pData->SetCurveX(pCurve, iView, iLine, i, static_cast<float>(lfX));
-        pData->SetCurveY(pCurve, iView, iLine, i, fY, s.lfYFactor, s.lfYOffset);
+        arrX[static_cast<size_t>(i)] = static_cast<float>(lfX);
+        arrY[static_cast<size_t>(i)] = RowValue(true, iRow, s.iYSlot, i);
         if (bCalibrate)
         {
             arrRamp.push_back(x);
@@ -158,11 +163,15 @@ double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, dou
         lfLastStep = bLoop ? LoopStep(i, D, lfStart, lfRange) : lfStep;
         x += lfLastStep;
     }
+    pData->SetCurveLine(pCurve, iView, iLine, D, arrX.data(), arrY.data(), s.lfYFactor, s.lfYOffset);
     if (bCalibrate)
         WriteCalibratedValues(pCurve, iView, iLine, arrRamp, arrMeasured, pData->GetXUnit(iView) == "nm");
-    if (!bFirstForward && lfLastStep == 0.0)
+    if (!bFirstForward && lfLastStep == 0.0 && pCurve->GetNumberOfLines() > 0)
+    {
         for (int i = 0; i < D; i++)
-            pData->SetCurveX(pCurve, iView, 0, i, static_cast<float>(pCurve->GetX(0, i) - x));
+            arrX[static_cast<size_t>(i)] = static_cast<float>(pCurve->GetX(0, i) - x);
+        pData->SetCurveLine(pCurve, iView, 0, D, arrX.data(), nullptr, 1.0, 0.0);
+    }
     return x;
 }
 
@@ -180,16 +189,17 @@ double CCurveDAArray::BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, do
     const ViewLineScales s(*pData, iView);
     const double lfStep = RampStep(lfRange, D, m_pSettings->m_bFirstForward);
     // The first backward sample stands where the forward line ended: the last point of the line.
+    std::vector<float> arrX(static_cast<size_t>(D)), arrY(static_cast<size_t>(D));
     double x = lfStart;
     for (int j = 0; j < D; j++)
     {
-        const int i = D - 1 - j;
-        const float fY = RowValue(false, iRow, s.iYSlot, j);
-        const double lfX = s.bCustomX ? RowValue(false, iRow, s.iXSlot, j) * s.lfXFactor + s.lfXOffset : x;
-        pData->SetCurveX(pCurve, iView, iLine, i, static_cast<float>(lfX));
-        pData->SetCurveY(pCurve, iView, iLine, i, fY, s.lfYFactor, s.lfYOffset);
+        const size_t i = static_cast<size_t>(D - 1 - j);
+        arrX[i] = static_cast<float>(
+            s.bCustomX ? RowValue(false, iRow, s.iXSlot, j) * s.lfXFactor + s.lfXOffset : x);
+        arrY[i] = RowValue(false, iRow, s.iYSlot, j);
         x -= lfStep;
     }
+    pData->SetCurveLine(pCurve, iView, iLine, D, arrX.data(), arrY.data(), s.lfYFactor, s.lfYOffset);
     return x;
 }
 
@@ -202,12 +212,14 @@ void CCurveDAArray::WriteCalibratedValues(CCurve* pCurve, int iView, int iLine,
     const int n = static_cast<int>(std::min(arrRamp.size(), arrMeasured.size()));
     if (!pData || n < 3 || FitParabola(arrRamp.data(), arrMeasured.data(), n, c) != 0)
         return;
+    std::vector<float> arrX(static_cast<size_t>(n));
     for (int i = 0; i < n; i++)
     {
         const double x = arrRamp[static_cast<size_t>(i)];
-        const double lfX = c[0] + c[1] * x + c[2] * x * x - (bSubtractOffset ? c[0] : 0.0);
-        pData->SetCurveX(pCurve, iView, iLine, i, static_cast<float>(lfX));
+        arrX[static_cast<size_t>(i)] =
+            static_cast<float>(c[0] + c[1] * x + c[2] * x * x - (bSubtractOffset ? c[0] : 0.0));
     }
+    pData->SetCurveLine(pCurve, iView, iLine, n, arrX.data(), nullptr, 1.0, 0.0);
 }
 
 CString CCurveDAArray::XUnit(int iView) const
@@ -308,7 +320,7 @@ int CCurveDAArray::BuildAllViews(int iCurve, int iLine)
     if (!pData)
         return 0;
     for (int v = 0; v < pData->GetNumberOfViews(false); v++)
-        BuildCurve(v, iCurve, pData->GetCurve(v), iLine);
+        BuildCurve(v, iCurve, pData->GetCurveToBuild(v), iLine);
     return 0;
 }
 

@@ -9,6 +9,8 @@ inline constexpr int CURVE_RAMP_WORD_CONTROL = 0;
 // Words 4 and 5: start and end of the ramp in DAC units.
 inline constexpr int CURVE_RAMP_WORD_START = 4;
 inline constexpr int CURVE_RAMP_WORD_END = 5;
+// Word 6: the number of curves the DSP takes.
+inline constexpr int CURVE_RAMP_WORD_CURVES = 6;
 
 struct CurveRampBlock_t
 {

@@ -10,6 +10,7 @@
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
+#include "data/CurveDataLock.h"
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
 #include "data/CurveIZ.h"
@@ -23,6 +24,12 @@
 
 namespace
 {
+// Extended precision, then single precision, as the display curves store their values.
+double ScaledValue(float fValue, double lfFactor, double lfOffset)
+{
+    return static_cast<float>(static_cast<long double>(fValue) * lfFactor + lfOffset);
+}
+
 // The kind names in the order of every kind test, their key prefixes and display curve classes.
 struct DisplayKind_t
 {
@@ -418,21 +425,24 @@ void CFZDAData::CreateCurves(int iViews, int iPoints, int iLines)
     for (int i = 0; i < iBuilt; i++)
     {
         const double lfFactor = CDsp::GetVoltsPerDACUnit() * GetYFactor(i);
+        const std::vector<float> arrZeros(static_cast<size_t>(std::max(0, iPoints)), 0.0f);
         for (int k = 0; k < iLines; k++)
-            for (int j = 0; j < iPoints; j++)
-            {
-                SetViewX(i, k, j, 0.0f);
-                SetViewY(i, k, j, 0.0f, lfFactor);
-            }
+            SetCurveLine(m_ppCurves[static_cast<size_t>(i)].get(), i, k, iPoints, arrZeros.data(),
+                         arrZeros.data(), lfFactor, 0.0);
     }
     m_iNumberOfPoints = iPoints;
 }
 
-CCurve* CFZDAData::GetCurve(int i)
+CCurve* CFZDAData::GetCurveToBuild(int i) const
 {
     if (i < 0 || i >= GetNumberOfViews(false) || i >= static_cast<int>(m_ppCurves.size()))
         return nullptr;
-    CCurve* pCurve = m_ppCurves[static_cast<size_t>(i)].get();
+    return m_ppCurves[static_cast<size_t>(i)].get();
+}
+
+CCurve* CFZDAData::GetCurve(int i)
+{
+    CCurve* pCurve = GetCurveToBuild(i);
     if (pCurve)
         pCurve->UpdateLimits(false);
     return pCurve;
@@ -486,19 +496,43 @@ CString CFZDAData::SaveProcessedCurve(CCurve* pCurve)
     return strPath;
 }
 
-void CFZDAData::SetPoint(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, bool bRaw,
-                         double lfFactor, double lfOffset)
+int CFZDAData::WritablePoints(const CCurve* pCurve, int iView, int iLine) const
 {
     if (!pCurve || (m_iInterfaceType == LEVEL_SIMPLE && iView != 0) || iView < 0 ||
         iView >= m_iNumberOfViews || iLine < 0 || iLine >= m_iNumberOfLines ||
-        iLine >= pCurve->GetNumberOfLines() || iPoint < 0 || iPoint > MAX_POINT_INDEX ||
-        iPoint >= pCurve->GetNumberOfPoints(-1))
+        iLine >= pCurve->GetNumberOfLines())
+        return 0;
+    return std::min(MAX_POINT_INDEX + 1, pCurve->GetNumberOfPoints(-1));
+}
+
+void CFZDAData::SetPoint(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, bool bRaw,
+                         double lfFactor, double lfOffset)
+{
+    if (iPoint < 0 || iPoint >= WritablePoints(pCurve, iView, iLine))
         return;
     if (bRaw)
         pCurve->SetX(iLine, iPoint, fValue);
     else
-        pCurve->SetY(iLine, iPoint,
-                     static_cast<float>(static_cast<long double>(fValue) * lfFactor + lfOffset));
+        pCurve->SetY(iLine, iPoint, ScaledValue(fValue, lfFactor, lfOffset));
+}
+
+void CFZDAData::SetCurveLine(CCurve* pCurve, int iView, int iLine, int iCount, const float* pfX,
+                             const float* pfY, double lfFactor, double lfOffset)
+{
+    const int n = std::min(iCount, WritablePoints(pCurve, iView, iLine));
+    if (n <= 0)
+        return;
+    CCurveDataLock lock(pCurve, "CFZDAData::SetCurveLine");
+    if (!lock.IsLocked())
+        return;
+    if (pfX)
+        std::copy(pfX, pfX + n, pCurve->GetXLine(iLine));
+    if (pfY)
+    {
+        double* pY = pCurve->GetYLine(iLine);
+        for (int i = 0; i < n; i++)
+            pY[i] = ScaledValue(pfY[i], lfFactor, lfOffset);
+    }
 }
 
 void CFZDAData::SetCurveX(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue)

@@ -71,6 +71,8 @@ public:
     void CreateCurves(int iViews, int iPoints, int iLines);
     // Null outside the views or before CreateCurves; the extents brought up to date.
     CCurve* GetCurve(int i);
+    // The same curve as it stands, for a builder whose header brings the extents up to date.
+    CCurve* GetCurveToBuild(int i) const;
     // FZ and IZ: the IV display curve of 2 lines, remade when the points change.
     void CreateIVCurve(int iPoints);
     CCurveIV* GetIVCurve();
@@ -92,6 +94,10 @@ public:
     void SetCurveX(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue);
     void SetCurveY(CCurve* pCurve, int iView, int iLine, int iPoint, float fValue, double lfFactor,
                    double lfOffset);
+    // Points 0 to iCount - 1 of a line at once, under one lock of the curve, as SetPoint would set
+    // them one by one: X from pfX, Y from pfY scaled (either null leaves it alone).
+    void SetCurveLine(CCurve* pCurve, int iView, int iLine, int iCount, const float* pfX, const float* pfY,
+                      double lfFactor, double lfOffset);
     void SetViewX(int iView, int iLine, int iPoint, float fValue);
     void SetViewY(int iView, int iLine, int iPoint, float fValue, double lfFactor);
     void SetIVPointX(int iLine, int iPoint, float fValue);
@@ -106,6 +112,8 @@ public:
     CCurveAcqSettings* m_pExtraSettings = nullptr;
 
 private:
+    // SetPoint's checks but that of the point: the points a line of the curve takes, 0 when ignored.
+    int WritablePoints(const CCurve* pCurve, int iView, int iLine) const;
     CString Key(const char* pszKey) const;
     CString Section(const char* pszSection) const;
     CChannelInput* FindInput(const CString& strName) const;

@@ -25,6 +25,12 @@ void SubmitRemoteResponse(std::uint64_t uCommandSerial, CRemoteControlResponse* 
     delete pResponse;
 }
 
+BOOL AnswerPendingRemoteCommand(bool (*pfnAccepts)(int iCommandId), int iStatus, const CString& strPayload)
+{
+    CRemoteControlThreadCommands* pServer = GetRemoteControlThreadCommands();
+    return pServer ? pServer->AnswerPendingCommand(pfnAccepts, iStatus, strPayload) : FALSE;
+}
+
 void NotifyRemoteCommandAck(const CString& strText)
 {
     if (CRemoteNotificationManager* pManager = GetRemoteNotificationManager())

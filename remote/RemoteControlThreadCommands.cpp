@@ -175,6 +175,19 @@ BOOL CRemoteControlThreadCommands::SubmitResponse(std::uint64_t uCommandSerial,
     return TRUE;
 }
 
+BOOL CRemoteControlThreadCommands::AnswerPendingCommand(bool (*pfnAccepts)(int iCommandId), int iStatus,
+                                                        const CString& strPayload)
+{
+    EnterCriticalSection(&m_csPending);
+    const CRemoteControlCommandInfo* pCommand = m_pPendingCommand;
+    BOOL bAnswered = FALSE;
+    if (pCommand && pfnAccepts && pfnAccepts(pCommand->GetCommandId()))
+        bAnswered = SubmitResponse(pCommand->GetSerial(),
+                                   new CRemoteControlResponse(pCommand->GetTag(), iStatus, strPayload));
+    LeaveCriticalSection(&m_csPending);
+    return bAnswered;
+}
+
 void CRemoteControlThreadCommands::SetWaitingForImage(bool bWaiting)
 {
     m_bWaitingForImage = bWaiting;

@@ -48,6 +48,10 @@ public:
     // The same for the command of the serial only: an answer to a command that is no longer
     // pending is dropped with a log line, the pending one untouched; FALSE then. Any thread.
     BOOL SubmitResponse(std::uint64_t uCommandSerial, CRemoteControlResponse* pResponse);
+    // Any thread: the pending command answered with the status and payload when pfnAccepts takes
+    // its id, read and answered under the lock that guards it so no other thread frees it
+    // meanwhile; FALSE when none is pending or it is another command.
+    BOOL AnswerPendingCommand(bool (*pfnAccepts)(int iCommandId), int iStatus, const CString& strPayload);
 
     // Cleared by the DSP thread when an image is finished, which ends a wait_image.
     void SetWaitingForImage(bool bWaiting);

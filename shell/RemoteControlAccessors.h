@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/win/Types.h"
+
 class CRemoteControlCommandInfo;
 class CRemoteControlResponse;
 class CString;
@@ -16,6 +18,10 @@ CRemoteControlCommandInfo* GetPendingRemoteCommand();
 // response answers nothing). An answer to a command that is no longer pending is dropped with a
 // log line, and so is any answer without a server. Any thread.
 void SubmitRemoteResponse(std::uint64_t uCommandSerial, CRemoteControlResponse* pResponse);
+// The pending command answered with the status and payload when pfnAccepts takes
+// its id, all under the server's lock: FALSE without a server, a command or an accepted one. Any
+// thread (the pointer of GetPendingRemoteCommand is not safe off the GUI thread).
+BOOL AnswerPendingRemoteCommand(bool (*pfnAccepts)(int iCommandId), int iStatus, const CString& strPayload);
 // The answer text as a "Command ACK" notice of the acquisition's notification manager; dropped
 // without one. Any thread.
 void NotifyRemoteCommandAck(const CString& strText);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CurveDisplayFixture.h"
@@ -21,13 +23,19 @@
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/SavingOptions.h"
 #include "common/ZoltAppTest.h"
+#include "curves/CurveColorSettings.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Wnd.h"
@@ -35,6 +43,7 @@
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"
 #include "remote/RemoteControlThreadCommands.h"
+#include "shell/RemoteControlAccessors.h"
 #include "shell/RemoteControlCommandInfo.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +80,82 @@ protected:
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
+};
+
+// The curve-view page's place: on each curve the run reports it rebuilds the views from the
+// arrays, and at the run's end it paints view 0's display curve into its window image, line 0 red
+// over margins of 30 pixels (10 % of 300) around a plot of 340 x 240.
+class CCurveViewStandIn : public CCallerWindow
+{
+public:
+    static constexpr int WIDTH = 400;
+    static constexpr int HEIGHT = 300;
+    static constexpr COLORREF RED = RGB(255, 0, 0);
+    CFZDAData* m_pData = nullptr;
+    std::vector<int> m_arrBuilt;
+
+    CCurveViewStandIn()
+    {
+        m_dc.CreateCompatibleDC(nullptr);
+        m_bitmap.CreateCompatibleBitmap(&m_dc, WIDTH, HEIGHT);
+        m_pOld = m_dc.SelectObject(&m_bitmap);
+    }
+    ~CCurveViewStandIn() override { m_dc.SelectObject(m_pOld); }
+    bool Near(int x, int y, COLORREF color) const
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (m_dc.GetPixel(x + dx, y + dy) == color)
+                    return true;
+        return false;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CURVE_ACQUIRED && m_pData)
+        {
+            m_pData->m_pSettings->m_pCurveDAArray->BuildAllViews(static_cast<int>(wParam) - 1, 0);
+            m_arrBuilt.push_back(static_cast<int>(wParam) - 1);
+        }
+        if (message == WM_CURVE_ACQUISITION_FINISHED && m_pData)
+            Paint();
+        return CCallerWindow::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    void Paint()
+    {
+        CCurve* pCurve = m_pData->GetCurve(0);
+        if (!pCurve)
+            return;
+        CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+        for (int i = 0; i < 4; ++i)
+        {
+            CCurveScaleSettings* pScale = pSettings->GetScaleSettings(i);
+            pScale->SetMarginSize(10);
+            pScale->SetScaleMode(CCurveScaleSettings::SCALE_MODE_MAX_MIN);
+            // No axis lines over the points the line has on the plot's border.
+            pScale->SetAxisShown(false);
+            pScale->SetValuesShown(false);
+            pScale->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LINEAR);
+        }
+        CCurveColorSettings* pColors = pSettings->GetUserColors();
+        pColors->SetLineColor(0, RED);
+        pColors->SetPenStyle(0, 0);
+        pColors->SetPenWidth(0, 1);
+        pSettings->SetLineStyle(0, 0);
+        pCurve->ShowLine(0, true);
+        pCurve->ShowLine(1, false);
+        pCurve->ShowAverage(false);
+        pCurve->UpdateLimits(false);
+        SIZE size = {WIDTH, HEIGHT};
+        pCurve->Draw(&m_dc, size, POINT{0, 0}, false);
+    }
+
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_pOld = nullptr;
 };
 
 // What the run posts to the acquisition frame and the main channel viewer; the message boxes'
@@ -349,6 +434,56 @@ TEST_F(CurveRunTest, ThreeForceCurvesComeFromTheBoardIntoTheArraysAndTheFiles)
 namespace
 {
 // A board that fails a run in one way, and how far the run got.
+TEST_F(CurveRunTest, ThePageInTheCallersPlaceDrawsViewZerosCurveWhereItsScalesSay)
+{
+    CCurveViewStandIn page;
+    page.m_pData = m_pData.get();
+    ASSERT_TRUE(page.Create(nullptr, "curve view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    m_pBoard->ScriptCurveRun({});
+    Settings().PrepareAcquisition(&page);
+    ASSERT_FALSE(Settings().m_pThread->IsStopped());
+    ASSERT_EQ(WaitForSingleObjectWithEvents(page.m_hFinished, TEST_BOUND_MS), WAIT_OBJECT_0);
+    EXPECT_EQ(page.m_arrBuilt, (std::vector<int>{0, 1, 2}));
+    CCurve* pCurve = m_pData->GetCurve(0);
+    ASSERT_NE(pCurve, nullptr);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 16);
+    EXPECT_EQ(pCurve->GetLeftMargin(CCurveViewStandIn::WIDTH, CCurveViewStandIn::HEIGHT), 30);
+    // View 0 shows the last curve's samples of its channel, in its unit.
+    const CCurveDAArray& array = *Settings().m_pCurveDAArray;
+    const int iSlot = m_pData->GetChannel(0)->GetMainDataIndex();
+    const double lfFactor = CDsp::GetVoltsPerDACUnit() * m_pData->GetYFactor(0);
+    double lfMinX = pCurve->GetX(0, 0), lfMaxX = lfMinX, lfMinY = pCurve->GetY(0, 0), lfMaxY = lfMinY;
+    for (int i = 0; i < 16; i++)
+    {
+        EXPECT_FLOAT_EQ(static_cast<float>(pCurve->GetY(0, i)),
+                        static_cast<float>(array.GetValue(2, iSlot, i) * lfFactor + m_pData->GetYOffset(0)))
+            << i;
+        lfMinX = std::min(lfMinX, pCurve->GetX(0, i));
+        lfMaxX = std::max(lfMaxX, pCurve->GetX(0, i));
+        lfMinY = std::min(lfMinY, pCurve->GetY(0, i));
+        lfMaxY = std::max(lfMaxY, pCurve->GetY(0, i));
+    }
+    ASSERT_GT(lfMaxX, lfMinX);
+    ASSERT_GT(lfMaxY, lfMinY);
+    // Each point above the plot's bottom edge (its clip edge, where the free part of the ramp lies)
+    // in the line's colour where the max-min scales put it.
+    int iInside = 0;
+    for (int i = 0; i < 16; i++)
+    {
+        const int x = 30 + RoundToNearestInt((pCurve->GetX(0, i) - lfMinX) * 340.0 / (lfMaxX - lfMinX));
+        const int y = 270 - RoundToNearestInt((pCurve->GetY(0, i) - lfMinY) * 240.0 / (lfMaxY - lfMinY));
+        if (y >= 270)
+            continue;
+        iInside++;
+        EXPECT_TRUE(page.Near(x, y, CCurveViewStandIn::RED)) << i << " at " << x << ", " << y;
+    }
+    EXPECT_GE(iInside, 6);
+    const ULONGLONG ulEnd = GetTickCount64() + TEST_BOUND_MS;
+    while (!Settings().m_pThread->IsStopped() && GetTickCount64() < ulEnd)
+        Sleep(5);
+    page.DestroyWindow();
+}
+
 struct FailedRun_t
 {
     const char* pszName;
@@ -470,17 +605,29 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     // A long curve: the sheet shows the run's progress.
     Settings().m_iPageCurveTime = 2000;
     m_micro.m_bAcquisitionStopped = true;
+    // The board takes as many curves as word 6 asks for; a remote curve command waits for them all.
     CScriptedDsp::CurveRunScript_t script;
     script.iCurves = 5;
+    script.bCurvesOfTheBlock = true;
     m_pBoard->ScriptCurveRun(script);
+    CRemoteControlThreadCommands server;
+    SetRemoteControlThreadCommands(&server);
+    server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_ACQUIRE, "{5}"));
     RunCurves();
+    SetRemoteControlThreadCommands(nullptr);
+    EXPECT_FALSE(server.HasPendingCommand());
+    EXPECT_TRUE(WaitForLog("The remote curve command is answered with status 0", 1));
     ASSERT_FALSE(m_arrMessages.empty());
     EXPECT_EQ(m_arrMessages[0], "The number of Acquisition Points is different to the number of curves.\n"
                                 "Do you want to adjust the number of curves?");
     EXPECT_EQ(Settings().m_iNumberOfCurvesToAcquire, 5);
+    EXPECT_EQ(Settings().m_iNumberOfCurves, 3);
+    EXPECT_TRUE(Settings().m_bAllCurvesAcquired);
     EXPECT_EQ(m_window.m_arrMessages, Expected(5));
     ExpectSamples(5);
     const int* w = Settings().m_pRampBlock->m_iWords;
+    EXPECT_EQ(w[6], 5);
+    EXPECT_EQ(m_dpram.GetDPRamTable(6), 5);
     EXPECT_EQ(w[54], 1);
     EXPECT_EQ(w[46], 1);
     EXPECT_EQ(w[47], RoundToNearestInt(m_micro.XNanometersToDAC(0.0)));
@@ -559,6 +706,38 @@ TEST_F(CurveRunTest, AWaitingRemoteCurveCommandIsAnsweredOkOnlyWhenEveryCurveCam
     InstallBoard(300).ScriptCurveRun({});
     server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_SAVE_ALL, "{8}"));
     RunCurves();
+    EXPECT_TRUE(server.HasPendingCommand());
+    server.SubmitResponse(nullptr);
+    SetRemoteControlThreadCommands(nullptr);
+}
+
+// The run answers from its worker while the GUI thread answers and replaces commands: the command
+// is read and answered under the server's lock, so a freed one is never read (ASan would tell).
+TEST_F(CurveRunTest, AnAnswerFromAnotherThreadNeverReadsACommandTheGUIFreed)
+{
+    CRemoteControlThreadCommands server;
+    SetRemoteControlThreadCommands(&server);
+    constexpr int ROUNDS = 2000;
+    std::thread worker(
+        []
+        {
+            for (int k = 0; k < ROUNDS; k++)
+                AnswerPendingRemoteCommand([](int iId) { return iId == REMOTE_COMMAND_FZ_ACQUIRE; }, 0,
+                                           CString());
+        });
+    for (int k = 0; k < ROUNDS; k++)
+    {
+        server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_ACQUIRE, "{1}"));
+        server.SubmitResponse(nullptr);
+    }
+    worker.join();
+    SetRemoteControlThreadCommands(nullptr);
+    EXPECT_FALSE(server.HasPendingCommand());
+    // Another command is never answered by the run.
+    server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_SAVE_ALL, "{2}"));
+    SetRemoteControlThreadCommands(&server);
+    EXPECT_FALSE(
+        AnswerPendingRemoteCommand([](int iId) { return iId == REMOTE_COMMAND_FZ_ACQUIRE; }, 0, CString()));
     EXPECT_TRUE(server.HasPendingCommand());
     server.SubmitResponse(nullptr);
     SetRemoteControlThreadCommands(nullptr);

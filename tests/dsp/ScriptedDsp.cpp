@@ -1,10 +1,12 @@
 #include "ScriptedDsp.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "acquisition/CurveRampBlock.h"
 #include "dsp/DspDebugger.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Time.h"
@@ -189,6 +191,7 @@ void CScriptedDsp::ScriptCurveRun(const CurveRunScript_t& script, const CurveSam
     std::vector<ScriptedStep_t> arrSteps;
     for (int i = 0; i < script.iCurves; ++i)
     {
+        const std::size_t uFirstStep = arrSteps.size();
         arrSteps.push_back(block(DSP_BLOCK_GENERAL_DATA, CurveInitialState(i)));
         ScriptedStep_t forward = curveBlock(i, script.iPoints, true);
         if (i == script.iShortCurve)
@@ -214,6 +217,12 @@ void CScriptedDsp::ScriptCurveRun(const CurveRunScript_t& script, const CurveSam
         }
         if (script.bBackward)
             arrSteps.push_back(curveBlock(i, script.iPoints, false));
+        for (std::size_t k = uFirstStep; k < arrSteps.size(); ++k)
+            arrSteps[k].iCurve = i;
+    }
+    {
+        CScriptLock lock(m_csScript);
+        m_iCurveCountWord = script.bCurvesOfTheBlock ? DPRAM_FIRST_TABLE_WORD + CURVE_RAMP_WORD_CURVES : -1;
     }
     SetWordScript(DPRAM_WORD_TRANSFER, 1, arrSteps);
 }
@@ -239,9 +248,16 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
     }
     if (const auto script = m_mapWordScripts.find({iIndex, iValue}); script != m_mapWordScripts.end())
     {
+        int iCurves = INT_MAX;
+        if (m_iCurveCountWord >= 0)
+            for (const auto& [iWord, iWritten] : m_arrTransfers)
+                if (iWord == m_iCurveCountWord)
+                    iCurves = iWritten;
         ULONGLONG ulDue = NextDue(0);
         for (const ScriptedStep_t& step : script->second)
         {
+            if (step.iCurve >= iCurves)
+                continue;
             ulDue += step.dwDelayMs;
             Item_t item;
             if (step.iWordIndex >= 0)

@@ -87,6 +87,8 @@ public:
         DWORD dwDelayMs = 0;
         int iWordIndex = -1;
         int iWordValue = 0;
+        // The curve of a curve run the step belongs to; -1 none.
+        int iCurve = -1;
     };
 
     // The sample of a channel at a point of a curve ramp of iPoints points.
@@ -114,6 +116,9 @@ public:
         int iShortCurve = -1;
         // Words beyond the points of every curve block.
         int iSurplusWords = 0;
+        // Only the first curves the block's word 6 asks for are played (of iCurves at most), as
+        // the firmware counts them.
+        bool bCurvesOfTheBlock = false;
     };
 
     // The sample of a channel at a point of a line.
@@ -239,6 +244,8 @@ private:
     std::map<int, ScriptedResponse_t> m_mapResponses;
     std::map<std::pair<int, int>, WordAnswer_t> m_mapWordAnswers;
     std::map<std::pair<int, int>, std::vector<ScriptedStep_t>> m_mapWordScripts;
+    // The DPRAM word whose last value bounds the curves a word script plays; -1 none.
+    int m_iCurveCountWord = -1;
     std::vector<Item_t> m_arrItems;
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;
