@@ -458,10 +458,23 @@ void CMainDAFrame::BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return;
     }
     const bool bSendNow = bSend && IsGuiThread();
-    // The panels and bars receive it here once the frame makes them.
     const HWND hWnd = GetSafeHwnd();
     if (!hWnd)
         return;
+    // Every bar hears it, then the frame. The windows are taken under the list's lock and reached
+    // outside it, since a bar's handler may make or remove bars; only the GUI thread sends.
+    std::vector<HWND> bars;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayDialogBar.GetSize(); ++i)
+            if (const HWND hBar = m_arrayDialogBar[i]->GetSafeHwnd())
+                bars.push_back(hBar);
+    }
+    for (const HWND hBar : bars)
+        if (bSendNow)
+            ::SendMessage(hBar, message, wParam, lParam);
+        else
+            ::PostMessage(hBar, message, wParam, lParam);
     if (bSendNow)
         ::SendMessage(hWnd, WM_BROADCAST_DONE, message, 0);
     else
@@ -753,7 +766,10 @@ BOOL CMainDAFrame::FinishAcquisition()
         pDrift->m_bDiscrete = false;
     if (pUnit)
         pUnit->OnAcquisitionFinished();
-    m_arrayDialogBar.RemoveAll();
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayDialogBar.RemoveAll();
+    }
     if (pMicro && !pMicro->FinishDSPThread())
     {
         ShowMessageBox("The DSP thread did not end: the acquisition cannot be finished now.",

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "acquisition/RemoteInstructionPrototype.h"
@@ -124,7 +125,9 @@ public:
     CDialogRetrace* m_pDialogRetrace = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
+    // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
     CArray<CZoltDialogBar*> m_arrayDialogBar;
+    std::mutex m_mxDialogBars;
     // The lithography bar, made by the lithography face when an acquisition starts and deleted
     // when it finishes (MainDAFrameLithography.cpp).
     CZoltDialogBar* m_pDialogLithography = nullptr;

@@ -28,7 +28,10 @@ BOOL CMainDAFrame::CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate
         ShowMessageBox(BAR_FAILED_TEXT, MB_ICONERROR);
         return FALSE;
     }
-    m_arrayDialogBar.Add(pBar);
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayDialogBar.Add(pBar);
+    }
     pBar->InitToolTips();
     pBar->EnableDocking(CBRS_ALIGN_LEFT);
     EnableDocking(CBRS_ALIGN_ANY);
@@ -93,9 +96,12 @@ void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)
 {
     if (!pBar)
         return;
-    for (int i = m_arrayDialogBar.GetSize() - 1; i >= 0; --i)
-        if (m_arrayDialogBar[i] == pBar)
-            m_arrayDialogBar.RemoveAt(i);
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = m_arrayDialogBar.GetSize() - 1; i >= 0; --i)
+            if (m_arrayDialogBar[i] == pBar)
+                m_arrayDialogBar.RemoveAt(i);
+    }
     if (pBar->GetSafeHwnd())
     {
         pBar->ShowBar(FALSE, false);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/ListBox.h"
 #include "platform/win/String.h"
 #include "shell/ZoltDialog.h"
@@ -17,9 +18,8 @@ inline constexpr int IDC_WIRE_CONFIGURATION = 4125;
 inline constexpr int IDC_ICONLISTBOX_TESSAREL_TESTS = 4167;
 inline constexpr int IDC_TESSAREL_TESTS_SEL_ALL = 5421;
 inline constexpr int IDC_TESSAREL_TESTS_START = 4082;
-// From the test worker: wParam the list index, lParam passed.
+// From the test worker: wParam the list index, lParam passed; WM_TESTS_FINISHED at the end.
 inline constexpr UINT WM_TEST_RESULT = WM_APP + 0xA2;
-inline constexpr UINT WM_TESTS_FINISHED = WM_APP + 0xA3;
 
 // The control unit's loop-back test suite: every section of the definitions file is one test
 // that sets the unit up, drives a board output or a unit output, measures it back through the

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,9 @@
 #include "common/RecordingCmdUI.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/StaticIconActive.h"
+#include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "dsp/DspWindowMessages.h"
 #include "platform/ui/ControlBarStyles.h"
@@ -491,4 +494,35 @@ TEST_F(DialogRetraceFrameTest, TheFrameOwnsBothBarsAndClosingTheRetraceBarHidesI
     ASSERT_TRUE(pFrame->FinishAcquisition());
     EXPECT_EQ(GetDialogRetrace(), nullptr);
     EXPECT_EQ(GetDialogScanningGains(), nullptr);
+}
+
+TEST_F(DialogRetraceFrameTest, ABroadcastReachesTheFramesBarsSentOnTheGuiThreadAndPostedFromAWorker)
+{
+    ASSERT_TRUE(StartProgram("DialogRetraceBroadcast"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    m_head.m_strType = "AFM";
+    SetHeadSettings(&m_head);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CDialogScanningGains* pGains = GetDialogScanningGains();
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pGains, nullptr);
+    ASSERT_NE(pUnit, nullptr);
+    CNumericColorEdit* pEdit = pGains->GetEdit(CDialogScanningGains::EDIT_XY_GAIN);
+
+    const double lfBefore = pEdit->GetValue();
+    const double lfSent = pUnit->SetXYGainValue(lfBefore > 1.5 ? 1.0 : 2.0, false);
+    ASSERT_NE(lfSent, lfBefore);
+    pFrame->BroadcastMessage(WM_XY_GAIN_CHANGED, 0, 0, true);
+    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfSent);
+
+    // A worker never sends: the bar hears it once the GUI thread runs its queue.
+    const double lfPosted = pUnit->SetXYGainValue(lfSent > 1.5 ? 1.0 : 2.0, false);
+    ASSERT_NE(lfPosted, lfSent);
+    std::thread worker([pFrame] { pFrame->BroadcastMessage(WM_XY_GAIN_CHANGED, 0, 0, true); });
+    worker.join();
+    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfSent);
+    PumpPendingMessages();
+    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfPosted);
+    ASSERT_TRUE(pFrame->FinishAcquisition());
 }
