@@ -865,6 +865,14 @@ void CMainDAFrame::SetSelectedElectronics(const CString& strChoice)
         FindChoice(ELECTRONICS_CHOICES, strChoice, &iModel) ? strChoice : CString(SELECTION_AUTO);
 }
 
+void CMainDAFrame::SetAmpliqSecureButtonConnected(bool bConnected)
+{
+    if (m_bAmpliqSecureButtonConnected.exchange(bConnected) == bConnected)
+        return;
+    if (CVaxi* pUnit = GetAmpliq(); pUnit && pUnit->IsConnected())
+        pUnit->ConfigureSecureButtonPin();
+}
+
 void CMainDAFrame::OnSelectHardware(UINT nID)
 {
     const HardwareCommand_t* pCommand = FindHardwareCommand(nID);

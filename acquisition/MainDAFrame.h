@@ -198,7 +198,8 @@ public:
     BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
     void SetAmpliqCommInternal(bool bInternal) { m_bAmpliqCommInternal = bInternal; }
     BOOL IsAmpliqSecureButtonConnected() const { return m_bAmpliqSecureButtonConnected ? TRUE : FALSE; }
-    void SetAmpliqSecureButtonConnected(bool bConnected) { m_bAmpliqSecureButtonConnected = bConnected; }
+    // A connected Ampliq unit sets its SECURE button pin up again when the setting changes.
+    void SetAmpliqSecureButtonConnected(bool bConnected);
     // Where the machine's acquisition lock lives (tests move it).
     CString m_strMachineLockPath;
     // The finish asks in feedback range while this is set, and outside it while the other is.

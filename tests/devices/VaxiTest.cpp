@@ -263,3 +263,49 @@ TEST_F(VaxiTest, ASilentBoardIsSearchedForOnAWorkerAndTakenOver)
     EXPECT_EQ(arrCommands.back(), "writePort 24 1 0");
     EXPECT_NE(std::find(arrCommands.begin(), arrCommands.end(), "sharedWrite 0 1000"), arrCommands.end());
 }
+
+TEST_F(VaxiTest, ShutdownStopsTheWatchAndResetsTheBoard)
+{
+    ConnectUnit(true);
+    NextCommands(9);
+    CElectronics* pUnit = m_pUnit.get();
+    pUnit->EnableConnectionWatch();
+    EXPECT_TRUE(m_pUnit->IsWatchingConnection());
+    pUnit->Shutdown();
+    EXPECT_FALSE(m_pUnit->IsWatchingConnection());
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"reset"});
+}
+
+TEST_F(VaxiTest, TheFrameSetsTheSecureButtonPinAgainWhenItsSettingChanges)
+{
+    m_pFrame->SetAmpliqCommInternal(false);
+    m_pFrame->SetSelectedElectronics("Ampliq");
+    m_pIni->SetString(SERIAL_PORTS_SECTION, ARDUINO_PORTS_KEY, m_board.GetSlavePath().c_str());
+    m_board.SetReply("identify", "{RArduino Due|Vaxi|1.0.3|12}");
+    SetElectronicsUnitsDetector([] { return ELECTRONICS_MASK_AMPLIQ & 0x10; });
+    ASSERT_EQ(m_pFrame->CreateElectronics(), ELECTRONICS_ERROR_NONE);
+    SetElectronicsUnitsDetector(nullptr);
+    CVaxi* pUnit = m_pFrame->GetAmpliq();
+    ASSERT_NE(pUnit, nullptr);
+    // A last command of its own marks the end of the connection's commands.
+    pUnit->SetDACOutput(0, 0.0);
+    for (std::vector<std::string> arrAll;;)
+    {
+        ASSERT_TRUE(m_board.WaitForCommands(m_iSeen + 1));
+        arrAll = m_board.GetCommands();
+        m_iSeen = arrAll.size();
+        if (arrAll.back() == "analogWrite DAC0 2048")
+            break;
+    }
+
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    EXPECT_EQ(NextCommands(2), (std::vector<std::string>{"pinMode 47 OUTPUT", "digitalWrite 47 LOW"}));
+    // Unchanged: nothing goes.
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    m_pFrame->SetAmpliqSecureButtonConnected(true);
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"pinMode 47 INPUT_PULLUP"});
+    m_pFrame->DeleteElectronics();
+    // Without a unit the setting only changes.
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    EXPECT_FALSE(m_pFrame->IsAmpliqSecureButtonConnected());
+}
