@@ -505,6 +505,16 @@ void SetDialogEFM(CDialogEFM* pDialog)
     StoreRegistered(pDialog);
 }
 
+CDialogCAL9500* GetDialogCAL9500()
+{
+    return LoadRegistered<CDialogCAL9500>();
+}
+
+void SetDialogCAL9500(CDialogCAL9500* pBar)
+{
+    StoreRegistered(pBar);
+}
+
 HWND GetDialogDynamicSmallWindow(int iIndex)
 {
     return LoadIndexed(s_thDialogDynamicSmall, iIndex);

@@ -18,6 +18,7 @@ class CDialogApproach;
 class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
+class CDialogCAL9500;
 class CDialogEFM;
 class CDriftCorrectionSettings;
 class CGainsManager;
@@ -220,6 +221,9 @@ CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings();
 void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog);
 CDialogEFM* GetDialogEFM();
 void SetDialogEFM(CDialogEFM* pDialog);
+// The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
+CDialogCAL9500* GetDialogCAL9500();
+void SetDialogCAL9500(CDialogCAL9500* pBar);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

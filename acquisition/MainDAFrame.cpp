@@ -649,6 +649,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     UpdateAntiNoiseThread();
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
+    StartTemperatureControllers();
     return TRUE;
 }
 

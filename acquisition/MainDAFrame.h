@@ -18,6 +18,7 @@ class CAcquisitionSettings;
 class CCmdUI;
 class CCommonThread;
 class CDADoc;
+class CDialogCAL9500;
 class CDialog;
 class CDockState;
 class CDocument;
@@ -124,6 +125,14 @@ public:
     CZoltDialogBar* m_pDialogLithography = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
+    // The CAL 9500 controller's bar, made by a start when the controller exists.
+    CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
+    // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
+    void StartTemperatureControllers();
+    void StopTemperatureControllers();
+    void PauseTemperatureControllers();
+    void ResumeTemperatureControllers();
     // A bar just made: its window from the template (bar id = template id), listed, docked at the
     // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
     // dialog bar" is shown. FALSE then, and for a null bar.

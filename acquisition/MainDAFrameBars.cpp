@@ -2,6 +2,8 @@
 
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/DialogCAL9500.h"
+#include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/ControlBar.h"
@@ -51,13 +53,20 @@ BOOL CMainDAFrame::CreateControlBars()
     if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO))
         return FALSE;
     CreateLithographyBar();
+    // The controller's bar only when the controller was found; a bar that is not made does not
+    // stop the start.
+    if (GetCAL9500())
+        CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
     return TRUE;
 }
 
 void CMainDAFrame::DestroyControlBars()
 {
+    // No poll posts to a bar that is going.
+    StopTemperatureControllers();
     DestroyBar(m_pTopoDlgBar);
     DestroyLithographyBar();
+    DestroyBar(m_pDialogCAL9500);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

@@ -22,6 +22,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
+#include "devices/SerialDeviceManager.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
 #include "dsp/FirmwareServerHost.h"
@@ -357,6 +358,8 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pSoundManager);
+    SetSerialDeviceManager(nullptr);
+    DeleteAndClear(m_pSerialDeviceManager);
     SetSerialPortManager(nullptr);
     DeleteAndClear(m_pSerialPortManager);
     DeleteAndClear(m_pInstanceRegistry);
@@ -416,6 +419,10 @@ BOOL CZoltApp::InitInstance()
     if (!m_pSerialPortManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the serial port manager");
     SetSerialPortManager(m_pSerialPortManager);
+    m_pSerialDeviceManager = new (std::nothrow) CSerialDeviceManager;
+    if (!m_pSerialDeviceManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the serial device manager");
+    SetSerialDeviceManager(m_pSerialDeviceManager);
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {
@@ -1050,11 +1057,6 @@ CBrowserSettings* GetBrowserSettings()
 {
     CZoltApp* pApp = g_pZoltApp;
     return pApp ? pApp->GetBrowserSettingsObject() : nullptr;
-}
-
-CSerialDeviceManager* GetSerialDeviceManager()
-{
-    return nullptr;
 }
 
 CGraphReader* GetGraphReader()
