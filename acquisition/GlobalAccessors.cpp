@@ -505,6 +505,21 @@ void SetDialogEFM(CDialogEFM* pDialog)
     StoreRegistered(pDialog);
 }
 
+namespace
+{
+std::atomic<HardwareInfoScreen> s_pfnHardwareInfoScreen{nullptr};
+} // namespace
+
+HardwareInfoScreen GetHardwareInfoScreen()
+{
+    return s_pfnHardwareInfoScreen.load(std::memory_order_acquire);
+}
+
+void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen)
+{
+    s_pfnHardwareInfoScreen.store(pfnScreen, std::memory_order_release);
+}
+
 CDialogCAL9500* GetDialogCAL9500()
 {
     return LoadRegistered<CDialogCAL9500>();

@@ -221,6 +221,11 @@ CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings();
 void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog);
 CDialogEFM* GetDialogEFM();
 void SetDialogEFM(CDialogEFM* pDialog);
+// The application's hardware information screen, which the frame's Help command shows modally;
+// the application registers it, null without one.
+using HardwareInfoScreen = void (*)();
+HardwareInfoScreen GetHardwareInfoScreen();
+void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen);
 // The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
 CDialogCAL9500* GetDialogCAL9500();
 void SetDialogCAL9500(CDialogCAL9500* pBar);

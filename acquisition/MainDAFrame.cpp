@@ -61,6 +61,7 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECT
                            &CMainDAFrame::OnUpdateSelectHardware)
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
+ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
 ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)
@@ -931,6 +932,12 @@ void CMainDAFrame::OnUpdateSelectHardware(CCmdUI* pCmdUI)
                           (!m_pDADoc && pCommand->nID != ID_ACQUISITION_DSP_M6713);
     pCmdUI->Enable(bEnabled);
     pCmdUI->SetCheck(bChecked ? 1 : 0);
+}
+
+void CMainDAFrame::OnHardwareInfo()
+{
+    if (const HardwareInfoScreen pfnScreen = GetHardwareInfoScreen())
+        pfnScreen();
 }
 
 void CMainDAFrame::OnSimulateTessarel()

@@ -236,6 +236,8 @@ public:
     void CreateApproachDialog();
     void DestroyApproachDialog();
     CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
+    // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
+    void OnHardwareInfo();
     // ID_APPROACH: the approach panel shown, or hidden when it shows.
     void OnApproach();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the

@@ -177,6 +177,12 @@ CString CDialogHardwareDetection::BuildInfoText()
     return strText.IsEmpty() ? CString("No hardware detected") : strText;
 }
 
+void CDialogHardwareDetection::ShowInformation()
+{
+    CDialogHardwareDetection dialog(HARDWARE_DETECTION_INFO, nullptr);
+    dialog.DoModal();
+}
+
 BOOL CDialogHardwareDetection::OnInitDialog()
 {
     CDialog::OnInitDialog();

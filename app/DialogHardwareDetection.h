@@ -47,6 +47,8 @@ public:
     static CString BuildDetectionText(DWORD dwDsp, DWORD dwElectronics, bool bInUseElsewhere);
     // What the running acquisition's board and control unit are; "No hardware detected" without.
     static CString BuildInfoText();
+    // The information screen, shown modally.
+    static void ShowInformation();
 
     int GetState() const { return m_iState; }
     const CString& GetText() const { return m_strText; }

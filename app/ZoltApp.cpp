@@ -10,6 +10,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "app/CrashHandling.h"
+#include "app/DialogHardwareDetection.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
 #include "controls/ComboBoxChannelsList.h"
@@ -358,6 +359,7 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pSoundManager);
+    SetHardwareInfoScreen(nullptr);
     SetSerialDeviceManager(nullptr);
     DeleteAndClear(m_pSerialDeviceManager);
     SetSerialPortManager(nullptr);
@@ -423,6 +425,7 @@ BOOL CZoltApp::InitInstance()
     if (!m_pSerialDeviceManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the serial device manager");
     SetSerialDeviceManager(m_pSerialDeviceManager);
+    SetHardwareInfoScreen(&CDialogHardwareDetection::ShowInformation);
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {

@@ -287,6 +287,7 @@
 #define ID_CITS_REPLACE_TOPO_IMAGE      35237
 #define ID_ACQUISITION_GOBACK           32825
 #define ID_ACQUISITION_START            32826
+#define ID_APP_HARDWARE_DETECTION       40267
 #define ID_ACQUISITION_FINISH           32827
 #define ID_SELECTFILE                   40012
 #define ID_DATA_ADQUISITION             40081

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "common/GuiTest.h"
 #include "controls/SplashScreenExStatic.h"
 #include "platform/ui/MessagePump.h"
@@ -138,4 +140,25 @@ TEST_F(DialogHardwareDetectionTest, TheInformationShowsAtTheFirstStepAndAKeyThen
     shown.SendMessage(WM_SPLASH_CLOSE, 0, 0);
     EXPECT_FALSE(shown.IsWindowVisible());
     shown.DestroyWindow();
+}
+
+TEST_F(DialogHardwareDetectionTest, TheFramesHelpCommandShowsTheInformationScreenModally)
+{
+    SetHardwareInfoScreen(&CDialogHardwareDetection::ShowInformation);
+    CString strShown;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pScreen = dynamic_cast<CDialogHardwareDetection*>(pDialog);
+            ASSERT_NE(pScreen, nullptr);
+            Tick(*pScreen);
+            if (pScreen->GetTextStatic())
+                strShown = pScreen->GetTextStatic()->GetText();
+            pScreen->SendMessage(WM_KEYUP, VK_RETURN, 1);
+        });
+    CMainDAFrame frame;
+    frame.OnHardwareInfo();
+    SetDialogTestHook({});
+    SetHardwareInfoScreen(nullptr);
+    EXPECT_EQ(strShown, "No hardware detected");
 }
