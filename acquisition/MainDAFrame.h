@@ -127,6 +127,10 @@ public:
     void DestroyLithographyBar();
     // The CAL 9500 controller's bar, made by a start when the controller exists.
     CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
+    // levels of another unit.
+    CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
+    template <typename T> void CreateFiltersBar(UINT nIDTemplate);
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();

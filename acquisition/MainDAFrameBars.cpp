@@ -2,7 +2,9 @@
 
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/DialogAmpliqHighVoltageFilters.h"
 #include "devices/DialogCAL9500.h"
+#include "devices/DialogHighVoltageFilters.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -45,6 +47,13 @@ template <typename T> BOOL CMainDAFrame::CreateDialogBar(T*& pMember, UINT nIDTe
     return TRUE;
 }
 
+template <typename T> void CMainDAFrame::CreateFiltersBar(UINT nIDTemplate)
+{
+    T* pBar = nullptr;
+    if (!m_pDialogHighVoltageFilters && CreateDialogBar(pBar, nIDTemplate))
+        m_pDialogHighVoltageFilters = pBar;
+}
+
 BOOL CMainDAFrame::CreateControlBars()
 {
     // Bars dock in the frame's window: a frame without one has none to make.
@@ -57,6 +66,10 @@ BOOL CMainDAFrame::CreateControlBars()
     // stop the start.
     if (GetCAL9500())
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
+    if (GetAmpliq())
+        CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
+    else if (GetElectronicsUnit())
+        CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
     return TRUE;
 }
 
@@ -67,6 +80,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pTopoDlgBar);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
+    DestroyBar(m_pDialogHighVoltageFilters);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)
