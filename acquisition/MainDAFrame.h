@@ -19,6 +19,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialogCAL9500;
+class CDialogFanControl;
 class CDialog;
 class CDockState;
 class CDocument;
@@ -131,6 +132,8 @@ public:
     // levels of another unit.
     CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
     template <typename T> void CreateFiltersBar(UINT nIDTemplate);
+    // The Ampliq unit's fans.
+    CDialogFanControl* m_pDialogFanControl = nullptr;
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();

@@ -4,6 +4,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
 #include "devices/DialogCAL9500.h"
+#include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"
@@ -67,7 +68,10 @@ BOOL CMainDAFrame::CreateControlBars()
     if (GetCAL9500())
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
     if (GetAmpliq())
+    {
         CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
+        CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
+    }
     else if (GetElectronicsUnit())
         CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
     return TRUE;
@@ -81,6 +85,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
     DestroyBar(m_pDialogHighVoltageFilters);
+    DestroyBar(m_pDialogFanControl);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

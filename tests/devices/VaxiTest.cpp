@@ -15,6 +15,7 @@
 #include "devices/Arduino.h"
 #include "devices/ArduinoBoardSimulator.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
+#include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/Serial.h"
 #include "platform/ui/FrameWnd.h"
@@ -322,16 +323,16 @@ TEST_F(VaxiTest, TheFrameSetsTheSecureButtonPinAgainWhenItsSettingChanges)
 namespace
 {
 // A bar of the frame's unit in a frame window of its own.
-template <class Bar> struct FilterBar_t
+template <class Bar> struct UnitBar_t
 {
-    FilterBar_t(UINT nIDTemplate)
+    UnitBar_t(UINT nIDTemplate)
     {
         EXPECT_TRUE(pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
         pWindow->EnableDocking(CBRS_ALIGN_ANY);
         EXPECT_TRUE(bar.Create(pWindow, nIDTemplate, WS_VISIBLE | CBRS_LEFT, nIDTemplate));
         bar.InitToolTips();
     }
-    ~FilterBar_t()
+    ~UnitBar_t()
     {
         bar.DestroyWindow();
         // A frame window deletes itself as it is destroyed.
@@ -353,7 +354,7 @@ TEST_F(VaxiTest, TheFilterBarSendsTheStoredChoicesAsItOpensAndAClickSendsAllFour
     pUnit->SetZFilter(0, false);
     pUnit->SetBiasFilter(1, false);
     pUnit->SetExtraFilter(0, false);
-    FilterBar_t<CDialogAmpliqHighVoltageFilters> filters(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
+    UnitBar_t<CDialogAmpliqHighVoltageFilters> filters(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
     CString strTitle;
     filters.bar.GetWindowText(strTitle);
     EXPECT_EQ(strTitle, "High voltage filters");
@@ -379,7 +380,7 @@ TEST_F(VaxiTest, TheLevelBarLimitsALevelToTwoAndSendsIt)
     ASSERT_NO_FATAL_FAILURE(MakeFramesUnit());
     CVaxi* pUnit = m_pFrame->GetAmpliq();
     pUnit->SetZFilter(1, false);
-    FilterBar_t<CDialogHighVoltageFilters> filters(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
+    UnitBar_t<CDialogHighVoltageFilters> filters(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
     EXPECT_DOUBLE_EQ(filters.bar.GetZEdit()->GetValue(), 1.0);
     EXPECT_DOUBLE_EQ(filters.bar.GetXYEdit()->GetValue(), 0.0);
     filters.bar.GetXYEdit()->SetWindowText("5");
@@ -387,4 +388,36 @@ TEST_F(VaxiTest, TheLevelBarLimitsALevelToTwoAndSendsIt)
     EXPECT_DOUBLE_EQ(filters.bar.GetXYEdit()->GetValue(), 2.0);
     // This unit's port takes bit 0 of each level: XY 2 and Z 1.
     EXPECT_EQ(NextCommands(1), std::vector<std::string>{"writePort 45 1 2"});
+}
+
+TEST_F(VaxiTest, TheFanBarSetsTheSpeedFromItsSliderAndStillsTheFansWhenOff)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    ASSERT_NO_FATAL_FAILURE(MakeFramesUnit());
+    UnitBar_t<CDialogFanControl> fans(IDD_DIALOG_FAN_CONTROL);
+    EXPECT_TRUE(fans.bar.IsFanOn());
+    EXPECT_EQ(fans.bar.GetFanSpeed(), 4095);
+    auto* pSlider = static_cast<CSliderCtrl*>(fans.bar.GetDlgItem(IDC_SLIDER_FAN_SPEED));
+    ASSERT_NE(pSlider, nullptr);
+    EXPECT_EQ(pSlider->GetPos(), FAN_SLIDER_STEPS);
+    const auto moveTo = [&](int iPosition)
+    {
+        pSlider->SetPos(iPosition);
+        fans.bar.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, iPosition),
+                             reinterpret_cast<LPARAM>(pSlider->GetSafeHwnd()));
+    };
+    const std::vector<std::string> arrHalf = {"analogWrite 2 2047", "analogWrite 3 2047",
+                                              "analogWrite 5 2047"};
+    moveTo(25);
+    EXPECT_EQ(NextCommands(3), arrHalf);
+    // Off stills the fans and the slider; on again takes the last speed.
+    fans.Click(IDC_BUTTON_FAN_ON);
+    EXPECT_EQ(NextCommands(3).front(), "analogWrite 2 0");
+    fans.bar.UpdateDialogControls(&fans.bar, FALSE);
+    EXPECT_FALSE(pSlider->IsWindowEnabled());
+    fans.Click(IDC_BUTTON_FAN_ON);
+    EXPECT_EQ(NextCommands(3), arrHalf);
+    moveTo(0);
+    EXPECT_EQ(NextCommands(3).front(), "analogWrite 2 0");
+    EXPECT_TRUE(fans.bar.IsFanOn());
 }
