@@ -7,9 +7,11 @@
 #include "devices/Vaxi.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icon.h"
 #include "platform/win/Rect.h"
 
 BEGIN_MESSAGE_MAP(CDialogFanControl, CZoltDialogBar)
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_FAN_ON, &CDialogFanControl::OnFanOn)
 ON_WM_HSCROLL()
 ON_UPDATE_COMMAND_UI(IDC_SLIDER_FAN_SPEED, &CDialogFanControl::OnUpdateSlider)
@@ -61,6 +63,14 @@ void CDialogFanControl::InitToolTips()
     m_slider.SetPos(FAN_SLIDER_STEPS);
     if (GetAmpliqUnit())
         RefreshButton();
+}
+
+void CDialogFanControl::OnDestroy()
+{
+    // The button's last icon stays its setter's.
+    if (m_buttonOn.GetSafeHwnd())
+        DestroyIcon(reinterpret_cast<HICON>(m_buttonOn.SendMessage(BM_SETIMAGE, IMAGE_ICON, 0)));
+    CZoltDialogBar::OnDestroy();
 }
 
 void CDialogFanControl::RefreshButton()

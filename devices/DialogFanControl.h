@@ -31,6 +31,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
     void OnFanOn();
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnUpdateSlider(CCmdUI* pCmdUI);
