@@ -34,6 +34,7 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/SerialDeviceManager.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -123,6 +124,12 @@ void CDADoc::CreateAcquisitionObjects()
 
     InitDsp();
     InitElectronics();
+    // The serial accessories are looked for at every start; the controller connects as it is made.
+    if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
+    {
+        pSerialDevices->Detect();
+        pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
+    }
 
     Register(m_pScanOptions, SetScanOptions);
     Register(m_pGainsManager, SetGainsManager);

@@ -28,6 +28,7 @@
 #include "data/ImageSTMTrans.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/SerialDeviceManager.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/ThreadDSP.h"
@@ -81,6 +82,8 @@ CDADoc::~CDADoc()
         DeleteAndNull(m_ppDataBck[i]);
     }
     RemoveAllSpectroscopyImagingSets();
+    if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
+        pSerialDevices->DeleteDevice(SERIAL_DEVICE_CAL9500);
 
     // Only a document that started the board (and so made its mailbox) or the control unit shuts
     // it down; one that only holds images leaves them alone. The outputs go to rest and the

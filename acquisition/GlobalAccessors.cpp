@@ -550,6 +550,31 @@ CDialogFeedback* GetDialogFeedback()
     return nullptr;
 }
 
+namespace
+{
+std::atomic<HardwareInfoScreen> s_pfnHardwareInfoScreen{nullptr};
+} // namespace
+
+HardwareInfoScreen GetHardwareInfoScreen()
+{
+    return s_pfnHardwareInfoScreen.load(std::memory_order_acquire);
+}
+
+void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen)
+{
+    s_pfnHardwareInfoScreen.store(pfnScreen, std::memory_order_release);
+}
+
+CDialogCAL9500* GetDialogCAL9500()
+{
+    return LoadRegistered<CDialogCAL9500>();
+}
+
+void SetDialogCAL9500(CDialogCAL9500* pBar)
+{
+    StoreRegistered(pBar);
+}
+
 HWND GetDialogDynamicSmallWindow(int iIndex)
 {
     return LoadIndexed(s_thDialogDynamicSmall, iIndex);

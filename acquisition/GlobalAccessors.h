@@ -19,6 +19,7 @@ class CDialogApproach;
 class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
+class CDialogCAL9500;
 class CDialogEFM;
 class CDialogFeedback;
 class CDialogRetrace;
@@ -237,6 +238,14 @@ CDialogRetrace* GetDialogRetrace();
 void SetDialogRetrace(CDialogRetrace* pDialog);
 // The acquisition frame's feedback bar; null: the frame makes none yet.
 CDialogFeedback* GetDialogFeedback();
+// The application's hardware information screen, which the frame's Help command shows modally;
+// the application registers it, null without one.
+using HardwareInfoScreen = void (*)();
+HardwareInfoScreen GetHardwareInfoScreen();
+void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen);
+// The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
+CDialogCAL9500* GetDialogCAL9500();
+void SetDialogCAL9500(CDialogCAL9500* pBar);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

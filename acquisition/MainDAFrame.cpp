@@ -66,6 +66,7 @@ ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
 ON_COMMAND(ID_SCANNING_RETRACE, &CMainDAFrame::OnScanningRetrace)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateScanningRetrace)
+ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
 ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)
@@ -681,6 +682,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     UpdateAntiNoiseThread();
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
+    StartTemperatureControllers();
     return TRUE;
 }
 
@@ -900,6 +902,14 @@ void CMainDAFrame::SetSelectedElectronics(const CString& strChoice)
         FindChoice(ELECTRONICS_CHOICES, strChoice, &iModel) ? strChoice : CString(SELECTION_AUTO);
 }
 
+void CMainDAFrame::SetAmpliqSecureButtonConnected(bool bConnected)
+{
+    if (m_bAmpliqSecureButtonConnected.exchange(bConnected) == bConnected)
+        return;
+    if (CVaxi* pUnit = GetAmpliq(); pUnit && pUnit->IsConnected())
+        pUnit->ConfigureSecureButtonPin();
+}
+
 void CMainDAFrame::OnSelectHardware(UINT nID)
 {
     const HardwareCommand_t* pCommand = FindHardwareCommand(nID);
@@ -957,6 +967,12 @@ void CMainDAFrame::OnUpdateSelectHardware(CCmdUI* pCmdUI)
                           (!m_pDADoc && pCommand->nID != ID_ACQUISITION_DSP_M6713);
     pCmdUI->Enable(bEnabled);
     pCmdUI->SetCheck(bChecked ? 1 : 0);
+}
+
+void CMainDAFrame::OnHardwareInfo()
+{
+    if (const HardwareInfoScreen pfnScreen = GetHardwareInfoScreen())
+        pfnScreen();
 }
 
 void CMainDAFrame::OnSimulateTessarel()

@@ -19,8 +19,9 @@ class CAcquisitionSettings;
 class CCmdUI;
 class CCommonThread;
 class CDADoc;
-class CDialog;
+class CDialogCAL9500;
 class CDialogFanControl;
+class CDialog;
 class CDialogGenericTestParameters;
 class CDockState;
 class CDocument;
@@ -135,8 +136,20 @@ public:
     CDialogGenericTestParameters* m_pDialogGenericTestParameters = nullptr;
     void CreateLithographyBar();
     void DestroyLithographyBar();
-    // The fan bar, made by a start when the control unit is the Ampliq one.
+    // The CAL 9500 controller's bar, made by a start when the controller exists.
+    CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
+    // levels of another unit.
+    CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
+    template <typename T> void CreateFiltersBar(UINT nIDTemplate);
+    // The Ampliq unit's fans.
     CDialogFanControl* m_pDialogFanControl = nullptr;
+    // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
+    // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
+    void StartTemperatureControllers();
+    void StopTemperatureControllers();
+    void PauseTemperatureControllers();
+    void ResumeTemperatureControllers();
     // A bar just made: its window from the template (bar id = template id), listed, docked at the
     // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
     // dialog bar" is shown. FALSE then, and for a null bar.
@@ -214,7 +227,8 @@ public:
     BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
     void SetAmpliqCommInternal(bool bInternal) { m_bAmpliqCommInternal = bInternal; }
     BOOL IsAmpliqSecureButtonConnected() const { return m_bAmpliqSecureButtonConnected ? TRUE : FALSE; }
-    void SetAmpliqSecureButtonConnected(bool bConnected) { m_bAmpliqSecureButtonConnected = bConnected; }
+    // A connected Ampliq unit sets its SECURE button pin up again when the setting changes.
+    void SetAmpliqSecureButtonConnected(bool bConnected);
     // Where the machine's acquisition lock lives (tests move it).
     CString m_strMachineLockPath;
     // The finish asks in feedback range while this is set, and outside it while the other is.
@@ -242,6 +256,8 @@ public:
     void CreateApproachDialog();
     void DestroyApproachDialog();
     CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
+    // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
+    void OnHardwareInfo();
     // ID_APPROACH: the approach panel shown, or hidden when it shows.
     void OnApproach();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the

@@ -4,7 +4,11 @@
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/DialogAmpliqHighVoltageFilters.h"
+#include "devices/DialogCAL9500.h"
 #include "devices/DialogFanControl.h"
+#include "devices/DialogHighVoltageFilters.h"
+#include "devices/SerialDeviceManager.h"
 #include "dsp/DialogGenericTestParameters.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -51,6 +55,13 @@ template <typename T> BOOL CMainDAFrame::CreateDialogBar(T*& pMember, UINT nIDTe
     return TRUE;
 }
 
+template <typename T> void CMainDAFrame::CreateFiltersBar(UINT nIDTemplate)
+{
+    T* pBar = nullptr;
+    if (!m_pDialogHighVoltageFilters && CreateDialogBar(pBar, nIDTemplate))
+        m_pDialogHighVoltageFilters = pBar;
+}
+
 BOOL CMainDAFrame::CreateControlBars()
 {
     // Bars dock in the frame's window: a frame without one has none to make.
@@ -64,18 +75,31 @@ BOOL CMainDAFrame::CreateControlBars()
         !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
         return FALSE;
     CreateLithographyBar();
+    // The controller's bar only when the controller was found; a bar that is not made does not
+    // stop the start.
+    if (GetCAL9500())
+        CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
     if (GetAmpliq())
+    {
+        CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
         CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
+    }
+    else if (GetElectronicsUnit())
+        CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
     return TRUE;
 }
 
 void CMainDAFrame::DestroyControlBars()
 {
+    // No poll posts to a bar that is going.
+    StopTemperatureControllers();
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
+    DestroyBar(m_pDialogCAL9500);
+    DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
 }
 

@@ -10,6 +10,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "app/CrashHandling.h"
+#include "app/DialogHardwareDetection.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
 #include "controls/ComboBoxChannelsList.h"
@@ -22,6 +23,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
+#include "devices/SerialDeviceManager.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DspFactory.h"
 #include "dsp/FirmwareServerHost.h"
@@ -357,6 +359,9 @@ CZoltApp::~CZoltApp()
     DeleteAndClear(m_pFontManager);
     DeleteAndClear(m_pCxImageCollection);
     DeleteAndClear(m_pSoundManager);
+    SetHardwareInfoScreen(nullptr);
+    SetSerialDeviceManager(nullptr);
+    DeleteAndClear(m_pSerialDeviceManager);
     SetSerialPortManager(nullptr);
     DeleteAndClear(m_pSerialPortManager);
     DeleteAndClear(m_pInstanceRegistry);
@@ -416,6 +421,11 @@ BOOL CZoltApp::InitInstance()
     if (!m_pSerialPortManager)
         LogMessage("[CZoltApp::InitInstance] Out of memory for the serial port manager");
     SetSerialPortManager(m_pSerialPortManager);
+    m_pSerialDeviceManager = new (std::nothrow) CSerialDeviceManager;
+    if (!m_pSerialDeviceManager)
+        LogMessage("[CZoltApp::InitInstance] Out of memory for the serial device manager");
+    SetSerialDeviceManager(m_pSerialDeviceManager);
+    SetHardwareInfoScreen(&CDialogHardwareDetection::ShowInformation);
     std::unique_ptr<CSplashWindow> pSplash = ShowStartupPicture(m_strIniPath, m_options.dwSplashMinimumMs);
     if (!LoadMainFrames())
     {
@@ -1050,11 +1060,6 @@ CBrowserSettings* GetBrowserSettings()
 {
     CZoltApp* pApp = g_pZoltApp;
     return pApp ? pApp->GetBrowserSettingsObject() : nullptr;
-}
-
-CSerialDeviceManager* GetSerialDeviceManager()
-{
-    return nullptr;
 }
 
 CGraphReader* GetGraphReader()

@@ -522,6 +522,8 @@ private:
     CSoundManager* m_pSoundManager = nullptr;
     // The COM ports (GetSerialPortManager), made once the settings map them, kept to the end.
     CSerialPortManager* m_pSerialPortManager = nullptr;
+    // The serial accessories (GetSerialDeviceManager), from start-up to the end.
+    CSerialDeviceManager* m_pSerialDeviceManager = nullptr;
     std::unique_ptr<CLithoCompiler> m_pLithoCompiler;
     // Read by the board's driver on worker threads.
     std::atomic<CTFTPThread*> m_pTFTPThread{nullptr};
@@ -548,5 +550,3 @@ CMainFrame* GetMainFrame();
 CLithoCompiler* GetLithoCompiler();
 // Null while the program has no file browser.
 CBrowserSettings* GetBrowserSettings();
-// Null while the program has no serial accessories.
-CSerialDeviceManager* GetSerialDeviceManager();

@@ -38,6 +38,22 @@ void CSplashScreenExStatic::Attach(CWnd* pWndNotify, LPCTSTR lpszText, int nTime
     CalcPosition(cx, cy);
 }
 
+void CSplashScreenExStatic::SetText(const CString& strText)
+{
+    m_strText = strText;
+    if (m_hWnd)
+        RedrawWindow();
+}
+
+void CSplashScreenExStatic::SetTextRect(const CRect& rect)
+{
+    // Texts are drawn in the dialog's coordinates.
+    m_rcText = rect;
+    m_rcText.OffsetRect(m_ptDefault.x, m_ptDefault.y);
+    if (m_hWnd)
+        RedrawWindow();
+}
+
 void CSplashScreenExStatic::DrawWindow(CDC* pDC)
 {
     Draw(pDC);

@@ -15,6 +15,11 @@ public:
     // Moves the control to (x, y) with its picture's size and takes the text, time-out and style
     // as Create does.
     void Attach(CWnd* pWndNotify, LPCTSTR lpszText, int nTimeout, DWORD dwStyle, int x, int y);
+    // The main text, redrawn at once.
+    void SetText(const CString& strText);
+    const CString& GetText() const { return m_strText; }
+    // The main text's area, in the control's own coordinates.
+    void SetTextRect(const CRect& rect);
 
 protected:
     void DrawWindow(CDC* pDC) override;

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "acquisition/GlobalAccessors.h"
+#include "devices/DialogCAL9500.h"
+#include "devices/SerialDeviceDetectionInfo.h"
+#include "devices/SerialDeviceManager.h"
 #include "foundation/MutexHold.h"
 #include "platform/win/LogSink.h"
 
@@ -12,7 +16,7 @@ constexpr BYTE READ_FUNCTION = 3;
 constexpr WORD PROBE_REGISTER = 981;
 constexpr WORD TEMPERATURE_REGISTER = 28;
 constexpr WORD SET_POINT_REGISTER = 127;
-constexpr DWORD REPLY_WAIT_MS = 60;
+constexpr DWORD REPLY_WAIT_MS = CAL9500_REPLY_WAIT_MS;
 // A read reply comes after the controller's turn-around of about 20 ms.
 constexpr DWORD READ_REPLY_WAIT_MS = 20 + REPLY_WAIT_MS;
 constexpr DWORD PROBE_REPLY_LENGTH = 7;
@@ -32,7 +36,16 @@ constexpr WriteStep_t WRITE_SEQUENCE[] = {
 };
 } // namespace
 
-CCAL9500::CCAL9500() : CTemperatureController("CAL9500"), CSerialDevice("CAL9500") {}
+CCAL9500::CCAL9500() : CTemperatureController("CAL9500"), CSerialDevice("CAL9500")
+{
+    const CSerialDeviceManager* pManager = GetSerialDeviceManager();
+    const CSerialDeviceDetectionInfo* pInfo =
+        pManager ? pManager->GetDetectionInfo(SERIAL_DEVICE_CAL9500) : nullptr;
+    if (!pInfo || !pInfo->m_bDetected || !Connect(pInfo))
+        return;
+    ReadTemperature();
+    ReadSetPoint();
+}
 
 CCAL9500::~CCAL9500()
 {
@@ -81,16 +94,36 @@ std::unique_ptr<BYTE[]> CCAL9500::Exchange(const Request_t& request, DWORD dwWai
     return ReadBytes(pdwCount, dwWaitMs);
 }
 
+CCAL9500::Request_t CCAL9500::BuildProbeRequest()
+{
+    return BuildRequest(PROBE_REGISTER, READ_FUNCTION, 1);
+}
+
+bool CCAL9500::IsProbeReply(const BYTE* pReply, DWORD dwCount)
+{
+    return pReply && dwCount == PROBE_REPLY_LENGTH && pReply[0] == SLAVE_ADDRESS && pReply[4] == 1;
+}
+
 BOOL CCAL9500::Connect(int iSpeed, const CString& strPort)
 {
     m_bConnected = false;
     if (!Open(iSpeed, strPort, FALSE))
         return FALSE;
     DWORD dwCount = 0;
-    const std::unique_ptr<BYTE[]> pReply =
-        Exchange(BuildRequest(PROBE_REGISTER, READ_FUNCTION, 1), REPLY_WAIT_MS, &dwCount);
-    m_bConnected = pReply && dwCount == PROBE_REPLY_LENGTH && pReply[0] == SLAVE_ADDRESS && pReply[4] == 1;
+    const std::unique_ptr<BYTE[]> pReply = Exchange(BuildProbeRequest(), REPLY_WAIT_MS, &dwCount);
+    m_bConnected = IsProbeReply(pReply.get(), dwCount);
     return m_bConnected ? TRUE : FALSE;
+}
+
+BOOL CCAL9500::Connect(const CSerialDeviceDetectionInfo* pInfo)
+{
+    return pInfo ? Connect(pInfo->m_iSpeed, pInfo->m_strPort) : FALSE;
+}
+
+HWND CCAL9500::GetPanelWindow()
+{
+    const CDialogCAL9500* pBar = GetDialogCAL9500();
+    return pBar ? pBar->GetSafeHwnd() : nullptr;
 }
 
 std::optional<short> CCAL9500::ReadRegister(WORD wRegister)

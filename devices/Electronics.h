@@ -66,6 +66,12 @@ public:
     static CString GetErrorText(int iCode);
 
     virtual void ApplyRearBNC() {}
+    // A unit that watches its link starts asking when it goes silent.
+    virtual void EnableConnectionWatch() {}
+    // The unit stops posting its notifications to its window.
+    virtual void DetachWindow() {}
+    // Before the program ends: the unit lets go of its window and its board.
+    virtual void Shutdown() {}
     virtual void OnAcquisitionStarted() {}
     virtual void OnAcquisitionFinishing() {}
     virtual void OnAcquisitionFinished() {}

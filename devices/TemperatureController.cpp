@@ -78,9 +78,12 @@ UINT CTemperatureController::PollThreadProc(CCommonThread* pThread)
         {
             bFirst = false;
             ulLast = ulNow;
-            pSource->GetValues(nullptr, nullptr);
-            if (const HWND hPanel = pSource->GetPanelWindow())
-                ::PostMessage(hPanel, WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+            if (pSource->IsEnabled())
+            {
+                pSource->GetValues(nullptr, nullptr);
+                if (const HWND hPanel = pSource->GetPanelWindow())
+                    ::PostMessage(hPanel, WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+            }
         }
         Sleep(TEMPERATURE_POLL_MS);
     }

@@ -43,6 +43,9 @@ public:
     void SetUpdatePeriod(double lfSeconds) { m_lfUpdatePeriod = lfSeconds; }
     BOOL StartPolling();
     void StopPolling();
+    // Paused, the thread goes on but takes no reading: one falling due is skipped, not deferred.
+    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
+    bool IsEnabled() const { return m_bEnabled; }
     CString GetThreadName() const;
 
 protected:
@@ -55,5 +58,6 @@ private:
 
     CString m_strName;
     std::atomic<double> m_lfUpdatePeriod{1.0};
+    std::atomic<bool> m_bEnabled{true};
     CCommonThread* m_pThread = nullptr;
 };

@@ -183,6 +183,13 @@ void CVaxi::DetachWindow()
     m_pWndNotificationManager.reset();
 }
 
+void CVaxi::Shutdown()
+{
+    DetachWindow();
+    m_bWatchConnection = false;
+    m_pArduino->Reset();
+}
+
 bool CVaxi::IsConnected() const
 {
     return m_pArduino->IsConnected();

@@ -45,13 +45,19 @@ public:
     // As Connect, over the transport given (the unit behind another link, or a test's port).
     bool ConnectThrough(std::unique_ptr<CLowLevelTransmitter> pTransmitter, bool bQuiet);
     bool IsConnected() const;
-    void EnableConnectionWatch() { m_bWatchConnection = true; }
+    void EnableConnectionWatch() override { m_bWatchConnection = true; }
+    bool IsWatchingConnection() const { return m_bWatchConnection; }
+    // No more notifications, no more watching, and the board reset.
+    void Shutdown() override;
     // Watched and silent for too long: asks whether to re-connect. Not connected: the port search
     // runs on a worker, one at a time, and the board it finds is taken over on the GUI thread.
     void CheckConnection();
     bool IsSearching() const;
     void AttachWindow(HWND hWnd);
-    void DetachWindow();
+    void DetachWindow() override;
+    // Pin 47 an input for the SECURE button when the frame says one is connected, else a low
+    // output; the frame calls it when that setting changes.
+    void ConfigureSecureButtonPin();
     void SetFanSpeed(int iValue);
     int GetFanSpeed() const { return m_iFanSpeed; }
     // 0 for another sensor.
@@ -116,7 +122,6 @@ private:
     void EndSearch();
     bool FinishConnection(bool bQuiet, bool bSettle);
     void Configure();
-    void ConfigureSecureButtonPin();
     void WriteModulation(int iFirstPin, int iSecondPin, int iSource);
     void WriteLevel(int iPin, bool bHigh);
     void ApplyFilters();

@@ -9,6 +9,7 @@
 #include "common/LogLines.h"
 #include "devices/CAL9500.h"
 #include "devices/ModbusControllerSimulator.h"
+#include "devices/PumpUntil.h"
 #include "devices/SerialTestBench.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
@@ -186,19 +187,6 @@ protected:
 
     CModbusControllerSimulator m_controller;
 };
-
-bool PumpUntil(const std::function<bool()>& fnDone)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fnDone())
-    {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        PumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 } // namespace
 
 TEST_F(CAL9500PollTest, ThePollReadsOnItsThreadAndTellsThePanelByMessage)

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "ElectronicsTestFixture.h"
+#include "controls/NumericColorEdit.h"
 #include "devices/Arduino.h"
 #include "devices/ArduinoBoardSimulator.h"
+#include "devices/DialogAmpliqHighVoltageFilters.h"
+#include "devices/DialogHighVoltageFilters.h"
 #include "devices/Serial.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Time.h"
@@ -40,6 +44,30 @@ protected:
         auto pSerial = std::make_unique<CSerial>();
         ASSERT_TRUE(pSerial->Open(m_board.GetSlavePath().c_str(), ARDUINO_BAUD_RATE, 0));
         ASSERT_TRUE(m_pUnit->ConnectThrough(std::move(pSerial), bQuiet));
+    }
+    // The frame's own unit, made by its factory from the board on the probed ports; every command
+    // of its connection has arrived when this returns.
+    void MakeFramesUnit()
+    {
+        m_pFrame->SetAmpliqCommInternal(false);
+        m_pFrame->SetSelectedElectronics("Ampliq");
+        m_pIni->SetString(SERIAL_PORTS_SECTION, ARDUINO_PORTS_KEY, m_board.GetSlavePath().c_str());
+        m_board.SetReply("identify", "{RArduino Due|Vaxi|1.0.3|12}");
+        SetElectronicsUnitsDetector([] { return ELECTRONICS_MASK_AMPLIQ & 0x10; });
+        ASSERT_EQ(m_pFrame->CreateElectronics(), ELECTRONICS_ERROR_NONE);
+        SetElectronicsUnitsDetector(nullptr);
+        CVaxi* pUnit = m_pFrame->GetAmpliq();
+        ASSERT_NE(pUnit, nullptr);
+        // A last command of its own marks the end of the connection's commands.
+        pUnit->SetDACOutput(0, 0.0);
+        for (std::vector<std::string> arrAll;;)
+        {
+            ASSERT_TRUE(m_board.WaitForCommands(m_iSeen + 1));
+            arrAll = m_board.GetCommands();
+            m_iSeen = arrAll.size();
+            if (arrAll.back() == "analogWrite DAC0 2048")
+                break;
+        }
     }
     // The commands the board took after the ones already seen, once iCount more came.
     std::vector<std::string> NextCommands(std::size_t iCount)
@@ -262,4 +290,101 @@ TEST_F(VaxiTest, ASilentBoardIsSearchedForOnAWorkerAndTakenOver)
     const std::vector<std::string> arrCommands = m_board.GetCommands();
     EXPECT_EQ(arrCommands.back(), "writePort 24 1 0");
     EXPECT_NE(std::find(arrCommands.begin(), arrCommands.end(), "sharedWrite 0 1000"), arrCommands.end());
+}
+
+TEST_F(VaxiTest, ShutdownStopsTheWatchAndResetsTheBoard)
+{
+    ConnectUnit(true);
+    NextCommands(9);
+    CElectronics* pUnit = m_pUnit.get();
+    pUnit->EnableConnectionWatch();
+    EXPECT_TRUE(m_pUnit->IsWatchingConnection());
+    pUnit->Shutdown();
+    EXPECT_FALSE(m_pUnit->IsWatchingConnection());
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"reset"});
+}
+
+TEST_F(VaxiTest, TheFrameSetsTheSecureButtonPinAgainWhenItsSettingChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFramesUnit());
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    EXPECT_EQ(NextCommands(2), (std::vector<std::string>{"pinMode 47 OUTPUT", "digitalWrite 47 LOW"}));
+    // Unchanged: nothing goes.
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    m_pFrame->SetAmpliqSecureButtonConnected(true);
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"pinMode 47 INPUT_PULLUP"});
+    m_pFrame->DeleteElectronics();
+    // Without a unit the setting only changes.
+    m_pFrame->SetAmpliqSecureButtonConnected(false);
+    EXPECT_FALSE(m_pFrame->IsAmpliqSecureButtonConnected());
+}
+
+namespace
+{
+// A bar of the frame's unit in a frame window of its own.
+template <class Bar> struct UnitBar_t
+{
+    UnitBar_t(UINT nIDTemplate)
+    {
+        EXPECT_TRUE(pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+        pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        EXPECT_TRUE(bar.Create(pWindow, nIDTemplate, WS_VISIBLE | CBRS_LEFT, nIDTemplate));
+        bar.InitToolTips();
+    }
+    ~UnitBar_t()
+    {
+        bar.DestroyWindow();
+        // A frame window deletes itself as it is destroyed.
+        pWindow->DestroyWindow();
+    }
+    void Click(UINT nID) { bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+
+    CFrameWnd* pWindow = new CFrameWnd;
+    Bar bar;
+};
+} // namespace
+
+TEST_F(VaxiTest, TheFilterBarSendsTheStoredChoicesAsItOpensAndAClickSendsAllFour)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    ASSERT_NO_FATAL_FAILURE(MakeFramesUnit());
+    CVaxi* pUnit = m_pFrame->GetAmpliq();
+    pUnit->SetXYFilter(1, false);
+    pUnit->SetZFilter(0, false);
+    pUnit->SetBiasFilter(1, false);
+    pUnit->SetExtraFilter(0, false);
+    UnitBar_t<CDialogAmpliqHighVoltageFilters> filters(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
+    CString strTitle;
+    filters.bar.GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "High voltage filters");
+    // High bandwidth, low noise, high bandwidth, low noise; each row sent with the four bits.
+    for (const UINT nID : {5824u, 5827u, 5828u, 5831u})
+        EXPECT_EQ(filters.bar.IsDlgButtonChecked(static_cast<int>(nID)), BST_CHECKED) << nID;
+    for (const UINT nID : {5825u, 5826u, 5829u, 5830u})
+        EXPECT_EQ(filters.bar.IsDlgButtonChecked(static_cast<int>(nID)), BST_UNCHECKED) << nID;
+    EXPECT_EQ(NextCommands(4), std::vector<std::string>(4, "writePort 45 1 5"));
+    EXPECT_EQ(pUnit->GetXYFilter(), 1);
+    EXPECT_EQ(pUnit->GetBiasFilter(), 1);
+
+    // "Low noise" for the bias clears bit 2 only.
+    filters.Click(5829);
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"writePort 45 1 1"});
+    EXPECT_EQ(filters.bar.IsDlgButtonChecked(5829), BST_CHECKED);
+    EXPECT_EQ(filters.bar.IsDlgButtonChecked(5828), BST_UNCHECKED);
+}
+
+TEST_F(VaxiTest, TheLevelBarLimitsALevelToTwoAndSendsIt)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    ASSERT_NO_FATAL_FAILURE(MakeFramesUnit());
+    CVaxi* pUnit = m_pFrame->GetAmpliq();
+    pUnit->SetZFilter(1, false);
+    UnitBar_t<CDialogHighVoltageFilters> filters(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
+    EXPECT_DOUBLE_EQ(filters.bar.GetZEdit()->GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(filters.bar.GetXYEdit()->GetValue(), 0.0);
+    filters.bar.GetXYEdit()->SetWindowText("5");
+    EXPECT_EQ(pUnit->GetXYFilter(), 2);
+    EXPECT_DOUBLE_EQ(filters.bar.GetXYEdit()->GetValue(), 2.0);
+    // This unit's port takes bit 0 of each level: XY 2 and Z 1.
+    EXPECT_EQ(NextCommands(1), std::vector<std::string>{"writePort 45 1 2"});
 }

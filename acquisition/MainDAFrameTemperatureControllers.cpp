@@ -1,0 +1,45 @@
+#include "acquisition/MainDAFrame.h"
+#include "devices/CAL9500.h"
+#include "devices/SerialDeviceManager.h"
+#include "foundation/Logger.h"
+
+namespace
+{
+// The temperature sources the frame drives; each accessor gives null while its source is absent.
+CTemperatureController* CAL9500Source()
+{
+    return GetCAL9500();
+}
+
+using SourceAccessor = CTemperatureController* (*)();
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source};
+} // namespace
+
+void CMainDAFrame::StartTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource(); pSource && !pSource->StartPolling())
+            LogMessage("[CMainDAFrame::StartTemperatureControllers] %s did not start",
+                       pSource->GetThreadName().GetString());
+}
+
+void CMainDAFrame::StopTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->StopPolling();
+}
+
+void CMainDAFrame::PauseTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->SetEnabled(false);
+}
+
+void CMainDAFrame::ResumeTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->SetEnabled(true);
+}

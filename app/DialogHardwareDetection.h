@@ -1,0 +1,96 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Dialog.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+#include "shell/ZoltExtendedGUI.h"
+
+class CSplashScreenEx;
+class CSplashScreenExStatic;
+
+inline constexpr UINT IDD_DIALOG_HARDWARE_DETECTION = 7100;
+inline constexpr UINT IDC_STATIC_HD_TITLE = 7101;
+inline constexpr UINT IDC_STATIC_HD_SYSTEM = 7102;
+inline constexpr UINT IDC_STATIC_HD_DSP = 7103;
+inline constexpr UINT IDC_STATIC_HD_TESSAREL = 7104;
+inline constexpr UINT IDC_STATIC_HD_DYNAMIC = 7105;
+inline constexpr UINT IDC_STATIC_HD_TEXT = 7106;
+inline constexpr UINT_PTR HARDWARE_DETECTION_TIMER = 43523;
+inline constexpr UINT HARDWARE_DETECTION_STEP_MS = 1500;
+// The screen's two uses: detecting at start-up, and describing the hardware in use.
+inline constexpr int HARDWARE_DETECTION_STARTUP = 1;
+inline constexpr int HARDWARE_DETECTION_INFO = 2;
+
+// The full-screen splash of the hardware: at start-up it runs the detection and shows, a step
+// every 1.5 s, the board's, the control unit's and its extension's pictures, then what was found;
+// as the Help menu's information it shows only what the running acquisition uses. It closes on a
+// key, OK or Cancel only once the final text shows; asked earlier, it closes at the final step.
+// GUI thread only.
+class CDialogHardwareDetection : public CDialog, public CZoltExtendedGUI
+{
+public:
+    // Clears the application's record of the control units detected.
+    CDialogHardwareDetection(int iMode, CWnd* pParent);
+    ~CDialogHardwareDetection() override;
+
+    // The pictures of the program's list for the detection masks.
+    struct Pictures_t
+    {
+        int iDsp;
+        int iUnit;
+        int iDetail;
+    };
+    static Pictures_t ChoosePictures(DWORD dwDsp, DWORD dwElectronics);
+    // The start-up text for the masks, the hardware being owned by another instance or not.
+    static CString BuildDetectionText(DWORD dwDsp, DWORD dwElectronics, bool bInUseElsewhere);
+    // What the running acquisition's board and control unit are; "No hardware detected" without.
+    static CString BuildInfoText();
+    // The information screen, shown modally.
+    static void ShowInformation();
+
+    int GetState() const { return m_iState; }
+    const CString& GetText() const { return m_strText; }
+    Pictures_t GetPictures() const { return m_pictures; }
+    // The text control once the animation made it; null before.
+    CSplashScreenExStatic* GetTextStatic() const { return m_pTextStatic; }
+    int GetStaticCount() const { return static_cast<int>(m_arrStatics.size()); }
+    bool IsCloseRequested() const { return m_bCloseRequested; }
+
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnSplashClicked(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Asks the application for the masks, keeps the units' mask there, chooses the pictures and
+    // builds the final text.
+    void RunDetection();
+    CSplashScreenExStatic* AddPicture(UINT nID, int iPicture, int x, int y, bool bHover, bool bShow);
+    // The text control's click area makes it closable.
+    void ShowFinalText(const CString& strText);
+    // Closes when the final text shows, else asks for the close at the final step.
+    void RequestClose();
+
+    std::vector<CSplashScreenEx*> m_arrStatics;
+    CSplashScreenExStatic* m_pTextStatic = nullptr;
+    CSplashScreenExStatic* m_pSystemStatic = nullptr;
+    CSplashScreenExStatic* m_pDspStatic = nullptr;
+    CSplashScreenExStatic* m_pUnitStatic = nullptr;
+    CSplashScreenExStatic* m_pDetailStatic = nullptr;
+    int m_iLeft = 0;
+    int m_iTop = 0;
+    int m_iMode;
+    int m_iState = 0;
+    bool m_bCloseRequested = false;
+    Pictures_t m_pictures{15, 19, 22};
+    CString m_strText;
+};

@@ -1,0 +1,116 @@
+#include "devices/DialogCAL9500.h"
+
+#include "acquisition/GlobalAccessors.h"
+#include "controls/NumericColorEdit.h"
+#include "devices/CAL9500.h"
+#include "devices/SerialDeviceManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Static.h"
+#include "platform/win/Rect.h"
+
+BEGIN_MESSAGE_MAP(CDialogCAL9500, CZoltDialogBar)
+ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogCAL9500::OnUpdate)
+ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CDialogCAL9500::OnValuesUpdated)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr char TITLE[] = "CAL9500 Temperature Controller";
+constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
+constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
+constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
+constexpr int INTEGER_DIGITS = 4;
+constexpr int DECIMALS = 1;
+
+CRect UnitRect(int x, int y, int cx, int cy)
+{
+    CRect rect(x, y, x + cx, y + cy);
+    CDialog::MapDialogRect(&rect);
+    return rect;
+}
+} // namespace
+
+CDialogCAL9500::CDialogCAL9500()
+    : m_pMeasuredTemperature(std::make_unique<CNumericColorEdit>(
+          this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR, READ_ONLY_COLOUR, RGB(0, 0, 0))),
+      m_pSetPoint(std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
+                                                      READ_ONLY_COLOUR, RGB(0, 0, 0)))
+{
+}
+
+CDialogCAL9500::~CDialogCAL9500()
+{
+    ClearRegistration(this, &GetDialogCAL9500, &SetDialogCAL9500);
+}
+
+BOOL CDialogCAL9500::OnInitDialog()
+{
+    const CRect extent = UnitRect(0, 0, 156, 50);
+    m_sizeDefault = CSize(extent.Width(), extent.Height());
+    struct Label_t
+    {
+        UINT nID;
+        const char* pszText;
+        int y;
+    };
+    for (const Label_t& label : {Label_t{IDC_STATIC_MEASURED_TEMP, "Temperature (*C):", 6},
+                                 Label_t{IDC_STATIC_SETPOINT_TEMP, "Set Point (*C):", 22}})
+    {
+        auto pLabel = std::make_unique<CStatic>();
+        if (!pLabel->Create(label.pszText, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, label.y + 2, 64, 10),
+                            this, label.nID))
+            return FALSE;
+        m_arrControls.push_back(std::move(pLabel));
+    }
+    constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
+    if (!m_pMeasuredTemperature->Create(EDIT_STYLE | ES_READONLY, UnitRect(70, 6, 50, 12), this,
+                                        IDC_EDIT_MEASURED_TEMP) ||
+        !m_pSetPoint->Create(EDIT_STYLE, UnitRect(70, 22, 50, 12), this, IDC_EDIT_SETPOINT_TEMP))
+        return FALSE;
+    auto pScroll = std::make_unique<CScrollBar>();
+    if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(122, 22, 16, 12), this,
+                         IDC_SCROLLBAR_SETPOINT_TEMP))
+        return FALSE;
+    m_arrControls.push_back(std::move(pScroll));
+    auto pButton = std::make_unique<CButton>();
+    if (!pButton->Create("Update", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                         UnitRect(70, 36, 50, 12), this, IDC_BUTTON_UPDATE))
+        return FALSE;
+    m_arrControls.push_back(std::move(pButton));
+    return TRUE;
+}
+
+void CDialogCAL9500::InitToolTips()
+{
+    CZoltDialogBar::InitToolTips();
+    SetDialogCAL9500(this);
+    const CCAL9500* pController = GetCAL9500();
+    if (!pController)
+        return;
+    m_pSetPoint->SubclassEdit(static_cast<int>(IDC_EDIT_SETPOINT_TEMP), this, true, INTEGER_DIGITS, DECIMALS,
+                              true, pController->GetStoredSetPoint(), "Set Point", -1,
+                              static_cast<int>(IDC_SCROLLBAR_SETPOINT_TEMP));
+    m_pSetPoint->SetSteps(0, 1.0, 0.1, 0.1);
+    m_pMeasuredTemperature->SubclassEdit(static_cast<int>(IDC_EDIT_MEASURED_TEMP), this, true, INTEGER_DIGITS,
+                                         DECIMALS, false, pController->GetStoredTemperature(),
+                                         "Measured Temperature");
+    SetWindowText(TITLE);
+}
+
+void CDialogCAL9500::OnUpdate()
+{
+    CCAL9500* pController = GetCAL9500();
+    if (!pController)
+        return;
+    pController->SetSetPoint(m_pSetPoint->GetValue());
+    m_pSetPoint->RefreshColor(false, false);
+}
+
+LRESULT CDialogCAL9500::OnValuesUpdated(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (const CCAL9500* pController = GetCAL9500())
+        m_pMeasuredTemperature->SetValue(pController->GetStoredTemperature());
+    return 0;
+}

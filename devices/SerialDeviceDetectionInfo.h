@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/win/String.h"
+
+// Where one serial accessory answered: the port name as in the port list ("COM3") and the speed;
+// a device's connection opens its port with these.
+class CSerialDeviceDetectionInfo
+{
+public:
+    CSerialDeviceDetectionInfo() = default;
+    virtual ~CSerialDeviceDetectionInfo() = default;
+
+    bool m_bDetected = false;
+    int m_iSpeed = 0;
+    CString m_strPort;
+};

@@ -1,0 +1,164 @@
+#include "app/DialogHardwareDetection.h"
+
+#include <gtest/gtest.h>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
+#include "common/GuiTest.h"
+#include "controls/SplashScreenExStatic.h"
+#include "platform/ui/MessagePump.h"
+
+namespace
+{
+using DialogHardwareDetectionTest = GuiTest;
+
+constexpr char DETECTED[] = "\xB7 ZUZ Averiru Vodovo successfully detected:\n";
+constexpr char ELSEWHERE[] = "\xB7 ZUZ Averiru Vodovo is working in another session:\n"
+                             "    >> Data Aquisition will not be available.\n";
+
+void Tick(CDialogHardwareDetection& dialog)
+{
+    dialog.SendMessage(WM_TIMER, HARDWARE_DETECTION_TIMER, 0);
+}
+} // namespace
+
+TEST(HardwareDetectionTexts, TheTextAndPicturesSayWhatWasFound)
+{
+    struct Case_t
+    {
+        DWORD dwDsp;
+        DWORD dwUnit;
+        bool bElsewhere;
+        CString strText;
+        CDialogHardwareDetection::Pictures_t pictures;
+    } cases[] = {
+        {0x04,
+         0x20,
+         false,
+         CString(DETECTED) + "    >> C6678 based control system.\n    >> Ampliq control system.\n"
+                             "    >> Ampliq with Lock-In.\n",
+         {17, 26, 23}},
+        {0x01,
+         0x02,
+         true,
+         CString(ELSEWHERE) + DETECTED +
+             "    >> M6701 based control system.\n"
+             "    >> Tessarel control system.\n",
+         {14, 18, 22}},
+        // Both units and two boards: the first of each table that matches.
+        {0x06,
+         0x42,
+         false,
+         CString(DETECTED) + "    >> M6713 based control system.\n    >> Tessarel control system.\n",
+         {16, 18, 22}},
+        // Owned elsewhere but no board found: nothing said of it.
+        {0x00,
+         0x08,
+         true,
+         CString(DETECTED) + "    >> Tessarel control system.\n    >> Tessarel with 2 Dynamic Boards.\n",
+         {15, 18, 21}},
+        {0x00,
+         0x40,
+         false,
+         CString(DETECTED) + "    >> Ampliq control system.\n    >> Ampliq with 2 Lock-In.\n",
+         {15, 26, 24}},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.strText.GetString());
+        EXPECT_EQ(CDialogHardwareDetection::BuildDetectionText(test.dwDsp, test.dwUnit, test.bElsewhere),
+                  test.strText);
+        const CDialogHardwareDetection::Pictures_t pictures =
+            CDialogHardwareDetection::ChoosePictures(test.dwDsp, test.dwUnit);
+        EXPECT_EQ(pictures.iDsp, test.pictures.iDsp);
+        EXPECT_EQ(pictures.iUnit, test.pictures.iUnit);
+        EXPECT_EQ(pictures.iDetail, test.pictures.iDetail);
+    }
+
+    const CString strNothing = CDialogHardwareDetection::BuildDetectionText(0, 0, true);
+    EXPECT_EQ(strNothing.Find("\xB7 SPM System not found.\n"
+                              "\xB7 Tessarel ZUZ Averiru Vodovo not found.\n"
+                              "\xB7 Data Acquisition will only be available in Simulation Mode.\n"),
+              0);
+    EXPECT_EQ(strNothing.Find(">>"), -1);
+    EXPECT_EQ(strNothing.Find("another session"), -1);
+    const CDialogHardwareDetection::Pictures_t none = CDialogHardwareDetection::ChoosePictures(0, 0);
+    EXPECT_EQ(none.iDsp, 15);
+    EXPECT_EQ(none.iUnit, 19);
+    EXPECT_EQ(none.iDetail, 22);
+}
+
+TEST_F(DialogHardwareDetectionTest, AKeyDuringTheAnimationClosesTheScreenOnlyAtTheFinalStep)
+{
+    CDialogHardwareDetection dialog(HARDWARE_DETECTION_STARTUP, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_DIALOG_HARDWARE_DETECTION, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(dialog.GetState(), 4);
+    // No hardware answers here: the not-found text waits for the last step.
+    EXPECT_EQ(dialog.GetText().Find("\xB7 SPM System not found.\n"), 0);
+
+    Tick(dialog);
+    ASSERT_NE(dialog.GetTextStatic(), nullptr);
+    EXPECT_EQ(dialog.GetTextStatic()->GetText(), "Detecting Hardware");
+    EXPECT_EQ(dialog.GetStaticCount(), 2);
+    Tick(dialog);
+    Tick(dialog);
+    EXPECT_EQ(dialog.GetTextStatic()->GetText(), "Detecting Hardware..");
+    dialog.SendMessage(WM_KEYUP, 'A', 1);
+    EXPECT_TRUE(dialog.IsCloseRequested());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    Tick(dialog);
+    EXPECT_EQ(dialog.GetState(), 0);
+    EXPECT_EQ(dialog.GetStaticCount(), 5);
+    EXPECT_EQ(dialog.GetTextStatic()->GetText(), dialog.GetText());
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    dialog.DestroyWindow();
+}
+
+TEST_F(DialogHardwareDetectionTest, TheInformationShowsAtTheFirstStepAndAKeyThenClosesAtOnce)
+{
+    CDialogHardwareDetection dialog(HARDWARE_DETECTION_INFO, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_DIALOG_HARDWARE_DETECTION, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.SendMessage(WM_KEYUP, VK_ESCAPE, 1);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    // The request made before the text shows closes it as soon as it shows.
+    Tick(dialog);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    ASSERT_NE(dialog.GetTextStatic(), nullptr);
+    EXPECT_EQ(dialog.GetTextStatic()->GetText(), "No hardware detected");
+    EXPECT_EQ(dialog.GetStaticCount(), 1);
+    dialog.DestroyWindow();
+
+    CDialogHardwareDetection shown(HARDWARE_DETECTION_INFO, nullptr);
+    ASSERT_TRUE(shown.Create(IDD_DIALOG_HARDWARE_DETECTION, nullptr));
+    shown.ShowWindow(SW_SHOW);
+    Tick(shown);
+    EXPECT_TRUE(shown.IsWindowVisible());
+    // A click in the text's area reaches the screen as the splash's close message.
+    shown.SendMessage(WM_SPLASH_CLOSE, 0, 0);
+    EXPECT_FALSE(shown.IsWindowVisible());
+    shown.DestroyWindow();
+}
+
+TEST_F(DialogHardwareDetectionTest, TheFramesHelpCommandShowsTheInformationScreenModally)
+{
+    SetHardwareInfoScreen(&CDialogHardwareDetection::ShowInformation);
+    CString strShown;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pScreen = dynamic_cast<CDialogHardwareDetection*>(pDialog);
+            ASSERT_NE(pScreen, nullptr);
+            Tick(*pScreen);
+            if (pScreen->GetTextStatic())
+                strShown = pScreen->GetTextStatic()->GetText();
+            pScreen->SendMessage(WM_KEYUP, VK_RETURN, 1);
+        });
+    CMainDAFrame frame;
+    frame.OnHardwareInfo();
+    SetDialogTestHook({});
+    SetHardwareInfoScreen(nullptr);
+    EXPECT_EQ(strShown, "No hardware detected");
+}
