@@ -11,7 +11,7 @@
 #include "platform/win/Rect.h"
 
 BEGIN_MESSAGE_MAP(CDialogCAL9500, CZoltDialogBar)
-ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogCAL9500::OnUpdate)
+ON_COMMAND(IDC_BUTTON_CAL9500_UPDATE, &CDialogCAL9500::OnUpdate)
 ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CDialogCAL9500::OnValuesUpdated)
 END_MESSAGE_MAP()
 
@@ -76,7 +76,7 @@ BOOL CDialogCAL9500::OnInitDialog()
     m_arrControls.push_back(std::move(pScroll));
     auto pButton = std::make_unique<CButton>();
     if (!pButton->Create("Update", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                         UnitRect(70, 36, 50, 12), this, IDC_BUTTON_UPDATE))
+                         UnitRect(70, 36, 50, 12), this, IDC_BUTTON_CAL9500_UPDATE))
         return FALSE;
     m_arrControls.push_back(std::move(pButton));
     return TRUE;

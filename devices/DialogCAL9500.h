@@ -15,7 +15,7 @@ inline constexpr UINT IDC_STATIC_MEASURED_TEMP = 4880;
 inline constexpr UINT IDC_STATIC_SETPOINT_TEMP = 4881;
 inline constexpr UINT IDC_EDIT_SETPOINT_TEMP = 4882;
 inline constexpr UINT IDC_SCROLLBAR_SETPOINT_TEMP = 4883;
-inline constexpr UINT IDC_BUTTON_UPDATE = 2764;
+inline constexpr UINT IDC_BUTTON_CAL9500_UPDATE = 2764;
 
 // The acquisition frame's bar of the CAL 9500 temperature controller: the measured temperature,
 // refreshed whenever the controller's polling thread says it read one, and a set point that

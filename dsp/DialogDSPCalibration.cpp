@@ -356,17 +356,22 @@ BOOL CDialogDSPCalibration::MeasureInputs(double* plfReadings)
     return TRUE;
 }
 
+BOOL CDialogDSPCalibration::MeasureForChecked(int nCheckID, const char* pszNoneChecked, double* plfReadings)
+{
+    if (!IsAnyChecked(nCheckID))
+    {
+        ShowMessage(pszNoneChecked);
+        return FALSE;
+    }
+    return MeasureInputs(plfReadings);
+}
+
 void CDialogDSPCalibration::OnAutotuneInputs()
 {
-    if (!IsAnyChecked(INPUTS.nCheckID))
-    {
-        ShowMessage("You must select at least one input channel");
-        return;
-    }
     double tlfReadings[DSP_CALIBRATION_CHANNELS] = {};
-    const CDsp* pDsp = GetDsp();
-    if (!MeasureInputs(tlfReadings))
+    if (!MeasureForChecked(INPUTS.nCheckID, "You must select at least one input channel", tlfReadings))
         return;
+    const CDsp* pDsp = GetDsp();
     for (int i = 0; i < DSP_CALIBRATION_CHANNELS; ++i)
         if (IsDlgButtonChecked(INPUTS.nCheckID + i) == BST_CHECKED)
         {
@@ -377,15 +382,10 @@ void CDialogDSPCalibration::OnAutotuneInputs()
 
 void CDialogDSPCalibration::OnAutotuneOutputs()
 {
-    if (!IsAnyChecked(OUTPUTS.nCheckID))
-    {
-        ShowMessage("You must select at least one output channel");
-        return;
-    }
     double tlfReadings[DSP_CALIBRATION_CHANNELS] = {};
-    const CDsp* pDsp = GetDsp();
-    if (!MeasureInputs(tlfReadings))
+    if (!MeasureForChecked(OUTPUTS.nCheckID, "You must select at least one output channel", tlfReadings))
         return;
+    const CDsp* pDsp = GetDsp();
     // Each output is measured through the input of its number + 1.
     for (int i = 0; i < DSP_CALIBRATION_CHANNELS; ++i)
         if (IsDlgButtonChecked(OUTPUTS.nCheckID + i) == BST_CHECKED)

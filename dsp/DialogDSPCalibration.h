@@ -70,6 +70,9 @@ private:
     // The offset readings of the inputs, in mV with the channels' digital offsets; FALSE when the
     // board gave no full reading.
     BOOL MeasureInputs(double* plfReadings);
+    // The readings, once at least one box of the group starting at nCheckID is ticked; else the
+    // message and FALSE.
+    BOOL MeasureForChecked(int nCheckID, const char* pszNoneChecked, double* plfReadings);
     double GetMinGain() const;
     double GetMaxGain() const;
 
