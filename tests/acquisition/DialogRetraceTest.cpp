@@ -505,24 +505,30 @@ TEST_F(DialogRetraceFrameTest, ABroadcastReachesTheFramesBarsSentOnTheGuiThreadA
     SetHeadSettings(&m_head);
     ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
     CDialogScanningGains* pGains = GetDialogScanningGains();
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
     CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pGains, nullptr);
+    ASSERT_NE(pScanBar, nullptr);
     ASSERT_NE(pUnit, nullptr);
-    CNumericColorEdit* pEdit = pGains->GetEdit(CDialogScanningGains::EDIT_XY_GAIN);
 
-    const double lfBefore = pEdit->GetValue();
+    // The unit's own notice of a new XY gain, sent on the GUI thread, shows in the bar at once.
+    CNumericColorEdit* pXYGain = pGains->GetEdit(CDialogScanningGains::EDIT_XY_GAIN);
+    const double lfBefore = pXYGain->GetValue();
     const double lfSent = pUnit->SetXYGainValue(lfBefore > 1.5 ? 1.0 : 2.0, false);
     ASSERT_NE(lfSent, lfBefore);
-    pFrame->BroadcastMessage(WM_XY_GAIN_CHANGED, 0, 0, true);
-    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfSent);
+    EXPECT_DOUBLE_EQ(pXYGain->GetValue(), lfSent);
 
-    // A worker never sends: the bar hears it once the GUI thread runs its queue.
-    const double lfPosted = pUnit->SetXYGainValue(lfSent > 1.5 ? 1.0 : 2.0, false);
-    ASSERT_NE(lfPosted, lfSent);
-    std::thread worker([pFrame] { pFrame->BroadcastMessage(WM_XY_GAIN_CHANGED, 0, 0, true); });
+    // A worker never sends: the bar takes the applied Z gain once the GUI thread runs its queue.
+    CNumericColorEdit* pZGain = pGains->GetEdit(CDialogScanningGains::EDIT_Z_GAIN);
+    CNumericEdit* pApplied = pScanBar->GetEdit(CTopoDlgBar::EDIT_Z_GAIN);
+    const double lfShown = pZGain->GetValue();
+    pApplied->SetValue(lfShown > 1.5 ? 1.0 : 2.0);
+    const double lfApplied = pApplied->GetValue();
+    ASSERT_NE(lfApplied, lfShown);
+    std::thread worker([pFrame] { pFrame->BroadcastMessage(WM_SCAN_PARAMETERS_APPLIED, 0, 0, true); });
     worker.join();
-    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfSent);
+    EXPECT_DOUBLE_EQ(pZGain->GetValue(), lfShown);
     PumpPendingMessages();
-    EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfPosted);
+    EXPECT_DOUBLE_EQ(pZGain->GetValue(), lfApplied);
     ASSERT_TRUE(pFrame->FinishAcquisition());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -316,7 +317,8 @@ TEST_F(LinkTestsDialogTest, ALogThatCannotBeCreatedStopsTheStartWithTheSystemsTe
     m_pDialog->OnRunTests();
     EXPECT_FALSE(m_pDialog->IsRunning());
     ASSERT_EQ(m_arrMessages.size(), 1U);
-    EXPECT_NE(m_arrMessages[0].find("No such file or directory"), std::string::npos) << m_arrMessages[0];
+    // The system's own words, in the user's language.
+    EXPECT_NE(m_arrMessages[0].find(std::strerror(ENOENT)), std::string::npos) << m_arrMessages[0];
     EXPECT_EQ(m_pBoard2->CountTransfers(0, DO_C6678_TESTS), 0);
 }
 
