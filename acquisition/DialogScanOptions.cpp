@@ -54,9 +54,9 @@ constexpr EditRow_t EDIT_ROWS[] = {
      IDC_SCROLL_SCAN_OPTIONS_ROUND, 2, 2, false, STEP_ADDITIVE, 1, 0.1, 0.01, 78},
     {"Frames", IDC_STATIC_SCAN_OPTIONS_FRAMES, "Correct offset every", IDC_EDIT_SCAN_OPTIONS_FRAMES,
      IDC_SCROLL_SCAN_OPTIONS_FRAMES, 0, 3, false, STEP_ADDITIVE, 1, 1, 1, 144},
-    {"Recover Time", IDC_STATIC_SCAN_OPTIONS_RECOVER_TIME, "Recover time (ms):",
-     IDC_EDIT_SCAN_OPTIONS_RECOVER_TIME, IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME, 0, 5, false, STEP_ADDITIVE, 1,
-     1, 1, 158},
+    {"Recover Time", IDC_STATIC_SCAN_OPTIONS_RECOVER_TIME,
+     "Recover time (ms):", IDC_EDIT_SCAN_OPTIONS_RECOVER_TIME, IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME, 0, 5,
+     false, STEP_ADDITIVE, 1, 1, 1, 158},
     {"ZLift", IDC_STATIC_SCAN_OPTIONS_Z_LIFT, "Z Lift (nm):", IDC_EDIT_SCAN_OPTIONS_Z_LIFT,
      IDC_SCROLL_SCAN_OPTIONS_ZLIFT, 0, 4, false, STEP_ADDITIVE, 1, 1, 1, 172},
 };
@@ -151,8 +151,10 @@ constexpr Conditions_t CONDITIONS[] = {
     {IDC_CHECK_NFOC_ENABLED, {168, 213, 144}, {186}},
 };
 
-constexpr UINT X_RADIOS[] = {IDC_RADIO_SCANX_IDA, IDC_RADIO_SCANX_SIERRA, IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE};
-constexpr int X_RADIO_MODES[] = {X_SCAN_ONLY_FORWARD, X_SCAN_FORWARD_BACKWARD, X_SCAN_FORWARD_BACKWARD_RETRACE};
+constexpr UINT X_RADIOS[] = {IDC_RADIO_SCANX_IDA, IDC_RADIO_SCANX_SIERRA,
+                             IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE};
+constexpr int X_RADIO_MODES[] = {X_SCAN_ONLY_FORWARD, X_SCAN_FORWARD_BACKWARD,
+                                 X_SCAN_FORWARD_BACKWARD_RETRACE};
 // In Y mode order: only down, only up, up and down.
 constexpr UINT Y_RADIOS[] = {IDC_RADIO_SCANY_IDA, IDC_RADIO_SCANY_VUELTA, IDC_RADIO_SCANY_SIERRA};
 constexpr int Y_UP_AND_DOWN = 2;
@@ -176,7 +178,8 @@ void ShowApplied(CNumericColorEdit* pEdit, double lfValue)
 BEGIN_MESSAGE_MAP(CDialogScanOptions, CDialogBarResizing)
 ON_WM_HSCROLL()
 ON_WM_CLOSE()
-ON_COMMAND_RANGE(IDC_RADIO_SCANX_SIERRA, IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE, &CDialogScanOptions::OnXDirection)
+ON_COMMAND_RANGE(IDC_RADIO_SCANX_SIERRA, IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE,
+                 &CDialogScanOptions::OnXDirection)
 ON_COMMAND_RANGE(IDC_RADIO_SCANY_SIERRA, IDC_RADIO_SCANY_VUELTA, &CDialogScanOptions::OnYDirection)
 ON_COMMAND(IDC_CHECK_SCAN_NON_LINEAR_CORRECTION, &CDialogScanOptions::OnNonLinearCorrection)
 ON_COMMAND(IDC_CHECK_NFOC_ENABLED, &CDialogScanOptions::OnNormalForceEnabled)
@@ -198,7 +201,8 @@ UINT CDialogScanOptions::GetTemplateForHead()
     return pHead && pHead->IsSTM() ? IDD_DIALOG_SCAN_OPTIONS_STM : IDD_DIALOG_SCAN_OPTIONS;
 }
 
-CDialogScanOptions::CDialogScanOptions() : m_bNormalForceGroup(GetTemplateForHead() == IDD_DIALOG_SCAN_OPTIONS)
+CDialogScanOptions::CDialogScanOptions()
+    : m_bNormalForceGroup(GetTemplateForHead() == IDD_DIALOG_SCAN_OPTIONS)
 {
     const int iEdits = m_bNormalForceGroup ? EDITS : FIRST_NORMAL_FORCE_EDIT;
     for (int i = 0; i < iEdits; ++i)
@@ -228,11 +232,12 @@ BOOL CDialogScanOptions::OnInitDialog()
         const EditRow_t& row = EDIT_ROWS[i];
         auto pLabel = std::make_unique<CStatic>();
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(6, row.y + 2, 72, 10), this,
-                            row.nLabelID) ||
-            !pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT, UnitRect(80, row.y, 28, 12),
-                           this, row.nEditID) ||
-            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(108, row.y, 16, 12), this, row.nScrollID))
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(6, row.y + 2, 72, 10),
+                            this, row.nLabelID) ||
+            !pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
+                           UnitRect(80, row.y, 28, 12), this, row.nEditID) ||
+            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(108, row.y, 16, 12), this,
+                             row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         m_arrControls.push_back(std::move(pScroll));
@@ -269,8 +274,8 @@ void CDialogScanOptions::InitToolTips()
         if (!pEdit)
             continue;
         const EditRow_t& row = EDIT_ROWS[i];
-        pEdit->SubclassEdit(static_cast<int>(row.nEditID), this, row.bNegative, row.iIntegerDigits, row.iDecimals,
-                            true, 0.0, row.pszName);
+        pEdit->SubclassEdit(static_cast<int>(row.nEditID), this, row.bNegative, row.iIntegerDigits,
+                            row.iDecimals, true, 0.0, row.pszName);
         pEdit->SetSteps(row.iStepMode, row.lfPlain, row.lfShift, row.lfCtrl);
     }
     GetEdit(EDIT_SAFETY_Z_LIFT)->SetValidRangePositive(false);
@@ -328,7 +333,8 @@ void CDialogScanOptions::SetButtonCheck(UINT nID, bool bChecked)
 
 bool CDialogScanOptions::IsButtonChecked(UINT nID) const
 {
-    return GetSafeHwnd() && GetDlgItem(static_cast<int>(nID)) && IsDlgButtonChecked(static_cast<int>(nID)) != 0;
+    return GetSafeHwnd() && GetDlgItem(static_cast<int>(nID)) &&
+           IsDlgButtonChecked(static_cast<int>(nID)) != 0;
 }
 
 void CDialogScanOptions::RefreshDirections()
@@ -363,7 +369,8 @@ void CDialogScanOptions::RefreshSynchronization()
     const bool bImages = pOptions && pOptions->m_bFrameSynchronization;
     SetButtonCheck(IDC_RADIO_CONTACT_NFOC_IMAGE, bImages);
     SetButtonCheck(IDC_RADIO_CONTACT_NFOC_LINE, !bImages);
-    if (CWnd* pLabel = GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_STATIC_CONTACT_NFOC_SYNCHRONIZATION)) : nullptr)
+    if (CWnd* pLabel =
+            GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_STATIC_CONTACT_NFOC_SYNCHRONIZATION)) : nullptr)
         pLabel->SetWindowText(bImages ? "images" : "lines");
 }
 

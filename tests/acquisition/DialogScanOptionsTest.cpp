@@ -181,9 +181,9 @@ TEST_F(DialogScanOptionsTest, CommittedEditsAndSpinStepsAreStoredByTheirField)
         int iEdit;
         double lfTyped;
     } const typed[] = {
-        {CDialogScanOptions::EDIT_X_DELAY, 40.0},     {CDialogScanOptions::EDIT_Y_DELAY, 60.0},
+        {CDialogScanOptions::EDIT_X_DELAY, 40.0},      {CDialogScanOptions::EDIT_Y_DELAY, 60.0},
         {CDialogScanOptions::EDIT_SAFETY_Z_LIFT, 2.5}, {CDialogScanOptions::EDIT_ROUND_PERCENT, 33.25},
-        {CDialogScanOptions::EDIT_FRAMES, 4.0},       {CDialogScanOptions::EDIT_RECOVER_TIME, 150.0},
+        {CDialogScanOptions::EDIT_FRAMES, 4.0},        {CDialogScanOptions::EDIT_RECOVER_TIME, 150.0},
         {CDialogScanOptions::EDIT_Z_LIFT, 80.0},
     };
     for (const auto& test : typed)
@@ -203,9 +203,9 @@ TEST_F(DialogScanOptionsTest, CommittedEditsAndSpinStepsAreStoredByTheirField)
 
     // Enter stores like the focus leaving.
     Edit(CDialogScanOptions::EDIT_X_DELAY)->SetValue(41.0);
-    m_pBar->SendMessage(WM_NUMERIC_ENTER, 0,
-                        reinterpret_cast<LPARAM>(
-                            static_cast<CNumericEdit*>(Edit(CDialogScanOptions::EDIT_X_DELAY))));
+    m_pBar->SendMessage(
+        WM_NUMERIC_ENTER, 0,
+        reinterpret_cast<LPARAM>(static_cast<CNumericEdit*>(Edit(CDialogScanOptions::EDIT_X_DELAY))));
     EXPECT_EQ(m_options.m_iXDelay, 41);
 
     struct
@@ -218,8 +218,8 @@ TEST_F(DialogScanOptionsTest, CommittedEditsAndSpinStepsAreStoredByTheirField)
         {IDC_SCROLL_SCAN_OPTIONS_XWAIT, SB_LINERIGHT, CDialogScanOptions::EDIT_X_DELAY, 42.0},
         {IDC_SCROLL_SCAN_OPTIONS_XWAIT, CDialogScanOptions::SB_LEFT, CDialogScanOptions::EDIT_X_DELAY, 41.0},
         // The safety lift's steps multiply: 2.5 x 1.1.
-        {IDC_SCROLL_SCAN_OPTIONS_JUMPOFF, CDialogScanOptions::SB_RIGHT, CDialogScanOptions::EDIT_SAFETY_Z_LIFT,
-         2.75},
+        {IDC_SCROLL_SCAN_OPTIONS_JUMPOFF, CDialogScanOptions::SB_RIGHT,
+         CDialogScanOptions::EDIT_SAFETY_Z_LIFT, 2.75},
         {IDC_SCROLL_SCAN_OPTIONS_ROUND, SB_LINELEFT, CDialogScanOptions::EDIT_ROUND_PERCENT, 32.25},
         {IDC_SCROLL_SCAN_OPTIONS_ZLIFT, SB_LINERIGHT, CDialogScanOptions::EDIT_Z_LIFT, 81.0},
         // Other codes step nothing.
@@ -318,8 +318,8 @@ TEST_F(DialogScanOptionsTest, NormalForceSwitchesAndTheCommandRules)
     EXPECT_EQ(Rule(IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE).first, 1);
     m_options.m_bRetraceMode = true;
     EXPECT_EQ(Rule(IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE).first, 0);
-    for (const UINT nID : {IDC_EDIT_SCAN_OPTIONS_FRAMES, IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME,
-                           IDC_SCROLL_SCAN_OPTIONS_ZLIFT})
+    for (const UINT nID :
+         {IDC_EDIT_SCAN_OPTIONS_FRAMES, IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME, IDC_SCROLL_SCAN_OPTIONS_ZLIFT})
         EXPECT_EQ(Rule(nID).first, 1) << nID;
 
     // Non-linear correction: off in jumping mode plus, checked by the options.
