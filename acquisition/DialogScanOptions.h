@@ -73,9 +73,6 @@ public:
     };
 
     static constexpr const char* CAPTION = "Scan Options";
-    // The scroll codes of a spin's ends, which step like its arrows.
-    static constexpr UINT SB_LEFT = 6;
-    static constexpr UINT SB_RIGHT = 7;
 
     // The NFOC group only when the active head is not an STM.
     CDialogScanOptions();

@@ -20,7 +20,6 @@
 namespace
 {
 constexpr UINT BAR_ID = 0xE874;
-constexpr UINT SB_THUMBTRACK_CODE = 5;
 
 // The scan options bar on a frame over its options, without DSP thread: a Y change is stored at
 // once.
@@ -216,14 +215,13 @@ TEST_F(DialogScanOptionsTest, CommittedEditsAndSpinStepsAreStoredByTheirField)
         double lfShown;
     } const steps[] = {
         {IDC_SCROLL_SCAN_OPTIONS_XWAIT, SB_LINERIGHT, CDialogScanOptions::EDIT_X_DELAY, 42.0},
-        {IDC_SCROLL_SCAN_OPTIONS_XWAIT, CDialogScanOptions::SB_LEFT, CDialogScanOptions::EDIT_X_DELAY, 41.0},
+        {IDC_SCROLL_SCAN_OPTIONS_XWAIT, SB_LEFT, CDialogScanOptions::EDIT_X_DELAY, 41.0},
         // The safety lift's steps multiply: 2.5 x 1.1.
-        {IDC_SCROLL_SCAN_OPTIONS_JUMPOFF, CDialogScanOptions::SB_RIGHT,
-         CDialogScanOptions::EDIT_SAFETY_Z_LIFT, 2.75},
+        {IDC_SCROLL_SCAN_OPTIONS_JUMPOFF, SB_RIGHT, CDialogScanOptions::EDIT_SAFETY_Z_LIFT, 2.75},
         {IDC_SCROLL_SCAN_OPTIONS_ROUND, SB_LINELEFT, CDialogScanOptions::EDIT_ROUND_PERCENT, 32.25},
         {IDC_SCROLL_SCAN_OPTIONS_ZLIFT, SB_LINERIGHT, CDialogScanOptions::EDIT_Z_LIFT, 81.0},
         // Other codes step nothing.
-        {IDC_SCROLL_SCAN_OPTIONS_XWAIT, SB_THUMBTRACK_CODE, CDialogScanOptions::EDIT_X_DELAY, 41.0},
+        {IDC_SCROLL_SCAN_OPTIONS_XWAIT, SB_THUMBTRACK, CDialogScanOptions::EDIT_X_DELAY, 41.0},
     };
     for (const auto& test : steps)
     {
