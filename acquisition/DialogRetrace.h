@@ -75,9 +75,6 @@ public:
     static constexpr const char* CAPTION = "Retrace Settings";
     static constexpr double MAXIMUM_DYNAMIC_AMPLITUDE = 9.999999;
     static constexpr int FREQUENCY_SHIFT_GAINS = 32;
-    // The scroll codes of a spin's ends, which step like its arrows.
-    static constexpr UINT SB_LEFT = 6;
-    static constexpr UINT SB_RIGHT = 7;
 
     CDialogRetrace();
     ~CDialogRetrace() override;

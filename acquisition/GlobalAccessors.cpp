@@ -545,6 +545,16 @@ void SetDialogRetrace(CDialogRetrace* pDialog)
     StoreRegistered(pDialog);
 }
 
+CDialogScanOptions* GetDialogScanOptions()
+{
+    return LoadRegistered<CDialogScanOptions>();
+}
+
+void SetDialogScanOptions(CDialogScanOptions* pDialog)
+{
+    StoreRegistered(pDialog);
+}
+
 CDialogFeedback* GetDialogFeedback()
 {
     return nullptr;

@@ -24,6 +24,7 @@ class CDialogEFM;
 class CDialogFeedback;
 class CDialogRetrace;
 class CDialogScanningGains;
+class CDialogScanOptions;
 class CDriftCorrectionSettings;
 class CGainsManager;
 class CDPRam;
@@ -236,6 +237,9 @@ CDialogScanningGains* GetDialogScanningGains();
 void SetDialogScanningGains(CDialogScanningGains* pDialog);
 CDialogRetrace* GetDialogRetrace();
 void SetDialogRetrace(CDialogRetrace* pDialog);
+// The acquisition frame's scan options bar while its window exists.
+CDialogScanOptions* GetDialogScanOptions();
+void SetDialogScanOptions(CDialogScanOptions* pDialog);
 // The acquisition frame's feedback bar; null: the frame makes none yet.
 CDialogFeedback* GetDialogFeedback();
 // The application's hardware information screen, which the frame's Help command shows modally;

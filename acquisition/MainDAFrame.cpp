@@ -9,6 +9,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogRetrace.h"
 #include "acquisition/DialogSavingOptions.h"
+#include "acquisition/DialogScanOptions.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -66,6 +67,8 @@ ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
 ON_COMMAND(ID_SCANNING_RETRACE, &CMainDAFrame::OnScanningRetrace)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateScanningRetrace)
+ON_COMMAND(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnScanningGeneralSettings)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnUpdateScanningGeneralSettings)
 ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
@@ -217,7 +220,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            0,
            MF_POPUP,
            {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}},
-          {"&BNC monitors", ID_TESSAREL_BNC_MONITORS}}},
+          {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
+          {"&Scan options", ID_SCANNING_GENERAL_SETTINGS}}},
         {"A&dvanced",
          0,
          MF_POPUP,

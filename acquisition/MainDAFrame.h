@@ -38,6 +38,7 @@ class CVaxi;
 class CTopoDlgBar;
 class CDialogRetrace;
 class CDialogScanningGains;
+class CDialogScanOptions;
 class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
@@ -124,6 +125,7 @@ public:
     CTopoDlgBar* m_pTopoDlgBar = nullptr;
     CDialogScanningGains* m_pDialogScanningGains = nullptr;
     CDialogRetrace* m_pDialogRetrace = nullptr;
+    CDialogScanOptions* m_pDialogScanOptions = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
@@ -167,9 +169,14 @@ public:
     // The acquisition's bars, in their order: FALSE at the first that is not made.
     BOOL CreateControlBars();
     void DestroyControlBars();
-    // "&Retrace Settings": the retrace bar shown or hidden, as the user chose.
+    // "&Retrace Settings" and "&Scan options": the bar shown or hidden, as the user chose.
     void OnScanningRetrace();
     void OnUpdateScanningRetrace(CCmdUI* pCmdUI);
+    void OnScanningGeneralSettings();
+    void OnUpdateScanningGeneralSettings(CCmdUI* pCmdUI);
+    // A bar's toggle command and its menu state; nothing for a bar without window.
+    static void ToggleBar(CZoltDialogBar* pBar);
+    static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);
 
     // Whether the program may close as far as the acquisition face is concerned: a running
     // acquisition is finished first.

@@ -1,6 +1,7 @@
 #include <new>
 
 #include "acquisition/DialogRetrace.h"
+#include "acquisition/DialogScanOptions.h"
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
@@ -69,7 +70,8 @@ BOOL CMainDAFrame::CreateControlBars()
         return TRUE;
     if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO) ||
         !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
-        !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE))
+        !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE) ||
+        !CreateDialogBar(m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()))
         return FALSE;
     if (!m_pDialogGenericTestParameters &&
         !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
@@ -96,6 +98,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
+    DestroyBar(m_pDialogScanOptions);
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
@@ -103,17 +106,37 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogFanControl);
 }
 
+void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)
+{
+    if (pBar && pBar->GetSafeHwnd())
+        pBar->ShowBar(pBar->IsWindowVisible() ? FALSE : TRUE, true);
+}
+
+void CMainDAFrame::UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI)
+{
+    const bool bBar = pBar && pBar->GetSafeHwnd();
+    pCmdUI->Enable(bBar ? TRUE : FALSE);
+    pCmdUI->SetCheck(bBar && pBar->IsWindowVisible() ? 1 : 0);
+}
+
 void CMainDAFrame::OnScanningRetrace()
 {
-    if (m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd())
-        m_pDialogRetrace->ShowBar(m_pDialogRetrace->IsWindowVisible() ? FALSE : TRUE, true);
+    ToggleBar(m_pDialogRetrace);
 }
 
 void CMainDAFrame::OnUpdateScanningRetrace(CCmdUI* pCmdUI)
 {
-    const bool bBar = m_pDialogRetrace && m_pDialogRetrace->GetSafeHwnd();
-    pCmdUI->Enable(bBar ? TRUE : FALSE);
-    pCmdUI->SetCheck(bBar && m_pDialogRetrace->IsWindowVisible() ? 1 : 0);
+    UpdateBarToggle(m_pDialogRetrace, pCmdUI);
+}
+
+void CMainDAFrame::OnScanningGeneralSettings()
+{
+    ToggleBar(m_pDialogScanOptions);
+}
+
+void CMainDAFrame::OnUpdateScanningGeneralSettings(CCmdUI* pCmdUI)
+{
+    UpdateBarToggle(m_pDialogScanOptions, pCmdUI);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

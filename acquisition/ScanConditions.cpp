@@ -36,6 +36,18 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CScanOptions* pOptions = GetScanOptions();
          return pOptions && !pOptions->m_bJumpingMode;
      }},
+    {184, "Non linear correction must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bNonLinearCorrection;
+     }},
+    {186, "Normal Force Offset Correction must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bNormalForceOffsetCorrection;
+     }},
     // The drift corrections the settings hold yet: the discrete XY one; the Z ones are never on.
     {187, "Drift Correction cannot be active.",
      []

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/DialogScanOptions.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -115,11 +116,15 @@ void CScanOptions::SetNonLinearCorrection(bool bOn)
 {
     if (m_bNonLinearCorrection.exchange(bOn) != bOn)
         m_bNonLinearCorrectionChanged = true;
+    if (CDialogScanOptions* pBar = GetDialogScanOptions())
+        pBar->SetNonLinearCorrectionCheck(m_bNonLinearCorrection);
 }
 
-void CScanOptions::SetRoundPercent(double lfPercent, bool /*bRefresh*/)
+void CScanOptions::SetRoundPercent(double lfPercent, bool bRefresh)
 {
     m_lfRoundPercent = std::clamp(lfPercent, 0.0, MAX_ROUND_PERCENT);
+    if (CDialogScanOptions* pBar = GetDialogScanOptions(); pBar && bRefresh)
+        pBar->RefreshDirections();
     if (CGainsManager* pGains = GetGainsManager())
         pGains->UpdateXYGains();
 }

@@ -33,9 +33,9 @@ public:
     BOOL ChangeYScanModeWhileScanning(int iMode, int iDirection);
     void SetJumpingMode(bool bOn);
     void SetDynamicMode(bool bOn);
-    // A change marks the board unaware of it.
+    // A change marks the board unaware of it; the bar's box shows the value.
     void SetNonLinearCorrection(bool bOn);
-    // Held within 0 to 99.
+    // Held within 0 to 99; with bRefresh the bar shows the directions and the value.
     void SetRoundPercent(double lfPercent, bool bRefresh);
     // The header texts: 0 "Only forward", 3 "Forward and backward (retrace)", else "Forward and
     // backward"; 1 "Only up", 2 "Up and down", else "Only down".

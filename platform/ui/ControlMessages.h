@@ -81,6 +81,9 @@ inline constexpr UINT SB_PAGELEFT = 2;
 inline constexpr UINT SB_PAGERIGHT = 3;
 inline constexpr UINT SB_THUMBPOSITION = 4;
 inline constexpr UINT SB_THUMBTRACK = 5;
+// A spin's ends, which the bars step like its arrows.
+inline constexpr UINT SB_LEFT = 6;
+inline constexpr UINT SB_RIGHT = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
 
 // GetWindow relations.

@@ -236,8 +236,8 @@ TEST_F(DialogRetraceTest, SpinStepsAreStoredAtOnceWithinTheLimits)
         double lfShown;
     } const cases[] = {
         {IDC_SCROLL_RETRACE_WAIT_TIME, SB_LINERIGHT, CDialogRetrace::EDIT_WAIT_TIME, 11.0},
-        {IDC_SCROLL_RETRACE_WAIT_TIME, CDialogRetrace::SB_LEFT, CDialogRetrace::EDIT_WAIT_TIME, 10.0},
-        {IDC_SCROLL_RETRACE_BIAS, CDialogRetrace::SB_RIGHT, CDialogRetrace::EDIT_BIAS, 330.0},
+        {IDC_SCROLL_RETRACE_WAIT_TIME, SB_LEFT, CDialogRetrace::EDIT_WAIT_TIME, 10.0},
+        {IDC_SCROLL_RETRACE_BIAS, SB_RIGHT, CDialogRetrace::EDIT_BIAS, 330.0},
         // Two decimals: 20 / 1.1 shows as 18.18.
         {IDC_SCROLL_RETRACE_ELEVATION, SB_LINELEFT, CDialogRetrace::EDIT_Z_LIFT, 18.18},
         {IDC_SCROLL_RETRACE_AMPLITUDE, SB_LINERIGHT, CDialogRetrace::EDIT_DYNAMIC_AMPLITUDE, 0.55},
