@@ -1,12 +1,16 @@
 #include "acquisition/ScanConditions.h"
 
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "devices/Electronics.h"
+#include "dsp/ThreadDSP.h"
 #include "shell/SystemCondition.h"
 
 namespace
@@ -24,6 +28,23 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
     {3, "3d Modes cannot be active.", [] { return true; }},
     {216, "Thermovoltage cannot be active", [] { return true; }},
     {42, "Approach dialog cannot be opened.", [] { return GetMainDAFrame() != nullptr; }},
+    // Normal force is primary 1, on a head other than STM.
+    {144, "Feedback channel must be Normal force.",
+     []
+     {
+         const CFeedback* pFeedback = GetFeedback();
+         const CHeadSettings* pHead = GetHeadSettings();
+         return pFeedback && pFeedback->GetChannelNumber() == 1 && pHead && !pHead->IsSTM();
+     }},
+    // Of the spectroscopy-imaging modes only CITS leaves the scan lines to the scan options.
+    {213, "General Spectroscopy Imaging mode cannot be active.",
+     []
+     {
+         const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+         const CThreadDSP* pThread = GetThreadDSP();
+         return pSettings && !(pThread && pThread->m_bSpectroscopyImagingMode &&
+                               pSettings->GetScanningMode() != CSpectroscopyImagingSettings::MODE_CITS);
+     }},
     {163, "Secure must be active.",
      []
      {

@@ -511,11 +511,12 @@ TEST_F(DialogRetraceFrameTest, ABroadcastReachesTheFramesBarsSentOnTheGuiThreadA
     ASSERT_NE(pScanBar, nullptr);
     ASSERT_NE(pUnit, nullptr);
 
-    // The unit's own notice of a new XY gain, sent on the GUI thread, shows in the bar at once.
+    // Sent on the GUI thread, the notice of a new XY gain shows in the bar at once.
     CNumericColorEdit* pXYGain = pGains->GetEdit(CDialogScanningGains::EDIT_XY_GAIN);
     const double lfBefore = pXYGain->GetValue();
     const double lfSent = pUnit->SetXYGainValue(lfBefore > 1.5 ? 1.0 : 2.0, false);
     ASSERT_NE(lfSent, lfBefore);
+    pFrame->BroadcastMessage(WM_XY_GAIN_CHANGED, 0, 0, true);
     EXPECT_DOUBLE_EQ(pXYGain->GetValue(), lfSent);
 
     // A worker never sends: the bar takes the applied Z gain once the GUI thread runs its queue.

@@ -4,17 +4,22 @@
 #include <utility>
 
 #include "acquisition/DialogScanOptions.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "common/TestChannels.h"
 #include "controls/NumericColorEdit.h"
+#include "dsp/ThreadDSP.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/SystemCondition.h"
 #include "ui/FrameTest.h"
 
 namespace
@@ -379,4 +384,41 @@ TEST_F(DialogScanOptionsFrameTest, TheFrameOwnsTheBarForItsHeadAndItsCommandTogg
 
     ASSERT_TRUE(pFrame->FinishAcquisition());
     EXPECT_EQ(GetDialogScanOptions(), nullptr);
+}
+
+TEST_F(DialogScanOptionsFrameTest,
+       NormalForceNeedsTheNormalForceFeedbackOfANonSTMHeadAndNoGeneralSpectroscopy)
+{
+    ASSERT_TRUE(StartProgram("DialogScanOptionsConditions"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    m_head.m_strType = HEAD_TYPE_AFM;
+    SetHeadSettings(&m_head);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CFeedback* pFeedback = GetFeedback();
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_NE(pThread, nullptr);
+    ASSERT_NE(GetSpectroscopyImagingSettings(), nullptr);
+
+    CTestInputChannel normalForce("Normal force", 0, 1);
+    CTestInputChannel other("Other", 1, 2);
+    CChannelInput* pKept = pFeedback->m_pChannel.exchange(&normalForce);
+    EXPECT_TRUE(CSystemCondition(144).IsMet());
+    pFeedback->m_pChannel = &other;
+    EXPECT_FALSE(CSystemCondition(144).IsMet());
+    pFeedback->m_pChannel = &normalForce;
+    m_head.m_strType = HEAD_TYPE_STM;
+    EXPECT_FALSE(CSystemCondition(144).IsMet());
+    pFeedback->m_pChannel = pKept;
+
+    // A spectroscopy-imaging scan of a mode other than CITS takes the lines from the options.
+    EXPECT_TRUE(CSystemCondition(213).IsMet());
+    GetSpectroscopyImagingSettings()->SetScanningMode(CSpectroscopyImagingSettings::MODE_CUSTOM, false);
+    pThread->m_bSpectroscopyImagingMode = true;
+    EXPECT_FALSE(CSystemCondition(213).IsMet());
+    GetSpectroscopyImagingSettings()->SetScanningMode(CSpectroscopyImagingSettings::MODE_CITS, false);
+    EXPECT_TRUE(CSystemCondition(213).IsMet());
+    pThread->m_bSpectroscopyImagingMode = false;
+    ASSERT_TRUE(pFrame->FinishAcquisition());
 }
