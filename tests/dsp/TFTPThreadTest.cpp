@@ -194,8 +194,9 @@ TEST_F(TFTPThreadTest, AFileOfMoreBlocksThanTheNumbersHoldIsNotServed)
 
 TEST_F(TFTPThreadTest, TheBootRequestIsAskedForOnlyAfterTheServerRanASecond)
 {
-    StartServer();
+    // The second counts from the server's start, so the clock starts before it.
     const std::int64_t llStart = MonotonicMilliseconds();
+    StartServer();
     int iError = -1;
     EXPECT_FALSE(m_pServer->WaitForBootRequest(&iError));
     EXPECT_GE(MonotonicMilliseconds() - llStart, 990);
