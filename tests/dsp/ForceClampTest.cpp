@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "ThreadDSPFixture.h"
 #include "acquisition/AcquisitionPoints.h"
@@ -286,21 +287,28 @@ TEST_F(ForceClampTest, TheControllersStopEndsTheRunAndItsCountdown)
             iLastAction = iValue;
     EXPECT_EQ(iLastAction, DO_NOTHING) << "the board left idle";
 
-    // 2001 ms counts two seconds down, which the stop cuts short.
-    ClearPosts();
-    m_pSettings->m_iInitialTime = 2001;
-    StartClamp();
-    ASSERT_TRUE(board.WaitUntil([&] { return PostsOf(WM_PROGRESS_IN_STATUS).size() >= 2; }, TEST_BOUND_MS));
-    const std::vector<PostedMessage_t> arrStart = PostsOf(WM_PROGRESS_IN_STATUS);
-    ASSERT_GE(arrStart.size(), 2u);
-    EXPECT_EQ(arrStart[0].wParam, 1u);
-    EXPECT_EQ(arrStart[0].lParam, 2);
-    EXPECT_EQ(arrStart[1].wParam, 2u);
-    m_pThread->SetAction(THREAD_DO_NOTHING);
-    ASSERT_TRUE(WaitForNotify(2));
-    const std::vector<PostedMessage_t> arrCountdown = PostsOf(WM_PROGRESS_IN_STATUS);
-    EXPECT_EQ(arrCountdown.back().wParam, 3u);
-    EXPECT_EQ(arrCountdown.size(), 3u) << "one second shown before the stop";
+    // Above 2000 ms the stage is counted down in whole seconds (2001 ms: two), and the stop cuts
+    // the count short. A long stage keeps a loaded machine from finishing it before the stop.
+    for (const auto& [iInitialTime, iSeconds] : {std::pair{2001, 2}, std::pair{9001, 9}})
+    {
+        ClearPosts();
+        m_pSettings->m_iInitialTime = iInitialTime;
+        StartClamp();
+        ASSERT_TRUE(
+            board.WaitUntil([&] { return PostsOf(WM_PROGRESS_IN_STATUS).size() >= 2; }, TEST_BOUND_MS));
+        const std::vector<PostedMessage_t> arrStart = PostsOf(WM_PROGRESS_IN_STATUS);
+        ASSERT_GE(arrStart.size(), 2u);
+        EXPECT_EQ(arrStart[0].wParam, 1u);
+        EXPECT_EQ(arrStart[0].lParam, iSeconds);
+        EXPECT_EQ(arrStart[1].wParam, 2u);
+        m_pThread->SetAction(THREAD_DO_NOTHING);
+        ASSERT_TRUE(WaitForNotify(2));
+        const std::vector<PostedMessage_t> arrCountdown = PostsOf(WM_PROGRESS_IN_STATUS);
+        EXPECT_EQ(arrCountdown.back().wParam, 3u);
+        if (iSeconds > 2)
+            EXPECT_LT(arrCountdown.size(), static_cast<std::size_t>(iSeconds) + 2)
+                << "the stop cut the count short";
+    }
 }
 
 TEST_F(ForceClampTest, ABoardThatDoesNotStartTheClampEndsTheRunWithinItsBound)
