@@ -164,6 +164,11 @@ void CDialogElectrochemistry::InitToolTips()
     SetWindowText(TITLE);
 }
 
+void CDialogElectrochemistry::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
+{
+    UpdateDialogControls(this, FALSE);
+}
+
 void CDialogElectrochemistry::UpdateFromChannels()
 {
     if (!GetSafeHwnd())

@@ -291,6 +291,11 @@ TEST_F(DialogElectrochemistryTest, TheBarStartsFromTheSettingsAndTakesTheTipOutp
     EXPECT_FALSE(IsChecked(IDC_CHECK_APPLY_VOLTAGE_TO_CELL));
     // Building the bar sends nothing.
     EXPECT_TRUE(m_pScriptedBoard->GetTransfers().empty());
+    // The frame's idle update leaves the bar's controls to the bar, which keeps them enabled.
+    m_pBar->OnUpdateCmdUI(m_pWindow, TRUE);
+    for (const UINT nID : {CDialogElectrochemistry::IDC_BUTTON_UPDATE, IDC_RADIO_POTENTIOSTAT,
+                           IDC_CHECK_APPLY_VOLTAGE_TO_CELL, IDC_EDIT_TIP_VOLTAGE})
+        EXPECT_TRUE(m_pBar->GetDlgItem(static_cast<int>(nID))->IsWindowEnabled()) << nID;
 
     m_pBar->DestroyWindow();
     m_pBar.reset();
