@@ -4,7 +4,9 @@
 
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelOutputPrimary.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "devices/DialogElectrochemistry.h"
 
 CStringsArray CChannelsManagerOutput::GetPrimaryChannelNames() const
 {
@@ -78,4 +80,11 @@ bool CChannelsManagerOutput::TakeLoadedChannels(const CString& strPrimaryName,
         AddChannel(std::move(pLoaded));
     }
     return bTaken;
+}
+
+void CChannelsManagerOutput::NotifyChannelsChanged(bool bAll)
+{
+    if (CDialogElectrochemistry* pBar = GetDialogElectrochemistry())
+        pBar->UpdateFromChannels();
+    CChannelsManager::NotifyChannelsChanged(bAll);
 }

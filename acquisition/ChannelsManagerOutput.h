@@ -18,6 +18,8 @@ public:
     std::unique_ptr<CChannel> NewChannel() const override;
     // The reference data index is 0.
     int SelectDefaultChannel() override;
+    // The electrochemistry bar takes the units and ranges of its outputs again, then the base's.
+    void NotifyChannelsChanged(bool bAll) override;
     // The bias output ("Channel 4"): unit 0 the head's bias gain x 1000, unit 1 the bias gain.
     void UpdateBiasFactors();
 

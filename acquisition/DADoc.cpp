@@ -14,6 +14,7 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
+#include "acquisition/ElectrochemistryData.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
@@ -153,6 +154,11 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);
+    // After the outputs and the lines, which it drives as it is made.
+    m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
+    if (!m_pElectrochemistryData)
+        LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for an acquisition object");
+    SetElectrochemistryData(m_pElectrochemistryData);
     m_pChannelsVirtualData = std::make_unique<CChannelsVirtualData>();
 
     CreateAcquiredImages();

@@ -8,6 +8,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
+#include "acquisition/ElectrochemistryData.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
@@ -115,6 +116,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
     UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
+    UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {

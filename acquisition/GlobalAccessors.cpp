@@ -373,6 +373,16 @@ void SetEFMData(CEFMData* pData)
     StoreRegistered(pData);
 }
 
+CElectrochemistryData* GetElectrochemistryData()
+{
+    return LoadRegistered<CElectrochemistryData>();
+}
+
+void SetElectrochemistryData(CElectrochemistryData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CDriftCorrectionSettings* GetDriftCorrectionSettings()
 {
     return LoadRegistered<CDriftCorrectionSettings>();
@@ -581,6 +591,16 @@ CDialogCAL9500* GetDialogCAL9500()
 }
 
 void SetDialogCAL9500(CDialogCAL9500* pBar)
+{
+    StoreRegistered(pBar);
+}
+
+CDialogElectrochemistry* GetDialogElectrochemistry()
+{
+    return LoadRegistered<CDialogElectrochemistry>();
+}
+
+void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
 {
     StoreRegistered(pBar);
 }

@@ -20,6 +20,7 @@ class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogCAL9500;
+class CDialogElectrochemistry;
 class CDialogEFM;
 class CDialogFeedback;
 class CDialogRetrace;
@@ -30,6 +31,7 @@ class CGainsManager;
 class CDPRam;
 class CDsp;
 class CEFMData;
+class CElectrochemistryData;
 class CElectronics;
 class CFeedback;
 class CGraphReader;
@@ -200,6 +202,9 @@ CAtomTrackingData* GetAtomTrackingData();
 void SetAtomTrackingData(CAtomTrackingData* pData);
 CEFMData* GetEFMData();
 void SetEFMData(CEFMData* pData);
+// The acquisition document's electrochemistry cell settings.
+CElectrochemistryData* GetElectrochemistryData();
+void SetElectrochemistryData(CElectrochemistryData* pData);
 CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CGainsManager* GetGainsManager();
@@ -250,6 +255,9 @@ void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen);
 // The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
 CDialogCAL9500* GetDialogCAL9500();
 void SetDialogCAL9500(CDialogCAL9500* pBar);
+// The acquisition frame's electrochemistry bar while its window exists.
+CDialogElectrochemistry* GetDialogElectrochemistry();
+void SetDialogElectrochemistry(CDialogElectrochemistry* pBar);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

@@ -20,6 +20,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialogCAL9500;
+class CDialogElectrochemistry;
 class CDialogFanControl;
 class CDialog;
 class CDialogGenericTestParameters;
@@ -146,6 +147,8 @@ public:
     template <typename T> void CreateFiltersBar(UINT nIDTemplate);
     // The Ampliq unit's fans.
     CDialogFanControl* m_pDialogFanControl = nullptr;
+    // The electrochemistry cell's bar.
+    CDialogElectrochemistry* m_pDialogElectrochemistry = nullptr;
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();

@@ -7,6 +7,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
 #include "devices/DialogCAL9500.h"
+#include "devices/DialogElectrochemistry.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/SerialDeviceManager.h"
@@ -88,6 +89,7 @@ BOOL CMainDAFrame::CreateControlBars()
     }
     else if (GetElectronicsUnit())
         CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
+    CreateDialogBar(m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY);
     return TRUE;
 }
 
@@ -104,6 +106,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogCAL9500);
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
+    DestroyBar(m_pDialogElectrochemistry);
 }
 
 void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)

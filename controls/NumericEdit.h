@@ -46,6 +46,12 @@ public:
     void SetDecimals(int nDecimals);
     int GetDecimals() const { return m_nDecimals; }
     void SetSignificantDigits(int nDigits) { m_nSignificantDigits = nDigits; }
+    // The integer digits a typed or set value may have.
+    void SetMaxIntegerDigits(int nDigits) { m_nMaxIntegerDigits = nDigits; }
+    int GetMaxIntegerDigits() const { return m_nMaxIntegerDigits; }
+    // The name the field's log lines give it.
+    void SetName(const CString& strName) { m_strName = strName; }
+    CString GetName() const { return m_strName; }
     void SetDisplayFactor(double lfFactor);
     double GetDisplayFactor() const { return m_lfDisplayFactor; }
     void SetNotifyParent(bool bNotify) { m_bNotifyParent = bNotify; }

@@ -58,6 +58,7 @@ const Accessor_t DOCUMENT_ACCESSORS[] = {
     {"GetDriftCorrectionSettings", [] { return GetDriftCorrectionSettings() != nullptr; }},
     {"GetManipulationSettings", [] { return GetManipulationSettings() != nullptr; }},
     {"GetEFMData", [] { return GetEFMData() != nullptr; }},
+    {"GetElectrochemistryData", [] { return GetElectrochemistryData() != nullptr; }},
     {"GetChannelsVirtualData", [] { return GetChannelsVirtualData() != nullptr; }},
     {"GetCurveDAData(FZ)", [] { return GetCurveDAData(CURVE_KIND_FZ) != nullptr; }},
     {"GetCurveDAData(GC)", [] { return GetCurveDAData(CURVE_KIND_GC) != nullptr; }},
@@ -153,6 +154,9 @@ TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
         EXPECT_EQ(strCaption, CTopoDlgBar::CAPTION);
         EXPECT_EQ(pFrame->m_arrayDialogBar[0], pBar);
         const HWND hBar = pBar->GetSafeHwnd();
+        // The electrochemistry bar, made with the others whatever the hardware.
+        ASSERT_NE(pFrame->m_pDialogElectrochemistry, nullptr);
+        EXPECT_EQ(GetDialogElectrochemistry(), pFrame->m_pDialogElectrochemistry);
 
         ASSERT_TRUE(pFrame->FinishAcquisition());
         for (const Accessor_t& accessor : DOCUMENT_ACCESSORS)
@@ -160,6 +164,7 @@ TEST_F(DADocStartupTest, AccessorsFollowTheFrameAndTheDocument)
         EXPECT_EQ(pFrame->m_pTopoDlgBar, nullptr);
         EXPECT_EQ(GetTopoDlgBar(), nullptr);
         EXPECT_FALSE(::IsWindow(hBar));
+        EXPECT_EQ(GetDialogElectrochemistry(), nullptr);
         EXPECT_EQ(GetMainDAFrame(), pFrame);
     }
 }

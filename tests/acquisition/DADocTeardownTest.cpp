@@ -136,6 +136,7 @@ TEST_F(DADocTeardownTest, TheHardwareIsLeftSafeInOrder)
     EXPECT_EQ(GetDPRam(), nullptr);
     EXPECT_EQ(GetThreadDSP(), nullptr);
     EXPECT_EQ(GetEFMData(), nullptr);
+    EXPECT_EQ(GetElectrochemistryData(), nullptr);
     EXPECT_EQ(GetDriftCorrectionSettings(), nullptr);
 }
 
