@@ -39,6 +39,7 @@ class CTopoDlgBar;
 class CDialogRetrace;
 class CDialogScanningGains;
 class CDialogScanOptions;
+class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
@@ -146,6 +147,12 @@ public:
     template <typename T> void CreateFiltersBar(UINT nIDTemplate);
     // The Ampliq unit's fans.
     CDialogFanControl* m_pDialogFanControl = nullptr;
+    // The tool panels (MainDAFrameToolDialogs.cpp): made and shown by their command, destroyed and
+    // deleted when it comes again (their OK and closing send it), and with the frame.
+    CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
+    void ToggleDialogTessarelDigitalSignals();
+    void OnTessarelDigitalSignals();
+    void DestroyToolDialogs();
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();
