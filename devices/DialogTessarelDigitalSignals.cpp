@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/Pio.h"
 #include "controls/ControlHelpers.h"
 #include "foundation/Rounding.h"
@@ -352,7 +353,8 @@ void CDialogTessarelDigitalSignals::OnOutputOff(UINT nID)
 void CDialogTessarelDigitalSignals::Hide()
 {
     // Posted: the frame deletes this panel, which must not happen inside its own handler.
-    const HWND hFrame = GetMainDAFrameWindow();
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    const HWND hFrame = pFrame ? pFrame->GetSafeHwnd() : nullptr;
     if (!hFrame || !::PostMessage(hFrame, WM_COMMAND, ID_VIEW_TESSAREL_DIGITAL_SIGNALS, 0))
         ShowWindow(SW_HIDE);
 }

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "ElectronicsTestFixture.h"
+#include "PumpUntil.h"
 #include "acquisition/GlobalAccessors.h"
 #include "controls/PPToolTip.h"
 #include "devices/DialogTessarelDigitalSignals.h"
 #include "dsp/DspFirmware.h"
 #include "platform/ui/GuiApplication.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -239,5 +241,28 @@ TEST_F(DialogTessarelDigitalSignalsTest, TheFramesCommandMakesAndRemovesThePanel
     pPanel->SendMessage(WM_COMMAND, IDC_BUTTON_CLOSE, 0);
     EXPECT_FALSE(pPanel->IsWindowVisible());
     m_pFrame.reset();
+}
+
+TEST_F(DialogTessarelDigitalSignalsTest, ThePanelsOKHasTheFramesCommandRemoveIt)
+{
+    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_DAFRAME));
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_TESSAREL_DIGITAL_SIGNALS, 0);
+    CDialogTessarelDigitalSignals* pPanel = m_pFrame->m_pDialogTessarelDigitalSignals;
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    pPanel->SendMessage(WM_COMMAND, IDC_BUTTON_CLOSE, 0);
+    EXPECT_TRUE(PumpUntil([this] { return m_pFrame->m_pDialogTessarelDigitalSignals == nullptr; }));
+
+    // Closing the window does the same; a panel left open goes with the frame's window.
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_TESSAREL_DIGITAL_SIGNALS, 0);
+    ASSERT_NE(m_pFrame->m_pDialogTessarelDigitalSignals, nullptr);
+    m_pFrame->m_pDialogTessarelDigitalSignals->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([this] { return m_pFrame->m_pDialogTessarelDigitalSignals == nullptr; }));
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_TESSAREL_DIGITAL_SIGNALS, 0);
+    ASSERT_NE(m_pFrame->m_pDialogTessarelDigitalSignals, nullptr);
+    const HWND hPanel = m_pFrame->m_pDialogTessarelDigitalSignals->GetSafeHwnd();
+    // A frame whose window goes deletes itself.
+    m_pFrame.release()->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hPanel));
 }
 } // namespace
