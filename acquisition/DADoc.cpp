@@ -36,6 +36,7 @@
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/TessarelDigitalSignals.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -92,6 +93,10 @@ CDADoc::CDADoc()
     m_pMotor = CreateApproachMotor();
     if (m_pMotor)
         SetMotor(m_pMotor.get());
+    m_pTessarelDigitalSignals = new (std::nothrow) CTessarelDigitalSignals;
+    if (!m_pTessarelDigitalSignals)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the digital signals");
+    SetTessarelDigitalSignals(m_pTessarelDigitalSignals);
     CreateSpectroscopyImagingObjects();
     CreateRemoteControlObjects(this);
 }

@@ -30,6 +30,7 @@
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/TessarelDigitalSignals.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/ThreadDSP.h"
@@ -96,6 +97,7 @@ CDADoc::~CDADoc()
         pDsp->TerminateDsp();
 
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
+    UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     // A motion of the engine stops before the engine and the control unit go.
     UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
     UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);

@@ -232,6 +232,16 @@ void SetPio(CPio* pPio)
     StoreRegistered(pPio);
 }
 
+CTessarelDigitalSignals* GetTessarelDigitalSignals()
+{
+    return LoadRegistered<CTessarelDigitalSignals>();
+}
+
+void SetTessarelDigitalSignals(CTessarelDigitalSignals* pSignals)
+{
+    StoreRegistered(pSignals);
+}
+
 CApproachMotor* GetMotor()
 {
     return LoadRegistered<CApproachMotor>();

@@ -53,6 +53,7 @@ class CRetraceSettings;
 class CFastAcqModeSettings;
 class CScanningOffsets;
 class CScanOptions;
+class CTessarelDigitalSignals;
 class CThreadDSP;
 class CTopo;
 class CTopoDlgBar;
@@ -161,6 +162,9 @@ CJoystick* GetJoystick();
 // The acquisition document's low-level outputs.
 CPio* GetPio();
 void SetPio(CPio* pPio);
+// The acquisition document's choice of what the control unit's digital lines carry.
+CTessarelDigitalSignals* GetTessarelDigitalSignals();
+void SetTessarelDigitalSignals(CTessarelDigitalSignals* pSignals);
 // The acquisition document's variable-gain current amplifier.
 CIVVariableGainSettings* GetIVVariableGainSettings();
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);

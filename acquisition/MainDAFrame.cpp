@@ -23,6 +23,7 @@
 #include "acquisition/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
+#include "devices/TessarelDigitalSignals.h"
 #include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -65,6 +66,7 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECT
                            &CMainDAFrame::OnUpdateSelectHardware)
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
+ON_COMMAND(ID_VIEW_TESSAREL_DIGITAL_SIGNALS, &CMainDAFrame::OnTessarelDigitalSignals)
 ON_COMMAND(ID_SCANNING_RETRACE, &CMainDAFrame::OnScanningRetrace)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateScanningRetrace)
 ON_COMMAND(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnScanningGeneralSettings)
@@ -212,7 +214,10 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Finish", ID_ACQUISITION_FINISH},
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE}}},
-        {"&View", 0, MF_POPUP, {{"&Approach", ID_APPROACH}}},
+        {"&View",
+         0,
+         MF_POPUP,
+         {{"&Approach", ID_APPROACH}, {"&Digital signals", ID_VIEW_TESSAREL_DIGITAL_SIGNALS}}},
         {"&Scanning",
          0,
          MF_POPUP,
@@ -301,6 +306,7 @@ CMainDAFrame::~CMainDAFrame()
     m_bShowFinishFeedBack = false;
     m_iAskBeforeFinish = 0;
     FinishAcquisition();
+    DestroyToolDialogs();
     WriteHardwareSelection();
     DeleteElectronics();
     DeleteDsp();
@@ -371,6 +377,7 @@ int CMainDAFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainDAFrame::OnDestroy()
 {
+    DestroyToolDialogs();
     KillTimer(ACQUISITION_SECOND_TIMER);
     KillTimer(COMPANION_MONITOR_TIMER);
     if (GetDspWindow(DSP_WINDOW_ACQUISITION_FRAME) == GetSafeHwnd())
@@ -642,6 +649,9 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     ProgressInStatus(PROGRESS_STEP, 0);
     if (!CreateControlBars())
         return UndoStart();
+    // The board takes the digital lines' configuration once at every start.
+    if (CTessarelDigitalSignals* pSignals = GetTessarelDigitalSignals())
+        pSignals->SetConfiguration(CTessarelDigitalSignals::ReadStartConfiguration());
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
         SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);

@@ -40,6 +40,7 @@ class CTopoDlgBar;
 class CDialogRetrace;
 class CDialogScanningGains;
 class CDialogScanOptions;
+class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
@@ -149,6 +150,12 @@ public:
     CDialogFanControl* m_pDialogFanControl = nullptr;
     // The electrochemistry cell's bar.
     CDialogElectrochemistry* m_pDialogElectrochemistry = nullptr;
+    // The tool panels (MainDAFrameToolDialogs.cpp): made and shown by their command, destroyed and
+    // deleted when it comes again (their OK and closing send it), and with the frame.
+    CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
+    void ToggleDialogTessarelDigitalSignals();
+    void OnTessarelDigitalSignals();
+    void DestroyToolDialogs();
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();
