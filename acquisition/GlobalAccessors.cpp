@@ -585,6 +585,16 @@ void SetDialogCAL9500(CDialogCAL9500* pBar)
     StoreRegistered(pBar);
 }
 
+CDialogMinichiller* GetDialogMinichiller()
+{
+    return LoadRegistered<CDialogMinichiller>();
+}
+
+void SetDialogMinichiller(CDialogMinichiller* pBar)
+{
+    StoreRegistered(pBar);
+}
+
 HWND GetDialogDynamicSmallWindow(int iIndex)
 {
     return LoadIndexed(s_thDialogDynamicSmall, iIndex);

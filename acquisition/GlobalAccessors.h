@@ -20,6 +20,7 @@ class CDialogDynamic;
 class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogCAL9500;
+class CDialogMinichiller;
 class CDialogEFM;
 class CDialogFeedback;
 class CDialogRetrace;
@@ -250,6 +251,9 @@ void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen);
 // The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
 CDialogCAL9500* GetDialogCAL9500();
 void SetDialogCAL9500(CDialogCAL9500* pBar);
+// The acquisition frame's bar of the minichiller while its window exists.
+CDialogMinichiller* GetDialogMinichiller();
+void SetDialogMinichiller(CDialogMinichiller* pBar);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

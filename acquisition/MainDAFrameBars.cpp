@@ -9,6 +9,7 @@
 #include "devices/DialogCAL9500.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
+#include "devices/DialogMinichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "dsp/DialogGenericTestParameters.h"
 #include "foundation/Logger.h"
@@ -81,6 +82,8 @@ BOOL CMainDAFrame::CreateControlBars()
     // stop the start.
     if (GetCAL9500())
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
+    if (GetMinichiller())
+        CreateDialogBar(m_pDialogMinichiller, IDD_DIALOG_MINICHILLER);
     if (GetAmpliq())
     {
         CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
@@ -102,6 +105,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
+    DestroyBar(m_pDialogMinichiller);
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
 }
