@@ -93,9 +93,9 @@ CMinichiller::CMinichiller()
 CMinichiller::~CMinichiller()
 {
     StopPolling();
-    if (!m_bIdentified)
-        return;
-    WriteSettings();
+    // An unidentified chiller never read the settings, so its starting values must not replace them.
+    if (m_bIdentified)
+        WriteSettings();
     SendGeneralCommand(false, 0.0, MODE_OFF, nullptr, nullptr);
 }
 

@@ -25,8 +25,8 @@ public:
     // was found; an identified chiller then reads its values and range and the stored settings
     // (sending the stored set point) and switches its regulator on.
     CMinichiller();
-    // Stops the polling; an identified chiller writes its settings back and is told the host
-    // leaves.
+    // Stops the polling; an identified chiller writes its settings back; the chiller is told the
+    // host leaves.
     ~CMinichiller() override;
 
     // Opens the record's port and asks the model; false without a record or an answer.

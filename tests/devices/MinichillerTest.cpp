@@ -230,7 +230,7 @@ TEST_F(MinichillerTest, AChillerThatDoesNotIdentifyItselfLeavesTheSettingsAlone)
     pChiller->SetFeedbackOn(true);
     pChiller->RunSampleFeedback();
     m_manager.DeleteDevice(SERIAL_DEVICE_MINICHILLER);
-    EXPECT_EQ(m_chiller.GetFrames(), Frames{MINICHILLER_IDENTIFICATION_FRAME});
+    EXPECT_EQ(m_chiller.GetFrames(), (Frames{MINICHILLER_IDENTIFICATION_FRAME, Encoded('G', "O*****")}));
     EXPECT_DOUBLE_EQ(m_pIni->GetNumber("Minichiller", "SetPoint"), 18.5);
     EXPECT_FALSE(m_pIni->HasKey("Minichiller", "Feedback Input"));
 }
