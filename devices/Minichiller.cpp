@@ -231,11 +231,6 @@ CTemperatureController* CMinichiller::GetSampleSource()
     return nullptr;
 }
 
-const CTemperatureController* CMinichiller::GetSampleSource() const
-{
-    return const_cast<CMinichiller*>(this)->GetSampleSource();
-}
-
 double CMinichiller::GetSampleTemperature() const
 {
     return m_pRegulator->GetMeasuredTemperature();

@@ -60,7 +60,6 @@ public:
     // Looked up at each use, so that a source that went away is never read; null before a source
     // was selected or once the chosen one is gone.
     CTemperatureController* GetSampleSource();
-    const CTemperatureController* GetSampleSource() const;
     double GetSampleTemperature() const;
 
     CMinichillerRegulator* GetRegulator() const { return m_pRegulator.get(); }
