@@ -135,6 +135,8 @@ void CDADoc::CreateAcquisitionObjects()
     {
         pSerialDevices->Detect();
         pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
+        // After the controller, which the chiller may take its sample temperature from.
+        pSerialDevices->CreateDevice(SERIAL_DEVICE_MINICHILLER);
     }
 
     Register(m_pScanOptions, SetScanOptions);

@@ -85,7 +85,10 @@ CDADoc::~CDADoc()
     }
     RemoveAllSpectroscopyImagingSets();
     if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
+    {
+        pSerialDevices->DeleteDevice(SERIAL_DEVICE_MINICHILLER);
         pSerialDevices->DeleteDevice(SERIAL_DEVICE_CAL9500);
+    }
 
     // Only a document that started the board (and so made its mailbox) or the control unit shuts
     // it down; one that only holds images leaves them alone. The outputs go to rest and the

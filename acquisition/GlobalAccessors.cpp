@@ -615,6 +615,16 @@ void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
     StoreRegistered(pBar);
 }
 
+CDialogMinichiller* GetDialogMinichiller()
+{
+    return LoadRegistered<CDialogMinichiller>();
+}
+
+void SetDialogMinichiller(CDialogMinichiller* pBar)
+{
+    StoreRegistered(pBar);
+}
+
 HWND GetDialogDynamicSmallWindow(int iIndex)
 {
     return LoadIndexed(s_thDialogDynamicSmall, iIndex);

@@ -21,6 +21,7 @@ class CDialogAtomTracking;
 class CDialogDriftCorrectionSettings;
 class CDialogCAL9500;
 class CDialogElectrochemistry;
+class CDialogMinichiller;
 class CDialogEFM;
 class CDialogFeedback;
 class CDialogRetrace;
@@ -262,6 +263,9 @@ void SetDialogCAL9500(CDialogCAL9500* pBar);
 // The acquisition frame's electrochemistry bar while its window exists.
 CDialogElectrochemistry* GetDialogElectrochemistry();
 void SetDialogElectrochemistry(CDialogElectrochemistry* pBar);
+// The acquisition frame's bar of the minichiller while its window exists.
+CDialogMinichiller* GetDialogMinichiller();
+void SetDialogMinichiller(CDialogMinichiller* pBar);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

@@ -21,6 +21,7 @@ class CCommonThread;
 class CDADoc;
 class CDialogCAL9500;
 class CDialogElectrochemistry;
+class CDialogMinichiller;
 class CDialogFanControl;
 class CDialog;
 class CDialogGenericTestParameters;
@@ -142,6 +143,7 @@ public:
     void DestroyLithographyBar();
     // The CAL 9500 controller's bar, made by a start when the controller exists.
     CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    CDialogMinichiller* m_pDialogMinichiller = nullptr;
     // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
     // levels of another unit.
     CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;

@@ -10,6 +10,7 @@
 #include "devices/DialogElectrochemistry.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
+#include "devices/DialogMinichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "dsp/DialogGenericTestParameters.h"
 #include "foundation/Logger.h"
@@ -82,6 +83,8 @@ BOOL CMainDAFrame::CreateControlBars()
     // stop the start.
     if (GetCAL9500())
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
+    if (GetMinichiller())
+        CreateDialogBar(m_pDialogMinichiller, IDD_DIALOG_MINICHILLER);
     if (GetAmpliq())
     {
         CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
@@ -104,6 +107,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
+    DestroyBar(m_pDialogMinichiller);
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
     DestroyBar(m_pDialogElectrochemistry);

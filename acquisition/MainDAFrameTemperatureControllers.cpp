@@ -1,5 +1,6 @@
 #include "acquisition/MainDAFrame.h"
 #include "devices/CAL9500.h"
+#include "devices/Minichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"
 
@@ -11,8 +12,13 @@ CTemperatureController* CAL9500Source()
     return GetCAL9500();
 }
 
+CTemperatureController* MinichillerSource()
+{
+    return GetMinichiller();
+}
+
 using SourceAccessor = CTemperatureController* (*)();
-constexpr SourceAccessor SOURCES[] = {&CAL9500Source};
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource};
 } // namespace
 
 void CMainDAFrame::StartTemperatureControllers()

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "devices/CAL9500.h"
+#include "devices/Minichiller.h"
+#include "devices/MinichillerFrames.h"
 #include "devices/SerialPortManager.h"
 #include "foundation/Logger.h"
 #include "platform/win/KernelObject.h"
@@ -12,10 +14,34 @@ namespace
 {
 std::atomic<CSerialDeviceManager*> s_pManager{nullptr};
 
+// Both accessories are given the same pause to answer a probe.
+constexpr DWORD PROBE_REPLY_WAIT_MS = 60;
+static_assert(PROBE_REPLY_WAIT_MS == CAL9500_REPLY_WAIT_MS &&
+              PROBE_REPLY_WAIT_MS == MINICHILLER_REPLY_WAIT_MS);
+
 bool IsIndex(int iIndex)
 {
     return iIndex >= 0 && iIndex < SERIAL_DEVICES;
 }
+
+bool AcceptsIdentification(const BYTE* pReply, DWORD dwCount)
+{
+    return ParseIdentificationReply(pReply, dwCount);
+}
+
+CSerialDevice* MakeMinichiller()
+{
+    return new (std::nothrow) CMinichiller;
+}
+
+CSerialDevice* MakeCAL9500()
+{
+    return new (std::nothrow) CCAL9500;
+}
+
+// The device object of each index; null where this program drives none.
+using DeviceMaker = CSerialDevice* (*)();
+constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, nullptr};
 } // namespace
 
 CSerialDeviceManager::CSerialDeviceManager() = default;
@@ -24,31 +50,46 @@ CSerialDeviceManager::~CSerialDeviceManager() = default;
 
 void CSerialDeviceManager::Detect()
 {
+    DetectMinichiller();
     DetectCAL9500();
+}
+
+void CSerialDeviceManager::DetectMinichiller()
+{
+    Probe(SERIAL_DEVICE_MINICHILLER, MINICHILLER_BAUD_RATE,
+          reinterpret_cast<const BYTE*>(MINICHILLER_IDENTIFICATION_FRAME), MINICHILLER_IDENTIFICATION_LENGTH,
+          &AcceptsIdentification);
 }
 
 void CSerialDeviceManager::DetectCAL9500()
 {
+    const CCAL9500::Request_t probe = CCAL9500::BuildProbeRequest();
+    Probe(SERIAL_DEVICE_CAL9500, CAL9500_BAUD_RATE, probe.data(), static_cast<DWORD>(probe.size()),
+          &CCAL9500::IsProbeReply);
+}
+
+void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
+                                 bool (*pfnAccept)(const BYTE*, DWORD))
+{
     CSerialPortManager* pPorts = GetSerialPortManager();
     if (!pPorts)
         return;
-    const CCAL9500::Request_t probe = CCAL9500::BuildProbeRequest();
     const CStringsArray arrPorts = pPorts->GetPorts();
     for (int i = 0; i < arrPorts.GetSize(); ++i)
     {
-        const HANDLE hPort = pPorts->OpenPort(CAL9500_BAUD_RATE, arrPorts[i], FALSE);
+        const HANDLE hPort = pPorts->OpenPort(iSpeed, arrPorts[i], FALSE);
         if (!hPort)
             continue;
         DWORD dwCount = 0;
         std::unique_ptr<BYTE[]> pReply;
-        if (pPorts->Write(hPort, probe.data(), static_cast<DWORD>(probe.size())))
-            pReply = pPorts->ReadAvailable(hPort, &dwCount, CAL9500_REPLY_WAIT_MS);
+        if (pPorts->Write(hPort, pRequest, dwLength))
+            pReply = pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
         CloseHandle(hPort);
-        if (CCAL9500::IsProbeReply(pReply.get(), dwCount))
+        if (pfnAccept(pReply.get(), dwCount))
         {
-            CSerialDeviceDetectionInfo& info = m_tpDetectionInfo[SERIAL_DEVICE_CAL9500];
+            CSerialDeviceDetectionInfo& info = m_tpDetectionInfo[iIndex];
             info.m_bDetected = true;
-            info.m_iSpeed = CAL9500_BAUD_RATE;
+            info.m_iSpeed = iSpeed;
             info.m_strPort = arrPorts[i];
             return;
         }
@@ -69,12 +110,13 @@ void CSerialDeviceManager::CreateDevice(int iIndex)
 {
     if (!IsDetected(iIndex) || HasDevice(iIndex))
         return;
-    if (iIndex != SERIAL_DEVICE_CAL9500)
+    const DeviceMaker pfnMake = DEVICE_MAKERS[iIndex];
+    if (!pfnMake)
     {
         LogMessage("[CSerialDeviceManager::CreateDevice] No device of index %d is driven here", iIndex);
         return;
     }
-    m_tpDevices[iIndex].reset(new (std::nothrow) CCAL9500);
+    m_tpDevices[iIndex].reset(pfnMake());
 }
 
 void CSerialDeviceManager::DeleteDevice(int iIndex)
@@ -107,4 +149,10 @@ CCAL9500* GetCAL9500()
 {
     const CSerialDeviceManager* pManager = GetSerialDeviceManager();
     return pManager ? dynamic_cast<CCAL9500*>(pManager->GetDevice(SERIAL_DEVICE_CAL9500)) : nullptr;
+}
+
+CMinichiller* GetMinichiller()
+{
+    const CSerialDeviceManager* pManager = GetSerialDeviceManager();
+    return pManager ? dynamic_cast<CMinichiller*>(pManager->GetDevice(SERIAL_DEVICE_MINICHILLER)) : nullptr;
 }

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "devices/SerialDeviceDetectionInfo.h"
+#include "platform/win/Types.h"
 
 class CCAL9500;
+class CMinichiller;
 class CSerialDevice;
 
 // The serial accessories, each at its fixed index.
@@ -28,8 +30,11 @@ public:
     CSerialDeviceManager(const CSerialDeviceManager&) = delete;
     CSerialDeviceManager& operator=(const CSerialDeviceManager&) = delete;
 
-    // The probes of the accessories this program drives.
+    // The probes of the accessories this program drives: the chiller, then the CAL 9500.
     void Detect();
+    // The first port of the list whose reply to the identification frame at 9600 baud is a
+    // chiller's.
+    void DetectMinichiller();
     // The first port of the list that answers the controller's connection probe at 9600 baud.
     void DetectCAL9500();
     // False for an index out of range.
@@ -43,6 +48,11 @@ public:
     const CSerialDeviceDetectionInfo* GetDetectionInfo(int iIndex) const;
 
 private:
+    // Writes the request to each port of the list in turn and records the first whose reply is
+    // accepted, at the speed.
+    void Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
+               bool (*pfnAccept)(const BYTE*, DWORD));
+
     std::array<std::unique_ptr<CSerialDevice>, SERIAL_DEVICES> m_tpDevices;
     std::array<CSerialDeviceDetectionInfo, SERIAL_DEVICES> m_tpDetectionInfo;
 };
@@ -52,3 +62,5 @@ CSerialDeviceManager* GetSerialDeviceManager();
 void SetSerialDeviceManager(CSerialDeviceManager* pManager);
 // The manager's temperature controller; null when it was not detected or not created.
 CCAL9500* GetCAL9500();
+// The manager's chiller; null when it was not detected or not created.
+CMinichiller* GetMinichiller();

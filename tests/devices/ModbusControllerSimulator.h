@@ -17,8 +17,9 @@
 
 // A temperature controller on a pseudo-terminal: it keeps the 8-byte requests it gets, answers a
 // read (function 3) with the register's two bytes and a CRC, and echoes every other request,
-// storing the value of a function-6 write. It can leave a number of requests unanswered and spoil
-// the CRC of its read replies.
+// storing the value of a function-6 write. Like a unit on a Modbus line it hears only frames for
+// its address and takes a silence as the end of a frame. It can leave a number of requests unanswered and
+// spoil the CRC of its read replies.
 class CModbusControllerSimulator
 {
 public:
@@ -66,6 +67,8 @@ public:
     }
 
 private:
+    static constexpr BYTE SLAVE_ADDRESS = 1;
+
     void Run()
     {
         std::vector<BYTE> pending;
@@ -73,7 +76,11 @@ private:
         {
             pollfd fd{m_master, POLLIN, 0};
             if (poll(&fd, 1, 10) <= 0 || !(fd.revents & POLLIN))
+            {
+                // A silence ends a Modbus frame: the rest of one too short to be a request is noise.
+                pending.clear();
                 continue;
+            }
             BYTE buffer[64];
             const ssize_t count = read(m_master, buffer, sizeof(buffer));
             if (count <= 0)
@@ -84,7 +91,9 @@ private:
                 CCAL9500::Request_t request;
                 std::copy(pending.begin(), pending.begin() + 8, request.begin());
                 pending.erase(pending.begin(), pending.begin() + 8);
-                Answer(request);
+                // Frames for another unit address, such as another accessory's probe, are not its.
+                if (request[0] == SLAVE_ADDRESS)
+                    Answer(request);
             }
         }
     }
