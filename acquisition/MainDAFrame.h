@@ -267,6 +267,10 @@ public:
     void OnHardwareInfo();
     // ID_APPROACH: the approach panel shown, or hidden when it shows.
     void OnApproach();
+    // The temperature polling pauses while the approach panel shows, so that no serial poll
+    // disturbs the approach; hiding it resumes the polling. Nothing without the panel's window.
+    void ShowApproachDialog();
+    void HideApproachDialog();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
     // DSP thread's action is given back afterwards. Nothing without the unit.
     void RunDynamicDialog(int iIndex);
