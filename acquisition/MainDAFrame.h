@@ -20,6 +20,7 @@ class CCmdUI;
 class CCommonThread;
 class CDADoc;
 class CDialogCAL9500;
+class CDialogEnvironment;
 class CDialogFanControl;
 class CDialog;
 class CDialogGenericTestParameters;
@@ -140,6 +141,9 @@ public:
     void DestroyLithographyBar();
     // The CAL 9500 controller's bar, made by a start when the controller exists.
     CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    // The environment monitor's bar on the temperature source there is (the CAL 9500's), made by
+    // a start when the source exists.
+    CDialogEnvironment* m_pDialogEnvironment = nullptr;
     // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
     // levels of another unit.
     CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;

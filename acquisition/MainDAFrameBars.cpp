@@ -6,7 +6,9 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
+#include "devices/CAL9500.h"
 #include "devices/DialogCAL9500.h"
+#include "devices/DialogEnvironment.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/SerialDeviceManager.h"
@@ -79,8 +81,16 @@ BOOL CMainDAFrame::CreateControlBars()
     CreateLithographyBar();
     // The controller's bar only when the controller was found; a bar that is not made does not
     // stop the start.
-    if (GetCAL9500())
+    if (CCAL9500* pController = GetCAL9500())
+    {
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
+        if (!m_pDialogEnvironment)
+        {
+            auto* pBar = new (std::nothrow) CDialogEnvironment(pController);
+            if (CreateAndDockDialogBar(pBar, IDD_DIALOG_ENVIRONMENT))
+                m_pDialogEnvironment = pBar;
+        }
+    }
     if (GetAmpliq())
     {
         CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
@@ -102,6 +112,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
+    DestroyBar(m_pDialogEnvironment);
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
 }
