@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "common/ProgramFolderTest.h"
 #include "controls/NumericColorEdit.h"
@@ -10,16 +12,19 @@
 #include "devices/ModbusControllerSimulator.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SerialPortManager.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
 
 namespace
 {
 constexpr DWORD POLL_BOUND_MS = 10000;
 } // namespace
 
-// The program on the simulated board and unit, with a CAL 9500 controller on COM1 (a
-// pseudo-terminal) unless a test silences its probe; no other serial port is looked at.
-class MainDAFrameEnvironmentTest : public ProgramFolderTest
+// The program on the simulated board and unit, its head approaching by one DC motor, with a CAL
+// 9500 controller on COM1 (a pseudo-terminal) unless a test silences its probe; no other serial
+// port is looked at.
+class MainDAFrameTemperatureSourcesTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
@@ -45,23 +50,28 @@ protected:
         if (m_pApp && m_pApp->GetMainDAFrame())
             m_pApp->GetMainDAFrame()->FinishAcquisition();
         ProgramFolderTest::TearDown();
+        SetHeadSettings(nullptr);
     }
     CMainDAFrame* Start()
     {
-        EXPECT_TRUE(StartProgram("MainDAFrameEnvironment"));
+        EXPECT_TRUE(StartProgram("MainDAFrameTemperatureSources"));
         CMainDAFrame* pFrame = m_pApp ? m_pApp->GetMainDAFrame() : nullptr;
         EXPECT_NE(pFrame, nullptr);
-        if (pFrame)
-        {
-            EXPECT_TRUE(pFrame->StartAcquisition(TRUE, ""));
-        }
+        if (!pFrame)
+            return nullptr;
+        m_head.m_strApproach = "DC Motor";
+        m_head.m_strType = "AFM";
+        SetHeadSettings(&m_head);
+        EXPECT_TRUE(pFrame->StartAcquisition(TRUE, ""));
         return pFrame;
     }
+    void Command(UINT nID) { m_pApp->GetMainDAFrame()->SendMessage(WM_COMMAND, nID, 0); }
 
     CModbusControllerSimulator m_controller;
+    CHeadSettings m_head;
 };
 
-TEST_F(MainDAFrameEnvironmentTest, AStartWithTheControllerMakesTheEnvironmentBarThatItsPollingTells)
+TEST_F(MainDAFrameTemperatureSourcesTest, AStartWithTheControllerMakesTheEnvironmentBarThatItsPollingTells)
 {
     CMainDAFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
@@ -96,7 +106,7 @@ TEST_F(MainDAFrameEnvironmentTest, AStartWithTheControllerMakesTheEnvironmentBar
     EXPECT_EQ(GetCAL9500()->GetWatcherWindow(), pBar->GetSafeHwnd());
 }
 
-TEST_F(MainDAFrameEnvironmentTest, WithoutATemperatureSourceNoEnvironmentBarIsMade)
+TEST_F(MainDAFrameTemperatureSourcesTest, WithoutATemperatureSourceNoEnvironmentBarIsMade)
 {
     m_controller.SetRegister(981, 0);
     CMainDAFrame* pFrame = Start();
@@ -104,4 +114,29 @@ TEST_F(MainDAFrameEnvironmentTest, WithoutATemperatureSourceNoEnvironmentBarIsMa
     EXPECT_EQ(GetCAL9500(), nullptr);
     EXPECT_EQ(pFrame->m_pDialogEnvironment, nullptr);
     EXPECT_NE(pFrame->m_pTopoDlgBar, nullptr) << "the acquisition's own bars are made";
+}
+
+TEST_F(MainDAFrameTemperatureSourcesTest, TheControllerPausesWhileTheApproachPanelShows)
+{
+    CMainDAFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CCAL9500* pController = GetCAL9500();
+    ASSERT_NE(pController, nullptr);
+    CDialog* pPanel = pFrame->GetApproachPanel();
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_TRUE(pController->IsEnabled());
+
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_FALSE(pController->IsEnabled());
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(pController->IsEnabled());
+
+    // The panel's own close box ends the pause as the command does.
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pController->IsEnabled());
+    pPanel->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(pController->IsEnabled());
 }
