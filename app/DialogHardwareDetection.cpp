@@ -229,9 +229,9 @@ UINT CDialogHardwareDetection::DetectionThreadProc(CCommonThread* pThread)
     CZoltApp* pApp = GetZoltApp();
     const std::unique_ptr<AppSharedMemory_t> pSummary(pApp ? pApp->GetHardwareSummary() : nullptr);
     const CInstanceRegistry* pRegistry = pApp ? pApp->GetInstanceRegistry() : nullptr;
-    auto* pFound = new (std::nothrow) HardwareDetected_t{pSummary ? pSummary->dwDsp : 0,
-                                                         pSummary ? pSummary->dwElectronics : 0,
-                                                         pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
+    auto* pFound = new (std::nothrow)
+        HardwareDetected_t{pSummary ? pSummary->dwDsp : 0, pSummary ? pSummary->dwElectronics : 0,
+                           pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
     // A screen gone meanwhile takes no answer.
     if (pFound && !::PostMessage(hScreen, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(pFound)))
         delete pFound;

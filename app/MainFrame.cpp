@@ -517,7 +517,8 @@ void CMainFrame::AddPendingShellCommand(const CString& strCommand)
 
 void CMainFrame::RunHardwareDetection()
 {
-    m_pDlgHardwareDetection = new (std::nothrow) CDialogHardwareDetection(HARDWARE_DETECTION_STARTUP, nullptr);
+    m_pDlgHardwareDetection =
+        new (std::nothrow) CDialogHardwareDetection(HARDWARE_DETECTION_STARTUP, nullptr);
     if (!m_pDlgHardwareDetection)
     {
         LogMessage("[CMainFrame::RunHardwareDetection] Out of memory for the hardware detection screen");

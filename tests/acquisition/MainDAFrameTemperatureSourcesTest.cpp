@@ -94,7 +94,8 @@ TEST_F(MainDAFrameTemperatureSourcesTest, AStartWithTheControllerMakesTheEnviron
     // The controller's own bar is its panel; the environment bar hears of each reading too.
     EXPECT_EQ(pController->GetWatcherWindow(), pBar->GetSafeHwnd());
     m_controller.SetRegister(28, 231);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return pBar->GetTemperatureEdit()->GetValue() == 23.1; }, POLL_BOUND_MS));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return pBar->GetTemperatureEdit()->GetValue() == 23.1; }, POLL_BOUND_MS));
 
     // The finish takes the bar down with the controller; the next start makes both again.
     ASSERT_TRUE(pFrame->FinishAcquisition());

@@ -43,7 +43,8 @@ bool s_bProbeReleased = false;
 int BoardAnswersWhenReleased(BOOL* pbFound)
 {
     std::unique_lock<std::mutex> lock(s_probeMutex);
-    s_probeReleased.wait_for(lock, std::chrono::milliseconds(DETECTION_BOUND_MS), [] { return s_bProbeReleased; });
+    s_probeReleased.wait_for(lock, std::chrono::milliseconds(DETECTION_BOUND_MS),
+                             [] { return s_bProbeReleased; });
     *pbFound = TRUE;
     return 0;
 }
@@ -275,5 +276,6 @@ TEST_F(StartupDetectionTest, TheStartUpScreenProbesOnAWorkerThenSaysWhatWasFound
     // The command that came while the screen showed was kept and ran after it.
     EXPECT_EQ(iPendingDuringScreen, 1);
     EXPECT_TRUE(m_pApp->GetMainFrame()->GetPendingShellCommands().empty());
-    EXPECT_TRUE(LogContains((CString("[CZoltApp::OnDDECommand] Command not understood: ") + COMMAND).GetString()));
+    EXPECT_TRUE(
+        LogContains((CString("[CZoltApp::OnDDECommand] Command not understood: ") + COMMAND).GetString()));
 }
