@@ -232,8 +232,9 @@ UINT CDialogHardwareDetection::DetectionThreadProc(CCommonThread* pThread)
     auto* pFound = new (std::nothrow)
         HardwareDetected_t{pSummary ? pSummary->dwDsp : 0, pSummary ? pSummary->dwElectronics : 0,
                            pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
-    // A screen gone meanwhile takes no answer.
-    if (pFound && !::PostMessage(hScreen, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(pFound)))
+    // Without memory for the answer the screen still hears that the probes ended (null: nothing
+    // found), so that it never waits for good; a screen gone meanwhile takes no answer.
+    if (!::PostMessage(hScreen, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(pFound)))
         delete pFound;
     return 0;
 }

@@ -24,7 +24,7 @@ inline constexpr UINT HARDWARE_DETECTION_STEP_MS = 1500;
 inline constexpr int HARDWARE_DETECTION_STARTUP = 1;
 inline constexpr int HARDWARE_DETECTION_INFO = 2;
 // Posted by the detection's worker to the screen; lParam a heap HardwareDetected_t that the
-// screen frees.
+// screen frees, or null for nothing found.
 inline constexpr UINT WM_HARDWARE_DETECTED = 0x80E5;
 
 struct HardwareDetected_t
