@@ -92,6 +92,9 @@ ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS,
                            &CMainDAFrame::OnUpdateTestTool)
+ON_COMMAND_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS, &CMainDAFrame::OnTestTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS,
+                           &CMainDAFrame::OnUpdateTestTool)
 END_MESSAGE_MAP()
 
 namespace
@@ -253,7 +256,11 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
              MF_POPUP,
              {{"&Internal", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL}, {"&USB", ID_ACQUISITION_AMPLIQ_COMM_USB}}},
             {"&Secure Button connected", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED}}},
-          {"&Harvinex", 0, MF_POPUP, {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION}}},
+          {"&Harvinex",
+           0,
+           MF_POPUP,
+           {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION},
+            {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
           {"", 0, MF_SEPARATOR},
           {"DSP calibration",
            0,

@@ -22,6 +22,7 @@ class CDADoc;
 class CDialogCAL9500;
 class CDialogElectrochemistry;
 class CDialogMinichiller;
+class CDialogEnvironment;
 class CDialogFanControl;
 class CDialog;
 class CDialogGenericTestParameters;
@@ -144,6 +145,9 @@ public:
     // The CAL 9500 controller's bar, made by a start when the controller exists.
     CDialogCAL9500* m_pDialogCAL9500 = nullptr;
     CDialogMinichiller* m_pDialogMinichiller = nullptr;
+    // The environment monitor's bar on the temperature source there is (the CAL 9500's), made by
+    // a start when the source exists.
+    CDialogEnvironment* m_pDialogEnvironment = nullptr;
     // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
     // levels of another unit.
     CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
@@ -279,6 +283,10 @@ public:
     void OnHardwareInfo();
     // ID_APPROACH: the approach panel shown, or hidden when it shows.
     void OnApproach();
+    // The temperature polling pauses while the approach panel shows, so that no serial poll
+    // disturbs the approach; hiding it resumes the polling. Nothing without the panel's window.
+    void ShowApproachDialog();
+    void HideApproachDialog();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
     // DSP thread's action is given back afterwards. Nothing without the unit.
     void RunDynamicDialog(int iIndex);

@@ -5,9 +5,11 @@
 #include "acquisition/DialogScanningGains.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/TopoDlgBar.h"
+#include "devices/CAL9500.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
 #include "devices/DialogCAL9500.h"
 #include "devices/DialogElectrochemistry.h"
+#include "devices/DialogEnvironment.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/DialogMinichiller.h"
@@ -81,8 +83,16 @@ BOOL CMainDAFrame::CreateControlBars()
     CreateLithographyBar();
     // The controller's bar only when the controller was found; a bar that is not made does not
     // stop the start.
-    if (GetCAL9500())
+    if (CCAL9500* pController = GetCAL9500())
+    {
         CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
+        if (!m_pDialogEnvironment)
+        {
+            auto* pBar = new (std::nothrow) CDialogEnvironment(pController);
+            if (CreateAndDockDialogBar(pBar, IDD_DIALOG_ENVIRONMENT))
+                m_pDialogEnvironment = pBar;
+        }
+    }
     if (GetMinichiller())
         CreateDialogBar(m_pDialogMinichiller, IDD_DIALOG_MINICHILLER);
     if (GetAmpliq())
@@ -108,6 +118,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
     DestroyBar(m_pDialogMinichiller);
+    DestroyBar(m_pDialogEnvironment);
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
     DestroyBar(m_pDialogElectrochemistry);

@@ -29,6 +29,9 @@ void CMainDAFrame::DestroyApproachDialog()
 {
     // The panel's destructor stops a motion still running, before the engine goes.
     CDialog* pPanel = m_pDialogApproachMotor;
+    // A panel that goes while it shows takes its pause of the polling with it.
+    if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
+        HideApproachDialog();
     m_pDialogApproachMotor = nullptr;
     if (pPanel && pPanel->GetSafeHwnd())
         pPanel->DestroyWindow();
@@ -41,7 +44,28 @@ void CMainDAFrame::OnApproach()
     CDialog* pPanel = m_pDialogApproachMotor;
     if (!pHead || !pPanel || !pPanel->GetSafeHwnd())
         return;
-    pPanel->ShowWindow(pPanel->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    if (pPanel->IsWindowVisible())
+        HideApproachDialog();
+    else
+        ShowApproachDialog();
+}
+
+void CMainDAFrame::ShowApproachDialog()
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (!pPanel || !pPanel->GetSafeHwnd())
+        return;
+    PauseTemperatureControllers();
+    pPanel->ShowWindow(SW_SHOW);
+}
+
+void CMainDAFrame::HideApproachDialog()
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (!pPanel || !pPanel->GetSafeHwnd())
+        return;
+    pPanel->ShowWindow(SW_HIDE);
+    ResumeTemperatureControllers();
 }
 
 void CMainDAFrame::OnUpdateApproach(CCmdUI* pCmdUI)

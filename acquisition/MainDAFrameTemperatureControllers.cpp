@@ -6,7 +6,9 @@
 
 namespace
 {
-// The temperature sources the frame drives; each accessor gives null while its source is absent.
+// The temperature sources the frame drives, one row each; each accessor gives null while its
+// source is absent. The control unit's environment data and the companion monitor take their
+// rows here as their accessors come.
 CTemperatureController* CAL9500Source()
 {
     return GetCAL9500();

@@ -11,6 +11,7 @@
 #include "devices/Electronics.h"
 #include "dsp/C6678.h"
 #include "dsp/DialogC6678LPF.h"
+#include "dsp/DialogC6678Tests.h"
 #include "dsp/DialogDSPCalibration.h"
 #include "dsp/DialogDSPTests.h"
 #include "foundation/ActionNames.h"
@@ -97,6 +98,12 @@ void RunLowPassFilters(CMainDAFrame& frame, UINT)
     dialog.DoModal();
 }
 
+void RunLinkTests(CMainDAFrame& frame, UINT)
+{
+    CDialogC6678Tests dialog(&frame);
+    dialog.DoModal();
+}
+
 void RunVaxiTest(CMainDAFrame& frame, UINT)
 {
     CDialogVaxiTest dialog(&frame);
@@ -139,6 +146,7 @@ constexpr TestToolCommand_t TEST_TOOL_COMMANDS[] = {
     {ID_DIALOG_VAXI_TEST, HasAmpliq, RunVaxiTest},
     {ID_TESSAREL_BNC_MONITORS, HasBncMonitors, RunBncMonitors},
     {ID_ACQUISITION_TESSAREL_TESTS, HasBoardAndTessarel, RunTessarelTests},
+    {ID_ACQUISITION_C6678_TESTS, HasNetworkedBoard, RunLinkTests},
 };
 
 const TestToolCommand_t* FindTestTool(UINT nID)

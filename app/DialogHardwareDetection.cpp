@@ -10,6 +10,7 @@
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/DC.h"
@@ -20,6 +21,8 @@ ON_WM_TIMER()
 ON_WM_KEYUP()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_SPLASH_CLOSE, &CDialogHardwareDetection::OnSplashClicked)
+ON_MESSAGE(WM_HARDWARE_DETECTED, &CDialogHardwareDetection::OnHardwareDetected)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace
@@ -101,7 +104,10 @@ CDialogHardwareDetection::CDialogHardwareDetection(int iMode, CWnd* pParent)
     SetTemplateStyle(WS_POPUP);
 }
 
-CDialogHardwareDetection::~CDialogHardwareDetection() = default;
+CDialogHardwareDetection::~CDialogHardwareDetection()
+{
+    EndDetectionThread();
+}
 
 CDialogHardwareDetection::Pictures_t CDialogHardwareDetection::ChoosePictures(DWORD dwDsp,
                                                                               DWORD dwElectronics)
@@ -193,6 +199,8 @@ BOOL CDialogHardwareDetection::OnInitDialog()
     m_iLeft = (cx - LAYOUT_WIDTH) / 2;
     if (m_iMode == HARDWARE_DETECTION_STARTUP)
         RunDetection();
+    else
+        m_bDetected = true;
     m_iState = 4;
     SetTimer(HARDWARE_DETECTION_TIMER, HARDWARE_DETECTION_STEP_MS);
     return TRUE;
@@ -200,16 +208,60 @@ BOOL CDialogHardwareDetection::OnInitDialog()
 
 void CDialogHardwareDetection::RunDetection()
 {
+    EndDetectionThread();
+    m_pDetectionThread = new (std::nothrow) CCommonThread("Hardware Detection");
+    if (m_pDetectionThread)
+    {
+        m_pDetectionThread->SetFunction(&CDialogHardwareDetection::DetectionThreadProc, GetSafeHwnd());
+        if (m_pDetectionThread->Start())
+            return;
+        delete m_pDetectionThread;
+        m_pDetectionThread = nullptr;
+    }
+    LogMessage("[CDialogHardwareDetection::RunDetection] No worker for the detection: nothing is looked for");
+    auto* pNothing = new (std::nothrow) HardwareDetected_t{0, 0, false};
+    OnHardwareDetected(0, reinterpret_cast<LPARAM>(pNothing));
+}
+
+UINT CDialogHardwareDetection::DetectionThreadProc(CCommonThread* pThread)
+{
+    const HWND hScreen = static_cast<HWND>(pThread->m_pData);
     CZoltApp* pApp = GetZoltApp();
     const std::unique_ptr<AppSharedMemory_t> pSummary(pApp ? pApp->GetHardwareSummary() : nullptr);
-    const DWORD dwDsp = pSummary ? pSummary->dwDsp : 0;
-    const DWORD dwElectronics = pSummary ? pSummary->dwElectronics : 0;
-    if (pApp)
-        pApp->SetElectronicsDetected(static_cast<int>(dwElectronics));
     const CInstanceRegistry* pRegistry = pApp ? pApp->GetInstanceRegistry() : nullptr;
-    const bool bInUseElsewhere = pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1;
-    m_pictures = ChoosePictures(dwDsp, dwElectronics);
-    m_strText = BuildDetectionText(dwDsp, dwElectronics, bInUseElsewhere);
+    auto* pFound = new (std::nothrow)
+        HardwareDetected_t{pSummary ? pSummary->dwDsp : 0, pSummary ? pSummary->dwElectronics : 0,
+                           pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
+    // Without memory for the answer the screen still hears that the probes ended (null: nothing
+    // found), so that it never waits for good; a screen gone meanwhile takes no answer.
+    if (!::PostMessage(hScreen, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(pFound)))
+        delete pFound;
+    return 0;
+}
+
+void CDialogHardwareDetection::EndDetectionThread()
+{
+    if (m_pDetectionThread)
+        CCommonThread::EndAndDelete(m_pDetectionThread);
+    m_pDetectionThread = nullptr;
+}
+
+LRESULT CDialogHardwareDetection::OnHardwareDetected(WPARAM /*wParam*/, LPARAM lParam)
+{
+    const std::unique_ptr<HardwareDetected_t> pFound(reinterpret_cast<HardwareDetected_t*>(lParam));
+    const HardwareDetected_t found = pFound ? *pFound : HardwareDetected_t{0, 0, false};
+    if (CZoltApp* pApp = GetZoltApp())
+        pApp->SetElectronicsDetected(static_cast<int>(found.dwElectronics));
+    m_pictures = ChoosePictures(found.dwDsp, found.dwElectronics);
+    m_strText = BuildDetectionText(found.dwDsp, found.dwElectronics, found.bInUseElsewhere);
+    m_bDetected = true;
+    return 0;
+}
+
+void CDialogHardwareDetection::OnDestroy()
+{
+    EndDetectionThread();
+    CDialog::OnDestroy();
 }
 
 CSplashScreenExStatic* CDialogHardwareDetection::AddPicture(UINT nID, int iPicture, int x, int y, bool bHover,
@@ -262,6 +314,9 @@ void CDialogHardwareDetection::OnTimer(UINT_PTR nIDEvent)
             m_pTextStatic->ShowWindow(SW_SHOW);
         break;
     case 3:
+        // The pictures say what was found: they wait for the worker's answer.
+        if (!m_bDetected)
+            return;
         if (m_pTextStatic)
             m_pTextStatic->SetText(CString(DETECTING) + ".");
         m_iTop -= 300;

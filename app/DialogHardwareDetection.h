@@ -7,6 +7,7 @@
 #include "platform/win/Types.h"
 #include "shell/ZoltExtendedGUI.h"
 
+class CCommonThread;
 class CSplashScreenEx;
 class CSplashScreenExStatic;
 
@@ -22,17 +23,30 @@ inline constexpr UINT HARDWARE_DETECTION_STEP_MS = 1500;
 // The screen's two uses: detecting at start-up, and describing the hardware in use.
 inline constexpr int HARDWARE_DETECTION_STARTUP = 1;
 inline constexpr int HARDWARE_DETECTION_INFO = 2;
+// Posted by the detection's worker to the screen; lParam a heap HardwareDetected_t that the
+// screen frees, or null for nothing found.
+inline constexpr UINT WM_HARDWARE_DETECTED = 0x80E5;
+
+struct HardwareDetected_t
+{
+    DWORD dwDsp;
+    DWORD dwElectronics;
+    bool bInUseElsewhere;
+};
 
 // The full-screen splash of the hardware: at start-up it runs the detection and shows, a step
 // every 1.5 s, the board's, the control unit's and its extension's pictures, then what was found;
-// as the Help menu's information it shows only what the running acquisition uses. It closes on a
-// key, OK or Cancel only once the final text shows; asked earlier, it closes at the final step.
-// GUI thread only.
+// as the Help menu's information it shows only what the running acquisition uses. The probes of the
+// boards and the control units run on the worker "Hardware Detection", which posts what it found:
+// the window never waits on a network or a port, and the pictures wait for the answer. It closes on
+// a key, OK or Cancel only once the final text shows; asked earlier, it closes at the final step.
+// GUI thread only, except the worker.
 class CDialogHardwareDetection : public CDialog, public CZoltExtendedGUI
 {
 public:
     // Clears the application's record of the control units detected.
     CDialogHardwareDetection(int iMode, CWnd* pParent);
+    // Ends the worker, with its bound, when it still runs.
     ~CDialogHardwareDetection() override;
 
     // The pictures of the program's list for the detection masks.
@@ -57,6 +71,8 @@ public:
     CSplashScreenExStatic* GetTextStatic() const { return m_pTextStatic; }
     int GetStaticCount() const { return static_cast<int>(m_arrStatics.size()); }
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    // The worker's answer came (at once in the information mode, which probes nothing).
+    bool IsDetected() const { return m_bDetected; }
 
     void OnOK() override;
     void OnCancel() override;
@@ -67,13 +83,18 @@ protected:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnSplashClicked(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHardwareDetected(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Asks the application for the masks, keeps the units' mask there, chooses the pictures and
-    // builds the final text.
+    // Starts the worker that asks the application for the masks; its answer keeps the units' mask
+    // in the application, chooses the pictures and builds the final text. Without a worker the
+    // screen says nothing was found.
     void RunDetection();
+    static UINT DetectionThreadProc(CCommonThread* pThread);
+    void EndDetectionThread();
     CSplashScreenExStatic* AddPicture(UINT nID, int iPicture, int x, int y, bool bHover, bool bShow);
     // The text control's click area makes it closable.
     void ShowFinalText(const CString& strText);
@@ -91,6 +112,8 @@ private:
     int m_iMode;
     int m_iState = 0;
     bool m_bCloseRequested = false;
+    bool m_bDetected = false;
+    CCommonThread* m_pDetectionThread = nullptr;
     Pictures_t m_pictures{15, 19, 22};
     CString m_strText;
 };

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "app/DialogHardwareDetection.h"
 #include "app/RepresentationSettingsPropertySheet.h"
 #include "app/ZoltApp.h"
 #include "app/ZoltSession.h"
@@ -512,6 +513,20 @@ void CMainFrame::AddPendingShellCommand(const CString& strCommand)
     {
         LogMessage("[CMainFrame::AddPendingShellCommand] Out of memory: %s dropped", strCommand.GetString());
     }
+}
+
+void CMainFrame::RunHardwareDetection()
+{
+    m_pDlgHardwareDetection =
+        new (std::nothrow) CDialogHardwareDetection(HARDWARE_DETECTION_STARTUP, nullptr);
+    if (!m_pDlgHardwareDetection)
+    {
+        LogMessage("[CMainFrame::RunHardwareDetection] Out of memory for the hardware detection screen");
+        return;
+    }
+    m_pDlgHardwareDetection->DoModal();
+    delete m_pDlgHardwareDetection;
+    m_pDlgHardwareDetection = nullptr;
 }
 
 void CMainFrame::RunStartupTasks()

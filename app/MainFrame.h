@@ -13,6 +13,7 @@ class BCMenu;
 class CCmdUI;
 class CDC;
 class CDump;
+class CDialogHardwareDetection;
 class CDialogPolynomial;
 class CPolynomialLithoCompiler;
 
@@ -66,6 +67,12 @@ public:
     // A shell open command: kept until the start-up tasks have run, then handed to the
     // application at once.
     void OnShellOpenCommand(const CString& strCommand);
+    // Once, after the frame is shown and before its start-up tasks: the hardware detection screen
+    // in its start-up mode, run modally without parent; the shell commands that arrive meanwhile
+    // are kept for the start-up tasks.
+    void RunHardwareDetection();
+    // The screen while it runs; null otherwise.
+    CDialogHardwareDetection* GetHardwareDetectionDialog() const { return m_pDlgHardwareDetection; }
     // Once, after the frame is shown: the commands kept meanwhile go to the application, in their
     // order of arrival.
     void RunStartupTasks();
@@ -128,6 +135,7 @@ private:
     int m_iNumWindows = 0;
     int m_iDefaultImageType = 0;
     std::vector<CString> m_arrPendingDDECommands;
+    CDialogHardwareDetection* m_pDlgHardwareDetection = nullptr;
     bool m_bStartupTasksDone = false;
     // The kept commands wait for the end of a modal dialog.
     bool m_bReplayScheduled = false;

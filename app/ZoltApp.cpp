@@ -450,6 +450,8 @@ BOOL CZoltApp::InitInstance()
     const ULONGLONG ullHeld = GetTickCount64() - ullHoldStart;
     CreateWaitTextWindow();
     ShowRepresentationFrame();
+    if (m_options.bHardwareDetectionScreen)
+        m_pMainFrame.load()->RunHardwareDetection();
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
     TestIniFolderWritable();

@@ -89,6 +89,8 @@ struct ZoltStartupOptions_t
     C6678BoardCheck pfnC6678BoardCheck = &DetectC6678Board;
     // The control unit is looked for on the serial ports.
     bool bProbeControlUnit = true;
+    // The hardware detection screen shows once the representation frame is shown.
+    bool bHardwareDetectionScreen = true;
 };
 
 // The application object: one per process, owner of everything global: the program's folders,

@@ -164,10 +164,14 @@ void CDialogEnvironment::InitToolTips()
                   SAVE_ICON_FRACTION);
     AddPanel(static_cast<int>(IDC_GROUP_ENVIRONMENT_CURVE), true, false);
     SetWindowText(TITLE);
+    // A source whose panel is another window tells this bar too.
+    m_pSource->SetWatcherWindow(GetSafeHwnd());
 }
 
 void CDialogEnvironment::OnDestroy()
 {
+    if (m_pSource && m_pSource->GetWatcherWindow() == GetSafeHwnd())
+        m_pSource->SetWatcherWindow(nullptr);
     DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_ENVIRONMENT_SAVE))));
     CDialogBarResizing::OnDestroy();
 }

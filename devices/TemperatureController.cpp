@@ -81,8 +81,11 @@ UINT CTemperatureController::PollThreadProc(CCommonThread* pThread)
             if (pSource->IsEnabled())
             {
                 pSource->GetValues(nullptr, nullptr);
-                if (const HWND hPanel = pSource->GetPanelWindow())
+                const HWND hPanel = pSource->GetPanelWindow();
+                if (hPanel)
                     ::PostMessage(hPanel, WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+                if (const HWND hWatcher = pSource->m_hWatcher; hWatcher && hWatcher != hPanel)
+                    ::PostMessage(hWatcher, WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
             }
         }
         Sleep(TEMPERATURE_POLL_MS);

@@ -31,6 +31,10 @@ public:
     virtual double GetSecondValue() { return 0.0; }
     // The window of the source's panel; null without one.
     virtual HWND GetPanelWindow() { return nullptr; }
+    // A second window told of new values beside the panel: a bar that shows a source whose panel
+    // is another window. Null for none; any thread.
+    void SetWatcherWindow(HWND hWnd) { m_hWatcher = hWnd; }
+    HWND GetWatcherWindow() const { return m_hWatcher; }
     virtual bool IsConnected() const { return false; }
     // Reads both and gives the stored values; each output may be null.
     bool GetValues(double* plfTemperature, double* plfSecondValue);
@@ -59,5 +63,6 @@ private:
     CString m_strName;
     std::atomic<double> m_lfUpdatePeriod{1.0};
     std::atomic<bool> m_bEnabled{true};
+    std::atomic<HWND> m_hWatcher{nullptr};
     CCommonThread* m_pThread = nullptr;
 };

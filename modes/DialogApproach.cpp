@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MainDAFrame.h"
 
 CDialogApproach::CDialogApproach(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialogResizing(nIDTemplate, pParentWnd), m_nIDApproachTemplate(nIDTemplate)
@@ -26,4 +27,14 @@ CString CDialogApproach::GetApproachType() const
 {
     const CHeadSettings* pHead = GetHeadSettings();
     return pHead ? pHead->GetApproach() : CString();
+}
+
+void CDialogApproach::HidePanel()
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetApproachPanel() == this)
+    {
+        pFrame->HideApproachDialog();
+        return;
+    }
+    ShowWindow(SW_HIDE);
 }

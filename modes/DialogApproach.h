@@ -25,6 +25,11 @@ public:
     UINT GetTemplateId() const { return m_nIDApproachTemplate; }
     const char* GetRuntimeClassName() const override { return "CDialogApproach"; }
 
+protected:
+    // The panel's own close: the acquisition frame hides it when it is the frame's panel, so that
+    // the frame's pause of the temperature polling ends with it; otherwise it only hides.
+    void HidePanel();
+
 private:
     UINT m_nIDApproachTemplate;
 };

@@ -1129,5 +1129,5 @@ void CDialogMotor::OnCancel()
         ShowMessage(CANNOT_CLOSE_TEXT);
         return;
     }
-    ShowWindow(SW_HIDE);
+    HidePanel();
 }

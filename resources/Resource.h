@@ -633,6 +633,7 @@
 #define ID_DIALOG_VAXI_TEST             40461
 #define ID_TESSAREL_BNC_MONITORS        40462
 #define ID_ACQUISITION_TESSAREL_TESTS   40463
+#define ID_ACQUISITION_C6678_TESTS      40435
 // The acquisition frame's tool panels.
 #define ID_VIEW_TESSAREL_DIGITAL_SIGNALS 40430
 

@@ -43,6 +43,8 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_DIALOG_VAXI_TEST, false, nullptr},
     {ID_TESSAREL_BNC_MONITORS, true, &typeid(CDialogTessarelMonitors)},
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
+    // The link tests run on the networked board only.
+    {ID_ACQUISITION_C6678_TESTS, false, nullptr},
 };
 } // namespace
 

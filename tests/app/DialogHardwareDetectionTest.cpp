@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/LogLines.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
 #include "controls/SplashScreenExStatic.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/win/Registry.h"
 
 namespace
 {
@@ -16,10 +28,73 @@ constexpr char DETECTED[] = "\xB7 ZUZ Averiru Vodovo successfully detected:\n";
 constexpr char ELSEWHERE[] = "\xB7 ZUZ Averiru Vodovo is working in another session:\n"
                              "    >> Data Aquisition will not be available.\n";
 
+constexpr DWORD DETECTION_BOUND_MS = 10000;
+
 void Tick(CDialogHardwareDetection& dialog)
 {
     dialog.SendMessage(WM_TIMER, HARDWARE_DETECTION_TIMER, 0);
 }
+
+// The networked board's probe answers "found" once the test lets it, within a bound.
+std::mutex s_probeMutex;
+std::condition_variable s_probeReleased;
+bool s_bProbeReleased = false;
+
+int BoardAnswersWhenReleased(BOOL* pbFound)
+{
+    std::unique_lock<std::mutex> lock(s_probeMutex);
+    s_probeReleased.wait_for(lock, std::chrono::milliseconds(DETECTION_BOUND_MS),
+                             [] { return s_bProbeReleased; });
+    *pbFound = TRUE;
+    return 0;
+}
+
+void ReleaseProbe()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_probeMutex);
+        s_bProbeReleased = true;
+    }
+    s_probeReleased.notify_all();
+}
+
+// A start-up in a fresh program folder with the detection screen, on a system without the older
+// board and with the networked board's probe held by the test.
+class StartupDetectionTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        CopyShippedIni(m_folder.Path());
+        std::filesystem::create_directories(m_folder.Path() / "pci");
+        SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
+        s_bProbeReleased = false;
+        ZoltStartupOptions_t options = TestStartupOptions(m_folder.Path(), "DetectionScreenTest");
+        options.strPciDevicesRoot = (m_folder.Path() / "pci").string().c_str();
+        options.pfnC6678BoardCheck = &BoardAnswersWhenReleased;
+        options.bHardwareDetectionScreen = true;
+        m_pApp = std::make_unique<CZoltApp>();
+        m_pApp->SetStartupOptions(options);
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        ReleaseProbe();
+        if (m_pApp)
+        {
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        PumpPendingMessages();
+        SetRegistryStorePath("");
+        GuiTest::TearDown();
+    }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CZoltApp> m_pApp;
+};
 } // namespace
 
 TEST(HardwareDetectionTexts, TheTextAndPicturesSayWhatWasFound)
@@ -94,7 +169,8 @@ TEST_F(DialogHardwareDetectionTest, AKeyDuringTheAnimationClosesTheScreenOnlyAtT
     ASSERT_TRUE(dialog.Create(IDD_DIALOG_HARDWARE_DETECTION, nullptr));
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(dialog.GetState(), 4);
-    // No hardware answers here: the not-found text waits for the last step.
+    // No hardware answers here: the worker's not-found text waits for the last step.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return dialog.IsDetected(); }, DETECTION_BOUND_MS));
     EXPECT_EQ(dialog.GetText().Find("\xB7 SPM System not found.\n"), 0);
 
     Tick(dialog);
@@ -161,4 +237,45 @@ TEST_F(DialogHardwareDetectionTest, TheFramesHelpCommandShowsTheInformationScree
     SetDialogTestHook({});
     SetHardwareInfoScreen(nullptr);
     EXPECT_EQ(strShown, "No hardware detected");
+}
+
+TEST_F(StartupDetectionTest, TheStartUpScreenProbesOnAWorkerThenSaysWhatWasFoundAndTheHeldCommandsRun)
+{
+    constexpr char COMMAND[] = "Zolt start-up detection test";
+    CString strShown;
+    int iPendingDuringScreen = -1;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pScreen = dynamic_cast<CDialogHardwareDetection*>(pDialog);
+            ASSERT_NE(pScreen, nullptr);
+            CMainFrame* pFrame = m_pApp->GetMainFrame();
+            ASSERT_NE(pFrame, nullptr);
+            EXPECT_EQ(pFrame->GetHardwareDetectionDialog(), pScreen);
+            // The window goes on while the probe is held; the pictures wait for its answer.
+            Tick(*pScreen);
+            Tick(*pScreen);
+            EXPECT_EQ(pScreen->GetState(), 3);
+            EXPECT_FALSE(pScreen->IsDetected());
+            pFrame->OnShellOpenCommand(COMMAND);
+            iPendingDuringScreen = static_cast<int>(pFrame->GetPendingShellCommands().size());
+            ReleaseProbe();
+            ASSERT_TRUE(PumpMessagesUntil([&] { return pScreen->IsDetected(); }, DETECTION_BOUND_MS));
+            for (int i = 0; i < 4 && pScreen->GetState() > 0; ++i)
+                Tick(*pScreen);
+            EXPECT_EQ(pScreen->GetState(), 0);
+            if (pScreen->GetTextStatic())
+                strShown = pScreen->GetTextStatic()->GetText();
+            EXPECT_FALSE(LogContains(COMMAND));
+            pScreen->SendMessage(WM_KEYUP, VK_RETURN, 1);
+        });
+    ASSERT_TRUE(m_pApp->InitInstance());
+    SetDialogTestHook({});
+    EXPECT_EQ(strShown, CString(DETECTED) + "    >> C6678 based control system.\n");
+    EXPECT_EQ(m_pApp->GetMainFrame()->GetHardwareDetectionDialog(), nullptr);
+    // The command that came while the screen showed was kept and ran after it.
+    EXPECT_EQ(iPendingDuringScreen, 1);
+    EXPECT_TRUE(m_pApp->GetMainFrame()->GetPendingShellCommands().empty());
+    EXPECT_TRUE(
+        LogContains((CString("[CZoltApp::OnDDECommand] Command not understood: ") + COMMAND).GetString()));
 }

@@ -52,5 +52,7 @@ inline ZoltStartupOptions_t TestStartupOptions(const std::filesystem::path& prog
     options.strOldRegistryName = UniqueName(strName + "RegistryOld");
     // No test probes the machine's serial ports.
     options.bProbeControlUnit = false;
+    // Only the tests of the detection screen wait for it.
+    options.bHardwareDetectionScreen = false;
     return options;
 }

@@ -13,12 +13,29 @@
 #include "devices/PumpUntil.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SerialTestBench.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
 
 namespace
 {
 using Requests = std::vector<CCAL9500::Request_t>;
+
+// An approach panel of no head in particular: an empty window, made hidden.
+CDialog* MakeTestApproachPanel()
+{
+    constexpr UINT TEST_APPROACH_PANEL = 1;
+    auto* pPanel = new CDialog(TEST_APPROACH_PANEL);
+    pPanel->SetTemplateSize(100, 60);
+    if (!pPanel->Create(TEST_APPROACH_PANEL, nullptr))
+    {
+        delete pPanel;
+        return nullptr;
+    }
+    pPanel->ShowWindow(SW_HIDE);
+    return pPanel;
+}
+constexpr AcquisitionPanelMakers_t TEST_PANEL_MAKERS = {&MakeTestApproachPanel, nullptr};
 
 // The controller's bar in a frame window of its own, under Qt offscreen; the controller, when a
 // test makes it, found on COM4 by the registered manager.
@@ -132,4 +149,30 @@ TEST_F(DialogCAL9500Test, TheFramePausesAndResumesThePolling)
     EXPECT_TRUE(pController->IsEnabled());
     EXPECT_TRUE(PumpUntil([&] { return pController->GetStoredTemperature() == 25.0; }));
     frame.StopTemperatureControllers();
+}
+
+TEST_F(DialogCAL9500Test, ThePollingPausesWhileTheApproachPanelShows)
+{
+    CCAL9500* pController = MakeController();
+    ASSERT_NE(pController, nullptr);
+    CMainDAFrame frame;
+    SetAcquisitionPanelMakers(&TEST_PANEL_MAKERS);
+    frame.CreateApproachDialog();
+    SetAcquisitionPanelMakers(nullptr);
+    CDialog* pPanel = frame.GetApproachPanel();
+    ASSERT_NE(pPanel, nullptr);
+
+    frame.ShowApproachDialog();
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_FALSE(pController->IsEnabled());
+    frame.HideApproachDialog();
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(pController->IsEnabled());
+
+    // A finish while the panel shows must not leave the controller paused for the next start.
+    frame.ShowApproachDialog();
+    EXPECT_FALSE(pController->IsEnabled());
+    frame.DestroyApproachDialog();
+    EXPECT_EQ(frame.GetApproachPanel(), nullptr);
+    EXPECT_TRUE(pController->IsEnabled());
 }
