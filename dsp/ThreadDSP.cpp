@@ -220,7 +220,7 @@ void CThreadDSP::RunAction(int iAction)
         CompleteAction(iAction);
         break;
     default:
-        // The motor and approach jobs without a motor object have nothing to run them here;
+        // The motor jobs without a motor object have nothing to run them here;
         // like unknown codes they hold the thread until the action changes.
         m_iAck = iAction;
         WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);

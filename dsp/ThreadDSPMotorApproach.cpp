@@ -180,7 +180,8 @@ BOOL CThreadDSP::SteppingApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInter
         BOOL bStepped = TRUE;
         if (bAttocubeHead)
             WaitForActionChange(THREAD_DO_APPROACH_DCMOTOR,
-                                static_cast<DWORD>(std::max(dialog.GetApproachStepTime(), 0)) + STEP_TIME_MARGIN_MS);
+                                static_cast<DWORD>(std::max(dialog.GetApproachStepTime(), 0)) +
+                                    STEP_TIME_MARGIN_MS);
         else
             bStepped = WaitForApproachWord2(dpram, STEPS_DONE_WORD2, true, WORD2_STEPS_POLL_MS, "the steps");
         dialog.SendAxisCommand("setm", "gnd");
