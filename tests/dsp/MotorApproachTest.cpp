@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ThreadDSPFixture.h"
@@ -18,6 +20,7 @@
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "dsp/DspFirmware.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -25,6 +28,15 @@ constexpr int PARAMETER_DRIVER = DPRAM_FIRST_INT_PARAMETER + 279;
 constexpr int Z_EXTENDED = 32767;
 constexpr int Z_IN_CONTACT = 20000;
 constexpr double SAMPLING_FREQUENCY = 50000.0;
+
+// The real clock moved on by what a test adds.
+std::atomic<ULONGLONG> g_ulClockOffset{0};
+ULONGLONG OffsetClock()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+           g_ulClockOffset.load();
+}
 
 // An approach panel whose positioner takes every command; each burst of steps has the board
 // count it (word 2 = 12), and from burst m_iContactBurst on the board reports the Z of a tip in
@@ -131,6 +143,7 @@ protected:
     void TearDown() override
     {
         FinishThread();
+        SetClockHook(nullptr);
         SetApproachDialogInterface(nullptr);
         SetMotor(nullptr);
         m_pMotor.reset();
@@ -449,6 +462,49 @@ TEST_F(MotorApproachTest, TheSettleTimeIsOneWaitBelow300MsElseSlicesOf50MsEachFo
         SetMotor(nullptr);
         m_pMotor.reset();
     }
+}
+
+TEST_F(MotorApproachTest, AWithdrawalOrAStepApproachTheBoardNeverEndsIsGivenUpAtItsBound)
+{
+    struct
+    {
+        const char* pszPositioner;
+        int iAwaited;
+        ULONGLONG ulBoundMs;
+        const char* pszLog;
+    } const cases[] = {
+        {"Attocube", DO_ZWITHDRAW_APPROACH, 30000,
+         "[CThreadDSP::MotorApproach] The board did not end the withdrawal within 30000 ms: the approach "
+         "ends"},
+        {"", DO_STEP_AUTO_APPROACH, CApproachMotor::CONTINUOUS_MOTION_BOUND_MS,
+         "[CThreadDSP::MotorApproach] The step approach ran 60 min: stopped"},
+    };
+    m_pScripted->SetWordScript(DPRAM_WORD_ACTION, DO_ZWITHDRAW_APPROACH, {});
+    m_pScripted->SetNoEcho(DO_STEP_AUTO_APPROACH);
+    SetClockHook(OffsetClock);
+    for (const auto& test : cases)
+    {
+        m_dialog.m_strPositioner = test.pszPositioner;
+        g_ulClockOffset = 0;
+        m_pScripted->ClearTransfers();
+        ClearPosts();
+        m_pThread->SetAction(THREAD_DO_APPROACH_DCMOTOR);
+        ASSERT_TRUE(m_pScripted->WaitUntil([&] { return BoardTook(test.iAwaited); }, TEST_BOUND_MS))
+            << test.pszLog;
+        // The wait's clock starts once it runs, so time goes on until the thread has seen it; the
+        // fixture's waits follow the clock, this one real time.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TEST_BOUND_MS);
+        while (CountLogLines(test.pszLog) == 0 && std::chrono::steady_clock::now() < end)
+        {
+            g_ulClockOffset += test.ulBoundMs;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(CountLogLines(test.pszLog), 1);
+        EXPECT_FALSE(InRangePosted()) << test.pszLog;
+        EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_APPROACH_DCMOTOR) << "held until its controller moves on";
+        StopAndExpectIdle(test.pszLog);
+    }
+    EXPECT_EQ(PostsOf(WM_APPROACH_LIMITS_EXCEEDED).size(), 1u) << "the step approach's end shown";
 }
 
 } // namespace
