@@ -78,10 +78,10 @@ struct ApproachMailboxWord_t
 };
 
 // The one worker thread that runs the long jobs of the board: the scan, the force clamp, the
-// photodiode tune and the one-shot moves of the tip to a line. Other threads never run these jobs themselves:
-// they set the thread's action and wait for its acknowledge (CMicro::StopThread, RestartThread). A one-shot
-// action is acknowledged once it is done and holds the thread until its controller sets the next action. The
-// thread never touches a window: it posts.
+// photodiode tune, the motor approach and the one-shot moves of the tip to a line. Other threads never run
+// these jobs themselves: they set the thread's action and wait for its acknowledge (CMicro::StopThread,
+// RestartThread). A one-shot action is acknowledged once it is done and holds the thread until its controller
+// sets the next action. The thread never touches a window: it posts.
 class CThreadDSP : public CCommonThread
 {
 public:
