@@ -878,7 +878,7 @@ BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)
     return TRUE;
 }
 
-void CApproachMotor::StepAutoApproachLoop()
+void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
 {
     CThreadDSP* pThread = GetThreadDSP();
     CDPRam* pDPRam = GetDPRam();
@@ -911,6 +911,8 @@ void CApproachMotor::StepAutoApproachLoop()
             PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_LIMITS_EXCEEDED, 0, 0);
             break;
         }
+        if (fnRound)
+            fnRound();
         pThread->WaitForActionChange(THREAD_DO_APPROACH_DCMOTOR, APPROACH_POLL_MS);
     }
     if (pDPRam)

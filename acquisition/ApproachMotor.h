@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "foundation/Measure.h"
@@ -155,8 +156,9 @@ public:
     void ApproachCurveLoop();
     void MoveBackwardLoop();
     // Action 7: the fine approach's feedback and parameters, then the board's step approach while
-    // the action stands (within the continuous bound); the motor off on every way out.
-    void StepAutoApproachLoop();
+    // the action stands (within the continuous bound), fnRound called every round; the motor off
+    // on every way out.
+    void StepAutoApproachLoop(const std::function<void()>& fnRound = {});
     // +1 forward step, -1 backward step.
     void RunStepAction(int iDirection);
     // The motor on (+1 approach, -1 withdraw) or off; off is also the way out of every loop.
@@ -186,11 +188,12 @@ public:
     static constexpr int KIND_VEECO = 25;
     static constexpr int KIND_MI_INTERFACE_STEPS = 29;
 
-protected:
     // The approach router: the full-automatic message while the full automatic approach runs,
     // else the ordinary one, to the approach panel.
     void PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto, UINT message,
                              WPARAM wParam, LPARAM lParam) const;
+
+protected:
     // Switches the DSP thread to iAction and waits, bounded, for its acknowledgement. Before a
     // motor action the tip is parked at the centre of the scan line.
     BOOL SwitchThreadAction(int iAction, bool bSave);

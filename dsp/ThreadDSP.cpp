@@ -186,12 +186,9 @@ void CThreadDSP::RunAction(int iAction)
     case THREAD_DO_STEP_FORWARD_DCMOTOR:
     case THREAD_DO_STEP_BACKWARD_DCMOTOR:
     case THREAD_DO_FIND_SETPOINT_DCMOTOR:
-    case THREAD_DO_APPROACH_DCMOTOR:
         if (CApproachMotor* pMotor = GetMotor())
         {
-            if (iAction == THREAD_DO_APPROACH_DCMOTOR)
-                pMotor->StepAutoApproachLoop();
-            else if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+            if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
                 pMotor->ApproachCurveLoop();
             else if (iAction == THREAD_DO_FIND_SETPOINT_DCMOTOR)
                 pMotor->FindSetPoint();
@@ -207,6 +204,11 @@ void CThreadDSP::RunAction(int iAction)
         m_iAck = iAction;
         WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);
         break;
+    case THREAD_DO_APPROACH_DCMOTOR:
+        m_iAck = iAction;
+        MotorApproach();
+        CompleteAction(iAction);
+        break;
     case THREAD_DO_FORCE_CLAMP:
         m_iAck = iAction;
         ForceClamp();
@@ -218,7 +220,7 @@ void CThreadDSP::RunAction(int iAction)
         CompleteAction(iAction);
         break;
     default:
-        // The motor and approach jobs without a motor object have nothing to run them here;
+        // The motor jobs without a motor object have nothing to run them here;
         // like unknown codes they hold the thread until the action changes.
         m_iAck = iAction;
         WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);

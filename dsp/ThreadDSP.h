@@ -8,11 +8,14 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Types.h"
 
+class CApproachDialogInterface;
+class CApproachMotor;
 class CChannelInput;
 class CChannelsManagerInput;
 class CDADoc;
 class CDPRam;
 class CDsp;
+class CFeedback;
 class CForceClampSettings;
 
 // Actions of the DSP thread's loop, made of foundation's list, which also gives their names
@@ -55,11 +58,30 @@ inline constexpr int THREAD_DSP_WAY_OUT_EXCHANGES = 5;
 // The intervals of a force-clamp programme the board takes; later ones stay in the settings.
 inline constexpr int FORCE_CLAMP_MAX_INTERVALS = 100;
 
+// What one mailbox word of the motor approach carries: below 0x40000000 inputs 1 (bits 14 to 29)
+// and 2 (the low 15 bits, doubled); top bits 01 input 3 (the low 16 bits); top bits 10 the PLL
+// of lock-in 0 on or off by bit 0; top bits 11 nothing the host knows.
+struct ApproachMailboxWord_t
+{
+    enum eWordKind
+    {
+        INPUTS_1_AND_2,
+        INPUT_3,
+        PLL_SWITCH,
+        UNKNOWN
+    };
+    eWordKind eKind = UNKNOWN;
+    short sInput1 = 0;
+    short sInput2 = 0;
+    short sInput3 = 0;
+    bool bPLLOn = false;
+};
+
 // The one worker thread that runs the long jobs of the board: the scan, the force clamp, the
-// photodiode tune and the one-shot moves of the tip to a line. Other threads never run these jobs themselves:
-// they set the thread's action and wait for its acknowledge (CMicro::StopThread, RestartThread). A one-shot
-// action is acknowledged once it is done and holds the thread until its controller sets the next action. The
-// thread never touches a window: it posts.
+// photodiode tune, the motor approach and the one-shot moves of the tip to a line. Other threads never run
+// these jobs themselves: they set the thread's action and wait for its acknowledge (CMicro::StopThread,
+// RestartThread). A one-shot action is acknowledged once it is done and holds the thread until its controller
+// sets the next action. The thread never touches a window: it posts.
 class CThreadDSP : public CCommonThread
 {
 public:
@@ -127,6 +149,14 @@ public:
     static std::vector<int> BuildForceClampTable(const CForceClampSettings& settings,
                                                  const CChannelInput& channel, double lfSamplingFrequency);
 
+    // The motor approach (THREAD_DO_APPROACH_DCMOTOR): with the panel's "Attocube" positioner
+    // bursts of steps between withdrawals until the Z piezo leaves full extension, otherwise the
+    // board's own step approach, driven by the motor object for heads it times and by the panel
+    // for the others, with the mailbox relayed to the inputs until the board ends it. "In Range"
+    // goes to the approach panel only when the action is still the approach.
+    void MotorApproach();
+    static ApproachMailboxWord_t DecodeApproachMailboxWord(int iWord);
+
     // The line position as a line index of the image; a position more than 20 % outside the image
     // warns of the continuous scan and restarts in the middle.
     void SetUpdateLineFromIndex(int iIndex);
@@ -174,6 +204,20 @@ private:
     void ReadForceClampCurve(CDsp& dsp, CForceClampSettings& settings, int iCount);
     // Polls every 10 ms, within the board's bound, until the echo is iCode (bEqual) or is not.
     BOOL WaitForEcho(int iCode, bool bEqual);
+    // The Z feedback's parameters with the scan's Z gain and the input gain.
+    static void SendFeedbackParameters(CFeedback& feedback, double lfP, double lfI);
+    // The approach's variants, TRUE when the tip came in range; iSettleMs the wait after each
+    // burst of steps.
+    BOOL SteppingApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInterface& dialog, CFeedback* pFeedback,
+                          int iSettleMs, bool bAttocubeHead);
+    BOOL ContinuousApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInterface* pDialog,
+                            CApproachMotor* pMotor, CFeedback* pFeedback, bool bMonitor);
+    // Polls every dwPollMs, within the approach's bound and while the action stays, until DPRAM
+    // word 2 is iValue (bEqual) or is not; FALSE, logged with pszWhat, otherwise.
+    BOOL WaitForApproachWord2(CDPRam& dpram, int iValue, bool bEqual, DWORD dwPollMs, const char* pszWhat);
+    // The words the board put in the mailbox, into the inputs and the PLL; the relay to the panels
+    // at most every 200 ms while the panel shows values.
+    void MonitorApproachMailbox(CDsp& dsp, CApproachDialogInterface* pDialog, ULONGLONG* pulLastRelay);
 
     std::atomic<ULONGLONG> m_ulFrameStart{0};
     std::atomic<int> m_iPreviousLineClock{0};

@@ -30,14 +30,13 @@ constexpr int TUNE_END_READINGS = 1;
 // The first head's photodiode inputs: vertical, horizontal, optical power.
 constexpr std::array<int, 3> PHOTODIODE_CHANNELS = {1, 2, 3};
 constexpr int Z_FULLY_EXTENDED = 32767;
+} // namespace
 
-void SendFeedbackParameters(CFeedback& feedback)
+void CThreadDSP::SendFeedbackParameters(CFeedback& feedback, double lfP, double lfI)
 {
     const CTopo* pTopo = GetTopo();
-    feedback.SendParameters(pTopo ? pTopo->GetZGain(true) : 1.0, GetInputGain(), feedback.m_lfP,
-                            feedback.m_lfI);
+    feedback.SendParameters(pTopo ? pTopo->GetZGain(true) : 1.0, GetInputGain(), lfP, lfI);
 }
-} // namespace
 
 void CThreadDSP::PostToCurvePanels()
 {
@@ -116,11 +115,11 @@ void CThreadDSP::PhotodiodeTune()
             PostToCurvePanels();
         }
         if (pFeedback)
-            SendFeedbackParameters(*pFeedback);
+            SendFeedbackParameters(*pFeedback, pFeedback->m_lfP, pFeedback->m_lfI);
         pMicro->DoDSPAction(DO_CONTROL_FEEDBACK);
     }
     else if (pFeedback)
-        SendFeedbackParameters(*pFeedback);
+        SendFeedbackParameters(*pFeedback, pFeedback->m_lfP, pFeedback->m_lfI);
     PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_TUNE, 2, 0);
 }
 

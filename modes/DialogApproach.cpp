@@ -1,12 +1,42 @@
 #include "modes/DialogApproach.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "dsp/ApproachTypeCodes.h"
+#include "foundation/Logger.h"
 
 CDialogApproach::CDialogApproach(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialogResizing(nIDTemplate, pParentWnd), m_nIDApproachTemplate(nIDTemplate)
 {
+    SetApproachDialogInterface(this);
+}
+
+CDialogApproach::~CDialogApproach()
+{
+    ClearRegistration<CApproachDialogInterface>(this, GetApproachDialogInterface, SetApproachDialogInterface);
+}
+
+int CDialogApproach::GetApproachTypeCode() const
+{
+    // Asked from the DSP thread: the head is read under its lock.
+    CString approach;
+    ReadActiveHead([&approach](const CHeadSettings& head) { approach = head.GetApproach(); });
+    return ::GetApproachTypeCode(approach);
+}
+
+BOOL CDialogApproach::SendAxisCommand(const CString& strCommand, const CString& strArgument)
+{
+    LogMessage("[CDialogApproach::SendAxisCommand] No positioner takes \"%s %s\"", strCommand.GetString(),
+               strArgument.GetString());
+    return FALSE;
+}
+
+BOOL CDialogApproach::MakeSteps()
+{
+    LogMessage("[CDialogApproach::MakeSteps] No positioner makes the %d steps", m_iNumberOfSteps);
+    return FALSE;
 }
 
 BOOL CDialogApproach::CreateHidden()

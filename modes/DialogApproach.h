@@ -1,15 +1,19 @@
 #pragma once
 
+#include "acquisition/ApproachDialogInterface.h"
 #include "controls/DialogResizing.h"
 #include "platform/win/String.h"
 
 // The base of every approach and motor panel: what the acquisition frame and the scan's long-time
 // Z stabilisation call on the panel without knowing its kind. The frame creates its one panel
-// hidden and shows and hides it with its Approach command. GUI thread only.
-class CDialogApproach : public CDialogResizing
+// hidden and shows and hides it with its Approach command. GUI thread only, but for what the DSP
+// thread's motor approach reads through CApproachDialogInterface: the panel is registered there
+// while it lives.
+class CDialogApproach : public CDialogResizing, public CApproachDialogInterface
 {
 public:
     explicit CDialogApproach(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialogApproach() override;
 
     // Creates the window hidden, whatever the stored placement says.
     BOOL CreateHidden();
@@ -25,6 +29,21 @@ public:
     UINT GetTemplateId() const { return m_nIDApproachTemplate; }
     const char* GetRuntimeClassName() const override { return "CDialogApproach"; }
 
+    // The approach values are fixed defaults until the panel has controls for them; the panel
+    // has no positioner link of its own, so its commands and steps are refused.
+    CString GetPositioner() const override { return m_strPositioner; }
+    double GetApproachSpeed() const override { return m_lfApproachSpeed; }
+    int GetNumberOfSteps() const override { return m_iNumberOfSteps; }
+    int GetApproachStepTime() const override { return m_iStepTime; }
+    int GetSettleTime() const override { return m_iSettleTime; }
+    double GetApproachP() const override { return m_lfApproachP; }
+    double GetApproachI() const override { return m_lfApproachI; }
+    int GetApproachTypeCode() const override;
+    bool ShowsValues() const override { return m_bShowsValues; }
+    BOOL SendAxisCommand(const CString& strCommand, const CString& strArgument) override;
+    BOOL MakeSteps() override;
+    void StartStepApproach() override {}
+
 protected:
     // The panel's own close: the acquisition frame hides it when it is the frame's panel, so that
     // the frame's pause of the temperature polling ends with it; otherwise it only hides.
@@ -32,4 +51,12 @@ protected:
 
 private:
     UINT m_nIDApproachTemplate;
+    CString m_strPositioner;
+    double m_lfApproachSpeed = 1000.0;
+    int m_iNumberOfSteps = 10;
+    int m_iStepTime = 100;
+    int m_iSettleTime = 100;
+    double m_lfApproachP = 1.0;
+    double m_lfApproachI = 1.0;
+    bool m_bShowsValues = false;
 };

@@ -246,7 +246,7 @@ CApproachMotor* CDialogMotor::GetApproachMotor() const
 
 int CDialogMotor::GetKind() const
 {
-    return GetApproachTypeCode(GetApproachType());
+    return ::GetApproachTypeCode(GetApproachType());
 }
 
 bool CDialogMotor::IsZBarIdle() const
