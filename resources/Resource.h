@@ -633,6 +633,11 @@
 #define ID_DIALOG_VAXI_TEST             40461
 #define ID_TESSAREL_BNC_MONITORS        40462
 #define ID_ACQUISITION_TESSAREL_TESTS   40463
+// The acquisition frame's digital correction and input panels, and the digital signals test.
+#define ID_VIEW_DIGITAL_GAINS_AND_OFFSETS 40431
+#define ID_ADVANCED_TEST_DIGITAL_SIGNALS 40432
+#define ID_DIALOG_INPUT_CHANNELS        40433
+#define ID_DIALOG_INPUT_GAINS_AND_OFFSETS 40434
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

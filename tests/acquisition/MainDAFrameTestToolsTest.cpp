@@ -9,6 +9,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "devices/DialogDigitalTest.h"
 #include "devices/DialogTessarelMonitors.h"
 #include "devices/DialogTessarelTests.h"
 #include "dsp/DialogDSPCalibration.h"
@@ -43,6 +44,7 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_DIALOG_VAXI_TEST, false, nullptr},
     {ID_TESSAREL_BNC_MONITORS, true, &typeid(CDialogTessarelMonitors)},
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
+    {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},
 };
 } // namespace
 
