@@ -12,6 +12,7 @@
 #include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
@@ -90,6 +91,8 @@ CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
       m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
 {
+    m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
+    ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
     if (m_pMotor)
         SetMotor(m_pMotor.get());

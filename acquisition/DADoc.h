@@ -30,8 +30,8 @@ class CChannelsViewerManager;
 class CChannelsVirtualData;
 class CComments;
 class CCommonThread;
-class CDigitalGainsAndOffsetsData;
 class CDPRam;
+struct DigitalGainsAndOffsetsData_t;
 class CDriftCorrectionSettings;
 class CDump;
 class CDynamicImpedanceData;
@@ -210,7 +210,8 @@ public:
     CLongTimeZStabilizationData* m_pLongTimeZStabilizationData = nullptr;
     CWizardDAData* m_pWizardDAData = nullptr;
     CPhotodiodeData* m_pPhotodiodeData = nullptr;
-    CDigitalGainsAndOffsetsData* m_pDigitalGainsAndOffsetsData = nullptr;
+    // Read from the settings by the constructor, written back by the destructor.
+    std::unique_ptr<DigitalGainsAndOffsetsData_t> m_pDigitalGainsAndOffsetsData;
     CExternalScanSettings* m_pExternalScannerSettings = nullptr;
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;

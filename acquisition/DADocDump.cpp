@@ -75,7 +75,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pLongTimeZStabilizationData", m_pLongTimeZStabilizationData},
               {"m_pWizardDAData", m_pWizardDAData},
               {"m_pPhotodiodeData", m_pPhotodiodeData},
-              {"m_pDigitalGainsAndOffsetsData", m_pDigitalGainsAndOffsetsData},
+              {"m_pDigitalGainsAndOffsetsData", m_pDigitalGainsAndOffsetsData.get()},
               {"m_pExternalScannerSettings", m_pExternalScannerSettings},
               {"m_pScanningOffsets", m_pScanningOffsets.get()},
               {"m_pTipSafeSettings", m_pTipSafeSettings},

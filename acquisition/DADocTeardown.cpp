@@ -6,6 +6,7 @@
 #include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
@@ -134,6 +135,9 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pRetraceSettings, GetRetraceSettings, SetRetraceSettings);
     UnregisterAndDelete(m_pNonLinearData, GetNonLinearData, SetNonLinearData);
     UnregisterAndDelete(m_pScanOptions, GetScanOptions, SetScanOptions);
+    if (m_pDigitalGainsAndOffsetsData)
+        WriteDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
+    m_pDigitalGainsAndOffsetsData.reset();
     // The curve views still name input channels, which go next.
     DeleteCurveObjects();
     // Only a document whose acquisition loaded the channel files writes them back.

@@ -9,6 +9,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanningOffsets.h"
 #include "devices/Electronics.h"
+#include "devices/Tessarel.h"
 #include "dsp/Dsp.h"
 
 namespace
@@ -211,6 +212,11 @@ CElectronics* GetElectronics()
 void SetElectronics(CElectronics* pElectronics)
 {
     s_pElectronics.store(pElectronics, std::memory_order_release);
+}
+
+CTessarel* GetTessarel()
+{
+    return dynamic_cast<CTessarel*>(GetElectronics());
 }
 
 bool GetControlUnitSerialNumber(int* piSerialNumber)

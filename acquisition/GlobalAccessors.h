@@ -56,6 +56,7 @@ class CScanningOffsets;
 class CScanOptions;
 class CTessarelDigitalSignals;
 class CThreadDSP;
+class CTessarel;
 class CTopo;
 class CTopoDlgBar;
 class CViewerChannelSettings;
@@ -131,6 +132,8 @@ void SetHeadSettings(CHeadSettings* pHead);
 // The control unit of the acquisition frame.
 CElectronics* GetElectronics();
 void SetElectronics(CElectronics* pElectronics);
+// The control unit when it is the text-command one (or its simulation), else null.
+CTessarel* GetTessarel();
 // The serial number the control unit reported; false, the number untouched, without a control unit.
 bool GetControlUnitSerialNumber(int* piSerialNumber);
 // The application's format table; null without an application object.

@@ -10,6 +10,7 @@
 #include "acquisition/DialogRetrace.h"
 #include "acquisition/DialogSavingOptions.h"
 #include "acquisition/DialogScanOptions.h"
+#include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -89,6 +90,15 @@ ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)
+ON_COMMAND(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnDigitalGainsAndOffsets)
+ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateDigitalGainsAndOffsets)
+ON_COMMAND(ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnInputChannels)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnUpdateInputChannels)
+ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffsets)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
+ON_COMMAND_RANGE(ID_ADVANCED_TEST_DIGITAL_SIGNALS, ID_ADVANCED_TEST_DIGITAL_SIGNALS,
+                 &CMainDAFrame::OnTestTool)
+ON_UPDATE_COMMAND_UI(ID_ADVANCED_TEST_DIGITAL_SIGNALS, &CMainDAFrame::OnUpdateTestTool)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS,
                            &CMainDAFrame::OnUpdateTestTool)
@@ -220,7 +230,11 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
         {"&View",
          0,
          MF_POPUP,
-         {{"&Approach", ID_APPROACH}, {"&Digital signals", ID_VIEW_TESSAREL_DIGITAL_SIGNALS}}},
+         {{"&Approach", ID_APPROACH},
+          {"&Inputs", ID_DIALOG_INPUT_CHANNELS},
+          {"Input gains and offsets", ID_DIALOG_INPUT_GAINS_AND_OFFSETS},
+          {"Digital Gains and Offsets", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS},
+          {"&Digital signals", ID_VIEW_TESSAREL_DIGITAL_SIGNALS}}},
         {"&Scanning",
          0,
          MF_POPUP,
@@ -269,6 +283,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
             {"Tune DSP gains...", ID_ACQUISITION_TUNE_QUELL16_GAINS},
             {"Low Pass Filters...", ID_ACQUISITION_C6678_LPF}}},
           {"Test Analog signals...", ID_ACQUISITION_DSP_TESTS},
+          {"Test Digital signals...", ID_ADVANCED_TEST_DIGITAL_SIGNALS},
           {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
           {"&Ampliq tests...", ID_DIALOG_VAXI_TEST}}}};
 }
@@ -480,11 +495,15 @@ void CMainDAFrame::BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     const HWND hWnd = GetSafeHwnd();
     if (!hWnd)
         return;
-    // Every bar hears it, then the frame. The windows are taken under the list's lock and reached
-    // outside it, since a bar's handler may make or remove bars; only the GUI thread sends.
+    // Every tool dialog and bar hears it, then the frame. The windows are taken under the lists'
+    // lock and reached outside it, since a handler may make or remove them; only the GUI thread
+    // sends.
     std::vector<HWND> bars;
     {
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+            if (const HWND hDialog = m_arrayDialog[i]->GetSafeHwnd())
+                bars.push_back(hDialog);
         for (int i = 0; i < m_arrayDialogBar.GetSize(); ++i)
             if (const HWND hBar = m_arrayDialogBar[i]->GetSafeHwnd())
                 bars.push_back(hBar);
@@ -530,6 +549,12 @@ CTessarel* CMainDAFrame::GetTessarel() const
         return nullptr;
     return IsTessarelModel(m_pElectronics->GetModelName()) ? static_cast<CTessarel*>(m_pElectronics)
                                                            : nullptr;
+}
+
+DigitalGainsAndOffsetsData_t* CMainDAFrame::GetDigitalGainsAndOffsetsData() const
+{
+    const CDADoc* pDoc = m_pDADoc;
+    return pDoc ? pDoc->m_pDigitalGainsAndOffsetsData.get() : nullptr;
 }
 
 CVaxi* CMainDAFrame::GetAmpliq() const
@@ -659,6 +684,8 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     // The board takes the digital lines' configuration once at every start.
     if (CTessarelDigitalSignals* pSignals = GetTessarelDigitalSignals())
         pSignals->SetConfiguration(CTessarelDigitalSignals::ReadStartConfiguration());
+    if (pDoc->m_pDigitalGainsAndOffsetsData)
+        ApplyDigitalGainsAndOffsets(*pDoc->m_pDigitalGainsAndOffsetsData);
     // The layout of the acquisition's bars, without its floating lock-in bars.
     if (GetSafeHwnd())
         SetToolBarsForResource(m_uiLastToolBarId, TRUE, FALSE, 1);

@@ -23,7 +23,10 @@ class CDialogCAL9500;
 class CDialogElectrochemistry;
 class CDialogMinichiller;
 class CDialogEnvironment;
+class CDialogDigitalGainsAndOffsets;
 class CDialogFanControl;
+class CDialogInputChannels;
+class CDialogInputGainsAndOffsets;
 class CDialog;
 class CDialogGenericTestParameters;
 class CDockState;
@@ -47,6 +50,7 @@ class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
 class CZoltDialogBar;
+struct DigitalGainsAndOffsetsData_t;
 
 // The timer that keeps this instance's acquisition record fresh.
 inline constexpr UINT_PTR ACQUISITION_RECORD_TIMER = 43525;
@@ -162,6 +166,21 @@ public:
     void ToggleDialogTessarelDigitalSignals();
     void OnTessarelDigitalSignals();
     void DestroyToolDialogs();
+    // The board's digital correction of its inputs, and the control unit's input channels.
+    CDialogDigitalGainsAndOffsets* m_pDialogDigitalGainsAndOffsets = nullptr;
+    CDialogInputChannels* m_pDialogInputChannels = nullptr;
+    void OnDigitalGainsAndOffsets();
+    void OnUpdateDigitalGainsAndOffsets(CCmdUI* pCmdUI);
+    void OnInputChannels();
+    void OnUpdateInputChannels(CCmdUI* pCmdUI);
+    // The open modeless tool dialogs (not owned), which hear the broadcasts before the bars.
+    CArray<CDialog*> m_arrayDialog;
+    // The text-command unit's input gains and offsets: made and shown when missing, otherwise
+    // unlisted, destroyed and deleted. While an acquisition runs with that unit only.
+    CDialogInputGainsAndOffsets* m_pDialogInputGainsAndOffsets = nullptr;
+    void ToggleDialogInputGainsAndOffsets();
+    void OnInputGainsAndOffsets();
+    void OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI);
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();
@@ -267,6 +286,8 @@ public:
     CElectronics* GetElectronicsUnit() const { return m_pElectronics; }
     // The unit when it is the text-command one or its simulation, else null.
     CTessarel* GetTessarel() const;
+    // The document's digital correction of the board's inputs; null without a document.
+    DigitalGainsAndOffsetsData_t* GetDigitalGainsAndOffsetsData() const;
     CVaxi* GetAmpliq() const;
     CString m_strSelectedElectronics = "Auto";
 

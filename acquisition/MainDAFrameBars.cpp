@@ -8,10 +8,13 @@
 #include "devices/CAL9500.h"
 #include "devices/DialogAmpliqHighVoltageFilters.h"
 #include "devices/DialogCAL9500.h"
+#include "devices/DialogDigitalGainsAndOffsets.h"
 #include "devices/DialogElectrochemistry.h"
 #include "devices/DialogEnvironment.h"
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
+#include "devices/DialogInputChannels.h"
+#include "devices/DialogInputGainsAndOffsets.h"
 #include "devices/DialogMinichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "dsp/DialogGenericTestParameters.h"
@@ -103,6 +106,10 @@ BOOL CMainDAFrame::CreateControlBars()
     else if (GetElectronicsUnit())
         CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
     CreateDialogBar(m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY);
+    CreateDialogBar(m_pDialogDigitalGainsAndOffsets, IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS);
+    // The Ampliq unit has no input gains or offsets.
+    if (!GetAmpliq())
+        CreateDialogBar(m_pDialogInputChannels, IDD_DIALOG_INPUTS);
     return TRUE;
 }
 
@@ -110,6 +117,10 @@ void CMainDAFrame::DestroyControlBars()
 {
     // No poll posts to a bar that is going.
     StopTemperatureControllers();
+    if (m_pDialogInputGainsAndOffsets)
+        ToggleDialogInputGainsAndOffsets();
+    m_arrayDialog.RemoveAll();
+    DestroyBar(m_pDialogDigitalGainsAndOffsets);
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
@@ -122,6 +133,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogHighVoltageFilters);
     DestroyBar(m_pDialogFanControl);
     DestroyBar(m_pDialogElectrochemistry);
+    DestroyBar(m_pDialogInputChannels);
 }
 
 void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)
@@ -155,6 +167,74 @@ void CMainDAFrame::OnScanningGeneralSettings()
 void CMainDAFrame::OnUpdateScanningGeneralSettings(CCmdUI* pCmdUI)
 {
     UpdateBarToggle(m_pDialogScanOptions, pCmdUI);
+}
+
+void CMainDAFrame::OnDigitalGainsAndOffsets()
+{
+    ToggleBar(m_pDialogDigitalGainsAndOffsets);
+}
+
+void CMainDAFrame::OnUpdateDigitalGainsAndOffsets(CCmdUI* pCmdUI)
+{
+    UpdateBarToggle(m_pDialogDigitalGainsAndOffsets, pCmdUI);
+}
+
+void CMainDAFrame::OnInputChannels()
+{
+    ToggleBar(m_pDialogInputChannels);
+}
+
+void CMainDAFrame::OnUpdateInputChannels(CCmdUI* pCmdUI)
+{
+    UpdateBarToggle(m_pDialogInputChannels, pCmdUI);
+}
+
+void CMainDAFrame::ToggleDialogInputGainsAndOffsets()
+{
+    if (!m_pDialogInputGainsAndOffsets)
+    {
+        auto* pDialog = new (std::nothrow) CDialogInputGainsAndOffsets(this);
+        if (!pDialog || !pDialog->Create(IDD_DIALOG_INPUT_GAINS_AND_OFFSETS, this))
+        {
+            LogMessage("[CMainDAFrame::ToggleDialogInputGainsAndOffsets] The dialog was not made");
+            delete pDialog;
+            return;
+        }
+        pDialog->ShowWindow(SW_SHOW);
+        {
+            std::lock_guard<std::mutex> lock(m_mxDialogBars);
+            m_arrayDialog.Add(pDialog);
+        }
+        m_pDialogInputGainsAndOffsets = pDialog;
+        return;
+    }
+    CDialogInputGainsAndOffsets* pDialog = m_pDialogInputGainsAndOffsets;
+    m_pDialogInputGainsAndOffsets = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+            if (m_arrayDialog[i] == pDialog)
+            {
+                m_arrayDialog.RemoveAt(i);
+                break;
+            }
+    }
+    if (pDialog->GetSafeHwnd())
+        pDialog->DestroyWindow();
+    delete pDialog;
+}
+
+void CMainDAFrame::OnInputGainsAndOffsets()
+{
+    // A close of the dialog asks for this too: only an open dialog goes then.
+    if (m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()))
+        ToggleDialogInputGainsAndOffsets();
+}
+
+void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()) ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

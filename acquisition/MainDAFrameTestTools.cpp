@@ -4,6 +4,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "devices/DialogDigitalTest.h"
 #include "devices/DialogTessarelMonitors.h"
 #include "devices/DialogTessarelTests.h"
 #include "devices/DialogVaxiMonitors.h"
@@ -92,6 +93,12 @@ void RunDspCalibration(CMainDAFrame& frame, UINT nID)
         pMicro->RestartThread();
 }
 
+void RunDigitalTest(CMainDAFrame& frame, UINT)
+{
+    CDialogDigitalTest dialog(&frame);
+    dialog.DoModal();
+}
+
 void RunLowPassFilters(CMainDAFrame& frame, UINT)
 {
     CDialogC6678LPF dialog(&frame);
@@ -147,6 +154,7 @@ constexpr TestToolCommand_t TEST_TOOL_COMMANDS[] = {
     {ID_TESSAREL_BNC_MONITORS, HasBncMonitors, RunBncMonitors},
     {ID_ACQUISITION_TESSAREL_TESTS, HasBoardAndTessarel, RunTessarelTests},
     {ID_ACQUISITION_C6678_TESTS, HasNetworkedBoard, RunLinkTests},
+    {ID_ADVANCED_TEST_DIGITAL_SIGNALS, HasBoardAndMicro, RunDigitalTest},
 };
 
 const TestToolCommand_t* FindTestTool(UINT nID)

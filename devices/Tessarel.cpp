@@ -567,6 +567,14 @@ double CTessarel::RoundInputGain(double lfFactor)
     return static_cast<double>(iCode) / INPUT_GAIN_STEPS;
 }
 
+std::vector<double> CTessarel::GetInputGainList(int iFirstCode)
+{
+    std::vector<double> arrGains;
+    for (int iCode = std::max(iFirstCode, 0); iCode <= GetMaxInputGainCode(); ++iCode)
+        arrGains.push_back(static_cast<double>(iCode) / INPUT_GAIN_STEPS);
+    return arrGains;
+}
+
 void CTessarel::LoadInputSettings()
 {
     CIniFile* pIni = GetIniFile();

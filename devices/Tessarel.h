@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "devices/Electronics.h"
 
@@ -93,6 +94,8 @@ public:
     // The value of the nearest valid code.
     static double RoundInputOffset(double lfVolts);
     static double RoundInputGain(double lfFactor);
+    // The gains of the codes from iFirstCode to the largest, in order.
+    static std::vector<double> GetInputGainList(int iFirstCode);
 
     void LoadInputSettings();
     void SaveBNCSelection();

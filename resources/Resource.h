@@ -636,6 +636,11 @@
 #define ID_ACQUISITION_C6678_TESTS      40435
 // The acquisition frame's tool panels.
 #define ID_VIEW_TESSAREL_DIGITAL_SIGNALS 40430
+// The acquisition frame's digital correction and input panels, and the digital signals test.
+#define ID_VIEW_DIGITAL_GAINS_AND_OFFSETS 40431
+#define ID_ADVANCED_TEST_DIGITAL_SIGNALS 40432
+#define ID_DIALOG_INPUT_CHANNELS        40433
+#define ID_DIALOG_INPUT_GAINS_AND_OFFSETS 40434
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

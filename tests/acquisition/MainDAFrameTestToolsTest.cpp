@@ -9,6 +9,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "devices/DialogDigitalTest.h"
 #include "devices/DialogTessarelMonitors.h"
 #include "devices/DialogTessarelTests.h"
 #include "dsp/DialogDSPCalibration.h"
@@ -45,6 +46,7 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
     // The link tests run on the networked board only.
     {ID_ACQUISITION_C6678_TESTS, false, nullptr},
+    {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},
 };
 } // namespace
 
