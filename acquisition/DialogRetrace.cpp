@@ -10,6 +10,7 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/TopoDlgBar.h"
+#include "controls/DialogLayout.h"
 #include "devices/LockIn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
@@ -61,18 +62,7 @@ constexpr int EDIT_ROW_TOP = 18;
 constexpr int EDIT_ROW_STEP = 14;
 
 // The buttons and group boxes, in dialog units.
-struct ButtonRow_t
-{
-    UINT nID;
-    const char* pszText;
-    DWORD dwStyle;
-    int x;
-    int y;
-    int cx;
-    int cy;
-};
-
-constexpr ButtonRow_t BUTTONS[] = {
+constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_RETRACE_GROUP_FEEDBACK, "Feedback", BS_GROUPBOX, 4, 88, 144, 34},
     {IDC_RADIO_RETRACE_FEEDBACK_ON, "On", BS_AUTORADIOBUTTON, 8, 98, 40, 10},
     {IDC_RADIO_RETRACE_FEEDBACK_OFF, "Off", BS_AUTORADIOBUTTON, 76, 98, 40, 10},
@@ -134,13 +124,6 @@ constexpr const char* LITHOGRAPHY_TIP =
 constexpr int LITHOGRAPHY_ENABLE_CONDITIONS[] = {23, 203, 173, 182, 170};
 constexpr int LITHOGRAPHY_CHECK_CONDITION = 174;
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
-
 bool IsRetraceActive()
 {
     const CScanOptions* pOptions = GetScanOptions();
@@ -200,10 +183,10 @@ CString CDialogRetrace::GetSetPointUnit()
 
 BOOL CDialogRetrace::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 152, 258);
+    const CRect extent = DialogUnitRect(0, 0, 152, 258);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     auto pIcon = std::make_unique<CStatic>();
-    if (!pIcon->Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, 4, 10, 10), this,
+    if (!pIcon->Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(4, 4, 10, 10), this,
                        IDC_BUTTON_RETRACE_ACTIVE))
         return FALSE;
     m_arrControls.push_back(std::move(pIcon));
@@ -212,38 +195,34 @@ BOOL CDialogRetrace::OnInitDialog()
         const EditRow_t& row = EDIT_ROWS[i];
         const int y = EDIT_ROW_TOP + i * EDIT_ROW_STEP;
         auto pLabel = std::make_unique<CStatic>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, y + 2, 74, 10), this,
-                            row.nLabelID) ||
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(4, y + 2, 74, 10),
+                            this, row.nLabelID) ||
             !GetEdit(i)->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                                UnitRect(80, y, 48, 12), this, row.nEditID))
+                                DialogUnitRect(80, y, 48, 12), this, row.nEditID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(130, y, 16, 12), this, row.nScrollID))
+        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(130, y, 16, 12), this,
+                             row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pScroll));
     }
-    for (const ButtonRow_t& button : BUTTONS)
-    {
-        auto pButton = std::make_unique<CButton>();
-        if (!pButton->Create(button.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | button.dwStyle,
-                             UnitRect(button.x, button.y, button.cx, button.cy), this, button.nID))
+    for (const DialogButtonRow_t& button : BUTTONS)
+        if (!CreateDialogButton(button, this, m_arrControls))
             return FALSE;
-        m_arrControls.push_back(std::move(pButton));
-    }
     for (int i = 0; i < static_cast<int>(std::size(AUXILIARY_LABELS)); ++i)
     {
         auto pLabel = std::make_unique<CStatic>();
         if (!pLabel->Create(AUXILIARY_LABELS[i], WS_CHILD | WS_VISIBLE | SS_LEFT,
-                            UnitRect(10, 135 + i * 12, 26, 10), this, IDC_STATIC))
+                            DialogUnitRect(10, 135 + i * 12, 26, 10), this, IDC_STATIC))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
     }
     auto pSlider = std::make_unique<CSliderCtrl>();
     auto pRange = std::make_unique<CStatic>();
-    if (!pSlider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, UnitRect(8, 206, 136, 14), this,
+    if (!pSlider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(8, 206, 136, 14), this,
                          IDC_SLIDER_FREQ_SHIFT_GAIN) ||
-        !pRange->Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(8, 222, 138, 10), this,
+        !pRange->Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(8, 222, 138, 10), this,
                         IDC_STATIC_FSG_RANGE_AND_RES))
         return FALSE;
     m_pSlider = pSlider.get();

@@ -8,6 +8,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanConditions.h"
 #include "acquisition/ScanOptions.h"
+#include "controls/DialogLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -65,13 +66,7 @@ constexpr int FIRST_NORMAL_FORCE_EDIT = CDialogScanOptions::EDIT_FRAMES;
 // The buttons, in dialog units; the NFOC ones only with the group.
 struct ButtonRow_t
 {
-    UINT nID;
-    const char* pszText;
-    DWORD dwStyle;
-    int x;
-    int y;
-    int cx;
-    int cy;
+    DialogButtonRow_t button;
     bool bNormalForce;
 };
 
@@ -159,13 +154,6 @@ constexpr int X_RADIO_MODES[] = {X_SCAN_ONLY_FORWARD, X_SCAN_FORWARD_BACKWARD,
 constexpr UINT Y_RADIOS[] = {IDC_RADIO_SCANY_IDA, IDC_RADIO_SCANY_VUELTA, IDC_RADIO_SCANY_SIERRA};
 constexpr int Y_UP_AND_DOWN = 2;
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
-
 void ShowApplied(CNumericColorEdit* pEdit, double lfValue)
 {
     if (!pEdit)
@@ -222,7 +210,7 @@ CNumericColorEdit* CDialogScanOptions::GetEdit(int iEdit) const
 
 BOOL CDialogScanOptions::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 152, m_bNormalForceGroup ? 192 : 108);
+    const CRect extent = DialogUnitRect(0, 0, 152, m_bNormalForceGroup ? 192 : 108);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {
@@ -232,32 +220,26 @@ BOOL CDialogScanOptions::OnInitDialog()
         const EditRow_t& row = EDIT_ROWS[i];
         auto pLabel = std::make_unique<CStatic>();
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(6, row.y + 2, 72, 10),
-                            this, row.nLabelID) ||
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            DialogUnitRect(6, row.y + 2, 72, 10), this, row.nLabelID) ||
             !pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                           UnitRect(80, row.y, 28, 12), this, row.nEditID) ||
-            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(108, row.y, 16, 12), this,
+                           DialogUnitRect(80, row.y, 28, 12), this, row.nEditID) ||
+            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(108, row.y, 16, 12), this,
                              row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         m_arrControls.push_back(std::move(pScroll));
     }
-    for (const ButtonRow_t& button : BUTTONS)
-    {
-        if (button.bNormalForce && !m_bNormalForceGroup)
-            continue;
-        auto pButton = std::make_unique<CButton>();
-        if (!pButton->Create(button.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | button.dwStyle,
-                             UnitRect(button.x, button.y, button.cx, button.cy), this, button.nID))
+    for (const ButtonRow_t& row : BUTTONS)
+        if ((!row.bNormalForce || m_bNormalForceGroup) &&
+            !CreateDialogButton(row.button, this, m_arrControls))
             return FALSE;
-        m_arrControls.push_back(std::move(pButton));
-    }
     if (m_bNormalForceGroup)
         for (const LabelRow_t& label : NORMAL_FORCE_LABELS)
         {
             auto pLabel = std::make_unique<CStatic>();
             if (!pLabel->Create(label.pszText, WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                UnitRect(label.x, label.y, label.cx, 10), this, label.nID))
+                                DialogUnitRect(label.x, label.y, label.cx, 10), this, label.nID))
                 return FALSE;
             m_arrControls.push_back(std::move(pLabel));
         }

@@ -49,7 +49,7 @@ inline constexpr UINT IDC_STATIC_SCAN_OPTIONS_Z_LIFT = 4933;
 inline constexpr UINT IDC_EDIT_SCAN_OPTIONS_Z_LIFT = 4934;
 inline constexpr UINT IDC_SCROLL_SCAN_OPTIONS_ZLIFT = 4935;
 // The frame's command that shows or hides the bar ("&Scan options").
-inline constexpr UINT ID_SCANNING_GENERAL_SETTINGS = 4936;
+inline constexpr UINT ID_SCANNING_GENERAL_SETTINGS = 32915;
 
 // The control bar of the scan options (CScanOptions): the X and Y scan directions, the delays,
 // the safety lift, the round percent, the non-linear correction switch and, for every head but

@@ -7,6 +7,7 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "controls/DialogLayout.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
@@ -39,13 +40,6 @@ constexpr GainRow_t GAIN_ROWS[] = {
     {CTopoDlgBar::EDIT_XY_GAIN, "XY Gain", IDC_LABEL_XYGAIN, "XY Gain:", IDC_XYGAIN, IDC_SCROLL_XYGAIN,
      "Change XY Gain", 18},
 };
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 // The edit shows the value as the applied one.
 void ShowApplied(CNumericColorEdit* pEdit, double lfValue)
@@ -84,21 +78,21 @@ CDialogScanningGains::~CDialogScanningGains()
 
 BOOL CDialogScanningGains::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 134, 48);
+    const CRect extent = DialogUnitRect(0, 0, 134, 48);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {
         const GainRow_t& row = GAIN_ROWS[i];
         auto pLabel = std::make_unique<CStatic>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, row.y + 2, 34, 10),
-                            this, row.nLabelID))
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            DialogUnitRect(4, row.y + 2, 34, 10), this, row.nLabelID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         if (!GetEdit(i)->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_READONLY,
-                                UnitRect(40, row.y, 40, 12), this, row.nEditID))
+                                DialogUnitRect(40, row.y, 40, 12), this, row.nEditID))
             return FALSE;
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(82, row.y, 16, 12), this,
+        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(82, row.y, 16, 12), this,
                              row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pScroll));
@@ -110,8 +104,8 @@ BOOL CDialogScanningGains::OnInitDialog()
         DWORD dwStyle;
         CRect rect;
     } const buttons[] = {
-        {IDC_CHECK_XY_GAIN_AUTO, "Auto", BS_AUTOCHECKBOX, UnitRect(100, 18, 30, 12)},
-        {IDC_BUTTON_UPDATE, "Update", BS_PUSHBUTTON, UnitRect(82, 32, 48, 12)},
+        {IDC_CHECK_XY_GAIN_AUTO, "Auto", BS_AUTOCHECKBOX, DialogUnitRect(100, 18, 30, 12)},
+        {IDC_BUTTON_UPDATE, "Update", BS_PUSHBUTTON, DialogUnitRect(82, 32, 48, 12)},
     };
     for (const auto& button : buttons)
     {

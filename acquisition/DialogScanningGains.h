@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialogBar.h"
@@ -14,7 +15,6 @@ class CScrollBar;
 // The bar's template and its own button; the gain controls keep the ids of the scan control
 // bar's gain controls (acquisition/TopoDlgBar.h).
 inline constexpr UINT IDD_DIALOG_SCANNING_GAINS = 4760;
-inline constexpr UINT IDC_BUTTON_UPDATE = 4761;
 
 // A small docked bar that mirrors the Z and XY high-voltage gains of the scan control bar: its
 // spins step the gains through the values the control unit allows without applying them, "Auto"

@@ -160,23 +160,19 @@ public:
     CDialogFanControl* m_pDialogFanControl = nullptr;
     // The electrochemistry cell's bar.
     CDialogElectrochemistry* m_pDialogElectrochemistry = nullptr;
-    // The tool panels (MainDAFrameToolDialogs.cpp): made and shown by their command, destroyed and
-    // deleted when it comes again (their OK and closing send it), and with the frame.
-    CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
-    void ToggleDialogTessarelDigitalSignals();
-    void OnTessarelDigitalSignals();
-    void DestroyToolDialogs();
     // The board's digital correction of its inputs, and the control unit's input channels.
     CDialogDigitalGainsAndOffsets* m_pDialogDigitalGainsAndOffsets = nullptr;
     CDialogInputChannels* m_pDialogInputChannels = nullptr;
-    void OnDigitalGainsAndOffsets();
-    void OnUpdateDigitalGainsAndOffsets(CCmdUI* pCmdUI);
-    void OnInputChannels();
-    void OnUpdateInputChannels(CCmdUI* pCmdUI);
-    // The open modeless tool dialogs (not owned), which hear the broadcasts before the bars.
+    // The modeless tool dialogs (MainDAFrameToolDialogs.cpp): made, shown and listed by their
+    // command, unlisted, destroyed and deleted when it comes again (their OK and closing send
+    // it), and with the frame. The list (not owned) hears the broadcasts before the bars.
     CArray<CDialog*> m_arrayDialog;
-    // The text-command unit's input gains and offsets: made and shown when missing, otherwise
-    // unlisted, destroyed and deleted. While an acquisition runs with that unit only.
+    template <typename T> void ToggleToolDialog(T*& pMember, UINT nIDTemplate);
+    void DestroyToolDialogs();
+    CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
+    void ToggleDialogTessarelDigitalSignals();
+    void OnTessarelDigitalSignals();
+    // The text-command unit's input gains and offsets, while an acquisition runs with that unit.
     CDialogInputGainsAndOffsets* m_pDialogInputGainsAndOffsets = nullptr;
     void ToggleDialogInputGainsAndOffsets();
     void OnInputGainsAndOffsets();
@@ -204,11 +200,12 @@ public:
     // The acquisition's bars, in their order: FALSE at the first that is not made.
     BOOL CreateControlBars();
     void DestroyControlBars();
-    // "&Retrace Settings" and "&Scan options": the bar shown or hidden, as the user chose.
-    void OnScanningRetrace();
-    void OnUpdateScanningRetrace(CCmdUI* pCmdUI);
-    void OnScanningGeneralSettings();
-    void OnUpdateScanningGeneralSettings(CCmdUI* pCmdUI);
+    // The bars' View and Scanning commands ("&Retrace Settings", "&Scan options", "Minichi&ller"
+    // and their like): the command's bar shown or hidden, as the user chose; null for a command
+    // of no bar or a bar not made.
+    CZoltDialogBar* GetViewBar(UINT nID) const;
+    void OnViewBar(UINT nID);
+    void OnUpdateViewBar(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);

@@ -14,7 +14,6 @@
 #include "devices/DialogFanControl.h"
 #include "devices/DialogHighVoltageFilters.h"
 #include "devices/DialogInputChannels.h"
-#include "devices/DialogInputGainsAndOffsets.h"
 #include "devices/DialogMinichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "dsp/DialogGenericTestParameters.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -117,9 +117,9 @@ void CMainDAFrame::DestroyControlBars()
 {
     // No poll posts to a bar that is going.
     StopTemperatureControllers();
+    // The input gains and offsets dialog serves an acquisition's unit only.
     if (m_pDialogInputGainsAndOffsets)
         ToggleDialogInputGainsAndOffsets();
-    m_arrayDialog.RemoveAll();
     DestroyBar(m_pDialogDigitalGainsAndOffsets);
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
@@ -149,92 +149,45 @@ void CMainDAFrame::UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI)
     pCmdUI->SetCheck(bBar && pBar->IsWindowVisible() ? 1 : 0);
 }
 
-void CMainDAFrame::OnScanningRetrace()
+CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
 {
-    ToggleBar(m_pDialogRetrace);
-}
-
-void CMainDAFrame::OnUpdateScanningRetrace(CCmdUI* pCmdUI)
-{
-    UpdateBarToggle(m_pDialogRetrace, pCmdUI);
-}
-
-void CMainDAFrame::OnScanningGeneralSettings()
-{
-    ToggleBar(m_pDialogScanOptions);
-}
-
-void CMainDAFrame::OnUpdateScanningGeneralSettings(CCmdUI* pCmdUI)
-{
-    UpdateBarToggle(m_pDialogScanOptions, pCmdUI);
-}
-
-void CMainDAFrame::OnDigitalGainsAndOffsets()
-{
-    ToggleBar(m_pDialogDigitalGainsAndOffsets);
-}
-
-void CMainDAFrame::OnUpdateDigitalGainsAndOffsets(CCmdUI* pCmdUI)
-{
-    UpdateBarToggle(m_pDialogDigitalGainsAndOffsets, pCmdUI);
-}
-
-void CMainDAFrame::OnInputChannels()
-{
-    ToggleBar(m_pDialogInputChannels);
-}
-
-void CMainDAFrame::OnUpdateInputChannels(CCmdUI* pCmdUI)
-{
-    UpdateBarToggle(m_pDialogInputChannels, pCmdUI);
-}
-
-void CMainDAFrame::ToggleDialogInputGainsAndOffsets()
-{
-    if (!m_pDialogInputGainsAndOffsets)
+    // Each command shows and hides one bar of the frame.
+    struct ViewBar_t
     {
-        auto* pDialog = new (std::nothrow) CDialogInputGainsAndOffsets(this);
-        if (!pDialog || !pDialog->Create(IDD_DIALOG_INPUT_GAINS_AND_OFFSETS, this))
-        {
-            LogMessage("[CMainDAFrame::ToggleDialogInputGainsAndOffsets] The dialog was not made");
-            delete pDialog;
-            return;
-        }
-        pDialog->ShowWindow(SW_SHOW);
-        {
-            std::lock_guard<std::mutex> lock(m_mxDialogBars);
-            m_arrayDialog.Add(pDialog);
-        }
-        m_pDialogInputGainsAndOffsets = pDialog;
-        return;
-    }
-    CDialogInputGainsAndOffsets* pDialog = m_pDialogInputGainsAndOffsets;
-    m_pDialogInputGainsAndOffsets = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mxDialogBars);
-        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
-            if (m_arrayDialog[i] == pDialog)
-            {
-                m_arrayDialog.RemoveAt(i);
-                break;
-            }
-    }
-    if (pDialog->GetSafeHwnd())
-        pDialog->DestroyWindow();
-    delete pDialog;
+        UINT nID;
+        CZoltDialogBar* (*pBar)(const CMainDAFrame&);
+    };
+    static constexpr ViewBar_t VIEW_BARS[] = {
+        {ID_SCANNING_RETRACE,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRetrace; }},
+        {ID_SCANNING_GENERAL_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
+        {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogDigitalGainsAndOffsets; }},
+        {ID_DIALOG_INPUT_CHANNELS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogInputChannels; }},
+        {ID_VIEW_ELECTROCHEMISTRY,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogElectrochemistry; }},
+        {ID_CAL9500, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogCAL9500; }},
+        {ID_MINICHILLER,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_ENVIRONMENT,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEnvironment; }},
+    };
+    for (const ViewBar_t& row : VIEW_BARS)
+        if (row.nID == nID)
+            return row.pBar(*this);
+    return nullptr;
 }
 
-void CMainDAFrame::OnInputGainsAndOffsets()
+void CMainDAFrame::OnViewBar(UINT nID)
 {
-    // A close of the dialog asks for this too: only an open dialog goes then.
-    if (m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()))
-        ToggleDialogInputGainsAndOffsets();
+    ToggleBar(GetViewBar(nID));
 }
 
-void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
+void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()) ? TRUE : FALSE);
-    pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
+    UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

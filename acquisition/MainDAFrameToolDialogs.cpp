@@ -1,40 +1,51 @@
-// The acquisition frame's tool panels, each shown by its command and gone when the command comes
-// again.
+// The acquisition frame's modeless tool dialogs, each shown by its command and gone when the
+// command comes again; the open ones hear the frame's broadcasts.
 #include "acquisition/MainDAFrame.h"
+#include "devices/DialogInputGainsAndOffsets.h"
 #include "devices/DialogTessarelDigitalSignals.h"
 #include "foundation/Logger.h"
+#include "platform/ui/CmdUI.h"
 
-namespace
-{
-// A missing panel is made with its window, which its owner's menu shows; a present one has its
-// window destroyed at once and goes.
-template <typename T> void ToggleToolDialog(T*& pMember, CWnd* pParent)
+template <typename T> void CMainDAFrame::ToggleToolDialog(T*& pMember, UINT nIDTemplate)
 {
     if (pMember)
     {
         T* pGone = pMember;
         pMember = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mxDialogBars);
+            for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+                if (m_arrayDialog[i] == pGone)
+                {
+                    m_arrayDialog.RemoveAt(i);
+                    break;
+                }
+        }
         if (pGone->GetSafeHwnd())
             pGone->DestroyWindow();
         delete pGone;
         return;
     }
+    CWnd* pParent = GetSafeHwnd() ? this : nullptr;
     T* pDialog = new (std::nothrow) T(pParent);
-    if (!pDialog || !pDialog->Create(T::IDD, pParent))
+    if (!pDialog || !pDialog->Create(nIDTemplate, pParent))
     {
-        LogMessage("[CMainDAFrame::ToggleToolDialog] The panel %s could not be made",
+        LogMessage("[CMainDAFrame::ToggleToolDialog] The dialog %s could not be made",
                    pDialog ? pDialog->GetRuntimeClassName() : "");
         delete pDialog;
         return;
     }
     pDialog->ShowWindow(SW_SHOW);
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayDialog.Add(pDialog);
+    }
     pMember = pDialog;
 }
-} // namespace
 
 void CMainDAFrame::ToggleDialogTessarelDigitalSignals()
 {
-    ToggleToolDialog(m_pDialogTessarelDigitalSignals, GetSafeHwnd() ? this : nullptr);
+    ToggleToolDialog(m_pDialogTessarelDigitalSignals, IDD_DIALOG_TESSAREL_DIGITAL_SIGNALS);
 }
 
 void CMainDAFrame::OnTessarelDigitalSignals()
@@ -42,8 +53,28 @@ void CMainDAFrame::OnTessarelDigitalSignals()
     ToggleDialogTessarelDigitalSignals();
 }
 
+void CMainDAFrame::ToggleDialogInputGainsAndOffsets()
+{
+    ToggleToolDialog(m_pDialogInputGainsAndOffsets, IDD_DIALOG_INPUT_GAINS_AND_OFFSETS);
+}
+
+void CMainDAFrame::OnInputGainsAndOffsets()
+{
+    // A close of the dialog asks for this too: only an open dialog goes then.
+    if (m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()))
+        ToggleDialogInputGainsAndOffsets();
+}
+
+void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()) ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
+}
+
 void CMainDAFrame::DestroyToolDialogs()
 {
     if (m_pDialogTessarelDigitalSignals)
         ToggleDialogTessarelDigitalSignals();
+    if (m_pDialogInputGainsAndOffsets)
+        ToggleDialogInputGainsAndOffsets();
 }

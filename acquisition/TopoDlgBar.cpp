@@ -20,6 +20,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -86,19 +87,8 @@ constexpr EditRow_t EDIT_ROWS[] = {
 constexpr int ROW_Y[] = {4, 18, 32, 46, 60, 88, 102, 116, 130, 144, 158, 174, 74};
 
 // The buttons, in dialog units.
-struct ButtonRow_t
-{
-    UINT nID;
-    const char* pszText;
-    DWORD dwStyle;
-    int x;
-    int y;
-    int cx;
-    int cy;
-};
-
 constexpr DWORD CHECK_PUSH = BS_AUTOCHECKBOX | BS_PUSHLIKE;
-constexpr ButtonRow_t BUTTONS[] = {
+constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_CHECK_TOPO_DRIFT_CORRECTION, "D", CHECK_PUSH, 138, 4, 14, 12},
     {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, "H", CHECK_PUSH, 138, 74, 14, 12},
     {IDC_CHECK_TOPO_TUNE_ANGLE, "?", CHECK_PUSH, 138, 88, 14, 12},
@@ -115,13 +105,6 @@ constexpr ButtonRow_t BUTTONS[] = {
     {IDSEND, "Up&date", BS_PUSHBUTTON, 100, 202, 32, 12},
     {IDSAVE, "Save", BS_PUSHBUTTON, 134, 202, 20, 12},
 };
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 // A heap double from a message: its value, freed; false for a null address.
 bool TakeHeapDouble(WPARAM wParam, double* plfValue)
@@ -314,7 +297,7 @@ std::vector<double> CTopoDlgBar::GetAllowedGains(double lfMaximum)
 
 BOOL CTopoDlgBar::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 178, 216);
+    const CRect extent = DialogUnitRect(0, 0, 178, 216);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {
@@ -323,8 +306,8 @@ BOOL CTopoDlgBar::OnInitDialog()
         if (row.nLabelID)
         {
             auto pLabel = std::make_unique<CStatic>();
-            if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, y + 2, 58, 10),
-                                this, row.nLabelID))
+            if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                DialogUnitRect(4, y + 2, 58, 10), this, row.nLabelID))
                 return FALSE;
             m_arrControls.push_back(std::move(pLabel));
         }
@@ -332,28 +315,24 @@ BOOL CTopoDlgBar::OnInitDialog()
         const DWORD dwReadOnly = row.bEditable ? 0 : ES_READONLY;
         if (!m_tpEdits[static_cast<std::size_t>(i)]->Create(
                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | dwReadOnly,
-                UnitRect(x, y, 54 - (x - 64), 12), this, row.nEditID))
+                DialogUnitRect(x, y, 54 - (x - 64), 12), this, row.nEditID))
             return FALSE;
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(120, y, 16, 12), this, row.nScrollID))
+        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(120, y, 16, 12), this,
+                             row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pScroll));
     }
-    for (const ButtonRow_t& button : BUTTONS)
-    {
-        auto pButton = std::make_unique<CButton>();
-        if (!pButton->Create(button.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | button.dwStyle,
-                             UnitRect(button.x, button.y, button.cx, button.cy), this, button.nID))
+    for (const DialogButtonRow_t& button : BUTTONS)
+        if (!CreateDialogButton(button, this, m_arrControls))
             return FALSE;
-        m_arrControls.push_back(std::move(pButton));
-    }
     // The live bars stand upright beside the controls: the error bar, the Z bar and its scale.
     for (const UINT nID : {IDC_STATIC_RED_BAR, IDC_STATIC_GREEN_BAR, IDC_STATIC_CENTER_SCALE_BAR})
     {
         const int x = 158 + static_cast<int>(nID - IDC_STATIC_RED_BAR) * 7;
         auto pBar = std::make_unique<CStatic>();
         if (!pBar->Create("", WS_CHILD | WS_VISIBLE,
-                          UnitRect(x, 4, nID == IDC_STATIC_CENTER_SCALE_BAR ? 3 : 6, 182), this, nID))
+                          DialogUnitRect(x, 4, nID == IDC_STATIC_CENTER_SCALE_BAR ? 3 : 6, 182), this, nID))
             return FALSE;
         m_arrControls.push_back(std::move(pBar));
     }

@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
 #include "devices/Vaxi.h"
 #include "platform/ui/Button.h"
@@ -42,13 +43,6 @@ UINT RadioOf(int iRow, int iValue)
     return IDC_RADIO_AMPLIQ_XY_HIGH_BANDWIDTH + static_cast<UINT>(iRow) * 2 + (iValue != 0 ? 0 : 1);
 }
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
-
 CVaxi* GetAmpliqUnit()
 {
     const CMainDAFrame* pFrame = GetMainDAFrame();
@@ -62,7 +56,7 @@ CDialogAmpliqHighVoltageFilters::~CDialogAmpliqHighVoltageFilters() = default;
 
 BOOL CDialogAmpliqHighVoltageFilters::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 190, 70);
+    const CRect extent = DialogUnitRect(0, 0, 190, 70);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int iRow = 0; iRow < static_cast<int>(std::size(ROWS)); ++iRow)
     {
@@ -70,12 +64,12 @@ BOOL CDialogAmpliqHighVoltageFilters::OnInitDialog()
         auto pLabel = std::make_unique<CStatic>();
         auto pHigh = std::make_unique<CButton>();
         auto pLow = std::make_unique<CButton>();
-        if (!pLabel->Create(ROWS[iRow].pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, y + 2, 26, 10),
-                            this, IDC_STATIC) ||
+        if (!pLabel->Create(ROWS[iRow].pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            DialogUnitRect(4, y + 2, 26, 10), this, IDC_STATIC) ||
             !pHigh->Create("High bandwidth", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
-                           UnitRect(32, y, 72, 12), this, RadioOf(iRow, HIGH_BANDWIDTH)) ||
-            !pLow->Create("Low noise", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, UnitRect(108, y, 72, 12),
-                          this, RadioOf(iRow, LOW_NOISE)))
+                           DialogUnitRect(32, y, 72, 12), this, RadioOf(iRow, HIGH_BANDWIDTH)) ||
+            !pLow->Create("Low noise", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                          DialogUnitRect(108, y, 72, 12), this, RadioOf(iRow, LOW_NOISE)))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         m_arrControls.push_back(std::move(pHigh));

@@ -1,6 +1,7 @@
 #include "devices/DialogCAL9500.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CAL9500.h"
 #include "devices/SerialDeviceManager.h"
@@ -11,7 +12,7 @@
 #include "platform/win/Rect.h"
 
 BEGIN_MESSAGE_MAP(CDialogCAL9500, CZoltDialogBar)
-ON_COMMAND(IDC_BUTTON_CAL9500_UPDATE, &CDialogCAL9500::OnUpdate)
+ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogCAL9500::OnUpdate)
 ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CDialogCAL9500::OnValuesUpdated)
 END_MESSAGE_MAP()
 
@@ -24,12 +25,6 @@ constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int INTEGER_DIGITS = 4;
 constexpr int DECIMALS = 1;
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 } // namespace
 
 CDialogCAL9500::CDialogCAL9500()
@@ -47,7 +42,7 @@ CDialogCAL9500::~CDialogCAL9500()
 
 BOOL CDialogCAL9500::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 50);
+    const CRect extent = DialogUnitRect(0, 0, 156, 50);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     struct Label_t
     {
@@ -59,24 +54,24 @@ BOOL CDialogCAL9500::OnInitDialog()
                                  Label_t{IDC_STATIC_SETPOINT_TEMP, "Set Point (*C):", 22}})
     {
         auto pLabel = std::make_unique<CStatic>();
-        if (!pLabel->Create(label.pszText, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, label.y + 2, 64, 10),
-                            this, label.nID))
+        if (!pLabel->Create(label.pszText, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            DialogUnitRect(4, label.y + 2, 64, 10), this, label.nID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
     }
     constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
-    if (!m_pMeasuredTemperature->Create(EDIT_STYLE | ES_READONLY, UnitRect(70, 6, 50, 12), this,
+    if (!m_pMeasuredTemperature->Create(EDIT_STYLE | ES_READONLY, DialogUnitRect(70, 6, 50, 12), this,
                                         IDC_EDIT_MEASURED_TEMP) ||
-        !m_pSetPoint->Create(EDIT_STYLE, UnitRect(70, 22, 50, 12), this, IDC_EDIT_SETPOINT_TEMP))
+        !m_pSetPoint->Create(EDIT_STYLE, DialogUnitRect(70, 22, 50, 12), this, IDC_EDIT_SETPOINT_TEMP))
         return FALSE;
     auto pScroll = std::make_unique<CScrollBar>();
-    if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(122, 22, 16, 12), this,
+    if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(122, 22, 16, 12), this,
                          IDC_SCROLLBAR_SETPOINT_TEMP))
         return FALSE;
     m_arrControls.push_back(std::move(pScroll));
     auto pButton = std::make_unique<CButton>();
     if (!pButton->Create("Update", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                         UnitRect(70, 36, 50, 12), this, IDC_BUTTON_CAL9500_UPDATE))
+                         DialogUnitRect(70, 36, 50, 12), this, IDC_BUTTON_UPDATE))
         return FALSE;
     m_arrControls.push_back(std::move(pButton));
     return TRUE;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/DialogLayout.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialogBar.h"
@@ -15,7 +16,6 @@ inline constexpr UINT IDC_STATIC_MEASURED_TEMP = 4880;
 inline constexpr UINT IDC_STATIC_SETPOINT_TEMP = 4881;
 inline constexpr UINT IDC_EDIT_SETPOINT_TEMP = 4882;
 inline constexpr UINT IDC_SCROLLBAR_SETPOINT_TEMP = 4883;
-inline constexpr UINT IDC_BUTTON_CAL9500_UPDATE = 2764;
 
 // The acquisition frame's bar of the CAL 9500 temperature controller: the measured temperature,
 // refreshed whenever the controller's polling thread says it read one, and a set point that

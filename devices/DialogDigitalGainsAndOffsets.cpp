@@ -4,6 +4,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -28,13 +29,6 @@ constexpr COLORREF MODIFIED_COLOUR = 0x00FFFF;
 constexpr COLORREF MODIFIED_READ_ONLY_COLOUR = 0xC8FFFF;
 constexpr int ROW_HEIGHT = 14;
 constexpr int FIRST_ROW_Y = 4;
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 CString RowName(const char* pszWord, int iRow)
 {
@@ -75,7 +69,7 @@ DigitalGainsAndOffsetsData_t* CDialogDigitalGainsAndOffsets::GetData()
 BOOL CDialogDigitalGainsAndOffsets::OnInitDialog()
 {
     const int iButtonsY = FIRST_ROW_Y + DIGITAL_CORRECTION_CHANNELS * ROW_HEIGHT + 4;
-    const CRect extent = UnitRect(0, 0, 200, iButtonsY + 20);
+    const CRect extent = DialogUnitRect(0, 0, 200, iButtonsY + 20);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     const struct
     {
@@ -93,7 +87,7 @@ BOOL CDialogDigitalGainsAndOffsets::OnInitDialog()
                 strText.Format("Ch%i", i + 1);
             auto pLabel = std::make_unique<CStatic>();
             if (!pLabel->Create(strText, WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                UnitRect(label.x, y + 2, label.cx, 10), this, IDC_STATIC))
+                                DialogUnitRect(label.x, y + 2, label.cx, 10), this, IDC_STATIC))
                 return FALSE;
             m_arrControls.push_back(std::move(pLabel));
         }
@@ -109,9 +103,9 @@ BOOL CDialogDigitalGainsAndOffsets::OnInitDialog()
         {
             auto pScroll = std::make_unique<CScrollBar>();
             if (!edit.pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                                    UnitRect(edit.x, y, 36, 12), this, RowID(edit.nEditID, i)) ||
-                !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(edit.x + 37, y, 14, 12), this,
-                                 RowID(edit.nScrollID, i)))
+                                    DialogUnitRect(edit.x, y, 36, 12), this, RowID(edit.nEditID, i)) ||
+                !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(edit.x + 37, y, 14, 12),
+                                 this, RowID(edit.nScrollID, i)))
                 return FALSE;
             m_arrControls.push_back(std::move(pScroll));
         }
@@ -127,7 +121,7 @@ BOOL CDialogDigitalGainsAndOffsets::OnInitDialog()
     {
         auto pButton = std::make_unique<CButton>();
         if (!pButton->Create(button.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             UnitRect(button.x, iButtonsY, 64, 14), this, button.nID))
+                             DialogUnitRect(button.x, iButtonsY, 64, 14), this, button.nID))
             return FALSE;
         m_arrControls.push_back(std::move(pButton));
     }

@@ -7,6 +7,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -15,7 +16,7 @@
 #include "platform/win/Rect.h"
 
 BEGIN_MESSAGE_MAP(CDialogElectrochemistry, CZoltDialogBar)
-ON_COMMAND(CDialogElectrochemistry::IDC_BUTTON_UPDATE, &CDialogElectrochemistry::OnUpdate)
+ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogElectrochemistry::OnUpdate)
 ON_COMMAND_RANGE(IDC_RADIO_POTENTIOSTAT, IDC_RADIO_GALVANOSTAT, &CDialogElectrochemistry::OnWorkingMode)
 ON_COMMAND(IDC_CHECK_APPLY_VOLTAGE_TO_CELL, &CDialogElectrochemistry::OnApplyVoltageToCell)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogElectrochemistry::OnEditEnter)
@@ -48,30 +49,14 @@ constexpr VoltageRow_t VOLTAGE_ROWS[] = {
      "Sample Voltage", 22},
 };
 
-struct ButtonRow_t
-{
-    UINT nID;
-    const char* pszText;
-    DWORD dwStyle;
-    int x;
-    int y;
-    int cx;
-    int cy;
-};
-constexpr ButtonRow_t BUTTONS[] = {
+// The buttons and group boxes, in dialog units.
+constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_STATIC, "Working mode", BS_GROUPBOX, 4, 36, 148, 24},
     {IDC_RADIO_POTENTIOSTAT, "Potentiostat", BS_AUTORADIOBUTTON, 10, 46, 62, 10},
     {IDC_RADIO_GALVANOSTAT, "Galvanostast", BS_AUTORADIOBUTTON, 80, 46, 66, 10},
     {IDC_CHECK_APPLY_VOLTAGE_TO_CELL, "Apply voltage to cell", BS_AUTOCHECKBOX, 6, 62, 92, 10},
-    {CDialogElectrochemistry::IDC_BUTTON_UPDATE, "Update", BS_PUSHBUTTON, 100, 72, 48, 12},
+    {IDC_BUTTON_UPDATE, "Update", BS_PUSHBUTTON, 100, 72, 48, 12},
 };
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 // The digits before the point of the largest value a range holds; at least one.
 int IntegerDigits(double lfLargest)
@@ -103,7 +88,7 @@ CDialogElectrochemistry::~CDialogElectrochemistry()
 
 BOOL CDialogElectrochemistry::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 87);
+    const CRect extent = DialogUnitRect(0, 0, 156, 87);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     CNumericColorEdit* tpEdits[] = {m_pTipVoltage.get(), m_pSampleVoltage.get()};
     for (int i = 0; i < static_cast<int>(std::size(VOLTAGE_ROWS)); ++i)
@@ -111,24 +96,19 @@ BOOL CDialogElectrochemistry::OnInitDialog()
         const VoltageRow_t& row = VOLTAGE_ROWS[i];
         auto pLabel = std::make_unique<CStatic>();
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, row.y + 2, 72, 10),
-                            this, row.nLabelID) ||
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            DialogUnitRect(4, row.y + 2, 72, 10), this, row.nLabelID) ||
             !tpEdits[i]->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                                UnitRect(78, row.y, 52, 12), this, row.nEditID) ||
-            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(132, row.y, 16, 12), this,
+                                DialogUnitRect(78, row.y, 52, 12), this, row.nEditID) ||
+            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(132, row.y, 16, 12), this,
                              row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         m_arrControls.push_back(std::move(pScroll));
     }
-    for (const ButtonRow_t& button : BUTTONS)
-    {
-        auto pButton = std::make_unique<CButton>();
-        if (!pButton->Create(button.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | button.dwStyle,
-                             UnitRect(button.x, button.y, button.cx, button.cy), this, button.nID))
+    for (const DialogButtonRow_t& button : BUTTONS)
+        if (!CreateDialogButton(button, this, m_arrControls))
             return FALSE;
-        m_arrControls.push_back(std::move(pButton));
-    }
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/DialogLayout.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialogBar.h"
@@ -28,8 +29,6 @@ inline constexpr UINT IDC_SCROLLBAR_SAMPLE_VOLTAGE = 4582;
 class CDialogElectrochemistry : public CZoltDialogBar
 {
 public:
-    static constexpr UINT IDC_BUTTON_UPDATE = 2764;
-
     CDialogElectrochemistry();
     ~CDialogElectrochemistry() override;
 

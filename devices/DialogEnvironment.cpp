@@ -2,6 +2,7 @@
 
 #include "acquisition/SavingOptions.h"
 #include "controls/ControlHelpers.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ButtonPreview.h"
 #include "data/Curve.h"
@@ -43,13 +44,6 @@ constexpr int SAVED_BOX_MS = 2000;
 constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
 constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
 constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 {
@@ -108,11 +102,11 @@ CDialogEnvironment::~CDialogEnvironment()
 
 BOOL CDialogEnvironment::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 193);
+    const CRect extent = DialogUnitRect(0, 0, 156, 193);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (const Control_t& control : CONTROLS)
     {
-        const CRect rect = UnitRect(control.x, control.y, control.cx, control.cy);
+        const CRect rect = DialogUnitRect(control.x, control.y, control.cx, control.cy);
         std::unique_ptr<CWnd> pControl;
         if (control.bButton)
         {
@@ -132,12 +126,13 @@ BOOL CDialogEnvironment::OnInitDialog()
         m_arrControls.push_back(std::move(pControl));
     }
     constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
-    return m_pMeasuredTemperature->Create(EDIT_STYLE | ES_READONLY, UnitRect(84, 6, 50, 12), this,
+    return m_pMeasuredTemperature->Create(EDIT_STYLE | ES_READONLY, DialogUnitRect(84, 6, 50, 12), this,
                                           IDC_EDIT_ENVIRONMENT_TEMPERATURE) &&
-           m_pHumidity->Create(EDIT_STYLE | ES_READONLY, UnitRect(84, 22, 50, 12), this,
+           m_pHumidity->Create(EDIT_STYLE | ES_READONLY, DialogUnitRect(84, 22, 50, 12), this,
                                IDC_EDIT_ENVIRONMENT_HUMIDITY) &&
-           m_pUpdatePeriod->Create(EDIT_STYLE, UnitRect(68, 38, 44, 12), this, IDC_EDIT_ENVIRONMENT_PERIOD) &&
-           m_pPreview->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, UnitRect(8, 80, 140, 72), this,
+           m_pUpdatePeriod->Create(EDIT_STYLE, DialogUnitRect(68, 38, 44, 12), this,
+                                   IDC_EDIT_ENVIRONMENT_PERIOD) &&
+           m_pPreview->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, DialogUnitRect(8, 80, 140, 72), this,
                               IDC_BUTTON_ENVIRONMENT_PREVIEW);
 }
 

@@ -3,6 +3,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
+#include "controls/DialogLayout.h"
 #include "devices/Arduino.h"
 #include "devices/Vaxi.h"
 #include "platform/ui/Button.h"
@@ -23,12 +24,6 @@ namespace
 {
 constexpr char TITLE[] = "Fan control";
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 } // namespace
 
 CDialogFanControl::CDialogFanControl()
@@ -53,13 +48,13 @@ int CDialogFanControl::GetFullScale()
 
 BOOL CDialogFanControl::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 54);
+    const CRect extent = DialogUnitRect(0, 0, 156, 54);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     return m_pFanButton->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                UnitRect(6, 6, 24, 20), this, IDC_BUTTON_FAN_ON) &&
-           m_pLabel->Create("Speed:", WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(36, 12, 26, 10), this,
+                                DialogUnitRect(6, 6, 24, 20), this, IDC_BUTTON_FAN_ON) &&
+           m_pLabel->Create("Speed:", WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(36, 12, 26, 10), this,
                             IDC_STATIC) &&
-           m_pSlider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, UnitRect(64, 8, 86, 18), this,
+           m_pSlider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(64, 8, 86, 18), this,
                              IDC_SLIDER_FAN_SPEED);
 }
 

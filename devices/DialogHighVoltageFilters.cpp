@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acquisition/GlobalAccessors.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/Electronics.h"
 #include "platform/ui/Dialog.h"
@@ -38,12 +39,6 @@ constexpr FilterRow_t ROWS[] = {
      [](CElectronics& unit, int iValue) { unit.SetZFilter(iValue, true); }},
 };
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 } // namespace
 
 CDialogHighVoltageFilters::CDialogHighVoltageFilters()
@@ -57,7 +52,7 @@ CDialogHighVoltageFilters::~CDialogHighVoltageFilters() = default;
 
 BOOL CDialogHighVoltageFilters::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 120, 40);
+    const CRect extent = DialogUnitRect(0, 0, 120, 40);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (std::size_t i = 0; i < std::size(ROWS); ++i)
     {
@@ -65,11 +60,12 @@ BOOL CDialogHighVoltageFilters::OnInitDialog()
         const int y = 6 + static_cast<int>(i) * 16;
         auto pLabel = std::make_unique<CStatic>();
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, y + 2, 40, 10), this,
-                            IDC_STATIC) ||
+        if (!pLabel->Create(row.pszLabel, WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(4, y + 2, 40, 10),
+                            this, IDC_STATIC) ||
             !m_tpEdits[i]->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                                  UnitRect(48, y, 40, 12), this, row.nEditID) ||
-            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(90, y, 16, 12), this, row.nScrollID))
+                                  DialogUnitRect(48, y, 40, 12), this, row.nEditID) ||
+            !pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(90, y, 16, 12), this,
+                             row.nScrollID))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         m_arrControls.push_back(std::move(pScroll));

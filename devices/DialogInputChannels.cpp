@@ -6,6 +6,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/Button.h"
@@ -20,13 +21,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr char TITLE[] = "Input channels";
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 CString InputName(int iPage)
 {
@@ -49,12 +43,13 @@ CDialogInputChannels::~CDialogInputChannels() = default;
 
 BOOL CDialogInputChannels::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 160, 96);
+    const CRect extent = DialogUnitRect(0, 0, 160, 96);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     auto pUpdate = std::make_unique<CButton>();
-    if (!m_pTabs->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, UnitRect(4, 4, 152, 68), this, IDC_TAB_INPUTS) ||
+    if (!m_pTabs->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(4, 4, 152, 68), this,
+                         IDC_TAB_INPUTS) ||
         !pUpdate->Create("Update", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                         UnitRect(54, 76, 52, 14), this, IDC_BUTTON_UPDATE_INPUT_PARAMETERS))
+                         DialogUnitRect(54, 76, 52, 14), this, IDC_BUTTON_UPDATE_INPUT_PARAMETERS))
         return FALSE;
     m_arrControls.push_back(std::move(pUpdate));
     return TRUE;

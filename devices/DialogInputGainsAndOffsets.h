@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/DialogLayout.h"
 #include "controls/DialogResizing.h"
 #include "devices/Tessarel.h"
 #include "platform/win/Types.h"
@@ -16,7 +17,6 @@ inline constexpr UINT IDC_EDIT_INPUT_GAIN1 = 3533;
 inline constexpr UINT INPUT_CONTROLS_STRIDE = 4;
 inline constexpr UINT IDC_BUTTON_CALCULATE_OFFSETS = 2753;
 inline constexpr UINT IDC_BUTTON_DEFAULT = 2826;
-inline constexpr UINT IDC_BUTTON_CLOSE = 3565;
 
 // "Input gains and offsets": the text-command unit's eight input gains and offsets at once, with
 // an automatic tune of the offsets. Everything is sent by "Update" (or Enter in an edit); the
@@ -25,9 +25,6 @@ inline constexpr UINT IDC_BUTTON_CLOSE = 3565;
 class CDialogInputGainsAndOffsets : public CDialogResizing
 {
 public:
-    // Its own: the scan gains bar has a button of that name too.
-    static constexpr UINT IDC_BUTTON_UPDATE = 2764;
-
     explicit CDialogInputGainsAndOffsets(CWnd* pParent = nullptr);
     ~CDialogInputGainsAndOffsets() override;
     const char* GetRuntimeClassName() const override { return "CDialogInputGainsAndOffsets"; }

@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "controls/ControlHelpers.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ZoltComboBox.h"
 #include "devices/Minichiller.h"
@@ -18,7 +19,7 @@
 BEGIN_MESSAGE_MAP(CDialogMinichiller, CDialogBarResizing)
 ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CDialogMinichiller::OnValuesUpdated)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogMinichiller::OnEditEnter)
-ON_COMMAND(IDC_BUTTON_MINICHILLER_UPDATE, &CDialogMinichiller::OnUpdate)
+ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogMinichiller::OnUpdate)
 ON_COMMAND(IDC_BUTTON_MINICHILLER_FEEDBACK, &CDialogMinichiller::OnFeedback)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_MINICHILLER_SOURCE, &CDialogMinichiller::OnSourceChanged)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_MINICHILLER_SET_POINT, &CDialogMinichiller::OnUpdateSetPoint)
@@ -35,13 +36,6 @@ constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
 constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int INTEGER_DIGITS = 4;
 constexpr int NO_SCROLL_BAR = -1;
-
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 {
@@ -70,7 +64,7 @@ constexpr Control_t CONTROLS[] = {
     {IDC_STATIC, false, SS_LEFT, "P :", 56, 112, 14, 10},
     {IDC_STATIC, false, SS_LEFT, "I :", 56, 130, 14, 10},
     {IDC_STATIC, false, SS_LEFT, "D :", 56, 148, 14, 10},
-    {IDC_BUTTON_MINICHILLER_UPDATE, true, BS_PUSHBUTTON, "Update", 54, 182, 48, 14},
+    {IDC_BUTTON_UPDATE, true, BS_PUSHBUTTON, "Update", 54, 182, 48, 14},
 };
 } // namespace
 
@@ -126,11 +120,11 @@ CDialogMinichiller::~CDialogMinichiller()
 
 BOOL CDialogMinichiller::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 156, 200);
+    const CRect extent = DialogUnitRect(0, 0, 156, 200);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (const Control_t& control : CONTROLS)
     {
-        const CRect rect = UnitRect(control.x, control.y, control.cx, control.cy);
+        const CRect rect = DialogUnitRect(control.x, control.y, control.cx, control.cy);
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | control.dwStyle;
         if (control.nID == IDC_BUTTON_MINICHILLER_FEEDBACK)
         {
@@ -156,21 +150,21 @@ BOOL CDialogMinichiller::OnInitDialog()
         m_arrControls.push_back(std::move(pControl));
     }
     if (!m_comboSource->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
-                               UnitRect(72, 26, 78, 60), this, IDC_COMBO_MINICHILLER_SOURCE))
+                               DialogUnitRect(72, 26, 78, 60), this, IDC_COMBO_MINICHILLER_SOURCE))
         return FALSE;
     constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
     for (const EditRow_t& row : EDIT_ROWS)
     {
         const bool bReadOnly = row.nScrollBarID == NO_SCROLL_BAR;
         if (!(this->*row.pEdit)
-                 ->Create(EDIT_STYLE | (bReadOnly ? ES_READONLY : 0), UnitRect(row.x, row.y, 44, 12), this,
-                          row.nID))
+                 ->Create(EDIT_STYLE | (bReadOnly ? ES_READONLY : 0), DialogUnitRect(row.x, row.y, 44, 12),
+                          this, row.nID))
             return FALSE;
         if (bReadOnly)
             continue;
         auto pScroll = std::make_unique<CScrollBar>();
-        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, UnitRect(row.x + 46, row.y, 12, 12), this,
-                             static_cast<UINT>(row.nScrollBarID)))
+        if (!pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(row.x + 46, row.y, 12, 12),
+                             this, static_cast<UINT>(row.nScrollBarID)))
             return FALSE;
         m_arrControls.push_back(std::move(pScroll));
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/DialogBarResizing.h"
+#include "controls/DialogLayout.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
@@ -29,7 +30,6 @@ inline constexpr UINT IDC_EDIT_MINICHILLER_D = 1644;
 inline constexpr UINT IDC_SCROLLBAR_MINICHILLER_D = 1622;
 inline constexpr UINT IDC_GROUP_MINICHILLER_FEEDBACK = 5490;
 inline constexpr UINT IDC_BUTTON_MINICHILLER_FEEDBACK = 1903;
-inline constexpr UINT IDC_BUTTON_MINICHILLER_UPDATE = 2764;
 // The lamps of the "Feedback" button, on and off.
 inline constexpr int IDI_ICON_MINICHILLER_FEEDBACK_ON = 398;
 inline constexpr int IDI_ICON_MINICHILLER_FEEDBACK_OFF = 401;

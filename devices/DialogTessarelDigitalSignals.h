@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/DialogLayout.h"
 #include "controls/DialogResizing.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ZoltComboBox.h"
@@ -17,8 +18,6 @@ inline constexpr UINT IDC_SCROLL_TESSAREL_DIGITAL_OUTPUT_MEASURE_0 = 4789;
 inline constexpr UINT IDC_BUTTON_DIGITAL_SIGNALS_ON0 = 5967;
 inline constexpr UINT IDC_BUTTON_DIGITAL_SIGNALS_OFF0 = 5975;
 inline constexpr UINT IDC_BUTTON_CONFIGURE_INIT = 3243;
-inline constexpr UINT IDC_BUTTON_UPDATE = 2764;
-inline constexpr UINT IDC_BUTTON_CLOSE = 3565;
 
 // "User digital signals": which signal each of the control unit's eight digital outputs carries
 // in the configuration of the acquisition document's digital signals, with each signal's

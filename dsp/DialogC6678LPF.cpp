@@ -51,15 +51,14 @@ std::vector<CDialog::UnitItem_t> MakeTemplate()
         }
     }
     const int yButtons = FIRST_ROW + C6678_LPF_CHANNELS * ROW_HEIGHT + 12;
-    arrItems.push_back(
-        {"Button", "Update", WS_TABSTOP, 5, yButtons, 50, 14, CDialogC6678LPF::IDC_BUTTON_UPDATE});
+    arrItems.push_back({"Button", "Update", WS_TABSTOP, 5, yButtons, 50, 14, IDC_BUTTON_UPDATE});
     arrItems.push_back({"Button", "Close", WS_TABSTOP, 2 * GROUP_WIDTH - 45, yButtons, 50, 14, IDCANCEL});
     return arrItems;
 }
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogC6678LPF, CDialogResizing)
-ON_COMMAND(CDialogC6678LPF::IDC_BUTTON_UPDATE, &CDialogC6678LPF::OnUpdate)
+ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogC6678LPF::OnUpdate)
 ON_COMMAND_RANGE(CDialogC6678LPF::IDC_CHECK_ENABLE_IN_1,
                  CDialogC6678LPF::IDC_CHECK_ENABLE_OUT_1 + C6678_LPF_CHANNELS - 1,
                  &CDialogC6678LPF::OnEnableCheck)

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/DialogLayout.h"
 #include "controls/DialogResizing.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/C6678.h"
@@ -14,7 +15,6 @@ class CDialogC6678LPF : public CDialogResizing
 {
 public:
     static constexpr UINT IDD = 2847;
-    static constexpr UINT IDC_BUTTON_UPDATE = 2764;
     static constexpr UINT IDC_CHECK_ENABLE_IN_1 = 5748;
     static constexpr UINT IDC_CHECK_ENABLE_OUT_1 = 5764;
 

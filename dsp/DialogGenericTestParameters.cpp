@@ -4,6 +4,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -21,12 +22,6 @@ constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 0);
 constexpr COLORREF MODIFIED_READ_ONLY_COLOUR = RGB(255, 255, 160);
 constexpr int POLLING_MS = 5;
 
-CRect UnitRect(int x, int y, int cx, int cy)
-{
-    CRect rect(x, y, x + cx, y + cy);
-    CDialog::MapDialogRect(&rect);
-    return rect;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogGenericTestParameters, CZoltDialogBar)
@@ -48,25 +43,25 @@ CDialogGenericTestParameters::~CDialogGenericTestParameters() = default;
 
 BOOL CDialogGenericTestParameters::OnInitDialog()
 {
-    const CRect extent = UnitRect(0, 0, 120, 4 + PARAMETERS * 16 + 18);
+    const CRect extent = DialogUnitRect(0, 0, 120, 4 + PARAMETERS * 16 + 18);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < PARAMETERS; ++i)
     {
         const int y = 4 + i * 16;
         CString label = m_astrParameterNames[static_cast<std::size_t>(i)] + ":";
         auto pLabel = std::make_unique<CStatic>();
-        if (!pLabel->Create(label, WS_CHILD | WS_VISIBLE | SS_LEFT, UnitRect(4, y + 2, 50, 10), this,
+        if (!pLabel->Create(label, WS_CHILD | WS_VISIBLE | SS_LEFT, DialogUnitRect(4, y + 2, 50, 10), this,
                             static_cast<UINT>(m_aiLabelIds[static_cast<std::size_t>(i)])))
             return FALSE;
         m_arrControls.push_back(std::move(pLabel));
         if (!GetEdit(i)->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT,
-                                UnitRect(58, y, 58, 12), this,
+                                DialogUnitRect(58, y, 58, 12), this,
                                 static_cast<UINT>(m_aiEditIds[static_cast<std::size_t>(i)])))
             return FALSE;
     }
     auto pButton = std::make_unique<CButton>();
     if (!pButton->Create("Action", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                         UnitRect(4, 4 + PARAMETERS * 16, 50, 14), this, IDC_BUTTON_GENERIC_ACTION))
+                         DialogUnitRect(4, 4 + PARAMETERS * 16, 50, 14), this, IDC_BUTTON_GENERIC_ACTION))
         return FALSE;
     m_arrControls.push_back(std::move(pButton));
     return TRUE;

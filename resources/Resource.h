@@ -641,6 +641,11 @@
 #define ID_ADVANCED_TEST_DIGITAL_SIGNALS 40432
 #define ID_DIALOG_INPUT_CHANNELS        40433
 #define ID_DIALOG_INPUT_GAINS_AND_OFFSETS 40434
+// The View commands of the accessories' bars.
+#define ID_VIEW_ELECTROCHEMISTRY        644
+#define ID_MINICHILLER                  40150
+#define ID_CAL9500                      40159
+#define ID_ENVIRONMENT                  40410
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

@@ -4,6 +4,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "acquisition/DialogRetrace.h"
+#include "acquisition/DialogScanOptions.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/PiezoSettings.h"
@@ -195,4 +197,55 @@ TEST_F(MainDAFrameTestToolsTest, TheGenericTestBarIsMadeDockedAndHiddenWithTheAc
     EXPECT_EQ(pFrame->m_pDialogGenericTestParameters, nullptr);
     ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
     EXPECT_NE(pFrame->m_pDialogGenericTestParameters, nullptr) << "made again with the next start's bars";
+}
+
+// The View and Scanning commands of the acquisition's bars, on the same simulated hardware.
+using MainDAFrameViewBarsTest = MainDAFrameTestToolsTest;
+
+TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithoutIt)
+{
+    CMainDAFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    pFrame->ShowWindow(SW_SHOW);
+    // The accessories' bars exist only with their devices, which the simulation has not.
+    const struct
+    {
+        UINT nID;
+        bool bBar;
+    } ROWS[] = {
+        {ID_SCANNING_RETRACE, true},
+        {ID_SCANNING_GENERAL_SETTINGS, true},
+        {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, true},
+        {ID_DIALOG_INPUT_CHANNELS, true},
+        {ID_VIEW_ELECTROCHEMISTRY, true},
+        {ID_CAL9500, false},
+        {ID_MINICHILLER, false},
+        {ID_ENVIRONMENT, false},
+    };
+    for (const auto& row : ROWS)
+    {
+        CZoltDialogBar* pBar = pFrame->GetViewBar(row.nID);
+        EXPECT_EQ(pBar != nullptr, row.bBar) << row.nID;
+        EXPECT_EQ(Enabled(row.nID), row.bBar ? 1 : 0) << row.nID;
+        if (!pBar)
+        {
+            Command(row.nID);
+            continue;
+        }
+        const bool bShown = pBar->IsWindowVisible() != FALSE;
+        for (const bool bExpected : {!bShown, bShown})
+        {
+            Command(row.nID);
+            EXPECT_EQ(pBar->IsWindowVisible() != FALSE, bExpected) << row.nID;
+            CRecordingCmdUI state;
+            state.m_nID = row.nID;
+            pFrame->OnCmdMsg(row.nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+            EXPECT_EQ(state.m_iChecked, bExpected ? 1 : 0) << row.nID;
+        }
+    }
+
+    // With the acquisition's bars gone every command is greyed.
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    for (const auto& row : ROWS)
+        EXPECT_EQ(Enabled(row.nID), 0) << row.nID;
 }

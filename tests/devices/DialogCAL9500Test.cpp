@@ -108,7 +108,7 @@ TEST_F(DialogCAL9500Test, TheBarShowsThePolledTemperatureAndSendsTheSetPoint)
     m_bar.GetSetPointEdit()->SetValue(18.5);
     EXPECT_TRUE(m_bar.GetSetPointEdit()->IsModified());
     m_controller.ClearRequests();
-    Command(IDC_BUTTON_CAL9500_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_controller.GetRegister(127), 185);
     EXPECT_EQ(m_controller.GetRequests().size(), 5u);
     EXPECT_FALSE(m_bar.GetSetPointEdit()->IsModified());
@@ -130,7 +130,7 @@ TEST_F(DialogCAL9500Test, WithoutAControllerTheBarStaysEmptyAndUpdateDoesNothing
     m_bar.GetWindowText(strTitle);
     EXPECT_NE(strTitle, "CAL9500 Temperature Controller");
     m_controller.ClearRequests();
-    Command(IDC_BUTTON_CAL9500_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
     EXPECT_TRUE(m_controller.GetRequests().empty());
 }

@@ -158,7 +158,7 @@ TEST_F(DialogInputGainsAndOffsetsTest, AutotuneProposesOffsetsThatCancelTheReadi
     EXPECT_TRUE(m_pDialog->GetOffsetEdit(1)->IsModified());
     // Proposed only: the unit keeps its offsets until Update.
     EXPECT_EQ(m_pUnit->GetInputOffsetCode(1), 2048);
-    Command(CDialogInputGainsAndOffsets::IDC_BUTTON_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_pUnit->GetInputOffsetCode(1), 1987);
     EXPECT_EQ(m_pUnit->GetInputOffsetCode(2), 39);
 
@@ -196,21 +196,20 @@ TEST_F(DialogInputGainsAndOffsetsTest, DefaultResetsTheUnitAndThePhotodiodeTuneH
     EXPECT_EQ(m_pDialog->GetGainEdit(5)->GetValue(), 4.0);
 
     m_pDialog->SendMessage(WM_PHOTODIODE_TUNE, 1, 0);
-    for (UINT nID : {3533u, 3534u, 3535u, 3536u, IDC_BUTTON_CALCULATE_OFFSETS,
-                     CDialogInputGainsAndOffsets::IDC_BUTTON_UPDATE})
+    for (UINT nID : {3533u, 3534u, 3535u, 3536u, IDC_BUTTON_CALCULATE_OFFSETS, IDC_BUTTON_UPDATE})
         EXPECT_FALSE(IsEnabled(nID)) << nID;
     EXPECT_TRUE(IsEnabled(3537));
     EXPECT_TRUE(IsEnabled(IDC_BUTTON_DEFAULT));
     m_pDialog->SendMessage(WM_PHOTODIODE_TUNE, 2, 0);
     EXPECT_TRUE(IsEnabled(3533));
-    EXPECT_TRUE(IsEnabled(CDialogInputGainsAndOffsets::IDC_BUTTON_UPDATE));
+    EXPECT_TRUE(IsEnabled(IDC_BUTTON_UPDATE));
 }
 
 TEST_F(DialogInputGainsAndOffsetsTest, WithoutTheUnitNothingMoves)
 {
     SetElectronics(nullptr);
     Open();
-    Command(CDialogInputGainsAndOffsets::IDC_BUTTON_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     Command(IDC_BUTTON_DEFAULT);
     EXPECT_TRUE(BroadcastsOf(WM_INPUT_GAIN_CHANGED).empty());
     EXPECT_EQ(m_pUnit->GetInputGainCode(0), 26);
@@ -275,7 +274,7 @@ TEST_F(InputPanelsTest, TheBarsPagesWriteTheirInputsAndEveryPanelFollows)
 
     // Its Update reaches the bar's pages the same way.
     pDialog->GetOffsetEdit(4)->SetValue(-2.5);
-    Command(pDialog, CDialogInputGainsAndOffsets::IDC_BUTTON_UPDATE);
+    Command(pDialog, IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_pBar->GetPage(4)->GetOffsetEdit()->GetValue(), -2.5);
 
     // Close has the frame take it down.

@@ -109,7 +109,7 @@ TEST_F(DialogMinichillerTest, WithoutAChillerTheBarStaysEmptyAndEveryHandlerDoes
     EXPECT_NE(strTitle, "Minichiller");
     EXPECT_EQ(m_bar.GetSourceList()->GetCount(), 0);
     EXPECT_EQ(m_bar.GetFeedbackIcon(), 0);
-    Command(IDC_BUTTON_MINICHILLER_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     Command(IDC_BUTTON_MINICHILLER_FEEDBACK);
     m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_MINICHILLER_SOURCE, CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(m_bar.GetSourceList()->GetSafeHwnd()));
@@ -179,7 +179,7 @@ TEST_F(DialogMinichillerTest, WhileTheLoopRunsTheSetPointFollowsTheChillerAndUpd
     m_bar.GetDesiredTemperatureEdit()->SetValue(23.0);
     m_bar.GetFeedbackDEdit()->SetValue(0.5);
     m_chiller.ClearFrames();
-    Command(IDC_BUTTON_MINICHILLER_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_TRUE(m_chiller.GetFrames().empty());
     EXPECT_DOUBLE_EQ(pChiller->GetRegulator()->GetDesiredTemperature(), 23.0);
     EXPECT_DOUBLE_EQ(pChiller->GetRegulator()->GetD(), 0.5);
@@ -195,7 +195,7 @@ TEST_F(DialogMinichillerTest, WhileTheLoopRunsTheSetPointFollowsTheChillerAndUpd
     m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
     EXPECT_NEAR(pChiller->GetStoredSetPoint(), 25.2, 1e-9);
     m_bar.GetChillerSetPointEdit()->SetValue(18.0);
-    Command(IDC_BUTTON_MINICHILLER_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_chiller.GetSetPoint(), 1800);
     EXPECT_FALSE(m_bar.GetChillerSetPointEdit()->IsModified());
     Command(IDC_BUTTON_MINICHILLER_FEEDBACK);

@@ -293,8 +293,8 @@ TEST_F(DialogElectrochemistryTest, TheBarStartsFromTheSettingsAndTakesTheTipOutp
     EXPECT_TRUE(m_pScriptedBoard->GetTransfers().empty());
     // The frame's idle update leaves the bar's controls to the bar, which keeps them enabled.
     m_pBar->OnUpdateCmdUI(m_pWindow, TRUE);
-    for (const UINT nID : {CDialogElectrochemistry::IDC_BUTTON_UPDATE, IDC_RADIO_POTENTIOSTAT,
-                           IDC_CHECK_APPLY_VOLTAGE_TO_CELL, IDC_EDIT_TIP_VOLTAGE})
+    for (const UINT nID :
+         {IDC_BUTTON_UPDATE, IDC_RADIO_POTENTIOSTAT, IDC_CHECK_APPLY_VOLTAGE_TO_CELL, IDC_EDIT_TIP_VOLTAGE})
         EXPECT_TRUE(m_pBar->GetDlgItem(static_cast<int>(nID))->IsWindowEnabled()) << nID;
 
     m_pBar->DestroyWindow();
@@ -345,7 +345,7 @@ TEST_F(DialogElectrochemistryTest, UpdateAndEnterSendBothVoltagesAndShowThemAppl
     tip.SetValue(2.0);
     sample.SetValue(-1.0);
     EXPECT_TRUE(tip.IsModified());
-    Command(CDialogElectrochemistry::IDC_BUTTON_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_DOUBLE_EQ(m_pData->m_lfTipVoltage, 2.0);
     EXPECT_DOUBLE_EQ(m_pData->m_lfSampleVoltage, -1.0);
     EXPECT_EQ(DACValuesSent(), 2);
@@ -370,7 +370,7 @@ TEST_F(DialogElectrochemistryTest, WithoutTheSettingsTheBarDoesNothing)
     EXPECT_DOUBLE_EQ(m_pBar->GetTipVoltageEdit()->GetValue(), 0.0);
     Click(IDC_RADIO_GALVANOSTAT, true);
     Click(IDC_CHECK_APPLY_VOLTAGE_TO_CELL, true);
-    Command(CDialogElectrochemistry::IDC_BUTTON_UPDATE);
+    Command(IDC_BUTTON_UPDATE);
     EXPECT_TRUE(m_pScriptedBoard->GetTransfers().empty());
     EXPECT_EQ(m_pio.GetDigitalSignals(), 0);
 }

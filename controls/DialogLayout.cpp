@@ -1,0 +1,22 @@
+#include "controls/DialogLayout.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+
+CRect DialogUnitRect(int x, int y, int cx, int cy)
+{
+    CRect rect(x, y, x + cx, y + cy);
+    CDialog::MapDialogRect(&rect);
+    return rect;
+}
+
+BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
+                        std::vector<std::unique_ptr<CWnd>>& arrControls)
+{
+    auto pButton = std::make_unique<CButton>();
+    if (!pButton->Create(row.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | row.dwStyle,
+                         DialogUnitRect(row.x, row.y, row.cx, row.cy), pParent, row.nID))
+        return FALSE;
+    arrControls.push_back(std::move(pButton));
+    return TRUE;
+}
