@@ -22,8 +22,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int FEEDBACK_TIP_MS = 10000;
 constexpr int LITHOGRAPHY_TIP_MS = 12000;
 
@@ -161,8 +159,9 @@ END_MESSAGE_MAP()
 CDialogRetrace::CDialogRetrace()
 {
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
-        pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
-                                                    MODIFIED_COLOUR, RGB(0, 0, 0));
+        pEdit = std::make_unique<CNumericColorEdit>(
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR,
+            CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
 }
 
 CDialogRetrace::~CDialogRetrace()

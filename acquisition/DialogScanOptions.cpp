@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int LONG_TIP_MS = 10000;
 // Any number of integer digits, as far as the field shows.
 constexpr int ANY_DIGITS = 7;
@@ -195,7 +193,8 @@ CDialogScanOptions::CDialogScanOptions()
     const int iEdits = m_bNormalForceGroup ? EDITS : FIRST_NORMAL_FORCE_EDIT;
     for (int i = 0; i < iEdits; ++i)
         m_tpEdits[static_cast<std::size_t>(i)] = std::make_unique<CNumericColorEdit>(
-            this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR, MODIFIED_COLOUR, RGB(0, 0, 0));
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR,
+            CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
 }
 
 CDialogScanOptions::~CDialogScanOptions()

@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 
 // One gain row, in the order of the bar's edits: its label, edit and spin, the scan control bar's edit it
 // mirrors, the spin's tip.
@@ -67,8 +65,9 @@ END_MESSAGE_MAP()
 CDialogScanningGains::CDialogScanningGains()
 {
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
-        pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
-                                                    MODIFIED_COLOUR, RGB(0, 0, 0));
+        pEdit = std::make_unique<CNumericColorEdit>(
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR,
+            CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
 }
 
 CDialogScanningGains::~CDialogScanningGains()

@@ -38,8 +38,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr COLORREF HIGH_VOLTAGE_COLOUR = RGB(0, 255, 255);
 constexpr double ALLOWED_GAINS[] = {0.06, 0.29, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 constexpr double POINTS_VALUES[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
@@ -269,9 +267,11 @@ CTopoDlgBar::CTopoDlgBar()
     for (int i = 0; i < EDITS; ++i)
     {
         // The error scale never shows itself as changed.
-        const COLORREF crModified = i == EDIT_ERROR_PERCENTAGE ? EDIT_COLOUR : MODIFIED_COLOUR;
+        const COLORREF crModified =
+            i == EDIT_ERROR_PERCENTAGE ? CNumericColorEdit::BAR_COLOR : CNumericColorEdit::BAR_MODIFIED_COLOR;
         m_tpEdits[static_cast<std::size_t>(i)] = std::make_unique<CNumericColorEdit>(
-            this, EDIT_COLOUR, EDIT_COLOUR, crModified, crModified, RGB(0, 0, 0));
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR, crModified, crModified,
+            RGB(0, 0, 0));
     }
 }
 
@@ -541,8 +541,9 @@ void CTopoDlgBar::UpdateHighVoltageButton()
     const bool bHigh = pUnit && pUnit->IsHighVoltageBiasActive();
     SetButtonCheck(IDC_CHECK_HIGH_VOLTAGE_BIAS, bHigh);
     CNumericColorEdit* pBias = GetEdit(EDIT_BIAS);
-    const COLORREF crNormal = bHigh ? HIGH_VOLTAGE_COLOUR : EDIT_COLOUR;
-    pBias->SetColors(crNormal, crNormal, MODIFIED_COLOUR, MODIFIED_COLOUR, RGB(0, 0, 0));
+    const COLORREF crNormal = bHigh ? HIGH_VOLTAGE_COLOUR : CNumericColorEdit::BAR_COLOR;
+    pBias->SetColors(crNormal, crNormal, CNumericColorEdit::BAR_MODIFIED_COLOR,
+                     CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
     if (pBias->GetSafeHwnd())
         pBias->Invalidate();
 }

@@ -14,6 +14,10 @@ class CNumericColorEdit : public CNumericEdit, public CColorEditInterface
 {
 public:
     static constexpr COLORREF OUT_OF_RANGE_TEXT_COLOR = 0x2828FC;
+    // The acquisition bars' usual backgrounds: editable, read-only, and a value not yet applied.
+    static constexpr COLORREF BAR_COLOR = RGB(255, 255, 255);
+    static constexpr COLORREF BAR_READ_ONLY_COLOR = RGB(236, 233, 216);
+    static constexpr COLORREF BAR_MODIFIED_COLOR = RGB(255, 255, 160);
 
     CNumericColorEdit(CWnd* pParent, COLORREF crNormal, COLORREF crReadOnly, COLORREF crModified,
                       COLORREF crModifiedReadOnly, COLORREF crText);

@@ -19,9 +19,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr char TITLE[] = "CAL9500 Temperature Controller";
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int INTEGER_DIGITS = 4;
 constexpr int DECIMALS = 1;
 
@@ -29,9 +26,11 @@ constexpr int DECIMALS = 1;
 
 CDialogCAL9500::CDialogCAL9500()
     : m_pMeasuredTemperature(std::make_unique<CNumericColorEdit>(
-          this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR, READ_ONLY_COLOUR, RGB(0, 0, 0))),
-      m_pSetPoint(std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                                      READ_ONLY_COLOUR, RGB(0, 0, 0)))
+          this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+          CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0))),
+      m_pSetPoint(std::make_unique<CNumericColorEdit>(
+          this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+          CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0)))
 {
 }
 

@@ -25,9 +25,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr char TITLE[] = "Electrochemistry";
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 // The voltages' span before a channel gives its own: the converters' +-10 V.
 constexpr double DSP_VOLTS = 10.0;
 constexpr int DECIMALS = 3;
@@ -74,10 +71,12 @@ void ShowApplied(CNumericColorEdit& edit, double lfValue)
 } // namespace
 
 CDialogElectrochemistry::CDialogElectrochemistry()
-    : m_pTipVoltage(std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                                        READ_ONLY_COLOUR, RGB(0, 0, 0))),
-      m_pSampleVoltage(std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR,
-                                                           MODIFIED_COLOUR, READ_ONLY_COLOUR, RGB(0, 0, 0)))
+    : m_pTipVoltage(std::make_unique<CNumericColorEdit>(
+          this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+          CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0))),
+      m_pSampleVoltage(std::make_unique<CNumericColorEdit>(
+          this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+          CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0)))
 {
 }
 

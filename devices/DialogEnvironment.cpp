@@ -41,14 +41,12 @@ constexpr char HUMIDITY_ENDING[] = ".Humidity.curve";
 constexpr UINT IDI_ICON_SAVE = 188;
 constexpr double SAVE_ICON_FRACTION = 0.9;
 constexpr int SAVED_BOX_MS = 2000;
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 {
-    return std::make_unique<CNumericColorEdit>(pParent, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                               READ_ONLY_COLOUR, RGB(0, 0, 0));
+    return std::make_unique<CNumericColorEdit>(
+        pParent, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+        CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0));
 }
 
 std::unique_ptr<CCurve> MakeCurve(const char* pszYUnit, const char* pszYText)

@@ -31,16 +31,14 @@ namespace
 {
 constexpr char TITLE[] = "Minichiller";
 constexpr char MODEL_LABEL[] = "Minichiller model:";
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF READ_ONLY_COLOUR = RGB(236, 233, 216);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int INTEGER_DIGITS = 4;
 constexpr int NO_SCROLL_BAR = -1;
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 {
-    return std::make_unique<CNumericColorEdit>(pParent, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                               READ_ONLY_COLOUR, RGB(0, 0, 0));
+    return std::make_unique<CNumericColorEdit>(
+        pParent, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
+        CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0));
 }
 
 // The bar's labels, groups and buttons: id, window class, style, text, place in dialog units.

@@ -19,8 +19,6 @@ const char* const USER_CONFIGURATIONS[] = {
     "Spectroscopy",       "Lithography", DIGITAL_SIGNALS_CUSTOMIZE};
 // The user lines are bits 8 to 15 of the board's digital output word.
 constexpr int FIRST_USER_BIT = 8;
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr int CYCLES_DIGITS = 6;
 
 // The template, in dialog units: the configuration on top, a row per output, the buttons below.
@@ -89,8 +87,9 @@ CDialogTessarelDigitalSignals::CDialogTessarelDigitalSignals(CWnd* pParent) : CD
     for (std::unique_ptr<CZoltComboBox>& pList : m_apSignals)
         pList = std::make_unique<CZoltComboBox>();
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_apCycles)
-        pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
-                                                    MODIFIED_COLOUR, RGB(0, 0, 0));
+        pEdit = std::make_unique<CNumericColorEdit>(
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR,
+            CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
     SetPlacementKey(PLACEMENT_KEY);
     SetTemplateInDialogUnits(280, 181, MakeTemplate());
 }

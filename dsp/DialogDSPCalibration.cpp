@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
 constexpr COLORREF READ_ONLY_COLOUR = RGB(192, 192, 192);
 constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 0);
 constexpr COLORREF MODIFIED_READ_ONLY_COLOUR = RGB(255, 255, 160);
@@ -139,8 +138,9 @@ CDialogDSPCalibration::CDialogDSPCalibration(int iMode, CWnd* pParent)
             IDC_BUTTON_DSP_UPDATE);
     for (auto* pEdits : {&m_arrInputEdits, &m_arrOutputEdits})
         for (std::unique_ptr<CNumericColorEdit>& pEdit : *pEdits)
-            pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                                        MODIFIED_READ_ONLY_COLOUR, RGB(0, 0, 0));
+            pEdit =
+                std::make_unique<CNumericColorEdit>(this, CNumericColorEdit::BAR_COLOR, READ_ONLY_COLOUR,
+                                                    MODIFIED_COLOUR, MODIFIED_READ_ONLY_COLOUR, RGB(0, 0, 0));
     if (m_iMode == MODE_GAINS)
         SetPlacementKey("DSP Gains dialog");
     else

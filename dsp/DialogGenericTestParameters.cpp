@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
 constexpr COLORREF READ_ONLY_COLOUR = RGB(192, 192, 192);
 constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 0);
 constexpr COLORREF MODIFIED_READ_ONLY_COLOUR = RGB(255, 255, 160);
@@ -35,8 +34,8 @@ CDialogGenericTestParameters::CDialogGenericTestParameters()
       m_aiLabelIds{IDC_STATIC_GENERIC_PARAM_0, IDC_STATIC_GENERIC_PARAM_1, IDC_STATIC_GENERIC_PARAM_2}
 {
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_arrEdits)
-        pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, READ_ONLY_COLOUR, MODIFIED_COLOUR,
-                                                    MODIFIED_READ_ONLY_COLOUR, RGB(0, 0, 0));
+        pEdit = std::make_unique<CNumericColorEdit>(this, CNumericColorEdit::BAR_COLOR, READ_ONLY_COLOUR,
+                                                    MODIFIED_COLOUR, MODIFIED_READ_ONLY_COLOUR, RGB(0, 0, 0));
 }
 
 CDialogGenericTestParameters::~CDialogGenericTestParameters() = default;

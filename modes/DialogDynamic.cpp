@@ -47,8 +47,6 @@
 
 namespace
 {
-constexpr COLORREF EDIT_COLOUR = RGB(255, 255, 255);
-constexpr COLORREF MODIFIED_COLOUR = RGB(255, 255, 160);
 constexpr double OUTPUT_GAINS[] = {1, 2, 5, 10};
 constexpr double BOARD_OUTPUT_FILTERS[] = {10,   19,   34,   59,    227,   395,  688,
                                            2660, 4641, 8079, 30824, 53778, 93613};
@@ -348,8 +346,9 @@ CDialogDynamic::CDialogDynamic(CCommonLockIn* pLockIn, CWnd* pParent)
     }
     SetTemplateInDialogUnits(536, 417, arrItems);
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
-        pEdit = std::make_unique<CNumericColorEdit>(this, EDIT_COLOUR, EDIT_COLOUR, MODIFIED_COLOUR,
-                                                    MODIFIED_COLOUR, RGB(0, 0, 0));
+        pEdit = std::make_unique<CNumericColorEdit>(
+            this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_COLOR,
+            CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
     if (!m_pCommonLockIn)
         return;
     CCommonLockIn& lockIn = *m_pCommonLockIn;
