@@ -10,6 +10,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "foundation/IniFile.h"
@@ -97,7 +98,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsValid());
-        std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+        std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Ini" / "DefaultIni.ini",
                                    m_folder.Path() / "DefaultIni.ini");
         UseHead(HEAD_TYPE_AFM);
     }

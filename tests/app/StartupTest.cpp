@@ -22,6 +22,7 @@
 #include "common/ChildProcess.h"
 #include "common/GuiTest.h"
 #include "common/OtherThread.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
@@ -266,7 +267,7 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     EXPECT_NE(atEnd.find("    Initial IsoValue for IsoSurfaces: 0.5"), std::string::npos);
     // The shipped defaults are never written.
     EXPECT_EQ(ReadWholeFile(m_program.Ini() / "DefaultIni.ini"),
-              ReadWholeFile(fs::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini"));
+              ReadWholeFile(fs::path(ResourcesDir()) / "Ini" / "DefaultIni.ini"));
     SetCurvePreviewMode(CURVE_PREVIEW_DEFAULT);
 }
 

@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 // The end of a child process: its exit code, or the signal that ended it.
 struct ChildEnd_t
@@ -63,4 +67,21 @@ inline ChildEnd_t RunInChildProcess(const std::function<int()>& work, int boundM
     if (pid < 0)
         return ChildEnd_t{};
     return WaitForChild(pid, boundMs);
+}
+
+// The environment of this test program started again to run one of its own cases: this one's, but
+// for the variable set to the value and without GoogleTest's sharding, which would otherwise leave
+// the one case asked for out of the child's shard.
+inline std::vector<std::string> ChildTestEnvironment(const std::string& variable, const std::string& value)
+{
+    std::vector<std::string> environment;
+    for (char** ppEntry = environ; *ppEntry; ++ppEntry)
+    {
+        const std::string entry(*ppEntry);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != variable && name != "GTEST_TOTAL_SHARDS" && name != "GTEST_SHARD_INDEX")
+            environment.push_back(entry);
+    }
+    environment.push_back(variable + "=" + value);
+    return environment;
 }

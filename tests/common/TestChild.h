@@ -12,8 +12,6 @@
 
 #include "common/ChildProcess.h"
 
-extern char** environ;
-
 // Descriptors of a test child's pipes: it writes to the first, reads from the second.
 inline constexpr int CHILD_WRITE_FD = 3;
 inline constexpr int CHILD_READ_FD = 4;
@@ -38,12 +36,7 @@ public:
         if (length <= 0)
             return;
         const std::string filter = std::string("--gtest_filter=") + pszTest;
-        const std::string prefix = std::string(pszVariable) + "=";
-        std::vector<std::string> environment;
-        for (char** pEntry = environ; *pEntry; ++pEntry)
-            if (std::string(*pEntry).rfind(prefix, 0) != 0)
-                environment.emplace_back(*pEntry);
-        environment.push_back(prefix + value);
+        std::vector<std::string> environment = ChildTestEnvironment(pszVariable, value);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/IniFile.h"
 
@@ -16,7 +17,7 @@ public:
     CUserSettingsFile()
     {
         if (m_folder.IsValid())
-            std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+            std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Ini" / "DefaultIni.ini",
                                        m_folder.Path() / "DefaultIni.ini");
     }
     ~CUserSettingsFile()

@@ -7,6 +7,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "common/SourceFolders.h"
 #include "common/UniqueName.h"
 #include "foundation/Logger.h"
 #include "platform/win/Array.h"
@@ -33,7 +34,7 @@ inline void CopyShippedIni(const std::filesystem::path& programFolder)
     const std::filesystem::path ini = programFolder / "Ini";
     std::filesystem::create_directories(ini);
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini"))
+         std::filesystem::directory_iterator(std::filesystem::path(ResourcesDir()) / "Ini"))
         std::filesystem::copy_file(entry.path(), ini / entry.path().filename());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "controls/HyperLink.h"
 #include "controls/ProgramReferences.h"
@@ -112,7 +113,7 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         const std::string userPath = m_folder.WriteFile("Zolt.ini", "");
         m_pIni = std::make_unique<CIniFile>(userPath.c_str(), "DefaultIni.ini", true, "", true,
-                                            ZOLT_RESOURCES_DIR "/Ini", false);
+                                            (ResourcesDir() + "/Ini").c_str(), false);
         m_pIni->m_bSaveOnDestroy = false;
         SetIniFile(m_pIni.get());
     }

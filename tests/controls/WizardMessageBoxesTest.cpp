@@ -6,6 +6,7 @@
 
 #include "common/LogLines.h"
 #include "common/ProcessLogTest.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "controls/WizardMessageBoxes.h"
 #include "foundation/IniFile.h"
@@ -26,7 +27,7 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         const std::string userPath = m_folder.WriteFile("Zolt.ini", "");
         m_pIni = std::make_unique<CIniFile>(userPath.c_str(), "DefaultIni.ini", true, "", true,
-                                            ZOLT_RESOURCES_DIR "/Ini", false);
+                                            (ResourcesDir() + "/Ini").c_str(), false);
         m_pIni->m_bSaveOnDestroy = false;
         SetIniFile(m_pIni.get());
         SetMessageBoxTestHook(

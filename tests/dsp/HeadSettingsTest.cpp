@@ -10,6 +10,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "common/ProcessLogTest.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
@@ -401,7 +402,7 @@ TEST_F(HeadSettingsTest, CopyRefreshesTheActiveHead)
 
 TEST_F(HeadSettingsTest, ShippedDefaultsHoldFiveHeads)
 {
-    std::ifstream shipped(ZOLT_RESOURCES_DIR "/Ini/DefaultIni.ini", std::ios::binary);
+    std::ifstream shipped(ResourcesDir() + "/Ini/DefaultIni.ini", std::ios::binary);
     ASSERT_TRUE(shipped.good());
     UseSettings(std::string(std::istreambuf_iterator<char>(shipped), {}));
     CHeadSettings heads[HEAD_COUNT];

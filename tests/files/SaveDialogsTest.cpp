@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/GuiTest.h"
+#include "common/SourceFolders.h"
 #include "controls/NumericEdit.h"
 #include "files/DialogSaveCurve.h"
 #include "files/DialogSaveImage.h"
@@ -233,10 +234,10 @@ TEST_F(SaveDialogsTest, TheSaveAsFolderStartsTheDialogAndNeverTheCurrentDirector
     ASSERT_NE(pApp, nullptr);
     char before[PATH_MAX] = {};
     ASSERT_NE(getcwd(before, sizeof(before)), nullptr);
-    pApp->SetSaveAsPath(ZOLT_TEST_DATA_DIR);
+    pApp->SetSaveAsPath(TestDataDir().c_str());
     CDialogSaveImage dialog("bmp", "x", "B|*.bmp||", 10, 10, 1.0, 90, 0);
     dialog.EnterSaveAsFolder();
-    EXPECT_EQ(dialog.m_strInitialDir, ZOLT_TEST_DATA_DIR);
+    EXPECT_EQ(dialog.m_strInitialDir, TestDataDir().c_str());
     CString strShownFolder;
     ASSERT_EQ(Run(dialog,
                   [&](CFileDialog* pDialog)

@@ -11,6 +11,7 @@
 
 #include "common/GuiTest.h"
 #include "common/OtherThread.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/Logger.h"
 #include "platform/ui/MessageBox.h"
@@ -182,7 +183,7 @@ TEST_F(IniFileTest, AMissingColourReadsAlikeFromTheUserFileAndFromTheDefaults)
 // defaults: none of them falls back to an invented value.
 TEST_F(IniFileTest, TheShippedDefaultsHoldEveryDrawingColour)
 {
-    std::filesystem::copy_file(std::filesystem::path(ZOLT_RESOURCES_DIR) / "Ini" / "DefaultIni.ini",
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Ini" / "DefaultIni.ini",
                                m_folder.Path() / "DefaultIni.ini");
     CIniFile ini("Zolt.ini", "DefaultIni.ini", false, "", false, "", false);
     ini.m_bSaveOnDestroy = false;

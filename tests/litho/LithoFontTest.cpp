@@ -8,6 +8,7 @@
 
 #include "common/LogLines.h"
 #include "common/ProcessLogTest.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/ProgramFolders.h"
 #include "litho/LithoDesignView.h"
@@ -245,7 +246,7 @@ TEST_F(LithoFontTest, DamagedSectionsAddNothingAndTheLoadGoesOn)
 
 TEST_F(LithoFontTest, TheShippedFontHoldsEveryLetterDigitAndCommonPunctuation)
 {
-    const std::string path = std::string(ZOLT_RESOURCES_DIR) + "/Litho/Normal.fnt";
+    const std::string path = ResourcesDir() + "/Litho/Normal.fnt";
     CLithoFont font;
     ASSERT_EQ(font.Load(path.c_str()), 0);
     std::ifstream in(path);

@@ -36,6 +36,7 @@
 
 // Last: the input event codes are macros that would rename members of the program's headers.
 #include "common/ScriptedGamepad.h"
+#include "common/SourceFolders.h"
 
 namespace
 {
@@ -69,7 +70,7 @@ protected:
         g_ulClockOffset = 0;
         ASSERT_TRUE(m_folder.IsValid());
         const std::string strUser = m_folder.WriteFile("User.ini", "");
-        const std::string strDefaults = std::string(ZOLT_RESOURCES_DIR) + "/Ini/DefaultIni.ini";
+        const std::string strDefaults = ResourcesDir() + "/Ini/DefaultIni.ini";
         m_pIni = std::make_unique<CIniFile>(strUser.c_str(), strDefaults.c_str(), true, "", true, "", false);
         m_pIni->m_bSaveOnDestroy = false;
         m_pIni->m_bWarningsOff = true;

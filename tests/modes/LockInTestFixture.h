@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
@@ -20,7 +21,7 @@ protected:
         DspTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
         const std::string strUser = m_folder.WriteFile("User.ini", m_strUserSettings.c_str());
-        const std::string strDefaults = std::string(ZOLT_RESOURCES_DIR) + "/Ini/DefaultIni.ini";
+        const std::string strDefaults = ResourcesDir() + "/Ini/DefaultIni.ini";
         m_pIni = std::make_unique<CIniFile>(strUser.c_str(), strDefaults.c_str(), true, "", true, "", false);
         m_pIni->m_bSaveOnDestroy = false;
         m_pIni->m_bWarningsOff = true;

@@ -13,6 +13,7 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
+#include "common/ChildProcess.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "foundation/ZoltMessages.h"
@@ -62,10 +63,7 @@ constexpr const char* READER_VARIABLE = "ZOLT_CLIPBOARD_READER";
 // events go on meanwhile, since the clipboard's owner serves the reader.
 int RunClipboardReader()
 {
-    std::vector<std::string> environment;
-    for (char** ppEntry = environ; *ppEntry; ++ppEntry)
-        environment.emplace_back(*ppEntry);
-    environment.push_back(std::string(READER_VARIABLE) + "=1");
+    std::vector<std::string> environment = ChildTestEnvironment(READER_VARIABLE, "1");
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
