@@ -298,7 +298,10 @@ protected:
         m_window.m_arrMessages.clear();
         ResetEvent(m_window.m_hFinished);
         Settings().PrepareAcquisition(&m_window);
-        if (Settings().m_pThread->IsStopped())
+        // A worker stopped at once either never started or already ran to its end, its messages
+        // then still queued: they are delivered before the run counts as refused.
+        if (Settings().m_pThread->IsStopped() &&
+            WaitForSingleObjectWithEvents(m_window.m_hFinished, 50) != WAIT_OBJECT_0)
             return;
         ASSERT_EQ(WaitForSingleObjectWithEvents(m_window.m_hFinished, TEST_BOUND_MS), WAIT_OBJECT_0);
         const ULONGLONG ulEnd = GetTickCount64() + TEST_BOUND_MS;
