@@ -1,4 +1,5 @@
 #include "acquisition/ApproachMotor.h"
+#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
@@ -90,12 +90,6 @@ bool IsDynamicMode()
 {
     const CScanOptions* pOptions = GetScanOptions();
     return pOptions && pOptions->m_bDynamicMode;
-}
-
-bool IsWizard()
-{
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 
 // The scan bar takes the set point (DSP V) and frees the value.
@@ -516,8 +510,7 @@ void CApproachMotor::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStartin
         return;
     if (bStarting && !pElectronics->IsLaserOn())
     {
-        const CMainDAFrame* pFrame = GetMainDAFrame();
-        if (!pFrame || !pFrame->m_bIsWizardDAFrame)
+        if (!IsWizardAcquisition())
             CElectronics::ShowLaserCaution("motion");
         pElectronics->SetLaser(true, false, false);
     }
@@ -776,7 +769,7 @@ void CApproachMotor::ApproachCurveLoop()
     const bool bDynamic = IsDynamicMode();
     const CScanOptions* pOptions = GetScanOptions();
     double lfRaw = 0.0;
-    if (bSetPoint && !bDynamic && !(pOptions && pOptions->m_bJumpingMode) && !IsWizard() &&
+    if (bSetPoint && !bDynamic && !(pOptions && pOptions->m_bJumpingMode) && !IsWizardAcquisition() &&
         ReadFeedbackChannel(&lfRaw))
         PostSetPointToScanBar(lfRaw * VOLTS_PER_DAC_UNIT);
     if (bSetPoint)
@@ -798,7 +791,7 @@ void CApproachMotor::ApproachCurveLoop()
     if (pDPRam)
         pDPRam->SetActionAndWait(DO_NOTHING, 10);
     SetMotorOutput(false);
-    if (bSetPoint && pThread->GetAction() != THREAD_DO_MOVE_BACKWARD_DCMOTOR && !IsWizard())
+    if (bSetPoint && pThread->GetAction() != THREAD_DO_MOVE_BACKWARD_DCMOTOR && !IsWizardAcquisition())
     {
         // In the dynamic mode the set point is the larger of twice the board's stop amplitude and
         // 98 % of the amplitude at the stop.

@@ -1,4 +1,5 @@
 #include "acquisition/Feedback.h"
+#include "dsp/DspWindowMessages.h"
 
 #include <bit>
 #include <cmath>
@@ -51,8 +52,7 @@ bool IsInterferometer()
 
 void Broadcast(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
 {
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->BroadcastMessage(message, wParam, lParam, bSend);
+    BroadcastToAcquisitionPanels(message, wParam, lParam, bSend);
 }
 
 bool IsDynamicMode()

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "devices/DeviceAccessors.h"
+#include "dsp/DspAccessors.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 
@@ -12,7 +14,6 @@ class CApproachMotor;
 class CAtomTrackingData;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
-class CCommonLockIn;
 class CDADoc;
 class CDialog;
 class CDialogApproach;
@@ -29,11 +30,8 @@ class CDialogScanningGains;
 class CDialogScanOptions;
 class CDriftCorrectionSettings;
 class CGainsManager;
-class CDPRam;
-class CDsp;
 class CEFMData;
 class CElectrochemistryData;
-class CElectronics;
 class CFeedback;
 class CGraphReader;
 class CHeadSettings;
@@ -56,7 +54,6 @@ class CScanningOffsets;
 class CScanOptions;
 class CTessarelDigitalSignals;
 class CThreadDSP;
-class CTessarel;
 class CTopo;
 class CTopoDlgBar;
 class CViewerChannelSettings;
@@ -93,16 +90,6 @@ HWND GetMainDAFrameWindow();
 // than one exists); null before start-up made it.
 CMainDAFrame* GetMainDAFrame();
 void SetMainDAFrame(CMainDAFrame* pFrame);
-// The DSP board object held by the acquisition frame.
-CDsp* GetDsp();
-void SetDsp(CDsp* pDsp);
-// The board's volts per unit of its converters; 0 while there is no board.
-double GetDspVoltsPerDACUnit();
-// Whether the board is the networked multi-core board; false while there is no board.
-bool IsDspC6678();
-// The acquisition document's action mailbox.
-CDPRam* GetDPRam();
-void SetDPRam(CDPRam* pDPRam);
 // The acquisition document's microscope action object.
 CMicro* GetMicro();
 void SetMicro(CMicro* pMicro);
@@ -129,20 +116,11 @@ CAcquisitionSettings* GetAcquisitionSettings();
 // the head's lock (acquisition/HeadList.h); the user-interface thread writes it under that lock.
 CHeadSettings* GetHeadSettings();
 void SetHeadSettings(CHeadSettings* pHead);
-// The control unit of the acquisition frame.
-CElectronics* GetElectronics();
-void SetElectronics(CElectronics* pElectronics);
-// The control unit when it is the text-command one (or its simulation), else null.
-CTessarel* GetTessarel();
-// The serial number the control unit reported; false, the number untouched, without a control unit.
-bool GetControlUnitSerialNumber(int* piSerialNumber);
 // The application's format table; null without an application object.
 CGraphReader* GetGraphReader();
 // The acquisition document's coarse-approach engine; null for heads without a motor approach.
 CApproachMotor* GetMotor();
 void SetMotor(CApproachMotor* pMotor);
-// Lock-in board 0 or 1 of the control unit; null without a control unit or such a board.
-CCommonLockIn* GetLockIn(int iIndex);
 
 // The makers of the acquisition frame's panels that live on the faces' floor, registered by the
 // application at start-up (null removes them); without a maker the frame opens no such panel.

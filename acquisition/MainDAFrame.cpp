@@ -123,6 +123,13 @@ constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
 std::atomic<BroadcastHook> s_pBroadcastHook{nullptr};
 
+// The registered frame's broadcast, for the floors below that tell the panels of a change.
+void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->BroadcastMessage(message, wParam, lParam, bSend);
+}
+
 // The user's choices of the unit and the model each one asks the factory for.
 struct ElectronicsChoice_t
 {
@@ -311,7 +318,11 @@ CMainDAFrame::CMainDAFrame()
     m_strMachineLockPath = CMachineLock::GetDefaultPath(ACQUISITION_MACHINE_LOCK_NAME);
     const bool bRegistered = GetMainDAFrame() == nullptr;
     if (bRegistered)
+    {
         SetMainDAFrame(this);
+        SetHardwareChoices(this);
+        SetPanelBroadcaster(BroadcastOfRegisteredFrame);
+    }
     m_pAcquisitionSettings = new (std::nothrow) CAcquisitionSettings;
     if (m_pAcquisitionSettings)
     {
@@ -354,6 +365,9 @@ CMainDAFrame::~CMainDAFrame()
                                                              ::GetRemoteInstructionPrototypeList,
                                                              SetRemoteInstructionPrototypeList);
     m_pRemoteInstructionPrototypeList.reset();
+    if (GetMainDAFrame() == this)
+        SetPanelBroadcaster(nullptr);
+    ClearRegistration<const CHardwareChoices>(this, GetHardwareChoices, SetHardwareChoices);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
     CJoystick* pJoystick = m_pJoystick;

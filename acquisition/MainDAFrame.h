@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/RealPoint.h"
 #include "platform/win/Array.h"
 #include "platform/win/MachineLock.h"
@@ -83,7 +84,8 @@ using BroadcastHook = void (*)(UINT message, WPARAM wParam, LPARAM lParam, bool 
 
 // The main frame of the acquisition face. Made at start-up and hidden until the user switches to
 // the face; it receives the offers to mail a state dump, whichever face is shown.
-class CMainDAFrame : public CZoltMainFrame
+// The frame holds the hardware choices that the boards and devices read (dsp/HardwareChoices.h).
+class CMainDAFrame : public CZoltMainFrame, public CHardwareChoices
 {
 public:
     CMainDAFrame();
@@ -260,9 +262,6 @@ public:
     void SetSelectedDSP(const CString& strChoice);
     void SetSelectedElectronics(const CString& strChoice);
     CString m_strSelectedDSP = "Auto";
-    std::atomic<bool> m_bAmpliqCommInternal{true};
-    std::atomic<bool> m_bAmpliqSecureButtonConnected{true};
-    std::atomic<bool> m_bHarvinexFirmwareProtection{true};
     BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
     void SetAmpliqCommInternal(bool bInternal) { m_bAmpliqCommInternal = bInternal; }
     BOOL IsAmpliqSecureButtonConnected() const { return m_bAmpliqSecureButtonConnected ? TRUE : FALSE; }
@@ -313,12 +312,6 @@ public:
     // The wait-text window: the object comes with the frame's creation and goes with the frame;
     // its window is made, without parent, by the application's start-up. Null without memory.
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
-    // The frame leads the user through the wizard: its menus, and the program's wait cursor.
-    bool m_bIsWizardDAFrame = false;
-    // Raised while the board or the control unit is being made; the board's interrupt callback
-    // waits for the board meanwhile.
-    std::atomic<bool> m_bCreatingDsp{false};
-    std::atomic<bool> m_bCreatingElectronics{false};
 
     // Questions of the saves of acquired images.
     // WM_ASK_SAVE_QUESTION, wParam a heap copy of the file or folder named (null for the

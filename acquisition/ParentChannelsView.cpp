@@ -1,4 +1,5 @@
 #include "acquisition/ParentChannelsView.h"
+#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +66,6 @@ const CChannelsViewerSettings* GetLayout(int iViewer)
 {
     const CChannelsViewerManager* pManager = GetChannelsViewerManager();
     return pManager ? pManager->GetSettings(iViewer) : nullptr;
-}
-
-bool IsWizardRunning()
-{
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 } // namespace
 
@@ -405,7 +400,7 @@ void CParentChannelsView::CreateLayers(int iWindow)
     }
     AddLayer(LAYER_KIND_ARROW, iWindow, true);
     AddLayer(LAYER_KIND_IMAGE_2D, iWindow, true);
-    if (IsWizardRunning())
+    if (IsWizardAcquisition())
         return;
     if (IsGeneralScreen())
         for (const int iKind : {LAYER_KIND_3D_MODES, LAYER_KIND_POINTS, LAYER_KIND_LITHO, LAYER_KIND_TIP})
@@ -418,7 +413,7 @@ int CParentChannelsView::GetMaxLayerCount(int iWindow) const
     const CViewerSettings* pSettings = GetWindowSettings(iWindow);
     if (!pSettings)
         return 0;
-    if (pSettings->IsOsci() || pSettings->Is3DRepresentation() || IsWizardRunning())
+    if (pSettings->IsOsci() || pSettings->Is3DRepresentation() || IsWizardAcquisition())
         return 2;
     return IsGeneralScreen() ? 7 : 3;
 }
@@ -527,7 +522,7 @@ void CParentChannelsView::PaintFrames(CDC* pDC)
 {
     if (!pDC)
         return;
-    if (IsWizardRunning())
+    if (IsWizardAcquisition())
     {
         ShowWindowControls(0, SW_HIDE);
         return;
@@ -694,7 +689,7 @@ void CParentChannelsView::UpdateAllWindowImages()
 CString CParentChannelsView::GetToolTipText(int iWindow) const
 {
     const CViewerSettings* pSettings = GetWindowSettings(iWindow);
-    if (IsWizardRunning() || !pSettings)
+    if (IsWizardAcquisition() || !pSettings)
         return CString();
     const CViewerChannelSettings* pSlots[] = {pSettings->GetChannelSettings(0),
                                               pSettings->GetChannelSettings(1)};

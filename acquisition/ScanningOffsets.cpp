@@ -1,4 +1,5 @@
 #include "acquisition/ScanningOffsets.h"
+#include "dsp/HardwareChoices.h"
 
 #include <cmath>
 
@@ -6,7 +7,6 @@
 #include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -127,7 +127,7 @@ void CScanningOffsets::WarnRefused(const char* pszText)
     // The drift correction moves the offsets from the DSP thread, which must not wait for the user.
     if (HasGuiApplication() && !IsGuiThread())
         PostMessageBoxToAcquisitionFrame(pszText, MB_WARNING);
-    else if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_bIsWizardDAFrame)
+    else if (IsWizardAcquisition())
         ShowWizardMessageBox(pszText, "Acquisition Wizard - Warning", MB_OK, MB_ICONWARNING, 0, 0, nullptr);
     else
         ShowMessageBoxCaption(pszText, MB_WARNING, "Warning");

@@ -1,4 +1,5 @@
 #include "acquisition/Topo.h"
+#include "dsp/DspWindowMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,8 +68,7 @@ float RoundToSingle(double lfValue)
 // Announces to every panel through the acquisition frame.
 void Broadcast(UINT message)
 {
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->BroadcastMessage(message, 0, 0, false);
+    BroadcastToAcquisitionPanels(message, 0, 0, false);
 }
 
 bool IsAcquisitionStopped()

@@ -1,4 +1,5 @@
 #include "acquisition/ViewerChannelSettings.h"
+#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanOptions.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/ThreadDSP.h"
@@ -32,12 +32,6 @@ CChannelInput* FirstAcquiredChannel()
 {
     CChannelsManagerInput* pManager = GetChannelsManagerInput();
     return pManager ? pManager->GetNextAcquiredChannel(1) : nullptr;
-}
-
-bool IsWizardRunning()
-{
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 } // namespace
 
@@ -126,7 +120,7 @@ BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool b
         return FALSE;
     if (!psSamples && (iRow < 0 || iRow >= pImage->GetRows()))
         return FALSE;
-    const CString strFilter = IsWizardRunning() ? CString("Plane") : m_strFilter;
+    const CString strFilter = IsWizardAcquisition() ? CString("Plane") : m_strFilter;
     const double lfScale =
         strFilter == "FFT" ? static_cast<double>(iFftFactor) / (static_cast<double>(w) * w) : 1.0;
     std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples;

@@ -123,8 +123,7 @@ bool CCommonLockIn::IsPresent() const
 
 void CCommonLockIn::Broadcast(int iCode, BOOL bSend) const
 {
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->BroadcastMessage(WM_LOCKIN_CHANGED, static_cast<WPARAM>(iCode), m_iUnitIndex, bSend != FALSE);
+    BroadcastToAcquisitionPanels(WM_LOCKIN_CHANGED, static_cast<WPARAM>(iCode), m_iUnitIndex, bSend != FALSE);
 }
 
 void CCommonLockIn::PostToPanel(UINT message, WPARAM wParam, LPARAM lParam) const

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
@@ -16,6 +15,7 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
@@ -75,12 +75,6 @@ void FillLine(CCurve& curve, int iLine, const double* pX, const double* pY, int 
         return;
     std::copy(pX, pX + n, curve.GetXLine(iLine));
     std::copy(pY, pY + n, curve.GetYLine(iLine));
-}
-
-bool IsWizard()
-{
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 
 // One mailbox word from the board within its bound; FALSE when none came.
@@ -340,7 +334,7 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
         lfWeights > 0.0 ? std::clamp(RoundToNearestInt(lfWeighted / lfWeights), 0, n - 1) : -1;
 
     const bool bImpedance = m_bIsDynamicImpedance;
-    const bool bWizard = IsWizard();
+    const bool bWizard = IsWizardAcquisition();
     if (bImpedance)
         bShowFit = false;
     if (!m_pCurveAmp)
@@ -766,7 +760,7 @@ CCurve* CCommonLockIn::TunePhase(float fStart, float fEnd, float fStep, BOOL bNo
 
 void CCommonLockIn::AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain)
 {
-    if (!IsWizard() || !m_pCurveAmp || m_pCurveAmp->GetNumberOfLines() < 1)
+    if (!IsWizardAcquisition() || !m_pCurveAmp || m_pCurveAmp->GetNumberOfLines() < 1)
         return;
     const double lfLargest = m_pCurveAmp->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
     if (!(lfLargest > 0.0))

@@ -1,4 +1,6 @@
 #include "devices/Electronics.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,8 +81,7 @@ bool IsApproach(const char* pszApproach)
 
 void Broadcast(UINT message, WPARAM wParam, bool bSend)
 {
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->BroadcastMessage(message, wParam, 0, bSend);
+    BroadcastToAcquisitionPanels(message, wParam, 0, bSend);
 }
 
 int GainIndexOf(double lfValue)
@@ -586,10 +587,9 @@ void CElectronics::WarnSecureButtonPressed(const CString& strAction, bool bOnce,
     const CString strText = "WARNING. You probably have pressed the \"SECURE\" button in your control unit.\n"
                             "It is highly recommended to unpress it before " +
                             strAction + " or your system can be damaged.\nPlease unpress it and press OK.";
-    const CMainDAFrame* pFrame = GetMainDAFrame();
     while (IsSecureButtonPressed())
     {
-        if (pFrame && pFrame->m_bIsWizardDAFrame)
+        if (IsWizardAcquisition())
             ShowMessageBoxCaption(strText, MB_EXCLAMATION, "Acquisition Wizard - Warning");
         else if (bOnce)
         {

@@ -1,4 +1,5 @@
 #include "devices/Tessarel.h"
+#include "dsp/DspWindowMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -405,8 +406,7 @@ void CTessarel::SetFeedbackInputGain(double lfFactor)
     if (lfFactor == GetInputGain(iInput))
         return;
     SetInputGain(iInput, lfFactor);
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->BroadcastMessage(WM_INPUT_GAIN_CHANGED, 0, 0, true);
+    BroadcastToAcquisitionPanels(WM_INPUT_GAIN_CHANGED, 0, 0, true);
 }
 
 void CTessarel::DetectLockIns()

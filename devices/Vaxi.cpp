@@ -1,4 +1,5 @@
 #include "devices/Vaxi.h"
+#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,7 +203,8 @@ bool CVaxi::Connect(bool bQuiet)
     if (pFrame && !bQuiet)
         pFrame->SetFrameTitle(" - Trying to connect to Ampliq...");
     bool bConnected = false;
-    if (!pFrame || !pFrame->IsAmpliqCommInternal())
+    const CHardwareChoices* pChoices = GetHardwareChoices();
+    if (!pChoices || !pChoices->m_bAmpliqCommInternal)
         bConnected = m_pArduino->AutoConnect(BOARD_MODEL, BOARD_BEHAVIOR, BOARD_MINIMUM_VERSION);
     else if (const CDsp* pDsp = GetDsp(); pDsp && pDsp->IsC6678())
         bConnected = m_pArduino->Connect(std::make_unique<CC6678UARTBridge>());
@@ -252,8 +254,8 @@ void CVaxi::StartSearch()
         return;
     EndSearch();
     auto pSearch = std::make_shared<Search_t>();
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    pSearch->bInternal = pFrame && pFrame->IsAmpliqCommInternal();
+    const CHardwareChoices* pChoices = GetHardwareChoices();
+    pSearch->bInternal = pChoices && pChoices->m_bAmpliqCommInternal;
     if (pSearch->bInternal)
     {
         const CDsp* pDsp = GetDsp();
@@ -374,8 +376,8 @@ void CVaxi::Configure()
 
 void CVaxi::ConfigureSecureButtonPin()
 {
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (pFrame && pFrame->IsAmpliqSecureButtonConnected())
+    const CHardwareChoices* pChoices = GetHardwareChoices();
+    if (pChoices && pChoices->m_bAmpliqSecureButtonConnected)
     {
         m_pArduino->PinMode(PIN_SECURE_BUTTON, INPUT_PULLUP);
         return;

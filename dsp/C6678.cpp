@@ -1,9 +1,9 @@
 #include "dsp/C6678.h"
+#include "dsp/HardwareChoices.h"
 
 #include <cstring>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "dsp/C6678DPRamThread.h"
 #include "dsp/C6678DataThread.h"
 #include "dsp/C6678DebugThread.h"
@@ -230,8 +230,8 @@ BOOL CC6678::IsSRIOSpeedIncorrect()
             "persists, please contact your Harvinex provider.");
         return FALSE;
     }
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    const bool bProtection = pFrame ? pFrame->m_bHarvinexFirmwareProtection.load() : true;
+    const CHardwareChoices* pChoices = GetHardwareChoices();
+    const bool bProtection = pChoices ? pChoices->m_bHarvinexFirmwareProtection.load() : true;
     return bProtection && (iSpeed < 1 || iSpeed > MAX_SRIO_SPEED) ? TRUE : FALSE;
 }
 

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "dsp/C6678.h"
 #include "dsp/C6678DPRamThread.h"
 #include "dsp/C6678DataThread.h"
@@ -11,6 +10,7 @@
 #include "dsp/C6678Presence.h"
 #include "dsp/C6678UARTThread.h"
 #include "dsp/FirmwareServerHost.h"
+#include "dsp/HardwareChoices.h"
 #include "dsp/TFTPThread.h"
 #include "foundation/Logger.h"
 #include "foundation/SocketHelpers.h"
@@ -142,8 +142,8 @@ void CC6678::ExchangeVersionAndModes()
     ReadMailbox();
     for (WORD& wVersion : m_ausVersion)
         wVersion = static_cast<WORD>(ReadMailbox() & 0xFFFF);
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    const bool bInternal = !pFrame || pFrame->IsAmpliqCommInternal();
+    const CHardwareChoices* pChoices = GetHardwareChoices();
+    const bool bInternal = !pChoices || pChoices->m_bAmpliqCommInternal;
     WriteMailbox(bInternal ? AMPLIQ_LINK_INTERNAL : AMPLIQ_LINK_USB);
     WriteMailbox(m_iADCTransferMode);
     WriteMailbox(m_iDACTransferMode);

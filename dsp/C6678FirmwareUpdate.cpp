@@ -2,11 +2,11 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/C6678.h"
 #include "dsp/DPRam.h"
+#include "dsp/HardwareChoices.h"
 #include "dsp/IntelHexRecords.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -99,8 +99,8 @@ void CC6678::UpdateFirmware()
     const CThreadHold hold;
     if (EmifRead16(EMIF_BACKUP_REGISTER) == 0)
     {
-        const CMainDAFrame* pFrame = GetMainDAFrame();
-        if (!pFrame || pFrame->m_bHarvinexFirmwareProtection)
+        const CHardwareChoices* pChoices = GetHardwareChoices();
+        if (!pChoices || pChoices->m_bHarvinexFirmwareProtection)
         {
             ShowMessage(
                 "Cannot write Harvinex memory. Please change S1.3 switch, press CPU_RESET and try again.");

@@ -11,6 +11,7 @@
 namespace
 {
 std::atomic<DspWindowPoster> s_pPoster{nullptr};
+std::atomic<PanelBroadcaster> s_pBroadcaster{nullptr};
 std::array<std::atomic<HWND>, DSP_WINDOWS> s_arrWindows{};
 } // namespace
 
@@ -60,4 +61,20 @@ BOOL PostWaitTextToAcquisitionFrame(const CString& strText)
         return TRUE;
     delete pText;
     return FALSE;
+}
+
+void SetPanelBroadcaster(PanelBroadcaster pBroadcaster)
+{
+    s_pBroadcaster.store(pBroadcaster, std::memory_order_release);
+}
+
+PanelBroadcaster GetPanelBroadcaster()
+{
+    return s_pBroadcaster.load(std::memory_order_acquire);
+}
+
+void BroadcastToAcquisitionPanels(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
+{
+    if (const PanelBroadcaster pBroadcaster = GetPanelBroadcaster())
+        pBroadcaster(message, wParam, lParam, bSend);
 }

@@ -95,3 +95,11 @@ BOOL PostMessageBoxToAcquisitionFrame(const CString& strText, UINT nType);
 // The text in the acquisition frame's wait window (WM_SHOW_WAIT_TEXT); FALSE, the copy freed, when
 // it cannot be posted.
 BOOL PostWaitTextToAcquisitionFrame(const CString& strText);
+
+// The acquisition frame's broadcast to every open acquisition panel and bar, then to itself: sent
+// on the GUI thread when bSend asks for it, posted otherwise. The frame registers its broadcaster
+// while it lives; without one nothing is told.
+using PanelBroadcaster = void (*)(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
+void SetPanelBroadcaster(PanelBroadcaster pBroadcaster);
+PanelBroadcaster GetPanelBroadcaster();
+void BroadcastToAcquisitionPanels(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);

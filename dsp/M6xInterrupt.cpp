@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspDebugger.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 #include "dsp/M6x.h"
 #include "dsp/M6xFirmware.h"
 #include "foundation/Logger.h"
@@ -76,8 +76,8 @@ CM6x* GetFrameM6x()
     const ULONGLONG ulStart = GetTickCount64();
     while (!pDsp)
     {
-        const CMainDAFrame* pFrame = GetMainDAFrame();
-        if (!pFrame || !pFrame->m_bCreatingDsp)
+        const CHardwareChoices* pChoices = GetHardwareChoices();
+        if (!pChoices || !pChoices->m_bCreatingDsp)
             return nullptr;
         if (GetTickCount64() - ulStart >= DSP_RESPONSE_TIMEOUT_MS)
         {

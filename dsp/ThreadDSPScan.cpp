@@ -9,7 +9,6 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
@@ -20,6 +19,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
@@ -395,8 +395,7 @@ void CThreadDSP::SaveAtFrameEnd()
     CMicro* pMicro = GetMicro();
     if (!pMicro || !pMicro->m_bSaveImageToDisk)
         return;
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    const bool bWizard = pFrame && pFrame->m_bIsWizardDAFrame;
+    const bool bWizard = IsWizardAcquisition();
     bool bSaved = false;
     CString strFailure;
     if (CDADoc* pDoc = GetDADoc(); pDoc && !bWizard)
