@@ -4,7 +4,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Micro.h"
-#include "dsp/ThreadDSP.h"
+#include "acquisition/ThreadDSP.h"
 #include "foundation/Dump.h"
 
 void CDADoc::Dump(CDump* pDump, const CString& strParent) const

@@ -25,6 +25,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
@@ -34,7 +35,6 @@
 #include "devices/TessarelDigitalSignals.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
-#include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
-#include "dsp/ThreadDSP.h"
+#include "acquisition/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/kits/Joystick.h"

@@ -8,9 +8,9 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "devices/Electronics.h"
-#include "dsp/ThreadDSP.h"
 #include "shell/SystemCondition.h"
 
 namespace

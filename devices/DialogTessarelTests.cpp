@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
+#include "acquisition/DSPTests.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/TopoDlgBar.h"
 #include "controls/ProgressInStatus.h"
 #include "devices/Tessarel.h"
 #include "dsp/DPRam.h"
-#include "dsp/DSPTests.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/CommonThread.h"
 #include "foundation/DateTime.h"

@@ -5,8 +5,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ThreadDSP.h"
 #include "dsp/Dsp.h"
-#include "dsp/ThreadDSP.h"
 #include "foundation/ActionNames.h"
 #include "foundation/Logger.h"
 #include "platform/win/Time.h"

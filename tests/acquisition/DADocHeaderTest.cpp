@@ -23,6 +23,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
@@ -32,7 +33,6 @@
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "dsp/DspWindowMessages.h"
-#include "dsp/ThreadDSP.h"
 #include "foundation/ImageHeader.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "dsp/ThreadDSP.h"
+#include "acquisition/ThreadDSP.h"
 
 // A DSP thread that takes every action it is given at once, as the scan loop does between lines.
 class CEchoingThread

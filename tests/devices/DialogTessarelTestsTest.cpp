@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "ElectronicsTestFixture.h"
+#include "acquisition/DSPTests.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/DialogTessarelTests.h"
 #include "devices/SerialDevice.h"
 #include "devices/Tessarel.h"
-#include "dsp/DSPTests.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/CommonThread.h"
 #include "foundation/DateTime.h"

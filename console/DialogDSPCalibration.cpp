@@ -1,4 +1,4 @@
-#include "dsp/DialogDSPCalibration.h"
+#include "console/DialogDSPCalibration.h"
 
 #include <algorithm>
 

@@ -7,11 +7,11 @@
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
-#include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "platform/win/Array.h"
 

@@ -7,9 +7,9 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DummyDsp.h"
-#include "dsp/ThreadDSP.h"
 #include "platform/win/Array.h"
 
 namespace

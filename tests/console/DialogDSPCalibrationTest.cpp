@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "DspTestFixture.h"
 #include "acquisition/HeadSettings.h"
+#include "console/DialogDSPCalibration.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DummyElectronics.h"
 #include "devices/LockIn.h"
-#include "dsp/DialogDSPCalibration.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspTestFixture.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "dsp/DialogC6678LPF.h"
+#include "console/DialogC6678LPF.h"
 
 #include <algorithm>
 #include <vector>

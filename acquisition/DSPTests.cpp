@@ -1,4 +1,4 @@
-#include "dsp/DSPTests.h"
+#include "acquisition/DSPTests.h"
 
 #include <cmath>
 #include <vector>

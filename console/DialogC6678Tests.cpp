@@ -1,4 +1,4 @@
-#include "dsp/DialogC6678Tests.h"
+#include "console/DialogC6678Tests.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "dsp/DialogGenericTestParameters.h"
+#include "console/DialogGenericTestParameters.h"
 
 #include <cmath>
 

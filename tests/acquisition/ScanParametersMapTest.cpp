@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "DspTestFixture.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/NonLinearData.h"
@@ -11,9 +10,10 @@
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "dsp/DspFirmware.h"
-#include "dsp/ThreadDSP.h"
+#include "dsp/DspTestFixture.h"
 
 namespace
 {

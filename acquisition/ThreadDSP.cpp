@@ -1,4 +1,4 @@
-#include "dsp/ThreadDSP.h"
+#include "acquisition/ThreadDSP.h"
 
 #include <algorithm>
 #include <exception>

@@ -10,10 +10,10 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
-#include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 
 namespace

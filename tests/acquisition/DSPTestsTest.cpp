@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "DspTestFixture.h"
+#include "acquisition/DSPTests.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/Topo.h"
 #include "data/Curve.h"
-#include "dsp/DSPTests.h"
+#include "dsp/DspTestFixture.h"
 #include "foundation/ActionNames.h"
 #include "foundation/DateTime.h"
 #include "foundation/PathHelpers.h"

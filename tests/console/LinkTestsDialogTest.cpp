@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "DspTestFixture.h"
+#include "console/DialogC6678Tests.h"
 #include "dsp/C6678.h"
-#include "dsp/DialogC6678Tests.h"
+#include "dsp/DspTestFixture.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/GuiApplication.h"

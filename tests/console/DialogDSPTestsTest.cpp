@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "DspTestFixture.h"
+#include "acquisition/DSPTests.h"
 #include "acquisition/Feedback.h"
-#include "dsp/DSPTests.h"
-#include "dsp/DialogDSPTests.h"
+#include "console/DialogDSPTests.h"
+#include "dsp/DspTestFixture.h"
 #include "foundation/ActionNames.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"

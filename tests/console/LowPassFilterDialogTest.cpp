@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "DspTestFixture.h"
 #include "acquisition/HeadSettings.h"
+#include "console/DialogC6678LPF.h"
 #include "dsp/C6678.h"
-#include "dsp/DialogC6678LPF.h"
+#include "dsp/DspTestFixture.h"
 #include "dsp/LowPassFilters.h"
 #include "platform/ui/GuiApplication.h"
 

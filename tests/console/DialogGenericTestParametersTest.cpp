@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DspTestFixture.h"
+#include "console/DialogGenericTestParameters.h"
 #include "controls/NumericColorEdit.h"
-#include "dsp/DialogGenericTestParameters.h"
+#include "dsp/DspTestFixture.h"
 #include "foundation/ActionNames.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/FrameWnd.h"

@@ -1,10 +1,10 @@
-#include "dsp/DialogDSPTests.h"
+#include "console/DialogDSPTests.h"
 
 #include <cmath>
 
+#include "acquisition/DSPTests.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
-#include "dsp/DSPTests.h"
 #include "dsp/Dsp.h"
 #include "foundation/NumberTexts.h"
 #include "platform/ui/ControlMessages.h"

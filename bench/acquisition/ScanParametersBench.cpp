@@ -12,10 +12,10 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/DummyDsp.h"
-#include "dsp/ThreadDSP.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "DspTestFixture.h"
 #include "acquisition/DADoc.h"
-#include "dsp/ThreadDSP.h"
+#include "acquisition/ThreadDSP.h"
+#include "dsp/DspTestFixture.h"
 
 // A DSP thread registered where the program finds it, over a scripted board with its mailbox, and
 // an acquisition document whose images the scan fills.
