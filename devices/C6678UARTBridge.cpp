@@ -1,7 +1,7 @@
-#include "dsp/C6678UARTBridge.h"
+#include "devices/C6678UARTBridge.h"
 
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/C6678.h"
+#include "dsp/DspAccessors.h"
 
 namespace
 {
