@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/C6678DPRamThread.h"
 #include "dsp/C6678DataThread.h"
 #include "dsp/C6678DebugThread.h"
 #include "dsp/C6678Network.h"
 #include "dsp/C6678UARTThread.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
 #include "foundation/IniFile.h"

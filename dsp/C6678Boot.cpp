@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/C6678.h"
 #include "dsp/C6678DPRamThread.h"
 #include "dsp/C6678DataThread.h"
@@ -9,6 +8,8 @@
 #include "dsp/C6678Network.h"
 #include "dsp/C6678Presence.h"
 #include "dsp/C6678UARTThread.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/HardwareChoices.h"
 #include "dsp/TFTPThread.h"
@@ -131,7 +132,7 @@ int CC6678::RunBootDialogue()
     // A board that went away during its dialogue has told nothing to rely on.
     if (IsLost())
         return ERROR_NOT_RESPONDING;
-    SetVariableGainPreampDetected(iVariableGainPreamp != 0 ? TRUE : FALSE);
+    GetDspHost().SetVariableGainPreampDetected(iVariableGainPreamp != 0 ? TRUE : FALSE);
     UpdateSamplingFrequency();
     LoadLowPassSettings();
     return 0;

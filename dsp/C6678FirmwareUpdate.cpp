@@ -1,11 +1,11 @@
 #include <memory>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/C6678.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "dsp/HardwareChoices.h"
 #include "dsp/IntelHexRecords.h"
 #include "foundation/Logger.h"
@@ -32,21 +32,16 @@ constexpr int BOARD_FAILED = -1;
 class CThreadHold
 {
 public:
-    CThreadHold()
-    {
-        m_pMicro = GetMicro();
-        m_bStopped = m_pMicro && m_pMicro->StopThread(TRUE, TRUE, TRUE);
-    }
+    CThreadHold() : m_bStopped(GetDspHost().HoldThread(TRUE) != FALSE) {}
     ~CThreadHold()
     {
         if (m_bStopped)
-            m_pMicro->RestartThread();
+            GetDspHost().ResumeThread();
     }
     CThreadHold(const CThreadHold&) = delete;
     CThreadHold& operator=(const CThreadHold&) = delete;
 
 private:
-    CMicro* m_pMicro = nullptr;
     bool m_bStopped = false;
 };
 

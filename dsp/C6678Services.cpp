@@ -3,11 +3,11 @@
 #include <cmath>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
 #include "data/Curve.h"
-#include "devices/Electronics.h"
 #include "dsp/C6678.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "dsp/LowPassFilters.h"
 #include "foundation/FormattedString.h"
 #include "foundation/IniFile.h"
@@ -292,8 +292,7 @@ void CC6678::ApplySettings()
     CDsp::ApplySettings();
     SendAnalogCoefficients();
     SetLowPassFilters(nullptr, nullptr, nullptr, nullptr);
-    CElectronics* pElectronics = GetElectronics();
-    if (pElectronics && pElectronics->GetModelName() == "Ampliq")
+    if (GetDspHost().GetControlUnitModelName() == "Ampliq")
         EmifRead16(EMIF_AMPLIQ_REGISTER);
 }
 

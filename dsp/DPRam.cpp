@@ -3,10 +3,9 @@
 #include <bit>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
-#include "acquisition/ThreadDSP.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "foundation/ActionNames.h"
 #include "foundation/Logger.h"
 #include "platform/win/Time.h"
@@ -48,10 +47,8 @@ BOOL CDPRam::SetAction(int iCode)
 
 BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
 {
-    CMicro* pMicro = GetMicro();
-    if (!pMicro)
-        return FALSE;
-    if (!pMicro->LockMutex(0, "CDPRam::SetActionAndWait"))
+    CDspHost& host = GetDspHost();
+    if (!host.LockActions("CDPRam::SetActionAndWait"))
         return FALSE;
     BOOL bResult = TRUE;
     CDsp* pDsp = GetDsp();
@@ -81,7 +78,7 @@ BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
         if (bResult && iCode == DO_NOTHING)
             pDsp->ClearNewData();
     }
-    pMicro->ReleaseMutex(0);
+    host.UnlockActions();
     return bResult;
 }
 
@@ -229,12 +226,12 @@ int CDPRam::GetDPRamTable(int i) const
 
 BOOL CDPRam::SendAcquisitionParameters()
 {
-    CThreadDSP* pThread = GetThreadDSP();
-    if (!pThread)
+    CDspHost& host = GetDspHost();
+    if (!host.HasThread())
         return FALSE;
     if (!SetActionAndWait(DO_PAUSE_DSP, 5))
         return FALSE;
-    pThread->WriteScanParameters();
+    host.WriteScanParameters();
     return SetActionAndWait(DO_DSP_SEND_PARAMS, 5);
 }
 

@@ -5,22 +5,17 @@
 #include <cstdint>
 #include <new>
 
-#include "acquisition/AcquisitionPoints.h"
-#include "acquisition/AtomTrackingData.h"
-#include "acquisition/Channel.h"
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
-#include "acquisition/ThreadDSP.h"
 #include "data/Curve.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspDebugger.h"
+#include "dsp/DspHost.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/Rounding.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/File.h"
 #include "platform/win/Files.h"
@@ -69,9 +64,9 @@ class CThreadDSPPause
 public:
     CThreadDSPPause(BOOL bStop, const char* pszCaller)
     {
-        const CThreadDSP* pThread = bStop ? GetThreadDSP() : nullptr;
-        m_pMicro = pThread && pThread->GetAction() != THREAD_DO_NOTHING ? GetMicro() : nullptr;
-        if (m_pMicro && !m_pMicro->StopThread(FALSE, TRUE, TRUE))
+        CDspHost& host = GetDspHost();
+        m_pHost = bStop && host.IsThreadBusy() ? &host : nullptr;
+        if (m_pHost && !m_pHost->HoldThread(FALSE))
         {
             LogMessage("[%s] The DSP thread did not stop: nothing was sent", pszCaller);
             m_bStopped = false;
@@ -79,15 +74,15 @@ public:
     }
     ~CThreadDSPPause()
     {
-        if (m_pMicro)
-            m_pMicro->RestartThread();
+        if (m_pHost)
+            m_pHost->ResumeThread();
     }
     CThreadDSPPause(const CThreadDSPPause&) = delete;
     CThreadDSPPause& operator=(const CThreadDSPPause&) = delete;
     bool IsStopped() const { return m_bStopped; }
 
 private:
-    CMicro* m_pMicro = nullptr;
+    CDspHost* m_pHost = nullptr;
     bool m_bStopped = true;
 };
 } // namespace
@@ -577,8 +572,8 @@ void CDsp::OnDspEvent(const int* piRecord)
         break;
     case DSP_EVENT_ATOM_TRACKING:
         // Inside the queue lock, which the tracking data always takes before its own.
-        if (CAtomTrackingData* pData = GetAtomTrackingData())
-            pData->AddSample(piArguments[0], piArguments[1], piArguments[2], piArguments[3], piArguments[4]);
+        GetDspHost().AddAtomTrackingSample(piArguments[0], piArguments[1], piArguments[2], piArguments[3],
+                                           piArguments[4]);
         break;
     default:
         // The Z-position event (3) waits for the object that takes it.
@@ -674,17 +669,19 @@ BOOL CDsp::SetDACValue(const CChannel* pChannel, double lfValue, BOOL bStopThrea
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam || !pChannel)
         return FALSE;
-    const int iDataIndex = pChannel->GetDataIndex(false);
+    CDspHost& host = GetDspHost();
+    CString name;
+    const int iDataIndex = host.GetOutputStream(pChannel, &name);
     if (iDataIndex < 0)
     {
         LogMessage("[CDsp::SetDACValue] The channel \"%s\" has no data stream: nothing was sent",
-                   pChannel->GetName().GetString());
+                   name.GetString());
         return FALSE;
     }
     const CThreadDSPPause pause(bStopThread, "CDsp::SetDACValue");
     if (!pause.IsStopped() || !pDPRam->SetActionAndWait(DO_NOTHING, 5))
         return FALSE;
-    const int iDAC = std::clamp(pChannel->PhysicalToDAC(lfValue), -CChannel::MAX_DAC, CChannel::MAX_DAC);
+    const int iDAC = host.OutputValueToDAC(pChannel, lfValue);
     pDPRam->SetDPRamParameter(iDataIndex, 1);
     pDPRam->SetDPRamParameter(iDAC, 2);
     // No ramp: the value is set at once.
@@ -696,26 +693,19 @@ BOOL CDsp::SetDACValue(const CChannel* pChannel, double lfValue, BOOL bStopThrea
 
 BOOL CDsp::SendAcquisitionPoints()
 {
-    const CAcquisitionPoints* pPoints = GetMainChannelViewerAcquisitionPoints();
-    if (!pPoints || pPoints->GetNumberOfPoints() == 0)
+    std::vector<CPoint> arrPoints;
+    const bool bPlaced = GetDspHost().GetAcquisitionPointsDAC(&arrPoints);
+    if (bPlaced && arrPoints.empty())
         return TRUE;
-    const CMicro* pMicro = GetMicro();
     CDPRam* pDPRam = GetDPRam();
-    if (!pMicro || !pDPRam)
+    if (!bPlaced || !pDPRam)
         return FALSE;
-    std::vector<CRealPoint> arrPoints;
-    pPoints->GetPoints(arrPoints);
     std::vector<int> arrWords;
     arrWords.reserve(arrPoints.size() + 1);
     arrWords.push_back(static_cast<int>(arrPoints.size()));
-    const auto toDAC = [](double lfUnits)
-    {
-        const int iUnits = std::clamp(RoundToNearestInt(lfUnits), -CChannel::MAX_DAC, CChannel::MAX_DAC);
-        return static_cast<std::uint32_t>(iUnits) & 0xFFFFu;
-    };
-    for (const CRealPoint& point : arrPoints)
-        arrWords.push_back(static_cast<int>(toDAC(pMicro->XNanometersToDAC(point.x)) << 16 |
-                                            toDAC(pMicro->YNanometersToDAC(point.y))));
+    const auto halfWord = [](int iUnits) { return static_cast<std::uint32_t>(iUnits) & 0xFFFFu; };
+    for (const CPoint& point : arrPoints)
+        arrWords.push_back(static_cast<int>(halfWord(point.x) << 16 | halfWord(point.y)));
     // Held idle up to the read: a job taken up after the block would write over the action.
     const CThreadDSPPause pause(TRUE, "CDsp::SendAcquisitionPoints");
     const int iBytes = static_cast<int>(arrWords.size() * sizeof(int));
@@ -789,21 +779,21 @@ CString CDsp::GetMockImageChannel() const
 BOOL CDsp::SetOffsetCorrection(BOOL bOn)
 {
     m_bOffsetCorrection = bOn != FALSE;
-    CMicro* pMicro = GetMicro();
-    if (!pMicro || !pMicro->DoDSPAction(DO_PAUSE_DSP))
+    CDspHost& host = GetDspHost();
+    if (!host.DoAction(DO_PAUSE_DSP))
         return FALSE;
     WriteDPRam(DPRAM_WORD_TRANSFER, bOn ? 1 : 0, TRUE);
-    return pMicro->DoDSPAction(DO_UPDATE_QUELL16_INPUT_OFFSETS);
+    return host.DoAction(DO_UPDATE_QUELL16_INPUT_OFFSETS);
 }
 
 BOOL CDsp::SetGainCorrection(BOOL bOn)
 {
     m_bGainCorrection = bOn != FALSE;
-    CMicro* pMicro = GetMicro();
-    if (!pMicro || !pMicro->DoDSPAction(DO_PAUSE_DSP))
+    CDspHost& host = GetDspHost();
+    if (!host.DoAction(DO_PAUSE_DSP))
         return FALSE;
     WriteDPRam(DPRAM_WORD_TRANSFER, bOn ? 1 : 0, TRUE);
-    return pMicro->DoDSPAction(DO_UPDATE_QUELL16_GAINS);
+    return host.DoAction(DO_UPDATE_QUELL16_GAINS);
 }
 
 BOOL CDsp::IsGainCorrectionActive() const
@@ -815,11 +805,10 @@ BOOL CDsp::IsGainCorrectionActive() const
 
 BOOL CDsp::MeasureInputOffsets()
 {
-    CMicro* pMicro = GetMicro();
-    if (!pMicro)
-        return FALSE;
     int tiValues[DSP_ALL_CHANNEL_VALUES] = {};
-    const int iRead = pMicro->ReadAllChannels(tiValues, DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, 0);
+    const int iRead = GetDspHost().ReadAllChannels(tiValues, DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, 0);
+    if (iRead < 0)
+        return FALSE;
     if (iRead < DSP_ALL_CHANNEL_VALUES)
     {
         LogMessage(
@@ -937,9 +926,9 @@ void CDsp::SetOffsetDAC(int x, int y)
 
 CPoint CDsp::GetScanOffsetDAC(BOOL bUseStored) const
 {
-    if (!bUseStored)
-        if (const CMicro* pMicro = GetMicro())
-            return CPoint(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP);
+    CPoint offset;
+    if (!bUseStored && GetDspHost().GetScanOffsetDAC(&offset))
+        return offset;
     return CPoint(m_pntOffsetDACX, m_pntOffsetDACY);
 }
 

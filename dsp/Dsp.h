@@ -199,8 +199,6 @@ public:
     // The boot handshake of a board whose firmware runs: the signs of the active piezo's Z
     // calibrations, the head's kind and approach code go out, the capability word comes back.
     void SendHeadConfiguration();
-    // The boards' detection of the variable-gain preamplifier, told to the active head.
-    void SetVariableGainPreampDetected(BOOL bDetected);
 
     // Pauses the board and tells it to stop, waiting within the bound when the board reports it.
     BOOL TerminateDsp();

@@ -1,7 +1,7 @@
 #include "dsp/DummyDsp.h"
 
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
 
 namespace

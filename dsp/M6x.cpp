@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "acquisition/FastAcqModeSettings.h"
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/M6xFirmware.h"
 #include "foundation/IniFile.h"
@@ -72,8 +72,7 @@ double CM6x::GetSecondInterruptFrequency() const
 
 void CM6x::UpdateSamplingFrequency()
 {
-    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
-    const bool bFast = pFast && pFast->IsActive();
+    const bool bFast = GetDspHost().IsFastAcquisitionActive();
     const bool bFastInterrupt = m_iAnalogFirmwareVersion == FIRMWARE_WITH_FAST_INTERRUPT;
     m_lfSamplingFrequency =
         bFast ? (bFastInterrupt ? 40000.0 : 33333.0) : (bFastInterrupt ? 15000.0 : 16666.6666666667);
@@ -173,7 +172,7 @@ int CM6x::OpenAndBoot(const CString& path, int iMode, int iReloads)
             return ERROR_NO_COMMUNICATION;
     m_bBigEndian = tiWords[0] == 1;
     m_iAnalogFirmwareVersion = tiWords[3];
-    SetVariableGainPreampDetected(tiWords[2] != 0 ? TRUE : FALSE);
+    GetDspHost().SetVariableGainPreampDetected(tiWords[2] != 0 ? TRUE : FALSE);
     return 0;
 }
 

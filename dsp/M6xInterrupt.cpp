@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspDebugger.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/HardwareChoices.h"

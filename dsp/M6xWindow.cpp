@@ -1,9 +1,9 @@
 #include <array>
 #include <cstring>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspHost.h"
 #include "dsp/M6x.h"
 #include "dsp/M6xFirmware.h"
 #include "foundation/Logger.h"
@@ -76,18 +76,18 @@ void CM6x::SendRawData(const void* pData, int iBytes)
 
 void CM6x::TestBusmaster()
 {
-    CMicro* pMicro = GetMicro();
+    CDspHost& host = GetDspHost();
     CDPRam* pDPRam = GetDPRam();
     const DWORD* pdwWindow = GetWindow(static_cast<long long>(M6X_BUSMASTER_ROUNDS) * M6X_SLOT_WORDS);
-    if (!pMicro || !pDPRam || !pdwWindow)
+    if (!host.HasMicroscope() || !pDPRam || !pdwWindow)
     {
         LogMessage("[CM6x::TestBusmaster] No mailbox or memory window: no test");
         return;
     }
-    const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
-    pMicro->DoDSPAction(DO_NOTHING);
+    const BOOL bStopped = host.HoldThread(TRUE);
+    host.DoAction(DO_NOTHING);
     ClearNewData();
-    if (pMicro->LockMutex(0, "CM6x::TestBusmaster"))
+    if (host.LockActions("CM6x::TestBusmaster"))
     {
         pDPRam->SetAction(DO_TEST_BUSMASTER);
         pDPRam->SetDPRamWord2(BUSMASTER_START);
@@ -104,8 +104,8 @@ void CM6x::TestBusmaster()
                 std::memcpy(adwSlot.data(), pdwSlot, sizeof(adwSlot));
                 pDPRam->SetDPRamWord2(BUSMASTER_NEXT);
             }
-        pMicro->ReleaseMutex(0);
+        host.UnlockActions();
     }
     if (bStopped)
-        pMicro->RestartThread();
+        host.ResumeThread();
 }
