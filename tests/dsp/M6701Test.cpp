@@ -10,7 +10,9 @@
 
 #include "DspTestFixture.h"
 #include "SimulatedM6701Card.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "common/TemporaryFolder.h"
 #include "dsp/DspFactory.h"
@@ -213,6 +215,84 @@ TEST_F(M6701Test, AnalogFirmwareVersionIsChecked)
         // Only version 12 gets the start words.
         EXPECT_EQ(m_pCard->GetHostMailboxWords().back(), M6X_HOST_SETUP_END_WORD);
     }
+}
+
+TEST_F(M6701Test, TheFastAcquisitionModeRaisesTheSamplingFrequency)
+{
+    struct Case_t
+    {
+        int iVersion;
+        double lfNormal;
+        double lfFast;
+    };
+    // Version 12 has the fast interrupt.
+    const Case_t cases[] = {{12, 15000.0, 40000.0}, {30, 16666.6666666667, 33333.0}};
+    CFastAcqModeSettings fast;
+    SetFastAcqModeSettings(&fast);
+    for (const Case_t& entry : cases)
+        for (const bool bFast : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "version " << entry.iVersion << (bFast ? ", fast" : ""));
+            fast.SetActive(bFast);
+            CSimulatedM6701Card::Options_t options;
+            options.arrBoots[0].iVersion = entry.iVersion;
+            StartCard(options);
+            CM6x& board = OpenBoard();
+            EXPECT_DOUBLE_EQ(board.GetSamplingFrequency(), bFast ? entry.lfFast : entry.lfNormal);
+            // Switching the mode while the board runs tells it at once.
+            fast.SetActive(!bFast);
+            EXPECT_DOUBLE_EQ(board.GetSamplingFrequency(), bFast ? entry.lfNormal : entry.lfFast);
+        }
+    SetFastAcqModeSettings(nullptr);
+}
+
+TEST_F(M6701Test, TheDetectedVariableGainPreamplifierIsTheActiveHeadsOwn)
+{
+    struct Case_t
+    {
+        const char* pszSelected;
+        int iDetected;
+        const char* pszAfter;
+        bool bWarned;
+    };
+    const Case_t cases[] = {
+        {PREAMPLIFIER_FIXED, 1, PREAMPLIFIER_TOLVEX, false},
+        {PREAMPLIFIER_DLPCA200, 1, PREAMPLIFIER_TOLVEX, true},
+        {PREAMPLIFIER_TOLVEX, 0, PREAMPLIFIER_FIXED, false},
+        {PREAMPLIFIER_DLPCA200, 0, PREAMPLIFIER_DLPCA200, false},
+    };
+    const std::vector<CString> arrWarning = {"Tolvex has been detected but another IV converter has\nbeen "
+                                             "selected in Head Settings dialog.The latter will be ignored."};
+    std::vector<CString> arrMessages;
+    SetMessageBoxTestHook(
+        [&arrMessages](const MessageBoxParams_t& params)
+        {
+            arrMessages.push_back(params.strText);
+            return IDOK;
+        });
+    CHeadSettings head;
+    SetHeadSettings(&head);
+    for (const Case_t& entry : cases)
+    {
+        SCOPED_TRACE(testing::Message() << entry.pszSelected << ", detected " << entry.iDetected);
+        head.m_strPreamplifier = entry.pszSelected;
+        arrMessages.clear();
+        CSimulatedM6701Card::Options_t options;
+        options.arrBoots[0].iVariableGain = entry.iDetected;
+        StartCard(options);
+        OpenBoard();
+        EXPECT_EQ(head.GetPreamplifier(), CString(entry.pszAfter));
+        EXPECT_EQ(arrMessages, entry.bWarned ? arrWarning : std::vector<CString>{});
+    }
+    // Without an active head a detection asks nothing.
+    SetHeadSettings(nullptr);
+    arrMessages.clear();
+    CSimulatedM6701Card::Options_t options;
+    options.arrBoots[0].iVariableGain = 1;
+    StartCard(options);
+    OpenBoard();
+    EXPECT_TRUE(arrMessages.empty());
+    SetMessageBoxTestHook({});
 }
 
 TEST_F(M6701Test, OpenErrorsOfTheBoot)
