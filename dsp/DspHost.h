@@ -42,8 +42,10 @@ public:
     // ResumeThread; FALSE when it was not held. ResumeThread gives the action back.
     virtual BOOL HoldThread(BOOL bOnlyIfRunning) = 0;
     virtual void ResumeThread() = 0;
-    // The DSP thread exists; it does a job that the microscope object can hold.
+    // The DSP thread exists.
     virtual bool HasThread() const = 0;
+    // The DSP thread runs a job (its action is not the idle one) and the microscope object that
+    // holds it exists.
     virtual bool IsThreadBusy() const = 0;
     // The DSP thread writes its scan parameters into the mailbox; nothing without the thread.
     virtual void WriteScanParameters() = 0;
@@ -72,5 +74,6 @@ public:
     virtual CString GetControlUnitModelName() const = 0;
 };
 
-// The acquisition's answers, which it defines; they stand whether or not its objects exist.
+// Defined by the acquisition, which answers through it for whichever of its objects exist: the
+// host is always there, each of its objects may not be.
 CDspHost& GetDspHost();
