@@ -1,12 +1,22 @@
 #include "acquisition/ChannelsManagerOutput.h"
 
+#include <atomic>
 #include <new>
 
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelOutputPrimary.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
-#include "devices/DialogElectrochemistry.h"
+
+namespace
+{
+std::atomic<OutputChannelsListener> s_pOutputChannelsListener{nullptr};
+} // namespace
+
+void SetOutputChannelsListener(OutputChannelsListener pListener)
+{
+    s_pOutputChannelsListener.store(pListener);
+}
 
 CStringsArray CChannelsManagerOutput::GetPrimaryChannelNames() const
 {
@@ -84,7 +94,7 @@ bool CChannelsManagerOutput::TakeLoadedChannels(const CString& strPrimaryName,
 
 void CChannelsManagerOutput::NotifyChannelsChanged(bool bAll)
 {
-    if (CDialogElectrochemistry* pBar = GetDialogElectrochemistry())
-        pBar->UpdateFromChannels();
+    if (const OutputChannelsListener pListener = s_pOutputChannelsListener.load())
+        pListener();
     CChannelsManager::NotifyChannelsChanged(bAll);
 }

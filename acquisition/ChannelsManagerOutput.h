@@ -4,6 +4,11 @@
 
 inline constexpr int OUTPUT_PHYSICAL_CHANNELS = 16;
 
+// Called on the changing thread after the output channels changed: the electrochemistry bar
+// registers its refresh while it is the frame's. Null removes it.
+using OutputChannelsListener = void (*)();
+void SetOutputChannelsListener(OutputChannelsListener pListener);
+
 // The output channels of the acquisition document: the 16 analog outputs "Channel 1" to
 // "Channel 16". A channel file gives an output only its name; its units stay the default ones.
 class CChannelsManagerOutput : public CChannelsManager
@@ -18,7 +23,8 @@ public:
     std::unique_ptr<CChannel> NewChannel() const override;
     // The reference data index is 0.
     int SelectDefaultChannel() override;
-    // The electrochemistry bar takes the units and ranges of its outputs again, then the base's.
+    // The listener (the electrochemistry bar takes the units and ranges of its outputs again),
+    // then the base's.
     void NotifyChannelsChanged(bool bAll) override;
     // The bias output ("Channel 4"): unit 0 the head's bias gain x 1000, unit 1 the bias gain.
     void UpdateBiasFactors();

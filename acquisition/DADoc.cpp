@@ -35,6 +35,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
@@ -316,7 +317,8 @@ void CDADoc::InitElectronics()
         else
             ShowMessageBoxTimeout(strText, MB_ERROR_ICON, -1);
     }
-    pUnit->Initialize(GetActivePiezoSettings());
+    ActiveScanner_t scanner;
+    pUnit->Initialize(GetActiveScanner(&scanner) ? &scanner : nullptr);
 }
 
 UINT CDADoc::CrashDumpWatcherProc(CCommonThread* pThread)

@@ -24,6 +24,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/Tessarel.h"
 #include "devices/TessarelDigitalSignals.h"
 #include "devices/Vaxi.h"
@@ -129,6 +130,28 @@ void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->BroadcastMessage(message, wParam, lParam, bSend);
 }
+
+// The registered frame's title, for the units that show there that they are being connected.
+CString TitleOfRegisteredFrame()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? pFrame->GetFrameTitle() : CString();
+}
+
+void SetTitleSuffixOfRegisteredFrame(const CString& strSuffix)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->SetFrameTitle(strSuffix);
+}
+
+void SetTitleOfRegisteredFrame(const CString& strTitle)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->SetTitleText(strTitle);
+}
+
+constexpr AcquisitionTitle_t REGISTERED_FRAME_TITLE = {
+    &TitleOfRegisteredFrame, &SetTitleSuffixOfRegisteredFrame, &SetTitleOfRegisteredFrame};
 
 // The user's choices of the unit and the model each one asks the factory for.
 struct ElectronicsChoice_t
@@ -322,6 +345,7 @@ CMainDAFrame::CMainDAFrame()
         SetMainDAFrame(this);
         SetHardwareChoices(this);
         SetPanelBroadcaster(BroadcastOfRegisteredFrame);
+        SetAcquisitionTitle(&REGISTERED_FRAME_TITLE);
     }
     m_pAcquisitionSettings = new (std::nothrow) CAcquisitionSettings;
     if (m_pAcquisitionSettings)
@@ -366,7 +390,10 @@ CMainDAFrame::~CMainDAFrame()
                                                              SetRemoteInstructionPrototypeList);
     m_pRemoteInstructionPrototypeList.reset();
     if (GetMainDAFrame() == this)
+    {
         SetPanelBroadcaster(nullptr);
+        SetAcquisitionTitle(nullptr);
+    }
     ClearRegistration<const CHardwareChoices>(this, GetHardwareChoices, SetHardwareChoices);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "acquisition/GlobalAccessors.h"
-#include "devices/DialogCAL9500.h"
 #include "devices/SerialDeviceDetectionInfo.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/MutexHold.h"
@@ -120,10 +118,10 @@ BOOL CCAL9500::Connect(const CSerialDeviceDetectionInfo* pInfo)
     return pInfo ? Connect(pInfo->m_iSpeed, pInfo->m_strPort) : FALSE;
 }
 
-HWND CCAL9500::GetPanelWindow()
+PanelWindowSlot_t& CCAL9500::PanelWindow()
 {
-    const CDialogCAL9500* pBar = GetDialogCAL9500();
-    return pBar ? pBar->GetSafeHwnd() : nullptr;
+    static PanelWindowSlot_t slot;
+    return slot;
 }
 
 std::optional<short> CCAL9500::ReadRegister(WORD wRegister)

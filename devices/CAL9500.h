@@ -42,8 +42,9 @@ public:
     double GetTemperature() override { return ReadTemperature(); }
     double GetSetPoint() override { return ReadSetPoint(); }
     bool IsConnected() const override { return m_bConnected; }
-    // The acquisition frame's bar of the controller.
-    HWND GetPanelWindow() override;
+    // The acquisition frame's bar of the controller, which registers its window here.
+    HWND GetPanelWindow() override { return PanelWindow().hWnd; }
+    static PanelWindowSlot_t& PanelWindow();
 
     // The 8 bytes of a request to slave 1, its CRC low byte first.
     static Request_t BuildRequest(WORD wRegister, BYTE byFunction, WORD wValue);

@@ -5,16 +5,15 @@
 #include <limits>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/Micro.h"
-#include "acquisition/PiezoSettings.h"
 #include "data/Curve.h"
+#include "devices/AcquisitionAccessors.h"
+#include "devices/DeviceAccessors.h"
 #include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
 #include "devices/PLL.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
@@ -190,8 +189,8 @@ void CCommonLockIn::Initialize()
         pElectronics->SetXGain(0, true, false);
         pElectronics->SetYGain(0, true, false);
         pElectronics->SetZGain(0, false, false);
-        if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
-            pElectronics->SetZPolarity(pPiezo->GetZPolarity());
+        if (ActiveScanner_t scanner; GetActiveScanner(&scanner))
+            pElectronics->SetZPolarity(scanner.iZPolarity);
     }
     SetDefaultSettings();
     m_lfResonanceFreq = -1.0;
@@ -379,13 +378,12 @@ void CCommonLockIn::WriteChannelOffset(int iChannel, int iValue)
     CDsp* pDsp = GetDsp();
     if (!pDPRam || !pDsp)
         return;
-    CMicro* pMicro = GetMicro();
     const bool bStopped =
-        pMicro && pDPRam->GetDPRamAction() == DO_SCANXY && pMicro->StopThread(FALSE, TRUE, TRUE) != FALSE;
+        HasMicroscope() && pDPRam->GetDPRamAction() == DO_SCANXY && PauseAcquisitionThread();
     pDsp->SetChannelOffset(iChannel, iValue);
     pDsp->SendChannelOffsets();
     if (bStopped)
-        pMicro->RestartThread();
+        ResumeAcquisitionThread();
 }
 
 void CCommonLockIn::SetGainOutX(int iIndex, BOOL bWrite)
@@ -515,8 +513,7 @@ void CCommonLockIn::SetActive(bool bOn)
 void CCommonLockIn::SetGeneralConmutationIn(bool bOn, BOOL bPauseThread)
 {
     SetActive(bOn);
-    CMicro* pMicro = GetMicro();
-    const bool bStopped = bPauseThread && pMicro && pMicro->StopThread(FALSE, TRUE, TRUE) != FALSE;
+    const bool bStopped = bPauseThread && PauseAcquisitionThread();
     if (CDPRam* pDPRam = GetDPRam())
     {
         pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5);
@@ -526,7 +523,7 @@ void CCommonLockIn::SetGeneralConmutationIn(bool bOn, BOOL bPauseThread)
         pDPRam->SetActionAndWait(DO_RESET_FLAG_LITHO_AMP_ENABLED, 5);
     }
     if (bStopped)
-        pMicro->RestartThread();
+        ResumeAcquisitionThread();
     m_bGeneralConmutationIn = bOn;
     ApplyOscillation();
 }

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -53,9 +53,8 @@ struct SavedLockIn_t
 
 bool IsOutputEnabled(int iUnitIndex)
 {
-    CMicro* pMicro = GetMicro();
     CDPRam* pDPRam = GetDPRam();
-    if (!pMicro || !pDPRam || !pMicro->DoDSPAction(DO_GET_DIGITAL_SIGNAL))
+    if (!HasMicroscope() || !pDPRam || !DoMicroscopeAction(DO_GET_DIGITAL_SIGNAL))
         return true;
     const unsigned uBits = static_cast<unsigned>(pDPRam->GetDPRamParameter(0));
     return (uBits & (1u << (OUTPUT_DISABLED_BIT_FIRST + (iUnitIndex == 1 ? 1 : 0)))) == 0;
@@ -64,11 +63,10 @@ bool IsOutputEnabled(int iUnitIndex)
 
 BOOL CCommonLockIn::ReadOffsetChannels(float* pfX, float* pfY, bool bShowProgress)
 {
-    CMicro* pMicro = GetMicro();
     float tfValues[DSP_ALL_CHANNEL_VALUES] = {};
     const int iNeeded = std::max(GetXChannel(), GetYChannel()) + 1;
-    if (!pMicro ||
-        pMicro->ReadAllChannelsFloat(tfValues, DSP_ALL_CHANNEL_VALUES, FALSE, READING_SECONDS, 0) < iNeeded)
+    if (!HasMicroscope() ||
+        ReadMicroscopeChannels(tfValues, DSP_ALL_CHANNEL_VALUES, READING_SECONDS) < iNeeded)
         return FALSE;
     *pfX = tfValues[GetXChannel()];
     *pfY = tfValues[GetYChannel()];
@@ -209,10 +207,8 @@ void CCommonLockIn::CalibrateDspOffsets(float /*fAmplitude*/, bool bShowProgress
         m_iGainIn,    m_iGainOutX,  m_iGainOutY, m_iInputMode, IsOutputEnabled(m_iUnitIndex)};
     if (bShowProgress)
         PostProgress(0, PROGRESS_STEPS);
-    CMicro* pMicro = GetMicro();
     // The feedback's own state is not known here: it is switched off and back on.
-    if (pMicro)
-        pMicro->DoDSPAction(DO_REMOVE_FEEDBACK);
+    DoMicroscopeAction(DO_REMOVE_FEEDBACK);
 
     if (!MeasureDspOffsets(pDsp, bShowProgress))
         LogMessage(
@@ -229,8 +225,7 @@ void CCommonLockIn::CalibrateDspOffsets(float /*fAmplitude*/, bool bShowProgress
     ChangeGainOutX(saved.iGainOutX, FALSE);
     ChangeGainOutY(saved.iGainOutY, FALSE, TRUE);
     SetInputMode(saved.iInputMode);
-    if (pMicro)
-        pMicro->DoDSPAction(DO_CONTROL_FEEDBACK);
+    DoMicroscopeAction(DO_CONTROL_FEEDBACK);
     if (bShowProgress)
         PostProgress(1, 0);
 }

@@ -4,15 +4,15 @@
 #include <new>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
 #include "data/Curve.h"
 #include "data/CurveDataLock.h"
 #include "data/PreviewsLock.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DynamicMessages.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/HardwareChoices.h"
@@ -209,10 +209,8 @@ BOOL CCommonLockIn::FrequencySweep(double lfStep, int iPoints, bool bLogarithmic
         return FALSE;
     iPoints = std::min(iPoints, m_iSweepDataSize);
     const bool bDsp = IsComputedInDsp();
-    CMicro* pMicro = GetMicro();
     CDPRam* pDPRam = GetDPRam();
-    if (pMicro)
-        pMicro->DoDSPAction(DO_NOTHING);
+    DoMicroscopeAction(DO_NOTHING);
     m_lfStepFreq = lfStep;
     SetFrequencyHz(m_lfMinFreq, 1, 1, FALSE, TRUE);
     if (IsTextCommandBoard())
@@ -234,8 +232,7 @@ BOOL CCommonLockIn::FrequencySweep(double lfStep, int iPoints, bool bLogarithmic
         pDPRam->SetDPRamParameter(0, 21, TRUE);
         pDPRam->SetDPRamParameter(m_iUnitIndex, 22, TRUE);
     }
-    if (pMicro)
-        pMicro->DoDSPAction(DO_READ_ALL_M6701);
+    DoMicroscopeAction(DO_READ_ALL_M6701);
     BOOL bComplete = TRUE;
     int iDone = 0;
     for (int i = 0; i < iPoints; ++i)
@@ -618,10 +615,9 @@ int CCommonLockIn::AutoTune(BOOL bNotify, double lfMaxHz, double lfMinHz)
 
 void CCommonLockIn::AutoPhase(float fOffsetDegrees)
 {
-    CMicro* pMicro = GetMicro();
     float tfValues[DSP_ALL_CHANNEL_VALUES] = {};
-    if (!pMicro ||
-        pMicro->ReadAllChannelsFloat(tfValues, DSP_ALL_CHANNEL_VALUES, FALSE, AUTO_PHASE_AVERAGING_S, 0) <=
+    if (!HasMicroscope() ||
+        ReadMicroscopeChannels(tfValues, DSP_ALL_CHANNEL_VALUES, AUTO_PHASE_AVERAGING_S) <=
             std::max(GetXChannel(), GetYChannel()))
     {
         LogMessage("[CCommonLockIn::AutoPhase] No channel values: the phase stays %g", m_fPhase);
@@ -672,19 +668,16 @@ CCurve* CCommonLockIn::TunePhase(float fStart, float fEnd, float fStep, BOOL bNo
     PostProgress(PROGRESS_CREATE, n);
     const bool bDsp = IsComputedInDsp();
     const bool bTextBoard = IsTextCommandBoard();
-    CMicro* pMicro = GetMicro();
     CDPRam* pDPRam = GetDPRam();
     const CDsp* pDsp = GetDsp();
     if (bDsp)
     {
-        if (pMicro)
-            pMicro->DoDSPAction(DO_NOTHING);
+        DoMicroscopeAction(DO_NOTHING);
         // The board steps the phase itself from the one it holds, so it is given the start.
         SetPhase(fStart, TRUE, FALSE);
         Sleep(SWEEP_SETTLING_MS);
     }
-    if (pMicro)
-        pMicro->DoDSPAction(DO_NOTHING);
+    DoMicroscopeAction(DO_NOTHING);
     if (pDPRam)
     {
         pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSamplingFrequency() / 1000.0) : 0, 14, TRUE);
@@ -696,8 +689,7 @@ CCurve* CCommonLockIn::TunePhase(float fStart, float fEnd, float fStep, BOOL bNo
         pDPRam->SetDPRamParameter(bDsp ? m_iDelay / 2 + 5 : 0, 21, TRUE);
         pDPRam->SetDPRamParameter(m_iUnitIndex, 22, TRUE);
     }
-    if (pMicro)
-        pMicro->DoDSPAction(DO_READ_ALL_M6701);
+    DoMicroscopeAction(DO_READ_ALL_M6701);
     if (bTextBoard)
     {
         SetPhase(fStart, TRUE, FALSE);

@@ -6,9 +6,9 @@ CDummyElectronics::CDummyElectronics()
     m_strHardwareVersion = "Simulation";
 }
 
-void CDummyElectronics::Initialize(CPiezoSettings* pPiezoSettings)
+void CDummyElectronics::Initialize(const ActiveScanner_t* pScanner)
 {
-    RunStartup(pPiezoSettings);
+    RunStartup(pScanner);
 }
 
 void CDummyElectronics::DetectLockIns()

@@ -11,7 +11,7 @@ public:
     CDummyElectronics();
 
     // The start-up without the link.
-    void Initialize(CPiezoSettings* pPiezoSettings) override;
+    void Initialize(const ActiveScanner_t* pScanner) override;
     BOOL IsSimulation() const override { return TRUE; }
     BOOL IsSimulatedUnit() const override { return TRUE; }
     void DetectLockIns() override;

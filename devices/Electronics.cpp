@@ -1,6 +1,4 @@
 #include "devices/Electronics.h"
-#include "dsp/DspWindowMessages.h"
-#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,29 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/AcquisitionSettings.h"
-#include "acquisition/Feedback.h"
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadList.h"
-#include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/Micro.h"
-#include "acquisition/PiezoSettings.h"
-#include "acquisition/Pio.h"
-#include "acquisition/ScanningOffsets.h"
-#include "acquisition/Topo.h"
+#include "devices/AcquisitionAccessors.h"
+#include "devices/DeviceAccessors.h"
 #include "devices/DummyElectronics.h"
 #include "devices/Tessarel.h"
 #include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Wnd.h"
 #include "shell/ZoltWaitCursor.h"
 
 namespace
@@ -68,10 +61,17 @@ std::atomic<ElectronicsUnitsDetector> s_pDetector{nullptr};
 // The SECURE warning with its "Do not show again" box, once a run.
 std::atomic<bool> s_bSecureWarningSuppressed{false};
 
+// Without a head, a head of type "None" with every flag off.
+ActiveHead_t ReadActiveHead()
+{
+    ActiveHead_t head;
+    GetActiveHead(&head);
+    return head;
+}
+
 CString GetApproachType()
 {
-    const CHeadSettings* pHead = GetHeadSettings();
-    return pHead ? pHead->GetApproach() : CString();
+    return ReadActiveHead().strApproach;
 }
 
 bool IsApproach(const char* pszApproach)
@@ -197,12 +197,12 @@ CString CElectronics::GetErrorText(int iCode)
     }
 }
 
-void CElectronics::Initialize(CPiezoSettings* pPiezoSettings)
+void CElectronics::Initialize(const ActiveScanner_t* pScanner)
 {
-    if (pPiezoSettings)
+    if (pScanner)
     {
-        SetMaxXYGainValue(pPiezoSettings->m_lfXYRangeFactor * GAIN_FULL_VALUE);
-        SetMaxZGainValue(pPiezoSettings->m_lfZRangeFactor * GAIN_FULL_VALUE);
+        SetMaxXYGainValue(pScanner->lfXYRangeFactor * GAIN_FULL_VALUE);
+        SetMaxZGainValue(pScanner->lfZRangeFactor * GAIN_FULL_VALUE);
     }
     DetectLockIns();
     for (int i = 0; i < GetLockInCount(); ++i)
@@ -222,12 +222,11 @@ void CElectronics::Initialize(CPiezoSettings* pPiezoSettings)
     ApplyRearBNC();
     SetHardwareZOffset(true);
 
-    // Without head settings, a head of type "None" with every flag off.
-    const CHeadSettings* pHead = GetHeadSettings();
+    const ActiveHead_t head = ReadActiveHead();
     bool bBiasSwitch = false;
-    if (pHead && !pHead->m_bLowVoltageControlUnit)
+    if (!head.bLowVoltageControlUnit)
         bBiasSwitch = IsApproach(APPROACH_NC_AFM_INTERFACE) || IsApproach(APPROACH_UNISOKU) ||
-                      (pHead->m_bHighVoltageBiasAllowed && pHead->m_bHighVoltageBiasAtStart);
+                      (head.bHighVoltageBiasAllowed && head.bHighVoltageBiasAtStart);
     SetBiasSwitch(bBiasSwitch);
 
     if (GetModelName() == ELECTRONICS_NAME_AMPLIQ && IsApproach(APPROACH_MULTIPLE_MOTOR))
@@ -270,8 +269,8 @@ void CElectronics::SetLaser(bool bOn, bool /*bDeferred*/, bool bPost)
 
 bool CElectronics::SetHardwareZOffset(bool bOn)
 {
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    const bool bState = bOn || (pPiezo && pPiezo->m_lfZRangeFactor != 1.0);
+    ActiveScanner_t scanner;
+    const bool bState = bOn || (GetActiveScanner(&scanner) && scanner.lfZRangeFactor != 1.0);
     if (bState == m_bHardwareZOffset)
         return false;
     m_bHardwareZOffset = bState;
@@ -315,8 +314,8 @@ bool CElectronics::IsLockInPresent(int iIndex) const
 
 bool CElectronics::IsBiasMonitorAlternate() const
 {
-    CHeadSettings head;
-    if (CopyActiveHead(&head) && (head.GetType() == "NC-AFM Interface" || head.GetType() == "UNISOKU"))
+    ActiveHead_t head;
+    if (GetActiveHead(&head) && (head.strType == "NC-AFM Interface" || head.strType == "UNISOKU"))
         return false;
     return m_bBiasMonitorAlternate;
 }
@@ -411,29 +410,27 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
     if (iIndex == GainIndexOf(lfCurrent))
         return lfCurrent;
 
-    CMicro* pMicro = GetMicro();
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
-    const CFeedback* pFeedback = GetFeedback();
-    const CScanningOffsets* pOffsets = GetScanningOffsets();
-    if (pMicro)
-        pMicro->UpdateZFromDsp();
-    const int iCurrentZ = pMicro ? pMicro->GetCurrentZ() : 0;
-    const bool bKeep = bKeepTip && pMicro && pPiezo && pOffsets && pSettings &&
-                       pSettings->m_bChangeZOffsetWithZGain && pPiezo->GetAuxZScannerMode() != 1 &&
-                       std::abs(iCurrentZ) <= Z_NEAR_END_DAC;
+    ActiveScanner_t scanner;
+    const bool bScanner = GetActiveScanner(&scanner);
+    double lfScanOffset = 0.0;
+    const bool bOffsets = GetScanZOffset(&lfScanOffset);
+    const bool bMicroscope = HasMicroscope();
+    const int iCurrentZ = ReadMicroscopeZ();
+    const bool bKeep = bKeepTip && bMicroscope && bScanner && bOffsets && IsZOffsetChangedWithZGain() &&
+                       scanner.iAuxZScannerMode != 1 && std::abs(iCurrentZ) <= Z_NEAR_END_DAC;
     // The feedback is taken out only while it runs, and always put back.
-    const bool bFeedbackOn = bKeep && pFeedback && pFeedback->m_iFeedback == 1;
+    const bool bFeedbackOn = bKeep && IsFeedbackOn();
     double lfOffset = 0.0;
     if (bFeedbackOn)
     {
         ActionAndWait(DO_REMOVE_FEEDBACK);
-        const int iPolarity = pPiezo->GetZPolarity();
-        lfOffset = pOffsets->GetZOffset() -
-                   iPolarity * pMicro->ZDACToNanometers(Z_KEEP_TIP_PROBE_DAC, lfTarget, false);
-        const double lfShift = iPolarity * pMicro->ZDACToNanometers(iCurrentZ, lfCurrent, false);
+        const int iPolarity = scanner.iZPolarity;
+        GetScanZOffset(&lfScanOffset);
+        lfOffset =
+            lfScanOffset - iPolarity * MicroscopeZDACToNanometers(Z_KEEP_TIP_PROBE_DAC, lfTarget, false);
+        const double lfShift = iPolarity * MicroscopeZDACToNanometers(iCurrentZ, lfCurrent, false);
         lfOffset += lfShift;
-        const double lfLimit = pMicro->GetZRange(0.0);
+        const double lfLimit = GetMicroscopeZRange(0.0);
         lfOffset = std::clamp(lfOffset, -std::fabs(lfLimit), std::fabs(lfLimit));
         SetZOffset(lfOffset - lfShift, true, false, false, true);
         SetZOffset(lfOffset, true, false, true, true);
@@ -441,8 +438,9 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
     SetZGainIndex(iIndex, false);
     if (bFeedbackOn)
     {
-        const CTopo* pTopo = GetTopo();
-        const double lfZGain = pTopo ? pTopo->GetZGain(false) : GetZGainValue();
+        double lfZGain = 0.0;
+        if (!GetScanZGain(&lfZGain))
+            lfZGain = GetZGainValue();
         if (lfZGain != 0.0)
         {
             if (CDPRam* pDPRam = GetDPRam())
@@ -453,10 +451,10 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
             LogMessage("[CElectronics::SetZGainValue] Z gain 0: the board keeps its inverse Z gain\n");
         int iLower = 0;
         int iUpper = 0;
-        pMicro->GetZOffsetLimitsDAC(iLower, iUpper, true, 0.0);
-        const int iPolarity = pPiezo->GetZPolarity();
-        double a = iPolarity * pMicro->ZDACToNanometers(iLower, GAIN_FULL_VALUE, false);
-        double b = iPolarity * pMicro->ZDACToNanometers(iUpper, GAIN_FULL_VALUE, false);
+        GetMicroscopeZOffsetLimitsDAC(&iLower, &iUpper, true, 0.0);
+        const int iPolarity = scanner.iZPolarity;
+        double a = iPolarity * MicroscopeZDACToNanometers(iLower, GAIN_FULL_VALUE, false);
+        double b = iPolarity * MicroscopeZDACToNanometers(iUpper, GAIN_FULL_VALUE, false);
         if (b < a)
             std::swap(a, b);
         if (lfOffset > b)
@@ -465,11 +463,12 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
             SetZOffset(a, true, true, true, true);
         ActionAndWait(DO_PUT_FEEDBACK);
     }
-    if (pPiezo && pPiezo->GetAuxZScannerMode() != 0)
+    if (bScanner && scanner.iAuxZScannerMode != 0)
     {
         ActionAndWait(DO_NOTHING);
         if (CDPRam* pDPRam = GetDPRam())
-            pDPRam->SetDPRamArrayValue(static_cast<float>(pPiezo->GetMainToAuxZRatio()), ARRAY_AUX_Z_RATIO);
+            pDPRam->SetDPRamArrayValue(static_cast<float>(GetActiveScannerMainToAuxZRatio()),
+                                       ARRAY_AUX_Z_RATIO);
         ActionAndWait(DO_UPDATE_AUX_Z_SCANNER_PIEZO_RATIO);
     }
     return GainValueOf(m_iZGain);
@@ -477,17 +476,16 @@ double CElectronics::SetZGainValue(double lfValue, bool bKeepTip)
 
 void CElectronics::SetZOffset(double lfNanometers, bool bApplyNow, bool bClamp, bool bApplyFlag, bool bNotify)
 {
-    if (CScanningOffsets* pOffsets = GetScanningOffsets())
-        pOffsets->SetZOffsetValue(lfNanometers, bNotify);
-    CMicro* pMicro = GetMicro();
-    int iDAC = pMicro ? pMicro->NanometersToZDAC(lfNanometers) : 0;
+    SetScanZOffset(lfNanometers, bNotify);
+    int iDAC = MicroscopeNanometersToZDAC(lfNanometers);
     if (bClamp)
     {
         const int iLimit = GetMaxZOffsetDAC();
         iDAC = std::max(-iLimit, std::min(iDAC, iLimit));
     }
-    if (const CPiezoSettings* pPiezo = GetActivePiezoSettings())
-        iDAC += pPiezo->m_iZOffsetDAC;
+    ActiveScanner_t scanner;
+    if (GetActiveScanner(&scanner))
+        iDAC += scanner.iZOffsetDAC;
     if (m_iLastZOffsetDAC.exchange(iDAC) == iDAC)
         return;
     CDPRam* pDPRam = GetDPRam();
@@ -497,27 +495,25 @@ void CElectronics::SetZOffset(double lfNanometers, bool bApplyNow, bool bClamp, 
     if (!bApplyNow)
         return;
     // The thread stopped here is given its action back whatever the board answered.
-    const bool bStopped = pMicro && pMicro->StopThread(FALSE, TRUE, TRUE);
+    const bool bStopped = PauseAcquisitionThread();
     pDPRam->SetActionAndWait(DO_PAUSE_DSP, ACTION_RETRY_MS);
     pDPRam->SetDPRamParameter(iDAC, PARAMETER_ACTION_1);
     pDPRam->SetDPRamParameter(bApplyFlag ? 1 : 0, PARAMETER_ACTION_2);
     pDPRam->SetActionAndWait(DO_CHANGE_Z_OFFSET, ACTION_RETRY_MS);
     if (bStopped)
-        pMicro->RestartThread();
+        ResumeAcquisitionThread();
 }
 
 double CElectronics::GetMaxZOffsetVolts(double lfGain) const
 {
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    const double lfRangeFactor = pPiezo ? pPiezo->m_lfZRangeFactor : 1.0;
+    ActiveScanner_t scanner;
+    const bool bScanner = GetActiveScanner(&scanner);
+    const double lfRangeFactor = scanner.lfZRangeFactor;
     if (lfRangeFactor == 1.0)
-    {
-        const CHeadSettings* pHead = GetHeadSettings();
-        return pHead && pHead->m_bLowVoltageControlUnit ? 150.0 : 140.0;
-    }
+        return ReadActiveHead().bLowVoltageControlUnit ? 150.0 : 140.0;
     const double lfZGain = lfGain < 0.0 ? GetZGainValue() : lfGain;
     const double lfSpan = lfRangeFactor * 300.0;
-    if (pPiezo && pPiezo->GetAuxZScannerMode() == 2)
+    if (bScanner && scanner.iAuxZScannerMode == 2)
         return lfSpan * 0.5;
     return (lfSpan - 20.0 * lfZGain) * 0.5;
 }
@@ -614,8 +610,7 @@ void CElectronics::SetApproachSignal(bool bApproaching)
             return;
     const bool bLow =
         bApproaching || strApproach == APPROACH_OMICRON_NC_AFM || strApproach == APPROACH_LOW_TEMPERATURE_ZQK;
-    if (CPio* pPio = GetPio())
-        pPio->SetDigitalSignal(APPROACH_SIGNAL_BIT, !bLow, false, true, true);
+    SetOutputDigitalSignal(APPROACH_SIGNAL_BIT, !bLow, false, true, true);
 }
 
 void CElectronics::WriteDump(CDump* pDump, const CString& strParent) const

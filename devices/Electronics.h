@@ -8,8 +8,8 @@
 #include "platform/win/Types.h"
 
 class CDump;
-class CPiezoSettings;
 class CWnd;
+struct ActiveScanner_t;
 
 inline constexpr int ELECTRONICS_MAX_LOCK_INS = 2;
 
@@ -75,8 +75,8 @@ public:
     virtual void OnAcquisitionStarted() {}
     virtual void OnAcquisitionFinishing() {}
     virtual void OnAcquisitionFinished() {}
-    // The start-up common to all models; null piezo settings keep the gain maxima.
-    virtual void Initialize(CPiezoSettings* pPiezoSettings);
+    // The start-up common to all models; without a scanner the gain maxima stay.
+    virtual void Initialize(const ActiveScanner_t* pScanner);
     virtual void ShowStartupText() {}
     virtual void ShowShutdownText() {}
     virtual void ReadVersion() {}

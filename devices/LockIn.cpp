@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
+#include "devices/AcquisitionAccessors.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/Measure.h"
 #include "foundation/Rounding.h"
@@ -320,8 +320,7 @@ bool CLockIn::SetAmplitude(float fVolts, BOOL bNotify, BOOL bPosted)
         pDPRam->SetDPRamParameter(FloatBits(-1.0f), 3, TRUE);
         pDPRam->SetDPRamParameter(-1, 4, TRUE);
         pDPRam->SetDPRamParameter(0, 5, TRUE);
-        if (CMicro* pMicro = GetMicro())
-            pMicro->DoDSPAction(DO_SET_DAC_VALUE);
+        DoMicroscopeAction(DO_SET_DAC_VALUE);
         pDPRam->SetActionAndWait(DO_NOTHING, 5);
         pDPRam->SetActionAndWait(DO_C6678_LOCKIN_SET_AMP, 5);
     }
@@ -349,8 +348,7 @@ void CLockIn::GetDacOutputs(bool* pbFirst, bool* pbSecond) const
 
 void CLockIn::ChangeDemodulator(int iIndex, int iFlag)
 {
-    CMicro* pMicro = GetMicro();
-    const bool bStopped = pMicro && pMicro->StopThread(FALSE, TRUE, TRUE) != FALSE;
+    const bool bStopped = PauseAcquisitionThread();
     if (CDPRam* pDPRam = GetDPRam())
     {
         pDPRam->SetDPRamParameter(m_iUnitIndex, 0, TRUE);
@@ -361,7 +359,7 @@ void CLockIn::ChangeDemodulator(int iIndex, int iFlag)
     m_iDspIndex = iIndex;
     m_iDemodulatorFlag = iFlag;
     if (bStopped)
-        pMicro->RestartThread();
+        ResumeAcquisitionThread();
 }
 
 CString CLockIn::FrequencyShiftRangeText(int iGainIndex)

@@ -2,9 +2,7 @@
 
 #include <new>
 
-#include "acquisition/GlobalAccessors.h"
 #include "devices/CAL9500.h"
-#include "devices/DialogMinichiller.h"
 #include "devices/MinichillerFrames.h"
 #include "devices/MinichillerRegulator.h"
 #include "devices/SerialDeviceDetectionInfo.h"
@@ -188,10 +186,10 @@ void CMinichiller::SetSetPoint(double lfDegrees)
     m_lfSetPoint = lfDegrees;
 }
 
-HWND CMinichiller::GetPanelWindow()
+PanelWindowSlot_t& CMinichiller::PanelWindow()
 {
-    const CDialogMinichiller* pBar = GetDialogMinichiller();
-    return pBar ? pBar->GetSafeHwnd() : nullptr;
+    static PanelWindowSlot_t slot;
+    return slot;
 }
 
 bool CMinichiller::GetSetPointRange(double* plfLower, double* plfUpper) const

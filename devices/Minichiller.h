@@ -45,7 +45,9 @@ public:
     // Stored whether or not the chiller took it.
     void SetSetPoint(double lfDegrees) override;
     bool IsConnected() const override { return m_bIdentified; }
-    HWND GetPanelWindow() override;
+    // The acquisition frame's bar of the chiller, which registers its window here.
+    HWND GetPanelWindow() override { return PanelWindow().hWnd; }
+    static PanelWindowSlot_t& PanelWindow();
 
     // False while the range was not read.
     bool GetSetPointRange(double* plfLower, double* plfUpper) const;

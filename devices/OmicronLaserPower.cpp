@@ -1,12 +1,18 @@
 #include "devices/OmicronLaserPower.h"
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
+#include "devices/AcquisitionAccessors.h"
+#include "devices/DeviceAccessors.h"
+#include "dsp/HardwareChoices.h"
+
+namespace
+{
+constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
+} // namespace
 
 bool HasOmicronLaserPowerControl()
 {
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    const CHeadSettings* pHead = GetHeadSettings();
-    return pFrame && pFrame->IsOmicronNCAFMWithLockIn() && pHead && pHead->m_bLaserPowerControl;
+    // The frame's hardware choices stand while the acquisition frame lives.
+    ActiveHead_t head;
+    return GetHardwareChoices() && GetActiveHead(&head) && head.strApproach == APPROACH_OMICRON_NC_AFM &&
+           GetLockIn(0) && head.bLaserPowerControl;
 }

@@ -4,11 +4,14 @@
 #include <fstream>
 #include <vector>
 
-#include "acquisition/GlobalAccessors.h"
+#include "devices/AcquisitionAccessors.h"
+#include "devices/DeviceAccessors.h"
 #include "devices/DeviceManager.h"
 #include "devices/Electronics.h"
 #include "devices/SerialPortManager.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
@@ -48,13 +51,14 @@ BOOL CSerialDevice::Open(int iBaudRate, const CString& strPort, BOOL bCtsFlowCon
 
 BOOL CSerialDevice::IsDirectMode() const
 {
-    if (GetMainDAFrame())
+    // The frame's hardware choices stand while the acquisition frame lives.
+    if (GetHardwareChoices())
     {
         const CElectronics* pElectronics = GetElectronics();
         if (pElectronics && pElectronics->IsSimulatedUnit())
             return TRUE;
     }
-    if (GetDADoc() && GetDPRam() && !CDPRam::IsDspBoardPresent())
+    if (HasAcquisitionDocument() && GetDPRam() && !CDPRam::IsDspBoardPresent())
         return TRUE;
     return m_bDirect.load() ? TRUE : FALSE;
 }

@@ -13,6 +13,17 @@ class CCommonThread;
 inline constexpr UINT WM_TEMPERATURE_VALUES_UPDATED = 0x8057;
 inline constexpr DWORD TEMPERATURE_POLL_MS = 200;
 
+// The window of a kind of source's panel, which the panel registers while its window exists; the
+// source never knows the panel's class. Any thread.
+struct PanelWindowSlot_t
+{
+    std::atomic<HWND> hWnd{nullptr};
+
+    void Register(HWND hPanel) { hWnd = hPanel; }
+    // Only while the slot still holds that window: another panel may have taken it since.
+    void Unregister(HWND hPanel) { hWnd.compare_exchange_strong(hPanel, nullptr); }
+};
+
 // The base of the temperature sources: the last temperature, set point and second value, and a
 // polling thread that reads them every update period and tells the source's panel by a posted
 // message; the thread never touches the panel itself.

@@ -1,21 +1,18 @@
 #include "devices/Tessarel.h"
-#include "dsp/DspWindowMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "acquisition/Feedback.h"
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/Micro.h"
-#include "acquisition/Pio.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
@@ -71,8 +68,8 @@ CString InputKey(const char* pszFormat, int iInput)
 // The display shows gains as the factor they make: on a low-voltage unit index 255 is 1.
 int GainDisplayDivisor()
 {
-    const CHeadSettings* pHead = GetHeadSettings();
-    return pHead && pHead->m_bLowVoltageControlUnit ? 255 : 17;
+    ActiveHead_t head;
+    return GetActiveHead(&head) && head.bLowVoltageControlUnit ? 255 : 17;
 }
 } // namespace
 
@@ -170,7 +167,8 @@ void CTessarel::ClearDisplay()
 
 bool CTessarel::IsDocumentReady()
 {
-    return GetMainDAFrame() && GetDADoc();
+    // The frame's hardware choices stand while the acquisition frame lives.
+    return GetHardwareChoices() && HasAcquisitionDocument();
 }
 
 void CTessarel::ApplyRearBNC()
@@ -194,16 +192,16 @@ int CTessarel::GetBNC(int iOutput) const
     return iOutput >= 0 && iOutput < 4 ? m_aiBNC[iOutput].load() : 0;
 }
 
-void CTessarel::Initialize(CPiezoSettings* pPiezoSettings)
+void CTessarel::Initialize(const ActiveScanner_t* pScanner)
 {
     CreateSerialDevice();
     m_pSerialDevice->OpenControlUnit();
-    RunStartup(pPiezoSettings);
+    RunStartup(pScanner);
 }
 
-void CTessarel::RunStartup(CPiezoSettings* pPiezoSettings)
+void CTessarel::RunStartup(const ActiveScanner_t* pScanner)
 {
-    CElectronics::Initialize(pPiezoSettings);
+    CElectronics::Initialize(pScanner);
     // The lowest valid gain code stands for the reset.
     for (int i = 0; i < TESSAREL_INPUTS; ++i)
     {
@@ -304,13 +302,10 @@ int CTessarel::SetZGain(int iIndex, bool bUpdateFeedback, bool bForce)
     {
         // The controller is set for the larger gain before the gain moves.
         const int iLarger = std::max(iOld, iNew);
-        if (CMicro* pMicro = GetMicro())
-            pMicro->DoDSPAction(DO_NOTHING);
-        CFeedback* pFeedback = GetFeedback();
-        if (pFeedback && iLarger > 0)
-            pFeedback->SendControllerParameters(iLarger * 15.0 / 255.0, ::GetInputGain(), pFeedback->m_lfP,
-                                                pFeedback->m_lfI, true);
-        else if (pFeedback)
+        DoMicroscopeAction(DO_NOTHING);
+        if (HasFeedback() && iLarger > 0)
+            SendFeedbackControllerParameters(iLarger * 15.0 / 255.0);
+        else if (HasFeedback())
             LogMessage("[CTessarel::SetZGain] Z gain 0: the feedback controller is left as it is\n");
     }
     RampGain("HV:GZ %i", iOld, iNew);
@@ -350,8 +345,7 @@ void CTessarel::SetZFilter(int iValue, bool bSend)
 void CTessarel::SetLaser(bool bOn, bool bDeferred, bool bPost)
 {
     CElectronics::SetLaser(bOn, bDeferred, bPost);
-    if (CPio* pPio = GetPio())
-        pPio->SetDigitalSignal(LASER_SIGNAL_BIT, bOn, false, !bDeferred, false);
+    SetOutputDigitalSignal(LASER_SIGNAL_BIT, bOn, false, !bDeferred, false);
 }
 
 bool CTessarel::SetHardwareZOffset(bool bOn)
@@ -399,10 +393,10 @@ void CTessarel::SetInputGain(int iInput, double lfFactor)
 
 void CTessarel::SetFeedbackInputGain(double lfFactor)
 {
-    const CFeedback* pFeedback = GetFeedback();
-    if (!pFeedback || !m_tpLockIns[0])
+    int iChannel = 0;
+    if (!GetFeedbackChannelNumber(&iChannel) || !m_tpLockIns[0])
         return;
-    const int iInput = pFeedback->GetChannelNumber() - 1;
+    const int iInput = iChannel - 1;
     if (lfFactor == GetInputGain(iInput))
         return;
     SetInputGain(iInput, lfFactor);

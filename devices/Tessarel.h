@@ -30,7 +30,7 @@ public:
     void ApplyRearBNC() override;
     // Connects the link (port, speed, firmware), then runs the common start-up and brings the
     // inputs to their stored state.
-    void Initialize(CPiezoSettings* pPiezoSettings) override;
+    void Initialize(const ActiveScanner_t* pScanner) override;
     void ShowStartupText() override;
     void ShowShutdownText() override;
     void ReadVersion() override;
@@ -109,7 +109,7 @@ public:
 
 protected:
     // The start-up once the link is made (or skipped).
-    void RunStartup(CPiezoSettings* pPiezoSettings);
+    void RunStartup(const ActiveScanner_t* pScanner);
     // Line 0 to 15 of the display: ":" becomes a blank, the text is filled to 25 characters.
     void WriteDisplayLine(int iLine, const CString& strText);
     void ClearDisplay();

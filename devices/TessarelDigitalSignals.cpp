@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadSettings.h"
-#include "acquisition/Micro.h"
+#include "devices/AcquisitionAccessors.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -281,13 +280,13 @@ int CTessarelDigitalSignals::GetCyclesBeforeTriggerB(bool bAlways, int iLine) co
 
 CString CTessarelDigitalSignals::GetImposedConfiguration()
 {
-    const CHeadSettings* pHead = GetHeadSettings();
-    if (!pHead)
+    ActiveHead_t head;
+    if (!GetActiveHead(&head))
         return CString();
     for (const auto& row : IMPOSING_APPROACHES)
-        if (pHead->GetApproach() == row.pszApproach)
+        if (head.strApproach == row.pszApproach)
             return row.pszConfiguration;
-    return pHead->GetPreamplifier() == PREAMPLIFIER_DLPCA_200 ? CString(PREAMPLIFIER_DLPCA_200) : CString();
+    return head.strPreamplifier == PREAMPLIFIER_DLPCA_200 ? CString(PREAMPLIFIER_DLPCA_200) : CString();
 }
 
 CString CTessarelDigitalSignals::GetConfiguration() const
@@ -326,13 +325,12 @@ void CTessarelDigitalSignals::ApplyConfiguration()
         for (int i = 0; i < DIGITAL_SIGNAL_LINES; ++i)
             pDPRam->SetDPRamParameter(m_aiCustomizeBitCode[i], PARAMETER_FIRST_BIT_CODE + i);
     // The thread stays idle while the board changes its lines, so that no scan action comes between.
-    CMicro* pMicro = GetMicro();
-    const bool bStopped = pMicro && pMicro->StopThread(FALSE, TRUE, TRUE);
+    const bool bStopped = PauseAcquisitionThread();
     pDPRam->SetActionAndWait(DO_PAUSE_DSP, ACTION_RETRY_MS);
     pDPRam->SetDPRamWord2(GetConfigurationIndex());
     pDPRam->SetActionAndWait(DO_SET_DIGITAL_SIGNALS_CONFIGURATION, ACTION_RETRY_MS);
     if (bStopped)
-        pMicro->RestartThread();
+        ResumeAcquisitionThread();
 }
 
 CString CTessarelDigitalSignals::ReadStartConfiguration()

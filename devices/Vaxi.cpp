@@ -1,18 +1,18 @@
 #include "devices/Vaxi.h"
-#include "dsp/HardwareChoices.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/PiezoSettings.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/Arduino.h"
 #include "devices/C6678UARTBridge.h"
+#include "devices/DeviceAccessors.h"
 #include "devices/LockIn.h"
 #include "devices/LowLevelTransmitter.h"
 #include "devices/WndNotificationManager.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -198,26 +198,27 @@ bool CVaxi::IsConnected() const
 
 bool CVaxi::Connect(bool bQuiet)
 {
-    CMainDAFrame* pFrame = GetMainDAFrame();
-    const CString strTitle = pFrame ? pFrame->GetFrameTitle() : CString();
-    if (pFrame && !bQuiet)
-        pFrame->SetFrameTitle(" - Trying to connect to Ampliq...");
+    const AcquisitionTitle_t* pTitle = GetAcquisitionTitle();
+    const CString strTitle = pTitle ? pTitle->pfnGetTitle() : CString();
+    if (pTitle && !bQuiet)
+        pTitle->pfnSetTitleSuffix(" - Trying to connect to Ampliq...");
     bool bConnected = false;
     const CHardwareChoices* pChoices = GetHardwareChoices();
     if (!pChoices || !pChoices->m_bAmpliqCommInternal)
         bConnected = m_pArduino->AutoConnect(BOARD_MODEL, BOARD_BEHAVIOR, BOARD_MINIMUM_VERSION);
     else if (const CDsp* pDsp = GetDsp(); pDsp && pDsp->IsC6678())
         bConnected = m_pArduino->Connect(std::make_unique<CC6678UARTBridge>());
-    if (pFrame && !bQuiet)
-        pFrame->SetTitleText(strTitle);
+    if (pTitle && !bQuiet)
+        pTitle->pfnSetTitle(strTitle);
     return bConnected && FinishConnection(bQuiet, true);
 }
 
 void CVaxi::TimerProc(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR /*uId*/, DWORD /*dwTime*/)
 {
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (CVaxi* pUnit = pFrame ? pFrame->GetAmpliq() : nullptr)
-        pUnit->CheckConnection();
+    // The acquisition's own unit, when it is this model.
+    CElectronics* pElectronics = GetElectronics();
+    if (pElectronics && pElectronics->GetModelName() == ELECTRONICS_NAME_AMPLIQ)
+        static_cast<CVaxi*>(pElectronics)->CheckConnection();
 }
 
 bool CVaxi::IsSearching() const
@@ -360,8 +361,8 @@ void CVaxi::Configure()
         WriteLevel(iPin, false);
     for (const int iPin : {26, 27})
         WriteLevel(iPin, true);
-    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-    SetZPolarity(pPiezo ? pPiezo->GetZPolarity() : 1);
+    ActiveScanner_t scanner;
+    SetZPolarity(GetActiveScanner(&scanner) ? scanner.iZPolarity : 1);
     for (const int iPin : {29, 30, 32})
         WriteLevel(iPin, false);
     WriteLevel(PIN_BIAS_SWITCH, true);

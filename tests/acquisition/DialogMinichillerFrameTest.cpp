@@ -7,7 +7,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "common/ProgramFolderTest.h"
-#include "devices/DialogMinichiller.h"
+#include "console/DialogMinichiller.h"
 #include "devices/Minichiller.h"
 #include "devices/MinichillerFrames.h"
 #include "devices/MinichillerSimulator.h"

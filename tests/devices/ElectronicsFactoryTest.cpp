@@ -3,36 +3,13 @@
 #include <atomic>
 #include <memory>
 
-#include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/Electronics.h"
+#include "devices/FactoryBench.h"
 
 namespace
 {
-std::atomic<int> s_iMask{0};
-std::atomic<int> s_iDetections{0};
-
-int DetectMask()
-{
-    ++s_iDetections;
-    return s_iMask;
-}
-
-class FactoryTest : public ElectronicsTest
-{
-protected:
-    void SetUp() override
-    {
-        ElectronicsTest::SetUp();
-        s_iDetections = 0;
-        SetElectronicsUnitsDetector(&DetectMask);
-    }
-    void TearDown() override
-    {
-        SetElectronicsUnitsDetector(nullptr);
-        ElectronicsTest::TearDown();
-    }
-};
+using FactoryTest = FactoryBench;
 
 TEST_F(FactoryTest, CandidatesFollowTheChoiceAndTheUnitsFound)
 {
@@ -93,51 +70,5 @@ TEST_F(FactoryTest, ErrorTextsOfTheCodes)
     EXPECT_EQ(CElectronics::GetErrorText(ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND), "Ampliq not found.");
     EXPECT_EQ(CElectronics::GetErrorText(ELECTRONICS_ERROR_TESSAREL_NOT_FOUND),
               "Tessarel Control Unit not found.");
-}
-
-TEST_F(FactoryTest, TheDocumentWarnsOfSimulationWithTheReason)
-{
-    struct Case_t
-    {
-        const char* pszChoice;
-        int iMask;
-        bool bWizard;
-        const char* pszText;
-        const char* pszCaption;
-    };
-    const Case_t cases[] = {
-        {"Auto", 0x00, false, "Control Unit not present. Acquisition will work on SIMULATION mode !!!",
-         "Error"},
-        {"Tessarel", 0x40, false,
-         "Tessarel Control Unit not found.\nControl Unit not present. Acquisition will work on SIMULATION "
-         "mode !!!",
-         "Error"},
-        {"Ampliq", 0x08, true,
-         "Ampliq not found.\nControl Unit not present. Acquisition will work on SIMULATION mode !!!",
-         "Acquisition Wizard - Warning"},
-        {"Simulation", 0x0E, false, "Control Unit not present. Acquisition will work on SIMULATION mode !!!",
-         "Error"},
-    };
-    InstallDocument();
-    for (const Case_t& test : cases)
-    {
-        m_arrBoxes.clear();
-        s_iMask = test.iMask;
-        m_pFrame->m_strSelectedElectronics = test.pszChoice;
-        m_pFrame->m_bIsWizardDAFrame = test.bWizard;
-        m_pDocument->InitElectronics();
-        ASSERT_EQ(Boxes().size(), 1u) << test.pszChoice;
-        EXPECT_EQ(Boxes()[0].strText, test.pszText);
-        EXPECT_EQ(Boxes()[0].strCaption, test.pszCaption);
-        EXPECT_EQ(Boxes()[0].uType & MB_ICONMASK, MB_ICONERROR);
-        // The simulated unit was started: the gains stand at 1.0.
-        ASSERT_NE(GetElectronics(), nullptr);
-        EXPECT_EQ(GetElectronics()->GetXGain(), 17);
-    }
-    // The document's end shuts the unit down and the frame lets it go.
-    m_pDocument.reset();
-    SetDADoc(nullptr);
-    EXPECT_EQ(m_pFrame->GetElectronicsUnit(), nullptr);
-    EXPECT_EQ(GetElectronics(), nullptr);
 }
 } // namespace

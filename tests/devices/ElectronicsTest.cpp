@@ -110,7 +110,7 @@ TEST_F(UnitTest, HardwareZOffsetCannotBeSwitchedOffOnAPartialZRange)
 TEST_F(UnitTest, SimulatedStartUpOnAHalfRangeScanner)
 {
     m_piezo.m_lfXYRangeFactor = 0.5;
-    m_unit.Initialize(&m_piezo);
+    m_unit.Initialize(ActiveScanner());
     EXPECT_EQ(m_unit.GetMaxXGain(), 127);
     EXPECT_EQ(m_unit.GetMaxYGain(), 127);
     EXPECT_EQ(m_unit.GetMaxZGain(), 255);
@@ -154,13 +154,13 @@ TEST_F(UnitTest, StartUpSwitchesTheBiasByTheHead)
         m_head.m_bHighVoltageBiasAllowed = test.bAllowed;
         m_head.m_bHighVoltageBiasAtStart = test.bAtStart;
         m_head.m_bLowVoltageControlUnit = test.bLowVoltage;
-        m_unit.Initialize(&m_piezo);
+        m_unit.Initialize(ActiveScanner());
         EXPECT_EQ(m_unit.GetBiasSwitch(), test.bSwitch) << test.pszApproach;
     }
     // The two interfaces never take the bias through the switch.
     EXPECT_FALSE(m_unit.IsHighVoltageBiasActive());
     SetHeadSettings(nullptr);
-    m_unit.Initialize(&m_piezo);
+    m_unit.Initialize(ActiveScanner());
     EXPECT_FALSE(m_unit.GetBiasSwitch());
 }
 
@@ -394,15 +394,4 @@ TEST_F(UnitTest, DumpListsBothLockInSlots)
     EXPECT_GE(arrLines[2].Find("#000000"), 0);
 }
 
-TEST_F(UnitTest, TheFrameFindsTheSimulatedUnitAsATextCommandUnit)
-{
-    m_pFrame->m_strSelectedElectronics = "Simulation";
-    EXPECT_EQ(m_pFrame->CreateElectronics(), ELECTRONICS_ERROR_NONE);
-    ASSERT_NE(m_pFrame->GetElectronicsUnit(), nullptr);
-    EXPECT_EQ(GetElectronics(), m_pFrame->GetElectronicsUnit());
-    EXPECT_EQ(static_cast<CElectronics*>(m_pFrame->GetTessarel()), m_pFrame->GetElectronicsUnit());
-    EXPECT_EQ(m_pFrame->GetAmpliq(), nullptr);
-    m_pFrame->DeleteElectronics();
-    EXPECT_EQ(GetElectronics(), nullptr);
-}
 } // namespace

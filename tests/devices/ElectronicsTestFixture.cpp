@@ -1,6 +1,7 @@
 #include "ElectronicsTestFixture.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "dsp/DspWindowMessages.h"
 #include "platform/win/CriticalSection.h"
 
 namespace
@@ -16,15 +17,15 @@ BroadcastRecord_t& Record()
     static BroadcastRecord_t record;
     return record;
 }
+} // namespace
 
-void RecordBroadcast(UINT message, WPARAM wParam, LPARAM /*lParam*/, bool bSend)
+void ElectronicsTest::RecordBroadcast(UINT message, WPARAM wParam, LPARAM /*lParam*/, bool bSend)
 {
     BroadcastRecord_t& record = Record();
     EnterCriticalSection(&record.section);
     record.arrBroadcasts.push_back({message, wParam, bSend});
     LeaveCriticalSection(&record.section);
 }
-} // namespace
 
 void ElectronicsTest::SetUp()
 {
@@ -35,7 +36,8 @@ void ElectronicsTest::SetUp()
         record.arrBroadcasts.clear();
         LeaveCriticalSection(&record.section);
     }
-    CMainDAFrame::SetBroadcastHook(&RecordBroadcast);
+    SetPanelBroadcaster(&RecordBroadcast);
+    SetHardwareChoices(&m_choices);
     SetMessageBoxTestHook(
         [this](const MessageBoxParams_t& params)
         {
@@ -51,9 +53,7 @@ void ElectronicsTest::SetUp()
     SetMicro(m_pMicro.get());
     m_pDPRam = std::make_unique<CDPRam>();
     SetDPRam(m_pDPRam.get());
-    m_pFrame = std::make_unique<CMainDAFrame>();
-    // The bench's settings name no default mode: the advanced face, as the tests expect.
-    m_pFrame->m_bIsWizardDAFrame = false;
+    MakeFrame();
     m_head.m_strType = HEAD_TYPE_AFM;
     SetHeadSettings(&m_head);
     SetActivePiezoSettings(&m_piezo);
@@ -68,7 +68,7 @@ void ElectronicsTest::TearDown()
 {
     m_pDocument.reset();
     SetDADoc(nullptr);
-    m_pFrame.reset();
+    DeleteFrame();
     SetElectronics(nullptr);
     SetTopo(nullptr);
     SetPio(nullptr);
@@ -78,7 +78,8 @@ void ElectronicsTest::TearDown()
     SetActivePiezoSettings(nullptr);
     SetHeadSettings(nullptr);
     SetMessageBoxTestHook({});
-    CMainDAFrame::SetBroadcastHook(nullptr);
+    SetHardwareChoices(nullptr);
+    SetPanelBroadcaster(nullptr);
     SetDPRam(nullptr);
     m_pDPRam.reset();
     SetMicro(nullptr);
@@ -110,6 +111,11 @@ std::vector<Broadcast_t> ElectronicsTest::BroadcastsOf(UINT message)
         if (broadcast.message == message)
             arrFound.push_back(broadcast);
     return arrFound;
+}
+
+const ActiveScanner_t* ElectronicsTest::ActiveScanner()
+{
+    return GetActiveScanner(&m_scanner) ? &m_scanner : nullptr;
 }
 
 int ElectronicsTest::CountLogLines(const char* pszText)

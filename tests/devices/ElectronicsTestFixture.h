@@ -9,14 +9,15 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "devices/AcquisitionAccessors.h"
 #include "devices/SerialTestBench.h"
 #include "dsp/DPRam.h"
+#include "dsp/HardwareChoices.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/String.h"
@@ -37,15 +38,20 @@ struct AskedBox_t
     UINT uType;
 };
 
-// The acquisition objects the control unit reaches, on the serial test bench: a frame (without
-// window), a scripted board with its mailbox, the head, the scanner, the scan offsets, the
-// feedback and the outputs, each registered where the program finds it; every broadcast and every
-// box is recorded, and boxes are answered with m_iBoxAnswer.
+// The acquisition objects the control unit reaches, on the serial test bench: the frame's hardware
+// choices, a scripted board with its mailbox, the head, the scanner, the scan offsets, the
+// feedback and the outputs, each registered where the program finds it; every broadcast to the
+// panels and every box is recorded, and boxes are answered with m_iBoxAnswer. No window is made:
+// a bench of the acquisition frame makes the frame in MakeFrame.
 class ElectronicsTest : public SerialTestBench
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Where the acquisition frame is made and deleted in the bench's order; nothing here.
+    virtual void MakeFrame() {}
+    virtual void DeleteFrame() {}
+    static void RecordBroadcast(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
 
     static std::vector<Broadcast_t> Broadcasts();
     static std::vector<Broadcast_t> BroadcastsOf(UINT message);
@@ -54,11 +60,14 @@ protected:
     void InstallDocument();
 
     static int CountLogLines(const char* pszText);
+    // The registered scanner as the document hands it to the unit's start-up; null without one.
+    const ActiveScanner_t* ActiveScanner();
 
     std::unique_ptr<CScriptedDsp> m_pScriptedBoard;
     std::unique_ptr<CMicro> m_pMicro;
     std::unique_ptr<CDPRam> m_pDPRam;
-    std::unique_ptr<CMainDAFrame> m_pFrame;
+    // The bench's settings name no default mode: the advanced face, as the tests expect.
+    CHardwareChoices m_choices;
     std::unique_ptr<CDADoc> m_pDocument;
     CHeadSettings m_head;
     CPiezoSettings m_piezo;
@@ -67,6 +76,7 @@ protected:
     CAcquisitionSettings m_settings;
     CPio m_pio;
     CTopo m_topo;
+    ActiveScanner_t m_scanner;
     std::vector<AskedBox_t> m_arrBoxes;
     int m_iBoxAnswer = IDOK;
     // The boxes' "Do not show again" is ticked when they close.

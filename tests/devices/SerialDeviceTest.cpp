@@ -7,9 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "acquisition/GlobalAccessors.h"
+#include "devices/DeviceAccessors.h"
 #include "devices/SerialTestBench.h"
 #include "devices/TestElectronics.h"
+#include "dsp/HardwareChoices.h"
 
 namespace
 {
@@ -84,14 +85,15 @@ TEST_F(SerialDeviceTest, ASimulatedSetUpReadsAgainWithoutResending)
     ASSERT_TRUE(device.Open(57600, "COM3", FALSE));
     EXPECT_FALSE(device.IsDirectMode());
     CTestElectronics simulated(TRUE);
-    int frame = 0;
-    SetMainDAFrame(reinterpret_cast<CMainDAFrame*>(&frame));
+    // The acquisition frame lives while its hardware choices stand.
+    const CHardwareChoices choices;
+    SetHardwareChoices(&choices);
     SetElectronics(&simulated);
     EXPECT_TRUE(device.IsDirectMode());
     CString reply;
     EXPECT_FALSE(device.Pregunta("*ver?", reply, 3));
     SetElectronics(nullptr);
-    SetMainDAFrame(nullptr);
+    SetHardwareChoices(nullptr);
     EXPECT_EQ(unit.GetLineTexts(), std::vector<std::string>{"*ver?"});
     EXPECT_FALSE(device.IsDirectMode());
 }

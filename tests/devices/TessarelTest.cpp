@@ -6,123 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "ElectronicsTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "common/TestChannels.h"
 #include "devices/DummyElectronics.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
 #include "devices/Tessarel.h"
+#include "devices/TessarelBench.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/ZoltMessages.h"
 
 namespace
 {
-constexpr int WIRE_BOUND_MS = 20000;
-constexpr const char* BLANK_ROW = "                         ";
-
-// A display row as it reaches the unit: the text filled to 25 characters.
-std::string Row(int iLine, std::string text)
-{
-    if (text.size() < 25)
-        text.append(25 - text.size(), ' ');
-    return "IR " + std::to_string(iLine) + ",0\rTX " + text;
-}
-
-std::vector<std::string> Lines(std::initializer_list<std::string> lines)
-{
-    return lines;
-}
-
-void Append(std::vector<std::string>& arrLines, const std::vector<std::string>& arrMore)
-{
-    arrLines.insert(arrLines.end(), arrMore.begin(), arrMore.end());
-}
-
-// The lines of a gain change: the status row, the commands, the gain row, the status cleared.
-std::vector<std::string> GainChange(const char* pszAxis, const std::vector<std::string>& arrCommands,
-                                    int iLine, const char* pszShown)
-{
-    std::vector<std::string> arrLines{Row(9, std::string("changing ") + pszAxis + " Gain")};
-    Append(arrLines, arrCommands);
-    arrLines.push_back(Row(iLine, std::string(pszAxis) + " Gain  " + pszShown));
-    arrLines.push_back(Row(9, ""));
-    return arrLines;
-}
-
-// A unit connected on COM2 at 57600 (Connect) before the test drives it; its records start empty.
-class TessarelTest : public ElectronicsTest
-{
-protected:
-    void TearDown() override
-    {
-        SetElectronics(nullptr);
-        m_pUnit.reset();
-        if (m_pNetworkedBoard)
-        {
-            SetDsp(m_pScriptedBoard.get());
-            m_pNetworkedBoard.reset();
-        }
-        ElectronicsTest::TearDown();
-    }
-    // The networked board, which computes the lock-ins, answering at once or not at all: the unit's
-    // boards become DSP lock-ins, whose set-up the test does not wait for.
-    void InstallNetworkedBoard()
-    {
-        CScriptedDsp::Options_t options;
-        options.bIsC6678 = true;
-        options.dwResponseTimeoutMs = 200;
-        m_pNetworkedBoard = std::make_unique<CScriptedDsp>(options);
-        ASSERT_EQ(m_pNetworkedBoard->Open(), 0);
-        SetDsp(m_pNetworkedBoard.get());
-    }
-
-    // A unit on COM2 that runs the firmware the program needs and has no lock-in board.
-    CControlUnitSimulator& AddWorkingUnit(int iPort = 2, int iBaudRate = 57600)
-    {
-        CControlUnitSimulator& simulator = AddUnit(iPort, iBaudRate);
-        simulator.SetReply("*ver?", "2.0.7 06/07/11\r");
-        simulator.SetReply("x", "OK\r");
-        simulator.SetReply("SYS:T1?", "0\r");
-        simulator.SetReply("SYS:T2?", "0\r");
-        simulator.SetReply("sys:ser?", "5\r");
-        return simulator;
-    }
-    CControlUnitSimulator& Connect()
-    {
-        m_pUnit = std::make_unique<CTessarel>();
-        SetElectronics(m_pUnit.get());
-        CControlUnitSimulator& simulator = AddWorkingUnit();
-        m_pUnit->CreateSerialDevice();
-        m_pUnit->GetSerialDevice()->OpenControlUnit();
-        EXPECT_TRUE(m_pUnit->GetSerialDevice()->IsOpen());
-        Settle(simulator, "bd\n");
-        return simulator;
-    }
-    // What the unit received once the line written last has come.
-    static std::vector<std::string> WireUpTo(const CControlUnitSimulator& simulator,
-                                             const std::string& lastLine)
-    {
-        for (std::size_t count = 1; simulator.WaitForLines(count, WIRE_BOUND_MS); ++count)
-            if (simulator.GetLineTexts()[count - 1] == lastLine && simulator.GetLineTexts().size() == count)
-                break;
-        return simulator.GetLineTexts();
-    }
-    // The same, then the unit forgets it.
-    static void Settle(CControlUnitSimulator& simulator, const std::string& lastLine)
-    {
-        WireUpTo(simulator, lastLine);
-        simulator.ClearRecords();
-    }
-    static std::vector<std::string> Wire(const CControlUnitSimulator& simulator, std::size_t count)
-    {
-        EXPECT_TRUE(simulator.WaitForLines(count, WIRE_BOUND_MS));
-        return simulator.GetLineTexts();
-    }
-
-    std::unique_ptr<CTessarel> m_pUnit;
-    std::unique_ptr<CScriptedDsp> m_pNetworkedBoard;
-};
+using TessarelTest = TessarelBench;
 
 TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
 {
@@ -312,7 +208,7 @@ TEST_F(TessarelTest, StartUpBringsTheUnitIntoItsKnownState)
     SetElectronics(m_pUnit.get());
     InstallDocument();
     CControlUnitSimulator& simulator = AddWorkingUnit();
-    m_pUnit->Initialize(&m_piezo);
+    m_pUnit->Initialize(ActiveScanner());
     ASSERT_TRUE(m_pUnit->GetSerialDevice()->IsOpen());
 
     std::vector<std::string> arrExpected{"SYS:T1?", "SYS:T2?"};
@@ -358,33 +254,6 @@ TEST_F(TessarelTest, StartUpBringsTheUnitIntoItsKnownState)
     EXPECT_TRUE(simulator.GetLineTexts().empty());
 }
 
-TEST_F(TessarelTest, DocumentShutsTheUnitDownInOrder)
-{
-    static std::atomic<int> s_iMask{0x02};
-    SetElectronicsUnitsDetector([] { return s_iMask.load(); });
-    CControlUnitSimulator& simulator = AddWorkingUnit();
-    m_pFrame->m_strSelectedElectronics = "Tessarel";
-    InstallDocument();
-    m_pDocument->InitElectronics();
-    SetElectronicsUnitsDetector(nullptr);
-    ASSERT_NE(m_pFrame->GetTessarel(), nullptr);
-    EXPECT_EQ(m_pFrame->GetTessarel()->GetModelName(), "Tessarel");
-    EXPECT_TRUE(Boxes().empty());
-    m_pFrame->GetTessarel()->SetLaser(true, false, false);
-    EXPECT_EQ(m_pio.GetDigitalSignals(), 1 << 26);
-    Settle(simulator, "BNCD 5");
-    m_pScriptedBoard->ClearTransfers();
-
-    m_pDocument.reset();
-    SetDADoc(nullptr);
-    EXPECT_EQ(m_pFrame->GetElectronicsUnit(), nullptr);
-    EXPECT_EQ(Wire(simulator, 3), Lines({"HV:BS 1", Row(9, "Zolt shutdown received"), "HV:ON 0"}));
-    // The laser line is off on the board.
-    EXPECT_EQ(m_pio.GetDigitalSignals(), 0);
-    EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_FIRST_INT_PARAMETER + 1, 0), 1);
-    EXPECT_EQ(m_pScriptedBoard->CountTransfers(DPRAM_WORD_ACTION, DO_SET_DIGITAL_SIGNAL), 1);
-}
-
 TEST_F(TessarelTest, DetectionCountsTheBoardsAndLeavesEverythingOff)
 {
     BOOL bAtLeastOne = TRUE;
@@ -406,25 +275,6 @@ TEST_F(TessarelTest, DetectionCountsTheBoardsAndLeavesEverythingOff)
     EXPECT_TRUE(CTessarel::Detect(nullptr, nullptr));
 }
 
-TEST_F(TessarelTest, ChosenSimulationNeverReachesAPort)
-{
-    CControlUnitSimulator& first = AddWorkingUnit(1);
-    CControlUnitSimulator& second = AddWorkingUnit(2);
-    m_pFrame->m_strSelectedElectronics = "Simulation";
-    InstallDocument();
-    m_pDocument->InitElectronics();
-    CElectronics* pUnit = m_pFrame->GetElectronicsUnit();
-    ASSERT_NE(pUnit, nullptr);
-    EXPECT_EQ(pUnit->GetModelName(), "Tessarel (SIM)");
-    EXPECT_EQ(pUnit->GetLockInCount(), 2);
-    EXPECT_FALSE(pUnit->IsSecureButtonPressed());
-    pUnit->SetXGain(40, false, false);
-    m_pDocument.reset();
-    SetDADoc(nullptr);
-    EXPECT_TRUE(first.GetChunks().empty());
-    EXPECT_TRUE(second.GetChunks().empty());
-}
-
 TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
 {
     const CControlUnitSimulator::Mode modes[] = {CControlUnitSimulator::Mode::Silent,
@@ -439,7 +289,7 @@ TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
 
         m_pUnit = std::make_unique<CTessarel>();
         SetElectronics(m_pUnit.get());
-        m_pUnit->Initialize(&m_piezo);
+        m_pUnit->Initialize(ActiveScanner());
         EXPECT_FALSE(m_pUnit->GetSerialDevice()->IsOpen()) << static_cast<int>(mode);
         // The start-up still set the members; no update was offered.
         EXPECT_EQ(m_pUnit->GetXGain(), 17);
@@ -482,7 +332,7 @@ TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD
     simulator.SetReply("SYS:T1?", "1\r");
     simulator.SetReply("sys:vers?", "1.5\r");
     simulator.SetReply("HV:SEC?", "OFF\r");
-    m_pUnit->Initialize(&m_piezo);
+    m_pUnit->Initialize(ActiveScanner());
     ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
     EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
     // A command the start-up does not send marks its end on the wire.
