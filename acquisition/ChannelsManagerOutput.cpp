@@ -6,7 +6,7 @@
 #include "acquisition/ChannelOutputPrimary.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
-#include "devices/DialogElectrochemistry.h"
+#include "acquisition/PanelNotices.h"
 
 CStringsArray CChannelsManagerOutput::GetPrimaryChannelNames() const
 {
@@ -84,7 +84,6 @@ bool CChannelsManagerOutput::TakeLoadedChannels(const CString& strPrimaryName,
 
 void CChannelsManagerOutput::NotifyChannelsChanged(bool bAll)
 {
-    if (CDialogElectrochemistry* pBar = GetDialogElectrochemistry())
-        pBar->UpdateFromChannels();
+    NotifyPanel(PANEL_NOTICE_OUTPUT_CHANNELS);
     CChannelsManager::NotifyChannelsChanged(bAll);
 }

@@ -10,6 +10,7 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/TopoDlgBar.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "devices/LockIn.h"
 #include "platform/ui/Button.h"

@@ -8,6 +8,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanConditions.h"
 #include "acquisition/ScanOptions.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"

@@ -7,6 +7,7 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Button.h"

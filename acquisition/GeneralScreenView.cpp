@@ -13,6 +13,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ThreadDSP.h"

@@ -3,6 +3,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/LiveLayerSources.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 
 CLayerChannelLitho::CLayerChannelLitho(CParentChannelsView* pView, int iWindow)
     : CLayerChannelViewer(LAYER_KIND_LITHO, pView, iWindow)

@@ -22,6 +22,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/Tessarel.h"
 #include "devices/TessarelDigitalSignals.h"
@@ -320,6 +321,7 @@ CMainDAFrame::CMainDAFrame()
     if (bRegistered)
     {
         SetMainDAFrame(this);
+        SetAcquisitionFace(this);
         SetHardwareChoices(this);
         SetPanelBroadcaster(BroadcastOfRegisteredFrame);
     }
@@ -368,6 +370,7 @@ CMainDAFrame::~CMainDAFrame()
     if (GetMainDAFrame() == this)
         SetPanelBroadcaster(nullptr);
     ClearRegistration<const CHardwareChoices>(this, GetHardwareChoices, SetHardwareChoices);
+    ClearRegistration<CAcquisitionFace>(this, GetAcquisitionFace, SetAcquisitionFace);
     ClearRegistration(this, GetMainDAFrame, SetMainDAFrame);
     delete m_pDlgFlashMsg;
     CJoystick* pJoystick = m_pJoystick;
@@ -390,6 +393,12 @@ UINT CMainDAFrame::GetDefaultResourceID() const
 BOOL CMainDAFrame::QueryClose()
 {
     return FinishForShutdown();
+}
+
+CJoystick* GetJoystick()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? pFrame->m_pJoystick : nullptr;
 }
 
 bool CMainDAFrame::IsOmicronNCAFMWithLockIn() const

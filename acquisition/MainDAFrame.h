@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "dsp/HardwareChoices.h"
 #include "foundation/RealPoint.h"
@@ -84,8 +85,9 @@ using BroadcastHook = void (*)(UINT message, WPARAM wParam, LPARAM lParam, bool 
 
 // The main frame of the acquisition face. Made at start-up and hidden until the user switches to
 // the face; it receives the offers to mail a state dump, whichever face is shown.
-// The frame holds the hardware choices that the boards and devices read (dsp/HardwareChoices.h).
-class CMainDAFrame : public CZoltMainFrame, public CHardwareChoices
+// The frame holds the hardware choices that the boards and devices read (dsp/HardwareChoices.h)
+// and is the face that the acquisition objects ask (acquisition/AcquisitionFace.h).
+class CMainDAFrame : public CZoltMainFrame, public CHardwareChoices, public CAcquisitionFace
 {
 public:
     CMainDAFrame();
@@ -251,8 +253,8 @@ public:
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 
     // The board of m_strSelectedDSP, the simulated one when it does not answer; the DSP error code.
-    int CreateDsp();
-    void DeleteDsp();
+    int CreateDsp() override;
+    void DeleteDsp() override;
     CDsp* GetDspBoard() const { return m_pDsp; }
     // The hardware choices, applied when the next acquisition makes its hardware. "Auto",
     // "M6701", "C6678" or "Simulation" for the board (any other text, "M6713" too, becomes
@@ -277,8 +279,8 @@ public:
 
     // The control unit of m_strSelectedElectronics ("Auto" lets the factory choose), made by the
     // factory and registered, an earlier one deleted first; the error code.
-    int CreateElectronics();
-    void DeleteElectronics();
+    int CreateElectronics() override;
+    void DeleteElectronics() override;
     CElectronics* GetElectronicsUnit() const { return m_pElectronics; }
     // The unit when it is the text-command one or its simulation, else null.
     CTessarel* GetTessarel() const;
@@ -314,13 +316,12 @@ public:
     CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
 
     // Questions of the saves of acquired images.
+    void ShowSavingOptions() override;
     // WM_ASK_SAVE_QUESTION, wParam a heap copy of the file or folder named (null for the
     // saving-options dialog) that is freed here, lParam the question's serial: asks the question
-    // of the word and stores the answer, unless the saver gave up on it or asked another meanwhile.
+    // of the saving question word (acquisition/SaveQuestions.h) and stores the answer there, unless
+    // the saver gave up on it or asked another meanwhile.
     LRESULT OnAskSaveQuestion(WPARAM wParam, LPARAM lParam);
-    // The serial of the question in the high half, the question or its answer in the low half
-    // (acquisition/SaveQuestions.h); a saver starts each cycle, the frame answers.
-    std::atomic<std::int64_t> m_iSavingQuestion{0};
     // The frame's own state that other parts of the acquisition read and set.
     // True also clears m_bDAWInitialized, so that the wizard face is set up anew.
     void SetIsWizardDAFrame(bool bWizard);
@@ -447,6 +448,8 @@ public:
     // Viewers 1 and 2: their frames shown with the command while their layouts are visible,
     // hidden otherwise.
     void ShowExtraChannelViewers(int nCmdShow);
+    CLiveWindow* GetLiveWindow(int iWindow) const override;
+    void RefreshViewerSettings(int iWindow) override;
     // Item 0 of the general screen's layout and its first channel slot; null without them.
     CViewerSettings* GetFirstChannelsViewerItem() const;
     CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;

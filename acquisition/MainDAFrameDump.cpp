@@ -1,6 +1,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/Electronics.h"
 #include "foundation/Dump.h"
 

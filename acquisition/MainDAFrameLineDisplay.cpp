@@ -5,6 +5,7 @@
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DialogEFM.h"
+#include "acquisition/DialogViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
@@ -12,6 +13,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DC.h"
@@ -259,6 +261,17 @@ void CMainDAFrame::ShowExtraChannelViewers(int nCmdShow)
         const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(iViewer) : nullptr;
         pFrame->ShowWindow(pLayout && pLayout->IsVisible() ? nCmdShow : SW_HIDE);
     }
+}
+
+CLiveWindow* CMainDAFrame::GetLiveWindow(int iWindow) const
+{
+    return GetChannelViewer(iWindow);
+}
+
+void CMainDAFrame::RefreshViewerSettings(int iWindow)
+{
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && pBar->IsShowing(iWindow, -1))
+        pBar->Refresh();
 }
 
 CViewerSettings* CMainDAFrame::GetFirstChannelsViewerItem() const

@@ -4,6 +4,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "console/ConsoleAccessors.h"
 #include "dsp/ThreadDSP.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"

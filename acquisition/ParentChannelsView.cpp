@@ -24,6 +24,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ColorButton.h"
 #include "controls/DialogRestorable.h"
 #include "controls/NumericColorEdit.h"
@@ -878,4 +879,43 @@ void CParentChannelsView::RelayoutViews()
     std::fill(m_arrLayerRects.begin(), m_arrLayerRects.end(), RECT{});
     std::fill(m_arrImageRects.begin(), m_arrImageRects.end(), RECT{});
     Relayout(true);
+}
+
+void CParentChannelsView::RelayoutLiveViews(UINT message, WPARAM wParam)
+{
+    RelayoutViews();
+    PostMessage(message, wParam, 0);
+}
+
+void CParentChannelsView::ShowLiveWindow(bool bShow)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == GetMainDAFrame() || (pFrame && !pFrame->GetSafeHwnd()))
+        pFrame = nullptr;
+    if (!bShow)
+    {
+        ShowWindow(SW_HIDE);
+        if (pFrame)
+            pFrame->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (pFrame)
+        pFrame->ShowWindow(SW_SHOW);
+    ShowWindow(SW_SHOW);
+    RepaintLayers();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int CParentChannelsView::GetLiveClientWidth() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return client.Width();
+}
+
+void CParentChannelsView::RedrawLiveView(int iView)
+{
+    RebuildWindow(iView);
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

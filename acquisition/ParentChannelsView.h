@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acquisition/LayeredInterface.h"
+#include "acquisition/LiveWindow.h"
 #include "platform/win/Types.h"
 #include "shell/ToolTipInterface.h"
 #include "shell/ZoltView.h"
@@ -33,8 +34,11 @@ struct ChannelCellRects_t
 // The base of the three live channel viewers (the general screen and the two extra viewers): a
 // grid of square windows, one per view of the viewer's layout, each drawn as a stack of layers
 // over the acquired images, and what the acquisition frame asks of each one while a scan runs.
-// GUI thread only.
-class CParentChannelsView : public CZoltView, public CToolTipInterface, public CLayeredInterface
+// The layouts reach it as their live window. GUI thread only.
+class CParentChannelsView : public CZoltView,
+                            public CToolTipInterface,
+                            public CLayeredInterface,
+                            public CLiveWindow
 {
 public:
     // The least width of a window, in pixels.
@@ -201,7 +205,14 @@ public:
     void AddLayer(int iKind, int iWindow, bool bActive);
 
     // Window 0's 3D picture is made anew at its next drawing.
-    void Enable3DImageLayer(bool bRebuild);
+    void Enable3DImageLayer(bool bRebuild) override;
+
+    // CLiveWindow.
+    bool HasLiveWindow() const override { return GetSafeHwnd() != nullptr; }
+    void RelayoutLiveViews(UINT message, WPARAM wParam) override;
+    void ShowLiveWindow(bool bShow) override;
+    int GetLiveClientWidth() const override;
+    void RedrawLiveView(int iView) override;
 
     // Once initialised: every window's layers drawn whole.
     void OnDraw(CDC* pDC) override;

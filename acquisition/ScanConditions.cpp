@@ -9,6 +9,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/Electronics.h"
 #include "dsp/ThreadDSP.h"
 #include "shell/SystemCondition.h"

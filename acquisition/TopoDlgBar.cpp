@@ -20,6 +20,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"

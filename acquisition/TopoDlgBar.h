@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/AcquiredLineReceiver.h"
+#include "acquisition/ScanBarInterface.h"
 #include "controls/NumericColorEdit.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/MessageBox.h"
@@ -94,7 +95,7 @@ inline constexpr UINT WM_SET_BIAS = 0x807D;
 // shows an unapplied value in a fixed order while the DSP thread is held. Values typed or scrolled
 // are checked by the per-parameter apply routine and only marked as changed until Update. Other
 // panels and worker threads reach the bar by the private messages above. GUI thread only.
-class CTopoDlgBar : public CZoltDialogBar, public CAcquiredLineReceiver
+class CTopoDlgBar : public CZoltDialogBar, public CAcquiredLineReceiver, public CScanBarInterface
 {
 public:
     // The edits in the order of their array.
@@ -164,7 +165,7 @@ public:
     // The input gains of the text-command unit that the signal gain steps through.
     static constexpr double TESSAREL_SIGNAL_GAINS[] = {17.0 / 26.0, 1.0, 5.0, 255.0 / 26.0};
 
-    void EnableBar(bool bEnable);
+    void EnableBar(bool bEnable) override;
     BOOL IsBarEnabled() const { return m_bEnabled; }
     // The edit of the name ("Size", "Frequency", "Points", "X Offset", "Y Offset", "Angle",
     // "Bias", "Set Point", "Signal Gain", "Z Gain", "XY Gain", "Error Percentage", "Z Offset");
@@ -177,7 +178,8 @@ public:
     void ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const;
 
     // The per-parameter checks; a refusal leaves its reason in m_strLastError.
-    bool CheckRange(const CString& strName, double lfValue);
+    bool CheckRange(const CString& strName, double lfValue) override;
+    double GetTypedSize() const override;
     bool CheckBiasValue(const CString& strName, double lfValue);
     bool CheckSetPointValue(const CString& strName, double lfValue);
     // The check of the named parameter and, when allowed, its effect on the edits (with

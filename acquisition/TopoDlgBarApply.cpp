@@ -82,6 +82,11 @@ bool CTopoDlgBar::CheckRange(const CString& strName, double lfValue)
     return false;
 }
 
+double CTopoDlgBar::GetTypedSize() const
+{
+    return GetEdit(EDIT_SIZE)->GetValue();
+}
+
 bool CTopoDlgBar::CheckBiasValue(const CString& strName, double lfValue)
 {
     bool bOutOfRange = false;

@@ -13,6 +13,7 @@
 #include "app/DialogHardwareDetection.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/DialogCAL9500.h"
 #include "devices/SerialDeviceDetectionInfo.h"
 #include "devices/SerialDeviceManager.h"

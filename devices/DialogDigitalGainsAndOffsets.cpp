@@ -4,6 +4,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"

@@ -7,6 +7,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"

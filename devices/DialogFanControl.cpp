@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "devices/Arduino.h"

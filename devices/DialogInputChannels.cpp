@@ -5,6 +5,7 @@
 #include "acquisition/DialogPageInputChannel.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"

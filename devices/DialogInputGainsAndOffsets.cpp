@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"

@@ -5,6 +5,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Pio.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ControlHelpers.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/ControlMessages.h"

@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/TopoDlgBar.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ProgressInStatus.h"
 #include "devices/Tessarel.h"
 #include "dsp/DPRam.h"

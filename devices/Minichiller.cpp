@@ -3,6 +3,7 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/CAL9500.h"
 #include "devices/DialogMinichiller.h"
 #include "devices/MinichillerFrames.h"

@@ -3,6 +3,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 
 bool HasOmicronLaserPowerControl()
 {

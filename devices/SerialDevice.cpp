@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/DeviceManager.h"
 #include "devices/Electronics.h"
 #include "devices/SerialPortManager.h"

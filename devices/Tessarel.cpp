@@ -12,6 +12,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
 #include "dsp/Dsp.h"

@@ -7,6 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/PiezoSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/Arduino.h"
 #include "devices/LockIn.h"
 #include "devices/LowLevelTransmitter.h"

@@ -5,6 +5,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "foundation/Logger.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogMotor.h"

@@ -4,6 +4,7 @@
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "foundation/Logger.h"
 

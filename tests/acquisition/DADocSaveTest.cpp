@@ -30,6 +30,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
@@ -384,6 +385,8 @@ TEST_F(DADocSaveTest, TheSecondImageCancelledKeepsTheFirstAndTheNumber)
 
 TEST_F(DADocSaveTest, YesOpensTheSavingOptionsAndTheirNewFolderIsTaken)
 {
+    // The saving options are the frame's dialog.
+    CMainDAFrame frame;
     const std::filesystem::path other = m_folder.Path() / "other";
     std::filesystem::create_directory(other);
     WriteOld("MyFile_0007.f.top");
@@ -476,10 +479,10 @@ TEST_F(DADocSaveTest, AQuestionNeverAnsweredEndsAsCancelAndItsLateAnswerAnswersN
     EXPECT_TRUE(LogContains("the DSP thread stops"));
 
     // The late answer of the first question shows nothing and leaves the word as it is.
-    const std::int64_t iWord = frame.m_iSavingQuestion.load();
+    const std::int64_t iWord = GetSavingQuestionWord().load();
     frame.OnAskSaveQuestion(first.wParam, first.lParam);
     EXPECT_TRUE(m_arrBoxes.empty());
-    EXPECT_EQ(frame.m_iSavingQuestion.load(), iWord);
+    EXPECT_EQ(GetSavingQuestionWord().load(), iWord);
     EXPECT_EQ(ReadBytes(PathOf("MyFile_0007.f.top")), "old file");
     EXPECT_EQ(m_options.GetNumber(), "0007");
     Post_t second{};

@@ -13,6 +13,7 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MainDAFrame.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -549,6 +550,8 @@ namespace
 {
 TEST_F(SpectroscopyImagingSaveTest, YesOpensTheSavingOptionsAndThePathIsBuiltOnceMoreWithoutAsking)
 {
+    // The saving options are the frame's dialog.
+    CMainDAFrame frame;
     Fill(0);
     m_folder.WriteFile("MyFile_0007.bf.top.gsi", "old");
     m_iAnswer = IDYES;

@@ -22,6 +22,7 @@
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"

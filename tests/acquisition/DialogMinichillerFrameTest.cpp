@@ -7,6 +7,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "common/ProgramFolderTest.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/DialogMinichiller.h"
 #include "devices/Minichiller.h"
 #include "devices/MinichillerFrames.h"

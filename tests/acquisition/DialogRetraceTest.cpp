@@ -26,6 +26,7 @@
 #include "common/RecordingCmdUI.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/StaticIconActive.h"
 #include "devices/Electronics.h"

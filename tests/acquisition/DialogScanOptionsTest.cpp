@@ -14,6 +14,7 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "common/TestChannels.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/ThreadDSP.h"
 #include "platform/ui/ControlBarStyles.h"

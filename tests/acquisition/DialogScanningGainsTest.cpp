@@ -20,6 +20,7 @@
 #include "common/EchoingThread.h"
 #include "common/OtherThread.h"
 #include "common/RecordingCmdUI.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"

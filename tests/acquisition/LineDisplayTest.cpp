@@ -26,6 +26,7 @@
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "data/Curve.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "dsp/Dsp.h"

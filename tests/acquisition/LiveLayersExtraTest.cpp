@@ -15,6 +15,7 @@
 #include "acquisition/LiveLayerSources.h"
 #include "acquisition/Topo.h"
 #include "acquisition/TopoDlgBar.h"
+#include "console/ConsoleAccessors.h"
 #include "foundation/SimpleDIB.h"
 #include "platform/ui/DC.h"
 

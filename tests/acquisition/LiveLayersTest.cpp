@@ -24,6 +24,7 @@
 #include "acquisition/ViewerSettings.h"
 #include "common/GuiTest.h"
 #include "common/TestChannels.h"
+#include "console/ConsoleAccessors.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"

@@ -9,6 +9,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "common/UserSettingsFile.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ColorButton.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/PPToolTip.h"

@@ -9,6 +9,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "dsp/ThreadDSP.h"

@@ -28,6 +28,7 @@
 #include "common/EchoingThread.h"
 #include "common/OtherThread.h"
 #include "common/TestChannels.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/PPToolTip.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/DummyElectronics.h"

@@ -16,6 +16,7 @@
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/SplashScreenExStatic.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Registry.h"

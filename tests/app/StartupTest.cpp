@@ -26,6 +26,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
 #include "controls/ZoltStatusBar.h"

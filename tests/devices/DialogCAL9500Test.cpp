@@ -7,6 +7,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CAL9500.h"
 #include "devices/ModbusControllerSimulator.h"

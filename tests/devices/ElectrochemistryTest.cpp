@@ -6,6 +6,7 @@
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "common/TestChannels.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/DialogElectrochemistry.h"
 #include "dsp/DspFirmware.h"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/SerialTestBench.h"
 #include "devices/TestElectronics.h"
 

@@ -16,6 +16,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "common/TemporaryFolder.h"
+#include "console/ConsoleAccessors.h"
 #include "foundation/IniFile.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/NumberTexts.h"

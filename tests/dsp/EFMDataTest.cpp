@@ -13,6 +13,7 @@
 #include "acquisition/EFMData.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"

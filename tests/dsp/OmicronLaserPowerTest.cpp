@@ -6,6 +6,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/MainDAFrame.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"

@@ -17,6 +17,7 @@
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "console/ConsoleAccessors.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
