@@ -3,15 +3,15 @@
 #include <atomic>
 
 #include "acquisition/AtomTrackingData.h"
-#include "acquisition/DialogAtomTracking.h"
-#include "acquisition/DialogDriftCorrectionSettings.h"
-#include "acquisition/DialogEFM.h"
-#include "acquisition/DialogRetrace.h"
-#include "acquisition/DialogScanOptions.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanOptions.h"
-#include "acquisition/TopoDlgBar.h"
+#include "console/DialogAtomTracking.h"
+#include "console/DialogDriftCorrectionSettings.h"
+#include "console/DialogEFM.h"
+#include "console/DialogRetrace.h"
+#include "console/DialogScanOptions.h"
+#include "console/TopoDlgBar.h"
 #include "devices/DialogElectrochemistry.h"
 
 namespace

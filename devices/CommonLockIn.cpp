@@ -6,7 +6,6 @@
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "data/Curve.h"

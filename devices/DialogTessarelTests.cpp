@@ -7,8 +7,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
-#include "acquisition/TopoDlgBar.h"
 #include "console/ConsoleAccessors.h"
+#include "console/TopoDlgBar.h"
 #include "controls/ProgressInStatus.h"
 #include "devices/Tessarel.h"
 #include "dsp/DPRam.h"

@@ -13,7 +13,6 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
@@ -31,6 +30,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Wnd.h"
 #include "shell/ZoltWaitCursor.h"
 
 namespace

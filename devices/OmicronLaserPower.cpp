@@ -2,8 +2,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 
 bool HasOmicronLaserPowerControl()
 {

@@ -9,7 +9,6 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
 #include "console/ConsoleAccessors.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/PiezoSettings.h"
 #include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "devices/Arduino.h"
 #include "devices/LockIn.h"
 #include "devices/LowLevelTransmitter.h"

@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
@@ -17,6 +16,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/SplashScreenExStatic.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Registry.h"

@@ -5,11 +5,11 @@
 
 #include "ElectronicsTestFixture.h"
 #include "acquisition/ChannelInput.h"
-#include "acquisition/DialogPageInputChannel.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
+#include "console/DialogPageInputChannel.h"
+#include "console/MainDAFrame.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/DialogInputChannels.h"

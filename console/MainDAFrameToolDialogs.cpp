@@ -1,0 +1,80 @@
+// The acquisition frame's modeless tool dialogs, each shown by its command and gone when the
+// command comes again; the open ones hear the frame's broadcasts.
+#include "console/MainDAFrame.h"
+#include "devices/DialogInputGainsAndOffsets.h"
+#include "devices/DialogTessarelDigitalSignals.h"
+#include "foundation/Logger.h"
+#include "platform/ui/CmdUI.h"
+
+template <typename T> void CMainDAFrame::ToggleToolDialog(T*& pMember, UINT nIDTemplate)
+{
+    if (pMember)
+    {
+        T* pGone = pMember;
+        pMember = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mxDialogBars);
+            for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+                if (m_arrayDialog[i] == pGone)
+                {
+                    m_arrayDialog.RemoveAt(i);
+                    break;
+                }
+        }
+        if (pGone->GetSafeHwnd())
+            pGone->DestroyWindow();
+        delete pGone;
+        return;
+    }
+    CWnd* pParent = GetSafeHwnd() ? this : nullptr;
+    T* pDialog = new (std::nothrow) T(pParent);
+    if (!pDialog || !pDialog->Create(nIDTemplate, pParent))
+    {
+        LogMessage("[CMainDAFrame::ToggleToolDialog] The dialog %s could not be made",
+                   pDialog ? pDialog->GetRuntimeClassName() : "");
+        delete pDialog;
+        return;
+    }
+    pDialog->ShowWindow(SW_SHOW);
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayDialog.Add(pDialog);
+    }
+    pMember = pDialog;
+}
+
+void CMainDAFrame::ToggleDialogTessarelDigitalSignals()
+{
+    ToggleToolDialog(m_pDialogTessarelDigitalSignals, IDD_DIALOG_TESSAREL_DIGITAL_SIGNALS);
+}
+
+void CMainDAFrame::OnTessarelDigitalSignals()
+{
+    ToggleDialogTessarelDigitalSignals();
+}
+
+void CMainDAFrame::ToggleDialogInputGainsAndOffsets()
+{
+    ToggleToolDialog(m_pDialogInputGainsAndOffsets, IDD_DIALOG_INPUT_GAINS_AND_OFFSETS);
+}
+
+void CMainDAFrame::OnInputGainsAndOffsets()
+{
+    // A close of the dialog asks for this too: only an open dialog goes then.
+    if (m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()))
+        ToggleDialogInputGainsAndOffsets();
+}
+
+void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogInputGainsAndOffsets || (m_pDADoc != nullptr && GetTessarel()) ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
+}
+
+void CMainDAFrame::DestroyToolDialogs()
+{
+    if (m_pDialogTessarelDigitalSignals)
+        ToggleDialogTessarelDigitalSignals();
+    if (m_pDialogInputGainsAndOffsets)
+        ToggleDialogInputGainsAndOffsets();
+}
