@@ -4,11 +4,14 @@
 #include <functional>
 #include <vector>
 
+#include "acquisition/AcquisitionFace.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "console/DialogSavingOptions.h"
 #include "console/DialogSavingOptionsWizard.h"
+#include "console/MainDAFrame.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -234,5 +237,27 @@ TEST_F(DialogSavingOptionsTest, TheReducedFormRestartsTheNumberAndPicksFolders)
     EXPECT_EQ(m_options.GetNumber(), "0000");
     EXPECT_EQ(m_options.GetName(), "Run");
     EXPECT_EQ(m_options.GetFolder(), strChosen);
+}
+
+// The frame is the engine's acquisition face while it lives; the saving options it shows when the
+// engine asks are this dialog, run modally.
+TEST_F(DialogSavingOptionsTest, TheFrameShowsTheseOptionsWhenTheEngineAsks)
+{
+    {
+        CMainDAFrame frame;
+        ASSERT_EQ(GetAcquisitionFace(), &frame);
+        int iDialogs = 0;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                ++iDialogs;
+                EXPECT_NE(dynamic_cast<CDialogSavingOptions*>(pDialog), nullptr);
+                pDialog->EndDialog(IDCANCEL);
+            });
+        GetAcquisitionFace()->ShowSavingOptions();
+        SetDialogTestHook({});
+        EXPECT_EQ(iDialogs, 1);
+    }
+    EXPECT_EQ(GetAcquisitionFace(), nullptr);
 }
 } // namespace
