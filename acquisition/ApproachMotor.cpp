@@ -15,7 +15,6 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
-#include "controls/ButtonMaxMinLevel.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
 #include "dsp/ApproachTypeCodes.h"
@@ -1090,30 +1089,4 @@ void CApproachMotor::RunStepAction(int iDirection)
     while (pThread->GetAction() == iAck && !pThread->IsStopped() &&
            GetTickCount64() - ulWait < THREAD_HANDSHAKE_BOUND_MS)
         pThread->WaitForActionChange(iAck, 1);
-}
-
-void CApproachMotor::DrawZBar(CButtonMaxMinLevel* pBar, CWnd* pScale, bool bUseGivenZ, int iZ, bool bIdle)
-{
-    if (!pBar || !pBar->GetSafeHwnd())
-        return;
-    if (!bUseGivenZ)
-    {
-        const CTopo* pTopo = GetTopo();
-        iZ = pTopo ? GetCurrentZ() : 0;
-    }
-    pBar->SetBarColor(bIdle ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
-    pBar->SetLevels(static_cast<float>(std::clamp(iZ, -DAC_LIMIT, DAC_LIMIT)) / DAC_LIMIT, -1.0f);
-    if (!pScale || !pScale->GetSafeHwnd())
-        return;
-    CDC* pDC = pScale->GetDC();
-    if (!pDC)
-        return;
-    CRect rect;
-    pScale->GetClientRect(&rect);
-    const int iMiddle = rect.top + rect.Height() / 2;
-    for (const CRect& mark : {CRect(rect.left, rect.top, rect.right, rect.top + 2),
-                              CRect(rect.left, iMiddle - 1, rect.right, iMiddle + 1),
-                              CRect(rect.left, rect.bottom - 2, rect.right, rect.bottom)})
-        pDC->FillSolidRect(&mark, Z_BAR_MARK_COLOUR);
-    pScale->ReleaseDC(pDC);
 }

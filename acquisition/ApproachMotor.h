@@ -10,9 +10,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
-class CButtonMaxMinLevel;
 class CCurve;
-class CWnd;
 
 // What the approach engine posts to the panel that runs it.
 inline constexpr UINT WM_APPROACH_NOTIFY = 0x8010;
@@ -168,14 +166,6 @@ public:
     // The set-point search: the set point goes up (or, in dynamic mode, its magnitude down) until
     // Z stops moving; the result text goes to the panel.
     void FindSetPoint();
-
-    // GUI thread: the Z piezo's position on a panel's bar, z (or the scan's current Z) over the
-    // converter's range, green while the panel's bar is idle and light green while it follows a
-    // motion, and the centre and ends marked red on the scale beside it.
-    static void DrawZBar(CButtonMaxMinLevel* pBar, CWnd* pScale, bool bUseGivenZ, int iZ, bool bIdle);
-    static constexpr COLORREF Z_BAR_IDLE_COLOUR = RGB(0, 240, 0);
-    static constexpr COLORREF Z_BAR_BUSY_COLOUR = RGB(140, 248, 140);
-    static constexpr COLORREF Z_BAR_MARK_COLOUR = RGB(252, 40, 40);
 
     // The approach curve: time (s) against the two approach signals (V) with a grid line per whole
     // volt. Copy it under mutex 0 (LockApproachCurve).

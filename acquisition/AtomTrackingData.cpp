@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "acquisition/DialogAtomTracking.h"
-#include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
@@ -57,8 +56,7 @@ const BoolSetting_t BOOL_SETTINGS[] = {
 
 void RefreshOnButton()
 {
-    if (CDialogAtomTracking* pDialog = GetDialogAtomTracking())
-        pDialog->UpdateOnButton();
+    NotifyPanel(PANEL_NOTICE_ATOM_TRACKING_BUTTON);
 }
 } // namespace
 
@@ -190,8 +188,9 @@ void CAtomTrackingData::UpdateDriftVelocity()
     const double lfVy =
         ((lfSlopeY * m_arrTime[iLast] + lfInterceptY) - (lfInterceptY + lfSlopeY * m_arrTime[iFirst])) /
         lfElapsed;
-    if (CDialogDriftCorrectionSettings* pDialog = GetDialogDriftCorrectionSettings())
-        pDialog->ShowDriftVelocity(lfVx, lfVy);
+    m_lfDriftVelocityX = lfVx;
+    m_lfDriftVelocityY = lfVy;
+    NotifyPanel(PANEL_NOTICE_DRIFT_VELOCITY);
 }
 
 void CAtomTrackingData::ApplyDrift(bool bUseTrackedOffsets)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/Array.h"
 
@@ -41,8 +43,12 @@ public:
     // in nm and in whole seconds (999 ms is 0 s).
     void AddSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY);
     // The drift velocity (nm/s) of the last two thirds of the series, fitted by a line against
-    // time, to the drift-correction panel; nothing for fewer than 2 samples or no elapsed second.
+    // time, kept and told to the drift-correction panel; nothing for fewer than 2 samples or no
+    // elapsed second.
     void UpdateDriftVelocity();
+    // The velocity the last update found; 0 before one.
+    double GetDriftVelocityX() const { return m_lfDriftVelocityX; }
+    double GetDriftVelocityY() const { return m_lfDriftVelocityY; }
     // The board's offsets and the scan offsets move by the tracked displacement from the start
     // offsets; nothing for fewer than 2 samples. Without bUseTrackedOffsets the drift correction
     // applies the offsets of the topography bar instead.
@@ -77,4 +83,8 @@ public:
     CArray<double> m_arrTime;
     CArray<double> m_arrDriftX;
     CArray<double> m_arrDriftY;
+
+private:
+    std::atomic<double> m_lfDriftVelocityX{0.0};
+    std::atomic<double> m_lfDriftVelocityY{0.0};
 };

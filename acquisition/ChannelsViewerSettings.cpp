@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
-#include "acquisition/DialogViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/ParentChannelsView.h"
+#include "acquisition/LiveWindow.h"
 #include "acquisition/ViewerSettings.h"
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
-#include "platform/ui/FrameWnd.h"
 
 namespace
 {
@@ -59,53 +57,33 @@ int CChannelsViewerSettings::GetNumberOfViews() const
     return std::clamp(m_iNumberOfViews.load(), 0, GetMaxNumberOfViews());
 }
 
-CParentChannelsView* CChannelsViewerSettings::GetWindow() const
+CLiveWindow* CChannelsViewerSettings::GetWindow() const
 {
     const CChannelsViewerManager* pManager = GetChannelsViewerManager();
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (!pManager || pManager->GetSettings(m_iWindow) != this || !pFrame)
+    const CAcquisitionFace* pFace = GetAcquisitionFace();
+    if (!pManager || pManager->GetSettings(m_iWindow) != this || !pFace)
         return nullptr;
-    CParentChannelsView* pView = pFrame->GetChannelViewer(m_iWindow);
-    return pView && pView->GetSafeHwnd() ? pView : nullptr;
+    CLiveWindow* pWindow = pFace->GetLiveWindow(m_iWindow);
+    return pWindow && pWindow->HasLiveWindow() ? pWindow : nullptr;
 }
 
 void CChannelsViewerSettings::RefreshSettingsBar() const
 {
-    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && pBar->IsShowing(m_iWindow, -1))
-        pBar->Refresh();
+    if (CAcquisitionFace* pFace = GetAcquisitionFace())
+        pFace->RefreshViewerSettings(m_iWindow);
 }
 
 void CChannelsViewerSettings::RelayoutWindow(UINT message, WPARAM wParam) const
 {
-    if (CParentChannelsView* pView = GetWindow())
-    {
-        pView->RelayoutViews();
-        pView->PostMessage(message, wParam, 0);
-    }
+    if (CLiveWindow* pWindow = GetWindow())
+        pWindow->RelayoutLiveViews(message, wParam);
 }
 
 void CChannelsViewerSettings::SetVisible(bool bVisible)
 {
     m_bVisible.store(bVisible);
-    CParentChannelsView* pView = GetWindow();
-    if (!pView)
-        return;
-    // A view placed straight in the acquisition frame has no frame of its own to show or hide.
-    CFrameWnd* pFrame = pView->GetParentFrame();
-    if (pFrame == GetMainDAFrame() || (pFrame && !pFrame->GetSafeHwnd()))
-        pFrame = nullptr;
-    if (!bVisible)
-    {
-        pView->ShowWindow(SW_HIDE);
-        if (pFrame)
-            pFrame->ShowWindow(SW_HIDE);
-        return;
-    }
-    if (pFrame)
-        pFrame->ShowWindow(SW_SHOW);
-    pView->ShowWindow(SW_SHOW);
-    pView->RepaintLayers();
-    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (CLiveWindow* pWindow = GetWindow())
+        pWindow->ShowLiveWindow(bVisible);
 }
 
 void CChannelsViewerSettings::SetHorizontal(bool bHorizontal)
@@ -125,15 +103,13 @@ void CChannelsViewerSettings::SetNumberOfViews(int n)
 
 void CChannelsViewerSettings::WriteViewWidth() const
 {
-    const CParentChannelsView* pView = GetWindow();
+    const CLiveWindow* pWindow = GetWindow();
     const CChannelsViewerManager* pManager = GetChannelsViewerManager();
     CIniFile* pFile = pManager ? pManager->GetCurrentLayoutFile() : nullptr;
     const CString strKey = GetWidthKey();
-    if (!pView || !pFile || strKey.IsEmpty())
+    if (!pWindow || !pFile || strKey.IsEmpty())
         return;
-    CRect client;
-    pView->GetClientRect(&client);
-    pFile->SetInt(GENERAL_SETTINGS, strKey, client.Width() / std::max(GetColumns(), 1));
+    pFile->SetInt(GENERAL_SETTINGS, strKey, pWindow->GetLiveClientWidth() / std::max(GetColumns(), 1));
 }
 
 CViewerSettings* CChannelsViewerSettings::GetView(int iIndex) const

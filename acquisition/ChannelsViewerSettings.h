@@ -8,7 +8,7 @@
 #include "platform/win/Types.h"
 
 class CParametersFile;
-class CParentChannelsView;
+class CLiveWindow;
 class CViewerSettings;
 
 // Live windows: the general screen and the first and second channels viewers.
@@ -78,7 +78,7 @@ private:
     template <class Visit> void ForEachSlot(Visit visit);
     // The live window whose layout this is (the acquisition document's of this index); null
     // while it does not exist.
-    CParentChannelsView* GetWindow() const;
+    CLiveWindow* GetWindow() const;
     void RefreshSettingsBar() const;
     // The window's columns and rows follow the layout; it is told with the message and wParam.
     void RelayoutWindow(UINT message, WPARAM wParam) const;

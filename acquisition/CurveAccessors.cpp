@@ -25,7 +25,6 @@ private:
 CKindRegistry<CIniFile> s_iniFiles;
 CKindRegistry<CFZDAData> s_daData;
 CKindRegistry<CFZSavingOptions> s_savingOptions;
-CKindRegistry<CPSFrameFZ> s_frames;
 std::atomic<HWND> s_arrSheets[CURVE_KIND_COUNT] = {};
 std::atomic<bool> s_arrSheetExtraPages[CURVE_KIND_COUNT] = {};
 
@@ -63,16 +62,6 @@ CFZSavingOptions* GetCurveSavingOptions(int iKind)
 void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions)
 {
     s_savingOptions.Set(iKind, pOptions);
-}
-
-CPSFrameFZ* GetCurvePSFrame(int iKind)
-{
-    return s_frames.Get(iKind);
-}
-
-void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame)
-{
-    s_frames.Set(iKind, pFrame);
 }
 
 HWND GetCurveSheetWindow(int iKind)

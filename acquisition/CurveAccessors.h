@@ -5,7 +5,6 @@
 class CFZDAData;
 class CFZSavingOptions;
 class CIniFile;
-class CPSFrameFZ;
 
 // The five curve kinds in the order every kind test follows.
 enum CurveKind_e
@@ -32,9 +31,6 @@ void SetCurveDAData(int iKind, CFZDAData* pData);
 // The acquisition document's saving choices of the kind.
 CFZSavingOptions* GetCurveSavingOptions(int iKind);
 void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions);
-// The acquisition frame's floating curve frame of the kind, while it is open.
-CPSFrameFZ* GetCurvePSFrame(int iKind);
-void SetCurvePSFrame(int iKind, CPSFrameFZ* pFrame);
 // The window of the kind's modeless curve sheet while it exists, and whether the sheet holds the
 // extra settings page (the acquisition-point choice); registered by the sheet. Runs post their
 // progress to that window.

@@ -343,11 +343,6 @@ bool CCurveAcqSettings::CheckSettings()
     return true;
 }
 
-CPSFrameFZ* CCurveAcqSettings::GetPSFrame() const
-{
-    return GetCurvePSFrame(GetKindNumber());
-}
-
 CFZDAData* CCurveAcqSettings::GetCurveDAData() const
 {
     return ::GetCurveDAData(GetKindNumber());

@@ -15,8 +15,6 @@ class CCommonThread;
 class CCurveWithIVsAcqSettings;
 class CFZDAData;
 class CIniFile;
-class CPSFrameFZ;
-class CWnd;
 
 // The kind names of the five curve acquisitions, in the order of every kind test.
 inline constexpr char CURVE_KIND_NAME_FZ[] = "FZ Acquisition";
@@ -120,7 +118,6 @@ public:
     // The settings fit the present configuration; needs ramp words 4 and 5 filled.
     bool CheckSettings();
 
-    CPSFrameFZ* GetPSFrame() const;
     CFZDAData* GetCurveDAData() const;
 
     // Ends a run early: waits for a starting run, tells a running one through the ramp block, then
@@ -157,8 +154,8 @@ public:
     // The run (CurveAcqSettingsRun.cpp). GUI thread: checks the settings (refusing, with a message
     // and before anything is stopped or sent, counts the sample buffers or the IV tables cannot
     // hold, a GC ramp of speed 0 and arrays that cannot be made), fills the block and starts the
-    // worker, whose messages go to pCaller while its window exists.
-    void PrepareAcquisition(CWnd* pCaller);
+    // worker, whose messages go to the caller's window while it exists.
+    void PrepareAcquisition(HWND hCaller);
     // Words 0 to 45 and 52 to 57 of the block, zeroed first; false for an object of no kind.
     bool FillRampBlock();
     // FZ and IZ: the iIV-th IV curve of row iRow from the sample buffers, point by point through
@@ -167,7 +164,7 @@ public:
     // that is none of the virtual ones).
     void ComputeVirtualChannels(bool bVirtual, bool bResolved, const CString& strName, int iRow, int iIV,
                                 int iDataIndex, const int* piSources, CCurveDAArray::StoreValue_t pfnStore);
-    // The window of m_pCallerWnd, taken by the preparation: posts to it are dropped once it is gone.
+    // The caller's window, taken by the preparation: posts to it are dropped once it is gone.
     HWND GetCallerWindow() const { return m_hCallerWnd; }
 
     // Process-wide: the user ticked "Do not show again" on the IV-limit message of a run.
@@ -226,7 +223,6 @@ public:
     int m_iNumberOfIVSlots = 0;
     std::vector<std::vector<int>> m_ppChannelData;
     CCommonThread* m_pThread = nullptr;
-    CWnd* m_pCallerWnd = nullptr;
     CString m_strName;
     std::vector<CCurveAcquisitionInitialState> m_pInitialStates;
     bool m_bAcquisitionPointDefault = false;

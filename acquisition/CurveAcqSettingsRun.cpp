@@ -16,11 +16,11 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
-#include "acquisition/TopoDlgBar.h"
 #include "devices/CommonLockIn.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -30,7 +30,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/win/Time.h"
 #include "shell/RemoteControlAccessors.h"
 
@@ -197,10 +197,9 @@ bool CCurveAcqSettings::UseAcquisitionPoints() const
            GetMainChannelViewerAcquisitionPoints();
 }
 
-void CCurveAcqSettings::PrepareAcquisition(CWnd* pCaller)
+void CCurveAcqSettings::PrepareAcquisition(HWND hCaller)
 {
-    m_pCallerWnd = pCaller;
-    m_hCallerWnd = pCaller ? pCaller->GetSafeHwnd() : nullptr;
+    m_hCallerWnd = hCaller;
     if (IsAnyCurveAcquisitionRunning() || !m_pThread->IsStopped())
     {
         ShowMessage("Please, stop the previous curve acquisition first.");
@@ -285,7 +284,7 @@ void CCurveAcqSettings::PrepareAcquisition(CWnd* pCaller)
         giveBack();
         return;
     }
-    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+    if (CScanBarInterface* pBar = GetScanBarInterface())
         pBar->EnableBar(false);
 }
 

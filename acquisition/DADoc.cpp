@@ -4,6 +4,7 @@
 #include <new>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/ChannelInputPrimary.h"
@@ -23,7 +24,6 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -44,6 +44,8 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
 #include "dsp/DspWindowMessages.h"
+#include "acquisition/ThreadDSP.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
@@ -273,8 +275,8 @@ void CDADoc::CreateAcquiredImages()
 
 void CDADoc::InitDsp()
 {
-    CMainDAFrame* pFrame = GetMainDAFrame();
-    const int iError = pFrame ? pFrame->CreateDsp() : 0;
+    CAcquisitionFace* pFace = GetAcquisitionFace();
+    const int iError = pFace ? pFace->CreateDsp() : 0;
     CDsp* pDsp = GetDsp();
     const int iGeneration = pDsp ? pDsp->GetBoardGeneration() : DSP_MODEL_SIMULATION;
     if (pDsp && m_pTopo)
@@ -286,7 +288,7 @@ void CDADoc::InitDsp()
     {
         const CString text =
             GetDspErrorText(iError) + "\nDSP not present. Acquisition will work on SIMULATION mode !!!";
-        if (pFrame && pFrame->m_bIsWizardDAFrame)
+        if (IsWizardAcquisition())
             ShowMessageBoxCaption(text, MB_ERROR_ICON, "Acquisition Wizard - Warning");
         else
             ShowMessageBoxTimeout(text, MB_ERROR_ICON, -1);
@@ -300,11 +302,11 @@ void CDADoc::InitDsp()
 void CDADoc::InitElectronics()
 {
     m_bElectronicsStarted = true;
-    CMainDAFrame* pFrame = GetMainDAFrame();
-    if (!pFrame)
+    CAcquisitionFace* pFace = GetAcquisitionFace();
+    if (!pFace)
         return;
-    const int iError = pFrame->CreateElectronics();
-    CElectronics* pUnit = pFrame->GetElectronicsUnit();
+    const int iError = pFace->CreateElectronics();
+    CElectronics* pUnit = GetElectronics();
     if (!pUnit)
         return;
     if (pUnit->IsSimulatedUnit())
@@ -312,7 +314,7 @@ void CDADoc::InitElectronics()
         CString strText =
             iError != ELECTRONICS_ERROR_NONE ? CElectronics::GetErrorText(iError) + "\n" : CString();
         strText += "Control Unit not present. Acquisition will work on SIMULATION mode !!!";
-        if (pFrame->m_bIsWizardDAFrame)
+        if (IsWizardAcquisition())
             ShowMessageBoxCaption(strText, MB_ERROR_ICON, "Acquisition Wizard - Warning");
         else
             ShowMessageBoxTimeout(strText, MB_ERROR_ICON, -1);

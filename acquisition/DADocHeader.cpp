@@ -10,7 +10,6 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
@@ -23,6 +22,8 @@
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "dsp/Dsp.h"
+#include "acquisition/ThreadDSP.h"
+#include "dsp/HardwareChoices.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
@@ -183,7 +184,8 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     const CMicro* pMicro = GetMicro();
     const CDsp* pDsp = GetDsp();
     const CScanOptions* pScanOptions = GetScanOptions();
-    const CMainDAFrame* pFrame = GetMainDAFrame();
+    // The frame's unit and mode are recorded only while the acquisition face runs.
+    const bool bFace = GetAcquisitionFace() != nullptr;
     CHeadSettings head;
     const bool bHead = CopyActiveHead(&head);
 
@@ -242,7 +244,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     }
     if (pDsp)
         pImage->SetSamplingFrequency(pDsp->GetSamplingFrequency());
-    if (const CElectronics* pElectronics = pFrame ? pFrame->GetElectronicsUnit() : nullptr)
+    if (const CElectronics* pElectronics = bFace ? GetElectronics() : nullptr)
         header.SetBool(SECTION_MISCELLANEOUS, "Laser On", pElectronics->IsLaserOn());
     pImage->SetAcquisitionTime(CDateTime());
 
@@ -254,9 +256,9 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
                                        pChannel->DACToPhysical(pImage->GetMinimum()),
                                    pChannel->GetUnitName()));
     header.SetString(SECTION_MISCELLANEOUS, "Acquired with version", GetProgramVersion());
-    if (pFrame)
+    if (bFace)
         header.SetString(SECTION_MISCELLANEOUS, "Acquisition mode",
-                         pFrame->m_bIsWizardDAFrame ? "Wizard" : "Advanced");
+                         IsWizardAcquisition() ? "Wizard" : "Advanced");
     // No non-linear correction of the scan exists yet, so it is never active.
     header.SetBool("Non linear correction", "Active", false);
     if (pScanOptions)

@@ -4,16 +4,15 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/SavingOptions.h"
@@ -133,8 +132,8 @@ void ShowSavingOptionsDialog()
     if (!RunOnGuiThread(
             []
             {
-                CDialogSavingOptions dialog(GetMainDAFrame());
-                dialog.DoModal();
+                if (CAcquisitionFace* pFace = GetAcquisitionFace())
+                    pFace->ShowSavingOptions();
             },
             QUESTION_TIMEOUT_MS))
         LogMessage("[CDADoc::SaveSpectroscopyImagingData] The saving options were not shown in time");

@@ -1,4 +1,5 @@
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -16,7 +17,6 @@
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -156,12 +156,12 @@ CDADoc::~CDADoc()
         pUnit->ShowShutdownText();
         pUnit->Close();
     }
-    if (CMainDAFrame* pFrame = GetMainDAFrame())
+    if (CAcquisitionFace* pFace = GetAcquisitionFace())
     {
         if (m_bElectronicsStarted)
-            pFrame->DeleteElectronics();
+            pFace->DeleteElectronics();
         if (bStartedDsp)
-            pFrame->DeleteDsp();
+            pFace->DeleteDsp();
     }
 
     UnregisterAndDelete(m_pPio, GetPio, SetPio);

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "acquisition/AtomTrackingData.h"
-#include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanningOffsets.h"
 #include "dsp/DPRam.h"
@@ -149,7 +149,5 @@ void CDriftCorrectionSettings::SetContinuousZCorrection(bool bOn, bool bStopThre
 
 void CDriftCorrectionSettings::NotifyPanel()
 {
-    if (CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
-        pPanel && pPanel->GetSafeHwnd())
-        pPanel->PostMessage(WM_THREAD_UPDATE, 0, 0);
+    PostToPanel(PANEL_WINDOW_DRIFT_CORRECTION, WM_THREAD_UPDATE, 0, 0);
 }

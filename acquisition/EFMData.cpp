@@ -7,14 +7,16 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogEFM.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/IVSettings.h"
+#include "acquisition/PanelNotices.h"
 #include "devices/CommonLockIn.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/WindowHandles.h"
 
 namespace
 {
@@ -179,8 +181,7 @@ void CEFMData::EnableEFM(bool bOn)
         pLockIn->SetGeneralConmutationIn(bOn, TRUE);
     }
     m_bEFM = bOn;
-    if (const CDialogEFM* pDialog = GetDialogEFM())
-        PostRefresh(pDialog->GetSafeHwnd());
+    PostToPanel(PANEL_WINDOW_EFM, WM_THREAD_UPDATE, 0, 0);
     PostRefresh(GetDialogDynamicSmallWindow(EFM_DYNAMIC_SMALL_BAR));
 }
 
@@ -261,8 +262,8 @@ void CEFMData::SetKPMOutputLimit(double lfVolts)
     if (!m_bEFM || !m_bKPMFeedback)
         return;
     C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
-    const CDialogEFM* pDialog = GetDialogEFM();
-    const CChannel* pOutput = pDialog ? pDialog->GetIVSettings()->GetOutputChannel() : nullptr;
+    const CIVSettings* pSweep = GetEFMSweepSettings();
+    const CChannel* pOutput = pSweep ? pSweep->GetOutputChannel() : nullptr;
     const double lfVoltsPerUnit = pOutput ? pOutput->GetDACScale() : 0.0;
     if (!pLoop || !(lfVoltsPerUnit > 0.0))
     {

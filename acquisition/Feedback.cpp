@@ -8,7 +8,6 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -276,10 +275,9 @@ CRealPoint CFeedback::EstimateTilt(const short* psValues, int n, double lfExtraA
 
 void CFeedback::ApplyTilt(double lfTiltX, double lfTiltY)
 {
-    // The tilt is the bar's to apply, with the rest of its edits: no bar, no change.
-    if (!GetDialogFeedback())
-        LogMessage("[CFeedback::ApplyTilt] No feedback bar: the tilt (%g, %g) is not applied", lfTiltX,
-                   lfTiltY);
+    // The tilt is the feedback bar's to apply, with the rest of its edits; the face makes no such bar
+    // yet, so nothing changes.
+    LogMessage("[CFeedback::ApplyTilt] No feedback bar: the tilt (%g, %g) is not applied", lfTiltX, lfTiltY);
 }
 
 bool CFeedback::StartPISearch()

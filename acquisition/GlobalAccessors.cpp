@@ -6,7 +6,6 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/ScanningOffsets.h"
 #include "devices/Electronics.h"
 #include "devices/Tessarel.h"
@@ -264,22 +263,6 @@ CCommonLockIn* GetLockIn(int iIndex)
     return pElectronics ? pElectronics->GetLockIn(iIndex) : nullptr;
 }
 
-void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)
-{
-    StoreRegistered(pMakers);
-}
-
-const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers()
-{
-    return LoadRegistered<const AcquisitionPanelMakers_t>();
-}
-
-CJoystick* GetJoystick()
-{
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    return pFrame ? pFrame->m_pJoystick : nullptr;
-}
-
 CIVVariableGainSettings* GetIVVariableGainSettings()
 {
     return s_pIVVariableGainSettings.load(std::memory_order_acquire);
@@ -359,14 +342,24 @@ void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem)
     s_pFirstViewerItem.store(pItem, std::memory_order_release);
 }
 
-CMainDAFrame* GetMainDAFrame()
+CAcquisitionFace* GetAcquisitionFace()
 {
-    return LoadRegistered<CMainDAFrame>();
+    return LoadRegistered<CAcquisitionFace>();
 }
 
-void SetMainDAFrame(CMainDAFrame* pFrame)
+void SetAcquisitionFace(CAcquisitionFace* pFace)
 {
-    StoreRegistered(pFrame);
+    StoreRegistered(pFace);
+}
+
+const CIVSettings* GetEFMSweepSettings()
+{
+    return LoadRegistered<const CIVSettings>();
+}
+
+void SetEFMSweepSettings(const CIVSettings* pSettings)
+{
+    StoreRegistered(pSettings);
 }
 
 CAtomTrackingData* GetAtomTrackingData()
@@ -501,26 +494,6 @@ void Set2ndFeedback(int iIndex, C2ndFeedback* pLoop)
     StoreIndexed(s_tp2ndFeedback, iIndex, pLoop);
 }
 
-CDialogAtomTracking* GetDialogAtomTracking()
-{
-    return LoadRegistered<CDialogAtomTracking>();
-}
-
-void SetDialogAtomTracking(CDialogAtomTracking* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
-CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings()
-{
-    return LoadRegistered<CDialogDriftCorrectionSettings>();
-}
-
-void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
 int GetLithoCodeState()
 {
     return s_iLithoCodeState.load(std::memory_order_acquire);
@@ -529,106 +502,6 @@ int GetLithoCodeState()
 void SetLithoCodeState(int iState)
 {
     s_iLithoCodeState.store(iState, std::memory_order_release);
-}
-
-CTopoDlgBar* GetTopoDlgBar()
-{
-    return LoadRegistered<CTopoDlgBar>();
-}
-
-void SetTopoDlgBar(CTopoDlgBar* pBar)
-{
-    StoreRegistered(pBar);
-}
-
-CDialogEFM* GetDialogEFM()
-{
-    return LoadRegistered<CDialogEFM>();
-}
-
-void SetDialogEFM(CDialogEFM* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
-CDialogScanningGains* GetDialogScanningGains()
-{
-    return LoadRegistered<CDialogScanningGains>();
-}
-
-void SetDialogScanningGains(CDialogScanningGains* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
-CDialogRetrace* GetDialogRetrace()
-{
-    return LoadRegistered<CDialogRetrace>();
-}
-
-void SetDialogRetrace(CDialogRetrace* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
-CDialogScanOptions* GetDialogScanOptions()
-{
-    return LoadRegistered<CDialogScanOptions>();
-}
-
-void SetDialogScanOptions(CDialogScanOptions* pDialog)
-{
-    StoreRegistered(pDialog);
-}
-
-CDialogFeedback* GetDialogFeedback()
-{
-    return nullptr;
-}
-
-namespace
-{
-std::atomic<HardwareInfoScreen> s_pfnHardwareInfoScreen{nullptr};
-} // namespace
-
-HardwareInfoScreen GetHardwareInfoScreen()
-{
-    return s_pfnHardwareInfoScreen.load(std::memory_order_acquire);
-}
-
-void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen)
-{
-    s_pfnHardwareInfoScreen.store(pfnScreen, std::memory_order_release);
-}
-
-CDialogCAL9500* GetDialogCAL9500()
-{
-    return LoadRegistered<CDialogCAL9500>();
-}
-
-void SetDialogCAL9500(CDialogCAL9500* pBar)
-{
-    StoreRegistered(pBar);
-}
-
-CDialogElectrochemistry* GetDialogElectrochemistry()
-{
-    return LoadRegistered<CDialogElectrochemistry>();
-}
-
-void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
-{
-    StoreRegistered(pBar);
-}
-
-CDialogMinichiller* GetDialogMinichiller()
-{
-    return LoadRegistered<CDialogMinichiller>();
-}
-
-void SetDialogMinichiller(CDialogMinichiller* pBar)
-{
-    StoreRegistered(pBar);
 }
 
 HWND GetDialogDynamicSmallWindow(int iIndex)

@@ -9,25 +9,13 @@
 
 class C2ndFeedback;
 class C3dModes;
+class CAcquisitionFace;
 class CAcquisitionSettings;
 class CApproachMotor;
 class CAtomTrackingData;
 class CChannelsManagerInput;
 class CChannelsManagerOutput;
 class CDADoc;
-class CDialog;
-class CDialogApproach;
-class CDialogDynamic;
-class CDialogAtomTracking;
-class CDialogDriftCorrectionSettings;
-class CDialogCAL9500;
-class CDialogElectrochemistry;
-class CDialogMinichiller;
-class CDialogEFM;
-class CDialogFeedback;
-class CDialogRetrace;
-class CDialogScanningGains;
-class CDialogScanOptions;
 class CDriftCorrectionSettings;
 class CGainsManager;
 class CEFMData;
@@ -35,9 +23,8 @@ class CElectrochemistryData;
 class CFeedback;
 class CGraphReader;
 class CHeadSettings;
+class CIVSettings;
 class CIVVariableGainSettings;
-class CJoystick;
-class CMainDAFrame;
 class CManipulationSettings;
 class CMicro;
 class CNonLinearData;
@@ -55,7 +42,6 @@ class CScanOptions;
 class CTessarelDigitalSignals;
 class CThreadDSP;
 class CTopo;
-class CTopoDlgBar;
 class CViewerChannelSettings;
 
 // Accessors of the objects that the acquisition frame and its document own. Each gives null while
@@ -86,10 +72,10 @@ void UnregisterAndDelete(std::unique_ptr<T>& pObject, T* (*pfnGet)(), void (*pfn
 
 // The acquisition frame's window, for posting to it from any thread; null while it does not exist.
 HWND GetMainDAFrameWindow();
-// The acquisition frame, which registers itself while it lives (the first one made, when more
-// than one exists); null before start-up made it.
-CMainDAFrame* GetMainDAFrame();
-void SetMainDAFrame(CMainDAFrame* pFrame);
+// What the acquisition objects ask of the acquisition frame, which registers itself while it
+// lives (the first one made, when more than one exists); null before start-up made it.
+CAcquisitionFace* GetAcquisitionFace();
+void SetAcquisitionFace(CAcquisitionFace* pFace);
 // The acquisition document's microscope action object.
 CMicro* GetMicro();
 void SetMicro(CMicro* pMicro);
@@ -122,25 +108,6 @@ CGraphReader* GetGraphReader();
 CApproachMotor* GetMotor();
 void SetMotor(CApproachMotor* pMotor);
 
-// The makers of the acquisition frame's panels that live on the faces' floor, registered by the
-// application at start-up (null removes them); without a maker the frame opens no such panel.
-// Each panel made is the frame's, which deletes it.
-struct AcquisitionPanelMakers_t
-{
-    // The approach panel of the active head's approach type with its window made hidden; null for
-    // a head without a motor engine or a window that could not be made.
-    CDialog* (*pfnMakeApproachPanel)();
-    // The lock-in panel of unit 0 or 1, without its window; null without the unit.
-    CDialog* (*pfnMakeDialogDynamic)(int iIndex);
-};
-void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers);
-const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers();
-// The acquisition frame's approach panel and its lock-in panel of unit 0 or 1; null while the
-// frame has none. GUI thread.
-CDialogApproach* GetDialogApproachMotor();
-CDialogDynamic* GetDialogDynamic(int iIndex);
-// The acquisition frame's gamepad reader; null without a connected gamepad. GUI thread.
-CJoystick* GetJoystick();
 // The acquisition document's low-level outputs.
 CPio* GetPio();
 void SetPio(CPio* pPio);
@@ -154,9 +121,6 @@ void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);
 // calibration set and the nanomanipulation settings.
 CTopo* GetTopo();
 void SetTopo(CTopo* pTopo);
-// The acquisition frame's scan control bar while its window exists.
-CTopoDlgBar* GetTopoDlgBar();
-void SetTopoDlgBar(CTopoDlgBar* pBar);
 // The lithography code manager's run state, kept here by the lithography face: bit 0 a program
 // runs, bit 3 one is paused in its course. 0 while no lithography face runs.
 int GetLithoCodeState();
@@ -216,37 +180,10 @@ double GetYOffset();
 // The acquisition document's auxiliary feedback loop 0 to 2; null for another index.
 C2ndFeedback* Get2ndFeedback(int iIndex);
 void Set2ndFeedback(int iIndex, C2ndFeedback* pLoop);
-// The acquisition frame's atom-tracking, drift-correction and EFM panels.
-CDialogAtomTracking* GetDialogAtomTracking();
-void SetDialogAtomTracking(CDialogAtomTracking* pDialog);
-CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings();
-void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog);
-CDialogEFM* GetDialogEFM();
-void SetDialogEFM(CDialogEFM* pDialog);
-// The acquisition frame's scanning gains and retrace bars while their windows exist.
-CDialogScanningGains* GetDialogScanningGains();
-void SetDialogScanningGains(CDialogScanningGains* pDialog);
-CDialogRetrace* GetDialogRetrace();
-void SetDialogRetrace(CDialogRetrace* pDialog);
-// The acquisition frame's scan options bar while its window exists.
-CDialogScanOptions* GetDialogScanOptions();
-void SetDialogScanOptions(CDialogScanOptions* pDialog);
-// The acquisition frame's feedback bar; null: the frame makes none yet.
-CDialogFeedback* GetDialogFeedback();
-// The application's hardware information screen, which the frame's Help command shows modally;
-// the application registers it, null without one.
-using HardwareInfoScreen = void (*)();
-HardwareInfoScreen GetHardwareInfoScreen();
-void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen);
-// The acquisition frame's bar of the CAL 9500 temperature controller while its window exists.
-CDialogCAL9500* GetDialogCAL9500();
-void SetDialogCAL9500(CDialogCAL9500* pBar);
-// The acquisition frame's electrochemistry bar while its window exists.
-CDialogElectrochemistry* GetDialogElectrochemistry();
-void SetDialogElectrochemistry(CDialogElectrochemistry* pBar);
-// The acquisition frame's bar of the minichiller while its window exists.
-CDialogMinichiller* GetDialogMinichiller();
-void SetDialogMinichiller(CDialogMinichiller* pBar);
+// The I(V) settings of the EFM panel's bias sweep while the panel exists, registered with it; null
+// otherwise. Its output channel scales the Kelvin-probe loop's output limit.
+const CIVSettings* GetEFMSweepSettings();
+void SetEFMSweepSettings(const CIVSettings* pSettings);
 // The windows of the small dynamic-mode bars 0 and 1 and of the auxiliary-feedback pages 0 to 2,
 // which the panels register while their windows exist, for posting to them; null otherwise.
 HWND GetDialogDynamicSmallWindow(int iIndex);

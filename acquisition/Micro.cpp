@@ -16,7 +16,6 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SavingOptions.h"

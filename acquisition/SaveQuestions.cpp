@@ -3,9 +3,8 @@
 #include <atomic>
 #include <new>
 
-#include "acquisition/DialogSavingOptions.h"
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/ThreadDSP.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
@@ -17,6 +16,7 @@
 namespace
 {
 std::atomic<std::uint32_t> s_uLastQuestionSerial{0};
+std::atomic<std::int64_t> s_iSavingQuestion{0};
 
 bool IsDspThreadStopping()
 {
@@ -26,11 +26,11 @@ bool IsDspThreadStopping()
 
 // Ends a question the worker stops waiting for, so that an answer still to come no longer fits
 // the word; an answer that came meanwhile still counts.
-int GiveUpQuestion(CMainDAFrame* pFrame, std::int64_t iAsked, const char* pszReason)
+int GiveUpQuestion(std::int64_t iAsked, const char* pszReason)
 {
     const std::uint32_t uSerial = GetSavingQuestionSerial(iAsked);
     std::int64_t iWord = iAsked;
-    if (!pFrame->m_iSavingQuestion.compare_exchange_strong(iWord, MakeSavingQuestionWord(uSerial, IDCANCEL)))
+    if (!s_iSavingQuestion.compare_exchange_strong(iWord, MakeSavingQuestionWord(uSerial, IDCANCEL)))
         return GetSavingQuestionSerial(iWord) == uSerial ? GetSavingQuestionValue(iWord) : IDCANCEL;
     LogMessage("[AskSaveQuestion] No answer to question 0x%08X (%s): taken as Cancel",
                static_cast<unsigned>(GetSavingQuestionValue(iAsked)), pszReason);
@@ -54,12 +54,22 @@ int GetSavingQuestionValue(std::int64_t iWord)
     return static_cast<int>(static_cast<std::uint32_t>(iWord));
 }
 
-int ShowSaveQuestion(int iQuestion, const CString& strSubject, CWnd* pParent)
+std::atomic<std::int64_t>& GetSavingQuestionWord()
+{
+    return s_iSavingQuestion;
+}
+
+int ShowSaveQuestion(int iQuestion, const CString& strSubject)
 {
     if (iQuestion == SAVE_QUESTION_SAVING_OPTIONS)
     {
-        CDialogSavingOptions dialog(pParent);
-        dialog.DoModal();
+        CAcquisitionFace* pFace = GetAcquisitionFace();
+        if (!pFace)
+        {
+            LogMessage("[ShowSaveQuestion] No acquisition frame to show the saving options: taken as Cancel");
+            return IDCANCEL;
+        }
+        pFace->ShowSavingOptions();
         return SAVE_QUESTION_DIALOG_CLOSED;
     }
     CString text;
@@ -84,10 +94,9 @@ int ShowSaveQuestion(int iQuestion, const CString& strSubject, CWnd* pParent)
 
 int AskSaveQuestion(int iQuestion, const CString& strSubject)
 {
-    CMainDAFrame* pFrame = GetMainDAFrame();
     if (IsGuiThread())
-        return ShowSaveQuestion(iQuestion, strSubject, pFrame);
-    if (!pFrame)
+        return ShowSaveQuestion(iQuestion, strSubject);
+    if (!GetAcquisitionFace())
     {
         LogMessage("[AskSaveQuestion] No acquisition frame to ask question 0x%08X: taken as Cancel",
                    static_cast<unsigned>(iQuestion));
@@ -95,7 +104,7 @@ int AskSaveQuestion(int iQuestion, const CString& strSubject)
     }
     const std::uint32_t uSerial = ++s_uLastQuestionSerial;
     const std::int64_t iAsked = MakeSavingQuestionWord(uSerial, iQuestion);
-    pFrame->m_iSavingQuestion.store(iAsked);
+    s_iSavingQuestion.store(iAsked);
     // The frame frees the copy; the saver may give up before the frame reads it.
     auto* pSubject =
         iQuestion == SAVE_QUESTION_SAVING_OPTIONS ? nullptr : new (std::nothrow) CString(strSubject);
@@ -104,18 +113,18 @@ int AskSaveQuestion(int iQuestion, const CString& strSubject)
                          reinterpret_cast<WPARAM>(pSubject), static_cast<LPARAM>(uSerial)))
     {
         delete pSubject;
-        return GiveUpQuestion(pFrame, iAsked, "not posted");
+        return GiveUpQuestion(iAsked, "not posted");
     }
     const ULONGLONG ulStart = GetTickCount64();
     for (;;)
     {
-        const std::int64_t iWord = pFrame->m_iSavingQuestion.load();
+        const std::int64_t iWord = s_iSavingQuestion.load();
         if (iWord != iAsked)
             return GetSavingQuestionSerial(iWord) == uSerial ? GetSavingQuestionValue(iWord) : IDCANCEL;
         if (IsDspThreadStopping())
-            return GiveUpQuestion(pFrame, iAsked, "the DSP thread stops");
+            return GiveUpQuestion(iAsked, "the DSP thread stops");
         if (GetTickCount64() - ulStart >= SAVE_QUESTION_TIMEOUT_MS)
-            return GiveUpQuestion(pFrame, iAsked, "time ran out");
+            return GiveUpQuestion(iAsked, "time ran out");
         Sleep(SAVE_QUESTION_POLL_MS);
     }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogScanOptions.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/ThreadDSP.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
@@ -116,15 +116,14 @@ void CScanOptions::SetNonLinearCorrection(bool bOn)
 {
     if (m_bNonLinearCorrection.exchange(bOn) != bOn)
         m_bNonLinearCorrectionChanged = true;
-    if (CDialogScanOptions* pBar = GetDialogScanOptions())
-        pBar->SetNonLinearCorrectionCheck(m_bNonLinearCorrection);
+    NotifyPanel(PANEL_NOTICE_NON_LINEAR_CORRECTION);
 }
 
 void CScanOptions::SetRoundPercent(double lfPercent, bool bRefresh)
 {
     m_lfRoundPercent = std::clamp(lfPercent, 0.0, MAX_ROUND_PERCENT);
-    if (CDialogScanOptions* pBar = GetDialogScanOptions(); pBar && bRefresh)
-        pBar->RefreshDirections();
+    if (bRefresh)
+        NotifyPanel(PANEL_NOTICE_SCAN_DIRECTIONS);
     if (CGainsManager* pGains = GetGainsManager())
         pGains->UpdateXYGains();
 }

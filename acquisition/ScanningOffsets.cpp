@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogDriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
-#include "acquisition/TopoDlgBar.h"
 #include "controls/WizardMessageBoxes.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
@@ -19,7 +19,6 @@
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Wnd.h"
 
 namespace
 {
@@ -33,9 +32,7 @@ constexpr UINT MB_WARNING = 48;
 void Notify(UINT message)
 {
     PostToDspWindow(DSP_WINDOW_SCAN_BAR, message, 0, 0);
-    if (const CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings())
-        if (const HWND hPanel = pPanel->GetSafeHwnd())
-            ::PostMessage(hPanel, message, 0, 0);
+    PostToPanel(PANEL_WINDOW_DRIFT_CORRECTION, message, 0, 0);
 }
 
 // Offsets in volts for the present scan size; false without a scanner.
@@ -53,7 +50,7 @@ bool OffsetVolts(double lfX, double lfY, double* plfX, double* plfY)
 // the scan parameters with the present scan without the bar.
 bool IsOffsetAllowed(const char* pszName, double lfValue)
 {
-    if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && IsGuiThread())
+    if (CScanBarInterface* pBar = GetScanBarInterface(); pBar && IsGuiThread())
         return pBar->CheckRange(pszName, lfValue);
     const CTopo* pTopo = GetTopo();
     if (!pTopo)
@@ -151,11 +148,10 @@ bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int i
     }
     // The images follow the move, to the size typed in the bar.
     const CTopo* pTopo = GetTopo();
-    const CTopoDlgBar* pBar = GetTopoDlgBar();
+    const CScanBarInterface* pBar = GetScanBarInterface();
     if (CDADoc* pDoc = GetDADoc(); pDoc && pTopo && pBar)
-        pDoc->SetPaddedImageAfterChange(lfOldX, lfOldY, lfX, lfY, pTopo->GetSize(),
-                                        pBar->GetEdit(CTopoDlgBar::EDIT_SIZE)->GetValue(), pTopo->m_lfAngle,
-                                        pTopo->m_lfAngle, iMoveMode);
+        pDoc->SetPaddedImageAfterChange(lfOldX, lfOldY, lfX, lfY, pTopo->GetSize(), pBar->GetTypedSize(),
+                                        pTopo->m_lfAngle, pTopo->m_lfAngle, iMoveMode);
     if (CMicro* pMicro = GetMicro())
         pMicro->ChangeXYOffset(lfX, lfY, iMoveMode, bForce);
     SetXOffset(lfX, true);

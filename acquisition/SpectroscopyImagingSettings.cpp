@@ -12,7 +12,6 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 
@@ -595,8 +594,7 @@ void CSpectroscopyImagingSettings::GiveUnit(CMeasure& measure, const CChannel* p
 
 CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings()
 {
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    const CDADoc* pDoc = pFrame ? pFrame->GetDADocument() : nullptr;
+    const CDADoc* pDoc = GetDADoc();
     return pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
 }
 

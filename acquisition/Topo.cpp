@@ -7,14 +7,13 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogRetrace.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -177,8 +176,7 @@ void CTopo::SetBias(double lfBias)
     m_bBiasSent = false;
     if (CRetraceSettings* pRetrace = GetRetraceSettings())
         pRetrace->m_lfBias = lfBias;
-    if (CDialogRetrace* pRetraceBar = GetDialogRetrace())
-        pRetraceBar->RefreshBias();
+    NotifyPanel(PANEL_NOTICE_RETRACE_BIAS);
 }
 
 void CTopo::ResendBias()
@@ -203,8 +201,7 @@ void CTopo::SetSetPoint(double lfValue, const CString& strUnit, bool /*bAnnounce
     m_bSetPointSent = false;
     if (CRetraceSettings* pRetrace = GetRetraceSettings())
         pRetrace->SetSetPoint(GetInputGain() * lfDSPVolts, "V");
-    if (CDialogRetrace* pRetraceBar = GetDialogRetrace())
-        pRetraceBar->RefreshSetPoint();
+    NotifyPanel(PANEL_NOTICE_RETRACE_SET_POINT);
 }
 
 void CTopo::SetSetPointAndSend(double lfValue, const CString& strUnit, bool bApply, bool bAnnounce)

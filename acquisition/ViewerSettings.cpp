@@ -1,12 +1,12 @@
 #include "acquisition/ViewerSettings.h"
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/ParentChannelsView.h"
+#include "acquisition/LiveWindow.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ParametersFile.h"
@@ -91,17 +91,13 @@ void CViewerSettings::ValidateChannels()
 
 void CViewerSettings::RedrawView() const
 {
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (!pFrame || m_iWindow < 0 || m_iWindow >= CHANNEL_VIEWERS)
-        return;
-    CParentChannelsView* pViewer = pFrame->m_tpChannelViewers[m_iWindow];
+    const CAcquisitionFace* pFace = GetAcquisitionFace();
+    CLiveWindow* pViewer = pFace ? pFace->GetLiveWindow(m_iWindow) : nullptr;
     const CChannelsViewerManager* pManager = GetChannelsViewerManager();
     const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(m_iWindow) : nullptr;
     if (!pViewer || !pLayout || m_iView >= pLayout->GetNumberOfViews())
         return;
-    pViewer->RebuildWindow(m_iView);
-    if (pViewer->GetSafeHwnd())
-        pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pViewer->RedrawLiveView(m_iView);
 }
 
 void CViewerSettings::CopyFrom(const CViewerSettings& other)
@@ -206,9 +202,8 @@ bool CViewerSettings::PasteFromClipboard()
     // A view copied from any window or view number pastes into this one.
     file.SetSectionOfAllEntries(GetSectionName());
     Read(file);
-    if (const CMainDAFrame* pFrame = GetMainDAFrame();
-        pFrame && m_iWindow >= 0 && m_iWindow < CHANNEL_VIEWERS)
-        if (CParentChannelsView* pViewer = pFrame->m_tpChannelViewers[m_iWindow])
+    if (const CAcquisitionFace* pFace = GetAcquisitionFace())
+        if (CLiveWindow* pViewer = pFace->GetLiveWindow(m_iWindow))
             pViewer->Enable3DImageLayer(true);
     RedrawView();
     return true;

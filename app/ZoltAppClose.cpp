@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "acquisition/MainDAFrame.h"
+#include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "litho/MainLithoFrame.h"

@@ -1,9 +1,9 @@
 #include <initializer_list>
 
-#include "acquisition/MainDAFrame.h"
 #include "app/InstanceRegistry.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "console/MainDAFrame.h"
 #include "foundation/CommonThread.h"
 #include "foundation/CxImageCollection.h"
 #include "foundation/Dump.h"

@@ -1,7 +1,8 @@
 #include "console/DialogAmpliqHighVoltageFilters.h"
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
 #include "devices/Vaxi.h"

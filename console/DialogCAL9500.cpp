@@ -1,6 +1,7 @@
 #include "console/DialogCAL9500.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CAL9500.h"

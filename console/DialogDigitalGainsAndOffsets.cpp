@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"

@@ -8,6 +8,7 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,8 @@
 #include "console/DialogFanControl.h"
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "devices/Arduino.h"

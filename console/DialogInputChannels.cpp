@@ -2,9 +2,10 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
-#include "acquisition/DialogPageInputChannel.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogPageInputChannel.h"
+#include "console/MainDAFrame.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"

@@ -4,10 +4,11 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
-#include "acquisition/DialogPageInputChannel.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogPageInputChannel.h"
+#include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"

@@ -1,6 +1,7 @@
 #include "console/DialogMinichiller.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"

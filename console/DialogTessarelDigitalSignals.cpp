@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Pio.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/ControlMessages.h"

@@ -1,10 +1,5 @@
 #include <new>
 
-#include "acquisition/DialogRetrace.h"
-#include "acquisition/DialogScanOptions.h"
-#include "acquisition/DialogScanningGains.h"
-#include "acquisition/MainDAFrame.h"
-#include "acquisition/TopoDlgBar.h"
 #include "console/DialogAmpliqHighVoltageFilters.h"
 #include "console/DialogCAL9500.h"
 #include "console/DialogDigitalGainsAndOffsets.h"
@@ -15,6 +10,11 @@
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogRetrace.h"
+#include "console/DialogScanOptions.h"
+#include "console/DialogScanningGains.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "devices/CAL9500.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"

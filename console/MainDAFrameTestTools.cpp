@@ -1,7 +1,6 @@
 // The acquisition frame's commands that open the test and calibration tools of the board and the
 // control unit, one row each: what the tool needs to exist and how it is run.
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "console/DialogC6678LPF.h"
@@ -13,6 +12,7 @@
 #include "console/DialogTessarelTests.h"
 #include "console/DialogVaxiMonitors.h"
 #include "console/DialogVaxiTest.h"
+#include "console/MainDAFrame.h"
 #include "devices/Electronics.h"
 #include "dsp/C6678.h"
 #include "foundation/ActionNames.h"

@@ -1,8 +1,8 @@
 // The acquisition frame's modeless tool dialogs, each shown by its command and gone when the
 // command comes again; the open ones hear the frame's broadcasts.
-#include "acquisition/MainDAFrame.h"
 #include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogTessarelDigitalSignals.h"
+#include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "platform/ui/CmdUI.h"
 

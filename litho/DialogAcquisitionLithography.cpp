@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "acquisition/AcquisitionLithography.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "console/AcquisitionLithography.h"
 #include "controls/ControlHelpers.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "acquisition/MainDAFrame.h"
+#include "console/MainDAFrame.h"
 #include "data/ImageSTM.h"
 #include "data/ZoltImage.h"
 #include "dsp/DspWindowMessages.h"

@@ -4,7 +4,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogMotor.h"

@@ -3,7 +3,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "foundation/Logger.h"
 

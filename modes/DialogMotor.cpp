@@ -12,6 +12,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/CollapsiblePanel.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
@@ -35,6 +36,8 @@ namespace
 constexpr const char* SECTION = "Motor Approach";
 constexpr COLORREF GREY = RGB(200, 200, 200);
 constexpr COLORREF WHITE = RGB(255, 255, 255);
+// The converter's range that the Z bar spans.
+constexpr int Z_BAR_DAC_LIMIT = 32767;
 // No rounding of a value shown with free decimals.
 constexpr int FREE_DECIMALS = 0x7fff;
 // Shared by every motor panel of the process: the do-not-ask-again answers.
@@ -663,12 +666,31 @@ void CDialogMotor::UpdateSpeedTip()
 
 void CDialogMotor::DrawZBar()
 {
-    CApproachMotor::DrawZBar(&m_ZBar, GetDlgItem(IDC_STATIC_CENTER_SCALE_BAR), false, 0, IsZBarIdle());
+    if (!m_ZBar.GetSafeHwnd())
+        return;
+    const int iZ = GetTopo() ? GetCurrentZ() : 0;
+    m_ZBar.SetBarColor(IsZBarIdle() ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
+    m_ZBar.SetLevels(static_cast<float>(std::clamp(iZ, -Z_BAR_DAC_LIMIT, Z_BAR_DAC_LIMIT)) / Z_BAR_DAC_LIMIT,
+                     -1.0f);
+    CWnd* pScale = GetDlgItem(IDC_STATIC_CENTER_SCALE_BAR);
+    if (!pScale || !pScale->GetSafeHwnd())
+        return;
+    CDC* pDC = pScale->GetDC();
+    if (!pDC)
+        return;
+    CRect rect;
+    pScale->GetClientRect(&rect);
+    const int iMiddle = rect.top + rect.Height() / 2;
+    for (const CRect& mark : {CRect(rect.left, rect.top, rect.right, rect.top + 2),
+                              CRect(rect.left, iMiddle - 1, rect.right, iMiddle + 1),
+                              CRect(rect.left, rect.bottom - 2, rect.right, rect.bottom)})
+        pDC->FillSolidRect(&mark, Z_BAR_MARK_COLOUR);
+    pScale->ReleaseDC(pDC);
 }
 
 void CDialogMotor::ResetZBar(bool bRedraw)
 {
-    m_ZBar.SetBarColor(CApproachMotor::Z_BAR_IDLE_COLOUR);
+    m_ZBar.SetBarColor(Z_BAR_IDLE_COLOUR);
     if (bRedraw)
         DrawZBar();
 }

@@ -64,6 +64,10 @@ public:
         "Cannot close now. Press 'Stop' first or wait the operation to finish";
     static constexpr const char* LIMITS_TEXT = "Limits exceeded";
     static constexpr const char* NO_THREAD_TEXT = "The acquisition thread did not take the motor command.";
+    // The Z bar: green while idle, light green while it follows a motion; its scale's marks.
+    static constexpr COLORREF Z_BAR_IDLE_COLOUR = RGB(0, 240, 0);
+    static constexpr COLORREF Z_BAR_BUSY_COLOUR = RGB(140, 248, 140);
+    static constexpr COLORREF Z_BAR_MARK_COLOUR = RGB(252, 40, 40);
 
     explicit CDialogMotor(UINT nIDTemplate = IDD_DIALOG_MOTOR);
     // A motion still running is stopped first; the step time is written back.
@@ -148,6 +152,8 @@ private:
     // The questions before an approach; false when the user said No.
     bool ConfirmApproach();
     void StopMotions();
+    // The Z piezo's position (the scan's current Z) on the bar over the converter's range, in the
+    // colour of the bar's state, and the centre and ends marked red on the scale beside it.
     void DrawZBar();
     int GetKind() const;
     // The motor-frequency kind steps its times by whole motor periods.

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 
-#include "acquisition/MainDAFrame.h"
 #include "app/ZoltApp.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "console/MainDAFrame.h"
 #include "foundation/CommonThread.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"

@@ -5,6 +5,7 @@
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Point.h"
@@ -424,13 +425,9 @@ private:
 // when the point lies outside the parent's client area.
 HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords);
 
-// Any thread: the window of the handle exists.
-BOOL IsWindow(HWND hWnd);
 // GUI thread: copies the window's region into an existing region and answers its kind;
 // RGN_ERROR when the window has none.
 int GetWindowRgn(HWND hWnd, HRGN hRgn);
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // GUI thread: the state of a key at the input message being handled, as the desktop reported it
 // (the high bit set while the key is down); VK_SHIFT, VK_CONTROL and VK_MENU are known.
 short GetKeyState(int nVirtKey);

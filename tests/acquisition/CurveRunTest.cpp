@@ -297,7 +297,7 @@ protected:
     {
         m_window.m_arrMessages.clear();
         ResetEvent(m_window.m_hFinished);
-        Settings().PrepareAcquisition(&m_window);
+        Settings().PrepareAcquisition(m_window.GetSafeHwnd());
         // A worker stopped at once either never started or already ran to its end, its messages
         // then still queued: they are delivered before the run counts as refused.
         if (Settings().m_pThread->IsStopped() &&
@@ -443,7 +443,7 @@ TEST_F(CurveRunTest, ThePageInTheCallersPlaceDrawsViewZerosCurveWhereItsScalesSa
     page.m_pData = m_pData.get();
     ASSERT_TRUE(page.Create(nullptr, "curve view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
     m_pBoard->ScriptCurveRun({});
-    Settings().PrepareAcquisition(&page);
+    Settings().PrepareAcquisition(page.GetSafeHwnd());
     ASSERT_FALSE(Settings().m_pThread->IsStopped());
     ASSERT_EQ(WaitForSingleObjectWithEvents(page.m_hFinished, TEST_BOUND_MS), WAIT_OBJECT_0);
     EXPECT_EQ(page.m_arrBuilt, (std::vector<int>{0, 1, 2}));
@@ -591,7 +591,7 @@ TEST_F(CurveRunTest, CountsTheBuffersCannotHoldAreRefusedBeforeAnythingIsSent)
     pGC->m_iNumberOfCurves = pGC->m_iNumberOfCurvesToAcquire = 1;
     pGC->m_iNumberOfPoints = 16;
     m_arrMessages.clear();
-    pGC->PrepareAcquisition(&m_window);
+    pGC->PrepareAcquisition(m_window.GetSafeHwnd());
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_EQ(m_arrMessages[0], "The speed of the ramp cannot be 0.");
     EXPECT_TRUE(m_pBoard->GetTransfers().empty());
@@ -670,13 +670,13 @@ TEST_F(CurveRunTest, AStopBeforeTheEchoEndsTheRunAtOnceThroughItsEndSteps)
     CScriptedDsp::CurveRunScript_t script;
     script.bEcho = false;
     m_pBoard->ScriptCurveRun(script);
-    Settings().PrepareAcquisition(&m_window);
+    Settings().PrepareAcquisition(m_window.GetSafeHwnd());
     ASSERT_TRUE(m_pBoard->WaitUntil(
         [this] { return m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_ACQUIRE_CURVES) >= 0; }, TEST_BOUND_MS));
     // While it runs, no run of any kind starts.
     m_arrMessages.clear();
     std::unique_ptr<CCurveAcqSettings> pIZ(CreateCurveAcqSettings(CURVE_KIND_NAME_IZ));
-    pIZ->PrepareAcquisition(&m_window);
+    pIZ->PrepareAcquisition(m_window.GetSafeHwnd());
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_EQ(m_arrMessages[0], "Please, stop the previous curve acquisition first.");
     const ULONGLONG ulStart = GetTickCount64();

@@ -18,9 +18,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
-#include "acquisition/DialogSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/SaveQuestions.h"
 #include "acquisition/SavingOptions.h"
@@ -29,12 +27,17 @@
 #include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestAcquisitionFace.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspWindowMessages.h"
+#include "acquisition/ThreadDSP.h"
+#include "dsp/HardwareChoices.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/AfxMessageBoxInfo.h"
@@ -388,18 +391,16 @@ TEST_F(DADocSaveTest, YesOpensTheSavingOptionsAndTheirNewFolderIsTaken)
     std::filesystem::create_directory(other);
     WriteOld("MyFile_0007.f.top");
     m_iAnswer = IDYES;
-    int iDialogs = 0;
-    SetDialogTestHook(
-        [&](CDialog* pDialog)
+    // The face shows its saving options dialog (tests/console/DialogSavingOptionsTest), where the
+    // user picks the other folder.
+    CTestAcquisitionFace face(
+        [&]
         {
-            ++iDialogs;
-            EXPECT_NE(dynamic_cast<CDialogSavingOptions*>(pDialog), nullptr);
             m_options.SetFolder(other.string().c_str());
             m_iAnswer = IDCANCEL;
-            pDialog->EndDialog(IDCANCEL);
         });
     EXPECT_TRUE(m_doc.SaveAcquiredChannels(true, nullptr));
-    EXPECT_EQ(iDialogs, 1);
+    EXPECT_EQ(face.m_iSavingOptionsShown, 1);
     EXPECT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(ReadBytes(PathOf("MyFile_0007.f.top")), "old file");
     EXPECT_EQ(Entries(other), (std::set<std::string>{"MyFile_0007.b.top", "MyFile_0007.f.top"}));
@@ -476,10 +477,10 @@ TEST_F(DADocSaveTest, AQuestionNeverAnsweredEndsAsCancelAndItsLateAnswerAnswersN
     EXPECT_TRUE(LogContains("the DSP thread stops"));
 
     // The late answer of the first question shows nothing and leaves the word as it is.
-    const std::int64_t iWord = frame.m_iSavingQuestion.load();
+    const std::int64_t iWord = GetSavingQuestionWord().load();
     frame.OnAskSaveQuestion(first.wParam, first.lParam);
     EXPECT_TRUE(m_arrBoxes.empty());
-    EXPECT_EQ(frame.m_iSavingQuestion.load(), iWord);
+    EXPECT_EQ(GetSavingQuestionWord().load(), iWord);
     EXPECT_EQ(ReadBytes(PathOf("MyFile_0007.f.top")), "old file");
     EXPECT_EQ(m_options.GetNumber(), "0007");
     Post_t second{};
@@ -622,11 +623,14 @@ TEST_F(DADocSaveTest, ACancelledFrameDisarmsWithoutSecuringOrReporting)
 
 TEST_F(DADocSaveTest, TheWizardFaceOnlyStopsSaving)
 {
-    CMainDAFrame frame;
-    frame.m_bIsWizardDAFrame = true;
+    // The face's choices say that it runs the wizard.
+    CHardwareChoices choices;
+    choices.m_bIsWizardDAFrame = true;
+    SetHardwareChoices(&choices);
     m_options.SetSavingType(SAVING_TYPE_ONE_AND_SECURE);
     m_micro.StartSaving();
     CThreadDSP().SaveAtFrameEnd();
+    SetHardwareChoices(nullptr);
     EXPECT_TRUE(Entries(m_folder.Path()).empty());
     EXPECT_FALSE(m_micro.m_bSaveImageToDisk.load());
     EXPECT_TRUE(Posts(WM_SECURE_AFTER_SAVE).empty());

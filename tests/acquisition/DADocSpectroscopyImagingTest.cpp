@@ -18,6 +18,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestAcquisitionFace.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
@@ -27,7 +28,6 @@
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/StringStream.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 
@@ -561,20 +561,16 @@ TEST_F(SpectroscopyImagingSaveTest, YesOpensTheSavingOptionsAndThePathIsBuiltOnc
     {
         SCOPED_TRACE(test.pszWritten);
         m_arrShown.clear();
-        int iDialogs = 0;
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
+        // The face shows its saving options dialog, where the user may edit the name.
+        CTestAcquisitionFace face(
+            [&]
             {
-                ++iDialogs;
-                // In place of the user's edit.
                 if (test.pszNewName)
                     m_options.SetName(test.pszNewName);
-                pDialog->EndDialog(IDCANCEL);
             });
         m_pDoc->SaveSpectroscopyImagingData(2, "bf");
-        SetDialogTestHook({});
         EXPECT_EQ(m_arrShown.size(), 1u);
-        EXPECT_EQ(iDialogs, 1);
+        EXPECT_EQ(face.m_iSavingOptionsShown, 1);
         SavedDataSet_t saved;
         EXPECT_TRUE(ReadSavedDataSet(Saved(test.pszWritten), &saved));
     }

@@ -9,13 +9,14 @@
 #include <mutex>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/SplashScreenExStatic.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Registry.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "console/MainDAFrame.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/CustomRichEditCtrl.h"
 #include "controls/ProgressInStatus.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "app/CrashHandling.h"
 #include "app/InstanceRegistry.h"
 #include "app/MainFrame.h"
@@ -26,6 +25,8 @@
 #include "common/TemporaryFolder.h"
 #include "common/TestChild.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
 #include "controls/ZoltStatusBar.h"

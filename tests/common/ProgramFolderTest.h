@@ -6,11 +6,11 @@
 #include <fstream>
 #include <memory>
 
-#include "acquisition/MainDAFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "console/MainDAFrame.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/MessageBox.h"

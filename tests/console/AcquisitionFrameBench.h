@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "acquisition/MainDAFrame.h"
+#include "console/MainDAFrame.h"
 
 // A bench of the control unit's tests (ElectronicsTest or one made on it) with the acquisition
 // frame, without its window, made and deleted where the program's order puts it: its broadcasts

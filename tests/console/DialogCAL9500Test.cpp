@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CAL9500.h"
 #include "devices/ModbusControllerSimulator.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "console/ConsoleAccessors.h"
 #include "console/DialogElectrochemistry.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/ElectrochemistryBench.h"

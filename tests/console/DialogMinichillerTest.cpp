@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ZoltComboBox.h"
 #include "devices/CAL9500.h"

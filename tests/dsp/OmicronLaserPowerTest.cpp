@@ -4,8 +4,9 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "acquisition/MainDAFrame.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"

@@ -964,18 +964,18 @@ TEST_F(MotorPanelTest, TheZBarShowsTheScansZAndIsLightGreenDuringTheFineApproach
     EXPECT_FALSE(bar.m_bScaleStrip);
     EXPECT_NEAR(bar.GetUpperLevel(), 16384.0 / 32767.0, 1e-6);
     EXPECT_EQ(bar.GetLowerLevel(), -1.0f);
-    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_IDLE_COLOUR);
+    EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_IDLE_COLOUR);
     EXPECT_EQ(Text(IDC_STATIC_BAR_TITLE), "Z-Piezo\nposition");
 
     Click(IDC_CHECK_FINE_APPROACH);
     ASSERT_TRUE(m_pMotor->IsFineApproach());
-    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_BUSY_COLOUR);
+    EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_BUSY_COLOUR);
     m_pDPRam->SetDPRamWord5(-40000);
     panel.SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
     EXPECT_EQ(bar.GetUpperLevel(), -1.0f) << "held to the converter's range";
     Click(IDC_CHECK_FINE_APPROACH);
     EXPECT_FALSE(m_pMotor->IsBusy());
-    EXPECT_EQ(bar.GetBarColor(), CApproachMotor::Z_BAR_IDLE_COLOUR);
+    EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_IDLE_COLOUR);
     m_pThread->SetAction(THREAD_DO_NOTHING);
     EXPECT_TRUE(ThreadIdle());
 }

@@ -4,9 +4,9 @@
 
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "common/ProgramFolderTest.h"
+#include "console/MainDAFrame.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "remote/RemoteControlThreadNotifications.h"

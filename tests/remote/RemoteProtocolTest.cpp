@@ -6,8 +6,8 @@
 
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/RemoteInstructionPrototype.h"
-#include "acquisition/TopoDlgBar.h"
 #include "common/LogLines.h"
+#include "console/TopoDlgBar.h"
 #include "platform/win/Time.h"
 #include "remote/RemoteServerTest.h"
 #include "shell/RemoteControlCommandInfo.h"

@@ -7,9 +7,9 @@
 
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/MainDAFrame.h"
 #include "acquisition/SavingOptions.h"
 #include "common/ProgramFolderTest.h"
+#include "console/MainDAFrame.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteControlSettings.h"
 #include "remote/RemoteControlThreadCommands.h"

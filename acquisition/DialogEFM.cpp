@@ -1,6 +1,0 @@
-#include "acquisition/DialogEFM.h"
-
-CDialogEFM::CDialogEFM() : m_pIVSettings(std::make_unique<CIVSettings>())
-{
-    m_pIVSettings->SetOutputChannel(nullptr);
-}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/Types.h"
+
+// What the acquisition objects tell the face's panels and bars that show them. The panels stand on
+// the faces' floor; while one exists the face registers what reaches it (null removes it), so
+// that an object never calls a window: with nothing registered a notice reaches nobody.
+
+// The changes a panel shows again when told: its listener runs at once on the teller's thread, as
+// the panel's own refresh always did. Each panel reads the values from the object it shows.
+enum ePanelNotice
+{
+    // The retrace bar: the scan's bias, and its set point, as the retrace settings now hold them.
+    PANEL_NOTICE_RETRACE_BIAS,
+    PANEL_NOTICE_RETRACE_SET_POINT,
+    // The scan options bar: its non-linear correction box, and its round percent and directions.
+    PANEL_NOTICE_NON_LINEAR_CORRECTION,
+    PANEL_NOTICE_SCAN_DIRECTIONS,
+    // The atom-tracking panel's ON button (GUI thread).
+    PANEL_NOTICE_ATOM_TRACKING_BUTTON,
+    // The drift-correction panel's rate fields: the drift velocity the atom tracking measured.
+    PANEL_NOTICE_DRIFT_VELOCITY,
+    // The electrochemistry bar: the output channels changed.
+    PANEL_NOTICE_OUTPUT_CHANNELS,
+    PANEL_NOTICES
+};
+using PanelListener = void (*)();
+void SetPanelListener(int iNotice, PanelListener pfnListener);
+void NotifyPanel(int iNotice);
+
+// The panels that the acquisition objects post to from any thread: the source gives the panel's
+// window as it is now, null while it has none.
+enum ePanelWindow
+{
+    // The drift-correction panel: WM_THREAD_UPDATE, and the scan offsets' changes.
+    PANEL_WINDOW_DRIFT_CORRECTION,
+    // The EFM panel: WM_THREAD_UPDATE.
+    PANEL_WINDOW_EFM,
+    PANEL_WINDOWS
+};
+using PanelWindowSource = HWND (*)();
+void SetPanelWindowSource(int iPanel, PanelWindowSource pfnSource);
+// FALSE without the panel's window or when the post failed.
+BOOL PostToPanel(int iPanel, UINT message, WPARAM wParam, LPARAM lParam);

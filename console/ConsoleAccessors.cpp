@@ -1,0 +1,242 @@
+#include "console/ConsoleAccessors.h"
+
+#include <atomic>
+
+#include "acquisition/AtomTrackingData.h"
+#include "acquisition/PanelNotices.h"
+#include "acquisition/ScanBarInterface.h"
+#include "acquisition/ScanOptions.h"
+#include "console/DialogAtomTracking.h"
+#include "console/DialogDriftCorrectionSettings.h"
+#include "console/DialogEFM.h"
+#include "console/DialogRetrace.h"
+#include "console/DialogScanOptions.h"
+#include "console/TopoDlgBar.h"
+#include "console/DialogElectrochemistry.h"
+
+namespace
+{
+std::atomic<CMainDAFrame*> s_pMainDAFrame{nullptr};
+std::atomic<const AcquisitionPanelMakers_t*> s_pPanelMakers{nullptr};
+std::atomic<HardwareInfoScreen> s_pfnHardwareInfoScreen{nullptr};
+std::atomic<CTopoDlgBar*> s_pTopoDlgBar{nullptr};
+std::atomic<CDialogAtomTracking*> s_pDialogAtomTracking{nullptr};
+std::atomic<CDialogDriftCorrectionSettings*> s_pDialogDriftCorrectionSettings{nullptr};
+std::atomic<CDialogEFM*> s_pDialogEFM{nullptr};
+std::atomic<CDialogScanningGains*> s_pDialogScanningGains{nullptr};
+std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
+std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
+std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
+std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
+std::atomic<CDialogMinichiller*> s_pDialogMinichiller{nullptr};
+
+// What the acquisition objects' notices do with the panels registered when they come.
+void RefreshAtomTrackingButton()
+{
+    if (CDialogAtomTracking* pDialog = GetDialogAtomTracking())
+        pDialog->UpdateOnButton();
+}
+
+void ShowDriftVelocity()
+{
+    CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
+    const CAtomTrackingData* pData = GetAtomTrackingData();
+    if (pPanel && pData)
+        pPanel->ShowDriftVelocity(pData->GetDriftVelocityX(), pData->GetDriftVelocityY());
+}
+
+HWND DriftCorrectionWindow()
+{
+    const CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
+    return pPanel ? pPanel->GetSafeHwnd() : nullptr;
+}
+
+HWND EFMWindow()
+{
+    const CDialogEFM* pDialog = GetDialogEFM();
+    return pDialog ? pDialog->GetSafeHwnd() : nullptr;
+}
+
+void RefreshRetraceBias()
+{
+    if (CDialogRetrace* pBar = GetDialogRetrace())
+        pBar->RefreshBias();
+}
+
+void RefreshRetraceSetPoint()
+{
+    if (CDialogRetrace* pBar = GetDialogRetrace())
+        pBar->RefreshSetPoint();
+}
+
+void RefreshNonLinearCorrection()
+{
+    CDialogScanOptions* pBar = GetDialogScanOptions();
+    const CScanOptions* pOptions = GetScanOptions();
+    if (pBar && pOptions)
+        pBar->SetNonLinearCorrectionCheck(pOptions->m_bNonLinearCorrection);
+}
+
+void RefreshScanDirections()
+{
+    if (CDialogScanOptions* pBar = GetDialogScanOptions())
+        pBar->RefreshDirections();
+}
+
+void RefreshElectrochemistryChannels()
+{
+    if (CDialogElectrochemistry* pBar = GetDialogElectrochemistry())
+        pBar->UpdateFromChannels();
+}
+
+void Listen(int iNotice, bool bRegistered, PanelListener pfnListener)
+{
+    SetPanelListener(iNotice, bRegistered ? pfnListener : nullptr);
+}
+} // namespace
+
+CMainDAFrame* GetMainDAFrame()
+{
+    return s_pMainDAFrame.load(std::memory_order_acquire);
+}
+
+void SetMainDAFrame(CMainDAFrame* pFrame)
+{
+    s_pMainDAFrame.store(pFrame, std::memory_order_release);
+}
+
+void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)
+{
+    s_pPanelMakers.store(pMakers, std::memory_order_release);
+}
+
+const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers()
+{
+    return s_pPanelMakers.load(std::memory_order_acquire);
+}
+
+HardwareInfoScreen GetHardwareInfoScreen()
+{
+    return s_pfnHardwareInfoScreen.load(std::memory_order_acquire);
+}
+
+void SetHardwareInfoScreen(HardwareInfoScreen pfnScreen)
+{
+    s_pfnHardwareInfoScreen.store(pfnScreen, std::memory_order_release);
+}
+
+CTopoDlgBar* GetTopoDlgBar()
+{
+    return s_pTopoDlgBar.load(std::memory_order_acquire);
+}
+
+void SetTopoDlgBar(CTopoDlgBar* pBar)
+{
+    s_pTopoDlgBar.store(pBar, std::memory_order_release);
+    SetScanBarInterface(pBar);
+}
+
+CDialogAtomTracking* GetDialogAtomTracking()
+{
+    return s_pDialogAtomTracking.load(std::memory_order_acquire);
+}
+
+void SetDialogAtomTracking(CDialogAtomTracking* pDialog)
+{
+    s_pDialogAtomTracking.store(pDialog, std::memory_order_release);
+    Listen(PANEL_NOTICE_ATOM_TRACKING_BUTTON, pDialog, RefreshAtomTrackingButton);
+}
+
+CDialogDriftCorrectionSettings* GetDialogDriftCorrectionSettings()
+{
+    return s_pDialogDriftCorrectionSettings.load(std::memory_order_acquire);
+}
+
+void SetDialogDriftCorrectionSettings(CDialogDriftCorrectionSettings* pDialog)
+{
+    s_pDialogDriftCorrectionSettings.store(pDialog, std::memory_order_release);
+    Listen(PANEL_NOTICE_DRIFT_VELOCITY, pDialog, ShowDriftVelocity);
+    SetPanelWindowSource(PANEL_WINDOW_DRIFT_CORRECTION, pDialog ? DriftCorrectionWindow : nullptr);
+}
+
+CDialogEFM* GetDialogEFM()
+{
+    return s_pDialogEFM.load(std::memory_order_acquire);
+}
+
+void SetDialogEFM(CDialogEFM* pDialog)
+{
+    s_pDialogEFM.store(pDialog, std::memory_order_release);
+    SetEFMSweepSettings(pDialog ? pDialog->GetIVSettings() : nullptr);
+    SetPanelWindowSource(PANEL_WINDOW_EFM, pDialog ? EFMWindow : nullptr);
+}
+
+CDialogScanningGains* GetDialogScanningGains()
+{
+    return s_pDialogScanningGains.load(std::memory_order_acquire);
+}
+
+void SetDialogScanningGains(CDialogScanningGains* pDialog)
+{
+    s_pDialogScanningGains.store(pDialog, std::memory_order_release);
+}
+
+CDialogRetrace* GetDialogRetrace()
+{
+    return s_pDialogRetrace.load(std::memory_order_acquire);
+}
+
+void SetDialogRetrace(CDialogRetrace* pDialog)
+{
+    s_pDialogRetrace.store(pDialog, std::memory_order_release);
+    Listen(PANEL_NOTICE_RETRACE_BIAS, pDialog, RefreshRetraceBias);
+    Listen(PANEL_NOTICE_RETRACE_SET_POINT, pDialog, RefreshRetraceSetPoint);
+}
+
+CDialogScanOptions* GetDialogScanOptions()
+{
+    return s_pDialogScanOptions.load(std::memory_order_acquire);
+}
+
+void SetDialogScanOptions(CDialogScanOptions* pDialog)
+{
+    s_pDialogScanOptions.store(pDialog, std::memory_order_release);
+    Listen(PANEL_NOTICE_NON_LINEAR_CORRECTION, pDialog, RefreshNonLinearCorrection);
+    Listen(PANEL_NOTICE_SCAN_DIRECTIONS, pDialog, RefreshScanDirections);
+}
+
+CDialogFeedback* GetDialogFeedback()
+{
+    return nullptr;
+}
+
+CDialogCAL9500* GetDialogCAL9500()
+{
+    return s_pDialogCAL9500.load(std::memory_order_acquire);
+}
+
+void SetDialogCAL9500(CDialogCAL9500* pBar)
+{
+    s_pDialogCAL9500.store(pBar, std::memory_order_release);
+}
+
+CDialogElectrochemistry* GetDialogElectrochemistry()
+{
+    return s_pDialogElectrochemistry.load(std::memory_order_acquire);
+}
+
+void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
+{
+    s_pDialogElectrochemistry.store(pBar, std::memory_order_release);
+    Listen(PANEL_NOTICE_OUTPUT_CHANNELS, pBar, RefreshElectrochemistryChannels);
+}
+
+CDialogMinichiller* GetDialogMinichiller()
+{
+    return s_pDialogMinichiller.load(std::memory_order_acquire);
+}
+
+void SetDialogMinichiller(CDialogMinichiller* pBar)
+{
+    s_pDialogMinichiller.store(pBar, std::memory_order_release);
+}

@@ -1,0 +1,6 @@
+#include "console/DialogEFM.h"
+
+CDialogEFM::CDialogEFM() : m_pIVSettings(std::make_unique<CIVSettings>())
+{
+    m_pIVSettings->SetOutputChannel(nullptr);
+}

@@ -1,0 +1,212 @@
+#include "console/GeneralScreenView.h"
+
+#include <cmath>
+#include <new>
+
+#include "acquisition/AcquisitionPoints.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanMessages.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
+#include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
+#include "console/Layer.h"
+#include "console/LayerChannelImage3D.h"
+#include "console/TopoDlgBar.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/Logger.h"
+#include "foundation/SystemHelpers.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
+
+namespace
+{
+// Bits of the lithography code manager's state during which the scan belongs to the program.
+constexpr int LITHO_STATE_RUNNING = 0x1;
+constexpr int LITHO_STATE_PAUSED_IN_PROGRAM = 0x8;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CGeneralScreenView, CParentChannelsView)
+ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
+ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
+ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
+END_MESSAGE_MAP()
+
+CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
+{
+    Initialize(0);
+}
+
+void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
+{
+    OnLineAcquired(pDC, iLine);
+}
+
+CAcquisitionPoints* CGeneralScreenView::GetAcquisitionPoints() const
+{
+    return GetMainChannelViewerAcquisitionPoints();
+}
+
+BOOL CGeneralScreenView::ScanNmToCell(int iWindow, double lfX, double lfY, POINT* pPoint) const
+{
+    const CTopo* pTopo = GetTopo();
+    const double lfSize = pTopo ? pTopo->GetSize() : 0.0;
+    const RECT cell = GetLayerRect(iWindow);
+    if (!pPoint || !(lfSize > 0.0) || cell.right <= cell.left)
+        return FALSE;
+    const int m = GetMargin();
+    const int iLeft = m;
+    const int iTop = m;
+    const int iRight = (cell.right - cell.left) - m;
+    const int iBottom = (cell.bottom - cell.top) - m;
+    pPoint->x = iLeft + static_cast<int>(std::lround((lfX / lfSize + 0.5) * (iRight - iLeft)));
+    pPoint->y = iTop + static_cast<int>(std::lround((0.5 - lfY / lfSize) * (iBottom - iTop)));
+    return TRUE;
+}
+
+void CGeneralScreenView::SetArrowRect(int iWindow, const RECT& rect)
+{
+    if (iWindow == 0)
+        m_arrowRect = rect;
+}
+
+LRESULT CGeneralScreenView::OnRemoteExecuteCommand(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    ExecutePendingRemoteCommand();
+    return 0;
+}
+
+LRESULT CGeneralScreenView::OnGeneralScreenLine(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(FindLayer(LAYER_KIND_IMAGE_3D, 0)))
+        pLayer->UpdateLine(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CGeneralScreenView::OnRevertTo2D(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (const CViewerSettings* pSettings = GetWindowSettings(0); pSettings && pSettings->Is3DRepresentation())
+        OnToggle3D();
+    return 0;
+}
+
+void CGeneralScreenView::OnToggle3D()
+{
+    CViewerSettings* pSettings = GetWindowSettings(0);
+    if (!pSettings)
+        return;
+    pSettings->Set3DRepresentation(!pSettings->Is3DRepresentation());
+    RebuildWindow(0);
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CGeneralScreenView::OnStopGo()
+{
+    const CMicro* pMicro = GetMicro();
+    if (pMicro && pMicro->IsPaused())
+        Go();
+    else
+        Stop();
+}
+
+void CGeneralScreenView::Stop()
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro || pMicro->IsPaused())
+        return;
+    SetStopGo(true);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CGeneralScreenView::Go()
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro || !pMicro->IsPaused())
+        return;
+    SetStopGo(false);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+BOOL CGeneralScreenView::SetStopGo(bool bStop)
+{
+    CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return FALSE;
+    if (pMicro->IsPaused() == bStop)
+        return TRUE;
+    if (bStop)
+    {
+        m_bTipDragging = false;
+        // A thread that does not let the scan go keeps it: the pause would be a lie.
+        if (GetThreadDSP() && !pMicro->StopThread(FALSE, TRUE, TRUE))
+        {
+            LogMessage("[CGeneralScreenView::SetStopGo] The DSP thread did not stop: the scan goes on");
+            pMicro->RestartThread();
+            return FALSE;
+        }
+        pMicro->SetPause(true);
+        pMicro->MoveXYToLineCenter();
+        pMicro->SleepDSP();
+    }
+    else
+    {
+        pMicro->DoDSPAction(DO_NOTHING);
+        pMicro->MoveXYToLineLeft();
+        if (GetThreadDSP() && !pMicro->SetThreadActionAndWait(THREAD_DO_SCANXY))
+        {
+            LogMessage("[CGeneralScreenView::SetStopGo] The DSP thread did not take the scan back: it "
+                       "stays paused");
+            pMicro->StopThread(FALSE, FALSE, TRUE);
+            pMicro->SleepDSP();
+            return FALSE;
+        }
+        pMicro->SetPause(false);
+    }
+    AfterStopGo(bStop);
+    return TRUE;
+}
+
+void CGeneralScreenView::AfterStopGo(bool bStop)
+{
+    if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && pBar->GetSafeHwnd())
+        for (const UINT uId : {IDC_ERROR_PERCENT, IDC_SCROLL_ERROR_PERCENT})
+            if (CWnd* pItem = pBar->GetDlgItem(uId))
+                pItem->EnableWindow(bStop ? FALSE : TRUE);
+    PlayBeep(static_cast<UINT>(-1));
+}
+
+void CGeneralScreenView::OnReverseScanDirection()
+{
+    CThreadDSP* pThread = GetThreadDSP();
+    CMicro* pMicro = GetMicro();
+    if (!pThread || !pMicro)
+        return;
+    pThread->SetUpdateLineSentido(-pThread->GetUpdateLineSentido());
+    const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
+    if (!pMicro->DoDSPAction(DO_CHANGE_SCAN_DIRECTION_Y))
+        LogMessage("[CGeneralScreenView::OnReverseScanDirection] The board did not take the new direction");
+    if (bStopped)
+        pMicro->RestartThread();
+}
+
+CRemoteControlResponse* CGeneralScreenView::OnRemoteCommand(CRemoteControlCommandInfo* pCommand)
+{
+    const int iCommand = pCommand->GetCommandId();
+    if (iCommand != REMOTE_COMMAND_SCAN_PAUSE && iCommand != REMOTE_COMMAND_SCAN_RESUME)
+        return new (std::nothrow)
+            CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_INTERNAL_ERROR, CString());
+    if (GetLithoCodeState() & (LITHO_STATE_RUNNING | LITHO_STATE_PAUSED_IN_PROGRAM))
+        return new (std::nothrow)
+            CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_NOT_AVAILABLE_NOW, CString());
+    if (iCommand == REMOTE_COMMAND_SCAN_PAUSE)
+        Stop();
+    else
+        Go();
+    return new (std::nothrow) CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_OK, CString());
+}

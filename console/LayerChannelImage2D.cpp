@@ -1,0 +1,119 @@
+#include "console/LayerChannelImage2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "acquisition/AcquiredImagesHold.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/ViewerSettings.h"
+#include "console/ParentChannelsView.h"
+#include "data/ImageSTMAcquired.h"
+#include "data/STMPalette.h"
+#include "foundation/LineFit.h"
+#include "foundation/Logger.h"
+#include "platform/ui/DC.h"
+
+CLayerChannelImage2D::CLayerChannelImage2D(CParentChannelsView* pView, int iWindow)
+    : CLayerChannelViewer(LAYER_KIND_IMAGE_2D, pView, iWindow)
+{
+}
+
+BOOL CLayerChannelImage2D::Draw(CDC* pDC, int /*iLeft*/, int /*iTop*/, int /*iRight*/, int /*iBottom*/,
+                                BOOL bSingleLine, int iLine)
+{
+    if (!IsActive() || !GetView())
+        return FALSE;
+    if (bSingleLine && iLine >= 0 && iLine < CParentChannelsView::GetPointCount())
+        return DrawLine(pDC, iLine, TRUE);
+    return DrawAllLines(pDC);
+}
+
+BOOL CLayerChannelImage2D::DrawAllLines(CDC* pDC)
+{
+    CDADoc* pDoc = GetDADoc();
+    if (!pDoc)
+        return FALSE;
+    CAcquiredImagesHold hold(*pDoc, true, "CLayerChannelImage2D::DrawAllLines");
+    if (!hold.IsHeld())
+        return FALSE;
+    BOOL bDrawn = FALSE;
+    for (int i = 0; i < CParentChannelsView::GetPointCount(); ++i)
+        bDrawn = DrawLine(pDC, i, FALSE) || bDrawn;
+    return bDrawn;
+}
+
+BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
+{
+    const CViewerSettings* pSettings = GetWindowSettings();
+    const CViewerChannelSettings* pSlot = pSettings ? pSettings->GetChannelSettings(0) : nullptr;
+    const CChannelInput* pChannel = pSlot ? pSlot->GetChannel() : nullptr;
+    CDADoc* pDoc = GetDADoc();
+    const int n = CParentChannelsView::GetPointCount();
+    if (!pDC || !pChannel || !pDoc || pSettings->Is3DRepresentation() || iLine < 0 || iLine >= n)
+        return FALSE;
+    // The buffer holds the longest line the scan takes.
+    if (n > DSP_MAX_POINTS_PER_LINE)
+    {
+        LogMessage("[CLayerChannelImage2D::DrawLine] A line of %d points is longer than the scan takes", n);
+        return FALSE;
+    }
+    const int m = pSlot->GetDirection();
+    const bool bForward = m != VIEWER_DIRECTION_BACKWARD;
+    CAcquiredImagesHold hold(*pDoc, bLock != FALSE, "CLayerChannelImage2D::DrawLine");
+    if (!hold.IsHeld())
+        return FALSE;
+    const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, pChannel->GetDataIndex(false));
+    const CScanOptions* pOptions = GetScanOptions();
+    const bool bXScan = !pOptions || pOptions->m_iXScanMode != X_SCAN_ONLY_FORWARD;
+    std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples{};
+    if (pImage && pImage->GetRows() == n && pImage->GetColumns() == n && (bForward || bXScan) &&
+        pChannel->IsAcquired())
+    {
+        const short* psRow = pImage->m_mxData[iLine];
+        std::copy(psRow, psRow + n, arrSamples.begin());
+    }
+    int iCount = n;
+    double lfSlope = 0.0;
+    double lfIntercept = 0.0;
+    double lfMean = 0.0;
+    LineFit(arrSamples.data(), iCount, pSlot->m_strFilter, lfSlope, lfIntercept, lfMean);
+    const double lfGain = pSlot->m_lfRange != 0.0 ? pSlot->GetFactor() * 256.0 / pSlot->m_lfRange : 0.0;
+
+    if (m_iLineWidth != n)
+    {
+        if (!m_line.Create(n, 1, 24))
+            return FALSE;
+        m_iLineWidth = n;
+    }
+    const RECT area = GetImageArea();
+    int iTop = 0;
+    int iBottom = 0;
+    GetBand(iLine, n, area.top, area.bottom, &iTop, &iBottom);
+    const int iBandWidth = area.right - area.left + 1;
+    const int P = std::min(n, iBandWidth);
+    if (P < 1 || iBottom < iTop)
+        return FALSE;
+    const CSTMPalette grey;
+    const CSTMPalette* pPalette = pImage && pImage->GetPalette() ? pImage->GetPalette() : &grey;
+    BYTE* pbPixel = m_line.GetBits();
+    for (int i = 0; i < P; ++i, pbPixel += 3)
+    {
+        const int s = m == VIEWER_DIRECTION_FORWARD ? i : P - 1 - i;
+        const int U = std::min(P < 2 ? 0 : static_cast<int>(static_cast<long long>(s) * (n - 1) / (P - 1)),
+                               std::max(iCount - 1, 0));
+        const double lfIndex =
+            std::trunc((arrSamples[U] - U * lfSlope - lfIntercept - lfMean) * lfGain) + 128.0;
+        const int iIndex = std::isfinite(lfIndex) ? static_cast<int>(std::clamp(lfIndex, 0.0, 255.0)) : 128;
+        const COLORREF color = pPalette->GetColor(iIndex);
+        pbPixel[0] = GetBValue(color);
+        pbPixel[1] = GetGValue(color);
+        pbPixel[2] = GetRValue(color);
+    }
+    pDC->StretchBlt(area.left, iTop, iBandWidth, iBottom - iTop + 1, m_line.GetDC(), 0, 0, P, 1, SRCCOPY);
+    return TRUE;
+}

@@ -1,0 +1,491 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "acquisition/AcquisitionFace.h"
+#include "acquisition/RemoteInstructionPrototype.h"
+#include "dsp/HardwareChoices.h"
+#include "foundation/RealPoint.h"
+#include "platform/win/Array.h"
+#include "platform/win/MachineLock.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+#include "shell/ZoltMainFrame.h"
+
+class CAcquisitionSettings;
+class CCmdUI;
+class CCommonThread;
+class CDADoc;
+class CDialogCAL9500;
+class CDialogElectrochemistry;
+class CDialogMinichiller;
+class CDialogEnvironment;
+class CDialogDigitalGainsAndOffsets;
+class CDialogFanControl;
+class CDialogInputChannels;
+class CDialogInputGainsAndOffsets;
+class CDialog;
+class CDialogGenericTestParameters;
+class CDockState;
+class CDocument;
+class CDump;
+class CDlgFlashMsg;
+class CDsp;
+class CElectronics;
+class CJoystick;
+class CParentChannelsView;
+class CPiezoSettingsManager;
+class CRemoteInstructionPrototypeList;
+class CTessarel;
+class CVaxi;
+class CTopoDlgBar;
+class CDialogRetrace;
+class CDialogScanningGains;
+class CDialogScanOptions;
+class CDialogTessarelDigitalSignals;
+class CView;
+class CViewerChannelSettings;
+class CViewerSettings;
+class CZoltDialogBar;
+struct DigitalGainsAndOffsetsData_t;
+
+// The timer that keeps this instance's acquisition record fresh.
+inline constexpr UINT_PTR ACQUISITION_RECORD_TIMER = 43525;
+inline constexpr UINT ACQUISITION_RECORD_REFRESH_MS = 10000;
+// Every second the frame posts WM_TFTP_STATUS to itself; every 5 s it looks for the companion
+// temperature monitor.
+inline constexpr UINT_PTR ACQUISITION_SECOND_TIMER = 43544;
+inline constexpr UINT ACQUISITION_SECOND_MS = 1000;
+inline constexpr UINT_PTR COMPANION_MONITOR_TIMER = 43546;
+inline constexpr UINT COMPANION_MONITOR_MS = 5000;
+// Posted by the timers to the frame: the record's refresh, the second's work, the monitor's look.
+inline constexpr UINT WM_REFRESH_ACQUISITION_RECORD = 0x809B;
+inline constexpr UINT WM_TFTP_STATUS = 0x80F8;
+inline constexpr UINT WM_LOOK_FOR_COMPANION_MONITOR = 0x80FA;
+// While the document's images are busy, the acquired lines wait for this timer to try again.
+inline constexpr UINT_PTR LINE_DISPLAY_RETRY_TIMER = 43547;
+inline constexpr UINT LINE_DISPLAY_RETRY_MS = 5;
+// Live channel viewers: 0 the general screen, 1 and 2 the extra viewers.
+inline constexpr int CHANNEL_VIEWERS = 3;
+// The lock-in units a control unit carries, each with its lock-in panel.
+inline constexpr int LOCK_IN_PANELS = 2;
+// The bar id of the lock-in bars, whose floating places a start does not restore.
+inline constexpr UINT LOCK_IN_BAR_ID = 162;
+// The one lock of a running acquisition on this machine, whoever runs it.
+inline constexpr char ACQUISITION_MACHINE_LOCK_NAME[] = "zolt-acquisition.lock";
+
+// Takes every broadcast of the acquisition frame, as asked for, in place of its windows while it
+// is installed (tests observe the broadcasts so); any thread. Null removes it.
+using BroadcastHook = void (*)(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
+
+// The main frame of the acquisition face. Made at start-up and hidden until the user switches to
+// the face; it receives the offers to mail a state dump, whichever face is shown.
+// The frame holds the hardware choices that the boards and devices read (dsp/HardwareChoices.h)
+// and is the face that the acquisition objects ask (acquisition/AcquisitionFace.h).
+class CMainDAFrame : public CZoltMainFrame, public CHardwareChoices, public CAcquisitionFace
+{
+public:
+    CMainDAFrame();
+    ~CMainDAFrame() override;
+
+    const char* GetRuntimeClassName() const override { return "CMainDAFrame"; }
+    UINT GetDefaultResourceID() const override;
+    // The frame's members under the parent node of a state dump, the base frame first.
+    void Dump(CDump* pDump, const CString& strParent);
+
+    // "Zolt <version> - Acquisition" and the suffix (" - Started" while acquiring) as the title.
+    void SetFrameTitle(const CString& strSuffix);
+    void SetTitleText(const CString& strTitle);
+    CString GetFrameTitle() const { return m_strFrameTitle; }
+
+    // The toolbars of the menu resource: the wizard's one, or the general and the processes
+    // toolbars, for the acquisition menus; the spectroscopy-imaging one for its resource and the
+    // wizard's; the AFM menu's for any other. The layout comes from "ControlBars.ini" while acquiring,
+    // else "Toolbar.ini"; bSaveOld saves the old layout first (never in wizard mode without an
+    // acquisition). The base's two-argument form saves.
+    void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
+    void SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bSaveOld, int iFinish);
+    static std::vector<UINT> GetToolBarSet(UINT nIDResource, bool bWizard);
+    // While acquiring the layout of "ControlBars.ini": iDropLockIns drops the floating lock-in bars;
+    // a docked bar the frame lacks becomes floating and hidden; a dialog bar's shown flag follows
+    // its entry, and in wizard mode every dialog bar stays hidden. Otherwise the base's.
+    void LoadBarStateFromIni(const CString& strProfile, int iDropLockIns) override;
+    // From "Toolbar.ini" the records of bars the frame lacks go.
+    void OnLoadDockState(CDockState& state, const CString& strIniFile) override;
+    static void RemoveFloatingLockInBars(CDockState& state);
+    // Panes 1 to 4 show in advanced mode only (emptied for the wizard).
+    void ShowStatusPanes();
+    // The toolbars of the head's type; TRUE.
+    BOOL ApplyHeadToolBars(const CString& strMicroscopeType);
+    // A saved layout was applied while acquiring, or the topography bar was shown once.
+    bool m_bBarState = false;
+
+    // The worker that watches for the dump trigger while the acquisition or the camera document
+    // is open: started once, stopped (bounded) and deleted.
+    void StartAntiNoiseThread();
+    void StopAntiNoiseThread();
+    void UpdateAntiNoiseThread();
+    CCommonThread* GetAntiNoiseThread() const { return m_pThreadAntiNoise; }
+    // The camera document while its window is open; its window comes later.
+    CDocument* m_pWebCamDoc = nullptr;
+    // The control bars while an acquisition runs, in creation order; null until made.
+    CTopoDlgBar* m_pTopoDlgBar = nullptr;
+    CDialogScanningGains* m_pDialogScanningGains = nullptr;
+    CDialogRetrace* m_pDialogRetrace = nullptr;
+    CDialogScanOptions* m_pDialogScanOptions = nullptr;
+    CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
+    CZoltDialogBar* m_pValuesDlgBar = nullptr;
+    // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
+    CArray<CZoltDialogBar*> m_arrayDialogBar;
+    std::mutex m_mxDialogBars;
+    // The lithography bar, made by the lithography face when an acquisition starts and deleted
+    // when it finishes (MainDAFrameLithography.cpp).
+    CZoltDialogBar* m_pDialogLithography = nullptr;
+    // The firmware's generic test action bar, made with the acquisition's bars when missing.
+    CDialogGenericTestParameters* m_pDialogGenericTestParameters = nullptr;
+    void CreateLithographyBar();
+    void DestroyLithographyBar();
+    // The CAL 9500 controller's bar, made by a start when the controller exists.
+    CDialogCAL9500* m_pDialogCAL9500 = nullptr;
+    CDialogMinichiller* m_pDialogMinichiller = nullptr;
+    // The environment monitor's bar on the temperature source there is (the CAL 9500's), made by
+    // a start when the source exists.
+    CDialogEnvironment* m_pDialogEnvironment = nullptr;
+    // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
+    // levels of another unit.
+    CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
+    template <typename T> void CreateFiltersBar(UINT nIDTemplate);
+    // The Ampliq unit's fans.
+    CDialogFanControl* m_pDialogFanControl = nullptr;
+    // The electrochemistry cell's bar.
+    CDialogElectrochemistry* m_pDialogElectrochemistry = nullptr;
+    // The board's digital correction of its inputs, and the control unit's input channels.
+    CDialogDigitalGainsAndOffsets* m_pDialogDigitalGainsAndOffsets = nullptr;
+    CDialogInputChannels* m_pDialogInputChannels = nullptr;
+    // The modeless tool dialogs (MainDAFrameToolDialogs.cpp): made, shown and listed by their
+    // command, unlisted, destroyed and deleted when it comes again (their OK and closing send
+    // it), and with the frame. The list (not owned) hears the broadcasts before the bars.
+    CArray<CDialog*> m_arrayDialog;
+    template <typename T> void ToggleToolDialog(T*& pMember, UINT nIDTemplate);
+    void DestroyToolDialogs();
+    CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
+    void ToggleDialogTessarelDigitalSignals();
+    void OnTessarelDigitalSignals();
+    // The text-command unit's input gains and offsets, while an acquisition runs with that unit.
+    CDialogInputGainsAndOffsets* m_pDialogInputGainsAndOffsets = nullptr;
+    void ToggleDialogInputGainsAndOffsets();
+    void OnInputGainsAndOffsets();
+    void OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI);
+    // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
+    // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
+    void StartTemperatureControllers();
+    void StopTemperatureControllers();
+    void PauseTemperatureControllers();
+    void ResumeTemperatureControllers();
+    // A bar just made: its window from the template (bar id = template id), listed, docked at the
+    // left and hidden. One whose window cannot be made is deleted and "Fatal error: Failed create
+    // dialog bar" is shown. FALSE then, and for a null bar.
+    BOOL CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate);
+    // A bar of the class into its member; FALSE when the member is already set (a second start
+    // while the bars exist fails) or the bar was not made.
+    template <typename T> BOOL CreateDialogBar(T*& pMember, UINT nIDTemplate);
+    // Hidden without remembering, its window destroyed, unlisted, deleted and the member null;
+    // nothing for a null member.
+    template <typename T> void DestroyBar(T*& pMember)
+    {
+        DestroyDialogBar(pMember);
+        pMember = nullptr;
+    }
+    // The acquisition's bars, in their order: FALSE at the first that is not made.
+    BOOL CreateControlBars();
+    void DestroyControlBars();
+    // The bars' View and Scanning commands ("&Retrace Settings", "&Scan options", "Minichi&ller"
+    // and their like): the command's bar shown or hidden, as the user chose; null for a command
+    // of no bar or a bar not made.
+    CZoltDialogBar* GetViewBar(UINT nID) const;
+    void OnViewBar(UINT nID);
+    void OnUpdateViewBar(CCmdUI* pCmdUI);
+    // A bar's toggle command and its menu state; nothing for a bar without window.
+    static void ToggleBar(CZoltDialogBar* pBar);
+    static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);
+
+    // Whether the program may close as far as the acquisition face is concerned: a running
+    // acquisition is finished first.
+    BOOL QueryClose();
+    // The active head approaches as "Omicron NC-AFM" and the control unit has lock-in board 0.
+    bool IsOmicronNCAFMWithLockIn() const;
+
+    // Any thread: the offer of a dump goes to the acquisition frame as WM_OFFER_DUMP_MAIL; without
+    // the frame it is dropped and the dump's marker stays for the next start.
+    static void PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun);
+
+    // Delivers the message to every open panel and bar, then WM_BROADCAST_DONE to the frame
+    // itself: sent with bSend on the GUI thread, posted otherwise (a worker never waits on it).
+    void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
+    static void SetBroadcastHook(BroadcastHook pHook);
+
+    // Connects the face to its hardware: marks this instance and the machine as acquiring, makes
+    // the acquisition document (board, control unit, DSP thread) and checks the data folder.
+    // bInteractive asks nothing of the wizard's starts but refuses a second acquisition on the
+    // machine. FALSE when refused or failed; a failure undoes what it made.
+    BOOL StartAcquisition(BOOL bInteractive, const CString& strMicroscopeType);
+    // Takes it all down again; FALSE when the user declined or the DSP thread did not end (the
+    // acquisition then stays). TRUE without an acquisition.
+    BOOL FinishAcquisition();
+    BOOL FinishForShutdown();
+    CDADoc* GetDADocument() const { return m_pDADoc; }
+    // The remote command table, built by the first start and kept for the frame's life: its
+    // windows are found when a command runs, so that a window made or gone since is never missed
+    // or called.
+    void BuildRemoteInstructionPrototypes();
+    const CRemoteInstructionPrototypeList* GetRemoteInstructionPrototypeList() const
+    {
+        return m_pRemoteInstructionPrototypeList.get();
+    }
+    // The window that runs the commands of the kind now; null while there is none.
+    CRemotelyControlledUI* FindRemoteCommandHandler(RemoteCommandHandler_t eHandler) const;
+    CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
+    CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
+
+    // The board of m_strSelectedDSP, the simulated one when it does not answer; the DSP error code.
+    int CreateDsp() override;
+    void DeleteDsp() override;
+    CDsp* GetDspBoard() const { return m_pDsp; }
+    // The hardware choices, applied when the next acquisition makes its hardware. "Auto",
+    // "M6701", "C6678" or "Simulation" for the board (any other text, "M6713" too, becomes
+    // "Auto"); "Auto", "Tessarel", "Ampliq" or "Simulation" for the control unit.
+    CString GetSelectedDSP() const { return m_strSelectedDSP; }
+    CString GetSelectedElectronics() const { return m_strSelectedElectronics; }
+    void SetSelectedDSP(const CString& strChoice);
+    void SetSelectedElectronics(const CString& strChoice);
+    CString m_strSelectedDSP = "Auto";
+    BOOL IsAmpliqCommInternal() const { return m_bAmpliqCommInternal ? TRUE : FALSE; }
+    void SetAmpliqCommInternal(bool bInternal) { m_bAmpliqCommInternal = bInternal; }
+    BOOL IsAmpliqSecureButtonConnected() const { return m_bAmpliqSecureButtonConnected ? TRUE : FALSE; }
+    // A connected Ampliq unit sets its SECURE button pin up again when the setting changes.
+    void SetAmpliqSecureButtonConnected(bool bConnected);
+    // Where the machine's acquisition lock lives (tests move it).
+    CString m_strMachineLockPath;
+    // The finish asks in feedback range while this is set, and outside it while the other is.
+    bool m_bShowFinishFeedBack = true;
+    int m_iAskBeforeFinish = 1;
+    // The last start was in advanced mode.
+    bool m_bIsInAdvancedAcquisition = false;
+
+    // The control unit of m_strSelectedElectronics ("Auto" lets the factory choose), made by the
+    // factory and registered, an earlier one deleted first; the error code.
+    int CreateElectronics() override;
+    void DeleteElectronics() override;
+    CElectronics* GetElectronicsUnit() const { return m_pElectronics; }
+    // The unit when it is the text-command one or its simulation, else null.
+    CTessarel* GetTessarel() const;
+    // The document's digital correction of the board's inputs; null without a document.
+    DigitalGainsAndOffsetsData_t* GetDigitalGainsAndOffsetsData() const;
+    CVaxi* GetAmpliq() const;
+    CString m_strSelectedElectronics = "Auto";
+
+    // The face's gamepad reader, made by the first start when a supported gamepad is attached and
+    // kept until the frame goes; a message box takes it over while it is open. Null without one.
+    CJoystick* m_pJoystick = nullptr;
+
+    // The approach panel of the head's approach type, made hidden by a start and deleted by the
+    // finish; null for a head without one.
+    void CreateApproachDialog();
+    void DestroyApproachDialog();
+    CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
+    // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
+    void OnHardwareInfo();
+    // ID_APPROACH: the approach panel shown, or hidden when it shows.
+    void OnApproach();
+    // The temperature polling pauses while the approach panel shows, so that no serial poll
+    // disturbs the approach; hiding it resumes the polling. Nothing without the panel's window.
+    void ShowApproachDialog();
+    void HideApproachDialog();
+    // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
+    // DSP thread's action is given back afterwards. Nothing without the unit.
+    void RunDynamicDialog(int iIndex);
+    CDialog* GetLockInPanel(int iIndex) const;
+    void DestroyLockInPanels();
+    // The wait-text window: the object comes with the frame's creation and goes with the frame;
+    // its window is made, without parent, by the application's start-up. Null without memory.
+    CDlgFlashMsg* m_pDlgFlashMsg = nullptr;
+
+    // Questions of the saves of acquired images.
+    void ShowSavingOptions() override;
+    // WM_ASK_SAVE_QUESTION, wParam a heap copy of the file or folder named (null for the
+    // saving-options dialog) that is freed here, lParam the question's serial: asks the question
+    // of the saving question word (acquisition/SaveQuestions.h) and stores the answer there, unless
+    // the saver gave up on it or asked another meanwhile.
+    LRESULT OnAskSaveQuestion(WPARAM wParam, LPARAM lParam);
+    // The frame's own state that other parts of the acquisition read and set.
+    // True also clears m_bDAWInitialized, so that the wizard face is set up anew.
+    void SetIsWizardDAFrame(bool bWizard);
+    bool m_bDAWInitialized = false;
+    // Which of the three channels viewers (0 to 2) the next viewer made from an acquisition
+    // template is; the new view reads it.
+    void SetCreatingParentChannelsViewType(int iType) { m_iCreatingParentChannelsViewType = iType; }
+    int GetCreatingParentChannelsViewType() const { return m_iCreatingParentChannelsViewType; }
+    bool GetWasJoystickStartPressed() const { return m_bWasJoystickStartPressed; }
+    std::atomic<bool> m_bWasJoystickStartPressed{false};
+    // The XY offset kept before an approach.
+    void SetXYOffsetBeforeApproach(double x, double y) { m_rpntXYOffsetBeforeApproach = CRealPoint(x, y); }
+    CRealPoint GetXYOffsetBeforeApproach() const { return m_rpntXYOffsetBeforeApproach; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnRefreshAcquisitionRecord(WPARAM wParam, LPARAM lParam);
+    // The companion temperature monitor comes with the acquisition's temperature sources: until
+    // then nothing is looked for.
+    LRESULT OnLookForCompanionMonitor(WPARAM wParam, LPARAM lParam);
+    void OnAcquisitionStart();
+    void OnAcquisitionFinish();
+    // "Saving Options...", while the acquisition document exists.
+    void OnSelectFile();
+    void OnUpdateSelectFile(CCmdUI* pCmdUI);
+    // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
+    // (the secure button's item stays enabled).
+    void OnSelectHardware(UINT nID);
+    void OnUpdateSelectHardware(CCmdUI* pCmdUI);
+    // Alt+F11: the control unit's choice between "Simulation" and "Auto", never while acquiring.
+    void OnSimulateTessarel();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnClose();
+    void OnUpdateApproach(CCmdUI* pCmdUI);
+    void OnDynamicSettings(UINT nID);
+    void OnUpdateDynamicSettings(CCmdUI* pCmdUI);
+    // WM_JOYSTICK_ENABLE: wParam non-zero lets the gamepad post again, 0 pauses it.
+    LRESULT OnJoystickEnable(WPARAM wParam, LPARAM lParam);
+    // The approach triggers go to the motor panel, opened first, on their release only.
+    LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
+    // The throttle goes to the approach panel while it shows.
+    LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
+    // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
+    LRESULT OnWizardError(WPARAM wParam, LPARAM lParam);
+    // WM_SHOW_WAIT_TEXT: not while the program closes; the text is freed when asked for, shown
+    // or not. WM_HIDE_WAIT_TEXT.
+    LRESULT OnShowWaitText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHideWaitText(WPARAM wParam, LPARAM lParam);
+    // WM_REMOTE_EXECUTE_COMMAND from the commands server: its pending command goes to the window of
+    // its kind, or is answered 6 "Command not available at this moment." without one.
+    LRESULT OnRemoteExecuteCommand(WPARAM wParam, LPARAM lParam);
+    // A notification of the Ampliq unit's board: the text posted, which the frame deletes.
+    LRESULT OnAmpliqNotification(WPARAM wParam, LPARAM lParam);
+    // The M6701 board's commands (MainDAFrameM6701.cpp): the bus-master test of the frame's board,
+    // and the analog firmware written by a board object made for the burn alone.
+    void OnBusmasterTest();
+    void OnBurnAnalogFirmware(UINT nID);
+    // The board's and the unit's test and calibration tools, each run modally and enabled only
+    // while what it needs exists (MainDAFrameTestTools.cpp).
+    void OnTestTool(UINT nID);
+    void OnUpdateTestTool(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DestroyDialogBar(CZoltDialogBar* pBar);
+    void RelayTriggerRelease(UINT message, WPARAM wParam);
+    // The status bar's progress of a start: sent to the frame's window, when it has one.
+    void ProgressInStatus(int iAction, LPARAM lValue);
+    // The start's failure after the record was marked: the finish's order, then FALSE.
+    BOOL UndoStart();
+    // The saving options' folder takes a file; otherwise the default data folder, with the message.
+    void CheckDataFolder(BOOL bInteractive);
+    void ReadHardwareSelection();
+    void WriteHardwareSelection();
+
+    CElectronics* m_pElectronics = nullptr;
+    CDsp* m_pDsp = nullptr;
+    std::atomic<CDADoc*> m_pDADoc{nullptr};
+    CPiezoSettingsManager* m_pPiezoSettingsManager = nullptr;
+    CAcquisitionSettings* m_pAcquisitionSettings = nullptr;
+    CMachineLock m_machineLock;
+    bool m_bRecordTimer = false;
+    CString m_strFrameTitle;
+    CCommonThread* m_pThreadAntiNoise = nullptr;
+    std::unique_ptr<CRemoteInstructionPrototypeList> m_pRemoteInstructionPrototypeList;
+    CDialog* m_pDialogApproachMotor = nullptr;
+    CDialog* m_tpDialogDynamic[LOCK_IN_PANELS] = {};
+    // The lock-in panel running modally, so that its command is not run twice.
+    bool m_bDynamicDialogRunning = false;
+    bool m_bTestToolRunning = false;
+
+    // Display of acquired lines.
+public:
+    // WM_LINE_ACQUIRED: the line joins the lines waiting to be drawn, which are drawn at once when
+    // the document's images are free and otherwise on the retry timer, in their order, each once.
+    // Without a document the line is dropped. 0.
+    LRESULT OnLineAcquired(WPARAM wParam, LPARAM lParam);
+    // Lines posted but not drawn yet.
+    int GetWaitingLineCount() const { return static_cast<int>(m_arrWaitingLines.size()); }
+    int GetLastLineDrawn() const { return m_iLastLineDrawn; }
+    // Direction 0 the one the spectroscopy-imaging settings show, 1 forward, 2 backward, any other
+    // forward. Direction 0 gives null without a document or its settings, and the setters store
+    // nothing then.
+    CView* GetSpectroscopyImagingAcquisitionView(int iDirection) const;
+    void SetSpectroscopyImagingAcquisitionView(CView* pView, int iDirection);
+    CView* GetCurveRampInSpectroscopyImagingAcquisitionView(int iDirection) const;
+    void SetCurveRampInSpectroscopyImagingAcquisitionView(CView* pView, int iDirection);
+    // The ramp plot of the direction, when it is open: its placement saved, its frame destroyed,
+    // and the frame's and the document's pointers to it cleared.
+    void CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirection);
+    // Each of the viewers that exists.
+    void EnableChannelViewers(bool bEnable);
+    // With bRepaintLayers the layers are painted again first; then each window is redrawn now.
+    void RedrawChannelViewers(bool bRepaintLayers);
+    void UpdateChannelViewerLayers();
+    // Every item of each viewer's layout refreshed for both directions, then the viewer redrawn.
+    void RefreshChannelViewerLayers();
+    // Viewers 1 and 2: their frames shown with the command while their layouts are visible,
+    // hidden otherwise.
+    void ShowExtraChannelViewers(int nCmdShow);
+    CLiveWindow* GetLiveWindow(int iWindow) const override;
+    void RefreshViewerSettings(int iWindow) override;
+    // Item 0 of the general screen's layout and its first channel slot; null without them.
+    CViewerSettings* GetFirstChannelsViewerItem() const;
+    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;
+
+    // The live channel viewers, registered by their views; null while absent.
+    CParentChannelsView* m_tpChannelViewers[CHANNEL_VIEWERS] = {};
+    // Live window 0 (the general screen), 1 or 2 (the channels viewers); null while absent and
+    // for another index.
+    CParentChannelsView* GetChannelViewer(int iIndex) const
+    {
+        return iIndex >= 0 && iIndex < CHANNEL_VIEWERS ? m_tpChannelViewers[iIndex] : nullptr;
+    }
+
+private:
+    struct WaitingLine_t
+    {
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    // The waiting lines while the images are free (mutex 1 and 2 taken without waiting): each
+    // one handed to the displays in turn. FALSE, nothing drawn, when they are busy.
+    BOOL DrawWaitingLines();
+    void DrawLine(int iLine, int iPoints);
+    // LINE_DISPLAY_RETRY_TIMER: the waiting lines once more; the timer ends when they are drawn.
+    void OnLineRetryTimer();
+    // Whether the direction argument chooses the forward member; *pbKnown false when it is 0 and
+    // the shown direction cannot be told.
+    bool IsForwardDirection(int iDirection, bool* pbKnown) const;
+
+    std::deque<WaitingLine_t> m_arrWaitingLines;
+    bool m_bLineRetryTimer = false;
+    int m_iLastLineDrawn = -1;
+    CView* m_pSpectroscopyImagingAcquisitionViewFwd = nullptr;
+    CView* m_pSpectroscopyImagingAcquisitionViewBwd = nullptr;
+    CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewFwd = nullptr;
+    CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewBwd = nullptr;
+    int m_iCreatingParentChannelsViewType = 0;
+    CRealPoint m_rpntXYOffsetBeforeApproach;
+};

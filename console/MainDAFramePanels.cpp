@@ -1,0 +1,186 @@
+// The acquisition frame's approach panel, its lock-in panels and the gamepad messages it relays.
+#include "console/MainDAFrame.h"
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/ThreadDSP.h"
+#include "console/ConsoleAccessors.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/kits/Joystick.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Dialog.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr char TEXT_STOP_PHOTODIODE_TUNING[] = "Warning!!\nThis will stop photodiode tuning.\nAre you sure?";
+} // namespace
+
+void CMainDAFrame::CreateApproachDialog()
+{
+    const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
+    if (m_pDialogApproachMotor || !pMakers || !pMakers->pfnMakeApproachPanel)
+        return;
+    m_pDialogApproachMotor = pMakers->pfnMakeApproachPanel();
+}
+
+void CMainDAFrame::DestroyApproachDialog()
+{
+    // The panel's destructor stops a motion still running, before the engine goes.
+    CDialog* pPanel = m_pDialogApproachMotor;
+    // A panel that goes while it shows takes its pause of the polling with it.
+    if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
+        HideApproachDialog();
+    m_pDialogApproachMotor = nullptr;
+    if (pPanel && pPanel->GetSafeHwnd())
+        pPanel->DestroyWindow();
+    delete pPanel;
+}
+
+void CMainDAFrame::OnApproach()
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (!pHead || !pPanel || !pPanel->GetSafeHwnd())
+        return;
+    if (pPanel->IsWindowVisible())
+        HideApproachDialog();
+    else
+        ShowApproachDialog();
+}
+
+void CMainDAFrame::ShowApproachDialog()
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (!pPanel || !pPanel->GetSafeHwnd())
+        return;
+    PauseTemperatureControllers();
+    pPanel->ShowWindow(SW_SHOW);
+}
+
+void CMainDAFrame::HideApproachDialog()
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (!pPanel || !pPanel->GetSafeHwnd())
+        return;
+    pPanel->ShowWindow(SW_HIDE);
+    ResumeTemperatureControllers();
+}
+
+void CMainDAFrame::OnUpdateApproach(CCmdUI* pCmdUI)
+{
+    const CDialog* pPanel = m_pDialogApproachMotor;
+    pCmdUI->Enable(m_pDADoc != nullptr && pPanel != nullptr);
+    pCmdUI->SetCheck(pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible() ? 1 : 0);
+}
+
+CDialog* CMainDAFrame::GetLockInPanel(int iIndex) const
+{
+    return iIndex >= 0 && iIndex < LOCK_IN_PANELS ? m_tpDialogDynamic[iIndex] : nullptr;
+}
+
+void CMainDAFrame::DestroyLockInPanels()
+{
+    for (CDialog*& pPanel : m_tpDialogDynamic)
+    {
+        CDialog* pGone = pPanel;
+        pPanel = nullptr;
+        delete pGone;
+    }
+}
+
+void CMainDAFrame::RunDynamicDialog(int iIndex)
+{
+    const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
+    if (iIndex < 0 || iIndex >= LOCK_IN_PANELS || m_bDynamicDialogRunning || !GetLockIn(iIndex) || !pMakers ||
+        !pMakers->pfnMakeDialogDynamic)
+        return;
+    CThreadDSP* pThread = GetThreadDSP();
+    if (pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
+    {
+        static bool s_bDoNotAskAgain = false;
+        static int s_iAnswer = IDYES;
+        if (!s_bDoNotAskAgain)
+            s_iAnswer = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
+                                         &s_bDoNotAskAgain, 0);
+        if (s_iAnswer != IDYES)
+            return;
+        if (CMicro* pMicro = GetMicro())
+            pMicro->BeginWithdrawing();
+        pThread->SetAction(THREAD_DO_NOTHING);
+    }
+    CDialog*& pPanel = m_tpDialogDynamic[iIndex];
+    if (!pPanel)
+        pPanel = pMakers->pfnMakeDialogDynamic(iIndex);
+    if (!pPanel)
+    {
+        LogMessage("[CMainDAFrame::RunDynamicDialog] No lock-in panel for unit %d", iIndex);
+        return;
+    }
+    const int iAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
+    m_bDynamicDialogRunning = true;
+    pPanel->DoModal();
+    m_bDynamicDialogRunning = false;
+    if (pThread)
+        pThread->SetAction(iAction);
+}
+
+void CMainDAFrame::OnDynamicSettings(UINT nID)
+{
+    RunDynamicDialog(nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0);
+}
+
+void CMainDAFrame::OnUpdateDynamicSettings(CCmdUI* pCmdUI)
+{
+    const int iIndex = pCmdUI->m_nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0;
+    pCmdUI->Enable(m_pDADoc != nullptr && !m_bDynamicDialogRunning && GetLockIn(iIndex) != nullptr &&
+                   GetAcquisitionPanelMakers() != nullptr);
+}
+
+LRESULT CMainDAFrame::OnJoystickEnable(WPARAM wParam, LPARAM)
+{
+    if (m_pJoystick)
+        m_pJoystick->SetPolling(wParam != 0);
+    return 0;
+}
+
+void CMainDAFrame::RelayTriggerRelease(UINT message, WPARAM wParam)
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    CDialog* pPanel = m_pDialogApproachMotor;
+    // A single-motor head acts on the release, so that a held trigger starts one motion only.
+    if (!pHead || !pHead->HasSingleMotorApproach() || !pPanel || !pPanel->GetSafeHwnd() || wParam != 0)
+        return;
+    if (!pPanel->IsWindowVisible())
+        OnApproach();
+    pPanel->PostMessage(message, 0, 0);
+}
+
+LRESULT CMainDAFrame::OnJoystickR1(WPARAM wParam, LPARAM)
+{
+    RelayTriggerRelease(WM_JOYSTICK_R1, wParam);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnJoystickR2(WPARAM wParam, LPARAM)
+{
+    RelayTriggerRelease(WM_JOYSTICK_R2, wParam);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnJoystickAxis(WPARAM wParam, LPARAM lParam)
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
+        pPanel->PostMessage(WM_JOYSTICK_AXIS, wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnJoystickStart(WPARAM wParam, LPARAM)
+{
+    if (wParam != 0)
+        m_bWasJoystickStartPressed = true;
+    return 0;
+}

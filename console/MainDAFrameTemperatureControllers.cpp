@@ -1,0 +1,53 @@
+#include "console/MainDAFrame.h"
+#include "devices/CAL9500.h"
+#include "devices/Minichiller.h"
+#include "devices/SerialDeviceManager.h"
+#include "foundation/Logger.h"
+
+namespace
+{
+// The temperature sources the frame drives, one row each; each accessor gives null while its
+// source is absent. The control unit's environment data and the companion monitor take their
+// rows here as their accessors come.
+CTemperatureController* CAL9500Source()
+{
+    return GetCAL9500();
+}
+
+CTemperatureController* MinichillerSource()
+{
+    return GetMinichiller();
+}
+
+using SourceAccessor = CTemperatureController* (*)();
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource};
+} // namespace
+
+void CMainDAFrame::StartTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource(); pSource && !pSource->StartPolling())
+            LogMessage("[CMainDAFrame::StartTemperatureControllers] %s did not start",
+                       pSource->GetThreadName().GetString());
+}
+
+void CMainDAFrame::StopTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->StopPolling();
+}
+
+void CMainDAFrame::PauseTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->SetEnabled(false);
+}
+
+void CMainDAFrame::ResumeTemperatureControllers()
+{
+    for (const SourceAccessor pfnSource : SOURCES)
+        if (CTemperatureController* pSource = pfnSource())
+            pSource->SetEnabled(true);
+}

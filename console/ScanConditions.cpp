@@ -1,0 +1,139 @@
+#include "console/ScanConditions.h"
+
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "devices/Electronics.h"
+#include "shell/SystemCondition.h"
+
+namespace
+{
+struct ScanCondition_t
+{
+    int nID;
+    const char* pszDescription;
+    bool (*pfnHolds)();
+};
+
+constexpr ScanCondition_t SCAN_CONDITIONS[] = {
+    // The acquisition has no 3D modes, no thermovoltage mode and no approach window of its own yet:
+    // none of them can be active or open.
+    {3, "3d Modes cannot be active.", [] { return true; }},
+    {216, "Thermovoltage cannot be active", [] { return true; }},
+    {42, "Approach dialog cannot be opened.", [] { return GetMainDAFrame() != nullptr; }},
+    // Normal force is primary 1, on a head other than STM.
+    {144, "Feedback channel must be Normal force.",
+     []
+     {
+         const CFeedback* pFeedback = GetFeedback();
+         const CHeadSettings* pHead = GetHeadSettings();
+         return pFeedback && pFeedback->GetChannelNumber() == 1 && pHead && !pHead->IsSTM();
+     }},
+    // Of the spectroscopy-imaging modes only CITS leaves the scan lines to the scan options.
+    {213, "General Spectroscopy Imaging mode cannot be active.",
+     []
+     {
+         const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+         const CThreadDSP* pThread = GetThreadDSP();
+         return pSettings && !(pThread && pThread->m_bSpectroscopyImagingMode &&
+                               pSettings->GetScanningMode() != CSpectroscopyImagingSettings::MODE_CITS);
+     }},
+    {163, "Secure must be active.",
+     []
+     {
+         const CMicro* pMicro = GetMicro();
+         return pMicro && pMicro->IsWithdrawing();
+     }},
+    {168, "Jumping mode plus cannot be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && !pOptions->m_bJumpingMode;
+     }},
+    {184, "Non linear correction must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bNonLinearCorrection;
+     }},
+    {186, "Normal Force Offset Correction must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bNormalForceOffsetCorrection;
+     }},
+    // The drift corrections the settings hold yet: the discrete XY one; the Z ones are never on.
+    {187, "Drift Correction cannot be active.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return !pDrift || !pDrift->m_bDiscrete;
+     }},
+    {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {202, "Retrace mode must be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bRetraceMode;
+     }},
+    {203, "Retrace mode cannot be active.",
+     []
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && !pOptions->m_bRetraceMode;
+     }},
+    {205, "Scanning cannot be paused",
+     []
+     {
+         const CMicro* pMicro = GetMicro();
+         return pMicro && !pMicro->m_bAcquisitionStopped;
+     }},
+    {212, "Smooth must be active.",
+     []
+     {
+         const CTopo* pTopo = GetTopo();
+         return pTopo && pTopo->m_bSmooth;
+     }},
+    {214, "A standard Z piezo (-150 V -> +150 V) must be used.",
+     []
+     {
+         const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+         return GetTopoDlgBar() && pPiezo && pPiezo->IsZFullRange();
+     }},
+    {219, "Y Scan must be active.",
+     []
+     {
+         const CTopo* pTopo = GetTopo();
+         return pTopo && pTopo->m_bYScan;
+     }},
+    {220, "The Z gain cannot be at maximum.",
+     []
+     {
+         const CTopo* pTopo = GetTopo();
+         const CElectronics* pUnit = GetElectronics();
+         return pTopo && pUnit && pTopo->GetZGain(false) < pUnit->GetMaxZGainValue();
+     }},
+    {224, "Auxiliar Z scanner mode cannot be active",
+     []
+     {
+         const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+         return pPiezo && pPiezo->GetAuxZScannerMode() != AUX_Z_SCANNER_AUXILIARY;
+     }},
+};
+} // namespace
+
+void RegisterScanConditions()
+{
+    for (const ScanCondition_t& condition : SCAN_CONDITIONS)
+        CSystemCondition::Register(
+            condition.nID, [condition] { return condition.pfnHolds() ? TRUE : FALSE; },
+            condition.pszDescription);
+}

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+#include "acquisition/ApproachMotor.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/ThreadDSP.h"
+#include "console/MainDAFrame.h"
+#include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+#include "devices/Electronics.h"
+#include "devices/LockIn.h"
+#include "modes/DialogDynamic.h"
+#include "modes/DialogMotor.h"
+#include "platform/kits/Joystick.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+
+// Last: the input event codes are macros that would rename members of the program's headers.
+#include "common/ScriptedGamepad.h"
+
+namespace
+{
+constexpr DWORD PUMP_BOUND_MS = 10000;
+} // namespace
+
+// The program on the simulated board and unit, its head approaching by one DC motor; every
+// question is answered Yes. No gamepad is attached unless a test scripts one.
+class MainDAFramePanelsTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+        CGameInput::SetDeviceFolder("");
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        if (m_pApp && m_pApp->GetMainDAFrame())
+            m_pApp->GetMainDAFrame()->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+        SetHeadSettings(nullptr);
+        m_pPad.reset();
+        CGameInput::RemoveScriptedDevices();
+        CGameInput::SetDeviceFolder("/dev/input");
+    }
+    // The program started with a head of the approach type, the acquisition started.
+    CMainDAFrame* Start(const char* pszApproach)
+    {
+        EXPECT_TRUE(StartProgram("MainDAFramePanels"));
+        CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+        EXPECT_NE(pFrame, nullptr);
+        if (!pFrame)
+            return nullptr;
+        m_head.m_strApproach = pszApproach;
+        m_head.m_strType = "AFM";
+        SetHeadSettings(&m_head);
+        EXPECT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+        return pFrame;
+    }
+    void Command(UINT nID) { m_pApp->GetMainDAFrame()->SendMessage(WM_COMMAND, nID, 0); }
+    std::pair<int, int> State(UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        m_pApp->GetMainDAFrame()->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        return {state.m_iEnabled, state.m_iChecked};
+    }
+
+    CHeadSettings m_head;
+    std::unique_ptr<CScriptedGamepad> m_pPad;
+};
+
+TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASingleMotorHead)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(GetMotor(), nullptr);
+    auto* pPanel = dynamic_cast<CDialogMotor*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel, pFrame->GetApproachPanel());
+    ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(pPanel->IsWindowVisible()) << "made hidden";
+    // The single-motor panel's own commands wait for it.
+    EXPECT_FALSE(pPanel->GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
+    EXPECT_FALSE(pPanel->GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowEnabled());
+    EXPECT_EQ(GetJoystick(), nullptr) << "no gamepad attached";
+    EXPECT_EQ(pPanel->GetGamepad(), nullptr);
+
+    EXPECT_EQ(State(ID_APPROACH), std::make_pair(1, 0));
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_EQ(State(ID_APPROACH), std::make_pair(1, 1));
+    // The panel's own close box hides it, as the command does.
+    pPanel->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_EQ(GetDialogApproachMotor(), pPanel) << "hidden, not gone";
+
+    const HWND hPanel = pPanel->GetSafeHwnd();
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    EXPECT_EQ(GetDialogApproachMotor(), nullptr);
+    EXPECT_FALSE(::IsWindow(hPanel));
+    EXPECT_EQ(State(ID_APPROACH).first, 0);
+    Command(ID_APPROACH);
+}
+
+TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheCommandDoesNothing)
+{
+    CMainDAFrame* pFrame = Start("Beetle");
+    ASSERT_NE(pFrame, nullptr);
+    for (const char* pszApproach : {"Beetle", "Multiple DC Motor", "None"})
+    {
+        if (!pFrame->GetDADocument())
+        {
+            m_head.m_strApproach = pszApproach;
+            ASSERT_TRUE(pFrame->StartAcquisition(TRUE, "")) << pszApproach;
+        }
+        EXPECT_EQ(GetMotor(), nullptr) << pszApproach;
+        EXPECT_EQ(GetDialogApproachMotor(), nullptr) << pszApproach;
+        EXPECT_EQ(State(ID_APPROACH).first, 0) << pszApproach;
+        Command(ID_APPROACH);
+        EXPECT_EQ(pFrame->GetApproachPanel(), nullptr);
+        ASSERT_TRUE(pFrame->FinishAcquisition());
+    }
+}
+
+TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKeepsItForTheNextRun)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    // The simulated unit carries no lock-in of its own: the networked board's unit 0 stands in.
+    if (!GetLockIn(0))
+    {
+        ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
+    }
+    const bool bSecondUnit = GetLockIn(1) != nullptr;
+    EXPECT_EQ(GetDialogDynamic(0), nullptr) << "made on the first run";
+    EXPECT_EQ(State(ID_DYNAMIC_SETTINGS).first, 1);
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    const int iAction = pThread->GetAction();
+
+    std::vector<CDialogDynamic*> arrShown;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pPanel = dynamic_cast<CDialogDynamic*>(pDialog);
+            if (!pPanel)
+            {
+                pDialog->EndDialog(IDCANCEL);
+                return;
+            }
+            arrShown.push_back(pPanel);
+            EXPECT_TRUE(pPanel->IsWindowVisible());
+            EXPECT_EQ(pPanel->GetLockIn(), GetLockIn(0));
+            EXPECT_EQ(GetDialogDynamic(0), pPanel);
+            EXPECT_EQ(State(ID_DYNAMIC_SETTINGS).first, 0) << "not twice at once";
+            // The panel may move the thread on; the frame gives it its action back.
+            pThread->SetAction(THREAD_DO_GET_Z);
+            pPanel->EndDialog(IDOK);
+        });
+    Command(ID_DYNAMIC_SETTINGS);
+    Command(ID_DYNAMIC_SETTINGS);
+    ASSERT_EQ(arrShown.size(), 2u);
+    EXPECT_EQ(arrShown[0], arrShown[1]) << "one panel per unit, kept";
+    EXPECT_EQ(pThread->GetAction(), iAction);
+    EXPECT_EQ(State(ID_DYNAMIC_SETTINGS).first, 1);
+    if (!bSecondUnit)
+    {
+        // Without a second unit its command is disabled and opens nothing.
+        EXPECT_EQ(State(ID_DYNAMIC_SETTINGS_2).first, 0);
+        Command(ID_DYNAMIC_SETTINGS_2);
+        EXPECT_EQ(arrShown.size(), 2u);
+        EXPECT_EQ(GetDialogDynamic(1), nullptr);
+    }
+    SetDialogTestHook({});
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    EXPECT_EQ(GetDialogDynamic(0), nullptr);
+    EXPECT_EQ(pFrame->GetLockInPanel(0), nullptr);
+    for (int iIndex : {-1, 2})
+        EXPECT_EQ(GetDialogDynamic(iIndex), nullptr);
+}
+
+TEST_F(MainDAFramePanelsTest, AGamepadAttachedAtTheStartDrivesTheMotorPanelThroughTheFrame)
+{
+    m_pPad =
+        std::make_unique<CScriptedGamepad>(CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CJoystick* pGamepad = GetJoystick();
+    ASSERT_NE(pGamepad, nullptr);
+    EXPECT_EQ(pGamepad, pFrame->m_pJoystick);
+    EXPECT_EQ(pGamepad->GetGamepadModel(), CJoystick::MODEL_RUMBLEPAD_2);
+    auto* pPanel = dynamic_cast<CDialogMotor*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel->GetGamepad(), pGamepad) << "the panel reads the frame's gamepad";
+    CApproachMotor* pMotor = GetMotor();
+    ASSERT_NE(pMotor, nullptr);
+
+    // R1 (button 5 of this model) held: nothing yet; let go: the frame opens the panel and the
+    // panel withdraws.
+    m_pPad->Button(5, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pGamepad->IsButtonPressed(WM_JOYSTICK_R1); }, PUMP_BOUND_MS));
+    PumpPendingMessages();
+    EXPECT_FALSE(pMotor->IsWithdrawing());
+    m_pPad->Button(5, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pMotor->IsWithdrawing(); }, PUMP_BOUND_MS));
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    // Pressed and let go again: the withdraw stops.
+    m_pPad->Button(5, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pGamepad->IsButtonPressed(WM_JOYSTICK_R1); }, PUMP_BOUND_MS));
+    m_pPad->Button(5, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !pMotor->IsBusy(); }, PUMP_BOUND_MS));
+
+    // Paused by the frame's message, the gamepad posts nothing.
+    pFrame->SendMessage(WM_JOYSTICK_ENABLE, 0, 0);
+    EXPECT_FALSE(pGamepad->IsPolling());
+    pFrame->SendMessage(WM_JOYSTICK_ENABLE, 1, 0);
+    EXPECT_TRUE(pGamepad->IsPolling());
+    // Unplugged, it posts nothing and the program goes on.
+    m_pPad->Unplug();
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+    EXPECT_EQ(GetDialogApproachMotor(), nullptr);
+    EXPECT_EQ(GetJoystick(), pGamepad) << "kept for the frame's life";
+}
