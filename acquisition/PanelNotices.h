@@ -21,8 +21,6 @@ enum ePanelNotice
     PANEL_NOTICE_ATOM_TRACKING_BUTTON,
     // The drift-correction panel's rate fields: the drift velocity the atom tracking measured.
     PANEL_NOTICE_DRIFT_VELOCITY,
-    // The electrochemistry bar: the output channels changed.
-    PANEL_NOTICE_OUTPUT_CHANNELS,
     PANEL_NOTICES
 };
 using PanelListener = void (*)();

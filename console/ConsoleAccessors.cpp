@@ -9,10 +9,10 @@
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
+#include "console/DialogElectrochemistry.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/TopoDlgBar.h"
-#include "console/DialogElectrochemistry.h"
 
 namespace
 {
@@ -81,12 +81,6 @@ void RefreshScanDirections()
 {
     if (CDialogScanOptions* pBar = GetDialogScanOptions())
         pBar->RefreshDirections();
-}
-
-void RefreshElectrochemistryChannels()
-{
-    if (CDialogElectrochemistry* pBar = GetDialogElectrochemistry())
-        pBar->UpdateFromChannels();
 }
 
 void Listen(int iNotice, bool bRegistered, PanelListener pfnListener)
@@ -228,7 +222,6 @@ CDialogElectrochemistry* GetDialogElectrochemistry()
 void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
 {
     s_pDialogElectrochemistry.store(pBar, std::memory_order_release);
-    Listen(PANEL_NOTICE_OUTPUT_CHANNELS, pBar, RefreshElectrochemistryChannels);
 }
 
 CDialogMinichiller* GetDialogMinichiller()

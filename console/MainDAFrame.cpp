@@ -595,7 +595,7 @@ int CMainDAFrame::CreateElectronics()
     DeleteElectronics();
     m_bCreatingElectronics = true;
     int iError = ELECTRONICS_ERROR_NONE;
-    m_pElectronics = CElectronics::Create(iModel, bAutomatic, &iError, this);
+    m_pElectronics = CElectronics::Create(iModel, bAutomatic, &iError, GetSafeHwnd());
     SetElectronics(m_pElectronics);
     m_bCreatingElectronics = false;
     return iError;

@@ -23,7 +23,6 @@
 #include "foundation/Rounding.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ZoltMessages.h"
-#include "platform/ui/Wnd.h"
 #include "shell/ZoltWaitCursor.h"
 
 namespace
@@ -102,7 +101,7 @@ void ActionAndWait(int iAction)
 
 // A candidate of the factory, its notifications for the window; null for a model that cannot be
 // made.
-CElectronics* MakeUnit(int iModel, CWnd* pParent)
+CElectronics* MakeUnit(int iModel, HWND hParent)
 {
     switch (iModel)
     {
@@ -111,7 +110,7 @@ CElectronics* MakeUnit(int iModel, CWnd* pParent)
     case ELECTRONICS_MODEL_TESSAREL:
         return new CTessarel;
     case ELECTRONICS_MODEL_AMPLIQ:
-        return new CVaxi(pParent ? pParent->GetSafeHwnd() : nullptr);
+        return new CVaxi(hParent);
     default:
         LogMessage("[CElectronics::Create] Model %d cannot be made here\n", iModel);
         return nullptr;
@@ -135,7 +134,7 @@ CElectronics::~CElectronics()
     DeleteLockIns();
 }
 
-CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, CWnd* pParent)
+CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, HWND hParent)
 {
     // The user's explicit choice of simulation probes nothing.
     const bool bProbe = bAutomatic || iModel != ELECTRONICS_MODEL_SIMULATION;
@@ -168,7 +167,7 @@ CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, CW
     CElectronics* pAccepted = nullptr;
     for (const int iCandidate : arrCandidates)
     {
-        CElectronics* pUnit = MakeUnit(iCandidate, pParent);
+        CElectronics* pUnit = MakeUnit(iCandidate, hParent);
         const int iCode = pUnit ? pUnit->Open() : ELECTRONICS_ERROR_AMPLIQ_NOT_FOUND;
         if (iCandidate != ELECTRONICS_MODEL_SIMULATION)
             iError = iCode;

@@ -8,7 +8,6 @@
 #include "platform/win/Types.h"
 
 class CDump;
-class CWnd;
 struct ActiveScanner_t;
 
 inline constexpr int ELECTRONICS_MAX_LOCK_INS = 2;
@@ -62,7 +61,7 @@ public:
 
     // The factory: detects the units and makes the one asked for, the first one found with
     // bAutomatic, else the simulated unit. The caller owns the result.
-    static CElectronics* Create(int iModel, bool bAutomatic, int* piError, CWnd* pParent);
+    static CElectronics* Create(int iModel, bool bAutomatic, int* piError, HWND hParent);
     static CString GetErrorText(int iCode);
 
     virtual void ApplyRearBNC() {}

@@ -2,7 +2,7 @@
 
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/win/Time.h"
 
 namespace

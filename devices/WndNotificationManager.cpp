@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/ui/Wnd.h"
+#include "platform/ui/WindowHandles.h"
 
 void CWndNotificationManager::Notify(const CString& payload)
 {

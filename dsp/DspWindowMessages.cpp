@@ -6,7 +6,7 @@
 
 #include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/Logger.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/WindowHandles.h"
 
 namespace
 {

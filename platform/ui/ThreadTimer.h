@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Wnd.h"
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
 // A timer of the GUI thread without a window: the procedure runs on that thread every uElapse ms,

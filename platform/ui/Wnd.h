@@ -113,9 +113,6 @@ struct WINDOWPLACEMENT
     RECT rcNormalPosition;
 };
 
-// A timer callback in place of WM_TIMER: the window, WM_TIMER, the timer id and the tick count.
-using TIMERPROC = void (*)(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime);
-
 // A window over a Qt widget. The handle m_hWnd names the window in messages and maps back to the
 // object while the window lives; a destroyed window's handle is never reused, so a message posted
 // to it is dropped. Messages reach WindowProc, which runs the handler of the class's message map

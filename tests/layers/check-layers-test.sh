@@ -38,4 +38,24 @@ printf '#pragma once\n\n  #  include "stray/D.h"\n' > "$tree/mid/E.h"
 if out=$("$check" "$tree" "$tree/layers.txt"); then fail "a folder on no floor passed"; fi
 grep -qx 'stray/D.cpp: its folder "stray" is on no floor of .*layers.txt' <<<"$out" || fail "no report of stray/: $out"
 grep -qx 'mid/E.h:3: includes "stray/D.h", whose folder is on no floor' <<<"$out" || fail "no report of mid/E.h: $out"
+
+# The engine's floors as the program has them: the board below the control units below the
+# acquisition below the face's windows. An include from the board up to the acquisition, and one
+# from the acquisition up to a window of the face, are named each with its file, line and include.
+engine=$(mktemp -d)
+trap 'rm -rf "$tree" "$engine"' EXIT
+mkdir -p "$engine"/{dsp,devices,acquisition,console}
+printf 'dsp\ndevices\nacquisition\nconsole\n' > "$engine/layers.txt"
+printf '#pragma once\n' > "$engine/dsp/Dsp.h"
+printf '#pragma once\n#include "dsp/Dsp.h"\n' > "$engine/devices/Electronics.h"
+printf '#pragma once\n#include "devices/Electronics.h"\n' > "$engine/acquisition/Micro.h"
+printf '#pragma once\n#include "acquisition/Micro.h"\n' > "$engine/console/MainDAFrame.h"
+out=$("$check" "$engine" "$engine/layers.txt") || fail "the engine's downward tree failed: $out"
+printf '#include "dsp/Dsp.h"\n#include "acquisition/Micro.h"\n' > "$engine/dsp/Dsp.cpp"
+printf '#include "acquisition/Micro.h"\n\n#include "console/MainDAFrame.h"\n' > "$engine/acquisition/Micro.cpp"
+if out=$("$check" "$engine" "$engine/layers.txt"); then fail "upward includes of the engine passed"; fi
+grep -qx 'dsp/Dsp.cpp:2: includes "acquisition/Micro.h" of floor 3 (acquisition) from floor 1 (dsp)' <<<"$out" ||
+    fail "no report of the board's include: $out"
+grep -qx 'acquisition/Micro.cpp:3: includes "console/MainDAFrame.h" of floor 4 (console) from floor 3 (acquisition)' <<<"$out" ||
+    fail "no report of the acquisition's include: $out"
 echo "check-layers: all cases passed"
