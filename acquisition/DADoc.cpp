@@ -44,7 +44,6 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
 #include "dsp/DspWindowMessages.h"
-#include "acquisition/ThreadDSP.h"
 #include "dsp/HardwareChoices.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Dump.h"

@@ -22,7 +22,6 @@
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "dsp/Dsp.h"
-#include "acquisition/ThreadDSP.h"
 #include "dsp/HardwareChoices.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"

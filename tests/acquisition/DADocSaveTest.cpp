@@ -36,7 +36,6 @@
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspWindowMessages.h"
-#include "acquisition/ThreadDSP.h"
 #include "dsp/HardwareChoices.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"

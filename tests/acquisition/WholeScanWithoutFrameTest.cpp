@@ -8,10 +8,10 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspTestFixture.h"
-#include "acquisition/ThreadDSP.h"
 
 namespace
 {

@@ -18,7 +18,6 @@
 #include "acquisition/RampPlotDocument.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
-#include "console/TopoDlgBar.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/TestChannels.h"

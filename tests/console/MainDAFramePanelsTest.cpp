@@ -7,7 +7,6 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ThreadDSP.h"
-#include "console/MainDAFrame.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"

@@ -9,7 +9,6 @@
 #include "acquisition/ThreadDSP.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
-#include "acquisition/ThreadDSP.h"
 #include "console/DialogDSPCalibration.h"
 #include "console/DialogDSPTests.h"
 #include "console/DialogDigitalTest.h"

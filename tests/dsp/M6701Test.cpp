@@ -13,7 +13,6 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
-#include "console/MainDAFrame.h"
 #include "common/TemporaryFolder.h"
 #include "console/MainDAFrame.h"
 #include "dsp/DspFactory.h"
