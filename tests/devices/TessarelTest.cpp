@@ -120,6 +120,36 @@ protected:
         return simulator.GetLineTexts();
     }
 
+    void ExpectVersionsToldAtStartUp(bool bLockInObjects)
+    {
+        m_pIni->SetString("BNC Selection", "BNC D", "3");
+        m_pUnit = std::make_unique<CTessarel>();
+        SetElectronics(m_pUnit.get());
+        InstallDocument();
+        CControlUnitSimulator& simulator = AddWorkingUnit();
+        simulator.SetReply("SYS:T1?", "1\r");
+        simulator.SetReply("sys:vers?", "1.5\r");
+        simulator.SetReply("HV:SEC?", "ON\r");
+        m_pUnit->Initialize(&m_piezo);
+        ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
+        EXPECT_EQ(m_pUnit->GetLockIn(0) != nullptr, bLockInObjects);
+        EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+        EXPECT_EQ(m_pUnit->GetSerialNumber(), 5);
+        // A command the start-up does not send marks its end on the wire.
+        m_pUnit->SetXYFilter(3, true);
+        const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
+        const auto first = std::find(arrWire.begin(), arrWire.end(), "SYS:T1?");
+        ASSERT_LE(first + 5, arrWire.end());
+        EXPECT_EQ(std::vector<std::string>(first, first + 5),
+                  Lines({"SYS:T1?", "SYS:T2?", "*ver?", "sys:vers?", "sys:ser?"}));
+        EXPECT_EQ(std::count(arrWire.begin(), arrWire.end(), "sys:vers?"), 1);
+        EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
+        EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
+        Settle(simulator, "HV:YFIL 3");
+        EXPECT_TRUE(m_pUnit->IsSecureButtonPressed());
+        EXPECT_EQ(Wire(simulator, 1), Lines({"HV:SEC?"}));
+    }
+
     std::unique_ptr<CTessarel> m_pUnit;
     std::unique_ptr<CScriptedDsp> m_pNetworkedBoard;
 };
@@ -451,44 +481,24 @@ TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
 }
 } // namespace
 
-TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
+TEST_F(TessarelTest, TheFirstLockInSwitchesTheHighVoltageOffWithoutAskingTheVersionsAgain)
 {
     CControlUnitSimulator& simulator = Connect();
-    simulator.SetReply("sys:vers?", "1.5\r");
     m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->GetLockIn(0)->Initialize();
     const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:ON 0");
-    const auto find = [&arrWire](const std::string& line)
-    { return std::find(arrWire.begin(), arrWire.end(), line) - arrWire.begin(); };
-    const auto iVersion = find("*ver?");
-    const auto iHardware = find("sys:vers?");
-    const auto iSerial = find("sys:ser?");
-    const auto iHighVoltage = find("HV:ON 0");
-    ASSERT_LT(iHighVoltage, static_cast<long>(arrWire.size()));
-    EXPECT_LT(iVersion, iHardware);
-    EXPECT_LT(iHardware, iSerial);
-    EXPECT_LT(iSerial, iHighVoltage);
-    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "sys:vers?"), arrWire.end());
 }
 
-TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD)
+// Before the lock-in boards, whether or not they have objects of their own: the unit tells its
+// versions and serial number, keeps rear output D and is asked for its SECURE button.
+TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithTheNetworkedBoard)
 {
     InstallNetworkedBoard();
-    m_pIni->SetString("BNC Selection", "BNC D", "3");
-    m_pUnit = std::make_unique<CTessarel>();
-    SetElectronics(m_pUnit.get());
-    InstallDocument();
-    CControlUnitSimulator& simulator = AddWorkingUnit();
-    simulator.SetReply("SYS:T1?", "1\r");
-    simulator.SetReply("sys:vers?", "1.5\r");
-    simulator.SetReply("HV:SEC?", "OFF\r");
-    m_pUnit->Initialize(&m_piezo);
-    ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
-    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
-    // A command the start-up does not send marks its end on the wire.
-    m_pUnit->SetXYFilter(3, true);
-    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
-    EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
-    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
-    Settle(simulator, "HV:YFIL 3");
+    ExpectVersionsToldAtStartUp(true);
+}
+
+TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithoutLockInObjects)
+{
+    ExpectVersionsToldAtStartUp(false);
 }
