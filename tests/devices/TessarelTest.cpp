@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ElectronicsTestFixture.h"
@@ -170,6 +172,41 @@ TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
         GainChange("X", Lines({"HV:GX 19", "HV:GX 18", "HV:GX 17"}), 1, "1.00");
     Append(arrExpected, GainChange("Y", Lines({"HV:GY 20"}), 3, "1.18"));
     EXPECT_EQ(Wire(simulator, arrExpected.size()), arrExpected);
+}
+
+TEST_F(TessarelTest, ARampStopsAtItsFirstFailedCommandAndTheGainStaysWhereTheUnitIs)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_pUnit->SetXGain(17, true, false);
+    m_pUnit->SetZGain(5, false, false);
+    Settle(simulator, Row(9, ""));
+    // The unit goes away: every write fails.
+    simulator.Disconnect();
+    for (int i = 0; i < 200 && simulator.IsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(simulator.IsReady());
+    const struct
+    {
+        const char* pszAxis;
+        std::function<int()> fnRamp;
+        std::function<int()> fnGain;
+        int iKept;
+        const char* pszFailed;
+    } cases[] = {
+        {"X", [this] { return m_pUnit->SetXGain(30, false, false); }, [this] { return m_pUnit->GetXGain(); },
+         17, "\"HV:GX 18\" failed: the gain stays at index 17"},
+        {"Z", [this] { return m_pUnit->SetZGain(17, false, false); }, [this] { return m_pUnit->GetZGain(); },
+         5, "\"HV:GZ 6\" failed: the gain stays at index 5"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszAxis);
+        const int iFailures = CountLogLines("[CTessarel::RampGain]");
+        EXPECT_EQ(test.fnRamp(), test.iKept);
+        EXPECT_EQ(test.fnGain(), test.iKept);
+        EXPECT_TRUE(LogContains(test.pszFailed));
+        EXPECT_EQ(CountLogLines("[CTessarel::RampGain]"), iFailures + 1);
+    }
 }
 
 TEST_F(TessarelTest, GainsClampAndAnUnchangedIndexSendsNothing)
@@ -486,7 +523,8 @@ TEST_F(TessarelTest, TheFirstLockInSwitchesTheHighVoltageOffWithoutAskingTheVers
     CControlUnitSimulator& simulator = Connect();
     m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->GetLockIn(0)->Initialize();
-    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:ON 0");
+    ASSERT_TRUE(simulator.WaitForLine("HV:ON 0", 1, WIRE_BOUND_MS));
+    const std::vector<std::string> arrWire = simulator.GetLineTexts();
     EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "sys:vers?"), arrWire.end());
 }
 
