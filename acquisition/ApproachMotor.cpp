@@ -16,6 +16,7 @@
 #include "acquisition/Topo.h"
 #include "controls/ButtonMaxMinLevel.h"
 #include "data/Curve.h"
+#include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DPRam.h"
@@ -27,6 +28,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/Rounding.h"
+#include "foundation/UnitAlgebra.h"
 #include "platform/ui/DC.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Time.h"
@@ -55,6 +57,12 @@ constexpr int PARAMETER_WAIT_TIME = 263;
 constexpr int PARAMETER_WAIT_SAMPLES = 264;
 constexpr int PARAMETER_RAMP_CHANNEL = 43;
 constexpr double DAC_UNITS_PER_VOLT = 3276.8;
+constexpr const char* UNIT_DAC = "DAC";
+// In dynamic mode the board checks the amplitude over this share of a second of its samples,
+// the shorter one for cantilevers resonating from 200 kHz up.
+constexpr double AMPLITUDE_CHECK_SECONDS = 0.06;
+constexpr double FAST_AMPLITUDE_CHECK_SECONDS = 0.03;
+constexpr double FAST_RESONANCE_HZ = 200000.0;
 // The Z output's entry in a read of every input and output.
 constexpr int CHANNEL_Z_OUTPUT = 20;
 // Nanometres of Z change under which the set-point search ends outside dynamic mode.
@@ -315,10 +323,21 @@ int CApproachMotor::GetAccelerationSteps(bool bCapAtHalfMove) const
     return n;
 }
 
+int CApproachMotor::GetThresholdInDacUnits() const
+{
+    // A slope stops at its signal: "mV/nm" is taken in "mV" of the feedback input.
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return 0;
+    const double lfGain = GetInputGain();
+    const double lfDspVolts = pMicro->ConvertFromDSPUnits(
+        m_measForceThreshold.GetValue(""), GetUnitNumerator(m_measForceThreshold.GetUnit()), lfGain);
+    return static_cast<int>(pMicro->ConvertToDSPUnits(lfDspVolts, UNIT_DAC, lfGain, nullptr));
+}
+
 int CApproachMotor::GetStopThresholdInDacUnits() const
 {
-    // The threshold in DSP volts is taken as volts of the feedback input.
-    return SaturateToInt(ClampDac(m_measForceThreshold.GetValue("") * 3276.8) * GetSpeedFactor());
+    return SaturateToInt(GetThresholdInDacUnits() * GetSpeedFactor());
 }
 
 void CApproachMotor::PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto,
@@ -592,13 +611,35 @@ void CApproachMotor::SendApproachParameters()
                                   276, TRUE);
         pDPRam->SetDPRamParameter(0, 277, TRUE);
     }
-    const int iStop = GetStopThresholdInDacUnits();
-    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop)), PARAMETER_STOP_VALUE, TRUE);
+    // Dynamic mode stops at an amplitude reduction; otherwise at the threshold, which the speed
+    // scales for the motors of AFM heads.
+    const bool bDynamic = IsDynamicMode();
+    const CHeadSettings* pHead = GetHeadSettings();
+    const bool bMotorHead = HeadHasMotorApproach();
+    const int iThreshold = !bDynamic && bMotorHead && !(pHead && pHead->IsSTM())
+                               ? GetStopThresholdInDacUnits()
+                               : GetThresholdInDacUnits();
+    const double lfStop = bDynamic ? m_lfAmplitudeReduction : iThreshold;
+    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(lfStop)), PARAMETER_STOP_VALUE, TRUE);
     pDPRam->SetDPRamParameter(v, PARAMETER_DRIVE, TRUE);
     const CDsp* pDsp = GetDsp();
-    pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSecondInterruptFrequency() / 1000.0) : 0,
-                              PARAMETER_CHECK_PERIOD, TRUE);
-    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop + 1)), PARAMETER_SLOW_DOWN, TRUE);
+    if (bDynamic && bMotorHead)
+    {
+        const CCommonLockIn* pLockIn = GetLockIn(0);
+        const double lfSeconds = pLockIn && pLockIn->GetResonanceFrequency() >= FAST_RESONANCE_HZ
+                                     ? FAST_AMPLITUDE_CHECK_SECONDS
+                                     : AMPLITUDE_CHECK_SECONDS;
+        pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSamplingFrequency() * lfSeconds) : 0,
+                                  PARAMETER_CHECK_PERIOD, TRUE);
+        pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(m_lfAmplitudeReductionToSlowDown)),
+                                  PARAMETER_SLOW_DOWN, TRUE);
+    }
+    else
+    {
+        pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSecondInterruptFrequency() / 1000.0) : 0,
+                                  PARAMETER_CHECK_PERIOD, TRUE);
+        pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iThreshold + 1)), PARAMETER_SLOW_DOWN, TRUE);
+    }
     if (iKind == KIND_MI_INTERFACE_STEPS)
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 272);
     pDPRam->SetDPRamParameter(100, PARAMETER_WAIT_SAMPLES, TRUE);

@@ -67,7 +67,11 @@ public:
     virtual double GetStepSize() const { return 1.0; }
     virtual void Step(bool bForward);
     virtual double GetSpeedFactor() const { return 2.9861; }
+    // The threshold in DAC units, times the speed factor.
     virtual int GetStopThresholdInDacUnits() const;
+    // The threshold in DAC units: its signal (a slope loses its per-length part) through the
+    // feedback input's calibration and gain into DSP volts, 3276.8 units a volt within +-32767.
+    int GetThresholdInDacUnits() const;
     virtual bool IsBusy() const = 0;
     virtual bool IsFineApproach() const = 0;
     virtual bool IsFullAutoApproach() const = 0;

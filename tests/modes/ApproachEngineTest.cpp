@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,7 @@
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
 #include "dsp/ThreadDSP.h"
@@ -133,6 +135,13 @@ protected:
         return *m_pThread;
     }
     bool MotorOff() const { return (m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) != 0; }
+    // The parameter words the approach took, as the board holds them.
+    int BoardParameter(int i)
+    {
+        int iValue = 0;
+        Board().ReadDPRam(DPRAM_FIRST_INT_PARAMETER + i, &iValue);
+        return iValue;
+    }
     bool BoardTook(int iAction) const { return !m_pLockInBoard->GetActionRecords(iAction).empty(); }
     // Waits until the board has been told to wait for the approach.
     bool WaitForApproachStart()
@@ -687,6 +696,95 @@ TEST_F(ApproachEngineTest, AConfirmedStepWithdrawsStepsWithTheMotorAndRampsZBack
     EXPECT_TRUE(MotorOff());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
     EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
+}
+
+// A control unit with a lock-in board and the given input gain.
+class CGainElectronics : public CElectronics
+{
+public:
+    explicit CGainElectronics(double lfInputGain) : m_lfInputGain(lfInputGain)
+    {
+        m_pLockIn = new CLockIn(0);
+        AddLockIn(0, std::unique_ptr<CCommonLockIn>(m_pLockIn));
+        SetElectronics(this);
+    }
+    ~CGainElectronics() override { SetElectronics(nullptr); }
+    double GetInputGain(int /*iInput*/) const override { return m_lfInputGain; }
+
+    CLockIn* m_pLockIn = nullptr;
+
+private:
+    double m_lfInputGain;
+};
+
+TEST_F(ApproachEngineTest, ADynamicApproachStopsAtTheAmplitudeReductionAndSlowsDownAtItsOwn)
+{
+    CGainElectronics unit(1.0);
+    m_scanOptions.m_bDynamicMode = true;
+    m_pMotor->SetAmplitudeReduction(5.0);
+    m_pMotor->SetAmplitudeReductionToSlowDown(1.0);
+    // The board checks the amplitude every 60 ms of its 1000 Hz below a resonance of 200 kHz,
+    // every 30 ms from there.
+    const struct
+    {
+        double lfResonanceHz;
+        int iCheckPeriod;
+    } cases[] = {{100000.0, 60}, {200000.0, 30}};
+    for (const auto& test : cases)
+    {
+        unit.m_pLockIn->SetResonanceFrequency(test.lfResonanceHz);
+        m_pMotor->SendApproachParameters();
+        EXPECT_EQ(BoardParameter(280), std::bit_cast<int>(5.0f)) << test.lfResonanceHz;
+        EXPECT_EQ(BoardParameter(271), std::bit_cast<int>(1.0f)) << test.lfResonanceHz;
+        EXPECT_EQ(BoardParameter(270), test.iCheckPeriod) << test.lfResonanceHz;
+    }
+    m_scanOptions.m_bDynamicMode = false;
+}
+
+TEST_F(ApproachEngineTest, TheStopThresholdReachesTheBoardThroughTheFeedbackInputsCalibrationAndGain)
+{
+    CGainElectronics unit(2.0);
+    CFeedback feedback;
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
+    SetFeedback(&feedback);
+    const struct FeedbackRegistration_t
+    {
+        ~FeedbackRegistration_t() { SetFeedback(nullptr); }
+    } registration;
+    m_head.m_lfPreamplifierGain = 10000.0;
+    m_head.m_bPreamplifierInverted = false;
+    const struct
+    {
+        const char* pszType;
+        const char* pszApproach;
+        double lfThreshold;
+        const char* pszUnit;
+        const char* pszInputUnit;
+        double lfInputFactor;
+        int iStop;
+    } cases[] = {
+        // 50 mV/nm stop at 50 mV: 0.5 V at the input, 1 DSP V after the gain, 3276 DAC units,
+        // times the speed factor of a motor head.
+        {"AFM", "DC Motor", 50.0, "mV/nm", "mV", 100.0, 9782},
+        // Without the speed factor: an STM head's current (its preamplifier's 0.1 nA a volt, so
+        // 6 DSP V) and a head whose approach is not a motor's (0.5 DSP V).
+        {"STM", "DC Motor", 0.3, "nA", "nA", 0.1, 19660},
+        {"AFM", "Veeco", 0.25, "V", "V", 1.0, 1638},
+    };
+    for (const auto& test : cases)
+    {
+        m_head.m_strType = test.pszType;
+        m_head.m_strApproach = test.pszApproach;
+        input.SetUnit(test.pszInputUnit, test.lfInputFactor, 0.0, 0);
+        m_pMotor->SetForceThreshold(CMeasure(test.lfThreshold, test.pszUnit));
+        m_pMotor->SendApproachParameters();
+        EXPECT_EQ(BoardParameter(280), std::bit_cast<int>(static_cast<float>(test.iStop))) << test.pszUnit;
+        EXPECT_EQ(BoardParameter(271), std::bit_cast<int>(static_cast<float>(test.iStop + 1)))
+            << test.pszUnit;
+    }
+    m_head.m_strType = "AFM";
+    m_head.m_strApproach = "DC Motor";
 }
 
 // The motor panel over the engine of a "DC Motor" head; every box is answered Yes and recorded.
