@@ -12,6 +12,7 @@
 #include "acquisition/MainDAFrame.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Pio.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "controls/ButtonMaxMinLevel.h"
@@ -378,7 +379,7 @@ BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
                 LogMessage("[CApproachMotor::SwitchThreadAction] The DSP thread did not take action %d",
                            iStep);
                 pThread->SetAction(THREAD_DO_NOTHING);
-                SetMotorOutput(false);
+                SwitchMotorOff();
                 m_bMotorActionRunning = false;
                 return FALSE;
             }
@@ -407,7 +408,7 @@ void CApproachMotor::EndMotorAction()
         {
             LogMessage("[CApproachMotor::EndMotorAction] The DSP thread did not leave action %d",
                        pThread->GetAck());
-            SetMotorOutput(false);
+            SwitchMotorOff();
             return;
         }
         Sleep(1);
@@ -573,13 +574,25 @@ void CApproachMotor::StopMotion()
         SwitchThreadAction(THREAD_DO_NOTHING, false);
     }
     m_bMotorActionRunning = false;
-    SetMotorOutput(false);
+    SwitchMotorOff();
 }
 
 void CApproachMotor::SetMotorOutput(bool bOn) const
 {
     if (GetKind() != KIND_MI_INTERFACE_STEPS)
         CElectronics::SetApproachSignal(bOn);
+}
+
+void CApproachMotor::SetMotorVoltage(int iDac)
+{
+    if (CPio* pPio = GetPio())
+        pPio->SetMotorVoltageDAC(iDac);
+}
+
+void CApproachMotor::SwitchMotorOff() const
+{
+    SetMotorOutput(false);
+    SetMotorVoltage(0);
 }
 
 void CApproachMotor::Step(bool bForward)
@@ -653,17 +666,18 @@ void CApproachMotor::DriveMotor(bool bOn, int iDirection)
         pDPRam->SetActionAndWait(DO_NOTHING, 5);
     if (!bOn)
     {
-        SetMotorOutput(false);
+        SwitchMotorOff();
         return;
     }
+    const int iDrive = ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection);
     SetMotorOutput(true);
+    SetMotorVoltage(iDrive);
     if (pDPRam && GetKind() == KIND_MI_INTERFACE_STEPS)
     {
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 275);
         pDPRam->SetDPRamParameter(0, 277, TRUE);
         pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
-        pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
-                                  PARAMETER_SPEED, TRUE);
+        pDPRam->SetDPRamParameter(iDrive, PARAMETER_SPEED, TRUE);
         pDPRam->SetActionAndWait(DO_MOVE_STEP_MOTOR, 5);
     }
 }
@@ -958,7 +972,7 @@ void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
     }
     if (pDPRam)
         pDPRam->SetActionAndWait(DO_NOTHING, 10);
-    SetMotorOutput(false);
+    SwitchMotorOff();
 }
 
 void CApproachMotor::MoveBackwardLoop()
@@ -1041,7 +1055,7 @@ BOOL CApproachMotor::DoStep(int iDirection)
     pDPRam->SetDPRamParameter(m_iMotorStepTime, PARAMETER_STEP_TIME, TRUE);
     pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
     pDPRam->SetActionAndWait(DO_STEP, 5);
-    SetMotorOutput(false);
+    SwitchMotorOff();
     if (bWithdrawn)
         return TRUE;
     // The ramp's target is the distance from the bottom of the Z range to where Z was.

@@ -32,8 +32,8 @@ inline constexpr UINT WM_Z_POSITION_CHANGED = 0x8023;
 // The coarse-approach engine of heads whose tip a motor brings to the sample. It keeps the
 // settings of "Motor Approach", switches the DSP thread into the motor actions and back, and runs
 // on the DSP thread the approach loop with its approach curve, the steps and the continuous
-// moves. Every motor loop ends with the motor off, whatever ends it. Mutex 0 guards the approach
-// curve.
+// moves. Every motor loop ends with the motor off and its drive at 0, whatever ends it. Mutex 0
+// guards the approach curve.
 class CApproachMotor : public CObjectWithMutex
 {
 public:
@@ -165,7 +165,8 @@ public:
     void StepAutoApproachLoop(const std::function<void()>& fnRound = {});
     // +1 forward step, -1 backward step.
     void RunStepAction(int iDirection);
-    // The motor on (+1 approach, -1 withdraw) or off; off is also the way out of every loop.
+    // The motor on (+1 approach, -1 withdraw), driven at the speed, or off; off is also the way
+    // out of every loop.
     void DriveMotor(bool bOn, int iDirection);
     // One step: FALSE when the tip's withdraw was not confirmed, and no motor moved.
     BOOL DoStep(int iDirection);
@@ -219,6 +220,9 @@ private:
     void AddApproachSample(double lfSeconds);
     void RefillApproachCurve();
     void SetMotorOutput(bool bOn) const;
+    static void SetMotorVoltage(int iDac);
+    // The output off and the drive at 0: how every motion ends.
+    void SwitchMotorOff() const;
 
     int m_iStepTimeInApproach = 1000;
     int m_iWaitTimeInApproach = 1000;

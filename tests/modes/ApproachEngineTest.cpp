@@ -134,7 +134,49 @@ protected:
         }
         return *m_pThread;
     }
-    bool MotorOff() const { return (m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) != 0; }
+    bool MotorOff() const { return static_cast<bool>(MotorAtRest()); }
+    // The motor output off, in the outputs' word and in the last word the board took, and the
+    // drive's last voltage 0, sent after the motor was last switched on.
+    ::testing::AssertionResult MotorAtRest() const
+    {
+        if ((m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) == 0)
+            return ::testing::AssertionFailure() << "output 17 is on";
+        const std::vector<CScriptedLockInBoard::ActionRecord_t> arrRecords =
+            m_pLockInBoard->GetActionRecords();
+        int iLastOn = -1;
+        int iLastWord = -1;
+        int iLastVoltage = -1;
+        for (int i = 0; i < static_cast<int>(arrRecords.size()); ++i)
+        {
+            const CScriptedLockInBoard::ActionRecord_t& record = arrRecords[static_cast<std::size_t>(i)];
+            if (record.iAction == DO_SET_DIGITAL_SIGNAL)
+            {
+                iLastWord = record.arrParameters[1];
+                if ((iLastWord & (1 << APPROACH_SIGNAL_BIT)) == 0)
+                    iLastOn = i;
+            }
+            else if (record.iAction == DO_CHANGE_MOTOR_VOLTAGE)
+                iLastVoltage = i;
+        }
+        if (iLastWord >= 0 && (iLastWord & (1 << APPROACH_SIGNAL_BIT)) == 0)
+            return ::testing::AssertionFailure() << "the board's last output word has output 17 on";
+        if (iLastVoltage >= 0 && arrRecords[static_cast<std::size_t>(iLastVoltage)].arrParameters[1] != 0)
+            return ::testing::AssertionFailure()
+                   << "the drive was left at "
+                   << arrRecords[static_cast<std::size_t>(iLastVoltage)].arrParameters[1];
+        if (iLastOn >= 0 && iLastVoltage < iLastOn)
+            return ::testing::AssertionFailure() << "no drive voltage 0 after the motor was on";
+        return ::testing::AssertionSuccess();
+    }
+    bool MotorOutputOn() const { return (m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) == 0; }
+    // The drive voltages the board was given, in order.
+    std::vector<int> DriveVoltages() const
+    {
+        std::vector<int> arrVoltages;
+        for (const auto& record : m_pLockInBoard->GetActionRecords(DO_CHANGE_MOTOR_VOLTAGE))
+            arrVoltages.push_back(record.arrParameters[1]);
+        return arrVoltages;
+    }
     // The parameter words the approach took, as the board holds them.
     int BoardParameter(int i)
     {
@@ -696,6 +738,44 @@ TEST_F(ApproachEngineTest, AConfirmedStepWithdrawsStepsWithTheMotorAndRampsZBack
     EXPECT_TRUE(MotorOff());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
     EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
+}
+
+TEST_F(ApproachEngineTest, AWithdrawDrivesTheMotorAwayFromTheSampleAndEndsWithItsDriveAtZero)
+{
+    StartThread();
+    // The shipped 10 um/s: (10 + 5.1389) / 8.9583 V in DAC units.
+    ASSERT_EQ(m_pMotor->GetSpeedDAC(), 5537);
+    const struct
+    {
+        int iSign;
+        int iDrive;
+    } cases[] = {{1, -5537}, {-1, 5537}};
+    for (const auto& test : cases)
+    {
+        m_head.m_iApproachSign = test.iSign;
+        Board().ClearActionRecords();
+        ASSERT_TRUE(m_pMotor->RunMotor(true, false));
+        ASSERT_TRUE(Board().WaitUntil([&] { return !DriveVoltages().empty(); }, TEST_BOUND_MS)) << test.iSign;
+        EXPECT_EQ(DriveVoltages(), std::vector<int>{test.iDrive});
+        // The output is switched on before the motor is driven.
+        int iLastWord = -1;
+        for (const auto& record : m_pLockInBoard->GetActionRecords())
+        {
+            if (record.iAction == DO_CHANGE_MOTOR_VOLTAGE)
+                break;
+            if (record.iAction == DO_SET_DIGITAL_SIGNAL)
+                iLastWord = record.arrParameters[1];
+        }
+        ASSERT_GE(iLastWord, 0) << test.iSign;
+        EXPECT_EQ(iLastWord & (1 << APPROACH_SIGNAL_BIT), 0) << test.iSign;
+        EXPECT_TRUE(MotorOutputOn());
+        m_pMotor->RunMotor(false, false);
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_EQ(DriveVoltages(), (std::vector<int>{test.iDrive, 0}));
+        EXPECT_TRUE(MotorAtRest()) << test.iSign;
+    }
+    m_head.m_iApproachSign = 1;
 }
 
 // A control unit with a lock-in board and the given input gain.
