@@ -148,6 +148,18 @@ BOOL ReadZOutput(int* piZ)
     return TRUE;
 }
 
+// The DSP-thread actions that run the engine's loops.
+bool IsEngineAction(int iAction)
+{
+    for (const int iEngineAction :
+         {THREAD_DO_APPROACH_DCMOTOR, THREAD_DO_MOVE_FORWARD_DCMOTOR, THREAD_DO_MOVE_BACKWARD_DCMOTOR,
+          THREAD_DO_STOP_MOVE_DCMOTOR, THREAD_DO_STEP_FORWARD_DCMOTOR, THREAD_DO_STEP_BACKWARD_DCMOTOR,
+          THREAD_DO_MULTIMOTOR_MOTION, THREAD_DO_MULTIMOTOR_STEPMOTION, THREAD_DO_FIND_SETPOINT_DCMOTOR})
+        if (iAction == iEngineAction)
+            return true;
+    return false;
+}
+
 int ApproachSign()
 {
     const CHeadSettings* pHead = GetHeadSettings();
@@ -565,14 +577,19 @@ BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
     return FALSE;
 }
 
+bool CApproachMotor::IsMotionRunning() const
+{
+    if (m_bMotorActionRunning)
+        return true;
+    const CThreadDSP* pThread = GetThreadDSP();
+    return pThread && (IsEngineAction(pThread->GetAction()) || IsEngineAction(pThread->GetAck()));
+}
+
 void CApproachMotor::StopMotion()
 {
-    CThreadDSP* pThread = GetThreadDSP();
-    if (m_bMotorActionRunning && pThread)
-    {
-        // The thread leaves the engine's loop before the engine may go.
+    // The thread leaves the engine's loop before the engine may go.
+    if (GetThreadDSP() && IsMotionRunning())
         SwitchThreadAction(THREAD_DO_NOTHING, false);
-    }
     m_bMotorActionRunning = false;
     SwitchMotorOff();
 }

@@ -144,8 +144,12 @@ public:
     BOOL StartFindSetPoint();
     // Ends the search: the DSP thread gets back the action it ran before.
     void StopFindSetPoint();
-    // Stops what the engine started and switches the motor off; used when a panel or the engine
-    // goes mid-motion.
+    // A motion of the engine runs: one it started, or the DSP thread in one of its actions.
+    bool IsMotionRunning() const;
+    // Stops what the engine started or the DSP thread runs of it, waiting (bounded) for the thread
+    // to leave the engine's loop, and switches the motor off; used when a panel or the engine goes
+    // mid-motion. The most derived engine's destructor calls it, while the loops still find the
+    // whole engine.
     void StopMotion();
     // The board's own step approach, the fine approach: action 7 without saving the running
     // action / action 0, the tip to the line start and the saved action back.

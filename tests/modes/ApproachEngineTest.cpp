@@ -81,7 +81,7 @@ protected:
         m_head.m_strType = "AFM";
         SetHeadSettings(&m_head);
         CScriptedDsp::Options_t options = CScriptedLockInBoard::NetworkedOptions();
-        options.dwResponseTimeoutMs = BOARD_BOUND_MS;
+        options.dwResponseTimeoutMs = m_dwBoardBoundMs;
         auto pBoard = std::make_unique<CScriptedLockInBoard>(options);
         m_pLockInBoard = pBoard.get();
         m_pBoard = std::move(pBoard);
@@ -177,6 +177,12 @@ protected:
             arrVoltages.push_back(record.arrParameters[1]);
         return arrVoltages;
     }
+    // A board that is gone answers no action; found again, it echoes each at once.
+    void LoseBoard(bool bLost)
+    {
+        for (int iCode = DSP_ACTION_INTERRUPT; iCode <= DO_C6678_LOCKIN_CHANGE_DEMOD; ++iCode)
+            Board().SetResponse({iCode, !bLost, 0, {}});
+    }
     // The parameter words the approach took, as the board holds them.
     int BoardParameter(int i)
     {
@@ -245,6 +251,7 @@ protected:
         return arrSetPoints;
     }
 
+    DWORD m_dwBoardBoundMs = BOARD_BOUND_MS;
     CTemporaryFolder m_folder;
     std::unique_ptr<CIniFile> m_pIni;
     CHeadSettings m_head;
@@ -567,17 +574,55 @@ TEST_F(ApproachEngineTest, ADeafThreadOrAnUnconfirmedWithdrawMovesNoMotor)
     EXPECT_TRUE(LogContains("did not confirm the withdraw"));
 }
 
-TEST_F(ApproachEngineTest, AnEngineDestroyedMidApproachStopsTheMotorFirst)
+TEST_F(ApproachEngineTest, AnEngineDestroyedMidMotionStopsItAndLetsTheThreadLeaveItsLoopFirst)
 {
     StartThread();
-    ASSERT_TRUE(m_pMotor->RunMotor(true, true));
-    ASSERT_TRUE(WaitForApproachStart());
-    Board().SendWord(DPRAM_WORD_TRANSFER, 5);
-    ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() > 0; }, TEST_BOUND_MS));
-    SetMotor(nullptr);
-    m_pMotor.reset();
-    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
-    EXPECT_TRUE(MotorOff());
+    // Z keeps moving, so the set-point search goes on until it is stopped.
+    auto pZ = std::make_shared<std::atomic<float>>(0.0f);
+    Board().SetChannelModel([pZ](CScriptedLockInBoard&, float* pfValues) { pfValues[20] = *pZ += 1000.0f; });
+    const struct
+    {
+        const char* pszMotion;
+        int iAction;
+    } motions[] = {{"approach", THREAD_DO_MOVE_FORWARD_DCMOTOR},
+                   {"fine approach", THREAD_DO_APPROACH_DCMOTOR},
+                   {"set-point search", THREAD_DO_FIND_SETPOINT_DCMOTOR}};
+    for (const auto& motion : motions)
+    {
+        if (!m_pMotor)
+        {
+            m_pMotor = std::make_unique<CApproachSingleMotor>();
+            SetMotor(m_pMotor.get());
+        }
+        if (motion.iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+        {
+            ASSERT_TRUE(m_pMotor->RunMotor(true, true));
+            ASSERT_TRUE(WaitForApproachStart());
+            Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+            ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() > 0; }, TEST_BOUND_MS));
+        }
+        else if (motion.iAction == THREAD_DO_APPROACH_DCMOTOR)
+        {
+            ASSERT_TRUE(m_pMotor->RunDspApproach(true));
+            ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_STEP_AUTO_APPROACH); }, TEST_BOUND_MS));
+            EXPECT_TRUE(MotorOutputOn());
+        }
+        else
+        {
+            m_pMicro->m_iChangeSetPointLastSetPoint = 0;
+            ASSERT_TRUE(m_pMotor->StartFindSetPoint());
+            ASSERT_TRUE(Board().WaitUntil([&] { return !SetPointsSent().empty(); }, TEST_BOUND_MS));
+        }
+        EXPECT_EQ(m_pThread->GetAck(), motion.iAction) << motion.pszMotion;
+        SetMotor(nullptr);
+        m_pMotor.reset();
+        // The thread is out of the engine's loop before the engine has gone.
+        EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING) << motion.pszMotion;
+        EXPECT_TRUE(MotorAtRest()) << motion.pszMotion;
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+        Board().ClearActionRecords();
+    }
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] Exits (new action=0)"), 1);
 }
 
 TEST_F(ApproachEngineTest, TheDocumentMakesTheEngineOfItsHeadsApproachType)
@@ -865,6 +910,200 @@ TEST_F(ApproachEngineTest, TheStopThresholdReachesTheBoardThroughTheFeedbackInpu
     }
     m_head.m_strType = "AFM";
     m_head.m_strApproach = "DC Motor";
+}
+
+// The engine over a board that gives up on an action after half a second, so that a lost board
+// costs little.
+class MotorRestTest : public ApproachEngineTest
+{
+protected:
+    MotorRestTest() { m_dwBoardBoundMs = 500; }
+};
+
+TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero)
+{
+    StartThread();
+    SetClockHook(OffsetClock);
+    enum eMotion_t
+    {
+        APPROACH,
+        WITHDRAW,
+        FINE_APPROACH,
+        STEP
+    };
+    enum eEnd_t
+    {
+        STOPPED,
+        LIMIT,
+        ERROR,
+        TIME_OUT,
+        BOARD_LOST,
+        ENGINE_DESTROYED
+    };
+    const struct
+    {
+        eMotion_t eMotion;
+        eEnd_t eEnd;
+        const char* pszCase;
+    } rows[] = {
+        {APPROACH, STOPPED, "approach stopped"},
+        {APPROACH, LIMIT, "approach at a limit"},
+        {APPROACH, ERROR, "approach in a state the board should not report"},
+        {APPROACH, TIME_OUT, "approach after an hour"},
+        {APPROACH, BOARD_LOST, "approach, board lost"},
+        {APPROACH, ENGINE_DESTROYED, "approach, engine destroyed"},
+        {WITHDRAW, STOPPED, "withdraw stopped"},
+        {WITHDRAW, TIME_OUT, "withdraw after an hour"},
+        {WITHDRAW, BOARD_LOST, "withdraw, board lost"},
+        {WITHDRAW, ENGINE_DESTROYED, "withdraw, engine destroyed"},
+        {FINE_APPROACH, STOPPED, "fine approach stopped"},
+        {FINE_APPROACH, ERROR, "fine approach the board did not start"},
+        {FINE_APPROACH, TIME_OUT, "fine approach after an hour"},
+        {FINE_APPROACH, BOARD_LOST, "fine approach, board lost"},
+        {FINE_APPROACH, ENGINE_DESTROYED, "fine approach, engine destroyed"},
+        // The steps last: they have the board confirm every withdraw, the first one excepted.
+        {STEP, ERROR, "step without a confirmed withdraw"},
+        {STEP, STOPPED, "step done"},
+        {STEP, BOARD_LOST, "step, board lost"},
+        {STEP, ENGINE_DESTROYED, "step, engine destroyed"},
+    };
+    const auto Start = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+            return m_pMotor->RunMotor(true, true);
+        case WITHDRAW:
+            return m_pMotor->RunMotor(true, false);
+        case FINE_APPROACH:
+            return m_pMotor->RunDspApproach(true);
+        case STEP:
+            m_pMotor->Step(true);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    // As the panel ends each motion, by the user's hand or on the engine's notice.
+    const auto Stop = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+        case WITHDRAW:
+            m_pMotor->RunMotor(false, eMotion == APPROACH);
+            break;
+        case FINE_APPROACH:
+            m_pMotor->RunDspApproach(false);
+            break;
+        case STEP:
+            m_pMotor->StopStep();
+            break;
+        }
+    };
+    const auto Running = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+            return m_pMotor->GetApproachSamples() > 0;
+        case FINE_APPROACH:
+            return BoardTook(DO_STEP_AUTO_APPROACH);
+        case WITHDRAW:
+        case STEP:
+            break;
+        }
+        return MotorOutputOn();
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.pszCase);
+        ClearPosts();
+        Board().ClearActionRecords();
+        if (row.eMotion == STEP && row.eEnd != ERROR)
+            ConfirmWithdraws();
+        if (row.eMotion == FINE_APPROACH && row.eEnd == ERROR)
+            Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
+        // The step keeps the motor on long enough to be caught at it, or for ever.
+        if (row.eMotion == STEP && row.eEnd == BOARD_LOST)
+            Board().SetNoEcho(DO_STEP);
+        if (row.eMotion == STEP && row.eEnd == ENGINE_DESTROYED)
+            Board().SetResponse({DO_STEP, true, 300, {}});
+
+        ASSERT_TRUE(Start(row.eMotion));
+        if (row.eMotion == APPROACH)
+        {
+            ASSERT_TRUE(WaitForApproachStart());
+            Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+        }
+        if (row.eMotion != STEP || row.eEnd != ERROR)
+        {
+            ASSERT_TRUE(Board().WaitUntil([&] { return Running(row.eMotion); }, TEST_BOUND_MS));
+        }
+
+        switch (row.eEnd)
+        {
+        case STOPPED:
+            if (row.eMotion == STEP)
+            {
+                ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); },
+                                              TEST_BOUND_MS));
+            }
+            Stop(row.eMotion);
+            break;
+        case LIMIT:
+        case ERROR:
+        case TIME_OUT:
+            if (row.eMotion == APPROACH && row.eEnd != TIME_OUT)
+                Board().SendWord(DPRAM_WORD_TRANSFER, row.eEnd == LIMIT ? 3 : 7);
+            if (row.eEnd == TIME_OUT)
+            {
+                // The loops' clocks start once they run: the hour goes on until they have seen
+                // it; the fixture's waits follow the clock, this one real time.
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TEST_BOUND_MS);
+                while (PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() && std::chrono::steady_clock::now() < end)
+                {
+                    g_ulClockOffset += CApproachMotor::CONTINUOUS_MOTION_BOUND_MS;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            // The motion ended by itself, then the panel took the notice.
+            ASSERT_TRUE(Board().WaitUntil(
+                [&]
+                {
+                    return row.eMotion == STEP ? !PostsOf(WM_APPROACH_STEP_DONE).empty()
+                                               : !PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() ||
+                                                     LogContains("did not start the step approach");
+                },
+                TEST_BOUND_MS));
+            EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS)) << MotorAtRest();
+            Stop(row.eMotion);
+            break;
+        case BOARD_LOST:
+            LoseBoard(true);
+            if (row.eMotion == STEP)
+            {
+                ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); },
+                                              TEST_BOUND_MS));
+            }
+            Stop(row.eMotion);
+            break;
+        case ENGINE_DESTROYED:
+            SetMotor(nullptr);
+            m_pMotor.reset();
+            break;
+        }
+
+        EXPECT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_TRUE(MotorAtRest());
+        LoseBoard(false);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+        if (!m_pMotor)
+        {
+            m_pMotor = std::make_unique<CApproachSingleMotor>();
+            SetMotor(m_pMotor.get());
+        }
+    }
 }
 
 // The motor panel over the engine of a "DC Motor" head; every box is answered Yes and recorded.
