@@ -12,10 +12,12 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Pio.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "data/Curve.h"
+#include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DPRam.h"
@@ -26,6 +28,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/Rounding.h"
+#include "foundation/UnitAlgebra.h"
 #include "platform/ui/DC.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Time.h"
@@ -54,6 +57,12 @@ constexpr int PARAMETER_WAIT_TIME = 263;
 constexpr int PARAMETER_WAIT_SAMPLES = 264;
 constexpr int PARAMETER_RAMP_CHANNEL = 43;
 constexpr double DAC_UNITS_PER_VOLT = 3276.8;
+constexpr const char* UNIT_DAC = "DAC";
+// In dynamic mode the board checks the amplitude over this share of a second of its samples,
+// the shorter one for cantilevers resonating from 200 kHz up.
+constexpr double AMPLITUDE_CHECK_SECONDS = 0.06;
+constexpr double FAST_AMPLITUDE_CHECK_SECONDS = 0.03;
+constexpr double FAST_RESONANCE_HZ = 200000.0;
 // The Z output's entry in a read of every input and output.
 constexpr int CHANNEL_Z_OUTPUT = 20;
 // Nanometres of Z change under which the set-point search ends outside dynamic mode.
@@ -130,6 +139,17 @@ BOOL ReadZOutput(int* piZ)
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     *piZ = SaturateToInt(tfValues[CHANNEL_Z_OUTPUT] * (pPiezo ? pPiezo->GetZPolarity() : 1));
     return TRUE;
+}
+
+// The DSP-thread actions that run the engine's loops.
+bool IsEngineAction(int iAction)
+{
+    for (const int iEngineAction :
+         {THREAD_DO_APPROACH_DCMOTOR, THREAD_DO_MOVE_FORWARD_DCMOTOR, THREAD_DO_MOVE_BACKWARD_DCMOTOR,
+          THREAD_DO_STEP_FORWARD_DCMOTOR, THREAD_DO_STEP_BACKWARD_DCMOTOR, THREAD_DO_FIND_SETPOINT_DCMOTOR})
+        if (iAction == iEngineAction)
+            return true;
+    return false;
 }
 
 int ApproachSign()
@@ -308,10 +328,21 @@ int CApproachMotor::GetAccelerationSteps(bool bCapAtHalfMove) const
     return n;
 }
 
+int CApproachMotor::GetThresholdInDacUnits() const
+{
+    // A slope stops at its signal: "mV/nm" is taken in "mV" of the feedback input.
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return 0;
+    const double lfGain = GetInputGain();
+    const double lfDspVolts = pMicro->ConvertFromDSPUnits(
+        m_measForceThreshold.GetValue(""), GetUnitNumerator(m_measForceThreshold.GetUnit()), lfGain);
+    return static_cast<int>(pMicro->ConvertToDSPUnits(lfDspVolts, UNIT_DAC, lfGain, nullptr));
+}
+
 int CApproachMotor::GetStopThresholdInDacUnits() const
 {
-    // The threshold in DSP volts is taken as volts of the feedback input.
-    return SaturateToInt(ClampDac(m_measForceThreshold.GetValue("") * 3276.8) * GetSpeedFactor());
+    return SaturateToInt(GetThresholdInDacUnits() * GetSpeedFactor());
 }
 
 void CApproachMotor::PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto,
@@ -352,7 +383,7 @@ BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
                 LogMessage("[CApproachMotor::SwitchThreadAction] The DSP thread did not take action %d",
                            iStep);
                 pThread->SetAction(THREAD_DO_NOTHING);
-                SetMotorOutput(false);
+                SwitchMotorOff();
                 m_bMotorActionRunning = false;
                 return FALSE;
             }
@@ -381,7 +412,7 @@ void CApproachMotor::EndMotorAction()
         {
             LogMessage("[CApproachMotor::EndMotorAction] The DSP thread did not leave action %d",
                        pThread->GetAck());
-            SetMotorOutput(false);
+            SwitchMotorOff();
             return;
         }
         Sleep(1);
@@ -537,22 +568,39 @@ BOOL CApproachMotor::RunMotor(bool bStart, bool bForward)
     return FALSE;
 }
 
+bool CApproachMotor::IsMotionRunning() const
+{
+    if (m_bMotorActionRunning)
+        return true;
+    const CThreadDSP* pThread = GetThreadDSP();
+    return pThread && (IsEngineAction(pThread->GetAction()) || IsEngineAction(pThread->GetAck()));
+}
+
 void CApproachMotor::StopMotion()
 {
-    CThreadDSP* pThread = GetThreadDSP();
-    if (m_bMotorActionRunning && pThread)
-    {
-        // The thread leaves the engine's loop before the engine may go.
+    // The thread leaves the engine's loop before the engine may go.
+    if (GetThreadDSP() && IsMotionRunning())
         SwitchThreadAction(THREAD_DO_NOTHING, false);
-    }
     m_bMotorActionRunning = false;
-    SetMotorOutput(false);
+    SwitchMotorOff();
 }
 
 void CApproachMotor::SetMotorOutput(bool bOn) const
 {
     if (GetKind() != KIND_MI_INTERFACE_STEPS)
         CElectronics::SetApproachSignal(bOn);
+}
+
+void CApproachMotor::SetMotorVoltage(int iDac)
+{
+    if (CPio* pPio = GetPio())
+        pPio->SetMotorVoltageDAC(iDac);
+}
+
+void CApproachMotor::SwitchMotorOff() const
+{
+    SetMotorOutput(false);
+    SetMotorVoltage(0);
 }
 
 void CApproachMotor::Step(bool bForward)
@@ -584,13 +632,35 @@ void CApproachMotor::SendApproachParameters()
                                   276, TRUE);
         pDPRam->SetDPRamParameter(0, 277, TRUE);
     }
-    const int iStop = GetStopThresholdInDacUnits();
-    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop)), PARAMETER_STOP_VALUE, TRUE);
+    // Dynamic mode stops at an amplitude reduction; otherwise at the threshold, which the speed
+    // scales for the motors of AFM heads.
+    const bool bDynamic = IsDynamicMode();
+    const CHeadSettings* pHead = GetHeadSettings();
+    const bool bMotorHead = HeadHasMotorApproach();
+    const int iThreshold = !bDynamic && bMotorHead && !(pHead && pHead->IsSTM())
+                               ? GetStopThresholdInDacUnits()
+                               : GetThresholdInDacUnits();
+    const double lfStop = bDynamic ? m_lfAmplitudeReduction : iThreshold;
+    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(lfStop)), PARAMETER_STOP_VALUE, TRUE);
     pDPRam->SetDPRamParameter(v, PARAMETER_DRIVE, TRUE);
     const CDsp* pDsp = GetDsp();
-    pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSecondInterruptFrequency() / 1000.0) : 0,
-                              PARAMETER_CHECK_PERIOD, TRUE);
-    pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iStop + 1)), PARAMETER_SLOW_DOWN, TRUE);
+    if (bDynamic && bMotorHead)
+    {
+        const CCommonLockIn* pLockIn = GetLockIn(0);
+        const double lfSeconds = pLockIn && pLockIn->GetResonanceFrequency() >= FAST_RESONANCE_HZ
+                                     ? FAST_AMPLITUDE_CHECK_SECONDS
+                                     : AMPLITUDE_CHECK_SECONDS;
+        pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSamplingFrequency() * lfSeconds) : 0,
+                                  PARAMETER_CHECK_PERIOD, TRUE);
+        pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(m_lfAmplitudeReductionToSlowDown)),
+                                  PARAMETER_SLOW_DOWN, TRUE);
+    }
+    else
+    {
+        pDPRam->SetDPRamParameter(pDsp ? SaturateToInt(pDsp->GetSecondInterruptFrequency() / 1000.0) : 0,
+                                  PARAMETER_CHECK_PERIOD, TRUE);
+        pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iThreshold + 1)), PARAMETER_SLOW_DOWN, TRUE);
+    }
     if (iKind == KIND_MI_INTERFACE_STEPS)
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 272);
     pDPRam->SetDPRamParameter(100, PARAMETER_WAIT_SAMPLES, TRUE);
@@ -604,17 +674,18 @@ void CApproachMotor::DriveMotor(bool bOn, int iDirection)
         pDPRam->SetActionAndWait(DO_NOTHING, 5);
     if (!bOn)
     {
-        SetMotorOutput(false);
+        SwitchMotorOff();
         return;
     }
+    const int iDrive = ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection);
     SetMotorOutput(true);
+    SetMotorVoltage(iDrive);
     if (pDPRam && GetKind() == KIND_MI_INTERFACE_STEPS)
     {
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 275);
         pDPRam->SetDPRamParameter(0, 277, TRUE);
         pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
-        pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
-                                  PARAMETER_SPEED, TRUE);
+        pDPRam->SetDPRamParameter(iDrive, PARAMETER_SPEED, TRUE);
         pDPRam->SetActionAndWait(DO_MOVE_STEP_MOTOR, 5);
     }
 }
@@ -909,7 +980,7 @@ void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
     }
     if (pDPRam)
         pDPRam->SetActionAndWait(DO_NOTHING, 10);
-    SetMotorOutput(false);
+    SwitchMotorOff();
 }
 
 void CApproachMotor::MoveBackwardLoop()
@@ -992,7 +1063,7 @@ BOOL CApproachMotor::DoStep(int iDirection)
     pDPRam->SetDPRamParameter(m_iMotorStepTime, PARAMETER_STEP_TIME, TRUE);
     pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
     pDPRam->SetActionAndWait(DO_STEP, 5);
-    SetMotorOutput(false);
+    SwitchMotorOff();
     if (bWithdrawn)
         return TRUE;
     // The ramp's target is the distance from the bottom of the Z range to where Z was.

@@ -30,8 +30,8 @@ inline constexpr UINT WM_Z_POSITION_CHANGED = 0x8023;
 // The coarse-approach engine of heads whose tip a motor brings to the sample. It keeps the
 // settings of "Motor Approach", switches the DSP thread into the motor actions and back, and runs
 // on the DSP thread the approach loop with its approach curve, the steps and the continuous
-// moves. Every motor loop ends with the motor off, whatever ends it. Mutex 0 guards the approach
-// curve.
+// moves. Every motor loop ends with the motor off and its drive at 0, whatever ends it. Mutex 0
+// guards the approach curve.
 class CApproachMotor : public CObjectWithMutex
 {
 public:
@@ -65,7 +65,11 @@ public:
     virtual double GetStepSize() const { return 1.0; }
     virtual void Step(bool bForward);
     virtual double GetSpeedFactor() const { return 2.9861; }
+    // The threshold in DAC units, times the speed factor.
     virtual int GetStopThresholdInDacUnits() const;
+    // The threshold in DAC units: its signal (a slope loses its per-length part) through the
+    // feedback input's calibration and gain into DSP volts, 3276.8 units a volt within +-32767.
+    int GetThresholdInDacUnits() const;
     virtual bool IsBusy() const = 0;
     virtual bool IsFineApproach() const = 0;
     virtual bool IsFullAutoApproach() const = 0;
@@ -138,8 +142,12 @@ public:
     BOOL StartFindSetPoint();
     // Ends the search: the DSP thread gets back the action it ran before.
     void StopFindSetPoint();
-    // Stops what the engine started and switches the motor off; used when a panel or the engine
-    // goes mid-motion.
+    // A motion of the engine runs: one it started, or the DSP thread in one of its actions.
+    bool IsMotionRunning() const;
+    // Stops what the engine started or the DSP thread runs of it, waiting (bounded) for the thread
+    // to leave the engine's loop, and switches the motor off; used when a panel or the engine goes
+    // mid-motion. The most derived engine's destructor calls it, while the loops still find the
+    // whole engine.
     void StopMotion();
     // The board's own step approach, the fine approach: action 7 without saving the running
     // action / action 0, the tip to the line start and the saved action back.
@@ -159,7 +167,8 @@ public:
     void StepAutoApproachLoop(const std::function<void()>& fnRound = {});
     // +1 forward step, -1 backward step.
     void RunStepAction(int iDirection);
-    // The motor on (+1 approach, -1 withdraw) or off; off is also the way out of every loop.
+    // The motor on (+1 approach, -1 withdraw), driven at the speed, or off; off is also the way
+    // out of every loop.
     void DriveMotor(bool bOn, int iDirection);
     // One step: FALSE when the tip's withdraw was not confirmed, and no motor moved.
     BOOL DoStep(int iDirection);
@@ -205,6 +214,9 @@ private:
     void AddApproachSample(double lfSeconds);
     void RefillApproachCurve();
     void SetMotorOutput(bool bOn) const;
+    static void SetMotorVoltage(int iDac);
+    // The output off and the drive at 0: how every motion ends.
+    void SwitchMotorOff() const;
 
     int m_iStepTimeInApproach = 1000;
     int m_iWaitTimeInApproach = 1000;

@@ -14,7 +14,7 @@ constexpr const char* PROCESS_NAMES[] = {"SMP_None",         "SMP_Approach",    
 
 CApproachSingleMotor::~CApproachSingleMotor()
 {
-    if (IsMotorActionRunning())
+    if (IsMotionRunning())
         StopMotion();
 }
 

@@ -21,7 +21,8 @@ public:
     };
 
     CApproachSingleMotor() = default;
-    // A motion still running is stopped, the motor switched off.
+    // A motion still running is stopped and the DSP thread out of the engine's loop (bounded)
+    // before the engine goes; the motor is off.
     ~CApproachSingleMotor() override;
 
     bool IsBusy() const override { return m_iProcess != SMP_None; }

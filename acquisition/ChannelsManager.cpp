@@ -1,7 +1,6 @@
 #include "acquisition/ChannelsManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "controls/ComboBoxChannelsList.h"
@@ -9,6 +8,7 @@
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
+#include "platform/win/File.h"
 #include "platform/win/SafeSave.h"
 
 namespace
@@ -244,12 +244,9 @@ BOOL CChannelsManager::SaveToFile(const CString& strPath) const
         strFile,
         [&strText](const CString& strTemporary)
         {
-            FILE* pFile = std::fopen(strTemporary.GetString(), "wb");
-            if (!pFile)
-                return false;
-            const std::size_t uLength = static_cast<std::size_t>(strText.GetLength());
-            const bool bWritten = std::fwrite(strText.GetString(), 1, uLength, pFile) == uLength;
-            return std::fclose(pFile) == 0 && bWritten;
+            CFile file;
+            return file.Open(strTemporary, CFile::modeCreate | CFile::modeWrite) &&
+                   file.Write(strText.GetString(), static_cast<UINT>(strText.GetLength()));
         });
     if (!bSaved)
         LogMessage("[CChannelsManager::SaveToFile] %s was not written", strFile.GetString());

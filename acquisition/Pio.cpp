@@ -1,5 +1,7 @@
 #include "acquisition/Pio.h"
 
+#include <algorithm>
+
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "devices/Electronics.h"
@@ -9,6 +11,8 @@
 namespace
 {
 constexpr int PARAMETER_DIGITAL_WORD = 1;
+constexpr int PARAMETER_MOTOR_VOLTAGE = 1;
+constexpr int DAC_LIMIT = 32767;
 constexpr int ACTION_RETRY_MS = 5;
 } // namespace
 
@@ -27,6 +31,16 @@ void CPio::SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow
     pDPRam->SetActionAndWait(DO_SET_DIGITAL_SIGNAL, ACTION_RETRY_MS);
     if (bStopped && bRestart)
         pMicro->RestartThread();
+}
+
+BOOL CPio::SetMotorVoltageDAC(int iUnits)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return TRUE;
+    pDPRam->SetDPRamParameter(std::clamp(iUnits, -DAC_LIMIT, DAC_LIMIT), PARAMETER_MOTOR_VOLTAGE);
+    pDPRam->SetActionAndWait(DO_CHANGE_MOTOR_VOLTAGE, ACTION_RETRY_MS);
+    return TRUE;
 }
 
 BOOL CPio::SetAmplifierGains(double lfZGain, double lfXYGain, double lfInputGain, int /*iZOption*/)

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "acquisition/Feedback.h"
@@ -12,6 +13,9 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "devices/CommonLockIn.h"
+#include "devices/Electronics.h"
+#include "devices/PLL.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
@@ -31,17 +35,12 @@ struct ParameterWord_t
 };
 
 constexpr ParameterWord_t OFF_PARAMETERS[] = {
-    // Fast acquisition and optical-fibre etching off, no force calibration, no lock-in values.
+    // Fast acquisition and optical-fibre etching off, no force calibration.
     {68, 0},
     {48, 0},
-    {95, 0},
-    {99, 0},
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
-    // Lock-ins of the networked board disabled.
-    {287, 0},
-    {290, 0},
     // 3D modes inactive.
     {56, 0},
     {54, 23},
@@ -74,6 +73,30 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No lithography mode.
     {38, 0},
 };
+
+// The words of each lock-in: its PLL (every board), its networked-board demodulator, and the
+// amplitude word a running scan takes.
+struct LockInWords_t
+{
+    int iPLLOn;
+    int iPLLFirstGain;
+    int iPLLSecondGain;
+    int iEnabled;
+    int iAmplitude;
+    int iFirstFeedbackGain;
+    int iSecondFeedbackGain;
+    int iScanAmplitude;
+};
+
+constexpr LockInWords_t LOCK_IN_WORDS[] = {
+    {46, 22, 23, 287, 288, 69, 70, 95},
+    {289, 71, 72, 290, 291, 73, 74, 99},
+};
+
+// The PLL gains are written for the board's output attenuation, taking 0.781 as unity.
+constexpr double PLL_GAIN_FACTOR = 0.0001;
+constexpr double PLL_UNITY_ATTENUATION = 0.781;
+constexpr double LOCK_IN_FEEDBACK_GAIN_FACTOR = 0.001;
 
 // Float parameters likewise: the plane scan's slopes, the drift rates and the piezo value that
 // goes with word 71, which has no role yet.
@@ -173,6 +196,44 @@ void WriteScanOptions(CDPRam& dpram, const CMicro& micro, const CScanOptions& op
     dpram.SetDPRamArrayValue(bNonLinear ? ToFloatWord(pNonLinear->GetI(), 10) : 0.0f, 10);
 }
 
+// The lock-ins of the control unit, from their objects; a lock-in without one is disabled.
+void WriteLockIns(CDPRam& dpram)
+{
+    const CElectronics* pUnit = GetElectronics();
+    const bool bNetworked = IsDspC6678();
+    for (int i = 0; i < static_cast<int>(std::size(LOCK_IN_WORDS)); ++i)
+    {
+        const LockInWords_t& words = LOCK_IN_WORDS[i];
+        const CCommonLockIn* pLockIn = pUnit ? pUnit->GetLockIn(i) : nullptr;
+        const bool bEnabled = pLockIn && pLockIn->IsActive();
+        dpram.SetDPRamParameter(bEnabled ? pLockIn->GetAmplitudeForDSP() : 0, words.iScanAmplitude);
+        dpram.SetDPRamParameter(bNetworked && bEnabled ? 1 : 0, words.iEnabled);
+        if (!pLockIn)
+            continue;
+        if (bNetworked)
+        {
+            dpram.SetDPRamParameter(ToDacWord(pLockIn->GetAmplitude() * DAC_UNITS_PER_VOLT, words.iAmplitude),
+                                    words.iAmplitude);
+            dpram.SetDPRamArrayValue(
+                ToFloatWord(pLockIn->GetAmplP() * LOCK_IN_FEEDBACK_GAIN_FACTOR, words.iFirstFeedbackGain),
+                words.iFirstFeedbackGain);
+            dpram.SetDPRamArrayValue(
+                ToFloatWord(pLockIn->GetAmplI() * LOCK_IN_FEEDBACK_GAIN_FACTOR, words.iSecondFeedbackGain),
+                words.iSecondFeedbackGain);
+        }
+        const CPLL* pPLL = pLockIn->GetPLL();
+        dpram.SetDPRamParameter(pPLL && pPLL->IsActive() ? 1 : 0, words.iPLLOn);
+        if (!pPLL)
+            continue;
+        const double lfScale = (bNetworked ? -PLL_GAIN_FACTOR : PLL_GAIN_FACTOR) /
+                               (pLockIn->GetOutputAttenuation() / PLL_UNITY_ATTENUATION);
+        dpram.SetDPRamArrayValue(ToFloatWord(pPLL->GetP() * lfScale, words.iPLLFirstGain),
+                                 words.iPLLFirstGain);
+        dpram.SetDPRamArrayValue(ToFloatWord(pPLL->GetI() * lfScale, words.iPLLSecondGain),
+                                 words.iPLLSecondGain);
+    }
+}
+
 // The scan parameters' group and the scan geometry of the microscope object.
 void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
 {
@@ -182,6 +243,9 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
     {
         dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
         dpram.SetDPRamParameter(pFeedback->m_bLinear ? 1 : 0, 82);
+        // With the feedback off the board holds Z where it was last reported.
+        if (pFeedback->m_iFeedback == 0)
+            dpram.SetDPRamParameter(micro.GetCurrentZ(), 40);
     }
     if (pTopo)
     {
@@ -241,6 +305,7 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(-1, DSP_PARAMETER_Y_SCAN_MODE);
     WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
     WriteScanAndFeedback(*pDPRam, *pMicro, pTopo);
+    WriteLockIns(*pDPRam);
     for (const ParameterWord_t& word : OFF_PARAMETERS)
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)

@@ -212,30 +212,28 @@ void CDialogHardwareDetection::RunDetection()
     m_pDetectionThread = new (std::nothrow) CCommonThread("Hardware Detection");
     if (m_pDetectionThread)
     {
-        m_pDetectionThread->SetFunction(&CDialogHardwareDetection::DetectionThreadProc, GetSafeHwnd());
+        m_pDetectionThread->SetFunction(&CDialogHardwareDetection::DetectionThreadProc, this);
         if (m_pDetectionThread->Start())
             return;
         delete m_pDetectionThread;
         m_pDetectionThread = nullptr;
     }
     LogMessage("[CDialogHardwareDetection::RunDetection] No worker for the detection: nothing is looked for");
-    auto* pNothing = new (std::nothrow) HardwareDetected_t{0, 0, false};
-    OnHardwareDetected(0, reinterpret_cast<LPARAM>(pNothing));
+    OnHardwareDetected(0, 0);
 }
 
 UINT CDialogHardwareDetection::DetectionThreadProc(CCommonThread* pThread)
 {
-    const HWND hScreen = static_cast<HWND>(pThread->m_pData);
+    // The screen ends this worker before it goes, so its record outlives every write here.
+    auto* pScreen = static_cast<CDialogHardwareDetection*>(pThread->m_pData);
     CZoltApp* pApp = GetZoltApp();
     const std::unique_ptr<AppSharedMemory_t> pSummary(pApp ? pApp->GetHardwareSummary() : nullptr);
     const CInstanceRegistry* pRegistry = pApp ? pApp->GetInstanceRegistry() : nullptr;
-    auto* pFound = new (std::nothrow)
-        HardwareDetected_t{pSummary ? pSummary->dwDsp : 0, pSummary ? pSummary->dwElectronics : 0,
-                           pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
-    // Without memory for the answer the screen still hears that the probes ended (null: nothing
-    // found), so that it never waits for good; a screen gone meanwhile takes no answer.
-    if (!::PostMessage(hScreen, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(pFound)))
-        delete pFound;
+    pScreen->m_found = {pSummary ? pSummary->dwDsp : 0, pSummary ? pSummary->dwElectronics : 0,
+                        pRegistry && pRegistry->IsAcquisitionRunningInAnyInstance() == 1};
+    // Without a summary the screen still hears that the probes ended, so that it never waits for
+    // good; a screen whose window went meanwhile takes no answer.
+    ::PostMessage(pScreen->m_hWnd, WM_HARDWARE_DETECTED, 0, reinterpret_cast<LPARAM>(&pScreen->m_found));
     return 0;
 }
 
@@ -248,7 +246,7 @@ void CDialogHardwareDetection::EndDetectionThread()
 
 LRESULT CDialogHardwareDetection::OnHardwareDetected(WPARAM /*wParam*/, LPARAM lParam)
 {
-    const std::unique_ptr<HardwareDetected_t> pFound(reinterpret_cast<HardwareDetected_t*>(lParam));
+    const auto* pFound = reinterpret_cast<const HardwareDetected_t*>(lParam);
     const HardwareDetected_t found = pFound ? *pFound : HardwareDetected_t{0, 0, false};
     if (CZoltApp* pApp = GetZoltApp())
         pApp->SetElectronicsDetected(static_cast<int>(found.dwElectronics));

@@ -23,8 +23,9 @@ inline constexpr UINT HARDWARE_DETECTION_STEP_MS = 1500;
 // The screen's two uses: detecting at start-up, and describing the hardware in use.
 inline constexpr int HARDWARE_DETECTION_STARTUP = 1;
 inline constexpr int HARDWARE_DETECTION_INFO = 2;
-// Posted by the detection's worker to the screen; lParam a heap HardwareDetected_t that the
-// screen frees, or null for nothing found.
+// Posted by the detection's worker to the screen once it wrote what it found into the screen's
+// own record, whose address is lParam (null for nothing found). A screen that goes first ends the
+// worker, so no message carries memory that a destroyed screen would leave behind.
 inline constexpr UINT WM_HARDWARE_DETECTED = 0x80E5;
 
 struct HardwareDetected_t
@@ -114,6 +115,8 @@ private:
     bool m_bCloseRequested = false;
     bool m_bDetected = false;
     CCommonThread* m_pDetectionThread = nullptr;
+    // What the worker found, written by it before it posts.
+    HardwareDetected_t m_found{0, 0, false};
     Pictures_t m_pictures{15, 19, 22};
     CString m_strText;
 };

@@ -349,6 +349,7 @@ CZoltApp::~CZoltApp()
 {
     if (g_pZoltApp.load() != this)
         return;
+    RemoveTerminationHandler();
     SetDumpOfferReceiver(nullptr);
     DestroyHiddenFrames();
     DeleteDocumentTemplates();
@@ -402,6 +403,9 @@ BOOL CZoltApp::InitInstance()
         return FALSE;
     if (HandOverToRunningInstance())
         return FALSE;
+    // Before the first window: a signal during the start-up's modal windows closes them, and the
+    // program then closes as File > Exit does.
+    InstallTerminationHandler([this](int iSignal) { OnTerminationSignal(iSignal); });
     InitApplicationObjects();
     LogMissingFontFamilies();
     DerivePaths();
@@ -456,7 +460,9 @@ BOOL CZoltApp::InitInstance()
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
     TestIniFolderWritable();
-    InstallTerminationHandler([this](int iSignal) { OnTerminationSignal(iSignal); });
+    m_bStarted = true;
+    if (m_bTerminationRequested)
+        OnTerminationSignal(0);
     CString strTiming;
     strTiming.Format("[CZoltApp::InitInstance] Started in %llu ms, %llu ms of them holding the splash",
                      static_cast<unsigned long long>(GetTickCount64() - ullStart),

@@ -512,6 +512,9 @@ private:
     bool m_bClosingZolt = false;
     // A closing pass runs: its questions' modal loops may deliver another close.
     bool m_bInClosingPass = false;
+    // A termination signal came while the start-up ran; the start-up ends by closing the program.
+    bool m_bStarted = false;
+    bool m_bTerminationRequested = false;
     bool m_bIsLoadingSession = false;
     bool m_bIsSavingSession = false;
     bool m_bCanApplyBrowserFilters = true;

@@ -7,6 +7,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "litho/MainLithoFrame.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/StringResources.h"
@@ -160,6 +161,13 @@ void CZoltApp::OnWindowCloseAll()
 
 void CZoltApp::OnTerminationSignal(int iSignal)
 {
+    // During the start-up its modal windows close at once, and the close waits for its end.
+    if (!m_bStarted)
+    {
+        m_bTerminationRequested = true;
+        EndModalLoops(IDCANCEL);
+        return;
+    }
     // Posted, so that the close runs from the message loop as the menu's Exit does.
     CWnd* pMainWnd = m_pMainWnd;
     if (!pMainWnd || !pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT, 0))

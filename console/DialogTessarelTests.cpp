@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "acquisition/DSPTests.h"
@@ -70,13 +70,19 @@ CString Section(const char* pszKind, const CString& name)
     return section;
 }
 
+// A settings file is a few kilobytes; anything far larger is not one.
+constexpr ULONGLONG SETTINGS_FILE_MAX_BYTES = 16u * 1024u * 1024u;
+
 // The section headers of a settings file in the order the file holds them (the file's reader
 // sorts its entries by section).
 void AppendSectionsInFileOrder(const CString& path, std::vector<CString>* parrSections)
 {
-    std::ifstream file(path.GetString(), std::ios::binary);
+    CString text;
+    if (!ReadFileToString(path, &text, SETTINGS_FILE_MAX_BYTES))
+        return;
+    std::istringstream lines(std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())));
     std::string line;
-    while (std::getline(file, line))
+    while (std::getline(lines, line))
     {
         const std::size_t first = line.find_first_not_of(" \t");
         const std::size_t last = line.find_last_not_of(" \t\r");

@@ -825,6 +825,8 @@ BOOL CMainDAFrame::UndoStart()
             pMicro->FinishDSPThread();
         DestroyControlBars();
         delete pDoc;
+        // The document made the control unit; as after Finish, the next start makes its own.
+        DeleteElectronics();
     }
     SetFrameTitle("");
     if (m_bRecordTimer && GetSafeHwnd())

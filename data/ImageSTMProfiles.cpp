@@ -113,8 +113,11 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
     CArray<CPoint> used;
     for (int i = 0; i < count && rows > 0 && columns > 0; ++i)
     {
-        int column = bColumnMajor ? c0 + i * Sign(c1 - c0) : Nearest(static_cast<float>(i) * slope + c0);
-        int row = bColumnMajor ? Nearest(static_cast<float>(i) * slope + r0) : r0 + i * Sign(r1 - r0);
+        // The walked coordinate's offset from the segment's start is signed: a walk towards smaller
+        // indices moves the other coordinate against the slope's sign.
+        const int iWalked = i * Sign(bColumnMajor ? c1 - c0 : r1 - r0);
+        int column = bColumnMajor ? c0 + iWalked : Nearest(static_cast<float>(iWalked) * slope + c0);
+        int row = bColumnMajor ? Nearest(static_cast<float>(iWalked) * slope + r0) : r0 + iWalked;
         double lfValue = 0.0;
         if (bColumnMeans)
         {

@@ -159,7 +159,6 @@ void CCommonLockIn::Initialize()
     CElectronics* pElectronics = GetElectronics();
     if (m_iUnitIndex == 0 && pElectronics)
     {
-        pElectronics->ReadVersion();
         const CString text = pElectronics->GetVersionReport(false) + "Initializing. Please wait ...";
         auto* pText = new (std::nothrow) CString(text);
         if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT,

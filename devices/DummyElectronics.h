@@ -15,5 +15,7 @@ public:
     BOOL IsSimulation() const override { return TRUE; }
     BOOL IsSimulatedUnit() const override { return TRUE; }
     void DetectLockIns() override;
+    // No unit to ask: the version texts stay "Simulation".
+    void ReadVersion() override {}
     CString GetModelName() override { return ELECTRONICS_NAME_TESSAREL_SIM; }
 };

@@ -204,6 +204,10 @@ void CElectronics::Initialize(const ActiveScanner_t* pScanner)
         SetMaxZGainValue(pScanner->lfZRangeFactor * GAIN_FULL_VALUE);
     }
     DetectLockIns();
+    // A unit that reports a lock-in board tells its versions and serial number here, whether or
+    // not the board has an object of its own: the rear outputs and the SECURE question need them.
+    if (GetLockInCount() > 0)
+        ReadVersion();
     for (int i = 0; i < GetLockInCount(); ++i)
     {
         delete m_tpLockIns[i];

@@ -1,9 +1,5 @@
 #include "devices/SerialDevice.h"
 
-#include <cstdio>
-#include <fstream>
-#include <vector>
-
 #include "devices/AcquisitionAccessors.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DeviceManager.h"
@@ -338,17 +334,9 @@ constexpr int FIRMWARE_BYTES_PER_STEP = 100;
 constexpr char FIRMWARE_UPLOAD_ERROR[] = "Error uploading Tessarel software:";
 
 // The whole file, or false when it cannot be read, is empty or is larger than the update takes.
-bool ReadFirmwareFile(const CString& strPath, std::vector<char>& bytes)
+bool ReadFirmwareFile(const CString& strPath, CString& bytes)
 {
-    std::ifstream file(strPath.GetString(), std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff length = file.tellg();
-    if (length <= 0 || length > static_cast<std::streamoff>(FIRMWARE_FILE_MAX_BYTES))
-        return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    file.seekg(0);
-    return static_cast<bool>(file.read(bytes.data(), length));
+    return ReadFileToString(strPath, &bytes, FIRMWARE_FILE_MAX_BYTES) && !bytes.IsEmpty();
 }
 
 void StepBar(const std::unique_ptr<CProgressInterface>& pProgress)
@@ -361,7 +349,7 @@ void StepBar(const std::unique_ptr<CProgressInterface>& pProgress)
 void CSerialDevice::UploadFirmware(const CString& strMessage, const CString& strPath)
 {
     // The file is read before the user touches the unit, so that a missing file costs nothing.
-    std::vector<char> bytes;
+    CString bytes;
     if (!ReadFirmwareFile(strPath, bytes))
     {
         ShowMessage("Cannot open " + strPath + ", update cancelled");
@@ -403,8 +391,8 @@ void CSerialDevice::UploadFirmware(const CString& strMessage, const CString& str
         return;
     }
 
-    pProgress = MakeProgress("Updating Tessarel", static_cast<int>(bytes.size() / FIRMWARE_BYTES_PER_STEP));
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    pProgress = MakeProgress("Updating Tessarel", bytes.GetLength() / FIRMWARE_BYTES_PER_STEP);
+    for (int i = 0; i < bytes.GetLength(); ++i)
     {
         if (!Send(CString(bytes[i], 1), "", "", 0))
         {

@@ -232,16 +232,24 @@ void CTessarel::ReadVersion()
     ReadSerialNumber();
 }
 
-void CTessarel::RampGain(const char* pszCommand, int iOld, int iNew)
+int CTessarel::RampGain(const char* pszCommand, int iOld, int iNew)
 {
+    if (!m_pSerialDevice || !m_pSerialDevice->IsOpen())
+        return iNew;
     const int iStep = iNew >= iOld ? 1 : -1;
-    for (int i = iOld; i != iNew;)
+    for (int i = iOld; i != iNew; i += iStep)
     {
-        i += iStep;
         CString strCommand;
-        strCommand.Format(pszCommand, i);
-        SendCommand(strCommand);
+        strCommand.Format(pszCommand, i + iStep);
+        // On a stalled link every command would take its whole bound with the link's lock held.
+        if (!SendCommand(strCommand))
+        {
+            LogMessage("[CTessarel::RampGain] \"%s\" failed: the gain stays at index %d\n",
+                       strCommand.GetString(), i);
+            return i;
+        }
     }
+    return iNew;
 }
 
 void CTessarel::ShowGainLine(int iLine, const char* pszFormat, int iIndex)
@@ -269,8 +277,11 @@ int CTessarel::SetXYAxisGain(const GainAxis_t& axis, int iIndex, bool bDirect, b
         strCommand.Format(axis.pszCommand, iNew);
         SendCommand(strCommand);
     }
-    else
-        RampGain(axis.pszCommand, iOld, iNew);
+    // A ramp that failed ends here, at the gain the unit took: its display lines would wait their
+    // bounds as well.
+    else if (const int iReached = RampGain(axis.pszCommand, iOld, iNew); iReached != iNew)
+        return axis.bX ? CElectronics::SetXGain(iReached, true, false)
+                       : CElectronics::SetYGain(iReached, true, false);
     ShowGainLine(axis.iLine, axis.pszDisplay, iNew);
     WriteDisplayLine(DISPLAY_LINE_STATUS, "");
     return iNew;
@@ -308,7 +319,9 @@ int CTessarel::SetZGain(int iIndex, bool bUpdateFeedback, bool bForce)
         else if (HasFeedback())
             LogMessage("[CTessarel::SetZGain] Z gain 0: the feedback controller is left as it is\n");
     }
-    RampGain("HV:GZ %i", iOld, iNew);
+    // A ramp that failed ends here, at the gain the unit took.
+    if (const int iReached = RampGain("HV:GZ %i", iOld, iNew); iReached != iNew)
+        return CElectronics::SetZGain(iReached, false, false);
     ShowGainLine(DISPLAY_LINE_Z_GAIN, "Z Gain: %.2lf", iNew);
     WriteDisplayLine(DISPLAY_LINE_STATUS, "");
     return iNew;

@@ -124,8 +124,10 @@ private:
     struct GainAxis_t;
     // The X or Y gain, jumping or ramping, with the display lines; under the link's lock.
     int SetXYAxisGain(const GainAxis_t& axis, int iIndex, bool bDirect, bool bForce);
-    // Sends the command once per index from iOld (excluded) to iNew.
-    void RampGain(const char* pszCommand, int iOld, int iNew);
+    // Sends the command once per index from iOld (excluded) to iNew and gives the index the unit
+    // took last: iNew, or, when a command failed on an open link, the one before it (logged).
+    // Without an open link every command is skipped and the ramp counts as done.
+    int RampGain(const char* pszCommand, int iOld, int iNew);
     void ShowGainLine(int iLine, const char* pszFormat, int iIndex);
     void SetBNC(int iOutput, int iCode, bool bSend);
     // The acquisition frame holds its document: the filters and outputs may go to the unit.

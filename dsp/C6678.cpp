@@ -163,7 +163,14 @@ int CC6678::Receive(int iSocket, void* pBuffer, int iLength)
         const int iPeek = static_cast<int>(recv(socket, &cByte, 1, MSG_PEEK | MSG_DONTWAIT));
         const int iError = WSAGetLastError();
         if (iPeek > 0 || (iPeek == SOCKET_ERROR && iError == WSAEWOULDBLOCK))
+        {
+            // Every receive waits for an answer the board owes, and part of a message leaves
+            // the stream without its frame: a board silent for the whole bound is gone.
+            if (!m_bLost.exchange(true))
+                LogMessage("[CC6678] Nothing came on connection %d within %u ms: the board is lost\n",
+                           iSocket, static_cast<unsigned>(m_dwReceiveBound));
             return -1;
+        }
     }
     OnConnectionLost(iSocket);
     return 0;

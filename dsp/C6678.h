@@ -141,8 +141,10 @@ private:
     bool ReadMailboxWordChecked(int* piValue);
     // Boot steps of Open after the connections.
     int RunBootDialogue();
-    void ExchangeVersionAndModes();
-    void WriteFirmwareDigest(const CString& digest);
+    // False when a word of the board failed to come.
+    bool ExchangeVersionAndModes();
+    // False when the board was lost on the way.
+    bool WriteFirmwareDigest(const CString& digest);
     void StopThreads();
     bool SendFirmwareChunk(const std::vector<BYTE>& arrChunk);
     void WaitForSendDataBufferEcho();

@@ -123,35 +123,51 @@ int CC6678::RunBootDialogue()
         return ERROR_NOT_RESPONDING;
     }
     SendHeadConfiguration();
-    m_bBigEndian = ReadMailbox() == 1;
-    ReadMailbox();
-    const int iVariableGainPreamp = ReadMailbox();
-    ExchangeVersionAndModes();
-    WriteFirmwareDigest(GetFirmwareDigest());
-    ReadMailbox();
-    // A board that went away during its dialogue has told nothing to rely on.
-    if (IsLost())
+    // A read that failed is never a value: the first one ends the dialogue, and a board that
+    // went away during it has told nothing to rely on.
+    int iByteOrder = 0;
+    int iDiscarded = 0;
+    int iVariableGainPreamp = 0;
+    const bool bAnswered = !IsLost() && ReadMailboxChecked(&iByteOrder) && ReadMailboxChecked(&iDiscarded) &&
+                           ReadMailboxChecked(&iVariableGainPreamp) && ExchangeVersionAndModes() &&
+                           WriteFirmwareDigest(GetFirmwareDigest()) && ReadMailboxChecked(&iDiscarded) &&
+                           !IsLost();
+    if (!bAnswered)
+    {
+        LogMessage("[CC6678::Open] The board stopped answering during its boot dialogue\n");
         return ERROR_NOT_RESPONDING;
+    }
+    m_bBigEndian = iByteOrder == 1;
     GetDspHost().SetVariableGainPreampDetected(iVariableGainPreamp != 0 ? TRUE : FALSE);
     UpdateSamplingFrequency();
     LoadLowPassSettings();
     return 0;
 }
 
-void CC6678::ExchangeVersionAndModes()
+bool CC6678::ExchangeVersionAndModes()
 {
-    ReadMailbox();
+    int iWord = 0;
+    if (!ReadMailboxChecked(&iWord))
+        return false;
     for (WORD& wVersion : m_ausVersion)
-        wVersion = static_cast<WORD>(ReadMailbox() & 0xFFFF);
+    {
+        if (!ReadMailboxChecked(&iWord))
+            return false;
+        wVersion = static_cast<WORD>(iWord & 0xFFFF);
+    }
     const CHardwareChoices* pChoices = GetHardwareChoices();
     const bool bInternal = !pChoices || pChoices->m_bAmpliqCommInternal;
     WriteMailbox(bInternal ? AMPLIQ_LINK_INTERNAL : AMPLIQ_LINK_USB);
     WriteMailbox(m_iADCTransferMode);
     WriteMailbox(m_iDACTransferMode);
-    m_iSRIOSpeed = ReadMailbox();
+    int iSpeed = 0;
+    if (IsLost() || !ReadMailboxChecked(&iSpeed))
+        return false;
+    m_iSRIOSpeed = iSpeed;
+    return true;
 }
 
-void CC6678::WriteFirmwareDigest(const CString& digest)
+bool CC6678::WriteFirmwareDigest(const CString& digest)
 {
     char tcDigest[C6678_DIGEST_CHARACTERS];
     std::memset(tcDigest, '0', sizeof(tcDigest));
@@ -163,4 +179,5 @@ void CC6678::WriteFirmwareDigest(const CString& digest)
         std::memcpy(&iWord, tcDigest + i, sizeof(iWord));
         WriteMailbox(iWord);
     }
+    return !IsLost();
 }

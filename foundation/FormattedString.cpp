@@ -353,24 +353,39 @@ CString CFormattedString::ApplyFormat(int iStart, int iEnd, int iType)
     // The codes of the kind are dropped and written again where the state of the plain characters
     // changes, directly before the character that changes it (or at the end of the text); every
     // other code stays where it was.
+    // A caret before a digit starts a superscript run of the digits that follow it; any code ends
+    // the run, so a digit of a run that comes after a code written here is escaped again.
     CString result;
     CString strFinalCaret;
     int iState = 0;
     int iWritten = 0;
     int iPlain = 0;
+    bool bInDigits = false;
+    bool bCodeWritten = false;
+    const auto isDigit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
     for (const CodedToken_t& token : tokens)
     {
         if (!token.bPlain)
         {
+            bInDigits = false;
             if (isOfKind(token.code))
                 iState = StateOfCode(token.code);
             else if (token.code != '\0')
+            {
                 result += m_strText.Mid(token.iFirst, token.iLength);
+                bCodeWritten = true;
+            }
             else
                 strFinalCaret = m_strText.Mid(token.iFirst, token.iLength);
             continue;
         }
-        const int iWanted = iPlain >= iStart && iPlain < iEnd ? iApplied : iState;
+        const char first = m_strText[token.iFirst];
+        const bool bRunStart = token.iLength == 2 && isDigit(m_strText[token.iFirst + 1]);
+        const bool bRunDigit = !bRunStart && bInDigits && token.iLength == 1 && isDigit(first);
+        bInDigits = bRunStart || bRunDigit;
+        // A digit that continues a run is superscript whatever the codes around it say.
+        const int iOwn = bSizes && bRunDigit ? 1 : iState;
+        const int iWanted = iPlain >= iStart && iPlain < iEnd ? iApplied : iOwn;
         if (iWanted != iWritten)
         {
             if (iWritten != 0)
@@ -378,8 +393,12 @@ CString CFormattedString::ApplyFormat(int iStart, int iEnd, int iType)
             if (iWanted != 0)
                 result += OpeningCode(bSizes, iWanted);
             iWritten = iWanted;
+            bCodeWritten = true;
         }
+        if (bRunDigit && bCodeWritten && !(bSizes && iWritten == 1) && !(iPlain >= iStart && iPlain < iEnd))
+            result += FORMAT_ESCAPE;
         result += m_strText.Mid(token.iFirst, token.iLength);
+        bCodeWritten = false;
         ++iPlain;
     }
     if (iWritten != 0)

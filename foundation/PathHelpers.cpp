@@ -1,5 +1,6 @@
 #include "foundation/PathHelpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <vector>
@@ -221,7 +222,7 @@ bool PrepareHiddenFolder(const CString& path)
     return bAllDeleted;
 }
 
-bool ReadFileToString(const CString& path, CString* text)
+bool ReadFileToString(const CString& path, CString* text, ULONGLONG maxBytes)
 {
     if (!text)
         return false;
@@ -229,7 +230,7 @@ bool ReadFileToString(const CString& path, CString* text)
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return false;
     const ULONGLONG length = file.GetLength();
-    if (length > static_cast<ULONGLONG>(INT_MAX))
+    if (length > std::min<ULONGLONG>(maxBytes, INT_MAX))
     {
         LogMessage("[ReadFileToString] %s is too large to read whole", path.GetString());
         return false;

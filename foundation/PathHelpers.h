@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include "foundation/CommonStreamInterface.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/win/String.h"
@@ -44,8 +46,9 @@ bool CreateFolderPath(const CString& path);
 // their contents). True when the folder is there afterwards and every file in it could be deleted.
 bool PrepareHiddenFolder(const CString& path);
 
-// The whole file as bytes; false when it cannot be opened or read whole, or holds 2 GiB or more.
-bool ReadFileToString(const CString& path, CString* text);
+// The whole file as bytes; false when it cannot be opened or read whole, or holds more than
+// maxBytes (at most 2 GiB less one byte), logged.
+bool ReadFileToString(const CString& path, CString* text, ULONGLONG maxBytes = INT_MAX);
 // The whole stream from its beginning; false when nothing could be read.
 bool ReadStreamToString(CCommonStreamInterface* stream, CString* text);
 // From the current position: "BM", the file size, three skipped words, width and height (32-bit

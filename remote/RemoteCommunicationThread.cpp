@@ -32,6 +32,35 @@ CRemoteCommunicationThread::~CRemoteCommunicationThread()
     m_queueTexts.RemoveAll();
 }
 
+void CRemoteCommunicationThread::EmptyQueue()
+{
+    while (!m_queueTexts.IsEmpty())
+        PopText();
+}
+
+bool CRemoteCommunicationThread::PushText(const CString& strText)
+{
+    if (!m_queueTexts.Push(strText))
+        return false;
+    m_iQueuedBytes += strText.GetLength();
+    return true;
+}
+
+bool CRemoteCommunicationThread::PushTextFront(const CString& strText)
+{
+    if (!m_queueTexts.PushFront(strText))
+        return false;
+    m_iQueuedBytes += strText.GetLength();
+    return true;
+}
+
+CString CRemoteCommunicationThread::PopText()
+{
+    CString strText = m_queueTexts.Pop();
+    m_iQueuedBytes -= strText.GetLength();
+    return strText;
+}
+
 CString CRemoteCommunicationThread::GetLocalIP()
 {
     const CRemoteControlSettings* pSettings = GetRemoteControlSettings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "foundation/CommonThread.h"
 #include "foundation/ThreadSafeQueue.h"
@@ -14,6 +15,9 @@ inline constexpr char REMOTE_SERVER_THREAD_NAME[] = "Remote Commands";
 inline constexpr int REMOTE_SERVER_POLL_MS = 50;
 // The address a server binds when no settings name another.
 inline constexpr char REMOTE_LOOPBACK_ADDRESS[] = "127.0.0.1";
+// The most bytes of texts that wait in a server's queue: a client that sends long lines and never
+// reads its answers cannot make the program hold more.
+inline constexpr std::int64_t REMOTE_MAX_QUEUED_BYTES = 16 * 1024 * 1024;
 
 // A remote-control server: a worker with one listening TCP socket and at most one client, served
 // one pass after the other. A pass waits at most REMOTE_SERVER_POLL_MS for the sockets to be ready
@@ -60,7 +64,9 @@ public:
 
     int GetQueueCount() const { return m_queueTexts.GetCount(); }
     int GetQueueMaxSize() const { return m_queueTexts.GetMaxSize(); }
-    void EmptyQueue() { m_queueTexts.RemoveAll(); }
+    // The bytes of the texts that wait; read without a lock, so it may be stale when used.
+    std::int64_t GetQueuedBytes() const { return m_iQueuedBytes.load(); }
+    void EmptyQueue();
     // The port the listening socket is bound to; 0 without one.
     int GetListeningPort() const { return m_iListeningPort.load(); }
     // Waits at most dwMilliseconds for the worker's attempt to listen; TRUE when it listens.
@@ -76,6 +82,13 @@ protected:
     // After the client was closed, whatever closed it.
     virtual void OnClientClosed() {}
 
+    // The queue of texts with the count of their bytes: at the back, in front (refused when the
+    // queue is full), and the oldest taken (an empty text when none waits).
+    bool PushText(const CString& strText);
+    bool PushTextFront(const CString& strText);
+    CString PopText();
+    bool IsQueueEmpty() { return m_queueTexts.IsEmpty(); }
+
     std::atomic<SOCKET> m_socketListen{INVALID_SOCKET};
     std::atomic<SOCKET> m_socketClient{INVALID_SOCKET};
     CThreadSafeQueue<CString> m_queueTexts;
@@ -90,4 +103,5 @@ private:
     CEventObject m_listenTried{TRUE, FALSE};
     std::atomic<bool> m_bResetRequested{false};
     std::atomic<int> m_iListeningPort{0};
+    std::atomic<std::int64_t> m_iQueuedBytes{0};
 };

@@ -224,13 +224,13 @@ void CRemoteControlThreadCommands::Communicate()
 {
     if (IsConnected())
         ReadCommands();
-    while (!m_bStopThread && !HasPendingCommand() && !m_queueTexts.IsEmpty())
+    while (!m_bStopThread && !HasPendingCommand() && !IsQueueEmpty())
     {
         // An answer offered to a full notifications queue with a client to read it waits instead.
         if (const CRemoteNotificationManager* pManager = GetRemoteNotificationManager();
             pManager && !pManager->CanTakeAnswer())
             break;
-        const CString strLine = m_queueTexts.Pop();
+        const CString strLine = PopText();
         if (!strLine.IsEmpty())
             ExecuteCommandLine(strLine);
         if (IsConnected() && m_queueTexts.GetCount() < REMOTE_MAX_WAITING_LINES)
@@ -267,6 +267,15 @@ void CRemoteControlThreadCommands::ReadCommands()
             CloseClient();
             return;
         }
+        if (GetQueuedBytes() + static_cast<std::int64_t>(m_strReceived.size()) > REMOTE_MAX_QUEUED_BYTES)
+        {
+            LogMessage(
+                "[CRemoteControlThreadCommands::ReadCommands] More than %lld bytes of commands wait: the "
+                "unfinished line is dropped and the client disconnected",
+                static_cast<long long>(REMOTE_MAX_QUEUED_BYTES));
+            CloseClient();
+            return;
+        }
     }
 }
 
@@ -278,7 +287,7 @@ bool CRemoteControlThreadCommands::AppendReceived(const char* pBytes, int iCount
     for (std::size_t end = m_strReceived.find('$', scanFrom); end != std::string::npos;
          end = m_strReceived.find('$', lineStart))
     {
-        m_queueTexts.Push(CString(std::string_view(m_strReceived).substr(lineStart, end - lineStart)));
+        PushText(CString(std::string_view(m_strReceived).substr(lineStart, end - lineStart)));
         lineStart = end + 1;
     }
     m_strReceived.erase(0, lineStart);

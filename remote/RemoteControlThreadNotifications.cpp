@@ -24,7 +24,7 @@ int CRemoteControlThreadNotifications::GetPort()
 
 BOOL CRemoteControlThreadNotifications::Post(const CString& strText)
 {
-    if (!m_queueTexts.Push(strText))
+    if (GetQueuedBytes() + strText.GetLength() > REMOTE_MAX_QUEUED_BYTES || !PushText(strText))
         return FALSE;
     Wake();
     return TRUE;
@@ -33,7 +33,7 @@ BOOL CRemoteControlThreadNotifications::Post(const CString& strText)
 short CRemoteControlThreadNotifications::GetClientEvents()
 {
     short events = POLLIN | POLLRDHUP;
-    if (!m_strUnsent.empty() || !m_queueTexts.IsEmpty())
+    if (!m_strUnsent.empty() || !IsQueueEmpty())
         events |= POLLOUT;
     return events;
 }
@@ -109,23 +109,23 @@ void CRemoteControlThreadNotifications::Communicate()
     bool bTaken = false;
     // A text is taken from the queue only when the socket takes bytes, so that none is lost to a
     // queue the commands fill again meanwhile.
-    while (IsConnected() && SendRest() && !m_queueTexts.IsEmpty() && IsWritable())
+    while (IsConnected() && SendRest() && !IsQueueEmpty() && IsWritable())
     {
         // Several texts in one send: the client reads them as they come, each ended by its "$".
-        CString strBatch = m_queueTexts.Pop();
+        CString strBatch = PopText();
         bTaken = true;
         if (strBatch.IsEmpty())
             continue;
-        while (static_cast<std::size_t>(strBatch.GetLength()) < SEND_BATCH_BYTES && !m_queueTexts.IsEmpty())
+        while (static_cast<std::size_t>(strBatch.GetLength()) < SEND_BATCH_BYTES && !IsQueueEmpty())
         {
-            const CString strNext = m_queueTexts.Pop();
+            const CString strNext = PopText();
             if (!strNext.IsEmpty())
                 strBatch += "$" + strNext;
         }
         if (!SendText(strBatch))
         {
             // Nothing of it went: the texts wait in front once more, as far as room allows.
-            m_queueTexts.PushFront(strBatch);
+            PushTextFront(strBatch);
             break;
         }
     }

@@ -21,12 +21,17 @@ public:
     int GetPort() override;
 
     // Any thread: queues the text and wakes the server; FALSE, the text lost, when
-    // REMOTE_MAX_NOTIFICATIONS texts wait.
+    // REMOTE_MAX_NOTIFICATIONS texts wait or the text would pass REMOTE_MAX_QUEUED_BYTES.
     BOOL Post(const CString& strText);
     // The text and its "$" sent, or begun to be sent (the rest waits its turn); FALSE when the
     // socket took nothing, the connection closed on an error other than a full socket.
     BOOL SendText(const CString& strText);
-    bool IsQueueFull() const { return m_queueTexts.GetCount() >= REMOTE_MAX_NOTIFICATIONS; }
+    // Full by its texts or its bytes: the commands then wait for room, so that no answer is lost.
+    bool IsQueueFull() const
+    {
+        return m_queueTexts.GetCount() >= REMOTE_MAX_NOTIFICATIONS ||
+               GetQueuedBytes() >= REMOTE_MAX_QUEUED_BYTES;
+    }
 
 protected:
     short GetClientEvents() override;

@@ -6,6 +6,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/UnitTexts.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Cursor.h"
@@ -325,11 +326,11 @@ void CButton2dfft::ShowKReadouts()
     if (k == 0.0)
     {
         strWavelength.Format("%s = DC", WAVELENGTH_NAMES[iConvention]);
-        strK.Format("k = %s 1/%s", "0", "Å");
+        strK.Format("k = %s 1/%s", "0", UNIT_TEXT_ANGSTROM);
     }
     else
     {
-        const CMeasure wavelength = CMeasure(factor / k, "Å").GetNormalized();
+        const CMeasure wavelength = CMeasure(factor / k, UNIT_TEXT_ANGSTROM).GetNormalized();
         strWavelength.Format("%s = %s %s", WAVELENGTH_NAMES[iConvention],
                              FormatNumber(wavelength.GetValue(""), 3).GetString(),
                              wavelength.GetUnit().GetString());

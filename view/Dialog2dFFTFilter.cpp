@@ -10,6 +10,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/UnitAlgebra.h"
+#include "foundation/UnitTexts.h"
 #include "foundation/Units.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -731,14 +732,15 @@ double CDialog2dFFTFilter::GetSpectrumSizeX()
 {
     if (!m_pSourceCopy || m_iSourceColumns == 0)
         return 0.0;
-    return static_cast<float>(m_pSourceCopy->GetXAmplitudeInUnit("Å") * m_iFFTColumns / m_iSourceColumns);
+    return static_cast<float>(m_pSourceCopy->GetXAmplitudeInUnit(UNIT_TEXT_ANGSTROM) * m_iFFTColumns /
+                              m_iSourceColumns);
 }
 
 double CDialog2dFFTFilter::GetSpectrumSizeY()
 {
     if (!m_pSourceCopy || m_iSourceRows == 0)
         return 0.0;
-    return m_pSourceCopy->GetYAmplitudeInUnit("Å") * m_iFFTRows / m_iSourceRows;
+    return m_pSourceCopy->GetYAmplitudeInUnit(UNIT_TEXT_ANGSTROM) * m_iFFTRows / m_iSourceRows;
 }
 
 int CDialog2dFFTFilter::GetSearchWindowSize()

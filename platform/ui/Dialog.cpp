@@ -1,11 +1,13 @@
 #include "platform/ui/Dialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -43,6 +45,7 @@ DialogTestHook g_dialogTestHook;
 
 // The modal loops running on the GUI thread, and what waits for their end.
 int g_nModalLoops = 0;
+std::vector<CDialog*> g_arrModalDialogs;
 std::mutex g_mutexAfterModal;
 std::vector<std::function<void()>> g_arrAfterModal;
 
@@ -230,6 +233,17 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, DWORD dwStyle)
     return IsWindow(hWnd);
 }
 
+void EndModalLoops(int nResult)
+{
+    if (!IsGuiThread())
+        return;
+    for (CDialog* pDialog : std::vector<CDialog*>(g_arrModalDialogs))
+        pDialog->EndDialog(nResult);
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pBox = qobject_cast<QDialog*>(pWidget); pBox && pBox->isModal() && pBox->isVisible())
+            pBox->reject();
+}
+
 BOOL IsModalDialogRunning()
 {
     return g_nModalLoops > 0 ? TRUE : FALSE;
@@ -283,8 +297,10 @@ INT_PTR CDialog::DoModal()
                         g_dialogTestHook(pDialog);
                 });
         const CModalLoopCount count;
+        g_arrModalDialogs.push_back(this);
         while (!m_bEndModal && !IsQuitPosted() && IsWindow(hWnd))
             PumpNextMessages(MODAL_PUMP_WAIT_MS);
+        g_arrModalDialogs.erase(std::find(g_arrModalDialogs.begin(), g_arrModalDialogs.end(), this));
     }
     m_bInModalLoop = false;
     if (IsWindow(hWnd))

@@ -139,6 +139,10 @@ private:
 
 // TRUE while a dialog runs its modal loop. GUI thread.
 BOOL IsModalDialogRunning();
+// Ends every modal loop that runs now: each dialog's with the result, and those of message boxes
+// and the toolkit's own dialogs as if they were cancelled. Each loop returns when the GUI thread
+// next comes back to it. GUI thread.
+void EndModalLoops(int nResult);
 // Runs the function on the GUI thread once no dialog runs its modal loop: on a later turn of the
 // application's loop, after the outermost modal loop ended when one runs now. Any thread.
 void RunAfterModalDialogs(std::function<void()> function);

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/win/LogSink.h"
+#include "platform/win/SystemPath.h"
 
 CMachineLock::~CMachineLock()
 {
@@ -19,7 +21,19 @@ CMachineLock::eResult CMachineLock::Acquire(const CString& strPath)
 {
     if (m_iFile >= 0)
         return MACHINE_LOCK_TAKEN;
-    const int iFile = ::open(strPath.GetString(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // An existing file is opened without O_CREAT: in a sticky folder open to all (/tmp), the
+    // kernel's fs.protected_regular refuses O_CREAT on another user's file, even to root.
+    const std::string path = SystemPath(strPath);
+    int iFile = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    bool bCreated = false;
+    if (iFile < 0 && errno == ENOENT)
+    {
+        iFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        bCreated = iFile >= 0;
+        // Another instance made it meanwhile.
+        if (iFile < 0 && errno == EEXIST)
+            iFile = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (iFile < 0)
     {
         LogMessage("[CMachineLock::Acquire] %s cannot be opened: %s", strPath.GetString(),
@@ -28,7 +42,8 @@ CMachineLock::eResult CMachineLock::Acquire(const CString& strPath)
     }
     // Whatever the umask, every user must be able to take the lock after us; a file of another
     // user keeps its mode.
-    ::fchmod(iFile, 0666);
+    if (bCreated)
+        ::fchmod(iFile, 0666);
     if (::flock(iFile, LOCK_EX | LOCK_NB) != 0)
     {
         const int iError = errno;

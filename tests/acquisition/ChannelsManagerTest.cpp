@@ -166,6 +166,22 @@ TEST_F(ChannelsManagerTest, SavingGoesThroughATemporaryFile)
     EXPECT_EQ(countFiles(), iFiles);
 }
 
+TEST_F(ChannelsManagerTest, ASettingsFolderWithANonAsciiNameHoldsTheChannelsFile)
+{
+    // The program names the folder in Windows-1252, the system in UTF-8.
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.Path() / "J\xC3\xBCrgen"));
+    const CString strPath = CString(m_folder.Path().string().c_str()) + "/J\xFCrgen/stm.cma";
+    Load(Section("Normal force", "Channel 1", "V", "2.000000", "0.000000", true));
+    ASSERT_TRUE(m_inputs.SaveToFile(strPath));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "J\xC3\xBCrgen" / "stm.cma"));
+    m_inputs.DeleteAllChannels();
+    m_inputs.LoadFromFile(true, strPath);
+    const CChannel* pLoaded = m_inputs.FindChannel("Normal force");
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetPrimaryChannelName(), "Channel 1");
+    EXPECT_EQ(pLoaded->GetFactor(0), 2.0);
+}
+
 TEST_F(ChannelsManagerTest, LookupsByPositionNumberAndName)
 {
     CChannelsManagerInput empty;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #include "acquisition/Feedback.h"
 #include "acquisition/HeadSettings.h"
@@ -12,6 +13,10 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "devices/CommonLockIn.h"
+#include "devices/LockIn.h"
+#include "devices/PLL.h"
+#include "devices/Tessarel.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspTestFixture.h"
 
@@ -165,6 +170,68 @@ TEST_F(ScanParametersMapTest, EveryWordFollowsTheSettings)
     EXPECT_EQ(Int(81), Y_SCAN_UP_AND_DOWN);
     EXPECT_EQ(Int(147), 0);
     EXPECT_EQ(Int(148), 3);
+}
+
+// Lock-in 0 of the control unit enabled at 0.5 V with its PLL on; lock-in 1 absent.
+TEST_F(ScanParametersMapTest, TheLockInsAndTheirPLLsComeFromTheirObjects)
+{
+    for (const bool bNetworked : {true, false})
+    {
+        SCOPED_TRACE(bNetworked ? "networked board" : "other board");
+        CScriptedDsp::Options_t options;
+        options.bIsC6678 = bNetworked;
+        CScriptedDsp board(options);
+        ASSERT_EQ(board.Open(), 0);
+        CDsp* pSaved = GetDsp();
+        SetDsp(&board);
+        CTessarel unit;
+        ASSERT_TRUE(unit.AddLockIn(0, std::make_unique<CLockIn>(0)));
+        SetElectronics(&unit);
+        CCommonLockIn* pLockIn = unit.GetLockIn(0);
+        pLockIn->Initialize();
+        ASSERT_NE(pLockIn->GetPLL(), nullptr);
+        pLockIn->SetActive(true);
+        pLockIn->SetAmplitudeValue(0.5f);
+        pLockIn->SetAmplitudeForDSP(1234);
+        pLockIn->SetAmplP(2.0);
+        pLockIn->SetAmplI(3.0);
+        CPLL* pPLL = pLockIn->GetPLL();
+        pPLL->m_bActive = true;
+        pPLL->m_fP = 20.0f;
+        pPLL->m_fI = 10.0f;
+        m_feedback.m_iFeedback = 0;
+        m_pMicro->m_iCurrentZ = -4321;
+        m_thread.WriteScanParameters();
+
+        const double lfScale = (bNetworked ? -0.0001 : 0.0001) / (pLockIn->GetOutputAttenuation() / 0.781);
+        EXPECT_EQ(Int(46), 1);
+        EXPECT_EQ(Float(22), static_cast<float>(20.0 * lfScale));
+        EXPECT_EQ(Float(23), static_cast<float>(10.0 * lfScale));
+        EXPECT_EQ(Int(95), 1234);
+        EXPECT_EQ(Int(287), bNetworked ? 1 : 0);
+        if (bNetworked)
+        {
+            EXPECT_EQ(Int(288), 1638);
+            EXPECT_EQ(Float(69), static_cast<float>(2.0 * 0.001));
+            EXPECT_EQ(Float(70), static_cast<float>(3.0 * 0.001));
+        }
+        // No second lock-in: disabled, its scan amplitude 0.
+        EXPECT_EQ(Int(290), 0);
+        EXPECT_EQ(Int(99), 0);
+        // With the feedback off the board holds Z where it last reported it.
+        EXPECT_EQ(Int(40), -4321);
+
+        // Disabled, and its PLL held off: the lock-in words say so.
+        pLockIn->SetActive(false);
+        pPLL->m_bActive = false;
+        m_thread.WriteScanParameters();
+        EXPECT_EQ(Int(46), 0);
+        EXPECT_EQ(Int(95), 0);
+        EXPECT_EQ(Int(287), 0);
+
+        SetElectronics(nullptr);
+        SetDsp(pSaved);
+    }
 }
 
 TEST_F(ScanParametersMapTest, TheRetraceOptionsGiveTheZModeOfThePasses)

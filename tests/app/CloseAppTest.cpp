@@ -24,6 +24,7 @@
 #include "files/GraphReader.h"
 #include "foundation/Measure.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
@@ -472,6 +473,55 @@ TEST(CloseAppSignalTest, ATerminationSignalAsksAboutTheImageAndTheSettingsAreWri
     // The run's settings reached the file as the program ended.
     const std::string settings = ReadWholeFile(folder.Path() / "Ini" / "Zolt.ini");
     EXPECT_NE(settings.find("    Use default drawing settings: 1"), std::string::npos) << settings;
+}
+
+TEST(CloseAppSignalTest, ATerminationSignalDuringTheStartupsDetectionScreenClosesItAndTheProgram)
+{
+    if (std::getenv(CHILD_VARIABLE))
+        GTEST_SKIP();
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    PrepareProgramFolder(folder.Path());
+    CTestChild child(CHILD_VARIABLE, "CloseAppChild.StartsWithTheDetectionScreen", folder.Path().string());
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForSign());
+    ASSERT_EQ(::kill(child.Pid(), SIGTERM), 0);
+    const ChildEnd_t end = child.End();
+    EXPECT_TRUE(end.bExited) << "signal " << end.iSignal;
+    EXPECT_EQ(end.iExitCode, 0);
+    // The closing pass wrote the run's settings.
+    const std::string settings = ReadWholeFile(folder.Path() / "Ini" / "Zolt.ini");
+    EXPECT_NE(settings.find("    Use default drawing settings: 1"), std::string::npos) << settings;
+}
+
+// Started by the test above: the start-up shows its hardware detection screen, which waits for
+// the user; the parent is told once it shows.
+TEST(CloseAppChild, StartsWithTheDetectionScreen)
+{
+    if (!std::getenv(CHILD_VARIABLE))
+        GTEST_SKIP() << "started by CloseAppSignalTest";
+    const fs::path programFolder = ChildArguments(CHILD_VARIABLE).at(0);
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    SetRegistryStorePath((programFolder / "registry.ini").string().c_str());
+    SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+    bool bSigned = false;
+    SetDialogTestHook(
+        [&bSigned](CDialog*)
+        {
+            if (!bSigned)
+                bSigned = SignToParent();
+        });
+    {
+        CZoltApp app;
+        ZoltStartupOptions_t options = TestStartupOptions(programFolder, "DetectionChild");
+        options.bHardwareDetectionScreen = true;
+        app.SetStartupOptions(options);
+        ASSERT_TRUE(app.InitInstance());
+        SetCurvePreviewMode(CURVE_PREVIEW_CUSTOM);
+        app.Run();
+    }
+    SetDialogTestHook({});
+    SetMessageBoxTestHook({});
 }
 
 // Started by the test above in a process of its own: a running program with a modified image,

@@ -13,10 +13,15 @@ inline CArray<CString> LogLines()
     return lines;
 }
 
+inline int CountLogLines(const char* text)
+{
+    int count = 0;
+    for (const CString& line : LogLines())
+        count += line.Find(text) >= 0 ? 1 : 0;
+    return count;
+}
+
 inline bool LogContains(const char* text)
 {
-    for (const CString& line : LogLines())
-        if (line.Find(text) >= 0)
-            return true;
-    return false;
+    return CountLogLines(text) > 0;
 }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,58 @@ TEST(ImageSTMProfiles, ShortAndDegeneratePolylines)
     std::unique_ptr<CCurveProfile> pDiagonal(pImage->BuildProfile(&layer, false));
     ASSERT_TRUE(pDiagonal);
     EXPECT_DOUBLE_EQ(pDiagonal->GetXLine(0)[4], std::sqrt(32.0));
+}
+
+TEST(ImageSTMProfiles, SlantedSegmentsFollowTheirLineInEveryDirection)
+{
+    auto pImage = MakeProfileImage();
+    CGraphicLayerProfiles layer;
+    // Display x 0 is matrix column 10, so a line drawn left to right walks towards smaller columns.
+    struct Case_t
+    {
+        CPoint from, to;
+        std::vector<double> values;
+    };
+    const Case_t cases[] = {
+        {CPoint(0, 0), CPoint(10, 4), {10, 9, 108, 107, 406, 405, 404, 903, 902, 1601, 1600}},
+        {CPoint(0, 4), CPoint(2, 0), {1610, 910, 409, 109, 8}},
+    };
+    for (const Case_t& test : cases)
+    {
+        SetPolyline(layer, {test.from, test.to});
+        std::unique_ptr<CCurveProfile> pCurve(pImage->BuildProfile(&layer, false));
+        ASSERT_TRUE(pCurve);
+        const int n = pCurve->GetNumberOfPoints(0);
+        EXPECT_EQ(Line(pCurve->GetYLine(0), n), test.values);
+    }
+
+    // From the centre of a 21 x 21 image to a point of each octant and back: every sample lies
+    // within half a pixel of the line, and the walk starts and ends at the segment's points.
+    auto pSquare = MakeTestImageOf(
+        21, 21, [](int r, int c) { return 100.0 * r + c; }, "nm");
+    const CPoint centre(10, 10);
+    const CPoint ends[] = {CPoint(19, 13), CPoint(13, 19), CPoint(7, 19), CPoint(1, 13),
+                           CPoint(1, 7),   CPoint(7, 1),   CPoint(13, 1), CPoint(19, 7)};
+    for (const CPoint& end : ends)
+        for (const auto& [from, to] : {std::pair(centre, end), std::pair(end, centre)})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "(" << from.x << "," << from.y << ") to (" << to.x << "," << to.y << ")");
+            SetPolyline(layer, {from, to});
+            std::unique_ptr<CCurveProfile> pCurve(pSquare->BuildProfile(&layer, false));
+            ASSERT_TRUE(pCurve);
+            const CArray<CPoint>& samples = layer.GetSignificantPoints();
+            ASSERT_EQ(samples.GetSize(), std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) + 1);
+            EXPECT_EQ(samples[0], from);
+            EXPECT_EQ(samples[samples.GetSize() - 1], to);
+            const double dx = to.x - from.x;
+            const double dy = to.y - from.y;
+            for (int i = 0; i < samples.GetSize(); ++i)
+            {
+                const double distance =
+                    std::abs(dy * (samples[i].x - from.x) - dx * (samples[i].y - from.y)) /
+                    std::hypot(dx, dy);
+                EXPECT_LE(distance, 0.5 + 1e-9) << "sample " << i;
+            }
+        }
 }

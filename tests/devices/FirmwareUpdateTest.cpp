@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ TEST_F(FirmwareUpdateTest, TheFileArrivesByteForByteWithABarStepPerHundredBytes)
     EXPECT_EQ(Bars()[1].iUpperLimit, 2);
     EXPECT_EQ(Bars()[1].iSteps, 2);
     EXPECT_TRUE(LogContains("[CSerialDevice::Pregunta] Timeout exceeded. Command: *ver?\n"));
+}
+
+TEST_F(FirmwareUpdateTest, AFileInAFolderWithANonAsciiNameArrives)
+{
+    WriteFirmware(20);
+    const std::filesystem::path folder = m_folder.Path() / "J\xC3\xBCrgen";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::rename(m_folder.Path() / "Tessarel.hex", folder / "Tessarel.hex");
+    m_pUnit->SetStreamLength(20);
+    // The program names the folder in Windows-1252.
+    Upload(m_folder.Path().string() + "/J\xFCrgen/Tessarel.hex");
+    EXPECT_EQ(m_arrBoxes, (Lines{SWITCH_OFF_TEXT, SWITCH_ON_TEXT}));
+    EXPECT_EQ(m_pUnit->GetStream(), m_firmware);
 }
 
 TEST_F(FirmwareUpdateTest, TheSwitchOffBoxReturnsWhileTheUnitStillAnswers)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -18,7 +20,39 @@
 
 namespace
 {
-using TessarelTest = TessarelBench;
+class TessarelTest : public TessarelBench
+{
+protected:
+    void ExpectVersionsToldAtStartUp(bool bLockInObjects)
+    {
+        m_pIni->SetString("BNC Selection", "BNC D", "3");
+        m_pUnit = std::make_unique<CTessarel>();
+        SetElectronics(m_pUnit.get());
+        InstallDocument();
+        CControlUnitSimulator& simulator = AddWorkingUnit();
+        simulator.SetReply("SYS:T1?", "1\r");
+        simulator.SetReply("sys:vers?", "1.5\r");
+        simulator.SetReply("HV:SEC?", "ON\r");
+        m_pUnit->Initialize(ActiveScanner());
+        ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
+        EXPECT_EQ(m_pUnit->GetLockIn(0) != nullptr, bLockInObjects);
+        EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+        EXPECT_EQ(m_pUnit->GetSerialNumber(), 5);
+        // A command the start-up does not send marks its end on the wire.
+        m_pUnit->SetXYFilter(3, true);
+        const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
+        const auto first = std::find(arrWire.begin(), arrWire.end(), "SYS:T1?");
+        ASSERT_LE(first + 5, arrWire.end());
+        EXPECT_EQ(std::vector<std::string>(first, first + 5),
+                  Lines({"SYS:T1?", "SYS:T2?", "*ver?", "sys:vers?", "sys:ser?"}));
+        EXPECT_EQ(std::count(arrWire.begin(), arrWire.end(), "sys:vers?"), 1);
+        EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
+        EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
+        Settle(simulator, "HV:YFIL 3");
+        EXPECT_TRUE(m_pUnit->IsSecureButtonPressed());
+        EXPECT_EQ(Wire(simulator, 1), Lines({"HV:SEC?"}));
+    }
+};
 
 TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
 {
@@ -36,6 +70,41 @@ TEST_F(TessarelTest, XGainRampsIndexByIndexBetweenItsDisplayRows)
         GainChange("X", Lines({"HV:GX 19", "HV:GX 18", "HV:GX 17"}), 1, "1.00");
     Append(arrExpected, GainChange("Y", Lines({"HV:GY 20"}), 3, "1.18"));
     EXPECT_EQ(Wire(simulator, arrExpected.size()), arrExpected);
+}
+
+TEST_F(TessarelTest, ARampStopsAtItsFirstFailedCommandAndTheGainStaysWhereTheUnitIs)
+{
+    CControlUnitSimulator& simulator = Connect();
+    m_pUnit->SetXGain(17, true, false);
+    m_pUnit->SetZGain(5, false, false);
+    Settle(simulator, Row(9, ""));
+    // The unit goes away: every write fails.
+    simulator.Disconnect();
+    for (int i = 0; i < 200 && simulator.IsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(simulator.IsReady());
+    const struct
+    {
+        const char* pszAxis;
+        std::function<int()> fnRamp;
+        std::function<int()> fnGain;
+        int iKept;
+        const char* pszFailed;
+    } cases[] = {
+        {"X", [this] { return m_pUnit->SetXGain(30, false, false); }, [this] { return m_pUnit->GetXGain(); },
+         17, "\"HV:GX 18\" failed: the gain stays at index 17"},
+        {"Z", [this] { return m_pUnit->SetZGain(17, false, false); }, [this] { return m_pUnit->GetZGain(); },
+         5, "\"HV:GZ 6\" failed: the gain stays at index 5"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszAxis);
+        const int iFailures = CountLogLines("[CTessarel::RampGain]");
+        EXPECT_EQ(test.fnRamp(), test.iKept);
+        EXPECT_EQ(test.fnGain(), test.iKept);
+        EXPECT_TRUE(LogContains(test.pszFailed));
+        EXPECT_EQ(CountLogLines("[CTessarel::RampGain]"), iFailures + 1);
+    }
 }
 
 TEST_F(TessarelTest, GainsClampAndAnUnchangedIndexSendsNothing)
@@ -301,44 +370,25 @@ TEST_F(TessarelTest, UnitsThatFailEndStartUpWithoutALink)
 }
 } // namespace
 
-TEST_F(TessarelTest, TheFirstLockInAsksTheVersionsAndSwitchesTheHighVoltageOff)
+TEST_F(TessarelTest, TheFirstLockInSwitchesTheHighVoltageOffWithoutAskingTheVersionsAgain)
 {
     CControlUnitSimulator& simulator = Connect();
-    simulator.SetReply("sys:vers?", "1.5\r");
     m_pUnit->AddLockIn(0, std::make_unique<CLockIn>(0));
     m_pUnit->GetLockIn(0)->Initialize();
-    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:ON 0");
-    const auto find = [&arrWire](const std::string& line)
-    { return std::find(arrWire.begin(), arrWire.end(), line) - arrWire.begin(); };
-    const auto iVersion = find("*ver?");
-    const auto iHardware = find("sys:vers?");
-    const auto iSerial = find("sys:ser?");
-    const auto iHighVoltage = find("HV:ON 0");
-    ASSERT_LT(iHighVoltage, static_cast<long>(arrWire.size()));
-    EXPECT_LT(iVersion, iHardware);
-    EXPECT_LT(iHardware, iSerial);
-    EXPECT_LT(iSerial, iHighVoltage);
-    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
+    ASSERT_TRUE(simulator.WaitForLine("HV:ON 0", 1, WIRE_BOUND_MS));
+    const std::vector<std::string> arrWire = simulator.GetLineTexts();
+    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "sys:vers?"), arrWire.end());
 }
 
-TEST_F(TessarelTest, AUnitWithALockInBoardFromHardware1Point5KeepsItsRearOutputD)
+// Before the lock-in boards, whether or not they have objects of their own: the unit tells its
+// versions and serial number, keeps rear output D and is asked for its SECURE button.
+TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithTheNetworkedBoard)
 {
     InstallNetworkedBoard();
-    m_pIni->SetString("BNC Selection", "BNC D", "3");
-    m_pUnit = std::make_unique<CTessarel>();
-    SetElectronics(m_pUnit.get());
-    InstallDocument();
-    CControlUnitSimulator& simulator = AddWorkingUnit();
-    simulator.SetReply("SYS:T1?", "1\r");
-    simulator.SetReply("sys:vers?", "1.5\r");
-    simulator.SetReply("HV:SEC?", "OFF\r");
-    m_pUnit->Initialize(ActiveScanner());
-    ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
-    EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
-    // A command the start-up does not send marks its end on the wire.
-    m_pUnit->SetXYFilter(3, true);
-    const std::vector<std::string> arrWire = WireUpTo(simulator, "HV:YFIL 3");
-    EXPECT_NE(std::find(arrWire.begin(), arrWire.end(), "BNCD 3"), arrWire.end());
-    EXPECT_EQ(std::find(arrWire.begin(), arrWire.end(), "BNCD 5"), arrWire.end());
-    Settle(simulator, "HV:YFIL 3");
+    ExpectVersionsToldAtStartUp(true);
+}
+
+TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithoutLockInObjects)
+{
+    ExpectVersionsToldAtStartUp(false);
 }

@@ -279,6 +279,12 @@ bool CC6678LoopbackBoard::RunDialogue()
     int iWord = 0;
     if (!BoardWord(m_options.iGreeting))
         return false;
+    if (m_options.bSilentAfterGreeting)
+    {
+        while (!m_bStop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(PASS_MS));
+        return false;
+    }
     for (int i = 0; i < 4; ++i)
         if (!HostWord(&iWord))
             return false;

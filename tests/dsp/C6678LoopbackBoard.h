@@ -35,6 +35,8 @@ public:
         bool bAcknowledgeBlocks = true;
         // False: the connections are taken, but the board says nothing.
         bool bGreets = true;
+        // True: the board greets, takes the host's answer and then stays connected and silent.
+        bool bSilentAfterGreeting = false;
         int iGreeting = C6678_GREETING_WORD;
         DWORD dwCapabilities = 0;
         int iVariableGain = 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -334,17 +335,42 @@ TEST_F(C6678Test, AReceiveFromTheBoardEndsAtItsBound)
     EXPECT_EQ(m_pC6678->GetReceiveBound(), 300u);
     ASSERT_EQ(m_pC6678->Open(), 0);
     ASSERT_TRUE(m_pLoopback->WaitForDialogue(BOUND_MS));
-    // The board says nothing: the read fails at the bound, and the board is not taken for lost.
-    const std::int64_t llStart = MonotonicMilliseconds();
+    // The board says nothing: the read fails at the bound and the board is lost, so that the
+    // next read fails at once instead of waiting its own bound.
+    std::int64_t llStart = MonotonicMilliseconds();
     int iWord = 7;
     EXPECT_FALSE(m_pC6678->ReadMailboxChecked(&iWord));
-    const std::int64_t llElapsed = MonotonicMilliseconds() - llStart;
+    std::int64_t llElapsed = MonotonicMilliseconds() - llStart;
     EXPECT_EQ(iWord, 0);
     EXPECT_GE(llElapsed, 300);
     EXPECT_LT(llElapsed, BOUND_MS);
     EXPECT_TRUE(LogContains("[CC6678::ReadMailboxWord] No mailbox word came from the board"));
-    EXPECT_FALSE(m_pC6678->IsLost());
-    EXPECT_EQ(m_pLoopback->Push(5, 77), C6678_DPRAM_PUSH_ANSWER);
+    EXPECT_TRUE(LogContains("[CC6678] Nothing came on connection 0 within 300 ms: the board is lost"));
+    EXPECT_TRUE(m_pC6678->IsLost());
+    llStart = MonotonicMilliseconds();
+    EXPECT_FALSE(m_pC6678->ReadMailboxChecked(&iWord));
+    llElapsed = MonotonicMilliseconds() - llStart;
+    EXPECT_LT(llElapsed, 300);
+}
+
+TEST_F(C6678Test, ABoardThatGreetsAndFallsSilentFailsToOpenWithinOneBound)
+{
+    CC6678LoopbackBoard::Options_t options;
+    options.bSilentAfterGreeting = true;
+    options.dwReceiveBoundMs = 1000;
+    StartLoopback(options);
+    const DWORD dwSettle = GetC6678Network().dwSettlePauseMs;
+    m_pC6678 = std::make_unique<CC6678>();
+    const std::int64_t llStart = MonotonicMilliseconds();
+    EXPECT_EQ(m_pC6678->Open(), 17);
+    const std::int64_t llElapsed = MonotonicMilliseconds() - llStart;
+    // The settle pause, connecting on the loopback, and a single receive bound.
+    EXPECT_LT(llElapsed, static_cast<std::int64_t>(dwSettle) + 2000);
+    EXPECT_TRUE(m_pC6678->IsLost());
+    EXPECT_TRUE(LogContains("[CC6678::Open] The board stopped answering during its boot dialogue"));
+    // Nothing it never said is taken for what it said.
+    EXPECT_EQ(m_pC6678->GetSRIOSpeed(), 0);
+    EXPECT_EQ(m_pC6678->GetVersionWords(), (std::array<WORD, 4>{}));
 }
 
 TEST(C6678AloneTest, WithoutAFirmwareServerTheBoardCannotBootButComesAndGoes)

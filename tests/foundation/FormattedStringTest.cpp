@@ -1,5 +1,7 @@
 #include "foundation/FormattedString.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -127,11 +129,34 @@ TEST(FormattedStringTest, ApplyFormatMergesSplitsAndNormalises)
         {"ab^", 0, 2, SUPER, "^[ab^]^"},
         {"a^^b", 1, 2, SUPER, "a^[^^^]b"},
         {"m^2s", 0, 1, SUB, "^{m^}^2s"},
+        // The digits of a caret's superscript run outside the range stay superscript.
+        {"x^23", 1, 2, SUPER, "x^[^23^]"},
+        {"x^23", 2, 3, SUB, "x^2^{3^}"},
+        {"a^234", 2, 3, SUB, "a^2^{3^}^[4^]"},
+        {"x^23", 1, 2, SYMBOL, "x^@^2^#^3"},
+        {"x^23", 0, 1, SYMBOL, "^@x^#^23"},
+    };
+    // Each plain character's format as (superscript, subscript, Symbol) bits.
+    const auto formats = [](const CFormattedString& text)
+    {
+        std::vector<int> bits(static_cast<size_t>(text.GetPlainText().GetLength()), 0);
+        for (const CFormattedString::Run_t& run : text.GetRuns())
+            for (int i = run.iStart; i < run.iStart + run.iLength; ++i)
+                bits[static_cast<size_t>(i)] =
+                    (run.bSuperscript ? 1 : 0) | (run.bSubscript ? 2 : 0) | (run.bSymbol ? 4 : 0);
+        return bits;
     };
     for (const Case& c : cases)
     {
         CFormattedString text(c.coded, false);
+        const std::vector<int> before = formats(text);
         EXPECT_EQ(text.ApplyFormat(c.start, c.end, c.type), c.expected) << c.coded;
+        // Characters outside the range keep their format.
+        const std::vector<int> after = formats(text);
+        for (int i = 0; i < static_cast<int>(before.size()); ++i)
+            if (i < c.start || i >= c.end)
+                EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)])
+                    << c.coded << " at " << i;
         EXPECT_EQ(text.GetText(), c.expected);
         EXPECT_EQ(text.GetPlainText(), CFormattedString(c.coded, false).GetPlainText()) << c.coded;
         // Twice over the same range: the same single pair of codes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "dsp/DspTestFixture.h"
 #include "dsp/ScriptedLockInBoard.h"
 #include "foundation/IniFile.h"
@@ -79,7 +81,7 @@ protected:
         m_head.m_strType = "AFM";
         SetHeadSettings(&m_head);
         CScriptedDsp::Options_t options = CScriptedLockInBoard::NetworkedOptions();
-        options.dwResponseTimeoutMs = BOARD_BOUND_MS;
+        options.dwResponseTimeoutMs = m_dwBoardBoundMs;
         auto pBoard = std::make_unique<CScriptedLockInBoard>(options);
         m_pLockInBoard = pBoard.get();
         m_pBoard = std::move(pBoard);
@@ -132,7 +134,62 @@ protected:
         }
         return *m_pThread;
     }
-    bool MotorOff() const { return (m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) != 0; }
+    bool MotorOff() const { return static_cast<bool>(MotorAtRest()); }
+    // The motor output off, in the outputs' word and in the last word the board took, and the
+    // drive's last voltage 0, sent after the motor was last switched on.
+    ::testing::AssertionResult MotorAtRest() const
+    {
+        if ((m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) == 0)
+            return ::testing::AssertionFailure() << "output 17 is on";
+        const std::vector<CScriptedLockInBoard::ActionRecord_t> arrRecords =
+            m_pLockInBoard->GetActionRecords();
+        int iLastOn = -1;
+        int iLastWord = -1;
+        int iLastVoltage = -1;
+        for (int i = 0; i < static_cast<int>(arrRecords.size()); ++i)
+        {
+            const CScriptedLockInBoard::ActionRecord_t& record = arrRecords[static_cast<std::size_t>(i)];
+            if (record.iAction == DO_SET_DIGITAL_SIGNAL)
+            {
+                iLastWord = record.arrParameters[1];
+                if ((iLastWord & (1 << APPROACH_SIGNAL_BIT)) == 0)
+                    iLastOn = i;
+            }
+            else if (record.iAction == DO_CHANGE_MOTOR_VOLTAGE)
+                iLastVoltage = i;
+        }
+        if (iLastWord >= 0 && (iLastWord & (1 << APPROACH_SIGNAL_BIT)) == 0)
+            return ::testing::AssertionFailure() << "the board's last output word has output 17 on";
+        if (iLastVoltage >= 0 && arrRecords[static_cast<std::size_t>(iLastVoltage)].arrParameters[1] != 0)
+            return ::testing::AssertionFailure()
+                   << "the drive was left at "
+                   << arrRecords[static_cast<std::size_t>(iLastVoltage)].arrParameters[1];
+        if (iLastOn >= 0 && iLastVoltage < iLastOn)
+            return ::testing::AssertionFailure() << "no drive voltage 0 after the motor was on";
+        return ::testing::AssertionSuccess();
+    }
+    bool MotorOutputOn() const { return (m_pio.GetDigitalSignals() & (1 << APPROACH_SIGNAL_BIT)) == 0; }
+    // The drive voltages the board was given, in order.
+    std::vector<int> DriveVoltages() const
+    {
+        std::vector<int> arrVoltages;
+        for (const auto& record : m_pLockInBoard->GetActionRecords(DO_CHANGE_MOTOR_VOLTAGE))
+            arrVoltages.push_back(record.arrParameters[1]);
+        return arrVoltages;
+    }
+    // A board that is gone answers no action; found again, it echoes each at once.
+    void LoseBoard(bool bLost)
+    {
+        for (int iCode = DSP_ACTION_INTERRUPT; iCode <= DO_C6678_LOCKIN_CHANGE_DEMOD; ++iCode)
+            Board().SetResponse({iCode, !bLost, 0, {}});
+    }
+    // The parameter words the approach took, as the board holds them.
+    int BoardParameter(int i)
+    {
+        int iValue = 0;
+        Board().ReadDPRam(DPRAM_FIRST_INT_PARAMETER + i, &iValue);
+        return iValue;
+    }
     bool BoardTook(int iAction) const { return !m_pLockInBoard->GetActionRecords(iAction).empty(); }
     // Waits until the board has been told to wait for the approach.
     bool WaitForApproachStart()
@@ -194,6 +251,7 @@ protected:
         return arrSetPoints;
     }
 
+    DWORD m_dwBoardBoundMs = BOARD_BOUND_MS;
     CTemporaryFolder m_folder;
     std::unique_ptr<CIniFile> m_pIni;
     CHeadSettings m_head;
@@ -516,17 +574,55 @@ TEST_F(ApproachEngineTest, ADeafThreadOrAnUnconfirmedWithdrawMovesNoMotor)
     EXPECT_TRUE(LogContains("did not confirm the withdraw"));
 }
 
-TEST_F(ApproachEngineTest, AnEngineDestroyedMidApproachStopsTheMotorFirst)
+TEST_F(ApproachEngineTest, AnEngineDestroyedMidMotionStopsItAndLetsTheThreadLeaveItsLoopFirst)
 {
     StartThread();
-    ASSERT_TRUE(m_pMotor->RunMotor(true, true));
-    ASSERT_TRUE(WaitForApproachStart());
-    Board().SendWord(DPRAM_WORD_TRANSFER, 5);
-    ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() > 0; }, TEST_BOUND_MS));
-    SetMotor(nullptr);
-    m_pMotor.reset();
-    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
-    EXPECT_TRUE(MotorOff());
+    // Z keeps moving, so the set-point search goes on until it is stopped.
+    auto pZ = std::make_shared<std::atomic<float>>(0.0f);
+    Board().SetChannelModel([pZ](CScriptedLockInBoard&, float* pfValues) { pfValues[20] = *pZ += 1000.0f; });
+    const struct
+    {
+        const char* pszMotion;
+        int iAction;
+    } motions[] = {{"approach", THREAD_DO_MOVE_FORWARD_DCMOTOR},
+                   {"fine approach", THREAD_DO_APPROACH_DCMOTOR},
+                   {"set-point search", THREAD_DO_FIND_SETPOINT_DCMOTOR}};
+    for (const auto& motion : motions)
+    {
+        if (!m_pMotor)
+        {
+            m_pMotor = std::make_unique<CApproachSingleMotor>();
+            SetMotor(m_pMotor.get());
+        }
+        if (motion.iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+        {
+            ASSERT_TRUE(m_pMotor->RunMotor(true, true));
+            ASSERT_TRUE(WaitForApproachStart());
+            Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+            ASSERT_TRUE(Board().WaitUntil([&] { return m_pMotor->GetApproachSamples() > 0; }, TEST_BOUND_MS));
+        }
+        else if (motion.iAction == THREAD_DO_APPROACH_DCMOTOR)
+        {
+            ASSERT_TRUE(m_pMotor->RunDspApproach(true));
+            ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_STEP_AUTO_APPROACH); }, TEST_BOUND_MS));
+            EXPECT_TRUE(MotorOutputOn());
+        }
+        else
+        {
+            m_pMicro->m_iChangeSetPointLastSetPoint = 0;
+            ASSERT_TRUE(m_pMotor->StartFindSetPoint());
+            ASSERT_TRUE(Board().WaitUntil([&] { return !SetPointsSent().empty(); }, TEST_BOUND_MS));
+        }
+        EXPECT_EQ(m_pThread->GetAck(), motion.iAction) << motion.pszMotion;
+        SetMotor(nullptr);
+        m_pMotor.reset();
+        // The thread is out of the engine's loop before the engine has gone.
+        EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING) << motion.pszMotion;
+        EXPECT_TRUE(MotorAtRest()) << motion.pszMotion;
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+        Board().ClearActionRecords();
+    }
+    EXPECT_EQ(CountLogLines("[CApproachMotor::FindSetPoint] Exits (new action=0)"), 1);
 }
 
 TEST_F(ApproachEngineTest, TheDocumentMakesTheEngineOfItsHeadsApproachType)
@@ -687,6 +783,327 @@ TEST_F(ApproachEngineTest, AConfirmedStepWithdrawsStepsWithTheMotorAndRampsZBack
     EXPECT_TRUE(MotorOff());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
     EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
+}
+
+TEST_F(ApproachEngineTest, AWithdrawDrivesTheMotorAwayFromTheSampleAndEndsWithItsDriveAtZero)
+{
+    StartThread();
+    // The shipped 10 um/s: (10 + 5.1389) / 8.9583 V in DAC units.
+    ASSERT_EQ(m_pMotor->GetSpeedDAC(), 5537);
+    const struct
+    {
+        int iSign;
+        int iDrive;
+    } cases[] = {{1, -5537}, {-1, 5537}};
+    for (const auto& test : cases)
+    {
+        m_head.m_iApproachSign = test.iSign;
+        Board().ClearActionRecords();
+        ASSERT_TRUE(m_pMotor->RunMotor(true, false));
+        ASSERT_TRUE(Board().WaitUntil([&] { return !DriveVoltages().empty(); }, TEST_BOUND_MS)) << test.iSign;
+        EXPECT_EQ(DriveVoltages(), std::vector<int>{test.iDrive});
+        // The output is switched on before the motor is driven.
+        int iLastWord = -1;
+        for (const auto& record : m_pLockInBoard->GetActionRecords())
+        {
+            if (record.iAction == DO_CHANGE_MOTOR_VOLTAGE)
+                break;
+            if (record.iAction == DO_SET_DIGITAL_SIGNAL)
+                iLastWord = record.arrParameters[1];
+        }
+        ASSERT_GE(iLastWord, 0) << test.iSign;
+        EXPECT_EQ(iLastWord & (1 << APPROACH_SIGNAL_BIT), 0) << test.iSign;
+        EXPECT_TRUE(MotorOutputOn());
+        m_pMotor->RunMotor(false, false);
+        ASSERT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_EQ(DriveVoltages(), (std::vector<int>{test.iDrive, 0}));
+        EXPECT_TRUE(MotorAtRest()) << test.iSign;
+    }
+    m_head.m_iApproachSign = 1;
+}
+
+// A control unit with a lock-in board and the given input gain.
+class CGainElectronics : public CElectronics
+{
+public:
+    explicit CGainElectronics(double lfInputGain) : m_lfInputGain(lfInputGain)
+    {
+        m_pLockIn = new CLockIn(0);
+        AddLockIn(0, std::unique_ptr<CCommonLockIn>(m_pLockIn));
+        SetElectronics(this);
+    }
+    ~CGainElectronics() override { SetElectronics(nullptr); }
+    double GetInputGain(int /*iInput*/) const override { return m_lfInputGain; }
+
+    CLockIn* m_pLockIn = nullptr;
+
+private:
+    double m_lfInputGain;
+};
+
+TEST_F(ApproachEngineTest, ADynamicApproachStopsAtTheAmplitudeReductionAndSlowsDownAtItsOwn)
+{
+    CGainElectronics unit(1.0);
+    m_scanOptions.m_bDynamicMode = true;
+    m_pMotor->SetAmplitudeReduction(5.0);
+    m_pMotor->SetAmplitudeReductionToSlowDown(1.0);
+    // The board checks the amplitude every 60 ms of its 1000 Hz below a resonance of 200 kHz,
+    // every 30 ms from there.
+    const struct
+    {
+        double lfResonanceHz;
+        int iCheckPeriod;
+    } cases[] = {{100000.0, 60}, {200000.0, 30}};
+    for (const auto& test : cases)
+    {
+        unit.m_pLockIn->SetResonanceFrequency(test.lfResonanceHz);
+        m_pMotor->SendApproachParameters();
+        EXPECT_EQ(BoardParameter(280), std::bit_cast<int>(5.0f)) << test.lfResonanceHz;
+        EXPECT_EQ(BoardParameter(271), std::bit_cast<int>(1.0f)) << test.lfResonanceHz;
+        EXPECT_EQ(BoardParameter(270), test.iCheckPeriod) << test.lfResonanceHz;
+    }
+    m_scanOptions.m_bDynamicMode = false;
+}
+
+TEST_F(ApproachEngineTest, TheStopThresholdReachesTheBoardThroughTheFeedbackInputsCalibrationAndGain)
+{
+    CGainElectronics unit(2.0);
+    CFeedback feedback;
+    CTestInputChannel input("Channel 1", 1, 1);
+    feedback.m_pChannel = &input;
+    SetFeedback(&feedback);
+    const struct FeedbackRegistration_t
+    {
+        ~FeedbackRegistration_t() { SetFeedback(nullptr); }
+    } registration;
+    m_head.m_lfPreamplifierGain = 10000.0;
+    m_head.m_bPreamplifierInverted = false;
+    const struct
+    {
+        const char* pszType;
+        const char* pszApproach;
+        double lfThreshold;
+        const char* pszUnit;
+        const char* pszInputUnit;
+        double lfInputFactor;
+        int iStop;
+    } cases[] = {
+        // 50 mV/nm stop at 50 mV: 0.5 V at the input, 1 DSP V after the gain, 3276 DAC units,
+        // times the speed factor of a motor head.
+        {"AFM", "DC Motor", 50.0, "mV/nm", "mV", 100.0, 9782},
+        // Without the speed factor: an STM head's current (its preamplifier's 0.1 nA a volt, so
+        // 6 DSP V) and a head whose approach is not a motor's (0.5 DSP V).
+        {"STM", "DC Motor", 0.3, "nA", "nA", 0.1, 19660},
+        {"AFM", "Veeco", 0.25, "V", "V", 1.0, 1638},
+    };
+    for (const auto& test : cases)
+    {
+        m_head.m_strType = test.pszType;
+        m_head.m_strApproach = test.pszApproach;
+        input.SetUnit(test.pszInputUnit, test.lfInputFactor, 0.0, 0);
+        m_pMotor->SetForceThreshold(CMeasure(test.lfThreshold, test.pszUnit));
+        m_pMotor->SendApproachParameters();
+        EXPECT_EQ(BoardParameter(280), std::bit_cast<int>(static_cast<float>(test.iStop))) << test.pszUnit;
+        EXPECT_EQ(BoardParameter(271), std::bit_cast<int>(static_cast<float>(test.iStop + 1)))
+            << test.pszUnit;
+    }
+    m_head.m_strType = "AFM";
+    m_head.m_strApproach = "DC Motor";
+}
+
+// The engine over a board that gives up on an action after half a second, so that a lost board
+// costs little.
+class MotorRestTest : public ApproachEngineTest
+{
+protected:
+    MotorRestTest() { m_dwBoardBoundMs = 500; }
+};
+
+TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero)
+{
+    StartThread();
+    SetClockHook(OffsetClock);
+    enum eMotion_t
+    {
+        APPROACH,
+        WITHDRAW,
+        FINE_APPROACH,
+        STEP
+    };
+    enum eEnd_t
+    {
+        STOPPED,
+        LIMIT,
+        ERROR,
+        TIME_OUT,
+        BOARD_LOST,
+        ENGINE_DESTROYED
+    };
+    const struct
+    {
+        eMotion_t eMotion;
+        eEnd_t eEnd;
+        const char* pszCase;
+    } rows[] = {
+        {APPROACH, STOPPED, "approach stopped"},
+        {APPROACH, LIMIT, "approach at a limit"},
+        {APPROACH, ERROR, "approach in a state the board should not report"},
+        {APPROACH, TIME_OUT, "approach after an hour"},
+        {APPROACH, BOARD_LOST, "approach, board lost"},
+        {APPROACH, ENGINE_DESTROYED, "approach, engine destroyed"},
+        {WITHDRAW, STOPPED, "withdraw stopped"},
+        {WITHDRAW, TIME_OUT, "withdraw after an hour"},
+        {WITHDRAW, BOARD_LOST, "withdraw, board lost"},
+        {WITHDRAW, ENGINE_DESTROYED, "withdraw, engine destroyed"},
+        {FINE_APPROACH, STOPPED, "fine approach stopped"},
+        {FINE_APPROACH, ERROR, "fine approach the board did not start"},
+        {FINE_APPROACH, TIME_OUT, "fine approach after an hour"},
+        {FINE_APPROACH, BOARD_LOST, "fine approach, board lost"},
+        {FINE_APPROACH, ENGINE_DESTROYED, "fine approach, engine destroyed"},
+        // The steps last: they have the board confirm every withdraw, the first one excepted.
+        {STEP, ERROR, "step without a confirmed withdraw"},
+        {STEP, STOPPED, "step done"},
+        {STEP, BOARD_LOST, "step, board lost"},
+        {STEP, ENGINE_DESTROYED, "step, engine destroyed"},
+    };
+    const auto Start = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+            return m_pMotor->RunMotor(true, true);
+        case WITHDRAW:
+            return m_pMotor->RunMotor(true, false);
+        case FINE_APPROACH:
+            return m_pMotor->RunDspApproach(true);
+        case STEP:
+            m_pMotor->Step(true);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    // As the panel ends each motion, by the user's hand or on the engine's notice.
+    const auto Stop = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+        case WITHDRAW:
+            m_pMotor->RunMotor(false, eMotion == APPROACH);
+            break;
+        case FINE_APPROACH:
+            m_pMotor->RunDspApproach(false);
+            break;
+        case STEP:
+            m_pMotor->StopStep();
+            break;
+        }
+    };
+    const auto Running = [&](eMotion_t eMotion)
+    {
+        switch (eMotion)
+        {
+        case APPROACH:
+            return m_pMotor->GetApproachSamples() > 0;
+        case FINE_APPROACH:
+            return BoardTook(DO_STEP_AUTO_APPROACH);
+        case WITHDRAW:
+        case STEP:
+            break;
+        }
+        return MotorOutputOn();
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.pszCase);
+        ClearPosts();
+        Board().ClearActionRecords();
+        if (row.eMotion == STEP && row.eEnd != ERROR)
+            ConfirmWithdraws();
+        if (row.eMotion == FINE_APPROACH && row.eEnd == ERROR)
+            Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
+        // The step keeps the motor on long enough to be caught at it, or for ever.
+        if (row.eMotion == STEP && row.eEnd == BOARD_LOST)
+            Board().SetNoEcho(DO_STEP);
+        if (row.eMotion == STEP && row.eEnd == ENGINE_DESTROYED)
+            Board().SetResponse({DO_STEP, true, 300, {}});
+
+        ASSERT_TRUE(Start(row.eMotion));
+        if (row.eMotion == APPROACH)
+        {
+            ASSERT_TRUE(WaitForApproachStart());
+            Board().SendWord(DPRAM_WORD_TRANSFER, 5);
+        }
+        if (row.eMotion != STEP || row.eEnd != ERROR)
+        {
+            ASSERT_TRUE(Board().WaitUntil([&] { return Running(row.eMotion); }, TEST_BOUND_MS));
+        }
+
+        switch (row.eEnd)
+        {
+        case STOPPED:
+            if (row.eMotion == STEP)
+            {
+                ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); },
+                                              TEST_BOUND_MS));
+            }
+            Stop(row.eMotion);
+            break;
+        case LIMIT:
+        case ERROR:
+        case TIME_OUT:
+            if (row.eMotion == APPROACH && row.eEnd != TIME_OUT)
+                Board().SendWord(DPRAM_WORD_TRANSFER, row.eEnd == LIMIT ? 3 : 7);
+            if (row.eEnd == TIME_OUT)
+            {
+                // The loops' clocks start once they run: the hour goes on until they have seen
+                // it; the fixture's waits follow the clock, this one real time.
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TEST_BOUND_MS);
+                while (PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() && std::chrono::steady_clock::now() < end)
+                {
+                    g_ulClockOffset += CApproachMotor::CONTINUOUS_MOTION_BOUND_MS;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            // The motion ended by itself, then the panel took the notice.
+            ASSERT_TRUE(Board().WaitUntil(
+                [&]
+                {
+                    return row.eMotion == STEP ? !PostsOf(WM_APPROACH_STEP_DONE).empty()
+                                               : !PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() ||
+                                                     LogContains("did not start the step approach");
+                },
+                TEST_BOUND_MS));
+            EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS)) << MotorAtRest();
+            Stop(row.eMotion);
+            break;
+        case BOARD_LOST:
+            LoseBoard(true);
+            if (row.eMotion == STEP)
+            {
+                ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); },
+                                              TEST_BOUND_MS));
+            }
+            Stop(row.eMotion);
+            break;
+        case ENGINE_DESTROYED:
+            SetMotor(nullptr);
+            m_pMotor.reset();
+            break;
+        }
+
+        EXPECT_TRUE(
+            Board().WaitUntil([&] { return m_pThread->GetAck() == THREAD_DO_NOTHING; }, TEST_BOUND_MS));
+        EXPECT_TRUE(MotorAtRest());
+        LoseBoard(false);
+        Board().SendWord(DPRAM_WORD_TRANSFER, 0);
+        if (!m_pMotor)
+        {
+            m_pMotor = std::make_unique<CApproachSingleMotor>();
+            SetMotor(m_pMotor.get());
+        }
+    }
 }
 
 // The motor panel over the engine of a "DC Motor" head; every box is answered Yes and recorded.

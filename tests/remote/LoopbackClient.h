@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <string>
@@ -78,6 +79,13 @@ public:
         m_received.clear();
     }
     void ShutDownSending() { shutdown(m_socket, SHUT_WR); }
+    // A send that the program does not take within the bound fails rather than waits on.
+    bool SetSendBound(DWORD dwBound)
+    {
+        const timeval bound{static_cast<time_t>(dwBound / 1000),
+                            static_cast<suseconds_t>(dwBound % 1000 * 1000)};
+        return setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound) == 0;
+    }
     bool IsOpen() const { return m_socket >= 0; }
 
     // False when the program no longer takes bytes.

@@ -69,6 +69,23 @@ TEST_F(RemoteHostilePeerTest, AHundredMegabytesWithoutADollarDropTheClientAndMem
     ExpectNextClientServed();
 }
 
+TEST_F(RemoteHostilePeerTest, LongLinesToAClientThatNeverReadsDropItAtTheByteBoundAndMemoryStaysSmall)
+{
+    // Each line's tag comes back in its answer: nearly a megabyte a line, none of it read.
+    const long long llBefore = ResidentBytes();
+    ASSERT_TRUE(m_commands.SetSendBound(5000));
+    const std::string strLine = "{" + std::string(REMOTE_MAX_LINE_BYTES - 64, 't') + "} zolt_get_version$";
+    long long llSent = 0;
+    while (llSent < 600LL * 1024 * 1024 && m_commands.Send(strLine))
+        llSent += static_cast<long long>(strLine.size());
+    EXPECT_TRUE(m_commands.WaitForClose());
+    EXPECT_TRUE(
+        LogContains("bytes of commands wait: the unfinished line is dropped and the client disconnected"));
+    // The two queues hold at most their bound each; the copies of the lines and answers on their
+    // way and the sanitizers' quarantine of freed blocks come on top.
+    EXPECT_LT(ResidentBytes() - llBefore, 8 * REMOTE_MAX_QUEUED_BYTES);
+}
+
 TEST_F(RemoteHostilePeerTest, ASilentClientKeepsTheNextWaitingUntilItLeaves)
 {
     CLoopbackClient next;

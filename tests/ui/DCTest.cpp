@@ -327,10 +327,10 @@ TEST_F(DCTest, FacesMapToInstalledFontsAndSymbolToGreek)
     EXPECT_EQ(MapFontFace("Courier New"), CString("Liberation Mono"));
     LOGFONT symbol{};
     std::strcpy(symbol.lfFaceName, "Symbol");
-    EXPECT_EQ(FontText(symbol, "mDa\xB0", 4), QString::fromUtf8("μΔα°"));
+    EXPECT_EQ(FontText(symbol, "mDa\xB0", 4), QString::fromUtf16(u"μΔα°"));
     LOGFONT arial{};
     std::strcpy(arial.lfFaceName, "Arial");
-    EXPECT_EQ(FontText(arial, "5 \xB5m", 4), QString::fromUtf8("5 µm"));
+    EXPECT_EQ(FontText(arial, "5 \xB5m", 4), QString::fromUtf16(u"5 µm"));
     EXPECT_EQ(MulDiv(12, 96, 72), 16);
     EXPECT_EQ(MulDiv(-3, 1, 2), -2);
     EXPECT_EQ(MulDiv(1, 1, 0), -1);

@@ -180,6 +180,31 @@ TEST_F(Dialog2dFFTFilterTest, SpectrumSizesFollowTheFFTType)
     }
 }
 
+TEST_F(Dialog2dFFTFilterTest, TheSpectrumSizeIsInAngstromAndAMeasuredPeriodReadsInItsUnit)
+{
+    // 128 nm over 128 x 128 points: the spectrum spans 1280 Å both ways.
+    // A flat image: no peak draws the measuring point away from where it is put.
+    auto pImage = MakeImage(128, 128, [](int, int) { return 1.0; });
+    Open(pImage.get());
+    EXPECT_DOUBLE_EQ(m_pDialog->GetSpectrumSizeX(), 1280.0);
+    EXPECT_DOUBLE_EQ(m_pDialog->GetSpectrumSizeY(), 1280.0);
+    // Eight cells from the centre along X: a period of 16 nm.
+    m_pDialog->StartMeasuring();
+    CButton2dfft& picking = m_pDialog->GetPickingControl();
+    int x = 0;
+    int y = 0;
+    picking.SpectrumToControl(64 + 8, 64, &x, &y);
+    // The control's pixel that falls in that cell, as the control maps it back.
+    int X = 0;
+    int Y = 0;
+    for (picking.ControlToSpectrum(x, y, &X, &Y); X < 64 + 8; picking.ControlToSpectrum(x, y, &X, &Y))
+        ++x;
+    ASSERT_EQ(X, 64 + 8);
+    picking.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(m_pApp->m_pFrame->GetStatusText(2), "1/k = 16 nm");
+    EXPECT_EQ(m_pApp->m_pFrame->GetStatusText(1), "k = 0.0625 1/nm");
+}
+
 TEST_F(Dialog2dFFTFilterTest, ASizeBeyondTheAvailableMemoryIsRefusedBeforeAnyAllocation)
 {
     auto pImage = MakeImage(100, 60, [](int r, int) { return r; });
