@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "devices/CommonLockIn.h"
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
