@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/Types.h"
 
