@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/kits/ListViewEx.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A view that shows an image or a curve rather than an empty or one-colour area.
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+// The question the program asks at its end for each modified document.
+constexpr const char* NOT_SAVED_QUESTION = "not saved.\nDo you want to save it?";
+
+// The analysis face, driven as a user of data files: the browser, the image and curve windows,
+// their menus, Save As and the end of the program.
+class AnalysisTour : public TourTest
+{
+protected:
+    // The browser, from File/Open..., showing the data folder as a click in its tree shows it.
+    ::testing::AssertionResult BrowseDataFolder()
+    {
+        if (::testing::AssertionResult opened = Menu("File/Open..."); !opened)
+            return opened;
+        CMDIChildWnd* pBrowser = ActiveWindow();
+        if (!pBrowser)
+            return ::testing::AssertionFailure() << "File/Open... shows no browser";
+        const CTourControls browser(pBrowser, "the browser");
+        // The user's home folder is the tree's first root; a click on it and then on the data
+        // folder lists the data folder's files anew.
+        return Do("choosing the data folder in the browser's tree",
+                  [&browser, this] {
+                      return browser.ChooseTreePath(IDC_BROWSER_TREE,
+                                                    {PathText(DataFolder().parent_path()), "data"});
+                  });
+    }
+    // The files the browser in front lists.
+    static std::vector<CString> ListedFiles()
+    {
+        CMDIChildWnd* pBrowser = ActiveWindow();
+        return pBrowser ? CTourControls(pBrowser, "the browser").GetItems(CListViewEx::LIST_VIEW_CONTROL_ID)
+                        : std::vector<CString>();
+    }
+    // A double click on the file in the browser's list.
+    ::testing::AssertionResult OpenListedFile(const CString& strName)
+    {
+        return Do("a double click on " + std::string(strName.GetString()) + " in the browser",
+                  [&strName]
+                  {
+                      CMDIChildWnd* pBrowser = ActiveWindow();
+                      if (!pBrowser)
+                          return ::testing::AssertionFailure() << "no browser is in front";
+                      return CTourControls(pBrowser, "the browser")
+                          .Open(CListViewEx::LIST_VIEW_CONTROL_ID, strName);
+                  });
+    }
+    // The window whose title holds the text, in front after a click on it.
+    ::testing::AssertionResult Activate(const CString& strTitlePart)
+    {
+        return Do("a click on the window " + std::string(strTitlePart.GetString()),
+                  [&strTitlePart]
+                  {
+                      CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+                      if (!pWindow)
+                          return ::testing::AssertionFailure() << "no window; there are " << WindowTitles();
+                      pWindow->MDIActivate();
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+};
+} // namespace
+
+TEST_F(AnalysisTour, ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CMDIChildWnd* pFirst = WindowTitled("ramp.stp (100.0nm x 50.0nm)");
+    ASSERT_NE(pFirst, nullptr) << "the command line's image has no window; there are " << WindowTitles();
+    TourPicture_t topView;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pFirst), "the image in 2D", ShowsSomething, &topView));
+
+    ASSERT_TRUE(Menu("Display/3D"));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pFirst), "the image in 3D",
+                               [&topView](const TourPicture_t& shown)
+                               { return ShowsSomething(shown) && !(shown == topView); }));
+    ASSERT_TRUE(Menu("Display/Top View"));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pFirst), "the image in 2D again",
+                               [&topView](const TourPicture_t& shown) { return shown == topView; }));
+
+    ASSERT_TRUE(BrowseDataFolder());
+    EXPECT_EQ(ListedFiles(), (std::vector<CString>{"ramp.stp", "second.stp"}));
+    ASSERT_TRUE(OpenListedFile("second.stp"));
+    ASSERT_NE(WindowTitled("second.stp (100.0nm x 50.0nm)"), nullptr)
+        << "the browser's double click opened no window; there are " << WindowTitles();
+
+    // Each process shows its result in a window of its own, titled with the processes so far.
+    ASSERT_TRUE(Activate("second.stp"));
+    TourPicture_t shown;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the second image", ShowsSomething, &shown));
+    const struct
+    {
+        const char* pszMenu;
+        const char* pszTitleEnd;
+    } processes[] = {
+        {"Process/Plane/Global", "(100.0nm x 50.0nm) :plane"},
+        {"Process/Filter/Smooth", "(100.0nm x 50.0nm) :plane :smooth"},
+        {"Process/Filter/Rotate90", "(50.0nm x 100.0nm) :plane :smooth :rotate90"},
+    };
+    for (const auto& process : processes)
+    {
+        ASSERT_TRUE(Menu(process.pszMenu));
+        EXPECT_NE(Title(ActiveWindow()).Find(process.pszTitleEnd), -1)
+            << process.pszMenu << " leaves the title " << Title(ActiveWindow()).GetString();
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(WaitForPicture(
+            ActiveView(), std::string("the image after ") + process.pszMenu,
+            [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
+    }
+
+    OnFileDialog(PathText(DataFolder() / "processed.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "processed.stp")) << "Save As wrote no file";
+    CMDIChildWnd* pProcessed = WindowTitled("processed.stp");
+    ASSERT_NE(pProcessed, nullptr) << "the saved window is not named after its file; there are "
+                                   << WindowTitles();
+    // Saved, it closes without a question.
+    ASSERT_TRUE(CloseWindow(pProcessed));
+    EXPECT_EQ(WindowTitled("processed.stp"), nullptr);
+
+    ASSERT_TRUE(BrowseDataFolder());
+    EXPECT_EQ(ListedFiles(), (std::vector<CString>{"processed.stp", "ramp.stp", "second.stp"}));
+    ASSERT_TRUE(OpenListedFile("processed.stp"));
+    CMDIChildWnd* pReopened = WindowTitled("processed.stp (50.0nm x 100.0nm)");
+    ASSERT_NE(pReopened, nullptr) << "the saved file opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("processed.stp"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened image as it was shown before the save",
+                               [&shown](const TourPicture_t& now) { return now == shown; }));
+}
+
+TEST_F(AnalysisTour, ThePaletteOfAnImageChangesFromTheScreenMenu)
+{
+    GTEST_SKIP() << "waits for Screen/Palette Settings..., which stays disabled, and for shipped palettes";
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image", ShowsSomething, &before));
+    OnDialog("Palette Settings", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+}
+
+TEST_F(AnalysisTour, AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommandRedrawsTheCurve)
+{
+    ASSERT_TRUE(tour_files::WriteNanonisScan(DataFolder() / "scan.sxm"));
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    // The scan holds a forward and a backward image: the user loads them without extracting.
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(Start({(DataFolder() / "scan.sxm").string(), (DataFolder() / "curve.iv.cur").string()}));
+    // Each of its images in a window named after the file and the channel, with its size.
+    int iScanWindows = 0;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (Title(pWindow).Find("scan Image Z (m).sxm (10.0nm x 20.0nm)") >= 0)
+        {
+            ++iScanWindows;
+            EXPECT_TRUE(WaitForPicture(ViewOf(pWindow), "the foreign scan's image", ShowsSomething));
+        }
+    EXPECT_EQ(iScanWindows, 2) << WindowTitles();
+
+    CMDIChildWnd* pCurve = WindowTitled("curve.iv.cur");
+    ASSERT_NE(pCurve, nullptr) << "the curve has no window; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    TourPicture_t normal;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve", ShowsSomething, &normal));
+    // The drawing settings draw the points as circles instead of a line.
+    OnDialog("Drawing Settings",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Press(IDC_RADIO_SHOWCIRCLES));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Drawing Settings..."));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve drawn in circles",
+                               [&normal](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == normal); }));
+}
+
+TEST_F(AnalysisTour, TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    const std::string strOriginal = FileBytes(DataFolder() / "ramp.stp");
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(Menu("Process/Plane/Global"));
+
+    // Cancel keeps the program and the windows as they are.
+    OnBox(":plane not saved.\nDo you want to save it?", IDCANCEL);
+    ASSERT_TRUE(Menu("File/Exit"));
+    ASSERT_NE(WindowTitled(":plane"), nullptr) << "Cancel closed the window; there are " << WindowTitles();
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+
+    // Each processed window is asked for in turn, the unchanged file's not; No ends the program
+    // and leaves the file as it was.
+    OnBox(":plane not saved.\nDo you want to save it?", IDNO);
+    OnBox(":plane :smooth not saved.\nDo you want to save it?", IDNO);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    EXPECT_EQ(FileBytes(DataFolder() / "ramp.stp"), strOriginal);
+}
+
+TEST_F(AnalysisTour, YesAtTheEndSavesTheModifiedImageUnderTheChosenName)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(Menu("Process/Filter/Rotate90"));
+    OnBox(NOT_SAVED_QUESTION, IDYES);
+    OnFileDialog(PathText(DataFolder() / "rotated.stp"));
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(fs::exists(DataFolder() / "rotated.stp")) << "the answer Yes saved nothing";
+
+    // The next start shows the saved image turned.
+    ASSERT_TRUE(Start({(DataFolder() / "rotated.stp").string()}));
+    EXPECT_NE(WindowTitled("rotated.stp (50.0nm x 100.0nm)"), nullptr) << WindowTitles();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+// The files the tour opens, written by the tour itself as a user's instruments would leave them.
+namespace tour_files
+{
+// A native image of 128 x 64 points over 100 nm x 50 nm: a ramp that rises along the columns with
+// a slight tilt along the rows, so that a plane fit, a smoothing and a rotation each change it.
+bool WriteRampImage(const std::filesystem::path& path);
+// A foreign scan file as the Nanonis controller writes it: one "Z" channel scanned forward and
+// backward, 8 x 6 points over 10 nm x 20 nm, the forward image a ramp along the columns.
+bool WriteNanonisScan(const std::filesystem::path& path);
+// A native I(V) curve file of 21 points of I = V^2 over -1 .. 1 V.
+bool WriteCurve(const std::filesystem::path& path);
+} // namespace tour_files

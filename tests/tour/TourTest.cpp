@@ -1,0 +1,585 @@
+#include "tour/TourTest.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <set>
+
+#include "app/CommandLine.h"
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "common/ZoltAppTest.h"
+#include "console/MainDAFrame.h"
+#include "controls/ZoltStatusBar.h"
+#include "foundation/Dump.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolBarTypes.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "platform/win/Registry.h"
+#include "shell/ZoltMainFrame.h"
+
+namespace
+{
+// The menu text as the user reads it: without the mnemonic marks and the shortcut text.
+std::string ReadableText(CString strText)
+{
+    if (const int iTab = strText.Find('\t'); iTab >= 0)
+        strText = strText.Left(iTab);
+    strText.Remove('&');
+    strText.Trim();
+    return strText.GetString();
+}
+
+// Every descendant window of the window, depth first.
+void CollectDescendants(CWnd* pParent, std::vector<CWnd*>* pWindows)
+{
+    for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        pWindows->push_back(pChild);
+        CollectDescendants(pChild, pWindows);
+    }
+}
+
+// The answer a user gives a box read too fast: its default button.
+int DefaultButton(const MessageBoxParams_t& params)
+{
+    const std::vector<MessageBoxButton_t> arrButtons = GetMessageBoxButtons(params.uType, params.buttonTexts);
+    if (arrButtons.empty())
+        return IDOK;
+    const std::size_t iDefault = (params.uType & 0x300u) >> 8;
+    return arrButtons[std::min(iDefault, arrButtons.size() - 1)].iId;
+}
+
+std::string Quoted(const CString& strText)
+{
+    return "\"" + std::string(strText.GetString()) + "\"";
+}
+} // namespace
+
+int TourPicture_t::CountColours() const
+{
+    return static_cast<int>(std::set<COLORREF>(arrPixels.begin(), arrPixels.end()).size());
+}
+
+CString CTourFileDialog::GetName() const
+{
+    CWnd* pHost = m_pDialog->GetFileDialogWindow();
+    return pHost ? CTourControls(pHost, "the file dialog").GetText(FILE_DIALOG_NAME_BOX) : CString();
+}
+
+void CTourFileDialog::TypeName(const CString& strName) const
+{
+    CWnd* pHost = m_pDialog->GetFileDialogWindow();
+    EXPECT_NE(pHost, nullptr) << "the file dialog shows no window";
+    if (pHost)
+    {
+        EXPECT_TRUE(CTourControls(pHost, "the file dialog").Type(FILE_DIALOG_NAME_BOX, strName));
+    }
+}
+
+void CTourFileDialog::ChooseType(int iIndex) const
+{
+    m_pDialog->SelectFileType(iIndex);
+    PumpPendingMessages();
+}
+
+int CTourFileDialog::GetType() const
+{
+    return m_pDialog->GetFilterIndex();
+}
+
+void CTourFileDialog::Accept() const
+{
+    m_pDialog->EndFileDialog(TRUE);
+}
+
+void CTourFileDialog::Cancel() const
+{
+    m_pDialog->EndFileDialog(FALSE);
+}
+
+void TourTest::SetUp()
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    ASSERT_TRUE(m_folder.IsValid());
+    m_programFolder = m_folder.Path() / "program";
+    const std::filesystem::path home = m_folder.Path() / "home";
+    m_dataFolder = home / "data";
+    std::filesystem::create_directories(m_dataFolder);
+    std::filesystem::create_directories(m_programFolder / "dumps");
+    CopyShippedIni(m_programFolder);
+    m_arrEnvironment.push_back(std::make_unique<CEnvironment>("HOME", home.string().c_str()));
+    SetRegistryStorePath(PathText(home / "registry.ini"));
+    CDump::SetDumpFolder(PathText(m_programFolder / "dumps"));
+    InstallHands();
+}
+
+void TourTest::TearDown()
+{
+    StopProgram();
+    SetMessageBoxTestHook({});
+    SetDialogTestHook({});
+    SetFileDialogRunTestHook({});
+    CDump::SetDumpFolder("");
+    CIniFile::SetIniFolder("");
+    SetRegistryStorePath("");
+    m_arrEnvironment.clear();
+}
+
+void TourTest::StopProgram()
+{
+    if (!m_pApp)
+        return;
+    PumpPendingMessages();
+    if (IsQuitPosted())
+        m_pApp->Run();
+    else
+        m_pApp->ExitInstance();
+    m_pApp.reset();
+    PumpPendingMessages();
+}
+
+void TourTest::InstallHands()
+{
+    SetMessageBoxTestHook(
+        [this](const MessageBoxParams_t& params) -> int
+        {
+            if (!m_arrBoxes.empty() && params.strText.Find(m_arrBoxes.front().strTextPart) >= 0)
+            {
+                const int iAnswer = m_arrBoxes.front().iAnswer;
+                m_arrBoxes.pop_front();
+                return iAnswer;
+            }
+            m_arrSurprises.push_back("the box " + Quoted(params.strText));
+            return DefaultButton(params);
+        });
+    SetDialogTestHook(
+        [this](CDialog* pDialog)
+        {
+            CString strCaption;
+            pDialog->GetWindowText(strCaption);
+            if (m_arrDialogs.empty() || m_arrDialogs.front().strCaption != strCaption)
+            {
+                m_arrSurprises.push_back("the dialog " + Quoted(strCaption));
+                pDialog->EndDialog(IDCANCEL);
+                return;
+            }
+            const ExpectedDialog_t expected = std::move(m_arrDialogs.front());
+            m_arrDialogs.pop_front();
+            CTourControls controls(pDialog, "the dialog " + CString(Quoted(strCaption).c_str()));
+            const HWND hWnd = pDialog->GetSafeHwnd();
+            expected.handler(controls);
+            // What the user did may end it only later, as a screen that closes on its timer.
+            const auto isOpen = [hWnd, pDialog]
+            { return IsWindow(hWnd) && CWnd::FromHandle(hWnd) == pDialog && pDialog->IsWindowVisible(); };
+            PumpMessagesUntil([&isOpen] { return !isOpen(); }, WAIT_BOUND_MS);
+            if (isOpen())
+            {
+                m_arrSurprises.push_back("the dialog " + Quoted(strCaption) + " left open by the user");
+                pDialog->EndDialog(IDCANCEL);
+            }
+        });
+    SetFileDialogRunTestHook(
+        [this](CFileDialog* pDialog)
+        {
+            if (m_arrFileDialogs.empty())
+            {
+                m_arrSurprises.push_back(std::string("a file dialog to ") +
+                                         (pDialog->IsOpenFileDialog() ? "open" : "save"));
+                pDialog->EndFileDialog(FALSE);
+                return;
+            }
+            const auto handler = std::move(m_arrFileDialogs.front());
+            m_arrFileDialogs.pop_front();
+            CTourFileDialog dialog(pDialog);
+            handler(dialog);
+        });
+}
+
+::testing::AssertionResult TourTest::Start(const std::vector<std::string>& arrArguments)
+{
+    if (m_pApp)
+        return ::testing::AssertionFailure() << "the program runs already";
+    std::vector<std::string> arrWords = {(m_programFolder / "zolt").string()};
+    arrWords.insert(arrWords.end(), arrArguments.begin(), arrArguments.end());
+    std::vector<char*> argv;
+    for (std::string& strWord : arrWords)
+        argv.push_back(strWord.data());
+    argv.push_back(nullptr);
+    ZoltStartupOptions_t options = TestStartupOptions(m_programFolder, "Tour");
+    options.arrFiles =
+        CommandLineFiles(static_cast<int>(arrWords.size()), argv.data(), &options.arrUnreachableFiles);
+    options.bHardwareDetectionScreen = true;
+    // The detection screen comes first; the user sends it away with Return.
+    OnDialog("", [](CTourControls& screen) { tour_input::PressKey(screen.GetWindow(), VK_RETURN); });
+    m_pApp = std::make_unique<CZoltApp>();
+    m_pApp->SetStartupOptions(options);
+    std::string strStart = "the start";
+    for (const std::string& strArgument : arrArguments)
+        strStart += " " + strArgument;
+    return Do(strStart,
+              [this]
+              {
+                  if (!m_pApp->InitInstance())
+                      return ::testing::AssertionFailure() << "InitInstance failed";
+                  // Tests run side by side: each acquisition takes a machine lock of its own folder.
+                  if (CMainDAFrame* pFrame = m_pApp->GetMainDAFrame())
+                      pFrame->m_strMachineLockPath = PathText(m_programFolder / "acquisition.lock");
+                  return ::testing::AssertionSuccess();
+              });
+}
+
+::testing::AssertionResult TourTest::WaitForExit(int* piExitCode)
+{
+    if (!m_pApp)
+        return ::testing::AssertionFailure() << "the program does not run";
+    if (::testing::AssertionResult waited =
+            WaitFor("the program's end", [] { return IsQuitPosted() != FALSE; });
+        !waited)
+        return waited;
+    *piExitCode = m_pApp->Run();
+    m_pApp.reset();
+    PumpPendingMessages();
+    return ::testing::AssertionSuccess();
+}
+
+void TourTest::Settle()
+{
+    PumpPendingMessages();
+    if (CWinApp* pApp = AfxGetApp())
+        for (LONG lCount = 0; lCount < 8 && pApp->OnIdle(lCount); ++lCount)
+        {
+        }
+    PumpPendingMessages();
+}
+
+bool TourTest::IsExpecting() const
+{
+    return !m_arrDialogs.empty() || !m_arrBoxes.empty() || !m_arrFileDialogs.empty();
+}
+
+::testing::AssertionResult TourTest::Checked(const std::string& strAction, ::testing::AssertionResult result)
+{
+    Settle();
+    if (result && IsExpecting())
+        PumpMessagesUntil([this] { return !IsExpecting(); }, WAIT_BOUND_MS);
+    Settle();
+    std::string strMissing;
+    for (const ExpectedDialog_t& dialog : m_arrDialogs)
+        strMissing += " the dialog " + Quoted(dialog.strCaption) + ";";
+    for (const ExpectedBox_t& box : m_arrBoxes)
+        strMissing += " a box saying " + Quoted(box.strTextPart) + ";";
+    if (!m_arrFileDialogs.empty())
+        strMissing += " " + std::to_string(m_arrFileDialogs.size()) + " file dialog(s);";
+    std::string strSurprises;
+    for (const std::string& strSurprise : m_arrSurprises)
+        strSurprises += " " + strSurprise + ";";
+    m_arrDialogs.clear();
+    m_arrBoxes.clear();
+    m_arrFileDialogs.clear();
+    m_arrSurprises.clear();
+    if (!result)
+        return ::testing::AssertionFailure()
+               << strAction << ": " << result.message() << (strSurprises.empty() ? "" : "; came meanwhile:")
+               << strSurprises;
+    if (!strMissing.empty() || !strSurprises.empty())
+        return ::testing::AssertionFailure()
+               << strAction << ":" << (strMissing.empty() ? "" : " did not show:") << strMissing
+               << (strSurprises.empty() ? "" : " came unexpected:") << strSurprises;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TourTest::Do(const std::string& strAction,
+                                        const std::function<::testing::AssertionResult()>& action)
+{
+    return Checked(strAction, action());
+}
+
+::testing::AssertionResult TourTest::Menu(const std::string& strPath)
+{
+    return Do("the menu item \"" + strPath + "\"",
+              [&strPath]() -> ::testing::AssertionResult
+              {
+                  CWnd* pMain = MainWindow();
+                  CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+                  if (!pMenu)
+                      return ::testing::AssertionFailure() << "the main window has no menu bar";
+                  std::size_t iStart = 0;
+                  while (true)
+                  {
+                      const std::size_t iSlash = strPath.find('/', iStart);
+                      const std::string strName = strPath.substr(iStart, iSlash - iStart);
+                      std::string strShown;
+                      int iFound = -1;
+                      for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                      {
+                          CString strText;
+                          pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                          if (pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+                              continue;
+                          strShown += " \"" + ReadableText(strText) + "\"";
+                          if (iFound < 0 && ReadableText(strText) == strName)
+                              iFound = i;
+                      }
+                      if (iFound < 0)
+                          return ::testing::AssertionFailure()
+                                 << "no item \"" << strName << "\"; the menu holds" << strShown;
+                      const UINT nState = pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION);
+                      CMenu* pSub = pMenu->GetSubMenu(iFound);
+                      QMenu* pQMenu = pMenu->GetQMenu();
+                      const QList<QAction*> actions = pQMenu ? pQMenu->actions() : QList<QAction*>();
+                      QAction* pAction = iFound < actions.size() ? actions[iFound] : nullptr;
+                      if (nState & (MF_GRAYED | MF_DISABLED) || (pAction && !pAction->isEnabled()))
+                          return ::testing::AssertionFailure()
+                                 << "\"" << strName << "\" is disabled"
+                                 << (pAction && !pAction->toolTip().isEmpty() &&
+                                             pAction->toolTip() != pAction->text()
+                                         ? " (" + pAction->toolTip().toStdString() + ")"
+                                         : std::string());
+                      if (pAction && !pAction->isVisible())
+                          return ::testing::AssertionFailure() << "\"" << strName << "\" is hidden";
+                      if (iSlash == std::string::npos)
+                      {
+                          if (pSub)
+                              return ::testing::AssertionFailure() << "\"" << strName << "\" opens a menu";
+                          if (!pAction)
+                              return ::testing::AssertionFailure() << "\"" << strName << "\" has no action";
+                          pAction->trigger();
+                          return ::testing::AssertionSuccess();
+                      }
+                      if (!pSub)
+                          return ::testing::AssertionFailure() << "\"" << strName << "\" opens no menu";
+                      // The popup opens: its items update.
+                      if (QMenu* pSubQ = pSub->GetQMenu())
+                          emit pSubQ->aboutToShow();
+                      PumpPendingMessages();
+                      pMenu = pSub;
+                      iStart = iSlash + 1;
+                  }
+              });
+}
+
+::testing::AssertionResult TourTest::ToolBarButton(UINT nID)
+{
+    return Do("the toolbar button " + TourIdName(nID),
+              [nID]() -> ::testing::AssertionResult
+              {
+                  const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
+                  if (arrBars.empty())
+                      return ::testing::AssertionFailure() << "no toolbar holds it";
+                  for (CToolBar* pBar : arrBars)
+                  {
+                      if (!pBar->IsWindowVisible())
+                          continue;
+                      if (pBar->SendMessage(TB_ISBUTTONHIDDEN, nID, 0))
+                          continue;
+                      if (!pBar->SendMessage(TB_ISBUTTONENABLED, nID, 0))
+                          return ::testing::AssertionFailure() << "the button is disabled";
+                      CRect rect;
+                      pBar->GetItemRect(pBar->CommandToIndex(nID), &rect);
+                      const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+                      tour_input::Click(pBar, &centre);
+                      return ::testing::AssertionSuccess();
+                  }
+                  return ::testing::AssertionFailure() << "no toolbar that holds it is shown";
+              });
+}
+
+::testing::AssertionResult TourTest::CloseWindow(CWnd* pWnd)
+{
+    const CString strTitle = Title(pWnd);
+    return Do("closing the window " + Quoted(strTitle),
+              [pWnd]
+              {
+                  if (!pWnd || !pWnd->GetSafeHwnd())
+                      return ::testing::AssertionFailure() << "there is no such window";
+                  pWnd->PostMessage(WM_CLOSE, 0, 0);
+                  return ::testing::AssertionSuccess();
+              });
+}
+
+void TourTest::OnDialog(const CString& strCaption, std::function<void(CTourControls&)> handler)
+{
+    m_arrDialogs.push_back({strCaption, std::move(handler)});
+}
+
+void TourTest::OnBox(const CString& strTextPart, int iAnswer)
+{
+    m_arrBoxes.push_back({strTextPart, iAnswer});
+}
+
+void TourTest::OnFileDialog(std::function<void(CTourFileDialog&)> handler)
+{
+    m_arrFileDialogs.push_back(std::move(handler));
+}
+
+void TourTest::OnFileDialog(const CString& strName)
+{
+    OnFileDialog(
+        [strName](CTourFileDialog& dialog)
+        {
+            dialog.TypeName(strName);
+            dialog.Accept();
+        });
+}
+
+::testing::AssertionResult TourTest::WaitFor(const std::string& strWhat, const std::function<bool()>& done,
+                                             DWORD dwBoundMs)
+{
+    const bool bDone = PumpMessagesUntil(
+                           [&done]
+                           {
+                               Settle();
+                               return done();
+                           },
+                           dwBoundMs) != FALSE;
+    return Checked("waiting for " + strWhat, bDone ? ::testing::AssertionSuccess()
+                                                   : ::testing::AssertionFailure()
+                                                         << "it did not come within " << dwBoundMs << " ms");
+}
+
+CWnd* TourTest::MainWindow()
+{
+    return AfxGetMainWnd();
+}
+
+CMainFrame* TourTest::Frame() const
+{
+    return m_pApp ? m_pApp->GetMainFrame() : nullptr;
+}
+
+CMDIChildWnd* TourTest::ActiveWindow()
+{
+    auto* pFrame = dynamic_cast<CMDIFrameWnd*>(MainWindow());
+    return pFrame ? pFrame->MDIGetActive() : nullptr;
+}
+
+CView* TourTest::ActiveView()
+{
+    return ViewOf(ActiveWindow());
+}
+
+std::vector<CMDIChildWnd*> TourTest::Windows()
+{
+    std::vector<CMDIChildWnd*> arrChildren;
+    CWnd* pMain = MainWindow();
+    if (!pMain)
+        return arrChildren;
+    std::vector<CWnd*> arrWindows;
+    CollectDescendants(pMain, &arrWindows);
+    for (CWnd* pWnd : arrWindows)
+        if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pWnd); pChild && pChild->IsWindowVisible())
+            arrChildren.push_back(pChild);
+    return arrChildren;
+}
+
+CMDIChildWnd* TourTest::WindowTitled(const CString& strPart)
+{
+    for (CMDIChildWnd* pChild : Windows())
+        if (Title(pChild).Find(strPart) >= 0)
+            return pChild;
+    return nullptr;
+}
+
+std::string TourTest::WindowTitles()
+{
+    std::string strTitles;
+    for (CMDIChildWnd* pChild : Windows())
+        strTitles += (strTitles.empty() ? "" : ", ") + Quoted(Title(pChild));
+    return strTitles.empty() ? std::string("no window") : strTitles;
+}
+
+CView* TourTest::ViewOf(CWnd* pWindow)
+{
+    if (!pWindow)
+        return nullptr;
+    std::vector<CWnd*> arrWindows;
+    CollectDescendants(pWindow, &arrWindows);
+    for (CWnd* pWnd : arrWindows)
+        if (auto* pView = dynamic_cast<CView*>(pWnd); pView && pView->IsWindowVisible())
+            return pView;
+    return nullptr;
+}
+
+CString TourTest::Title(const CWnd* pWnd)
+{
+    CString strTitle;
+    if (pWnd)
+        pWnd->GetWindowText(strTitle);
+    return strTitle;
+}
+
+CString TourTest::StatusPane(int nPane)
+{
+    auto* pFrame = dynamic_cast<CZoltMainFrame*>(MainWindow());
+    CZoltStatusBar* pBar = pFrame ? pFrame->GetStatusBar() : nullptr;
+    return pBar ? pBar->GetPaneText(nPane) : CString();
+}
+
+std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
+{
+    std::vector<CToolBar*> arrBars;
+    CWnd* pMain = MainWindow();
+    if (!pMain)
+        return arrBars;
+    std::vector<CWnd*> arrWindows;
+    CollectDescendants(pMain, &arrWindows);
+    for (CWnd* pWnd : arrWindows)
+        if (auto* pBar = dynamic_cast<CToolBar*>(pWnd); pBar && pBar->CommandToIndex(nID) >= 0)
+            arrBars.push_back(pBar);
+    return arrBars;
+}
+
+TourPicture_t TourTest::Shown(CWnd* pWnd)
+{
+    TourPicture_t picture;
+    QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    if (!pWidget)
+        return picture;
+    pWnd->Invalidate(FALSE);
+    pWnd->UpdateWindow();
+    PumpPendingMessages();
+    const QImage image = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.cx = image.width();
+    picture.cy = image.height();
+    picture.arrPixels.reserve(static_cast<std::size_t>(picture.cx) * static_cast<std::size_t>(picture.cy));
+    for (int y = 0; y < picture.cy; ++y)
+        for (int x = 0; x < picture.cx; ++x)
+        {
+            const QRgb rgb = image.pixel(x, y);
+            picture.arrPixels.push_back(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+        }
+    return picture;
+}
+
+::testing::AssertionResult TourTest::WaitForPicture(CWnd* pWnd, const std::string& strWhat,
+                                                    const std::function<bool(const TourPicture_t&)>& ok,
+                                                    TourPicture_t* pPicture)
+{
+    TourPicture_t picture;
+    ::testing::AssertionResult waited = WaitFor(strWhat,
+                                                [&]
+                                                {
+                                                    picture = Shown(pWnd);
+                                                    return !picture.IsEmpty() && ok(picture);
+                                                });
+    if (pPicture)
+        *pPicture = picture;
+    if (!waited)
+        return waited << " (the window shows " << picture.cx << " x " << picture.cy << " pixels in "
+                      << (picture.IsEmpty() ? 0 : picture.CountColours()) << " colours)";
+    return waited;
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "common/Environment.h"
+#include "common/TemporaryFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/String.h"
+#include "platform/win/Types.h"
+#include "tour/TourControls.h"
+
+class CFileDialog;
+class CMainFrame;
+class CMDIChildWnd;
+class CToolBar;
+class CView;
+class CWnd;
+
+// What a window shows, pixel by pixel, as the screen would show it.
+struct TourPicture_t
+{
+    int cx = 0;
+    int cy = 0;
+    std::vector<COLORREF> arrPixels;
+
+    bool IsEmpty() const { return arrPixels.empty(); }
+    COLORREF At(int x, int y) const { return arrPixels[static_cast<std::size_t>(y * cx + x)]; }
+    // The number of distinct colours, a quick sign of an empty or a one-colour window.
+    int CountColours() const;
+    bool operator==(const TourPicture_t& other) const = default;
+};
+
+// A file dialog while it shows: the name in its name box, its file type, and its end.
+class CTourFileDialog
+{
+public:
+    explicit CTourFileDialog(CFileDialog* pDialog) : m_pDialog(pDialog) {}
+
+    CFileDialog* GetDialog() const { return m_pDialog; }
+    // What the name box shows.
+    CString GetName() const;
+    // Selects what the name box holds and types the name over it.
+    void TypeName(const CString& strName) const;
+    // The 1-based file type of the dialog's list.
+    void ChooseType(int iIndex) const;
+    int GetType() const;
+    // Save or Open, with the name in the name box; Cancel.
+    void Accept() const;
+    void Cancel() const;
+
+private:
+    CFileDialog* m_pDialog;
+};
+
+// The tour: the whole program as a user meets it, started as main starts it in a program folder
+// of its own with the shipped defaults and an empty home folder, and driven only through its
+// menus, its toolbar buttons, its dialogs and the controls of its windows. Every action answers an
+// AssertionResult that names the command, so that ASSERT_TRUE(Menu("File/Save As...")) fails with
+// what did not work.
+//
+// What opens in answer to a command is said before the command: OnDialog, OnBox and OnFileDialog
+// queue what the user expects, in the order it comes, with what the user does there. A command
+// waits, bounded, until everything expected came, and fails on what did not come and on every box
+// or dialog that came unexpected (the box then gets its default button, the dialog Cancel).
+class TourTest : public ::testing::Test
+{
+protected:
+    // The bound of every wait on something the user waits to see.
+    static constexpr DWORD WAIT_BOUND_MS = 20000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
+    // Where the tour's own files lie, as a user's folder of data.
+    const std::filesystem::path& DataFolder() const { return m_dataFolder; }
+    static CString PathText(const std::filesystem::path& path) { return path.string().c_str(); }
+
+    // Starts the program with the arguments of its command line, as main does, and closes the
+    // hardware detection screen with a key as soon as it shows. The program stays up for the
+    // test's other actions and ends at the test's end.
+    ::testing::AssertionResult Start(const std::vector<std::string>& arrArguments = {});
+    // After a command that ends the program: waits for its loop to be told to end and runs the
+    // loop's end as main does; the program's exit code in *piExitCode.
+    ::testing::AssertionResult WaitForExit(int* piExitCode);
+
+    // The menu item at the path in the main window's menu bar, as the user reads it ("&" and the
+    // shortcut text left out): each popup opens on the way (its items update), and the item must be
+    // there, shown and enabled; then it is clicked.
+    ::testing::AssertionResult Menu(const std::string& strPath);
+    // The button of the command on a toolbar of the main window, shown and enabled, clicked.
+    ::testing::AssertionResult ToolBarButton(UINT nID);
+    // The close button of the window's caption.
+    ::testing::AssertionResult CloseWindow(CWnd* pWnd);
+    // Any other action of the user (a click on a pane, a key), checked as a command is.
+    ::testing::AssertionResult Do(const std::string& strAction,
+                                  const std::function<::testing::AssertionResult()>& action);
+
+    // The next modal dialog shows this caption, and the user does there what the handler does; it
+    // must end the dialog (a dialog it leaves open is cancelled and the command fails).
+    void OnDialog(const CString& strCaption, std::function<void(CTourControls&)> handler);
+    // The next message box says something that holds the text, and the user answers it.
+    void OnBox(const CString& strTextPart, int iAnswer);
+    // The next file dialog; the handler must end it.
+    void OnFileDialog(std::function<void(CTourFileDialog&)> handler);
+    // The next file dialog gets the name typed into its name box (a relative one lies in the
+    // folder the dialog shows) and is accepted.
+    void OnFileDialog(const CString& strName);
+
+    // Waits, bounded, while the program runs, until done() holds; fails naming what it waited for,
+    // and on any box or dialog that came meanwhile.
+    ::testing::AssertionResult WaitFor(const std::string& strWhat, const std::function<bool()>& done,
+                                       DWORD dwBoundMs = WAIT_BOUND_MS);
+
+    // What the user sees.
+    CZoltApp* App() const { return m_pApp.get(); }
+    // The main window of the face shown now.
+    static CWnd* MainWindow();
+    // The representation face's main frame.
+    CMainFrame* Frame() const;
+    // The active window of the main window's MDI area, and its view; null without one.
+    static CMDIChildWnd* ActiveWindow();
+    static CView* ActiveView();
+    // The windows shown in the main window's MDI area, and the first whose title holds the text.
+    static std::vector<CMDIChildWnd*> Windows();
+    static CMDIChildWnd* WindowTitled(const CString& strPart);
+    // The titles of those windows, for failures.
+    static std::string WindowTitles();
+    // The view the window shows.
+    static CView* ViewOf(CWnd* pWindow);
+    static CString Title(const CWnd* pWnd);
+    // The text of the pane of the main window's status bar.
+    static CString StatusPane(int nPane);
+    // The toolbars of the main window that hold the command, shown or not.
+    static std::vector<CToolBar*> ToolBarsWith(UINT nID);
+    // The window's client area as it shows after it painted what is pending.
+    static TourPicture_t Shown(CWnd* pWnd);
+    // Repaints the window until its picture passes the test; the last picture in *pPicture.
+    ::testing::AssertionResult WaitForPicture(CWnd* pWnd, const std::string& strWhat,
+                                              const std::function<bool(const TourPicture_t&)>& ok,
+                                              TourPicture_t* pPicture = nullptr);
+
+private:
+    struct ExpectedDialog_t
+    {
+        CString strCaption;
+        std::function<void(CTourControls&)> handler;
+    };
+    struct ExpectedBox_t
+    {
+        CString strTextPart;
+        int iAnswer;
+    };
+
+    void InstallHands();
+    // Lets the program handle what the action set off, then updates the bars as the idle loop does.
+    static void Settle();
+    // Waits for what is still expected and fails, naming the action, on what did not come and on
+    // every surprise.
+    ::testing::AssertionResult Checked(const std::string& strAction, ::testing::AssertionResult result);
+    bool IsExpecting() const;
+    void StopProgram();
+
+    CTemporaryFolder m_folder;
+    std::filesystem::path m_programFolder;
+    std::filesystem::path m_dataFolder;
+    std::vector<std::unique_ptr<CEnvironment>> m_arrEnvironment;
+    std::unique_ptr<CZoltApp> m_pApp;
+    bool m_bLoopEnded = false;
+
+    std::deque<ExpectedDialog_t> m_arrDialogs;
+    std::deque<ExpectedBox_t> m_arrBoxes;
+    std::deque<std::function<void(CTourFileDialog&)>> m_arrFileDialogs;
+    // What came that nobody expected, since the last check.
+    std::vector<std::string> m_arrSurprises;
+};
