@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
@@ -37,56 +36,7 @@ constexpr const char* NOT_SAVED_QUESTION = "not saved.\nDo you want to save it?"
 class AnalysisTour : public TourTest
 {
 protected:
-    // The browser, from File/Open..., showing the data folder as a click in its tree shows it.
-    ::testing::AssertionResult BrowseDataFolder()
-    {
-        if (::testing::AssertionResult opened = Menu("File/Open..."); !opened)
-            return opened;
-        CMDIChildWnd* pBrowser = ActiveWindow();
-        if (!pBrowser)
-            return ::testing::AssertionFailure() << "File/Open... shows no browser";
-        const CTourControls browser(pBrowser, "the browser");
-        // The user's home folder is the tree's first root; a click on it and then on the data
-        // folder lists the data folder's files anew.
-        return Do("choosing the data folder in the browser's tree",
-                  [&browser, this] {
-                      return browser.ChooseTreePath(IDC_BROWSER_TREE,
-                                                    {PathText(DataFolder().parent_path()), "data"});
-                  });
-    }
-    // The files the browser in front lists.
-    static std::vector<CString> ListedFiles()
-    {
-        CMDIChildWnd* pBrowser = ActiveWindow();
-        return pBrowser ? CTourControls(pBrowser, "the browser").GetItems(CListViewEx::LIST_VIEW_CONTROL_ID)
-                        : std::vector<CString>();
-    }
-    // A double click on the file in the browser's list.
-    ::testing::AssertionResult OpenListedFile(const CString& strName)
-    {
-        return Do("a double click on " + std::string(strName.GetString()) + " in the browser",
-                  [&strName]
-                  {
-                      CMDIChildWnd* pBrowser = ActiveWindow();
-                      if (!pBrowser)
-                          return ::testing::AssertionFailure() << "no browser is in front";
-                      return CTourControls(pBrowser, "the browser")
-                          .Open(CListViewEx::LIST_VIEW_CONTROL_ID, strName);
-                  });
-    }
-    // The window whose title holds the text, in front after a click on it.
-    ::testing::AssertionResult Activate(const CString& strTitlePart)
-    {
-        return Do("a click on the window " + std::string(strTitlePart.GetString()),
-                  [&strTitlePart]
-                  {
-                      CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
-                      if (!pWindow)
-                          return ::testing::AssertionFailure() << "no window; there are " << WindowTitles();
-                      pWindow->MDIActivate();
-                      return ::testing::AssertionSuccess();
-                  });
-    }
+    ::testing::AssertionResult BrowseDataFolder() { return BrowseFolder(DataFolder()); }
 };
 } // namespace
 

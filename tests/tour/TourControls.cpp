@@ -59,6 +59,23 @@ QWidget* KeyTarget(CWnd* pWnd)
     return pFocus && (pFocus == pWidget || pWidget->isAncestorOf(pFocus)) ? pFocus : pWidget;
 }
 
+void CollectDescendants(CWnd* pParent, std::vector<CWnd*>* pWindows)
+{
+    for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        pWindows->push_back(pChild);
+        CollectDescendants(pChild, pWindows);
+    }
+}
+
+CString ShownText(const CWnd* pWnd)
+{
+    CString strText;
+    pWnd->GetWindowText(strText);
+    strText.Remove('&');
+    return strText;
+}
+
 CWnd* FindDescendant(CWnd* pParent, UINT nID)
 {
     for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
@@ -91,6 +108,21 @@ std::string TourIdName(UINT nID)
     const CString strName = s_names.GetIdName(static_cast<int>(nID));
     return (strName.IsEmpty() ? std::string("id") : std::string(strName.GetString())) + " (" +
            std::to_string(nID) + ")";
+}
+
+CString TourShownText(CWnd* pWnd)
+{
+    QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+    if (const auto* pPlain = qobject_cast<QPlainTextEdit*>(pWidget))
+        return FromQString(pPlain->toPlainText());
+    if (const auto* pRich = qobject_cast<QTextEdit*>(pWidget))
+        return FromQString(pRich->toPlainText());
+    if (const auto* pLine = qobject_cast<QLineEdit*>(pWidget))
+        return FromQString(pLine->text());
+    CString strText;
+    if (pWnd)
+        pWnd->GetWindowText(strText);
+    return strText;
 }
 
 namespace tour_input
@@ -144,6 +176,28 @@ void PressKey(CWnd* pWnd, UINT nVirtKey, bool bControl)
 
 CTourControls::CTourControls(CWnd* pWindow, const CString& strName) : m_pWindow(pWindow), m_strName(strName)
 {
+}
+
+UINT CTourControls::FindByText(const CString& strText) const
+{
+    std::vector<CWnd*> arrWindows;
+    if (m_pWindow && m_pWindow->GetSafeHwnd())
+        CollectDescendants(m_pWindow, &arrWindows);
+    for (CWnd* pWnd : arrWindows)
+        if (ShownText(pWnd) == strText)
+            return static_cast<UINT>(pWnd->GetDlgCtrlID());
+    return 0;
+}
+
+UINT CTourControls::FindLabelled(const CString& strLabel) const
+{
+    std::vector<CWnd*> arrWindows;
+    if (m_pWindow && m_pWindow->GetSafeHwnd())
+        CollectDescendants(m_pWindow, &arrWindows);
+    for (std::size_t i = 0; i + 1 < arrWindows.size(); ++i)
+        if (ShownText(arrWindows[i]) == strLabel)
+            return static_cast<UINT>(arrWindows[i + 1]->GetDlgCtrlID());
+    return 0;
 }
 
 CWnd* CTourControls::GetControl(UINT nID) const

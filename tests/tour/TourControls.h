@@ -25,6 +25,12 @@ public:
     // The control with the id among the window's descendants; null when there is none.
     CWnd* GetControl(UINT nID) const;
 
+    // The id of the control that shows the text ("&" marks left out), as a check box's label; the
+    // id of the control that follows the label of the text, as a field beside its label. 0 when
+    // there is none.
+    UINT FindByText(const CString& strText) const;
+    UINT FindLabelled(const CString& strLabel) const;
+
     // Clicks the button (a push button, a check box, a radio button): it must be shown and enabled.
     ::testing::AssertionResult Press(UINT nID) const;
     // Clicks a check box until it shows the state.
@@ -60,6 +66,9 @@ private:
 // The id's name in the program's resource header with its number, as failures name commands and
 // controls: "ID_FILE_SAVE_AS (57604)".
 std::string TourIdName(UINT nID);
+
+// The text a window shows: a text field's or editor's content, else its window text.
+CString TourShownText(CWnd* pWnd);
 
 // Keys and clicks as the user gives them, on any widget of a window.
 namespace tour_input

@@ -16,6 +16,7 @@
 #include "controls/ZoltStatusBar.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GuiApplication.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/Registry.h"
+#include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
 
 namespace
@@ -395,6 +397,57 @@ bool TourTest::IsExpecting() const
                       return ::testing::AssertionSuccess();
                   }
                   return ::testing::AssertionFailure() << "no toolbar that holds it is shown";
+              });
+}
+
+::testing::AssertionResult TourTest::BrowseFolder(const std::filesystem::path& folder)
+{
+    if (::testing::AssertionResult opened = Menu("File/Open..."); !opened)
+        return opened;
+    const std::filesystem::path home = m_folder.Path() / "home";
+    std::vector<CString> arrPath = {PathText(home)};
+    for (const std::filesystem::path& part : folder.lexically_relative(home))
+        arrPath.push_back(part.string().c_str());
+    return Do("choosing " + folder.string() + " in the browser's tree",
+              [&arrPath]
+              {
+                  CMDIChildWnd* pBrowser = ActiveWindow();
+                  if (!pBrowser)
+                      return ::testing::AssertionFailure() << "File/Open... shows no browser";
+                  return CTourControls(pBrowser, "the browser").ChooseTreePath(IDC_BROWSER_TREE, arrPath);
+              });
+}
+
+std::vector<CString> TourTest::ListedFiles()
+{
+    CMDIChildWnd* pBrowser = ActiveWindow();
+    return pBrowser ? CTourControls(pBrowser, "the browser").GetItems(CListViewEx::LIST_VIEW_CONTROL_ID)
+                    : std::vector<CString>();
+}
+
+::testing::AssertionResult TourTest::OpenListedFile(const CString& strName)
+{
+    return Do(
+        "a double click on " + Quoted(strName) + " in the browser",
+        [&strName]
+        {
+            CMDIChildWnd* pBrowser = ActiveWindow();
+            if (!pBrowser)
+                return ::testing::AssertionFailure() << "no browser is in front";
+            return CTourControls(pBrowser, "the browser").Open(CListViewEx::LIST_VIEW_CONTROL_ID, strName);
+        });
+}
+
+::testing::AssertionResult TourTest::Activate(const CString& strTitlePart)
+{
+    return Do("a click on the window " + Quoted(strTitlePart),
+              [&strTitlePart]
+              {
+                  CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+                  if (!pWindow)
+                      return ::testing::AssertionFailure() << "no such window; there are " << WindowTitles();
+                  pWindow->MDIActivate();
+                  return ::testing::AssertionSuccess();
               });
 }
 

@@ -98,6 +98,15 @@ protected:
     ::testing::AssertionResult Menu(const std::string& strPath);
     // The button of the command on a toolbar of the main window, shown and enabled, clicked.
     ::testing::AssertionResult ToolBarButton(UINT nID);
+    // The browser, from File/Open..., showing the folder below the home folder as clicks in its
+    // tree show it: on the home folder's root, then on each folder down to it.
+    ::testing::AssertionResult BrowseFolder(const std::filesystem::path& folder);
+    // The files the browser in front lists, in their order.
+    static std::vector<CString> ListedFiles();
+    // A double click on the file in the list of the browser in front.
+    ::testing::AssertionResult OpenListedFile(const CString& strName);
+    // The window whose title holds the text, brought to the front as a click on it does.
+    ::testing::AssertionResult Activate(const CString& strTitlePart);
     // The close button of the window's caption.
     ::testing::AssertionResult CloseWindow(CWnd* pWnd);
     // Any other action of the user (a click on a pane, a key), checked as a command is.

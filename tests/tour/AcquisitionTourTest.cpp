@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/TopoDlgBar.h"
+#include "litho/LithoDesignView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
+#include "remote/LoopbackClient.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> FilesIn(const fs::path& folder)
+{
+    std::vector<std::string> arrNames;
+    if (fs::is_directory(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                arrNames.push_back(entry.path().filename().string());
+    return arrNames;
+}
+
+// The acquisition face and the lithography face on the simulated board, driven as the
+// microscopist at the instrument drives them.
+class AcquisitionTour : public TourTest
+{
+protected:
+    // The acquisition face, shown by the command, started on the simulated board and control unit
+    // chosen in its menu.
+    ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition")
+    {
+        for (const char* pszItem : {pszFaceCommand, "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+                return chosen;
+        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+        return Menu("Acquisition/Start");
+    }
+    // The lithography face's design, shown; null when none is.
+    static CLithoDesignView* DesignView()
+    {
+        std::vector<CWnd*> arrWindows;
+        for (CMDIChildWnd* pWindow : Windows())
+            for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+                if (auto* pView = dynamic_cast<CLithoDesignView*>(pChild); pView && pView->IsWindowVisible())
+                    return pView;
+        return nullptr;
+    }
+    // The bar or docked window of the main window with the caption; null when none is shown.
+    static CWnd* Bar(const CString& strCaption)
+    {
+        CWnd* pMain = MainWindow();
+        std::vector<CWnd*> arrWindows;
+        for (CWnd* pChild = pMain ? pMain->GetWindow(GW_CHILD) : nullptr; pChild;
+             pChild = pChild->GetWindow(GW_HWNDNEXT))
+            arrWindows.push_back(pChild);
+        for (CWnd* pWnd : arrWindows)
+            if (Title(pWnd) == strCaption && pWnd->IsWindowVisible())
+                return pWnd;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen)
+{
+    GTEST_SKIP() << "waits for a usable default scanner: the Control bar's Size (nm) takes no 500 nm, "
+                    "as no scanner calibration gives a largest size above 0";
+    const fs::path saved = DataFolder() / "scans";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    CWnd* pBar = Bar("Control");
+    ASSERT_NE(pBar, nullptr) << "the acquisition shows no Control bar";
+    const CTourControls control(pBar, "the Control bar");
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500")) << "Size (nm): a 500 nm scan cannot be typed";
+    ASSERT_EQ(control.GetText(IDC_EDIT_TOPO_SIZE), "500") << "Size (nm): the scan size does not keep 500 nm";
+    ASSERT_TRUE(control.Type(IDC_POINTS, "64")) << "Points: 64 points cannot be typed";
+    ASSERT_EQ(control.GetText(IDC_POINTS), "64") << "Points: does not keep 64";
+
+    // The scan runs from the bottom line; its live window fills line by line.
+    ASSERT_TRUE(control.Press(IDC_BUTTON_DOWN));
+    ASSERT_TRUE(WaitFor("a live window of the scan", [] { return !Windows().empty(); }));
+    CMDIChildWnd* pLive = Windows().front();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the scan",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the scan",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+
+    ASSERT_TRUE(control.Press(IDSAVE));
+    ASSERT_TRUE(WaitFor(
+        "the saved images", [&saved] { return !FilesIn(saved).empty(); }, 120000));
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    // The saved images open in the image browser as they were acquired.
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    for (const std::string& strName : arrSaved)
+    {
+        ASSERT_TRUE(BrowseFolder(saved));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        CMDIChildWnd* pImage = WindowTitled((strName + " (500.0nm x 500.0nm)").c_str());
+        ASSERT_NE(pImage, nullptr) << strName << " opened no window; there are " << WindowTitles();
+        EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the saved image " + strName,
+                                   [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }));
+    }
+}
+
+TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard)
+{
+    GTEST_SKIP() << "waits for Run/Go to run an applied program: the simulated run crashes where the line "
+                    "instruction moves the design's tip";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Menu("View/Source code"));
+    CMDIChildWnd* pCode = WindowTitled("Source code");
+    ASSERT_NE(pCode, nullptr) << "View/Source code shows no code window; there are " << WindowTitles();
+    CView* pEditor = ViewOf(pCode);
+    ASSERT_NE(pEditor, nullptr);
+    // The new program shows as the text it is saved with.
+    EXPECT_EQ(TourShownText(pEditor), "begin\nend\n");
+
+    ASSERT_TRUE(Do("typing a program over the editor's text",
+                   [pEditor]
+                   {
+                       tour_input::Click(pEditor);
+                       tour_input::PressKey(pEditor, 'A', true);
+                       tour_input::TypeKeys(pEditor,
+                                            "begin\n  Line(Begin = (-400, -400), End = (400, 400))\nend\n");
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(Title(pCode), "Source code*");
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "pattern.litho"));
+    ASSERT_TRUE(Menu("Code/Apply"));
+    CWnd* pResults = AcquisitionTour::Bar("Compilation results");
+    ASSERT_NE(pResults, nullptr) << "the compilation shows no results";
+    CString strReport;
+    for (CWnd* pChild = pResults->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        strReport += Title(pChild);
+    EXPECT_NE(strReport.Find("Compilation was done succesfully."), -1) << strReport.GetString();
+
+    // Go runs the program on the simulated board, whose tip draws the line over the design shown
+    // beside the code.
+    CLithoDesignView* pDesign = DesignView();
+    ASSERT_NE(pDesign, nullptr) << "the lithography face shows no design";
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(
+        pDesign, "the design before the run",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }, &before));
+    ASSERT_TRUE(Menu("Run/Go"));
+    EXPECT_TRUE(WaitForPicture(pDesign, "the tip's path over the design",
+                               [&before](const TourPicture_t& shown) { return !(shown == before); }));
+}
+
+TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocketClient)
+{
+    GTEST_SKIP() << "waits for View/Remote Control Settings and its bar on the acquisition face";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ASSERT_TRUE(Menu("View/Remote Control Settings"));
+    CWnd* pBar = AcquisitionTour::Bar("Remote Control Settings");
+    ASSERT_NE(pBar, nullptr) << "View/Remote Control Settings shows no bar";
+    const CTourControls settings(pBar, "the Remote Control Settings bar");
+    const int iCommandsPort = FindFreeLoopbackPort();
+    const int iNotificationsPort = FindFreeLoopbackPort();
+    ASSERT_TRUE(
+        settings.Type(settings.FindLabelled("Commands Port:"), std::to_string(iCommandsPort).c_str()));
+    ASSERT_TRUE(settings.Type(settings.FindLabelled("Notifications Port:"),
+                              std::to_string(iNotificationsPort).c_str()));
+    ASSERT_TRUE(settings.Check(settings.FindByText("Allow Commands"), true));
+    ASSERT_TRUE(settings.Check(settings.FindByText("Allow Notifications"), true));
+    ASSERT_TRUE(StartSimulatedAcquisition());
+
+    CLoopbackClient commands;
+    CLoopbackClient notifications;
+    ASSERT_TRUE(WaitFor("the servers listening", [&] { return commands.Connect(iCommandsPort); }));
+    ASSERT_TRUE(notifications.Connect(iNotificationsPort));
+    ASSERT_TRUE(commands.Send("{1} zolt_get_version$"));
+    const std::string strAnswer = notifications.ReadText();
+    EXPECT_EQ(strAnswer.find("[ack] {1} Ok."), 0u) << strAnswer;
+}
