@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,4 +195,70 @@ TEST_F(AnalysisTour, YesAtTheEndSavesTheModifiedImageUnderTheChosenName)
     // The next start shows the saved image turned.
     ASSERT_TRUE(Start({(DataFolder() / "rotated.stp").string()}));
     EXPECT_NE(WindowTitled("rotated.stp (50.0nm x 100.0nm)"), nullptr) << WindowTitles();
+}
+
+TEST_F(AnalysisTour, TheImageWindowsToolbarSwitchesTo3DAndBack)
+{
+    GTEST_SKIP() << "waits for the buttons of the image window's toolbars";
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    TourPicture_t topView;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image in 2D", ShowsSomething, &topView));
+    ASSERT_TRUE(ToolBarButton(ID_DISPLAY_3D));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image in 3D",
+                               [&topView](const TourPicture_t& shown)
+                               { return ShowsSomething(shown) && !(shown == topView); }));
+    ASSERT_TRUE(ToolBarButton(ID_DISPLAY_TOPVIEW));
+    EXPECT_TRUE(WaitForPicture(ActiveView(), "the image in 2D again",
+                               [&topView](const TourPicture_t& shown) { return shown == topView; }));
+}
+
+TEST_F(AnalysisTour, SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles)
+{
+    GTEST_SKIP()
+        << "waits for Save As to suggest the image's own name and for saved files in the recent-file list";
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CString strSuggested;
+    OnFileDialog(
+        [&strSuggested, this](CTourFileDialog& dialog)
+        {
+            strSuggested = dialog.GetName();
+            dialog.TypeName(PathText(DataFolder() / "copy.stp"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    EXPECT_TRUE(strSuggested == "ramp" || strSuggested == "ramp.stp") << strSuggested.GetString();
+    ASSERT_TRUE(fs::exists(DataFolder() / "copy.stp"));
+    // The recent file opens from the File menu.
+    ASSERT_TRUE(CloseWindow(WindowTitled("copy.stp")));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + (DataFolder() / "copy.stp").string()}));
+    EXPECT_NE(WindowTitled("copy.stp"), nullptr) << WindowTitles();
+}
+
+TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile)
+{
+    GTEST_SKIP() << "waits for the browser's File Type box and for its list of every file the program opens";
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(tour_files::WriteNanonisScan(DataFolder() / "scan.sxm"));
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(BrowseDataFolder());
+    EXPECT_EQ(ListedFiles(), (std::vector<CString>{"curve.iv.cur", "ramp.stp", "scan.sxm"}));
+    EXPECT_FALSE(CTourControls(ActiveWindow(), "the browser").GetItems(IDC_FILETYPE).empty())
+        << "the browser's File Type box is empty";
+
+    ASSERT_TRUE(Activate("ramp.stp"));
+    ASSERT_TRUE(Menu("Process/Plane/Global"));
+    OnFileDialog(PathText(DataFolder() / "flat.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    // The browser, brought back to the front, lists the new file without another click.
+    ASSERT_TRUE(Activate(PathText(DataFolder())));
+    EXPECT_TRUE(WaitFor("flat.stp in the browser's list",
+                        []
+                        {
+                            const std::vector<CString> arrFiles = ListedFiles();
+                            return std::find(arrFiles.begin(), arrFiles.end(), CString("flat.stp")) !=
+                                   arrFiles.end();
+                        }));
 }

@@ -312,18 +312,32 @@ bool TourTest::IsExpecting() const
 
 ::testing::AssertionResult TourTest::Menu(const std::string& strPath)
 {
+    std::vector<std::string> arrPath;
+    for (std::size_t iStart = 0;;)
+    {
+        const std::size_t iSlash = strPath.find('/', iStart);
+        arrPath.push_back(strPath.substr(iStart, iSlash - iStart));
+        if (iSlash == std::string::npos)
+            return Menu(arrPath);
+        iStart = iSlash + 1;
+    }
+}
+
+::testing::AssertionResult TourTest::Menu(const std::vector<std::string>& arrPath)
+{
+    std::string strPath;
+    for (const std::string& strName : arrPath)
+        strPath += (strPath.empty() ? "" : "/") + strName;
     return Do("the menu item \"" + strPath + "\"",
-              [&strPath]() -> ::testing::AssertionResult
+              [&arrPath]() -> ::testing::AssertionResult
               {
                   CWnd* pMain = MainWindow();
                   CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
                   if (!pMenu)
                       return ::testing::AssertionFailure() << "the main window has no menu bar";
-                  std::size_t iStart = 0;
-                  while (true)
+                  for (std::size_t iLevel = 0; iLevel < arrPath.size(); ++iLevel)
                   {
-                      const std::size_t iSlash = strPath.find('/', iStart);
-                      const std::string strName = strPath.substr(iStart, iSlash - iStart);
+                      const std::string& strName = arrPath[iLevel];
                       std::string strShown;
                       int iFound = -1;
                       for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
@@ -353,7 +367,7 @@ bool TourTest::IsExpecting() const
                                          : std::string());
                       if (pAction && !pAction->isVisible())
                           return ::testing::AssertionFailure() << "\"" << strName << "\" is hidden";
-                      if (iSlash == std::string::npos)
+                      if (iLevel + 1 == arrPath.size())
                       {
                           if (pSub)
                               return ::testing::AssertionFailure() << "\"" << strName << "\" opens a menu";
@@ -369,8 +383,8 @@ bool TourTest::IsExpecting() const
                           emit pSubQ->aboutToShow();
                       PumpPendingMessages();
                       pMenu = pSub;
-                      iStart = iSlash + 1;
                   }
+                  return ::testing::AssertionFailure() << "an empty path";
               });
 }
 

@@ -96,6 +96,8 @@ protected:
     // shortcut text left out): each popup opens on the way (its items update), and the item must be
     // there, shown and enabled; then it is clicked.
     ::testing::AssertionResult Menu(const std::string& strPath);
+    // The same for items whose texts hold a "/", as a recent file's path: one text per level.
+    ::testing::AssertionResult Menu(const std::vector<std::string>& arrPath);
     // The button of the command on a toolbar of the main window, shown and enabled, clicked.
     ::testing::AssertionResult ToolBarButton(UINT nID);
     // The browser, from File/Open..., showing the folder below the home folder as clicks in its
