@@ -61,7 +61,7 @@ int DefaultButton(const MessageBoxParams_t& params)
     const std::vector<MessageBoxButton_t> arrButtons = GetMessageBoxButtons(params.uType, params.buttonTexts);
     if (arrButtons.empty())
         return IDOK;
-    const std::size_t iDefault = (params.uType & 0x300u) >> 8;
+    const std::size_t iDefault = (params.uType & MB_DEFMASK) >> 8;
     return arrButtons[std::min(iDefault, arrButtons.size() - 1)].iId;
 }
 
