@@ -262,3 +262,33 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
                                    arrFiles.end();
                         }));
 }
+
+TEST_F(AnalysisTour, EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne)
+{
+    GTEST_SKIP() << "waits for new windows to be placed inside the work area";
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(Menu("Process/Plane/Global"));
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+    const std::vector<CMDIChildWnd*> arrWindows = Windows();
+    ASSERT_EQ(arrWindows.size(), 3u) << WindowTitles();
+    CWnd* pArea = arrWindows.front()->GetParent();
+    CRect area;
+    pArea->GetClientRect(&area);
+    std::vector<CRect> arrPlaces;
+    for (CMDIChildWnd* pWindow : arrWindows)
+    {
+        CRect place;
+        pWindow->GetWindowRect(&place);
+        pArea->ScreenToClient(&place);
+        for (const CRect& other : arrPlaces)
+            EXPECT_FALSE(place.left == other.left && place.top == other.top)
+                << Title(pWindow).GetString() << " opens over another window";
+        EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                    place.bottom <= area.bottom)
+            << Title(pWindow).GetString() << " opens at (" << place.left << ", " << place.top << ") - ("
+            << place.right << ", " << place.bottom << "), partly outside the work area of " << area.Width()
+            << " x " << area.Height();
+        arrPlaces.push_back(place);
+    }
+}
