@@ -384,8 +384,9 @@ protected:
     // and the analog firmware written by a board object made for the burn alone.
     void OnBusmasterTest();
     void OnBurnAnalogFirmware(UINT nID);
-    // The board's and the unit's test and calibration tools, each run modally and enabled only
-    // while what it needs exists (MainDAFrameTestTools.cpp).
+    // The board's and the unit's test and calibration tools and the networked board's firmware
+    // update, each run modally and enabled only while what it needs exists
+    // (MainDAFrameTestTools.cpp).
     void OnTestTool(UINT nID);
     void OnUpdateTestTool(CCmdUI* pCmdUI);
 
