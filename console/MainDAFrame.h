@@ -47,6 +47,7 @@ class CTopoDlgBar;
 class CDialogRetrace;
 class CDialogScanningGains;
 class CDialogScanOptions;
+class CDialogRemoteControlSettings;
 class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
@@ -138,6 +139,7 @@ public:
     CDialogScanningGains* m_pDialogScanningGains = nullptr;
     CDialogRetrace* m_pDialogRetrace = nullptr;
     CDialogScanOptions* m_pDialogScanOptions = nullptr;
+    CDialogRemoteControlSettings* m_pDialogRemoteControlSettings = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.

@@ -7,6 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ThreadDSP.h"
+#include "common/MenuPath.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/DialogDSPCalibration.h"
@@ -21,7 +22,6 @@
 #include "console/MainDAFrame.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
 
@@ -86,33 +86,6 @@ protected:
         if (m_pApp && m_pApp->GetMainDAFrame())
             m_pApp->GetMainDAFrame()->FinishAcquisition();
         ProgramFolderTest::TearDown();
-    }
-    // The id of the item reached through the frame's menu by its texts, 0 when there is none.
-    UINT MenuItem(std::initializer_list<const char*> path)
-    {
-        CMenu* pMenu = m_pApp->GetMainDAFrame()->GetMenu();
-        UINT nID = 0;
-        for (const char* pszText : path)
-        {
-            if (!pMenu)
-                return 0;
-            CMenu* pFound = nullptr;
-            nID = 0;
-            for (int i = 0; i < pMenu->GetMenuItemCount() && !nID && !pFound; ++i)
-            {
-                CString strText;
-                pMenu->GetMenuString(i, strText, MF_BYPOSITION);
-                if (strText != pszText)
-                    continue;
-                pFound = pMenu->GetSubMenu(i);
-                if (!pFound)
-                    nID = pMenu->GetMenuItemID(i);
-            }
-            if (!pFound && !nID)
-                return 0;
-            pMenu = pFound;
-        }
-        return nID;
     }
     CMainDAFrame* Start()
     {
@@ -296,7 +269,7 @@ TEST_F(MainDAFrameViewBarsTest, TheMenusReachTheBarsAndTheFirmwareUpdate)
         {{"A&dvanced", "&Harvinex", "&Update Harvinex Firmware"}, ID_UPDATE_HARVINEX_FIRMWARE},
     };
     for (const auto& row : ROWS)
-        EXPECT_EQ(MenuItem(row.path), row.nID) << *row.path.begin();
+        EXPECT_EQ(FindMenuCommand(pFrame->GetMenu(), row.path), row.nID) << *row.path.begin();
 
     // The bars made hidden are shown from their menu items.
     pFrame->ShowWindow(SW_SHOW);
