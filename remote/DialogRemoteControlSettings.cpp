@@ -1,5 +1,7 @@
 #include "remote/DialogRemoteControlSettings.h"
 
+#include <atomic>
+
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "controls/DialogLayout.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Static.h"
 #include "remote/BufferIndicator.h"
+#include "remote/RemoteCommunicationThread.h"
 #include "remote/RemoteControlSettings.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "remote/RemoteControlThreadNotifications.h"
@@ -70,6 +73,9 @@ constexpr ToolTipRow_t TOOLTIP_ROWS[] = {
     {IDC_BUTTON_REMOTE_EMPTY_BUFFER_NOTIF, "Empties the Notifications Buffer"},
 };
 
+std::atomic<CDialogRemoteControlSettings*> s_pDialogRemoteControlSettings{nullptr};
+std::atomic<HWND> s_hDialogRemoteControlSettings{nullptr};
+
 CRemoteControlThreadNotifications* GetNotificationsServer()
 {
     CDADoc* pDoc = GetDADoc();
@@ -94,6 +100,7 @@ ON_COMMAND(IDC_BUTTON_REMOTE_CONTROL_CANCEL_CURRENT, &CDialogRemoteControlSettin
 ON_CONTROL(CLBN_CHKCHANGE, IDC_LIST_REMOTE_NOTIFS_ENABLED,
            &CDialogRemoteControlSettings::OnNotificationChecked)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogRemoteControlSettings::OnPortEntered)
+ON_MESSAGE(WM_REMOTE_CURRENT_COMMAND, &CDialogRemoteControlSettings::OnCurrentCommand)
 ON_UPDATE_COMMAND_UI(IDC_COMBO_REMOTE_CONTROL_LOCAL_IP, &CDialogRemoteControlSettings::OnUpdateLocalIP)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_REMOTE_CONTROL_RUN_COMMANDS,
                      &CDialogRemoteControlSettings::OnUpdateRunCommands)
@@ -127,7 +134,27 @@ CDialogRemoteControlSettings::CDialogRemoteControlSettings()
             CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
 }
 
-CDialogRemoteControlSettings::~CDialogRemoteControlSettings() = default;
+CDialogRemoteControlSettings::~CDialogRemoteControlSettings()
+{
+    if (GetDialogRemoteControlSettings() == this)
+        SetDialogRemoteControlSettings(nullptr);
+}
+
+CDialogRemoteControlSettings* GetDialogRemoteControlSettings()
+{
+    return s_pDialogRemoteControlSettings.load(std::memory_order_acquire);
+}
+
+void SetDialogRemoteControlSettings(CDialogRemoteControlSettings* pBar)
+{
+    s_pDialogRemoteControlSettings.store(pBar, std::memory_order_release);
+    s_hDialogRemoteControlSettings.store(pBar ? pBar->GetSafeHwnd() : nullptr, std::memory_order_release);
+}
+
+HWND GetDialogRemoteControlSettingsWindow()
+{
+    return s_hDialogRemoteControlSettings.load(std::memory_order_acquire);
+}
 
 BOOL CDialogRemoteControlSettings::OnInitDialog()
 {
@@ -215,7 +242,24 @@ void CDialogRemoteControlSettings::InitToolTips()
     }
     for (const ToolTipRow_t& row : TOOLTIP_ROWS)
         AddToolTip(row.nID, row.pszText);
+    AddToolTipNoText(IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN);
+    AddToolTipNoText(IDC_STATIC_REMOTE_CONTROL_NOTIFICATIONS_CONN);
     ShowServerState();
+    SetDialogRemoteControlSettings(this);
+}
+
+CString CDialogRemoteControlSettings::GetToolTipHeader(UINT nID)
+{
+    const CRemoteCommunicationThread* pServer = nullptr;
+    if (nID == IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN)
+        pServer = GetRemoteControlThreadCommands();
+    else if (nID == IDC_STATIC_REMOTE_CONTROL_NOTIFICATIONS_CONN)
+        pServer = GetNotificationsServer();
+    else
+        return CString();
+    CString strHeader;
+    strHeader.Format("Status: %s", ConnectionText(pServer).GetString());
+    return strHeader;
 }
 
 void CDialogRemoteControlSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
@@ -355,6 +399,19 @@ LRESULT CDialogRemoteControlSettings::OnPortEntered(WPARAM, LPARAM lParam)
     else
         pSettings->SetNotificationsPort(iPort);
     pEdit->RefreshColor(false, true);
+    return 0;
+}
+
+LRESULT CDialogRemoteControlSettings::OnCurrentCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 1)
+    {
+        const auto* pLine = reinterpret_cast<CString*>(lParam);
+        SetText(IDC_STATIC_REMOTE_CONTROL_CURRENT_COMMAND, "Current: " + (pLine ? *pLine : CString()));
+        delete pLine;
+    }
+    else if (wParam == 0)
+        SetText(IDC_STATIC_REMOTE_CONTROL_CURRENT_COMMAND, "Current: none");
     return 0;
 }
 

@@ -13,7 +13,7 @@ class CBufferIndicator;
 class CCmdUI;
 
 // The bar's template and controls.
-inline constexpr UINT IDD_DIALOG_REMOTE_CONTROL_SETTINGS = 5900;
+inline constexpr UINT IDD_DIALOG_REMOTE_CONTROL_SETTINGS = 815;
 inline constexpr UINT IDC_COMBO_REMOTE_CONTROL_LOCAL_IP = 5901;
 inline constexpr UINT IDC_CHECK_REMOTE_CONTROL_RUN_COMMANDS = 5902;
 inline constexpr UINT IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER = 5903;
@@ -31,6 +31,10 @@ inline constexpr UINT IDC_PROGRESS_REMOTE_NOTIF_BUFFER = 5914;
 inline constexpr UINT IDC_BUTTON_REMOTE_EMPTY_BUFFER_NOTIF = 5915;
 inline constexpr UINT IDC_PANEL_REMOTE_NOTIFICATIONS = 5916;
 inline constexpr UINT IDC_LIST_REMOTE_NOTIFS_ENABLED = 5917;
+
+// Posted by the commands server to the bar: wParam 1 with lParam a heap CString of the command
+// line that runs now, which the bar deletes; wParam 0 when it has run.
+inline constexpr UINT WM_REMOTE_CURRENT_COMMAND = WM_APP + 0x8C;
 
 // The acquisition face's bar of the remote-control servers: switches each server on and off,
 // edits their ports and local address while they are off, shows their connections and queues and
@@ -53,6 +57,8 @@ public:
     // The controls filled from the settings and the servers once they exist.
     void InitToolTips() override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The connection of the server of a status field; nothing for the other controls.
+    CString GetToolTipHeader(UINT nID) override;
 
     CNumericColorEdit* GetCommandsPortEdit() const { return m_pCommandsPort.get(); }
     CNumericColorEdit* GetNotificationsPortEdit() const { return m_pNotificationsPort.get(); }
@@ -70,6 +76,7 @@ protected:
     void OnCancelCurrent();
     void OnNotificationChecked();
     LRESULT OnPortEntered(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCurrentCommand(WPARAM wParam, LPARAM lParam);
     void OnUpdateLocalIP(CCmdUI* pCmdUI);
     void OnUpdateRunCommands(CCmdUI* pCmdUI);
     void OnUpdateNotifyEvents(CCmdUI* pCmdUI);
@@ -95,3 +102,10 @@ private:
     std::unique_ptr<CBufferIndicator> m_pBufferIndicator;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
 };
+
+// The bar while it lives, registered once its controls are set up; GUI thread.
+CDialogRemoteControlSettings* GetDialogRemoteControlSettings();
+void SetDialogRemoteControlSettings(CDialogRemoteControlSettings* pBar);
+// Any thread: the registered bar's window, to post to; null without one. A post to a window that
+// has gone fails.
+HWND GetDialogRemoteControlSettingsWindow();

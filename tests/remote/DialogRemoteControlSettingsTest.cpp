@@ -213,8 +213,15 @@ TEST_F(DialogRemoteControlSettingsTest, SwitchingCommandsOffDuringAWaitAsksAndYe
     ASSERT_TRUE(CameTrue([pServer] { return pServer->IsConnected(); }));
     Refresh();
     EXPECT_EQ(Text(IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN), "Connected");
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN), "Status: Connected");
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_STATIC_REMOTE_CONTROL_NOTIFICATIONS_CONN),
+              "Status: Not connected");
+    EXPECT_EQ(Text(IDC_STATIC_REMOTE_CONTROL_CURRENT_COMMAND), "Current: none");
+    EXPECT_FALSE(Enabled(IDC_BUTTON_REMOTE_CONTROL_CANCEL_CURRENT));
     ASSERT_TRUE(m_commands.Send("wait 60000$"));
     ASSERT_TRUE(CameTrue([pServer] { return pServer->IsCancellableCommandRunning(); }));
+    ASSERT_TRUE(CameTrue(
+        [this] { return Text(IDC_STATIC_REMOTE_CONTROL_CURRENT_COMMAND) == "Current: wait 60000"; }));
     Refresh();
     EXPECT_TRUE(Enabled(IDC_BUTTON_REMOTE_CONTROL_CANCEL_CURRENT));
 
@@ -230,6 +237,8 @@ TEST_F(DialogRemoteControlSettingsTest, SwitchingCommandsOffDuringAWaitAsksAndYe
     EXPECT_LT(GetTickCount64() - ulStart, 5000u) << "the wait was cancelled, not waited out";
     EXPECT_FALSE(pDoc->HasRemoteCommandsThread());
     EXPECT_EQ(Text(IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN), "Not connected");
+    EXPECT_TRUE(
+        CameTrue([this] { return Text(IDC_STATIC_REMOTE_CONTROL_CURRENT_COMMAND) == "Current: none"; }));
     EXPECT_TRUE(m_commands.WaitForClose());
 }
 
