@@ -244,6 +244,7 @@ void CDialogRemoteControlSettings::InitToolTips()
         AddToolTip(row.nID, row.pszText);
     AddToolTipNoText(IDC_STATIC_REMOTE_CONTROL_COMMANDS_CONN);
     AddToolTipNoText(IDC_STATIC_REMOTE_CONTROL_NOTIFICATIONS_CONN);
+    AddPanel(static_cast<int>(IDC_PANEL_REMOTE_NOTIFICATIONS), true, false);
     ShowServerState();
     SetDialogRemoteControlSettings(this);
 }

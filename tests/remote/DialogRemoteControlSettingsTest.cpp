@@ -107,6 +107,7 @@ TEST_F(DialogRemoteControlSettingsTest, TheViewMenuItemShowsAndHidesTheBar)
     CString strCaption;
     m_pBar->GetWindowText(strCaption);
     EXPECT_EQ(strCaption, CDialogRemoteControlSettings::CAPTION);
+    EXPECT_NE(m_pBar->FindPanel(static_cast<int>(IDC_PANEL_REMOTE_NOTIFICATIONS)), nullptr);
     for (const bool bShown : {true, false})
     {
         m_pFrame->SendMessage(WM_COMMAND, ID_REMOTE_CONTROL_DLG, 0);
