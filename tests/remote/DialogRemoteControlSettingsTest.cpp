@@ -13,6 +13,7 @@
 #include "console/MainDAFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "remote/BufferIndicator.h"
@@ -136,6 +137,15 @@ TEST_F(DialogRemoteControlSettingsTest, OnePortForBothServersLetsTheFirstRunAndR
     EnterPort(m_pBar->GetNotificationsPortEdit(), iPort);
     EXPECT_EQ(pSettings->GetCommandsPort(), iPort);
     EXPECT_EQ(pSettings->GetNotificationsPort(), iPort);
+    // The addresses to bind, the loopback one first, with the settings' own chosen.
+    auto* pCombo = static_cast<CComboBox*>(m_pBar->GetDlgItem(IDC_COMBO_REMOTE_CONTROL_LOCAL_IP));
+    ASSERT_GE(pCombo->GetCount(), 1);
+    CString strAddress;
+    pCombo->GetLBText(0, strAddress);
+    EXPECT_EQ(strAddress, "127.0.0.1");
+    ASSERT_GE(pCombo->GetCurSel(), 0);
+    pCombo->GetLBText(pCombo->GetCurSel(), strAddress);
+    EXPECT_EQ(strAddress, pSettings->GetLocalIP());
     Refresh();
     EXPECT_TRUE(Enabled(IDC_COMBO_REMOTE_CONTROL_LOCAL_IP));
     EXPECT_FALSE(Enabled(IDC_BUTTON_REMOTE_CONTROL_RESET_COMMANDS));
