@@ -14,6 +14,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "data/ImageSTMAcquired.h"
+#include "foundation/IniFile.h"
 #include "foundation/LineFit.h"
 #include "foundation/Logger.h"
 #include "foundation/ParametersFile.h"
@@ -247,8 +248,14 @@ void CViewerChannelSettings::Read(CParametersFile& file, const CString& strSecti
 {
     CString strKey;
     strKey.Format("Channel %d", iSlotNumber);
-    // A key neither file holds keeps the slot's own value: the first slot shown, ranges of 1.
-    const auto has = [&](const char* pszSuffix) { return file.HasKey(strSection, strKey + pszSuffix); };
+    // A key neither file holds keeps the slot's own value: the first slot shown, ranges of 1. A
+    // layout file over shipped defaults reads the defaults of the keys it lacks.
+    const auto* pPair = dynamic_cast<const CIniFile*>(&file);
+    const auto has = [&](const char* pszSuffix)
+    {
+        return file.HasKey(strSection, strKey + pszSuffix) ||
+               (pPair && pPair->HasDefault(strSection, strKey + pszSuffix));
+    };
     if (has(""))
     {
         const CString strName = file.GetString(strSection, strKey, "String", true);

@@ -15,6 +15,8 @@ class CScrollBar;
 // The bar's template and its own button; the gain controls keep the ids of the scan control
 // bar's gain controls (console/TopoDlgBar.h).
 inline constexpr UINT IDD_DIALOG_SCANNING_GAINS = 4760;
+// The frame's command that shows or hides the bar ("Scanning &Gains").
+inline constexpr UINT ID_DIALOG_SCANNING_GAINS = 33095;
 
 // A small docked bar that mirrors the Z and XY high-voltage gains of the scan control bar: its
 // spins step the gains through the values the control unit allows without applying them, "Auto"

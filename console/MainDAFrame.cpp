@@ -23,6 +23,7 @@
 #include "console/DialogRetrace.h"
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
+#include "console/DialogScanningGains.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/AcquisitionAccessors.h"
@@ -74,6 +75,10 @@ ON_COMMAND_RANGE(ID_SCANNING_RETRACE, ID_SCANNING_RETRACE, &CMainDAFrame::OnView
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_SCANNING_GAINS, ID_DIALOG_SCANNING_GAINS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_SCANNING_GAINS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_REMOTE_CONTROL_DLG, ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
                  &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateViewBar)
@@ -116,6 +121,8 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TES
 ON_COMMAND_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS,
                            &CMainDAFrame::OnUpdateTestTool)
+ON_COMMAND_RANGE(ID_UPDATE_HARVINEX_FIRMWARE, ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnTestTool)
+ON_UPDATE_COMMAND_UI(ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnUpdateTestTool)
 END_MESSAGE_MAP()
 
 namespace
@@ -278,7 +285,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Electrochemistry", ID_VIEW_ELECTROCHEMISTRY},
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
-          {"Environment", ID_ENVIRONMENT}}},
+          {"Environment", ID_ENVIRONMENT},
+          {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG}}},
         {"&Scanning",
          0,
          MF_POPUP,
@@ -287,7 +295,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            MF_POPUP,
            {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}},
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
-          {"&Scan options", ID_SCANNING_GENERAL_SETTINGS}}},
+          {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
+          {"&Retrace Settings", ID_SCANNING_RETRACE},
+          {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS}}},
         {"A&dvanced",
          0,
          MF_POPUP,
@@ -318,6 +328,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            0,
            MF_POPUP,
            {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION},
+            {"&Update Harvinex Firmware", ID_UPDATE_HARVINEX_FIRMWARE},
             {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
           {"", 0, MF_SEPARATOR},
           {"DSP calibration",

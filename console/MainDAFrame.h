@@ -47,6 +47,7 @@ class CTopoDlgBar;
 class CDialogRetrace;
 class CDialogScanningGains;
 class CDialogScanOptions;
+class CDialogRemoteControlSettings;
 class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
@@ -138,6 +139,7 @@ public:
     CDialogScanningGains* m_pDialogScanningGains = nullptr;
     CDialogRetrace* m_pDialogRetrace = nullptr;
     CDialogScanOptions* m_pDialogScanOptions = nullptr;
+    CDialogRemoteControlSettings* m_pDialogRemoteControlSettings = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
@@ -384,8 +386,9 @@ protected:
     // and the analog firmware written by a board object made for the burn alone.
     void OnBusmasterTest();
     void OnBurnAnalogFirmware(UINT nID);
-    // The board's and the unit's test and calibration tools, each run modally and enabled only
-    // while what it needs exists (MainDAFrameTestTools.cpp).
+    // The board's and the unit's test and calibration tools and the networked board's firmware
+    // update, each run modally and enabled only while what it needs exists
+    // (MainDAFrameTestTools.cpp).
     void OnTestTool(UINT nID);
     void OnUpdateTestTool(CCmdUI* pCmdUI);
 

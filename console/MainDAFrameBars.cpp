@@ -22,6 +22,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
+#include "remote/DialogRemoteControlSettings.h"
 #include "resources/Resource.h"
 
 namespace
@@ -78,7 +79,8 @@ BOOL CMainDAFrame::CreateControlBars()
     if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO) ||
         !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
         !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE) ||
-        !CreateDialogBar(m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()))
+        !CreateDialogBar(m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()) ||
+        !CreateDialogBar(m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS))
         return FALSE;
     if (!m_pDialogGenericTestParameters &&
         !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
@@ -125,6 +127,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pTopoDlgBar);
     DestroyBar(m_pDialogRetrace);
     DestroyBar(m_pDialogScanOptions);
+    DestroyBar(m_pDialogRemoteControlSettings);
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
@@ -162,6 +165,10 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRetrace; }},
         {ID_SCANNING_GENERAL_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
+        {ID_DIALOG_SCANNING_GAINS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanningGains; }},
+        {ID_REMOTE_CONTROL_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRemoteControlSettings; }},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogDigitalGainsAndOffsets; }},
         {ID_DIALOG_INPUT_CHANNELS,

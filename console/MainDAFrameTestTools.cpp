@@ -1,5 +1,6 @@
 // The acquisition frame's commands that open the test and calibration tools of the board and the
-// control unit, one row each: what the tool needs to exist and how it is run.
+// control unit, and the networked board's firmware update, one row each: what the tool needs to
+// exist and how it is run.
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -111,6 +112,13 @@ void RunLinkTests(CMainDAFrame& frame, UINT)
     dialog.DoModal();
 }
 
+// The board asks its own questions and tells how the update went.
+void RunFirmwareUpdate(CMainDAFrame& frame, UINT)
+{
+    if (auto* pBoard = dynamic_cast<CC6678*>(frame.GetDspBoard()))
+        pBoard->UpdateFirmware();
+}
+
 void RunVaxiTest(CMainDAFrame& frame, UINT)
 {
     CDialogVaxiTest dialog(&frame);
@@ -154,6 +162,7 @@ constexpr TestToolCommand_t TEST_TOOL_COMMANDS[] = {
     {ID_TESSAREL_BNC_MONITORS, HasBncMonitors, RunBncMonitors},
     {ID_ACQUISITION_TESSAREL_TESTS, HasBoardAndTessarel, RunTessarelTests},
     {ID_ACQUISITION_C6678_TESTS, HasNetworkedBoard, RunLinkTests},
+    {ID_UPDATE_HARVINEX_FIRMWARE, HasNetworkedBoard, RunFirmwareUpdate},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, HasBoardAndMicro, RunDigitalTest},
 };
 

@@ -13,8 +13,10 @@
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ProgramVersion.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Time.h"
+#include "remote/DialogRemoteControlSettings.h"
 #include "remote/RemoteControlSettings.h"
 #include "remote/RemoteNotificationManager.h"
 #include "shell/RemoteControlCommandInfo.h"
@@ -232,10 +234,26 @@ void CRemoteControlThreadCommands::Communicate()
             break;
         const CString strLine = PopText();
         if (!strLine.IsEmpty())
+        {
+            PostCurrentCommand(&strLine);
             ExecuteCommandLine(strLine);
+            PostCurrentCommand(nullptr);
+        }
         if (IsConnected() && m_queueTexts.GetCount() < REMOTE_MAX_WAITING_LINES)
             ReadCommands();
     }
+}
+
+void CRemoteControlThreadCommands::PostCurrentCommand(const CString* pstrLine)
+{
+    const HWND hBar = GetDialogRemoteControlSettingsWindow();
+    if (!hBar)
+        return;
+    CString* pCopy = pstrLine ? new (std::nothrow) CString(*pstrLine) : nullptr;
+    if (pstrLine && !pCopy)
+        return;
+    if (!::PostMessage(hBar, WM_REMOTE_CURRENT_COMMAND, pstrLine ? 1 : 0, reinterpret_cast<LPARAM>(pCopy)))
+        delete pCopy;
 }
 
 void CRemoteControlThreadCommands::ReadCommands()

@@ -64,6 +64,8 @@ public:
 
     // The client's bytes cut into queued lines while fewer than REMOTE_MAX_WAITING_LINES wait.
     void ReadCommands();
+    // The remote-control settings bar is told the line that runs now, or with null that it has run.
+    void PostCurrentCommand(const CString* pstrLine);
     // Parses the tag and the name and runs the command of the table; a line is dropped without
     // an answer while the acquisition frame has no table.
     void ExecuteCommandLine(const CString& strLine);

@@ -634,6 +634,7 @@
 #define ID_TESSAREL_BNC_MONITORS        40462
 #define ID_ACQUISITION_TESSAREL_TESTS   40463
 #define ID_ACQUISITION_C6678_TESTS      40435
+#define ID_UPDATE_HARVINEX_FIRMWARE     40437
 // The acquisition frame's tool panels.
 #define ID_VIEW_TESSAREL_DIGITAL_SIGNALS 40430
 // The acquisition frame's digital correction and input panels, and the digital signals test.
@@ -646,6 +647,7 @@
 #define ID_MINICHILLER                  40150
 #define ID_CAL9500                      40159
 #define ID_ENVIRONMENT                  40410
+#define ID_REMOTE_CONTROL_DLG           40399
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

@@ -7,6 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ThreadDSP.h"
+#include "common/MenuPath.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/DialogDSPCalibration.h"
@@ -15,6 +16,7 @@
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
+#include "console/DialogScanningGains.h"
 #include "console/DialogTessarelMonitors.h"
 #include "console/DialogTessarelTests.h"
 #include "console/MainDAFrame.h"
@@ -48,6 +50,8 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
     // The link tests run on the networked board only.
     {ID_ACQUISITION_C6678_TESTS, false, nullptr},
+    // So is the firmware update, which asks its own questions.
+    {ID_UPDATE_HARVINEX_FIRMWARE, false, nullptr},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},
 };
 } // namespace
@@ -215,6 +219,7 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     } ROWS[] = {
         {ID_SCANNING_RETRACE, true},
         {ID_SCANNING_GENERAL_SETTINGS, true},
+        {ID_DIALOG_SCANNING_GAINS, true},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, true},
         {ID_DIALOG_INPUT_CHANNELS, true},
         {ID_VIEW_ELECTROCHEMISTRY, true},
@@ -248,4 +253,32 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     ASSERT_TRUE(pFrame->FinishAcquisition());
     for (const auto& row : ROWS)
         EXPECT_EQ(Enabled(row.nID), 0) << row.nID;
+}
+
+TEST_F(MainDAFrameViewBarsTest, TheMenusReachTheBarsAndTheFirmwareUpdate)
+{
+    CMainDAFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const struct
+    {
+        std::initializer_list<const char*> path;
+        UINT nID;
+    } ROWS[] = {
+        {{"&Scanning", "&Retrace Settings"}, ID_SCANNING_RETRACE},
+        {{"&Scanning", "Scanning &Gains"}, ID_DIALOG_SCANNING_GAINS},
+        {{"A&dvanced", "&Harvinex", "&Update Harvinex Firmware"}, ID_UPDATE_HARVINEX_FIRMWARE},
+    };
+    for (const auto& row : ROWS)
+        EXPECT_EQ(FindMenuCommand(pFrame->GetMenu(), row.path), row.nID) << *row.path.begin();
+
+    // The bars made hidden are shown from their menu items.
+    pFrame->ShowWindow(SW_SHOW);
+    for (const UINT nID : {ID_SCANNING_RETRACE, ID_DIALOG_SCANNING_GAINS})
+    {
+        CZoltDialogBar* pBar = pFrame->GetViewBar(nID);
+        ASSERT_NE(pBar, nullptr) << nID;
+        EXPECT_FALSE(pBar->IsWindowVisible()) << nID;
+        Command(nID);
+        EXPECT_TRUE(pBar->IsWindowVisible()) << nID;
+    }
 }
