@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/StringResources.h"
@@ -254,6 +256,16 @@ TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailable
             int iImage = -1;
             pBar->GetButtonInfo(i, nGotID, nStyle, iImage);
             EXPECT_EQ(iImage, nImages++) << nID;
+            // The picture the button shows, its magenta ground see-through.
+            const QImage picture = CImageList::GetImage(pBar->GetImageListHandle(), iImage).toImage();
+            ASSERT_FALSE(picture.isNull()) << nID;
+            std::set<QRgb> colours;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (qAlpha(picture.pixel(x, y)) == 255)
+                        colours.insert(picture.pixel(x, y));
+            EXPECT_GE(colours.size(), 2u) << nID;
+            EXPECT_FALSE(colours.count(qRgb(255, 0, 255))) << nID;
             const CString strTip = CPPToolTip::GetToolBarButtonTip(pBar, nID);
             if (strTip == ShortName(nID) + NOT_AVAILABLE)
             {
