@@ -663,7 +663,55 @@ def windows(cascade):
     return picture
 
 
+def browser():
+    """A folder with an image in front of it."""
+    picture = folder()
+    picture.rect(6, 7, 15, 15, (250, 250, 250))
+    picture.frame(6, 7, 15, 15, INK)
+    picture.rect(8, 9, 13, 13, (230, 150, 50))
+    picture.rect(8, 11, 13, 13, (150, 60, 20))
+    return picture
+
+
+def probe():
+    """The acquisition: a cantilever with its tip over a row of atoms."""
+    picture = button()
+    picture.rect(1, 3, 12, 5, (120, 124, 136))
+    for y in range(5, 10):
+        half = (10 - y) // 2
+        picture.rect(10 - half, y, 11 + half, y + 1, (90, 96, 110))
+    for x in (2, 6, 10, 14):
+        picture.ball(x, 13, 1.9, (240, 150, 40))
+    return picture
+
+
+def pen():
+    """The lithography: a stylus drawing a line."""
+    picture = button()
+    picture.line(2, 14, 9, 14, (220, 40, 40))
+    for i in range(8):
+        picture.rect(5 + i, 10 - i, 8 + i, 12 - i, (40, 100, 190))
+    picture.rect(3, 12, 5, 14, INK)
+    return picture
+
+
+def toolbar_list(edit):
+    """Two toolbars, or one with a pencil for its editing."""
+    picture = button()
+    for y in ((2, 9) if not edit else (4,)):
+        picture.rect(1, y, 15, y + 5, (200, 205, 215))
+        picture.frame(1, y, 15, y + 5, INK)
+        for x in (3, 7, 11):
+            picture.rect(x, y + 2, x + 2, y + 3, (40, 100, 190))
+    if edit:
+        for i in range(5):
+            picture.rect(8 + i, 14 - i, 10 + i, 15 - i, (230, 150, 50))
+    return picture
+
+
 BUTTON_PICTURES = {
+    'ID_ACQUISITION_GOBACK': browser, 'ID_DATA_ADQUISITION': probe, 'ID_LITHOGRAPHY': pen,
+    'ID_TOOLBAR_LIST': lambda: toolbar_list(False), 'ID_VIEW_EDIT_TOOLBAR': lambda: toolbar_list(True),
     'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder,
     'ID_FILE_SAVE_AS': disk, 'ID_CURVE_SAVE_AS': disk, 'ID_FILE_SAVEMOVIEAS': disk, 'ID_LITHO_FILE_SAVE': disk,
     'ID_SELECTFILE': disk,
