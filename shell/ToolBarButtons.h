@@ -138,9 +138,16 @@ constexpr unsigned CITS_DISPLAY[] = {ID_CITS_DISPLAY_CURRENT,
                                      ID_SCREEN_LUT_SETTING};
 constexpr unsigned CITS_FILTERS[] = {ID_CITS_FILTER_SMOOTH_CURRENT, ID_CITS_FILTER_SUBTRACT_IV_OFFSET,
                                      ID_CITS_FILTER_REVERSE_IV_CURVES};
-constexpr unsigned DAFRAME_GENERAL[] = {
-    ID_ACQUISITION_START,  ID_ACQUISITION_FINISH, ID_SELECTFILE, SEP, ID_APPROACH, SEP,
-    ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION,   ID_LITHOGRAPHY};
+constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
+                                        ID_ACQUISITION_FINISH,
+                                        ID_SELECTFILE,
+                                        SEP,
+                                        ID_APPROACH,
+                                        ID_SCANNING_GENERAL_SETTINGS,
+                                        SEP,
+                                        ID_ACQUISITION_GOBACK,
+                                        ID_DATA_ADQUISITION,
+                                        ID_LITHOGRAPHY};
 constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
                                           ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,

@@ -122,6 +122,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_ACQUISITION_FINISH, "Finish the acquisition\nFinish"},
     {ID_SELECTFILE, "Choose how the acquired data are saved\nSaving Options"},
     {ID_APPROACH, "Approach the tip to the sample\nApproach"},
+    {ID_SCANNING_GENERAL_SETTINGS, "Show or hide the scan options\nScan Options"},
     {ID_DIALOG_INPUT_CHANNELS, "Set the inputs\nInputs"},
     {ID_DIALOG_INPUT_GAINS_AND_OFFSETS, "Set the gains and offsets of the inputs\nInput Gains and Offsets"},
     {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, "Set the digital gains and offsets\nDigital Gains and Offsets"},
