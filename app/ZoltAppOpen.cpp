@@ -51,6 +51,7 @@
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
 #include "shell/GraphGroupDocument.h"
+#include "shell/ToolBarResources.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -282,6 +283,7 @@ void CZoltApp::CreateDocumentTemplates()
     if (m_pDocTemplateSTM)
         return;
     RegisterDocumentMenus();
+    RegisterToolBarResources();
     try
     {
         m_pDocTemplateSTM = new CZoltMultiDocTemplate(IDR_STM, RUNTIME_CLASS(CSTMDoc),

@@ -7,6 +7,7 @@
 #include "controls/DialogBarResizing.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 
 class CCmdUI;
 class CScrollBar;
@@ -48,8 +49,7 @@ inline constexpr UINT IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME = 4932;
 inline constexpr UINT IDC_STATIC_SCAN_OPTIONS_Z_LIFT = 4933;
 inline constexpr UINT IDC_EDIT_SCAN_OPTIONS_Z_LIFT = 4934;
 inline constexpr UINT IDC_SCROLL_SCAN_OPTIONS_ZLIFT = 4935;
-// The frame's command that shows or hides the bar ("&Scan options").
-inline constexpr UINT ID_SCANNING_GENERAL_SETTINGS = 32915;
+// The frame's command that shows or hides the bar ("&Scan options") is ID_SCANNING_GENERAL_SETTINGS.
 
 // The control bar of the scan options (CScanOptions): the X and Y scan directions, the delays,
 // the safety lift, the round percent, the non-linear correction switch and, for every head but

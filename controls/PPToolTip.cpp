@@ -5,6 +5,7 @@
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/SystemMetrics.h"
@@ -20,6 +21,8 @@ constexpr UINT HIDING_MESSAGES[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTON
                                     WM_MBUTTONDOWN,   WM_MOUSEWHEEL,  WM_KEYDOWN};
 // Each fade step moves the transparency by this many percent.
 constexpr int FADE_STEP = 20;
+// Said after the name of a toolbar command that no window handles.
+constexpr char NOT_AVAILABLE_SUFFIX[] = " (not available yet)";
 // The grain's colouring passed with every fill of the background.
 constexpr BYTE BACKGROUND_COLORING = 5;
 
@@ -911,10 +914,23 @@ CWnd* CPPToolTip::FindTool(POINT ptScreen, ToolTipRecord& record) const
         record.rectBounds = rectItem;
         record.nIDTool = nID;
         record.nMask = 0;
-        record.strText = CPPHtmlDrawer::GetResourceShortText(nID);
+        record.strText = GetToolBarButtonTip(pBar, nID);
         return pBar;
     }
     return nullptr;
+}
+
+CString CPPToolTip::GetToolBarButtonTip(CToolBar* pBar, UINT nID)
+{
+    CString strText = CPPHtmlDrawer::GetResourceShortText(nID);
+    CCmdTarget* pTarget = nullptr;
+    if (pBar)
+        pTarget =
+            pBar->GetDockingFrame() ? static_cast<CCmdTarget*>(pBar->GetDockingFrame()) : pBar->GetOwner();
+    AFX_CMDHANDLERINFO info{};
+    if (pTarget && !pTarget->OnCmdMsg(nID, CN_COMMAND, nullptr, &info))
+        strText += NOT_AVAILABLE_SUFFIX;
+    return strText;
 }
 
 CWnd* CPPToolTip::FindToolAt(POINT ptScreen, ToolTipRecord& record, bool bStrict) const

@@ -151,6 +151,10 @@ public:
     // The bar's buttons become tools; the bar shows no tips of its own from then on.
     void AddToolBar(CToolBar* pBar);
     void RemoveAllToolBars();
+    // The tip of a toolbar button: its command's short name, saying so when no window the bar
+    // docks in (or the bar's owner) has a handler for the command: the command is not part of the
+    // program yet, and its button stays disabled.
+    static CString GetToolBarButtonTip(CToolBar* pBar, UINT nID);
 
     // Shows the text at once at the screen point; mouse moves leave it, it never hides by time,
     // a click or a key hides it.

@@ -4,8 +4,8 @@
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
-#include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
+#include "shell/ToolBarResources.h"
 
 namespace
 {
@@ -84,12 +84,6 @@ Menu_t BuildMenu(bool bDesign, bool bCode)
         menu.push_back(std::move(item));
     return menu;
 }
-
-struct ToolBar_t
-{
-    UINT nID;
-    std::vector<UINT> arrButtons;
-};
 } // namespace
 
 void RegisterLithographyResources()
@@ -97,40 +91,5 @@ void RegisterLithographyResources()
     RegisterMenuResource(IDR_LITHO_FRAME, BuildMenu(false, false));
     RegisterMenuResource(IDR_LITHO_DESIGN, BuildMenu(true, false));
     RegisterMenuResource(IDR_LITHO_CODE, BuildMenu(false, true));
-    // 0 is a separator.
-    const ToolBar_t toolbars[] = {
-        {IDR_LITHO_FRAME,
-         {ID_ACQUISITION_GOBACK,
-          ID_DATA_ADQUISITION,
-          ID_LITHOGRAPHY,
-          0,
-          ID_FILE_OPEN,
-          ID_FILE_SAVE_AS,
-          0,
-          ID_VIEW_COLOR_SETTINGS,
-          ID_SCREEN_LUT_SETTING,
-          0,
-          ID_START_DRAW_CONF,
-          ID_FINISH_DRAW_CONF,
-          0,
-          ID_VIEW_SETTINGS,
-          ID_VIEW_DESIGN_WINDOW,
-          ID_VIEW_CODE_WINDOW,
-          ID_VIEW_COMPILATION_RESULTS_WINDOW,
-          0,
-          ID_TOOLBAR_LIST,
-          ID_VIEW_EDIT_TOOLBAR,
-          0,
-          ID_HELP_FINDER,
-          ID_APP_ABOUT}},
-        {IDR_LITHO_RUN, {ID_RUN_GO, ID_RUN_STEP_OVER, ID_RUN_STEP_INTO, ID_RUN_PAUSE, 0, ID_RUN_RESTART}},
-        {IDR_LITHO_CODE,
-         {ID_LITHO_FILE_NEW, ID_LITHO_FILE_LOAD, ID_LITHO_FILE_SAVE, ID_LITHO_FILE_SAVE_AS,
-          ID_LITHO_CODE_APPLY, 0, ID_VIEW_COMPILATION_RESULTS_WINDOW, 0, ID_FONT, ID_LITHO_DEBUG}},
-        {IDR_LITHO_DESIGN_VIEW,
-         {ID_LITHO_VIEW_GRID, 0, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE, ID_LITHO_TRANSFORM_INVERT,
-          0, ID_LITHO_FILE_NEW}},
-    };
-    for (const ToolBar_t& toolbar : toolbars)
-        RegisterToolBarResource(toolbar.nID, toolbar.arrButtons);
+    RegisterToolBarResources();
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's small pictures (the image collection) into resources/pictures, and its
-icons into resources/Icons.
+"""Draws the program's small pictures (the image collection) into resources/pictures, its
+icons into resources/Icons, and the button strips of its toolbars into resources/pictures/toolbars.
 
 Run again after a change; the output is committed. Pictures are opaque (no alpha): the codec
 drops an alpha channel over black, so each picture carries its own light background. An icon file
@@ -8,6 +8,7 @@ holds one PNG picture per size.
 """
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -35,6 +36,7 @@ FONT = {
     '8': ".###.#...##...#.###.#...##...#.###.", '9': ".###.#...##...#.####....#....#.###.",
     '-': "..............." + ".###." + "...............",
     'W': "#...##...##...##.#.##.#.###.###...#", ' ': "." * 35, '?': ".###.#...#....#...#...#.........#..",
+    'J': "..###...#....#....#....##...#.###..",
 }
 
 
@@ -349,6 +351,462 @@ PICTURES = [
 ]
 
 
+# Toolbar buttons: 16 x 16 pictures on magenta, the colour the toolbars take as transparent.
+BUTTON = 16
+MASK = (255, 0, 255)
+INK = (30, 36, 52)
+TILE_COLOURS = [(40, 100, 190), (30, 140, 90), (170, 80, 40), (120, 60, 150), (20, 130, 150), (150, 50, 80),
+                (90, 110, 40), (60, 70, 160)]
+
+
+def button():
+    return Picture(BUTTON, BUTTON, MASK)
+
+
+def tile(text, colour):
+    """A rounded coloured square with up to two letters of the command's name."""
+    picture = button()
+    picture.rect(1, 2, 15, 14, colour)
+    picture.rect(2, 1, 14, 15, colour)
+    dark = tuple(c // 2 for c in colour)
+    picture.rect(2, 14, 14, 15, dark)
+    picture.rect(14, 2, 15, 14, dark)
+    picture.centred_text(4, text, (255, 255, 255))
+    return picture
+
+
+def folder():
+    picture = button()
+    picture.rect(1, 3, 7, 5, (200, 150, 40))
+    picture.rect(1, 5, 15, 14, (235, 190, 70))
+    picture.frame(1, 5, 15, 14, (150, 105, 20))
+    return picture
+
+
+def disk():
+    picture = button()
+    picture.rect(2, 2, 14, 14, (40, 70, 150))
+    picture.rect(4, 2, 12, 7, (245, 245, 245))
+    picture.rect(5, 10, 11, 14, (170, 170, 180))
+    picture.rect(9, 11, 10, 13, (40, 70, 150))
+    return picture
+
+
+def printer():
+    picture = button()
+    picture.rect(4, 1, 12, 6, (250, 250, 250))
+    picture.frame(4, 1, 12, 6, INK)
+    picture.rect(1, 6, 15, 12, (120, 124, 136))
+    picture.frame(1, 6, 15, 12, INK)
+    picture.rect(4, 10, 12, 15, (250, 250, 250))
+    picture.frame(4, 10, 12, 15, INK)
+    picture.rect(12, 7, 14, 8, (60, 200, 80))
+    return picture
+
+
+def copy_pages():
+    picture = button()
+    for x, y in ((1, 1), (6, 5)):
+        picture.rect(x, y, x + 9, y + 10, (250, 250, 250))
+        picture.frame(x, y, x + 9, y + 10, INK)
+        for line in range(y + 3, y + 9, 2):
+            picture.rect(x + 2, line, x + 7, line + 1, (120, 130, 150))
+    return picture
+
+
+def top_view():
+    """The image seen from above: a block of palette colours."""
+    picture = button()
+    shades = [(60, 20, 10), (150, 60, 20), (230, 150, 50), (255, 230, 150)]
+    for row in range(3):
+        for column in range(3):
+            picture.rect(2 + column * 4, 2 + row * 4, 6 + column * 4, 6 + row * 4, shades[(row + column) % 4])
+    picture.frame(1, 1, 15, 15, INK)
+    return picture
+
+
+def surface_3d():
+    """A surface in perspective: lines that rise in a bump towards the middle."""
+    picture = button()
+    for i in range(4):
+        y = 13 - i * 2
+        previous = None
+        for x in range(1 + i, 15 - (3 - i)):
+            bump = round(4 * math.exp(-((x - 8) ** 2) / 6.0))
+            point = (x, y - bump)
+            if previous:
+                picture.line(previous[0], previous[1], point[0], point[1], (200 - i * 30, 80 + i * 40, 40))
+            previous = point
+    return picture
+
+
+def profile_line():
+    picture = button()
+    picture.rect(1, 1, 15, 15, (120, 90, 60))
+    picture.rect(1, 8, 15, 15, (180, 130, 70))
+    picture.line(2, 13, 13, 2, (240, 30, 30), 2)
+    picture.rect(1, 12, 4, 15, (255, 255, 255))
+    picture.rect(12, 1, 15, 4, (255, 255, 255))
+    return picture
+
+
+def magnifier():
+    picture = button()
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            distance = math.hypot(x + 0.5 - 6.5, y + 0.5 - 6.5)
+            if distance <= 4.0:
+                picture.set(x, y, (200, 225, 250))
+            elif distance <= 5.6:
+                picture.set(x, y, INK)
+    picture.line(10, 10, 14, 14, (120, 80, 40), 3)
+    return picture
+
+
+def angle():
+    picture = button()
+    picture.line(2, 13, 14, 13, INK, 2)
+    picture.line(2, 13, 11, 3, INK, 2)
+    for step in range(12):
+        t = step / 11 * 0.84
+        picture.set(round(2 + 7 * math.cos(t)), round(13 - 7 * math.sin(t)), (220, 40, 40))
+    return picture
+
+
+def crosshair():
+    picture = button()
+    picture.line(8, 1, 8, 15, INK)
+    picture.line(1, 8, 15, 8, INK)
+    picture.frame(6, 6, 11, 11, (220, 40, 40))
+    return picture
+
+
+def ruler():
+    picture = button()
+    picture.line(2, 8, 14, 8, INK)
+    for x in (1, 14):
+        picture.rect(x, 4, x + 1, 13, (220, 40, 40))
+    picture.line(2, 8, 4, 6, INK)
+    picture.line(2, 8, 4, 10, INK)
+    picture.line(13, 8, 11, 6, INK)
+    picture.line(13, 8, 11, 10, INK)
+    return picture
+
+
+def plane(curved=False):
+    picture = button()
+    for x in range(1, 15):
+        lift = round(((x - 8) / 7.0) ** 2 * 5) if curved else round((x - 1) * 0.5)
+        picture.rect(x, 9 - lift, x + 1, 14 - lift // 2, (90, 150, 210))
+        picture.set(x, 9 - lift, INK)
+    return picture
+
+
+def wave(smooth):
+    picture = button()
+    previous = None
+    for x in range(1, 15):
+        y = 8 - 4 * math.sin((x - 1) / 13 * 2 * math.pi)
+        if not smooth:
+            y += 2 if x % 2 else -2
+        point = (x, round(y))
+        if previous:
+            picture.line(previous[0], previous[1], point[0], point[1], (30, 110, 200))
+        previous = point
+    return picture
+
+
+def mirror(horizontal):
+    picture = button()
+    for i in range(6):
+        if horizontal:
+            picture.rect(1 + i, 7 - i, 2 + i, 9 + i, (40, 100, 190))
+            picture.rect(14 - i, 7 - i, 15 - i, 9 + i, (200, 210, 230))
+        else:
+            picture.rect(7 - i, 1 + i, 9 + i, 2 + i, (40, 100, 190))
+            picture.rect(7 - i, 14 - i, 9 + i, 15 - i, (200, 210, 230))
+    if horizontal:
+        picture.rect(7, 0, 9, 16, INK)
+    else:
+        picture.rect(0, 7, 16, 9, INK)
+    return picture
+
+
+def turn(clockwise):
+    """A quarter turn: an arc and its arrowhead."""
+    picture = button()
+    for step in range(20):
+        t = math.pi * (0.5 + 1.2 * step / 19)
+        x = round(8 + 5 * math.cos(t))
+        picture.rect(x, round(8 - 5 * math.sin(t)), x + 2, round(8 - 5 * math.sin(t)) + 2, (40, 100, 190))
+    head_x = 8 if clockwise else 5
+    picture.line(head_x, 1, head_x + 3, 3, INK, 2)
+    picture.line(head_x, 5, head_x + 3, 3, INK, 2)
+    if not clockwise:
+        picture.rows = [list(reversed(row)) for row in picture.rows]
+    return picture
+
+
+def triangle(points, colour):
+    """Fills the triangle of the three points."""
+    picture = button()
+    (x0, y0), (x1, y1), (x2, y2) = points
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            px, py = x + 0.5, y + 0.5
+            d0 = (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+            d1 = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)
+            d2 = (x0 - x2) * (py - y2) - (y0 - y2) * (px - x2)
+            if (d0 >= 0 and d1 >= 0 and d2 >= 0) or (d0 <= 0 and d1 <= 0 and d2 <= 0):
+                picture.set(x, y, colour)
+    return picture
+
+
+def play(colour=(30, 150, 60)):
+    return triangle(((4, 2), (13, 8), (4, 14)), colour)
+
+
+def backwards():
+    return triangle(((12, 2), (3, 8), (12, 14)), (40, 100, 190))
+
+
+def forwards():
+    return triangle(((4, 2), (13, 8), (4, 14)), (40, 100, 190))
+
+
+def first_frame():
+    picture = triangle(((13, 2), (5, 8), (13, 14)), (40, 100, 190))
+    picture.rect(2, 2, 4, 14, (40, 100, 190))
+    return picture
+
+
+def restart():
+    picture = play()
+    picture.rect(1, 2, 3, 14, (30, 150, 60))
+    return picture
+
+
+def pause():
+    picture = button()
+    picture.rect(3, 2, 7, 14, (40, 100, 190))
+    picture.rect(9, 2, 13, 14, (40, 100, 190))
+    return picture
+
+
+def stop():
+    picture = button()
+    picture.rect(3, 3, 13, 13, (200, 40, 40))
+    return picture
+
+
+def loop():
+    picture = button()
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            if 3.8 <= math.hypot(x + 0.5 - 8, y + 0.5 - 8) <= 5.8 and not (x > 8 and y < 6):
+                picture.set(x, y, (40, 100, 190))
+    picture.line(9, 1, 12, 3, INK, 2)
+    picture.line(9, 6, 12, 3, INK, 2)
+    return picture
+
+
+def approach():
+    picture = button()
+    for y in range(2, 10):
+        half = (10 - y) // 2
+        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    picture.rect(1, 13, 15, 15, (120, 100, 70))
+    picture.line(8, 10, 8, 12, (220, 40, 40))
+    return picture
+
+
+def step(into):
+    picture = button()
+    if into:
+        picture.line(8, 1, 8, 11, (40, 100, 190), 2)
+        picture.line(4, 8, 8, 12, INK, 2)
+        picture.line(12, 8, 8, 12, INK, 2)
+    else:
+        for t in range(16):
+            a = math.pi * t / 15
+            picture.rect(round(8 - 5 * math.cos(a)), round(9 - 5 * math.sin(a)), round(8 - 5 * math.cos(a)) + 2,
+                         round(9 - 5 * math.sin(a)) + 2, (40, 100, 190))
+        picture.line(10, 9, 13, 12, INK, 2)
+        picture.line(16, 9, 13, 12, INK, 2)
+    picture.rect(2, 14, 14, 15, INK)
+    return picture
+
+
+def ball_letter(letter, colour):
+    picture = button()
+    picture.ball(8, 8, 7.5, colour)
+    picture.text(6, 4, letter, (255, 255, 255))
+    return picture
+
+
+def grid():
+    picture = button()
+    for i in range(1, 16, 4):
+        picture.rect(i, 1, i + 1, 15, (120, 130, 150))
+        picture.rect(1, i, 15, i + 1, (120, 130, 150))
+    return picture
+
+
+def windows(cascade):
+    picture = button()
+    places = ((1, 1), (4, 4), (7, 7)) if cascade else ((1, 1),)
+    size = 8 if cascade else 14
+    for x, y in places:
+        picture.rect(x, y, x + size, y + size, (250, 250, 250))
+        picture.frame(x, y, x + size, y + size, INK)
+        picture.rect(x, y, x + size, y + 2, (40, 100, 190))
+    return picture
+
+
+def browser():
+    """A folder with an image in front of it."""
+    picture = folder()
+    picture.rect(6, 7, 15, 15, (250, 250, 250))
+    picture.frame(6, 7, 15, 15, INK)
+    picture.rect(8, 9, 13, 13, (230, 150, 50))
+    picture.rect(8, 11, 13, 13, (150, 60, 20))
+    return picture
+
+
+def probe():
+    """The acquisition: a cantilever with its tip over a row of atoms."""
+    picture = button()
+    picture.rect(1, 3, 12, 5, (120, 124, 136))
+    for y in range(5, 10):
+        half = (10 - y) // 2
+        picture.rect(10 - half, y, 11 + half, y + 1, (90, 96, 110))
+    for x in (2, 6, 10, 14):
+        picture.ball(x, 13, 1.9, (240, 150, 40))
+    return picture
+
+
+def pen():
+    """The lithography: a stylus drawing a line."""
+    picture = button()
+    picture.line(2, 14, 9, 14, (220, 40, 40))
+    for i in range(8):
+        picture.rect(5 + i, 10 - i, 8 + i, 12 - i, (40, 100, 190))
+    picture.rect(3, 12, 5, 14, INK)
+    return picture
+
+
+def toolbar_list(edit):
+    """Two toolbars, or one with a pencil for its editing."""
+    picture = button()
+    for y in ((2, 9) if not edit else (4,)):
+        picture.rect(1, y, 15, y + 5, (200, 205, 215))
+        picture.frame(1, y, 15, y + 5, INK)
+        for x in (3, 7, 11):
+            picture.rect(x, y + 2, x + 2, y + 3, (40, 100, 190))
+    if edit:
+        for i in range(5):
+            picture.rect(8 + i, 14 - i, 10 + i, 15 - i, (230, 150, 50))
+    return picture
+
+
+BUTTON_PICTURES = {
+    'ID_ACQUISITION_GOBACK': browser, 'ID_DATA_ADQUISITION': probe, 'ID_LITHOGRAPHY': pen,
+    'ID_TOOLBAR_LIST': lambda: toolbar_list(False), 'ID_VIEW_EDIT_TOOLBAR': lambda: toolbar_list(True),
+    'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder,
+    'ID_FILE_SAVE_AS': disk, 'ID_CURVE_SAVE_AS': disk, 'ID_FILE_SAVEMOVIEAS': disk, 'ID_LITHO_FILE_SAVE': disk,
+    'ID_SELECTFILE': disk,
+    'ID_FILE_PRINT': printer, 'ID_EDIT_COPYTOCLIPBOARD': copy_pages,
+    'ID_DISPLAY_TOPVIEW': top_view, 'ID_DISPLAY_3D': surface_3d,
+    'ID_PROCESS_PROFILE': profile_line, 'ID_MOVIE_PROCESS_PROFILE': profile_line,
+    'ID_PROCESS_ZOOM': magnifier, 'ID_CURVE_ZOOM': magnifier, 'ID_MOVIE_PROCESS_ZOOM': magnifier,
+    'ID_PROCESS_SPECTROSCOPY_ZOOM': magnifier,
+    'ID_FILTER_ROTATEANGLE': angle, 'ID_CURVE_MEASUREPOINT': crosshair, 'ID_CURVE_MEASURELINE': ruler,
+    'ID_FILTER_PLANE': plane, 'ID_PROCESS_FITPLANE': plane, 'ID_FILTER_FIT2ND': lambda: plane(True),
+    'ID_FILTER_SMOOTH': lambda: wave(True), 'ID_CURVE_SHOW_NORMAL': lambda: wave(True),
+    'ID_STM_PROCESS_REMOVE_LINES': lambda: wave(False),
+    'ID_FILTER_HORIZONTAL_MIRROR': lambda: mirror(True), 'ID_FILTER_VERTICAL_MIRROR': lambda: mirror(False),
+    'ID_FILTER_ROTATE90': lambda: turn(True), 'ID_FILTER_ROTATE_NEGATIVE_90': lambda: turn(False),
+    'ID_DISPLAY_CONTINUOUS': play, 'ID_DISPLAY_FRAMEBYFRAME': pause, 'ID_DISPLAY_LOOP': loop,
+    'ID_DISPLAY_FIRSTFRAME': first_frame, 'ID_DISPLAY_FRAMEDOWN': backwards, 'ID_DISPLAY_FRAMEUP': forwards,
+    'ID_ACQUISITION_START': play, 'ID_ACQUISITION_FINISH': stop, 'ID_APPROACH': approach,
+    'ID_RUN_GO': play, 'ID_RUN_PAUSE': pause, 'ID_RUN_RESTART': restart,
+    'ID_RUN_STEP_OVER': lambda: step(False), 'ID_RUN_STEP_INTO': lambda: step(True),
+    'ID_HELP_FINDER': lambda: ball_letter('?', (40, 100, 220)), 'ID_APP_ABOUT': lambda: ball_letter('I', (40, 100, 220)),
+    'ID_LITHO_VIEW_GRID': grid, 'ID_WINDOW_CASCADE': lambda: windows(True),
+    'ID_STM_WINDOW_REAL_SIZE': lambda: windows(False),
+}
+
+
+def initials(name):
+    """Two letters for a tile: the first of the first two words, or the first two of one word."""
+    words = [''.join(c for c in word.upper() if c in FONT and c != ' ') for word in re.split(r'[\s/()-]+', name)]
+    words = [word for word in words if word]
+    if not words:
+        return '?'
+    if len(words) == 1:
+        return words[0][:2]
+    return words[0][0] + words[1][0]
+
+
+def shadowed(picture):
+    """A grey shadow below and right of what is drawn, as lit from the upper left."""
+    drawn = [[pixel != MASK for pixel in row] for row in picture.rows]
+    for y in range(1, BUTTON):
+        for x in range(1, BUTTON):
+            if not drawn[y][x] and drawn[y - 1][x - 1]:
+                picture.rows[y][x] = (150, 150, 160)
+    return picture
+
+
+def button_picture(command, name):
+    build = BUTTON_PICTURES.get(command)
+    if build:
+        return shadowed(build())
+    return tile(initials(name), TILE_COLOURS[zlib.crc32(command.encode()) % len(TILE_COLOURS)])
+
+
+def read_toolbars(root):
+    """The toolbars of shell/ToolBarButtons.h: (resource name, command names in order, separators
+    as None), and the command names with their short names from shell/ToolBarResources.cpp."""
+    with open(os.path.join(root, "shell", "ToolBarButtons.h")) as source:
+        text = source.read()
+    arrays = {name: [None if item == 'SEP' else item for item in re.findall(r'\w+', body)]
+              for name, body in re.findall(r'constexpr unsigned (\w+)\[\] = \{([^}]*)\}', text)}
+    table = text[text.index('TOOLBAR_BUTTONS[]'):]
+    toolbars = [(resource, arrays[array]) for resource, array in
+                re.findall(r'\{(IDR_\w+), toolbar_buttons::(\w+)\}', table)]
+    with open(os.path.join(root, "shell", "ToolBarResources.cpp")) as source:
+        names = dict(re.findall(r'\{(ID_\w+),\s+"[^"\\]*\\n([^"]*)"\}', source.read()))
+    return toolbars, names
+
+
+def resource_values(root):
+    with open(os.path.join(root, "resources", "Resource.h")) as source:
+        return dict(re.findall(r'^#define (\w+)\s+(\d+)', source.read(), re.M))
+
+
+def toolbar_strip(commands, names):
+    """The pictures of the buttons side by side, separators left out."""
+    buttons = [button_picture(command, names[command]) for command in commands if command]
+    strip = Picture(BUTTON * len(buttons), BUTTON, MASK)
+    for i, picture in enumerate(buttons):
+        for y in range(BUTTON):
+            strip.rows[y][i * BUTTON:(i + 1) * BUTTON] = picture.rows[y]
+    return strip
+
+
+def write_toolbars(root):
+    folder_path = os.path.join(root, "resources", "pictures", "toolbars")
+    os.makedirs(folder_path, exist_ok=True)
+    for name in os.listdir(folder_path):
+        os.remove(os.path.join(folder_path, name))
+    toolbars, names = read_toolbars(root)
+    values = resource_values(root)
+    for resource, commands in toolbars:
+        with open(os.path.join(folder_path, "toolbar-%s.bmp" % values[resource]), "wb") as output:
+            output.write(toolbar_strip(commands, names).bmp())
+
+
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "pictures")
     os.makedirs(folder, exist_ok=True)
@@ -361,6 +819,7 @@ def main():
     for name, _, sizes, build in ICONS:
         with open(os.path.join(icons, name), "wb") as output:
             output.write(icon_file([build(size) for size in sizes]))
+    write_toolbars(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     return 0
 
 

@@ -197,6 +197,9 @@ BOOL CCurveView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return CZoltView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (pHandlerInfo)
     {
+        // A row without a handler is no handler: the command is not part of the program yet.
+        if (!pCommand->pHandler)
+            return FALSE;
         pHandlerInfo->pTarget = this;
         return TRUE;
     }

@@ -176,6 +176,14 @@ public:
     void OnFilterFit2nd();
     void OnFilterRotateAngle();
     void OnProcessAutoMeshAverage();
+    // Profile waits for a line's first point, Zoom for a rectangle's first corner; a tool still
+    // running ends first. A right click leaves either.
+    void OnProcessProfile();
+    void OnProcessZoom();
+    // The tool is the one running: the checked state of its command.
+    bool IsProfileToolRunning() const;
+    bool IsZoomToolRunning() const;
+    bool IsRotateAngleToolRunning() const { return m_rotateAngle.IsWaiting(); }
     // "Reduce corners at rotation by default" of "Representation Settings".
     static bool IsReduceCornersAtRotation();
 
@@ -286,6 +294,8 @@ private:
     void ShowTopViewFirst();
     // Tool state 21 with its start figure, then the waiting state.
     void StartTool(int iWaitingState);
+    // Ends the tool that runs, whichever it is, and forgets its kind, regions and measurer.
+    void EndRunningTool();
     void SetToolState(int iState);
     // The rubber band of the image's tool state over what a repaint left, with its readouts.
     void DrawToolFigure();

@@ -62,6 +62,21 @@ bool CanInvertFMAFMOf(const CSTMView& view)
     return CSTMView::CanInvertFMAFM(view.GetGraph());
 }
 
+bool IsZoomToolRunning(const CSTMView& view)
+{
+    return view.IsZoomToolRunning();
+}
+
+bool IsProfileToolRunning(const CSTMView& view)
+{
+    return view.IsProfileToolRunning();
+}
+
+bool IsRotateAngleToolRunning(const CSTMView& view)
+{
+    return view.IsRotateAngleToolRunning();
+}
+
 bool Converts(const CString& unit, const char* pszTo)
 {
     return ConvertUnitFactor(unit.GetString(), pszTo) != -1;
@@ -93,6 +108,9 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_STM_WINDOW_REAL_SIZE, "&Window/&Real Size\tCtrl+R", &CSTMView::OnWindowRealSize,
                      nullptr, nullptr},
     STMViewCommand_t{ID_WINDOW_CASCADE, "&Window/&Cascade", &CSTMView::OnWindowCascade, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_ZOOM, "&Process/&Zoom", &CSTMView::OnProcessZoom, nullptr, IsZoomToolRunning},
+    STMViewCommand_t{ID_PROCESS_PROFILE, "&Process/P&rofile", &CSTMView::OnProcessProfile, nullptr,
+                     IsProfileToolRunning},
     STMViewCommand_t{ID_FILTER_PLANE, "&Process/Pla&ne/&Global", &CSTMView::OnFilterPlane, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_COSIN, "&Process/&Filter/&Cosine", &CSTMView::OnFilterCosine, nullptr,
                      nullptr},
@@ -125,7 +143,7 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_FILTER_FIT2ND, "&Process/&Filter/F&it 2nd", &CSTMView::OnFilterFit2nd, nullptr,
                      nullptr},
     STMViewCommand_t{ID_FILTER_ROTATEANGLE, "&Process/&Filter/Rotate An&gle...",
-                     &CSTMView::OnFilterRotateAngle, nullptr, nullptr},
+                     &CSTMView::OnFilterRotateAngle, nullptr, IsRotateAngleToolRunning},
     STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...",
                      &CSTMView::OnProcessAutoMeshAverage, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", nullptr, nullptr, nullptr},
@@ -239,6 +257,9 @@ BOOL CSTMView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* p
         return CImageView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (pHandlerInfo)
     {
+        // A row without a handler is no handler: the command is not part of the program yet.
+        if (!pCommand->pHandler)
+            return FALSE;
         pHandlerInfo->pTarget = this;
         return TRUE;
     }

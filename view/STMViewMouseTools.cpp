@@ -150,6 +150,54 @@ void CSTMView::OnProcessAutoMeshAverage()
     StartTool(TOOL_STATE_POINT_WAIT);
 }
 
+void CSTMView::OnProcessProfile()
+{
+    if (!GetImage())
+        return;
+    EndRunningTool();
+    ShowTopViewFirst();
+    m_iToolKind = TOOL_PROFILE;
+    StartTool(TOOL_STATE_LINE_WAIT);
+}
+
+void CSTMView::OnProcessZoom()
+{
+    if (!GetImage())
+        return;
+    EndRunningTool();
+    ShowTopViewFirst();
+    ClearMarkedRegions();
+    m_iRegionPurpose = REGION_PURPOSE_NONE;
+    StartTool(TOOL_STATE_RECTANGLE_WAIT);
+}
+
+bool CSTMView::IsProfileToolRunning() const
+{
+    const int state = GetToolState();
+    return m_iToolKind == TOOL_PROFILE && (state == TOOL_STATE_START || IsLineState(state));
+}
+
+bool CSTMView::IsZoomToolRunning() const
+{
+    const int state = GetToolState();
+    return m_iRegionPurpose == REGION_PURPOSE_NONE && state >= TOOL_STATE_RECTANGLE_WAIT &&
+           state <= TOOL_STATE_RECTANGLE_ENDED;
+}
+
+void CSTMView::EndRunningTool()
+{
+    const int state = GetToolState();
+    if (state == TOOL_STATE_IDLE)
+        return;
+    EndTool(state >= TOOL_STATE_RECTANGLE_WAIT && state <= TOOL_STATE_RECTANGLE_ENDED
+                ? TOOL_STATE_RECTANGLE_ENDED
+                : TOOL_STATE_LINE_ENDED);
+    m_rotateAngle.Reset();
+    m_iToolKind = TOOL_NONE;
+    ClearMarkedRegions();
+    m_iRegionPurpose = REGION_PURPOSE_NONE;
+}
+
 void CSTMView::ShowTopViewFirst()
 {
     if (GetViewType() == 0)
@@ -500,7 +548,8 @@ void CSTMView::OnLButtonUp(UINT, CPoint point)
 void CSTMView::OnRButtonDown(UINT, CPoint)
 {
     const int state = GetToolState();
-    if (m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT)
+    if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||
+        (m_iToolKind == TOOL_PROFILE && IsLineState(state)))
     {
         m_iToolKind = TOOL_NONE;
         EndTool(TOOL_STATE_LINE_ENDED);

@@ -84,6 +84,9 @@ BOOL RouteViewCommand(TView* pView, std::span<const ViewCommand_t<TView>> rows, 
         return FALSE;
     if (pHandlerInfo)
     {
+        // A row without a handler is no handler: the command is not part of the program yet.
+        if (!pRow->pHandler)
+            return FALSE;
         pHandlerInfo->pTarget = pView;
         return TRUE;
     }

@@ -93,7 +93,6 @@ protected:
     {
         ProgramFolderTest::SetUp();
         SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
-        RegisterImageToolBars();
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
             {
@@ -113,7 +112,11 @@ protected:
         if (pszDefaultToolbarIni)
             std::ofstream(m_folder.Path() / "Ini" / "DefaultToolbar.ini", std::ios::binary)
                 << pszDefaultToolbarIni;
-        return StartProgram("RepresentationFrame");
+        if (!StartProgram("RepresentationFrame"))
+            return false;
+        // The program registers its own toolbars as it starts; these stand in for the image's.
+        RegisterImageToolBars();
+        return true;
     }
     CMainFrame* Frame() const { return m_pApp->GetMainFrame(); }
     std::vector<UINT> ShownSet() const

@@ -8,6 +8,7 @@
 #include "common/ZoltAppTest.h"
 #include "controls/PPToolTip.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/CmdTarget.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjectData.h"
@@ -30,6 +31,7 @@ constexpr int COND_CONNECTED = 220;
 constexpr int COND_TIP_MOUNTED = 221;
 constexpr UINT ID_ZOOM_IN = 0x7B31;
 constexpr UINT ID_ZOOM_OUT = 0x7B32;
+constexpr UINT ID_ZOOM_FIT = 0x7B33;
 constexpr UINT BAR_ID = 0xE831;
 
 ULONGLONG g_ullNow = 2000000;
@@ -122,6 +124,18 @@ protected:
     CApproachDialog m_dialog{nullptr};
     CPPToolTip* m_pTip = nullptr;
 };
+
+// A frame that runs the two zoom commands, and no other.
+class CZoomFrame : public CFrameWnd
+{
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == CN_COMMAND && (nID == ID_ZOOM_IN || nID == ID_ZOOM_OUT))
+            return TRUE;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
 } // namespace
 
 TEST_F(ToolTipInterfaceTest, ADisabledControlListsItsConditionsInTheDisabledColours)
@@ -179,7 +193,7 @@ TEST_F(ToolTipInterfaceTest, AToolbarButtonWithoutAToolShowsTheShortNameOfItsCom
 {
     ASSERT_TRUE(RegisterStringResource(ID_ZOOM_IN, "Shows the image larger\nZoom in"));
     ASSERT_TRUE(RegisterStringResource(ID_ZOOM_OUT, "Shows the image smaller\nZoom out"));
-    auto* pFrame = new CFrameWnd;
+    auto* pFrame = new CZoomFrame;
     ASSERT_TRUE(
         pFrame->Create(nullptr, "Images", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 400, 500, 600)));
     CBitmap bitmap;
@@ -216,6 +230,9 @@ TEST_F(ToolTipInterfaceTest, AToolbarButtonWithoutAToolShowsTheShortNameOfItsCom
         EXPECT_EQ(pszText, pBarTip->GetDisplayedRecord().strText);
         EXPECT_EQ(arrIDs[nIndex], pBarTip->GetDisplayedRecord().nIDTool);
     }
+    // A command that no window runs says so.
+    ASSERT_TRUE(RegisterStringResource(ID_ZOOM_FIT, "Fits the image to the window\nZoom to fit"));
+    EXPECT_EQ(CPPToolTip::GetToolBarButtonTip(&bar, ID_ZOOM_FIT), "Zoom to fit (not available yet)");
     bar.ClearToolTipWindows();
     bar.DestroyWindow();
     pFrame->DestroyWindow();

@@ -100,9 +100,9 @@ CRect WindowRect(const CWnd* pWnd)
 class ZoltMainFrameToolBarsTest : public ProgramFolderTest
 {
 protected:
-    void SetUp() override
+    // The program registers its own toolbars as it starts; these stand in for them from then on.
+    static void RegisterBars()
     {
-        ProgramFolderTest::SetUp();
         RegisterBar(IDR_STM_PROCESSES, 3);
         RegisterBar(IDR_STM_FILTERS, 4);
         RegisterBar(IDR_STM_DIMENSION, 2);
@@ -121,6 +121,7 @@ protected:
     {
         std::ofstream(m_folder.Path() / "Ini" / "Toolbar.ini", std::ios::binary) << pszToolbarIni;
         ASSERT_TRUE(StartProgram("ToolBarSets"));
+        RegisterBars();
     }
     CSetFrame* NewFrame(int nWidth)
     {

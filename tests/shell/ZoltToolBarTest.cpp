@@ -371,11 +371,17 @@ TEST_F(ZoltToolBarTest, AViewsBarLoadsItsOwnButtonsAndImages)
     EXPECT_EQ(Shown(bar), "..");
     bar.InitGroups();
     EXPECT_EQ(Shown(bar), "h.");
-    // The bar's resource id names no bitmap: the buttons keep no images.
-    EXPECT_EQ(bar.SendMessage(TB_GETIMAGELIST), 0);
+    // The bitmap of the bar's resource id gives the buttons their images.
+    EXPECT_NE(bar.SendMessage(TB_GETIMAGELIST), 0);
+    // A resource id that names no bitmap: the buttons keep no images.
+    ASSERT_TRUE(RegisterToolBarResource(BAR + 2000, {ID_FREE}));
+    CZoltToolBar plain(BAR + 2000);
+    EXPECT_TRUE(plain.Create(m_pFrame));
+    EXPECT_EQ(plain.SendMessage(TB_GETIMAGELIST), 0);
     CZoltToolBar missing(BAR + 1000);
     EXPECT_FALSE(missing.Create(m_pFrame));
     bar.DestroyWindow();
+    plain.DestroyWindow();
     missing.DestroyWindow();
 }
 

@@ -1,0 +1,235 @@
+#pragma once
+
+#include <span>
+
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/StandardCommands.h"
+#include "resources/Resource.h"
+
+// The buttons of the program's toolbars, in place of toolbar resources: per toolbar its command ids
+// in order, BUTTON_SEPARATOR for a separator. The n-th button that is not a separator shows the
+// n-th picture of the toolbar's bitmap, the bitmap of the same id. scripts/make-pictures.py draws
+// those bitmaps from this file: each toolbar an array of this namespace named in the table.
+inline constexpr unsigned BUTTON_SEPARATOR = 0;
+
+struct ToolBarButtons_t
+{
+    unsigned nIDResource;
+    std::span<const unsigned> arrButtons;
+};
+
+namespace toolbar_buttons
+{
+constexpr unsigned SEP = BUTTON_SEPARATOR;
+
+constexpr unsigned MAINFRAME_DEFAULT[] = {ID_FILE_OPEN,
+                                          SEP,
+                                          ID_ACQUISITION_GOBACK,
+                                          ID_DATA_ADQUISITION,
+                                          ID_LITHOGRAPHY,
+                                          SEP,
+                                          ID_TOOLBAR_LIST,
+                                          ID_VIEW_EDIT_TOOLBAR,
+                                          SEP,
+                                          ID_HELP_FINDER};
+constexpr unsigned STM_DIMENSION[] = {ID_DISPLAY_TOPVIEW,      ID_DISPLAY_3D,    ID_DISPLAY_3DSETTINGS, SEP,
+                                      ID_STM_WINDOW_REAL_SIZE, ID_WINDOW_CASCADE};
+constexpr unsigned STM_INFORMATION[] = {ID_DISPLAY_INFO,
+                                        ID_DISPLAY_SCALEBAR,
+                                        ID_DISPLAY_CONTOUR_PLOT,
+                                        ID_DISPLAY_LAYERS,
+                                        ID_ADD_PARAM_LAYER,
+                                        SEP,
+                                        ID_SCREEN_LUT_SETTING,
+                                        ID_SCREEN_Z_SCALE_CONTROL,
+                                        SEP,
+                                        ID_FILE_SAVE_AS,
+                                        ID_FILE_PRINT,
+                                        ID_EDIT_COPYTOCLIPBOARD};
+constexpr unsigned STM_PROCESSES[] = {ID_PROCESS_PROFILE,
+                                      ID_PROCESS_ZOOM,
+                                      ID_FILTER_ROTATEANGLE,
+                                      SEP,
+                                      ID_PROCESS_IMAGE_TO_CURVE,
+                                      ID_FILTER_2DFFT,
+                                      ID_FILTER_SELFCORR2D,
+                                      ID_FILTER_RADIAL_AVERAGE,
+                                      SEP,
+                                      ID_PROCESS_ROUGHNESS,
+                                      ID_STM_PROCESS_BEARING_PLOT,
+                                      ID_PROCESS_FLOODING,
+                                      ID_PROCESS_LATTICE};
+constexpr unsigned STM_FILTERS[] = {ID_FILTER_PLANE,
+                                    ID_FILTER_FIT2ND_GLOBAL,
+                                    ID_FILTER_FIT2ND,
+                                    ID_FILTER_FLATTEN,
+                                    ID_STM_PROCESS_REMOVE_LINES,
+                                    SEP,
+                                    ID_FILTER_SMOOTH,
+                                    ID_FILTER_DERIVATIVE,
+                                    ID_FILTER_COSIN,
+                                    SEP,
+                                    ID_FILTER_HORIZONTAL_MIRROR,
+                                    ID_FILTER_VERTICAL_MIRROR,
+                                    ID_FILTER_ROTATE90,
+                                    ID_FILTER_ROTATE_NEGATIVE_90,
+                                    ID_FILTER_REVERSE,
+                                    SEP,
+                                    ID_FILTER_DUPLICATE,
+                                    ID_PROCESS_FILTER_REDIMENSION,
+                                    ID_FILTER_RECALIBRATE_IMAGE};
+constexpr unsigned CURVE_DISPLAY[] = {ID_CURVE_SHOW_NORMAL,
+                                      ID_CURVE_SHOW_DERIVATE,
+                                      ID_CURVE_SHOW_DERIVATE_NORMALIZE,
+                                      ID_CURVE_SHOW_LOGARITHM,
+                                      SEP,
+                                      ID_CURVE_RESET,
+                                      ID_CURVE_DRAWINGSETTINGS,
+                                      ID_CURVE_INFO};
+constexpr unsigned CURVE_PROCESSES[] = {ID_CURVE_ZOOM,    ID_CURVE_MEASUREPOINT, ID_CURVE_MEASURELINE,   SEP,
+                                        ID_CURVE_SAVE_AS, ID_FILE_PRINT,         ID_EDIT_COPYTOCLIPBOARD};
+constexpr unsigned NEWMOVIE_MAINFRAME[] = {ID_FILE_OPEN,          ID_FILE_SAVEMOVIEAS, SEP,
+                                           ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION, ID_LITHOGRAPHY};
+constexpr unsigned NEWMOVIE_INFORMATION[] = {ID_DISPLAY_CONTINUOUS,
+                                             ID_DISPLAY_FRAMEBYFRAME,
+                                             ID_DISPLAY_LOOP,
+                                             SEP,
+                                             ID_DISPLAY_FIRSTFRAME,
+                                             ID_DISPLAY_FRAMEDOWN,
+                                             ID_DISPLAY_FRAMEUP,
+                                             SEP,
+                                             ID_DISPLAY_TOPVIEW,
+                                             ID_DISPLAY_3D,
+                                             SEP,
+                                             ID_DISPLAY_INFO,
+                                             ID_SCREEN_LUT_SETTING};
+constexpr unsigned NEWMOVIE_PROCESSES[] = {ID_PROCESS_CONVERTFRAMETOSPMIMAGE,
+                                           ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES,
+                                           SEP,
+                                           ID_MOVIE_PROCESS_ZOOM,
+                                           ID_MOVIE_PROCESS_PROFILE,
+                                           ID_MOVIE_PROCESS_AVERAGE_FRAME,
+                                           ID_MOVIE_PROCESS_FFT};
+constexpr unsigned NEWMOVIE_FILTERS[] = {
+    ID_PROCESS_FITPLANE, ID_PROCESS_FITPLANE_GLOBAL, ID_PROCESS_FITOFFSET, SEP,
+    ID_FILTER_SMOOTH,    ID_FILTER_DERIVATIVE,       ID_FILTER_REVERSE,    ID_FILTER_REDIMENSION};
+constexpr unsigned SPECTROSCOPY_IMAGING_DISPLAY[] = {
+    ID_DISPLAY_INFO, ID_SCREEN_LUT_SETTING, SEP, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_EDIT_COPYTOCLIPBOARD};
+constexpr unsigned SPECTROSCOPY_IMAGING_PROCESSES[] = {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT,
+                                                       ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA,
+                                                       ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
+                                                       SEP,
+                                                       ID_PROCESS_PROFILE,
+                                                       ID_PROCESS_SPECTROSCOPY_ZOOM,
+                                                       SEP,
+                                                       ID_BUTTON_MOVIE_FROM_SPECTROSCOPY};
+constexpr unsigned SPECTROSCOPY_IMAGING_FILTERS[] = {ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE,
+                                                     ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
+                                                     ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE};
+constexpr unsigned CITS_DISPLAY[] = {ID_CITS_DISPLAY_CURRENT,
+                                     ID_CITS_DISPLAY_DIDV,
+                                     ID_CITS_DISPLAY_DIDVIV,
+                                     SEP,
+                                     ID_CITS_DISPLAY_MAXMINSCALE,
+                                     ID_CITS_DISPLAY_GAUSSIANSCALE,
+                                     ID_CITS_DISPLAY_EXPANDED,
+                                     SEP,
+                                     ID_DISPLAY_INFO,
+                                     ID_SCREEN_LUT_SETTING};
+constexpr unsigned CITS_FILTERS[] = {ID_CITS_FILTER_SMOOTH_CURRENT, ID_CITS_FILTER_SUBTRACT_IV_OFFSET,
+                                     ID_CITS_FILTER_REVERSE_IV_CURVES};
+constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
+                                        ID_ACQUISITION_FINISH,
+                                        ID_SELECTFILE,
+                                        SEP,
+                                        ID_APPROACH,
+                                        ID_SCANNING_GENERAL_SETTINGS,
+                                        SEP,
+                                        ID_ACQUISITION_GOBACK,
+                                        ID_DATA_ADQUISITION,
+                                        ID_LITHOGRAPHY};
+constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
+                                          ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
+                                          ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
+                                          SEP,
+                                          ID_DYNAMIC_SETTINGS,
+                                          ID_ENVIRONMENT};
+constexpr unsigned LITHO_FRAME[] = {ID_ACQUISITION_GOBACK,
+                                    ID_DATA_ADQUISITION,
+                                    ID_LITHOGRAPHY,
+                                    SEP,
+                                    ID_FILE_OPEN,
+                                    ID_FILE_SAVE_AS,
+                                    SEP,
+                                    ID_VIEW_COLOR_SETTINGS,
+                                    ID_SCREEN_LUT_SETTING,
+                                    SEP,
+                                    ID_START_DRAW_CONF,
+                                    ID_FINISH_DRAW_CONF,
+                                    SEP,
+                                    ID_VIEW_SETTINGS,
+                                    ID_VIEW_DESIGN_WINDOW,
+                                    ID_VIEW_CODE_WINDOW,
+                                    ID_VIEW_COMPILATION_RESULTS_WINDOW,
+                                    SEP,
+                                    ID_TOOLBAR_LIST,
+                                    ID_VIEW_EDIT_TOOLBAR,
+                                    SEP,
+                                    ID_HELP_FINDER,
+                                    ID_APP_ABOUT};
+constexpr unsigned LITHO_RUN[] = {ID_RUN_GO, ID_RUN_STEP_OVER, ID_RUN_STEP_INTO, ID_RUN_PAUSE,
+                                  SEP,       ID_RUN_RESTART};
+constexpr unsigned LITHO_CODE[] = {ID_LITHO_FILE_NEW,
+                                   ID_LITHO_FILE_LOAD,
+                                   ID_LITHO_FILE_SAVE,
+                                   ID_LITHO_FILE_SAVE_AS,
+                                   ID_LITHO_CODE_APPLY,
+                                   SEP,
+                                   ID_VIEW_COMPILATION_RESULTS_WINDOW,
+                                   SEP,
+                                   ID_FONT,
+                                   ID_LITHO_DEBUG};
+constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESCALE,
+                                     ID_LITHO_TRANSFORM_ROTATE, ID_LITHO_TRANSFORM_INVERT};
+constexpr unsigned LITHO_DESIGN_VIEW[] = {
+    ID_LITHO_VIEW_GRID,        SEP, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE,
+    ID_LITHO_TRANSFORM_INVERT, SEP, ID_LITHO_FILE_NEW};
+} // namespace toolbar_buttons
+
+// The curve kinds share the generic curve bars' buttons.
+inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
+    {IDR_MAINFRAME_DEFAULT, toolbar_buttons::MAINFRAME_DEFAULT},
+    {IDR_STM_DIMENSION, toolbar_buttons::STM_DIMENSION},
+    {IDR_STM_INFORMATION, toolbar_buttons::STM_INFORMATION},
+    {IDR_STM_PROCESSES, toolbar_buttons::STM_PROCESSES},
+    {IDR_STM_FILTERS, toolbar_buttons::STM_FILTERS},
+    {IDR_CURVE_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_IV_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_IV_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_IZ_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_IZ_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_FZ_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_FZ_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_ZV_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_ZV_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_PROFILE_DISPLAY, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_CURVE_PROFILE_PROCESSES, toolbar_buttons::CURVE_PROCESSES},
+    {IDR_CURVE_HISTOGRAM, toolbar_buttons::CURVE_DISPLAY},
+    {IDR_NEWMOVIE_MAINFRAME, toolbar_buttons::NEWMOVIE_MAINFRAME},
+    {IDR_NEWMOVIE_INFORMATION, toolbar_buttons::NEWMOVIE_INFORMATION},
+    {IDR_NEWMOVIE_PROCESSES, toolbar_buttons::NEWMOVIE_PROCESSES},
+    {IDR_NEWMOVIE_FILTERS, toolbar_buttons::NEWMOVIE_FILTERS},
+    {IDR_SPECTROSCOPY_IMAGING_DISPLAY, toolbar_buttons::SPECTROSCOPY_IMAGING_DISPLAY},
+    {IDR_SPECTROSCOPY_IMAGING_PROCESSES, toolbar_buttons::SPECTROSCOPY_IMAGING_PROCESSES},
+    {IDR_SPECTROSCOPY_IMAGING_FILTERS, toolbar_buttons::SPECTROSCOPY_IMAGING_FILTERS},
+    {IDR_CITS_DISPLAY, toolbar_buttons::CITS_DISPLAY},
+    {IDR_CITS_FILTERS, toolbar_buttons::CITS_FILTERS},
+    {IDR_DAFRAME_GENERAL, toolbar_buttons::DAFRAME_GENERAL},
+    {IDR_DAFRAME_PROCESSES, toolbar_buttons::DAFRAME_PROCESSES},
+    {IDR_LITHO_FRAME, toolbar_buttons::LITHO_FRAME},
+    {IDR_LITHO_RUN, toolbar_buttons::LITHO_RUN},
+    {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},
+    {IDR_LITHO_DESIGN, toolbar_buttons::LITHO_DESIGN},
+    {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
+};
