@@ -45,6 +45,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Rgn.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
@@ -1080,6 +1081,10 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
     if (!m_hWnd)
         return FALSE;
     m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    // A static takes the mouse only with SS_NOTIFY, whenever the style gets or loses it.
+    if (((dwRemove | dwAdd) & SS_NOTIFY) && m_pBinding &&
+        m_pBinding->m_strClassName.CompareNoCase("Static") == 0)
+        ApplyStaticNotifyStyle(this);
     return TRUE;
 }
 
