@@ -222,6 +222,27 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button)
     }
 }
 
+// A top-level window shown with a command that activates takes the keyboard, as it does on the
+// platform the program was designed on. Without a window manager nothing else hands it over: the
+// window stays inactive, and its menus' keys and the other keys of an active window do nothing.
+void ActivateShownWindow(QWidget* pWidget, int nCmdShow)
+{
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return;
+    default:
+        break;
+    }
+    if (pWidget->isWindow() && pWidget->isVisible())
+        pWidget->activateWindow();
+}
+
 // WM_SETICON and WM_GETICON: the icons are kept on the widget, and the title bar shows the big
 // one, else the small one.
 LRESULT WindowIcon(QWidget* pWidget, bool bSet, bool bBig, LPARAM lParam)
@@ -1512,6 +1533,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     }
     if (bNoActivate)
         pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bWasNoActivate);
+    ActivateShownWindow(pWidget, nCmdShow);
     return bWasVisible;
 }
 
@@ -1720,6 +1742,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
         pWidget->showNormal();
         break;
     }
+    ActivateShownWindow(pWidget, static_cast<int>(lpwndpl->showCmd));
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/MessagePump.h"
 
@@ -90,10 +91,21 @@ bool Click(QPoint ptGlobal)
     return MovePointer(ptGlobal) && Fake(XCB_BUTTON_PRESS, 1) && Fake(XCB_BUTTON_RELEASE, 1);
 }
 
-bool PressKey(unsigned int nKeySym)
+bool PressKeys(std::initializer_list<unsigned int> keySyms)
 {
-    const xcb_keycode_t code = KeyCodeOf(nKeySym);
-    return code != 0 && Fake(XCB_KEY_PRESS, code) && Fake(XCB_KEY_RELEASE, code);
+    std::vector<xcb_keycode_t> arrCodes;
+    for (const unsigned int nKeySym : keySyms)
+    {
+        arrCodes.push_back(KeyCodeOf(nKeySym));
+        if (arrCodes.back() == 0)
+            return false;
+    }
+    bool bDone = true;
+    for (const xcb_keycode_t code : arrCodes)
+        bDone = Fake(XCB_KEY_PRESS, code) && bDone;
+    for (auto it = arrCodes.rbegin(); it != arrCodes.rend(); ++it)
+        bDone = Fake(XCB_KEY_RELEASE, *it) && bDone;
+    return bDone;
 }
 #else
 bool IsAvailable()
@@ -111,7 +123,7 @@ bool Click(QPoint)
     return false;
 }
 
-bool PressKey(unsigned int)
+bool PressKeys(std::initializer_list<unsigned int>)
 {
     return false;
 }

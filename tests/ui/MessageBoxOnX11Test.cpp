@@ -54,7 +54,7 @@ TEST_F(MessageBoxOnX11Test, ReturnTypedWithThePointerOverAnotherWindowAnswersThe
                      {
                          auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                          if (pBox && !bTyped && pBox->windowHandle() && pBox->windowHandle()->isExposed())
-                             bTyped = RealXInput::PressKey(KEYSYM_RETURN);
+                             bTyped = RealXInput::PressKeys({KEYSYM_RETURN});
                          // A key that never arrives must not leave the box waiting for a person.
                          if (pBox && std::chrono::steady_clock::now() - start > ANSWER_WITHIN)
                          {
