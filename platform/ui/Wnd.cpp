@@ -239,7 +239,10 @@ void ActivateShownWindow(QWidget* pWidget, int nCmdShow)
     default:
         break;
     }
-    if (pWidget->isWindow() && pWidget->isVisible())
+    // Tooltips and popups never take the keyboard, nor a window that shows without activation.
+    const Qt::WindowType type = pWidget->windowType();
+    if (pWidget->isWindow() && pWidget->isVisible() && type != Qt::ToolTip && type != Qt::Popup &&
+        !pWidget->testAttribute(Qt::WA_ShowWithoutActivating))
         pWidget->activateWindow();
 }
 
