@@ -147,7 +147,8 @@ void CFrameWnd::RecalcLayout(BOOL)
                 pHost->m_pPlacedStatusBar = pBar;
             }
         }
-        else if (auto* pToolBar = qobject_cast<QToolBar*>(pChild); pToolBar && IsFixedTopBar(pChild))
+        else if (auto* pToolBar = qobject_cast<QToolBar*>(pChild);
+                 pToolBar && IsFixedTopBar(pChild) && pHost->toolBarArea(pToolBar) == Qt::NoToolBarArea)
         {
             // A bar that never docks (a view's own toolbar) stands above the client window, as
             // the frame's layout of bars places it, rather than over its first lines.
