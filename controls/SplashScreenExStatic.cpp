@@ -21,6 +21,9 @@ void CSplashScreenExStatic::Attach(CWnd* pWndNotify, LPCTSTR lpszText, int nTime
 {
     m_ptDefault = CPoint(x, y);
     SetNotifyWindow(pWndNotify);
+    // The picture answers the mouse (its hover shift, its drag and its click area), which a static
+    // leaves to the window under it otherwise.
+    ModifyStyle(0, SS_NOTIFY);
     const CxImage* pPicture = GetPicture();
     const int cx = pPicture ? static_cast<int>(pPicture->GetWidth()) : 0;
     const int cy = pPicture ? static_cast<int>(pPicture->GetHeight()) : 0;

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <new>
 #include <vector>
 
+#include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
@@ -95,6 +97,16 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     return TRUE;
 }
 
+namespace
+{
+// A bar at the top that docking never took: its place is fixed above the client window.
+bool IsFixedTopBar(QWidget* pWidget)
+{
+    const auto* pBar = dynamic_cast<const CControlBar*>(CWnd::FromWidget(pWidget));
+    return pBar && !pBar->IsInDockBar() && pBar->m_dwDockStyle == 0 && (pBar->GetBarStyle() & CBRS_ALIGN_TOP);
+}
+} // namespace
+
 void CFrameWnd::RecalcLayout(BOOL)
 {
     auto* pHost = dynamic_cast<CFrameLayoutHost*>(GetLayoutHost());
@@ -134,6 +146,17 @@ void CFrameWnd::RecalcLayout(BOOL)
                 pHost->setStatusBar(pBar);
                 pHost->m_pPlacedStatusBar = pBar;
             }
+        }
+        else if (auto* pToolBar = qobject_cast<QToolBar*>(pChild);
+                 pToolBar && IsFixedTopBar(pChild) && pHost->toolBarArea(pToolBar) == Qt::NoToolBarArea)
+        {
+            // A bar that never docks (a view's own toolbar) stands above the client window, as
+            // the frame's layout of bars places it, rather than over its first lines.
+            const bool bVisible = !pToolBar->isHidden();
+            pToolBar->setMovable(false);
+            pToolBar->setFloatable(false);
+            pHost->addToolBar(Qt::TopToolBarArea, pToolBar);
+            pToolBar->setVisible(bVisible);
         }
         else if (CWnd::FromWidget(pChild)->GetDlgCtrlID() == static_cast<int>(AFX_IDW_PANE_FIRST) &&
                  pHost->centralWidget() != pChild)

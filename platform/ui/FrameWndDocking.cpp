@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -169,6 +170,10 @@ QDockWidget* DockBarOf(CControlBar* pBar, QMainWindow* pHost)
     QObject::connect(pDock, &QDockWidget::topLevelChanged, pDock, [hBar](bool) { NoteBarDocking(hBar); });
     QObject::connect(pDock, &QDockWidget::dockLocationChanged, pDock,
                      [hBar](Qt::DockWidgetArea) { NoteBarDocking(hBar); });
+    // A bar that stood fixed above the client window leaves that place for its dock bar.
+    if (auto* pToolBar = qobject_cast<QToolBar*>(pWidget);
+        pToolBar && pHost->toolBarArea(pToolBar) != Qt::NoToolBarArea)
+        pHost->removeToolBar(pToolBar);
     pDock->setWidget(pWidget);
     pWidget->show();
     try

@@ -45,6 +45,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Rgn.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win/LogSink.h"
@@ -219,6 +220,30 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button)
     default:
         return 0;
     }
+}
+
+// A top-level window shown with a command that activates takes the keyboard, as it does on the
+// platform the program was designed on. Without a window manager nothing else hands it over: the
+// window stays inactive, and its menus' keys and the other keys of an active window do nothing.
+void ActivateShownWindow(QWidget* pWidget, int nCmdShow)
+{
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return;
+    default:
+        break;
+    }
+    // Tooltips and popups never take the keyboard, nor a window that shows without activation.
+    const Qt::WindowType type = pWidget->windowType();
+    if (pWidget->isWindow() && pWidget->isVisible() && type != Qt::ToolTip && type != Qt::Popup &&
+        !pWidget->testAttribute(Qt::WA_ShowWithoutActivating))
+        pWidget->activateWindow();
 }
 
 // WM_SETICON and WM_GETICON: the icons are kept on the widget, and the title bar shows the big
@@ -1080,6 +1105,10 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
     if (!m_hWnd)
         return FALSE;
     m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    // A static takes the mouse only with SS_NOTIFY, whenever the style gets or loses it.
+    if (((dwRemove | dwAdd) & SS_NOTIFY) && m_pBinding &&
+        m_pBinding->m_strClassName.CompareNoCase("Static") == 0)
+        ApplyStaticNotifyStyle(this);
     return TRUE;
 }
 
@@ -1507,6 +1536,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     }
     if (bNoActivate)
         pWidget->setAttribute(Qt::WA_ShowWithoutActivating, bWasNoActivate);
+    ActivateShownWindow(pWidget, nCmdShow);
     return bWasVisible;
 }
 
@@ -1715,6 +1745,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
         pWidget->showNormal();
         break;
     }
+    ActivateShownWindow(pWidget, static_cast<int>(lpwndpl->showCmd));
     return TRUE;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QWidget>
+
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/LogLines.h"
+#include "common/RealXInput.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "console/ConsoleAccessors.h"
@@ -96,6 +100,9 @@ protected:
     CTemporaryFolder m_folder;
     std::unique_ptr<CZoltApp> m_pApp;
 };
+
+// The start-up screen on an X server, clicked through the server's own pointer (the X11 leg).
+using HardwareDetectionOnX11Test = StartupDetectionTest;
 } // namespace
 
 TEST(HardwareDetectionTexts, TheTextAndPicturesSayWhatWasFound)
@@ -279,4 +286,39 @@ TEST_F(StartupDetectionTest, TheStartUpScreenProbesOnAWorkerThenSaysWhatWasFound
     EXPECT_TRUE(m_pApp->GetMainFrame()->GetPendingShellCommands().empty());
     EXPECT_TRUE(
         LogContains((CString("[CZoltApp::OnDDECommand] Command not understood: ") + COMMAND).GetString()));
+}
+
+TEST_F(HardwareDetectionOnX11Test, AClickOnOkThroughTheServersPointerClosesTheScreen)
+{
+    if (!RealXInput::IsAvailable())
+        GTEST_SKIP() << "no X server with its test extension";
+    ReleaseProbe();
+    bool bExposed = false;
+    bool bClicked = false;
+    bool bClosed = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pScreen = dynamic_cast<CDialogHardwareDetection*>(pDialog);
+            ASSERT_NE(pScreen, nullptr);
+            ASSERT_TRUE(PumpMessagesUntil([&] { return pScreen->IsDetected(); }, DETECTION_BOUND_MS));
+            for (int i = 0; i < 4 && pScreen->GetState() > 0; ++i)
+                Tick(*pScreen);
+            ASSERT_NE(pScreen->GetTextStatic(), nullptr);
+            QWidget* pText = pScreen->GetTextStatic()->GetWidget();
+            QWidget* pWindow = pScreen->GetWidget();
+            bExposed = RealXInput::WaitUntilExposed(pWindow, DETECTION_BOUND_MS);
+            // OK is drawn in the middle of the text picture's click area, (676, 25)-(868, 85).
+            bClicked = RealXInput::Click(pText->mapToGlobal(QPoint(772, 55)));
+            bClosed =
+                PumpMessagesUntil([pWindow] { return !pWindow->isVisible(); }, DETECTION_BOUND_MS) != FALSE;
+            if (!bClosed)
+                pScreen->SendMessage(WM_KEYUP, VK_RETURN, 1);
+        });
+    ASSERT_TRUE(m_pApp->InitInstance());
+    SetDialogTestHook({});
+    EXPECT_TRUE(bExposed);
+    EXPECT_TRUE(bClicked);
+    EXPECT_TRUE(bClosed);
+    EXPECT_EQ(m_pApp->GetMainFrame()->GetHardwareDetectionDialog(), nullptr);
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <chrono>
@@ -169,4 +172,58 @@ TEST_F(LithoFaceAcceptanceTest, ATypedProgramShowsItsErrorsThenDrawsOverTheBackg
                                    GetGValue(color) == GetBValue(color);
                         }))
         << "beside the line " << ShownPixel(pView, OffTheLine());
+}
+
+TEST_F(LithoFaceAcceptanceTest, TheCodeWindowShowsTheProgramItSavesReopensAndCompiles)
+{
+    m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, ID_LITHOGRAPHY);
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_CODE_WINDOW);
+    PumpPendingMessages();
+    ASSERT_TRUE(m_pFrame->IsCodeVisible());
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(CodeView()->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->toPlainText(), "begin\nend\n");
+
+    // The user clicks behind the "begin" the window shows and types a line of the program there.
+    QTextCursor behindBegin(pEdit->document());
+    behindBegin.setPosition(5);
+    QWidget* pTop = pEdit->window();
+    const QPoint ptClick =
+        pEdit->viewport()->mapTo(pTop, pEdit->cursorRect(behindBegin).center() + QPoint(4, 0));
+    QWidget* pClicked = pTop->childAt(ptClick);
+    EXPECT_EQ(pClicked, pEdit->viewport())
+        << "the first line lies under " << (pClicked ? pClicked->metaObject()->className() : "nothing");
+    if (pClicked)
+    {
+        const QPointF ptLocal = pClicked->mapFrom(pTop, ptClick);
+        const QPointF ptGlobal = pTop->mapToGlobal(ptClick);
+        QMouseEvent press(QEvent::MouseButtonPress, ptLocal, ptGlobal, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pClicked, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, ptLocal, ptGlobal, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pClicked, &release);
+    }
+    Type(CodeView(), "\n  Point(Point = (1, 2))");
+    const std::string program = "begin\n  Point(Point = (1, 2))\nend\n";
+    EXPECT_EQ(pEdit->toPlainText().toStdString(), program);
+
+    // Saved, the file holds what the window shows.
+    const std::string path = (m_folder.Path() / "typed.litho").string();
+    m_strDialogPath = path.c_str();
+    m_pFrame->SendMessage(WM_COMMAND, ID_LITHO_FILE_SAVE);
+    EXPECT_EQ(ReadFile(path), program);
+
+    // Reopened after a new program, the window shows the file, and the file compiles.
+    m_pFrame->SendMessage(WM_COMMAND, ID_LITHO_FILE_NEW);
+    ASSERT_EQ(pEdit->toPlainText(), "begin\nend\n");
+    m_pFrame->SendMessage(WM_COMMAND, ID_LITHO_FILE_LOAD);
+    EXPECT_EQ(pEdit->toPlainText().toStdString(), program);
+    m_arrBoxes.clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_LITHO_CODE_APPLY);
+    PumpPendingMessages();
+    EXPECT_TRUE(m_arrBoxes.empty()) << m_arrBoxes.front().GetString();
+    EXPECT_NE(Report().Find("Compilation was done succesfully."), -1) << Report().GetString();
+    ASSERT_NE(Manager()->GetProgram(), nullptr);
+    EXPECT_EQ(Manager()->GetProgram()->GetChildCount(), 1);
 }

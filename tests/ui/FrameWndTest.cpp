@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
 #include "ui/FrameTest.h"
 
@@ -132,6 +134,49 @@ TEST_F(FrameWndTest, ALoadedFrameHasItsMenuTitleStatusBarAndClientWindow)
     EXPECT_LE(rcView.bottom, rcBar.top);
     EXPECT_EQ(rcView.Width(), rcFrame.Width());
     EXPECT_GT(rcView.top, 0) << "below the menu bar";
+    bar.DestroyWindow();
+    pView->DestroyWindow();
+    delete pView;
+}
+
+// A view's own bar, which never docks, takes the top of the client area as the frame lays its bars
+// out; docked later, it leaves that place for its dock bar.
+TEST_F(FrameWndTest, ABarThatDoesNotDockStandsAboveTheClientWindow)
+{
+    CProbeFrame* pFrame = Keep(MakeFrame("Zolt - Source code"));
+    ASSERT_NE(pFrame, nullptr);
+    CWnd* pView = new CWnd;
+    ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pFrame,
+                              AFX_IDW_PANE_FIRST));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(pFrame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0),
+                             AFX_IDW_TOOLBAR));
+    const UINT buttons[] = {ID_FRAME_PROBE};
+    ASSERT_TRUE(bar.SetButtons(buttons, 1));
+    pFrame->MoveWindow(50, 60, 400, 300);
+    pFrame->ActivateFrame();
+    PumpPendingMessages();
+    const auto Place = [pFrame](const CWnd& wnd)
+    {
+        CRect rect;
+        wnd.GetWindowRect(&rect);
+        pFrame->ScreenToClient(&rect);
+        return rect;
+    };
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_GT(Place(bar).Height(), 0);
+    EXPECT_GE(Place(*pView).top, Place(bar).bottom);
+
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(&bar);
+    pFrame->RecalcLayout();
+    PumpPendingMessages();
+    EXPECT_TRUE(bar.IsInDockBar());
+    EXPECT_EQ(pFrame->GetLayoutHost()->toolBarArea(qobject_cast<QToolBar*>(bar.GetWidget())),
+              Qt::NoToolBarArea);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_GE(Place(*pView).top, Place(bar).bottom);
     bar.DestroyWindow();
     pView->DestroyWindow();
     delete pView;

@@ -18,6 +18,7 @@ constexpr UINT IDC_GROUP = 0x7D11;
 constexpr UINT IDC_INSIDE = 0x7D12;
 constexpr UINT IDC_DISABLED = 0x7D13;
 constexpr UINT IDC_HIDDEN = 0x7D14;
+constexpr UINT IDC_LABEL = 0x7D15;
 
 // Records the messages of the mouse and of the application's activation.
 class CRecordingWnd : public CWnd
@@ -61,6 +62,7 @@ protected:
         ASSERT_TRUE(m_dialog.AddItem("Button", "Inside", 0, {20, 30, 120, 60}, IDC_INSIDE));
         ASSERT_TRUE(m_dialog.AddItem("Button", "Disabled", WS_DISABLED, {20, 80, 120, 110}, IDC_DISABLED));
         ASSERT_TRUE(m_dialog.AddItem("Button", "Hidden", 0, {220, 30, 280, 60}, IDC_HIDDEN));
+        ASSERT_TRUE(m_dialog.AddItem("Static", "Label", 0, {220, 120, 280, 150}, IDC_LABEL));
         ASSERT_TRUE(m_dialog.Create(IDD_POINTS, &m_owner));
         m_dialog.GetDlgItem(IDC_HIDDEN)->ShowWindow(SW_HIDE);
         m_dialog.SetWindowPos(nullptr, 100, 100, 300, 200, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -112,6 +114,23 @@ TEST_F(WindowFromPointTest, ADisabledControlGivesWayToItsParentAndIsFoundAsTheRe
         EXPECT_EQ(test.hExpected, RealChildWindowFromPoint(m_dialog.m_hWnd, test.point))
             << test.point.x << "," << test.point.y;
     EXPECT_EQ(nullptr, RealChildWindowFromPoint(nullptr, {30, 40}));
+}
+
+// A picture or label that handles the mouse itself turns SS_NOTIFY on after it took the control over.
+TEST_F(WindowFromPointTest, AStaticTakesTheMouseOnlyWhileItsStyleSaysSo)
+{
+    CWnd* pLabel = m_dialog.GetDlgItem(IDC_LABEL);
+    const POINT point = ScreenPoint(pLabel, 5, 5);
+    EXPECT_EQ(&m_dialog, CWnd::WindowFromPoint(point));
+    pLabel->ModifyStyle(0, SS_NOTIFY);
+    EXPECT_EQ(pLabel, CWnd::WindowFromPoint(point));
+    pLabel->ModifyStyle(SS_NOTIFY, 0);
+    EXPECT_EQ(&m_dialog, CWnd::WindowFromPoint(point));
+    // The same bit of another class's style means something else there.
+    CWnd* pInside = m_dialog.GetDlgItem(IDC_INSIDE);
+    pInside->ModifyStyle(0, SS_NOTIFY);
+    pInside->ModifyStyle(SS_NOTIFY, 0);
+    EXPECT_EQ(pInside, CWnd::WindowFromPoint(ScreenPoint(pInside, 5, 5)));
 }
 
 TEST_F(WindowFromPointTest, TheMouseMovingWithNoButtonSetsTheCursorFirstAndIsHeard)
