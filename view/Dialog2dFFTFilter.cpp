@@ -103,6 +103,22 @@ ULONGLONG AvailablePhysicalMemory()
 
 CDialog2dFFTFilter::AvailableMemoryQuery s_pAvailableMemory = AvailablePhysicalMemory;
 
+// The spectrum's values scale with the image's lateral sizes: an image without them (a size of 0
+// or not a number) is transformed as measured in pixels, or its spectrum would be all 0.
+void GiveSizeInPixels(CImageSTM* pImage)
+{
+    const auto IsSized = [](const CMeasure& amplitude)
+    {
+        const double lfValue = amplitude.GetValue("");
+        return lfValue != 0.0 && std::isfinite(lfValue);
+    };
+    if (IsSized(pImage->GetXAmplitude()) && IsSized(pImage->GetYAmplitude()))
+        return;
+    LogMessage("[CDialog2dFFTFilter::SetImage] The image has no lateral size; it is transformed in pixels");
+    pImage->SetXAmplitude(CMeasure(pImage->GetColumns(), UNIT_ARBITRARY));
+    pImage->SetYAmplitude(CMeasure(pImage->GetRows(), UNIT_ARBITRARY));
+}
+
 bool IsRowType(int iFFTType)
 {
     return iFFTType == 1 || iFFTType == 3;
@@ -271,6 +287,7 @@ BOOL CDialog2dFFTFilter::SetImage(CImageSTM* pImage)
     for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
                                  m_pZoomedFilteredSpectrum.get()})
         pSpectrum->SetSize(m_iFFTRows, m_iFFTColumns);
+    GiveSizeInPixels(m_pSourceCopy.get());
     return TRUE;
 }
 
