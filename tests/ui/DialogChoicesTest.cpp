@@ -13,45 +13,68 @@
 
 #include "app/DialogFavorite.h"
 #include "app/DialogHardwareDetection.h"
+#include "app/RepresentationSettingsPropertySheet.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "console/DialogAmpliqHighVoltageFilters.h"
 #include "console/DialogC6678LPF.h"
 #include "console/DialogC6678Tests.h"
+#include "console/DialogCAL9500.h"
 #include "console/DialogDSPCalibration.h"
 #include "console/DialogDSPTests.h"
+#include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogDigitalTest.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
+#include "console/DialogElectrochemistry.h"
+#include "console/DialogFanControl.h"
+#include "console/DialogGenericTestParameters.h"
+#include "console/DialogHighVoltageFilters.h"
+#include "console/DialogInputChannels.h"
 #include "console/DialogInputGainsAndOffsets.h"
+#include "console/DialogMinichiller.h"
+#include "console/DialogRetrace.h"
 #include "console/DialogSavingOptions.h"
+#include "console/DialogScanOptions.h"
+#include "console/DialogScanningGains.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/DialogTessarelMonitors.h"
 #include "console/DialogTessarelTests.h"
 #include "console/DialogVaxiMonitors.h"
 #include "console/DialogVaxiTest.h"
+#include "console/TopoDlgBar.h"
 #include "controls/DialogAskForValue.h"
 #include "controls/DialogWithEdit.h"
 #include "controls/DlgFlashMsg.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "files/DialogExtractToFolder.h"
 #include "foundation/IniFile.h"
+#include "litho/DialogAcquisitionLithography.h"
 #include "modes/DialogCantileverCalibration.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
 #include "process/DialogMatrixFilter.h"
 #include "process/DialogPopcornFilter.h"
 #include "process/DialogRedim.h"
 #include "process/DialogRemoveLines.h"
 #include "process/DialogRotating.h"
 #include "process/DialogSpotCleaner.h"
+#include "process/FlattenPropertySheet.h"
+#include "process/GraphProcessImageRecalibrate.h"
+#include "process/PropertySheetRecalibrate.h"
 #include "resources/Resource.h"
 #include "shell/AboutDialog.h"
 #include "shell/CommonApp.h"
 #include "shell/DialogCommentsSession.h"
 #include "shell/DialogMoreWindows.h"
 #include "shell/DialogShowToolBar.h"
+#include "shell/ZoltDialogBar.h"
 #include "shell/ZoltMainFrame.h"
 #include "view/Dialog2dFFTFilter.h"
 
@@ -158,10 +181,68 @@ const std::vector<DialogCase_t>& Dialogs()
          [](const DialogWorld_t& w) { return Make<CDialogInputGainsAndOffsets>(w.pFrame); }},
         {"Saving options", [](const DialogWorld_t& w) { return Make<CDialogSavingOptions>(w.pFrame); }},
         {"DSP calibration", [](const DialogWorld_t& w) { return Make<CDialogDSPCalibration>(0, w.pFrame); }},
+        {"Settings", [](const DialogWorld_t& w)
+         { return Make<CRepresentationSettingsPropertySheet>("Settings", w.pFrame, 0); }},
+        {"Flatten",
+         [](const DialogWorld_t& w) {
+             return Make<CFlattenPropertySheet>("Flatten", w.pImage, true, true, true, true, true, w.pFrame);
+         }},
+        {"Recalibrate",
+         [](const DialogWorld_t& w)
+         {
+             return Make<CPropertySheetRecalibrate>(
+                 "Recalibrate", w.pImage, CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT, w.pFrame);
+         }},
+        {"Drawing Settings",
+         [](const DialogWorld_t& w)
+         {
+             static CCurveDrawingSettings s_settings(1);
+             return Make<CCurveDrawingSettingsPropertySheet>("Drawing Settings", w.pFrame, 0, &s_settings,
+                                                             10.0, 10.0, false, true, true, true, true);
+         }},
         {"EFM", [](const DialogWorld_t&) { return Make<CDialogEFM>(); }},
         {"Drift correction", [](const DialogWorld_t&) { return Make<CDialogDriftCorrectionSettings>(); }},
     };
     return s_arrDialogs;
+}
+
+// A bar of the acquisition face as its frame makes it, docked in the frame.
+struct BarCase_t
+{
+    const char* pszName;
+    std::function<std::unique_ptr<CZoltDialogBar>()> make;
+    UINT nIDTemplate;
+    std::set<UINT> setFilledFromData = {};
+};
+
+template <class T> std::unique_ptr<CZoltDialogBar> MakeBar()
+{
+    return std::make_unique<T>();
+}
+
+// A bar added to the program joins here with one line.
+const std::vector<BarCase_t>& Bars()
+{
+    static const std::vector<BarCase_t> s_arrBars = {
+        {"Topography", MakeBar<CTopoDlgBar>, IDD_DIALOG_TOPO},
+        {"Scanning gains", MakeBar<CDialogScanningGains>, IDD_DIALOG_SCANNING_GAINS},
+        {"Retrace", MakeBar<CDialogRetrace>, IDD_DIALOG_RETRACE},
+        {"Scan options", MakeBar<CDialogScanOptions>, CDialogScanOptions::GetTemplateForHead()},
+        {"Generic test parameters", MakeBar<CDialogGenericTestParameters>,
+         IDD_DIALOG_GENERIC_TEST_PARAMETERS},
+        {"Lithography", MakeBar<CDialogAcquisitionLithography>, IDD_DIALOG_ACQUISITION_LITHOGRAPHY},
+        {"CAL9500", MakeBar<CDialogCAL9500>, IDD_DIALOG_CAL9500},
+        // The sample sources are those the chiller offers.
+        {"Minichiller", MakeBar<CDialogMinichiller>, IDD_DIALOG_MINICHILLER, {IDC_COMBO_MINICHILLER_SOURCE}},
+        {"Ampliq filters", MakeBar<CDialogAmpliqHighVoltageFilters>, IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS},
+        {"Fan control", MakeBar<CDialogFanControl>, IDD_DIALOG_FAN_CONTROL},
+        {"High voltage filters", MakeBar<CDialogHighVoltageFilters>, IDD_DIALOG_HIGH_VOLTAGE_FILTERS},
+        {"Electrochemistry", MakeBar<CDialogElectrochemistry>, IDD_DIALOG_ELECTROCHEMISTRY},
+        {"Digital gains and offsets", MakeBar<CDialogDigitalGainsAndOffsets>,
+         IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS},
+        {"Inputs", MakeBar<CDialogInputChannels>, IDD_DIALOG_INPUTS},
+    };
+    return s_arrBars;
 }
 
 // What covers nothing: group boxes and framed statics that frame others, and statics that show
@@ -188,14 +269,14 @@ CString Describe(const QWidget* pWidget)
 
 // The faults of a shown dialog: empty combo boxes of fixed items, and visible controls that cover
 // each other (rounding of dialog units aside).
-std::vector<CString> FaultsOf(CDialog* pDialog, const std::set<UINT>& setFilledFromData)
+std::vector<CString> FaultsOf(CWnd* pDialog, const std::set<UINT>& setFilledFromData)
 {
     std::vector<CString> arrFaults;
     std::vector<const QWidget*> arrControls;
     for (const QWidget* pChild :
          pDialog->GetWidget()->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
     {
-        if (!pChild->isVisible() || pChild->isWindow())
+        if (!pChild->isVisibleTo(pDialog->GetWidget()) || pChild->isWindow())
             continue;
         if (const auto* pCombo = qobject_cast<const QComboBox*>(pChild))
         {
@@ -278,7 +359,15 @@ TEST_F(DialogChoicesTest, EveryDialogShowsItsChoicesAndNoControlCoversAnother)
             [&](CDialog* pShown)
             {
                 bShown = true;
-                arrFaults = FaultsOf(pShown, dialogCase.setFilledFromData);
+                // A sheet is looked at page by page.
+                auto* pSheet = dynamic_cast<CPropertySheet*>(pShown);
+                for (int i = 0; pSheet && i < pSheet->GetPageCount(); ++i)
+                    if (pSheet->SetActivePage(i))
+                        for (const CString& strFault :
+                             FaultsOf(pSheet->GetActivePage(), dialogCase.setFilledFromData))
+                            arrFaults.push_back(strFault);
+                if (!pSheet)
+                    arrFaults = FaultsOf(pShown, dialogCase.setFilledFromData);
                 pShown->EndDialog(IDCANCEL);
             });
         pDialog->DoModal();
@@ -286,5 +375,23 @@ TEST_F(DialogChoicesTest, EveryDialogShowsItsChoicesAndNoControlCoversAnother)
         EXPECT_TRUE(bShown);
         for (const CString& strFault : arrFaults)
             ADD_FAILURE() << strFault.GetString();
+    }
+}
+
+TEST_F(DialogChoicesTest, EveryBarShowsItsChoicesAndNoControlCoversAnother)
+{
+    for (const BarCase_t& barCase : Bars())
+    {
+        SCOPED_TRACE(barCase.pszName);
+        std::unique_ptr<CZoltDialogBar> pBar = barCase.make();
+        ASSERT_NE(pBar, nullptr);
+        ASSERT_TRUE(
+            pBar->Create(m_pApp->m_pFrame, barCase.nIDTemplate, CBRS_LEFT | CBRS_FLYBY, barCase.nIDTemplate));
+        pBar->InitToolTips();
+        PumpPendingMessages();
+        for (const CString& strFault : FaultsOf(pBar.get(), barCase.setFilledFromData))
+            ADD_FAILURE() << strFault.GetString();
+        pBar->DestroyWindow();
+        PumpPendingMessages();
     }
 }
