@@ -51,6 +51,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "files/DialogExtractToFolder.h"
+#include "files/FullInfoHeaderPropertySheet.h"
 #include "foundation/IniFile.h"
 #include "litho/DialogAcquisitionLithography.h"
 #include "modes/DialogCantileverCalibration.h"
@@ -60,6 +61,7 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 #include "process/DialogMatrixFilter.h"
+#include "process/DialogMergeXYZ.h"
 #include "process/DialogPopcornFilter.h"
 #include "process/DialogRedim.h"
 #include "process/DialogRemoveLines.h"
@@ -67,6 +69,7 @@
 #include "process/DialogSpotCleaner.h"
 #include "process/FlattenPropertySheet.h"
 #include "process/GraphProcessImageRecalibrate.h"
+#include "process/ImageSTMMergeDialog.h"
 #include "process/PropertySheetRecalibrate.h"
 #include "resources/Resource.h"
 #include "shell/AboutDialog.h"
@@ -200,6 +203,12 @@ const std::vector<DialogCase_t>& Dialogs()
              return Make<CCurveDrawingSettingsPropertySheet>("Drawing Settings", w.pFrame, 0, &s_settings,
                                                              10.0, 10.0, false, true, true, true, true);
          }},
+        // The merge dialogs take their view only as their parent; without one they open over the
+        // main window.
+        {"Merge", [](const DialogWorld_t& w) { return Make<CImageSTMMergeDialog>(nullptr, w.pImage); }},
+        {"Merge XYZ", [](const DialogWorld_t& w) { return Make<CDialogMergeXYZ>(nullptr, w.pImage); }},
+        {"Full info", [](const DialogWorld_t& w)
+         { return Make<CFullInfoHeaderPropertySheet>(w.pImage->GetHeader(), "Full Info", w.pFrame); }},
         {"EFM", [](const DialogWorld_t&) { return Make<CDialogEFM>(); }},
         {"Drift correction", [](const DialogWorld_t&) { return Make<CDialogDriftCorrectionSettings>(); }},
     };
