@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -40,13 +42,18 @@ public:
 
     int LineHeight() const { return fontMetrics().height(); }
 
-    // The box is as high as its selection field, whatever height it is placed with: the height a
-    // dialog gives a drop-down list includes the list that drops, which is not part of the box.
+    // The box is as high as its selection field and the field's frame, whatever height it is
+    // placed with: the height a dialog gives a drop-down list includes the list that drops, which
+    // is not part of the box.
     void FitFieldHeight()
     {
-        const int nHint = QComboBox::sizeHint().height();
-        const int nFrame = std::max(0, nHint - LineHeight());
-        setFixedHeight(m_nFieldHeight > 0 ? m_nFieldHeight + nFrame : nHint);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const int nLine = LineHeight();
+        const int nFrame = std::max(
+            0, style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width(), nLine), this).height() -
+                   nLine);
+        setFixedHeight((m_nFieldHeight > 0 ? m_nFieldHeight : nLine) + nFrame);
     }
 
     int m_nFieldHeight = 0;
