@@ -7,12 +7,14 @@
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/UnitAlgebra.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -309,6 +311,22 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
     EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1 + static_cast<int>(0.5 * std::sqrt(2.0) * 128));
 }
 
+// Takes the graph of a new image document over, as the application does.
+class CTakingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString&, const CString&) override
+    {
+        m_pGraph.reset(pGraph);
+        return &m_document;
+    }
+
+    std::unique_ptr<CGraph> m_pGraph;
+    CDocument m_document;
+};
+
 // The brightness of the preview's pixel that shows a cell of its image.
 int PreviewBrightness(CButtonPreview* pPreview, CDC* pDC, int row, int column)
 {
@@ -359,6 +377,17 @@ TEST_F(Dialog2dFFTFilterTest, ThePreviewShowsTheModulusItDraws)
         EXPECT_GT(m_pDialog->GetRawSpectrumDisplay()->GetXAmplitude().GetValue(""), 0.0);
         dc.SelectObject(pOld);
         EXPECT_EQ(pImage->GetXAmplitude().GetValue("nm"), lfSize);
+
+        // Create Window opens the same spectrum.
+        CTakingOpener opener;
+        SetGraphDocumentOpener(&opener);
+        m_pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CW1, 0);
+        SetGraphDocumentOpener(nullptr);
+        ASSERT_NE(opener.m_pGraph, nullptr);
+        const auto* pOpened = static_cast<const CImageSTM*>(opener.m_pGraph.get());
+        EXPECT_EQ(pOpened->m_mxData[peakRow][peakColumn],
+                  m_pDialog->GetRawSpectrumDisplay()->m_mxData[peakRow][peakColumn]);
+        EXPECT_GT(pOpened->GetMaximum(), pOpened->GetMinimum());
         m_pDialog->DestroyWindow();
         m_pDialog.reset();
     }
