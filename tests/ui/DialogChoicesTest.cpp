@@ -254,8 +254,8 @@ const std::vector<BarCase_t>& Bars()
     return s_arrBars;
 }
 
-// What covers nothing: group boxes and framed statics that frame others, and statics that show
-// nothing (yet).
+// What covers nothing: group boxes, which frame others, and statics with neither a text nor a
+// picture (yet), empty frames among them.
 bool CoversNothing(const QWidget* pWidget)
 {
     if (qobject_cast<const QGroupBox*>(pWidget))
