@@ -373,6 +373,7 @@ BOOL CDialog2dFFTFilter::OnInitDialog()
     if (auto* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_ZOOM)))
         pSlider->SetScrollRange(ZOOM_SLIDER_MIN, ZOOM_SLIDER_MAX);
     m_iZoomSlider = ZOOM_SLIDER_MIN;
+    AddToolTip(IDC_BUTTON_PSD, TIP_PSD_NOT_AVAILABLE);
     ExchangeControls(FALSE);
     if (m_pSourceImage && !SizeWorkspace())
     {
