@@ -4,6 +4,7 @@
 
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
+#include "foundation/FormattedString.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Document.h"
@@ -38,6 +39,12 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
     arrItems.push_back({"Button", "Select all", WS_TABSTOP, 243, 230, 60, 15, IDC_BUTTON_STM_SELECT_ALL});
     arrItems.push_back({"ScrollBar", "", SBS_VERT, 340, 10, 10, 215, IDC_SCROLLBAR1});
     return arrItems;
+}
+
+// A toggle names its image by the plain text of the image's formatted title.
+CString ToggleCaption(const CGraph* pGraph)
+{
+    return CFormattedString(pGraph->GetTitle(), false).GetPlainText();
 }
 } // namespace
 
@@ -117,7 +124,7 @@ BOOL CImageSTMSelectDialog::OnInitDialog()
     }
     for (int slot = 0; slot < std::min(m_iCount, SLOTS); ++slot)
         if (const CGraph* pGraph = m_ctrlPreview[slot].GetGraph())
-            m_ctrlToggle[slot].SetWindowText(pGraph->GetTitle());
+            m_ctrlToggle[slot].SetWindowText(ToggleCaption(pGraph));
     m_btnOK.EnableWindow(FALSE);
     if (m_bFirstIsReference)
         m_ctrlToggle[0].SetCheck(BST_CHECKED);
@@ -254,7 +261,7 @@ BOOL CImageSTMSelectDialog::FillPreviews(BOOL bShow)
         }
         if (!bShow)
             continue;
-        m_ctrlToggle[slot].SetWindowText(pCopy->GetTitle());
+        m_ctrlToggle[slot].SetWindowText(ToggleCaption(pCopy));
         if (m_bMultiple)
             m_ctrlToggle[slot].SetCheck(m_pTicked[item] ? BST_CHECKED : BST_UNCHECKED);
         m_ctrlPreview[slot].InitPreview();

@@ -138,7 +138,30 @@ BOOL CAboutDialog::OnInitDialog()
     SetUpLink(m_linkWeb, IDC_STATIC_LINK_WWW, strWeb, strWeb);
     SetUpLink(m_linkEmail, IDC_STATIC_LINK_EMAIL, strContact, strContact);
     SetUpLink(m_linkCite, IDC_STATIC_LINK_WWW_CITE, GetProgramArticleAddress(), CITE_TOOLTIP);
+    PlaceLinks();
     return TRUE;
+}
+
+void CAboutDialog::PlaceLinks()
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int cw = rcClient.Width();
+    const int ch = rcClient.Height();
+    const int xLinks = static_cast<int>(cw * 6.9 / 10);
+    const int iLinkCharWidth = m_iScreenWidth / 153;
+    const int iLinkHeight = m_iScreenHeight / 60;
+    if (m_linkWeb.GetSafeHwnd())
+        m_linkWeb.MoveWindow(xLinks, static_cast<int>(ch * 0.3 / 20),
+                             GetProgramWebAddress().GetLength() * iLinkCharWidth, iLinkHeight, FALSE);
+    if (m_linkEmail.GetSafeHwnd())
+        m_linkEmail.MoveWindow(xLinks, static_cast<int>(ch * 0.9 / 20),
+                               ContactText(GetProgramContactAddress()).GetLength() * iLinkCharWidth,
+                               iLinkHeight, FALSE);
+    if (m_linkCite.GetSafeHwnd())
+        m_linkCite.MoveWindow(static_cast<int>(cw * 0.12 / 10), static_cast<int>(cw * 7.2 / 10),
+                              GetProgramCitation(false).GetLength() * (m_sizeBox.cx / 214), m_sizeBox.cy / 80,
+                              FALSE);
 }
 
 void CAboutDialog::DrawBackground(CDC* pDC, int iWidth, int iHeight) const
@@ -175,10 +198,7 @@ void CAboutDialog::OnPaint()
     const int yEmail = static_cast<int>(ch * 0.9 / 20);
     const int iLinkCharWidth = W / 153;
     const int iLinkHeight = H / 60;
-    if (m_linkWeb.GetSafeHwnd())
-        m_linkWeb.MoveWindow(xLinks, yWeb, strWeb.GetLength() * iLinkCharWidth, iLinkHeight, FALSE);
-    if (m_linkEmail.GetSafeHwnd())
-        m_linkEmail.MoveWindow(xLinks, yEmail, strContact.GetLength() * iLinkCharWidth, iLinkHeight, FALSE);
+    PlaceLinks();
 
     DrawBackground(&dc, bw, bh);
     dc.SetBkMode(TRANSPARENT);
@@ -202,8 +222,6 @@ void CAboutDialog::OnPaint()
     const int yRequest = static_cast<int>(cw * 7 / 10);
     RECT rcRequest = {xCitation, yRequest, cw, ch};
     DrawTextWithFont(&dc, CITE_REQUEST, 0, 10, 400, false, TEXT_BLACK, &rcRequest, DT_SINGLELINE);
-    if (m_linkCite.GetSafeHwnd())
-        m_linkCite.MoveWindow(xCitation, yCitation, strCitation.GetLength() * (bw / 214), bh / 80, FALSE);
 }
 
 void CAboutDialog::OnLButtonDown(UINT nFlags, CPoint point)

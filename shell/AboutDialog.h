@@ -42,6 +42,8 @@ private:
     void FreeBackground();
     void DrawBackground(CDC* pDC, int iWidth, int iHeight) const;
     void SetUpLink(CHyperLink& link, int nID, const CString& strUrl, const CString& strToolTip);
+    // The links over the texts the paint draws, at the client size of the box.
+    void PlaceLinks();
 
     std::unique_ptr<BITMAPINFOHEADER> m_pHeader;
     std::unique_ptr<BYTE[]> m_pPixels;

@@ -103,6 +103,22 @@ ULONGLONG AvailablePhysicalMemory()
 
 CDialog2dFFTFilter::AvailableMemoryQuery s_pAvailableMemory = AvailablePhysicalMemory;
 
+// The spectrum's values scale with the image's lateral sizes: an image without them (a size of 0
+// or not a number) is transformed as measured in pixels, or its spectrum would be all 0.
+void GiveSizeInPixels(CImageSTM* pImage)
+{
+    const auto IsSized = [](const CMeasure& amplitude)
+    {
+        const double lfValue = amplitude.GetValue("");
+        return lfValue != 0.0 && std::isfinite(lfValue);
+    };
+    if (IsSized(pImage->GetXAmplitude()) && IsSized(pImage->GetYAmplitude()))
+        return;
+    LogMessage("[CDialog2dFFTFilter::SetImage] The image has no lateral size; it is transformed in pixels");
+    pImage->SetXAmplitude(CMeasure(pImage->GetColumns(), UNIT_ARBITRARY));
+    pImage->SetYAmplitude(CMeasure(pImage->GetRows(), UNIT_ARBITRARY));
+}
+
 bool IsRowType(int iFFTType)
 {
     return iFFTType == 1 || iFFTType == 3;
@@ -193,16 +209,16 @@ CDialog2dFFTFilter::CDialog2dFFTFilter(CWnd* pParentWnd)
         {"Edit", "", WS_TABSTOP, 462, y, 24, 12, IDC_EDIT_ZOOM},
         {"Button", "Show center cross", BS_AUTOCHECKBOX | WS_TABSTOP, 320, y + 18, 120, 10,
          IDC_CHECK_2DFFT_SHOW_CENTRE_CROSS},
-        {"Button", "Filter", WS_TABSTOP, 320, y + 34, 50, 14, IDC_BUTTON_2DFFT_FILTER_FILTER},
-        {"Button", "Reset", WS_TABSTOP, 376, y + 34, 50, 14, IDC_BUTTON_2DFFT_FILTER_RESET},
-        {"Button", "Undo Last Filter", WS_TABSTOP | WS_DISABLED, 432, y + 34, 60, 14,
+        {"Button", "Filter", WS_TABSTOP, 320, y + 34, 46, 14, IDC_BUTTON_2DFFT_FILTER_FILTER},
+        {"Button", "Reset", WS_TABSTOP, 370, y + 34, 46, 14, IDC_BUTTON_2DFFT_FILTER_RESET},
+        {"Button", "Undo Last Filter", WS_TABSTOP | WS_DISABLED, 420, y + 34, 70, 14,
          IDC_BUTTON_UNDOLASTFILTER},
         {"Button", "Measure", WS_TABSTOP, 320, y + 52, 50, 14, IDC_BUTTON_2DFFT_FILTER_MEASURE},
-        {"Button", "Calculate maximum when measuring", BS_AUTOCHECKBOX | WS_TABSTOP, 320, y + 70, 160, 10,
+        {"Button", "Calculate maximum when measuring", BS_AUTOCHECKBOX | WS_TABSTOP, 320, y + 70, 170, 10,
          IDC_CHECK_MEASURE_MAXIMUM},
-        {"Static", "Window size:", 0, 320, y + 86, 50, 10, IDC_STATIC},
-        {"Edit", "", WS_TABSTOP | WS_DISABLED, 372, y + 84, 30, 12, IDC_EDIT_WINDOW_SIZE},
-        {"ScrollBar", "", SBS_VERT | WS_DISABLED, 403, y + 84, 10, 12, IDC_SCROLLBAR_WINDOW_SIZE},
+        {"Static", "Window size:", 0, 320, y + 86, 56, 10, IDC_STATIC},
+        {"Edit", "", WS_TABSTOP | WS_DISABLED, 378, y + 84, 30, 12, IDC_EDIT_WINDOW_SIZE},
+        {"ScrollBar", "", SBS_VERT | WS_DISABLED, 409, y + 84, 10, 12, IDC_SCROLLBAR_WINDOW_SIZE},
         // The density needs the PSD dialog, which this program does not have yet.
         {"Button", "Power Spectral Density", WS_TABSTOP | WS_DISABLED, 320, y + 104, 100, 14, IDC_BUTTON_PSD},
         {"Button", "Exit", WS_TABSTOP, 432, y + 104, 50, 14, IDC_BUTTON_EXIT},
@@ -271,6 +287,7 @@ BOOL CDialog2dFFTFilter::SetImage(CImageSTM* pImage)
     for (CImageSTM* pSpectrum : {m_pFilteredSpectrum.get(), m_pRawSpectrum.get(), m_pZoomedRawSpectrum.get(),
                                  m_pZoomedFilteredSpectrum.get()})
         pSpectrum->SetSize(m_iFFTRows, m_iFFTColumns);
+    GiveSizeInPixels(m_pSourceCopy.get());
     return TRUE;
 }
 
@@ -356,6 +373,7 @@ BOOL CDialog2dFFTFilter::OnInitDialog()
     if (auto* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_ZOOM)))
         pSlider->SetScrollRange(ZOOM_SLIDER_MIN, ZOOM_SLIDER_MAX);
     m_iZoomSlider = ZOOM_SLIDER_MIN;
+    AddToolTip(IDC_BUTTON_PSD, TIP_PSD_NOT_AVAILABLE);
     ExchangeControls(FALSE);
     if (m_pSourceImage && !SizeWorkspace())
     {

@@ -7,6 +7,7 @@
 #include "data/Graph.h"
 #include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
+#include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelpers.h"
@@ -85,7 +86,7 @@ BOOL CSTMDoc::IsModified()
 
 void CSTMDoc::UpdateTitleFromGraph()
 {
-    SetTitle(m_pGraph ? m_pGraph->GetTitle() : CString());
+    SetTitle(m_pGraph ? CFormattedString(m_pGraph->GetTitle(), false).GetPlainText() : CString());
 }
 
 BOOL CSTMDoc::Save(const CString& strPath)

@@ -34,7 +34,7 @@ public:
     // The modified flag while "Show Zolt questions" is on; otherwise never modified.
     BOOL IsModified() override;
 
-    // The graph's title, or an empty one without a graph.
+    // The plain text of the graph's formatted title, or an empty title without a graph.
     void UpdateTitleFromGraph();
     // Writes the graph to the path through a temporary file beside it; FALSE (the document still
     // modified) when it could not be saved.

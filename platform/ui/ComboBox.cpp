@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -39,8 +42,30 @@ public:
 
     int LineHeight() const { return fontMetrics().height(); }
 
+    // The box is as high as its selection field and the field's frame, whatever height it is
+    // placed with: the height a dialog gives a drop-down list includes the list that drops, which
+    // is not part of the box.
+    void FitFieldHeight()
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const int nLine = LineHeight();
+        const int nFrame = std::max(
+            0, style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width(), nLine), this).height() -
+                   nLine);
+        setFixedHeight((m_nFieldHeight > 0 ? m_nFieldHeight : nLine) + nFrame);
+    }
+
     int m_nFieldHeight = 0;
     int m_nItemHeight = 0;
+
+protected:
+    void changeEvent(QEvent* pEvent) override
+    {
+        QComboBox::changeEvent(pEvent);
+        if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange)
+            FitFieldHeight();
+    }
 };
 
 // The list items take the combo box's item height.
@@ -81,6 +106,7 @@ QWidget* CComboBox::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
     auto* pCombo = new CComboWidget(pParentWidget);
     pCombo->setItemDelegate(new CItemHeightDelegate(pCombo));
+    pCombo->FitFieldHeight();
     if ((dwStyle & CBS_DROPDOWNLIST) == CBS_DROPDOWN)
     {
         pCombo->setEditable(true);
@@ -225,6 +251,8 @@ int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
     if (!pCombo || cyItemHeight == 0 || cyItemHeight > MAXIMUM_ITEM_HEIGHT)
         return CB_ERR;
     (nIndex == -1 ? pCombo->m_nFieldHeight : pCombo->m_nItemHeight) = static_cast<int>(cyItemHeight);
+    if (nIndex == -1)
+        pCombo->FitFieldHeight();
     return 0;
 }
 

@@ -13,9 +13,10 @@ inline constexpr UINT CBN_EDITCHANGE = 5;
 
 // A drop-down list of texts. A change of the selection by the user reaches the parent as
 // CBN_SELCHANGE, and the list about to drop as CBN_DROPDOWN. The selection field and the list items
-// are as high as a line of the font until they are given heights. With CBS_DROPDOWN the field also
-// takes typed text (its window text), each change by the user reaching the parent as CBN_EDITCHANGE.
-// GUI thread only.
+// are as high as a line of the font until they are given heights. The box stands as high as its
+// field: the height it is placed with counts the dropped list too, as a dialog template's does.
+// With CBS_DROPDOWN the field also takes typed text (its window text), each change by the user
+// reaching the parent as CBN_EDITCHANGE. GUI thread only.
 class CComboBox : public CWnd
 {
 public:

@@ -101,6 +101,18 @@ TEST_F(STMDocTest, ANewNameReplacesTheSourceNameAtTheStartOfTheTitle)
     }
 }
 
+TEST_F(STMDocTest, TheTitleShowsThePlainTextOfTheGraphsFormattedTitle)
+{
+    CSTMDoc doc;
+    auto* pImage = new CImageSTM;
+    doc.m_pGraph = pImage;
+    pImage->SetTitle("FFT (1.0{1/nm} x 2.0{1/nm}) Z^[2^] ^{0^} ^@a^# 10^^3 m^2");
+    doc.UpdateTitleFromGraph();
+    EXPECT_EQ(doc.GetTitle(), "FFT (1.0{1/nm} x 2.0{1/nm}) Z2 0 a 10^3 m2");
+    // The graph keeps its codes.
+    EXPECT_EQ(pImage->GetTitle(), "FFT (1.0{1/nm} x 2.0{1/nm}) Z^[2^] ^{0^} ^@a^# 10^^3 m^2");
+}
+
 TEST_F(STMDocTest, ChangesAreReportedOnlyWhileTheProgramsQuestionsAreOn)
 {
     CSTMDoc doc;

@@ -179,6 +179,26 @@ TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOp
     EXPECT_EQ(pDoc->m_strFolder, CString(m_browsed.string().c_str()));
 }
 
+TEST_F(BrowserTest, TheFileTypeBoxListsTheTypesAndStandsInsideTheFormBelowTheMask)
+{
+    Start();
+    CComboBox& types = Filter()->m_comboFileType;
+    ASSERT_EQ(types.GetCount(), FILE_TYPE_COUNT);
+    CString strType;
+    types.GetLBText(FILE_TYPE_COUNT - 1, strType);
+    EXPECT_EQ(strType, GetFileTypeFilter(FILE_TYPE_COUNT - 1));
+    EXPECT_GE(types.GetCurSel(), 0);
+    // The form is 71 dialog units high; the box's text shows inside it, under the mask's edit.
+    CRect rcBox;
+    types.GetWindowRect(&rcBox);
+    Filter()->ScreenToClient(&rcBox);
+    CRect rcMask;
+    Filter()->m_editFileMask.GetWindowRect(&rcMask);
+    Filter()->ScreenToClient(&rcMask);
+    EXPECT_LE(rcBox.bottom, 71 * 15 / 8);
+    EXPECT_GE(rcBox.top, rcMask.bottom);
+}
+
 TEST_F(BrowserTest, AStoredImageSizeSetsTheThumbnailsAndTheDefaultPane)
 {
     Start("[Browser settings]\n    Image size: 256\n");

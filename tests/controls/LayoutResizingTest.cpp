@@ -190,13 +190,16 @@ TEST_F(LayoutResizingTest, AComboBoxTakesItsItemHeightAsItsHeight)
 {
     auto* pCombo = static_cast<CComboBox*>(m_dialog.GetDlgItem(IDC_CHOICE));
     const int nItem = pCombo->GetItemHeight(0);
+    // The box is its selection field and the field's frame.
+    const int nFrame = Place(pCombo).Height() - pCombo->GetItemHeight(-1);
+    EXPECT_GE(nFrame, 0);
     Resize(WIDTH, 2 * HEIGHT);
     EXPECT_EQ(2 * nItem, pCombo->GetItemHeight(0));
     EXPECT_EQ(2 * nItem, pCombo->GetItemHeight(-1));
-    EXPECT_EQ(CRect(10, 100, 150, 100 + 2 * nItem), Place(pCombo));
+    EXPECT_EQ(CRect(10, 100, 150, 100 + 2 * nItem + nFrame), Place(pCombo));
     Resize(WIDTH, HEIGHT);
     EXPECT_EQ(nItem, pCombo->GetItemHeight(0));
-    EXPECT_EQ(nItem, Place(pCombo).Height());
+    EXPECT_EQ(nItem + nFrame, Place(pCombo).Height());
 }
 
 TEST_F(LayoutResizingTest, AMarkedControlKeepsItsFontAndEveryControlOfTheIdIsMarked)

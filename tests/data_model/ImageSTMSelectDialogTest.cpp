@@ -171,6 +171,19 @@ TEST_F(ImageSTMSelectDialogTest, ElevenCandidatesPageInTwoAndTheReferenceLeadsTh
     EXPECT_EQ(dialog.GetSelectedIndex(), -1);
 }
 
+TEST_F(ImageSTMSelectDialogTest, AToggleShowsThePlainTextOfItsImagesFormattedTitle)
+{
+    MakeCandidates(2);
+    m_arrImages[1]->SetTitle("FFT (1.0{1/nm} x 1.0{1/nm}) m^[2^] ^^");
+    CImageSTMSelectDialog dialog(m_candidates, &m_parent, TRUE, FALSE);
+    RunModal(dialog,
+             [&](CDialog* pDialog)
+             {
+                 EXPECT_EQ(ToggleText(pDialog, 1), "FFT (1.0{1/nm} x 1.0{1/nm}) m2 ^");
+                 pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+             });
+}
+
 TEST_F(ImageSTMSelectDialogTest, SingleModeAClickOnPageTwoChoosesAndOKAloneCancels)
 {
     MakeCandidates(30);

@@ -217,3 +217,28 @@ TEST_F(ComboBoxTest, AnEditableBoxTakesTypedTextAndTellsTheParentOfEachEdit)
     // A list-only box has no field to type in.
     EXPECT_EQ(qobject_cast<QComboBox*>(m_pCombo->GetWidget())->lineEdit(), nullptr);
 }
+
+TEST_F(ComboBoxTest, TheBoxStandsAsHighAsItsFieldWhateverHeightItIsPlacedWith)
+{
+    // A template's height counts the dropped list: a box placed 200 high covers nothing below
+    // its field.
+    CRect rcBox;
+    m_pCombo->MoveWindow(10, 10, 60, 200);
+    m_pCombo->GetWindowRect(&rcBox);
+    m_dialog.ScreenToClient(&rcBox);
+    const int nField = rcBox.Height();
+    EXPECT_GT(nField, m_pCombo->GetItemHeight(-1));
+    EXPECT_LT(nField, 40);
+    EXPECT_EQ(rcBox.top, 10);
+    EXPECT_EQ(rcBox.Width(), 60);
+    CRect rcOther;
+    m_dialog.GetDlgItem(IDC_OTHER)->GetWindowRect(&rcOther);
+    m_dialog.ScreenToClient(&rcOther);
+    EXPECT_LE(rcBox.bottom, rcOther.top);
+
+    // A higher field makes a higher box, by as much.
+    const int nLine = m_pCombo->GetItemHeight(-1);
+    ASSERT_EQ(m_pCombo->SetItemHeight(-1, static_cast<UINT>(nLine + 10)), 0);
+    m_pCombo->GetWindowRect(&rcBox);
+    EXPECT_EQ(rcBox.Height(), nField + 10);
+}

@@ -6,11 +6,16 @@
 
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "controls/PPToolTip.h"
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/UnitAlgebra.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -293,6 +298,11 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
 {
     auto pImage = MakeImage(128, 128, [](int, int c) { return std::sin(TWO_PI * 8 * c / 128.0); });
     Open(pImage.get());
+    // Its window is not there yet: the button stays disabled and says why.
+    EXPECT_FALSE(m_pDialog->GetDlgItem(IDC_BUTTON_PSD)->IsWindowEnabled());
+    ToolTipRecord tip;
+    ASSERT_TRUE(m_pDialog->GetToolTip()->GetTool(tip, m_pDialog->GetDlgItem(IDC_BUTTON_PSD), IDC_BUTTON_PSD));
+    EXPECT_EQ(tip.strText, CDialog2dFFTFilter::TIP_PSD_NOT_AVAILABLE);
     ASSERT_TRUE(m_pDialog->ComputePsd(0));
     const CCurve* pCurve = m_pDialog->GetPsdCurve();
     int best = 0;
@@ -305,4 +315,86 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
     EXPECT_STREQ(pCurve->GetXUnit(), InvertUnit("nm"));
     EXPECT_NE(pCurve->GetXUnit().Find("1/nm"), -1);
     EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1 + static_cast<int>(0.5 * std::sqrt(2.0) * 128));
+}
+
+// Takes the graph of a new image document over, as the application does.
+class CTakingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString&, const CString&) override
+    {
+        m_pGraph.reset(pGraph);
+        return &m_document;
+    }
+
+    std::unique_ptr<CGraph> m_pGraph;
+    CDocument m_document;
+};
+
+// The brightness of the preview's pixel that shows a cell of its image.
+int PreviewBrightness(CButtonPreview* pPreview, CDC* pDC, int row, int column)
+{
+    POINT pixel = {};
+    pPreview->MatrixToClient(&pixel, column, row);
+    const COLORREF colour = pDC->GetPixel(pixel.x, pixel.y);
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
+}
+
+TEST_F(Dialog2dFFTFilterTest, ThePreviewShowsTheModulusItDraws)
+{
+    // A sized image, and one read without lateral sizes, which is transformed in pixels.
+    for (const double lfSize : {128.0, 0.0})
+    {
+        SCOPED_TRACE(lfSize);
+        auto pImage = MakeImage(128, 128, TwoSines);
+        pImage->SetXAmplitude(CMeasure(lfSize, "nm"));
+        pImage->SetYAmplitude(CMeasure(lfSize, "nm"));
+        Open(pImage.get());
+        auto* pPreview = dynamic_cast<CButtonPreview*>(m_pDialog->GetDlgItem(IDC_BUTTON_IMAGESTMRAWFFT));
+        ASSERT_NE(pPreview, nullptr);
+        const CImageSTM* pShown = static_cast<const CImageSTM*>(pPreview->GetGraph());
+        ASSERT_EQ(pShown, m_pDialog->GetZoomedRawSpectrum());
+        CRect rcClient;
+        pPreview->GetClientRect(&rcClient);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+        SIZE size = {rcClient.Width(), rcClient.Height()};
+        POINT origin = {0, 0};
+        pPreview->DrawImagePreview(&dc, &size, &origin, FALSE);
+
+        // The two sines' peaks are the brightest cells and a cell far from any frequency is dark.
+        int peakRow = -1;
+        int peakColumn = -1;
+        FindPeak(*pShown, &peakRow, &peakColumn);
+        EXPECT_EQ(peakRow, 63);
+        EXPECT_GT(pShown->m_mxData[peakRow][peakColumn], 10 * pShown->m_mxData[10][10]);
+        int brightest = 0;
+        for (int r = 0; r < pShown->GetRows(); ++r)
+            for (int c = 0; c < pShown->GetColumns(); ++c)
+                brightest = std::max(brightest, PreviewBrightness(pPreview, &dc, r, c));
+        EXPECT_EQ(PreviewBrightness(pPreview, &dc, peakRow, peakColumn), brightest);
+        EXPECT_LT(PreviewBrightness(pPreview, &dc, 10, 10), brightest / 2);
+        EXPECT_GT(m_pDialog->GetRawSpectrumDisplay()->GetXAmplitude().GetValue(""), 0.0);
+        dc.SelectObject(pOld);
+        EXPECT_EQ(pImage->GetXAmplitude().GetValue("nm"), lfSize);
+
+        // Create Window opens the same spectrum.
+        CTakingOpener opener;
+        SetGraphDocumentOpener(&opener);
+        m_pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CW1, 0);
+        SetGraphDocumentOpener(nullptr);
+        ASSERT_NE(opener.m_pGraph, nullptr);
+        const auto* pOpened = static_cast<const CImageSTM*>(opener.m_pGraph.get());
+        EXPECT_EQ(pOpened->m_mxData[peakRow][peakColumn],
+                  m_pDialog->GetRawSpectrumDisplay()->m_mxData[peakRow][peakColumn]);
+        EXPECT_GT(pOpened->GetMaximum(), pOpened->GetMinimum());
+        m_pDialog->DestroyWindow();
+        m_pDialog.reset();
+    }
 }
