@@ -102,9 +102,9 @@ void CIniFile::Warn(const CString& text, Warning_e warning)
         const IniWarningState_t state = pSource();
         if (GetCurrentThreadId() == state.dwMainThreadId)
             return;
-        // In the acquisition face a value from the defaults is told only in the wizard, an
-        // invented one only outside it.
-        if (state.bAcquisitionMode && state.bAcquisitionWizard != (warning == WARNING_TAKEN_FROM_DEFAULTS))
+        // In the acquisition face a value invented in the defaults is told only in the wizard, one
+        // invented in the user content only outside it.
+        if (state.bAcquisitionMode && state.bAcquisitionWizard != (warning == WARNING_INVENTED_IN_DEFAULTS))
             return;
     }
     if (IsGuiThread() || !HasGuiApplication())
@@ -121,12 +121,10 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
     const int defaultIndex = FindDefault(section, key);
     if (defaultIndex >= 0)
     {
+        // A user file that lacks a key the defaults hold is new or older than the program, not
+        // corrupted: the value joins it without a question.
         const CString value = m_arrDefaultValues[defaultIndex];
         SetString(section, key, value);
-        if (bWarn)
-            Warn(CorruptionText(m_strUserFileName, section, key) + "We will use " + value + " found in " +
-                     m_strDefaultFileName,
-                 WARNING_TAKEN_FROM_DEFAULTS);
         return value;
     }
     const CString defaultText = GetDefaultValueForType(typeName);
@@ -158,9 +156,8 @@ CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName
             CString names = m_strUserFileName;
             if (!m_strDefaultFileName.IsEmpty())
                 names += " and " + m_strDefaultFileName;
-            // The defaults' own warning holds under the conditions of a value taken from them.
             Warn(CorruptionText(names, section, key) + "We will use " + defaultText,
-                 WARNING_TAKEN_FROM_DEFAULTS);
+                 WARNING_INVENTED_IN_DEFAULTS);
         }
     }
     return CString();
