@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test runner reruns a program once when only the leak checker's tracer failed after every
-# case passed, and never otherwise: a failed case, a leak found or a second tracer failure fail.
+# The test runner reruns a program when only the leak checker's tracer failed after every case
+# passed, up to three runs in all, and never otherwise: a failed case, a leak found or a third
+# tracer failure fail.
 set -euo pipefail
 runner=$1
 folder=$(mktemp -d)
@@ -28,8 +29,9 @@ program flaky "$passed$tracer" 1 "$passed" 0
 "$runner" "$folder/flaky" > /dev/null || fail "a tracer failure after passing cases was not run again"
 [ "$(cat "$folder/flaky.count")" = 2 ] || fail "the program did not run twice"
 
-program twice "$passed$tracer" 1 "$passed$tracer" 1
-if "$runner" "$folder/twice" > /dev/null; then fail "two tracer failures passed"; fi
+program always "$passed$tracer" 1 "$passed$tracer" 1
+if "$runner" "$folder/always" > /dev/null; then fail "a tracer failing at every run passed"; fi
+[ "$(cat "$folder/always.count")" = 3 ] || fail "the program did not run three times"
 
 program failed "[  FAILED  ] A.B\n$tracer" 1 "$passed" 0
 if "$runner" "$folder/failed" > /dev/null; then fail "a failed case was run again"; fi
