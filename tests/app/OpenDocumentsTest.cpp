@@ -487,3 +487,37 @@ TEST_F(OpenDocumentsTest, TheFileMenuListsTheRecentFilesAndOpensTheOneChosen)
     ASSERT_EQ(recent.size(), 2u);
     EXPECT_EQ(recent[0].strText, CString("&1 ") + first.c_str());
 }
+
+TEST_F(OpenDocumentsTest, SaveAsProposesTheNameOfTheOpenedFileAndTheSavedFileBecomesTheMostRecent)
+{
+    const std::string path = WriteImage(Data() / "surface.stp");
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    std::vector<CString> arrProposed;
+    const std::string saved = (Data() / "surface flattened.stp").string();
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            arrProposed.push_back(dialog.GetInitialFileName());
+            return CString(saved.c_str());
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(arrProposed, std::vector<CString>{"surface"});
+    ASSERT_NE(ReadImage(saved), nullptr);
+    EXPECT_EQ(pDoc->GetPathName(), CString(saved.c_str()));
+    EXPECT_EQ(pDoc->GetTitle().Find("surface flattened.stp"), 0);
+    CRecentFileList* pList = m_pApp->GetRecentFileList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
+    EXPECT_EQ(pList->GetAt(1), CString(path.c_str()));
+
+    // The next Save As proposes the new name; an export is no file the list opens.
+    pView->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(arrProposed.back(), "surface flattened");
+    EXPECT_TRUE(pView->SaveImageAs((Data() / "surface.txt").string().c_str(), 5, 0, 0, 0));
+    EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
