@@ -12,6 +12,7 @@
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
@@ -520,4 +521,76 @@ TEST_F(OpenDocumentsTest, SaveAsProposesTheNameOfTheOpenedFileAndTheSavedFileBec
     EXPECT_TRUE(pView->SaveImageAs((Data() / "surface.txt").string().c_str(), 5, 0, 0, 0));
     EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(OpenDocumentsTest, NewWindowsCascadeInsideTheMainFramesClientAndStartAgainAtItsCorner)
+{
+    CWnd* pClient = CWnd::FromHandle(MainFrame()->m_hWndMDIClient);
+    ASSERT_NE(pClient, nullptr);
+    CRect rectArea;
+    pClient->GetClientRect(&rectArea);
+    ASSERT_FALSE(rectArea.IsRectEmpty());
+    const auto PlaceOf = [pClient](CDocument* pDoc)
+    {
+        CRect rect;
+        if (pDoc && pDoc->GetFirstView())
+        {
+            pDoc->GetFirstView()->GetParentFrame()->GetWindowRect(&rect);
+            pClient->ScreenToClient(&rect);
+        }
+        return rect;
+    };
+    // Images of every shape, and a curve among them, until the cascade has come back to the corner.
+    std::vector<CRect> arrPlaces;
+    int nCorners = 0;
+    for (int i = 0; i < 40 && nCorners < 2; ++i)
+    {
+        const std::string path =
+            WriteImage(Data() / ("scan" + std::to_string(i) + ".stp"), 8 + 8 * (i % 3), 8);
+        CDocument* pDoc = nullptr;
+        if (i == 2)
+        {
+            auto* pCurve = new CCurve("nm", "nA", 0);
+            pCurve->SetSize(1, 3, true);
+            for (int j = 0; j < 3; ++j)
+                pCurve->SetPoint(0, j, j, j * j);
+            pCurve->UpdateLimits(false);
+            pDoc = m_pApp->OpenGraphInNewDocument(pCurve, false);
+        }
+        else
+            pDoc = m_pApp->OpenDocumentFile(path.c_str());
+        ASSERT_NE(pDoc, nullptr);
+        PumpPendingMessages();
+        const CRect rect = PlaceOf(pDoc);
+        EXPECT_GE(rect.left, 0) << i;
+        EXPECT_GE(rect.top, 0) << i;
+        EXPECT_LE(rect.right, rectArea.right) << i;
+        EXPECT_LE(rect.bottom, rectArea.bottom) << i;
+        nCorners += rect.left == 0 && rect.top == 0 ? 1 : 0;
+        arrPlaces.push_back(rect);
+    }
+    ASSERT_EQ(nCorners, 2);
+    ASSERT_GE(arrPlaces.size(), 3u);
+    const int iStep = arrPlaces[1].left;
+    EXPECT_GT(iStep, 0);
+    for (std::size_t i = 1; i + 1 < arrPlaces.size(); ++i)
+    {
+        EXPECT_EQ(arrPlaces[i].left, arrPlaces[i - 1].left + iStep) << i;
+        EXPECT_EQ(arrPlaces[i].top, arrPlaces[i - 1].top + iStep) << i;
+    }
+    // The cascade started again where the next window would have left the client.
+    const CRect& last = arrPlaces[arrPlaces.size() - 2];
+    EXPECT_TRUE(last.right + iStep > rectArea.right || last.bottom + iStep > rectArea.bottom);
+
+    // With every window closed the next one opens at the corner again.
+    for (CDocument* pDoc : ImageDocuments())
+        pDoc->OnCloseDocument();
+    for (CDocument* pDoc : m_pApp->m_pDocTemplateCurve->GetDocuments())
+        pDoc->OnCloseDocument();
+    PumpPendingMessages();
+    ASSERT_EQ(MainFrame()->MDIGetActive(), nullptr);
+    CDocument* pDoc = m_pApp->OpenDocumentFile((Data() / "scan0.stp").string().c_str());
+    PumpPendingMessages();
+    EXPECT_EQ(PlaceOf(pDoc).left, 0);
+    EXPECT_EQ(PlaceOf(pDoc).top, 0);
 }
