@@ -80,9 +80,13 @@ void CIniFile::LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsAr
     ReadEntries(&stream, sections, keys, values, true);
 }
 
-CString CIniFile::CorruptionText(const CString& fileNames, const CString& section, const CString& key)
+CString CIniFile::InventedText(const CString& section, const CString& key, const CString& defaultText) const
 {
-    return fileNames + " corrupted\n" + section + ": " + key + " initialization value not found\n";
+    CString names = m_strUserFileName;
+    if (!m_strDefaultFileName.IsEmpty())
+        names += " and " + m_strDefaultFileName;
+    return names + " corrupted\n" + section + ": " + key + " initialization value not found\nWe will use " +
+           defaultText;
 }
 
 void CIniFile::LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
@@ -131,12 +135,7 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
     LogMissingKey("GetString", section, key, defaultText);
     SetString(section, key, defaultText);
     if (bWarn)
-    {
-        CString names = m_strUserFileName;
-        if (!m_strDefaultFileName.IsEmpty())
-            names += " and " + m_strDefaultFileName;
-        Warn(CorruptionText(names, section, key) + "We will use " + defaultText, WARNING_INVENTED);
-    }
+        Warn(InventedText(section, key, defaultText), WARNING_INVENTED);
     return CString();
 }
 
@@ -152,13 +151,7 @@ CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName
         LogMissingKey("GetDefaultValue", section, key, defaultText);
         InsertEntry(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, section, key, defaultText);
         if (bWarn)
-        {
-            CString names = m_strUserFileName;
-            if (!m_strDefaultFileName.IsEmpty())
-                names += " and " + m_strDefaultFileName;
-            Warn(CorruptionText(names, section, key) + "We will use " + defaultText,
-                 WARNING_INVENTED_IN_DEFAULTS);
-        }
+            Warn(InventedText(section, key, defaultText), WARNING_INVENTED_IN_DEFAULTS);
     }
     return CString();
 }

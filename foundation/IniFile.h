@@ -80,8 +80,9 @@ private:
     // A key that neither file holds: the text stored for it from now on.
     void LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
                        const CString& defaultText) const;
-    // "name corrupted\nsection: key initialization value not found\n" with the file names given.
-    static CString CorruptionText(const CString& fileNames, const CString& section, const CString& key);
+    // The warning of a key invented from its type: "user and defaults corrupted\nsection: key
+    // initialization value not found\nWe will use " and the type's default text.
+    CString InventedText(const CString& section, const CString& key, const CString& defaultText) const;
 
     CRITICAL_SECTION m_csSave;
     // What a posted warning finds of this file when its turn comes: null once the file is gone.
