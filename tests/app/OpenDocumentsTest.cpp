@@ -520,6 +520,18 @@ TEST_F(OpenDocumentsTest, SaveAsProposesTheNameOfTheOpenedFileAndTheSavedFileBec
     EXPECT_EQ(arrProposed.back(), "surface flattened");
     EXPECT_TRUE(pView->SaveImageAs((Data() / "surface.txt").string().c_str(), 5, 0, 0, 0));
     EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
+
+    // A file deep in folders, whose window title is cut short, is proposed by its name as well.
+    fs::path deep = Data();
+    for (int i = 0; i < 5; ++i)
+        deep /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    const std::string deepPath = WriteImage(deep / "deep scan.stp");
+    CDocument* pDeep = m_pApp->OpenDocumentFile(deepPath.c_str());
+    ASSERT_NE(pDeep, nullptr);
+    ASSERT_EQ(pDeep->GetTitle().Right(3), "...");
+    pDeep->GetFirstView()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(arrProposed.back(), "deep scan");
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
