@@ -47,12 +47,14 @@ constexpr char AUX_MAX[] = "Auxiliar Z Scanner maximum voltage";
 constexpr char AUX_CHANNEL[] = "Auxiliar Z Scanner channel index";
 constexpr char AUX_GAIN[] = "Auxiliar Z Scanner analog gain";
 
-// The keys of one entry or head in one section of one file.
+// The keys of one entry or head in one section of one file. The heads of an older settings file
+// are imported: each is removed once read, and one the file lacks reads as the value given
+// without being invented in it.
 class CEntryKeys
 {
 public:
-    CEntryKeys(CIniFile& file, const char* pszSection, const char* pszPrefix, int iIndex, bool bRemove)
-        : m_file(file), m_pszSection(pszSection), m_pszPrefix(pszPrefix), m_iIndex(iIndex), m_bRemove(bRemove)
+    CEntryKeys(CIniFile& file, const char* pszSection, const char* pszPrefix, int iIndex, bool bImport)
+        : m_file(file), m_pszSection(pszSection), m_pszPrefix(pszPrefix), m_iIndex(iIndex), m_bImport(bImport)
     {
     }
 
@@ -68,6 +70,8 @@ public:
     // A damaged number keeps the value given.
     double Number(const char* pszSetting, double lfDefault)
     {
+        if (IsAbsentImport(pszSetting))
+            return lfDefault;
         const double lfValue = m_file.GetNumber(m_pszSection, Key(pszSetting));
         Done(pszSetting);
         if (std::isfinite(lfValue))
@@ -83,6 +87,8 @@ public:
     }
     CString Text(const char* pszSetting)
     {
+        if (IsAbsentImport(pszSetting))
+            return CString();
         const CString value = m_file.GetString(m_pszSection, Key(pszSetting), "String", true);
         Done(pszSetting);
         return value;
@@ -95,9 +101,10 @@ public:
     }
 
 private:
+    bool IsAbsentImport(const char* pszSetting) const { return m_bImport && !Has(pszSetting); }
     void Done(const char* pszSetting)
     {
-        if (m_bRemove)
+        if (m_bImport)
             m_file.RemoveKey(m_pszSection, Key(pszSetting));
     }
 
@@ -105,7 +112,7 @@ private:
     const char* m_pszSection;
     const char* m_pszPrefix;
     int m_iIndex;
-    bool m_bRemove;
+    bool m_bImport;
 };
 
 // The four limits, read only when the first exists; then the polarity, which keeps them only
@@ -231,7 +238,8 @@ void CPiezoSettingsManager::Load()
 
 bool CPiezoSettingsManager::Read()
 {
-    if (!m_pPiezoFile)
+    // A piezo file not written yet is no fault: the heads are imported.
+    if (!m_pPiezoFile || !m_pPiezoFile->HasKey(SECTION_PIEZO_SETTINGS, KEY_NUMBER_OF_PIEZOS))
         return false;
     int iCount = ReadIndex(*m_pPiezoFile, SECTION_PIEZO_SETTINGS, KEY_NUMBER_OF_PIEZOS);
     if (iCount <= 0)

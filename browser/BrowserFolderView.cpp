@@ -26,6 +26,8 @@ IMPLEMENT_DYNCREATE(CBrowserFolderView)
 
 BEGIN_MESSAGE_MAP(CBrowserFolderView, CListViewEx)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_REFRESHFILELIST, &CBrowserFolderView::OnRefreshFileList)
 ON_COMMAND(ID_EXTRACTTOFOLDER, &CBrowserFolderView::OnExtractImages)
@@ -101,7 +103,22 @@ int CBrowserFolderView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (int i = 0; i < static_cast<int>(std::size(COLUMNS)); ++i)
         GetListCtrl().InsertColumn(i, COLUMNS[i].pszHeading, LVCFMT_LEFT,
                                    COLUMNS[i].iCharacters * AVERAGE_CHARACTER_WIDTH);
+    SetTimer(FOLDER_WATCH_TIMER, FOLDER_WATCH_PERIOD_MS);
     return 0;
+}
+
+void CBrowserFolderView::OnDestroy()
+{
+    KillTimer(FOLDER_WATCH_TIMER);
+    CListViewEx::OnDestroy();
+}
+
+void CBrowserFolderView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == FOLDER_WATCH_TIMER)
+        FollowFolder();
+    else
+        CListViewEx::OnTimer(nIDEvent);
 }
 
 void CBrowserFolderView::OnUpdate(CView*, LPARAM, void*)
@@ -138,19 +155,14 @@ std::vector<CString> CBrowserFolderView::SplitPattern(const CString& strPattern)
     }
 }
 
-void CBrowserFolderView::FillFileList()
+bool CBrowserFolderView::CollectFiles(std::vector<ListedFile_t>* pFiles) const
 {
-    CListCtrl& list = GetListCtrl();
-    if (!list.GetSafeHwnd())
-        return;
-    list.DeleteAllItems();
-    m_arrListedFiles.clear();
+    pFiles->clear();
     const CZoltDoc* pDoc = GetBrowserDocument();
     const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
     CBrowserFilterView* pFilter = pFrame ? pFrame->GetFilterView() : nullptr;
     if (!pDoc || !pFilter || pDoc->m_strFolder.IsEmpty())
-        return;
-    const CWaitCursor wait;
+        return false;
     CString strPattern = pDoc->m_strFileType;
     const CString strMask = pFilter->GetFileMask();
     if (strMask.SpanIncluding(" ").GetLength() != strMask.GetLength())
@@ -166,9 +178,31 @@ void CBrowserFolderView::FillFileList()
                   [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b)
                   { return CString(a.cFileName).CompareNoCase(b.cFileName) < 0; });
         for (const WIN32_FIND_DATAA& data : arrFound)
-            m_arrListedFiles.push_back({data.cFileName, FileSize(data), FileTimeSeconds(data.ftLastWriteTime),
-                                        strFolder + data.cFileName});
+            pFiles->push_back({data.cFileName, FileSize(data), FileTimeSeconds(data.ftLastWriteTime),
+                               strFolder + data.cFileName});
     }
+    return true;
+}
+
+void CBrowserFolderView::FillFileList()
+{
+    CListCtrl& list = GetListCtrl();
+    if (!list.GetSafeHwnd())
+        return;
+    list.DeleteAllItems();
+    m_arrListedFiles.clear();
+    m_iSortColumn = -1;
+    const CWaitCursor wait;
+    std::vector<ListedFile_t> arrFiles;
+    if (CollectFiles(&arrFiles))
+        ShowFiles(std::move(arrFiles));
+}
+
+void CBrowserFolderView::ShowFiles(std::vector<ListedFile_t> arrFiles)
+{
+    CListCtrl& list = GetListCtrl();
+    list.DeleteAllItems();
+    m_arrListedFiles = std::move(arrFiles);
     for (std::size_t i = 0; i < m_arrListedFiles.size(); ++i)
     {
         const ListedFile_t& file = m_arrListedFiles[i];
@@ -179,6 +213,28 @@ void CBrowserFolderView::FillFileList()
         strSize.Format("%llu", static_cast<unsigned long long>(file.ullSize));
         list.SetItemText(iRow, 1, strSize);
         list.SetItemText(iRow, 2, FormatFileTime(file.llTime));
+    }
+}
+
+void CBrowserFolderView::FollowFolder()
+{
+    CListCtrl& list = GetListCtrl();
+    std::vector<ListedFile_t> arrFiles;
+    if (!list.GetSafeHwnd() || !CollectFiles(&arrFiles))
+        return;
+    const auto Same = [](const ListedFile_t& a, const ListedFile_t& b)
+    { return a.strPath == b.strPath && a.ullSize == b.ullSize && a.llTime == b.llTime; };
+    if (std::equal(arrFiles.begin(), arrFiles.end(), m_arrListedFiles.begin(), m_arrListedFiles.end(), Same))
+        return;
+    const std::vector<CString> arrSelected = GetSelectedPaths();
+    ShowFiles(std::move(arrFiles));
+    if (m_iSortColumn >= 0)
+        SortRows(m_iSortColumn, m_iSortSign);
+    for (int iRow = 0; iRow < list.GetItemCount(); ++iRow)
+    {
+        const CString& strPath = m_arrListedFiles[static_cast<std::size_t>(list.GetItemData(iRow))].strPath;
+        if (std::find(arrSelected.begin(), arrSelected.end(), strPath) != arrSelected.end())
+            list.SetItemState(iRow, LVIS_SELECTED, LVIS_SELECTED);
     }
 }
 
@@ -198,9 +254,16 @@ void CBrowserFolderView::OnColumnClick(int iColumn)
 {
     if (iColumn < 0 || iColumn >= static_cast<int>(std::size(m_aiSortDirection)))
         return;
-    Sort_t sort{&m_arrListedFiles, iColumn, m_aiSortDirection[iColumn]};
-    GetListCtrl().SortItems(&CompareRows, reinterpret_cast<DWORD_PTR>(&sort));
+    SortRows(iColumn, m_aiSortDirection[iColumn]);
     m_aiSortDirection[iColumn] = m_aiSortDirection[iColumn] == 1 ? -1 : 1;
+}
+
+void CBrowserFolderView::SortRows(int iColumn, int iSign)
+{
+    Sort_t sort{&m_arrListedFiles, iColumn, iSign};
+    GetListCtrl().SortItems(&CompareRows, reinterpret_cast<DWORD_PTR>(&sort));
+    m_iSortColumn = iColumn;
+    m_iSortSign = iSign;
 }
 
 std::vector<CString> CBrowserFolderView::GetSelectedPaths() const

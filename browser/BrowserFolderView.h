@@ -11,7 +11,9 @@ class CZoltDoc;
 
 // The browser's bottom left pane: the files of the browsed folder that match the filter pane's
 // file type or mask, with their sizes and dates, sorted by a click on a column. A click enables
-// the filter pane's Show and Load while rows are selected; a double click loads them.
+// the filter pane's Show and Load while rows are selected; a double click loads them. The list
+// follows the folder while it is shown: files saved, changed or removed meanwhile show within a
+// watch period, the selection and the sort kept.
 class CBrowserFolderView : public CListViewEx
 {
     DECLARE_DYNCREATE(CBrowserFolderView)
@@ -26,12 +28,18 @@ public:
         CString strPath;
     };
 
+    // How often the list looks whether the folder changed, in milliseconds.
+    static constexpr UINT FOLDER_WATCH_PERIOD_MS = 1000;
+    static constexpr UINT_PTR FOLDER_WATCH_TIMER = 1;
+
     CBrowserFolderView();
 
     CZoltDoc* GetBrowserDocument() const;
     // The files of the document's folder matching each part of the pattern, in that order (a file
     // matching two parts twice); nothing without the filter pane.
     void FillFileList();
+    // Fills the list again when the folder's matching files are no longer the listed ones.
+    void FollowFolder();
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
     // Sorts by the column, ascending at the first click and turning at each next one.
     void OnColumnClick(int iColumn);
@@ -51,6 +59,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // "Refresh File List" and "Extract images from file...", the second greyed without a selection.
     void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -59,6 +69,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The files of the document's folder matching the pattern or mask now; false without the
+    // document, its folder or the filter pane.
+    bool CollectFiles(std::vector<ListedFile_t>* pFiles) const;
+    // The rows of the files, in their order.
+    void ShowFiles(std::vector<ListedFile_t> arrFiles);
+    void SortRows(int iColumn, int iSign);
+
     std::vector<ListedFile_t> m_arrListedFiles;
     int m_aiSortDirection[3] = {1, 1, 1};
+    // The column and sign of the last sort; -1 while the rows are in find order.
+    int m_iSortColumn = -1;
+    int m_iSortSign = 1;
 };

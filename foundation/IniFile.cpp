@@ -80,9 +80,13 @@ void CIniFile::LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsAr
     ReadEntries(&stream, sections, keys, values, true);
 }
 
-CString CIniFile::CorruptionText(const CString& fileNames, const CString& section, const CString& key)
+CString CIniFile::InventedText(const CString& section, const CString& key, const CString& defaultText) const
 {
-    return fileNames + " corrupted\n" + section + ": " + key + " initialization value not found\n";
+    CString names = m_strUserFileName;
+    if (!m_strDefaultFileName.IsEmpty())
+        names += " and " + m_strDefaultFileName;
+    return names + " corrupted\n" + section + ": " + key + " initialization value not found\nWe will use " +
+           defaultText;
 }
 
 void CIniFile::LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
@@ -102,9 +106,9 @@ void CIniFile::Warn(const CString& text, Warning_e warning)
         const IniWarningState_t state = pSource();
         if (GetCurrentThreadId() == state.dwMainThreadId)
             return;
-        // In the acquisition face a value from the defaults is told only in the wizard, an
-        // invented one only outside it.
-        if (state.bAcquisitionMode && state.bAcquisitionWizard != (warning == WARNING_TAKEN_FROM_DEFAULTS))
+        // In the acquisition face a value invented in the defaults is told only in the wizard, one
+        // invented in the user content only outside it.
+        if (state.bAcquisitionMode && state.bAcquisitionWizard != (warning == WARNING_INVENTED_IN_DEFAULTS))
             return;
     }
     if (IsGuiThread() || !HasGuiApplication())
@@ -121,24 +125,17 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
     const int defaultIndex = FindDefault(section, key);
     if (defaultIndex >= 0)
     {
+        // A user file that lacks a key the defaults hold is new or older than the program, not
+        // corrupted: the value joins it without a question.
         const CString value = m_arrDefaultValues[defaultIndex];
         SetString(section, key, value);
-        if (bWarn)
-            Warn(CorruptionText(m_strUserFileName, section, key) + "We will use " + value + " found in " +
-                     m_strDefaultFileName,
-                 WARNING_TAKEN_FROM_DEFAULTS);
         return value;
     }
     const CString defaultText = GetDefaultValueForType(typeName);
     LogMissingKey("GetString", section, key, defaultText);
     SetString(section, key, defaultText);
     if (bWarn)
-    {
-        CString names = m_strUserFileName;
-        if (!m_strDefaultFileName.IsEmpty())
-            names += " and " + m_strDefaultFileName;
-        Warn(CorruptionText(names, section, key) + "We will use " + defaultText, WARNING_INVENTED);
-    }
+        Warn(InventedText(section, key, defaultText), WARNING_INVENTED);
     return CString();
 }
 
@@ -154,14 +151,7 @@ CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName
         LogMissingKey("GetDefaultValue", section, key, defaultText);
         InsertEntry(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, section, key, defaultText);
         if (bWarn)
-        {
-            CString names = m_strUserFileName;
-            if (!m_strDefaultFileName.IsEmpty())
-                names += " and " + m_strDefaultFileName;
-            // The defaults' own warning holds under the conditions of a value taken from them.
-            Warn(CorruptionText(names, section, key) + "We will use " + defaultText,
-                 WARNING_TAKEN_FROM_DEFAULTS);
-        }
+            Warn(InventedText(section, key, defaultText), WARNING_INVENTED_IN_DEFAULTS);
     }
     return CString();
 }

@@ -12,7 +12,7 @@
 // A settings file pair: a defaults file shipped with the program and never written, and a user
 // file read at construction and saved when it changed. A typed read looks in the user content,
 // then in the defaults (copying what it finds into the user content), then stores the type's
-// default text; the user is told when a key had to be taken from the defaults or invented.
+// default text; the user is told only when a key had to be invented.
 class CIniFile : public CParametersFile
 {
 public:
@@ -68,10 +68,10 @@ private:
     // Reads a file into the given columns; a (section, key) met twice keeps the later value.
     static void LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
                          const CString& path, bool bWarn);
-    // Which read wants to warn: a value found only in the defaults, or one invented from its type.
+    // Which read wants to warn: one invented in the defaults, or one invented in the user content.
     enum Warning_e
     {
-        WARNING_TAKEN_FROM_DEFAULTS,
+        WARNING_INVENTED_IN_DEFAULTS,
         WARNING_INVENTED
     };
     // Shows the warning when the conditions of the case hold; from a thread other than the GUI
@@ -80,8 +80,9 @@ private:
     // A key that neither file holds: the text stored for it from now on.
     void LogMissingKey(const char* pszMethod, const CString& section, const CString& key,
                        const CString& defaultText) const;
-    // "name corrupted\nsection: key initialization value not found\n" with the file names given.
-    static CString CorruptionText(const CString& fileNames, const CString& section, const CString& key);
+    // The warning of a key invented from its type: "user and defaults corrupted\nsection: key
+    // initialization value not found\nWe will use " and the type's default text.
+    CString InventedText(const CString& section, const CString& key, const CString& defaultText) const;
 
     CRITICAL_SECTION m_csSave;
     // What a posted warning finds of this file when its turn comes: null once the file is gone.

@@ -129,6 +129,11 @@ CString GetDocumentBaseName(const CString& title, bool bNoBracketHandling, bool 
     return name;
 }
 
+CString GetProposedFileName(const CString& title)
+{
+    return MakeValidFileName(GetFileNameWithExtension(GetDocumentBaseName(title, false, false)));
+}
+
 bool FileExists(const CString& path)
 {
     CString name = path;

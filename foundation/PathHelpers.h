@@ -32,6 +32,9 @@ CString AppendPathName(const CString& folder, const CString& name);
 void SplitAtFirstDot(const CString& name, CString* base, CString* extension);
 // The base name of a document title ("image.stp (2)", "image.stp : plane") or file name.
 CString GetDocumentBaseName(const CString& title, bool bNoBracketHandling, bool bKeepExtension);
+// The name a save proposes for a document of the title: its base name without extension, and
+// without the folder that the title of a graph read from a file holds, made a valid file name.
+CString GetProposedFileName(const CString& title);
 
 // True when the path names an existing file or folder; one trailing "/" is ignored.
 bool FileExists(const CString& path);

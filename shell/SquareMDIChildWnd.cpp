@@ -139,7 +139,7 @@ void CSquareMDIChildWnd::OnClose()
         MDIDestroy();
         return;
     }
-    CString strName = MakeValidFileName(GetDocumentBaseName(pDoc->GetTitle(), false, false));
+    CString strName = GetProposedFileName(pDoc->GetTitle());
     if (strName.IsEmpty())
         strName = "_";
     char szQuestion[ASK_TO_SAVE_LENGTH] = {};

@@ -131,7 +131,7 @@ void CSpectroscopyImagingView::OnFileSaveAs()
     CImageSpectroscopyImaging* pDataSet = GetImaging();
     if (!pDataSet)
         return;
-    const CString name = MakeValidFileName(GetDocumentBaseName(pDataSet->GetTitle(), false, false));
+    const CString name = GetProposedFileName(pDataSet->GetTitle());
     CZoltFileDialog dialog(FALSE, NATIVE_EXTENSION, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SAVE_FILTER,
                            this, 1);
     // The dialog starts in the last Save As folder; the process's current directory stays.

@@ -15,6 +15,7 @@ END_MESSAGE_MAP()
 
 CCurveFrame::CCurveFrame()
 {
+    m_bCascadeOnFirstShow = true;
     SetKeepRatio(false);
 }
 

@@ -11,7 +11,10 @@
 
 IMPLEMENT_DYNCREATE(CImageFrame)
 
-CImageFrame::CImageFrame() = default;
+CImageFrame::CImageFrame()
+{
+    m_bCascadeOnFirstShow = true;
+}
 
 CImageFrame::~CImageFrame() = default;
 

@@ -284,6 +284,8 @@ BOOL CSTMView::SaveImageAs(CString path, int iFilter, int width, int height, int
     }
     if (IsNativeSave(kind))
     {
+        // The document is the file's from now on, and the file a recent one.
+        pDoc->SetPathName(path, TRUE);
         pDoc->SetGraphNameFromPath(path);
         pDoc->SetModifiedFlag(FALSE);
     }
@@ -302,7 +304,8 @@ void CSTMView::OnFileSaveAs()
         ratio = static_cast<double>(pImage->GetRows()) / pImage->GetColumns();
     else if (m_iViewType != 0 && size.cx > 0)
         ratio = static_cast<double>(size.cy) / size.cx;
-    const CString name = MakeValidFileName(GetDocumentBaseName(pDoc->GetTitle(), false, false));
+    // From the image's own title: the document's is cut short after its first characters.
+    const CString name = GetProposedFileName(pImage->GetTitle());
     // The filter's own extension is added below: the dialog adds none.
     CDialogSaveImage dialog(nullptr, name, SAVE_AS_FILTER, size.cx, size.cy, ratio, SAVE_AS_JPEG_QUALITY,
                             m_iViewType);

@@ -12,6 +12,7 @@
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
@@ -486,4 +487,122 @@ TEST_F(OpenDocumentsTest, TheFileMenuListsTheRecentFilesAndOpensTheOneChosen)
     recent = RecentItems(OpenFileMenu(pFrame));
     ASSERT_EQ(recent.size(), 2u);
     EXPECT_EQ(recent[0].strText, CString("&1 ") + first.c_str());
+}
+
+TEST_F(OpenDocumentsTest, SaveAsProposesTheNameOfTheOpenedFileAndTheSavedFileBecomesTheMostRecent)
+{
+    const std::string path = WriteImage(Data() / "surface.stp");
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    std::vector<CString> arrProposed;
+    const std::string saved = (Data() / "surface flattened.stp").string();
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            arrProposed.push_back(dialog.GetInitialFileName());
+            return CString(saved.c_str());
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(arrProposed, std::vector<CString>{"surface"});
+    ASSERT_NE(ReadImage(saved), nullptr);
+    EXPECT_EQ(pDoc->GetPathName(), CString(saved.c_str()));
+    EXPECT_EQ(pDoc->GetTitle().Find("surface flattened.stp"), 0);
+    CRecentFileList* pList = m_pApp->GetRecentFileList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
+    EXPECT_EQ(pList->GetAt(1), CString(path.c_str()));
+
+    // The next Save As proposes the new name; an export is no file the list opens.
+    pView->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(arrProposed.back(), "surface flattened");
+    EXPECT_TRUE(pView->SaveImageAs((Data() / "surface.txt").string().c_str(), 5, 0, 0, 0));
+    EXPECT_EQ(pList->GetAt(0), CString(saved.c_str()));
+
+    // A file deep in folders, whose window title is cut short, is proposed by its name as well.
+    fs::path deep = Data();
+    for (int i = 0; i < 5; ++i)
+        deep /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    const std::string deepPath = WriteImage(deep / "deep scan.stp");
+    CDocument* pDeep = m_pApp->OpenDocumentFile(deepPath.c_str());
+    ASSERT_NE(pDeep, nullptr);
+    ASSERT_EQ(pDeep->GetTitle().Right(3), "...");
+    pDeep->GetFirstView()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(arrProposed.back(), "deep scan");
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(OpenDocumentsTest, NewWindowsCascadeInsideTheMainFramesClientAndStartAgainAtItsCorner)
+{
+    CWnd* pClient = CWnd::FromHandle(MainFrame()->m_hWndMDIClient);
+    ASSERT_NE(pClient, nullptr);
+    CRect rectArea;
+    pClient->GetClientRect(&rectArea);
+    ASSERT_FALSE(rectArea.IsRectEmpty());
+    const auto PlaceOf = [pClient](CDocument* pDoc)
+    {
+        CRect rect;
+        if (pDoc && pDoc->GetFirstView())
+        {
+            pDoc->GetFirstView()->GetParentFrame()->GetWindowRect(&rect);
+            pClient->ScreenToClient(&rect);
+        }
+        return rect;
+    };
+    // Images of every shape, and a curve among them, until the cascade has come back to the corner.
+    std::vector<CRect> arrPlaces;
+    int nCorners = 0;
+    for (int i = 0; i < 40 && nCorners < 2; ++i)
+    {
+        const std::string path =
+            WriteImage(Data() / ("scan" + std::to_string(i) + ".stp"), 8 + 8 * (i % 3), 8);
+        CDocument* pDoc = nullptr;
+        if (i == 2)
+        {
+            auto* pCurve = new CCurve("nm", "nA", 0);
+            pCurve->SetSize(1, 3, true);
+            for (int j = 0; j < 3; ++j)
+                pCurve->SetPoint(0, j, j, j * j);
+            pCurve->UpdateLimits(false);
+            pDoc = m_pApp->OpenGraphInNewDocument(pCurve, false);
+        }
+        else
+            pDoc = m_pApp->OpenDocumentFile(path.c_str());
+        ASSERT_NE(pDoc, nullptr);
+        PumpPendingMessages();
+        const CRect rect = PlaceOf(pDoc);
+        EXPECT_GE(rect.left, 0) << i;
+        EXPECT_GE(rect.top, 0) << i;
+        EXPECT_LE(rect.right, rectArea.right) << i;
+        EXPECT_LE(rect.bottom, rectArea.bottom) << i;
+        nCorners += rect.left == 0 && rect.top == 0 ? 1 : 0;
+        arrPlaces.push_back(rect);
+    }
+    ASSERT_EQ(nCorners, 2);
+    ASSERT_GE(arrPlaces.size(), 3u);
+    const int iStep = arrPlaces[1].left;
+    EXPECT_GT(iStep, 0);
+    for (std::size_t i = 1; i + 1 < arrPlaces.size(); ++i)
+    {
+        EXPECT_EQ(arrPlaces[i].left, arrPlaces[i - 1].left + iStep) << i;
+        EXPECT_EQ(arrPlaces[i].top, arrPlaces[i - 1].top + iStep) << i;
+    }
+    // The cascade started again where the next window would have left the client.
+    const CRect& last = arrPlaces[arrPlaces.size() - 2];
+    EXPECT_TRUE(last.right + iStep > rectArea.right || last.bottom + iStep > rectArea.bottom);
+
+    // With every window closed the next one opens at the corner again.
+    for (CDocument* pDoc : ImageDocuments())
+        pDoc->OnCloseDocument();
+    for (CDocument* pDoc : m_pApp->m_pDocTemplateCurve->GetDocuments())
+        pDoc->OnCloseDocument();
+    PumpPendingMessages();
+    ASSERT_EQ(MainFrame()->MDIGetActive(), nullptr);
+    CDocument* pDoc = m_pApp->OpenDocumentFile((Data() / "scan0.stp").string().c_str());
+    PumpPendingMessages();
+    EXPECT_EQ(PlaceOf(pDoc).left, 0);
+    EXPECT_EQ(PlaceOf(pDoc).top, 0);
 }

@@ -217,8 +217,8 @@ TEST_F(StartupTest, StartsInAFreshProgramFolderShowsTheImageBrowserAndWritesItsS
     pMainFrame->SendMessage(WM_INCREMENT_NUM_WINDOWS);
     pMainFrame->SendMessage(WM_DECREMENT_NUM_WINDOWS);
     EXPECT_EQ(pMainFrame->GetNumWindows(), 1);
-    // The browser's default type is read from the shipped defaults.
-    EXPECT_EQ(pMainFrame->GetDefaultImageType(), 0);
+    // The browser's default type is read from the shipped defaults: every file.
+    EXPECT_EQ(pMainFrame->GetDefaultImageType(), 20);
 
     const CString strProgram = m_program.folder.Path().string().c_str();
     EXPECT_EQ(m_pApp->GetIniPath(), strProgram + "/Ini");

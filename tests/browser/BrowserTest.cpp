@@ -216,6 +216,7 @@ TEST_F(BrowserTest, TheListShowsTheFilesOfTheTypeOrTheMaskAndLeavesTheRest)
     fs::create_directories(m_browsed / "folder.stp");
     Start();
     Browse(m_browsed);
+    ChooseType(0);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.stp", "b.stp"}));
     ChooseType(20);
     EXPECT_EQ(ListedNames().size(), 5u);
@@ -233,6 +234,46 @@ TEST_F(BrowserTest, TheListShowsTheFilesOfTheTypeOrTheMaskAndLeavesTheRest)
     EXPECT_EQ(CBrowserFolderView::GetPatternFolder("*.stp", "/data"), "/data/");
     EXPECT_EQ(CBrowserFolderView::GetPatternFolder("sub/*.stp", "/data/"), "/data/sub/");
     EXPECT_EQ(CBrowserFolderView::GetPatternFolder("/other/*.stp", "/data"), "/other/");
+}
+
+TEST_F(BrowserTest, AFreshInstallListsEveryKindOfFileTheProgramOpens)
+{
+    const std::vector<std::string> names = {"curve.cur", "foreign.dme", "nanonis.sxm", "scan.stp"};
+    for (const std::string& name : names)
+        Touch(m_browsed / name);
+    Start();
+    Browse(m_browsed);
+    EXPECT_EQ(ListedNames(), names);
+    EXPECT_EQ(Filter()->m_comboFileType.GetCurSel(), 20);
+}
+
+TEST_F(BrowserTest, TheListFollowsTheFolderWhileItIsShownKeepingTheSelectionAndTheSort)
+{
+    for (const char* pszName : {"a.stp", "b.stp", "c.stp"})
+        Touch(m_browsed / pszName);
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    List()->OnColumnClick(0);
+    List()->OnColumnClick(0);
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"c.stp", "b.stp", "a.stp"}));
+    CListCtrl& list = List()->GetListCtrl();
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+    const auto ListedWithin = [this](const std::vector<std::string>& expected)
+    { return PumpMessagesUntil([&] { return ListedNames() == expected; }, 10000) != FALSE; };
+    // Saved meanwhile, by the program or another: it shows without a click on the folder.
+    Touch(m_browsed / "d.stp");
+    Touch(m_browsed / "other.txt");
+    EXPECT_TRUE(ListedWithin({"d.stp", "c.stp", "b.stp", "a.stp"}))
+        << ::testing::PrintToString(ListedNames());
+    EXPECT_EQ(List()->GetSelectedPaths(), std::vector<CString>{(m_browsed / "b.stp").string().c_str()});
+    // A file that grew shows its new size; a removed one goes.
+    Touch(m_browsed / "c.stp", "grown");
+    fs::remove(m_browsed / "a.stp");
+    EXPECT_TRUE(ListedWithin({"d.stp", "c.stp", "b.stp"})) << ::testing::PrintToString(ListedNames());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return list.GetItemText(1, 1) == "5"; }, 10000));
+    EXPECT_EQ(List()->GetSelectedPaths(), std::vector<CString>{(m_browsed / "b.stp").string().c_str()});
 }
 
 TEST_F(BrowserTest, SortingByAColumnTurnsAtEachClickAndSizesBeyondFourGigabytesStayWhole)
@@ -438,7 +479,9 @@ TEST_F(BrowserTest, AStoredFolderThatIsGoneOpensTheTreeWithoutASelectionOrAMessa
             arrBoxes.push_back(params.strText);
             return IDOK;
         });
-    Start("[Browser settings]\n    Default path: " + (m_browsed / "gone").string() + "\n");
+    // Of the images type, which the root of the file system holds none of.
+    Start("[Browser settings]\n    Default path: " + (m_browsed / "gone").string() +
+          "\n[Representation Settings]\n    Default extension for browser: SPM Image File Type\n");
     EXPECT_TRUE(arrBoxes.empty()) << arrBoxes.front().GetString();
     EXPECT_FALSE(Tree()->GetCaretFolderPath(nullptr));
     EXPECT_EQ(List()->GetListCtrl().GetItemCount(), 0);

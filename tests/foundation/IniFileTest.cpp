@@ -67,13 +67,12 @@ TEST_F(IniFileTest, TypedReadFallsBackToDefaults)
     EXPECT_EQ(ini.GetNumber("Scan", "Lines"), 512.0);
     EXPECT_FALSE(ini.m_bModified);
 
+    // A key only the defaults hold is no fault of the user file: it joins it without a question.
     EXPECT_EQ(ini.GetNumber("Scan", "Speed"), 2.5);
     EXPECT_TRUE(ini.HasKey("Scan", "Speed"));
     EXPECT_TRUE(ini.m_bModified);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "User.ini corrupted\nScan: Speed initialization value not found\n"
-                          "We will use 2.5 found in Default.ini");
     EXPECT_EQ(ini.GetColor("Colors", "Back"), RGB(1, 2, 3));
+    EXPECT_TRUE(m_boxes.empty());
 
     EXPECT_EQ(ini.GetString("Scan", "Missing", "Bool", true), "");
     EXPECT_EQ(m_boxes.back(),
@@ -83,7 +82,7 @@ TEST_F(IniFileTest, TypedReadFallsBackToDefaults)
     EXPECT_EQ(ini.GetNumber("Scan", "Other"), 0.0);
     EXPECT_EQ(ini.GetNumber("Scan", "Other"), 0.0);
     EXPECT_EQ(ini.GetString("Scan", "Silent", "Number", false), "");
-    EXPECT_EQ(m_boxes.size(), 4u);
+    EXPECT_EQ(m_boxes.size(), 2u);
     ini.m_bSaveOnDestroy = false;
 }
 
@@ -258,20 +257,19 @@ protected:
 
 TEST_F(IniFileWarningConditionsTest, WarningsFollowTheThreadTheFaceAndItsWizard)
 {
-    // Kept: a value from the defaults; invented: a key in neither file; added: one invented in the
-    // defaults themselves.
+    // Kept: a value from the defaults, never told; invented: a key in neither file; added: one
+    // invented in the defaults themselves.
     struct Case
     {
         bool bMainThread;
         bool bAcquisitionMode;
         bool bWizard;
-        bool bKept;
         bool bInvented;
         bool bAdded;
     } const cases[] = {
-        {true, false, false, false, false, false}, {true, true, true, false, false, false},
-        {false, false, false, true, true, true},   {false, false, true, true, true, true},
-        {false, true, true, true, false, true},    {false, true, false, false, true, false},
+        {true, false, false, false, false}, {true, true, true, false, false},
+        {false, false, false, true, true},  {false, false, true, true, true},
+        {false, true, true, false, true},   {false, true, false, true, false},
     };
     for (const Case& c : cases)
     {
@@ -282,7 +280,7 @@ TEST_F(IniFileWarningConditionsTest, WarningsFollowTheThreadTheFaceAndItsWizard)
         ini.m_bSaveOnDestroy = false;
         m_boxes.clear();
         ini.GetNumber("Scan", "Speed");
-        EXPECT_EQ(m_boxes.size(), c.bKept ? 1u : 0u) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
+        EXPECT_TRUE(m_boxes.empty()) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
         m_boxes.clear();
         ini.GetNumber("Scan", "Missing");
         EXPECT_EQ(m_boxes.size(), c.bInvented ? 1u : 0u) << c.bMainThread << c.bAcquisitionMode << c.bWizard;
@@ -332,13 +330,13 @@ TEST_F(IniFileWorkerWarningTest, AWorkersWarningIsPostedAndItsAnswerSilencesTheF
     EXPECT_EQ(RunOnOtherThread(
                   [this, pFile]
                   {
-                      const double lfSpeed = pFile->GetNumber("Scan", "Speed");
-                      return static_cast<DWORD>(m_boxes.empty() && lfSpeed == 2.5 ? 1 : 0);
+                      const double lfMissing = pFile->GetNumber("Scan", "Missing");
+                      return static_cast<DWORD>(m_boxes.empty() && lfMissing == 0 ? 1 : 0);
                   }),
               1u);
     EXPECT_TRUE(m_boxes.empty());
     ASSERT_TRUE(PumpMessagesUntil([this] { return !m_boxes.empty(); }, 10000));
-    EXPECT_EQ(m_boxes[0].Find("User.ini corrupted\nScan: Speed"), 0);
+    EXPECT_EQ(m_boxes[0].Find("User.ini and Default.ini corrupted\nScan: Missing"), 0);
     EXPECT_TRUE(pIni->m_bWarningsOff);
 
     // A warning whose file is gone when its turn comes is dropped.
@@ -348,7 +346,7 @@ TEST_F(IniFileWorkerWarningTest, AWorkersWarningIsPostedAndItsAnswerSilencesTheF
     EXPECT_EQ(RunOnOtherThread(
                   [pGone]
                   {
-                      pGone->GetNumber("Scan", "Speed");
+                      pGone->GetNumber("Scan", "Missing");
                       return static_cast<DWORD>(0);
                   }),
               0u);

@@ -141,6 +141,25 @@ TEST(PathHelpersTest, DocumentBaseNameOfTitlesAndFileNames)
             << '"' << c.title << "\" " << c.bNoBrackets << c.bKeepExtension;
 }
 
+TEST(PathHelpersTest, ASaveProposesTheTitlesFileNameWithoutItsFolder)
+{
+    const struct
+    {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"/tmp/newcomer-data/surface.stp (500.0nm x 500.0nm)", "surface"},
+        {"/data/run (3)/scan.stp (1.0nm x 1.0nm)", "scan"},
+        {"C:\\Data\\scan.stp (2) : plane", "scan"},
+        {"flattened.stp", "flattened"},
+        {"a*b?.stp (2)", "a_b_"},
+        {"Untitled", "Untitled"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetProposedFileName(c.title), c.name) << c.title;
+}
+
 TEST_F(PathHelpersFilesTest, ExistenceOfFilesAndFolders)
 {
     m_folder.WriteFile("B.BMP", "x");

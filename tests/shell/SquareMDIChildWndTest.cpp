@@ -259,6 +259,13 @@ TEST_F(SquareMDIChildWndTest, CloseAsksAboutAModifiedDocumentAndClosesOnlyWhenIt
     ASSERT_TRUE(ChildExists());
     ASSERT_EQ(m_arrEvents.size(), 1u);
     EXPECT_EQ(m_arrEvents[0], "asked: Save changes to scan 1?");
+    // A title that holds the folder of the file read asks by the file's name.
+    pDoc->SetTitle("/data/run/scan 1.stp (1.0nm x 1.0nm)");
+    m_pChild->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    ASSERT_TRUE(ChildExists());
+    ASSERT_EQ(m_arrEvents.size(), 2u);
+    EXPECT_EQ(m_arrEvents[1], "asked: Save changes to scan 1?");
 
     // Yes with a save that fails keeps the window and the changes.
     pDoc->m_bSaveWorks = false;

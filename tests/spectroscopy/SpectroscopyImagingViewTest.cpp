@@ -24,6 +24,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -235,6 +236,22 @@ TEST_F(SpectroscopyImagingViewTest, CellZeroExtractsTheTopography)
                   .Find("Spectroscopy image at -0.500V from scan"),
               0);
     EXPECT_DOUBLE_EQ(pRamp->GetImage()->m_mxData[2][3], 123);
+}
+
+TEST_F(SpectroscopyImagingViewTest, SaveAsProposesTheNameOfTheFileTheMapWasReadFrom)
+{
+    CSpectroscopyImagingView* pView = Open(Map(2, 2, 3), "/data/maps/map.gsi");
+    ASSERT_TRUE(pView);
+    std::vector<CString> arrProposed;
+    SetFileDialogTestHook(
+        [&arrProposed](const CFileDialog& dialog)
+        {
+            arrProposed.push_back(dialog.GetInitialFileName());
+            return CString();
+        });
+    Command(pView, ID_FILE_SAVE_AS);
+    SetFileDialogTestHook({});
+    EXPECT_EQ(arrProposed, std::vector<CString>{"map"});
 }
 
 TEST_F(SpectroscopyImagingViewTest, SavedWithItsSettingsAMapOpensAsItWasShown)
