@@ -23,8 +23,18 @@ TEST(SimpleDIBTest, ASecondSurfaceReleasesTheFirst)
     EXPECT_EQ(dib.GetHeader().biCompression, BI_RGB);
 
     ASSERT_TRUE(dib.Create(4, 3, 32));
-    EXPECT_NE(dib.GetBitmapHandle(), hFirst);
-    EXPECT_EQ(GetObject(hFirst, sizeof bitmap, &bitmap), 0);
+    // The allocator may give the new bitmap the released one's handle, so the old handle is
+    // either dead or names the new 4 x 3 bitmap, never the released 10 x 6 one.
+    if (dib.GetBitmapHandle() == hFirst)
+    {
+        ASSERT_GT(GetObject(hFirst, sizeof bitmap, &bitmap), 0);
+        EXPECT_EQ(bitmap.bmWidth, 4);
+        EXPECT_EQ(bitmap.bmHeight, 3);
+    }
+    else
+    {
+        EXPECT_EQ(GetObject(hFirst, sizeof bitmap, &bitmap), 0);
+    }
     EXPECT_EQ(dib.GetHeader().biBitCount, 32);
     ASSERT_NE(dib.GetBits(), nullptr);
     dib.GetBits()[4 * 4 * 3 - 1] = 0x7F;

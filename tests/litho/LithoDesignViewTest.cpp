@@ -140,7 +140,10 @@ TEST_F(LithoDesignViewTest, TheDesignWindowTakesItsSizeAndTitleFromTheSettings)
 // Each refusal's box is answered with "do not show again" ticked, after which it stays silent.
 TEST_F(LithoDesignViewTest, OnlyRegularImagesBecomeTheBackgroundAndATickedRefusalIsSilentAfterwards)
 {
+    // Graphs are compared by serial: a new graph may take the address of the one it replaced.
     const CGraph* pBefore = m_pFrame->GetDesignDocument()->GetGraph();
+    ASSERT_NE(pBefore, nullptr);
+    const int iSerialBefore = pBefore->GetSerial();
     m_iAnswer = IDOK | MB_CHECKBOXCHECKED;
     CImageSpectroscopyImagingAcquired cits("CITS", "Forward");
     for (int i = 0; i < 2; ++i)
@@ -155,14 +158,14 @@ TEST_F(LithoDesignViewTest, OnlyRegularImagesBecomeTheBackgroundAndATickedRefusa
               "You have to select a regular image.\nCurves, Movies, CITSs, CITMs or 3d-Modes images are "
               "not allowed.");
     EXPECT_EQ(m_arrBoxes[1], "You can not select a 3d Modes\nimage as background");
-    EXPECT_EQ(m_pFrame->GetDesignDocument()->GetGraph(), pBefore);
+    EXPECT_EQ(m_pFrame->GetDesignDocument()->GetGraph()->GetSerial(), iSerialBefore);
 
     CImageSTM image;
     image.SetSize(8, 8);
     image.SetXAmplitude(CMeasure(250.0, "nm"));
     image.SetYAmplitude(CMeasure(250.0, "nm"));
     m_pFrame->SetDesignImage(&image);
-    EXPECT_NE(m_pFrame->GetDesignDocument()->GetGraph(), pBefore);
+    EXPECT_NE(m_pFrame->GetDesignDocument()->GetGraph()->GetSerial(), iSerialBefore);
     EXPECT_DOUBLE_EQ(DesignView()->GetDesignSizeInNanometers(), 250.0);
     // The settings follow the new background's size.
     EXPECT_DOUBLE_EQ(m_pFrame->GetSettings()->GetSizeInNanometers(), 250.0);
