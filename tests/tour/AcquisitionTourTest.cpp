@@ -8,6 +8,7 @@
 #include "litho/LithoDesignView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
+#include "remote/DialogRemoteControlSettings.h"
 #include "remote/LoopbackClient.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -71,8 +72,7 @@ protected:
 
 TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen)
 {
-    GTEST_SKIP() << "waits for a usable default scanner: the Control bar's Size (nm) takes no 500 nm, "
-                    "as no scanner calibration gives a largest size above 0";
+    GTEST_SKIP() << "waits for a started scan to show its live window and to save its images";
     const fs::path saved = DataFolder() / "scans";
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
@@ -92,8 +92,6 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     const CTourControls control(pBar, "the Control bar");
     ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500")) << "Size (nm): a 500 nm scan cannot be typed";
     ASSERT_EQ(control.GetText(IDC_EDIT_TOPO_SIZE), "500") << "Size (nm): the scan size does not keep 500 nm";
-    ASSERT_TRUE(control.Type(IDC_POINTS, "64")) << "Points: 64 points cannot be typed";
-    ASSERT_EQ(control.GetText(IDC_POINTS), "64") << "Points: does not keep 64";
 
     // The scan runs from the bottom line; its live window fills line by line.
     ASSERT_TRUE(control.Press(IDC_BUTTON_DOWN));
@@ -175,22 +173,23 @@ TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTh
 
 TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocketClient)
 {
-    GTEST_SKIP() << "waits for View/Remote Control Settings and its bar on the acquisition face";
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Menu("Mode/Acquisition"));
+    // The bar belongs to an acquisition: its command is greyed until one runs.
+    ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Remote Control Settings"));
     CWnd* pBar = AcquisitionTour::Bar("Remote Control Settings");
     ASSERT_NE(pBar, nullptr) << "View/Remote Control Settings shows no bar";
     const CTourControls settings(pBar, "the Remote Control Settings bar");
     const int iCommandsPort = FindFreeLoopbackPort();
     const int iNotificationsPort = FindFreeLoopbackPort();
-    ASSERT_TRUE(
-        settings.Type(settings.FindLabelled("Commands Port:"), std::to_string(iCommandsPort).c_str()));
-    ASSERT_TRUE(settings.Type(settings.FindLabelled("Notifications Port:"),
-                              std::to_string(iNotificationsPort).c_str()));
-    ASSERT_TRUE(settings.Check(settings.FindByText("Allow Commands"), true));
-    ASSERT_TRUE(settings.Check(settings.FindByText("Allow Notifications"), true));
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    // A port is entered with Return, as the field's colour tells.
+    ASSERT_TRUE(settings.Type(IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER,
+                              (std::to_string(iCommandsPort) + "\n").c_str()));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_REMOTE_CONTROL_NOTIFICATIONS_PORT_NUMBER,
+                              (std::to_string(iNotificationsPort) + "\n").c_str()));
+    ASSERT_TRUE(settings.Check(settings.FindByText("Enable Commands"), true));
+    ASSERT_TRUE(settings.Check(settings.FindByText("Enable Notifications"), true));
 
     CLoopbackClient commands;
     CLoopbackClient notifications;

@@ -199,7 +199,6 @@ TEST_F(AnalysisTour, YesAtTheEndSavesTheModifiedImageUnderTheChosenName)
 
 TEST_F(AnalysisTour, TheImageWindowsToolbarSwitchesTo3DAndBack)
 {
-    GTEST_SKIP() << "waits for the buttons of the image window's toolbars";
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
     TourPicture_t topView;
@@ -215,8 +214,6 @@ TEST_F(AnalysisTour, TheImageWindowsToolbarSwitchesTo3DAndBack)
 
 TEST_F(AnalysisTour, SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles)
 {
-    GTEST_SKIP()
-        << "waits for Save As to suggest the image's own name and for saved files in the recent-file list";
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
     CString strSuggested;
@@ -238,7 +235,6 @@ TEST_F(AnalysisTour, SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFil
 
 TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile)
 {
-    GTEST_SKIP() << "waits for the browser's File Type box and for its list of every file the program opens";
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(tour_files::WriteNanonisScan(DataFolder() / "scan.sxm"));
     ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
@@ -265,7 +261,6 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
 
 TEST_F(AnalysisTour, EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne)
 {
-    GTEST_SKIP() << "waits for new windows to be placed inside the work area";
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
     ASSERT_TRUE(Menu("Process/Plane/Global"));

@@ -11,10 +11,12 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWidget>
+#include <cctype>
 
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
 #include "shell/ResourceInfo.h"
@@ -35,6 +37,15 @@ constexpr NamedKey_t NAMED_KEYS[] = {
     {VK_RIGHT, Qt::Key_Right, ""},  {VK_UP, Qt::Key_Up, ""},           {VK_DOWN, Qt::Key_Down, ""},
     {'A', Qt::Key_A, ""},
 };
+
+// The key a keyboard sends with a printable character: Qt numbers those keys by their upper-case code.
+Qt::Key KeyOf(char c)
+{
+    const auto uc = static_cast<unsigned char>(c);
+    if (uc < 0x20 || uc > 0x7E)
+        return Qt::Key_unknown;
+    return static_cast<Qt::Key>(std::toupper(uc));
+}
 
 void SendKey(QWidget* pWidget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
@@ -243,9 +254,14 @@ CWnd* CTourControls::GetControl(UINT nID) const
     auto* pButton = qobject_cast<QAbstractButton*>(pControl->GetWidget());
     if (!pButton || !pButton->isCheckable())
         return Failure(nID, "not a check box");
-    // A three-state box may pass through its third state first.
+    // A three-state box may pass through its third state first. A box that its window ticks from
+    // the state a click made follows at the update pass the program's loop runs once it is idle.
     for (int i = 0; i < 3 && pButton->isChecked() != bChecked; ++i)
+    {
         tour_input::Click(pControl);
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->OnIdle(0);
+    }
     if (pButton->isChecked() != bChecked)
         return Failure(nID, bChecked ? "does not take the tick" : "keeps its tick");
     return ::testing::AssertionSuccess();
@@ -272,10 +288,12 @@ CWnd* CTourControls::GetControl(UINT nID) const
         if (strText[i] == '\n')
             SendKey(pWidget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         else
-            SendKey(pWidget, Qt::Key_unknown, Qt::NoModifier, ToQString(CString(strText[i], 1)));
+            SendKey(pWidget, KeyOf(strText[i]), Qt::NoModifier, ToQString(CString(strText[i], 1)));
     }
     PumpPendingMessages();
-    if (pLine && FromQString(pLine->text()) != strText)
+    CString strShown = strText;
+    strShown.Remove('\n');
+    if (pLine && FromQString(pLine->text()) != strShown)
         return Failure(nID, "shows \"" + std::string(FromQString(pLine->text()).GetString()) +
                                 "\" after the typing");
     SendKey(pWidget, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));

@@ -390,28 +390,33 @@ bool TourTest::IsExpecting() const
 
 ::testing::AssertionResult TourTest::ToolBarButton(UINT nID)
 {
-    return Do("the toolbar button " + TourIdName(nID),
-              [nID]() -> ::testing::AssertionResult
-              {
-                  const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
-                  if (arrBars.empty())
-                      return ::testing::AssertionFailure() << "no toolbar holds it";
-                  for (CToolBar* pBar : arrBars)
-                  {
-                      if (!pBar->IsWindowVisible())
-                          continue;
-                      if (pBar->SendMessage(TB_ISBUTTONHIDDEN, nID, 0))
-                          continue;
-                      if (!pBar->SendMessage(TB_ISBUTTONENABLED, nID, 0))
-                          return ::testing::AssertionFailure() << "the button is disabled";
-                      CRect rect;
-                      pBar->GetItemRect(pBar->CommandToIndex(nID), &rect);
-                      const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-                      tour_input::Click(pBar, &centre);
-                      return ::testing::AssertionSuccess();
-                  }
-                  return ::testing::AssertionFailure() << "no toolbar that holds it is shown";
-              });
+    return Do(
+        "the toolbar button " + TourIdName(nID),
+        [nID]() -> ::testing::AssertionResult
+        {
+            const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
+            if (arrBars.empty())
+                return ::testing::AssertionFailure() << "no toolbar holds it";
+            for (CToolBar* pBar : arrBars)
+            {
+                if (!pBar->IsWindowVisible())
+                    continue;
+                if (pBar->SendMessage(TB_ISBUTTONHIDDEN, nID, 0))
+                    continue;
+                if (!pBar->SendMessage(TB_ISBUTTONENABLED, nID, 0))
+                    return ::testing::AssertionFailure() << "the button is disabled";
+                CRect rect;
+                pBar->GetItemRect(pBar->CommandToIndex(nID), &rect);
+                const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+                // The frame holds its bars disabled for a moment after it laid them out.
+                const QWidget* pButton = pBar->GetWidget()->childAt(QPoint(centre.x, centre.y));
+                if (pButton && !PumpMessagesUntil([pButton] { return pButton->isEnabled(); }, WAIT_BOUND_MS))
+                    return ::testing::AssertionFailure() << "the button stays held disabled by its frame";
+                tour_input::Click(pBar, &centre);
+                return ::testing::AssertionSuccess();
+            }
+            return ::testing::AssertionFailure() << "no toolbar that holds it is shown";
+        });
 }
 
 ::testing::AssertionResult TourTest::BrowseFolder(const std::filesystem::path& folder)
