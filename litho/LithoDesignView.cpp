@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "console/MainDAFrame.h"
 #include "data/ImageSTM.h"
@@ -49,6 +50,9 @@ END_MESSAGE_MAP()
 namespace
 {
 std::atomic<CLithoDesignView*> s_pDesignView{nullptr};
+// Held by the run thread while it uses the view and by whoever unregisters it, so that a view
+// being closed is never used by a run in progress.
+std::recursive_mutex s_designViewLock;
 
 constexpr const char* WINDOWS_SECTION = "Lithography Windows Position";
 constexpr const char* NOT_A_REGULAR_IMAGE =
@@ -92,6 +96,7 @@ CLithoDesignView::CLithoDesignView()
 CLithoDesignView::~CLithoDesignView()
 {
     CountDataWindow(true);
+    const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
     CLithoDesignView* pThis = this;
     s_pDesignView.compare_exchange_strong(pThis, nullptr);
 }
@@ -123,8 +128,11 @@ int CLithoDesignView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CLithoDesignView::OnDestroy()
 {
-    if (GetLithoDesignView() == this)
-        SetLithoDesignView(nullptr);
+    {
+        const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
+        if (GetLithoDesignView() == this)
+            SetLithoDesignView(nullptr);
+    }
     CSTMView::OnDestroy();
     SaveWindowPosition();
 }
@@ -523,6 +531,7 @@ CPoint LithoDesignToClient(const CRealPoint& point, const CRealPoint& extent, co
 
 double GetLithoSizeNanometers()
 {
+    const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
     if (const CLithoDesignView* pView = GetLithoDesignView())
         return pView->GetDesignSizeInNanometers();
     const CLithoSettings* pSettings = GetLithoSettings();
@@ -536,5 +545,24 @@ CLithoDesignView* GetLithoDesignView()
 
 void SetLithoDesignView(CLithoDesignView* pView)
 {
+    const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
     s_pDesignView.store(pView, std::memory_order_release);
+}
+
+bool LithoGetDesignTip(CRealPoint* pTip)
+{
+    const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
+    const CLithoDesignView* pView = GetLithoDesignView();
+    if (pView && pTip)
+        *pTip = pView->GetTipPosition();
+    return pView != nullptr;
+}
+
+bool LithoSetDesignTip(const CRealPoint& tip, CLithoInstruction* pInstruction)
+{
+    const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
+    CLithoDesignView* pView = GetLithoDesignView();
+    if (pView)
+        pView->SetTipPosition(tip.x, tip.y, pInstruction);
+    return pView != nullptr;
 }

@@ -139,6 +139,12 @@ CPoint LithoDesignToClient(const CRealPoint& point, const CRealPoint& extent, co
 // The side of the lithography area in nm: the design view's size, else the settings', else 1000.
 double GetLithoSizeNanometers();
 
-// The lithography frame's design view, registered by the view; null while there is none.
+// The lithography frame's design view, registered by the view; null while there is none. Once
+// SetLithoDesignView returns, no call of the two tip functions below is still in the old view.
 CLithoDesignView* GetLithoDesignView();
 void SetLithoDesignView(CLithoDesignView* pView);
+// Any thread: the design view's tip position read or set while the view cannot go; false, and
+// nothing done, without a view. A run keeps no view between its steps: it asks again each time,
+// so that a window closed meanwhile is only not drawn in.
+bool LithoGetDesignTip(CRealPoint* pTip);
+bool LithoSetDesignTip(const CRealPoint& tip, CLithoInstruction* pInstruction);

@@ -93,9 +93,7 @@ CMainLithoFrame::CMainLithoFrame()
 
 CMainLithoFrame::~CMainLithoFrame()
 {
-    if (GetLithoSettings() == m_pLithoSettings.get())
-        SetLithoSettings(nullptr);
-    m_pLithoSettings.reset();
+    // The run ends first: it reads the settings while it simulates.
     if (m_pProgramThread)
     {
         m_pProgramThread->Pause();
@@ -105,6 +103,9 @@ CMainLithoFrame::~CMainLithoFrame()
         CCommonThread::EndAndDelete(m_pProgramThread);
         m_pProgramThread = nullptr;
     }
+    if (GetLithoSettings() == m_pLithoSettings.get())
+        SetLithoSettings(nullptr);
+    m_pLithoSettings.reset();
     if (GetLithoCodeManager() == m_pLithoCodeManager.get())
         SetLithoCodeManager(nullptr);
     m_pLithoCodeManager.reset();

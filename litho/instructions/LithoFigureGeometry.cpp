@@ -73,11 +73,11 @@ bool LithoIsInside(const CRealPoint& point, const CRealPoint& first, const CReal
 
 void LithoSimulateTravel(const CRealPoint& target)
 {
-    const CLithoDesignView* pView = GetLithoDesignView();
     const CLithoSettings* pSettings = GetLithoSettings();
     const double lfSpeed = pSettings ? pSettings->GetXYSpeed() : CLithoSettings().GetXYSpeed();
-    if (!pView || lfSpeed <= 0.0)
+    CRealPoint tip;
+    if (!LithoGetDesignTip(&tip) || lfSpeed <= 0.0)
         return;
-    const double lfWait = pView->GetTipPosition().Distance(target) / lfSpeed * 1000.0;
+    const double lfWait = tip.Distance(target) / lfSpeed * 1000.0;
     LithoSimulatedWait(lfWait >= INT_MAX ? INT_MAX : static_cast<int>(lfWait));
 }

@@ -330,8 +330,7 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         {
             const CRealPoint target = pRamp->GetRampPointNm(pProgram);
             LithoSimulateTravel(target);
-            if (CLithoDesignView* pView = GetLithoDesignView())
-                pView->SetTipPosition(target.x, target.y, pRamp);
+            LithoSetDesignTip(target, pRamp);
         }
     }
     if (!bSimulation)

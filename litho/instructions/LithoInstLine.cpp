@@ -407,9 +407,9 @@ int LithoExecuteLine(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
     points = std::clamp(points, MIN_POINTS, MAX_POINTS);
     const bool bRecording = line.m_pNumPoints != nullptr;
     const bool bSimulation = IsSimulation();
-    CLithoDesignView* pView = GetLithoDesignView();
     // Without a drawing phase the tip stays where it was.
-    CRealPoint tip = pView ? pView->GetTipPosition() : CRealPoint();
+    CRealPoint tip;
+    LithoGetDesignTip(&tip);
     if (pLine->HasBegin() && (bSimulation || iStage == STAGE_AT_START))
     {
         if (bSimulation)
@@ -417,8 +417,7 @@ int LithoExecuteLine(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
             LithoRunDrawingConfig(false, pProgram, ppNext);
             tip = LithoDisplayPoint(begin);
             LithoSimulateTravel(tip);
-            if (pView)
-                pView->SetTipPosition(tip.x, tip.y, nullptr);
+            LithoSetDesignTip(tip, nullptr);
         }
         else
         {
@@ -455,8 +454,7 @@ int LithoExecuteLine(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
             pMicro->SetCurrentPoint(s_ptLineEnd.x, s_ptLineEnd.y);
     }
     pNode->m_iExecuted = 1;
-    if (pView)
-        pView->SetTipPosition(tip.x, tip.y, pLine);
+    LithoSetDesignTip(tip, pLine);
     return 1;
 }
 

@@ -237,11 +237,11 @@ int LithoExecutePoint(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t*
         return 0;
     const CLithoThread* pThread = GetLithoThread();
     const bool bSimulation = !pThread || pThread->IsSimulation();
-    if (CLithoDesignView* pView = GetLithoDesignView(); pView && bSimulation)
+    if (bSimulation)
     {
         const CRealPoint display = LithoDisplayPoint(position);
         LithoSimulateTravel(display);
-        pView->SetTipPosition(display.x, display.y, pPoint);
+        LithoSetDesignTip(display, pPoint);
     }
     LithoRunDrawingConfig(true, pProgram, ppNext);
     int milliseconds = 0;

@@ -166,6 +166,11 @@ TEST_F(LithoDesignViewTest, OnlyRegularImagesBecomeTheBackgroundAndATickedRefusa
     image.SetYAmplitude(CMeasure(250.0, "nm"));
     m_pFrame->SetDesignImage(&image);
     EXPECT_NE(m_pFrame->GetDesignDocument()->GetGraph()->GetSerial(), iSerialBefore);
+    // A copy of the image.
+    const auto* pShown = dynamic_cast<const CImageSTM*>(m_pFrame->GetDesignDocument()->GetGraph());
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_NE(pShown, &image);
+    EXPECT_DOUBLE_EQ(pShown->GetXAmplitude().GetValue("nm"), 250.0);
     EXPECT_DOUBLE_EQ(DesignView()->GetDesignSizeInNanometers(), 250.0);
     // The settings follow the new background's size.
     EXPECT_DOUBLE_EQ(m_pFrame->GetSettings()->GetSizeInNanometers(), 250.0);

@@ -3,14 +3,18 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "common/ProcessLogTest.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
+#include "litho/LithoDesignView.h"
+#include "litho/LithoSettings.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstFor.h"
+#include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstSimple.h"
 #include "litho/run/LithoThread.h"
 #include "platform/win/Time.h"
@@ -22,6 +26,8 @@ namespace
 std::atomic<int> s_iWaitSteps{0};
 std::atomic<int> s_iPolls{0};
 std::atomic<ULONGLONG> s_ulNow{0};
+// Called on the run thread at each simulated wait step.
+std::atomic<void (*)()> s_pOnWaitStep{nullptr};
 
 ULONGLONG FakeClock()
 {
@@ -31,7 +37,11 @@ ULONGLONG FakeClock()
 void CountingSleep(DWORD dwMilliseconds)
 {
     if (dwMilliseconds == 200)
+    {
         ++s_iWaitSteps;
+        if (void (*pOnWaitStep)() = s_pOnWaitStep)
+            pOnWaitStep();
+    }
     else
         ++s_iPolls;
     s_ulNow += dwMilliseconds;
@@ -60,6 +70,7 @@ protected:
         EXPECT_TRUE(m_thread.StopAndWait());
         SetLithoThread(nullptr);
         SetLithoCodeManager(nullptr);
+        s_pOnWaitStep = nullptr;
         SetSleepHook(nullptr);
         SetClockHook(nullptr);
         ProcessLogTest::TearDown();
@@ -175,4 +186,95 @@ TEST_F(LithoThreadTest, TheDspNamesInstructionsByTheirPlaceInTheWalk)
     EXPECT_EQ(m_manager.GetHostInstructionCount(), 0);
     EXPECT_EQ(m_manager.GetRuntimeRecord()->m_pRoot, nullptr);
     EXPECT_TRUE(m_manager.IsModified());
+}
+
+namespace
+{
+// The run in the middle of the tip's travel hands over to the test thread until it has done what a
+// window being closed does.
+std::atomic<bool> s_bTravelling{false};
+std::atomic<bool> s_bResumed{false};
+
+void HoldTheTravel()
+{
+    if (s_bTravelling.exchange(true))
+        return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!s_bResumed && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+}
+} // namespace
+
+// A line from (-400, -400) to (400, 400) followed by a 400 ms sleep, run in simulation at
+// 1000 nm/s with a design view kept open, closed while the tip travels, or never opened.
+TEST_F(LithoThreadTest, ALineRunsWhetherTheDesignViewStaysClosesMidwayOrIsAbsent)
+{
+    enum class View_t
+    {
+        Kept,
+        ClosedWhileTravelling,
+        Absent
+    };
+    for (const View_t view : {View_t::Kept, View_t::ClosedWhileTravelling, View_t::Absent})
+    {
+        SCOPED_TRACE(static_cast<int>(view));
+        CLithoSettings settings;
+        settings.SetXYSpeed(1000.0);
+        SetLithoSettings(&settings);
+        std::unique_ptr<CLithoDesignView> pView;
+        if (view != View_t::Absent)
+        {
+            pView = std::make_unique<CLithoDesignView>();
+            pView->SetDesignSize(settings.GetSize());
+            SetLithoDesignView(pView.get());
+        }
+        s_bTravelling = false;
+        s_bResumed = false;
+        s_iWaitSteps = 0;
+        s_pOnWaitStep = view == View_t::ClosedWhileTravelling ? HoldTheTravel : nullptr;
+
+        auto* pLine = new CLithoInstLine();
+        pLine->SetStartPoint(-400.0, -400.0);
+        pLine->SetEndPoint(400.0, 400.0);
+        auto* pSleep = new CLithoInstSimple(LITHO_SIMPLE_SLEEP);
+        pSleep->SetArgument(0, NewIntegerMember(400));
+        auto* pRoot = new CLithoInstBlock();
+        pRoot->AddChild(pLine);
+        pRoot->AddChild(pSleep);
+        m_thread.SetProgram(pRoot);
+        m_thread.Go(true);
+
+        int iStepsAtClose = 0;
+        if (view == View_t::ClosedWhileTravelling)
+        {
+            ASSERT_TRUE(WaitFor([] { return s_bTravelling.load(); }));
+            pView.reset();
+            iStepsAtClose = s_iWaitSteps;
+            s_bResumed = true;
+        }
+        ASSERT_TRUE(WaitPaused());
+        switch (view)
+        {
+        case View_t::Kept:
+            // 566 nm of travel to the start (3 steps of 200 ms), 1131 nm drawn (6 steps), the
+            // sleep (2 steps); the tip ends at the line's end, naming it.
+            EXPECT_EQ(pView->GetTipPosition().x, 400.0);
+            EXPECT_EQ(pView->GetTipPosition().y, 400.0);
+            EXPECT_NE(pView->GetTipInstruction(), nullptr);
+            EXPECT_EQ(s_iWaitSteps, 3 + 6 + 2);
+            break;
+        case View_t::ClosedWhileTravelling:
+            // The travel under way ends, the drawing has no view to be shown in, the sleep runs.
+            EXPECT_EQ(iStepsAtClose, 1);
+            EXPECT_EQ(s_iWaitSteps, 3 + 2) << "the run did not go on to the sleep";
+            break;
+        case View_t::Absent:
+            EXPECT_EQ(s_iWaitSteps, 2) << "without a view the tip has nowhere to travel";
+            break;
+        }
+        s_pOnWaitStep = nullptr;
+        m_thread.SetProgram(nullptr);
+        SetLithoDesignView(nullptr);
+        SetLithoSettings(nullptr);
+    }
 }

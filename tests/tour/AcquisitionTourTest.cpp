@@ -126,8 +126,6 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
 
 TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard)
 {
-    GTEST_SKIP() << "waits for Run/Go to run an applied program: the simulated run crashes where the line "
-                    "instruction moves the design's tip";
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Menu("Mode/Lithography"));
     ASSERT_TRUE(Menu("View/Source code"));
@@ -158,8 +156,8 @@ TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTh
         strReport += Title(pChild);
     EXPECT_NE(strReport.Find("Compilation was done succesfully."), -1) << strReport.GetString();
 
-    // Go runs the program on the simulated board, whose tip draws the line over the design shown
-    // beside the code.
+    // Go runs the program on the simulated board, whose tip travels to the line's start and draws
+    // it to its end over the design shown beside the code, where the tip's mark stays.
     CLithoDesignView* pDesign = DesignView();
     ASSERT_NE(pDesign, nullptr) << "the lithography face shows no design";
     TourPicture_t before;
@@ -167,8 +165,27 @@ TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTh
         pDesign, "the design before the run",
         [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }, &before));
     ASSERT_TRUE(Menu("Run/Go"));
-    EXPECT_TRUE(WaitForPicture(pDesign, "the tip's path over the design",
-                               [&before](const TourPicture_t& shown) { return !(shown == before); }));
+    const struct
+    {
+        CRealPoint tip;
+        const char* pszWhere;
+    } path[] = {{CRealPoint(-400.0, -400.0), "the tip's mark at the line's start"},
+                {CRealPoint(400.0, 400.0), "the tip's mark at the line's end"}};
+    for (const auto& [tip, pszWhere] : path)
+    {
+        const RECT mark = pDesign->GetTipMarkerRect(&tip);
+        ASSERT_TRUE(mark.left >= 0 && mark.right <= before.cx && mark.top >= 0 && mark.bottom <= before.cy)
+            << pszWhere;
+        EXPECT_TRUE(WaitForPicture(pDesign, pszWhere,
+                                   [&](const TourPicture_t& shown)
+                                   {
+                                       for (int y = mark.top; y < mark.bottom; ++y)
+                                           for (int x = mark.left; x < mark.right; ++x)
+                                               if (shown.At(x, y) != before.At(x, y))
+                                                   return true;
+                                       return false;
+                                   }));
+    }
 }
 
 TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocketClient)
