@@ -113,7 +113,7 @@ const _sGraphFileFormat_t FORMATS[] = {
     {59, nullptr, &CGraphReader::IsStmImgFile, "ReadStmImgFile"},
     {60, nullptr, &CGraphReader::IsParamcoFile, "ReadParamcoFile"},
     {61, nullptr, &CGraphReader::IsCalculatedGridFile, "ReadCalculatedGridFile"},
-    {62, nullptr, &CGraphReader::IsNanoscopeFile, "ReadNanoscopeFile"},
+    {62, &CGraphReader::ReadNanoscopeFile, &CGraphReader::IsNanoscopeFile, "ReadNanoscopeFile"},
     {63, &CGraphReader::ReadNanoscopeDataFile, &CGraphReader::IsNanoscopeDataFile, "ReadNanoscopeDataFile"},
     {64, &CGraphReader::ReadNanoscopeVersion626File, &CGraphReader::IsNanoscopeVersion626File,
      "ReadNanoscopeVersion626File"},

@@ -356,6 +356,7 @@ public:
     int ReadNanonisSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                     CGraphReaderContext* pContext) const;
     int ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
                               CGraphReaderContext* pContext) const;
     int ReadNanoscopeVersion626File(CZoltStream* pStream, CGraphArray* pGraphs,

@@ -15,6 +15,7 @@
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
+#include "files/NanoscopeParser.h"
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
@@ -991,7 +992,9 @@ bool CGraphReader::IsNanoscopeFile(CZoltStream* pStream, const char* pHeader, in
 {
     const CHeader header(pStream, pHeader);
     return pNumberOfGraphs && IsNanoscopeListHeader(header) && !IsNanoscopeVersion626(header) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
+                                                    { return parser.CountGraphs(pStream); }));
 }
 
 bool CGraphReader::IsNanoscopeDataFile(CZoltStream* pStream, const char* pHeader, int,
@@ -1012,7 +1015,9 @@ bool CGraphReader::IsNanoscopeVersion626File(CZoltStream* pStream, const char* p
 bool CGraphReader::IsDiFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Word32Is(0, 1320540) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
+                                                    { return parser.CountBinaryImages(pStream); }));
 }
 
 bool CGraphReader::IsTiffIntelFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const

@@ -339,6 +339,18 @@ int CGraphReader::ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs
     return GRAPH_READ_OK;
 }
 
+int CGraphReader::ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CNanoscopeParser> pParser =
+        MakeParser<CNanoscopeParser>(this, "ReadNanoscopeFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    return pParser->ReadNanoscopeFile(this, pStream, pGraphs, pContext);
+}
+
 int CGraphReader::ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                         CGraphReaderContext* pContext) const
 {

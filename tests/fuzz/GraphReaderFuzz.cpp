@@ -133,6 +133,22 @@ std::vector<FuzzSeed_t> FuzzSeeds()
                                      "\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n" +
                                          Word32(0x3F800000u, true) + Word32(0x40000000u, true) +
                                          Word32(0x7FC00000u, true) + Word32(0x40400000u, true)});
+    // A Nanoscope header of an image of 2 x 2 samples, a force curve of 2 points over them and a
+    // force volume of 1 x 1 pixels of 2 + 2 points, its samples at 512; an early text-header image
+    // of 2 x 2 samples.
+    const std::string nanoscopeSamples("\x01\0\x02\0\x03\0\xFF\xFF", 8);
+    std::string nanoscope = "\\*File list\r\n\\Version: 0x05120005\r\n\\*Scanner list\r\n"
+                            "\\@Sens. Zscan: V 8.7 nm/V\r\n\\*Ciao image list\r\n\\Data offset: 512\r\n"
+                            "\\Data length: 8\r\n\\Samps/line: 2\r\n\\Number of lines: 2\r\n"
+                            "\\Scan size: 1 1 ~m\r\n\\@2:Z scale: V [Sens. Zscan] (0.1 V/LSB) 2 V\r\n"
+                            "\\*Ciao force image list\r\n\\Data offset: 512\r\n\\Data length: 8\r\n"
+                            "\\Samps/line: 2 2\r\n\\@4:Ramp size: V (1 V/LSB) 5 nm\r\n"
+                            "\\*Ciao force image list\r\n\\Start context: FVOL\r\n\\Data offset: 512\r\n"
+                            "\\Data length: 8\r\n\\Samps/line: 2 2\r\n\\*File list end\r\n";
+    nanoscope.resize(512, '\0');
+    seeds.push_back({"nanoscope", nanoscope + nanoscopeSamples});
+    seeds.push_back({"nanoscope-data-file",
+                     "Data_File_Type 7\r\nscan_sz 10\r\nnum_samp 2\r\nz_scale 1\r\n\x1A" + nanoscopeSamples});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))
