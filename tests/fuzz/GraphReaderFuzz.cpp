@@ -149,6 +149,32 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     seeds.push_back({"nanoscope", nanoscope + nanoscopeSamples});
     seeds.push_back({"nanoscope-data-file",
                      "Data_File_Type 7\r\nscan_sz 10\r\nnum_samp 2\r\nz_scale 1\r\n\x1A" + nanoscopeSamples});
+    // A MATRIX parameter file: the experiment, a modification, the dictionary and transfer
+    // functions of one channel, and a data file reference (to a file the input never has).
+    const auto wide = [](const std::string& text)
+    {
+        std::string bytes = Word32(static_cast<std::uint32_t>(text.size()), false);
+        for (char ch : text)
+            bytes += std::string{ch, '\0'};
+        return bytes;
+    };
+    const auto block = [](const std::string& tag, const std::string& payload)
+    { return tag + Word32(static_cast<std::uint32_t>(payload.size()), false) + payload; };
+    const std::string points = std::string(4, '\0') + "GNOL" + Word32(2, false);
+    seeds.push_back(
+        {"matrix",
+         "ONTMATRX0101" + block("ATEM", "") + std::string(8, '\0') +
+             block("APEE", std::string(12, '\0') + Word32(1, false) + wide("XYScanner") + Word32(2, false) +
+                               wide("X_Points") + wide("") + points + wide("Y_Points") + wide("") + points) +
+             block("DOMP", std::string(12, '\0') + wide("XYScanner") + wide("Zoom") + wide("") + points +
+                               std::string(4, '\0')) +
+             block("TCID", std::string(8, '\0') + Word32(0, false) + Word32(1, false) + std::string(4, '\0') +
+                               Word32(1, false) + std::string(8, '\0') + wide("Z") + wide("m") +
+                               Word32(0, false)) +
+             block("REFX", std::string(8, '\0') + wide("TFF_MultiLinear1D") + wide("m") + Word32(1, false) +
+                               wide("Raw_1") + "BUOD" + std::string(8, '\0')) +
+             "FERB" + Word32(0, false) + std::string(12, '\0') + wide("run--1_1.Z_mtrx") + block("DEOE", "") +
+             std::string(8, '\0')});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))
