@@ -3,9 +3,11 @@
 #include "files/MatrixParameters.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanoscopeParser.h"
+#include "files/NetCdfParser.h"
 #include "files/ParserRegistration.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanoscope/NanoscopeTools.h"
+#include "formats/netcdf/NetCDFFile.h"
 #include "formats/omicron/MatrixReader.h"
 
 void RegisterFormatReaders()
@@ -13,6 +15,7 @@ void RegisterFormatReaders()
     CParserRegistration<CNanonisScanParser>::SetMaker(&CNanonisScanReader::Make);
     CParserRegistration<CNanoscopeParser>::SetMaker(&CNanoscopeTools::Make);
     SetMatrixParametersMaker(&CMatrixReader::Make);
+    CParserRegistration<CNetCdfParser>::SetMaker(&CNetCDFFile::Make);
 }
 
 void UnregisterFormatReaders()
@@ -20,4 +23,5 @@ void UnregisterFormatReaders()
     CParserRegistration<CNanonisScanParser>::SetMaker(nullptr);
     CParserRegistration<CNanoscopeParser>::SetMaker(nullptr);
     SetMatrixParametersMaker(nullptr);
+    CParserRegistration<CNetCdfParser>::SetMaker(nullptr);
 }

@@ -112,9 +112,10 @@ std::string ParameterFile(const std::string& strBlocks)
 // A data file of the values, its count at byte 60 (the number of values unless given).
 std::string DataFile(const std::vector<int>& values, int iCount = -1)
 {
-    std::string strBytes = "ONTMATRX0101BKLD" + std::string(44, '\0') +
-                           Le32(static_cast<std::uint32_t>(iCount == -1 ? static_cast<int>(values.size()) : iCount)) +
-                           std::string(40, '\0');
+    std::string strBytes =
+        "ONTMATRX0101BKLD" + std::string(44, '\0') +
+        Le32(static_cast<std::uint32_t>(iCount == -1 ? static_cast<int>(values.size()) : iCount)) +
+        std::string(40, '\0');
     for (int v : values)
         strBytes += Le32(static_cast<std::uint32_t>(v));
     return strBytes;

@@ -175,6 +175,37 @@ std::vector<FuzzSeed_t> FuzzSeeds()
                                wide("Raw_1") + "BUOD" + std::string(8, '\0')) +
              "FERB" + Word32(0, false) + std::string(12, '\0') + wide("run--1_1.Z_mtrx") + block("DEOE", "") +
              std::string(8, '\0')});
+    // A NetCDF classic image of 1 x 1 shorts with its ranges, their unit texts and dz.
+    const auto name = [](const std::string& text)
+    {
+        std::string bytes = text;
+        bytes.resize((text.size() + 3) / 4 * 4, '\0');
+        return Word32(static_cast<std::uint32_t>(text.size()), true) + bytes;
+    };
+    const std::string unit = Word32(12, true) + Word32(1, true) + name("var_unit") + Word32(2, true) +
+                             Word32(2, true) + std::string("nm\0\0", 4);
+    const auto netcdfHeader = [&](std::uint32_t begin)
+    {
+        std::string bytes = std::string("CDF\x01", 4) + Word32(0, true) + Word32(10, true) + Word32(2, true) +
+                            name("dimx") + Word32(1, true) + name("dimy") + Word32(1, true) +
+                            Word32(0, true) + Word32(0, true) + Word32(11, true) + Word32(5, true) +
+                            name("H") + Word32(2, true) + Word32(1, true) + Word32(0, true) +
+                            Word32(0, true) + Word32(0, true) + Word32(3, true) + Word32(2, true) +
+                            Word32(begin, true);
+        begin += 4;
+        for (const char* variable : {"rangex", "rangey", "rangez", "dz"})
+        {
+            bytes += name(variable) + Word32(0, true) + unit + Word32(6, true) + Word32(8, true) +
+                     Word32(begin, true);
+            begin += 8;
+        }
+        return bytes;
+    };
+    std::string netcdf = netcdfHeader(static_cast<std::uint32_t>(netcdfHeader(0).size()));
+    netcdf += std::string("\0\x07\0\0", 4);
+    for (int i = 0; i < 4; ++i)
+        netcdf += std::string("\x3F\xF0\0\0\0\0\0\0", 8);
+    seeds.push_back({"netcdf", netcdf});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))
