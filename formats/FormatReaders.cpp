@@ -5,10 +5,12 @@
 #include "files/NanoscopeParser.h"
 #include "files/NetCdfParser.h"
 #include "files/ParserRegistration.h"
+#include "files/TiffParser.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanoscope/NanoscopeTools.h"
 #include "formats/netcdf/NetCDFFile.h"
 #include "formats/omicron/MatrixReader.h"
+#include "formats/tiff/TiffReader.h"
 
 void RegisterFormatReaders()
 {
@@ -16,6 +18,7 @@ void RegisterFormatReaders()
     CParserRegistration<CNanoscopeParser>::SetMaker(&CNanoscopeTools::Make);
     SetMatrixParametersMaker(&CMatrixReader::Make);
     CParserRegistration<CNetCdfParser>::SetMaker(&CNetCDFFile::Make);
+    CParserRegistration<CTiffParser>::SetMaker(&CTiffReader::Make);
 }
 
 void UnregisterFormatReaders()
@@ -24,4 +27,5 @@ void UnregisterFormatReaders()
     CParserRegistration<CNanoscopeParser>::SetMaker(nullptr);
     SetMatrixParametersMaker(nullptr);
     CParserRegistration<CNetCdfParser>::SetMaker(nullptr);
+    CParserRegistration<CTiffParser>::SetMaker(nullptr);
 }

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "formats/HeaderCompletion.h"
 #include "formats/nanoscope/NanoscopeTools.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
-#include "foundation/Units.h"
 
 namespace
 {
 constexpr char TEXT_END = 0x1A;
 // The product holds 65636, not 65536, on purpose: the instrument's own Z amplitudes follow it.
 constexpr double Z_AMPLITUDE_DIVISOR = 65536.0 * 65636.0;
-// 6 V over 65536 steps.
-constexpr double VOLTS_PER_STEP = 9.1552734375e-05;
 constexpr LONGLONG BINARY_SIZE_FLAG_AT = 6;
 constexpr LONGLONG BINARY_FIRST_DIMENSION_AT = 191;
 constexpr LONGLONG BINARY_SECOND_DIMENSION_AT = 197;
@@ -104,11 +102,7 @@ CImageSTM* CNanoscopeTools::ReadTextHeaderImage(CCommonStreamInterface* pStream)
     pImage->SetZAmplitude(zAmplitude);
     pImage->SetAcquisitionChannel("Topography");
     pImage->SetAcquisitionPrimaryChannel("Topography");
-    // A flat image has no calibration of its own.
-    if (ConvertUnitFactor(zAmplitude.GetUnit(), "nm") != -1.0 && lfRange != 0.0)
-        pImage->SetZCalibration(CMeasure(zAmplitude.GetValue("\xC5") / (lfRange * VOLTS_PER_STEP), "\xC5/V"));
-    else
-        pImage->SetZCalibration(CMeasure(1.0, "nm/V"));
+    CompleteZCalibration(pImage.get());
     pImage->UpdateDACRange();
     pImage->SetZGain(1.0);
     pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
