@@ -5,6 +5,7 @@
 
 #include "data/ImageSTM.h"
 #include "formats/netcdf/NetCDFFile.h"
+#include "foundation/CommonStreamInterface.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 
@@ -60,24 +61,29 @@ template <class T> BOOL CNetCDFFile::FillImageFrom(CImageSTM* pImage) const
                    iColumns, iRows);
         return FALSE;
     }
-    std::vector<T> values(static_cast<std::size_t>(iSize) / sizeof(T) + 1);
-    BOOL bRead = FALSE;
-    if constexpr (sizeof(T) == 1)
-        bRead = ReadVarData8(pszData, values.data(), -1);
-    else if constexpr (sizeof(T) == 2)
-        bRead = ReadVarData16(pszData, values.data(), -1);
-    else if constexpr (sizeof(T) == 4)
-        bRead = ReadVarData32(pszData, values.data(), -1);
-    else
-        bRead = ReadVarData64(pszData, values.data(), -1);
-    if (!bRead)
+    // The rows are read one at a time, big-endian values turned into the machine's order.
+    const CNetCDFVar* pVariable = FindVar(pszData);
+    if (!pVariable || !m_pStream || pVariable->m_iSize % static_cast<int>(sizeof(T)) != 0)
         return FALSE;
+    const LONGLONG llBegin = pVariable->m_iBegin;
+    if (m_pStream->Seek(llBegin, 0) != llBegin)
+        return FALSE;
+    std::vector<unsigned char> row(static_cast<std::size_t>(iColumns) * sizeof(T));
     for (int r = 0; r < iRows; ++r)
     {
-        const T* pRow = values.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(iColumns);
+        if (!m_pStream->ReadExactly(row.data(), row.size()))
+            return FALSE;
         double* pImageRow = pImage->m_mxData[iRows - 1 - r];
         for (int c = 0; c < iColumns; ++c)
-            pImageRow[iColumns - 1 - c] = static_cast<double>(pRow[c]);
+        {
+            const unsigned char* pValue = row.data() + static_cast<std::size_t>(c) * sizeof(T);
+            unsigned char bytes[sizeof(T)];
+            for (std::size_t k = 0; k < sizeof(T); ++k)
+                bytes[k] = pValue[sizeof(T) - 1 - k];
+            T value;
+            std::memcpy(&value, bytes, sizeof(T));
+            pImageRow[iColumns - 1 - c] = static_cast<double>(value);
+        }
     }
     return TRUE;
 }
@@ -129,8 +135,8 @@ BOOL CNetCDFFile::ImportImage(CImageSTM* pImage) const
         !GetUnitText("rangez", &strUnitZ) || !GetScalar("dz", &lfDz))
         return FALSE;
     pImage->ScaleData(lfDz);
+    // The limits of the scaled values; the Z amplitude follows from them below.
     pImage->UpdateLimits();
-    pImage->UpdateZAmplitude();
     CMeasure measure;
     MakeMeasure(&measure, lfRangeX, strUnitX);
     pImage->SetXAmplitude(measure);

@@ -47,6 +47,39 @@ std::int32_t Sample(const unsigned char* pBytes, int iBytes, bool bLittleEndian)
     }
     return static_cast<std::int32_t>(uValue);
 }
+// One row of single samples of BYTES bytes, from the last column down.
+template <int BYTES, bool LITTLE>
+void ReadGreyRow(const unsigned char* pBytes, int iColumns, double* pRow, double lfOffset, double lfScale)
+{
+    for (int c = 0; c < iColumns; ++c)
+    {
+        const unsigned char* pSample = pBytes + static_cast<std::size_t>(c) * BYTES;
+        std::uint32_t uValue = 0;
+        for (int i = 0; i < BYTES; ++i)
+            uValue |= static_cast<std::uint32_t>(pSample[LITTLE ? i : BYTES - 1 - i]) << (8 * i);
+        pRow[iColumns - 1 - c] = lfOffset + lfScale * static_cast<std::int32_t>(uValue);
+    }
+}
+
+using GreyRowReader_t = void (*)(const unsigned char*, int, double*, double, double);
+
+// The row reader of single samples of 1, 2 or 4 bytes; null for the others.
+GreyRowReader_t GreyRowReader(int iBytes, int iSamples, bool bLittleEndian)
+{
+    if (iSamples != 1)
+        return nullptr;
+    switch (iBytes)
+    {
+    case 1:
+        return &ReadGreyRow<1, true>;
+    case 2:
+        return bLittleEndian ? &ReadGreyRow<2, true> : &ReadGreyRow<2, false>;
+    case 4:
+        return bLittleEndian ? &ReadGreyRow<4, true> : &ReadGreyRow<4, false>;
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 int ParseTiffImageTags(CCommonStreamInterface* pStream, const TiffDirectoryInfo_t& info, int iDirectory,
@@ -181,6 +214,7 @@ CImageSTM* ReadTiffStrips(CCommonStreamInterface* pStream, const TiffImageTags_t
     if (pStream->Seek(llOffset, 0) != llOffset)
         return nullptr;
     std::vector<unsigned char> row(static_cast<std::size_t>(llRowBytes));
+    const GreyRowReader_t pfnGreyRow = GreyRowReader(iBytes, iSamples, bLittleEndian);
     for (int r = 0; r < iRows; ++r)
     {
         if (!pStream->ReadExactly(row.data(), row.size()))
@@ -189,18 +223,23 @@ CImageSTM* ReadTiffStrips(CCommonStreamInterface* pStream, const TiffImageTags_t
             return nullptr;
         }
         double* pRow = pImage->m_mxData[bKeepRowOrder ? r : iRows - 1 - r];
-        for (int c = 0; c < iColumns; ++c)
-        {
-            const unsigned char* pPixel = row.data() + static_cast<std::size_t>(c) * iBytes * iSamples;
-            const std::int32_t iSample = Sample(pPixel, iBytes, bLittleEndian);
-            for (int s = 1; s < iSamples; ++s)
-                if (Sample(pPixel + static_cast<std::size_t>(s) * iBytes, iBytes, bLittleEndian) != iSample)
-                {
-                    LogMessage("[ReadTiffStrips] The samples of pixel %d, %d differ: a colour image", c, r);
-                    return nullptr;
-                }
-            pRow[iColumns - 1 - c] = tags.m_lfOffset + tags.m_lfScale * iSample;
-        }
+        if (pfnGreyRow)
+            pfnGreyRow(row.data(), iColumns, pRow, tags.m_lfOffset, tags.m_lfScale);
+        else
+            for (int c = 0; c < iColumns; ++c)
+            {
+                const unsigned char* pPixel = row.data() + static_cast<std::size_t>(c) * iBytes * iSamples;
+                const std::int32_t iSample = Sample(pPixel, iBytes, bLittleEndian);
+                for (int s = 1; s < iSamples; ++s)
+                    if (Sample(pPixel + static_cast<std::size_t>(s) * iBytes, iBytes, bLittleEndian) !=
+                        iSample)
+                    {
+                        LogMessage("[ReadTiffStrips] The samples of pixel %d, %d differ: a colour image", c,
+                                   r);
+                        return nullptr;
+                    }
+                pRow[iColumns - 1 - c] = tags.m_lfOffset + tags.m_lfScale * iSample;
+            }
         llInStrip += llRowBytes;
         if (llInStrip >= llStripBytes && iStrip + 1 < nStrips)
         {
@@ -299,13 +338,20 @@ int ReadTiffImage(CCommonStreamInterface* pStream, CImageSTM** ppImage, const Ti
     if (!pImage)
         return 3;
 
+    // The strips' reader left the limits and the Z amplitude of the values it read.
+    const bool bFromStrips = !bPsia && !tags.m_bSdf;
+    const auto UpdateZAmplitude = [&]
+    {
+        if (!bFromStrips)
+            pImage->UpdateZAmplitude();
+    };
     if (bWinSpm)
         makers.pfnReadWinSpmTiffHeader(pStream, pImage.get());
     else if (bJeolSpm)
     {
         pImage->SetXAmplitude(CMeasure(1.0, "nm"));
         pImage->SetYAmplitude(CMeasure(1.0, "nm"));
-        pImage->UpdateZAmplitude();
+        UpdateZAmplitude();
     }
     else if (bPsia)
         makers.pfnReadPsiaTiffHeader(pStream, pImage.get());
@@ -315,7 +361,7 @@ int ReadTiffImage(CCommonStreamInterface* pStream, CImageSTM** ppImage, const Ti
     {
         pImage->SetXAmplitude(CMeasure(lfXLength, "m"));
         pImage->SetYAmplitude(CMeasure(lfYLength, "m"));
-        pImage->UpdateZAmplitude();
+        UpdateZAmplitude();
         pImage->SetZAmplitude(CMeasure(pImage->GetZAmplitude().GetValue(nullptr), tags.m_strChannelUnit));
     }
     else if (bTextSize)
@@ -324,7 +370,7 @@ int ReadTiffImage(CCommonStreamInterface* pStream, CImageSTM** ppImage, const Ti
     {
         pImage->SetXAmplitude(CMeasure(1.0, "a.u."));
         pImage->SetYAmplitude(CMeasure(1.0, "a.u."));
-        pImage->UpdateZAmplitude();
+        UpdateZAmplitude();
     }
     if (!tags.m_bSdf)
     {
