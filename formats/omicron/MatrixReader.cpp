@@ -283,11 +283,17 @@ bool CMatrixReader::ParseMatrixTransfer(CCommonStreamInterface* pStream, DWORD d
 
 double CMatrixReader::ApplyMatrixTransferFunction(double lfRaw, int iFunction) const
 {
+    return GetMatrixTransferLine(iFunction).Apply(lfRaw);
+}
+
+CMatrixReader::TransferLine_t CMatrixReader::GetMatrixTransferLine(int iFunction) const
+{
+    TransferLine_t line;
     if (iFunction < 0 || iFunction >= static_cast<int>(m_params.arrTransferFunctions.size()))
-        return 0.0;
+        return line;
     const MTRX_zs& function = m_params.arrTransferFunctions[static_cast<std::size_t>(iFunction)];
-    const bool bMultilinear = function.iKind == MTRX_zs::KIND_MULTILINEAR;
-    if ((bMultilinear ? function.lfPreFactor * function.lfNeutralFactor : function.lfFactor) == 0.0)
+    line.bMultilinear = function.iKind == MTRX_zs::KIND_MULTILINEAR;
+    if ((line.bMultilinear ? function.lfPreFactor * function.lfNeutralFactor : function.lfFactor) == 0.0)
     {
         if (!m_bDivisionLogged)
             LogMessage(
@@ -295,8 +301,10 @@ double CMatrixReader::ApplyMatrixTransferFunction(double lfRaw, int iFunction) c
                 "values are 0",
                 function.strName.GetString());
         m_bDivisionLogged = true;
-        return 0.0;
+        return line;
     }
-    return bMultilinear ? (lfRaw - function.lfPreOffset) * function.lfMultilinearScale
-                        : (lfRaw - function.lfOffset) / function.lfFactor;
+    line.bZero = false;
+    line.lfOffset = line.bMultilinear ? function.lfPreOffset : function.lfOffset;
+    line.lfFactor = line.bMultilinear ? function.lfMultilinearScale : function.lfFactor;
+    return line;
 }

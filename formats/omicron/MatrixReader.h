@@ -101,6 +101,22 @@ public:
     void SetMatrixParameter(const CString& strName, const CString& strUnit, const MatrixValue_t& value);
     // 0 for an index beyond the functions and for a function that divides by 0.
     double ApplyMatrixTransferFunction(double lfRaw, int iFunction) const;
+    // One transfer function taken once for all the values of an image or curve.
+    struct TransferLine_t
+    {
+        bool bZero = true;
+        bool bMultilinear = false;
+        double lfOffset = 0.0;
+        // The multilinear scale, or the linear factor that divides.
+        double lfFactor = 0.0;
+
+        double Apply(double lfRaw) const
+        {
+            return bZero ? 0.0 : bMultilinear ? (lfRaw - lfOffset) * lfFactor : (lfRaw - lfOffset) / lfFactor;
+        }
+    };
+    // Logs a function that divides by 0 as ApplyMatrixTransferFunction does.
+    TransferLine_t GetMatrixTransferLine(int iFunction) const;
     // The side N of the square grid of a map of n values; 0 when no grid fits. *pDirections the maps
     // of the file, at most 4.
     int ComputeMatrixGridSize(LONGLONG n, int* pDirections) const;

@@ -248,6 +248,7 @@ CImageSTM* CMatrixReader::ReadMatrixImage(CCommonStreamInterface* pStream, LONGL
         return nullptr;
     std::vector<unsigned char> line(static_cast<std::size_t>(P) * VALUE_BYTES);
     FillMean_t mean;
+    const TransferLine_t transfer = GetMatrixTransferLine(iFunction);
     for (int v = 0; v < k; ++v)
     {
         const LONGLONG llStart = llFrameStart + v * llLineBytes + llOwnOffset;
@@ -267,7 +268,7 @@ CImageSTM* CMatrixReader::ReadMatrixImage(CCommonStreamInterface* pStream, LONGL
             }
             else
                 lfRaw = mean.Get();
-            pRow[bTrace ? P - 1 - p : p] = ApplyMatrixTransferFunction(lfRaw, iFunction);
+            pRow[bTrace ? P - 1 - p : p] = transfer.Apply(lfRaw);
         }
     }
     pImage->SetTitle(strTitle);
