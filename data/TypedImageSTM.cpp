@@ -93,31 +93,47 @@ template <class T> void CTypedImageSTM<T>::UpdateLimits()
     if (rows == 0 || columns == 0)
         return;
     T maximum = m_mxData[0][0];
-    T minimum = maximum;
-    bool bStarted = false;
+    if constexpr (std::numeric_limits<T>::has_quiet_NaN)
+    {
+        // A NaN is never a limit, not even the first value: the limits start at the first other
+        // value, and the comparisons below never take a NaN.
+        bool bStarted = false;
+        for (int r = 0; r < rows && !bStarted; ++r)
+            for (int c = 0; c < columns && !bStarted; ++c)
+                if (!std::isnan(m_mxData[r][c]))
+                {
+                    maximum = m_mxData[r][c];
+                    bStarted = true;
+                }
+    }
+    // Four running limits, so that each comparison need not wait for the one before.
+    constexpr int LANES = 4;
+    T maxima[LANES] = {maximum, maximum, maximum, maximum};
+    T minima[LANES] = {maximum, maximum, maximum, maximum};
     for (int r = 0; r < rows; ++r)
     {
         const T* pRow = m_mxData[r];
-        for (int c = 0; c < columns; ++c)
+        int c = 0;
+        for (; c + LANES <= columns; c += LANES)
+            for (int k = 0; k < LANES; ++k)
+            {
+                const T value = pRow[c + k];
+                maxima[k] = value > maxima[k] ? value : maxima[k];
+                minima[k] = value < minima[k] ? value : minima[k];
+            }
+        for (; c < columns; ++c)
         {
             const T value = pRow[c];
-            if constexpr (std::numeric_limits<T>::has_quiet_NaN)
-            {
-                // A NaN is never a limit, not even the first value.
-                if (std::isnan(value))
-                    continue;
-                if (!bStarted)
-                {
-                    maximum = minimum = value;
-                    bStarted = true;
-                    continue;
-                }
-            }
-            if (value > maximum)
-                maximum = value;
-            if (value < minimum)
-                minimum = value;
+            maxima[0] = value > maxima[0] ? value : maxima[0];
+            minima[0] = value < minima[0] ? value : minima[0];
         }
+    }
+    T minimum = minima[0];
+    maximum = maxima[0];
+    for (int k = 1; k < LANES; ++k)
+    {
+        maximum = maxima[k] > maximum ? maxima[k] : maximum;
+        minimum = minima[k] < minimum ? minima[k] : minimum;
     }
     m_tMaximum = maximum;
     m_tMinimum = minimum;

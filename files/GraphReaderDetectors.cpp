@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "data/Graph.h"
 #include "files/ChannelXmlParser.h"
@@ -15,6 +16,7 @@
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
+#include "files/NanoscopeParser.h"
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
@@ -294,25 +296,29 @@ int CountParkDataFiles(CZoltStream* pStream)
     return count;
 }
 
-// The images of a TIFF file: the chain of image directories from the offset at byte 4. A
-// chain that goes back instead of forward ends there, so a loop cannot hold the count.
+// The images of a TIFF file: the chain of image directories from the offset at byte 4, read as
+// the TIFF reader walks it. The chain ends at offset 0, after 256 directories, at an offset
+// already read, or at a directory whose entries do not lie in the file; an entry count above
+// 32767 is a directory without entries.
 int CountTiffImages(CZoltStream* pStream, bool bBigEndian)
 {
+    constexpr int MAX_DIRECTORIES = 256;
     const LONGLONG length = pStream->GetLength();
     std::uint32_t offset = 0;
     if (!ReadAt(pStream, 4, &offset, 4, bBigEndian))
         return 0;
+    std::set<std::uint32_t> visited;
     int count = 0;
-    LONGLONG previous = 0;
-    while (offset != 0 && static_cast<LONGLONG>(offset) > previous &&
-           static_cast<LONGLONG>(offset) + 2 <= length)
+    while (offset != 0 && count < MAX_DIRECTORIES && visited.insert(offset).second)
     {
-        std::uint16_t entries = 0;
+        std::int16_t entries = 0;
         if (!ReadAt(pStream, offset, &entries, 2, bBigEndian))
             break;
+        const LONGLONG next = static_cast<LONGLONG>(offset) + 2 + 12LL * std::max<int>(entries, 0);
+        if (next > length)
+            break;
         ++count;
-        previous = offset;
-        if (!ReadAt(pStream, static_cast<LONGLONG>(offset) + 2 + 12LL * entries, &offset, 4, bBigEndian))
+        if (!ReadAt(pStream, next, &offset, 4, bBigEndian))
             break;
     }
     return count;
@@ -991,7 +997,9 @@ bool CGraphReader::IsNanoscopeFile(CZoltStream* pStream, const char* pHeader, in
 {
     const CHeader header(pStream, pHeader);
     return pNumberOfGraphs && IsNanoscopeListHeader(header) && !IsNanoscopeVersion626(header) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
+                                                    { return parser.CountGraphs(pStream); }));
 }
 
 bool CGraphReader::IsNanoscopeDataFile(CZoltStream* pStream, const char* pHeader, int,
@@ -1012,7 +1020,9 @@ bool CGraphReader::IsNanoscopeVersion626File(CZoltStream* pStream, const char* p
 bool CGraphReader::IsDiFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).Word32Is(0, 1320540) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs,
+                  CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
+                                                    { return parser.CountBinaryImages(pStream); }));
 }
 
 bool CGraphReader::IsTiffIntelFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
@@ -1026,7 +1036,8 @@ bool CGraphReader::IsTiffIntelFile(CZoltStream* pStream, const char* pHeader, in
 bool CGraphReader::IsTiffMotorolaFile(CZoltStream* pStream, const char* pHeader, int,
                                       int* pNumberOfGraphs) const
 {
-    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "MM\0*"))
+    // The first directory follows the 8 bytes of the file's header.
+    if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(0, "MM\0*\0\0\0\x08"))
         return false;
     CRewind rewind(pStream);
     return Accept(pNumberOfGraphs, std::max(CountTiffImages(pStream, true) - 1, 1));

@@ -12,6 +12,7 @@
 #include "files/GraphReaderContext.h"
 #include "files/MatrixParameters.h"
 #include "foundation/Logger.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/CodePage.h"
 
@@ -99,6 +100,8 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
         pGraphs = &counted;
         pContext = &countContext;
     }
+    // The record titles every graph after its run and channel.
+    pContext->SetKeepTitles(true);
     const CString folder = FolderOf(pStream->GetFileName());
     const LONGLONG llLength = pStream->GetLength();
     int nGraphs = 0;
@@ -120,6 +123,17 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
         bool bParsed = true;
         if (IsTag(tag, "DEOE"))
             break;
+        // The blocks whose length the walk follows end inside the file.
+        const LONGLONG llFollowed = IsSkippedTag(tag) ? static_cast<LONGLONG>(length) + 8
+                                    : IsTag(tag, "SCHC") || IsTag(tag, "NACS") || IsTag(tag, "REFX")
+                                        ? static_cast<LONGLONG>(length)
+                                        : 0;
+        if (llFollowed > llLength - pStream->GetPosition())
+        {
+            LogMessage("[CGraphReader::WalkMatrixParameters] The block %.4s at %lld reaches beyond the file",
+                       tag, static_cast<long long>(llBlock));
+            return false;
+        }
         if (IsSkippedTag(tag))
             pStream->Seek(static_cast<LONGLONG>(length) + 8, 1);
         else if (IsTag(tag, "APEE"))
@@ -144,6 +158,13 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
                            static_cast<long long>(llBlock));
                 return false;
             }
+            // A run whose data file is gone is passed over.
+            if (!FileExists(folder + name))
+            {
+                LogMessage("[CGraphReader::WalkMatrixParameters] The data file %s is missing: passed over",
+                           name.GetString());
+                continue;
+            }
             CZoltStream data;
             if (!data.Open(folder + name))
             {
@@ -167,14 +188,14 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
                 data.SeekToBegin();
                 if (points < 1 || n < MIN_GRID_SIDE)
                 {
-                    CCurve* pCurve = pRecord->BuildMatrixCurves(&data);
-                    bBuilt = pCurve != nullptr;
+                    // Counting passes over the curve's values and counts it.
+                    const bool bBuild = !pContext->IsModeCount();
+                    CCurve* pCurve = pRecord->ReadMatrixCurve(&data, bBuild);
+                    bBuilt = pCurve != nullptr || !bBuild;
+                    nAdded = bBuilt ? 1 : 0;
+                    // A reader that wants no more graphs ends the walk, not as a failure.
                     if (pCurve)
-                    {
-                        nAdded = 1;
-                        // A reader that wants no more graphs ends the walk, not as a failure.
-                        bStop = !AddGraph(pCurve, pGraphs, pContext) && !pContext->IsModeCount();
-                    }
+                        bStop = !AddGraph(pCurve, pGraphs, pContext);
                 }
                 else
                     bBuilt = pRecord->BuildMatrixGridSpectroscopy(this, &data, static_cast<int>(n), pGraphs,
@@ -185,7 +206,7 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
             if (!bBuilt)
                 return false;
             nGraphs += nAdded;
-            if (bStop)
+            if (bStop || (pContext->IsModeFirst() && nAdded > 0))
                 break;
         }
         if (!bParsed)

@@ -20,6 +20,7 @@
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
 #include "files/SisParser.h"
+#include "files/TiffParser.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
@@ -337,6 +338,40 @@ int CGraphReader::ReadNanonisGridFile(CZoltStream* pStream, CGraphArray* pGraphs
         pStream->Seek(llAfterHeader, 0);
     }
     return GRAPH_READ_OK;
+}
+
+int CGraphReader::ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CNanoscopeParser> pParser =
+        MakeParser<CNanoscopeParser>(this, "ReadNanoscopeFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    return pParser->ReadNanoscopeFile(this, pStream, pGraphs, pContext);
+}
+
+int CGraphReader::ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffIntelFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    return pParser->ReadTiffFile(this, pStream, false, pGraphs, pContext);
+}
+
+int CGraphReader::ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffMotorolaFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    return pParser->ReadTiffFile(this, pStream, true, pGraphs, pContext);
 }
 
 int CGraphReader::ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,

@@ -25,8 +25,9 @@ public:
     // Points of each spectroscopy curve, as the experiment parameters give them.
     virtual int GetPointsPerCurve() const = 0;
 
-    // The curves of a spectroscopy data file, a new curve or null.
-    virtual CCurve* BuildMatrixCurves(CCommonStreamInterface* pDataStream) = 0;
+    // The single curve of a spectroscopy data file, a new curve or null; without bBuild the values
+    // are only passed over and nothing is built.
+    virtual CCurve* ReadMatrixCurve(CCommonStreamInterface* pDataStream, bool bBuild) = 0;
     // The data file as an n x n grid of curves, or its images, handed over with AddGraph; the
     // number handed over in *pAdded. False on failure.
     virtual bool BuildMatrixGridSpectroscopy(const CGraphReader* pReader, CCommonStreamInterface* pDataStream,

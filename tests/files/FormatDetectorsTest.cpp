@@ -197,7 +197,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nanonis", Padded(":NANONIS_VERSION:\n2\n"), 45, 0},
         {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 1},
         {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 1},
-        {"di", Padded(Le32(1320540)), 65, 1},
+        // Without the size flag at byte 6 a di file holds two images.
+        {"di", Padded(Le32(1320540)), 65, 2},
         {"omicron matrix", Padded("ONTMATRX0101"), 89, 1},
         {"mpar", Padded("MPAR"), 87, 1},
         {"mppc", Padded("MPPC"), 88, 1},
@@ -365,9 +366,14 @@ TEST_F(FormatDetectorsTest, OverlappingFamiliesGoToTheirOwnRows)
         {"bm6 with the right size word", bm6Right, 78, 1},
         {"bm with the right size word", bmRight, 78, 1},
         {"bm with a cspm trailer", cspm, 19, 1},
-        {"nanoscope list", Padded("\\*File list\r\n\\Version: 0x05120005\r\n"), 62, 1},
+        // One image section each: the count is the parser's.
+        {"nanoscope list",
+         Padded("\\*File list\r\n\\Version: 0x05120005\r\n\\*Ciao image list\r\n\\Data offset: 0\r\n"), 62,
+         1},
         // The version text counts only at byte 14.
-        {"nanoscope force list", Padded("?*Force file list\r\n\\Version: 0x06260003\r\n"), 62, 1},
+        {"nanoscope force list",
+         Padded("?*Force file list\r\n\\Version: 0x06260003\r\n\\*Ciao image list\r\n\\Data offset: 0\r\n"),
+         62, 1},
         {"xml", Padded("<?xml version=\"1.0\"?>\r\n<scan/>\r\n"), 76, 1},
         {"cits binary", Padded(Le16(512) + Le16(7)), 72, 1},
         {"cits binary 4096", Padded(Le16(4096) + Le16(7)), 72, 1, GRAPH_FILE_TYPE_CITS},

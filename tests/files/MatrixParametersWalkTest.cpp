@@ -49,7 +49,10 @@ public:
         return true;
     }
     int GetPointsPerCurve() const override { return m_points; }
-    CCurve* BuildMatrixCurves(CCommonStreamInterface*) override { return new CCurve("V", "nA", 0); }
+    CCurve* ReadMatrixCurve(CCommonStreamInterface*, bool bBuild) override
+    {
+        return bBuild ? new CCurve("V", "nA", 0) : nullptr;
+    }
     bool BuildMatrixGridSpectroscopy(const CGraphReader* pReader, CCommonStreamInterface*, int n,
                                      CGraphArray* pGraphs, CGraphReaderContext* pContext,
                                      int* pAdded) override

@@ -198,6 +198,14 @@ public:
 class CScriptedNanoscope : public CNanoscopeParser
 {
 public:
+    int CountGraphs(CCommonStreamInterface*) override { return ItemCount(); }
+    int ReadNanoscopeFile(const CGraphReader*, CCommonStreamInterface*, CGraphArray*,
+                          CGraphReaderContext*) override
+    {
+        Call("section file");
+        return GRAPH_READ_OK;
+    }
+    int CountBinaryImages(CCommonStreamInterface*) override { return ItemCount(); }
     CImageSTM* BuildDataFileImage(CCommonStreamInterface*) override
     {
         Call("data file");

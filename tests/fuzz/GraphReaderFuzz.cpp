@@ -133,6 +133,79 @@ std::vector<FuzzSeed_t> FuzzSeeds()
                                      "\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n" +
                                          Word32(0x3F800000u, true) + Word32(0x40000000u, true) +
                                          Word32(0x7FC00000u, true) + Word32(0x40400000u, true)});
+    // A Nanoscope header of an image of 2 x 2 samples, a force curve of 2 points over them and a
+    // force volume of 1 x 1 pixels of 2 + 2 points, its samples at 512; an early text-header image
+    // of 2 x 2 samples.
+    const std::string nanoscopeSamples("\x01\0\x02\0\x03\0\xFF\xFF", 8);
+    std::string nanoscope = "\\*File list\r\n\\Version: 0x05120005\r\n\\*Scanner list\r\n"
+                            "\\@Sens. Zscan: V 8.7 nm/V\r\n\\*Ciao image list\r\n\\Data offset: 512\r\n"
+                            "\\Data length: 8\r\n\\Samps/line: 2\r\n\\Number of lines: 2\r\n"
+                            "\\Scan size: 1 1 ~m\r\n\\@2:Z scale: V [Sens. Zscan] (0.1 V/LSB) 2 V\r\n"
+                            "\\*Ciao force image list\r\n\\Data offset: 512\r\n\\Data length: 8\r\n"
+                            "\\Samps/line: 2 2\r\n\\@4:Ramp size: V (1 V/LSB) 5 nm\r\n"
+                            "\\*Ciao force image list\r\n\\Start context: FVOL\r\n\\Data offset: 512\r\n"
+                            "\\Data length: 8\r\n\\Samps/line: 2 2\r\n\\*File list end\r\n";
+    nanoscope.resize(512, '\0');
+    seeds.push_back({"nanoscope", nanoscope + nanoscopeSamples});
+    seeds.push_back({"nanoscope-data-file",
+                     "Data_File_Type 7\r\nscan_sz 10\r\nnum_samp 2\r\nz_scale 1\r\n\x1A" + nanoscopeSamples});
+    // A MATRIX parameter file: the experiment, a modification, the dictionary and transfer
+    // functions of one channel, and a data file reference (to a file the input never has).
+    const auto wide = [](const std::string& text)
+    {
+        std::string bytes = Word32(static_cast<std::uint32_t>(text.size()), false);
+        for (char ch : text)
+            bytes += std::string{ch, '\0'};
+        return bytes;
+    };
+    const auto block = [](const std::string& tag, const std::string& payload)
+    { return tag + Word32(static_cast<std::uint32_t>(payload.size()), false) + payload; };
+    const std::string points = std::string(4, '\0') + "GNOL" + Word32(2, false);
+    seeds.push_back(
+        {"matrix",
+         "ONTMATRX0101" + block("ATEM", "") + std::string(8, '\0') +
+             block("APEE", std::string(12, '\0') + Word32(1, false) + wide("XYScanner") + Word32(2, false) +
+                               wide("X_Points") + wide("") + points + wide("Y_Points") + wide("") + points) +
+             block("DOMP", std::string(12, '\0') + wide("XYScanner") + wide("Zoom") + wide("") + points +
+                               std::string(4, '\0')) +
+             block("TCID", std::string(8, '\0') + Word32(0, false) + Word32(1, false) + std::string(4, '\0') +
+                               Word32(1, false) + std::string(8, '\0') + wide("Z") + wide("m") +
+                               Word32(0, false)) +
+             block("REFX", std::string(8, '\0') + wide("TFF_MultiLinear1D") + wide("m") + Word32(1, false) +
+                               wide("Raw_1") + "BUOD" + std::string(8, '\0')) +
+             "FERB" + Word32(0, false) + std::string(12, '\0') + wide("run--1_1.Z_mtrx") + block("DEOE", "") +
+             std::string(8, '\0')});
+    // A NetCDF classic image of 1 x 1 shorts with its ranges, their unit texts and dz.
+    const auto name = [](const std::string& text)
+    {
+        std::string bytes = text;
+        bytes.resize((text.size() + 3) / 4 * 4, '\0');
+        return Word32(static_cast<std::uint32_t>(text.size()), true) + bytes;
+    };
+    const std::string unit = Word32(12, true) + Word32(1, true) + name("var_unit") + Word32(2, true) +
+                             Word32(2, true) + std::string("nm\0\0", 4);
+    const auto netcdfHeader = [&](std::uint32_t begin)
+    {
+        std::string bytes = std::string("CDF\x01", 4) + Word32(0, true) + Word32(10, true) + Word32(2, true) +
+                            name("dimx") + Word32(1, true) + name("dimy") + Word32(1, true) +
+                            Word32(0, true) + Word32(0, true) + Word32(11, true) + Word32(5, true) +
+                            name("H") + Word32(2, true) + Word32(1, true) + Word32(0, true) +
+                            Word32(0, true) + Word32(0, true) + Word32(3, true) + Word32(2, true) +
+                            Word32(begin, true);
+        begin += 4;
+        for (const char* variable : {"rangex", "rangey", "rangez", "dz"})
+        {
+            bytes += name(variable) + Word32(0, true) + unit + Word32(6, true) + Word32(8, true) +
+                     Word32(begin, true);
+            begin += 8;
+        }
+        return bytes;
+    };
+    std::string netcdf = netcdfHeader(static_cast<std::uint32_t>(netcdfHeader(0).size()));
+    netcdf += std::string("\0\x07\0\0", 4);
+    for (int i = 0; i < 4; ++i)
+        netcdf += std::string("\x3F\xF0\0\0\0\0\0\0", 8);
+    seeds.push_back({"netcdf", netcdf});
     // One version-4 SM3 image page of ten one-letter texts and four data bytes.
     std::string sm3 = std::string("\xAA\0", 2);
     for (char ch : std::string("STiMage 004.002"))

@@ -1,0 +1,333 @@
+#include "formats/nanoscope/NanoscopeTools.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
+#include "files/GraphReaderContext.h"
+#include "foundation/CommonStreamInterface.h"
+#include "foundation/Logger.h"
+#include "platform/win/CRuntime.h"
+
+namespace
+{
+constexpr int HEADER_LINE_MAX = 4096;
+constexpr char FILE_LIST_END[] = "\\*File list end";
+constexpr char TEXT_END = 0x1A;
+
+constexpr const char* IMAGE_SECTIONS[] = {"\\*Ciao image list", "\\*NCAFM image list",  "\\*AFM image list",
+                                          "\\*STM image list",  "\\*EC STM image list", "\\*NS 2 image list",
+                                          "\\*Image list"};
+constexpr const char* CURVE_SECTIONS[] = {"\\*Ciao scope image list", "\\*Ciao force image list",
+                                          "\\*Force image list", "\\*Section line list"};
+// Curve sections recognised by their beginning: the name and the characters compared.
+constexpr struct
+{
+    const char* pszName;
+    int nCompared;
+} CURVE_SECTION_PREFIXES[] = {{"\\*STS plot i(v) image list", 26},
+                              {"\\*STS plot i(s) image list", 26},
+                              {"\\*EC STM plot", 13},
+                              {"\\*EC AFM plot", 13}};
+constexpr const char* SENSITIVITY_SECTIONS[] = {"\\*Scanner list", "\\*Ciao scan list", "\\*Ciao force list"};
+constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool IsImageSection(const CString& strName)
+{
+    for (const char* pszName : IMAGE_SECTIONS)
+        if (strName == pszName)
+            return true;
+    return false;
+}
+
+bool IsCurveSection(const CString& strName)
+{
+    for (const char* pszName : CURVE_SECTIONS)
+        if (strName == pszName)
+            return true;
+    for (const auto& prefix : CURVE_SECTION_PREFIXES)
+        if (strName.GetLength() >= prefix.nCompared &&
+            std::strncmp(strName.GetString(), prefix.pszName, static_cast<std::size_t>(prefix.nCompared)) ==
+                0)
+            return true;
+    return false;
+}
+
+// The slot of a sensitivity section, -1 for any other.
+int SensitivitySlot(const CString& strName)
+{
+    for (int i = 0; i < 3; ++i)
+        if (strName == SENSITIVITY_SECTIONS[i])
+            return i;
+    return -1;
+}
+
+CString Lower(CString text)
+{
+    text.MakeLower();
+    return text;
+}
+} // namespace
+
+bool ReadNanoscopeLine(CCommonStreamInterface* pStream, CString* pLine)
+{
+    char buffer[HEADER_LINE_MAX + 1];
+    if (!pStream || !pStream->ReadLine(buffer, HEADER_LINE_MAX))
+        return false;
+    *pLine = buffer;
+    return true;
+}
+
+CNanoscopeTools::CNanoscopeTools() = default;
+
+CNanoscopeTools::~CNanoscopeTools() = default;
+
+std::unique_ptr<CNanoscopeParser> CNanoscopeTools::Make()
+{
+    return std::make_unique<CNanoscopeTools>();
+}
+
+CString CNanoscopeTools::ParseHeaderLine(const CString& strLine, const CString& strSection, int* pCounter)
+{
+    if (strLine.Left(2) == "\\*" || strLine.Left(2) == "?*")
+    {
+        ++*pCounter;
+        CString strName;
+        strName.Format("%02d_%s", *pCounter, strLine.GetString());
+        // The catalogue keeps the file's order however many sections it holds.
+        m_arrCatalogue.push_back(strName);
+        m_mapSections[strName];
+        return strName;
+    }
+    if (strLine.Left(6) == "\\Date:")
+    {
+        ParseDateLine(strLine);
+        return strSection;
+    }
+    const int iSplit = strLine.Find(": ");
+    const CString strKey = iSplit < 0 ? CString() : strLine.Left(iSplit);
+    const CString strValue = iSplit < 0 ? strLine.Mid(1) : strLine.Mid(iSplit + 2);
+    if (Lower(strKey) == "\\version")
+    {
+        m_bVersionRead = true;
+        char* pEnd = nullptr;
+        const long long llVersion = std::strtoll(strValue.GetString(), &pEnd, 0);
+        if (pEnd != strValue.GetString())
+            m_iVersion = static_cast<int>(static_cast<std::uint32_t>(llVersion));
+    }
+    // As in a parameters file, entries without a section or a key are not kept.
+    if (!strSection.IsEmpty() && !strKey.IsEmpty())
+        m_mapSections[strSection][Lower(strKey)] = strValue;
+    return strSection;
+}
+
+void CNanoscopeTools::ParseDateLine(const CString& strLine)
+{
+    int iHour = 0, iMinute = 0, iSecond = 0, iDay = 1, iMonth = 1, iYear = 1980;
+    char szMarker[64] = {}, szWeekday[64] = {}, szMonth[64] = {};
+    int iTimeHour = 0, iTimeMinute = 0, iTimeSecond = 0, iTimeDay = 0, iTimeYear = 0;
+    const int nFields =
+        SscanfC(strLine.GetString(), "\\Date: %d:%d:%d %63s %63s %63s %d %d", &iTimeHour, &iTimeMinute,
+                &iTimeSecond, szMarker, szWeekday, szMonth, &iTimeDay, &iTimeYear);
+    if (nFields == 8)
+    {
+        iHour = iTimeHour;
+        iMinute = iTimeMinute;
+        iSecond = iTimeSecond;
+        iDay = iTimeDay;
+        iYear = iTimeYear;
+        for (int i = 0; i < 12; ++i)
+            if (std::strcmp(szMonth, MONTHS[i]) == 0)
+                iMonth = i + 1;
+    }
+    else
+    {
+        // A time of day read whole stands beside a day-month-year date.
+        if (nFields >= 3)
+        {
+            iHour = iTimeHour;
+            iMinute = iTimeMinute;
+            iSecond = iTimeSecond;
+        }
+        int iDashDay = 0, iDashMonth = 0, iDashYear = 0;
+        const int nDate =
+            SscanfC(strLine.GetString(), "\\Date: %d-%d-%d", &iDashDay, &iDashMonth, &iDashYear);
+        if (nDate >= 1)
+            iDay = iDashDay;
+        if (nDate >= 2)
+            iMonth = iDashMonth;
+        if (nDate >= 3)
+            iYear = iDashYear;
+    }
+    CDateTime date;
+    date.SetDay(iDay);
+    date.SetMonth(iMonth);
+    date.SetYear(iYear);
+    date.SetHour(iHour);
+    date.SetMinute(iMinute);
+    date.SetSecond(iSecond);
+    m_dtDate = date;
+}
+
+CString CNanoscopeTools::StripSectionNumber(const CString& strName)
+{
+    const int iUnderscore = strName.Find('_');
+    return iUnderscore < 0 ? strName : strName.Mid(iUnderscore + 1);
+}
+
+_eNanoscopeFileKind CNanoscopeTools::GetFileKind() const
+{
+    if (m_arrCatalogue.empty())
+        return NANOSCOPE_FILE_IMAGES;
+    const CString strName = StripSectionNumber(m_arrCatalogue[0]);
+    if (strName.Left(17) == "\\*Force file list")
+        return NANOSCOPE_FILE_FORCE;
+    if (strName.Left(17) == "?*Force file list")
+        return NANOSCOPE_FILE_FORCE_TEXT;
+    if (strName.Left(19) == "\\*File Section list")
+        return NANOSCOPE_FILE_SECTIONS;
+    return NANOSCOPE_FILE_IMAGES;
+}
+
+bool CNanoscopeTools::IsForceVolumeFile() const
+{
+    return !m_arrCatalogue.empty() && IsForceVolumeSection(m_arrCatalogue[0]);
+}
+
+bool CNanoscopeTools::IsForceVolumeSection(const CString& strSection) const
+{
+    return HasKey(strSection, "\\start context") && GetString(strSection, "\\start context") == "FVOL";
+}
+
+bool CNanoscopeTools::HasKey(const CString& strSection, const CString& strKey) const
+{
+    const auto section = m_mapSections.find(strSection);
+    return section != m_mapSections.end() && section->second.count(Lower(strKey)) > 0;
+}
+
+CString CNanoscopeTools::GetString(const CString& strSection, const CString& strKey) const
+{
+    const auto section = m_mapSections.find(strSection);
+    if (section == m_mapSections.end())
+        return CString();
+    const auto entry = section->second.find(Lower(strKey));
+    return entry == section->second.end() ? CString() : entry->second;
+}
+
+double CNanoscopeTools::GetNumber(const CString& strSection, const CString& strKey) const
+{
+    const CString strValue = GetString(strSection, strKey);
+    return strValue.IsEmpty() ? 0.0 : AtofC(strValue.GetString());
+}
+
+bool CNanoscopeTools::FindNumberInSections(const CString& strKey, double* pNumber) const
+{
+    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
+        if (HasKey(m_arrCatalogue[i], strKey))
+        {
+            *pNumber = GetNumber(m_arrCatalogue[i], strKey);
+            return true;
+        }
+    return false;
+}
+
+bool CNanoscopeTools::FindStringInSections(const CString& strKey, CString* pText) const
+{
+    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
+        if (HasKey(m_arrCatalogue[i], strKey))
+        {
+            *pText = GetString(m_arrCatalogue[i], strKey);
+            return true;
+        }
+    return false;
+}
+
+void CNanoscopeTools::ReadHeader(CCommonStreamInterface* pStream)
+{
+    CString strSection;
+    int iCounter = 0;
+    CString strLine;
+    while (ReadNanoscopeLine(pStream, &strLine))
+    {
+        if (strLine.Left(15) == FILE_LIST_END || (!strLine.IsEmpty() && strLine[0] == TEXT_END))
+            break;
+        strSection = ParseHeaderLine(strLine, strSection, &iCounter);
+    }
+}
+
+int CNanoscopeTools::CountGraphs(CCommonStreamInterface* pStream)
+{
+    if (!pStream)
+        return 0;
+    m_bVersionRead = false;
+    ReadHeader(pStream);
+    const bool bForceVolume = IsForceVolumeFile();
+    int nGraphs = 0;
+    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
+    {
+        const CString strName = StripSectionNumber(m_arrCatalogue[i]);
+        if (IsImageSection(strName))
+            nGraphs += bForceVolume ? 0 : 1;
+        else if (IsCurveSection(strName))
+            nGraphs += IsForceVolumeSection(m_arrCatalogue[i]) ? 2 : 1;
+    }
+    pStream->SeekToBegin();
+    return nGraphs;
+}
+
+int CNanoscopeTools::ReadNanoscopeFile(const CGraphReader* pReader, CCommonStreamInterface* pStream,
+                                       CGraphArray* pGraphs, CGraphReaderContext* pContext)
+{
+    if (!pReader || !pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    ReadHeader(pStream);
+    if (m_arrCatalogue.empty())
+    {
+        LogMessage("[CNanoscopeTools::ReadNanoscopeFile] The header has no section: %s",
+                   pContext->m_strFileName.GetString());
+        return GRAPH_READ_UNREADABLE;
+    }
+    const int iKind = GetFileKind();
+    const bool bForceVolume = IsForceVolumeFile();
+    NanoscopeSensitivitySections_t sections;
+    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
+    {
+        const CString& strSection = m_arrCatalogue[i];
+        const CString strName = StripSectionNumber(strSection);
+        if (IsImageSection(strName))
+        {
+            if (bForceVolume)
+                sections[3] = strSection;
+            else if (CImageSTM* pImage = ReadImage(pStream, strSection, iKind, sections);
+                     pImage && !pReader->AddGraph(pImage, pGraphs, pContext))
+                break;
+        }
+        else if (IsCurveSection(strName) && IsForceVolumeSection(strSection))
+        {
+            bool bGoOn = true;
+            for (bool bFirstHalf : {true, false})
+                if (CImageSpectroscopyImaging* pVolume =
+                        ReadForceVolume(pStream, strSection, bFirstHalf, iKind, sections);
+                    pVolume && !pReader->AddGraph(pVolume, pGraphs, pContext))
+                {
+                    bGoOn = false;
+                    break;
+                }
+            if (!bGoOn)
+                break;
+        }
+        else if (IsCurveSection(strName))
+        {
+            if (CCurve* pCurve = ReadForceCurve(pStream, strSection, iKind, sections);
+                pCurve && !pReader->AddGraph(pCurve, pGraphs, pContext))
+                break;
+        }
+        else if (const int iSlot = SensitivitySlot(strName); iSlot >= 0)
+            sections[static_cast<std::size_t>(iSlot)] = strSection;
+    }
+    return GRAPH_READ_OK;
+}

@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "common/AllocationWatch.h"
+#include "common/LogLines.h"
+#include "common/TemporaryFolder.h"
+#include "common/ZoltAppTest.h"
+#include "data/ImageSTM.h"
+#include "files/GraphReader.h"
+#include "formats/FileOpenFixture.h"
+#include "formats/tiff/TiffDirectories.h"
+#include "foundation/ZoltStream.h"
+
+namespace
+{
+constexpr int TIFF_ASCII = 2;
+constexpr int TIFF_SHORT = 3;
+constexpr int TIFF_LONG = 4;
+constexpr int TIFF_FLOAT = 11;
+// Where the values that do not fit an entry are kept, after the directories.
+constexpr std::uint32_t DATA_AT = 1024;
+
+// A TIFF file of either byte order: the header, the directories from offset 8 one after the other,
+// and the values of the entries from DATA_AT on.
+struct Tiff_t
+{
+    bool bLittle = true;
+    std::vector<std::vector<std::string>> directories;
+    std::string strData;
+
+    std::string U16(unsigned uValue) const
+    {
+        const char lo = static_cast<char>(uValue & 0xFF), hi = static_cast<char>((uValue >> 8) & 0xFF);
+        return bLittle ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    std::string U32(std::uint32_t uValue) const
+    {
+        return bLittle ? U16(uValue & 0xFFFF) + U16(uValue >> 16) : U16(uValue >> 16) + U16(uValue & 0xFFFF);
+    }
+    std::string Entry(int iTag, int iType, std::uint32_t uCount, const std::string& strField) const
+    {
+        return U16(static_cast<unsigned>(iTag)) + U16(static_cast<unsigned>(iType)) + U32(uCount) +
+               (strField + std::string(4, '\0')).substr(0, 4);
+    }
+    std::string Short(int iTag, unsigned uValue) const
+    {
+        return Entry(iTag, TIFF_SHORT, 1, U16(uValue) + U16(0));
+    }
+    std::string Long(int iTag, std::uint32_t uValue) const { return Entry(iTag, TIFF_LONG, 1, U32(uValue)); }
+    // Bytes kept after the directories; their offset.
+    std::uint32_t Put(const std::string& strBytes)
+    {
+        const auto uOffset = static_cast<std::uint32_t>(DATA_AT + strData.size());
+        strData += strBytes;
+        return uOffset;
+    }
+    std::string Ascii(int iTag, const std::string& strText)
+    {
+        const auto uCount = static_cast<std::uint32_t>(strText.size() + 1);
+        return uCount <= 4 ? Entry(iTag, TIFF_ASCII, uCount, strText)
+                           : Entry(iTag, TIFF_ASCII, uCount, U32(Put(strText + '\0')));
+    }
+    std::string Array(int iTag, int iType, const std::vector<unsigned>& values)
+    {
+        std::string strValues;
+        for (unsigned v : values)
+            strValues += iType == TIFF_SHORT ? U16(v) : U32(v);
+        return Entry(iTag, iType, static_cast<std::uint32_t>(values.size()), U32(Put(strValues)));
+    }
+    std::string Bytes() const
+    {
+        std::string strBytes = (bLittle ? std::string("II*\0", 4) : std::string("MM\0*", 4)) + U32(8);
+        for (std::size_t d = 0; d < directories.size(); ++d)
+        {
+            const auto nEntries = static_cast<std::uint32_t>(directories[d].size());
+            const auto uNext = static_cast<std::uint32_t>(strBytes.size() + 2 + 12 * nEntries + 4);
+            strBytes += U16(nEntries);
+            for (const std::string& strEntry : directories[d])
+                strBytes += strEntry;
+            strBytes += U32(d + 1 < directories.size() ? uNext : 0);
+        }
+        if (strData.empty())
+            return strBytes;
+        EXPECT_LE(strBytes.size(), DATA_AT);
+        strBytes.resize(DATA_AT, '\0');
+        return strBytes + strData;
+    }
+};
+
+// A grey image directory of the samples as the file stores them; bits 0 leaves tag 258 out,
+// photometric -1 tag 262.
+std::vector<std::string> GreyDirectory(Tiff_t* pFile, int iRows, int iColumns, const std::string& strSamples,
+                                       int iBits = 8, int iPhotometric = 1, int iSamplesPerPixel = 1)
+{
+    std::vector<std::string> entries = {pFile->Short(256, static_cast<unsigned>(iColumns)),
+                                        pFile->Short(257, static_cast<unsigned>(iRows))};
+    if (iBits > 0)
+        entries.push_back(pFile->Short(258, static_cast<unsigned>(iBits)));
+    if (iPhotometric >= 0)
+        entries.push_back(pFile->Short(262, static_cast<unsigned>(iPhotometric)));
+    entries.push_back(pFile->Long(273, pFile->Put(strSamples)));
+    if (iSamplesPerPixel != 1)
+        entries.push_back(pFile->Short(277, static_cast<unsigned>(iSamplesPerPixel)));
+    entries.push_back(pFile->Long(279, static_cast<std::uint32_t>(strSamples.size())));
+    return entries;
+}
+
+// 2 rows of 3 pixels 1 ... 6 in one strip.
+Tiff_t GreyFile(bool bLittle = true)
+{
+    Tiff_t file;
+    file.bLittle = bLittle;
+    file.directories.push_back(GreyDirectory(&file, 2, 3, "\x01\x02\x03\x04\x05\x06"));
+    return file;
+}
+} // namespace
+
+// The directory walk and its two helpers over files written by the test.
+class TiffDirectoriesTest : public ZoltAppTest
+{
+protected:
+    bool Walk(const std::string& strBytes, bool bLittle)
+    {
+        m_info = TiffDirectoryInfo_t();
+        m_stream.Close();
+        const std::string strPath = m_folder.WriteFile("walk.tif", strBytes);
+        return m_stream.Open(strPath.c_str()) &&
+               ReadTiffDirectories(&m_stream, &m_info, bLittle ? "II*" : "MM", bLittle);
+    }
+
+    CTemporaryFolder m_folder;
+    CZoltStream m_stream;
+    TiffDirectoryInfo_t m_info;
+};
+
+TEST_F(TiffDirectoriesTest, EntriesKeepTheirValuesInBothByteOrders)
+{
+    for (const bool bLittle : {true, false})
+    {
+        Tiff_t file;
+        file.bLittle = bLittle;
+        std::string strFloat = file.Entry(282, TIFF_FLOAT, 1, "");
+        const float fHalf = 0.5f;
+        std::uint32_t uHalf = 0;
+        std::memcpy(&uHalf, &fHalf, 4);
+        strFloat.replace(8, 4, file.U32(uHalf));
+        file.directories = {{file.Ascii(305, "ab"), file.Ascii(271, "a long make"), file.Short(256, 40000),
+                             file.Entry(258, TIFF_SHORT, 2, file.U16(8) + file.U16(16)),
+                             file.Array(273, TIFF_LONG, {70000, 2, 0x01020304}),
+                             file.Array(279, TIFF_SHORT, {1, 2, 3, 4, 5}), strFloat,
+                             file.Entry(306, TIFF_ASCII, 4, "wxyz")},
+                            {file.Short(257, 7)}};
+        ASSERT_TRUE(Walk(file.Bytes(), bLittle)) << bLittle;
+        ASSERT_EQ(m_info.m_iDirectories, 2);
+        EXPECT_EQ(m_info.m_aiEntries[0], 8);
+        EXPECT_EQ(m_info.m_iTagCount, 9);
+        EXPECT_EQ(m_info.FirstEntry(1), 8);
+        EXPECT_EQ(m_stream.GetPosition(), 0) << "the walk leaves the stream at its start";
+        const std::vector<TiffTag_t>& tags = m_info.m_pTags;
+        EXPECT_EQ(tags[0].m_strValue, "ab");
+        EXPECT_EQ(tags[0].m_iValue, 0);
+        EXPECT_EQ(GetTiffTagText(&m_stream, tags[0], true), "ab");
+        EXPECT_EQ(tags[1].m_strValue, "");
+        EXPECT_EQ(tags[1].m_iValue, static_cast<int>(DATA_AT));
+        EXPECT_EQ(GetTiffTagText(&m_stream, tags[1], true), "a long make");
+        EXPECT_EQ(tags[2].m_iValue, 40000);
+        std::vector<int> values;
+        ASSERT_TRUE(GetTiffTagValues(&m_stream, tags[3], &values, bLittle));
+        EXPECT_EQ(values, (std::vector<int>{8, 16})) << "both SHORTs of the field";
+        ASSERT_TRUE(GetTiffTagValues(&m_stream, tags[4], &values, bLittle));
+        EXPECT_EQ(values, (std::vector<int>{70000, 2, 0x01020304}));
+        ASSERT_TRUE(GetTiffTagValues(&m_stream, tags[5], &values, bLittle));
+        EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_FLOAT_EQ(tags[6].m_fValue, 0.5f);
+        EXPECT_EQ(tags[6].m_iValue, 0);
+        EXPECT_EQ(tags[7].m_strValue, "wxyz") << "a text without its zero ends at its count";
+        EXPECT_EQ(tags[8].m_iTag, 257);
+        // Values at an offset need the stream.
+        EXPECT_FALSE(GetTiffTagValues(nullptr, tags[4], &values, bLittle));
+        ASSERT_TRUE(GetTiffTagValues(nullptr, tags[2], &values, bLittle));
+        EXPECT_EQ(values, std::vector<int>{40000});
+    }
+}
+
+TEST_F(TiffDirectoriesTest, TheChainEndsAtZeroAtAnOffsetReadAndAfter256Directories)
+{
+    Tiff_t file;
+    const std::string strEntry = file.Short(256, 1);
+    const auto Chain = [&](int nDirectories)
+    {
+        Tiff_t chain;
+        chain.directories.assign(static_cast<std::size_t>(nDirectories), {strEntry});
+        return chain.Bytes();
+    };
+    // A directory whose next offset is its own, and a chain that goes back to its first.
+    std::string strSelf = Chain(1);
+    strSelf.replace(8 + 2 + 12, 4, file.U32(8));
+    std::string strBack = Chain(2);
+    strBack.replace(8 + 18 + 2 + 12, 4, file.U32(8));
+    // A later directory placed before an earlier one is still read: only an offset read ends it.
+    std::string strBackward = Chain(1);
+    strBackward.replace(4, 4, file.U32(DATA_AT));
+    strBackward.resize(DATA_AT, '\0');
+    strBackward += file.U16(1) + strEntry + file.U32(8);
+    std::string strHuge = Chain(300);
+    strHuge.resize(8 + 300 * 18);
+    std::string strNegative = Chain(1);
+    strNegative.replace(8, 2, file.U16(0x8001));
+    std::string strBeyond = Chain(2);
+    strBeyond.replace(8 + 18, 2, file.U16(200));
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+        bool bRead;
+        int nDirectories;
+    } cases[] = {
+        {"three directories", Chain(3), true, 3},
+        {"a directory pointing at itself", strSelf, true, 1},
+        {"a chain back to its first directory", strBack, true, 2},
+        {"a directory before the one that points to it", strBackward, true, 2},
+        {"300 directories", strHuge, true, 256},
+        {"an entry count above 32767", strNegative, false, 1},
+        {"entries beyond the file", strBeyond, true, 1},
+        {"no directory", std::string("II*\0", 4) + file.U32(0), false, 0},
+        {"a first offset beyond the file", std::string("II*\0", 4) + file.U32(0x7FFFFFFF), false, 0},
+        {"another signature", "II+" + std::string(1, '\0') + Chain(1).substr(4), false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CAllocationWatch watch;
+        EXPECT_EQ(Walk(c.strBytes, true), c.bRead) << c.pszCase;
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), 64 * 1024u) << c.pszCase;
+        EXPECT_EQ(m_info.m_iDirectories, c.nDirectories) << c.pszCase;
+        // The format table's count follows the same rule.
+        int nGraphs = -1;
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(m_folder.WriteFile("count.tif", c.strBytes).c_str()));
+        GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
+        if (c.nDirectories > 0)
+            EXPECT_EQ(nGraphs, c.nDirectories) << c.pszCase;
+    }
+}
+
+TEST_F(TiffDirectoriesTest, ValuesAndTextsBeyondTheFileAreNotRead)
+{
+    Tiff_t file;
+    file.directories = {{file.Entry(273, TIFF_LONG, 0x7FFFFFFF, file.U32(DATA_AT)),
+                         file.Entry(279, TIFF_SHORT, 3, file.U32(0xFFFFFF00)),
+                         file.Entry(271, TIFF_ASCII, 0x7FFFFFFF, file.U32(8)),
+                         file.Entry(272, TIFF_ASCII, 4000, file.U32(DATA_AT))}};
+    ASSERT_TRUE(Walk(file.Bytes(), true));
+    std::vector<int> values;
+    CAllocationWatch watch;
+    EXPECT_FALSE(GetTiffTagValues(&m_stream, m_info.m_pTags[0], &values, true));
+    EXPECT_FALSE(GetTiffTagValues(&m_stream, m_info.m_pTags[1], &values, true));
+    EXPECT_EQ(GetTiffTagText(&m_stream, m_info.m_pTags[2], true), "");
+    EXPECT_EQ(GetTiffTagText(&m_stream, m_info.m_pTags[3], true), "");
+    watch.Stop();
+    EXPECT_LT(watch.GetLargest(), 64 * 1024u);
+}
+
+// Files read through the format table of an application object, whose start registers the reader.
+class TiffReaderTest : public ZoltAppTest
+{
+protected:
+    void TearDown() override
+    {
+        Clear();
+        ZoltAppTest::TearDown();
+    }
+    void Clear()
+    {
+        for (int i = 0; i < m_graphs.GetSize(); ++i)
+            delete m_graphs[i];
+        m_graphs.RemoveAll();
+    }
+    int Read(const std::string& strBytes)
+    {
+        Clear();
+        const std::string strPath = m_folder.WriteFile("scan.tif", strBytes);
+        CZoltStream stream;
+        if (!stream.Open(strPath.c_str()))
+            return -1;
+        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
+    }
+    int Count(const std::string& strBytes)
+    {
+        CZoltStream stream;
+        if (!stream.Open(m_folder.WriteFile("count.tif", strBytes).c_str()))
+            return -1;
+        int nGraphs = -1;
+        GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
+        return nGraphs;
+    }
+    CImageSTM* Image(int i = 0) const
+    {
+        return i < m_graphs.GetSize() ? dynamic_cast<CImageSTM*>(m_graphs[i]) : nullptr;
+    }
+
+    CTemporaryFolder m_folder;
+    CGraphArray m_graphs;
+};
+
+TEST_F(TiffReaderTest, AGreyImageIsMirroredWithItsHeader)
+{
+    ASSERT_EQ(Read(GreyFile().Bytes()), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 1);
+    const CImageSTM* pImage = Image();
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    // The first file row is the last image row, the first file column the last image column.
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][2], 1.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][0], 3.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][2], 4.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0], 6.0);
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(nullptr), 1.0);
+    EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "a.u.");
+    EXPECT_EQ(pImage->GetYAmplitude().GetUnit(), "a.u.");
+    EXPECT_EQ(pImage->GetComments(), "Converted from TIFF files");
+    EXPECT_EQ(pImage->GetVersion(), "1.0 (April 2000)");
+    EXPECT_EQ(pImage->GetHeadType(), "AFM");
+    EXPECT_DOUBLE_EQ(pImage->GetZCalibration().GetValue(nullptr), 1.0);
+    EXPECT_EQ(pImage->GetZCalibration().GetUnit(), "nm/V");
+}
+
+TEST_F(TiffReaderTest, DirectoriesAsTheirTagsDescribeThem)
+{
+    const auto One = [](auto make)
+    {
+        Tiff_t file;
+        file.directories.push_back(make(&file));
+        return file.Bytes();
+    };
+    // Five strips of one row each, the offsets as SHORTs; the rows stored in reverse order.
+    Tiff_t strips;
+    {
+        std::vector<unsigned> offsets;
+        for (int r = 4; r >= 0; --r)
+            offsets.insert(offsets.begin(), strips.Put(std::string(2, static_cast<char>(10 + r))));
+        strips.directories.push_back({strips.Short(256, 2), strips.Short(257, 5), strips.Short(258, 8),
+                                      strips.Array(273, TIFF_SHORT, offsets),
+                                      strips.Array(279, TIFF_SHORT, {2, 2, 2, 2, 2})});
+    }
+    Tiff_t bigEndian;
+    bigEndian.bLittle = false;
+    bigEndian.directories.push_back(GreyDirectory(&bigEndian, 1, 2, std::string("\x01\x02\x00\x07", 4), 16));
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+        int iResult;
+        double lfFirstPixel;
+    } cases[] = {
+        {"three equal samples a pixel",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x05\x05\x09\x09\x09", 8, 1, 3); }),
+         GRAPH_READ_OK, 5},
+        {"a pixel of different samples",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x05\x05\x09\x08\x09", 8, 1, 3); }),
+         GRAPH_READ_UNREADABLE, 0},
+        {"a palette image read as grey",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x09", 8, 3); }), GRAPH_READ_OK, 5},
+        {"white is zero read as grey",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x09", 8, 0); }), GRAPH_READ_OK, 5},
+        {"no photometric tag", One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x09", 8, -1); }),
+         GRAPH_READ_OK, 5},
+        {"RGB", One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x05\x05\x09\x09\x09", 8, 2, 3); }),
+         GRAPH_READ_FULL_COLOR_TIFF, 0},
+        {"no bits per sample", One([](Tiff_t* f) { return GreyDirectory(f, 1, 2, "\x05\x09", 0); }),
+         GRAPH_READ_UNREADABLE, 0},
+        {"16-bit big-endian samples", bigEndian.Bytes(), GRAPH_READ_OK, 258},
+        {"32-bit samples are signed",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 1, "\xFE\xFF\xFF\xFF", 32); }), GRAPH_READ_OK, -2},
+        {"64-bit samples keep their low half",
+         One([](Tiff_t* f) { return GreyDirectory(f, 1, 1, std::string("\x07\0\0\0\x01\0\0\0", 8), 64); }),
+         GRAPH_READ_OK, 7},
+        {"bits per sample given per sample read as bytes",
+         One(
+             [](Tiff_t* f)
+             {
+                 std::vector<std::string> entries = GreyDirectory(f, 1, 2, "\x05\x09", 8);
+                 entries[2] = f->Entry(258, TIFF_SHORT, 2, f->U16(16) + f->U16(16));
+                 return entries;
+             }),
+         GRAPH_READ_OK, 5},
+        {"five strips", strips.Bytes(), GRAPH_READ_OK, 10},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Read(c.strBytes), c.iResult) << c.pszCase;
+        if (c.iResult != GRAPH_READ_OK)
+        {
+            EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszCase;
+            continue;
+        }
+        ASSERT_NE(Image(), nullptr) << c.pszCase;
+        const CImageSTM* pImage = Image();
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[pImage->GetRows() - 1][pImage->GetColumns() - 1], c.lfFirstPixel)
+            << c.pszCase;
+    }
+    ASSERT_EQ(Read(strips.Bytes()), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image()->m_mxData[0][0], 14.0) << "the last strip gives the first image row";
+    EXPECT_TRUE(LogContains("The samples of pixel 1, 0 differ"));
+}
+
+TEST_F(TiffReaderTest, MakersAndTheirVariants)
+{
+    const auto Made = [](const std::string& strMake)
+    {
+        Tiff_t file = GreyFile();
+        file.directories[0].push_back(file.Ascii(271, strMake));
+        return file.Bytes();
+    };
+    ASSERT_EQ(Read(Made("JEOL SPM 5200")), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image()->GetXAmplitude().GetValue(nullptr), 1.0);
+    EXPECT_EQ(Image()->GetXAmplitude().GetUnit(), "nm");
+    EXPECT_EQ(Image()->GetYAmplitude().GetUnit(), "nm");
+    EXPECT_EQ(Image()->GetComments(), "Converted from TIFF files");
+    // A short make stands in the entry itself.
+    ASSERT_EQ(Read(Made("abc")), GRAPH_READ_OK);
+    EXPECT_EQ(Image()->GetXAmplitude().GetUnit(), "a.u.");
+
+    // Variants whose readers are not built here refuse their directory and leave the others.
+    Tiff_t twoMakes = GreyFile();
+    twoMakes.directories.push_back(GreyDirectory(&twoMakes, 1, 1, "\x07"));
+    twoMakes.directories[0].push_back(twoMakes.Ascii(271, "WinSPM 2.0"));
+    ASSERT_EQ(Read(twoMakes.Bytes()), GRAPH_READ_PARTIAL);
+    ASSERT_EQ(m_graphs.GetSize(), 1);
+    EXPECT_EQ(Image()->GetRows(), 1);
+    EXPECT_TRUE(LogContains("TIFF variant not available"));
+    EXPECT_EQ(Read(Made("WinSPM 2.0")), GRAPH_READ_UNREADABLE);
+    Tiff_t psia = GreyFile();
+    psia.directories[0].push_back(psia.Long(50432, 1));
+    psia.directories[0].push_back(psia.Long(50433, 1));
+    EXPECT_EQ(Read(psia.Bytes()), GRAPH_READ_UNREADABLE);
+    Tiff_t sizesAsText = GreyFile();
+    sizesAsText.directories[0].push_back(sizesAsText.Long(34118, 1));
+    EXPECT_EQ(Read(sizesAsText.Bytes()), GRAPH_READ_UNREADABLE);
+}
+
+TEST_F(TiffReaderTest, BothByteOrdersCountAndReadTheirDirectories)
+{
+    Tiff_t little = GreyFile();
+    little.directories.push_back(GreyDirectory(&little, 1, 1, "\x07"));
+    little.directories.push_back(GreyDirectory(&little, 1, 2, "\x08\x09"));
+    EXPECT_EQ(Count(little.Bytes()), 3);
+    ASSERT_EQ(Read(little.Bytes()), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 3);
+    EXPECT_EQ(Image(2)->GetColumns(), 2);
+
+    // A big-endian file of several directories shows the maker's channels from its second
+    // directory on; without their reader each of them is refused.
+    Tiff_t big = GreyFile(false);
+    big.directories.push_back(GreyDirectory(&big, 1, 1, std::string(1, '\x07')));
+    big.directories.push_back(GreyDirectory(&big, 1, 2, "\x08\x09"));
+    EXPECT_EQ(Count(big.Bytes()), 2);
+    EXPECT_EQ(Read(big.Bytes()), GRAPH_READ_UNREADABLE);
+    EXPECT_EQ(CountLogLines("TIFF variant not available"), 2);
+    EXPECT_EQ(Count(GreyFile(false).Bytes()), 1);
+    ASSERT_EQ(Read(GreyFile(false).Bytes()), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image()->m_mxData[1][2], 1.0);
+
+    // The first directory of a big-endian file follows its header.
+    std::string strMoved = GreyFile(false).Bytes();
+    strMoved.replace(4, 4, std::string("\0\0\0\x09", 4));
+    strMoved.insert(8, 1, '\0');
+    EXPECT_EQ(Read(strMoved), GRAPH_READ_UNKNOWN_FORMAT);
+}
+
+TEST_F(TiffReaderTest, DamagedFilesAreRefusedWithinTheirSize)
+{
+    const std::string strGood = GreyFile().Bytes();
+    const auto Changed = [](auto change)
+    {
+        Tiff_t file = GreyFile();
+        change(file);
+        return file.Bytes();
+    };
+    const auto Tag = [](Tiff_t& file, int iTag) -> std::string&
+    {
+        for (std::string& strEntry : file.directories[0])
+            if (strEntry.substr(0, 2) == file.U16(static_cast<unsigned>(iTag)))
+                return strEntry;
+        return file.directories[0][0];
+    };
+    std::string strSelf = strGood;
+    // The one directory holds 6 entries; its next offset points at itself.
+    strSelf.replace(8 + 2 + 6 * 12, 4, Tiff_t().U32(8));
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+    } cases[] = {
+        {"a directory pointing at itself, its strip cut", strSelf.substr(0, DATA_AT + 3)},
+        {"an entry count beyond the file",
+         strGood.substr(0, 8) + Tiff_t().U16(5000) + strGood.substr(10, 100)},
+        {"2^31 - 1 strips",
+         Changed([&](Tiff_t& f) { Tag(f, 273) = f.Entry(273, TIFF_LONG, 0x7FFFFFFF, f.U32(DATA_AT)); })},
+        {"a strip beyond the file", Changed([&](Tiff_t& f) { Tag(f, 273) = f.Long(273, 0x7FFFFF00); })},
+        {"2^31 - 1 columns",
+         Changed([&](Tiff_t& f) { Tag(f, 256) = f.Entry(256, TIFF_LONG, 1, f.U32(0x7FFFFFFF)); })},
+        {"rows and columns of 65535", Changed(
+                                          [&](Tiff_t& f)
+                                          {
+                                              Tag(f, 256) = f.Short(256, 65535);
+                                              Tag(f, 257) = f.Short(257, 65535);
+                                          })},
+        {"no rows", Changed([&](Tiff_t& f) { Tag(f, 257) = f.Short(257, 0); })},
+        {"negative rows",
+         Changed([&](Tiff_t& f) { Tag(f, 257) = f.Entry(257, TIFF_LONG, 1, f.U32(0xFFFFFFFE)); })},
+        {"strip offsets at an offset beyond the file",
+         Changed([&](Tiff_t& f) { Tag(f, 273) = f.Entry(273, TIFF_LONG, 2, f.U32(0x7FFFFFF0)); })},
+        {"fewer samples than pixels", strGood.substr(0, DATA_AT + 5)},
+        {"a truncated directory", strGood.substr(0, 30)},
+        {"no entries",
+         std::string("II*\0", 4) + Tiff_t().U32(8) + std::string(2, '\0') + std::string(20, '\0')},
+        {"garbage", std::string("II*\0", 4) + std::string(600, '\xA7')},
+    };
+    for (const auto& c : cases)
+    {
+        CAllocationWatch watch;
+        EXPECT_EQ(Read(c.strBytes), GRAPH_READ_UNREADABLE) << c.pszCase;
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), c.strBytes.size() + CZoltStream::BUFFER_SIZE) << c.pszCase;
+        EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszCase;
+    }
+}
+
+class TiffFileOpenTest : public FileOpenFixture
+{
+};
+
+TEST_F(TiffFileOpenTest, GreyImagesOpenAndColourImagesAreRefusedWithTheirMessage)
+{
+    const std::vector<CDocument*> images = Open("grey.tif", GreyFile().Bytes(), &CZoltApp::m_pDocTemplateSTM);
+    EXPECT_EQ(images.size(), 1u);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+
+    Tiff_t rgb;
+    rgb.directories.push_back(GreyDirectory(&rgb, 1, 1, "\x01\x02\x03", 8, 2, 3));
+    EXPECT_EQ(Open("colour.tif", rgb.Bytes(), &CZoltApp::m_pDocTemplateSTM).size(), 1u);
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_GE(m_arrBoxes.back().Find("Full color TIFF images not supported"), 0)
+        << m_arrBoxes.back().GetString();
+}
