@@ -18,6 +18,7 @@
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
+#include "files/RhkSm3Parser.h"
 #include "files/RhkStimageParser.h"
 #include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
@@ -823,14 +824,14 @@ bool CGraphReader::IsRhkSm3Version3File(CZoltStream* pStream, const char* pHeade
                                         int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 004.001") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountRhk4Pages(pStream, 3));
 }
 
 bool CGraphReader::IsRhkSm3Version4File(CZoltStream* pStream, const char* pHeader, int,
                                         int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 004.002") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountRhk4Pages(pStream, 4));
 }
 
 bool CGraphReader::IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, int,

@@ -39,14 +39,6 @@ bool IsLinePage(int iType)
     return false;
 }
 
-bool SetsPreviousKind(int iKind)
-{
-    for (int kind : {1, 6, 9, 10, 11, 13, 18, 19, 21, 22})
-        if (iKind == kind)
-            return true;
-    return false;
-}
-
 template <typename T> T At(const std::vector<unsigned char>& page, int offset)
 {
     T value;
@@ -59,20 +51,17 @@ LONGLONG BytesLeft(CCommonStreamInterface* pStream)
     return std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
 }
 
-// A signed 16-bit count of UTF-16 characters and the characters; false for a negative count or
-// one beyond the stream. Skipped texts are not converted.
+// An unsigned 16-bit count of UTF-16 characters and the characters; false for a count beyond the
+// stream. Skipped texts are not converted.
 bool ReadRhkText(CCommonStreamInterface* pStream, CString* pText)
 {
-    std::int16_t count = 0;
-    if (pStream->Read(&count, sizeof(count)) != sizeof(count) || count < 0 ||
+    std::uint16_t count = 0;
+    if (pStream->Read(&count, sizeof(count)) != sizeof(count) ||
         static_cast<LONGLONG>(count) * 2 > BytesLeft(pStream))
         return false;
     if (!pText)
-    {
-        pStream->Seek(static_cast<LONGLONG>(count) * 2, 1);
-        return true;
-    }
-    std::u16string text(static_cast<std::size_t>(count), u'\0');
+        return pStream->Seek(static_cast<LONGLONG>(count) * 2, 1) >= 0;
+    std::u16string text(count, u'\0');
     const unsigned bytes = static_cast<unsigned>(count) * 2;
     if (pStream->Read(text.data(), bytes) != bytes)
         return false;
@@ -87,7 +76,50 @@ bool SkipRhkTexts(CCommonStreamInterface* pStream, int count)
             return false;
     return true;
 }
+
+// The length of the colour block after an image page's data and the block; false when the block
+// does not lie within the stream.
+bool SkipRhkTrailer(CCommonStreamInterface* pStream)
+{
+    std::uint16_t length = 0;
+    return pStream->Read(&length, sizeof(length)) == sizeof(length) && length <= BytesLeft(pStream) &&
+           pStream->Seek(length, 1) >= 0;
+}
 } // namespace
+
+bool IsRhkFloatLineType(int iLineType)
+{
+    for (int type : {1, 6, 9, 10, 11, 13, 18, 19, 21, 22})
+        if (iLineType == type)
+            return true;
+    return false;
+}
+
+int CountRhk4Pages(CCommonStreamInterface* pStream, int iVersion)
+{
+    if (!pStream || !pStream->IsOpen())
+        return 0;
+    const int headerSize = iVersion == 4 ? HEADER_SIZE_VERSION_4 : HEADER_SIZE_VERSION_3;
+    std::vector<unsigned char> page(static_cast<std::size_t>(headerSize) + 2);
+    int nPages = 0;
+    pStream->SeekToBegin();
+    for (;;)
+    {
+        std::uint16_t size = 0;
+        if (pStream->Read(&size, sizeof(size)) != sizeof(size) || size != headerSize ||
+            pStream->Read(page.data() + 2, static_cast<unsigned>(headerSize)) !=
+                static_cast<unsigned>(headerSize))
+            break;
+        const LONGLONG llDataSize = At<std::int32_t>(page, AT_DATA_SIZE);
+        if (!SkipRhkTexts(pStream, At<std::uint16_t>(page, AT_TEXT_COUNT)) || llDataSize < 0 ||
+            llDataSize > BytesLeft(pStream) || pStream->Seek(llDataSize, 1) < 0 ||
+            (!IsLinePage(At<std::int32_t>(page, AT_PAGE_TYPE)) && !SkipRhkTrailer(pStream)))
+            break;
+        ++nPages;
+    }
+    pStream->SeekToBegin();
+    return nPages;
+}
 
 CRhkSm3Parser* GetRhkSm3Parser()
 {
@@ -112,7 +144,6 @@ int CGraphReader::ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CG
         return GRAPH_READ_IMPORT_DISABLED;
     }
     const int headerSize = iVersion == 4 ? HEADER_SIZE_VERSION_4 : HEADER_SIZE_VERSION_3;
-    bool bPreviousKind = false;
     int iPage = 0;
     std::vector<unsigned char> page(static_cast<std::size_t>(headerSize) + 2);
     for (;;)
@@ -126,9 +157,9 @@ int CGraphReader::ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CG
             static_cast<unsigned>(headerSize))
             return GRAPH_READ_UNREADABLE;
         CRhkPageRecord record;
-        const int nTexts = At<std::int16_t>(page, AT_TEXT_COUNT);
+        const int nTexts = At<std::uint16_t>(page, AT_TEXT_COUNT);
         record.iPageType = At<std::int32_t>(page, AT_PAGE_TYPE);
-        const int iScanKind = At<std::int32_t>(page, AT_SCAN_KIND);
+        record.iLineType = At<std::int32_t>(page, AT_SCAN_KIND);
         record.nFirstSize = At<std::int32_t>(page, AT_FIRST_SIZE);
         record.nSecondSize = At<std::int32_t>(page, AT_SECOND_SIZE);
         record.nValue = At<std::int32_t>(page, AT_VALUE);
@@ -137,15 +168,16 @@ int CGraphReader::ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CG
             record.alfValues[i] = At<float>(page, FLOAT_OFFSETS[i]);
         for (int i = 0; i < 3; ++i)
             record.afValues[i] = At<float>(page, FLOAT_OFFSETS[6 + i]);
-        // A negative count or size would walk back.
-        if (nTexts < 0 || record.llDataSize < 0)
+        // A negative size would walk back.
+        if (record.llDataSize < 0)
         {
-            LogMessage("[CGraphReader::ReadRhkSm3Pages] Page %d at %lld: %d texts, %lld data bytes", iPage,
-                       static_cast<long long>(llPage), nTexts, static_cast<long long>(record.llDataSize));
+            LogMessage("[CGraphReader::ReadRhkSm3Pages] Page %d at %lld: %lld data bytes", iPage,
+                       static_cast<long long>(llPage), static_cast<long long>(record.llDataSize));
             return GRAPH_READ_UNREADABLE;
         }
-        bool bTexts = SkipRhkTexts(pStream, SKIPPED_TEXTS_BEFORE);
-        for (int i = 0; bTexts && i < LABEL_TEXTS; ++i)
+        // A page of fewer texts leaves the labels it lacks empty.
+        bool bTexts = SkipRhkTexts(pStream, std::min(nTexts, SKIPPED_TEXTS_BEFORE));
+        for (int i = 0; bTexts && i < LABEL_TEXTS && SKIPPED_TEXTS_BEFORE + i < nTexts; ++i)
             bTexts = ReadRhkText(pStream, &record.labels[i]);
         bTexts = bTexts && SkipRhkTexts(pStream, std::max(nTexts - SKIPPED_TEXTS_BEFORE - LABEL_TEXTS, 0));
         const LONGLONG llDataStart = pStream->GetPosition();
@@ -156,18 +188,13 @@ int CGraphReader::ReadRhkSm3Pages(CZoltStream* pStream, CGraphArray* pGraphs, CG
             return GRAPH_READ_UNREADABLE;
         }
         const bool bLine = IsLinePage(record.iPageType);
+        const bool bFloats = IsRhkFloatLineType(record.iLineType);
         CGraph* pGraph =
-            bLine ? pParser->BuildRhkSm3LinePage(pStream, record, llDataStart, bPreviousKind, iPage, pContext)
-                  : pParser->BuildRhkSm3ImagePage(pStream, record, llDataStart, bPreviousKind, iPage);
-        if (SetsPreviousKind(iScanKind))
-            bPreviousKind = true;
+            bLine ? pParser->BuildRhkSm3LinePage(pStream, record, llDataStart, bFloats, iPage, pContext)
+                  : pParser->BuildRhkSm3ImagePage(pStream, record, llDataStart, bFloats, iPage);
         pStream->Seek(llDataStart + record.llDataSize, 0);
         if (!bLine)
-        {
-            std::int16_t trailer = 0;
-            if (pStream->Read(&trailer, sizeof(trailer)) == sizeof(trailer) && trailer > 0)
-                pStream->Seek(trailer, 1);
-        }
+            SkipRhkTrailer(pStream);
         if (!pGraph)
             return GRAPH_READ_UNREADABLE;
         if (!AddGraph(pGraph, pGraphs, pContext))

@@ -191,11 +191,13 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nanosurf", Padded("[DataSet]\r\n"), 3, 1},
         {"sis", Padded("SIS&STB"), 37, 1},
         {"rhk stimage", Padded("STiMage 3.1"), 39, 1},
-        {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 1},
-        {"rhk sm3 version 4", Padded(At("\x1E", 2, Utf16Le("STiMage 004.002"))), 42, 1},
+        // A signature without a whole page holds no page.
+        {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 0},
+        {"rhk sm3 version 4", Padded(At("\x1E", 2, Utf16Le("STiMage 004.002"))), 42, 0},
         // Without a channel table a scan file holds no image.
         {"nanonis", Padded(":NANONIS_VERSION:\n2\n"), 45, 0},
-        {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 1},
+        // Without "[DATA]" a spectrum file holds no curve.
+        {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 0},
         {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 1},
         {"di", Padded(Le32(1320540)), 65, 1},
         {"omicron matrix", Padded("ONTMATRX0101"), 89, 1},
