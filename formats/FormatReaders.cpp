@@ -1,9 +1,11 @@
 #include "formats/FormatReaders.h"
 
+#include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkSm3Parser.h"
+#include "formats/nanonis/NanonisGridReader.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "formats/rhk/RhkSm3Reader.h"
@@ -17,6 +19,7 @@ void RegisterFormatReaders()
 {
     CParserRegistration<CNanonisScanParser>::SetMaker(&CNanonisScanReader::Make);
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(&CNanonisSpectrumReader::Make);
+    CParserRegistration<CNanonisGridParser>::SetMaker(&CNanonisGridReader::Make);
     SetRhkSm3Parser(&g_rhkSm3Reader);
 }
 
@@ -24,5 +27,6 @@ void UnregisterFormatReaders()
 {
     CParserRegistration<CNanonisScanParser>::SetMaker(nullptr);
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(nullptr);
+    CParserRegistration<CNanonisGridParser>::SetMaker(nullptr);
     SetRhkSm3Parser(nullptr);
 }

@@ -198,7 +198,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nanonis", Padded(":NANONIS_VERSION:\n2\n"), 45, 0},
         // Without "[DATA]" a spectrum file holds no curve.
         {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 0},
-        {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 1},
+        // Without "Channels=" a grid file holds no data set.
+        {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 0},
         {"di", Padded(Le32(1320540)), 65, 1},
         {"omicron matrix", Padded("ONTMATRX0101"), 89, 1},
         {"mpar", Padded("MPAR"), 87, 1},
