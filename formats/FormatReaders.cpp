@@ -1,14 +1,18 @@
 #include "formats/FormatReaders.h"
 
+#include "files/ChannelXmlParser.h"
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkSm3Parser.h"
+#include "files/ScanXmlParser.h"
 #include "formats/nanonis/NanonisGridReader.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "formats/rhk/RhkSm3Reader.h"
+#include "formats/xmlscan/XmlScanCurveReader.h"
+#include "formats/xmlscan/XmlScanImageReader.h"
 
 namespace
 {
@@ -21,6 +25,8 @@ void RegisterFormatReaders()
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(&CNanonisSpectrumReader::Make);
     CParserRegistration<CNanonisGridParser>::SetMaker(&CNanonisGridReader::Make);
     SetRhkSm3Parser(&g_rhkSm3Reader);
+    CParserRegistration<CScanXmlParser>::SetMaker(&CXmlScanImageReader::Make);
+    CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
 }
 
 void UnregisterFormatReaders()
@@ -29,4 +35,6 @@ void UnregisterFormatReaders()
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(nullptr);
     CParserRegistration<CNanonisGridParser>::SetMaker(nullptr);
     SetRhkSm3Parser(nullptr);
+    CParserRegistration<CScanXmlParser>::SetMaker(nullptr);
+    CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
 }

@@ -371,7 +371,13 @@ TEST_F(FormatDetectorsTest, OverlappingFamiliesGoToTheirOwnRows)
         {"nanoscope list", Padded("\\*File list\r\n\\Version: 0x05120005\r\n"), 62, 1},
         // The version text counts only at byte 14.
         {"nanoscope force list", Padded("?*Force file list\r\n\\Version: 0x06260003\r\n"), 62, 1},
-        {"xml", Padded("<?xml version=\"1.0\"?>\r\n<scan/>\r\n"), 76, 1},
+        // A scan document of one swept axis and one channel goes past the row of area documents.
+        {"xml",
+         "<?xml version=\"1.0\"?>\r\n<scan><vector><contents><axis><vector><a/></vector></axis><direction>"
+         "<vector><d><channel><vector><c><data/></c></vector></channel></d></vector></direction></contents>"
+         "</vector></scan>\r\n<!--" +
+             std::string(200, '-') + "-->",
+         77, 1},
         {"cits binary", Padded(Le16(512) + Le16(7)), 72, 1},
         {"cits binary 4096", Padded(Le16(4096) + Le16(7)), 72, 1, GRAPH_FILE_TYPE_CITS},
         {"cits binary expected 4", Padded(Le16(512) + Le16(7)), 72, 1, 4},

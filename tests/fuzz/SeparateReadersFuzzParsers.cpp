@@ -7,10 +7,8 @@
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
-#include "files/ChannelXmlParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
-#include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "formats/FormatReaders.h"
@@ -78,38 +76,6 @@ public:
     }
 };
 
-class CFuzzScanXml : public CScanXmlParser
-{
-public:
-    int CountScanXmlGraphs(const CXmlDocument& document) override
-    {
-        return static_cast<int>(document.GetRoot().Select("./direction/vector").size());
-    }
-    CString GetScanXmlDirectionName(const CXmlNode& direction) override
-    {
-        return direction.GetAttribute("name");
-    }
-    CGraph* BuildScanXmlGraph(const CXmlDocument&, const CString&, CGraphReaderContext*) override
-    {
-        return new CGraph;
-    }
-};
-
-class CFuzzChannelXml : public CChannelXmlParser
-{
-public:
-    int CountChannelXmlGraphs(const CXmlDocument& document) override
-    {
-        return static_cast<int>(document.GetRoot().Select("./item").size());
-    }
-    std::vector<CXmlNode> GetChannelXmlItems(const CXmlDocument& document) override
-    {
-        return document.GetRoot().Select("./item");
-    }
-    CString GetChannelXmlItemName(const CXmlNode& item) override { return item.GetAttribute("name"); }
-    CGraph* BuildChannelXmlGraph(const CXmlDocument&, const CString&) override { return new CGraph; }
-};
-
 template <class TParser, class TFuzz> std::unique_ptr<TParser> Make()
 {
     return std::make_unique<TFuzz>();
@@ -126,8 +92,5 @@ void RegisterFuzzSeparateReaders()
     SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
     CParserRegistration<CRhkStimageParser>::SetMaker(&Make<CRhkStimageParser, CFuzzRhk>);
     CParserRegistration<CSisParser>::SetMaker(&Make<CSisParser, CFuzzSis>);
-    CParserRegistration<CScanXmlParser>::SetMaker(&Make<CScanXmlParser, CFuzzScanXml>);
-    CParserRegistration<CChannelXmlParser>::SetMaker(&Make<CChannelXmlParser, CFuzzChannelXml>);
-    // The scan reader is the program's own.
     RegisterFormatReaders();
 }
