@@ -793,7 +793,8 @@ bool CGraphReader::IsSisFile(CZoltStream* pStream, const char* pHeader, int, int
         return false;
     const int nImages = CountWithParser<CSisParser>(pStream, [pStream](CSisParser& parser)
                                                     { return parser.CountSisImages(pStream); });
-    return nImages > 0 && Accept(pNumberOfGraphs, nImages);
+    // A damaged file of the kind counts no image, which the table refuses.
+    return nImages >= 0 && Accept(pNumberOfGraphs, nImages);
 }
 
 bool CGraphReader::IsChannelTextFile(CZoltStream* pStream, const char* pHeader, int,

@@ -177,18 +177,18 @@ int CGraphReader::ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
         return GRAPH_READ_IMPORT_DISABLED;
     pStream->SeekToBegin();
     std::uint32_t unused = 0;
-    std::uint16_t valueKind = 0;
-    std::uint16_t nBlocks = 0;
+    std::int16_t nParameters = 0;
+    std::int16_t nBlocks = 0;
     if (!SkipPastTextEnd(pStream) || BytesLeft(pStream) < 2 + 4 + 4 + 2 + 2 || pStream->Seek(2, 1) < 0 ||
         pStream->Read(&unused, sizeof(unused)) != sizeof(unused) || pStream->Seek(4, 1) < 0 ||
-        pStream->Read(&valueKind, sizeof(valueKind)) != sizeof(valueKind) ||
-        pStream->Read(&nBlocks, sizeof(nBlocks)) != sizeof(nBlocks))
+        pStream->Read(&nParameters, sizeof(nParameters)) != sizeof(nParameters) ||
+        pStream->Read(&nBlocks, sizeof(nBlocks)) != sizeof(nBlocks) || nParameters < 0 || nBlocks < 0)
     {
         LogMessage("[CGraphReader::ReadSisFile] No block table after the text: %s",
                    pContext->m_strFileName.GetString());
         return GRAPH_READ_UNREADABLE;
     }
-    std::unique_ptr<CImageSTM> pTemplate(pParser->BuildSisTemplate(valueKind));
+    std::unique_ptr<CImageSTM> pTemplate(pParser->BuildSisTemplate(pStream, nParameters));
     if (!pTemplate)
         return GRAPH_READ_UNREADABLE;
     for (int block = 0; block < nBlocks; ++block)

@@ -7,10 +7,12 @@
 #include "files/ParserRegistration.h"
 #include "files/RhkSm3Parser.h"
 #include "files/ScanXmlParser.h"
+#include "files/SisParser.h"
 #include "formats/nanonis/NanonisGridReader.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "formats/rhk/RhkSm3Reader.h"
+#include "formats/sis/SisReader.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
 #include "formats/xmlscan/XmlScanImageReader.h"
 
@@ -27,6 +29,7 @@ void RegisterFormatReaders()
     SetRhkSm3Parser(&g_rhkSm3Reader);
     CParserRegistration<CScanXmlParser>::SetMaker(&CXmlScanImageReader::Make);
     CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
+    CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
 }
 
 void UnregisterFormatReaders()
@@ -37,4 +40,5 @@ void UnregisterFormatReaders()
     SetRhkSm3Parser(nullptr);
     CParserRegistration<CScanXmlParser>::SetMaker(nullptr);
     CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
+    CParserRegistration<CSisParser>::SetMaker(nullptr);
 }

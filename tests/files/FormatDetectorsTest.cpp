@@ -189,7 +189,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"sys1", Padded("SYS1"), 75, 1},
         {"aist scan", Padded(At(std::string(15, '\0'), 15, Utf16Le("scan"))), 50, 1},
         {"nanosurf", Padded("[DataSet]\r\n"), 3, 1},
-        {"sis", Padded("SIS&STB"), 37, 1},
+        // Its text ended but no parameters or blocks after it: no image.
+        {"sis", Padded("SIS&STB\x1a"), 37, 0},
         {"rhk stimage", Padded("STiMage 3.1"), 39, 1},
         // A signature without a whole page holds no page.
         {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 0},

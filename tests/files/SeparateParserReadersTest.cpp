@@ -121,9 +121,9 @@ class CScriptedSis : public CSisParser
 {
 public:
     int CountSisImages(CCommonStreamInterface*) override { return ItemCount(); }
-    CImageSTM* BuildSisTemplate(int iValue) override
+    CImageSTM* BuildSisTemplate(CCommonStreamInterface*, int nParameters) override
     {
-        Call("template " + std::to_string(iValue));
+        Call("template " + std::to_string(nParameters));
         return g_script.bParse ? NewImage(2) : nullptr;
     }
     int ReadSisBlockHeader(CCommonStreamInterface*) override { return ItemCount(); }

@@ -9,7 +9,6 @@
 #include "data/ImageSTM.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
-#include "files/SisParser.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "formats/FormatReaders.h"
 #include "foundation/CommonStreamInterface.h"
@@ -58,24 +57,6 @@ public:
     CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override { return nullptr; }
 };
 
-// Every image takes one byte of the file.
-class CFuzzSis : public CSisParser
-{
-public:
-    int CountSisImages(CCommonStreamInterface*) override { return 1; }
-    CImageSTM* BuildSisTemplate(int) override { return new CImageSTM; }
-    int ReadSisBlockHeader(CCommonStreamInterface* pStream) override
-    {
-        unsigned char count = 0;
-        return pStream->Read(&count, 1) == 1 ? count : 0;
-    }
-    bool ReadSisImage(CCommonStreamInterface* pStream, CImageSTM*) override
-    {
-        unsigned char byte = 0;
-        return pStream->Read(&byte, 1) == 1;
-    }
-};
-
 template <class TParser, class TFuzz> std::unique_ptr<TParser> Make()
 {
     return std::make_unique<TFuzz>();
@@ -91,6 +72,5 @@ void RegisterFuzzSeparateReaders()
 {
     SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
     CParserRegistration<CRhkStimageParser>::SetMaker(&Make<CRhkStimageParser, CFuzzRhk>);
-    CParserRegistration<CSisParser>::SetMaker(&Make<CSisParser, CFuzzSis>);
     RegisterFormatReaders();
 }
