@@ -4,9 +4,30 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/ImageSTM.h"
 #include "foundation/CommonStreamInterface.h"
+#include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Units.h"
 #include "platform/win/Array.h"
+
+namespace
+{
+// Volts per count of the 16-bit converters: 3 / 32768.
+constexpr double VOLTS_PER_COUNT = 0.000091552734375;
+} // namespace
+
+void SetZCalibrationFromAmplitude(CImageSTM* pImage)
+{
+    if (!pImage)
+        return;
+    const CMeasure amplitude = pImage->GetZAmplitude();
+    const double lfRange = pImage->GetMaximum() - pImage->GetMinimum();
+    if (lfRange > 0 && ConvertUnitFactor(amplitude.GetUnit().GetString(), "nm") != -1.0)
+        pImage->SetZCalibration(CMeasure(amplitude.GetValue("\xC5") / (lfRange * VOLTS_PER_COUNT), "\xC5/V"));
+    else
+        pImage->SetZCalibration(CMeasure(1.0, "nm/V"));
+}
 
 double LoneNumber(const CString& text)
 {

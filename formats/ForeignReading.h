@@ -4,6 +4,7 @@
 #include "platform/win/Types.h"
 
 class CCommonStreamInterface;
+class CImageSTM;
 
 // What the separate readers share: counts from a file checked against the bytes that can hold
 // them, the plain data-file names a header may give, and the numbers of foreign header lines.
@@ -28,3 +29,6 @@ bool IsPlainFileName(const CString& name);
 // One value of the type in the byte order asked for; false (the target unchanged) when the stream
 // is closed or ends first.
 template <class T> bool ReadForeignValue(CCommonStreamInterface* pStream, T* pValue, bool bBigEndian);
+// "Z Calibration" of an image of raw counts: its Z amplitude in "\xC5" over its range of counts of
+// 3/32768 V each, in "\xC5/V"; 1 "nm/V" when the amplitude is not a length or the range is empty.
+void SetZCalibrationFromAmplitude(CImageSTM* pImage);

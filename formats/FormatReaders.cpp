@@ -4,6 +4,7 @@
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
+#include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkSm3Parser.h"
 #include "files/ScanXmlParser.h"
@@ -11,6 +12,7 @@
 #include "formats/nanonis/NanonisGridReader.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
+#include "formats/omicron/OmicronParametersReader.h"
 #include "formats/rhk/RhkSm3Reader.h"
 #include "formats/sis/SisReader.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
@@ -30,6 +32,7 @@ void RegisterFormatReaders()
     CParserRegistration<CScanXmlParser>::SetMaker(&CXmlScanImageReader::Make);
     CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
     CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
+    CParserRegistration<COmicronParametersParser>::SetMaker(&COmicronParametersReader::Make);
 }
 
 void UnregisterFormatReaders()
@@ -41,4 +44,5 @@ void UnregisterFormatReaders()
     CParserRegistration<CScanXmlParser>::SetMaker(nullptr);
     CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
     CParserRegistration<CSisParser>::SetMaker(nullptr);
+    CParserRegistration<COmicronParametersParser>::SetMaker(nullptr);
 }

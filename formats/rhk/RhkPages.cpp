@@ -16,13 +16,10 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
-#include "foundation/Units.h"
 
 namespace
 {
 constexpr int VALUE_BYTES = 4;
-// Volts per count of the 16-bit converters the calibration is given for: 3 / 32768.
-constexpr double VOLTS_PER_COUNT = 0.000091552734375;
 
 struct RhkChannel_t
 {
@@ -191,13 +188,7 @@ void CompleteRhkHeader(CImageSTM* pImage, const CString& strComments)
 {
     if (!pImage)
         return;
-    const CMeasure amplitude = pImage->GetZAmplitude();
-    const double lfRange = pImage->GetMaximum() - pImage->GetMinimum();
-    const bool bLength = ConvertUnitFactor(amplitude.GetUnit().GetString(), "nm") != -1.0;
-    if (bLength && lfRange > 0)
-        pImage->SetZCalibration(CMeasure(amplitude.GetValue("\xC5") / (lfRange * VOLTS_PER_COUNT), "\xC5/V"));
-    else
-        pImage->SetZCalibration(CMeasure(1.0, "nm/V"));
+    SetZCalibrationFromAmplitude(pImage);
     pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
     pImage->SetZGain(1.0);
     pImage->UpdateDACRange();

@@ -203,8 +203,10 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 0},
         {"di", Padded(Le32(1320540)), 65, 1},
         {"omicron matrix", Padded("ONTMATRX0101"), 89, 1},
-        {"mpar", Padded("MPAR"), 87, 1},
-        {"mppc", Padded("MPPC"), 88, 1},
+        // The channel codes at 65 to 68 that are not 0 count; a header cut short holds none.
+        {"mpar", At(Padded("MPAR", 400), 65, std::string("\x01\x02\x00\x00", 4)), 87, 2},
+        {"mppc", At(Padded("MPPC", 400), 65, std::string("\x01\x00\x00\x07", 4)), 88, 2},
+        {"mpar header cut short", Padded("MPAR", 381), 87, 0},
     };
     for (const DetectorCase& c : cases)
         Check(c);
@@ -317,8 +319,9 @@ TEST_F(FormatDetectorsTest, CountsFromTheFile)
         {"asylum section wave", Padded(At(Le16(2), 22, "SectionWave")), 83, 1},
         {"atoms", "1 0 0\n0 1 0\n0 0 1\n2\n1 1 0.0 0.0 0.0\n2 1 0.5 0.5 0.5\n", 84, 1},
         {"raw int16", At(std::string(524, 'x'), 2, Le16(2) + Le16(3)), 85, 1},
-        {"omicron parameters", Padded("; Parameter file\r\n; Omicron SPM Control 2.1\r\n"), 86, 1},
-        {"spip parameters", Padded("; SPIP\r\n; Parameter file for SPM data\r\n"), 86, 1},
+        // Without a channel block a parameter file holds no image.
+        {"omicron parameters", Padded("; Parameter file\r\n; Omicron SPM Control 2.1\r\n"), 86, 0},
+        {"spip parameters", Padded("; SPIP\r\n; Parameter file for SPM data\r\n"), 86, 0},
     };
     for (const DetectorCase& c : cases)
         Check(c);
@@ -436,7 +439,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
         {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
-        {"mppc", Padded("MPPC"), "ReadMppcFile"},
     };
     for (const Case& c : cases)
     {
