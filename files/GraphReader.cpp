@@ -79,7 +79,7 @@ const _sGraphFileFormat_t FORMATS[] = {
     {30, &CGraphReader::ReadNetCdfFile, &CGraphReader::IsNetCdfFile, "ReadNetCdfFile"},
     {31, &CGraphReader::ReadSpicFile, &CGraphReader::IsSpicFile, "ReadSpicFile"},
     {32, nullptr, &CGraphReader::IsNanoscopeIIIaFile, "ReadNanoscopeIIIaFile"},
-    {33, nullptr, &CGraphReader::IsOpdFile, "ReadOpdFile"},
+    {33, &CGraphReader::ReadOpdFile, &CGraphReader::IsOpdFile, "ReadOpdFile"},
     {34, nullptr, &CGraphReader::IsSpecsFile, "ReadSpecsFile"},
     {35, nullptr, &CGraphReader::IsJeolFile, "ReadJeolFile"},
     {36, &CGraphReader::ReadSchulStmFile, &CGraphReader::IsSchulStmFile, "ReadSchulStmFile"},

@@ -17,6 +17,7 @@
 #include "files/NanosurfParser.h"
 #include "files/NetCdfParser.h"
 #include "files/OmicronParametersParser.h"
+#include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
 #include "files/SisParser.h"
@@ -207,6 +208,25 @@ int CGraphReader::ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
             if (!AddGraph(pImage.release(), pGraphs, pContext))
                 return GRAPH_READ_OK;
         }
+    }
+    return GRAPH_READ_OK;
+}
+
+int CGraphReader::ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<COpdParser> pParser = MakeParser<COpdParser>(this, "ReadOpdFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    if (!pParser->ReadOpdDirectory(pStream))
+        return GRAPH_READ_UNREADABLE;
+    // Entries that are no image, and arrays that cannot be read, are passed over.
+    for (int i = 0; i < pParser->CountOpdEntries(); ++i)
+    {
+        std::unique_ptr<CImageSTM> pImage(pParser->BuildOpdImage(pStream, i));
+        if (pImage && !IsEmptyImage(pImage.get()) && !AddGraph(pImage.release(), pGraphs, pContext))
+            break;
     }
     return GRAPH_READ_OK;
 }

@@ -5,6 +5,7 @@
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
 #include "files/OmicronParametersParser.h"
+#include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkSm3Parser.h"
 #include "files/ScanXmlParser.h"
@@ -13,6 +14,7 @@
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "formats/omicron/OmicronParametersReader.h"
+#include "formats/opd/OpdReader.h"
 #include "formats/rhk/RhkSm3Reader.h"
 #include "formats/sis/SisReader.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
@@ -33,6 +35,7 @@ void RegisterFormatReaders()
     CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
     CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
     CParserRegistration<COmicronParametersParser>::SetMaker(&COmicronParametersReader::Make);
+    CParserRegistration<COpdParser>::SetMaker(&COpdReader::Make);
 }
 
 void UnregisterFormatReaders()
@@ -45,4 +48,5 @@ void UnregisterFormatReaders()
     CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
     CParserRegistration<CSisParser>::SetMaker(nullptr);
     CParserRegistration<COmicronParametersParser>::SetMaker(nullptr);
+    CParserRegistration<COpdParser>::SetMaker(nullptr);
 }
