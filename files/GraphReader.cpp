@@ -91,7 +91,7 @@ const _sGraphFileFormat_t FORMATS[] = {
      "ReadRhkSm3Version3File"},
     {42, &CGraphReader::ReadRhkSm3Version4File, &CGraphReader::IsRhkSm3Version4File,
      "ReadRhkSm3Version4File"},
-    {43, nullptr, &CGraphReader::IsRhkStimage5File, "ReadRhkStimage5File"},
+    {43, &CGraphReader::ReadRhkStimage5File, &CGraphReader::IsRhkStimage5File, "ReadRhkStimage5File"},
     {44, nullptr, &CGraphReader::IsNtMdtAsciiFile, "ReadNtMdtAsciiFile"},
     {45, &CGraphReader::ReadNanonisFile, &CGraphReader::IsNanonisFile, "ReadNanonisFile"},
     {46, &CGraphReader::ReadNanonisSpectroscopyFile, &CGraphReader::IsNanonisSpectroscopyFile,

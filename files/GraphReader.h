@@ -395,6 +395,9 @@ public:
                                CGraphReaderContext* pContext) const;
     int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
                                CGraphReaderContext* pContext) const;
+    // The object files of version 5: the page index's pages, each built by the registered RHK
+    // reader, a grid page also as a spectroscopy-imaging set.
+    int ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
     // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
     // offset: curves-per-set lines of points each, X spread evenly from the start to the end and

@@ -18,6 +18,7 @@
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
+#include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
 #include "files/RhkStimageParser.h"
 #include "files/ScanXmlParser.h"
@@ -839,7 +840,8 @@ bool CGraphReader::IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, 
                                      int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 005.004") &&
-           Accept(pNumberOfGraphs, 1);
+           Accept(pNumberOfGraphs, CountWithParser<CRhk5Parser>(pStream, [pStream](CRhk5Parser&)
+                                                                { return CountRhk5Graphs(pStream); }));
 }
 
 bool CGraphReader::IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, int,

@@ -2,12 +2,15 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/Graph.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/ParserRegistration.h"
+#include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
@@ -214,4 +217,204 @@ int CGraphReader::ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGra
                                          CGraphReaderContext* pContext) const
 {
     return ReadRhkSm3Pages(pStream, pGraphs, pContext, 4);
+}
+
+namespace
+{
+// The object file: the page count and the object entry of the page-index header in the file
+// header, the entry of the page-index array in that header, then 80 bytes per page.
+constexpr LONGLONG RHK5_AT_PAGE_COUNT = 38;
+constexpr LONGLONG RHK5_AT_INDEX_HEADER = 62;
+constexpr LONGLONG RHK5_AT_INDEX_ARRAY = 20;
+constexpr LONGLONG RHK5_INDEX_ENTRY = 80;
+constexpr LONGLONG RHK5_AT_DATA_TYPE = 16;
+constexpr LONGLONG RHK5_AT_HEADER_OFFSET = 36;
+constexpr LONGLONG RHK5_AT_DATA_OFFSET = 48;
+// The page header up to its object entries, and the place of each field in it.
+constexpr int RHK5_PAGE_HEADER = 180;
+constexpr int RHK5_AT_STRING_COUNT = 2;
+constexpr int RHK5_AT_LINE_TYPE = 12;
+constexpr int RHK5_AT_COLUMNS = 24;
+constexpr int RHK5_AT_ROWS = 28;
+constexpr int RHK5_AT_DIRECTION = 36;
+constexpr int RHK5_AT_DATA_SIZE = 44;
+constexpr int RHK5_AT_Z_MIN = 48;
+constexpr int RHK5_AT_Z_MAX = 52;
+constexpr int RHK5_FLOAT_OFFSETS[] = {56, 60, 64, 72, 76, 80, 84, 88, 96};
+constexpr int RHK5_AT_GRID_COLUMNS = 104;
+constexpr int RHK5_AT_GRID_ROWS = 108;
+constexpr int RHK5_AT_OBJECT_COUNT = 112;
+constexpr LONGLONG RHK5_OBJECT_ENTRY = 12;
+// The fourth object of a spectrum page is its position table.
+constexpr int RHK5_POSITION_OBJECT = 3;
+// Strings 8 to 10 (counted from 1) are the units.
+constexpr int RHK5_FIRST_UNIT = 7;
+
+// Bytes at a place that lies wholly within the stream; the stream left after them.
+bool ReadBytesAt(CCommonStreamInterface* pStream, LONGLONG llAt, void* pBytes, unsigned nBytes)
+{
+    return llAt >= 0 && llAt <= pStream->GetLength() - nBytes && pStream->Seek(llAt, 0) == llAt &&
+           pStream->Read(pBytes, nBytes) == nBytes;
+}
+
+bool ReadInt32At(CCommonStreamInterface* pStream, LONGLONG llAt, std::int32_t* pValue)
+{
+    return ReadBytesAt(pStream, llAt, pValue, sizeof(*pValue));
+}
+} // namespace
+
+bool IsRhk5LinePage(int iLineType)
+{
+    return iLineType >= 5 && iLineType <= 8;
+}
+
+bool HasRhk5Map(const CRhk5PageRecord& record)
+{
+    return IsRhk5LinePage(record.iLineType) && record.iGridColumns >= 1 && record.iGridRows >= 1 &&
+           record.iRows >= LONGLONG{record.iGridColumns} * record.iGridRows;
+}
+
+int ReadRhk5PageIndex(CCommonStreamInterface* pStream, LONGLONG* pllIndex)
+{
+    std::int32_t nPages = 0;
+    std::int32_t iIndexHeader = 0;
+    std::int32_t iIndex = 0;
+    if (!pStream || !pStream->IsOpen() || !ReadInt32At(pStream, RHK5_AT_PAGE_COUNT, &nPages) ||
+        !ReadInt32At(pStream, RHK5_AT_INDEX_HEADER, &iIndexHeader) ||
+        !ReadInt32At(pStream, LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY, &iIndex) || nPages < 0 ||
+        iIndex < 0 || LONGLONG{nPages} * RHK5_INDEX_ENTRY > pStream->GetLength() - iIndex)
+    {
+        LogMessage("[ReadRhk5PageIndex] The page index does not lie within the file");
+        return -1;
+    }
+    if (pllIndex)
+        *pllIndex = iIndex;
+    return nPages;
+}
+
+bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int iPage,
+                        CRhk5PageRecord* pRecord)
+{
+    if (!pStream || !pRecord || iPage < 0)
+        return false;
+    CRhk5PageRecord record;
+    const LONGLONG llEntry = llIndex + iPage * RHK5_INDEX_ENTRY;
+    std::int32_t iHeader = 0;
+    std::int32_t iData = 0;
+    std::int32_t iDataType = 0;
+    std::vector<unsigned char> header(RHK5_PAGE_HEADER);
+    if (!ReadInt32At(pStream, llEntry + RHK5_AT_DATA_TYPE, &iDataType) ||
+        !ReadInt32At(pStream, llEntry + RHK5_AT_HEADER_OFFSET, &iHeader) ||
+        !ReadInt32At(pStream, llEntry + RHK5_AT_DATA_OFFSET, &iData) || iData < 0 ||
+        iData > pStream->GetLength() || !ReadBytesAt(pStream, iHeader, header.data(), RHK5_PAGE_HEADER))
+    {
+        LogMessage("[ReadRhk5PageRecord] Page %d does not lie within the file", iPage);
+        return false;
+    }
+    record.iDataType = iDataType;
+    record.llDataOffset = iData;
+    record.iLineType = At<std::int32_t>(header, RHK5_AT_LINE_TYPE);
+    record.iColumns = At<std::int32_t>(header, RHK5_AT_COLUMNS);
+    record.iRows = At<std::int32_t>(header, RHK5_AT_ROWS);
+    record.iScanDirection = At<std::int32_t>(header, RHK5_AT_DIRECTION);
+    record.llDataSize = At<std::int32_t>(header, RHK5_AT_DATA_SIZE);
+    record.iZMin = At<std::int32_t>(header, RHK5_AT_Z_MIN);
+    record.iZMax = At<std::int32_t>(header, RHK5_AT_Z_MAX);
+    for (int i = 0; i < 9; ++i)
+        record.afValues[i] = At<float>(header, RHK5_FLOAT_OFFSETS[i]);
+    record.iGridColumns = At<std::int32_t>(header, RHK5_AT_GRID_COLUMNS);
+    record.iGridRows = At<std::int32_t>(header, RHK5_AT_GRID_ROWS);
+    const LONGLONG nObjects = At<std::int32_t>(header, RHK5_AT_OBJECT_COUNT);
+    const LONGLONG llObjects = LONGLONG{iHeader} + RHK5_PAGE_HEADER;
+    if (nObjects < 0 || nObjects * RHK5_OBJECT_ENTRY > pStream->GetLength() - llObjects ||
+        record.llDataSize < 0)
+    {
+        LogMessage("[ReadRhk5PageRecord] Page %d: %lld objects, %lld data bytes", iPage,
+                   static_cast<long long>(nObjects), static_cast<long long>(record.llDataSize));
+        return false;
+    }
+    std::int32_t iPositions = 0;
+    if ((record.iLineType == 7 || record.iLineType == 8) && nObjects > RHK5_POSITION_OBJECT)
+    {
+        if (!ReadInt32At(pStream, llObjects + RHK5_POSITION_OBJECT * RHK5_OBJECT_ENTRY + 4, &iPositions))
+            return false;
+        record.llPositionTable = iPositions;
+    }
+    // The label first, the units as strings 8 to 10; a page of fewer strings leaves them empty.
+    const int nStrings = At<std::uint16_t>(header, RHK5_AT_STRING_COUNT);
+    bool bStrings = pStream->Seek(llObjects + nObjects * RHK5_OBJECT_ENTRY, 0) >= 0;
+    for (int i = 0; bStrings && i < nStrings; ++i)
+    {
+        CString* pText = nullptr;
+        if (i == 0)
+            pText = &record.strLabel;
+        else if (i >= RHK5_FIRST_UNIT && i < RHK5_FIRST_UNIT + 3)
+            pText = &record.astrUnits[i - RHK5_FIRST_UNIT];
+        bStrings = ReadRhkText(pStream, pText);
+    }
+    if (!bStrings)
+    {
+        LogMessage("[ReadRhk5PageRecord] The strings of page %d reach beyond the file", iPage);
+        return false;
+    }
+    record.llAfterStrings = pStream->GetPosition();
+    *pRecord = record;
+    return true;
+}
+
+int CountRhk5Graphs(CCommonStreamInterface* pStream)
+{
+    if (!pStream || !pStream->IsOpen())
+        return 0;
+    LONGLONG llIndex = 0;
+    const int nPages = ReadRhk5PageIndex(pStream, &llIndex);
+    int nGraphs = 0;
+    for (int i = 0; i < nPages; ++i)
+    {
+        CRhk5PageRecord record;
+        if (!ReadRhk5PageRecord(pStream, llIndex, i, &record) ||
+            record.iDataType == CRhk5PageRecord::DATA_TYPE_SEQUENTIAL)
+        {
+            nGraphs = 0;
+            break;
+        }
+        nGraphs += HasRhk5Map(record) ? 2 : 1;
+    }
+    pStream->SeekToBegin();
+    return nGraphs;
+}
+
+int CGraphReader::ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs,
+                                      CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<CRhk5Parser> pParser = CParserRegistration<CRhk5Parser>::Make();
+    if (!pParser)
+    {
+        LogImportNotAvailable("ReadRhkStimage5File", pContext);
+        return GRAPH_READ_IMPORT_DISABLED;
+    }
+    // The pages title their graphs.
+    pContext->SetKeepTitles(true);
+    LONGLONG llIndex = 0;
+    const int nPages = ReadRhk5PageIndex(pStream, &llIndex);
+    if (nPages < 0)
+        return GRAPH_READ_UNREADABLE;
+    for (int i = 0; i < nPages; ++i)
+    {
+        CRhk5PageRecord record;
+        if (!ReadRhk5PageRecord(pStream, llIndex, i, &record) ||
+            record.iDataType == CRhk5PageRecord::DATA_TYPE_SEQUENTIAL)
+            return GRAPH_READ_UNREADABLE;
+        std::unique_ptr<CGraph> pGraph(pParser->BuildRhk5Page(pStream, record, i, nPages, pContext));
+        if (!pGraph)
+            return GRAPH_READ_UNREADABLE;
+        std::unique_ptr<CGraph> pMap(
+            HasRhk5Map(record) ? pParser->BuildRhk5Map(pStream, record, pGraph.get(), pContext) : nullptr);
+        if (!AddGraph(pGraph.release(), pGraphs, pContext) ||
+            (pMap && !AddGraph(pMap.release(), pGraphs, pContext)))
+            break;
+    }
+    return GRAPH_READ_OK;
 }

@@ -7,6 +7,7 @@
 #include "files/OmicronParametersParser.h"
 #include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
+#include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
 #include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
@@ -15,6 +16,7 @@
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "formats/omicron/OmicronParametersReader.h"
 #include "formats/opd/OpdReader.h"
+#include "formats/rhk/Rhk5Pages.h"
 #include "formats/rhk/RhkSm3Reader.h"
 #include "formats/sis/SisReader.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
@@ -31,6 +33,7 @@ void RegisterFormatReaders()
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(&CNanonisSpectrumReader::Make);
     CParserRegistration<CNanonisGridParser>::SetMaker(&CNanonisGridReader::Make);
     SetRhkSm3Parser(&g_rhkSm3Reader);
+    CParserRegistration<CRhk5Parser>::SetMaker(&CRhk5Reader::Make);
     CParserRegistration<CScanXmlParser>::SetMaker(&CXmlScanImageReader::Make);
     CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
     CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
@@ -44,6 +47,7 @@ void UnregisterFormatReaders()
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(nullptr);
     CParserRegistration<CNanonisGridParser>::SetMaker(nullptr);
     SetRhkSm3Parser(nullptr);
+    CParserRegistration<CRhk5Parser>::SetMaker(nullptr);
     CParserRegistration<CScanXmlParser>::SetMaker(nullptr);
     CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
     CParserRegistration<CSisParser>::SetMaker(nullptr);

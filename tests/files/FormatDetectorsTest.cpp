@@ -164,7 +164,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"schul", Padded("Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster"), 36, 1},
         {"channel text", Padded("# \xD0\x9A\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB: 1"), 38, 1},
         {"rhk iv", Padded("Ss*"), 40, 1},
-        {"rhk stimage 5", Padded(At("\x1E\x00", 2, Utf16Le("STiMage 005.004"))), 43, 1},
+        // Without a page index an object file holds no page.
+        {"rhk stimage 5", Padded(At("\x1E\x00", 2, Utf16Le("STiMage 005.004"))), 43, 0},
         {"nt-mdt ascii", Padded("File Format = ASCII"), 44, 1},
         {"data key", Padded("/0/data"), 48, 1},
         {"h size", Padded("!!hSize"), 49, 1},
