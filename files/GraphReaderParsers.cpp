@@ -281,9 +281,9 @@ int CGraphReader::ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs,
         MakeParser<CRhkStimageParser>(this, "ReadRhkIvCurveFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    // Without a curve the output stays empty, which the entry point turns into 3.
-    if (CCurve* pCurve = pParser->BuildRhkIvCurve(pStream))
-        AddGraph(pCurve, pGraphs, pContext);
+    // Without a graph the output stays empty, which the entry point turns into 3.
+    if (CGraph* pGraph = pParser->BuildRhkTextFile(pStream))
+        AddGraph(pGraph, pGraphs, pContext);
     return GRAPH_READ_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "files/ParserRegistration.h"
 #include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
+#include "files/RhkStimageParser.h"
 #include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
 #include "formats/nanonis/NanonisGridReader.h"
@@ -18,6 +19,7 @@
 #include "formats/opd/OpdReader.h"
 #include "formats/rhk/Rhk5Pages.h"
 #include "formats/rhk/RhkSm3Reader.h"
+#include "formats/rhk/RhkStimageReader.h"
 #include "formats/sis/SisReader.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
 #include "formats/xmlscan/XmlScanImageReader.h"
@@ -34,6 +36,7 @@ void RegisterFormatReaders()
     CParserRegistration<CNanonisGridParser>::SetMaker(&CNanonisGridReader::Make);
     SetRhkSm3Parser(&g_rhkSm3Reader);
     CParserRegistration<CRhk5Parser>::SetMaker(&CRhk5Reader::Make);
+    CParserRegistration<CRhkStimageParser>::SetMaker(&CRhkStimageReader::Make);
     CParserRegistration<CScanXmlParser>::SetMaker(&CXmlScanImageReader::Make);
     CParserRegistration<CChannelXmlParser>::SetMaker(&CXmlScanCurveReader::Make);
     CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
@@ -48,6 +51,7 @@ void UnregisterFormatReaders()
     CParserRegistration<CNanonisGridParser>::SetMaker(nullptr);
     SetRhkSm3Parser(nullptr);
     CParserRegistration<CRhk5Parser>::SetMaker(nullptr);
+    CParserRegistration<CRhkStimageParser>::SetMaker(nullptr);
     CParserRegistration<CScanXmlParser>::SetMaker(nullptr);
     CParserRegistration<CChannelXmlParser>::SetMaker(nullptr);
     CParserRegistration<CSisParser>::SetMaker(nullptr);

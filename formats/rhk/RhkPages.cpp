@@ -184,14 +184,15 @@ CCurve* ReadRhk4SpectrumPage(CCommonStreamInterface* pStream, const RhkPageParam
     return pCurve.release();
 }
 
-void CompleteRhkHeader(CImageSTM* pImage, const CString& strComments)
+void CompleteRhkHeader(CImageSTM* pImage, const CString& strComments, bool bDacRange)
 {
     if (!pImage)
         return;
     SetZCalibrationFromAmplitude(pImage);
     pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
     pImage->SetZGain(1.0);
-    pImage->UpdateDACRange();
+    if (bDacRange)
+        pImage->UpdateDACRange();
     pImage->SetVersion("1.0 (April 2000)");
     pImage->SetComments(strComments);
     pImage->SetHeadType("AFM");

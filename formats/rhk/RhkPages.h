@@ -53,5 +53,5 @@ CImageSTM* ReadRhk4ImagePage(CCommonStreamInterface* pStream, const RhkPageParam
 CCurve* ReadRhk4SpectrumPage(CCommonStreamInterface* pStream, const RhkPageParameters_t& parameters,
                              LONGLONG llData, bool bFloats, int iPage, const CGraphReaderContext* pContext);
 // What every RHK image gets last: its Z calibration from the Z amplitude, the lateral calibration,
-// the count range, version, comments and head type.
-void CompleteRhkHeader(CImageSTM* pImage, const CString& strComments);
+// the count range (unless bDacRange is false), version, comments and head type.
+void CompleteRhkHeader(CImageSTM* pImage, const CString& strComments, bool bDacRange = true);

@@ -192,7 +192,9 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nanosurf", Padded("[DataSet]\r\n"), 3, 1},
         // Its text ended but no parameters or blocks after it: no image.
         {"sis", Padded("SIS&STB\x1a"), 37, 0},
-        {"rhk stimage", Padded("STiMage 3.1"), 39, 1},
+        // A whole page header is a page; the header of no data size holds no data.
+        {"rhk stimage", Padded("STiMage 3.1", 512), 39, 1},
+        {"rhk stimage cut in its page header", Padded("STiMage 3.1", 511), 39, 0},
         // A signature without a whole page holds no page.
         {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 0},
         {"rhk sm3 version 4", Padded(At("\x1E", 2, Utf16Le("STiMage 004.002"))), 42, 0},

@@ -153,7 +153,7 @@ public:
         Call("curve page " + std::to_string(iPage) + " at " + std::to_string(llOffset));
         return Item(iPage) ? NewGraph() : nullptr;
     }
-    CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override
+    CGraph* BuildRhkTextFile(CCommonStreamInterface*) override
     {
         Call("iv");
         return Item(0) ? new CCurve("V", "nA", 0) : nullptr;

@@ -8,7 +8,6 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/ParserRegistration.h"
-#include "files/RhkStimageParser.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "formats/FormatReaders.h"
 #include "foundation/CommonStreamInterface.h"
@@ -45,23 +44,6 @@ private:
     std::vector<float> m_values;
 };
 
-class CFuzzRhk : public CRhkStimageParser
-{
-public:
-    int CountRhkPages(CCommonStreamInterface*) override { return 1; }
-    CGraph* BuildRhkImagePage(CCommonStreamInterface*, int, LONGLONG, CGraphReaderContext*) override
-    {
-        return new CGraph;
-    }
-    CGraph* BuildRhkCurvePage(CCommonStreamInterface*, int, LONGLONG) override { return new CGraph; }
-    CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override { return nullptr; }
-};
-
-template <class TParser, class TFuzz> std::unique_ptr<TParser> Make()
-{
-    return std::make_unique<TFuzz>();
-}
-
 std::unique_ptr<CSpectroscopyImagingBuilder> MakeFuzzDataSet(int)
 {
     return std::make_unique<CFuzzDataSet>();
@@ -71,6 +53,5 @@ std::unique_ptr<CSpectroscopyImagingBuilder> MakeFuzzDataSet(int)
 void RegisterFuzzSeparateReaders()
 {
     SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
-    CParserRegistration<CRhkStimageParser>::SetMaker(&Make<CRhkStimageParser, CFuzzRhk>);
     RegisterFormatReaders();
 }
