@@ -4,6 +4,7 @@
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
 #include "files/NanonisSpectroscopyParser.h"
+#include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
@@ -15,6 +16,7 @@
 #include "formats/nanonis/NanonisGridReader.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
+#include "formats/nanosurf/NanosurfFile.h"
 #include "formats/omicron/OmicronParametersReader.h"
 #include "formats/opd/OpdReader.h"
 #include "formats/rhk/Rhk5Pages.h"
@@ -42,6 +44,7 @@ void RegisterFormatReaders()
     CParserRegistration<CSisParser>::SetMaker(&CSisReader::Make);
     CParserRegistration<COmicronParametersParser>::SetMaker(&COmicronParametersReader::Make);
     CParserRegistration<COpdParser>::SetMaker(&COpdReader::Make);
+    CParserRegistration<CNanosurfParser>::SetMaker(&CNanosurfFile::Make);
 }
 
 void UnregisterFormatReaders()
@@ -57,4 +60,5 @@ void UnregisterFormatReaders()
     CParserRegistration<CSisParser>::SetMaker(nullptr);
     CParserRegistration<COmicronParametersParser>::SetMaker(nullptr);
     CParserRegistration<COpdParser>::SetMaker(nullptr);
+    CParserRegistration<CNanosurfParser>::SetMaker(nullptr);
 }

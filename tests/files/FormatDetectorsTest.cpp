@@ -189,7 +189,9 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"gaussian cube", Padded("Gaussian Cube"), 75, 1},
         {"sys1", Padded("SYS1"), 75, 1},
         {"aist scan", Padded(At(std::string(15, '\0'), 15, Utf16Le("scan"))), 50, 1},
-        {"nanosurf", Padded("[DataSet]\r\n"), 3, 1},
+        // The first section lists the channels.
+        {"nanosurf", Padded("[DataSet]\r\nGroupCount=1\r\nGr0-Count=2\r\nGr0-Ch0=A\r\nGr0-Ch1=B\r\n"), 3, 2},
+        {"nanosurf without channels", Padded("[DataSet]\r\n"), 3, 0},
         // Its text ended but no parameters or blocks after it: no image.
         {"sis", Padded("SIS&STB\x1a"), 37, 0},
         // A whole page header is a page; the header of no data size holds no data.
@@ -438,7 +440,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         const char* readerName;
     };
     const Case cases[] = {
-        {"nanosurf", Padded("[DataSet]\r\n"), "ReadNanosurfFile"},
         {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
         {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
