@@ -279,10 +279,13 @@ int ReadRhk5PageIndex(CCommonStreamInterface* pStream, LONGLONG* pllIndex)
     std::int32_t nPages = 0;
     std::int32_t iIndexHeader = 0;
     std::int32_t iIndex = 0;
+    // Every object lies after the entry that gives its offset.
     if (!pStream || !pStream->IsOpen() || !ReadInt32At(pStream, RHK5_AT_PAGE_COUNT, &nPages) ||
         !ReadInt32At(pStream, RHK5_AT_INDEX_HEADER, &iIndexHeader) ||
-        !ReadInt32At(pStream, LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY, &iIndex) || nPages < 0 ||
-        iIndex < 0 || LONGLONG{nPages} * RHK5_INDEX_ENTRY > pStream->GetLength() - iIndex)
+        iIndexHeader < RHK5_AT_INDEX_HEADER - 4 + RHK5_OBJECT_ENTRY ||
+        !ReadInt32At(pStream, LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY, &iIndex) ||
+        iIndex < LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY - 4 + RHK5_OBJECT_ENTRY || nPages < 0 ||
+        LONGLONG{nPages} * RHK5_INDEX_ENTRY > pStream->GetLength() - iIndex)
     {
         LogMessage("[ReadRhk5PageIndex] The page index does not lie within the file");
         return -1;
@@ -305,7 +308,8 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
     std::vector<unsigned char> header(RHK5_PAGE_HEADER);
     if (!ReadInt32At(pStream, llEntry + RHK5_AT_DATA_TYPE, &iDataType) ||
         !ReadInt32At(pStream, llEntry + RHK5_AT_HEADER_OFFSET, &iHeader) ||
-        !ReadInt32At(pStream, llEntry + RHK5_AT_DATA_OFFSET, &iData) || iData < 0 ||
+        !ReadInt32At(pStream, llEntry + RHK5_AT_DATA_OFFSET, &iData) ||
+        iHeader < llEntry + RHK5_INDEX_ENTRY || iData < llEntry + RHK5_INDEX_ENTRY ||
         iData > pStream->GetLength() || !ReadBytesAt(pStream, iHeader, header.data(), RHK5_PAGE_HEADER))
     {
         LogMessage("[ReadRhk5PageRecord] Page %d does not lie within the file", iPage);
@@ -336,8 +340,13 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
     std::int32_t iPositions = 0;
     if ((record.iLineType == 7 || record.iLineType == 8) && nObjects > RHK5_POSITION_OBJECT)
     {
-        if (!ReadInt32At(pStream, llObjects + RHK5_POSITION_OBJECT * RHK5_OBJECT_ENTRY + 4, &iPositions))
+        const LONGLONG llPositionEntry = llObjects + RHK5_POSITION_OBJECT * RHK5_OBJECT_ENTRY;
+        if (!ReadInt32At(pStream, llPositionEntry + 4, &iPositions) ||
+            iPositions < llPositionEntry + RHK5_OBJECT_ENTRY)
+        {
+            LogMessage("[ReadRhk5PageRecord] The position table of page %d lies behind its entry", iPage);
             return false;
+        }
         record.llPositionTable = iPositions;
     }
     // The label first, the units as strings 8 to 10; a page of fewer strings leaves them empty.

@@ -20,6 +20,8 @@
 namespace
 {
 constexpr int SUB_BLOCK_SECTION = 7;
+// No header line is longer; a longer one fails the parse.
+constexpr int MAX_LINE = 1 << 20;
 
 // The key and value of a key line, split at its first "="; false for a line without one.
 bool SplitKeyLine(const CString& strLine, CString* pKey, CString* pValue)
@@ -99,10 +101,34 @@ std::unique_ptr<CNanosurfParser> CNanosurfFile::Make()
 bool CNanosurfFile::ReadHeaderLine(CCommonStreamInterface* pStream, CString* pLine, bool* pbMarker)
 {
     const LONGLONG llStart = pStream->GetPosition();
+    // The marker is told by its first two bytes: the data behind it are no line.
+    char start[2] = {};
+    *pbMarker = BytesLeft(pStream) >= 2 && pStream->Read(start, 2) == 2 && start[0] == '#' && start[1] == '!';
+    if (*pbMarker)
+    {
+        m_llPos = llStart + 2;
+        pStream->Seek(m_llPos, 0);
+        return true;
+    }
+    if (pStream->Seek(llStart, 0) != llStart || !ReadLine(pStream, pLine))
+        return false;
+    m_llPos = pStream->GetPosition();
+    return true;
+}
+
+bool CNanosurfFile::ReadLine(CCommonStreamInterface* pStream, CString* pLine)
+{
     if (!pStream->ReadString(*pLine))
         return false;
-    *pbMarker = pLine->GetLength() >= 2 && pLine->Left(2) == "#!";
-    m_llPos = *pbMarker ? llStart + 2 : pStream->GetPosition();
+    // The marker line runs on into the data: too long for a key line, it ends the section.
+    if (pLine->GetLength() > MAX_LINE && pLine->Left(2) == "#!")
+        *pLine = "#!";
+    else if (pLine->GetLength() > MAX_LINE)
+    {
+        LogMessage("[CNanosurfFile] A header line of %d characters", pLine->GetLength());
+        m_bTooLong = true;
+        return false;
+    }
     return true;
 }
 
@@ -113,6 +139,7 @@ BOOL CNanosurfFile::Parse(CCommonStreamInterface* pStream, bool bFirstSectionOnl
     m_pTree = std::make_unique<CAssocTree>();
     m_llPos = 0;
     m_nKeyLines = 0;
+    m_bTooLong = false;
     pStream->SeekToBegin();
     CString strLine;
     bool bMarker = false;
@@ -160,8 +187,10 @@ bool CNanosurfFile::ParseSection(CCommonStreamInterface* pStream, const CString&
     CString strValue;
     for (;;)
     {
-        if (!pStream->ReadString(strLine) || !SplitKeyLine(strLine, &strKey, &strValue))
+        if (!ReadLine(pStream, &strLine) || !SplitKeyLine(strLine, &strKey, &strValue))
         {
+            if (m_bTooLong)
+                return false;
             // The line ends the section and is read again.
             pStream->Seek(m_llPos, 0);
             break;
@@ -194,7 +223,7 @@ bool CNanosurfFile::ParseSubBlock(CCommonStreamInterface* pStream, const CString
     CString strLine;
     CString strKey;
     CString strValue;
-    while (pStream->ReadString(strLine) && SplitKeyLine(strLine, &strKey, &strValue) &&
+    while (ReadLine(pStream, &strLine) && SplitKeyLine(strLine, &strKey, &strValue) &&
            !(strKey.GetLength() >= 2 && strKey.Left(2) == "--"))
     {
         ++m_nKeyLines;
@@ -203,7 +232,7 @@ bool CNanosurfFile::ParseSubBlock(CCommonStreamInterface* pStream, const CString
     }
     pStream->Seek(m_llPos, 0);
     pParent->SetChild(pChild.release(), strName);
-    return true;
+    return !m_bTooLong;
 }
 
 int CNanosurfFile::CountChannels() const

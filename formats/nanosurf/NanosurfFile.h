@@ -54,8 +54,12 @@ public:
     static std::unique_ptr<CNanosurfParser> Make();
 
 private:
-    // Reads one line; false at the end of the stream. A line that begins with "#!" is the marker.
+    // Reads one line where a section line may stand; false at the end of the stream. A line that
+    // begins with "#!" is the marker, and only its two characters are read.
     bool ReadHeaderLine(CCommonStreamInterface* pStream, CString* pLine, bool* pbMarker);
+    // Reads one line; false at the end of the stream or for a line longer than 1 MiB (a marker line
+    // that long reads as the marker alone).
+    bool ReadLine(CCommonStreamInterface* pStream, CString* pLine);
     bool ParseSection(CCommonStreamInterface* pStream, const CString& strSectionLine);
     bool ParseSubBlock(CCommonStreamInterface* pStream, const CString& strName, CAssocTree* pParent);
 
@@ -63,5 +67,6 @@ private:
     LONGLONG m_llDataStart = 0;
     // The key lines read: no count from the header lists more channels than that.
     LONGLONG m_nKeyLines = 0;
+    bool m_bTooLong = false;
     std::unique_ptr<CAssocTree> m_pTree;
 };

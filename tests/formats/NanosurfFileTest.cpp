@@ -169,6 +169,13 @@ TEST_F(NanosurfFileTest, TheDataBlockStartsRightAfterTheMarker)
     ASSERT_TRUE(Parse(strHeader + "#!\x01\x02\r\nmore", &file));
     EXPECT_EQ(file.GetDataStart(), static_cast<LONGLONG>(strHeader.size() + 2));
 
+    // The data behind the marker are no line, however long.
+    CNanosurfFile large;
+    ASSERT_TRUE(Parse(strHeader + "#!" + std::string((1 << 20) + 10, 'd'), &large));
+    EXPECT_EQ(large.GetDataStart(), static_cast<LONGLONG>(strHeader.size() + 2));
+    CNanosurfFile tooLong;
+    EXPECT_FALSE(Parse(strHeader + "Comment=" + std::string(1 << 20, 'c') + "\r\n#!", &tooLong));
+
     CNanosurfFile none;
     EXPECT_FALSE(Parse(strHeader, &none));
     // A marker line with a "=" right after a key line is one more key; the header runs on.

@@ -343,6 +343,17 @@ TEST_F(Rhk5PagesTest, DamagedFilesAreRefusedWithinTheirSize)
     };
     std::string strCut = Rhk5File({Rhk5Page_t(), Rhk5Page_t()});
     strCut.resize(strCut.size() - 5);
+    // The page index's own offset, the header of page 0 and the grid's position table turned back.
+    std::string strBackIndex = Rhk5File({Rhk5Page_t()});
+    strBackIndex.replace(90, 4, Le32(60));
+    std::string strBackHeader = Rhk5File({Rhk5Page_t()});
+    strBackHeader.replace(98 + 36, 4, Le32(98));
+    Rhk5Page_t grid = Spectra(7, 2, 3);
+    grid.iGridColumns = 2;
+    grid.iGridRows = 1;
+    grid.positions = {{0, 0}, {1e-9F, 0}};
+    std::string strBackPositions = Rhk5File({grid});
+    strBackPositions.replace(98 + 80 + 180 + 36 + 4, 4, Le32(0));
     const struct
     {
         const char* pszCase;
@@ -372,6 +383,9 @@ TEST_F(Rhk5PagesTest, DamagedFilesAreRefusedWithinTheirSize)
              })}),
          GRAPH_READ_UNREADABLE, 0},
         {"cut in the second page", strCut, GRAPH_READ_PARTIAL, 1},
+        {"the page index behind its entry", strBackIndex, GRAPH_READ_UNREADABLE, 0},
+        {"a page header behind its entry", strBackHeader, GRAPH_READ_UNREADABLE, 0},
+        {"a position table behind its entry", strBackPositions, GRAPH_READ_UNREADABLE, 0},
     };
     for (const auto& c : cases)
     {
