@@ -1,11 +1,13 @@
 #include "formats/rhk/RhkStimageReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "data/Curve.h"
@@ -72,7 +74,41 @@ PageCounts_t CountsOf(const char* pHeader)
     return counts;
 }
 
-// A scale line "K %f %f %s": scale, offset and unit.
+// The blank-separated fields of a header line.
+std::vector<CString> FieldsOf(const CString& strLine)
+{
+    std::vector<CString> fields;
+    int iStart = -1;
+    for (int i = 0; i <= strLine.GetLength(); ++i)
+    {
+        const bool bBlank = i == strLine.GetLength() || strLine[i] == ' ' || strLine[i] == '\t';
+        if (!bBlank && iStart < 0)
+            iStart = i;
+        else if (bBlank && iStart >= 0)
+        {
+            fields.push_back(strLine.Mid(iStart, i - iStart));
+            iStart = -1;
+        }
+    }
+    return fields;
+}
+
+// Field i as a real number in the file's own notation, whatever the user's locale; 0 when it is
+// missing or not a number.
+double RealField(const std::vector<CString>& fields, std::size_t i)
+{
+    if (i >= fields.size())
+        return 0;
+    const char* pBegin = fields[i].GetString();
+    const char* pEnd = pBegin + fields[i].GetLength();
+    if (pBegin != pEnd && *pBegin == '+')
+        ++pBegin;
+    double lfValue = 0;
+    const std::from_chars_result result = std::from_chars(pBegin, pEnd, lfValue);
+    return result.ec == std::errc() ? lfValue : 0.0;
+}
+
+// A scale line "K scale offset unit"; a line of another key holds nothing.
 struct ScaleLine_t
 {
     double lfScale = 0;
@@ -80,12 +116,16 @@ struct ScaleLine_t
     CString strUnit;
 };
 
-ScaleLine_t ScaleLineOf(const char* pHeader, int iAt, const char* pszFormat)
+ScaleLine_t ScaleLineOf(const char* pHeader, int iAt, const char* pszKey)
 {
     ScaleLine_t line;
-    char unit[LINE + 1] = {};
-    std::sscanf(TextAt(pHeader, iAt, LINE).GetString(), pszFormat, &line.lfScale, &line.lfOffset, unit);
-    line.strUnit = unit;
+    const std::vector<CString> fields = FieldsOf(TextAt(pHeader, iAt, LINE));
+    if (fields.empty() || fields[0] != pszKey)
+        return line;
+    line.lfScale = RealField(fields, 1);
+    line.lfOffset = RealField(fields, 2);
+    if (fields.size() > 3)
+        line.strUnit = fields[3];
     return line;
 }
 
@@ -148,15 +188,14 @@ CImageSTM* ReadRhk3ImagePage(CCommonStreamInterface* pStream, LONGLONG llPage)
     const int iRows = counts.Rows();
     if (!FitsPage(pStream, llPage, counts, iRows, iColumns, "ReadRhk3ImagePage"))
         return nullptr;
-    const ScaleLine_t x = ScaleLineOf(header, AT_X, "X %lf %lf %32s");
-    const ScaleLine_t y = ScaleLineOf(header, AT_Y, "Y %lf %lf %32s");
-    const ScaleLine_t z = ScaleLineOf(header, AT_Z, "Z %lf %lf %32s");
-    double lfUnused = 0;
-    double lfAngle = 0;
-    char cUnused = 0;
-    std::sscanf(TextAt(header, AT_XY, LINE).GetString(), "XY %lf %c %lf", &lfUnused, &cUnused, &lfAngle);
-    double lfBias = 0;
-    std::sscanf(TextAt(header, AT_IV, LINE).GetString(), "IV %lf %lf", &lfUnused, &lfBias);
+    const ScaleLine_t x = ScaleLineOf(header, AT_X, "X");
+    const ScaleLine_t y = ScaleLineOf(header, AT_Y, "Y");
+    const ScaleLine_t z = ScaleLineOf(header, AT_Z, "Z");
+    // "XY value letter angle" and "IV value bias".
+    const std::vector<CString> xy = FieldsOf(TextAt(header, AT_XY, LINE));
+    const double lfAngle = !xy.empty() && xy[0] == "XY" ? RealField(xy, 3) : 0.0;
+    const std::vector<CString> iv = FieldsOf(TextAt(header, AT_IV, LINE));
+    const double lfBias = !iv.empty() && iv[0] == "IV" ? RealField(iv, 2) : 0.0;
     const CString strLabel = TextAt(header, AT_LABEL, IMAGE_LABEL);
     const CString strComment = TextAt(header, AT_COMMENT, COMMENT);
 
@@ -226,8 +265,8 @@ CCurve* ReadRhk3SpectrumPage(CCommonStreamInterface* pStream, LONGLONG llPage)
     const int iSpectra = counts.Rows();
     if (!FitsPage(pStream, llPage, counts, iSpectra, iPoints, "ReadRhk3SpectrumPage"))
         return nullptr;
-    ScaleLine_t x = ScaleLineOf(header, AT_X, "X %lf %lf %32s");
-    ScaleLine_t z = ScaleLineOf(header, AT_Z, "Z %lf %lf %32s");
+    ScaleLine_t x = ScaleLineOf(header, AT_X, "X");
+    ScaleLine_t z = ScaleLineOf(header, AT_Z, "Z");
     CString strXUnit = "a.u.";
     if (FirstOf(x.strUnit) == 'm')
     {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -22,9 +22,10 @@ namespace
 {
 std::string Number(double lfValue)
 {
+    // In the file's notation, whatever the user's locale.
     char text[32] = {};
-    std::snprintf(text, sizeof(text), "%.10g", lfValue);
-    return text;
+    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), lfValue);
+    return std::string(text, result.ptr);
 }
 
 // A channel section: its sizes, bits and the value axis.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,14 @@ using namespace foreign_bytes;
 
 namespace
 {
+// In the file's notation, whatever the user's locale.
+std::string Number(double lfValue)
+{
+    char text[32] = {};
+    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), lfValue);
+    return std::string(text, result.ptr);
+}
+
 std::string Be16(int value)
 {
     const auto word = static_cast<std::uint16_t>(value);
@@ -36,8 +45,8 @@ std::string Block(const std::string& strLine, const std::string& strFile, const 
 {
     std::string strBlock = strLine + "\n";
     strBlock += "  -32767 ;Minimum raw value\n  32767 ;Maximum raw value\n";
-    strBlock += "  " + std::to_string(lfMinimum) + " ;Minimum value in physical unit\n";
-    strBlock += "  " + std::to_string(lfMaximum) + " ;Maximum value in physical unit\n";
+    strBlock += "  " + Number(lfMinimum) + " ;Minimum value in physical unit\n";
+    strBlock += "  " + Number(lfMaximum) + " ;Maximum value in physical unit\n";
     strBlock += "  " + strUnit + " ;Physical unit\n" + strMore;
     if (!strFile.empty())
         strBlock += "  " + strFile + " ;Filename\n";
