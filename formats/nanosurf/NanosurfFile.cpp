@@ -378,7 +378,9 @@ CGraph* CNanosurfFile::BuildGraph(CCommonStreamInterface* pStream, const CString
         pCurve->UpdateLimits(false);
         return pCurve.release();
     }
-    pImage->UpdateLimits();
+    // The limits of the values read, every one of them finite.
+    pImage->SetMaximum(lfMaximum);
+    pImage->SetMinimum(lfMinimum);
     const CString strName = ChannelNameOf(z.m_strUnit);
     pImage->SetAcquisitionChannel(strName);
     pImage->SetAcquisitionPrimaryChannel(strName);
