@@ -413,7 +413,10 @@ int CGraphReader::ReadOmicronParametersFile(CZoltStream* pStream, CGraphArray* p
                 pGraph = pParser->BuildOmicronSpectroscopy(i);
         }
         else if (iStatus == COmicronParametersParser::STATUS_SPECTROSCOPY_GRID)
+        {
+            pContext->PostProgressText("Loading GSI File");
             pGraph = pParser->ConvertOmicronGrid(i, pBuilt.get());
+        }
         else
         {
             if (!pBuilt || IsEmptyImage(pBuilt.get()))
@@ -445,7 +448,10 @@ int CGraphReader::ReadMparItems(CZoltStream* pStream, CGraphArray* pGraphs, CGra
         std::unique_ptr<CImageSTM> pBuilt(pParser->BuildMparItem(i, bMpar, &iStatus));
         CGraph* pGraph = nullptr;
         if (iStatus == COmicronParametersParser::STATUS_SPECTROSCOPY_GRID)
+        {
+            pContext->PostProgressText("Loading CITS File");
             pGraph = pParser->ConvertMparGrid(i, bMpar ? 2 : 3);
+        }
         else
         {
             if (!pBuilt || IsEmptyImage(pBuilt.get()))

@@ -9,6 +9,7 @@
 
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "controls/ProgressInStatus.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
@@ -18,6 +19,7 @@
 #include "formats/omicron/OmicronParametersReader.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/ZoltStream.h"
 #include "process/ImageProcessRegistry.h"
 
@@ -499,6 +501,79 @@ TEST_F(OmicronParametersReaderTest, DamagedMparFilesAreRefused)
         EXPECT_EQ(Read(c.pszName), c.iResult);
         EXPECT_EQ(m_graphs.GetSize(), c.nGraphs);
     }
+}
+
+namespace
+{
+// The bars made during a read and the texts posted beside them.
+struct ProgressRecord_t
+{
+    int made = 0;
+    std::vector<std::string> texts;
+};
+ProgressRecord_t s_progress;
+
+class CRecordingProgress : public CProgressInterface
+{
+public:
+    void StepIt(bool) override {}
+    void SetPos(int, bool) override {}
+    void SetRange(int, bool) override {}
+    void PostText(const CString& strText) override { s_progress.texts.emplace_back(strText.GetString()); }
+};
+
+CProgressInterface* MakeRecordingProgress(const CString&, int)
+{
+    ++s_progress.made;
+    return new CRecordingProgress;
+}
+} // namespace
+
+TEST_F(OmicronParametersReaderTest, MapsNameTheirStepBesideTheBarOnlyWhenProgressIsAsked)
+{
+    Write("scan.tf0", Be16Image(std::vector<int>(12, 1)));
+    Write("scan.tb0", Be16Image(std::vector<int>(12, 2)));
+    std::string strMap;
+    for (int v = 0; v < 4; ++v)
+        strMap += Be16Image({v, v, v, v});
+    Write("scan.sf0", strMap);
+    Write("map.par", ScanLines() + "Spectroscopy Points in X : 2 ;\nSpectroscopy Lines in Y : 2 ;\n" +
+                         Block("Topographic Channel : Z ;Channel", "scan.tf0") +
+                         Block("Topographic Channel : Z ;Channel", "scan.tb0") +
+                         Block("Spectroscopy Channel : I ;Channel", "scan.sf0", "nA", -32.767, 32.767,
+                               "  V ;Parameter\n  4 ;Number of spectroscopy points\n"
+                               "  -1 ;Start point spectroscopy\n  1 ;End point spectroscopy\n"));
+    MparFile_t mpar;
+    mpar.bBigEndian = true;
+    mpar.strCodes = std::string("\x01\x02\x00\x02", 4);
+    Write("scan.p7", mpar.Bytes());
+    Write("tap7", mpar.Values(std::vector<int>(6, 1)));
+    Write("tbp7", mpar.Values(std::vector<int>(6, 2)));
+    Write("ts7", mpar.Values(std::vector<int>(18, 3)));
+    const struct
+    {
+        const char* pszFile;
+        const char* pszText;
+    } cases[] = {{"map.par", "Loading GSI File"}, {"scan.p7", "Loading CITS File"}};
+    SetProgressMaker(MakeRecordingProgress);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        for (const bool bShowProgress : {true, false})
+        {
+            s_progress = ProgressRecord_t();
+            Clear();
+            CZoltStream stream;
+            ASSERT_TRUE(stream.Open((m_folder.Path() / c.pszFile).string().c_str()));
+            ASSERT_EQ(GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, bShowProgress, -1), GRAPH_READ_OK);
+            ASSERT_EQ(m_graphs.GetSize(), 3);
+            EXPECT_NE(dynamic_cast<const CImageSpectroscopyImaging*>(m_graphs[2]), nullptr);
+            EXPECT_EQ(s_progress.made, bShowProgress ? 1 : 0);
+            EXPECT_EQ(s_progress.texts,
+                      bShowProgress ? std::vector<std::string>{c.pszText} : std::vector<std::string>{});
+        }
+    }
+    SetProgressMaker(&CProgressInStatus::Make);
 }
 
 TEST(MparDataFileNameTest, NamesFollowTheLastPOfTheParameterFile)
