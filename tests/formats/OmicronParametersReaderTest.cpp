@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AllocationWatch.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "controls/ProgressInStatus.h"
@@ -337,6 +338,67 @@ TEST_F(OmicronParametersReaderTest, MapsStandOverTheTopographyWithRampsOfTheirPa
     }
 }
 
+TEST_F(OmicronParametersReaderTest, DamagedParameterFilesAreRefusedWithinWhatTheirFilesHold)
+{
+    Write("scan.tf0", Be16Image(std::vector<int>(12, 3)));
+    Write("curve.ivb", std::string(338, 'h') + Le16(0) + Le16(1000));
+    Write("points.txt", "; OMICRON SPM SINGLE POINT SPECTROSCOPY\n;n_curves: 2147483647\ncoordinates\n1 2\n"
+                        "END COORD\ncurve\n0 1000\n1 2000\nEND\n");
+    Write("scan.sf0", Be16Image(std::vector<int>(8, 1)));
+    const std::string strTopography = Block("Topographic Channel : Z ;Channel", "scan.tf0");
+    const auto Ramp = [](const std::string& strPoints)
+    {
+        return "  V ;Parameter\n  " + strPoints +
+               " ;Number of spectroscopy points\n  -1 ;Start point spectroscopy\n  1 ;End point "
+               "spectroscopy\n";
+    };
+    const std::string strGrid = "Spectroscopy Points in X : 2 ;\nSpectroscopy Lines in Y : 2 ;\n";
+    const std::string strWhole = ScanLines() + strTopography;
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+        int iResult;
+        int nGraphs;
+    } cases[] = {
+        {"sizes of 2^31 - 1", ScanLines(2147483647, 2147483647) + strTopography, GRAPH_READ_UNREADABLE, 0},
+        {"negative sizes", ScanLines(-4, 3) + strTopography, GRAPH_READ_UNREADABLE, 0},
+        {"a data file above the folder",
+         ScanLines() + Block("Topographic Channel : Z ;Channel", "../scan.tf0"), GRAPH_READ_UNREADABLE, 0},
+        {"a file cut inside its channel block", strWhole.substr(0, strWhole.size() - 30),
+         GRAPH_READ_UNREADABLE, 0},
+        // Not taken for a parameter file at all.
+        {"garbage after the first line", "; Parameter file for SPM data\n" + std::string(200, '\x9C'),
+         GRAPH_READ_UNKNOWN_FORMAT, 0},
+        {"a binary curve of 2^31 - 1 points",
+         strWhole + Block("Spectroscopy Channel : I ;Channel", "curve.ivb", "nA", 2, 67, Ramp("2147483647")),
+         GRAPH_READ_PARTIAL, 1},
+        {"a text curve file of 2^31 - 1 curves",
+         strWhole +
+             Block("Spectroscopy Channel : Z ;Channel", "points.txt", "nm", 0, 65.768, "  Z ;Parameter\n"),
+         GRAPH_READ_OK, 2},
+        {"a map of 2^31 - 1 points",
+         ScanLines() + strGrid + strTopography +
+             Block("Spectroscopy Channel : I ;Channel", "scan.sf0", "nA", -1, 1, Ramp("2147483647")),
+         GRAPH_READ_PARTIAL, 1},
+        {"a map of negative points",
+         ScanLines() + strGrid + strTopography +
+             Block("Spectroscopy Channel : I ;Channel", "scan.sf0", "nA", -1, 1, Ramp("-2")),
+         GRAPH_READ_PARTIAL, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        Write("damaged.par", c.strBytes);
+        CAllocationWatch watch;
+        EXPECT_EQ(Read("damaged.par"), c.iResult);
+        watch.Stop();
+        // The stream's buffer and what the small files hold.
+        EXPECT_LT(watch.GetLargest(), std::size_t{CZoltStream::BUFFER_SIZE} + 4096);
+        EXPECT_EQ(m_graphs.GetSize(), c.nGraphs);
+    }
+}
+
 namespace
 {
 // An MPAR (big-endian) or MPPC header of 382 bytes.
@@ -477,6 +539,16 @@ TEST_F(OmicronParametersReaderTest, DamagedMparFilesAreRefused)
          GRAPH_READ_UNREADABLE, 0},
         {"negative columns", "scan.p4", Changed([](MparFile_t& f) { f.iColumns = -3; }), "",
          GRAPH_READ_UNREADABLE, 0},
+        {"rows and columns of 2^31 - 1", "scan.p7",
+         Changed([](MparFile_t& f) { f.iRows = f.iColumns = 2147483647; }), "", GRAPH_READ_UNREADABLE, 0},
+        {"a map of 2^31 - 1 points", "scan.p8",
+         Changed(
+             [](MparFile_t& f)
+             {
+                 f.strCodes = std::string("\x01\x00\x00\x01", 4);
+                 f.nPoints = 2147483647;
+             }),
+         "", GRAPH_READ_PARTIAL, 1},
         {"a map of negative points", "scan.p5",
          Changed(
              [](MparFile_t& f)
@@ -498,7 +570,11 @@ TEST_F(OmicronParametersReaderTest, DamagedMparFilesAreRefused)
         const std::string strSuffix = strName.substr(std::min(strName.rfind('p'), strName.size() - 1));
         Write("ta" + strSuffix, c.file.Values({1, 2, 3, 4, 5, 6}));
         Write("ts" + strSuffix.substr(1), c.file.Values(std::vector<int>(18, 1)));
+        CAllocationWatch watch;
         EXPECT_EQ(Read(c.pszName), c.iResult);
+        watch.Stop();
+        // The stream's buffer and what the small files hold.
+        EXPECT_LT(watch.GetLargest(), std::size_t{CZoltStream::BUFFER_SIZE} + 4096);
         EXPECT_EQ(m_graphs.GetSize(), c.nGraphs);
     }
 }
