@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/AllocationWatch.h"
 #include "common/TemporaryFolder.h"
 #include "files/ForeignBytes.h"
 #include "formats/ntmdt/NtmdtCalibration.h"
@@ -125,7 +126,11 @@ TEST_F(NtmdtCalibrationTest, ADamagedRecordIsRefusedAndLeavesTheRecordAsItWas)
         NtmdtCalibration_t record;
         record.m_strUnit = "kept";
         record.m_iTotalLength = 7;
+        CAllocationWatch watch;
         EXPECT_FALSE(Read(c.strBytes, &record)) << c.pszCase;
+        watch.Stop();
+        // No text longer than the record is made.
+        EXPECT_LT(watch.GetLargest(), CZoltStream::BUFFER_SIZE + c.strBytes.size()) << c.pszCase;
         EXPECT_EQ(record.m_strUnit, "kept") << c.pszCase;
         EXPECT_EQ(record.m_iTotalLength, 7) << c.pszCase;
     }
