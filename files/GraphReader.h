@@ -350,6 +350,7 @@ public:
     int ReadNetCdfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadSpicFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadRhkStimageFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadNanonisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
@@ -397,6 +398,9 @@ public:
                                CGraphReaderContext* pContext) const;
     int ReadRhkSm3Version4File(CZoltStream* pStream, CGraphArray* pGraphs,
                                CGraphReaderContext* pContext) const;
+    // The object files of version 5: the page index's pages, each built by the registered RHK
+    // reader, a grid page also as a spectroscopy-imaging set.
+    int ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
     // The heuristic open's reading (GraphReaderHeuristic.cpp). Set iSet of raw curves from the
     // offset: curves-per-set lines of points each, X spread evenly from the start to the end and

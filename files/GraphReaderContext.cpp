@@ -26,6 +26,12 @@ void CGraphReaderContext::StepProgress()
         m_pProgress->StepIt();
 }
 
+void CGraphReaderContext::PostProgressText(const CString& text)
+{
+    if (m_pProgress)
+        m_pProgress->PostText(text);
+}
+
 void CGraphReaderContext::EndProgress()
 {
     delete m_pProgress;

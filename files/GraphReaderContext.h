@@ -37,6 +37,8 @@ public:
     // least 3 graphs are announced, with the count as its range.
     void StartProgress(int nCount, const CString& text);
     void StepProgress();
+    // The step a reader has reached, beside the bar; nothing without a bar.
+    void PostProgressText(const CString& text);
     void EndProgress();
 
     CString m_strFileName;

@@ -20,6 +20,8 @@
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
+#include "files/Rhk5Parser.h"
+#include "files/RhkSm3Parser.h"
 #include "files/RhkStimageParser.h"
 #include "files/ScanXmlParser.h"
 #include "files/SisParser.h"
@@ -798,7 +800,8 @@ bool CGraphReader::IsSisFile(CZoltStream* pStream, const char* pHeader, int, int
         return false;
     const int nImages = CountWithParser<CSisParser>(pStream, [pStream](CSisParser& parser)
                                                     { return parser.CountSisImages(pStream); });
-    return nImages > 0 && Accept(pNumberOfGraphs, nImages);
+    // A damaged file of the kind counts no image, which the table refuses.
+    return nImages >= 0 && Accept(pNumberOfGraphs, nImages);
 }
 
 bool CGraphReader::IsChannelTextFile(CZoltStream* pStream, const char* pHeader, int,
@@ -829,21 +832,22 @@ bool CGraphReader::IsRhkSm3Version3File(CZoltStream* pStream, const char* pHeade
                                         int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 004.001") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountRhk4Pages(pStream, 3));
 }
 
 bool CGraphReader::IsRhkSm3Version4File(CZoltStream* pStream, const char* pHeader, int,
                                         int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 004.002") &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountRhk4Pages(pStream, 4));
 }
 
 bool CGraphReader::IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, int,
                                      int* pNumberOfGraphs) const
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 005.004") &&
-           Accept(pNumberOfGraphs, 1);
+           Accept(pNumberOfGraphs, CountWithParser<CRhk5Parser>(pStream, [pStream](CRhk5Parser&)
+                                                                { return CountRhk5Graphs(pStream); }));
 }
 
 bool CGraphReader::IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, int,

@@ -17,6 +17,7 @@
 #include "files/NanosurfParser.h"
 #include "files/NetCdfParser.h"
 #include "files/OmicronParametersParser.h"
+#include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
 #include "files/SisParser.h"
@@ -178,18 +179,18 @@ int CGraphReader::ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
         return GRAPH_READ_IMPORT_DISABLED;
     pStream->SeekToBegin();
     std::uint32_t unused = 0;
-    std::uint16_t valueKind = 0;
-    std::uint16_t nBlocks = 0;
+    std::int16_t nParameters = 0;
+    std::int16_t nBlocks = 0;
     if (!SkipPastTextEnd(pStream) || BytesLeft(pStream) < 2 + 4 + 4 + 2 + 2 || pStream->Seek(2, 1) < 0 ||
         pStream->Read(&unused, sizeof(unused)) != sizeof(unused) || pStream->Seek(4, 1) < 0 ||
-        pStream->Read(&valueKind, sizeof(valueKind)) != sizeof(valueKind) ||
-        pStream->Read(&nBlocks, sizeof(nBlocks)) != sizeof(nBlocks))
+        pStream->Read(&nParameters, sizeof(nParameters)) != sizeof(nParameters) ||
+        pStream->Read(&nBlocks, sizeof(nBlocks)) != sizeof(nBlocks) || nParameters < 0 || nBlocks < 0)
     {
         LogMessage("[CGraphReader::ReadSisFile] No block table after the text: %s",
                    pContext->m_strFileName.GetString());
         return GRAPH_READ_UNREADABLE;
     }
-    std::unique_ptr<CImageSTM> pTemplate(pParser->BuildSisTemplate(valueKind));
+    std::unique_ptr<CImageSTM> pTemplate(pParser->BuildSisTemplate(pStream, nParameters));
     if (!pTemplate)
         return GRAPH_READ_UNREADABLE;
     for (int block = 0; block < nBlocks; ++block)
@@ -208,6 +209,25 @@ int CGraphReader::ReadSisFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
             if (!AddGraph(pImage.release(), pGraphs, pContext))
                 return GRAPH_READ_OK;
         }
+    }
+    return GRAPH_READ_OK;
+}
+
+int CGraphReader::ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
+{
+    if (!pStream || !pGraphs || !pContext)
+        return GRAPH_READ_INTERNAL_FAILURE;
+    std::unique_ptr<COpdParser> pParser = MakeParser<COpdParser>(this, "ReadOpdFile", pContext);
+    if (!pParser)
+        return GRAPH_READ_IMPORT_DISABLED;
+    if (!pParser->ReadOpdDirectory(pStream))
+        return GRAPH_READ_UNREADABLE;
+    // Entries that are no image, and arrays that cannot be read, are passed over.
+    for (int i = 0; i < pParser->CountOpdEntries(); ++i)
+    {
+        std::unique_ptr<CImageSTM> pImage(pParser->BuildOpdImage(pStream, i));
+        if (pImage && !IsEmptyImage(pImage.get()) && !AddGraph(pImage.release(), pGraphs, pContext))
+            break;
     }
     return GRAPH_READ_OK;
 }
@@ -262,9 +282,9 @@ int CGraphReader::ReadRhkIvCurveFile(CZoltStream* pStream, CGraphArray* pGraphs,
         MakeParser<CRhkStimageParser>(this, "ReadRhkIvCurveFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    // Without a curve the output stays empty, which the entry point turns into 3.
-    if (CCurve* pCurve = pParser->BuildRhkIvCurve(pStream))
-        AddGraph(pCurve, pGraphs, pContext);
+    // Without a graph the output stays empty, which the entry point turns into 3.
+    if (CGraph* pGraph = pParser->BuildRhkTextFile(pStream))
+        AddGraph(pGraph, pGraphs, pContext);
     return GRAPH_READ_OK;
 }
 
@@ -428,7 +448,10 @@ int CGraphReader::ReadOmicronParametersFile(CZoltStream* pStream, CGraphArray* p
                 pGraph = pParser->BuildOmicronSpectroscopy(i);
         }
         else if (iStatus == COmicronParametersParser::STATUS_SPECTROSCOPY_GRID)
+        {
+            pContext->PostProgressText("Loading GSI File");
             pGraph = pParser->ConvertOmicronGrid(i, pBuilt.get());
+        }
         else
         {
             if (!pBuilt || IsEmptyImage(pBuilt.get()))
@@ -460,7 +483,10 @@ int CGraphReader::ReadMparItems(CZoltStream* pStream, CGraphArray* pGraphs, CGra
         std::unique_ptr<CImageSTM> pBuilt(pParser->BuildMparItem(i, bMpar, &iStatus));
         CGraph* pGraph = nullptr;
         if (iStatus == COmicronParametersParser::STATUS_SPECTROSCOPY_GRID)
+        {
+            pContext->PostProgressText("Loading CITS File");
             pGraph = pParser->ConvertMparGrid(i, bMpar ? 2 : 3);
+        }
         else
         {
             if (!pBuilt || IsEmptyImage(pBuilt.get()))

@@ -17,10 +17,47 @@ namespace
 {
 constexpr unsigned READ_CHUNK = 1 << 20;
 
-// The selections are taken from the document element.
-constexpr const char* DIRECTIONS = "./direction/vector";
-constexpr const char* CHANNELS = "./channel/vector";
+// Every channel of every direction, in document order, built into a graph and handed on until the
+// hand-over refuses; 3 for a document without contents or a channel not built.
+template <class TName, class TBuild, class TAdd>
+int WalkXmlScanChannels(const CXmlDocument& document, TName nameOf, TBuild build, TAdd add)
+{
+    const CXmlNode contents = GetXmlScanContents(document);
+    if (contents.IsNull())
+        return GRAPH_READ_UNREADABLE;
+    for (const CXmlNode& direction : GetXmlScanDirections(contents))
+    {
+        const CString name = nameOf(direction);
+        for (const CXmlNode& channel : GetXmlScanChannels(direction))
+        {
+            CGraph* pGraph = build(channel, name);
+            if (!pGraph)
+                return GRAPH_READ_UNREADABLE;
+            if (!add(pGraph))
+                return GRAPH_READ_OK;
+        }
+    }
+    return GRAPH_READ_OK;
+}
 } // namespace
+
+CXmlNode GetXmlScanContents(const CXmlDocument& document)
+{
+    const std::vector<CXmlNode> contents = document.GetRoot().Select("/scan/vector[1]/contents[1]");
+    return contents.empty() ? CXmlNode() : contents.front();
+}
+
+std::vector<CXmlNode> GetXmlScanDirections(const CXmlNode& contents)
+{
+    return contents.Select("./direction[1]/vector[1]/*");
+}
+
+std::vector<CXmlNode> GetXmlScanChannels(const CXmlNode& direction)
+{
+    std::vector<CXmlNode> channels = direction.Select("./channel[1]/vector[1]/*");
+    std::erase_if(channels, [](const CXmlNode& channel) { return channel.Select("./*").empty(); });
+    return channels;
+}
 
 // The whole stream from its beginning, parsed as XML; the stream back at its beginning.
 bool CGraphReader::LoadXmlDocument(CZoltStream* pStream, CXmlDocument* pDocument)
@@ -64,25 +101,12 @@ int CGraphReader::ReadScanXmlFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CXmlDocument document;
     if (!LoadXmlDocument(pStream, &document))
         return GRAPH_READ_UNREADABLE;
-    int iResult = GRAPH_READ_OK;
-    bool bStop = false;
-    for (const CXmlNode& direction : document.GetRoot().Select(DIRECTIONS))
-    {
-        const CString name = pParser->GetScanXmlDirectionName(direction);
-        for (const CXmlNode& channel : direction.Select(CHANNELS))
-        {
-            if (!channel.HasChildren())
-                continue;
-            CGraph* pGraph = pParser->BuildScanXmlGraph(document, name, pContext);
-            if (!pGraph)
-                iResult = GRAPH_READ_UNREADABLE;
-            bStop = !pGraph || !AddGraph(pGraph, pGraphs, pContext);
-            if (bStop)
-                break;
-        }
-        if (bStop)
-            break;
-    }
+    const int iResult = WalkXmlScanChannels(
+        document,
+        [&pParser](const CXmlNode& direction) { return pParser->GetScanXmlDirectionName(direction); },
+        [&](const CXmlNode& channel, const CString& name)
+        { return pParser->BuildScanXmlGraph(document, channel, name, pContext); },
+        [&](CGraph* pGraph) { return AddGraph(pGraph, pGraphs, pContext); });
     // The parser titles its graphs.
     pContext->SetKeepTitles(true);
     return iResult;
@@ -102,25 +126,11 @@ int CGraphReader::ReadChannelXmlFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CXmlDocument document;
     if (!LoadXmlDocument(pStream, &document))
         return GRAPH_READ_UNREADABLE;
-    int iResult = GRAPH_READ_OK;
-    bool bStop = false;
-    for (const CXmlNode& item : pParser->GetChannelXmlItems(document))
-    {
-        const CString name = pParser->GetChannelXmlItemName(item);
-        for (const CXmlNode& channel : item.Select(CHANNELS))
-        {
-            if (!channel.HasChildren())
-                continue;
-            CGraph* pGraph = pParser->BuildChannelXmlGraph(document, name);
-            if (!pGraph)
-                iResult = GRAPH_READ_UNREADABLE;
-            bStop = !pGraph || !AddGraph(pGraph, pGraphs, pContext);
-            if (bStop)
-                break;
-        }
-        if (bStop)
-            break;
-    }
+    const int iResult = WalkXmlScanChannels(
+        document, [&pParser](const CXmlNode& direction) { return pParser->GetChannelXmlItemName(direction); },
+        [&](const CXmlNode& channel, const CString& name)
+        { return pParser->BuildChannelXmlGraph(document, channel, name, pContext); },
+        [&](CGraph* pGraph) { return AddGraph(pGraph, pGraphs, pContext); });
     pContext->SetKeepTitles(true);
     return iResult;
 }

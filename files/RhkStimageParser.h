@@ -3,11 +3,11 @@
 #include "platform/win/Types.h"
 
 class CCommonStreamInterface;
-class CCurve;
 class CGraph;
 class CGraphReaderContext;
 
-// The separate RHK parser of STiMage files: pages of images or spectra, and single I-V curves.
+// The separate RHK parser of STiMage files (pages of images or spectra) and of text-header files
+// (one image or one I-V curve).
 class CRhkStimageParser
 {
 public:
@@ -18,6 +18,6 @@ public:
     virtual CGraph* BuildRhkImagePage(CCommonStreamInterface* pStream, int iPage, LONGLONG llOffset,
                                       CGraphReaderContext* pContext) = 0;
     virtual CGraph* BuildRhkCurvePage(CCommonStreamInterface* pStream, int iPage, LONGLONG llOffset) = 0;
-    // One I-V curve, a new curve or null.
-    virtual CCurve* BuildRhkIvCurve(CCommonStreamInterface* pStream) = 0;
+    // The graph of a text-header file: its image or its I-V curve, a new graph or null.
+    virtual CGraph* BuildRhkTextFile(CCommonStreamInterface* pStream) = 0;
 };

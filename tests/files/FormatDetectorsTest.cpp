@@ -164,7 +164,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"schul", Padded("Schul-STM-Datenfile, (c) Arbeitsgruppe Prof. Vemko, Universitaet Muenster"), 36, 1},
         {"channel text", Padded("# \xD0\x9A\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB: 1"), 38, 1},
         {"rhk iv", Padded("Ss*"), 40, 1},
-        {"rhk stimage 5", Padded(At("\x1E\x00", 2, Utf16Le("STiMage 005.004"))), 43, 1},
+        // Without a page index an object file holds no page.
+        {"rhk stimage 5", Padded(At("\x1E\x00", 2, Utf16Le("STiMage 005.004"))), 43, 0},
         {"nt-mdt ascii", Padded("File Format = ASCII"), 44, 1},
         {"data key", Padded("/0/data"), 48, 1},
         {"h size", Padded("!!hSize"), 49, 1},
@@ -188,20 +189,30 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"gaussian cube", Padded("Gaussian Cube"), 75, 1},
         {"sys1", Padded("SYS1"), 75, 1},
         {"aist scan", Padded(At(std::string(15, '\0'), 15, Utf16Le("scan"))), 50, 1},
-        {"nanosurf", Padded("[DataSet]\r\n"), 3, 1},
-        {"sis", Padded("SIS&STB"), 37, 1},
-        {"rhk stimage", Padded("STiMage 3.1"), 39, 1},
-        {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 1},
-        {"rhk sm3 version 4", Padded(At("\x1E", 2, Utf16Le("STiMage 004.002"))), 42, 1},
+        // The first section lists the channels.
+        {"nanosurf", Padded("[DataSet]\r\nGroupCount=1\r\nGr0-Count=2\r\nGr0-Ch0=A\r\nGr0-Ch1=B\r\n"), 3, 2},
+        {"nanosurf without channels", Padded("[DataSet]\r\n"), 3, 0},
+        // Its text ended but no parameters or blocks after it: no image.
+        {"sis", Padded("SIS&STB\x1a"), 37, 0},
+        // A whole page header is a page; the header of no data size holds no data.
+        {"rhk stimage", Padded("STiMage 3.1", 512), 39, 1},
+        {"rhk stimage cut in its page header", Padded("STiMage 3.1", 511), 39, 0},
+        // A signature without a whole page holds no page.
+        {"rhk sm3 version 3", Padded(At("\x1E", 2, Utf16Le("STiMage 004.001"))), 41, 0},
+        {"rhk sm3 version 4", Padded(At("\x1E", 2, Utf16Le("STiMage 004.002"))), 42, 0},
         // Without a channel table a scan file holds no image.
         {"nanonis", Padded(":NANONIS_VERSION:\n2\n"), 45, 0},
-        {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 1},
-        {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 1},
+        // Without "[DATA]" a spectrum file holds no curve.
+        {"nanonis spectroscopy", Padded("Experiment\tbias spectroscopy\n"), 46, 0},
+        // Without "Channels=" a grid file holds no data set.
+        {"nanonis grid", Padded("Grid dim=\"8 x 8\"\n"), 47, 0},
         // Without the size flag at byte 6 a di file holds two images.
         {"di", Padded(Le32(1320540)), 65, 2},
         {"omicron matrix", Padded("ONTMATRX0101"), 89, 1},
-        {"mpar", Padded("MPAR"), 87, 1},
-        {"mppc", Padded("MPPC"), 88, 1},
+        // The channel codes at 65 to 68 that are not 0 count; a header cut short holds none.
+        {"mpar", At(Padded("MPAR", 400), 65, std::string("\x01\x02\x00\x00", 4)), 87, 2},
+        {"mppc", At(Padded("MPPC", 400), 65, std::string("\x01\x00\x00\x07", 4)), 88, 2},
+        {"mpar header cut short", Padded("MPAR", 381), 87, 0},
     };
     for (const DetectorCase& c : cases)
         Check(c);
@@ -314,8 +325,9 @@ TEST_F(FormatDetectorsTest, CountsFromTheFile)
         {"asylum section wave", Padded(At(Le16(2), 22, "SectionWave")), 83, 1},
         {"atoms", "1 0 0\n0 1 0\n0 0 1\n2\n1 1 0.0 0.0 0.0\n2 1 0.5 0.5 0.5\n", 84, 1},
         {"raw int16", At(std::string(524, 'x'), 2, Le16(2) + Le16(3)), 85, 1},
-        {"omicron parameters", Padded("; Parameter file\r\n; Omicron SPM Control 2.1\r\n"), 86, 1},
-        {"spip parameters", Padded("; SPIP\r\n; Parameter file for SPM data\r\n"), 86, 1},
+        // Without a channel block a parameter file holds no image.
+        {"omicron parameters", Padded("; Parameter file\r\n; Omicron SPM Control 2.1\r\n"), 86, 0},
+        {"spip parameters", Padded("; SPIP\r\n; Parameter file for SPM data\r\n"), 86, 0},
     };
     for (const DetectorCase& c : cases)
         Check(c);
@@ -374,7 +386,13 @@ TEST_F(FormatDetectorsTest, OverlappingFamiliesGoToTheirOwnRows)
         {"nanoscope force list",
          Padded("?*Force file list\r\n\\Version: 0x06260003\r\n\\*Ciao image list\r\n\\Data offset: 0\r\n"),
          62, 1},
-        {"xml", Padded("<?xml version=\"1.0\"?>\r\n<scan/>\r\n"), 76, 1},
+        // A scan document of one swept axis and one channel goes past the row of area documents.
+        {"xml",
+         "<?xml version=\"1.0\"?>\r\n<scan><vector><contents><axis><vector><a/></vector></axis><direction>"
+         "<vector><d><channel><vector><c><data/></c></vector></channel></d></vector></direction></contents>"
+         "</vector></scan>\r\n<!--" +
+             std::string(200, '-') + "-->",
+         77, 1},
         {"cits binary", Padded(Le16(512) + Le16(7)), 72, 1},
         {"cits binary 4096", Padded(Le16(4096) + Le16(7)), 72, 1, GRAPH_FILE_TYPE_CITS},
         {"cits binary expected 4", Padded(Le16(512) + Le16(7)), 72, 1, 4},
@@ -428,11 +446,9 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         const char* readerName;
     };
     const Case cases[] = {
-        {"nanosurf", Padded("[DataSet]\r\n"), "ReadNanosurfFile"},
         {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
         {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
-        {"mppc", Padded("MPPC"), "ReadMppcFile"},
     };
     for (const Case& c : cases)
     {

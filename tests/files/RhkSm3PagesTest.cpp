@@ -21,7 +21,7 @@ namespace
 struct PageCall_t
 {
     bool bLine;
-    bool bPreviousKind;
+    bool bFloats;
     int iPage;
     LONGLONG llDataStart;
     CString label;
@@ -31,9 +31,9 @@ class CTestRhkSm3Parser : public CRhkSm3Parser
 {
 public:
     CGraph* BuildRhkSm3ImagePage(CCommonStreamInterface*, const CRhkPageRecord& record, LONGLONG llDataStart,
-                                 bool bPreviousKind, int iPage) override
+                                 bool bFloats, int iPage) override
     {
-        m_calls.push_back({false, bPreviousKind, iPage, llDataStart, record.labels[0]});
+        m_calls.push_back({false, bFloats, iPage, llDataStart, record.labels[0]});
         if (record.nFirstSize < 0)
             return nullptr;
         auto* pImage = new CImageSTM();
@@ -42,9 +42,9 @@ public:
         return pImage;
     }
     CGraph* BuildRhkSm3LinePage(CCommonStreamInterface*, const CRhkPageRecord& record, LONGLONG llDataStart,
-                                bool bPreviousKind, int iPage, CGraphReaderContext*) override
+                                bool bFloats, int iPage, CGraphReaderContext*) override
     {
-        m_calls.push_back({true, bPreviousKind, iPage, llDataStart, record.labels[0]});
+        m_calls.push_back({true, bFloats, iPage, llDataStart, record.labels[0]});
         return new CCurve("V", "nA", 0);
     }
 
@@ -119,7 +119,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RhkSm3PagesTest, PagesAreBuiltByTypeWithTheScanKindFlagFromTheSecondPageOn)
+TEST_F(RhkSm3PagesTest, PagesAreBuiltByTypeWithTheFloatFlagOfTheirOwnLineType)
 {
     Page_t line;
     line.iType = 9;
@@ -132,11 +132,11 @@ TEST_F(RhkSm3PagesTest, PagesAreBuiltByTypeWithTheScanKindFlagFromTheSecondPageO
     EXPECT_EQ(nGraphs, 3);
     ASSERT_EQ(m_parser.m_calls.size(), 3u);
     EXPECT_TRUE(m_parser.m_calls[0].bLine);
-    EXPECT_FALSE(m_parser.m_calls[0].bPreviousKind);
+    EXPECT_TRUE(m_parser.m_calls[0].bFloats);
     EXPECT_EQ(m_parser.m_calls[0].label, "Topography");
     EXPECT_EQ(m_parser.m_calls[0].llDataStart, static_cast<LONGLONG>(first.size()) - 4);
     EXPECT_FALSE(m_parser.m_calls[1].bLine);
-    EXPECT_TRUE(m_parser.m_calls[1].bPreviousKind);
+    EXPECT_FALSE(m_parser.m_calls[1].bFloats);
     EXPECT_EQ(m_parser.m_calls[2].iPage, 2);
 
     // A version-4 file whose second page has the version-3 header size ends after one page.
@@ -170,7 +170,7 @@ TEST_F(RhkSm3PagesTest, DamagedPagesEndTheWalkWithoutAHang)
         int nGraphs;
         int iResult;
     } cases[] = {
-        {"a negative text count", with([](Page_t& p) { p.nTexts = -1; }), 0, GRAPH_READ_UNREADABLE},
+        {"65535 texts", with([](Page_t& p) { p.nTexts = -1; }), 0, GRAPH_READ_UNREADABLE},
         {"a negative data size", with([](Page_t& p) { p.dataSize = -4; }), 0, GRAPH_READ_UNREADABLE},
         {"a data size of 2^31 - 1", with([](Page_t& p) { p.dataSize = 2147483647; }), 0,
          GRAPH_READ_UNREADABLE},

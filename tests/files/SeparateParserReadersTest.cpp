@@ -121,9 +121,9 @@ class CScriptedSis : public CSisParser
 {
 public:
     int CountSisImages(CCommonStreamInterface*) override { return ItemCount(); }
-    CImageSTM* BuildSisTemplate(int iValue) override
+    CImageSTM* BuildSisTemplate(CCommonStreamInterface*, int nParameters) override
     {
-        Call("template " + std::to_string(iValue));
+        Call("template " + std::to_string(nParameters));
         return g_script.bParse ? NewImage(2) : nullptr;
     }
     int ReadSisBlockHeader(CCommonStreamInterface*) override { return ItemCount(); }
@@ -153,7 +153,7 @@ public:
         Call("curve page " + std::to_string(iPage) + " at " + std::to_string(llOffset));
         return Item(iPage) ? NewGraph() : nullptr;
     }
-    CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override
+    CGraph* BuildRhkTextFile(CCommonStreamInterface*) override
     {
         Call("iv");
         return Item(0) ? new CCurve("V", "nA", 0) : nullptr;
@@ -213,21 +213,23 @@ public:
     }
 };
 
+// Documents of an area are the scan parser's, documents of an axis the channel parser's.
 class CScriptedScanXml : public CScanXmlParser
 {
 public:
     int CountScanXmlGraphs(const CXmlDocument& document) override
     {
-        return document.GetRoot().GetName() == "scan" ? ItemCount() : 0;
+        return GetXmlScanContents(document).Select("./area").empty() ? 0 : ItemCount();
     }
     CString GetScanXmlDirectionName(const CXmlNode& direction) override
     {
         return direction.GetAttribute("name");
     }
-    CGraph* BuildScanXmlGraph(const CXmlDocument&, const CString& direction,
+    CGraph* BuildScanXmlGraph(const CXmlDocument&, const CXmlNode& channel, const CString& direction,
                               CGraphReaderContext* pContext) override
     {
-        Call("scan " + std::string(direction.GetString()) + (pContext ? "" : " without context"));
+        Call("scan " + std::string(direction.GetString()) + " " + std::string(channel.GetAttribute("name")) +
+             (pContext ? "" : " without context"));
         return Item(m_nBuilt++) ? NewGraph() : nullptr;
     }
 
@@ -240,14 +242,11 @@ class CScriptedChannelXml : public CChannelXmlParser
 public:
     int CountChannelXmlGraphs(const CXmlDocument& document) override
     {
-        return document.GetRoot().GetName() == "channels" ? ItemCount() : 0;
-    }
-    std::vector<CXmlNode> GetChannelXmlItems(const CXmlDocument& document) override
-    {
-        return document.GetRoot().Select("./item");
+        return GetXmlScanContents(document).Select("./axis").empty() ? 0 : ItemCount();
     }
     CString GetChannelXmlItemName(const CXmlNode& item) override { return item.GetAttribute("name"); }
-    CGraph* BuildChannelXmlGraph(const CXmlDocument&, const CString& item) override
+    CGraph* BuildChannelXmlGraph(const CXmlDocument&, const CXmlNode&, const CString& item,
+                                 CGraphReaderContext*) override
     {
         Call("channel " + std::string(item.GetString()));
         return Item(m_nBuilt++) ? NewGraph() : nullptr;
@@ -367,14 +366,19 @@ std::string RhkPage(const std::string& kind, int dataSize)
     return page + std::string(static_cast<std::size_t>(std::max(dataSize, 0)), 'd');
 }
 
-const std::string SCAN_XML = "<?xml version=\"1.0\"?><scan><direction><vector name=\"forward\"><channel>"
-                             "<vector><data/></vector><vector/></channel></vector><vector name=\"backward\">"
-                             "<channel><vector><data/></vector><vector><data/></vector></channel></vector>"
-                             "</direction></scan>";
+// The directions of the contents' direction list, each with its list of channels; a channel
+// without elements is passed over, and so are lists beside the first.
+const std::string SCAN_XML =
+    "<?xml version=\"1.0\"?><scan><vector><contents><area/><direction><vector><d name=\"forward\"><channel>"
+    "<vector><c name=\"z\"><data/></c><c/></vector><vector><c><data/></c></vector></channel></d>"
+    "<d name=\"backward\"><channel><vector><c name=\"z\"><data/></c><c name=\"i\"><data/></c></vector>"
+    "</channel></d></vector></direction></contents></vector><vector><contents><direction><vector>"
+    "<d name=\"other\"><channel><vector><c><data/></c></vector></channel></d></vector></direction>"
+    "</contents></vector></scan>";
 const std::string CHANNEL_XML =
-    "<?xml version=\"1.0\"?><channels><item name=\"z\"><channel><vector><d/></vector>"
-    "</channel></item><item name=\"phase\"><channel><vector/><vector><d/></vector>"
-    "<vector><d/></vector></channel></item></channels>";
+    "<?xml version=\"1.0\"?><scan><vector><contents><axis/><direction><vector><d name=\"z\"><channel><vector>"
+    "<c><d/></c></vector></channel></d><d name=\"phase\"><channel><vector><c/><c><d/></c><c><d/></c></vector>"
+    "</channel></d></vector></direction></contents></vector></scan>";
 
 class SeparateParserReadersTest : public ZoltAppTest
 {
@@ -536,24 +540,24 @@ TEST_F(SeparateParserReadersTest, EachRowWalksItsParsersItemsAndCondensesTheOutc
          GRAPH_READ_UNREADABLE,
          0,
          {"data file"}},
-        {"scan XML: each channel with children of each direction",
+        {"scan XML: each channel with children of each direction of the contents",
          SCAN_XML,
          {true, {GRAPH, GRAPH, GRAPH}, {}},
          GRAPH_READ_OK,
          3,
-         {"scan forward", "scan backward", "scan backward"}},
+         {"scan forward z", "scan backward z", "scan backward i"}},
         {"scan XML: a failure after two graphs",
          SCAN_XML,
          {true, {GRAPH, GRAPH, NONE}, {}},
          GRAPH_READ_PARTIAL,
          2,
-         {"scan forward", "scan backward", "scan backward"}},
+         {"scan forward z", "scan backward z", "scan backward i"}},
         {"scan XML: a failure first",
          SCAN_XML,
          {true, {NONE, GRAPH, GRAPH}, {}},
          GRAPH_READ_UNREADABLE,
          0,
-         {"scan forward"}},
+         {"scan forward z"}},
         {"channel XML: each channel with children of each item",
          CHANNEL_XML,
          {true, {GRAPH, GRAPH, GRAPH}, {}},
@@ -629,7 +633,7 @@ TEST_F(SeparateParserReadersTest, EveryLoopStopsAsSoonAsAddGraphRefuses)
          GRAPH_READ_OK,
          1,
          {"item 0 of 2 at 10"}},
-        {"scan XML", SCAN_XML, {true, {GRAPH, GRAPH, GRAPH}, {}}, GRAPH_READ_OK, 1, {"scan forward"}},
+        {"scan XML", SCAN_XML, {true, {GRAPH, GRAPH, GRAPH}, {}}, GRAPH_READ_OK, 1, {"scan forward z"}},
         {"channel XML", CHANNEL_XML, {true, {GRAPH, GRAPH, GRAPH}, {}}, GRAPH_READ_OK, 1, {"channel z"}},
         {"Omicron", "Omicron SPM Control", {true, {GRAPH, GRAPH}, {}}, GRAPH_READ_OK, 1, {"item 0"}},
         {"MPPC", "MPPC file", {true, {GRAPH, GRAPH}, {}}, GRAPH_READ_OK, 1, {"mppc 0"}},

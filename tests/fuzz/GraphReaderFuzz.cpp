@@ -111,6 +111,70 @@ std::string TiffFile(bool bBigEndian)
 }
 } // namespace
 
+// The separate readers' formats, each small and whole: Nanonis spectra and grids, RHK object and
+// text-header files, Omicron parameter, MPAR and MPPC files without their data files, OPD and NID.
+std::vector<FuzzSeed_t> ForeignReaderSeeds()
+{
+    std::vector<FuzzSeed_t> seeds;
+    seeds.push_back(
+        {"nanonis-spectrum",
+         "Experiment\tbias spectroscopy\r\n\r\n[DATA]\r\nBias calc (V)\tCurrent (A)\tCurrent [bwd] (A)\r\n"
+         "-1\t1E-12\t2E-12\r\n1\t3E-12\t4E-12\r\n"});
+    std::string grid =
+        "Grid dim=\"1 x 1\"\r\nGrid settings=0;0;1E-9;1E-9;0\r\nSweep Signal=\"Bias (V)\"\r\n"
+        "Fixed parameters=\"Sweep Start;Sweep End\"\r\nExperiment parameters=\"X (m);Y (m);Z (m)\"\r\n"
+        "# Parameters (4 byte)=5\r\nPoints=2\r\nChannels=\"Current (A)\"\r\n:HEADER_END:\r\n";
+    for (std::uint32_t value : {0xBF800000u, 0x3F800000u, 0u, 0u, 0u, 0x3F800000u, 0x40000000u})
+        grid += Word32(value, true);
+    seeds.push_back({"nanonis-grid", grid});
+    // An object file of one image page of 1 x 1 value.
+    std::string rhk5 = std::string("\x46\0", 2);
+    for (char ch : std::string("STiMage 005.004"))
+        rhk5 += std::string{ch, '\0'};
+    rhk5.resize(38, '\0');
+    rhk5 += Word32(1, false) + std::string(16, '\0') + Word32(7, false) + Word32(70, false) +
+            Word32(0, false) + std::string(16, '\0') + Word32(7, false) + Word32(98, false) +
+            Word32(0, false);
+    rhk5 += std::string(16, '\0') + Word32(1, false) + std::string(12, '\0') + Word32(7, false) +
+            Word32(178, false) + Word32(0, false) + Word32(7, false) + Word32(358, false) + Word32(4, false) +
+            std::string(24, '\0');
+    std::string page(180, '\0');
+    page.replace(12, 4, Word32(1, false));
+    page.replace(24, 8, Word32(1, false) + Word32(1, false));
+    page.replace(44, 4, Word32(4, false));
+    seeds.push_back({"rhk-object-file", rhk5 + page + Word32(5, false)});
+    std::string rhkText = "Ss* RHK\nPix 2\nLin 1\nSGn 4660\nImC 1\nMat\n";
+    seeds.push_back({"rhk-text-header", rhkText + "\x01\x02\x03\x04"});
+    seeds.push_back({"omicron-parameters",
+                     "; Omicron SPM Control\nImage Size in X : 2 ;\nImage Size in Y : 1 ;\n"
+                     "Topographic Channel : Z ;\n  nm ;Physical unit\n  input.tf0 ;Filename\n"});
+    for (const char* signature : {"MPAR", "MPPC"})
+    {
+        std::string mpar(382, '\0');
+        mpar.replace(0, 4, signature);
+        mpar[65] = 1;
+        mpar[68] = 2;
+        seeds.push_back({signature, mpar});
+    }
+    std::string opd = "\x01\x02Directory" + std::string(7, '\0') + std::string("\x03\0", 2) +
+                      Word32(96, false) + std::string(2, '\0');
+    const auto opdEntry = [](const char* name, int type, std::uint32_t length)
+    {
+        std::string entry(name);
+        entry.resize(16, '\0');
+        return entry + std::string{static_cast<char>(type), '\0'} + Word32(length, false) +
+               std::string(2, '\0');
+    };
+    opd += opdEntry("Pixel_size", 7, 4) + opdEntry("Wavelength", 7, 4) + opdEntry("OPD", 3, 10);
+    opd += Word32(0x3A83126Fu, false) + Word32(0x441E3333u, false) + std::string("\x02\0\x01\0\x02\0", 6) +
+           std::string("\x01\0\xFE\x7F", 4);
+    seeds.push_back({"opd", opd});
+    seeds.push_back({"nid",
+                     "[DataSet]\r\nGroupCount=1\r\nGr0-Count=1\r\nGr0-Ch0=A\r\n[A]\r\nPoints=2\r\nLines=2\r\n"
+                     "SaveBits=8\r\nDim2Unit=nm\r\nDim2Range=1\r\n#!\x01\x02\x03\x04"});
+    return seeds;
+}
+
 std::vector<FuzzSeed_t> FuzzSeeds()
 {
     std::vector<FuzzSeed_t> seeds = NativeImageSeeds();
@@ -254,5 +318,7 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     seeds.push_back({"channel-xml", "<?xml version=\"1.0\"?><channels><item name=\"z\"><channel><vector><d/>"
                                     "</vector></channel></item></channels>"});
     seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
+    for (FuzzSeed_t& seed : ForeignReaderSeeds())
+        seeds.push_back(std::move(seed));
     return seeds;
 }

@@ -7,11 +7,7 @@
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
-#include "files/ChannelXmlParser.h"
 #include "files/ParserRegistration.h"
-#include "files/RhkStimageParser.h"
-#include "files/ScanXmlParser.h"
-#include "files/SisParser.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "formats/FormatReaders.h"
 #include "foundation/CommonStreamInterface.h"
@@ -48,73 +44,6 @@ private:
     std::vector<float> m_values;
 };
 
-class CFuzzRhk : public CRhkStimageParser
-{
-public:
-    int CountRhkPages(CCommonStreamInterface*) override { return 1; }
-    CGraph* BuildRhkImagePage(CCommonStreamInterface*, int, LONGLONG, CGraphReaderContext*) override
-    {
-        return new CGraph;
-    }
-    CGraph* BuildRhkCurvePage(CCommonStreamInterface*, int, LONGLONG) override { return new CGraph; }
-    CCurve* BuildRhkIvCurve(CCommonStreamInterface*) override { return nullptr; }
-};
-
-// Every image takes one byte of the file.
-class CFuzzSis : public CSisParser
-{
-public:
-    int CountSisImages(CCommonStreamInterface*) override { return 1; }
-    CImageSTM* BuildSisTemplate(int) override { return new CImageSTM; }
-    int ReadSisBlockHeader(CCommonStreamInterface* pStream) override
-    {
-        unsigned char count = 0;
-        return pStream->Read(&count, 1) == 1 ? count : 0;
-    }
-    bool ReadSisImage(CCommonStreamInterface* pStream, CImageSTM*) override
-    {
-        unsigned char byte = 0;
-        return pStream->Read(&byte, 1) == 1;
-    }
-};
-
-class CFuzzScanXml : public CScanXmlParser
-{
-public:
-    int CountScanXmlGraphs(const CXmlDocument& document) override
-    {
-        return static_cast<int>(document.GetRoot().Select("./direction/vector").size());
-    }
-    CString GetScanXmlDirectionName(const CXmlNode& direction) override
-    {
-        return direction.GetAttribute("name");
-    }
-    CGraph* BuildScanXmlGraph(const CXmlDocument&, const CString&, CGraphReaderContext*) override
-    {
-        return new CGraph;
-    }
-};
-
-class CFuzzChannelXml : public CChannelXmlParser
-{
-public:
-    int CountChannelXmlGraphs(const CXmlDocument& document) override
-    {
-        return static_cast<int>(document.GetRoot().Select("./item").size());
-    }
-    std::vector<CXmlNode> GetChannelXmlItems(const CXmlDocument& document) override
-    {
-        return document.GetRoot().Select("./item");
-    }
-    CString GetChannelXmlItemName(const CXmlNode& item) override { return item.GetAttribute("name"); }
-    CGraph* BuildChannelXmlGraph(const CXmlDocument&, const CString&) override { return new CGraph; }
-};
-
-template <class TParser, class TFuzz> std::unique_ptr<TParser> Make()
-{
-    return std::make_unique<TFuzz>();
-}
-
 std::unique_ptr<CSpectroscopyImagingBuilder> MakeFuzzDataSet(int)
 {
     return std::make_unique<CFuzzDataSet>();
@@ -124,10 +53,5 @@ std::unique_ptr<CSpectroscopyImagingBuilder> MakeFuzzDataSet(int)
 void RegisterFuzzSeparateReaders()
 {
     SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
-    CParserRegistration<CRhkStimageParser>::SetMaker(&Make<CRhkStimageParser, CFuzzRhk>);
-    CParserRegistration<CSisParser>::SetMaker(&Make<CSisParser, CFuzzSis>);
-    CParserRegistration<CScanXmlParser>::SetMaker(&Make<CScanXmlParser, CFuzzScanXml>);
-    CParserRegistration<CChannelXmlParser>::SetMaker(&Make<CChannelXmlParser, CFuzzChannelXml>);
-    // The scan reader is the program's own.
     RegisterFormatReaders();
 }
