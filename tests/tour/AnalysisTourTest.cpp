@@ -155,6 +155,20 @@ TEST_F(AnalysisTour, AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommand
                                { return ShowsSomething(now) && !(now == normal); }));
 }
 
+TEST_F(AnalysisTour, AForeignTiffPictureOpensFromTheBrowserAsAnImage)
+{
+    ASSERT_TRUE(tour_files::WriteGreyTiff(DataFolder() / "export.tif"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseDataFolder());
+    ASSERT_TRUE(OpenListedFile("export.tif"));
+    CMDIChildWnd* pImage = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (Title(pWindow).Find("export") >= 0)
+            pImage = pWindow;
+    ASSERT_NE(pImage, nullptr) << "the TIFF picture opened no window; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the TIFF picture", ShowsSomething));
+}
+
 TEST_F(AnalysisTour, TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));

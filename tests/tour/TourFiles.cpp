@@ -20,10 +20,49 @@ std::string BigEndian(float value)
         strBytes[static_cast<std::size_t>(i)] = static_cast<char>((uBits >> (24 - 8 * i)) & 0xFFu);
     return strBytes;
 }
+std::string LittleEndian(std::uint32_t uValue, int nBytes)
+{
+    std::string strBytes(static_cast<std::size_t>(nBytes), '\0');
+    for (int i = 0; i < nBytes; ++i)
+        strBytes[static_cast<std::size_t>(i)] = static_cast<char>((uValue >> (8 * i)) & 0xFFu);
+    return strBytes;
+}
+
+// One directory entry of a SHORT or LONG value held in the entry itself.
+std::string TiffEntry(std::uint16_t uTag, std::uint16_t uType, std::uint32_t uValue)
+{
+    const int nValueBytes = uType == 3 ? 2 : 4;
+    return LittleEndian(uTag, 2) + LittleEndian(uType, 2) + LittleEndian(1, 4) +
+           LittleEndian(uValue, nValueBytes) + std::string(static_cast<std::size_t>(4 - nValueBytes), '\0');
+}
 } // namespace
 
 namespace tour_files
 {
+bool WriteGreyTiff(const std::filesystem::path& path)
+{
+    constexpr std::uint32_t WIDTH = 16;
+    constexpr std::uint32_t HEIGHT = 8;
+    constexpr std::uint32_t ENTRIES = 8;
+    constexpr std::uint32_t DATA_OFFSET = 8 + 2 + ENTRIES * 12 + 4;
+    std::string strBytes = "II" + LittleEndian(42, 2) + LittleEndian(8, 4) + LittleEndian(ENTRIES, 2);
+    strBytes += TiffEntry(256, 3, WIDTH);
+    strBytes += TiffEntry(257, 3, HEIGHT);
+    strBytes += TiffEntry(258, 3, 16);
+    strBytes += TiffEntry(259, 3, 1);
+    strBytes += TiffEntry(262, 3, 1);
+    strBytes += TiffEntry(273, 4, DATA_OFFSET);
+    strBytes += TiffEntry(278, 3, HEIGHT);
+    strBytes += TiffEntry(279, 4, WIDTH * HEIGHT * 2);
+    strBytes += LittleEndian(0, 4);
+    for (std::uint32_t r = 0; r < HEIGHT; ++r)
+        for (std::uint32_t c = 0; c < WIDTH; ++c)
+            strBytes += LittleEndian(c * 4000 + r * 100, 2);
+    std::ofstream file(path, std::ios::binary);
+    file.write(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
+    return static_cast<bool>(file);
+}
+
 bool WriteRampImage(const std::filesystem::path& path)
 {
     CImageSTM image;

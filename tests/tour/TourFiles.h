@@ -11,6 +11,9 @@ bool WriteRampImage(const std::filesystem::path& path);
 // A foreign scan file as the Nanonis controller writes it: one "Z" channel scanned forward and
 // backward, 8 x 6 points over 10 nm x 20 nm, the forward image a ramp along the columns.
 bool WriteNanonisScan(const std::filesystem::path& path);
+// A grey TIFF picture as a microscope's export leaves it: one little-endian directory, 16 x 8
+// 16-bit samples in one strip, a ramp along the columns.
+bool WriteGreyTiff(const std::filesystem::path& path);
 // A native I(V) curve file of 21 points of I = V^2 over -1 .. 1 V.
 bool WriteCurve(const std::filesystem::path& path);
 } // namespace tour_files
