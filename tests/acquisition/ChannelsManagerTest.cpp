@@ -35,14 +35,14 @@ protected:
         m_inputs.CreatePrimaryChannels();
     }
     // The manager loads the file of these bytes; its channels of the named primaries are returned
-    // in list order, the placeholders of the others left out.
+    // in list order, the defaults and placeholders of the others left out.
     std::vector<CChannelInput*> Load(const std::string& strBytes)
     {
         const CString strPath = m_folder.WriteFile("channels.cma", strBytes).c_str();
         m_inputs.LoadFromFile(true, strPath);
         std::vector<CChannelInput*> arrLoaded;
         for (int i = 0; i < m_inputs.GetChannelCount(); ++i)
-            if (CChannelInput* pChannel = m_inputs.GetInputChannel(i); pChannel->GetName().Find("CH ") != 0)
+            if (CChannelInput* pChannel = m_inputs.GetInputChannel(i); !pChannel->IsPrimaryDefault())
                 arrLoaded.push_back(pChannel);
         return arrLoaded;
     }
@@ -60,12 +60,21 @@ TEST_F(ChannelsManagerTest, TheNormalForceExampleByteForByte)
     EXPECT_FALSE(arrLoaded[0]->IsPrimaryDefault());
     EXPECT_EQ(std::string(m_inputs.SaveToText().GetString()),
               Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true));
-    // Every primary has a channel: the file's, or a placeholder "CH n" in volts.
+    // Every primary has a channel: the file's, its default, or a placeholder "CH n" in volts for
+    // a stream this hardware does not have (no AFM head, no lock-in board).
     EXPECT_EQ(m_inputs.GetChannelCount(), INPUT_PRIMARY_COUNT);
-    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetPrimaryChannelName(), "Topography");
-    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetUnitName(), "V");
-    // The reference channel is the first enabled one.
-    EXPECT_EQ(m_inputs.GetReferenceDataIndex(), 1);
+    const CChannel* pTopography = m_inputs.GetChannelByName("Topography", false);
+    ASSERT_NE(pTopography, nullptr);
+    EXPECT_EQ(pTopography->GetName(), "Topography");
+    EXPECT_EQ(pTopography->GetUnitName(), "nm");
+    const int iPhaseShift = m_inputs.FindPrimaryIndex("Phase Shift");
+    CString strPlaceholder;
+    strPlaceholder.Format("CH %d", iPhaseShift);
+    ASSERT_NE(m_inputs.GetChannelByName(strPlaceholder, true), nullptr);
+    EXPECT_EQ(m_inputs.GetChannelByName(strPlaceholder, true)->GetPrimaryChannelName(), "Phase Shift");
+    EXPECT_EQ(m_inputs.GetChannelByName(strPlaceholder, true)->GetUnitName(), "V");
+    // The reference channel is the first enabled one: the default topography.
+    EXPECT_EQ(m_inputs.GetReferenceDataIndex(), 0);
 }
 
 TEST_F(ChannelsManagerTest, OnlyConsecutiveSectionsOfOneChannelMerge)
