@@ -80,7 +80,10 @@ BOOL CThreadDSP::ScanXY()
             WaitForActionChange(THREAD_DO_SCANXY, static_cast<DWORD>(m_fSleepTime));
             if (!IsRunning(THREAD_DO_SCANXY))
                 break;
-            WriteSimulatedLine();
+            // The main viewer's 3D picture follows the written line, as after a block.
+            if (WriteSimulatedLine())
+                PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_GENERAL_SCREEN_LINE,
+                                static_cast<WPARAM>(GetCurrentLine()), 0);
         }
         else if (!ReadScanBlock())
             continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "ThreadDSPFixture.h"
 #include "acquisition/GlobalAccessors.h"
@@ -56,6 +57,14 @@ TEST_F(ThreadDSPSimulatedScanTest, LinesTakeTheScansPointsAndTheSurfaceUnderItsF
 
     EXPECT_EQ(GetDsp()->m_iNumPoints.load(), POINTS);
     EXPECT_EQ(doc.m_ppDataFwd[5]->GetRows(), 0);
+    // The main viewer's 3D picture is told of each written line.
+    const std::vector<PostedMessage_t> arrLines = PostsOf(WM_GENERAL_SCREEN_LINE);
+    ASSERT_GE(arrLines.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(arrLines[i].iWindow, DSP_WINDOW_MAIN_CHANNEL_VIEWER);
+        EXPECT_EQ(arrLines[i].wParam, i);
+    }
     const double lfStep = SIZE / (POINTS - 1);
     const double a = ANGLE * std::numbers::pi / 180.0;
     for (const int i : {0, 1})
@@ -101,5 +110,6 @@ TEST_F(ThreadDSPSimulatedScanTest, WithoutScanSettingsTheLinesArePacedAndNothing
     EXPECT_EQ(GetDsp()->m_iNumPoints.load(), 16);
     EXPECT_EQ(doc.m_ppDataFwd[0]->m_mxData[0][0], 0);
     EXPECT_EQ(doc.m_ppDataFwd[0]->m_mxData[1][15], 0);
+    EXPECT_TRUE(PostsOf(WM_GENERAL_SCREEN_LINE).empty());
 }
 } // namespace
