@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/ScrollBar.h"
 #include "resources/Resource.h"
+#include "view/STMDoc.h"
 
 namespace
 {
@@ -107,5 +114,65 @@ TEST_F(FreshInstallScanTest, SaveArmsOnTheShippedLayout)
     EXPECT_FALSE(Shown("you have not selected any image to save"));
     ASSERT_NE(GetMicro(), nullptr);
     EXPECT_TRUE(GetMicro()->m_bSaveImageToDisk.load());
+}
+
+TEST_F(FreshInstallScanTest, AScanOfTheSimulatedBoardIsSavedAndReopensWithItsSizeAndSurface)
+{
+    // The shipped layout finds the default topography channel for its main view.
+    std::vector<CImageSTMAcquired*> arrImages;
+    std::vector<CChannelInput*> arrChannels;
+    GetChannelsViewerManager()->GetDisplayedImages(arrImages, arrChannels);
+    ASSERT_EQ(arrChannels.size(), 1u);
+    ASSERT_NE(arrChannels[0], nullptr);
+    EXPECT_EQ(arrChannels[0]->GetName(), "Topography");
+
+    Type("Size", 500.0);
+    Type("Frequency", 50.0);
+    Spin(IDC_SCROLL_POINTS, SB_LINERIGHT);
+    Spin(IDC_SCROLL_POINTS, SB_LINELEFT);
+    ASSERT_EQ(m_pBar->GetEditByName("Points")->GetValue(), 128.0);
+    // Update starts the scan.
+    m_pBar->SendMessage(WM_COMMAND, IDSEND, 0);
+    const CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pThread->GetCurrentLine() >= 8; }, 20000));
+    ASSERT_EQ(arrImages[0]->GetRows(), 128);
+    ASSERT_EQ(arrImages[0]->GetColumns(), 128);
+
+    // Saved at the end of the frame, under the saving options' name in "Data": the forward
+    // topography, "MyFile_0000.f.top".
+    m_pBar->SendMessage(WM_COMMAND, IDSAVE, 0);
+    const std::filesystem::path data = m_folder.Path() / "Data";
+    std::filesystem::path saved;
+    const auto found = [&]
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data, error))
+            if (entry.is_regular_file())
+                saved = entry.path();
+        return !saved.empty();
+    };
+    ASSERT_TRUE(PumpMessagesUntil(found, 60000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !GetMicro()->m_bSaveImageToDisk.load(); }, 20000));
+    EXPECT_FALSE(Shown("Could not save"));
+
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(saved.string().c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pImage = dynamic_cast<CImageSTM*>(pDoc->GetGraph());
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(pImage->GetRows(), 128);
+    ASSERT_EQ(pImage->GetColumns(), 128);
+    EXPECT_NEAR(pImage->GetXAmplitude().GetValue("nm"), 500.0, 1e-9);
+    EXPECT_NEAR(pImage->GetYAmplitude().GetValue("nm"), 500.0, 1e-9);
+    // The surface's bumps lie 125 nm apart: four periods cross the middle row's mean eight times.
+    const int iRow = 64;
+    double lfMean = 0.0;
+    for (int c = 0; c < 128; ++c)
+        lfMean += pImage->m_mxData[iRow][c] / 128.0;
+    int iCrossings = 0;
+    for (int c = 1; c < 128; ++c)
+        if ((pImage->m_mxData[iRow][c - 1] - lfMean) * (pImage->m_mxData[iRow][c] - lfMean) < 0.0)
+            ++iCrossings;
+    EXPECT_NEAR(iCrossings, 8, 1);
 }
 } // namespace
