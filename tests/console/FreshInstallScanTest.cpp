@@ -10,12 +10,15 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ScrollBar.h"
 #include "resources/Resource.h"
@@ -24,7 +27,7 @@
 namespace
 {
 // A first start with nothing but the shipped settings, on the simulated board and unit; every box
-// is answered OK and its text kept.
+// is answered Yes or OK and its text kept.
 class FreshInstallScanTest : public ProgramFolderTest
 {
 protected:
@@ -36,7 +39,7 @@ protected:
             [this](const MessageBoxParams_t& params)
             {
                 m_arrTexts.push_back(params.strText);
-                return IDOK;
+                return (params.uType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
             });
         ASSERT_TRUE(StartProgram("FreshInstallScan"));
         m_pFrame = m_pApp->GetMainDAFrame();
@@ -74,6 +77,24 @@ protected:
         ASSERT_TRUE(pScroll->IsWindowEnabled());
         m_pBar->SendMessage(WM_HSCROLL, static_cast<WPARAM>(iCode),
                             reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    }
+
+    // Update with a size of 500 nm: the scan runs with it.
+    void StartA500NmScan()
+    {
+        Type("Size", 500.0);
+        m_pBar->SendMessage(WM_COMMAND, IDSEND, 0);
+        PumpPendingMessages();
+    }
+    // The files of the saving options' folder, "Data" of the program folder.
+    std::vector<std::filesystem::path> SavedFiles() const
+    {
+        std::vector<std::filesystem::path> arrFiles;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / "Data", error))
+            if (entry.is_regular_file())
+                arrFiles.push_back(entry.path());
+        return arrFiles;
     }
 
     CMainDAFrame* m_pFrame = nullptr;
@@ -174,5 +195,74 @@ TEST_F(FreshInstallScanTest, AScanOfTheSimulatedBoardIsSavedAndReopensWithItsSiz
         if ((pImage->m_mxData[iRow][c - 1] - lfMean) * (pImage->m_mxData[iRow][c] - lfMean) < 0.0)
             ++iCrossings;
     EXPECT_NEAR(iCrossings, 8, 1);
+}
+
+TEST_F(FreshInstallScanTest, TheStartOpensTheMainChannelWindowWhereTheLinesAreDrawnAndTheFinishClosesIt)
+{
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(m_pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr) << "the start opened no general screen";
+    CFrameWnd* pChild = pScreen->GetParentFrame();
+    ASSERT_NE(pChild, nullptr);
+    const HWND hChild = pChild->GetSafeHwnd();
+    CString strTitle;
+    pChild->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, GENERAL_SCREEN_TITLE);
+    EXPECT_TRUE(pScreen->IsInitialised());
+    // Its window is saved with the frame and the scan starts unpaused.
+    ASSERT_NE(pScreen->GetWindowSettings(0), nullptr);
+    EXPECT_TRUE(pScreen->GetWindowSettings(0)->IsSave());
+    EXPECT_FALSE(GetMicro()->IsPaused());
+
+    StartA500NmScan();
+    const CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    // The lines come to the window one after the other.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pScreen->GetLastLineDrawn() >= 4; }, 20000));
+    const int iDrawn = pScreen->GetLastLineDrawn();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pScreen->GetLastLineDrawn() > iDrawn; }, 20000));
+
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetChannelViewer(0), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(hChild), nullptr) << "the general screen outlived the acquisition";
+}
+
+TEST_F(FreshInstallScanTest, TheMenusStopHoldsTheScanSaveWritesAtOnceAndGoResumes)
+{
+    StartA500NmScan();
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(m_pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pScreen->GetLastLineDrawn() >= 4; }, 20000));
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_CHANNEL_STOP_GO, 0);
+    PumpPendingMessages();
+    CMicro* pMicro = GetMicro();
+    ASSERT_TRUE(pMicro->IsPaused());
+    EXPECT_TRUE(pMicro->m_bAcquisitionStopped.load());
+    EXPECT_EQ(GetThreadDSP()->GetAction(), THREAD_DO_NOTHING);
+    // No line is drawn while the scan is held.
+    const int iHeld = pScreen->GetLastLineDrawn();
+    (void)PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(pScreen->GetLastLineDrawn(), iHeld);
+
+    // Save on a stopped scan writes the acquired images now, not at a frame's end.
+    ASSERT_TRUE(SavedFiles().empty());
+    m_pBar->SendMessage(WM_COMMAND, IDSAVE, 0);
+    PumpPendingMessages();
+    const std::vector<std::filesystem::path> arrSaved = SavedFiles();
+    ASSERT_FALSE(arrSaved.empty());
+    EXPECT_FALSE(Shown("Could not save"));
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(arrSaved.front().string().c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pImage = dynamic_cast<CImageSTM*>(pDoc->GetGraph());
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_NEAR(pImage->GetXAmplitude().GetValue("nm"), 500.0, 1e-9);
+
+    // The same command goes on with the scan.
+    m_pFrame->SendMessage(WM_COMMAND, ID_CHANNEL_STOP_GO, 0);
+    PumpPendingMessages();
+    EXPECT_FALSE(pMicro->IsPaused());
+    EXPECT_EQ(GetThreadDSP()->GetAck(), THREAD_DO_SCANXY);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pScreen->GetLastLineDrawn() != iHeld; }, 20000));
 }
 } // namespace
