@@ -138,6 +138,8 @@ void CGeneralScreenView::Stop()
     const CMicro* pMicro = GetMicro();
     if (!pMicro || pMicro->IsPaused())
         return;
+    // A held scan is shown flat, where the tip can be placed.
+    OnRevertTo2D(0, 0);
     SetStopGo(true);
     if (GetSafeHwnd())
         Invalidate();

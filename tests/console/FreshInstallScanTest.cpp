@@ -15,9 +15,11 @@
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/DialogRestorable.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ScrollBar.h"
@@ -225,6 +227,8 @@ TEST_F(FreshInstallScanTest, TheStartOpensTheMainChannelWindowWhereTheLinesAreDr
     PumpPendingMessages();
     EXPECT_EQ(m_pFrame->GetChannelViewer(0), nullptr);
     EXPECT_EQ(CWnd::FromHandle(hChild), nullptr) << "the general screen outlived the acquisition";
+    // Its placement is kept for the next start.
+    EXPECT_FALSE(GetIniFile()->GetString(WINDOW_PLACEMENTS_SECTION, GENERAL_SCREEN_PLACEMENT_KEY).IsEmpty());
 }
 
 TEST_F(FreshInstallScanTest, TheMenusStopHoldsTheScanSaveWritesAtOnceAndGoResumes)

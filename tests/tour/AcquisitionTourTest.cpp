@@ -110,6 +110,10 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     ASSERT_TRUE(control.Press(IDSAVE));
     ASSERT_TRUE(WaitFor("the saved images", [&saved] { return !FilesIn(saved).empty(); }));
     EXPECT_TRUE(Shown(ViewOf(pLive)) == stopped) << "the live window still changes after the stop";
+    // The same item, renamed while the scan is held, lets it go on.
+    ASSERT_TRUE(Menu("Acquisition/Resume Scan"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "lines after the resume",
+                               [&stopped](const TourPicture_t& shown) { return !(shown == stopped); }));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 
