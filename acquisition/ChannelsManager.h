@@ -42,8 +42,8 @@ public:
     // The lines a channel's file section adds to the common keys.
     virtual CString WriteExtraKeys(const CChannel* /*pChannel*/) const { return CString(); }
     virtual CString GetDefaultFileName() const = 0;
-    // The default channel of a primary, appended with bCreateAndAdd; null while the program has no
-    // default channel sets, so that the primary gets its placeholder.
+    // The default channel of a primary, appended with bCreateAndAdd; null for a primary without
+    // one, which then gets its placeholder.
     virtual CChannel* CreateDefaultChannel(const CString& strPrimaryName, bool bMagneticFieldName,
                                            bool bCreateAndAdd);
     // A new empty channel of the manager's side; null without memory.

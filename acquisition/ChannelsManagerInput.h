@@ -43,6 +43,11 @@ public:
     CString GetDefaultFileName() const override;
     std::unique_ptr<CChannel> NewChannel() const override;
     int SelectDefaultChannel() override;
+    // The channel the program gives a primary by the head and the lock-in boards in use
+    // (ChannelsManagerInputDefaults.cpp): named, with its units and acquired or not; null for a
+    // primary that has none with this hardware, which then gets its placeholder.
+    CChannel* CreateDefaultChannel(const CString& strPrimaryName, bool bMagneticFieldName,
+                                   bool bCreateAndAdd) override;
 
     // Channel i as an input channel (the same clamping as GetChannel); null for an empty list.
     CChannelInput* GetInputChannel(int iIndex) const;

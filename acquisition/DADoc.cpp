@@ -270,6 +270,8 @@ void CDADoc::CreateAcquiredImages()
             m_ppDataBck[iIndex] = nullptr;
         }
     }
+    if (m_pTopo)
+        PrepareAcquiredImages(m_pTopo->m_iPoints);
 }
 
 void CDADoc::InitDsp()

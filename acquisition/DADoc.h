@@ -133,7 +133,8 @@ public:
     static std::unique_ptr<CApproachMotor> CreateApproachMotor();
     // A forward and a backward image for every data index the configuration acquires, each
     // named after the channel of the next primary input channel; with the simulated board every
-    // image is ordinary and named "Simulation".
+    // image is ordinary and named "Simulation". Those the scan fills take its points (as at a
+    // start).
     void CreateAcquiredImages();
     // The display data and saving choices of the five curve kinds, registered by kind; the
     // deletion unregisters them first, the saving choices before the data they name.
@@ -300,6 +301,10 @@ public:
     // backward one in forward-only and the forward one in backward-only scanning. Under mutexes 1
     // and 2.
     void ReleaseUnacquiredImages();
+    // At a start: the images the coming scan fills become iPoints x iPoints (resized as the line
+    // path resizes them, an emptied one zeroed) with the scan's lateral size, the others are
+    // emptied. Under mutexes 1 and 2; nothing for fewer than 1 point.
+    void PrepareAcquiredImages(int iPoints);
     // Makes the position background image when there is none, and clears it: 512 x 512 pixels,
     // none visible, over the XY range of the active piezo set within the head's limit.
     void SetupPositionBackgroundImage();
@@ -390,6 +395,14 @@ public:
     CRampPlotDocument* m_pRampInSpectroscopyImagingDocBwd = nullptr;
 
 private:
+    // The data index of primary channel iPrimary, with which of its images the coming scan leaves
+    // unfilled: both of a channel not acquired, both of a retrace channel while retrace is off, the
+    // backward one in forward-only and the forward one in backward-only scanning. -1 (logged) for
+    // a primary without a data index in the tables.
+    int GetUnfilledImages(int iPrimary, bool* pbForward, bool* pbBackward) const;
+    // Mutexes 1 and 2, or neither.
+    bool LockImages(const char* pszCaller);
+    void UnlockImages();
     // The document ran the control unit's start-up, so its teardown shuts the unit down.
     bool m_bElectronicsStarted = false;
     // The acquisition loaded the channel files, so its teardown writes them back.

@@ -120,51 +120,117 @@ void CDADoc::ResizeDataMatrix(int iSize, bool bShowWaitText)
         PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
 }
 
-void CDADoc::ReleaseUnacquiredImages()
+int CDADoc::GetUnfilledImages(int iPrimary, bool* pbForward, bool* pbBackward) const
 {
-    if (!LockMutex(DADOC_MUTEX_RESIZE, "CDADoc::ReleaseUnacquiredImages"))
-        return;
-    // A line being copied in the meantime would write into freed rows.
-    if (!LockMutex(DADOC_MUTEX_LINE_COPY, "CDADoc::ReleaseUnacquiredImages"))
+    *pbForward = *pbBackward = false;
+    const CChannelsManagerInput* pChannels = m_pChannelsManagerInput.get();
+    const CChannelPrimary* pPrimary = pChannels ? pChannels->GetPrimaryChannelByIndex(iPrimary) : nullptr;
+    // The slot where the channel's images were made and are filled, not its place in the list.
+    const int iIndex = pPrimary ? pPrimary->m_iDataIndex : -1;
+    if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
+    {
+        LogMessage("[CDADoc::GetUnfilledImages] Primary channel %d has the data index %d outside 0 to %d",
+                   iPrimary, iIndex, DADOC_DATA_INDICES - 1);
+        return -1;
+    }
+    const CScanOptions* pOptions = GetScanOptions();
+    const auto* pChannel =
+        dynamic_cast<const CChannelInput*>(pChannels->GetChannelByName(pPrimary->m_strName, false));
+    if (!pChannel || !pChannel->IsEnabled())
+        *pbForward = *pbBackward = true;
+    else if (pOptions && !pOptions->m_bRetraceMode && IsRetraceChannel(iPrimary))
+        *pbForward = *pbBackward = true;
+    else if (pOptions)
+    {
+        *pbBackward = pOptions->m_iXScanMode == X_SCAN_ONLY_FORWARD;
+        *pbForward = pOptions->m_iXScanMode == X_SCAN_ONLY_BACKWARD;
+    }
+    return iIndex;
+}
+
+bool CDADoc::LockImages(const char* pszCaller)
+{
+    if (!LockMutex(DADOC_MUTEX_RESIZE, pszCaller))
+        return false;
+    // A line being copied in the meantime would write into freed or moved rows.
+    if (!LockMutex(DADOC_MUTEX_LINE_COPY, pszCaller))
     {
         ReleaseMutex(DADOC_MUTEX_RESIZE);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CDADoc::UnlockImages()
+{
+    ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    ReleaseMutex(DADOC_MUTEX_RESIZE);
+}
+
+void CDADoc::ReleaseUnacquiredImages()
+{
+    if (!LockImages("CDADoc::ReleaseUnacquiredImages"))
+        return;
     const CChannelsManagerInput* pChannels = m_pChannelsManagerInput.get();
-    const CScanOptions* pOptions = GetScanOptions();
     // The count is read again on every pass.
     for (int n = 0; pChannels && n < pChannels->GetPrimaryChannelCount(); ++n)
     {
-        const CChannelPrimary* pPrimary = pChannels->GetPrimaryChannelByIndex(n);
-        // The slot where the channel's images were made and are filled, not its place in the list.
-        const int iIndex = pPrimary ? pPrimary->m_iDataIndex : -1;
-        if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
-        {
-            LogMessage(
-                "[CDADoc::ReleaseUnacquiredImages] Primary channel %d has the data index %d outside 0 to %d",
-                n, iIndex, DADOC_DATA_INDICES - 1);
-            continue;
-        }
         bool bForward = false;
         bool bBackward = false;
-        const auto* pChannel =
-            dynamic_cast<const CChannelInput*>(pChannels->GetChannelByName(pPrimary->m_strName, false));
-        if (!pChannel || !pChannel->IsEnabled())
-            bForward = bBackward = true;
-        else if (pOptions && !pOptions->m_bRetraceMode && IsRetraceChannel(n))
-            bForward = bBackward = true;
-        else if (pOptions)
-        {
-            bBackward = pOptions->m_iXScanMode == X_SCAN_ONLY_FORWARD;
-            bForward = pOptions->m_iXScanMode == X_SCAN_ONLY_BACKWARD;
-        }
+        const int iIndex = GetUnfilledImages(n, &bForward, &bBackward);
+        if (iIndex < 0)
+            continue;
         if (bForward)
             Empty(m_ppDataFwd[iIndex]);
         if (bBackward)
             Empty(m_ppDataBck[iIndex]);
     }
-    ReleaseMutex(DADOC_MUTEX_LINE_COPY);
-    ReleaseMutex(DADOC_MUTEX_RESIZE);
+    UnlockImages();
+}
+
+void CDADoc::PrepareAcquiredImages(int iPoints)
+{
+    if (iPoints < 1)
+        return;
+    const CTopo* pTopo = m_pTopo.get();
+    const CMeasure size(pTopo ? pTopo->GetSize() : 0.0, "nm");
+    if (!LockImages("CDADoc::PrepareAcquiredImages"))
+        return;
+    const CChannelsManagerInput* pChannels = m_pChannelsManagerInput.get();
+    for (int n = 0; pChannels && n < pChannels->GetPrimaryChannelCount(); ++n)
+    {
+        bool tbUnfilled[2] = {};
+        const int iIndex = GetUnfilledImages(n, &tbUnfilled[0], &tbUnfilled[1]);
+        if (iIndex < 0)
+            continue;
+        CImageSTMAcquired* const tpImages[2] = {m_ppDataFwd[iIndex], m_ppDataBck[iIndex]};
+        for (int i = 0; i < 2; ++i)
+        {
+            CImageSTMAcquired* pImage = tpImages[i];
+            if (!pImage)
+                continue;
+            if (tbUnfilled[i])
+            {
+                Empty(pImage);
+                continue;
+            }
+            // An image with samples is resized as the line path resizes it (nothing changes at its
+            // own size); an emptied one starts again at 0.
+            if (pImage->GetRows() > 0 && pImage->GetRows() == pImage->GetColumns())
+                pImage->ResizeSquare(iPoints);
+            else
+            {
+                pImage->SetSize(iPoints, iPoints);
+                pImage->ZeroData();
+            }
+            if (pTopo)
+            {
+                pImage->SetXAmplitude(size);
+                pImage->SetYAmplitude(size);
+            }
+        }
+    }
+    UnlockImages();
 }
 
 void CDADoc::SetupPositionBackgroundImage()

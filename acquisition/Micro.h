@@ -43,9 +43,9 @@ public:
     // when it does not.
     BOOL SetThreadActionAndWait(int iAction);
 
-    // The general screen's pause: while set the scan is held and the tip may be moved by hand.
-    void SetPause(bool bPause) { m_bPause = bPause; }
-    bool IsPaused() const { return m_bPause; }
+    // The general screen's pause, which is the acquisition stopped (SetAcquisitionStopped): while
+    // set the scan is held and the tip may be moved by hand.
+    bool IsPaused() const { return m_bAcquisitionStopped; }
     // The tip to the centre or the start of the current line; FALSE when the board did not
     // take the move.
     BOOL MoveXYToLineCenter();
@@ -228,7 +228,6 @@ private:
     double XYNanometersOfFullRange(bool bX) const;
 
     std::atomic<int> m_iOldActionStopThread{0};
-    std::atomic<bool> m_bPause{false};
     std::atomic<int> m_iOldActionZWithdraw{0};
     std::atomic<int> m_iThreadsWithdrawing{0};
     // x in the low and y in the high 32 bits, so that both change at once.

@@ -123,6 +123,14 @@ public:
     // One direction of one line: iWords payload words from piPayload.
     BOOL WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int* piPayload, int iWords, BOOL bForward,
                              BOOL bRetrace);
+    // The line a board without a data stream scans: the scan's points from the scan settings and,
+    // in row GetCurrentLine() of every acquired image of both directions, the simulated surface
+    // under the scan's frame (its offsets, size and angle). FALSE without the document or the scan
+    // settings, or for points outside 2 to the board's limit.
+    BOOL WriteSimulatedLine();
+    // The height of the simulated board's surface at a point of the sample (nm), in converter
+    // counts: a square lattice of bumps 125 nm apart.
+    static short SimulatedSurface(double lfXNanometers, double lfYNanometers);
     // The housekeeping after every line: the line position moves on, frames end, the parameters
     // follow the settings. FALSE when the board did not take the scan up again.
     BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
@@ -181,6 +189,9 @@ private:
     void RunAction(int iAction);
     void Finish();
     bool IsRunning(int iAction) const { return m_iAction == iAction && !m_bStopThread; }
+    // Every image of the document to iPoints x iPoints under its mutex 1 (the wait text for large
+    // ones); FALSE when the mutex stayed taken.
+    static BOOL ResizeImages(CDADoc* pDoc, int iPoints);
     // With the document's line-copy mutex held.
     BOOL CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,
                      BOOL bRetrace);
@@ -239,4 +250,6 @@ private:
     // The samples of one line direction and the image rows they go to, reused from line to line.
     std::vector<short> m_arrSamples;
     std::vector<LineRow_t> m_arrRows;
+    // The simulated surface along the present line, from its first point to its last.
+    std::vector<short> m_arrSurface;
 };

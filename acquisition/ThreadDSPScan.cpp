@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -35,6 +37,9 @@ constexpr int DEFAULT_Y_SCAN_MODE = Y_SCAN_ONLY_DOWN;
 // How far the line position may leave the image before the scan restarts in the middle.
 constexpr double LINE_POSITION_MARGIN = 0.2;
 constexpr int LARGE_MATRIX_POINTS = 1024;
+// The simulated surface: bumps of this period and half height (counts).
+constexpr double SIMULATED_LATTICE_NM = 125.0;
+constexpr double SIMULATED_BUMP_COUNTS = 6000.0;
 
 int ClampToInt(long long llValue)
 {
@@ -49,12 +54,16 @@ int ClampToInt(long long llValue)
 
 BOOL CThreadDSP::ScanXY()
 {
-    if (m_bFirstTime.exchange(false))
+    const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
+    // Without a data stream the scan's points are the scan settings' at every start.
+    if (m_bFirstTime.exchange(false) || !bBoard)
     {
         m_ulFrameStart = GetTickCount64();
         if (CDsp* pDsp = GetDsp(); pDsp && GetTopo())
             pDsp->m_iNumPoints = GetTopo()->m_iPoints.load();
     }
+    if (CDADoc* pDoc = GetDADoc(); pDoc && GetDsp())
+        pDoc->PrepareAcquiredImages(GetDsp()->m_iNumPoints);
     WriteScanParameters();
     CMicro* pMicro = GetMicro();
     if (!pMicro || !pMicro->DoDSPAction(DO_SCANXY))
@@ -66,11 +75,15 @@ BOOL CThreadDSP::ScanXY()
     while (IsRunning(THREAD_DO_SCANXY))
     {
         KeepAlive();
-        if (!CDPRam::IsDspBoardPresent())
+        if (!bBoard)
         {
             WaitForActionChange(THREAD_DO_SCANXY, static_cast<DWORD>(m_fSleepTime));
             if (!IsRunning(THREAD_DO_SCANXY))
                 break;
+            // The main viewer's 3D picture follows the written line, as after a block.
+            if (WriteSimulatedLine())
+                PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_GENERAL_SCREEN_LINE,
+                                static_cast<WPARAM>(GetCurrentLine()), 0);
         }
         else if (!ReadScanBlock())
             continue;
@@ -235,13 +248,8 @@ BOOL CThreadDSP::WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int*
         bResize = pImage && pImage->GetRows() > 0 &&
                   (pImage->GetRows() != iPoints || pImage->GetColumns() != iPoints);
     }
-    if (bResize)
-    {
-        if (!pDoc->LockMutex(DADOC_MUTEX_RESIZE, "CThreadDSP::WriteLineIntoImages"))
-            return FALSE;
-        pDoc->ResizeDataMatrix(iPoints, iPoints >= LARGE_MATRIX_POINTS);
-        pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
-    }
+    if (bResize && !ResizeImages(pDoc, iPoints))
+        return FALSE;
     m_arrSamples.resize(2 * static_cast<std::size_t>(iWords));
     std::memcpy(m_arrSamples.data(), piPayload, static_cast<std::size_t>(iWords) * sizeof(int));
     if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::WriteLineIntoImages"))
@@ -249,6 +257,81 @@ BOOL CThreadDSP::WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int*
     const BOOL bCopied = CopyColumns(pDoc, m_arrSamples.data(), iPoints, iChannels, bForward, bRetrace);
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
     return bCopied;
+}
+
+BOOL CThreadDSP::ResizeImages(CDADoc* pDoc, int iPoints)
+{
+    if (!pDoc->LockMutex(DADOC_MUTEX_RESIZE, "CThreadDSP::ResizeImages"))
+        return FALSE;
+    pDoc->ResizeDataMatrix(iPoints, iPoints >= LARGE_MATRIX_POINTS);
+    pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
+    return TRUE;
+}
+
+short CThreadDSP::SimulatedSurface(double lfXNanometers, double lfYNanometers)
+{
+    const double lfX = 2.0 * std::numbers::pi * lfXNanometers / SIMULATED_LATTICE_NM;
+    const double lfY = 2.0 * std::numbers::pi * lfYNanometers / SIMULATED_LATTICE_NM;
+    return static_cast<short>(std::lround(SIMULATED_BUMP_COUNTS * (std::cos(lfX) + std::cos(lfY))));
+}
+
+BOOL CThreadDSP::WriteSimulatedLine()
+{
+    CDsp* pDsp = GetDsp();
+    CDADoc* pDoc = GetDADoc();
+    const CTopo* pTopo = GetTopo();
+    if (!pDsp || !pDoc || !pTopo)
+        return FALSE;
+    const int iPoints = pTopo->m_iPoints;
+    if (iPoints < 2 || iPoints > DSP_MAX_POINTS_PER_LINE)
+    {
+        LogMessage("[CThreadDSP::WriteSimulatedLine] No line of %d points", iPoints);
+        return FALSE;
+    }
+    pDsp->m_iNumPoints = iPoints;
+    bool bResize = false;
+    for (int i = 0; i < DADOC_DATA_INDICES && !bResize; ++i)
+        for (const bool bForward : {true, false})
+            if (const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, i);
+                pImage && pImage->GetRows() > 0 &&
+                (pImage->GetRows() != iPoints || pImage->GetColumns() != iPoints))
+                bResize = true;
+    if (bResize && !ResizeImages(pDoc, iPoints))
+        return FALSE;
+
+    // The frame on the sample: point (u, v) of the scan, from its centre, turned by the angle.
+    const double lfSize = pTopo->GetSize();
+    const double lfAngle = pTopo->m_lfAngle * std::numbers::pi / 180.0;
+    const double lfXCentre = GetXOffset();
+    const double lfYCentre = GetYOffset();
+    if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::WriteSimulatedLine"))
+        return FALSE;
+    const int iLine = GetCurrentLine();
+    const double lfStep = lfSize / (iPoints - 1);
+    const double v = iLine * lfStep - lfSize / 2.0;
+    m_arrSurface.resize(static_cast<std::size_t>(iPoints));
+    for (int c = 0; c < iPoints; ++c)
+    {
+        const double u = c * lfStep - lfSize / 2.0;
+        m_arrSurface[static_cast<std::size_t>(c)] =
+            SimulatedSurface(lfXCentre + u * std::cos(lfAngle) - v * std::sin(lfAngle),
+                             lfYCentre + u * std::sin(lfAngle) + v * std::cos(lfAngle));
+    }
+    for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+        for (const bool bForward : {true, false})
+        {
+            CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, i);
+            if (!pImage || pImage->GetColumns() != iPoints || iLine < 0 || iLine >= pImage->GetRows())
+                continue;
+            // A forward row holds its line from the end.
+            short* psRow = pImage->m_mxData[iLine];
+            if (bForward)
+                std::reverse_copy(m_arrSurface.begin(), m_arrSurface.end(), psRow);
+            else
+                std::copy(m_arrSurface.begin(), m_arrSurface.end(), psRow);
+        }
+    pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    return TRUE;
 }
 
 BOOL CThreadDSP::CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,

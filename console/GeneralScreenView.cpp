@@ -19,8 +19,10 @@
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/FrameWnd.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
+#include "shell/SquareMDIChildWnd.h"
 
 namespace
 {
@@ -33,11 +35,29 @@ BEGIN_MESSAGE_MAP(CGeneralScreenView, CParentChannelsView)
 ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
 ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
+ON_COMMAND(ID_CHANNEL_STOP_GO, &CGeneralScreenView::OnStopGo)
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
 {
     Initialize(0);
+}
+
+void CGeneralScreenView::OnInitialUpdate()
+{
+    if (IsInitialised())
+        return;
+    if (CMicro* pMicro = GetMicro())
+        pMicro->SetAcquisitionStopped(FALSE);
+    if (CViewerSettings* pSettings = GetWindowSettings(0))
+        pSettings->SetSave(true);
+    CParentChannelsView::OnInitialUpdate();
+    if (CFrameWnd* pFrame = GetParentFrame(); pFrame && pFrame->GetSafeHwnd())
+    {
+        pFrame->SetWindowText(GENERAL_SCREEN_TITLE);
+        if (auto* pSquare = dynamic_cast<CSquareMDIChildWnd*>(pFrame))
+            pSquare->EnableRatioAtFullWidth();
+    }
 }
 
 void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
@@ -118,6 +138,8 @@ void CGeneralScreenView::Stop()
     const CMicro* pMicro = GetMicro();
     if (!pMicro || pMicro->IsPaused())
         return;
+    // A held scan is shown flat, where the tip can be placed.
+    OnRevertTo2D(0, 0);
     SetStopGo(true);
     if (GetSafeHwnd())
         Invalidate();
@@ -150,7 +172,7 @@ BOOL CGeneralScreenView::SetStopGo(bool bStop)
             pMicro->RestartThread();
             return FALSE;
         }
-        pMicro->SetPause(true);
+        pMicro->SetAcquisitionStopped(TRUE);
         pMicro->MoveXYToLineCenter();
         pMicro->SleepDSP();
     }
@@ -166,7 +188,7 @@ BOOL CGeneralScreenView::SetStopGo(bool bStop)
             pMicro->SleepDSP();
             return FALSE;
         }
-        pMicro->SetPause(false);
+        pMicro->SetAcquisitionStopped(FALSE);
     }
     AfterStopGo(bStop);
     return TRUE;

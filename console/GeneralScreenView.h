@@ -3,6 +3,15 @@
 #include "console/ParentChannelsView.h"
 #include "shell/RemotelyControlledUI.h"
 
+// Stop and go of the scan, from the acquisition's menu and the general screen.
+inline constexpr UINT ID_CHANNEL_STOP_GO = 40154;
+// The stop and go command's texts while the scan runs and while it is paused.
+inline constexpr char TEXT_STOP_SCAN[] = "&Stop Scan";
+inline constexpr char TEXT_RESUME_SCAN[] = "&Resume Scan";
+// The title of the general screen's frame, and its placement's key under "Window placements".
+inline constexpr char GENERAL_SCREEN_TITLE[] = "Main Channel";
+inline constexpr char GENERAL_SCREEN_PLACEMENT_KEY[] = "General Screen window placement";
+
 // The main live window of the acquisition face (window 0): the image being acquired and the
 // acquisition-time commands that act through it, pausing and resuming the scan and reversing its
 // slow direction. The microscope object's pause flag is the state it switches. GUI thread only.
@@ -11,9 +20,13 @@ class CGeneralScreenView : public CParentChannelsView, public CRemotelyControlle
 public:
     CGeneralScreenView();
 
+    // Once: the base's layout, the frame titled GENERAL_SCREEN_TITLE, the scan not paused and
+    // window 0 marked for saving (its images are always saved with the frame).
+    void OnInitialUpdate() override;
     // The line drawn into the view's window (its layers, through the base).
     void OnNewLine(CDC* pDC, int iLine) override;
     BOOL IsGeneralScreen() const override { return TRUE; }
+    CString GetWindowPlacementKey() const override { return GENERAL_SCREEN_PLACEMENT_KEY; }
     BOOL UpdateLayers() override { return FALSE; }
     void RepaintLayers() override {}
     void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}

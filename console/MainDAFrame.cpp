@@ -24,6 +24,7 @@
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
+#include "console/GeneralScreenView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
 #include "devices/AcquisitionAccessors.h"
@@ -61,6 +62,8 @@ ON_WM_SIZE()
 ON_WM_TIMER()
 ON_COMMAND(ID_ACQUISITION_START, &CMainDAFrame::OnAcquisitionStart)
 ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
+ON_COMMAND(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnChannelStopGo)
+ON_UPDATE_COMMAND_UI(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnUpdateChannelStopGo)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -272,6 +275,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          MF_POPUP,
          {{"&Start", ID_ACQUISITION_START},
           {"&Finish", ID_ACQUISITION_FINISH},
+          {"", 0, MF_SEPARATOR},
+          {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE}}},
         {"&View",
@@ -750,6 +755,12 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         return UndoStart();
     }
     ProgressInStatus(PROGRESS_STEP, 0);
+    if (!CreateGeneralScreen())
+    {
+        if (bInteractive)
+            ShowMessageBox("Error creating the Channels Frame Window", MB_OK | MB_ICONERROR);
+        return UndoStart();
+    }
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bResumeScan = !m_bIsWizardDAFrame;
     ProgressInStatus(PROGRESS_STEP, 0);
@@ -835,6 +846,7 @@ BOOL CMainDAFrame::UndoStart()
         if (CMicro* pMicro = GetMicro())
             pMicro->FinishDSPThread();
         DestroyControlBars();
+        DestroyChannelViewers();
         delete pDoc;
         // The document made the control unit; as after Finish, the next start makes its own.
         DeleteElectronics();
@@ -903,6 +915,7 @@ BOOL CMainDAFrame::FinishAcquisition()
         return FALSE;
     }
     DestroyControlBars();
+    DestroyChannelViewers();
     if (!CDPRam::IsDspBoardPresent())
         Sleep(FINISH_SETTLE_MS);
     const ULONGLONG ulStart = GetTickCount64();

@@ -465,6 +465,15 @@ public:
     {
         return iIndex >= 0 && iIndex < CHANNEL_VIEWERS ? m_tpChannelViewers[iIndex] : nullptr;
     }
+    // The general screen in a child frame of its own, titled "Main Channel", shown and made the
+    // active view; FALSE when its window could not be made (nothing of it is left then).
+    BOOL CreateGeneralScreen();
+    // Every live viewer's frame destroyed; the viewers leave the table as they go.
+    void DestroyChannelViewers();
+    // ID_CHANNEL_STOP_GO when no view takes it: the general screen's stop or go.
+    void OnChannelStopGo();
+    // Enabled while the general screen exists; "Resume Scan" while the scan is paused.
+    void OnUpdateChannelStopGo(CCmdUI* pCmdUI);
 
 private:
     struct WaitingLine_t

@@ -72,6 +72,7 @@ const CChannelsViewerSettings* GetLayout(int iViewer)
 
 BEGIN_MESSAGE_MAP(CParentChannelsView, CZoltView)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_HSCROLL()
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CParentChannelsView::OnNumericValueChanged)
@@ -808,6 +809,25 @@ void CParentChannelsView::RestoreFramePlacement()
                              &placement) &&
         placement.rcNormalPosition.left >= 0 && placement.rcNormalPosition.top >= 0)
         pFrame->SetWindowPlacement(&placement);
+}
+
+void CParentChannelsView::SaveFramePlacement() const
+{
+    const CString strKey = GetWindowPlacementKey();
+    CIniFile* pFile = GetIniFile();
+    const CFrameWnd* pFrame = GetSafeHwnd() ? GetParentFrame() : nullptr;
+    if (strKey.IsEmpty() || !pFile || !pFrame || !pFrame->GetSafeHwnd())
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (pFrame->GetWindowPlacement(&placement))
+        pFile->SetString(WINDOW_PLACEMENTS_SECTION, strKey, FormatWindowPlacement(placement));
+}
+
+void CParentChannelsView::OnDestroy()
+{
+    SaveFramePlacement();
+    CZoltView::OnDestroy();
 }
 
 void CParentChannelsView::OnDraw(CDC* pDC)

@@ -240,6 +240,8 @@ public:
 protected:
     // The tooltip's window after the view's.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The frame's placement kept under the window's key for the next start.
+    void OnDestroy();
     // Once initialised, the layout follows the client.
     void OnSize(UINT nType, int cx, int cy);
 
@@ -252,6 +254,7 @@ private:
     void CreateEditFont();
     // The saved placement of the frame, when it has one.
     void RestoreFramePlacement();
+    void SaveFramePlacement() const;
 
     int m_iViewerIndex = 0;
     int m_iFontSize = 1;

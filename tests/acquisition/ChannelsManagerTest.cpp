@@ -6,11 +6,15 @@
 #include "acquisition/ChannelNames.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "common/ZoltAppTest.h"
+#include "devices/Electronics.h"
 #include "foundation/PathHelpers.h"
 
 namespace
@@ -35,14 +39,14 @@ protected:
         m_inputs.CreatePrimaryChannels();
     }
     // The manager loads the file of these bytes; its channels of the named primaries are returned
-    // in list order, the placeholders of the others left out.
+    // in list order, the defaults and placeholders of the others left out.
     std::vector<CChannelInput*> Load(const std::string& strBytes)
     {
         const CString strPath = m_folder.WriteFile("channels.cma", strBytes).c_str();
         m_inputs.LoadFromFile(true, strPath);
         std::vector<CChannelInput*> arrLoaded;
         for (int i = 0; i < m_inputs.GetChannelCount(); ++i)
-            if (CChannelInput* pChannel = m_inputs.GetInputChannel(i); pChannel->GetName().Find("CH ") != 0)
+            if (CChannelInput* pChannel = m_inputs.GetInputChannel(i); !pChannel->IsPrimaryDefault())
                 arrLoaded.push_back(pChannel);
         return arrLoaded;
     }
@@ -60,12 +64,21 @@ TEST_F(ChannelsManagerTest, TheNormalForceExampleByteForByte)
     EXPECT_FALSE(arrLoaded[0]->IsPrimaryDefault());
     EXPECT_EQ(std::string(m_inputs.SaveToText().GetString()),
               Section("Normal force", "Channel 1", "V", "1.000000", "0.000000", true));
-    // Every primary has a channel: the file's, or a placeholder "CH n" in volts.
+    // Every primary has a channel: the file's, its default, or a placeholder "CH n" in volts for
+    // a stream this hardware does not have (no AFM head, no lock-in board).
     EXPECT_EQ(m_inputs.GetChannelCount(), INPUT_PRIMARY_COUNT);
-    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetPrimaryChannelName(), "Topography");
-    EXPECT_EQ(m_inputs.GetChannelByName("CH 0", true)->GetUnitName(), "V");
-    // The reference channel is the first enabled one.
-    EXPECT_EQ(m_inputs.GetReferenceDataIndex(), 1);
+    const CChannel* pTopography = m_inputs.GetChannelByName("Topography", false);
+    ASSERT_NE(pTopography, nullptr);
+    EXPECT_EQ(pTopography->GetName(), "Topography");
+    EXPECT_EQ(pTopography->GetUnitName(), "nm");
+    const int iPhaseShift = m_inputs.FindPrimaryIndex("Phase Shift");
+    CString strPlaceholder;
+    strPlaceholder.Format("CH %d", iPhaseShift);
+    ASSERT_NE(m_inputs.GetChannelByName(strPlaceholder, true), nullptr);
+    EXPECT_EQ(m_inputs.GetChannelByName(strPlaceholder, true)->GetPrimaryChannelName(), "Phase Shift");
+    EXPECT_EQ(m_inputs.GetChannelByName(strPlaceholder, true)->GetUnitName(), "V");
+    // The reference channel is the first enabled one: the default topography.
+    EXPECT_EQ(m_inputs.GetReferenceDataIndex(), 0);
 }
 
 TEST_F(ChannelsManagerTest, OnlyConsecutiveSectionsOfOneChannelMerge)
@@ -180,6 +193,99 @@ TEST_F(ChannelsManagerTest, ASettingsFolderWithANonAsciiNameHoldsTheChannelsFile
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_EQ(pLoaded->GetPrimaryChannelName(), "Channel 1");
     EXPECT_EQ(pLoaded->GetFactor(0), 2.0);
+}
+
+TEST_F(ChannelsManagerTest, WithoutAFileEachPrimaryGetsTheDefaultOfTheHeadAndTheLockInBoards)
+{
+    CHeadSettings head;
+    CElectronics unit;
+    SetHeadSettings(&head);
+    SetElectronics(&unit);
+    struct Expected_t
+    {
+        const char* pszPrimary;
+        // "CH n" for a numbered default or a placeholder (n the primary's place, not acquired).
+        const char* pszName;
+        const char* pszUnits;
+        bool bEnable;
+    };
+    const struct
+    {
+        const char* pszType;
+        bool bLockIn0;
+        bool bLockIn1;
+        std::vector<Expected_t> arrExpected;
+    } cases[] = {
+        {HEAD_TYPE_AFM,
+         false,
+         false,
+         {{"Topography", "Topography", "nm pm V", true},
+          {"Channel 1", "Normal force", "V", true},
+          {"Channel 2", "Lateral force", "V", true},
+          {"Channel 3", "Sum", "V", true},
+          {"Channel 7", "CH 7", "V", true},
+          {"Channel 12", "CH 12", "V", true},
+          {"Channel 13", "CH 13", "V", false},
+          {"Channel 15", "CH 15", "V", false},
+          {"Channel 1 Air", "Normal force Air", "V", true},
+          {"Stiffness", "Stiffness", "V", true},
+          {"Topography Retrace", "Topography Retrace", "V nm", true},
+          {"Channel 2 Retrace", "Lateral force Retrace", "V", true},
+          {"Digital PLL Retrace", "Digital PLL Retrace", "V", true},
+          {"Decoupled Lateral Force Air", "Decoupled Lateral Force Air", "V", true},
+          {"Phase Shift", "CH 73", "V", false}}},
+        {HEAD_TYPE_STM,
+         true,
+         true,
+         {{"Channel 1", "Current", "nA V", true},
+          {"Channel 2", "CH 2", "V", true},
+          {"Channel 12", "Excitation frequency", "Hz V", true},
+          {"Channel 13", "X (2nd Dynamic)", "V", true},
+          {"Channel 16", "Y", "V", true},
+          {"Channel 18", "Ampl. 2nd (module)", "V", true},
+          {"Channel 12 Retrace", "Excitation frequency Retrace", "Hz V", true},
+          {"Phase Shift Retrace", "Phase Shift Retrace", "Deg", true},
+          {"X Calibrated", "X Calibrated", "Deg", true},
+          {"Decoupled Lateral Force", "CH 72", "V", false}}},
+        {"Tuning Fork",
+         true,
+         false,
+         {{"Channel 1", "Normal force", "V", true},
+          {"Channel 15", "Amplitude", "V", true},
+          {"Channel 14", "CH 14", "V", false},
+          {"Channel 12 Air", "Excitation frequency Air", "Hz V", true}}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszType);
+        head.m_strType = test.pszType;
+        unit.SetLockInPresent(0, test.bLockIn0);
+        unit.SetLockInPresent(1, test.bLockIn1);
+        m_inputs.DeleteAllChannels();
+        m_inputs.LoadFromFile(true, (m_folder.Path() / "none.cma").string().c_str());
+        EXPECT_EQ(m_inputs.GetChannelCount(), INPUT_PRIMARY_COUNT);
+        for (const Expected_t& expected : test.arrExpected)
+        {
+            SCOPED_TRACE(expected.pszPrimary);
+            const auto* pChannel =
+                dynamic_cast<const CChannelInput*>(m_inputs.GetChannelByName(expected.pszPrimary, false));
+            ASSERT_NE(pChannel, nullptr);
+            EXPECT_EQ(pChannel->GetName(), expected.pszName);
+            CString strUnits;
+            for (int j = 0; j < pChannel->GetUnitCount(); ++j)
+                strUnits += (j ? " " : "") + pChannel->GetUnitName(j);
+            EXPECT_EQ(strUnits, expected.pszUnits);
+            EXPECT_EQ(pChannel->GetUnitName(), pChannel->GetUnitName(0));
+            if (pChannel->GetName().Find("Phase") >= 0)
+                EXPECT_EQ(pChannel->GetFactor(0), 20.0);
+            EXPECT_EQ(pChannel->IsEnabled(), expected.bEnable);
+            EXPECT_FALSE(pChannel->IsReverse());
+        }
+        // Nothing of the defaults goes to the file.
+        EXPECT_TRUE(m_inputs.SaveToText().IsEmpty());
+    }
+    SetElectronics(nullptr);
+    SetHeadSettings(nullptr);
 }
 
 TEST_F(ChannelsManagerTest, LookupsByPositionNumberAndName)

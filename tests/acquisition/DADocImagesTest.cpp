@@ -306,6 +306,67 @@ TEST_F(DADocImagesTest, ReleaseEmptiesWhatTheComingScanDoesNotFill)
     }
 }
 
+TEST_F(DADocImagesTest, AStartSizesWhatTheScanFillsToItsPointsAndEmptiesTheRest)
+{
+    m_doc.m_pTopo = std::make_unique<CTopo>();
+    m_doc.m_pTopo->SetSize(300.0);
+    const struct
+    {
+        int iXScanMode;
+        bool bRetraceMode;
+        // Rows of the forward and backward images at data indices 2 and 5 ("Topography Retrace").
+        int iForward2, iBackward2, iForward5, iBackward5;
+    } cases[] = {
+        {2, true, 64, 64, 64, 64},
+        {0, true, 64, 0, 64, 0},
+        {1, true, 0, 64, 0, 64},
+        {2, false, 64, 64, 0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        AddPair(2, 16);
+        AddPair(5, 16);
+        // Emptied by an earlier release: the start gives it rows again, all 0.
+        AddPair(3, 16);
+        m_doc.m_ppDataFwd[3]->SetSize(0, 0);
+        m_options.m_iXScanMode = test.iXScanMode;
+        m_options.m_bRetraceMode = test.bRetraceMode;
+        m_doc.PrepareAcquiredImages(64);
+        const char* pszCase = test.bRetraceMode ? "retrace" : "no retrace";
+        EXPECT_EQ(Rows(true, 2), test.iForward2) << test.iXScanMode << pszCase;
+        EXPECT_EQ(Rows(false, 2), test.iBackward2) << test.iXScanMode << pszCase;
+        EXPECT_EQ(Rows(true, 5), test.iForward5) << test.iXScanMode << pszCase;
+        EXPECT_EQ(Rows(false, 5), test.iBackward5) << test.iXScanMode << pszCase;
+        if (test.iXScanMode != 1)
+        {
+            const CImageSTMAcquired& forward = *m_doc.m_ppDataFwd[2];
+            EXPECT_EQ(forward.GetColumns(), 64);
+            // 16 to 64 repeats each sample in a 4 x 4 block.
+            EXPECT_EQ(forward.m_mxData[5][5], 101);
+            EXPECT_EQ(forward.m_mxData[63][63], 15 + 100 * 15);
+            EXPECT_DOUBLE_EQ(forward.GetXAmplitude().GetValue("nm"), 300.0);
+            EXPECT_DOUBLE_EQ(forward.GetYAmplitude().GetValue("nm"), 300.0);
+            ASSERT_EQ(Rows(true, 3), 64);
+            EXPECT_EQ(m_doc.m_ppDataFwd[3]->m_mxData[10][10], 0);
+        }
+        for (const int i : {2, 3, 5})
+        {
+            delete m_doc.m_ppDataFwd[i];
+            delete m_doc.m_ppDataBck[i];
+            m_doc.m_ppDataFwd[i] = m_doc.m_ppDataBck[i] = nullptr;
+        }
+    }
+
+    // A start at the size the images have keeps what they hold; no points, no change.
+    AddPair(2, 16);
+    m_options.m_iXScanMode = 2;
+    m_doc.PrepareAcquiredImages(16);
+    EXPECT_EQ(m_doc.m_ppDataFwd[2]->m_mxData[3][7], 7 + 300);
+    EXPECT_EQ(Rows(false, 2), 16);
+    m_doc.PrepareAcquiredImages(0);
+    EXPECT_EQ(Rows(true, 2), 16);
+}
+
 TEST_F(DADocImagesTest, ReleaseEmptiesChannelsNotAcquiredAndSkipsIndicesOutsideTheTables)
 {
     AddPair(1, 16);

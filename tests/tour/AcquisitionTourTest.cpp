@@ -72,7 +72,6 @@ protected:
 
 TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen)
 {
-    GTEST_SKIP() << "waits for a started scan to show its live window and to save its images";
     const fs::path saved = DataFolder() / "scans";
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
@@ -92,11 +91,12 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     const CTourControls control(pBar, "the Control bar");
     ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500")) << "Size (nm): a 500 nm scan cannot be typed";
     ASSERT_EQ(control.GetText(IDC_EDIT_TOPO_SIZE), "500") << "Size (nm): the scan size does not keep 500 nm";
+    // Update gives the running scan its new size.
+    ASSERT_TRUE(control.Press(IDSEND));
 
-    // The scan runs from the bottom line; its live window fills line by line.
-    ASSERT_TRUE(control.Press(IDC_BUTTON_DOWN));
-    ASSERT_TRUE(WaitFor("a live window of the scan", [] { return !Windows().empty(); }));
-    CMDIChildWnd* pLive = Windows().front();
+    // The start opened the main live window; it fills line by line.
+    CMDIChildWnd* pLive = WindowTitled("Main Channel");
+    ASSERT_NE(pLive, nullptr) << "the start opened no live window; there are " << WindowTitles();
     TourPicture_t first;
     ASSERT_TRUE(WaitForPicture(
         ViewOf(pLive), "the first lines of the scan",
@@ -104,9 +104,17 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the scan",
                                [&first](const TourPicture_t& shown) { return !(shown == first); }));
 
+    // Stopped, the scan holds still, and Save writes what it acquired at once.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    const TourPicture_t stopped = Shown(ViewOf(pLive));
     ASSERT_TRUE(control.Press(IDSAVE));
-    ASSERT_TRUE(WaitFor(
-        "the saved images", [&saved] { return !FilesIn(saved).empty(); }, 120000));
+    ASSERT_TRUE(WaitFor("the saved images", [&saved] { return !FilesIn(saved).empty(); }));
+    EXPECT_TRUE(Shown(ViewOf(pLive)) == stopped) << "the live window still changes after the stop";
+    // The same item, renamed while the scan is held, lets it go on.
+    ASSERT_TRUE(Menu("Acquisition/Resume Scan"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "lines after the resume",
+                               [&stopped](const TourPicture_t& shown) { return !(shown == stopped); }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 
     // The saved images open in the image browser as they were acquired.
