@@ -55,8 +55,8 @@ bool CNetCDFFile::ReadName(CString* pName)
     std::int32_t iLength = 0;
     if (!ReadCount(&iLength))
         return false;
-    const int iPadded = PadTo4(iLength);
-    if (iPadded < iLength || iPadded > m_pStream->GetLength() - m_pStream->GetPosition())
+    const std::int64_t iPadded = PadTo4(iLength);
+    if (iPadded > static_cast<std::int64_t>(m_pStream->GetLength() - m_pStream->GetPosition()))
         return false;
     std::vector<char> bytes(static_cast<std::size_t>(iPadded));
     if (iPadded > 0 &&

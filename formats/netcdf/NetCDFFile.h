@@ -58,7 +58,8 @@ public:
 
     BOOL ImportImage(CImageSTM* pImage) const;
     static void MakeMeasure(CMeasure* pMeasure, double lfValue, const CString& strUnit);
-    static int PadTo4(int n) { return n % 4 == 0 ? n : n + 4 - n % 4; }
+    // Wide enough that the padding of the largest count a file can give does not overflow.
+    static std::int64_t PadTo4(std::int64_t n) { return n % 4 == 0 ? n : n + 4 - n % 4; }
     // The width in the file of a value of a NetCDF type, 0 for a type the format does not have.
     static int TypeWidth(int iType);
 
