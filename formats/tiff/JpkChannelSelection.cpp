@@ -40,7 +40,8 @@ bool CJpkChannelSelection::TakeEntry(CCommonStreamInterface* pStream, const Tiff
     case STATE_COUNT_READ:
         if (tag.m_iTag == TAG_SHOWN_NAME)
         {
-            m_strShownName = GetTiffTagText(pStream, tag, false);
+            // A name of up to 3 characters stands in the field itself, as TIFF texts do.
+            m_strShownName = GetTiffTagText(pStream, tag, true);
             m_eState = STATE_NAME_READ;
             break;
         }

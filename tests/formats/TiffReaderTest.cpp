@@ -599,6 +599,7 @@ struct JpkChannel_t
 struct JpkFile_t
 {
     std::string strShown = "height";
+    std::string strName = "height";
     int iRowOrder = 0;
     bool bYLength = true;
     bool bOffsetTag = true;
@@ -638,9 +639,10 @@ std::string JpkFile(const JpkFile_t& options = JpkFile_t())
     if (options.bYLength)
         first.push_back(DoubleEntry(&file, 32835, 1e-6));
     first.push_back(file.Short(32837, static_cast<unsigned>(options.iRowOrder)));
-    const std::vector<JpkChannel_t> channels = {{"error", "V", "NullScalling", 7, 7},
-                                                {"vDeflection", "N", "LinearScalling", 10, 5},
-                                                {"height", "nm", options.strKind, options.lfScale, -1}};
+    const std::vector<JpkChannel_t> channels = {
+        {"error", "V", "NullScalling", 7, 7},
+        {"vDeflection", "N", "LinearScalling", 10, 5},
+        {options.strName, "nm", options.strKind, options.lfScale, -1}};
     std::vector<std::string> shown =
         GreyDirectory(&file, 2, 3, std::string("\0\x01\0\x02\0\x03\0\x04\0\x05\0\x06", 12), 16);
     for (const std::string& strEntry : JpkChannelTags(&file, options.strShown, channels, options))
@@ -822,6 +824,12 @@ TEST_F(TiffVariantsTest, JpkDirectoriesShowTheirChannelInItsScaling)
     reversed.iRowOrder = 1;
     ASSERT_EQ(Read(JpkFile(reversed)), GRAPH_READ_OK);
     EXPECT_DOUBLE_EQ(Image(0)->m_mxData[1][2], 1.5) << "rows reversed, columns mirrored";
+
+    // A shown name short enough to stand in its entry is found as well.
+    JpkFile_t shortName;
+    shortName.strShown = shortName.strName = "z";
+    ASSERT_EQ(Read(JpkFile(shortName)), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image(0)->m_mxData[0][2], 1.5);
 }
 
 TEST_F(TiffVariantsTest, DamagedJpkFilesAreRefused)
