@@ -31,6 +31,7 @@
 #include "formats/rhk/RhkStimageReader.h"
 #include "formats/sis/SisReader.h"
 #include "formats/tiff/TiffReader.h"
+#include "formats/tiff/TiffVariants.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
 #include "formats/xmlscan/XmlScanImageReader.h"
 
@@ -46,6 +47,7 @@ void RegisterFormatReaders()
     SetMatrixParametersMaker(&CMatrixReader::Make);
     CParserRegistration<CNetCdfParser>::SetMaker(&CNetCDFFile::Make);
     CParserRegistration<CTiffParser>::SetMaker(&CTiffReader::Make);
+    SetTiffMakerReaders(&GetTiffVariantReaders());
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(&CNanonisSpectrumReader::Make);
     CParserRegistration<CNanonisGridParser>::SetMaker(&CNanonisGridReader::Make);
     SetRhkSm3Parser(&g_rhkSm3Reader);
@@ -66,6 +68,7 @@ void UnregisterFormatReaders()
     SetMatrixParametersMaker(nullptr);
     CParserRegistration<CNetCdfParser>::SetMaker(nullptr);
     CParserRegistration<CTiffParser>::SetMaker(nullptr);
+    SetTiffMakerReaders(nullptr);
     CParserRegistration<CNanonisSpectroscopyParser>::SetMaker(nullptr);
     CParserRegistration<CNanonisGridParser>::SetMaker(nullptr);
     SetRhkSm3Parser(nullptr);

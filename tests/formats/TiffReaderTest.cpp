@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "files/GraphReader.h"
 #include "formats/FileOpenFixture.h"
 #include "formats/tiff/TiffDirectories.h"
+#include "formats/tiff/TiffMakers.h"
+#include "formats/tiff/TiffVariants.h"
 #include "foundation/ZoltStream.h"
+#include "view/STMDoc.h"
 
 namespace
 {
@@ -109,6 +113,15 @@ std::vector<std::string> GreyDirectory(Tiff_t* pFile, int iRows, int iColumns, c
     entries.push_back(pFile->Long(279, static_cast<std::uint32_t>(strSamples.size())));
     return entries;
 }
+
+// The import as it stands without the makers' readers, for the scope of one test.
+struct WithoutTiffVariants_t
+{
+    WithoutTiffVariants_t() { SetTiffMakerReaders(nullptr); }
+    ~WithoutTiffVariants_t() { SetTiffMakerReaders(&GetTiffVariantReaders()); }
+    WithoutTiffVariants_t(const WithoutTiffVariants_t&) = delete;
+    WithoutTiffVariants_t& operator=(const WithoutTiffVariants_t&) = delete;
+};
 
 // 2 rows of 3 pixels 1 ... 6 in one strip.
 Tiff_t GreyFile(bool bLittle = true)
@@ -428,7 +441,8 @@ TEST_F(TiffReaderTest, MakersAndTheirVariants)
     ASSERT_EQ(Read(Made("abc")), GRAPH_READ_OK);
     EXPECT_EQ(Image()->GetXAmplitude().GetUnit(), "a.u.");
 
-    // Variants whose readers are not built here refuse their directory and leave the others.
+    // Without the makers' readers their variants refuse their directory and leave the others.
+    const WithoutTiffVariants_t withoutVariants;
     Tiff_t twoMakes = GreyFile();
     twoMakes.directories.push_back(GreyDirectory(&twoMakes, 1, 1, "\x07"));
     twoMakes.directories[0].push_back(twoMakes.Ascii(271, "WinSPM 2.0"));
@@ -462,8 +476,11 @@ TEST_F(TiffReaderTest, BothByteOrdersCountAndReadTheirDirectories)
     big.directories.push_back(GreyDirectory(&big, 1, 1, std::string(1, '\x07')));
     big.directories.push_back(GreyDirectory(&big, 1, 2, "\x08\x09"));
     EXPECT_EQ(Count(big.Bytes()), 2);
-    EXPECT_EQ(Read(big.Bytes()), GRAPH_READ_UNREADABLE);
-    EXPECT_EQ(CountLogLines("TIFF variant not available"), 2);
+    {
+        const WithoutTiffVariants_t withoutVariants;
+        EXPECT_EQ(Read(big.Bytes()), GRAPH_READ_UNREADABLE);
+        EXPECT_EQ(CountLogLines("TIFF variant not available"), 2);
+    }
     EXPECT_EQ(Count(GreyFile(false).Bytes()), 1);
     ASSERT_EQ(Read(GreyFile(false).Bytes()), GRAPH_READ_OK);
     EXPECT_DOUBLE_EQ(Image()->m_mxData[1][2], 1.0);
@@ -534,6 +551,480 @@ TEST_F(TiffReaderTest, DamagedFilesAreRefusedWithinTheirSize)
     }
 }
 
+namespace
+{
+constexpr int TIFF_DOUBLE = 12;
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+
+std::uint64_t BitsOf(double lfValue)
+{
+    std::uint64_t uBits = 0;
+    std::memcpy(&uBits, &lfValue, 8);
+    return uBits;
+}
+std::uint32_t BitsOf(float fValue)
+{
+    std::uint32_t uBits = 0;
+    std::memcpy(&uBits, &fValue, 4);
+    return uBits;
+}
+std::string DoubleBytes(const Tiff_t& file, double lfValue)
+{
+    const std::uint64_t uBits = BitsOf(lfValue);
+    const std::string strHigh = file.U32(static_cast<std::uint32_t>(uBits >> 32));
+    const std::string strLow = file.U32(static_cast<std::uint32_t>(uBits));
+    return file.bLittle ? strLow + strHigh : strHigh + strLow;
+}
+// A DOUBLE entry whose value lies at an offset; uAt places it elsewhere.
+std::string DoubleEntry(Tiff_t* pFile, int iTag, double lfValue, std::uint32_t uAt = 0)
+{
+    const std::uint32_t uOffset = pFile->Put(DoubleBytes(*pFile, lfValue));
+    return pFile->Entry(iTag, TIFF_DOUBLE, 1, pFile->U32(uAt ? uAt : uOffset));
+}
+std::string FloatEntry(const Tiff_t& file, int iTag, float fValue)
+{
+    return file.Entry(iTag, TIFF_FLOAT, 1, file.U32(BitsOf(fValue)));
+}
+
+struct JpkChannel_t
+{
+    std::string strName;
+    std::string strUnit;
+    std::string strKind;
+    double lfScale;
+    double lfOffset;
+};
+
+// What a JPK file may hold wrong.
+struct JpkFile_t
+{
+    std::string strShown = "height";
+    std::string strName = "height";
+    int iRowOrder = 0;
+    bool bYLength = true;
+    bool bOffsetTag = true;
+    std::string strKind = "LinearScalling";
+    double lfScale = 2.5;
+    std::uint32_t uScaleAt = 0;
+    std::uint32_t uChannels = 3;
+};
+
+// The tags of the channels, the shown one named at an offset.
+std::vector<std::string> JpkChannelTags(Tiff_t* pFile, const std::string& strShown,
+                                        const std::vector<JpkChannel_t>& channels, const JpkFile_t& options)
+{
+    std::vector<std::string> entries = {pFile->Long(32896, options.uChannels), pFile->Ascii(32897, strShown)};
+    for (std::size_t k = 0; k < channels.size(); ++k)
+    {
+        const int iBlock = 48 * static_cast<int>(k);
+        const JpkChannel_t& channel = channels[k];
+        entries.push_back(pFile->Ascii(32912 + iBlock, channel.strName));
+        entries.push_back(pFile->Ascii(32930 + iBlock, channel.strUnit));
+        entries.push_back(pFile->Ascii(32931 + iBlock, channel.strKind));
+        entries.push_back(DoubleEntry(pFile, 32932 + iBlock, channel.lfScale, k == 2 ? options.uScaleAt : 0));
+        if (k != 2 || options.bOffsetTag)
+            entries.push_back(DoubleEntry(pFile, 32933 + iBlock, channel.lfOffset));
+    }
+    return entries;
+}
+
+// A thumbnail with the scan lengths, then a 2 x 3 image of 16-bit samples 1 ... 6 of the shown
+// channel and a 1 x 2 image of the channel "error".
+std::string JpkFile(const JpkFile_t& options = JpkFile_t())
+{
+    Tiff_t file;
+    file.bLittle = false;
+    std::vector<std::string> first = GreyDirectory(&file, 1, 1, "\x07");
+    first.push_back(DoubleEntry(&file, 32834, 2e-6));
+    if (options.bYLength)
+        first.push_back(DoubleEntry(&file, 32835, 1e-6));
+    first.push_back(file.Short(32837, static_cast<unsigned>(options.iRowOrder)));
+    const std::vector<JpkChannel_t> channels = {
+        {"error", "V", "NullScalling", 7, 7},
+        {"vDeflection", "N", "LinearScalling", 10, 5},
+        {options.strName, "nm", options.strKind, options.lfScale, -1}};
+    std::vector<std::string> shown =
+        GreyDirectory(&file, 2, 3, std::string("\0\x01\0\x02\0\x03\0\x04\0\x05\0\x06", 12), 16);
+    for (const std::string& strEntry : JpkChannelTags(&file, options.strShown, channels, options))
+        shown.push_back(strEntry);
+    std::vector<std::string> error = GreyDirectory(&file, 1, 2, "\x05\x09");
+    for (const std::string& strEntry : JpkChannelTags(&file, "error", channels, JpkFile_t()))
+        error.push_back(strEntry);
+    file.directories = {first, shown, error};
+    return file.Bytes();
+}
+
+void PutLittle(std::string* pBlock, std::size_t uAt, const std::string& strBytes)
+{
+    pBlock->replace(uAt, strBytes.size(), strBytes);
+}
+std::string Wide(const std::string& strUnits)
+{
+    std::string strBytes;
+    for (char ch : strUnits)
+        strBytes += std::string{ch, '\0'};
+    return strBytes;
+}
+
+// A grey directory marked as PSIA, the pixels and the 580-byte block with the sizes given.
+std::string PsiaFile(int iColumns, int iRows, const std::string& strPixels)
+{
+    Tiff_t file = GreyFile();
+    file.directories[0].push_back(file.Long(50432, 1));
+    file.directories[0].push_back(file.Long(50433, 1));
+    std::string strBlock(580, '\0');
+    const auto Double = [&](std::size_t uAt, double lfValue)
+    { PutLittle(&strBlock, uAt, DoubleBytes(file, lfValue)); };
+    PutLittle(&strBlock, 4, Wide("source"));
+    PutLittle(&strBlock, 100, file.U32(static_cast<std::uint32_t>(iColumns)));
+    PutLittle(&strBlock, 104, file.U32(static_cast<std::uint32_t>(iRows)));
+    Double(108, 30.7);
+    PutLittle(&strBlock, 128, file.U32(1));
+    PutLittle(&strBlock, 132, file.U32(0));
+    Double(140, 5.0);
+    Double(148, 2.5);
+    Double(156, 1.0);
+    Double(164, 0.5);
+    Double(172, 2.0);
+    Double(180, 15.0);
+    // Eight code units fill the field without a terminating zero.
+    PutLittle(&strBlock, 188, Wide("nAnAnAnA"));
+    Double(204, 0.25);
+    Double(220, 0.5);
+    PutLittle(&strBlock, 244, std::string("\xBC\x03m\0", 4));
+    return file.Bytes() + strPixels + strBlock;
+}
+// 2 rows of 3 signed 16-bit pixels 1, -2, 3, 4, 5, 6.
+std::string PsiaPixels()
+{
+    return std::string("\x01\0\xFE\xFF\x03\0\x04\0\x05\0\x06\0", 12);
+}
+
+// What an SDF directory may hold.
+struct SdfFile_t
+{
+    unsigned uKind = 1;
+    int iType = TIFF_SHORT;
+    std::uint32_t uCount = 6;
+    std::uint32_t uDivisor = 4;
+    std::uint32_t uDataAt = 0;
+    bool bData = true;
+    unsigned uRows = 2, uColumns = 3;
+};
+
+// A 2 x 3 grey directory whose private tags hold the samples 4, 8, ... 24 of the type.
+std::string SdfFile(const SdfFile_t& options = SdfFile_t())
+{
+    Tiff_t file;
+    std::vector<std::string> entries = GreyDirectory(&file, 2, 3, "\x01\x02\x03\x04\x05\x06");
+    entries[0] = file.Short(256, options.uColumns);
+    entries[1] = file.Short(257, options.uRows);
+    std::string strSamples;
+    for (int i = 1; i <= 6; ++i)
+    {
+        const double lfValue = 4.0 * i;
+        switch (options.iType)
+        {
+        case TIFF_FLOAT:
+            strSamples += file.U32(BitsOf(static_cast<float>(lfValue)));
+            break;
+        case TIFF_DOUBLE:
+            strSamples += DoubleBytes(file, lfValue);
+            break;
+        case TIFF_LONG:
+            strSamples += file.U32(static_cast<std::uint32_t>(-4 * i));
+            break;
+        default:
+            strSamples += file.U16(static_cast<unsigned>(4 * i));
+            break;
+        }
+    }
+    const std::uint32_t uData = file.Put(strSamples);
+    entries.push_back(file.Long(65000, 0x00534446));
+    entries.push_back(file.Short(65002, options.uKind));
+    if (options.bData)
+        entries.push_back(file.Entry(65006, options.iType, options.uCount,
+                                     file.U32(options.uDataAt ? options.uDataAt : uData)));
+    entries.push_back(file.Long(65007, options.uDivisor));
+    entries.push_back(file.Ascii(65008, "nm"));
+    entries.push_back(FloatEntry(file, 65009, 3.0f));
+    entries.push_back(FloatEntry(file, 65010, 2.0f));
+    entries.push_back(file.Ascii(65012, "\xB5m"));
+    entries.push_back(file.Ascii(65013, "\xB5m"));
+    file.directories.push_back(entries);
+    return file.Bytes();
+}
+
+// A WinSPM grey file whose one directory stands after the four floats at byte 96.
+std::string WinSpmFile(float fXRange, float fYRange, float fZLow, float fZHigh)
+{
+    Tiff_t file = GreyFile();
+    file.directories[0].push_back(file.Ascii(271, "WinSPM 2.0"));
+    std::string strBytes = file.Bytes();
+    const std::size_t uDirectory = 2 + 12 * file.directories[0].size() + 4;
+    const std::string strDirectory = strBytes.substr(8, uDirectory);
+    constexpr std::size_t DIRECTORY_AT = 128;
+    strBytes.replace(4, 4, file.U32(DIRECTORY_AT));
+    strBytes.replace(8, uDirectory, std::string(uDirectory, '\0'));
+    std::string strRanges;
+    for (float fValue : {fXRange, fYRange, fZLow, fZHigh})
+        strRanges += file.U32(BitsOf(fValue));
+    strBytes.replace(96, 16, strRanges);
+    strBytes.replace(DIRECTORY_AT, uDirectory, strDirectory);
+    return strBytes;
+}
+
+// A grey file whose last entry holds its sizes as text.
+std::string TextSizeFile(const std::string& strText)
+{
+    Tiff_t file = GreyFile();
+    file.directories[0].push_back(file.Ascii(34118, strText));
+    return file.Bytes();
+}
+} // namespace
+
+class TiffVariantsTest : public TiffReaderTest
+{
+protected:
+    // Reads a damaged file, which must be refused without an allocation beyond what it holds.
+    void ExpectRefused(const char* pszCase, const std::string& strBytes)
+    {
+        CAllocationWatch watch;
+        EXPECT_EQ(Read(strBytes), GRAPH_READ_UNREADABLE) << pszCase;
+        watch.Stop();
+        EXPECT_LT(watch.GetLargest(), strBytes.size() + CZoltStream::BUFFER_SIZE) << pszCase;
+        EXPECT_EQ(m_graphs.GetSize(), 0) << pszCase;
+    }
+};
+
+TEST_F(TiffVariantsTest, JpkDirectoriesShowTheirChannelInItsScaling)
+{
+    const std::string strFile = JpkFile();
+    EXPECT_EQ(Count(strFile), 2);
+    ASSERT_EQ(Read(strFile), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 2);
+    // The shown channel is the third: its unit, multiplier and offset come from the third block.
+    const CImageSTM* pHeight = Image(0);
+    ASSERT_EQ(pHeight->GetRows(), 2);
+    ASSERT_EQ(pHeight->GetColumns(), 3);
+    EXPECT_DOUBLE_EQ(pHeight->m_mxData[0][2], 2.5 * 1 - 1) << "row order kept, columns mirrored";
+    EXPECT_DOUBLE_EQ(pHeight->m_mxData[1][0], 2.5 * 6 - 1);
+    EXPECT_DOUBLE_EQ(pHeight->GetZAmplitude().GetValue(nullptr), 12.5);
+    EXPECT_EQ(pHeight->GetZAmplitude().GetUnit(), "nm");
+    EXPECT_DOUBLE_EQ(pHeight->GetXAmplitude().GetValue(nullptr), 2e-6);
+    EXPECT_EQ(pHeight->GetXAmplitude().GetUnit(), "m");
+    EXPECT_DOUBLE_EQ(pHeight->GetYAmplitude().GetValue(nullptr), 1e-6);
+    EXPECT_EQ(pHeight->GetComments(), "Converted from JPK files");
+    // Null scaling takes the samples as they stand, whatever the block's numbers.
+    const CImageSTM* pError = Image(1);
+    EXPECT_DOUBLE_EQ(pError->m_mxData[0][1], 5.0);
+    EXPECT_EQ(pError->GetZAmplitude().GetUnit(), "V");
+
+    JpkFile_t reversed;
+    reversed.iRowOrder = 1;
+    ASSERT_EQ(Read(JpkFile(reversed)), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image(0)->m_mxData[1][2], 1.5) << "rows reversed, columns mirrored";
+
+    // A shown name short enough to stand in its entry is found as well.
+    JpkFile_t shortName;
+    shortName.strShown = shortName.strName = "z";
+    ASSERT_EQ(Read(JpkFile(shortName)), GRAPH_READ_OK);
+    EXPECT_DOUBLE_EQ(Image(0)->m_mxData[0][2], 1.5);
+}
+
+TEST_F(TiffVariantsTest, DamagedJpkFilesAreRefused)
+{
+    const auto With = [](auto change)
+    {
+        JpkFile_t options;
+        change(options);
+        return JpkFile(options);
+    };
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+    } cases[] = {
+        {"a shown name of no channel", With([](JpkFile_t& o) { o.strShown = "friction"; })},
+        {"no offset tag", With([](JpkFile_t& o) { o.bOffsetTag = false; })},
+        {"a scaling kind not known", With([](JpkFile_t& o) { o.strKind = "LogScalling"; })},
+        {"a multiplier beyond the file", With([](JpkFile_t& o) { o.uScaleAt = 0x7FFFFFF8; })},
+        {"a multiplier that is no number", With([](JpkFile_t& o) { o.lfScale = NOT_A_NUMBER; })},
+        {"no Y scan length", With([](JpkFile_t& o) { o.bYLength = false; })},
+        {"2^31 - 1 channels none named as shown", With(
+                                                      [](JpkFile_t& o)
+                                                      {
+                                                          o.uChannels = 0x7FFFFFFF;
+                                                          o.strShown = "friction";
+                                                      })},
+        {"no channels", With([](JpkFile_t& o) { o.uChannels = 0; })},
+        {"cut in its channel tags", JpkFile().substr(0, 200)},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c.pszCase, c.strBytes);
+    EXPECT_TRUE(LogContains("None of the 0 channels"));
+    EXPECT_TRUE(LogContains("holds no readable scan lengths"));
+}
+
+TEST_F(TiffVariantsTest, PsiaFilesTakeTheirBlockAtTheEnd)
+{
+    ASSERT_EQ(Read(PsiaFile(3, 2, PsiaPixels())), GRAPH_READ_OK);
+    const CImageSTM* pImage = Image();
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    // The first row first, columns mirrored, every pixel in the Z scale 0.5.
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][2], 0.5);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][1], -1.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][0], 3.0);
+    EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue(nullptr), 4.0);
+    EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "\xB5m") << "U+03BC as the micro sign";
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(nullptr), 5.0);
+    EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "\xB5m");
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue(nullptr), 2.5);
+    EXPECT_DOUBLE_EQ(pImage->GetXOffset().GetValue(nullptr), 1.0);
+    EXPECT_DOUBLE_EQ(pImage->GetYOffset().GetValue(nullptr), 0.5);
+    EXPECT_DOUBLE_EQ(pImage->GetXFrequency().GetValue(nullptr), 2.0);
+    EXPECT_DOUBLE_EQ(pImage->GetAngle(), 30.0);
+    EXPECT_EQ(pImage->GetXScanDirection(), 1);
+    EXPECT_EQ(pImage->GetYScanDirection(), -1);
+    EXPECT_DOUBLE_EQ(pImage->GetSetPoint().GetValue(nullptr), 15.0);
+    EXPECT_EQ(pImage->GetSetPoint().GetUnit(), "nAnAnAnA") << "eight units end the text";
+    EXPECT_DOUBLE_EQ(pImage->GetTopographyBias().GetValue(nullptr), 0.25);
+    EXPECT_EQ(pImage->GetTopographyBias().GetUnit(), "V");
+    EXPECT_EQ(pImage->GetComments(), "Converted from PSIA TIFF files");
+}
+
+TEST_F(TiffVariantsTest, DamagedPsiaFilesAreRefused)
+{
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+    } cases[] = {
+        {"negative columns", PsiaFile(-3, 2, PsiaPixels())},
+        {"no rows", PsiaFile(3, 0, PsiaPixels())},
+        {"2^31 - 1 rows", PsiaFile(3, 0x7FFFFFFF, PsiaPixels())},
+        {"2^31 - 1 rows and columns", PsiaFile(0x7FFFFFFF, 0x7FFFFFFF, PsiaPixels())},
+        {"more pixels than the file holds before the block", PsiaFile(700, 1, PsiaPixels())},
+        {"shorter than the block", PsiaFile(3, 2, "").substr(0, 570)},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c.pszCase, c.strBytes);
+    EXPECT_TRUE(LogContains("do not fit the"));
+}
+
+TEST_F(TiffVariantsTest, SdfDirectoriesTakeTheirPrivateTags)
+{
+    ASSERT_EQ(Read(SdfFile()), GRAPH_READ_OK);
+    const CImageSTM* pImage = Image();
+    ASSERT_NE(pImage, nullptr);
+    // The divisor 4 applies to every pixel; the first file row is the last image row, mirrored.
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][2], 1.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0], 6.0);
+    EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue(nullptr), 5.0);
+    EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "nm");
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(nullptr), 3.0);
+    EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "\xB5m");
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue(nullptr), 2.0);
+    EXPECT_EQ(pImage->GetComments(), "Converted from SDF files");
+
+    // The sample types, with a divisor of 0 taken as none.
+    const struct
+    {
+        int iType;
+        double lfFirst;
+    } types[] = {{TIFF_SHORT, 4}, {8, 4}, {TIFF_LONG, -4}, {TIFF_FLOAT, 4}, {TIFF_DOUBLE, 4}};
+    for (const auto& t : types)
+    {
+        SdfFile_t options;
+        options.iType = t.iType;
+        options.uDivisor = 0;
+        ASSERT_EQ(Read(SdfFile(options)), GRAPH_READ_OK) << t.iType;
+        EXPECT_DOUBLE_EQ(Image()->m_mxData[1][2], t.lfFirst) << t.iType;
+    }
+}
+
+TEST_F(TiffVariantsTest, DamagedSdfFilesAreRefused)
+{
+    const auto With = [](auto change)
+    {
+        SdfFile_t options;
+        change(options);
+        return SdfFile(options);
+    };
+    const struct
+    {
+        const char* pszCase;
+        std::string strBytes;
+    } cases[] = {
+        {"a kind not known", With([](SdfFile_t& o) { o.uKind = 7; })},
+        {"fewer samples than pixels", With([](SdfFile_t& o) { o.uCount = 5; })},
+        {"2^31 - 1 samples", With([](SdfFile_t& o) { o.uCount = 0x7FFFFFFF; })},
+        {"a sample type not known", With([](SdfFile_t& o) { o.iType = TIFF_ASCII; })},
+        {"samples beyond the file", With([](SdfFile_t& o) { o.uDataAt = 0x7FFFFFF0; })},
+        {"65535 x 65535 samples", With(
+                                      [](SdfFile_t& o)
+                                      {
+                                          o.uRows = o.uColumns = 65535;
+                                          o.uCount = 65535u * 65535u;
+                                      })},
+        {"no samples", With([](SdfFile_t& o) { o.bData = false; })},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c.pszCase, c.strBytes);
+    EXPECT_TRUE(LogContains("Kind 7 is not an SDF image"));
+}
+
+TEST_F(TiffVariantsTest, WinSpmAndTextSizes)
+{
+    ASSERT_EQ(Read(WinSpmFile(20, 10, -5, 15)), GRAPH_READ_OK);
+    const CImageSTM* pImage = Image();
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(nullptr), 20.0);
+    EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "nm");
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue(nullptr), 10.0);
+    EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue(nullptr), 20.0);
+    EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "nm");
+    EXPECT_EQ(pImage->GetComments(), "Converted from JEOL TIFF files");
+    // Ranges that are no numbers leave the default sizes.
+    ASSERT_EQ(Read(WinSpmFile(std::numeric_limits<float>::quiet_NaN(), 10, -5, 15)), GRAPH_READ_OK);
+    EXPECT_EQ(Image()->GetXAmplitude().GetUnit(), "a.u.");
+    EXPECT_TRUE(LogContains("holds no ranges at byte 96"));
+
+    const struct
+    {
+        const char* pszCase;
+        std::string strText;
+        double lfWidth;
+        const char* pszWidthUnit;
+        double lfHeight;
+        const char* pszHeightUnit;
+    } texts[] = {
+        {"both sizes", "[Scan]\nWidth = 5.00 \xB5m\nHeight = 2.50 \xB5m\n", 5, "\xB5m", 2.5, "\xB5m"},
+        {"lines of CR LF", "[Scan]\r\nWidth = 4 nm\r\nHeight = 3 nm\r\n", 4, "nm", 3, "nm"},
+        {"no height", "[Scan]\nWidth = 7 nm", 7, "nm", 0, ""},
+        {"no markers", "Width = 7 nm", 0, "", 0, ""},
+    };
+    for (const auto& t : texts)
+    {
+        ASSERT_EQ(Read(TextSizeFile(t.strText)), GRAPH_READ_OK) << t.pszCase;
+        EXPECT_DOUBLE_EQ(Image()->GetXAmplitude().GetValue(nullptr), t.lfWidth) << t.pszCase;
+        EXPECT_EQ(Image()->GetXAmplitude().GetUnit(), t.pszWidthUnit) << t.pszCase;
+        EXPECT_DOUBLE_EQ(Image()->GetYAmplitude().GetValue(nullptr), t.lfHeight) << t.pszCase;
+        EXPECT_EQ(Image()->GetYAmplitude().GetUnit(), t.pszHeightUnit) << t.pszCase;
+    }
+    // A text count beyond the file reads no text and no more memory.
+    Tiff_t file = GreyFile();
+    file.directories[0].push_back(file.Entry(34118, TIFF_ASCII, 0x7FFFFFFF, file.U32(DATA_AT)));
+    const std::string strBytes = file.Bytes();
+    CAllocationWatch watch;
+    ASSERT_EQ(Read(strBytes), GRAPH_READ_OK);
+    watch.Stop();
+    EXPECT_LT(watch.GetLargest(), strBytes.size() + CZoltStream::BUFFER_SIZE);
+    EXPECT_DOUBLE_EQ(Image()->GetXAmplitude().GetValue(nullptr), 0.0);
+}
+
 class TiffFileOpenTest : public FileOpenFixture
 {
 };
@@ -550,4 +1041,35 @@ TEST_F(TiffFileOpenTest, GreyImagesOpenAndColourImagesAreRefusedWithTheirMessage
     ASSERT_FALSE(m_arrBoxes.empty());
     EXPECT_GE(m_arrBoxes.back().Find("Full color TIFF images not supported"), 0)
         << m_arrBoxes.back().GetString();
+}
+
+TEST_F(TiffFileOpenTest, EveryMakersVariantOpensAsAnImage)
+{
+    const struct
+    {
+        const char* pszName;
+        std::string strBytes;
+        std::size_t nImages;
+        const char* pszComments;
+    } files[] = {
+        {"jpk.tif", JpkFile(), 2, "Converted from JPK files"},
+        {"psia.tif", PsiaFile(3, 2, PsiaPixels()), 1, "Converted from PSIA TIFF files"},
+        {"sdf.tif", SdfFile(), 1, "Converted from SDF files"},
+        {"winspm.tif", WinSpmFile(20, 10, -5, 15), 1, "Converted from JEOL TIFF files"},
+        {"sizes.tif", TextSizeFile("\nWidth = 5.00 \xB5m\nHeight = 2.50 \xB5m\n"), 1,
+         "Converted from TIFF files"},
+    };
+    std::size_t nOpen = 0;
+    for (const auto& f : files)
+    {
+        const std::vector<CDocument*> documents = Open(f.pszName, f.strBytes, &CZoltApp::m_pDocTemplateSTM);
+        ASSERT_EQ(documents.size(), nOpen + f.nImages) << f.pszName;
+        const auto* pDoc = dynamic_cast<const CSTMDoc*>(documents.back());
+        ASSERT_NE(pDoc, nullptr) << f.pszName;
+        const auto* pImage = dynamic_cast<const CImageSTM*>(pDoc->GetGraph());
+        ASSERT_NE(pImage, nullptr) << f.pszName;
+        EXPECT_EQ(pImage->GetComments(), f.pszComments) << f.pszName;
+        nOpen = documents.size();
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }

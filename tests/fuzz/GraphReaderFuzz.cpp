@@ -109,10 +109,127 @@ std::string TiffFile(bool bBigEndian)
     return std::string(bBigEndian ? "MM\0*" : "II*\0", 4) + Word32(8, bBigEndian) + oneEntry + entry +
            Word32(26, bBigEndian) + oneEntry + entry + Word32(0, bBigEndian);
 }
+
+// TIFF files of the makers' variants: directories one after the other from uFirstAt (the bytes
+// before it from byte 8 given), and the values that do not fit an entry from byte 512 on.
+struct FuzzTiff_t
+{
+    static constexpr std::uint32_t DATA_AT = 512;
+
+    bool bBigEndian = false;
+    std::string strData;
+
+    std::string U16(unsigned value) const { return Word32(value, bBigEndian).substr(bBigEndian ? 2 : 0, 2); }
+    std::string Entry(unsigned tag, unsigned type, std::uint32_t count, const std::string& field) const
+    {
+        return U16(tag) + U16(type) + Word32(count, bBigEndian) + (field + std::string(4, '\0')).substr(0, 4);
+    }
+    std::string Short(unsigned tag, unsigned value) const { return Entry(tag, 3, 1, U16(value)); }
+    std::string Long(unsigned tag, std::uint32_t value) const
+    {
+        return Entry(tag, 4, 1, Word32(value, bBigEndian));
+    }
+    std::uint32_t Put(const std::string& bytes)
+    {
+        const auto offset = static_cast<std::uint32_t>(DATA_AT + strData.size());
+        strData += bytes;
+        return offset;
+    }
+    std::string Text(unsigned tag, const std::string& text)
+    {
+        const auto count = static_cast<std::uint32_t>(text.size() + 1);
+        return count <= 4 ? Entry(tag, 2, count, text)
+                          : Entry(tag, 2, count, Word32(Put(text + '\0'), bBigEndian));
+    }
+    std::string Double(unsigned tag, std::uint64_t bits)
+    {
+        const std::string high = Word32(static_cast<std::uint32_t>(bits >> 32), bBigEndian);
+        const std::string low = Word32(static_cast<std::uint32_t>(bits), bBigEndian);
+        return Entry(tag, 12, 1, Word32(Put(bBigEndian ? high + low : low + high), bBigEndian));
+    }
+    // A grey image of 2 x 3 bytes.
+    std::vector<std::string> Grey()
+    {
+        return {Short(256, 3), Short(257, 2), Short(258, 8), Long(273, Put("\x01\x02\x03\x04\x05\x06")),
+                Long(279, 6)};
+    }
+    std::string Bytes(const std::vector<std::vector<std::string>>& directories, std::uint32_t firstAt = 8,
+                      const std::string& front = "") const
+    {
+        std::string bytes =
+            std::string(bBigEndian ? "MM\0*" : "II*\0", 4) + Word32(firstAt, bBigEndian) + front;
+        bytes.resize(firstAt, '\0');
+        for (std::size_t d = 0; d < directories.size(); ++d)
+        {
+            const auto next = static_cast<std::uint32_t>(bytes.size() + 2 + 12 * directories[d].size() + 4);
+            bytes += U16(static_cast<unsigned>(directories[d].size()));
+            for (const std::string& entry : directories[d])
+                bytes += entry;
+            bytes += Word32(d + 1 < directories.size() ? next : 0, bBigEndian);
+        }
+        bytes.resize(DATA_AT, '\0');
+        return bytes + strData;
+    }
+};
+
+// One file of each variant: JPK, PSIA, SDF, WinSPM and sizes as text.
+void AddTiffVariantSeeds(std::vector<FuzzSeed_t>* pSeeds)
+{
+    constexpr std::uint64_t MICROMETRE_BITS = 0x3EB0C6F7A0B5ED8Dull;
+    FuzzTiff_t jpk;
+    jpk.bBigEndian = true;
+    std::vector<std::string> first = jpk.Grey();
+    first.push_back(jpk.Double(32834, MICROMETRE_BITS));
+    first.push_back(jpk.Double(32835, MICROMETRE_BITS));
+    first.push_back(jpk.Short(32837, 0));
+    std::vector<std::string> shown = jpk.Grey();
+    for (const std::string& entry :
+         {jpk.Long(32896, 1), jpk.Text(32897, "height"), jpk.Text(32912, "height"), jpk.Text(32930, "nm"),
+          jpk.Text(32931, "LinearScalling"), jpk.Double(32932, 0x3FF0000000000000ull), jpk.Double(32933, 0)})
+        shown.push_back(entry);
+    pSeeds->push_back({"tiff-jpk", jpk.Bytes({first, shown})});
+
+    FuzzTiff_t psia;
+    std::vector<std::string> marked = psia.Grey();
+    marked.push_back(psia.Long(50432, 1));
+    marked.push_back(psia.Long(50433, 1));
+    std::string block(580, '\0');
+    block.replace(100, 8, Word32(3, false) + Word32(2, false));
+    block.replace(140, 8, Word32(0, false) + Word32(0x3FF00000u, false));
+    block.replace(220, 8, Word32(0, false) + Word32(0x3FF00000u, false));
+    block.replace(244, 4, std::string("\xBC\x03m\0", 4));
+    pSeeds->push_back({"tiff-psia", psia.Bytes({marked}) +
+                                        std::string("\x01\0\x02\0\x03\0\x04\0\x05\0\x06\0", 12) + block});
+
+    FuzzTiff_t sdf;
+    std::vector<std::string> tags = sdf.Grey();
+    for (const std::string& entry :
+         {sdf.Long(65000, 0x00534446), sdf.Short(65002, 1),
+          sdf.Entry(65006, 3, 6,
+                    Word32(sdf.Put(std::string("\x04\0\x08\0\x0C\0\x10\0\x14\0\x18\0", 12)), false)),
+          sdf.Long(65007, 4), sdf.Text(65008, "nm"), sdf.Entry(65009, 11, 1, Word32(0x40400000u, false)),
+          sdf.Entry(65010, 11, 1, Word32(0x40000000u, false)), sdf.Text(65012, "nm"), sdf.Text(65013, "nm")})
+        tags.push_back(entry);
+    pSeeds->push_back({"tiff-sdf", sdf.Bytes({tags})});
+
+    FuzzTiff_t winSpm;
+    std::vector<std::string> made = winSpm.Grey();
+    made.push_back(winSpm.Text(271, "WinSPM 2.0"));
+    std::string ranges(88, '\0');
+    ranges += Word32(0x41A00000u, false) + Word32(0x41200000u, false) + Word32(0xC0A00000u, false) +
+              Word32(0x41700000u, false);
+    pSeeds->push_back({"tiff-winspm", winSpm.Bytes({made}, 128, ranges)});
+
+    FuzzTiff_t textSize;
+    std::vector<std::string> sized = textSize.Grey();
+    sized.push_back(textSize.Text(34118, "[Scan]\nWidth = 5.00 \xB5m\nHeight = 2.50 \xB5m\n"));
+    pSeeds->push_back({"tiff-text-size", textSize.Bytes({sized})});
+}
 } // namespace
 
 // The separate readers' formats, each small and whole: Nanonis spectra and grids, RHK object and
-// text-header files, Omicron parameter, MPAR and MPPC files without their data files, OPD and NID.
+// text-header files, Omicron parameter, MPAR and MPPC files without their data files, OPD, NID and
+// the TIFF makers' variants.
 std::vector<FuzzSeed_t> ForeignReaderSeeds()
 {
     std::vector<FuzzSeed_t> seeds;
@@ -172,6 +289,7 @@ std::vector<FuzzSeed_t> ForeignReaderSeeds()
     seeds.push_back({"nid",
                      "[DataSet]\r\nGroupCount=1\r\nGr0-Count=1\r\nGr0-Ch0=A\r\n[A]\r\nPoints=2\r\nLines=2\r\n"
                      "SaveBits=8\r\nDim2Unit=nm\r\nDim2Range=1\r\n#!\x01\x02\x03\x04"});
+    AddTiffVariantSeeds(&seeds);
     return seeds;
 }
 
