@@ -209,6 +209,10 @@
 #define ID_PROCESS_MOVIE_FROM_IMAGES    33675
 #define ID_POLYNOMIAL                   33676
 #define ID_PROCESS_IMAGE_TO_LITHOCURVE  33677
+#define ID_PROCESS_PLANE_LOCAL          33690
+#define ID_PROCESS_POLYGONREGION        33691
+#define ID_PROCESS_MULTIPLE_ZOOM        33692
+#define ID_PROCESS_MULTIPLE_PROFILE     33693
 // The movie window's commands: one block, first to last
 #define ID_DISPLAY_LOOP                 35100
 #define ID_DISPLAY_FRAMEBYFRAME         35101

@@ -19,6 +19,7 @@ class CGraphicLayer;
 class CGraphicLayerProfiles;
 class CGraphProcess;
 class CImageSTM;
+struct CImageRegion;
 class CSTMDoc;
 class CSTMView;
 struct HENHMETAFILE__;
@@ -56,6 +57,7 @@ public:
     static constexpr int TOOL_PROFILE = 0;
     static constexpr int TOOL_ROTATION_ANGLE = 1;
     static constexpr int TOOL_MESH_ORIGIN = 2;
+    static constexpr int TOOL_POLYGON = 4;
     // The tool state, kept in the image (its draw state): idle; the start figure being drawn; a
     // line waited for, drawn, ended; a rectangle waited for, drawn, ended; a single point waited for.
     static constexpr int TOOL_STATE_IDLE = 0;
@@ -69,8 +71,10 @@ public:
     static constexpr int TOOL_STATE_POINT_WAIT = 28;
     // What the marked regions are for.
     static constexpr int REGION_PURPOSE_NONE = 0;
+    static constexpr int REGION_PURPOSE_LOCAL_PLANE = 1;
     static constexpr int REGION_PURPOSE_FIT_2ND = 2;
     static constexpr const char* STATUS_RIGHT_BUTTON_TO_END = "Right mouse button to end";
+    static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
     CSTMView();
@@ -180,6 +184,14 @@ public:
     // running ends first. A right click leaves either.
     void OnProcessProfile();
     void OnProcessZoom();
+    // Plane Local takes the rectangles marked up to a right click; Polygon Region the vertices
+    // clicked up to a right click, at least three. Multiple Zoom offers the open images of this
+    // image's size and zooms every chosen one into the same rectangle.
+    void OnProcessPlaneLocal();
+    void OnProcessPolygonRegion();
+    void OnProcessMultipleZoom();
+    bool IsMultipleZoom() const { return m_bMultipleZoom; }
+    const std::vector<CSTMView*>& GetZoomViews() const { return m_arrZoomViews; }
     // The tool is the one running: the checked state of its command.
     bool IsProfileToolRunning() const;
     bool IsZoomToolRunning() const;
@@ -298,7 +310,16 @@ private:
     void EndRunningTool();
     void SetToolState(int iState);
     // The rubber band of the image's tool state over what a repaint left, with its readouts.
-    void DrawToolFigure();
+    // A follower (a view of the multiple zoom) draws the leader's figure mapped onto its image,
+    // without moving the cursor or writing readouts.
+    void DrawToolFigure(bool bFollower = false);
+    // The chosen views of the multiple zoom that are still open, this one left out.
+    std::vector<CSTMView*> GetLiveZoomFollowers() const;
+    void ForgetMultipleZoom();
+    // The zoom of the rectangle between the anchor and the second corner, in a new window.
+    void MakeZoomResult();
+    void EndRegionTool();
+    void MakePolygonResult();
     // The figure on the screen drawn again, which takes it away.
     void EraseToolFigure();
     // The tool ends: the state passes through the erasing one to idle and the cursor is free.
@@ -313,7 +334,11 @@ private:
     // "Ready" and the readouts emptied.
     void ShowReady() const;
     void EndRegionRectangle();
-    void RunFit2ndOverRegions();
+    // The marked rectangles in matrix pixels, ascending: rows as converted, data columns.
+    CArray<CImageRegion> GetMarkedRegionsInMatrix() const;
+    // The result of the region tool in a new window, its process name recorded; the message
+    // when it could not be made.
+    void OpenRegionResult(CGraph* pResult, const char* pszProcess);
     void RunMeshAverageAt(const CPoint& point);
     void CompleteRotation();
 
@@ -335,6 +360,8 @@ private:
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
+    bool m_bMultipleZoom = false;
+    std::vector<CSTMView*> m_arrZoomViews;
     CArray<CWnd*> m_arrLinkedWindows;
     CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
     // The view put data on the clipboard and owns it.

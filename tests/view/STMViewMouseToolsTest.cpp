@@ -6,6 +6,7 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
@@ -24,8 +25,9 @@ namespace
 class STMViewMouseToolsTest : public GraphDocumentsTest
 {
 protected:
-    // An image of side x side pixels of 1 nm with the values of f (row, column), shown in its window.
-    CSTMView* OpenImageOf(int side, const std::function<double(int, int)>& f)
+    // An image of side x side pixels with the values of f (row, column), side nm wide unless a
+    // width is given, shown in its window.
+    CSTMView* OpenImageOf(int side, const std::function<double(int, int)>& f, const CMeasure& width = {})
     {
         auto* pImage = new CImageSTM;
         pImage->SetSize(side, side);
@@ -33,8 +35,9 @@ protected:
             for (int c = 0; c < side; ++c)
                 pImage->m_mxData[r][c] = f(r, c);
         pImage->UpdateLimits();
-        pImage->SetXAmplitude(CMeasure(side, "nm"));
-        pImage->SetYAmplitude(CMeasure(side, "nm"));
+        const CMeasure size = width.GetUnit().IsEmpty() ? CMeasure(side, "nm") : width;
+        pImage->SetXAmplitude(size);
+        pImage->SetYAmplitude(size);
         pImage->SetZAmplitude(CMeasure(1.0, "nm"));
         pImage->UpdateZAmplitude();
         pImage->SetTitle("tools");
@@ -143,14 +146,27 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
     ASSERT_NE(pView, nullptr);
     CImageSTM* pImage = pView->GetImage();
+    constexpr const char* DRAG = "Click mouse left button and drag line";
     const struct
     {
         UINT nID;
         int iState;
+        int iKind;
+        int iPurpose;
         const char* pszInstruction;
     } cases[] = {
-        {ID_FILTER_FIT2ND, CSTMView::TOOL_STATE_RECTANGLE_WAIT, "Click mouse left button and drag line"},
-        {ID_PROCESS_AUTO_MESH_AVG, CSTMView::TOOL_STATE_POINT_WAIT, "Click mouse left button to set origin"},
+        {ID_FILTER_FIT2ND, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_FIT_2ND, DRAG},
+        {ID_PROCESS_PLANE_LOCAL, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_LOCAL_PLANE, DRAG},
+        {ID_PROCESS_ZOOM, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_POLYGONREGION, CSTMView::TOOL_STATE_LINE_WAIT, CSTMView::TOOL_POLYGON,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_PROFILE, CSTMView::TOOL_STATE_LINE_WAIT, CSTMView::TOOL_PROFILE,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_AUTO_MESH_AVG, CSTMView::TOOL_STATE_POINT_WAIT, CSTMView::TOOL_MESH_ORIGIN,
+         CSTMView::REGION_PURPOSE_NONE, "Click mouse left button to set origin"},
     };
     for (const auto& test : cases)
     {
@@ -159,6 +175,8 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         pView->SendMessage(WM_COMMAND, test.nID);
         EXPECT_EQ(pView->GetViewType(), 0) << "the tools work in the top view";
         EXPECT_EQ(pView->GetToolState(), test.iState);
+        EXPECT_EQ(pView->GetToolKind(), test.iKind);
+        EXPECT_EQ(pView->GetRegionPurpose(), test.iPurpose);
         EXPECT_EQ(Pane(0), test.pszInstruction);
         EXPECT_EQ(Pane(1), "Matrix point:(32 , 32)");
         EXPECT_EQ(Pane(3), "Height: 63 nm") << "the data column under the display column 32 is 31";
@@ -224,22 +242,34 @@ TEST_F(STMViewMouseToolsTest, Fit2ndOverMarkedRegionsLeavesWhatLiesOutsideThem)
     EXPECT_TRUE(m_arrBoxes.empty());
 }
 
-TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsFit2ndWithTwenty)
+TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsTheRegionToolsWithTwenty)
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return 0.5 * r - 0.1 * c; });
     ASSERT_NE(pView, nullptr);
     CImageSTM* pImage = pView->GetImage();
-    const int documents = ImageDocumentCount();
-    pView->SendMessage(WM_COMMAND, ID_FILTER_FIT2ND);
-    for (int i = 0; i < CSTMView::MAX_MARKED_REGIONS + 1; ++i)
+    for (const UINT nID : {ID_FILTER_FIT2ND, ID_PROCESS_PLANE_LOCAL})
     {
-        const CPoint from = PointOf(pImage, 3 * i, 60);
-        const CPoint to = PointOf(pImage, 3 * i + 2, 10);
-        Drag(pView, from.x, from.y, to.x, to.y);
+        SCOPED_TRACE(nID);
+        const int documents = ImageDocumentCount();
+        pView->SendMessage(WM_COMMAND, nID);
+        for (int i = 0; i < CSTMView::MAX_MARKED_REGIONS + 1; ++i)
+        {
+            EXPECT_EQ(pView->GetMarkedRegionCount(), i);
+            const CPoint from = PointOf(pImage, 3 * i, 60);
+            const CPoint to = PointOf(pImage, 3 * i + 2, 10);
+            Drag(pView, from.x, from.y, to.x, to.y);
+        }
+        PumpPendingMessages();
+        EXPECT_EQ(ImageDocumentCount(), documents + 1);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        // A right click without a rectangle only ends the tool.
+        pView->SendMessage(WM_COMMAND, nID);
+        Mouse(pView, WM_RBUTTONDOWN, 5, 5);
+        PumpPendingMessages();
+        EXPECT_EQ(ImageDocumentCount(), documents + 1);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetRegionPurpose(), CSTMView::REGION_PURPOSE_NONE);
     }
-    PumpPendingMessages();
-    EXPECT_EQ(ImageDocumentCount(), documents + 1);
-    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_TRUE(m_arrBoxes.empty());
 }
 
@@ -355,4 +385,237 @@ TEST_F(STMViewMouseToolsTest, AMeshAverageWithoutALatticeSuggestsAPlaneUnlessOne
                           : CString("Cannot process the image. ") + CSTMView::MESSAGE_TRY_PLANE_FIRST);
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     }
+}
+
+TEST_F(STMViewMouseToolsTest, TheReadoutsGiveThePointItsHeightAndItsPositionInOneUnit)
+{
+    // 128 x 128 pixels over 100 nm; the value grows by a row per nm and by a column per pm.
+    CSTMView* pView = OpenImageOf(
+        128, [](int r, int c) { return 1.0 + r + c / 1000.0; }, CMeasure(100, "nm"));
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(Pane(1), "Matrix point:(64 , 64)");
+    // Relative heights: the minimum, 1, is taken away.
+    EXPECT_EQ(Pane(3), "Height: 64.1 nm") << "the data column under the display column 64 is 63";
+    EXPECT_EQ(Pane(2), "Real point (50.4 nm, 50.4 nm)");
+    // The first display column lies at 0, which takes the Y unit.
+    CPoint point = PointOf(pImage, 0, 127);
+    Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+    EXPECT_EQ(Pane(1), "Matrix point (0 , 127)");
+    EXPECT_EQ(Pane(2), "Real point (0 nm, 100 nm)");
+    EXPECT_EQ(Pane(3), "Height: 127 nm");
+    point = PointOf(pImage, 0, 0);
+    Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+    EXPECT_EQ(Pane(2), "Real point (0 nm, 0 nm)");
+    // A rectangle being drawn gives its size too.
+    const CPoint from = PointOf(pImage, 10, 20);
+    const CPoint to = PointOf(pImage, 30, 60);
+    Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    EXPECT_EQ(Pane(0), "Release mouse left button to fix line");
+    EXPECT_EQ(Pane(1), "Matrix point (30 , 60) size(21 , 41)");
+    Mouse(pView, WM_RBUTTONDOWN, to.x, to.y);
+    EXPECT_EQ(Pane(0), "Ready");
+    EXPECT_EQ(Pane(1), "");
+
+    // Ten micrometres across, a hundred nanometres high: X takes the smaller unit of Y.
+    CSTMView* pWide = OpenImageOf(
+        128, [](int r, int c) { return r + c; }, CMeasure(10, "\xB5m"));
+    ASSERT_NE(pWide, nullptr);
+    pWide->GetImage()->SetYAmplitude(CMeasure(100, "nm"));
+    pWide->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(Pane(2), "Real point (5040 nm, 50.4 nm)");
+    Mouse(pWide, WM_RBUTTONDOWN, 5, 5);
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewMouseToolsTest, ZoomCopiesTheDraggedBlockWithItsAmplitudesAndFrequency)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    pImage->SetXFrequency(CMeasure(10, "Hz"));
+    const int documents = ImageDocumentCount();
+
+    // A click without a drag and a right click make nothing.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint from = PointOf(pImage, 10, 50);
+    Drag(pView, from.x, from.y, from.x, from.y);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    Mouse(pView, WM_RBUTTONDOWN, from.x, from.y);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocumentCount(), documents);
+
+    // Display columns 10 to 29 are the data columns 34 to 53; rows 20 to 50, both ends kept.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint to = PointOf(pImage, 29, 20);
+    Drag(pView, from.x, from.y, to.x, to.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pZoom = NewestImage();
+    ASSERT_NE(pZoom, nullptr);
+    EXPECT_EQ(pZoom->GetTitle(), "tools :zoom");
+    ASSERT_EQ(pZoom->GetColumns(), 20);
+    ASSERT_EQ(pZoom->GetRows(), 31);
+    EXPECT_DOUBLE_EQ(pZoom->m_mxData[0][0], 20 * 100.0 + 34);
+    EXPECT_DOUBLE_EQ(pZoom->m_mxData[30][19], 50 * 100.0 + 53);
+    EXPECT_DOUBLE_EQ(pZoom->GetXAmplitude().GetValue("nm"), 20.0);
+    EXPECT_DOUBLE_EQ(pZoom->GetYAmplitude().GetValue("nm"), 31.0);
+    EXPECT_DOUBLE_EQ(pZoom->GetZAmplitude().GetValue("nm"), 30 * 100.0 + 19);
+    EXPECT_DOUBLE_EQ(pZoom->GetXFrequency().GetValue("Hz"), 10.0 * 64 / 20);
+    EXPECT_EQ(pImage->GetColumns(), 64) << "the shown image stays";
+
+    // With Shift the rectangle is square on the screen and in the matrix.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint far = PointOf(pImage, 40, 30);
+    Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, far.x, far.y, MK_LBUTTON | MK_SHIFT);
+    Mouse(pView, WM_LBUTTONUP, far.x, far.y, MK_SHIFT);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 2);
+    const CImageSTM* pSquare = NewestImage();
+    EXPECT_EQ(pSquare->GetRows(), pSquare->GetColumns());
+    EXPECT_EQ(pSquare->GetRows(), 21);
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewMouseToolsTest, PlaneLocalTakesThePlaneOfTheMarkedRectanglesAway)
+{
+    const auto plane = [](int r, int c) { return 0.25 * r - 0.5 * c + 3.0; };
+    CSTMView* pView = OpenImageOf(
+        64, [&](int r, int c) { return plane(r, c) + (r >= 24 && r < 40 && c >= 24 && c < 40 ? 50 : 0); });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int documents = ImageDocumentCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PLANE_LOCAL);
+    EXPECT_EQ(Pane(2), CSTMView::STATUS_RIGHT_BUTTON_TO_END);
+    const CPoint a = PointOf(pImage, 0, 63);
+    const CPoint b = PointOf(pImage, 63, 44);
+    const CPoint c = PointOf(pImage, 0, 19);
+    const CPoint d = PointOf(pImage, 63, 0);
+    Drag(pView, a.x, a.y, b.x, b.y);
+    Drag(pView, c.x, c.y, d.x, d.y);
+    EXPECT_EQ(pView->GetMarkedRegionCount(), 2);
+    Mouse(pView, WM_RBUTTONDOWN, d.x, d.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pResult = NewestImage();
+    EXPECT_EQ(pResult->GetTitle(), "tools :local plane");
+    // The plane is gone, up to the constant the fit leaves; the block stands 50 above it.
+    const double base = pResult->m_mxData[0][0];
+    for (int r = 0; r < 64; r += 7)
+        for (int col = 0; col < 64; col += 7)
+            EXPECT_NEAR(pResult->m_mxData[r][col] - base, pImage->m_mxData[r][col] - plane(r, col), 1e-3)
+                << r << " " << col;
+    EXPECT_EQ(pView->GetMarkedRegionCount(), 0);
+    EXPECT_EQ(Pane(0), "Ready");
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewMouseToolsTest, APolygonNeedsThreeClicksAndKeepsWhatLiesInside)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return 10.0 + r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int documents = ImageDocumentCount();
+    const CPoint p0 = PointOf(pImage, 10, 10);
+    const CPoint p1 = PointOf(pImage, 50, 10);
+    const CPoint p2 = PointOf(pImage, 50, 50);
+    const auto click = [pView](const CPoint& point)
+    {
+        Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+        Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
+        Mouse(pView, WM_LBUTTONUP, point.x, point.y);
+    };
+    // Two clicks hold three points, a line: nothing.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_POLYGONREGION);
+    click(p0);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 2);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_LINE_DRAWN);
+    click(p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3);
+    Mouse(pView, WM_RBUTTONDOWN, p1.x, p1.y);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocumentCount(), documents);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    EXPECT_TRUE(pView->GetLinePoints().IsEmpty());
+
+    // Three clicks: the triangle's pixels stay, the others fall below them.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_POLYGONREGION);
+    click(p0);
+    click(p1);
+    click(p2);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 4);
+    Mouse(pView, WM_RBUTTONDOWN, p2.x, p2.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pRegion = NewestImage();
+    ASSERT_NE(pRegion, nullptr);
+    EXPECT_NE(pRegion->GetTitle().Find("polygon region"), -1) << pRegion->GetTitle().GetString();
+    // Display column 45 at row 20 is inside (data column 18); display column 15 at row 45 outside.
+    EXPECT_DOUBLE_EQ(pRegion->m_mxData[20][63 - 45], pImage->m_mxData[20][63 - 45]);
+    EXPECT_LT(pRegion->m_mxData[45][63 - 15], pRegion->m_mxData[20][63 - 45]);
+    // Below the inside's smallest value, at display column 50 of row 10.
+    EXPECT_LT(pRegion->m_mxData[45][63 - 15], 10.0 + 10 + (63 - 50));
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewMouseToolsTest, MultipleZoomZoomsEveryChosenImageIntoTheSameRectangle)
+{
+    CSTMView* pFirst = OpenImageOf(32, [](int r, int c) { return r * 100.0 + c; });
+    CSTMView* pSecond = OpenImageOf(32, [](int r, int c) { return -(r * 100.0 + c); });
+    CSTMView* pOtherSize = OpenImageOf(16, [](int r, int c) { return r + c; });
+    ASSERT_TRUE(pFirst && pSecond && pOtherSize);
+    int offered = -1;
+    SetDialogTestHook(
+        [&offered](CDialog* pDialog)
+        {
+            auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog);
+            if (!pSelect)
+                return;
+            offered = pSelect->CheckEnoughImages("");
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    pFirst->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_ZOOM);
+    SetDialogTestHook({});
+    EXPECT_EQ(offered, 2) << "only the images of the same size";
+    ASSERT_TRUE(pFirst->IsMultipleZoom());
+    EXPECT_EQ(pFirst->GetZoomViews().size(), 2u);
+    EXPECT_EQ(pFirst->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_WAIT);
+
+    const int documents = ImageDocumentCount();
+    const CPoint from = PointOf(pFirst->GetImage(), 4, 20);
+    const CPoint to = PointOf(pFirst->GetImage(), 11, 5);
+    Mouse(pFirst, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pFirst, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pFirst, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    EXPECT_EQ(pSecond->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_DRAWN) << "the follower draws along";
+    Mouse(pFirst, WM_LBUTTONUP, to.x, to.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 2);
+    EXPECT_EQ(pSecond->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_FALSE(pFirst->IsMultipleZoom());
+    EXPECT_TRUE(pFirst->GetZoomViews().empty());
+    // The follower's zoom opens first, the leader's last; both of the same block (data columns
+    // 20 to 27, rows 5 to 20).
+    const auto& documentsNow = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    const auto* pFollowerZoom =
+        dynamic_cast<CSTMView*>(documentsNow[documentsNow.size() - 2]->GetFirstView())->GetImage();
+    const CImageSTM* pLeaderZoom = NewestImage();
+    ASSERT_TRUE(pFollowerZoom && pLeaderZoom);
+    for (const CImageSTM* pZoom : {pFollowerZoom, pLeaderZoom})
+    {
+        EXPECT_EQ(pZoom->GetColumns(), 8);
+        EXPECT_EQ(pZoom->GetRows(), 16);
+    }
+    EXPECT_DOUBLE_EQ(pLeaderZoom->m_mxData[0][0], 5 * 100.0 + 20);
+    EXPECT_DOUBLE_EQ(pFollowerZoom->m_mxData[0][0], -(5 * 100.0 + 20));
+    EXPECT_TRUE(m_arrBoxes.empty());
 }
