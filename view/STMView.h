@@ -74,6 +74,12 @@ public:
     static constexpr int REGION_PURPOSE_LOCAL_PLANE = 1;
     static constexpr int REGION_PURPOSE_FIT_2ND = 2;
     static constexpr const char* STATUS_RIGHT_BUTTON_TO_END = "Right mouse button to end";
+    static constexpr const char* MESSAGE_NO_CURVE = "Cannot create a new curve";
+    static constexpr const char* MESSAGE_NO_PROFILES = "Impossible to create profiles";
+    static constexpr const char* MESSAGE_COPY_FAILED = "Error when copying to the clipboard!";
+    static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
+    // What the mouse is over on a profile besides a vertex.
+    static constexpr int HIT_SEGMENT = -1;
     static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
@@ -145,6 +151,40 @@ public:
     void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
     // The "Profiles" layer shown in that window; null for none.
     CGraphicLayerProfiles* FindProfileOfWindow(HWND hWnd) const;
+
+    // The profiles (STMViewProfiles.cpp). The curve of the layer computed again along its points,
+    // into its window or, with bNewWindow, into a new curve window tied to it; with bPropagate the
+    // profiles linked to it in other views take its points and follow. The new window, or null.
+    CWnd* UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagate, bool bNewWindow,
+                             bool bCurveToolBars) override;
+    // The right click that ends the line being drawn: kept (appended to the layers, selected) or,
+    // with two points that are one or without "Last point with right button", abandoned with its
+    // window.
+    void EndProfileLine(CGraphicLayerProfiles* pLayer) override;
+    void SetDragging(bool bOn, CGraphicLayerProfiles* pLayer) override;
+    CImageSTM* GetProfileImage() const override { return GetImage(); }
+    bool IsDragging() const { return m_bDragging; }
+    // The profile with a window nearest to the matrix point, within a twentieth of the image's
+    // smaller side, becomes the current one with the hit of that point; null for none.
+    CGraphicLayerProfiles* FindNearestProfile(int column, int row);
+    // The last selected profile of the list; null for none.
+    CGraphicLayerProfiles* GetSelectedProfile() const;
+    // Multiple Profile: the same line drawn on each chosen image of this one's size, their curve
+    // windows linked so that a change of one is made in all.
+    void OnProcessMultipleProfile();
+    bool IsMultipleProfile() const { return m_bMultipleProfile; }
+    // The commands of the profile menu, on the current profile.
+    void OnProfileRemove();
+    void OnProfileFlipHorizontally();
+    void OnProfileFlipVertically();
+    void OnProfileCopy();
+    // A profile text of the clipboard as a new profile with its window, 20 columns right and 20
+    // rows down when it was copied from this view.
+    void OnProfilePaste();
+    // The clipboard holds a profile text.
+    static bool CanPasteProfile();
+    // The menu of the profile commands shown by a right click on a selected profile.
+    static std::vector<MenuItemTemplate_t> BuildProfileMenu();
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -266,10 +306,28 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The action on every profile linked to the layer in another view, each window's propagation
+    // off meanwhile; nothing unless the layer's window is linked and propagating.
+    void ForEachLinkedProfile(CGraphicLayerProfiles* pLayer,
+                              const std::function<void(CSTMView*, CGraphicLayerProfiles*)>& action);
+    // A left click in the line state of the profile tool: a new profile, or one in every view of
+    // the multiple profile.
+    void BeginProfile(int column, int row);
+    void BeginMultipleProfile();
+    // The select step of a click on the current profile at the matrix point.
+    void SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point);
+    // A move of the mouse to the matrix point while the current profile is dragged.
+    void DragProfile(const CPoint& point);
+    // The profile's window closes and, reporting it, takes the profile away.
+    void RemoveProfile(CGraphicLayerProfiles* pLayer);
+    // The profile taken back from its window and deleted, when it is not in the list yet.
+    void AbandonProfile(CGraphicLayerProfiles* pLayer);
     // The profile windows of the view's layers close and forget their layers.
     void CloseProfileWindows();
     void UnselectProfiles();
@@ -360,6 +418,11 @@ private:
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
+    bool m_bDragging = false;
+    bool m_bMultipleProfile = false;
+    std::vector<CSTMView*> m_arrProfileViews;
+    // The right click that ended a region tool shows no context menu.
+    bool m_bSuppressContextMenu = false;
     bool m_bMultipleZoom = false;
     std::vector<CSTMView*> m_arrZoomViews;
     CArray<CWnd*> m_arrLinkedWindows;

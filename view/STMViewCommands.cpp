@@ -77,6 +77,11 @@ bool IsRotateAngleToolRunning(const CSTMView& view)
     return view.IsRotateAngleToolRunning();
 }
 
+bool CanPasteProfileHere(const CSTMView&)
+{
+    return CSTMView::CanPasteProfile();
+}
+
 bool Converts(const CString& unit, const char* pszTo)
 {
     return ConvertUnitFactor(unit.GetString(), pszTo) != -1;
@@ -111,6 +116,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_PROCESS_ZOOM, "&Process/&Zoom", &CSTMView::OnProcessZoom, nullptr, IsZoomToolRunning},
     STMViewCommand_t{ID_PROCESS_PROFILE, "&Process/P&rofile", &CSTMView::OnProcessProfile, nullptr,
                      IsProfileToolRunning},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_PROFILE, "&Process/&Multiple Profile...",
+                     &CSTMView::OnProcessMultipleProfile, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_MULTIPLE_ZOOM, "&Process/Mul&tiple Zoom", &CSTMView::OnProcessMultipleZoom,
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_POLYGONREGION, "&Process/Polygon Region", &CSTMView::OnProcessPolygonRegion,
@@ -236,6 +243,23 @@ const std::array COMMANDS = {
                      nullptr},
     STMViewCommand_t{ID_EDIT_COPY_IMAGE_MATRIX, "&Edit/Copy Data &Matrix", &CSTMView::OnEditCopyDataMatrix,
                      nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE, "&Edit/Paste Pro&file \tCtrl+Shift+V",
+                     &CSTMView::OnProfilePaste, CanPasteProfileHere, nullptr},
+};
+
+// The menu of a right click on a selected profile.
+const std::array PROFILE_COMMANDS = {
+    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",
+                     &CSTMView::OnProfileRemove, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",
+                     &CSTMView::OnProfileCopy, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,
+                     "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,
+                     CanPasteProfileHere, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",
+                     &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",
+                     &CSTMView::OnProfileFlipVertically, nullptr, nullptr},
 };
 } // namespace
 
@@ -246,9 +270,19 @@ std::span<const STMViewCommand_t> CSTMView::GetCommands()
 
 const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
 {
-    const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(),
-                                      [nID](const STMViewCommand_t& row) { return row.nID == nID; });
-    return pFound == COMMANDS.end() ? nullptr : pFound;
+    const auto matches = [nID](const STMViewCommand_t& row) { return row.nID == nID; };
+    if (const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(), matches);
+        pFound != COMMANDS.end())
+        return pFound;
+    const auto* pFound = std::find_if(PROFILE_COMMANDS.begin(), PROFILE_COMMANDS.end(), matches);
+    return pFound == PROFILE_COMMANDS.end() ? nullptr : pFound;
+}
+
+std::vector<MenuItemTemplate_t> CSTMView::BuildProfileMenu()
+{
+    std::vector<MenuItemTemplate_t> menu;
+    AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_COMMANDS), menu);
+    return menu;
 }
 
 void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
@@ -539,8 +540,11 @@ void CSTMView::ReleaseToolClip()
     m_bToolClipsCursor = false;
 }
 
-void CSTMView::TrackLinePoint(CGraphicLayerProfiles*, int x, int y)
+void CSTMView::TrackLinePoint(CGraphicLayerProfiles* pLayer, int x, int y)
 {
+    if (m_iToolKind == TOOL_PROFILE)
+        ForEachLinkedProfile(pLayer, [x, y](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             { pView->TrackLinePoint(pOther, x, y); });
     CImageSTM* pImage = GetImage();
     int px = 0;
     int py = 0;
@@ -549,16 +553,32 @@ void CSTMView::TrackLinePoint(CGraphicLayerProfiles*, int x, int y)
     // The polygon's last point follows the mouse until a click fixes it.
     if (m_iToolKind == TOOL_POLYGON && !m_arrLinePoints.IsEmpty())
         m_arrLinePoints[m_arrLinePoints.GetSize() - 1] = CPoint(x, y);
+    // The profile's moving end, and its curve.
+    if (m_iToolKind == TOOL_PROFILE && pLayer && m_arrLinePoints.GetSize() > 1)
+    {
+        m_arrLinePoints[m_arrLinePoints.GetSize() - 1] = CPoint(x, y);
+        pLayer->SetPoints(m_arrLinePoints);
+        UpdateProfileCurve(pLayer, false, false, true);
+    }
+    DrawToolFigure();
 }
 
-void CSTMView::AddLinePoint(CGraphicLayerProfiles*, int x, int y)
+void CSTMView::AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y)
 {
+    if (m_iToolKind == TOOL_PROFILE)
+        ForEachLinkedProfile(pLayer, [x, y](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             { pView->AddLinePoint(pOther, x, y); });
     CImageSTM* pImage = GetImage();
     int px = 0;
     int py = 0;
     pImage->MatrixToBitmap(x, y, &px, &py, true);
     pImage->m_ptMarkers[POINT_CURRENT] = POINT{px, py};
+    const int count = m_arrLinePoints.GetSize();
     if (m_iToolKind != TOOL_PROFILE)
+        m_arrLinePoints.Add(CPoint(x, y));
+    else if (count >= 2 && m_arrLinePoints[count - 1] != m_arrLinePoints[count - 2] &&
+             CPoint(x, y) != m_arrLinePoints[count - 2])
+        // A click that has not moved since the last one adds nothing.
         m_arrLinePoints.Add(CPoint(x, y));
     pImage->m_ptMarkers[POINT_ANCHOR] = pImage->m_ptMarkers[POINT_CURRENT];
     pImage->m_iDrawState = pImage->m_iDrawState == TOOL_STATE_RECTANGLE_WAIT ? TOOL_STATE_RECTANGLE_DRAWN
@@ -574,6 +594,17 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
     const int state = GetToolState();
     if (pImage)
         pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+    if (pImage && state == TOOL_STATE_IDLE && GetViewType() == 0)
+    {
+        // Over the profiles: the nearest one is found, and a held one follows the mouse.
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        if (m_bDragging && (nFlags & MK_LBUTTON))
+            DragProfile(CPoint(column, row));
+        else if (!m_bDragging && IsViewActive())
+            FindNearestProfile(column, row);
+    }
     if (pImage && state != TOOL_STATE_IDLE)
     {
         point = KeepToImage(point);
@@ -585,7 +616,7 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             int row = 0;
             pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
             if (state == TOOL_STATE_LINE_DRAWN)
-                TrackLinePoint(nullptr, column, row);
+                TrackLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
             else if (state == TOOL_STATE_RECTANGLE_DRAWN && (nFlags & MK_SHIFT))
             {
                 // Square against the anchor: the longer side shortened to the shorter, signs kept.
@@ -628,13 +659,22 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         RedrawNow();
         return;
     }
+    if (m_iToolKind != TOOL_PROFILE && m_pCurrentProfile && GetViewType() == 0)
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        SelectProfileAt(m_pCurrentProfile, CPoint(column, row));
+    }
     if (IsLineState(state) || state == TOOL_STATE_RECTANGLE_WAIT)
     {
         int column = 0;
         int row = 0;
         const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
         pImage->BitmapToMatrix(current.x, current.y, &column, &row, true);
-        AddLinePoint(nullptr, column, row);
+        if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE)
+            BeginProfile(column, row);
+        AddLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
     }
     else if (state == TOOL_STATE_POINT_WAIT)
     {
@@ -646,10 +686,20 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
-void CSTMView::OnLButtonUp(UINT, CPoint point)
+void CSTMView::OnLButtonUp(UINT, CPoint)
 {
     CImageSTM* pImage = GetImage();
     const int state = GetToolState();
+    if (m_bDragging)
+    {
+        const int last = m_pCurrentProfile ? m_pCurrentProfile->GetPoints().GetSize() - 1 : -1;
+        if (m_iHitIndex == 0 || m_iHitIndex == last)
+            for (const int nPane : {PANE_REAL_POINT, PANE_VALUE})
+                SetStatusPane(nPane, "");
+        SetDragging(false, m_pCurrentProfile);
+        if (m_bToolClipsCursor)
+            ReleaseToolClip();
+    }
     if (pImage && state == TOOL_STATE_LINE_DRAWN && m_iToolKind != TOOL_PROFILE &&
         m_iToolKind != TOOL_POLYGON)
     {
@@ -688,6 +738,11 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
             MakePolygonResult();
         m_arrLinePoints.RemoveAll();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return;
+    }
+    if (m_iToolKind == TOOL_PROFILE && state == TOOL_STATE_LINE_DRAWN && m_pCurrentProfile)
+    {
+        EndProfileLine(m_pCurrentProfile);
         return;
     }
     if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||
@@ -766,6 +821,9 @@ void CSTMView::EndRegionTool()
     CImageSTM* pImage = GetImage();
     EndTool(TOOL_STATE_RECTANGLE_ENDED);
     const CArray<CImageRegion> regions = GetMarkedRegionsInMatrix();
+    // The right click that ended the tool opens no menu.
+    m_bSuppressContextMenu =
+        m_iRegionPurpose == REGION_PURPOSE_LOCAL_PLANE || m_iRegionPurpose == REGION_PURPOSE_FIT_2ND;
     if (m_iRegionPurpose == REGION_PURPOSE_LOCAL_PLANE)
     {
         // The plane fitted over the framed pixels, the larger row and column included.

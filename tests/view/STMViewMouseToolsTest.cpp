@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "app/GraphDocumentsTest.h"
+#include "data/CurveProfile.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MouseCapture.h"
@@ -16,6 +23,7 @@
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
 #include "view/RotateAngleMeasurer.h"
 #include "view/STMView.h"
 
@@ -196,7 +204,7 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         EXPECT_FALSE(GetClipCursor(&clip));
         EXPECT_EQ(Pane(0), "Ready");
     }
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, Fit2ndOverMarkedRegionsLeavesWhatLiesOutsideThem)
@@ -239,7 +247,7 @@ TEST_F(STMViewMouseToolsTest, Fit2ndOverMarkedRegionsLeavesWhatLiesOutsideThem)
     EXPECT_EQ(pView->GetMarkedRegionCount(), 0);
     EXPECT_EQ(pView->GetRegionPurpose(), CSTMView::REGION_PURPOSE_NONE);
     EXPECT_EQ(Pane(0), "Ready");
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsTheRegionToolsWithTwenty)
@@ -270,7 +278,7 @@ TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsTheRegionToolsWithTwent
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
         EXPECT_EQ(pView->GetRegionPurpose(), CSTMView::REGION_PURPOSE_NONE);
     }
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, RotateAngleTurnsTheImageByTheDrawnLine)
@@ -340,7 +348,7 @@ TEST_F(STMViewMouseToolsTest, RotateAngleTurnsTheImageByTheDrawnLine)
     EXPECT_EQ(ImageDocumentCount(), documents + 1);
     EXPECT_FALSE(pView->GetRotateAngleMeasurer().IsWaiting());
     SetDialogTestHook({});
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, AutoMeshAverageAveragesTheLatticeFoundAroundTheClick)
@@ -361,7 +369,7 @@ TEST_F(STMViewMouseToolsTest, AutoMeshAverageAveragesTheLatticeFoundAroundTheCli
     EXPECT_NEAR(pCell->GetRows(), 16, 1);
     EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, AMeshAverageWithoutALatticeSuggestsAPlaneUnlessOneWasApplied)
@@ -428,7 +436,7 @@ TEST_F(STMViewMouseToolsTest, TheReadoutsGiveThePointItsHeightAndItsPositionInOn
     pWide->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
     EXPECT_EQ(Pane(2), "Real point (5040 nm, 50.4 nm)");
     Mouse(pWide, WM_RBUTTONDOWN, 5, 5);
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, ZoomCopiesTheDraggedBlockWithItsAmplitudesAndFrequency)
@@ -480,7 +488,7 @@ TEST_F(STMViewMouseToolsTest, ZoomCopiesTheDraggedBlockWithItsAmplitudesAndFrequ
     const CImageSTM* pSquare = NewestImage();
     EXPECT_EQ(pSquare->GetRows(), pSquare->GetColumns());
     EXPECT_EQ(pSquare->GetRows(), 21);
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, PlaneLocalTakesThePlaneOfTheMarkedRectanglesAway)
@@ -513,7 +521,7 @@ TEST_F(STMViewMouseToolsTest, PlaneLocalTakesThePlaneOfTheMarkedRectanglesAway)
                 << r << " " << col;
     EXPECT_EQ(pView->GetMarkedRegionCount(), 0);
     EXPECT_EQ(Pane(0), "Ready");
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, APolygonNeedsThreeClicksAndKeepsWhatLiesInside)
@@ -562,7 +570,7 @@ TEST_F(STMViewMouseToolsTest, APolygonNeedsThreeClicksAndKeepsWhatLiesInside)
     EXPECT_LT(pRegion->m_mxData[45][63 - 15], pRegion->m_mxData[20][63 - 45]);
     // Below the inside's smallest value, at display column 50 of row 10.
     EXPECT_LT(pRegion->m_mxData[45][63 - 15], 10.0 + 10 + (63 - 50));
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, MultipleZoomZoomsEveryChosenImageIntoTheSameRectangle)
@@ -617,5 +625,440 @@ TEST_F(STMViewMouseToolsTest, MultipleZoomZoomsEveryChosenImageIntoTheSameRectan
     }
     EXPECT_DOUBLE_EQ(pLeaderZoom->m_mxData[0][0], 5 * 100.0 + 20);
     EXPECT_DOUBLE_EQ(pFollowerZoom->m_mxData[0][0], -(5 * 100.0 + 20));
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+namespace
+{
+// The image views' profiles, drawn and edited with the mouse and the keys.
+class STMViewProfilesTest : public STMViewMouseToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        STMViewMouseToolsTest::SetUp();
+        SetLastPointWithRightButton(false);
+    }
+    static void SetLastPointWithRightButton(bool bOn)
+    {
+        GetIniFile()->SetBool("Representation Settings", "Last point with right button", bOn);
+    }
+    int CurveWindowCount() const
+    {
+        CZoltMultiDocTemplate* pTemplate = m_pApp->m_pDocTemplateCurveProfile;
+        return pTemplate ? static_cast<int>(pTemplate->GetDocuments().size()) : 0;
+    }
+    static std::vector<CGraphicLayerProfiles*> Profiles(CSTMView* pView)
+    {
+        std::vector<CGraphicLayerProfiles*> profiles;
+        for (int i = 0; i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                profiles.push_back(pLayer);
+        return profiles;
+    }
+    static void Click(CSTMView* pView, const CPoint& point)
+    {
+        Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+        Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
+        Mouse(pView, WM_LBUTTONUP, point.x, point.y);
+    }
+    // A profile through the matrix points, ended by a right click after a move to the last one.
+    CGraphicLayerProfiles* DrawProfile(CSTMView* pView, std::initializer_list<CPoint> points)
+    {
+        const CImageSTM* pImage = pView->GetImage();
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        CPoint last;
+        for (const CPoint& point : points)
+        {
+            last = PointOf(pImage, point.x, point.y);
+            Click(pView, last);
+        }
+        Mouse(pView, WM_MOUSEMOVE, last.x + 3, last.y + 3);
+        Mouse(pView, WM_RBUTTONDOWN, last.x + 3, last.y + 3);
+        PumpPendingMessages();
+        const std::vector<CGraphicLayerProfiles*> profiles = Profiles(pView);
+        return profiles.empty() ? nullptr : profiles.back();
+    }
+    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
+    {
+        const CArray<CPoint>& points = pLayer->GetPoints();
+        return std::vector<CPoint>(points.begin(), points.end());
+    }
+    static void Activate(CSTMView* pView) { pView->OnActivateView(TRUE, pView, nullptr); }
+};
+} // namespace
+
+TEST_F(STMViewProfilesTest, AProfileDrawnWithTheMouseShowsItsCurveAndStaysWhenTheLineEnds)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    const CPoint p0 = PointOf(pImage, 10, 32);
+    Click(pView, p0);
+    EXPECT_EQ(CurveWindowCount(), windows + 1) << "the window comes with the first click";
+    CGraphicLayerProfiles* pLayer = pView->GetCurrentProfile();
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_TRUE(Profiles(pView).empty()) << "in the list only when the line ends";
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_LINE_DRAWN);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 2);
+
+    // The curve follows the moving end.
+    const CPoint p1 = PointOf(pImage, 50, 32);
+    Mouse(pView, WM_MOUSEMOVE, p1.x, p1.y);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_NE(pWindow->GetCurve(), nullptr);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41);
+    Click(pView, p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3);
+    Click(pView, p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3) << "a click that did not move adds nothing";
+    const CPoint p2 = PointOf(pImage, 50, 10);
+    Mouse(pView, WM_MOUSEMOVE, p2.x, p2.y);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41 + 23);
+
+    // Without "Last point with right button" the moving end goes.
+    Mouse(pView, WM_RBUTTONDOWN, p2.x, p2.y);
+    PumpPendingMessages();
+    ASSERT_EQ(Profiles(pView).size(), 1u);
+    EXPECT_EQ(Profiles(pView)[0], pLayer);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 32}, {50, 32}}));
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41);
+    EXPECT_TRUE(pLayer->IsSelected());
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    EXPECT_EQ(CurveWindowCount(), windows + 1);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AShortLineIsAbandonedUnlessItsTwoPointsDifferAndTheRightClickAddsTheLast)
+{
+    CSTMView* pView = OpenImageOf(32, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const struct
+    {
+        bool bLastPoint;
+        bool bMove;
+        bool bKept;
+    } cases[] = {
+        {false, false, false},
+        {false, true, false},
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.bLastPoint << test.bMove);
+        SetLastPointWithRightButton(test.bLastPoint);
+        const size_t profiles = Profiles(pView).size();
+        const int windows = CurveWindowCount();
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        const CPoint from = PointOf(pImage, 5, 5);
+        const CPoint to = PointOf(pImage, 20, 25);
+        Click(pView, from);
+        if (test.bMove)
+            Mouse(pView, WM_MOUSEMOVE, to.x, to.y);
+        Mouse(pView, WM_RBUTTONDOWN, to.x, to.y);
+        PumpPendingMessages();
+        EXPECT_EQ(Profiles(pView).size(), profiles + (test.bKept ? 1 : 0));
+        EXPECT_EQ(CurveWindowCount(), windows + (test.bKept ? 1 : 0));
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetCurrentProfile(), nullptr);
+        if (test.bKept)
+            EXPECT_EQ(PointsOf(Profiles(pView).back()), (std::vector<CPoint>{{5, 5}, {20, 25}}));
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, TheKeysMoveTheSelectedProfileInsideTheImageAndDeleteRemovesItWithItsWindow)
+{
+    CSTMView* pView = OpenImageOf(32, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{0, 10}, {20, 31}});
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_TRUE(pLayer->IsSelected());
+    Activate(pView);
+    // Towards the borders it touches the profile stays; away from them it moves by a point.
+    for (const UINT nKey : {VK_LEFT, VK_UP})
+        pView->SendMessage(WM_KEYDOWN, nKey, 0);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{0, 10}, {20, 31}}));
+    pView->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    pView->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{1, 9}, {21, 30}})) << "Down is towards row 0";
+
+    const int windows = CurveWindowCount();
+    // Without the question whether to save the changed curve.
+    const auto unchanged = [](CGraphicLayerProfiles* pProfile)
+    { dynamic_cast<CCurveView*>(pProfile->GetProfileWindow())->GetDocument()->SetModifiedFlag(FALSE); };
+    unchanged(pLayer);
+    pView->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows - 1);
+
+    // Closing the curve window takes its profile away too.
+    CGraphicLayerProfiles* pSecond = DrawProfile(pView, {{3, 3}, {9, 9}});
+    ASSERT_NE(pSecond, nullptr);
+    unchanged(pSecond);
+    dynamic_cast<CCurveView*>(pSecond->GetProfileWindow())->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows - 1);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST(GraphicLayerProfilesTest, AFlipMirrorsAboutTheMiddleAndKeepsThePointsInside)
+{
+    const struct
+    {
+        int side;
+        int x;
+        int flipped;
+    } cases[] = {
+        {64, 10, 54}, {64, 40, 24}, {64, 32, 32}, {64, 63, 1},  {64, 0, 63},
+        {63, 0, 62},  {63, 62, 0},  {63, 31, 31}, {63, 30, 32},
+    };
+    for (const auto& test : cases)
+    {
+        CImageSTM image;
+        image.SetSize(test.side, test.side);
+        CGraphicLayerProfiles layer;
+        layer.SetImage(&image);
+        CArray<CPoint> points;
+        points.Add(CPoint(test.x, test.x));
+        layer.SetPoints(points);
+        layer.FlipHorizontally();
+        EXPECT_EQ(layer.GetPoints()[0], CPoint(test.flipped, test.x)) << test.side << " " << test.x;
+        layer.FlipVertically();
+        EXPECT_EQ(layer.GetPoints()[0], CPoint(test.flipped, test.flipped)) << test.side << " " << test.x;
+    }
+}
+
+TEST_F(STMViewProfilesTest, ACopiedProfilePastesShiftedHereAndInPlaceElsewhereAndDamagedTextsPasteNothing)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    CSTMView* pOther = OpenImageOf(64, [](int r, int c) { return r - c; });
+    ASSERT_TRUE(pView && pOther);
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 40}, {30, 50}});
+    ASSERT_NE(pLayer, nullptr);
+    pView->SetCurrentProfile(pLayer);
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_COPYPROFILE);
+    EXPECT_TRUE(CSTMView::CanPasteProfile());
+    const int windows = CurveWindowCount();
+
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+    ASSERT_EQ(Profiles(pView).size(), 2u);
+    EXPECT_EQ(PointsOf(Profiles(pView)[1]), (std::vector<CPoint>{{30, 20}, {50, 30}}))
+        << "20 columns right and 20 rows down";
+    pOther->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+    ASSERT_EQ(Profiles(pOther).size(), 1u);
+    EXPECT_EQ(PointsOf(Profiles(pOther)[0]), (std::vector<CPoint>{{10, 40}, {30, 50}}));
+    EXPECT_EQ(CurveWindowCount(), windows + 2) << "each pasted profile gets its window";
+    EXPECT_NE(Profiles(pOther)[0]->GetProfileWindow(), nullptr);
+
+    for (const char* pszText : {"XUnit: nm\r\nYUnit: nm\r\n1 2 3\r\n", "XUnit: nm\r\nYUnit: nm\r\n", ""})
+    {
+        SCOPED_TRACE(pszText);
+        ASSERT_EQ(CopyTextToClipboard(pszText), 0);
+        EXPECT_FALSE(CSTMView::CanPasteProfile());
+        pOther->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+        EXPECT_EQ(Profiles(pOther).size(), 1u);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AVertexDraggedAndAFlipChangeTheProfileAndItsCurve)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    // Over the end vertex, pressed (the selected profile starts a drag), moved and released.
+    const CPoint end = PointOf(pImage, 40, 10);
+    const CPoint moved = PointOf(pImage, 40, 30);
+    Mouse(pView, WM_MOUSEMOVE, end.x, end.y);
+    ASSERT_EQ(pView->GetCurrentProfile(), pLayer);
+    EXPECT_EQ(pView->m_iHitIndex, 1);
+    Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON);
+    EXPECT_TRUE(pView->IsDragging());
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, moved.x, moved.y);
+    EXPECT_FALSE(pView->IsDragging());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 30}}));
+    const auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 31);
+
+    // The segment held moves the whole profile; flipped, it mirrors about the middle.
+    const CPoint middle = PointOf(pImage, 25, 20);
+    Mouse(pView, WM_MOUSEMOVE, middle.x, middle.y);
+    EXPECT_EQ(pView->m_iHitIndex, CSTMView::HIT_SEGMENT);
+    const CPoint lower = PointOf(pImage, 25, 15);
+    Mouse(pView, WM_LBUTTONDOWN, middle.x, middle.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, lower.x, lower.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, lower.x, lower.y);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 5}, {40, 25}}));
+    Mouse(pView, WM_MOUSEMOVE, lower.x, lower.y);
+    ASSERT_EQ(pView->GetCurrentProfile(), pLayer);
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_FLIP_H);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{54, 5}, {24, 25}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesInEveryImage)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                return;
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    CSTMView* pLead = views[2];
+    const int windows = CurveWindowCount();
+    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+    SetDialogTestHook({});
+    ASSERT_TRUE(pLead->IsMultipleProfile());
+    CImageSTM* pImage = pLead->GetImage();
+    const CPoint a = PointOf(pImage, 4, 4);
+    const CPoint b = PointOf(pImage, 20, 12);
+    Click(pLead, a);
+    EXPECT_EQ(CurveWindowCount(), windows + 3);
+    EXPECT_FALSE(pLead->IsMultipleProfile());
+    Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+    Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+    PumpPendingMessages();
+    // Without "Last point with right button" two points are too few: drawn again with three clicks.
+    EXPECT_TRUE(Profiles(pLead).empty());
+    EXPECT_EQ(CurveWindowCount(), windows);
+
+    SetLastPointWithRightButton(true);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                return;
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+    SetDialogTestHook({});
+    Click(pLead, a);
+    Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+    Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+    PumpPendingMessages();
+    std::vector<CCurveView*> windowsOfProfiles;
+    for (CSTMView* pView : views)
+    {
+        ASSERT_EQ(Profiles(pView).size(), 1u);
+        CGraphicLayerProfiles* pLayer = Profiles(pView)[0];
+        EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{4, 4}, {20, 12}}));
+        auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_TRUE(pWindow->IsLinked());
+        EXPECT_EQ(pWindow->GetLinkedViewCount(), 3);
+        windowsOfProfiles.push_back(pWindow);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    }
+    EXPECT_EQ(Profiles(views[0])[0]->GetGroupNumber(), Profiles(views[2])[0]->GetGroupNumber());
+
+    // The end vertex dragged in the first image moves in all three.
+    CSTMView* pFirst = views[0];
+    Activate(pFirst);
+    CGraphicLayerProfiles* pFirstLayer = Profiles(pFirst)[0];
+    pFirstLayer->SetSelected(true);
+    const CPoint end = PointOf(pFirst->GetImage(), 20, 12);
+    const CPoint moved = PointOf(pFirst->GetImage(), 28, 2);
+    Mouse(pFirst, WM_MOUSEMOVE, end.x, end.y);
+    ASSERT_EQ(pFirst->GetCurrentProfile(), pFirstLayer);
+    Mouse(pFirst, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON);
+    Mouse(pFirst, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, moved.x, moved.y);
+    for (CSTMView* pView : views)
+        EXPECT_EQ(PointsOf(Profiles(pView)[0]), (std::vector<CPoint>{{4, 4}, {28, 2}}));
+    EXPECT_EQ(windowsOfProfiles[2]->GetCurve()->GetNumberOfPoints(0), 25);
+
+    // Closing one image closes only its window; the others forget it.
+    views[1]->GetDocument()->SetModifiedFlag(FALSE);
+    windowsOfProfiles[1]->GetDocument()->SetModifiedFlag(FALSE);
+    views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(CurveWindowCount(), windows + 2);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST(ImageProfileWalkTest, EveryDirectionWalksFromTheFirstPointToTheLast)
+{
+    // Data column c and row r hold 100 r + c; the walks start at the centre of a 21 x 21 image.
+    CImageSTM image;
+    image.SetSize(21, 21);
+    for (int r = 0; r < 21; ++r)
+        for (int c = 0; c < 21; ++c)
+            image.m_mxData[r][c] = 100.0 * r + c;
+    image.UpdateLimits();
+    image.SetRelativeZValue(false);
+    image.SetXAmplitude(CMeasure(21, "nm"));
+    image.SetYAmplitude(CMeasure(21, "nm"));
+    image.SetZAmplitude(CMeasure(2020, "nm"));
+    const struct
+    {
+        int dc, dr;
+        std::vector<int> offsets;
+    } cases[] = {
+        // Shallow: along the columns, the rows following the slope.
+        {4, 2, {0, 1, 1, 2, 2}},
+        {-4, 2, {0, 1, 1, 2, 2}},
+        {4, -2, {0, 0, -1, -1, -2}},
+        {-4, -2, {0, 0, -1, -1, -2}},
+        // Steep: along the rows, the columns following.
+        {2, 4, {0, 1, 1, 2, 2}},
+        {-2, 4, {0, 0, -1, -1, -2}},
+        {2, -4, {0, 1, 1, 2, 2}},
+        {-2, -4, {0, 0, -1, -1, -2}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.dc << " " << test.dr);
+        CGraphicLayerProfiles layer;
+        CArray<CPoint> points;
+        // Display columns count from the other side.
+        points.Add(CPoint(20 - 10, 10));
+        points.Add(CPoint(20 - (10 + test.dc), 10 + test.dr));
+        layer.SetPoints(points);
+        std::unique_ptr<CCurveProfile> pCurve(image.BuildProfile(&layer, false));
+        ASSERT_NE(pCurve, nullptr);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5);
+        const bool bShallow = std::abs(test.dc) > std::abs(test.dr);
+        std::vector<double> values;
+        for (int i = 0; i < 5; ++i)
+            values.push_back(pCurve->GetY(0, i));
+        std::vector<double> expected;
+        for (int i = 0; i < 5; ++i)
+        {
+            const int walked = test.offsets[i];
+            const int step = i * ((bShallow ? test.dc : test.dr) > 0 ? 1 : -1);
+            const int c = 10 + (bShallow ? step : walked);
+            const int r = 10 + (bShallow ? walked : step);
+            expected.push_back(100.0 * r + c);
+        }
+        // The curve runs from left to right on the screen; a walk to the left comes reversed.
+        if (values.front() != expected.front())
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(values, expected);
+        EXPECT_DOUBLE_EQ(expected.back() == 100.0 * 10 + 10 ? expected.front() : expected.back(),
+                         100.0 * (10 + test.dr) + (10 + test.dc))
+            << "the walk ends at the last point";
+    }
 }
