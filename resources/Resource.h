@@ -465,6 +465,40 @@
 #define IDC_BUTTON_CW1                  6123
 #define IDC_BUTTON_CW2                  6124
 #define IDC_BUTTON_CW3                  6125
+// The FFT measuring and inverse FFT dialogs
+#define IDD_DIALOG_FFT_MEASURE          512
+#define IDC_BUTTON_IMAGESTMFFT          6140
+#define IDC_COMBO_K_CONVENTION          6141
+#define IDC_CHECK_SHOW_CENTRE_CROSS     6142
+#define IDC_BUTTON_START                6143
+#define IDD_DIALOG_FFT_REVERSE          148
+#define IDC_BUTTON_FFT_REAL             6144
+#define IDC_BUTTON_CHOOSE_RE            6145
+#define IDC_BUTTON_NO_RE                6146
+#define IDC_BUTTON_FFT_IMAGINE          6147
+#define IDC_BUTTON_CHOOSE_IM            6148
+#define IDC_BUTTON_NO_IM                6149
+#define IDC_BUTTON_FFT_REVERSE          6150
+#define IDC_BUTTON_SWAP                 6151
+// The Z-scale control dialog
+#define IDD_DIALOG_Z_SCALE_CONTROL      451
+#define IDC_STATIC_IMAGE_Z_SCALE        6160
+#define IDC_EDIT_IMAGE_Z_SCALE          6161
+#define IDC_STATIC_USER_Z_SCALE         6162
+#define IDC_EDIT_USER_Z_SCALE           6163
+#define IDC_SCROLL_USER_Z_SCALE         6164
+#define IDC_STATIC_USER_Z_SCALE_OFFSET  6165
+#define IDC_EDIT_USER_Z_SCALE_OFFSET    6166
+#define IDC_SCROLL_USER_Z_SCALE_OFFSET  6167
+#define IDC_BUTTON_RESTORE_Z_SCALE      6168
+#define IDC_PREVIEW_ZSCALE              6169
+#define IDC_EDIT_USER_Z_SCALE_MAX       6170
+#define IDC_STATIC_MAX_UNIT             6171
+#define IDC_BUTTON_LUT                  6172
+#define IDC_EDIT_USER_Z_SCALE_MIN       6173
+#define IDC_STATIC_MIN_UNIT             6174
+#define IDC_BUTTON_ZSCALE_OK            6175
+#define IDC_BUTTON_ZSCALE_COPY_TO_CLIPBOARD 6176
 // The image view's printing and copy commands
 #define ID_FILE_PAGE_SETUP              0xE105
 #define ID_FILE_PRINT                   0xE107

@@ -139,6 +139,10 @@ public:
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
+    // "FFT Measuring" on a square 2^n spectrum; on OK its k convention goes into the header.
+    void OnProcessFFTMeasurement();
+    // "FFT Reverse" starting from the view's image as the real part of a spectrum.
+    void OnProcessFFTReverse();
 
     // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
     // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile
@@ -202,6 +206,8 @@ public:
 
     void OnDisplay3D();
     void OnDisplayTopView();
+    // "Z scale control" over the view's image; the dialog's answer is not used.
+    void OnScreenZScaleControl();
     void OnDisplayScaleBar();
     void OnDisplayContourPlot();
     void OnWindowRealSize();

@@ -19,6 +19,7 @@
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
+#include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 #include "view/ViewCommands.h"
@@ -107,7 +108,8 @@ const std::array COMMANDS = {
                      AreContoursShown, nullptr},
     STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView, nullptr},
+    STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", &CSTMView::OnScreenZScaleControl,
+                     IsTopView, nullptr},
     STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr, nullptr,
                      nullptr},
     STMViewCommand_t{ID_STM_WINDOW_REAL_SIZE, "&Window/&Real Size\tCtrl+R", &CSTMView::OnWindowRealSize,
@@ -195,8 +197,10 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
                      nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", &CSTMView::OnFilter2dFFT, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", nullptr, CanMeasureFFTOf, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", &CSTMView::OnProcessFFTReverse,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", &CSTMView::OnProcessFFTMeasurement,
+                     CanMeasureFFTOf, nullptr},
     STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_RADIAL_AVERAGE, "&Process/&Filter/Radial average",
                      &CSTMView::OnFilterRadialAverage, nullptr, nullptr},
@@ -389,6 +393,15 @@ void CSTMView::OnDisplayTopView()
             pImage->SetRedraw(TRUE);
     }
     Repaint();
+}
+
+void CSTMView::OnScreenZScaleControl()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogZScaleControl dialog(this, pImage, pImage->GetMinimum());
+        dialog.DoModal();
+    }
 }
 
 void CSTMView::OnDisplayScaleBar()
