@@ -499,6 +499,12 @@
 #define IDC_STATIC_MIN_UNIT             6174
 #define IDC_BUTTON_ZSCALE_OK            6175
 #define IDC_BUTTON_ZSCALE_COPY_TO_CLIPBOARD 6176
+// The equalisation dialog
+#define IDD_DIALOG_EQUALI               166
+#define IDC_BUTTON_SOURCE_IMAGE         6180
+#define IDC_IMAGE                       6181
+#define IDC_BUTTON_EQUALIZE_HISTOGRAM   6182
+#define IDC_BUTTON_DEFAULT_EQU          6183
 // The image view's printing and copy commands
 #define ID_FILE_PAGE_SETUP              0xE105
 #define ID_FILE_PRINT                   0xE107

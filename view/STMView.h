@@ -143,6 +143,8 @@ public:
     void OnProcessFFTMeasurement();
     // "FFT Reverse" starting from the view's image as the real part of a spectrum.
     void OnProcessFFTReverse();
+    // "Equalize": on OK a copy of the equalised image, process "equalize", in a new window.
+    void OnProcessFilterEqualize();
 
     // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
     // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile

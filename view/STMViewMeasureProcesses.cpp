@@ -1,3 +1,5 @@
+#include <new>
+
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -12,6 +14,7 @@
 #include "process/GraphProcessRadialAverage.h"
 #include "process/PropertyPageRecalibrate.h"
 #include "process/PropertySheetRecalibrate.h"
+#include "view/DialogEquali.h"
 #include "view/DialogFFTMeasure.h"
 #include "view/DialogFFTReverse.h"
 #include "view/ImageWindows.h"
@@ -127,4 +130,18 @@ void CSTMView::OnProcessFFTReverse()
         CDialogFFTReverse dialog(pImage, this);
         dialog.DoModal();
     }
+}
+
+void CSTMView::OnProcessFilterEqualize()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogEquali dialog(pImage, this);
+    if (dialog.DoModal() != IDOK || !dialog.GetResult())
+        return;
+    auto* pCopy = new (std::nothrow) CImageSTM(dialog.GetResult());
+    bool bReturnView = true;
+    if (pCopy && !OpenGraphInNewStmDocument(pCopy, "equalize", bReturnView, ""))
+        delete pCopy;
 }

@@ -768,7 +768,9 @@ TEST_F(STMViewProfilesTest, AShortLineIsAbandonedUnlessItsTwoPointsDifferAndTheR
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
         EXPECT_EQ(pView->GetCurrentProfile(), nullptr);
         if (test.bKept)
+        {
             EXPECT_EQ(PointsOf(Profiles(pView).back()), (std::vector<CPoint>{{5, 5}, {20, 25}}));
+        }
     }
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
