@@ -210,6 +210,8 @@ public:
     void OnDisplayTopView();
     // "Z scale control" over the view's image; the dialog's answer is not used.
     void OnScreenZScaleControl();
+    // The chosen open images like this one share one Z colour scale.
+    void OnScreenAutoZScaleControl();
     void OnDisplayScaleBar();
     void OnDisplayContourPlot();
     void OnWindowRealSize();

@@ -19,6 +19,7 @@
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
+#include "view/AutoZScaleFitting.h"
 #include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
@@ -110,8 +111,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", &CSTMView::OnScreenZScaleControl,
                      IsTopView, nullptr},
-    STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control",
+                     &CSTMView::OnScreenAutoZScaleControl, nullptr, nullptr},
     STMViewCommand_t{ID_STM_WINDOW_REAL_SIZE, "&Window/&Real Size\tCtrl+R", &CSTMView::OnWindowRealSize,
                      nullptr, nullptr},
     STMViewCommand_t{ID_WINDOW_CASCADE, "&Window/&Cascade", &CSTMView::OnWindowCascade, nullptr, nullptr},
@@ -403,6 +404,12 @@ void CSTMView::OnScreenZScaleControl()
         CDialogZScaleControl dialog(this, pImage, pImage->GetMinimum());
         dialog.DoModal();
     }
+}
+
+void CSTMView::OnScreenAutoZScaleControl()
+{
+    AutoZScaleFitting(this);
+    Repaint();
 }
 
 void CSTMView::OnDisplayScaleBar()

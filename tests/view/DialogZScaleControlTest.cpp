@@ -6,7 +6,10 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "controls/NumericColorEdit.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "foundation/UnitTexts.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
@@ -158,4 +161,61 @@ TEST_F(DialogZScaleControlTest, CopyToClipboardSaysSo)
     Run([](CDialogZScaleControl* pDialog) { Click(pDialog, IDC_BUTTON_ZSCALE_COPY_TO_CLIPBOARD); });
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(m_arrBoxes[0], CDialogZScaleControl::MESSAGE_COPIED);
+}
+
+namespace
+{
+// "Auto Z Scale Control" from the Screen menu of an image window.
+class AutoZScaleTest : public GraphDocumentsTest
+{
+protected:
+    static CSTMView* ViewOf(CImageSTM* pImage) { return dynamic_cast<CSTMView*>(FindViewOfGraph(pImage)); }
+    // The command, every image ticked in the selection and OK; whether the selection was shown.
+    static bool FitFrom(CSTMView* pView)
+    {
+        bool bShown = false;
+        SetDialogTestHook(
+            [&bShown](CDialog* pDialog)
+            {
+                if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                    return;
+                bShown = true;
+                for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                    pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+            });
+        pView->SendMessage(WM_COMMAND, ID_SCREEN_AUTO_Z_SCALE_CONTROL);
+        SetDialogTestHook({});
+        return bShown;
+    }
+};
+} // namespace
+
+TEST_F(AutoZScaleTest, TheChosenImagesShareOneColourScaleAndUnitsThatDoNotConvertChangeNothing)
+{
+    CImageSTM* pNanometres = OpenImage(4, 1, 1, 3);
+    CSTMView* pView = ViewOf(pNanometres);
+    ASSERT_NE(pView, nullptr);
+    // Alone, there is nothing to fit.
+    EXPECT_FALSE(FitFrom(pView));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(pNanometres->GetZScaleFactor(), 1.0);
+    m_arrBoxes.clear();
+
+    CImageSTM* pAngstroms = OpenImage(4, 2, 0, 40);
+    pAngstroms->SetZAmplitude(CMeasure(40, UNIT_TEXT_ANGSTROM));
+    EXPECT_TRUE(FitFrom(pView));
+    // One range of 0 .. 4 nm over 2 nm and 4 nm of amplitude.
+    EXPECT_NEAR(pNanometres->GetZScaleFactor(), 0.5, 1e-6);
+    EXPECT_NEAR(pNanometres->GetZScaleOffset(), -1.0, 1e-6);
+    EXPECT_NEAR(pAngstroms->GetZScaleFactor(), 1.0, 1e-6);
+    EXPECT_TRUE(m_arrBoxes.empty());
+
+    CImageSTM* pVolts = OpenImage(4, 3, 0, 1);
+    pVolts->SetZAmplitude(CMeasure(1, "V"));
+    pAngstroms->SetZScaleFactor(7);
+    EXPECT_TRUE(FitFrom(pView));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Z Unit must agree. Please, use \"Recalibrate\" first.");
+    EXPECT_EQ(pAngstroms->GetZScaleFactor(), 7.0);
 }
