@@ -184,13 +184,32 @@ public:
     void OnProfileFlipHorizontally();
     void OnProfileFlipVertically();
     void OnProfileCopy();
+    // The right-click point projected on the profile becomes a new vertex; the vertex under the
+    // right click goes.
+    void OnProfileAddPoint();
+    void OnProfileRemovePoint();
+    // The influence radius off, or on with the radius and look-for mode of the settings; each
+    // look-for mode; the curve follows, the linked ones only for a new mode.
+    void OnProfileDisableInfluenceRadius();
+    void OnProfileEnableInfluenceRadius();
+    void OnProfileLookForMaximum();
+    void OnProfileLookForMinimum();
+    void OnProfileLookForAverage();
+    // Where the right click that opened the profile menu fell, in matrix points, and what of the
+    // current profile was under it (a vertex index, or HIT_SEGMENT).
+    CPoint GetContextPoint() const { return m_ptContext; }
+    int GetHitIndex() const { return m_iHitIndex; }
+    // The projection of a matrix point on the nearest segment of the points, rounded, with the
+    // index of the segment's first point; -1 for fewer than 2 points.
+    static int ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection);
     // A profile text of the clipboard as a new profile with its window, 20 columns right and 20
     // rows down when it was copied from this view.
     void OnProfilePaste();
     // The clipboard holds a profile text.
     static bool CanPasteProfile();
     // The menu of the profile commands shown by a right click on a selected profile.
-    static std::vector<MenuItemTemplate_t> BuildProfileMenu();
+    // The menu with the influence radius on differs in its radius rows.
+    static std::vector<MenuItemTemplate_t> BuildProfileMenu(bool bInfluenceRadiusOn = false);
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -408,6 +427,8 @@ private:
     // when it could not be made.
     void OpenRegionResult(CGraph* pResult, const char* pszProcess);
     void RunMeshAverageAt(const CPoint& point);
+    // The look-for mode of the current profile, when it changes, with its curve and the linked ones.
+    void SetProfileLookFor(int iLookFor);
     void CompleteRotation();
 
     bool m_bRubberBandShown = true;
@@ -440,4 +461,5 @@ private:
     // The view put data on the clipboard and owns it.
     bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
+    CPoint m_ptContext = {0, 0};
 };

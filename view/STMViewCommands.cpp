@@ -4,6 +4,7 @@
 
 #include "data/Graph.h"
 #include "data/GraphicLayer.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -253,20 +254,93 @@ const std::array COMMANDS = {
                      &CSTMView::OnProfilePaste, CanPasteProfileHere, nullptr},
 };
 
-// The menu of a right click on a selected profile.
+bool CanAddProfilePoint(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return false;
+    const CArray<CPoint>& points = pLayer->GetPoints();
+    CPoint projection;
+    const int i = CSTMView::ProjectOnProfile(points, view.GetContextPoint(), &projection);
+    return i >= 0 && projection != points[i] && projection != points[i + 1];
+}
+
+bool CanRemoveProfilePoint(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && view.GetHitIndex() >= 0 && pLayer->GetPoints().GetSize() > 2;
+}
+
+bool CanEnableInfluenceRadius(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE;
+}
+
+bool LooksForMaximum(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MAXIMUM;
+}
+
+bool LooksForMinimum(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MINIMUM;
+}
+
+bool LooksForAverage(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MEAN;
+}
+
+// The rows of a right click on a selected profile, in both menus.
+#define PROFILE_COMMON_ROWS                                                                                  \
+    STMViewCommand_t{ID_PROFILE_PROCESS_ADDPOINT, "Processes On The Profile/Add point",                      \
+                     &CSTMView::OnProfileAddPoint, CanAddProfilePoint, nullptr},                             \
+        STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPOINT, "Processes On The Profile/Remove point",            \
+                         &CSTMView::OnProfileRemovePoint, CanRemoveProfilePoint, nullptr},                   \
+        STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",        \
+                         &CSTMView::OnProfileRemove, nullptr, nullptr},                                      \
+        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",      \
+                         &CSTMView::OnProfileCopy, nullptr, nullptr},                                        \
+        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,                                              \
+                         "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,  \
+                         CanPasteProfileHere, nullptr},                                                      \
+        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",      \
+                         &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},                            \
+        STMViewCommand_t                                                                                     \
+    {                                                                                                        \
+        ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",                         \
+            &CSTMView::OnProfileFlipVertically, nullptr, nullptr                                             \
+    }
+
+// The menu while the profile's influence radius is off (or it is an average profile).
 const std::array PROFILE_COMMANDS = {
-    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",
-                     &CSTMView::OnProfileRemove, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",
-                     &CSTMView::OnProfileCopy, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,
-                     "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,
-                     CanPasteProfileHere, nullptr},
-    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",
-                     &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",
-                     &CSTMView::OnProfileFlipVertically, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
+                     "Processes On The Profile/Enable influence radius",
+                     &CSTMView::OnProfileEnableInfluenceRadius, CanEnableInfluenceRadius, nullptr},
+    PROFILE_COMMON_ROWS,
 };
+
+// The menu while it is on.
+const std::array PROFILE_RADIUS_COMMANDS = {
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
+                     "Processes On The Profile/Disable influence radius",
+                     &CSTMView::OnProfileDisableInfluenceRadius, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MAXIMUM,
+                     "Processes On The Profile/Look influence radius for/Maximum",
+                     &CSTMView::OnProfileLookForMaximum, nullptr, LooksForMaximum},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM,
+                     "Processes On The Profile/Look influence radius for/Minimum",
+                     &CSTMView::OnProfileLookForMinimum, nullptr, LooksForMinimum},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_AVERAGE,
+                     "Processes On The Profile/Look influence radius for/Average",
+                     &CSTMView::OnProfileLookForAverage, nullptr, LooksForAverage},
+    PROFILE_COMMON_ROWS,
+};
+#undef PROFILE_COMMON_ROWS
 } // namespace
 
 std::span<const STMViewCommand_t> CSTMView::GetCommands()
@@ -280,14 +354,21 @@ const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
     if (const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(), matches);
         pFound != COMMANDS.end())
         return pFound;
-    const auto* pFound = std::find_if(PROFILE_COMMANDS.begin(), PROFILE_COMMANDS.end(), matches);
-    return pFound == PROFILE_COMMANDS.end() ? nullptr : pFound;
+    if (const auto* pFound = std::find_if(PROFILE_COMMANDS.begin(), PROFILE_COMMANDS.end(), matches);
+        pFound != PROFILE_COMMANDS.end())
+        return pFound;
+    const auto* pFound =
+        std::find_if(PROFILE_RADIUS_COMMANDS.begin(), PROFILE_RADIUS_COMMANDS.end(), matches);
+    return pFound == PROFILE_RADIUS_COMMANDS.end() ? nullptr : pFound;
 }
 
-std::vector<MenuItemTemplate_t> CSTMView::BuildProfileMenu()
+std::vector<MenuItemTemplate_t> CSTMView::BuildProfileMenu(bool bInfluenceRadiusOn)
 {
     std::vector<MenuItemTemplate_t> menu;
-    AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_COMMANDS), menu);
+    if (bInfluenceRadiusOn)
+        AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_RADIUS_COMMANDS), menu);
+    else
+        AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_COMMANDS), menu);
     return menu;
 }
 

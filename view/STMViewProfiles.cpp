@@ -157,6 +157,8 @@ namespace
 constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
 constexpr const char* KEY_LAST_POINT_WITH_RIGHT_BUTTON = "Last point with right button";
 constexpr const char* KEY_AUTOTILE_MULTIPLE_PROFILE = "Autotile for multiple profile";
+constexpr const char* KEY_INFLUENCE_RADIUS_IN_MATRIX_UNITS = "Profile Influence Radius In Matrix Units";
+constexpr const char* KEY_INFLUENCE_RADIUS_LOOK_FOR = "Influence Radius Look For";
 // The open images of the same size, the view's image first and the others by acquisition time.
 constexpr int SORT_BY_DATE_BUT_FIRST = 2;
 // The offset of a profile pasted into the view it was copied from.
@@ -610,8 +612,16 @@ void CSTMView::OnContextMenu(CWnd*, CPoint point)
     }
     if (m_iToolKind != TOOL_NONE)
         return;
+    CPoint client = point;
+    ScreenToClient(&client);
+    int column = 0;
+    int row = 0;
+    SnapToMatrix(client, &column, &row);
+    m_ptContext = CPoint(column, row);
+    const bool bRadiusOn = m_pCurrentProfile->IsUsingInfluenceRadius() &&
+                           m_pCurrentProfile->GetKind() == CGraphicLayerProfiles::KIND_LINE;
     CMenu menu;
-    if (!menu.LoadMenuIndirect(BuildProfileMenu()))
+    if (!menu.LoadMenuIndirect(BuildProfileMenu(bRadiusOn)))
         return;
     if (CMenu* pPopup = menu.GetSubMenu(0))
         pPopup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
@@ -631,6 +641,110 @@ void CSTMView::OnProfileFlipHorizontally()
     m_pCurrentProfile->FlipHorizontally();
     UpdateProfileCurve(m_pCurrentProfile, false, false, true);
     RedrawNow();
+}
+
+int CSTMView::ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection)
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i + 1 < points.GetSize(); ++i)
+        if (const double d = DistanceToSegment(point, points[i], points[i + 1]); best < 0 || d < bestDistance)
+        {
+            best = i;
+            bestDistance = d;
+        }
+    if (best < 0)
+        return -1;
+    const CPoint a = points[best];
+    const CPoint b = points[best + 1];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 == 0.0 ? 0.0 : std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0, 1.0);
+    if (pProjection)
+        *pProjection =
+            CPoint(static_cast<int>(std::lround(a.x + t * dx)), static_cast<int>(std::lround(a.y + t * dy)));
+    return best;
+}
+
+void CSTMView::OnProfileAddPoint()
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
+    CPoint projection;
+    const int i = ProjectOnProfile(points, m_ptContext, &projection);
+    if (i < 0 || projection == points[i] || projection == points[i + 1])
+        return;
+    CArray<CPoint> added;
+    for (int k = 0; k <= i; ++k)
+        added.Add(points[k]);
+    added.Add(projection);
+    for (int k = i + 1; k < points.GetSize(); ++k)
+        added.Add(points[k]);
+    m_pCurrentProfile->SetPoints(added);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileRemovePoint()
+{
+    if (!m_pCurrentProfile || m_iHitIndex < 0 || m_pCurrentProfile->GetPoints().GetSize() <= 2 ||
+        m_iHitIndex >= m_pCurrentProfile->GetPoints().GetSize())
+        return;
+    CArray<CPoint> kept;
+    kept.Copy(m_pCurrentProfile->GetPoints());
+    kept.RemoveAt(m_iHitIndex);
+    m_pCurrentProfile->SetPoints(kept);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileDisableInfluenceRadius()
+{
+    if (!m_pCurrentProfile)
+        return;
+    m_pCurrentProfile->SetUsingInfluenceRadius(false);
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+}
+
+void CSTMView::OnProfileEnableInfluenceRadius()
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    if (CIniFile* pIni = GetIniFile())
+    {
+        m_pCurrentProfile->SetInfluenceRadius(
+            static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION, KEY_INFLUENCE_RADIUS_IN_MATRIX_UNITS)));
+        m_pCurrentProfile->SetInfluenceRadiusLookFor(
+            static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION, KEY_INFLUENCE_RADIUS_LOOK_FOR)));
+    }
+    m_pCurrentProfile->SetUsingInfluenceRadius(true);
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+}
+
+void CSTMView::SetProfileLookFor(int iLookFor)
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetInfluenceRadiusLookFor() == iLookFor)
+        return;
+    m_pCurrentProfile->SetInfluenceRadiusLookFor(iLookFor);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+}
+
+void CSTMView::OnProfileLookForMaximum()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+}
+
+void CSTMView::OnProfileLookForMinimum()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+}
+
+void CSTMView::OnProfileLookForAverage()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MEAN);
 }
 
 void CSTMView::OnProfileFlipVertically()

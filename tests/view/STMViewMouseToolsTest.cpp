@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
 #include "process/DialogRotating.h"
@@ -909,6 +911,95 @@ TEST_F(STMViewProfilesTest, AVertexDraggedAndAFlipChangeTheProfileAndItsCurve)
     ASSERT_EQ(pView->GetCurrentProfile(), pLayer);
     pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_FLIP_H);
     EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{54, 5}, {24, 25}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+namespace
+{
+// The state of an item of a popup and its nested popups; MENU_ITEM_NOT_FOUND when none has it.
+UINT StateIn(CMenu* pMenu, UINT nID)
+{
+    const UINT state = pMenu->GetMenuState(nID, MF_BYCOMMAND);
+    if (state != MENU_ITEM_NOT_FOUND)
+        return state;
+    for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        if (CMenu* pSub = pMenu->GetSubMenu(i))
+            if (const UINT inner = StateIn(pSub, nID); inner != MENU_ITEM_NOT_FOUND)
+                return inner;
+    return MENU_ITEM_NOT_FOUND;
+}
+} // namespace
+
+TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfluenceRadius)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    GetIniFile()->SetInt("Representation Settings", "Profile Influence Radius In Matrix Units", 3);
+    GetIniFile()->SetInt("Representation Settings", "Influence Radius Look For", 1);
+    // A right click at the matrix point: the menu's states, and the item chosen (0 for none).
+    std::map<UINT, UINT> states;
+    auto rightClick = [&](const CPoint& at, UINT nChoose)
+    {
+        const CPoint client = PointOf(pImage, at.x, at.y);
+        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
+        POINT screen = client;
+        pView->ClientToScreen(&screen);
+        states.clear();
+        SetTrackPopupMenuTestHook(
+            [&](CMenu* pMenu)
+            {
+                // The nested popups update as they open.
+                for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                    if (CMenu* pSub = pMenu->GetSubMenu(i))
+                        UpdateMenuItems(pSub, pView, TRUE);
+                for (const UINT nID : {ID_PROFILE_PROCESS_ADDPOINT, ID_PROFILE_PROCESS_REMOVEPOINT,
+                                       ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
+                                       ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
+                                       ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM})
+                    states[nID] = StateIn(pMenu, nID);
+                return nChoose;
+            });
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        SetTrackPopupMenuTestHook({});
+        PumpPendingMessages();
+    };
+    auto enabled = [&](UINT nID) { return states[nID] != MENU_ITEM_NOT_FOUND && !(states[nID] & MF_GRAYED); };
+
+    // Over the segment: a point can be added there, none removed; the radius is off.
+    rightClick({25, 10}, ID_PROFILE_PROCESS_ADDPOINT);
+    EXPECT_TRUE(enabled(ID_PROFILE_PROCESS_ADDPOINT));
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_TRUE(enabled(ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS));
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS], MENU_ITEM_NOT_FOUND);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {25, 10}, {40, 10}}));
+
+    // Over the new vertex: adding there is refused, removing it gives the two ends back; then a
+    // profile of two points keeps them.
+    rightClick({25, 10}, ID_PROFILE_PROCESS_REMOVEPOINT);
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_ADDPOINT));
+    EXPECT_TRUE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 10}}));
+    rightClick({10, 10}, ID_PROFILE_PROCESS_REMOVEPOINT);
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 10}}));
+
+    // The radius on takes the settings; its menu offers the look-for modes, the one in use checked.
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS);
+    EXPECT_TRUE(pLayer->IsUsingInfluenceRadius());
+    EXPECT_EQ(pLayer->GetInfluenceRadius(), 3);
+    EXPECT_EQ(pLayer->GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MAXIMUM);
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS], MENU_ITEM_NOT_FOUND);
+    EXPECT_TRUE(enabled(ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS));
+    EXPECT_TRUE(states[ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM] & MF_CHECKED);
+    EXPECT_EQ(pLayer->GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS);
+    EXPECT_FALSE(pLayer->IsUsingInfluenceRadius());
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
