@@ -352,7 +352,10 @@ private:
     // The select step of a click on the current profile at the matrix point.
     void SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point);
     // A move of the mouse to the matrix point while the current profile is dragged.
-    void DragProfile(const CPoint& point);
+    // With bShift an end vertex keeps in line with its neighbour, horizontally or vertically.
+    void DragProfile(const CPoint& point, bool bShift = false);
+    // The length and the angle of an end segment, from the neighbour to the end, in panes 2 and 3.
+    void ShowSegmentReadout(const CPoint& from, const CPoint& to) const;
     // The profile's window closes and, reporting it, takes the profile away.
     void RemoveProfile(CGraphicLayerProfiles* pLayer);
     // The profile taken back from its window and deleted, when it is not in the list yet.

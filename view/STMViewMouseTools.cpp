@@ -601,7 +601,7 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
         int row = 0;
         pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
         if (m_bDragging && (nFlags & MK_LBUTTON))
-            DragProfile(CPoint(column, row));
+            DragProfile(CPoint(column, row), (nFlags & MK_SHIFT) != 0);
         else if (!m_bDragging && IsViewActive())
             FindNearestProfile(column, row);
     }
@@ -615,6 +615,15 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             int column = 0;
             int row = 0;
             pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+            // Shift keeps the new segment horizontal or vertical, whichever it is nearer.
+            if (state == TOOL_STATE_LINE_DRAWN && (nFlags & MK_SHIFT) && m_arrLinePoints.GetSize() > 1)
+            {
+                const CPoint previous = m_arrLinePoints[m_arrLinePoints.GetSize() - 2];
+                if (std::abs(row - previous.y) <= std::abs(column - previous.x))
+                    row = previous.y;
+                else
+                    column = previous.x;
+            }
             if (state == TOOL_STATE_LINE_DRAWN)
                 TrackLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
             else if (state == TOOL_STATE_RECTANGLE_DRAWN && (nFlags & MK_SHIFT))

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -173,6 +175,9 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
     return pLayer ? dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()) : nullptr;
 }
 
+constexpr int PANE_SEGMENT_LENGTH = 2;
+constexpr int PANE_SEGMENT_ANGLE = 3;
+
 double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
 {
     const double dx = b.x - a.x;
@@ -181,6 +186,15 @@ double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
     double t = length2 == 0.0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The point in line with the reference along the axis it is nearer: on its row or on its column.
+void AlignWith(const CPoint& reference, CPoint& point)
+{
+    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
+        point.y = reference.y;
+    else
+        point.x = reference.x;
 }
 
 bool ReadBool(const char* pszKey)
@@ -529,7 +543,7 @@ void CSTMView::SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& poin
                     reinterpret_cast<LPARAM>(pLayer));
 }
 
-void CSTMView::DragProfile(const CPoint& point)
+void CSTMView::DragProfile(const CPoint& point, bool bShift)
 {
     CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
     if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
@@ -549,9 +563,46 @@ void CSTMView::DragProfile(const CPoint& point)
     points.Copy(m_arrProfileStartPoints);
     CPoint moved(points[m_iHitIndex].x + dx, points[m_iHitIndex].y + dy);
     pLayer->ClampPoint(moved);
+    const int last = static_cast<int>(points.GetSize()) - 1;
+    const bool bEnd = (m_iHitIndex == 0 || m_iHitIndex == last) && last > 0;
+    if (bEnd)
+    {
+        const CPoint neighbour = points[m_iHitIndex == 0 ? 1 : last - 1];
+        if (bShift)
+            AlignWith(neighbour, moved);
+        ShowSegmentReadout(neighbour, moved);
+    }
     points[m_iHitIndex] = moved;
     pLayer->SetPoints(points);
     UpdateProfileCurve(pLayer, true, false, true);
+}
+
+void CSTMView::ShowSegmentReadout(const CPoint& from, const CPoint& to) const
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    const CMeasure xAmplitude = pImage->GetXAmplitude();
+    const CMeasure yAmplitude = pImage->GetYAmplitude();
+    const CString unit = xAmplitude.GetUnit();
+    const double toX = ConvertUnitFactor(yAmplitude.GetUnit().GetString(), unit.GetString());
+    double dx = to.x - from.x;
+    double dy = to.y - from.y;
+    CString shownUnit;
+    // In the image's lengths when its two units agree, else in matrix points.
+    if (toX != -1 && pImage->GetColumns() > 1 && pImage->GetRows() > 1)
+    {
+        dx *= xAmplitude.GetValue(unit.GetString()) / (pImage->GetColumns() - 1);
+        dy *= yAmplitude.GetValue(yAmplitude.GetUnit().GetString()) * toX / (pImage->GetRows() - 1);
+        shownUnit = unit;
+    }
+    CString module;
+    module.Format("Module: %.3f %s ", std::hypot(dx, dy), shownUnit.GetString());
+    CString angle;
+    angle.Format("Angle: %i Degrees",
+                 static_cast<int>(std::lround(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846)));
+    SetStatusPane(PANE_SEGMENT_LENGTH, module);
+    SetStatusPane(PANE_SEGMENT_ANGLE, angle);
 }
 
 void CSTMView::RemoveProfile(CGraphicLayerProfiles* pLayer)

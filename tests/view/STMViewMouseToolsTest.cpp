@@ -1003,6 +1003,66 @@ TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfl
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmentsLengthAndAngle)
+{
+    // 64 points over 63 nm: one nanometre a point.
+    CSTMView* pView = OpenImageOf(
+        64, [](int r, int c) { return r + c; }, CMeasure(63, "nm"));
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    // Drawn with Shift: the second point comes onto the first one's row, the third onto the
+    // second one's column.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    for (const auto& [from, to] :
+         {std::pair{CPoint(10, 10), CPoint(40, 14)}, std::pair{CPoint(40, 10), CPoint(37, 30)}})
+    {
+        const CPoint click = PointOf(pImage, from.x, from.y);
+        Click(pView, click);
+        const CPoint moved = PointOf(pImage, to.x, to.y);
+        Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_SHIFT);
+    }
+    const CPoint end = PointOf(pImage, 37, 30);
+    Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON | MK_SHIFT);
+    Mouse(pView, WM_LBUTTONUP, end.x, end.y, MK_SHIFT);
+    Mouse(pView, WM_RBUTTONDOWN, end.x + 3, end.y + 3);
+    PumpPendingMessages();
+    ASSERT_FALSE(Profiles(pView).empty());
+    CGraphicLayerProfiles* pLayer = Profiles(pView).back();
+    ASSERT_EQ(PointsOf(pLayer).size(), 3u);
+    EXPECT_EQ(PointsOf(pLayer)[1], CPoint(40, 10));
+    EXPECT_EQ(PointsOf(pLayer)[2].x, 40);
+    Activate(pView);
+
+    // The last vertex dragged: its segment's length and angle; with Shift it stays in line.
+    const struct
+    {
+        CPoint to;
+        UINT nFlags;
+        CPoint expected;
+        const char* pszModule;
+        const char* pszAngle;
+    } cases[] = {
+        {{43, 14}, 0, {43, 14}, "Module: 5.000 nm ", "Angle: 53 Degrees"},
+        {{41, 16}, MK_SHIFT, {40, 16}, "Module: 6.000 nm ", "Angle: 90 Degrees"},
+        {{30, 9}, MK_SHIFT, {30, 10}, "Module: 10.000 nm ", "Angle: 180 Degrees"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszModule);
+        const CPoint at = PointOf(pImage, PointsOf(pLayer)[2].x, PointsOf(pLayer)[2].y);
+        Mouse(pView, WM_MOUSEMOVE, at.x, at.y);
+        ASSERT_EQ(pView->GetHitIndex(), 2);
+        Mouse(pView, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        const CPoint to = PointOf(pImage, test.to.x, test.to.y);
+        Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON | test.nFlags);
+        EXPECT_EQ(PointsOf(pLayer)[2], test.expected);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), test.pszModule);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(3), test.pszAngle);
+        Mouse(pView, WM_LBUTTONUP, to.x, to.y);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), "");
+    }
+}
+
 TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesInEveryImage)
 {
     std::vector<CSTMView*> views;
