@@ -337,6 +337,9 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    // On a profile, outside a tool: its curve window comes to the front with the cursor in its
+    // plot; elsewhere the image's information.
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 

@@ -28,6 +28,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinApp.h"
 #include "process/SimilarImagesSource.h"
+#include "resources/Resource.h"
 #include "view/CurveView.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -677,6 +678,28 @@ void CSTMView::OnContextMenu(CWnd*, CPoint point)
     if (CMenu* pPopup = menu.GetSubMenu(0))
         pPopup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
     m_bDragging = false;
+}
+
+void CSTMView::OnLButtonDblClk(UINT, CPoint point)
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage || (m_iToolKind != TOOL_NONE && m_iToolKind != TOOL_RIGHT_BUTTON))
+        return;
+    if (!m_bDragging)
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        FindNearestProfile(column, row);
+    }
+    if (CCurveView* pWindow = m_pCurrentProfile ? CurveWindowOf(m_pCurrentProfile) : nullptr)
+    {
+        if (CFrameWnd* pFrame = pWindow->GetParentFrame())
+            pFrame->ActivateFrame();
+        pWindow->CenterCursorInPlot();
+        return;
+    }
+    SendMessage(WM_COMMAND, ID_DISPLAY_INFO);
 }
 
 void CSTMView::OnProfileRemove()

@@ -18,6 +18,7 @@
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
@@ -1061,6 +1062,32 @@ TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmen
         Mouse(pView, WM_LBUTTONUP, to.x, to.y);
         EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), "");
     }
+}
+
+TEST_F(STMViewProfilesTest, ADoubleClickOnAProfileBringsItsCurveWindowWithTheCursorInThePlot)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    pView->GetParentFrame()->ActivateFrame();
+    PumpPendingMessages();
+    CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(m_pApp->GetRepresentationFrame());
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_EQ(pMain->MDIGetActive(), pView->GetParentFrame());
+    const CPoint on = PointOf(pImage, 25, 10);
+    Mouse(pView, WM_LBUTTONDBLCLK, on.x, on.y);
+    PumpPendingMessages();
+    EXPECT_EQ(pMain->MDIGetActive(), pWindow->GetParentFrame());
+    CRect client;
+    pWindow->GetClientRect(&client);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    pWindow->ScreenToClient(&cursor);
+    EXPECT_TRUE(client.PtInRect(cursor)) << cursor.x << ", " << cursor.y;
 }
 
 TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesInEveryImage)
