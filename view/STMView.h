@@ -195,6 +195,10 @@ public:
     void OnProfileLookForMaximum();
     void OnProfileLookForMinimum();
     void OnProfileLookForAverage();
+    // "Rotate profile": from the right-click point, the mouse turns the profile about the centre
+    // of its bounding box until the left button is released; Escape puts it back.
+    void OnProfileRotate();
+    bool IsRotatingProfile() const { return m_bRotatingProfile; }
     // Where the right click that opened the profile menu fell, in matrix points, and what of the
     // current profile was under it (a vertex index, or HIT_SEGMENT).
     CPoint GetContextPoint() const { return m_ptContext; }
@@ -435,6 +439,9 @@ private:
     void RunMeshAverageAt(const CPoint& point);
     // The look-for mode of the current profile, when it changes, with its curve and the linked ones.
     void SetProfileLookFor(int iLookFor);
+    // One step of a profile rotation to the matrix point; the end of it, kept or undone.
+    void RotateProfileTo(const CPoint& point);
+    void EndProfileRotation(bool bKeep);
     void CompleteRotation();
 
     bool m_bRubberBandShown = true;
@@ -468,4 +475,8 @@ private:
     bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
     CPoint m_ptContext = {0, 0};
+    bool m_bRotatingProfile = false;
+    // The first rotation step still has to take the centre.
+    bool m_bRotationPending = false;
+    CPoint m_ptRotationCentre = {0, 0};
 };

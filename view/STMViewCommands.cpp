@@ -271,6 +271,12 @@ bool CanRemoveProfilePoint(const CSTMView& view)
     return pLayer && view.GetHitIndex() >= 0 && pLayer->GetPoints().GetSize() > 2;
 }
 
+bool IsLineProfile(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE;
+}
+
 bool CanEnableInfluenceRadius(const CSTMView& view)
 {
     const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
@@ -296,25 +302,26 @@ bool LooksForAverage(const CSTMView& view)
 }
 
 // The rows of a right click on a selected profile, in both menus.
+// clang-format off
 #define PROFILE_COMMON_ROWS                                                                                  \
-    STMViewCommand_t{ID_PROFILE_PROCESS_ADDPOINT, "Processes On The Profile/Add point",                      \
+    STMViewCommand_t{ID_PROFILE_PROCESS_ADDPOINT, "Processes On The Profile/Add point",                     \
                      &CSTMView::OnProfileAddPoint, CanAddProfilePoint, nullptr},                             \
-        STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPOINT, "Processes On The Profile/Remove point",            \
-                         &CSTMView::OnProfileRemovePoint, CanRemoveProfilePoint, nullptr},                   \
-        STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",        \
-                         &CSTMView::OnProfileRemove, nullptr, nullptr},                                      \
-        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",      \
-                         &CSTMView::OnProfileCopy, nullptr, nullptr},                                        \
-        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,                                              \
-                         "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,  \
-                         CanPasteProfileHere, nullptr},                                                      \
-        STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",      \
-                         &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},                            \
-        STMViewCommand_t                                                                                     \
-    {                                                                                                        \
-        ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",                         \
-            &CSTMView::OnProfileFlipVertically, nullptr, nullptr                                             \
-    }
+    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPOINT, "Processes On The Profile/Remove point",               \
+                     &CSTMView::OnProfileRemovePoint, CanRemoveProfilePoint, nullptr},                       \
+    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",           \
+                     &CSTMView::OnProfileRemove, nullptr, nullptr},                                          \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",         \
+                     &CSTMView::OnProfileCopy, nullptr, nullptr},                                            \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,                                                  \
+                     "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,      \
+                     CanPasteProfileHere, nullptr},                                                          \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",         \
+                     &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},                                \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",           \
+                     &CSTMView::OnProfileFlipVertically, nullptr, nullptr},                                  \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_ROTATEPROFILE, "Processes On The Profile/Rotate profile",     \
+                     &CSTMView::OnProfileRotate, IsLineProfile, nullptr}
+// clang-format on
 
 // The menu while the profile's influence radius is off (or it is an average profile).
 const std::array PROFILE_COMMANDS = {

@@ -600,7 +600,9 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
         int column = 0;
         int row = 0;
         pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
-        if (m_bDragging && (nFlags & MK_LBUTTON))
+        if (m_bRotatingProfile)
+            RotateProfileTo(CPoint(column, row));
+        else if (m_bDragging && (nFlags & MK_LBUTTON))
             DragProfile(CPoint(column, row), (nFlags & MK_SHIFT) != 0);
         else if (!m_bDragging && IsViewActive())
             FindNearestProfile(column, row);
@@ -699,6 +701,8 @@ void CSTMView::OnLButtonUp(UINT, CPoint)
 {
     CImageSTM* pImage = GetImage();
     const int state = GetToolState();
+    if (m_bRotatingProfile)
+        EndProfileRotation(true);
     if (m_bDragging)
     {
         const int last = m_pCurrentProfile ? m_pCurrentProfile->GetPoints().GetSize() - 1 : -1;

@@ -20,6 +20,7 @@
 #include "foundation/SystemHelpers.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
@@ -176,6 +177,7 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
     return pLayer ? dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()) : nullptr;
 }
 
+constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
 constexpr int PANE_SEGMENT_LENGTH = 2;
 constexpr int PANE_SEGMENT_ANGLE = 3;
 
@@ -640,6 +642,11 @@ void CSTMView::OnKeyDown(UINT nChar, UINT, UINT)
             Invalidate();
         }
     }
+    if (nChar == VK_ESCAPE && m_bRotatingProfile)
+    {
+        EndProfileRotation(false);
+        m_bDragging = false;
+    }
     if (pSelected && nChar == VK_DELETE)
         RemoveProfile(pSelected);
     Default();
@@ -700,6 +707,94 @@ void CSTMView::OnLButtonDblClk(UINT, CPoint point)
         return;
     }
     SendMessage(WM_COMMAND, ID_DISPLAY_INFO);
+}
+
+void CSTMView::OnProfileRotate()
+{
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    CImageSTM* pImage = GetImage();
+    if (!pLayer || !pImage || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    m_bRotatingProfile = true;
+    m_bRotationPending = true;
+    int x = 0;
+    int y = 0;
+    pImage->MatrixToBitmap(m_ptContext.x, m_ptContext.y, &x, &y, true);
+    POINT screen = {x, y};
+    ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    // The select step: a selected profile starts its drag there.
+    SelectProfileAt(pLayer, m_ptContext);
+    if (!m_bDragging)
+        SelectProfileAt(pLayer, m_ptContext);
+}
+
+void CSTMView::RotateProfileTo(const CPoint& point)
+{
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    if (!pLayer)
+        return;
+    const CArray<CPoint>& start = m_arrProfileStartPoints;
+    if (m_bRotationPending)
+    {
+        if (start.GetSize() < 2)
+        {
+            EndProfileRotation(false);
+            ShowMessageBox(MESSAGE_ROTATE_TOO_FEW_POINTS, MB_ICONINFORMATION);
+            return;
+        }
+        int left = start[0].x;
+        int right = start[0].x;
+        int bottom = start[0].y;
+        int top = start[0].y;
+        for (const CPoint& p : start)
+        {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        m_ptRotationCentre = CPoint((left + right) / 2, (bottom + top) / 2);
+        m_bRotationPending = false;
+    }
+    const CPoint c = m_ptRotationCentre;
+    const double angle =
+        std::atan2(point.y - c.y, point.x - c.x) - std::atan2(m_ptContext.y - c.y, m_ptContext.x - c.x);
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    CArray<CPoint> rotated;
+    for (const CPoint& p : start)
+    {
+        const double x = p.x - c.x;
+        const double y = p.y - c.y;
+        const CPoint turned(static_cast<int>(std::lround(c.x + x * cosine - y * sine)),
+                            static_cast<int>(std::lround(c.y + x * sine + y * cosine)));
+        // A turn that takes a point out of the image does not happen.
+        if (!pLayer->IsInsideMatrix(turned))
+            return;
+        rotated.Add(turned);
+    }
+    pLayer->SetPoints(rotated);
+    UpdateProfileCurve(pLayer, true, false, true);
+}
+
+void CSTMView::EndProfileRotation(bool bKeep)
+{
+    if (!m_bRotatingProfile)
+        return;
+    m_bRotatingProfile = false;
+    m_bRotationPending = false;
+    if (CGraphicLayerProfiles* pLayer = m_pCurrentProfile)
+    {
+        if (bKeep)
+            SetProfilePoints(pLayer->GetPoints());
+        else
+        {
+            pLayer->SetPoints(m_arrProfileStartPoints);
+            UpdateProfileCurve(pLayer, true, false, true);
+        }
+    }
+    RedrawNow();
 }
 
 void CSTMView::OnProfileRemove()

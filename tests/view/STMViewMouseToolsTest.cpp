@@ -1090,6 +1090,47 @@ TEST_F(STMViewProfilesTest, ADoubleClickOnAProfileBringsItsCurveWindowWithTheCur
     EXPECT_TRUE(client.PtInRect(cursor)) << cursor.x << ", " << cursor.y;
 }
 
+TEST_F(STMViewProfilesTest, RotateProfileTurnsItAboutItsMiddleUntilTheButtonAndEscapePutsItBack)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {30, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    // Rotate profile from the right click at the matrix point, then the mouse to the other one.
+    auto rotate = [&](const CPoint& from, const CPoint& to)
+    {
+        const CPoint client = PointOf(pImage, from.x, from.y);
+        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
+        POINT screen = client;
+        pView->ClientToScreen(&screen);
+        SetTrackPopupMenuTestHook([](CMenu*) { return ID_PROCESSESONTHEPROFILE_ROTATEPROFILE; });
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        SetTrackPopupMenuTestHook({});
+        PumpPendingMessages();
+        EXPECT_TRUE(pView->IsRotatingProfile());
+        const CPoint moved = PointOf(pImage, to.x, to.y);
+        Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y);
+        return moved;
+    };
+    // A quarter turn about (20, 10), kept by the button.
+    const CPoint up = rotate({30, 10}, {20, 20});
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+    Mouse(pView, WM_LBUTTONUP, up.x, up.y);
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+
+    // Turned again, then Escape: the points of before the turn.
+    rotate({20, 20}, {30, 10});
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {30, 10}}));
+    pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
 TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesInEveryImage)
 {
     std::vector<CSTMView*> views;
