@@ -9,6 +9,7 @@
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/ZoltImage.h"
 #include "foundation/DateTime.h"
 #include "foundation/IniFile.h"
@@ -433,6 +434,13 @@ BOOL FitZScaleOfSimilarImages(const CView* pView)
 {
     if (!pView)
         return FALSE;
-    LogMessage("[FitZScaleOfSimilarImages] The image selection is not part of the program yet");
-    return FALSE;
+    const std::unique_ptr<CArray<CGraph*>> pSimilar(
+        GetSimilarImagesOfViewTemplate(pView, SORT_GRAPHS_BY_DATE_BUT_FIRST));
+    if (!pSimilar)
+        return FALSE;
+    // The view's image is the reference, always chosen.
+    CImageSTMSelectDialog dialog(*pSimilar, const_cast<CView*>(pView), TRUE, TRUE);
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return FALSE;
+    return FitZScaleOfImages(dialog.GetSelectedImages());
 }

@@ -78,8 +78,8 @@ CArray<CGraph*>* GetSimilarMovies(const CGraph* pMovie);
 CArray<CGraph*>* GetCurvesInMapArea(const CLithoCurves* pLithoCurves, int iSortMode);
 CArray<CGraph*>* GetCurvesInMapAreaOfView(const CView* pView, int iSortMode);
 // The images like the view's one (the others oldest first) as the user chooses them in the image
-// selection, fitted to one Z colour scale by FitZScaleOfImages. FALSE, logged, while the program
-// has no image selection.
+// selection, the view's one always among them, fitted to one Z colour scale by FitZScaleOfImages.
+// FALSE when there is no other image, the selection is cancelled or the fitting refuses.
 BOOL FitZScaleOfSimilarImages(const CView* pView);
 // Orders the images oldest first by their acquisition time (from the second one with bKeepFirst);
 // graphs of the same time keep their order.

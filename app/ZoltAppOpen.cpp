@@ -56,6 +56,7 @@
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "view/AutoZScaleFitting.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
@@ -315,6 +316,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetExtractToFolderDialogRunner(&CDialogExtractToFolder::RunForFile);
     RegisterImageProcesses();
     SetSimilarImagesSource(&GetSimilarImages);
+    SetAutoZScaleFitting(&FitZScaleOfSimilarImages);
     SetCurveProcessDialogs(&g_curveDialogs);
 }
 
@@ -325,6 +327,7 @@ void CZoltApp::DeleteDocumentTemplates()
     SetExtractToFolderDialogRunner(nullptr);
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
+    SetAutoZScaleFitting(nullptr);
     if (GetCurveProcessDialogs() == &g_curveDialogs)
         SetCurveProcessDialogs(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/GraphicLayer.h"
+#include "foundation/RealPoint.h"
 #include "platform/win/Array.h"
 #include "platform/win/Point.h"
+#include "platform/win/String.h"
 
 class CWnd;
 
@@ -18,6 +20,25 @@ public:
     static constexpr int LOOK_FOR_MAXIMUM = 0;
     static constexpr int LOOK_FOR_MINIMUM = 1;
     static constexpr int LOOK_FOR_MEAN = 2;
+    // A line drawn by the user, or the average profile of the image's rows.
+    static constexpr int KIND_LINE = 0;
+    static constexpr int KIND_AVERAGE = 1;
+    static constexpr int DEFAULT_INFLUENCE_RADIUS = 4;
+
+    // A profile as its clipboard text carries it: real positions in the two units, the influence
+    // settings and the window it was copied from (0 for none).
+    struct ProfileText_t
+    {
+        CString strXUnit;
+        CString strYUnit;
+        bool bUseInfluenceRadius = false;
+        int iInfluenceRadius = DEFAULT_INFLUENCE_RADIUS;
+        int iLookFor = LOOK_FOR_MAXIMUM;
+        unsigned long long hParentWindow = 0;
+        CArray<CRealPoint> points;
+    };
+    // False for a text without numbers or with an odd count of them.
+    static bool ParseProfileText(const CString& text, ProfileText_t* pProfile);
 
     explicit CGraphicLayerProfiles(CString name = LAYER_NAME_PROFILES) : CGraphicLayer(name) {}
     // Everything CopyFrom takes, and the group; the selection is taken without telling the window.
@@ -32,6 +53,26 @@ public:
     // The state of another profiles layer: view, window, active state, selection, points, markers,
     // name, image and influence settings with the significant points; the group stays.
     void CopyFrom(const CGraphicLayerProfiles& source);
+
+    // The text of the profile: its points at their real positions in the image's lateral units,
+    // with the parent window given; empty without an image.
+    CString GetProfileText(unsigned long long hParentWindow) const;
+    // The parsed profile's points taken to this layer's image, moved by (dx, dy) matrix points and
+    // kept inside it, with the influence settings; false without an image or below two points.
+    bool SetFromText(const ProfileText_t& profile, int dx, int dy);
+    // The point kept inside the image's matrix.
+    void ClampPoint(CPoint& point) const;
+    bool IsInsideMatrix(const CPoint& point) const;
+    // Every start point moved by (dx, dy), only when all stay inside the matrix; false otherwise.
+    bool MoveBy(const CArray<CPoint>& startPoints, int dx, int dy);
+    // The mirror of every point about the middle column (row), kept inside the matrix.
+    void FlipHorizontally();
+    void FlipVertically();
+    int GetKind() const { return m_iKind; }
+    void SetKind(int iKind) { m_iKind = iKind; }
+    // The layer has points but its curve window is still to be made.
+    bool IsCurveWindowPending() const { return m_bCurveWindowPending; }
+    void SetCurveWindowPending(bool bPending) { m_bCurveWindowPending = bPending; }
 
     const CArray<CPoint>& GetPoints() const { return m_arrPoints; }
     void SetPoints(const CArray<CPoint>& points) { m_arrPoints.Copy(points); }
@@ -72,5 +113,7 @@ private:
     CCommonSTMViewInterface* m_pView = nullptr;
     CWnd* m_pProfileWindow = nullptr;
     bool m_bSelected = false;
+    int m_iKind = KIND_LINE;
+    bool m_bCurveWindowPending = false;
     double m_lfMarkers[2] = {0.0, 0.0};
 };

@@ -74,6 +74,8 @@ inline constexpr UINT WM_LINKED_VIEW_CLOSING = WM_APP + 0x49;
 // To an image view, lParam a window that registers with it (posted) or leaves it (sent).
 inline constexpr UINT WM_LINK_VIEW = WM_APP + 0x4A;
 inline constexpr UINT WM_UNLINK_VIEW = WM_APP + 0x4B;
+// Posted by a dialog to itself at the end of its initialisation: its first computation, once shown.
+inline constexpr UINT WM_DEFERRED_START = WM_APP + 0xB1;
 // To an image view, lParam an image whose Z scale factor and offset the view's image takes.
 inline constexpr UINT WM_APPLY_Z_SCALE = WM_APP + 0x56;
 // From a test worker to its dialog, no parameters: the run ended.

@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayerProfiles.h"
+#include "foundation/IniFile.h"
+
 IMPLEMENT_DYNCREATE(CImageView)
 
 CImageView::CImageView() = default;
@@ -23,4 +27,46 @@ void CImageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDe
 {
     m_bActive = bActivate;
     CZoltView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+namespace
+{
+constexpr const char* SECTION_REPRESENTATION_SETTINGS = "Representation Settings";
+constexpr const char* KEY_USE_INFLUENCE_RADIUS = "Perform Profile Using Influence Radius";
+constexpr const char* KEY_INFLUENCE_RADIUS = "Profile Influence Radius In Matrix Units";
+constexpr const char* KEY_LOOK_FOR = "Influence Radius Look For";
+} // namespace
+
+CWnd* CImageView::AttachProfile(CGraphicLayerProfiles* pLayer, CImageView* pSourceView, bool bSelected)
+{
+    if (!pLayer)
+        return nullptr;
+    if (pSourceView && pSourceView != this)
+        m_arrLinePoints.Copy(pSourceView->GetLinePoints());
+    if (pLayer->IsCurveWindowPending())
+    {
+        m_arrLinePoints.Copy(pLayer->GetPoints());
+        pLayer->SetCurveWindowPending(false);
+    }
+    else
+    {
+        pLayer->SetView(dynamic_cast<CCommonSTMViewInterface*>(this));
+        pLayer->SetPoints(m_arrLinePoints);
+        CIniFile* pIni = GetIniFile();
+        if (pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE && pIni)
+        {
+            const bool bUse = pIni->GetBool(SECTION_REPRESENTATION_SETTINGS, KEY_USE_INFLUENCE_RADIUS);
+            pLayer->SetUsingInfluenceRadius(bUse);
+            if (bUse)
+            {
+                pLayer->SetInfluenceRadius(
+                    static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_INFLUENCE_RADIUS)));
+                pLayer->SetInfluenceRadiusLookFor(
+                    static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_LOOK_FOR)));
+            }
+        }
+    }
+    pLayer->SetImage(GetProfileImage());
+    pLayer->SetSelected(bSelected);
+    return UpdateProfileCurve(pLayer, false, true, false);
 }

@@ -7,6 +7,7 @@
 #include "shell/ZoltView.h"
 
 class CGraphicLayerProfiles;
+class CImageSTM;
 class CWnd;
 
 // The base of the views that show an image: the points of a line or polygon drawn with the
@@ -30,6 +31,14 @@ public:
         return nullptr;
     }
     virtual void SetDragging(bool /*bOn*/, CGraphicLayerProfiles* /*pLayer*/) {}
+    // Binds the profiles layer to this view, on its image, selected as asked, and gives it its
+    // curve window (UpdateProfileCurve with a new window): the layer takes the line points, those of
+    // the source view when one is given, or, waiting for its window, gives the view its own. A new
+    // line profile takes the influence settings of "Representation Settings". The curve window, or
+    // null.
+    virtual CWnd* AttachProfile(CGraphicLayerProfiles* pLayer, CImageView* pSourceView, bool bSelected);
+    // The image the profiles are taken on; none here.
+    virtual CImageSTM* GetProfileImage() const { return nullptr; }
     virtual void SetProfileCursor(int /*column*/, int /*row*/) {}
     virtual void SetProfilePoints(const CArray<CPoint>& /*points*/) {}
     // 0 top view, 1 3D.

@@ -15,6 +15,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
@@ -39,6 +40,9 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_CONTEXTMENU()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 namespace
@@ -137,6 +141,23 @@ void CSTMView::DrawToolOverlays(CDC* pDC)
     {
         const CRect region(m_arrRegionLeft[i], m_arrRegionTop[i], m_arrRegionRight[i], m_arrRegionBottom[i]);
         pDC->FrameRect(&region, &green);
+    }
+    // The polygon's fixed sides; its moving one is the rubber band.
+    if (const CImageSTM* pImage = GetImage(); m_iToolKind == TOOL_POLYGON && m_arrLinePoints.GetSize() > 2)
+    {
+        CPen pen(PS_SOLID, 1, MARKED_REGION_COLOR);
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        for (int i = 0; i + 1 < m_arrLinePoints.GetSize(); ++i)
+        {
+            int x = 0;
+            int y = 0;
+            pImage->MatrixToBitmap(m_arrLinePoints[i].x, m_arrLinePoints[i].y, &x, &y, true);
+            if (i == 0)
+                pDC->MoveTo(x, y);
+            else
+                pDC->LineTo(x, y);
+        }
+        pDC->SelectObject(pOldPen);
     }
     m_bRubberBandShown = false;
     // The repaint took any tool figure away with the old picture.

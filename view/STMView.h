@@ -19,6 +19,7 @@ class CGraphicLayer;
 class CGraphicLayerProfiles;
 class CGraphProcess;
 class CImageSTM;
+struct CImageRegion;
 class CSTMDoc;
 class CSTMView;
 struct HENHMETAFILE__;
@@ -56,6 +57,7 @@ public:
     static constexpr int TOOL_PROFILE = 0;
     static constexpr int TOOL_ROTATION_ANGLE = 1;
     static constexpr int TOOL_MESH_ORIGIN = 2;
+    static constexpr int TOOL_POLYGON = 4;
     // The tool state, kept in the image (its draw state): idle; the start figure being drawn; a
     // line waited for, drawn, ended; a rectangle waited for, drawn, ended; a single point waited for.
     static constexpr int TOOL_STATE_IDLE = 0;
@@ -69,8 +71,16 @@ public:
     static constexpr int TOOL_STATE_POINT_WAIT = 28;
     // What the marked regions are for.
     static constexpr int REGION_PURPOSE_NONE = 0;
+    static constexpr int REGION_PURPOSE_LOCAL_PLANE = 1;
     static constexpr int REGION_PURPOSE_FIT_2ND = 2;
     static constexpr const char* STATUS_RIGHT_BUTTON_TO_END = "Right mouse button to end";
+    static constexpr const char* MESSAGE_NO_CURVE = "Cannot create a new curve";
+    static constexpr const char* MESSAGE_NO_PROFILES = "Impossible to create profiles";
+    static constexpr const char* MESSAGE_COPY_FAILED = "Error when copying to the clipboard!";
+    static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
+    // What the mouse is over on a profile besides a vertex.
+    static constexpr int HIT_SEGMENT = -1;
+    static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
     CSTMView();
@@ -129,6 +139,12 @@ public:
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
+    // "FFT Measuring" on a square 2^n spectrum; on OK its k convention goes into the header.
+    void OnProcessFFTMeasurement();
+    // "FFT Reverse" starting from the view's image as the real part of a spectrum.
+    void OnProcessFFTReverse();
+    // "Equalize": on OK a copy of the equalised image, process "equalize", in a new window.
+    void OnProcessFilterEqualize();
 
     // The layers dialog's run over the view's list (STMViewProfiles.cpp): a copy of every layer is
     // kept, and unless the dialog answers IDOK the list becomes those copies again, each profile
@@ -141,6 +157,63 @@ public:
     void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
     // The "Profiles" layer shown in that window; null for none.
     CGraphicLayerProfiles* FindProfileOfWindow(HWND hWnd) const;
+
+    // The profiles (STMViewProfiles.cpp). The curve of the layer computed again along its points,
+    // into its window or, with bNewWindow, into a new curve window tied to it; with bPropagate the
+    // profiles linked to it in other views take its points and follow. The new window, or null.
+    CWnd* UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagate, bool bNewWindow,
+                             bool bCurveToolBars) override;
+    // The right click that ends the line being drawn: kept (appended to the layers, selected) or,
+    // with two points that are one or without "Last point with right button", abandoned with its
+    // window.
+    void EndProfileLine(CGraphicLayerProfiles* pLayer) override;
+    void SetDragging(bool bOn, CGraphicLayerProfiles* pLayer) override;
+    CImageSTM* GetProfileImage() const override { return GetImage(); }
+    bool IsDragging() const { return m_bDragging; }
+    // The profile with a window nearest to the matrix point, within a twentieth of the image's
+    // smaller side, becomes the current one with the hit of that point; null for none.
+    CGraphicLayerProfiles* FindNearestProfile(int column, int row);
+    // The last selected profile of the list; null for none.
+    CGraphicLayerProfiles* GetSelectedProfile() const;
+    // Multiple Profile: the same line drawn on each chosen image of this one's size, their curve
+    // windows linked so that a change of one is made in all.
+    void OnProcessMultipleProfile();
+    bool IsMultipleProfile() const { return m_bMultipleProfile; }
+    // The commands of the profile menu, on the current profile.
+    void OnProfileRemove();
+    void OnProfileFlipHorizontally();
+    void OnProfileFlipVertically();
+    void OnProfileCopy();
+    // The right-click point projected on the profile becomes a new vertex; the vertex under the
+    // right click goes.
+    void OnProfileAddPoint();
+    void OnProfileRemovePoint();
+    // The influence radius off, or on with the radius and look-for mode of the settings; each
+    // look-for mode; the curve follows, the linked ones only for a new mode.
+    void OnProfileDisableInfluenceRadius();
+    void OnProfileEnableInfluenceRadius();
+    void OnProfileLookForMaximum();
+    void OnProfileLookForMinimum();
+    void OnProfileLookForAverage();
+    // "Rotate profile": from the right-click point, the mouse turns the profile about the centre
+    // of its bounding box until the left button is released; Escape puts it back.
+    void OnProfileRotate();
+    bool IsRotatingProfile() const { return m_bRotatingProfile; }
+    // Where the right click that opened the profile menu fell, in matrix points, and what of the
+    // current profile was under it (a vertex index, or HIT_SEGMENT).
+    CPoint GetContextPoint() const { return m_ptContext; }
+    int GetHitIndex() const { return m_iHitIndex; }
+    // The projection of a matrix point on the nearest segment of the points, rounded, with the
+    // index of the segment's first point; -1 for fewer than 2 points.
+    static int ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection);
+    // A profile text of the clipboard as a new profile with its window, 20 columns right and 20
+    // rows down when it was copied from this view.
+    void OnProfilePaste();
+    // The clipboard holds a profile text.
+    static bool CanPasteProfile();
+    // The menu of the profile commands shown by a right click on a selected profile.
+    // The menu with the influence radius on differs in its radius rows.
+    static std::vector<MenuItemTemplate_t> BuildProfileMenu(bool bInfluenceRadiusOn = false);
 
     // Every command of the view's menus, in menu order.
     static std::span<const STMViewCommand_t> GetCommands();
@@ -158,6 +231,10 @@ public:
 
     void OnDisplay3D();
     void OnDisplayTopView();
+    // "Z scale control" over the view's image; the dialog's answer is not used.
+    void OnScreenZScaleControl();
+    // The chosen open images like this one share one Z colour scale.
+    void OnScreenAutoZScaleControl();
     void OnDisplayScaleBar();
     void OnDisplayContourPlot();
     void OnWindowRealSize();
@@ -180,6 +257,14 @@ public:
     // running ends first. A right click leaves either.
     void OnProcessProfile();
     void OnProcessZoom();
+    // Plane Local takes the rectangles marked up to a right click; Polygon Region the vertices
+    // clicked up to a right click, at least three. Multiple Zoom offers the open images of this
+    // image's size and zooms every chosen one into the same rectangle.
+    void OnProcessPlaneLocal();
+    void OnProcessPolygonRegion();
+    void OnProcessMultipleZoom();
+    bool IsMultipleZoom() const { return m_bMultipleZoom; }
+    const std::vector<CSTMView*>& GetZoomViews() const { return m_arrZoomViews; }
     // The tool is the one running: the checked state of its command.
     bool IsProfileToolRunning() const;
     bool IsZoomToolRunning() const;
@@ -254,10 +339,34 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    // On a profile, outside a tool: its curve window comes to the front with the cursor in its
+    // plot; elsewhere the image's information.
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The action on every profile linked to the layer in another view, each window's propagation
+    // off meanwhile; nothing unless the layer's window is linked and propagating.
+    void ForEachLinkedProfile(CGraphicLayerProfiles* pLayer,
+                              const std::function<void(CSTMView*, CGraphicLayerProfiles*)>& action);
+    // A left click in the line state of the profile tool: a new profile, or one in every view of
+    // the multiple profile.
+    void BeginProfile(int column, int row);
+    void BeginMultipleProfile();
+    // The select step of a click on the current profile at the matrix point.
+    void SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point);
+    // A move of the mouse to the matrix point while the current profile is dragged.
+    // With bShift an end vertex keeps in line with its neighbour, horizontally or vertically.
+    void DragProfile(const CPoint& point, bool bShift = false);
+    // The length and the angle of an end segment, from the neighbour to the end, in panes 2 and 3.
+    void ShowSegmentReadout(const CPoint& from, const CPoint& to) const;
+    // The profile's window closes and, reporting it, takes the profile away.
+    void RemoveProfile(CGraphicLayerProfiles* pLayer);
+    // The profile taken back from its window and deleted, when it is not in the list yet.
+    void AbandonProfile(CGraphicLayerProfiles* pLayer);
     // The profile windows of the view's layers close and forget their layers.
     void CloseProfileWindows();
     void UnselectProfiles();
@@ -298,7 +407,16 @@ private:
     void EndRunningTool();
     void SetToolState(int iState);
     // The rubber band of the image's tool state over what a repaint left, with its readouts.
-    void DrawToolFigure();
+    // A follower (a view of the multiple zoom) draws the leader's figure mapped onto its image,
+    // without moving the cursor or writing readouts.
+    void DrawToolFigure(bool bFollower = false);
+    // The chosen views of the multiple zoom that are still open, this one left out.
+    std::vector<CSTMView*> GetLiveZoomFollowers() const;
+    void ForgetMultipleZoom();
+    // The zoom of the rectangle between the anchor and the second corner, in a new window.
+    void MakeZoomResult();
+    void EndRegionTool();
+    void MakePolygonResult();
     // The figure on the screen drawn again, which takes it away.
     void EraseToolFigure();
     // The tool ends: the state passes through the erasing one to idle and the cursor is free.
@@ -313,8 +431,17 @@ private:
     // "Ready" and the readouts emptied.
     void ShowReady() const;
     void EndRegionRectangle();
-    void RunFit2ndOverRegions();
+    // The marked rectangles in matrix pixels, ascending: rows as converted, data columns.
+    CArray<CImageRegion> GetMarkedRegionsInMatrix() const;
+    // The result of the region tool in a new window, its process name recorded; the message
+    // when it could not be made.
+    void OpenRegionResult(CGraph* pResult, const char* pszProcess);
     void RunMeshAverageAt(const CPoint& point);
+    // The look-for mode of the current profile, when it changes, with its curve and the linked ones.
+    void SetProfileLookFor(int iLookFor);
+    // One step of a profile rotation to the matrix point; the end of it, kept or undone.
+    void RotateProfileTo(const CPoint& point);
+    void EndProfileRotation(bool bKeep);
     void CompleteRotation();
 
     bool m_bRubberBandShown = true;
@@ -335,9 +462,21 @@ private:
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
+    bool m_bDragging = false;
+    bool m_bMultipleProfile = false;
+    std::vector<CSTMView*> m_arrProfileViews;
+    // The right click that ended a region tool shows no context menu.
+    bool m_bSuppressContextMenu = false;
+    bool m_bMultipleZoom = false;
+    std::vector<CSTMView*> m_arrZoomViews;
     CArray<CWnd*> m_arrLinkedWindows;
     CGraphicLayerProfiles* m_pCurrentProfile = nullptr;
     // The view put data on the clipboard and owns it.
     bool m_bClipboardOwner = false;
     POINT m_ptDragStart = {0, 0};
+    CPoint m_ptContext = {0, 0};
+    bool m_bRotatingProfile = false;
+    // The first rotation step still has to take the centre.
+    bool m_bRotationPending = false;
+    CPoint m_ptRotationCentre = {0, 0};
 };

@@ -4,6 +4,7 @@
 
 #include "data/Graph.h"
 #include "data/GraphicLayer.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -19,6 +20,8 @@
 #include "process/GraphProcess.h"
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
+#include "view/AutoZScaleFitting.h"
+#include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 #include "view/ViewCommands.h"
@@ -77,6 +80,11 @@ bool IsRotateAngleToolRunning(const CSTMView& view)
     return view.IsRotateAngleToolRunning();
 }
 
+bool CanPasteProfileHere(const CSTMView&)
+{
+    return CSTMView::CanPasteProfile();
+}
+
 bool Converts(const CString& unit, const char* pszTo)
 {
     return ConvertUnitFactor(unit.GetString(), pszTo) != -1;
@@ -102,16 +110,25 @@ const std::array COMMANDS = {
                      AreContoursShown, nullptr},
     STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView, nullptr},
-    STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", &CSTMView::OnScreenZScaleControl,
+                     IsTopView, nullptr},
+    STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control",
+                     &CSTMView::OnScreenAutoZScaleControl, nullptr, nullptr},
     STMViewCommand_t{ID_STM_WINDOW_REAL_SIZE, "&Window/&Real Size\tCtrl+R", &CSTMView::OnWindowRealSize,
                      nullptr, nullptr},
     STMViewCommand_t{ID_WINDOW_CASCADE, "&Window/&Cascade", &CSTMView::OnWindowCascade, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_ZOOM, "&Process/&Zoom", &CSTMView::OnProcessZoom, nullptr, IsZoomToolRunning},
     STMViewCommand_t{ID_PROCESS_PROFILE, "&Process/P&rofile", &CSTMView::OnProcessProfile, nullptr,
                      IsProfileToolRunning},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_PROFILE, "&Process/&Multiple Profile...",
+                     &CSTMView::OnProcessMultipleProfile, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_MULTIPLE_ZOOM, "&Process/Mul&tiple Zoom", &CSTMView::OnProcessMultipleZoom,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_POLYGONREGION, "&Process/Polygon Region", &CSTMView::OnProcessPolygonRegion,
+                     nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_PLANE, "&Process/Pla&ne/&Global", &CSTMView::OnFilterPlane, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_PLANE_LOCAL, "&Process/Pla&ne/&Local", &CSTMView::OnProcessPlaneLocal,
+                     nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_COSIN, "&Process/&Filter/&Cosine", &CSTMView::OnFilterCosine, nullptr,
                      nullptr},
     STMViewCommand_t{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative", &CSTMView::OnFilterDerivative,
@@ -151,7 +168,8 @@ const std::array COMMANDS = {
                      &CSTMView::OnProcessFilterRedimension, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_DUPLICATE, "&Process/&Filter/D&uplicate", &CSTMView::OnFilterDuplicate,
                      nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FILTER_EQUALIZE, "&Process/&Filter/Equali&ze...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_EQUALIZE, "&Process/&Filter/Equali&ze...",
+                     &CSTMView::OnProcessFilterEqualize, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_MATRIX, "&Process/&Filter/M&atrix convolution...",
                      &CSTMView::OnProcessFilterMatrix, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, "&Process/&Filter/&Gaussian smooth...", nullptr,
@@ -182,8 +200,10 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
                      nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", &CSTMView::OnFilter2dFFT, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", nullptr, CanMeasureFFTOf, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", &CSTMView::OnProcessFFTReverse,
+                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", &CSTMView::OnProcessFFTMeasurement,
+                     CanMeasureFFTOf, nullptr},
     STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_RADIAL_AVERAGE, "&Process/&Filter/Radial average",
                      &CSTMView::OnFilterRadialAverage, nullptr, nullptr},
@@ -230,7 +250,104 @@ const std::array COMMANDS = {
                      nullptr},
     STMViewCommand_t{ID_EDIT_COPY_IMAGE_MATRIX, "&Edit/Copy Data &Matrix", &CSTMView::OnEditCopyDataMatrix,
                      nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE, "&Edit/Paste Pro&file \tCtrl+Shift+V",
+                     &CSTMView::OnProfilePaste, CanPasteProfileHere, nullptr},
 };
+
+bool CanAddProfilePoint(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return false;
+    const CArray<CPoint>& points = pLayer->GetPoints();
+    CPoint projection;
+    const int i = CSTMView::ProjectOnProfile(points, view.GetContextPoint(), &projection);
+    return i >= 0 && projection != points[i] && projection != points[i + 1];
+}
+
+bool CanRemoveProfilePoint(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && view.GetHitIndex() >= 0 && pLayer->GetPoints().GetSize() > 2;
+}
+
+bool IsLineProfile(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE;
+}
+
+bool CanEnableInfluenceRadius(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE;
+}
+
+bool LooksForMaximum(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MAXIMUM;
+}
+
+bool LooksForMinimum(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MINIMUM;
+}
+
+bool LooksForAverage(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() == CGraphicLayerProfiles::LOOK_FOR_MEAN;
+}
+
+// The rows of a right click on a selected profile, in both menus.
+// clang-format off
+#define PROFILE_COMMON_ROWS                                                                                  \
+    STMViewCommand_t{ID_PROFILE_PROCESS_ADDPOINT, "Processes On The Profile/Add point",                     \
+                     &CSTMView::OnProfileAddPoint, CanAddProfilePoint, nullptr},                             \
+    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPOINT, "Processes On The Profile/Remove point",               \
+                     &CSTMView::OnProfileRemovePoint, CanRemoveProfilePoint, nullptr},                       \
+    STMViewCommand_t{ID_PROFILE_PROCESS_REMOVEPROFILE, "Processes On The Profile/Remove profile",           \
+                     &CSTMView::OnProfileRemove, nullptr, nullptr},                                          \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPYPROFILE, "Processes On The Profile/Copy profile",         \
+                     &CSTMView::OnProfileCopy, nullptr, nullptr},                                            \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_PASTEPROFILE,                                                  \
+                     "Processes On The Profile/Paste profile\tCtrl+Shift+V", &CSTMView::OnProfilePaste,      \
+                     CanPasteProfileHere, nullptr},                                                          \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_H, "Processes On The Profile/Flip horizontally",         \
+                     &CSTMView::OnProfileFlipHorizontally, nullptr, nullptr},                                \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",           \
+                     &CSTMView::OnProfileFlipVertically, nullptr, nullptr},                                  \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_ROTATEPROFILE, "Processes On The Profile/Rotate profile",     \
+                     &CSTMView::OnProfileRotate, IsLineProfile, nullptr}
+// clang-format on
+
+// The menu while the profile's influence radius is off (or it is an average profile).
+const std::array PROFILE_COMMANDS = {
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
+                     "Processes On The Profile/Enable influence radius",
+                     &CSTMView::OnProfileEnableInfluenceRadius, CanEnableInfluenceRadius, nullptr},
+    PROFILE_COMMON_ROWS,
+};
+
+// The menu while it is on.
+const std::array PROFILE_RADIUS_COMMANDS = {
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
+                     "Processes On The Profile/Disable influence radius",
+                     &CSTMView::OnProfileDisableInfluenceRadius, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MAXIMUM,
+                     "Processes On The Profile/Look influence radius for/Maximum",
+                     &CSTMView::OnProfileLookForMaximum, nullptr, LooksForMaximum},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM,
+                     "Processes On The Profile/Look influence radius for/Minimum",
+                     &CSTMView::OnProfileLookForMinimum, nullptr, LooksForMinimum},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_AVERAGE,
+                     "Processes On The Profile/Look influence radius for/Average",
+                     &CSTMView::OnProfileLookForAverage, nullptr, LooksForAverage},
+    PROFILE_COMMON_ROWS,
+};
+#undef PROFILE_COMMON_ROWS
 } // namespace
 
 std::span<const STMViewCommand_t> CSTMView::GetCommands()
@@ -240,9 +357,26 @@ std::span<const STMViewCommand_t> CSTMView::GetCommands()
 
 const STMViewCommand_t* CSTMView::FindCommand(UINT nID)
 {
-    const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(),
-                                      [nID](const STMViewCommand_t& row) { return row.nID == nID; });
-    return pFound == COMMANDS.end() ? nullptr : pFound;
+    const auto matches = [nID](const STMViewCommand_t& row) { return row.nID == nID; };
+    if (const auto* pFound = std::find_if(COMMANDS.begin(), COMMANDS.end(), matches);
+        pFound != COMMANDS.end())
+        return pFound;
+    if (const auto* pFound = std::find_if(PROFILE_COMMANDS.begin(), PROFILE_COMMANDS.end(), matches);
+        pFound != PROFILE_COMMANDS.end())
+        return pFound;
+    const auto* pFound =
+        std::find_if(PROFILE_RADIUS_COMMANDS.begin(), PROFILE_RADIUS_COMMANDS.end(), matches);
+    return pFound == PROFILE_RADIUS_COMMANDS.end() ? nullptr : pFound;
+}
+
+std::vector<MenuItemTemplate_t> CSTMView::BuildProfileMenu(bool bInfluenceRadiusOn)
+{
+    std::vector<MenuItemTemplate_t> menu;
+    if (bInfluenceRadiusOn)
+        AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_RADIUS_COMMANDS), menu);
+    else
+        AddCommandRowsToMenu(std::span<const STMViewCommand_t>(PROFILE_COMMANDS), menu);
+    return menu;
 }
 
 void CSTMView::AddCommandsToMenu(std::vector<MenuItemTemplate_t>& menu)
@@ -348,6 +482,21 @@ void CSTMView::OnDisplayTopView()
         if (CImageSTM* pImage = GetImage())
             pImage->SetRedraw(TRUE);
     }
+    Repaint();
+}
+
+void CSTMView::OnScreenZScaleControl()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogZScaleControl dialog(this, pImage, pImage->GetMinimum());
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnScreenAutoZScaleControl()
+{
+    AutoZScaleFitting(this);
     Repaint();
 }
 

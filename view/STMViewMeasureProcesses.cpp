@@ -1,5 +1,8 @@
+#include <new>
+
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Dialog.h"
@@ -11,6 +14,9 @@
 #include "process/GraphProcessRadialAverage.h"
 #include "process/PropertyPageRecalibrate.h"
 #include "process/PropertySheetRecalibrate.h"
+#include "view/DialogEquali.h"
+#include "view/DialogFFTMeasure.h"
+#include "view/DialogFFTReverse.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -101,4 +107,41 @@ void CSTMView::OnProcessFilterRedimension()
     }
     CGraphProcessImageRedimension process(dialog.m_iNewRows, dialog.m_iNewColumns);
     RunImageProcess(&process, true, "redimension");
+}
+
+void CSTMView::OnProcessFFTMeasurement()
+{
+    CImageSTM* pImage = GetImage();
+    if (!CanMeasureFFT(pImage))
+        return;
+    CDialogFFTMeasure dialog(pImage, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int iConvention = dialog.GetKConvention();
+    if (iConvention >= 0 && iConvention < static_cast<int>(std::size(CDialogFFTMeasure::K_CONVENTION_TEXTS)))
+        pImage->GetHeader()->SetString(CZoltImage::SECTION_MISCELLANEOUS, CImageSTM::KEY_K_CONVENTION,
+                                       CDialogFFTMeasure::K_CONVENTION_TEXTS[iConvention]);
+}
+
+void CSTMView::OnProcessFFTReverse()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogFFTReverse dialog(pImage, this);
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnProcessFilterEqualize()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogEquali dialog(pImage, this);
+    if (dialog.DoModal() != IDOK || !dialog.GetResult())
+        return;
+    auto* pCopy = new (std::nothrow) CImageSTM(dialog.GetResult());
+    bool bReturnView = true;
+    if (pCopy && !OpenGraphInNewStmDocument(pCopy, "equalize", bReturnView, ""))
+        delete pCopy;
 }

@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <numbers>
 
+#include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -13,6 +18,8 @@
 #include "platform/ui/Brush.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/WindowMessages.h"
@@ -20,6 +27,7 @@
 #include "process/GraphProcessFit2nd.h"
 #include "process/GraphProcessMeshAverage.h"
 #include "process/ImageRegion.h"
+#include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -30,6 +38,8 @@ namespace
 {
 constexpr const char* MESSAGE_CANNOT_PROCESS = "Cannot process the image. ";
 constexpr const char* KEY_REDUCE_CORNERS = "Reduce corners at rotation by default";
+// The open images of the same size, the view's image first and the others by acquisition time.
+constexpr int SORT_BY_DATE_BUT_FIRST = 2;
 
 // The image's tool points (of its drawing state): the current point, the point drawn last,
 // the anchor of a line or rectangle and its second corner.
@@ -49,6 +59,16 @@ bool IsLineState(int iState)
     return iState == CSTMView::TOOL_STATE_LINE_WAIT || iState == CSTMView::TOOL_STATE_LINE_DRAWN;
 }
 
+bool IsRectangleState(int iState)
+{
+    return iState >= CSTMView::TOOL_STATE_RECTANGLE_WAIT && iState <= CSTMView::TOOL_STATE_RECTANGLE_ENDED;
+}
+
+bool IsErasingState(int iState)
+{
+    return iState == CSTMView::TOOL_STATE_LINE_ENDED || iState == CSTMView::TOOL_STATE_RECTANGLE_ENDED;
+}
+
 // A position's value and unit for a readout, the value with three significant digits.
 struct Readout_t
 {
@@ -56,10 +76,10 @@ struct Readout_t
     CString strUnit;
 };
 
+// A measure already in its readable unit.
 Readout_t ReadoutOf(const CMeasure& measure)
 {
-    const CMeasure normalized = measure.GetNormalized();
-    return {FormatNumber(normalized.GetValue(normalized.GetUnit()), 3), normalized.GetUnit()};
+    return {FormatNumber(measure.GetValue(measure.GetUnit()), 3), measure.GetUnit()};
 }
 
 // The X and Y positions brought to one unit where they convert: a zero X takes Y's unit (both "nm"
@@ -171,6 +191,80 @@ void CSTMView::OnProcessZoom()
     StartTool(TOOL_STATE_RECTANGLE_WAIT);
 }
 
+void CSTMView::OnProcessPlaneLocal()
+{
+    if (!GetImage())
+        return;
+    EndRunningTool();
+    ShowTopViewFirst();
+    ClearMarkedRegions();
+    m_iRegionPurpose = REGION_PURPOSE_LOCAL_PLANE;
+    StartTool(TOOL_STATE_RECTANGLE_WAIT);
+    SetStatusPane(PANE_REAL_POINT, STATUS_RIGHT_BUTTON_TO_END);
+}
+
+void CSTMView::OnProcessPolygonRegion()
+{
+    if (!GetImage())
+        return;
+    EndRunningTool();
+    ShowTopViewFirst();
+    m_iToolKind = TOOL_POLYGON;
+    m_arrLinePoints.RemoveAll();
+    StartTool(TOOL_STATE_LINE_WAIT);
+}
+
+void CSTMView::OnProcessMultipleZoom()
+{
+    CImageSTM* pImage = GetImage();
+    CDocument* pDocument = GetDocument();
+    if (!pImage || !pDocument)
+        return;
+    EndRunningTool();
+    std::unique_ptr<CArray<CGraph*>> pSimilar(GetSimilarOpenImages(pImage, SORT_BY_DATE_BUT_FIRST, true));
+    if (!pSimilar)
+        return;
+    CImageSTMSelectDialog dialog(*pSimilar, this, TRUE, TRUE);
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return;
+    m_arrZoomViews.clear();
+    for (CView* pView : dialog.GetViewsOfSelectedImages(pDocument->GetDocTemplate()))
+        if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
+            m_arrZoomViews.push_back(pImageView);
+    m_bMultipleZoom = true;
+    OnProcessZoom();
+}
+
+std::vector<CSTMView*> CSTMView::GetLiveZoomFollowers() const
+{
+    std::vector<CSTMView*> followers;
+    const CDocument* pDocument = GetDocument();
+    const CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
+    const CImageSTM* pImage = GetImage();
+    if (!pTemplate || !pImage)
+        return followers;
+    // A chosen window closed since is no longer among the template's documents.
+    const std::vector<CDocument*> documents = pTemplate->GetDocuments();
+    for (CSTMView* pView : m_arrZoomViews)
+    {
+        if (pView == this)
+            continue;
+        const bool bOpen =
+            std::any_of(documents.begin(), documents.end(),
+                        [pView](const CDocument* pDoc) { return pDoc->GetFirstView() == pView; });
+        const CImageSTM* pOther = bOpen ? pView->GetImage() : nullptr;
+        if (pOther && pOther->GetRows() == pImage->GetRows() && pOther->GetColumns() == pImage->GetColumns())
+            followers.push_back(pView);
+    }
+    return followers;
+}
+
+void CSTMView::ForgetMultipleZoom()
+{
+    m_bMultipleZoom = false;
+    m_arrZoomViews.clear();
+}
+
 bool CSTMView::IsProfileToolRunning() const
 {
     const int state = GetToolState();
@@ -180,8 +274,7 @@ bool CSTMView::IsProfileToolRunning() const
 bool CSTMView::IsZoomToolRunning() const
 {
     const int state = GetToolState();
-    return m_iRegionPurpose == REGION_PURPOSE_NONE && state >= TOOL_STATE_RECTANGLE_WAIT &&
-           state <= TOOL_STATE_RECTANGLE_ENDED;
+    return m_iRegionPurpose == REGION_PURPOSE_NONE && IsRectangleState(state);
 }
 
 void CSTMView::EndRunningTool()
@@ -189,13 +282,13 @@ void CSTMView::EndRunningTool()
     const int state = GetToolState();
     if (state == TOOL_STATE_IDLE)
         return;
-    EndTool(state >= TOOL_STATE_RECTANGLE_WAIT && state <= TOOL_STATE_RECTANGLE_ENDED
-                ? TOOL_STATE_RECTANGLE_ENDED
-                : TOOL_STATE_LINE_ENDED);
+    EndTool(IsRectangleState(state) ? TOOL_STATE_RECTANGLE_ENDED : TOOL_STATE_LINE_ENDED);
     m_rotateAngle.Reset();
     m_iToolKind = TOOL_NONE;
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
+    m_arrLinePoints.RemoveAll();
+    ForgetMultipleZoom();
 }
 
 void CSTMView::ShowTopViewFirst()
@@ -350,12 +443,23 @@ void CSTMView::EraseToolFigure()
     m_eShownFigure = ToolFigure_e::NONE;
 }
 
-void CSTMView::DrawToolFigure()
+void CSTMView::DrawToolFigure(bool bFollower)
 {
     CImageSTM* pImage = GetImage();
     if (!pImage || !GetSafeHwnd())
         return;
     const int state = pImage->m_iDrawState;
+    // The followers first, so that the readouts are this image's.
+    if (!bFollower && m_bMultipleZoom)
+        for (CSTMView* pFollower : GetLiveZoomFollowers())
+        {
+            CImageSTM* pOther = pFollower->GetImage();
+            pImage->TransferMarkers(pOther);
+            pOther->m_iDrawState = state;
+            pFollower->DrawToolFigure(true);
+            if (IsErasingState(state))
+                pOther->m_iDrawState = TOOL_STATE_IDLE;
+        }
     POINT* pPoints = pImage->m_ptMarkers;
     ToolFigure_e figure = ToolFigure_e::NONE;
     CPoint start;
@@ -373,6 +477,8 @@ void CSTMView::DrawToolFigure()
         start = SnapToMatrix(CPoint(x, y), &column, &row);
         pPoints[POINT_CURRENT] = pPoints[POINT_LAST_DRAWN] = start;
         figure = ToolFigure_e::CROSSHAIR;
+        if (bFollower)
+            break;
         CPoint screen = start;
         ClientToScreen(&screen);
         SetCursorPos(screen.x, screen.y);
@@ -406,7 +512,8 @@ void CSTMView::DrawToolFigure()
     default:
         // The ends of the tools take the figure away and clear the readouts.
         EraseToolFigure();
-        ShowReady();
+        if (!bFollower)
+            ShowReady();
         return;
     }
     EraseToolFigure();
@@ -415,7 +522,8 @@ void CSTMView::DrawToolFigure()
     m_ptFigureStart = start;
     m_ptFigureEnd = end;
     pPoints[POINT_LAST_DRAWN] = pPoints[POINT_CURRENT];
-    ShowToolReadouts(column, row);
+    if (!bFollower)
+        ShowToolReadouts(column, row);
 }
 
 void CSTMView::EndTool(int iErasingState)
@@ -432,23 +540,45 @@ void CSTMView::ReleaseToolClip()
     m_bToolClipsCursor = false;
 }
 
-void CSTMView::TrackLinePoint(CGraphicLayerProfiles*, int x, int y)
+void CSTMView::TrackLinePoint(CGraphicLayerProfiles* pLayer, int x, int y)
 {
+    if (m_iToolKind == TOOL_PROFILE)
+        ForEachLinkedProfile(pLayer, [x, y](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             { pView->TrackLinePoint(pOther, x, y); });
     CImageSTM* pImage = GetImage();
     int px = 0;
     int py = 0;
     pImage->MatrixToBitmap(x, y, &px, &py, true);
     pImage->m_ptMarkers[POINT_CURRENT] = POINT{px, py};
+    // The polygon's last point follows the mouse until a click fixes it.
+    if (m_iToolKind == TOOL_POLYGON && !m_arrLinePoints.IsEmpty())
+        m_arrLinePoints[m_arrLinePoints.GetSize() - 1] = CPoint(x, y);
+    // The profile's moving end, and its curve.
+    if (m_iToolKind == TOOL_PROFILE && pLayer && m_arrLinePoints.GetSize() > 1)
+    {
+        m_arrLinePoints[m_arrLinePoints.GetSize() - 1] = CPoint(x, y);
+        pLayer->SetPoints(m_arrLinePoints);
+        UpdateProfileCurve(pLayer, false, false, true);
+    }
+    DrawToolFigure();
 }
 
-void CSTMView::AddLinePoint(CGraphicLayerProfiles*, int x, int y)
+void CSTMView::AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y)
 {
+    if (m_iToolKind == TOOL_PROFILE)
+        ForEachLinkedProfile(pLayer, [x, y](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             { pView->AddLinePoint(pOther, x, y); });
     CImageSTM* pImage = GetImage();
     int px = 0;
     int py = 0;
     pImage->MatrixToBitmap(x, y, &px, &py, true);
     pImage->m_ptMarkers[POINT_CURRENT] = POINT{px, py};
+    const int count = m_arrLinePoints.GetSize();
     if (m_iToolKind != TOOL_PROFILE)
+        m_arrLinePoints.Add(CPoint(x, y));
+    else if (count >= 2 && m_arrLinePoints[count - 1] != m_arrLinePoints[count - 2] &&
+             CPoint(x, y) != m_arrLinePoints[count - 2])
+        // A click that has not moved since the last one adds nothing.
         m_arrLinePoints.Add(CPoint(x, y));
     pImage->m_ptMarkers[POINT_ANCHOR] = pImage->m_ptMarkers[POINT_CURRENT];
     pImage->m_iDrawState = pImage->m_iDrawState == TOOL_STATE_RECTANGLE_WAIT ? TOOL_STATE_RECTANGLE_DRAWN
@@ -464,6 +594,19 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
     const int state = GetToolState();
     if (pImage)
         pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+    if (pImage && state == TOOL_STATE_IDLE && GetViewType() == 0)
+    {
+        // Over the profiles: the nearest one is found, and a held one follows the mouse.
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        if (m_bRotatingProfile)
+            RotateProfileTo(CPoint(column, row));
+        else if (m_bDragging && (nFlags & MK_LBUTTON))
+            DragProfile(CPoint(column, row), (nFlags & MK_SHIFT) != 0);
+        else if (!m_bDragging && IsViewActive())
+            FindNearestProfile(column, row);
+    }
     if (pImage && state != TOOL_STATE_IDLE)
     {
         point = KeepToImage(point);
@@ -474,8 +617,17 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             int column = 0;
             int row = 0;
             pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+            // Shift keeps the new segment horizontal or vertical, whichever it is nearer.
+            if (state == TOOL_STATE_LINE_DRAWN && (nFlags & MK_SHIFT) && m_arrLinePoints.GetSize() > 1)
+            {
+                const CPoint previous = m_arrLinePoints[m_arrLinePoints.GetSize() - 2];
+                if (std::abs(row - previous.y) <= std::abs(column - previous.x))
+                    row = previous.y;
+                else
+                    column = previous.x;
+            }
             if (state == TOOL_STATE_LINE_DRAWN)
-                TrackLinePoint(nullptr, column, row);
+                TrackLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
             else if (state == TOOL_STATE_RECTANGLE_DRAWN && (nFlags & MK_SHIFT))
             {
                 // Square against the anchor: the longer side shortened to the shorter, signs kept.
@@ -501,13 +653,39 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     }
     const int state = pImage->m_iDrawState;
     pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+    if (m_iToolKind == TOOL_POLYGON && IsLineState(state))
+    {
+        // Each click fixes a vertex; the first stands twice, as the fixed vertex and the moving end.
+        EraseToolFigure();
+        pImage->m_iDrawState = TOOL_STATE_LINE_DRAWN;
+        pImage->m_ptMarkers[POINT_ANCHOR] = pImage->m_ptMarkers[POINT_CURRENT];
+        int column = 0;
+        int row = 0;
+        const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
+        pImage->BitmapToMatrix(current.x, current.y, &column, &row, true);
+        if (m_arrLinePoints.IsEmpty())
+            m_arrLinePoints.Add(CPoint(column, row));
+        m_arrLinePoints.Add(CPoint(column, row));
+        Default();
+        RedrawNow();
+        return;
+    }
+    if (m_iToolKind != TOOL_PROFILE && m_pCurrentProfile && GetViewType() == 0)
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        SelectProfileAt(m_pCurrentProfile, CPoint(column, row));
+    }
     if (IsLineState(state) || state == TOOL_STATE_RECTANGLE_WAIT)
     {
         int column = 0;
         int row = 0;
         const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
         pImage->BitmapToMatrix(current.x, current.y, &column, &row, true);
-        AddLinePoint(nullptr, column, row);
+        if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE)
+            BeginProfile(column, row);
+        AddLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
     }
     else if (state == TOOL_STATE_POINT_WAIT)
     {
@@ -519,11 +697,24 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
-void CSTMView::OnLButtonUp(UINT, CPoint point)
+void CSTMView::OnLButtonUp(UINT, CPoint)
 {
     CImageSTM* pImage = GetImage();
     const int state = GetToolState();
-    if (pImage && state == TOOL_STATE_LINE_DRAWN && m_iToolKind != TOOL_PROFILE)
+    if (m_bRotatingProfile)
+        EndProfileRotation(true);
+    if (m_bDragging)
+    {
+        const int last = m_pCurrentProfile ? m_pCurrentProfile->GetPoints().GetSize() - 1 : -1;
+        if (m_iHitIndex == 0 || m_iHitIndex == last)
+            for (const int nPane : {PANE_REAL_POINT, PANE_VALUE})
+                SetStatusPane(nPane, "");
+        SetDragging(false, m_pCurrentProfile);
+        if (m_bToolClipsCursor)
+            ReleaseToolClip();
+    }
+    if (pImage && state == TOOL_STATE_LINE_DRAWN && m_iToolKind != TOOL_PROFILE &&
+        m_iToolKind != TOOL_POLYGON)
     {
         pImage->m_ptMarkers[POINT_SECOND_CORNER] = pImage->m_ptMarkers[POINT_CURRENT];
         EndTool(TOOL_STATE_LINE_ENDED);
@@ -535,12 +726,15 @@ void CSTMView::OnLButtonUp(UINT, CPoint point)
     }
     else if (pImage && state == TOOL_STATE_RECTANGLE_DRAWN)
     {
-        pImage->m_ptMarkers[POINT_CURRENT] = KeepToImage(point);
+        // The corner the moves drew, which Shift may have squared.
         pImage->m_ptMarkers[POINT_SECOND_CORNER] = pImage->m_ptMarkers[POINT_CURRENT];
-        if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
+        if (m_iRegionPurpose == REGION_PURPOSE_LOCAL_PLANE || m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
             EndRegionRectangle();
         else
+        {
             EndTool(TOOL_STATE_RECTANGLE_ENDED);
+            MakeZoomResult();
+        }
     }
     Default();
 }
@@ -548,6 +742,22 @@ void CSTMView::OnLButtonUp(UINT, CPoint point)
 void CSTMView::OnRButtonDown(UINT, CPoint)
 {
     const int state = GetToolState();
+    if (m_iToolKind == TOOL_POLYGON)
+    {
+        m_iToolKind = TOOL_NONE;
+        EndTool(TOOL_STATE_LINE_ENDED);
+        // Two clicks give three points, a line: a polygon needs a third click.
+        if (m_arrLinePoints.GetSize() > 3)
+            MakePolygonResult();
+        m_arrLinePoints.RemoveAll();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return;
+    }
+    if (m_iToolKind == TOOL_PROFILE && state == TOOL_STATE_LINE_DRAWN && m_pCurrentProfile)
+    {
+        EndProfileLine(m_pCurrentProfile);
+        return;
+    }
     if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||
         (m_iToolKind == TOOL_PROFILE && IsLineState(state)))
     {
@@ -555,12 +765,16 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
         EndTool(TOOL_STATE_LINE_ENDED);
         return;
     }
-    if (state >= TOOL_STATE_RECTANGLE_WAIT && state <= TOOL_STATE_RECTANGLE_ENDED)
+    if (IsRectangleState(state))
     {
         if (m_iMarkedRegions > 0)
-            RunFit2ndOverRegions();
+            EndRegionTool();
         else
+        {
             EndTool(TOOL_STATE_RECTANGLE_ENDED);
+            ForgetMultipleZoom();
+            m_iRegionPurpose = REGION_PURPOSE_NONE;
+        }
         return;
     }
     Default();
@@ -594,46 +808,171 @@ void CSTMView::EndRegionRectangle()
     SetToolState(TOOL_STATE_RECTANGLE_WAIT);
 }
 
-void CSTMView::RunFit2ndOverRegions()
+CArray<CImageRegion> CSTMView::GetMarkedRegionsInMatrix() const
+{
+    const CImageSTM* pImage = GetImage();
+    const int columns = pImage->GetColumns();
+    CArray<CImageRegion> regions;
+    for (int i = 0; i < m_iMarkedRegions; ++i)
+    {
+        int c1 = 0;
+        int r1 = 0;
+        int c2 = 0;
+        int r2 = 0;
+        pImage->BitmapToMatrix(m_arrRegionLeft[i], m_arrRegionTop[i], &c1, &r1, true);
+        pImage->BitmapToMatrix(m_arrRegionRight[i], m_arrRegionBottom[i], &c2, &r2, true);
+        // The data column under a display column counts from the other side.
+        c1 = columns - 1 - c1;
+        c2 = columns - 1 - c2;
+        regions.Add(CImageRegion(std::min(r1, r2), std::max(r1, r2), std::min(c1, c2), std::max(c1, c2)));
+    }
+    return regions;
+}
+
+void CSTMView::EndRegionTool()
 {
     CImageSTM* pImage = GetImage();
     EndTool(TOOL_STATE_RECTANGLE_ENDED);
-    if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
+    const CArray<CImageRegion> regions = GetMarkedRegionsInMatrix();
+    // The right click that ended the tool opens no menu.
+    m_bSuppressContextMenu =
+        m_iRegionPurpose == REGION_PURPOSE_LOCAL_PLANE || m_iRegionPurpose == REGION_PURPOSE_FIT_2ND;
+    if (m_iRegionPurpose == REGION_PURPOSE_LOCAL_PLANE)
     {
-        // Each rectangle in pixels of the matrix: the data column under a display column counts
-        // from the other side, and the larger row and column end the region unread.
-        const int columns = pImage->GetColumns();
-        CArray<CImageRegion> regions;
-        for (int i = 0; i < m_iMarkedRegions; ++i)
+        // The plane fitted over the framed pixels, the larger row and column included.
+        const int count = static_cast<int>(regions.GetSize());
+        std::vector<int> firstColumns(count);
+        std::vector<int> endColumns(count);
+        std::vector<int> firstRows(count);
+        std::vector<int> endRows(count);
+        for (int i = 0; i < count; ++i)
         {
-            int c1 = 0;
-            int r1 = 0;
-            int c2 = 0;
-            int r2 = 0;
-            pImage->BitmapToMatrix(m_arrRegionLeft[i], m_arrRegionTop[i], &c1, &r1, true);
-            pImage->BitmapToMatrix(m_arrRegionRight[i], m_arrRegionBottom[i], &c2, &r2, true);
-            c1 = columns - 1 - c1;
-            c2 = columns - 1 - c2;
-            regions.Add(CImageRegion(std::min(r1, r2), std::max(r1, r2), std::min(c1, c2), std::max(c1, c2)));
+            firstColumns[i] = regions[i].iFirstColumn;
+            endColumns[i] = regions[i].iEndColumn + 1;
+            firstRows[i] = regions[i].iFirstRow;
+            endRows[i] = regions[i].iEndRow + 1;
         }
+        OpenRegionResult(pImage->FitPlaneInRectangles(1, pImage->GetColumns(), 1, pImage->GetRows(),
+                                                      firstColumns.data(), endColumns.data(),
+                                                      firstRows.data(), endRows.data(), count),
+                         "local plane");
+    }
+    else if (m_iRegionPurpose == REGION_PURPOSE_FIT_2ND)
+    {
+        // The larger row and column end each region unread.
         CGraphProcessFit2nd process(regions);
         CGraph* pOutput = nullptr;
-        if (process.Run(pImage, &pOutput, false) == GRAPH_PROCESS_RESULT_OK && pOutput)
-        {
-            pOutput->AddProcess("fit 2nd");
-            OpenImageInNewWindow(pOutput, "");
-        }
-        else
+        if (process.Run(pImage, &pOutput, false) != GRAPH_PROCESS_RESULT_OK)
         {
             delete pOutput;
-            LogMessage("[CSTMView::RunFit2ndOverRegions] Fit 2nd over %d regions failed", m_iMarkedRegions);
-            ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+            pOutput = nullptr;
         }
+        OpenRegionResult(pOutput, "fit 2nd");
     }
     ShowReady();
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CSTMView::OpenRegionResult(CGraph* pResult, const char* pszProcess)
+{
+    if (!pResult)
+    {
+        LogMessage("[CSTMView::EndRegionTool] The %s over %d regions failed", pszProcess, m_iMarkedRegions);
+        ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    pResult->AddProcess(pszProcess);
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInImageDocument(pResult, "", ""))
+    {
+        delete pResult;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_ICONEXCLAMATION);
+    }
+}
+
+void CSTMView::MakeZoomResult()
+{
+    CImageSTM* pImage = GetImage();
+    if (m_bMultipleZoom)
+    {
+        const std::vector<CSTMView*> followers = GetLiveZoomFollowers();
+        for (auto it = followers.rbegin(); it != followers.rend(); ++it)
+        {
+            pImage->TransferMarkers((*it)->GetImage());
+            (*it)->MakeZoomResult();
+            (*it)->Invalidate();
+        }
+        ForgetMultipleZoom();
+    }
+    const POINT anchor = pImage->m_ptMarkers[POINT_ANCHOR];
+    const POINT corner = pImage->m_ptMarkers[POINT_SECOND_CORNER];
+    const int columns = pImage->GetColumns();
+    int c1 = 0;
+    int r1 = 0;
+    int c2 = 0;
+    int r2 = 0;
+    pImage->BitmapToMatrix(anchor.x, anchor.y, &c1, &r1, true);
+    pImage->BitmapToMatrix(corner.x, corner.y, &c2, &r2, true);
+    c1 = columns - 1 - c1;
+    c2 = columns - 1 - c2;
+    if (std::abs(corner.x - anchor.x) == std::abs(corner.y - anchor.y))
+    {
+        // Square on the screen, square in the matrix.
+        const int side = std::min(std::abs(c2 - c1), std::abs(r2 - r1));
+        c2 = c1 + (c2 < c1 ? -side : side);
+        r2 = r1 + (r2 < r1 ? -side : side);
+    }
+    if (c2 < c1)
+        std::swap(c1, c2);
+    if (r2 < r1)
+        std::swap(r1, r2);
+    if (c1 == c2 || r1 == r2)
+        return;
+    const int selectedColumns = c2 - c1 + 1;
+    const int selectedRows = r2 - r1 + 1;
+    auto* pZoom = new (std::nothrow) CImageSTM(*pImage, selectedRows, selectedColumns);
+    if (!pZoom || pZoom->GetRows() != selectedRows || pZoom->GetColumns() != selectedColumns)
+    {
+        LogMessage("[CSTMView::MakeZoomResult] No memory for a zoom of %d x %d", selectedColumns,
+                   selectedRows);
+        delete pZoom;
+        ShowMessageBox(MESSAGE_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (int r = 0; r < selectedRows; ++r)
+        for (int c = 0; c < selectedColumns; ++c)
+            pZoom->m_mxData[r][c] = pImage->m_mxData[r1 + r][c1 + c];
+    pZoom->UpdateLimits();
+    const CMeasure xAmplitude = pImage->GetXAmplitude();
+    const CMeasure yAmplitude = pImage->GetYAmplitude();
+    pZoom->SetXAmplitude(CMeasure(xAmplitude.GetValue(xAmplitude.GetUnit()) * selectedColumns / columns,
+                                  xAmplitude.GetUnit()));
+    pZoom->SetYAmplitude(CMeasure(
+        yAmplitude.GetValue(yAmplitude.GetUnit()) * selectedRows / pImage->GetRows(), yAmplitude.GetUnit()));
+    pZoom->UpdateZAmplitude();
+    const CMeasure frequency = pImage->GetXFrequency();
+    pZoom->SetXFrequency(
+        CMeasure(frequency.GetValue(frequency.GetUnit()) * columns / selectedColumns, frequency.GetUnit()));
+    pZoom->AddProcess("zoom");
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInImageDocument(pZoom, "", ""))
+    {
+        delete pZoom;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_ICONEXCLAMATION);
+    }
+}
+
+void CSTMView::MakePolygonResult()
+{
+    CImageSTM* pImage = GetImage();
+    CImageSTM* pRegion = pImage->PolygonRegion(m_arrLinePoints);
+    if (!pRegion)
+        return;
+    bool bReturnView = true;
+    if (auto* pView = dynamic_cast<CSTMView*>(OpenGraphInNewStmDocument(pRegion, "", bReturnView, "")))
+        pView->SetViewType(GetViewType(), false);
 }
 
 void CSTMView::RunMeshAverageAt(const CPoint& point)

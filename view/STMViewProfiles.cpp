@@ -1,16 +1,37 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "data/CurveProfile.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/ProfileCurveWindow.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/SystemHelpers.h"
+#include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WinApp.h"
+#include "process/SimilarImagesSource.h"
+#include "resources/Resource.h"
 #include "view/CurveView.h"
+#include "view/STMDoc.h"
 #include "view/STMView.h"
 
 namespace
@@ -133,4 +154,817 @@ LRESULT CSTMView::OnProfileCurveClosed(WPARAM wParam, LPARAM)
     RedrawProfilesIn3D();
     Invalidate();
     return 0;
+}
+
+namespace
+{
+constexpr const char* SECTION_REPRESENTATION = "Representation Settings";
+constexpr const char* KEY_LAST_POINT_WITH_RIGHT_BUTTON = "Last point with right button";
+constexpr const char* KEY_AUTOTILE_MULTIPLE_PROFILE = "Autotile for multiple profile";
+constexpr const char* KEY_INFLUENCE_RADIUS_IN_MATRIX_UNITS = "Profile Influence Radius In Matrix Units";
+constexpr const char* KEY_INFLUENCE_RADIUS_LOOK_FOR = "Influence Radius Look For";
+// The open images of the same size, the view's image first and the others by acquisition time.
+constexpr int SORT_BY_DATE_BUT_FIRST = 2;
+// The offset of a profile pasted into the view it was copied from.
+constexpr int PASTE_OFFSET_COLUMNS = 20;
+constexpr int PASTE_OFFSET_ROWS = -20;
+
+// The identifier shared by the profiles of one multiple profile.
+int g_iNextProfileLink = 0;
+
+CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
+{
+    return pLayer ? dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()) : nullptr;
+}
+
+constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
+constexpr int PANE_SEGMENT_LENGTH = 2;
+constexpr int PANE_SEGMENT_ANGLE = 3;
+
+double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 == 0.0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The point in line with the reference along the axis it is nearer: on its row or on its column.
+void AlignWith(const CPoint& reference, CPoint& point)
+{
+    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
+        point.y = reference.y;
+    else
+        point.x = reference.x;
+}
+
+bool ReadBool(const char* pszKey)
+{
+    CIniFile* pIni = GetIniFile();
+    return pIni && pIni->GetBool(SECTION_REPRESENTATION, pszKey);
+}
+} // namespace
+
+void CSTMView::ForEachLinkedProfile(CGraphicLayerProfiles* pLayer,
+                                    const std::function<void(CSTMView*, CGraphicLayerProfiles*)>& action)
+{
+    CCurveView* pWindow = CurveWindowOf(pLayer);
+    if (!pWindow || !pWindow->IsLinked() || !pWindow->IsPropagating())
+        return;
+    pWindow->RunRepeated(
+        [&](CCurveView* pLinked)
+        {
+            if (pLinked == pWindow)
+                return;
+            CGraphicLayerProfiles* pOther = pLinked->GetProfileLayer();
+            auto* pView = pOther ? dynamic_cast<CSTMView*>(pOther->GetView()) : nullptr;
+            if (pView && pView != this && pView->GetSafeHwnd())
+                action(pView, pOther);
+        });
+}
+
+CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagate, bool bNewWindow,
+                                   bool bCurveToolBars)
+{
+    CImageSTM* pImage = GetImage();
+    if (!pLayer || !pImage)
+        return nullptr;
+    CCurveView* pWindow = CurveWindowOf(pLayer);
+    if (pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE && bPropagate)
+        ForEachLinkedProfile(pLayer,
+                             [&](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             {
+                                 pOther->SetPoints(pLayer->GetPoints());
+                                 pView->UpdateProfileCurve(pOther, true, bNewWindow, true);
+                             });
+    else if (pWindow && pWindow->IsLinked() && !pWindow->IsPropagating())
+        RedrawProfilesIn3D();
+    CCurveProfile* pCurve =
+        pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE);
+    if (!pCurve)
+        return nullptr;
+    if (m_iToolKind != TOOL_PROFILE)
+        Invalidate();
+    if (!bNewWindow)
+    {
+        auto* pCurveDoc = pWindow ? dynamic_cast<CSTMDoc*>(pWindow->GetDocument()) : nullptr;
+        if (!pCurveDoc)
+        {
+            delete pCurve;
+            return nullptr;
+        }
+        // The new curve keeps the look of the one it replaces.
+        pWindow->RememberDisplayState();
+        if (auto* pOld = dynamic_cast<CCurve*>(pCurveDoc->m_pGraph))
+            pCurve->SetDrawingSettings(pOld->GetDrawingSettings());
+        delete pCurveDoc->m_pGraph;
+        pCurveDoc->m_pGraph = pCurve;
+        pCurveDoc->SetModifiedFlag(TRUE);
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        pWindow->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        UpdateWindow();
+        return nullptr;
+    }
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    auto* pNewWindow =
+        dynamic_cast<CCurveView*>(pOpener ? pOpener->OpenGraphInNewDocument(pCurve, true) : nullptr);
+    if (!pNewWindow)
+    {
+        if (!pOpener || !FindViewOfGraph(pCurve))
+            delete pCurve;
+        ShowMessageBox(MESSAGE_NO_CURVE, MB_OK | MB_ICONHAND);
+        return nullptr;
+    }
+    if (bCurveToolBars)
+        pNewWindow->SetFrameToolBars();
+    pNewWindow->SetProfileLinked(true);
+    if (CFrameWnd* pFrame = pNewWindow->GetParentFrame())
+        pFrame->ActivateFrame();
+    if (pLayer->GetKind() != CGraphicLayerProfiles::KIND_AVERAGE)
+        if (CFrameWnd* pFrame = GetParentFrame())
+        {
+            pFrame->ActivateFrame();
+            UpdateWindow();
+        }
+    pLayer->SetProfileWindow(pNewWindow);
+    pNewWindow->SetProfileLayer(pLayer);
+    return pNewWindow;
+}
+
+void CSTMView::BeginProfile(int column, int row)
+{
+    if (m_bMultipleProfile)
+    {
+        m_arrLinePoints.RemoveAll();
+        m_arrLinePoints.Add(CPoint(column, row));
+        m_arrLinePoints.Add(CPoint(column, row));
+        BeginMultipleProfile();
+        return;
+    }
+    m_arrLinePoints.RemoveAll();
+    DrawToolFigure();
+    RedrawNow();
+    m_arrLinePoints.Add(CPoint(column, row));
+    m_arrLinePoints.Add(CPoint(column, row));
+    auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
+    if (!pLayer)
+        return;
+    if (!AttachProfile(pLayer, nullptr, true))
+    {
+        delete pLayer;
+        return;
+    }
+    m_pCurrentProfile = pLayer;
+}
+
+void CSTMView::BeginMultipleProfile()
+{
+    std::vector<CCurveView*> windows;
+    std::vector<CGraphicLayerProfiles*> layers;
+    bool bFailed = false;
+    for (CSTMView* pView : m_arrProfileViews)
+    {
+        auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
+        auto* pWindow = pLayer ? dynamic_cast<CCurveView*>(
+                                     pView->AttachProfile(pLayer, this, pView == m_arrProfileViews.back()))
+                               : nullptr;
+        if (!pWindow)
+        {
+            if (pLayer)
+                pLayer->SetProfileWindow(nullptr);
+            delete pLayer;
+            bFailed = true;
+            break;
+        }
+        pWindow->SetLinked(true);
+        windows.push_back(pWindow);
+        layers.push_back(pLayer);
+        pView->SetCurrentProfile(pLayer);
+    }
+    if (bFailed)
+    {
+        for (size_t i = 0; i < layers.size(); ++i)
+        {
+            if (auto* pOwner = dynamic_cast<CSTMView*>(layers[i]->GetView()))
+            {
+                pOwner->SetCurrentProfile(nullptr);
+                pOwner->m_iToolKind = TOOL_NONE;
+            }
+            AbandonProfile(layers[i]);
+        }
+        m_bMultipleProfile = false;
+        m_arrProfileViews.clear();
+        EndTool(TOOL_STATE_LINE_ENDED);
+        ShowMessageBoxCaption(MESSAGE_NO_PROFILES, MB_OK | MB_ICONHAND, "Error");
+        return;
+    }
+    for (CCurveView* pWindow : windows)
+        for (CCurveView* pOther : windows)
+            pWindow->AddLinkedView(pOther);
+    m_bMultipleProfile = false;
+    m_arrProfileViews.clear();
+    if (ReadBool(KEY_AUTOTILE_MULTIPLE_PROFILE))
+        if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); pMain && pMain->m_hWndMDIClient)
+            ::SendMessage(pMain->m_hWndMDIClient, WM_MDITILE, 0, 0);
+}
+
+void CSTMView::OnProcessMultipleProfile()
+{
+    CImageSTM* pImage = GetImage();
+    CDocument* pDocument = GetDocument();
+    if (!pImage || !pDocument)
+        return;
+    EndRunningTool();
+    m_arrProfileViews.clear();
+    std::unique_ptr<CArray<CGraph*>> pSimilar(GetSimilarOpenImages(pImage, SORT_BY_DATE_BUT_FIRST, true));
+    if (!pSimilar)
+        return;
+    CImageSTMSelectDialog dialog(*pSimilar, this, TRUE, TRUE);
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return;
+    for (CView* pView : dialog.GetViewsOfSelectedImages(pDocument->GetDocTemplate()))
+        if (auto* pImageView = dynamic_cast<CSTMView*>(pView); pImageView && pImageView != this)
+            m_arrProfileViews.push_back(pImageView);
+    m_arrProfileViews.push_back(this);
+    m_bMultipleProfile = true;
+    for (CSTMView* pView : m_arrProfileViews)
+    {
+        pView->m_iToolKind = TOOL_PROFILE;
+        pView->ShowTopViewFirst();
+    }
+    UpdateWindow();
+    ShowTopViewFirst();
+    StartTool(TOOL_STATE_LINE_WAIT);
+}
+
+void CSTMView::AbandonProfile(CGraphicLayerProfiles* pLayer)
+{
+    if (CCurveView* pWindow = CurveWindowOf(pLayer))
+    {
+        pWindow->UnlinkAll();
+        pWindow->SetProfileLayer(nullptr);
+        if (CDocument* pDoc = pWindow->GetDocument())
+            pDoc->SetModifiedFlag(FALSE);
+        if (pWindow->GetSafeHwnd())
+            pWindow->SendMessage(WM_CURVE_UNLINK_PROFILE, 0, 0);
+    }
+    if (pLayer == m_pCurrentProfile)
+        m_pCurrentProfile = nullptr;
+    delete pLayer;
+}
+
+void CSTMView::EndProfileLine(CGraphicLayerProfiles* pLayer)
+{
+    if (!pLayer)
+        return;
+    const bool bLastPoint = ReadBool(KEY_LAST_POINT_WITH_RIGHT_BUTTON);
+    if (CCurveView* pWindow = CurveWindowOf(pLayer);
+        pWindow && pWindow->IsLinked() && pWindow->IsPropagating())
+    {
+        const int link = ++g_iNextProfileLink;
+        pLayer->SetGroupNumber(link);
+        ForEachLinkedProfile(pLayer,
+                             [link](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             {
+                                 pOther->SetGroupNumber(link);
+                                 pView->EndProfileLine(pOther);
+                             });
+    }
+    m_iToolKind = TOOL_RIGHT_BUTTON;
+    const int count = m_arrLinePoints.GetSize();
+    if (count <= 2 && (count < 2 || m_arrLinePoints[0] == m_arrLinePoints[1] || !bLastPoint))
+    {
+        EndTool(TOOL_STATE_LINE_ENDED);
+        AbandonProfile(pLayer);
+        RedrawNow();
+        m_iToolKind = TOOL_NONE;
+        return;
+    }
+    EndTool(TOOL_STATE_LINE_ENDED);
+    if (bLastPoint)
+        RedrawNow();
+    else
+    {
+        // The moving end goes unless the last click left it where it is.
+        if (m_arrLinePoints[count - 1] != m_arrLinePoints[count - 2])
+            m_arrLinePoints.RemoveAt(count - 1);
+        pLayer->SetPoints(m_arrLinePoints);
+        UpdateProfileCurve(pLayer, false, false, true);
+    }
+    UnselectProfiles();
+    pLayer->SetSelected(true);
+    if (CCurveView* pWindow = CurveWindowOf(pLayer))
+        SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(pWindow->GetSafeHwnd()),
+                    reinterpret_cast<LPARAM>(pLayer));
+    AddLayer(pLayer);
+    m_pCurrentProfile = nullptr;
+    m_iToolKind = TOOL_NONE;
+}
+
+void CSTMView::SetDragging(bool bOn, CGraphicLayerProfiles* pLayer)
+{
+    if (!bOn)
+    {
+        ForEachLinkedProfile(pLayer, [](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                             { pView->SetDragging(false, pOther); });
+        m_pCurrentProfile = nullptr;
+    }
+    m_bDragging = bOn;
+}
+
+CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return nullptr;
+    const int side = std::min(pImage->GetColumns(), pImage->GetRows());
+    const double near = std::max(side / 20, 1);
+    const double onVertex = std::max(side / 50, 1);
+    const CPoint point(column, row);
+    CGraphicLayerProfiles* pNearest = nullptr;
+    double best = near;
+    int bestHit = 0;
+    for (CGraphicLayer* pBase : m_arrLayers)
+    {
+        auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pBase);
+        if (!pLayer || !pLayer->GetProfileWindow())
+            continue;
+        const CArray<CPoint>& points = pLayer->GetPoints();
+        double d = 1e10;
+        int hit = 0;
+        for (int i = 0; i < points.GetSize(); ++i)
+            if (const double v = std::hypot(points[i].x - column, points[i].y - row); v < d)
+            {
+                d = v;
+                hit = i;
+            }
+        if (d >= onVertex)
+            for (int i = 0; i + 1 < points.GetSize(); ++i)
+                if (const double s = DistanceToSegment(point, points[i], points[i + 1]); s < d)
+                {
+                    d = s;
+                    hit = HIT_SEGMENT;
+                }
+        if (d < best)
+        {
+            best = d;
+            pNearest = pLayer;
+            bestHit = hit;
+        }
+    }
+    m_pCurrentProfile = pNearest;
+    if (pNearest)
+        m_iHitIndex = bestHit;
+    return pNearest;
+}
+
+CGraphicLayerProfiles* CSTMView::GetSelectedProfile() const
+{
+    CGraphicLayerProfiles* pSelected = nullptr;
+    for (CGraphicLayer* pBase : m_arrLayers)
+        if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pBase); pLayer && pLayer->IsSelected())
+            pSelected = pLayer;
+    return pSelected;
+}
+
+void CSTMView::SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point)
+{
+    if (pLayer->IsSelected())
+    {
+        SetProfileCursor(point.x, point.y);
+        SetProfilePoints(pLayer->GetPoints());
+        m_bDragging = true;
+        return;
+    }
+    UnselectProfiles();
+    pLayer->SetSelected(true);
+    if (CCurveView* pWindow = CurveWindowOf(pLayer))
+        SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(pWindow->GetSafeHwnd()),
+                    reinterpret_cast<LPARAM>(pLayer));
+}
+
+void CSTMView::DragProfile(const CPoint& point, bool bShift)
+{
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    const int dx = point.x - GetProfileCursor().x;
+    const int dy = point.y - GetProfileCursor().y;
+    if (m_iHitIndex == HIT_SEGMENT)
+    {
+        // A move that would take a point out of the image does not happen.
+        if (pLayer->MoveBy(m_arrProfileStartPoints, dx, dy))
+            UpdateProfileCurve(pLayer, true, false, true);
+        return;
+    }
+    if (m_iHitIndex < 0 || m_iHitIndex >= m_arrProfileStartPoints.GetSize())
+        return;
+    CArray<CPoint> points;
+    points.Copy(m_arrProfileStartPoints);
+    CPoint moved(points[m_iHitIndex].x + dx, points[m_iHitIndex].y + dy);
+    pLayer->ClampPoint(moved);
+    const int last = static_cast<int>(points.GetSize()) - 1;
+    const bool bEnd = (m_iHitIndex == 0 || m_iHitIndex == last) && last > 0;
+    if (bEnd)
+    {
+        const CPoint neighbour = points[m_iHitIndex == 0 ? 1 : last - 1];
+        if (bShift)
+            AlignWith(neighbour, moved);
+        ShowSegmentReadout(neighbour, moved);
+    }
+    points[m_iHitIndex] = moved;
+    pLayer->SetPoints(points);
+    UpdateProfileCurve(pLayer, true, false, true);
+}
+
+void CSTMView::ShowSegmentReadout(const CPoint& from, const CPoint& to) const
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    const CMeasure xAmplitude = pImage->GetXAmplitude();
+    const CMeasure yAmplitude = pImage->GetYAmplitude();
+    const CString unit = xAmplitude.GetUnit();
+    const double toX = ConvertUnitFactor(yAmplitude.GetUnit().GetString(), unit.GetString());
+    double dx = to.x - from.x;
+    double dy = to.y - from.y;
+    CString shownUnit;
+    // In the image's lengths when its two units agree, else in matrix points.
+    if (toX != -1 && pImage->GetColumns() > 1 && pImage->GetRows() > 1)
+    {
+        dx *= xAmplitude.GetValue(unit.GetString()) / (pImage->GetColumns() - 1);
+        dy *= yAmplitude.GetValue(yAmplitude.GetUnit().GetString()) * toX / (pImage->GetRows() - 1);
+        shownUnit = unit;
+    }
+    CString module;
+    module.Format("Module: %.3f %s ", std::hypot(dx, dy), shownUnit.GetString());
+    CString angle;
+    angle.Format("Angle: %i Degrees",
+                 static_cast<int>(std::lround(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846)));
+    SetStatusPane(PANE_SEGMENT_LENGTH, module);
+    SetStatusPane(PANE_SEGMENT_ANGLE, angle);
+}
+
+void CSTMView::RemoveProfile(CGraphicLayerProfiles* pLayer)
+{
+    CCurveView* pWindow = CurveWindowOf(pLayer);
+    ReleaseToolClip();
+    m_bDragging = false;
+    if (!pWindow)
+        return;
+    pWindow->SetProfileLinked(true);
+    if (CFrameWnd* pFrame = pWindow->GetParentFrame())
+        pFrame->SendMessage(WM_CLOSE);
+}
+
+void CSTMView::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    CGraphicLayerProfiles* pSelected = GetViewType() == 0 && IsViewActive() ? GetSelectedProfile() : nullptr;
+    if (pSelected && pSelected->GetKind() == CGraphicLayerProfiles::KIND_LINE)
+    {
+        // Rows count from the bottom: Up moves the profile up on the screen.
+        int dx = 0;
+        int dy = 0;
+        if (nChar == VK_LEFT)
+            dx = -1;
+        else if (nChar == VK_RIGHT)
+            dx = 1;
+        else if (nChar == VK_UP)
+            dy = 1;
+        else if (nChar == VK_DOWN)
+            dy = -1;
+        if ((dx != 0 || dy != 0) && pSelected->MoveBy(pSelected->GetPoints(), dx, dy))
+        {
+            UpdateProfileCurve(pSelected, true, false, true);
+            Invalidate();
+        }
+    }
+    if (nChar == VK_ESCAPE && m_bRotatingProfile)
+    {
+        EndProfileRotation(false);
+        m_bDragging = false;
+    }
+    if (pSelected && nChar == VK_DELETE)
+        RemoveProfile(pSelected);
+    Default();
+}
+
+void CSTMView::OnContextMenu(CWnd*, CPoint point)
+{
+    if (m_bFirstDraw)
+        return;
+    if (m_rotateAngle.IsWaiting() || m_bSuppressContextMenu)
+    {
+        m_bSuppressContextMenu = false;
+        return;
+    }
+    if (GetViewType() != 0 || !m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    ReleaseToolClip();
+    if (m_iToolKind == TOOL_RIGHT_BUTTON)
+    {
+        m_iToolKind = TOOL_NONE;
+        return;
+    }
+    if (m_iToolKind != TOOL_NONE)
+        return;
+    CPoint client = point;
+    ScreenToClient(&client);
+    int column = 0;
+    int row = 0;
+    SnapToMatrix(client, &column, &row);
+    m_ptContext = CPoint(column, row);
+    const bool bRadiusOn = m_pCurrentProfile->IsUsingInfluenceRadius() &&
+                           m_pCurrentProfile->GetKind() == CGraphicLayerProfiles::KIND_LINE;
+    CMenu menu;
+    if (!menu.LoadMenuIndirect(BuildProfileMenu(bRadiusOn)))
+        return;
+    if (CMenu* pPopup = menu.GetSubMenu(0))
+        pPopup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    m_bDragging = false;
+}
+
+void CSTMView::OnLButtonDblClk(UINT, CPoint point)
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage || (m_iToolKind != TOOL_NONE && m_iToolKind != TOOL_RIGHT_BUTTON))
+        return;
+    if (!m_bDragging)
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+        FindNearestProfile(column, row);
+    }
+    if (CCurveView* pWindow = m_pCurrentProfile ? CurveWindowOf(m_pCurrentProfile) : nullptr)
+    {
+        if (CFrameWnd* pFrame = pWindow->GetParentFrame())
+            pFrame->ActivateFrame();
+        pWindow->CenterCursorInPlot();
+        return;
+    }
+    SendMessage(WM_COMMAND, ID_DISPLAY_INFO);
+}
+
+void CSTMView::OnProfileRotate()
+{
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    CImageSTM* pImage = GetImage();
+    if (!pLayer || !pImage || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    m_bRotatingProfile = true;
+    m_bRotationPending = true;
+    int x = 0;
+    int y = 0;
+    pImage->MatrixToBitmap(m_ptContext.x, m_ptContext.y, &x, &y, true);
+    POINT screen = {x, y};
+    ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    // The select step: a selected profile starts its drag there.
+    SelectProfileAt(pLayer, m_ptContext);
+    if (!m_bDragging)
+        SelectProfileAt(pLayer, m_ptContext);
+}
+
+void CSTMView::RotateProfileTo(const CPoint& point)
+{
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    if (!pLayer)
+        return;
+    const CArray<CPoint>& start = m_arrProfileStartPoints;
+    if (m_bRotationPending)
+    {
+        if (start.GetSize() < 2)
+        {
+            EndProfileRotation(false);
+            ShowMessageBox(MESSAGE_ROTATE_TOO_FEW_POINTS, MB_ICONINFORMATION);
+            return;
+        }
+        int left = start[0].x;
+        int right = start[0].x;
+        int bottom = start[0].y;
+        int top = start[0].y;
+        for (const CPoint& p : start)
+        {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        m_ptRotationCentre = CPoint((left + right) / 2, (bottom + top) / 2);
+        m_bRotationPending = false;
+    }
+    const CPoint c = m_ptRotationCentre;
+    const double angle =
+        std::atan2(point.y - c.y, point.x - c.x) - std::atan2(m_ptContext.y - c.y, m_ptContext.x - c.x);
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    CArray<CPoint> rotated;
+    for (const CPoint& p : start)
+    {
+        const double x = p.x - c.x;
+        const double y = p.y - c.y;
+        const CPoint turned(static_cast<int>(std::lround(c.x + x * cosine - y * sine)),
+                            static_cast<int>(std::lround(c.y + x * sine + y * cosine)));
+        // A turn that takes a point out of the image does not happen.
+        if (!pLayer->IsInsideMatrix(turned))
+            return;
+        rotated.Add(turned);
+    }
+    pLayer->SetPoints(rotated);
+    UpdateProfileCurve(pLayer, true, false, true);
+}
+
+void CSTMView::EndProfileRotation(bool bKeep)
+{
+    if (!m_bRotatingProfile)
+        return;
+    m_bRotatingProfile = false;
+    m_bRotationPending = false;
+    if (CGraphicLayerProfiles* pLayer = m_pCurrentProfile)
+    {
+        if (bKeep)
+            SetProfilePoints(pLayer->GetPoints());
+        else
+        {
+            pLayer->SetPoints(m_arrProfileStartPoints);
+            UpdateProfileCurve(pLayer, true, false, true);
+        }
+    }
+    RedrawNow();
+}
+
+void CSTMView::OnProfileRemove()
+{
+    if (m_pCurrentProfile)
+        RemoveProfile(m_pCurrentProfile);
+}
+
+void CSTMView::OnProfileFlipHorizontally()
+{
+    if (!m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    m_pCurrentProfile->FlipHorizontally();
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+    RedrawNow();
+}
+
+int CSTMView::ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection)
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i + 1 < points.GetSize(); ++i)
+        if (const double d = DistanceToSegment(point, points[i], points[i + 1]); best < 0 || d < bestDistance)
+        {
+            best = i;
+            bestDistance = d;
+        }
+    if (best < 0)
+        return -1;
+    const CPoint a = points[best];
+    const CPoint b = points[best + 1];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 == 0.0 ? 0.0 : std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0, 1.0);
+    if (pProjection)
+        *pProjection =
+            CPoint(static_cast<int>(std::lround(a.x + t * dx)), static_cast<int>(std::lround(a.y + t * dy)));
+    return best;
+}
+
+void CSTMView::OnProfileAddPoint()
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
+    CPoint projection;
+    const int i = ProjectOnProfile(points, m_ptContext, &projection);
+    if (i < 0 || projection == points[i] || projection == points[i + 1])
+        return;
+    CArray<CPoint> added;
+    for (int k = 0; k <= i; ++k)
+        added.Add(points[k]);
+    added.Add(projection);
+    for (int k = i + 1; k < points.GetSize(); ++k)
+        added.Add(points[k]);
+    m_pCurrentProfile->SetPoints(added);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileRemovePoint()
+{
+    if (!m_pCurrentProfile || m_iHitIndex < 0 || m_pCurrentProfile->GetPoints().GetSize() <= 2 ||
+        m_iHitIndex >= m_pCurrentProfile->GetPoints().GetSize())
+        return;
+    CArray<CPoint> kept;
+    kept.Copy(m_pCurrentProfile->GetPoints());
+    kept.RemoveAt(m_iHitIndex);
+    m_pCurrentProfile->SetPoints(kept);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileDisableInfluenceRadius()
+{
+    if (!m_pCurrentProfile)
+        return;
+    m_pCurrentProfile->SetUsingInfluenceRadius(false);
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+}
+
+void CSTMView::OnProfileEnableInfluenceRadius()
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
+        return;
+    if (CIniFile* pIni = GetIniFile())
+    {
+        m_pCurrentProfile->SetInfluenceRadius(
+            static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION, KEY_INFLUENCE_RADIUS_IN_MATRIX_UNITS)));
+        m_pCurrentProfile->SetInfluenceRadiusLookFor(
+            static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION, KEY_INFLUENCE_RADIUS_LOOK_FOR)));
+    }
+    m_pCurrentProfile->SetUsingInfluenceRadius(true);
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+}
+
+void CSTMView::SetProfileLookFor(int iLookFor)
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->GetInfluenceRadiusLookFor() == iLookFor)
+        return;
+    m_pCurrentProfile->SetInfluenceRadiusLookFor(iLookFor);
+    UpdateProfileCurve(m_pCurrentProfile, true, false, true);
+}
+
+void CSTMView::OnProfileLookForMaximum()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+}
+
+void CSTMView::OnProfileLookForMinimum()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+}
+
+void CSTMView::OnProfileLookForAverage()
+{
+    SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MEAN);
+}
+
+void CSTMView::OnProfileFlipVertically()
+{
+    if (!m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    m_pCurrentProfile->FlipVertically();
+    UpdateProfileCurve(m_pCurrentProfile, false, false, true);
+    RedrawNow();
+}
+
+void CSTMView::OnProfileCopy()
+{
+    if (!m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    const CString text =
+        m_pCurrentProfile->GetProfileText(reinterpret_cast<unsigned long long>(GetSafeHwnd()));
+    if (CopyTextToClipboard(text) != 0)
+        ShowMessageBox(MESSAGE_COPY_FAILED, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CSTMView::CanPasteProfile()
+{
+    CString text;
+    CGraphicLayerProfiles::ProfileText_t profile;
+    return PasteTextFromClipboard(text) == 0 && CGraphicLayerProfiles::ParseProfileText(text, &profile);
+}
+
+void CSTMView::OnProfilePaste()
+{
+    CImageSTM* pImage = GetImage();
+    CString text;
+    CGraphicLayerProfiles::ProfileText_t profile;
+    if (!pImage || PasteTextFromClipboard(text) != 0 ||
+        !CGraphicLayerProfiles::ParseProfileText(text, &profile))
+        return;
+    auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
+    if (!pLayer)
+        return;
+    pLayer->SetView(this);
+    pLayer->SetImage(pImage);
+    const unsigned long long hSelf = reinterpret_cast<unsigned long long>(GetSafeHwnd());
+    const bool bHere = profile.hParentWindow == 0 || profile.hParentWindow == hSelf;
+    if (!pLayer->SetFromText(profile, bHere ? PASTE_OFFSET_COLUMNS : 0, bHere ? PASTE_OFFSET_ROWS : 0) ||
+        !AddLayer(pLayer))
+    {
+        delete pLayer;
+        return;
+    }
+    // Its window comes as a drawn profile's does.
+    pLayer->SetCurveWindowPending(true);
+    AttachProfile(pLayer, nullptr, false);
+    RedrawNow();
 }

@@ -32,6 +32,7 @@ inline constexpr UINT MENU_ITEM_NOT_FOUND = 0xFFFFFFFF;
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_LEFTBUTTON = 0x0000;
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+inline constexpr UINT TPM_CENTERALIGN = 0x0004;
 inline constexpr UINT TPM_VERTICAL = 0x0040;
 // The owner gets no WM_INITMENUPOPUP, so the items keep the states they were given.
 inline constexpr UINT TPM_NONOTIFY = 0x0080;

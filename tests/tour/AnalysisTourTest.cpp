@@ -301,3 +301,28 @@ TEST_F(AnalysisTour, EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne)
         arrPlaces.push_back(place);
     }
 }
+
+TEST_F(AnalysisTour, TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    TourPicture_t shown;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image", ShowsSomething, &shown));
+
+    // The palette spans a third of the heights, then the image's own range again.
+    OnDialog("Z scale control",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_RESTORE_Z_SCALE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ZSCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Z Scale Control"));
+    EXPECT_TRUE(WaitForPicture(ActiveView(), "the image with its own Z scale",
+                               [&shown](const TourPicture_t& now) { return now == shown; }));
+
+    // The default window clips the ramp's ends: a new window with the equalised image.
+    OnDialog("Equalize", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Filter/Equalize..."));
+    EXPECT_NE(Title(ActiveWindow()).Find(":equalize"), -1) << Title(ActiveWindow()).GetString();
+    EXPECT_TRUE(WaitForPicture(ActiveView(), "the equalised image", ShowsSomething));
+}

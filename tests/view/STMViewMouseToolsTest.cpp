@@ -1,20 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "app/GraphDocumentsTest.h"
+#include "data/CurveProfile.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
 #include "process/DialogRotating.h"
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
 #include "view/RotateAngleMeasurer.h"
 #include "view/STMView.h"
 
@@ -24,8 +36,9 @@ namespace
 class STMViewMouseToolsTest : public GraphDocumentsTest
 {
 protected:
-    // An image of side x side pixels of 1 nm with the values of f (row, column), shown in its window.
-    CSTMView* OpenImageOf(int side, const std::function<double(int, int)>& f)
+    // An image of side x side pixels with the values of f (row, column), side nm wide unless a
+    // width is given, shown in its window.
+    CSTMView* OpenImageOf(int side, const std::function<double(int, int)>& f, const CMeasure& width = {})
     {
         auto* pImage = new CImageSTM;
         pImage->SetSize(side, side);
@@ -33,8 +46,9 @@ protected:
             for (int c = 0; c < side; ++c)
                 pImage->m_mxData[r][c] = f(r, c);
         pImage->UpdateLimits();
-        pImage->SetXAmplitude(CMeasure(side, "nm"));
-        pImage->SetYAmplitude(CMeasure(side, "nm"));
+        const CMeasure size = width.GetUnit().IsEmpty() ? CMeasure(side, "nm") : width;
+        pImage->SetXAmplitude(size);
+        pImage->SetYAmplitude(size);
         pImage->SetZAmplitude(CMeasure(1.0, "nm"));
         pImage->UpdateZAmplitude();
         pImage->SetTitle("tools");
@@ -143,14 +157,27 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
     ASSERT_NE(pView, nullptr);
     CImageSTM* pImage = pView->GetImage();
+    constexpr const char* DRAG = "Click mouse left button and drag line";
     const struct
     {
         UINT nID;
         int iState;
+        int iKind;
+        int iPurpose;
         const char* pszInstruction;
     } cases[] = {
-        {ID_FILTER_FIT2ND, CSTMView::TOOL_STATE_RECTANGLE_WAIT, "Click mouse left button and drag line"},
-        {ID_PROCESS_AUTO_MESH_AVG, CSTMView::TOOL_STATE_POINT_WAIT, "Click mouse left button to set origin"},
+        {ID_FILTER_FIT2ND, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_FIT_2ND, DRAG},
+        {ID_PROCESS_PLANE_LOCAL, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_LOCAL_PLANE, DRAG},
+        {ID_PROCESS_ZOOM, CSTMView::TOOL_STATE_RECTANGLE_WAIT, CSTMView::TOOL_NONE,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_POLYGONREGION, CSTMView::TOOL_STATE_LINE_WAIT, CSTMView::TOOL_POLYGON,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_PROFILE, CSTMView::TOOL_STATE_LINE_WAIT, CSTMView::TOOL_PROFILE,
+         CSTMView::REGION_PURPOSE_NONE, DRAG},
+        {ID_PROCESS_AUTO_MESH_AVG, CSTMView::TOOL_STATE_POINT_WAIT, CSTMView::TOOL_MESH_ORIGIN,
+         CSTMView::REGION_PURPOSE_NONE, "Click mouse left button to set origin"},
     };
     for (const auto& test : cases)
     {
@@ -159,6 +186,8 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         pView->SendMessage(WM_COMMAND, test.nID);
         EXPECT_EQ(pView->GetViewType(), 0) << "the tools work in the top view";
         EXPECT_EQ(pView->GetToolState(), test.iState);
+        EXPECT_EQ(pView->GetToolKind(), test.iKind);
+        EXPECT_EQ(pView->GetRegionPurpose(), test.iPurpose);
         EXPECT_EQ(Pane(0), test.pszInstruction);
         EXPECT_EQ(Pane(1), "Matrix point:(32 , 32)");
         EXPECT_EQ(Pane(3), "Height: 63 nm") << "the data column under the display column 32 is 31";
@@ -178,7 +207,7 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         EXPECT_FALSE(GetClipCursor(&clip));
         EXPECT_EQ(Pane(0), "Ready");
     }
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, Fit2ndOverMarkedRegionsLeavesWhatLiesOutsideThem)
@@ -221,26 +250,38 @@ TEST_F(STMViewMouseToolsTest, Fit2ndOverMarkedRegionsLeavesWhatLiesOutsideThem)
     EXPECT_EQ(pView->GetMarkedRegionCount(), 0);
     EXPECT_EQ(pView->GetRegionPurpose(), CSTMView::REGION_PURPOSE_NONE);
     EXPECT_EQ(Pane(0), "Ready");
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
-TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsFit2ndWithTwenty)
+TEST_F(STMViewMouseToolsTest, TheTwentyFirstRectangleEndsTheRegionToolsWithTwenty)
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return 0.5 * r - 0.1 * c; });
     ASSERT_NE(pView, nullptr);
     CImageSTM* pImage = pView->GetImage();
-    const int documents = ImageDocumentCount();
-    pView->SendMessage(WM_COMMAND, ID_FILTER_FIT2ND);
-    for (int i = 0; i < CSTMView::MAX_MARKED_REGIONS + 1; ++i)
+    for (const UINT nID : {ID_FILTER_FIT2ND, ID_PROCESS_PLANE_LOCAL})
     {
-        const CPoint from = PointOf(pImage, 3 * i, 60);
-        const CPoint to = PointOf(pImage, 3 * i + 2, 10);
-        Drag(pView, from.x, from.y, to.x, to.y);
+        SCOPED_TRACE(nID);
+        const int documents = ImageDocumentCount();
+        pView->SendMessage(WM_COMMAND, nID);
+        for (int i = 0; i < CSTMView::MAX_MARKED_REGIONS + 1; ++i)
+        {
+            EXPECT_EQ(pView->GetMarkedRegionCount(), i);
+            const CPoint from = PointOf(pImage, 3 * i, 60);
+            const CPoint to = PointOf(pImage, 3 * i + 2, 10);
+            Drag(pView, from.x, from.y, to.x, to.y);
+        }
+        PumpPendingMessages();
+        EXPECT_EQ(ImageDocumentCount(), documents + 1);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        // A right click without a rectangle only ends the tool.
+        pView->SendMessage(WM_COMMAND, nID);
+        Mouse(pView, WM_RBUTTONDOWN, 5, 5);
+        PumpPendingMessages();
+        EXPECT_EQ(ImageDocumentCount(), documents + 1);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetRegionPurpose(), CSTMView::REGION_PURPOSE_NONE);
     }
-    PumpPendingMessages();
-    EXPECT_EQ(ImageDocumentCount(), documents + 1);
-    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, RotateAngleTurnsTheImageByTheDrawnLine)
@@ -310,7 +351,7 @@ TEST_F(STMViewMouseToolsTest, RotateAngleTurnsTheImageByTheDrawnLine)
     EXPECT_EQ(ImageDocumentCount(), documents + 1);
     EXPECT_FALSE(pView->GetRotateAngleMeasurer().IsWaiting());
     SetDialogTestHook({});
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, AutoMeshAverageAveragesTheLatticeFoundAroundTheClick)
@@ -331,7 +372,7 @@ TEST_F(STMViewMouseToolsTest, AutoMeshAverageAveragesTheLatticeFoundAroundTheCli
     EXPECT_NEAR(pCell->GetRows(), 16, 1);
     EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
-    EXPECT_TRUE(m_arrBoxes.empty());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewMouseToolsTest, AMeshAverageWithoutALatticeSuggestsAPlaneUnlessOneWasApplied)
@@ -354,5 +395,891 @@ TEST_F(STMViewMouseToolsTest, AMeshAverageWithoutALatticeSuggestsAPlaneUnlessOne
                   bPlaned ? CString("Cannot process the image. ")
                           : CString("Cannot process the image. ") + CSTMView::MESSAGE_TRY_PLANE_FIRST);
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    }
+}
+
+TEST_F(STMViewMouseToolsTest, TheReadoutsGiveThePointItsHeightAndItsPositionInOneUnit)
+{
+    // 128 x 128 pixels over 100 nm; the value grows by a row per nm and by a column per pm.
+    CSTMView* pView = OpenImageOf(
+        128, [](int r, int c) { return 1.0 + r + c / 1000.0; }, CMeasure(100, "nm"));
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(Pane(1), "Matrix point:(64 , 64)");
+    // Relative heights: the minimum, 1, is taken away.
+    EXPECT_EQ(Pane(3), "Height: 64.1 nm") << "the data column under the display column 64 is 63";
+    EXPECT_EQ(Pane(2), "Real point (50.4 nm, 50.4 nm)");
+    // The first display column lies at 0, which takes the Y unit.
+    CPoint point = PointOf(pImage, 0, 127);
+    Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+    EXPECT_EQ(Pane(1), "Matrix point (0 , 127)");
+    EXPECT_EQ(Pane(2), "Real point (0 nm, 100 nm)");
+    EXPECT_EQ(Pane(3), "Height: 127 nm");
+    point = PointOf(pImage, 0, 0);
+    Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+    EXPECT_EQ(Pane(2), "Real point (0 nm, 0 nm)");
+    // A rectangle being drawn gives its size too.
+    const CPoint from = PointOf(pImage, 10, 20);
+    const CPoint to = PointOf(pImage, 30, 60);
+    Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    EXPECT_EQ(Pane(0), "Release mouse left button to fix line");
+    EXPECT_EQ(Pane(1), "Matrix point (30 , 60) size(21 , 41)");
+    Mouse(pView, WM_RBUTTONDOWN, to.x, to.y);
+    EXPECT_EQ(Pane(0), "Ready");
+    EXPECT_EQ(Pane(1), "");
+
+    // Ten micrometres across, a hundred nanometres high: X takes the smaller unit of Y.
+    CSTMView* pWide = OpenImageOf(
+        128, [](int r, int c) { return r + c; }, CMeasure(10, "\xB5m"));
+    ASSERT_NE(pWide, nullptr);
+    pWide->GetImage()->SetYAmplitude(CMeasure(100, "nm"));
+    pWide->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(Pane(2), "Real point (5040 nm, 50.4 nm)");
+    Mouse(pWide, WM_RBUTTONDOWN, 5, 5);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewMouseToolsTest, ZoomCopiesTheDraggedBlockWithItsAmplitudesAndFrequency)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    pImage->SetXFrequency(CMeasure(10, "Hz"));
+    const int documents = ImageDocumentCount();
+
+    // A click without a drag and a right click make nothing.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint from = PointOf(pImage, 10, 50);
+    Drag(pView, from.x, from.y, from.x, from.y);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    Mouse(pView, WM_RBUTTONDOWN, from.x, from.y);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocumentCount(), documents);
+
+    // Display columns 10 to 29 are the data columns 34 to 53; rows 20 to 50, both ends kept.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint to = PointOf(pImage, 29, 20);
+    Drag(pView, from.x, from.y, to.x, to.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pZoom = NewestImage();
+    ASSERT_NE(pZoom, nullptr);
+    EXPECT_EQ(pZoom->GetTitle(), "tools :zoom");
+    ASSERT_EQ(pZoom->GetColumns(), 20);
+    ASSERT_EQ(pZoom->GetRows(), 31);
+    EXPECT_DOUBLE_EQ(pZoom->m_mxData[0][0], 20 * 100.0 + 34);
+    EXPECT_DOUBLE_EQ(pZoom->m_mxData[30][19], 50 * 100.0 + 53);
+    EXPECT_DOUBLE_EQ(pZoom->GetXAmplitude().GetValue("nm"), 20.0);
+    EXPECT_DOUBLE_EQ(pZoom->GetYAmplitude().GetValue("nm"), 31.0);
+    EXPECT_DOUBLE_EQ(pZoom->GetZAmplitude().GetValue("nm"), 30 * 100.0 + 19);
+    EXPECT_DOUBLE_EQ(pZoom->GetXFrequency().GetValue("Hz"), 10.0 * 64 / 20);
+    EXPECT_EQ(pImage->GetColumns(), 64) << "the shown image stays";
+
+    // With Shift the rectangle is square on the screen and in the matrix.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    const CPoint far = PointOf(pImage, 40, 30);
+    Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, far.x, far.y, MK_LBUTTON | MK_SHIFT);
+    Mouse(pView, WM_LBUTTONUP, far.x, far.y, MK_SHIFT);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 2);
+    const CImageSTM* pSquare = NewestImage();
+    EXPECT_EQ(pSquare->GetRows(), pSquare->GetColumns());
+    EXPECT_EQ(pSquare->GetRows(), 21);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewMouseToolsTest, PlaneLocalTakesThePlaneOfTheMarkedRectanglesAway)
+{
+    const auto plane = [](int r, int c) { return 0.25 * r - 0.5 * c + 3.0; };
+    CSTMView* pView = OpenImageOf(
+        64, [&](int r, int c) { return plane(r, c) + (r >= 24 && r < 40 && c >= 24 && c < 40 ? 50 : 0); });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int documents = ImageDocumentCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PLANE_LOCAL);
+    EXPECT_EQ(Pane(2), CSTMView::STATUS_RIGHT_BUTTON_TO_END);
+    const CPoint a = PointOf(pImage, 0, 63);
+    const CPoint b = PointOf(pImage, 63, 44);
+    const CPoint c = PointOf(pImage, 0, 19);
+    const CPoint d = PointOf(pImage, 63, 0);
+    Drag(pView, a.x, a.y, b.x, b.y);
+    Drag(pView, c.x, c.y, d.x, d.y);
+    EXPECT_EQ(pView->GetMarkedRegionCount(), 2);
+    Mouse(pView, WM_RBUTTONDOWN, d.x, d.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pResult = NewestImage();
+    EXPECT_EQ(pResult->GetTitle(), "tools :local plane");
+    // The plane is gone, up to the constant the fit leaves; the block stands 50 above it.
+    const double base = pResult->m_mxData[0][0];
+    for (int r = 0; r < 64; r += 7)
+        for (int col = 0; col < 64; col += 7)
+            EXPECT_NEAR(pResult->m_mxData[r][col] - base, pImage->m_mxData[r][col] - plane(r, col), 1e-3)
+                << r << " " << col;
+    EXPECT_EQ(pView->GetMarkedRegionCount(), 0);
+    EXPECT_EQ(Pane(0), "Ready");
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewMouseToolsTest, APolygonNeedsThreeClicksAndKeepsWhatLiesInside)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return 10.0 + r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int documents = ImageDocumentCount();
+    const CPoint p0 = PointOf(pImage, 10, 10);
+    const CPoint p1 = PointOf(pImage, 50, 10);
+    const CPoint p2 = PointOf(pImage, 50, 50);
+    const auto click = [pView](const CPoint& point)
+    {
+        Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+        Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
+        Mouse(pView, WM_LBUTTONUP, point.x, point.y);
+    };
+    // Two clicks hold three points, a line: nothing.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_POLYGONREGION);
+    click(p0);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 2);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_LINE_DRAWN);
+    click(p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3);
+    Mouse(pView, WM_RBUTTONDOWN, p1.x, p1.y);
+    PumpPendingMessages();
+    EXPECT_EQ(ImageDocumentCount(), documents);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    EXPECT_TRUE(pView->GetLinePoints().IsEmpty());
+
+    // Three clicks: the triangle's pixels stay, the others fall below them.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_POLYGONREGION);
+    click(p0);
+    click(p1);
+    click(p2);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 4);
+    Mouse(pView, WM_RBUTTONDOWN, p2.x, p2.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 1);
+    const CImageSTM* pRegion = NewestImage();
+    ASSERT_NE(pRegion, nullptr);
+    EXPECT_NE(pRegion->GetTitle().Find("polygon region"), -1) << pRegion->GetTitle().GetString();
+    // Display column 45 at row 20 is inside (data column 18); display column 15 at row 45 outside.
+    EXPECT_DOUBLE_EQ(pRegion->m_mxData[20][63 - 45], pImage->m_mxData[20][63 - 45]);
+    EXPECT_LT(pRegion->m_mxData[45][63 - 15], pRegion->m_mxData[20][63 - 45]);
+    // Below the inside's smallest value, at display column 50 of row 10.
+    EXPECT_LT(pRegion->m_mxData[45][63 - 15], 10.0 + 10 + (63 - 50));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewMouseToolsTest, MultipleZoomZoomsEveryChosenImageIntoTheSameRectangle)
+{
+    CSTMView* pFirst = OpenImageOf(32, [](int r, int c) { return r * 100.0 + c; });
+    CSTMView* pSecond = OpenImageOf(32, [](int r, int c) { return -(r * 100.0 + c); });
+    CSTMView* pOtherSize = OpenImageOf(16, [](int r, int c) { return r + c; });
+    ASSERT_TRUE(pFirst && pSecond && pOtherSize);
+    int offered = -1;
+    SetDialogTestHook(
+        [&offered](CDialog* pDialog)
+        {
+            auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog);
+            if (!pSelect)
+                return;
+            offered = pSelect->CheckEnoughImages("");
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    pFirst->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_ZOOM);
+    SetDialogTestHook({});
+    EXPECT_EQ(offered, 2) << "only the images of the same size";
+    ASSERT_TRUE(pFirst->IsMultipleZoom());
+    EXPECT_EQ(pFirst->GetZoomViews().size(), 2u);
+    EXPECT_EQ(pFirst->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_WAIT);
+
+    const int documents = ImageDocumentCount();
+    const CPoint from = PointOf(pFirst->GetImage(), 4, 20);
+    const CPoint to = PointOf(pFirst->GetImage(), 11, 5);
+    Mouse(pFirst, WM_MOUSEMOVE, from.x, from.y);
+    Mouse(pFirst, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    Mouse(pFirst, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    EXPECT_EQ(pSecond->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_DRAWN) << "the follower draws along";
+    Mouse(pFirst, WM_LBUTTONUP, to.x, to.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 2);
+    EXPECT_EQ(pSecond->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_FALSE(pFirst->IsMultipleZoom());
+    EXPECT_TRUE(pFirst->GetZoomViews().empty());
+    // The follower's zoom opens first, the leader's last; both of the same block (data columns
+    // 20 to 27, rows 5 to 20).
+    const auto& documentsNow = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    const auto* pFollowerZoom =
+        dynamic_cast<CSTMView*>(documentsNow[documentsNow.size() - 2]->GetFirstView())->GetImage();
+    const CImageSTM* pLeaderZoom = NewestImage();
+    ASSERT_TRUE(pFollowerZoom && pLeaderZoom);
+    for (const CImageSTM* pZoom : {pFollowerZoom, pLeaderZoom})
+    {
+        EXPECT_EQ(pZoom->GetColumns(), 8);
+        EXPECT_EQ(pZoom->GetRows(), 16);
+    }
+    EXPECT_DOUBLE_EQ(pLeaderZoom->m_mxData[0][0], 5 * 100.0 + 20);
+    EXPECT_DOUBLE_EQ(pFollowerZoom->m_mxData[0][0], -(5 * 100.0 + 20));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+namespace
+{
+// The image views' profiles, drawn and edited with the mouse and the keys.
+class STMViewProfilesTest : public STMViewMouseToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        STMViewMouseToolsTest::SetUp();
+        SetLastPointWithRightButton(false);
+    }
+    static void SetLastPointWithRightButton(bool bOn)
+    {
+        GetIniFile()->SetBool("Representation Settings", "Last point with right button", bOn);
+    }
+    int CurveWindowCount() const
+    {
+        CZoltMultiDocTemplate* pTemplate = m_pApp->m_pDocTemplateCurveProfile;
+        return pTemplate ? static_cast<int>(pTemplate->GetDocuments().size()) : 0;
+    }
+    static std::vector<CGraphicLayerProfiles*> Profiles(CSTMView* pView)
+    {
+        std::vector<CGraphicLayerProfiles*> profiles;
+        for (int i = 0; i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                profiles.push_back(pLayer);
+        return profiles;
+    }
+    static void Click(CSTMView* pView, const CPoint& point)
+    {
+        Mouse(pView, WM_MOUSEMOVE, point.x, point.y);
+        Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
+        Mouse(pView, WM_LBUTTONUP, point.x, point.y);
+    }
+    // A profile through the matrix points, ended by a right click after a move to the last one.
+    CGraphicLayerProfiles* DrawProfile(CSTMView* pView, std::initializer_list<CPoint> points)
+    {
+        const CImageSTM* pImage = pView->GetImage();
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        CPoint last;
+        for (const CPoint& point : points)
+        {
+            last = PointOf(pImage, point.x, point.y);
+            Click(pView, last);
+        }
+        Mouse(pView, WM_MOUSEMOVE, last.x + 3, last.y + 3);
+        Mouse(pView, WM_RBUTTONDOWN, last.x + 3, last.y + 3);
+        PumpPendingMessages();
+        const std::vector<CGraphicLayerProfiles*> profiles = Profiles(pView);
+        return profiles.empty() ? nullptr : profiles.back();
+    }
+    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
+    {
+        const CArray<CPoint>& points = pLayer->GetPoints();
+        return std::vector<CPoint>(points.begin(), points.end());
+    }
+    static void Activate(CSTMView* pView) { pView->OnActivateView(TRUE, pView, nullptr); }
+};
+} // namespace
+
+TEST_F(STMViewProfilesTest, AProfileDrawnWithTheMouseShowsItsCurveAndStaysWhenTheLineEnds)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    const CPoint p0 = PointOf(pImage, 10, 32);
+    Click(pView, p0);
+    EXPECT_EQ(CurveWindowCount(), windows + 1) << "the window comes with the first click";
+    CGraphicLayerProfiles* pLayer = pView->GetCurrentProfile();
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_TRUE(Profiles(pView).empty()) << "in the list only when the line ends";
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_LINE_DRAWN);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 2);
+
+    // The curve follows the moving end.
+    const CPoint p1 = PointOf(pImage, 50, 32);
+    Mouse(pView, WM_MOUSEMOVE, p1.x, p1.y);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_NE(pWindow->GetCurve(), nullptr);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41);
+    Click(pView, p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3);
+    Click(pView, p1);
+    EXPECT_EQ(pView->GetLinePoints().GetSize(), 3) << "a click that did not move adds nothing";
+    const CPoint p2 = PointOf(pImage, 50, 10);
+    Mouse(pView, WM_MOUSEMOVE, p2.x, p2.y);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41 + 23);
+
+    // Without "Last point with right button" the moving end goes.
+    Mouse(pView, WM_RBUTTONDOWN, p2.x, p2.y);
+    PumpPendingMessages();
+    ASSERT_EQ(Profiles(pView).size(), 1u);
+    EXPECT_EQ(Profiles(pView)[0], pLayer);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 32}, {50, 32}}));
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 41);
+    EXPECT_TRUE(pLayer->IsSelected());
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    EXPECT_EQ(CurveWindowCount(), windows + 1);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AShortLineIsAbandonedUnlessItsTwoPointsDifferAndTheRightClickAddsTheLast)
+{
+    CSTMView* pView = OpenImageOf(32, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const struct
+    {
+        bool bLastPoint;
+        bool bMove;
+        bool bKept;
+    } cases[] = {
+        {false, false, false},
+        {false, true, false},
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.bLastPoint << test.bMove);
+        SetLastPointWithRightButton(test.bLastPoint);
+        const size_t profiles = Profiles(pView).size();
+        const int windows = CurveWindowCount();
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        const CPoint from = PointOf(pImage, 5, 5);
+        const CPoint to = PointOf(pImage, 20, 25);
+        Click(pView, from);
+        if (test.bMove)
+            Mouse(pView, WM_MOUSEMOVE, to.x, to.y);
+        Mouse(pView, WM_RBUTTONDOWN, to.x, to.y);
+        PumpPendingMessages();
+        EXPECT_EQ(Profiles(pView).size(), profiles + (test.bKept ? 1 : 0));
+        EXPECT_EQ(CurveWindowCount(), windows + (test.bKept ? 1 : 0));
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetCurrentProfile(), nullptr);
+        if (test.bKept)
+        {
+            EXPECT_EQ(PointsOf(Profiles(pView).back()), (std::vector<CPoint>{{5, 5}, {20, 25}}));
+        }
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, TheKeysMoveTheSelectedProfileInsideTheImageAndDeleteRemovesItWithItsWindow)
+{
+    CSTMView* pView = OpenImageOf(32, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{0, 10}, {20, 31}});
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_TRUE(pLayer->IsSelected());
+    Activate(pView);
+    // Towards the borders it touches the profile stays; away from them it moves by a point.
+    for (const UINT nKey : {VK_LEFT, VK_UP})
+        pView->SendMessage(WM_KEYDOWN, nKey, 0);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{0, 10}, {20, 31}}));
+    pView->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    pView->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{1, 9}, {21, 30}})) << "Down is towards row 0";
+
+    const int windows = CurveWindowCount();
+    // Without the question whether to save the changed curve.
+    const auto unchanged = [](CGraphicLayerProfiles* pProfile)
+    { dynamic_cast<CCurveView*>(pProfile->GetProfileWindow())->GetDocument()->SetModifiedFlag(FALSE); };
+    unchanged(pLayer);
+    pView->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows - 1);
+
+    // Closing the curve window takes its profile away too.
+    CGraphicLayerProfiles* pSecond = DrawProfile(pView, {{3, 3}, {9, 9}});
+    ASSERT_NE(pSecond, nullptr);
+    unchanged(pSecond);
+    dynamic_cast<CCurveView*>(pSecond->GetProfileWindow())->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows - 1);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST(GraphicLayerProfilesTest, AFlipMirrorsAboutTheMiddleAndKeepsThePointsInside)
+{
+    const struct
+    {
+        int side;
+        int x;
+        int flipped;
+    } cases[] = {
+        {64, 10, 54}, {64, 40, 24}, {64, 32, 32}, {64, 63, 1},  {64, 0, 63},
+        {63, 0, 62},  {63, 62, 0},  {63, 31, 31}, {63, 30, 32},
+    };
+    for (const auto& test : cases)
+    {
+        CImageSTM image;
+        image.SetSize(test.side, test.side);
+        CGraphicLayerProfiles layer;
+        layer.SetImage(&image);
+        CArray<CPoint> points;
+        points.Add(CPoint(test.x, test.x));
+        layer.SetPoints(points);
+        layer.FlipHorizontally();
+        EXPECT_EQ(layer.GetPoints()[0], CPoint(test.flipped, test.x)) << test.side << " " << test.x;
+        layer.FlipVertically();
+        EXPECT_EQ(layer.GetPoints()[0], CPoint(test.flipped, test.flipped)) << test.side << " " << test.x;
+    }
+}
+
+TEST_F(STMViewProfilesTest, ACopiedProfilePastesShiftedHereAndInPlaceElsewhereAndDamagedTextsPasteNothing)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    CSTMView* pOther = OpenImageOf(64, [](int r, int c) { return r - c; });
+    ASSERT_TRUE(pView && pOther);
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 40}, {30, 50}});
+    ASSERT_NE(pLayer, nullptr);
+    pView->SetCurrentProfile(pLayer);
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_COPYPROFILE);
+    EXPECT_TRUE(CSTMView::CanPasteProfile());
+    const int windows = CurveWindowCount();
+
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+    ASSERT_EQ(Profiles(pView).size(), 2u);
+    EXPECT_EQ(PointsOf(Profiles(pView)[1]), (std::vector<CPoint>{{30, 20}, {50, 30}}))
+        << "20 columns right and 20 rows down";
+    pOther->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+    ASSERT_EQ(Profiles(pOther).size(), 1u);
+    EXPECT_EQ(PointsOf(Profiles(pOther)[0]), (std::vector<CPoint>{{10, 40}, {30, 50}}));
+    EXPECT_EQ(CurveWindowCount(), windows + 2) << "each pasted profile gets its window";
+    EXPECT_NE(Profiles(pOther)[0]->GetProfileWindow(), nullptr);
+
+    for (const char* pszText : {"XUnit: nm\r\nYUnit: nm\r\n1 2 3\r\n", "XUnit: nm\r\nYUnit: nm\r\n", ""})
+    {
+        SCOPED_TRACE(pszText);
+        ASSERT_EQ(CopyTextToClipboard(pszText), 0);
+        EXPECT_FALSE(CSTMView::CanPasteProfile());
+        pOther->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_PASTEPROFILE);
+        EXPECT_EQ(Profiles(pOther).size(), 1u);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AVertexDraggedAndAFlipChangeTheProfileAndItsCurve)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    // Over the end vertex, pressed (the selected profile starts a drag), moved and released.
+    const CPoint end = PointOf(pImage, 40, 10);
+    const CPoint moved = PointOf(pImage, 40, 30);
+    Mouse(pView, WM_MOUSEMOVE, end.x, end.y);
+    ASSERT_EQ(pView->GetCurrentProfile(), pLayer);
+    EXPECT_EQ(pView->m_iHitIndex, 1);
+    Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON);
+    EXPECT_TRUE(pView->IsDragging());
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, moved.x, moved.y);
+    EXPECT_FALSE(pView->IsDragging());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 30}}));
+    const auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetCurve()->GetNumberOfPoints(0), 31);
+
+    // The segment held moves the whole profile; flipped, it mirrors about the middle.
+    const CPoint middle = PointOf(pImage, 25, 20);
+    Mouse(pView, WM_MOUSEMOVE, middle.x, middle.y);
+    EXPECT_EQ(pView->m_iHitIndex, CSTMView::HIT_SEGMENT);
+    const CPoint lower = PointOf(pImage, 25, 15);
+    Mouse(pView, WM_LBUTTONDOWN, middle.x, middle.y, MK_LBUTTON);
+    Mouse(pView, WM_MOUSEMOVE, lower.x, lower.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, lower.x, lower.y);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 5}, {40, 25}}));
+    Mouse(pView, WM_MOUSEMOVE, lower.x, lower.y);
+    ASSERT_EQ(pView->GetCurrentProfile(), pLayer);
+    pView->SendMessage(WM_COMMAND, ID_PROCESSESONTHEPROFILE_FLIP_H);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{54, 5}, {24, 25}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+namespace
+{
+// The state of an item of a popup and its nested popups; MENU_ITEM_NOT_FOUND when none has it.
+UINT StateIn(CMenu* pMenu, UINT nID)
+{
+    const UINT state = pMenu->GetMenuState(nID, MF_BYCOMMAND);
+    if (state != MENU_ITEM_NOT_FOUND)
+        return state;
+    for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        if (CMenu* pSub = pMenu->GetSubMenu(i))
+            if (const UINT inner = StateIn(pSub, nID); inner != MENU_ITEM_NOT_FOUND)
+                return inner;
+    return MENU_ITEM_NOT_FOUND;
+}
+} // namespace
+
+TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfluenceRadius)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    GetIniFile()->SetInt("Representation Settings", "Profile Influence Radius In Matrix Units", 3);
+    GetIniFile()->SetInt("Representation Settings", "Influence Radius Look For", 1);
+    // A right click at the matrix point: the menu's states, and the item chosen (0 for none).
+    std::map<UINT, UINT> states;
+    auto rightClick = [&](const CPoint& at, UINT nChoose)
+    {
+        const CPoint client = PointOf(pImage, at.x, at.y);
+        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
+        POINT screen = client;
+        pView->ClientToScreen(&screen);
+        states.clear();
+        SetTrackPopupMenuTestHook(
+            [&](CMenu* pMenu)
+            {
+                // The nested popups update as they open.
+                for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                    if (CMenu* pSub = pMenu->GetSubMenu(i))
+                        UpdateMenuItems(pSub, pView, TRUE);
+                for (const UINT nID : {ID_PROFILE_PROCESS_ADDPOINT, ID_PROFILE_PROCESS_REMOVEPOINT,
+                                       ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
+                                       ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
+                                       ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM})
+                    states[nID] = StateIn(pMenu, nID);
+                return nChoose;
+            });
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        SetTrackPopupMenuTestHook({});
+        PumpPendingMessages();
+    };
+    auto enabled = [&](UINT nID) { return states[nID] != MENU_ITEM_NOT_FOUND && !(states[nID] & MF_GRAYED); };
+
+    // Over the segment: a point can be added there, none removed; the radius is off.
+    rightClick({25, 10}, ID_PROFILE_PROCESS_ADDPOINT);
+    EXPECT_TRUE(enabled(ID_PROFILE_PROCESS_ADDPOINT));
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_TRUE(enabled(ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS));
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS], MENU_ITEM_NOT_FOUND);
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {25, 10}, {40, 10}}));
+
+    // Over the new vertex: adding there is refused, removing it gives the two ends back; then a
+    // profile of two points keeps them.
+    rightClick({25, 10}, ID_PROFILE_PROCESS_REMOVEPOINT);
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_ADDPOINT));
+    EXPECT_TRUE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 10}}));
+    rightClick({10, 10}, ID_PROFILE_PROCESS_REMOVEPOINT);
+    EXPECT_FALSE(enabled(ID_PROFILE_PROCESS_REMOVEPOINT));
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 10}}));
+
+    // The radius on takes the settings; its menu offers the look-for modes, the one in use checked.
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS);
+    EXPECT_TRUE(pLayer->IsUsingInfluenceRadius());
+    EXPECT_EQ(pLayer->GetInfluenceRadius(), 3);
+    EXPECT_EQ(pLayer->GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MAXIMUM);
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS], MENU_ITEM_NOT_FOUND);
+    EXPECT_TRUE(enabled(ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS));
+    EXPECT_TRUE(states[ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM] & MF_CHECKED);
+    EXPECT_EQ(pLayer->GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+    rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS);
+    EXPECT_FALSE(pLayer->IsUsingInfluenceRadius());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmentsLengthAndAngle)
+{
+    // 64 points over 63 nm: one nanometre a point.
+    CSTMView* pView = OpenImageOf(
+        64, [](int r, int c) { return r + c; }, CMeasure(63, "nm"));
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    // Drawn with Shift: the second point comes onto the first one's row, the third onto the
+    // second one's column.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    for (const auto& [from, to] :
+         {std::pair{CPoint(10, 10), CPoint(40, 14)}, std::pair{CPoint(40, 10), CPoint(37, 30)}})
+    {
+        const CPoint click = PointOf(pImage, from.x, from.y);
+        Click(pView, click);
+        const CPoint moved = PointOf(pImage, to.x, to.y);
+        Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_SHIFT);
+    }
+    const CPoint end = PointOf(pImage, 37, 30);
+    Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON | MK_SHIFT);
+    Mouse(pView, WM_LBUTTONUP, end.x, end.y, MK_SHIFT);
+    Mouse(pView, WM_RBUTTONDOWN, end.x + 3, end.y + 3);
+    PumpPendingMessages();
+    ASSERT_FALSE(Profiles(pView).empty());
+    CGraphicLayerProfiles* pLayer = Profiles(pView).back();
+    ASSERT_EQ(PointsOf(pLayer).size(), 3u);
+    EXPECT_EQ(PointsOf(pLayer)[1], CPoint(40, 10));
+    EXPECT_EQ(PointsOf(pLayer)[2].x, 40);
+    Activate(pView);
+
+    // The last vertex dragged: its segment's length and angle; with Shift it stays in line.
+    const struct
+    {
+        CPoint to;
+        UINT nFlags;
+        CPoint expected;
+        const char* pszModule;
+        const char* pszAngle;
+    } cases[] = {
+        {{43, 14}, 0, {43, 14}, "Module: 5.000 nm ", "Angle: 53 Degrees"},
+        {{41, 16}, MK_SHIFT, {40, 16}, "Module: 6.000 nm ", "Angle: 90 Degrees"},
+        {{30, 9}, MK_SHIFT, {30, 10}, "Module: 10.000 nm ", "Angle: 180 Degrees"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszModule);
+        const CPoint at = PointOf(pImage, PointsOf(pLayer)[2].x, PointsOf(pLayer)[2].y);
+        Mouse(pView, WM_MOUSEMOVE, at.x, at.y);
+        ASSERT_EQ(pView->GetHitIndex(), 2);
+        Mouse(pView, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        const CPoint to = PointOf(pImage, test.to.x, test.to.y);
+        Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON | test.nFlags);
+        EXPECT_EQ(PointsOf(pLayer)[2], test.expected);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), test.pszModule);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(3), test.pszAngle);
+        Mouse(pView, WM_LBUTTONUP, to.x, to.y);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), "");
+    }
+}
+
+TEST_F(STMViewProfilesTest, ADoubleClickOnAProfileBringsItsCurveWindowWithTheCursorInThePlot)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    pView->GetParentFrame()->ActivateFrame();
+    PumpPendingMessages();
+    CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(m_pApp->GetRepresentationFrame());
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_EQ(pMain->MDIGetActive(), pView->GetParentFrame());
+    const CPoint on = PointOf(pImage, 25, 10);
+    Mouse(pView, WM_LBUTTONDBLCLK, on.x, on.y);
+    PumpPendingMessages();
+    EXPECT_EQ(pMain->MDIGetActive(), pWindow->GetParentFrame());
+    CRect client;
+    pWindow->GetClientRect(&client);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    pWindow->ScreenToClient(&cursor);
+    EXPECT_TRUE(client.PtInRect(cursor)) << cursor.x << ", " << cursor.y;
+}
+
+TEST_F(STMViewProfilesTest, RotateProfileTurnsItAboutItsMiddleUntilTheButtonAndEscapePutsItBack)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {30, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    // Rotate profile from the right click at the matrix point, then the mouse to the other one.
+    auto rotate = [&](const CPoint& from, const CPoint& to)
+    {
+        const CPoint client = PointOf(pImage, from.x, from.y);
+        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
+        POINT screen = client;
+        pView->ClientToScreen(&screen);
+        SetTrackPopupMenuTestHook([](CMenu*) { return ID_PROCESSESONTHEPROFILE_ROTATEPROFILE; });
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        SetTrackPopupMenuTestHook({});
+        PumpPendingMessages();
+        EXPECT_TRUE(pView->IsRotatingProfile());
+        const CPoint moved = PointOf(pImage, to.x, to.y);
+        Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y);
+        return moved;
+    };
+    // A quarter turn about (20, 10), kept by the button.
+    const CPoint up = rotate({30, 10}, {20, 20});
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+    Mouse(pView, WM_LBUTTONUP, up.x, up.y);
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+
+    // Turned again, then Escape: the points of before the turn.
+    rotate({20, 20}, {30, 10});
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {30, 10}}));
+    pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesInEveryImage)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                return;
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    CSTMView* pLead = views[2];
+    const int windows = CurveWindowCount();
+    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+    SetDialogTestHook({});
+    ASSERT_TRUE(pLead->IsMultipleProfile());
+    CImageSTM* pImage = pLead->GetImage();
+    const CPoint a = PointOf(pImage, 4, 4);
+    const CPoint b = PointOf(pImage, 20, 12);
+    Click(pLead, a);
+    EXPECT_EQ(CurveWindowCount(), windows + 3);
+    EXPECT_FALSE(pLead->IsMultipleProfile());
+    Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+    Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+    PumpPendingMessages();
+    // Without "Last point with right button" two points are too few: drawn again with three clicks.
+    EXPECT_TRUE(Profiles(pLead).empty());
+    EXPECT_EQ(CurveWindowCount(), windows);
+
+    SetLastPointWithRightButton(true);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                return;
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+    SetDialogTestHook({});
+    Click(pLead, a);
+    Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+    Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+    PumpPendingMessages();
+    std::vector<CCurveView*> windowsOfProfiles;
+    for (CSTMView* pView : views)
+    {
+        ASSERT_EQ(Profiles(pView).size(), 1u);
+        CGraphicLayerProfiles* pLayer = Profiles(pView)[0];
+        EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{4, 4}, {20, 12}}));
+        auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_TRUE(pWindow->IsLinked());
+        EXPECT_EQ(pWindow->GetLinkedViewCount(), 3);
+        windowsOfProfiles.push_back(pWindow);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    }
+    EXPECT_EQ(Profiles(views[0])[0]->GetGroupNumber(), Profiles(views[2])[0]->GetGroupNumber());
+
+    // The end vertex dragged in the first image moves in all three.
+    CSTMView* pFirst = views[0];
+    Activate(pFirst);
+    CGraphicLayerProfiles* pFirstLayer = Profiles(pFirst)[0];
+    pFirstLayer->SetSelected(true);
+    const CPoint end = PointOf(pFirst->GetImage(), 20, 12);
+    const CPoint moved = PointOf(pFirst->GetImage(), 28, 2);
+    Mouse(pFirst, WM_MOUSEMOVE, end.x, end.y);
+    ASSERT_EQ(pFirst->GetCurrentProfile(), pFirstLayer);
+    Mouse(pFirst, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON);
+    Mouse(pFirst, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, moved.x, moved.y);
+    for (CSTMView* pView : views)
+        EXPECT_EQ(PointsOf(Profiles(pView)[0]), (std::vector<CPoint>{{4, 4}, {28, 2}}));
+    EXPECT_EQ(windowsOfProfiles[2]->GetCurve()->GetNumberOfPoints(0), 25);
+
+    // Closing one image closes only its window; the others forget it.
+    views[1]->GetDocument()->SetModifiedFlag(FALSE);
+    windowsOfProfiles[1]->GetDocument()->SetModifiedFlag(FALSE);
+    views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(CurveWindowCount(), windows + 2);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST(ImageProfileWalkTest, EveryDirectionWalksFromTheFirstPointToTheLast)
+{
+    // Data column c and row r hold 100 r + c; the walks start at the centre of a 21 x 21 image.
+    CImageSTM image;
+    image.SetSize(21, 21);
+    for (int r = 0; r < 21; ++r)
+        for (int c = 0; c < 21; ++c)
+            image.m_mxData[r][c] = 100.0 * r + c;
+    image.UpdateLimits();
+    image.SetRelativeZValue(false);
+    image.SetXAmplitude(CMeasure(21, "nm"));
+    image.SetYAmplitude(CMeasure(21, "nm"));
+    image.SetZAmplitude(CMeasure(2020, "nm"));
+    const struct
+    {
+        int dc, dr;
+        std::vector<int> offsets;
+    } cases[] = {
+        // Shallow: along the columns, the rows following the slope.
+        {4, 2, {0, 1, 1, 2, 2}},
+        {-4, 2, {0, 1, 1, 2, 2}},
+        {4, -2, {0, 0, -1, -1, -2}},
+        {-4, -2, {0, 0, -1, -1, -2}},
+        // Steep: along the rows, the columns following.
+        {2, 4, {0, 1, 1, 2, 2}},
+        {-2, 4, {0, 0, -1, -1, -2}},
+        {2, -4, {0, 1, 1, 2, 2}},
+        {-2, -4, {0, 0, -1, -1, -2}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.dc << " " << test.dr);
+        CGraphicLayerProfiles layer;
+        CArray<CPoint> points;
+        // Display columns count from the other side.
+        points.Add(CPoint(20 - 10, 10));
+        points.Add(CPoint(20 - (10 + test.dc), 10 + test.dr));
+        layer.SetPoints(points);
+        std::unique_ptr<CCurveProfile> pCurve(image.BuildProfile(&layer, false));
+        ASSERT_NE(pCurve, nullptr);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5);
+        const bool bShallow = std::abs(test.dc) > std::abs(test.dr);
+        std::vector<double> values;
+        for (int i = 0; i < 5; ++i)
+            values.push_back(pCurve->GetY(0, i));
+        std::vector<double> expected;
+        for (int i = 0; i < 5; ++i)
+        {
+            const int walked = test.offsets[i];
+            const int step = i * ((bShallow ? test.dc : test.dr) > 0 ? 1 : -1);
+            const int c = 10 + (bShallow ? step : walked);
+            const int r = 10 + (bShallow ? walked : step);
+            expected.push_back(100.0 * r + c);
+        }
+        // The curve runs from left to right on the screen; a walk to the left comes reversed.
+        if (values.front() != expected.front())
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(values, expected);
+        EXPECT_DOUBLE_EQ(expected.back() == 100.0 * 10 + 10 ? expected.front() : expected.back(),
+                         100.0 * (10 + test.dr) + (10 + test.dc))
+            << "the walk ends at the last point";
     }
 }

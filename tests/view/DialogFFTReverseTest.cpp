@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/GraphDocumentsTest.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/UnitAlgebra.h"
+#include "foundation/UnitTexts.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "view/Dialog2dFFTFilter.h"
+#include "view/DialogFFTReverse.h"
+#include "view/STMView.h"
+
+namespace
+{
+constexpr int SIDE = 100;
+
+double Height(int r, int c)
+{
+    return 2.0 + std::sin(2 * 3.14159265358979 * 5 * c / SIDE) + 0.01 * r * std::cos(0.3 * c);
+}
+
+// The "Real Part" and "Imaginary Part" displays of an image's 2D FFT, turned back with "Reverse FFT".
+class DialogFFTReverseTest : public GraphDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphDocumentsTest::SetUp();
+        CDialogFFTReverse::ResetStartQuestion();
+    }
+    static void Click(CDialog* pDialog, int nID)
+    {
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+    }
+    static bool IsEnabled(CDialog* pDialog, int nID)
+    {
+        return pDialog->GetDlgItem(nID)->IsWindowEnabled() != FALSE;
+    }
+    CSTMView* NewestView() const
+    {
+        CDocument* pLast = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+        return pLast ? dynamic_cast<CSTMView*>(pLast->GetFirstView()) : nullptr;
+    }
+    // An image of 100 x 100 points over 100 nm, heights in nm, in a window.
+    CSTMView* OpenSource()
+    {
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(SIDE, SIDE);
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+                pImage->m_mxData[r][c] = Height(r, c);
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(100, "nm"));
+        pImage->SetYAmplitude(CMeasure(100, "nm"));
+        pImage->SetZAmplitude(CMeasure(1, "nm"));
+        pImage->UpdateZAmplitude();
+        pImage->SetTitle("source");
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+    // The real part's and the imaginary part's displays of the source's spectrum, each in a window.
+    std::pair<CSTMView*, CSTMView*> OpenParts(CSTMView* pSource)
+    {
+        std::vector<CSTMView*> parts;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pFilter = dynamic_cast<CDialog2dFFTFilter*>(pDialog);
+                if (!pFilter)
+                    return;
+                for (const int iDisplay : {CImageSTM::FFT_VALUE_REAL, CImageSTM::FFT_VALUE_IMAGINARY})
+                {
+                    static_cast<CComboBox*>(pFilter->GetDlgItem(IDC_COMBO_2DFFT_FILTER_DISPLAY))
+                        ->SetCurSel(iDisplay);
+                    pFilter->Recompute();
+                    Click(pFilter, IDC_BUTTON_CW1);
+                    parts.push_back(NewestView());
+                }
+                Click(pFilter, IDC_BUTTON_EXIT);
+            });
+        pSource->SendMessage(WM_COMMAND, ID_FILTER_2DFFT);
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        if (parts.size() != 2 || parts[0] == pSource || parts[1] == parts[0])
+            return {nullptr, nullptr};
+        return {parts[0], parts[1]};
+    }
+    // "Reverse FFT" on the view: the action inside the dialog once it has started, then the button.
+    void Reverse(CSTMView* pView, const std::function<void(CDialogFFTReverse*)>& action, int nEndID = IDOK)
+    {
+        bool bRan = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                {
+                    // The second candidate: the image other than the view's.
+                    Click(pSelect, IDC_T2);
+                    return;
+                }
+                auto* pReverse = dynamic_cast<CDialogFFTReverse*>(pDialog);
+                if (!pReverse || bRan)
+                    return;
+                bRan = true;
+                PumpPendingMessages();
+                action(pReverse);
+                if (pReverse->GetSafeHwnd() && pReverse->IsWindowVisible())
+                    Click(pReverse, nEndID);
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_FFT_REVERSE);
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        EXPECT_TRUE(bRan);
+    }
+};
+} // namespace
+
+TEST_F(DialogFFTReverseTest, TheRealAndImaginaryDisplaysOfASpectrumGiveTheImageBackPaddingIncluded)
+{
+    CSTMView* pSource = OpenSource();
+    ASSERT_NE(pSource, nullptr);
+    const auto [pReal, pImaginary] = OpenParts(pSource);
+    ASSERT_NE(pReal, nullptr);
+    ASSERT_NE(pImaginary, nullptr);
+    const int n = pReal->GetImage()->GetRows();
+    ASSERT_EQ(n, 128) << "the transform pads 100 to a power of two";
+    Reverse(pReal,
+            [](CDialogFFTReverse* pDialog)
+            {
+                EXPECT_TRUE(pDialog->IsImaginaryEmpty());
+                EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_NO_IM));
+                Click(pDialog, IDC_BUTTON_CHOOSE_IM);
+                EXPECT_FALSE(pDialog->IsImaginaryEmpty());
+                EXPECT_TRUE(IsEnabled(pDialog, IDC_BUTTON_NO_IM));
+            });
+    CSTMView* pResultView = NewestView();
+    ASSERT_NE(pResultView, pImaginary);
+    const CImageSTM* pResult = pResultView->GetImage();
+    EXPECT_EQ(pResult->GetTitle(), CDialogFFTReverse::TITLE_RESULT);
+    ASSERT_EQ(pResult->GetRows(), n);
+    ASSERT_EQ(pResult->GetColumns(), n);
+    double worst = 0.0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            worst = std::max(
+                worst, std::fabs(pResult->m_mxData[r][c] - (r < SIDE && c < SIDE ? Height(r, c) : 0.0)));
+    EXPECT_LT(worst, 1e-9);
+    for (const CMeasure& length : {pResult->GetXAmplitude(), pResult->GetYAmplitude()})
+    {
+        EXPECT_EQ(length.GetUnit(), "nm");
+        EXPECT_NEAR(length.GetValue("nm"), 128.0, 1e-9);
+    }
+    EXPECT_EQ(pResult->GetZUnit(), "nm");
+    EXPECT_FALSE(
+        pResult->GetHeader()->HasKey(CZoltImage::SECTION_GENERAL_INFO, CImageSTM::KEY_X_STARTING_OFFSET));
+}
+
+TEST_F(DialogFFTReverseTest, EmptyingBothPartsGivesZerosAndSwappingTwiceRestoresTheButtons)
+{
+    CSTMView* pSource = OpenSource();
+    ASSERT_NE(pSource, nullptr);
+    const auto [pReal, pImaginary] = OpenParts(pSource);
+    ASSERT_NE(pImaginary, nullptr);
+    const int windows = static_cast<int>(m_pApp->m_pDocTemplateSTM->GetDocuments().size());
+    Reverse(
+        pReal,
+        [](CDialogFFTReverse* pDialog)
+        {
+            const int buttons[] = {IDC_BUTTON_CHOOSE_RE, IDC_BUTTON_NO_RE, IDC_BUTTON_CHOOSE_IM,
+                                   IDC_BUTTON_NO_IM};
+            std::vector<bool> before;
+            for (const int nID : buttons)
+                before.push_back(IsEnabled(pDialog, nID));
+            EXPECT_EQ(before, (std::vector<bool>{true, true, true, false}));
+            const CImageSTM* pFirstReal = pDialog->GetRealPart();
+            Click(pDialog, IDC_BUTTON_SWAP);
+            EXPECT_TRUE(pDialog->IsRealEmpty());
+            EXPECT_FALSE(pDialog->IsImaginaryEmpty());
+            EXPECT_EQ(pDialog->GetImaginaryPart(), pFirstReal);
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_NO_RE));
+            EXPECT_TRUE(IsEnabled(pDialog, IDC_BUTTON_NO_IM));
+            Click(pDialog, IDC_BUTTON_SWAP);
+            std::vector<bool> after;
+            for (const int nID : buttons)
+                after.push_back(IsEnabled(pDialog, nID));
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(pDialog->GetRealPart(), pFirstReal);
+            EXPECT_FALSE(pDialog->IsRealEmpty());
+            EXPECT_TRUE(pDialog->IsImaginaryEmpty());
+
+            Click(pDialog, IDC_BUTTON_NO_RE);
+            EXPECT_FALSE(IsEnabled(pDialog, IDOK));
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_SWAP));
+            const CImageSTM* pResult = pDialog->GetResult();
+            ASSERT_NE(pResult, nullptr);
+            bool bAllZero = true;
+            for (int r = 0; r < pResult->GetRows(); ++r)
+                for (int c = 0; c < pResult->GetColumns(); ++c)
+                    bAllZero = bAllZero && pResult->m_mxData[r][c] == 0.0;
+            EXPECT_TRUE(bAllZero);
+        },
+        IDCANCEL);
+    EXPECT_EQ(static_cast<int>(m_pApp->m_pDocTemplateSTM->GetDocuments().size()), windows);
+}
+
+TEST_F(DialogFFTReverseTest, AnImageThatIsNoSpectrumAsksOnceTheAnswerIsKeptAndAloneItHasNothingToChoose)
+{
+    CSTMView* pSource = OpenSource();
+    ASSERT_NE(pSource, nullptr);
+    int answer = IDNO;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            m_arrBoxes.push_back(params.strText);
+            // "Don't ask again" ticked.
+            return answer | MB_CHECKBOXCHECKED;
+        });
+    const size_t documents = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    pSource->SendMessage(WM_COMMAND, ID_PROCESS_FFT_REVERSE);
+    PumpPendingMessages();
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogFFTReverse::MESSAGE_NOT_FFT);
+
+    // Not asked again: the No stands, and the dialog closes at once.
+    answer = IDYES;
+    pSource->SendMessage(WM_COMMAND, ID_PROCESS_FFT_REVERSE);
+    PumpPendingMessages();
+    EXPECT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), documents);
+
+    // Asked again with Yes: the lone image has nothing to choose from.
+    CDialogFFTReverse::ResetStartQuestion();
+    m_arrBoxes.clear();
+    Reverse(
+        pSource,
+        [this](CDialogFFTReverse* pDialog)
+        {
+            for (const int nID :
+                 {IDC_BUTTON_CHOOSE_RE, IDC_BUTTON_NO_RE, IDC_BUTTON_CHOOSE_IM, IDC_BUTTON_NO_IM})
+                EXPECT_FALSE(IsEnabled(pDialog, nID)) << nID;
+            EXPECT_TRUE(IsEnabled(pDialog, IDOK));
+            ASSERT_NE(pDialog->GetResult(), nullptr);
+            EXPECT_EQ(m_arrBoxes.size(), 1u) << "the question, once";
+        },
+        IDCANCEL);
+}
+
+TEST(DialogFFTReverseUnitTest, TheLateralFactorsOfTheTransformAreTakenOutOfTheSpectrumsUnit)
+{
+    const struct
+    {
+        CString spectrum;
+        const char* pszX;
+        const char* pszY;
+        const char* pszType;
+        const char* pszExpected;
+    } cases[] = {
+        {MultiplyUnits("nm", "nm", "nm"), "nm", "nm", "2D-FFT", "nm"},
+        {MultiplyUnits("V", "nm", UNIT_TEXT_ANGSTROM), "nm", UNIT_TEXT_ANGSTROM, "2D-FFT", "V"},
+        {MultiplyUnits("V", "nm"), "nm", UNIT_TEXT_ANGSTROM, "1D-FFT (rows)", "V"},
+        {MultiplyUnits("V", "nm"), "nm", "nm", "1D-No Pad FT (rows)", "V"},
+        {MultiplyUnits("A", UNIT_TEXT_ANGSTROM), "nm", UNIT_TEXT_ANGSTROM, "1D-FFT (columns)", "A"},
+        {MultiplyUnits("V", "nm", "nm"), "nm", "nm", "an unknown type", "V"},
+        {"a.u.", "nm", "nm", "2D-FFT", "a.u."},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.spectrum + " " + test.pszType);
+        EXPECT_EQ(CDialogFFTReverse::ReverseZUnit(test.spectrum, test.pszX, test.pszY, test.pszType),
+                  CString(test.pszExpected));
+    }
+}

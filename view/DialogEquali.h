@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "controls/DialogResizing.h"
+#include "data/ButtonPreview.h"
+#include "view/ButtonEquali.h"
+
+class CImageSTM;
+
+// "Equalize": the height histogram of an image, on which the mouse clips a window of heights
+// (left button the lower limit, right button the upper one), and beside the unchanged image the
+// image clamped to that window, computed again from the source at every change.
+class CDialogEquali : public CDialogResizing
+{
+public:
+    static constexpr int BINS = 100;
+    static constexpr const char* STATUS_INSTRUCTION = "Use mouse buttons to clip regions within the plot";
+
+    CDialogEquali(const CImageSTM* pImage, CWnd* pParentWnd);
+    ~CDialogEquali() override;
+
+    const char* GetRuntimeClassName() const override { return "CDialogEquali"; }
+
+    // The equalised image, the dialog's; callers copy it.
+    const CImageSTM* GetResult() const { return m_pResult.get(); }
+    const std::vector<int>& GetHistogram() const { return m_arrCounts; }
+    CButtonEquali& GetChart() { return m_chart; }
+    // The heights of the last equalisation.
+    double GetLowerHeight() const { return m_lfLowerHeight; }
+    double GetUpperHeight() const { return m_lfUpperHeight; }
+
+    // The counts of the source's values over its range and the default window, mean +- 2
+    // standard deviations cut to the range; a flat image counts every value in bin 0 and keeps
+    // the window 0 .. 1.
+    void ComputeHistogram();
+    // The source clamped to the chart's window into the result.
+    void Equalize();
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnDefault();
+    LRESULT OnLimitsChanged(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CButtonPreview m_previewResult;
+    CButtonPreview m_previewSource;
+    CButtonEquali m_chart;
+    std::vector<int> m_arrCounts;
+    double m_lfUpperHeight = 0.0;
+    double m_lfLowerHeight = 0.0;
+    std::unique_ptr<CImageSTM> m_pSource;
+    std::unique_ptr<CImageSTM> m_pResult;
+};
