@@ -965,6 +965,33 @@
 #define ID_LITHO_VIEW_GRID              37032
 #define ID_POPUP_LITHO_RESCALE          37033
 
+// The roughness analysis: its template and controls.
+#define IDD_DIALOG_ROUGHNESS            170
+#define IDC_Y_LABEL                     36701
+#define IDC_TOP_SCALE                   36702
+#define IDC_BOTTOM_SCALE                36703
+#define IDC_ED_AVERAGE                  36704
+#define IDC_ED_INTERVAL                 36705
+#define IDC_ED_MAXHEIGHT                36706
+#define IDC_ED_MINHEIGHT                36707
+#define IDC_ED_PLANE                    36708
+#define IDC_ED_SIGMA                    36709
+#define IDC_EDIT_ROUGHNESS_AVERAGE      36710
+#define IDC_EDIT_SKEWNESS               36711
+#define IDC_EDIT_KURTOSIS               36712
+#define IDC_EDIT_PEAK_PEAK              36713
+#define IDC_EDIT_MAX_VALUE              36714
+#define IDC_EDIT_MIN_VALUE              36715
+#define IDC_ED_UNIT                     36716
+#define IDC_X_LABEL                     36717
+#define IDC_X_LEFT_SCALE                36718
+#define IDC_X_RIGHT_SCALE               36719
+#define IDC_SPIN_ROUGHNESS_INTERVALS    36720
+#define IDC_BUTTON_ROUGH_AUTO           36721
+#define IDC_BUTTON_CUSTOMIZE            36722
+#define IDC_STATIC_ROUGHNESS_IRONED_SURFACE 36723
+#define IDC_EDIT_ROUGHNESS_IRONED_SURFACE 36724
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

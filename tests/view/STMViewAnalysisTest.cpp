@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/GraphDocumentsTest.h"
+#include "data/CurveHistogram.h"
+#include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Document.h"
+#include "process/DialogRoughness.h"
+#include "resources/Resource.h"
+#include "view/STMDoc.h"
+#include "view/STMView.h"
+
+namespace
+{
+class STMViewAnalysisTest : public GraphDocumentsTest
+{
+protected:
+    // Heights 0 .. 63 nm over 8 x 8 pixels.
+    CSTMView* OpenRamp()
+    {
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(8, 8);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                pImage->m_mxData[r][c] = 8.0 * r + c;
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetZAmplitude(CMeasure(63.0, "nm"));
+        pImage->SetTitle("ramp");
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+    CDocTemplate* HistogramTemplate()
+    {
+        const CCurveHistogram probe("nm", "events", 0);
+        return m_pApp->GetDocTemplateOfGraph(&probe);
+    }
+};
+} // namespace
+
+TEST_F(STMViewAnalysisTest, RoughnessOpensItsHistogramAsACurveWindowOnOKOnly)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    CDocTemplate* pTemplate = HistogramTemplate();
+    ASSERT_NE(pTemplate, nullptr);
+    const size_t before = pTemplate->GetDocuments().size();
+    double lfRms = 0.0;
+    for (const int answer : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(answer);
+        bool bShown = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pRoughness = dynamic_cast<CDialogRoughness*>(pDialog);
+                bShown = pRoughness != nullptr;
+                if (pRoughness)
+                {
+                    pRoughness->SetDlgItemText(IDC_ED_INTERVAL, "8");
+                    pRoughness->OnApply();
+                    lfRms = pRoughness->m_lfRms;
+                }
+                pDialog->EndDialog(answer);
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_ROUGHNESS);
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        EXPECT_TRUE(bShown);
+    }
+    ASSERT_EQ(pTemplate->GetDocuments().size(), before + 1);
+    CDocument* pDoc = pTemplate->GetDocuments().back();
+    auto* pSTMDoc = dynamic_cast<CSTMDoc*>(pDoc);
+    ASSERT_NE(pSTMDoc, nullptr);
+    auto* pCurve = dynamic_cast<CCurveHistogram*>(pSTMDoc->GetGraph());
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetTitle(), "Histogram from " + pView->GetDocument()->GetTitle());
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(pCurve->GetY(0, i), 8.0) << i;
+    EXPECT_NEAR(pCurve->GetHeader()->GetNumber("Miscellaneous", "RMS Roughness"), lfRms, 1e-12);
+    EXPECT_GT(lfRms, 0.0);
+    EXPECT_TRUE(m_arrBoxes.empty());
+}

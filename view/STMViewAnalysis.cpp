@@ -1,0 +1,41 @@
+#include <new>
+
+#include "data/CurveHistogram.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/Document.h"
+#include "process/DialogRoughness.h"
+#include "view/STMView.h"
+
+void CSTMView::OnProcessRoughness()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogRoughness dialog(this);
+    dialog.SetImage(pImage);
+    if (dialog.DoModal() != IDOK)
+        return;
+    auto* pCurve = new (std::nothrow)
+        CCurveHistogram(CCurveHistogram::DEFAULT_X_UNIT, CCurveHistogram::DEFAULT_Y_UNIT, 0);
+    if (!pCurve)
+    {
+        ShowMessageBox(MESSAGE_MEMORY_ERROR, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    dialog.FillHistogramCurve(pCurve);
+    CString title;
+    title.Format("Histogram from %s", GetDocument() ? GetDocument()->GetTitle().GetString() : "");
+    pCurve->SetTitle(title);
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve, true))
+    {
+        LogMessage("[CSTMView::OnProcessRoughness] No window for the histogram");
+        delete pCurve;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Invalidate();
+}
