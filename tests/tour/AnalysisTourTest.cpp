@@ -287,3 +287,26 @@ TEST_F(AnalysisTour, EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne)
         arrPlaces.push_back(place);
     }
 }
+
+TEST_F(AnalysisTour, TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogram)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CString strRms;
+    CString strIntervals;
+    OnDialog("Roughness Analysis",
+             [&](CTourControls& dialog)
+             {
+                 strRms = dialog.GetText(IDC_ED_SIGMA);
+                 EXPECT_TRUE(dialog.Type(IDC_ED_INTERVAL, "20"));
+                 EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                 strIntervals = dialog.GetText(IDC_ED_INTERVAL);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_ROUGHNESS));
+    EXPECT_GT(std::stod(strRms.GetString()), 0.0) << strRms.GetString();
+    EXPECT_EQ(strIntervals, "20");
+    CMDIChildWnd* pHistogram = WindowTitled("Histogram from ");
+    ASSERT_NE(pHistogram, nullptr) << "OK opened no histogram; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pHistogram), "the height histogram", ShowsSomething));
+}
