@@ -992,6 +992,17 @@
 #define IDC_STATIC_ROUGHNESS_IRONED_SURFACE 36723
 #define IDC_EDIT_ROUGHNESS_IRONED_SURFACE 36724
 
+// The histogram of a list of values: its template and controls.
+#define IDD_DIALOG_HISTOGRAM            36730
+#define IDC_NUMBER_OF_INTERVALS         36731
+#define IDC_ED_MAXIMUM_VALUE            36732
+#define IDC_ED_MINIMUM_VALUE            36733
+#define IDC_ED_DATA_UNIT                36734
+#define IDC_BUTTON_CHECK_AUTO_OR_CUSTOMIZE 36735
+#define IDC_CURVE_IMAGE                 36736
+#define IDC_BUTTON_APPLY                36737
+#define IDC_BUTTON_CREATE_WINDOW        36738
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

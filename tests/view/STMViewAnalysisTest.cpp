@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/GraphDocumentsTest.h"
+#include "curves/CurveColorSettings.h"
+#include "curves/CurveDrawingSettings.h"
 #include "data/CurveHistogram.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MessagePump.h"
+#include "process/DialogHistogram.h"
 #include "process/DialogRoughness.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
@@ -82,5 +86,37 @@ TEST_F(STMViewAnalysisTest, RoughnessOpensItsHistogramAsACurveWindowOnOKOnly)
         EXPECT_EQ(pCurve->GetY(0, i), 8.0) << i;
     EXPECT_NEAR(pCurve->GetHeader()->GetNumber("Miscellaneous", "RMS Roughness"), lfRms, 1e-12);
     EXPECT_GT(lfRms, 0.0);
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewAnalysisTest, TheHistogramsCreateWindowOpensAStandAloneCopyWithTheCallersHeader)
+{
+    CDocTemplate* pTemplate = HistogramTemplate();
+    ASSERT_NE(pTemplate, nullptr);
+    const size_t before = pTemplate->GetDocuments().size();
+    const double values[] = {1.0, 2.0, 2.5, 4.0};
+    CDialogHistogram dialog("pits", 4, "Holes", "Volume", values, "nm");
+    auto* pHeader = new CImageHeader;
+    pHeader->SetString("Flooding Info", "Number of Holes", "4");
+    dialog.SetHeader(pHeader);
+    ASSERT_TRUE(dialog.Create(IDD_DIALOG_HISTOGRAM));
+    dialog.OnCreateWindow();
+    PumpPendingMessages();
+    ASSERT_EQ(pTemplate->GetDocuments().size(), before + 1);
+    auto* pDoc = dynamic_cast<CSTMDoc*>(pTemplate->GetDocuments().back());
+    ASSERT_NE(pDoc, nullptr);
+    auto* pCurve = dynamic_cast<CCurveHistogram*>(pDoc->GetGraph());
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_NE(pCurve, dialog.GetCurve()) << "a copy";
+    EXPECT_EQ(pCurve->GetTitle(), "Volume Histogram from pits");
+    EXPECT_NE(pDoc->GetTitle().Find("Volume Histogram from pits"), -1) << pDoc->GetTitle().GetString();
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(pCurve->GetHeader()->GetString("Flooding Info", "Number of Holes"), "4");
+    EXPECT_EQ(pCurve->GetDrawingSettings()->GetKind(), CDrawingSettings::KIND_CURVE_STAND_ALONE);
+    EXPECT_EQ(pCurve->GetDrawingSettings()->GetUserColors()->GetLineStyle(0),
+              CCurveColorSettings::STYLE_BARS);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 100);
+    EXPECT_EQ(pCurve->GetY(0, 99), 1.0);
+    dialog.DestroyWindow();
     EXPECT_TRUE(m_arrBoxes.empty());
 }
