@@ -218,6 +218,8 @@ public:
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     void OnProcessRoughness();
+    // The flooding dialog on the image; what it makes leaves as new windows.
+    void OnProcessFlooding();
 
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";

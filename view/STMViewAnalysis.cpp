@@ -6,6 +6,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Document.h"
+#include "process/DialogFlooding.h"
 #include "process/DialogRoughness.h"
 #include "view/STMView.h"
 
@@ -38,4 +39,13 @@ void CSTMView::OnProcessRoughness()
         return;
     }
     Invalidate();
+}
+
+void CSTMView::OnProcessFlooding()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogFlooding dialog(this, pImage);
+    dialog.DoModal();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/GraphDocumentsTest.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
+#include "process/DialogFlooding.h"
 #include "process/DialogHistogram.h"
 #include "process/DialogRoughness.h"
 #include "resources/Resource.h"
@@ -119,4 +122,85 @@ TEST_F(STMViewAnalysisTest, TheHistogramsCreateWindowOpensAStandAloneCopyWithThe
     EXPECT_EQ(pCurve->GetY(0, 99), 1.0);
     dialog.DestroyWindow();
     EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(STMViewAnalysisTest, FloodingOpensItsHistogramsFloodedImageAndCentreMapFromTheImageWindow)
+{
+    // Two pits of 1 nm, one of them on the last row.
+    auto* pImage = new CImageSTM;
+    pImage->SetSize(32, 32);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            pImage->m_mxData[r][c] =
+                (r >= 4 && r < 8 && c >= 4 && c < 8) || (r == 31 && c >= 20 && c < 26) ? 0.0 : 1.0;
+    pImage->UpdateLimits();
+    pImage->SetXAmplitude(CMeasure(32.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(32.0, "nm"));
+    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+    pImage->SetTitle("pits");
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pView, nullptr);
+    const CCurve probe("nm", "nm", 0);
+    CDocTemplate* pCurves = m_pApp->GetDocTemplateOfGraph(&probe);
+    ASSERT_NE(pCurves, nullptr);
+    const size_t images = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    const size_t curves = pCurves->GetDocuments().size();
+    std::vector<CString> arrHistograms;
+    int nFeatures = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pHistogram = dynamic_cast<CDialogHistogram*>(pDialog))
+            {
+                arrHistograms.push_back(pHistogram->GetCurve()->GetTitle());
+                pDialog->EndDialog(IDOK);
+                return;
+            }
+            auto* pFlooding = dynamic_cast<CDialogFlooding*>(pDialog);
+            if (!pFlooding)
+            {
+                pDialog->EndDialog(IDCANCEL);
+                return;
+            }
+            pFlooding->SendMessage(WM_COMMAND, ID_FLOODING_APPLY);
+            nFeatures = pFlooding->m_nFeatures;
+            for (UINT nID :
+                 {IDC_BUTTON_AREA_HISTOGRAM, IDC_BUTTON_VOLUME_HISTOGRAM, IDC_BUTTON_PERIMETER_HISTOGRAM,
+                  IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM, ID_FLOODING_LOAD,
+                  IDC_BUTTON_CREATE_CENTER_MAP})
+                pFlooding->SendMessage(WM_COMMAND, nID);
+            pFlooding->SendMessage(WM_COMMAND, IDC_FLOODING_BUTTON_EXIT);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_FLOODING);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    EXPECT_EQ(nFeatures, 2);
+    EXPECT_EQ(arrHistograms,
+              (std::vector<CString>{"Area Histogram from pits", "Volume Histogram from pits",
+                                    "Perimeter Histogram from pits", "Average Height Histogram from pits",
+                                    "Maximum Height Histogram from pits"}));
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), images + 2)
+        << "the flooded image and the map";
+    const auto& arrImages = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    auto* pFlooded = dynamic_cast<CSTMDoc*>(arrImages[arrImages.size() - 2]);
+    auto* pMapDoc = dynamic_cast<CSTMDoc*>(arrImages.back());
+    ASSERT_TRUE(pFlooded && pMapDoc);
+    auto* pFloodedImage = dynamic_cast<CImageSTM*>(pFlooded->GetGraph());
+    ASSERT_NE(pFloodedImage, nullptr);
+    EXPECT_EQ(pFloodedImage->GetHeader()->GetString("Flooding Parameters", "Flooding Type"), "Find Holes");
+    auto* pMap = dynamic_cast<CImageSTM*>(pMapDoc->GetGraph());
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetHeader()->GetString("Miscellaneous", "Center map"), "Yes");
+    int marked = 0;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            marked += pMap->m_mxData[r][c] == 1.0 ? 1 : 0;
+    EXPECT_EQ(marked, 2) << "the centre on the last row marks a pixel too";
+    ASSERT_EQ(pCurves->GetDocuments().size(), curves + 1) << "the centres as a curve";
+    auto* pCentres =
+        dynamic_cast<CCurve*>(dynamic_cast<CSTMDoc*>(pCurves->GetDocuments().back())->GetGraph());
+    ASSERT_NE(pCentres, nullptr);
+    EXPECT_EQ(pCentres->GetNumberOfPoints(0), 2);
+    EXPECT_NE(pCentres->GetTitle().Find(":Centers map"), -1);
 }
