@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
@@ -27,6 +29,26 @@ std::string FileBytes(const fs::path& path)
 bool ShowsSomething(const TourPicture_t& picture)
 {
     return picture.CountColours() >= 8;
+}
+
+// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
+bool WritePitsImage(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            const bool bPit = (r >= 8 && r < 14 && c >= 8 && c < 14) ||
+                              (r >= 30 && r < 40 && c >= 40 && c < 50) ||
+                              (r >= 50 && r < 54 && c >= 10 && c < 14);
+            image.m_mxData[r][c] = bPit ? 0.0 : 1.0;
+        }
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 // The question the program asks at its end for each modified document.
@@ -309,4 +331,28 @@ TEST_F(AnalysisTour, TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogr
     CMDIChildWnd* pHistogram = WindowTitled("Histogram from ");
     ASSERT_NE(pHistogram, nullptr) << "OK opened no histogram; there are " << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pHistogram), "the height histogram", ShowsSomething));
+}
+
+TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloodedImage)
+{
+    ASSERT_TRUE(WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    const size_t windows = Windows().size();
+    CString strCount;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_AREA_HISTOGRAM));
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    OnDialog("Histogram", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_FLOODING));
+    EXPECT_EQ(strCount, "3");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CMDIChildWnd* pFlooded = WindowTitled(":flood");
+    ASSERT_NE(pFlooded, nullptr) << "Create Window opened no flooded image; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
