@@ -99,6 +99,7 @@ public:
     void OnPerimeterHistogram();
     void OnAverageHeightHistogram();
     void OnMaximumHeightHistogram();
+    void OnFractalAnalysis();
     void OnCreateWindow();
     void OnCreateCenterMap();
     void OnCopyFloodingInfo();

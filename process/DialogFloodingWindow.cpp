@@ -24,6 +24,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WaitCursor.h"
 #include "process/DialogFlooding.h"
+#include "process/DialogFractalAnalysis.h"
 #include "process/DialogHistogram.h"
 #include "process/ImageSTMFlooded.h"
 #include "resources/Resource.h"
@@ -40,9 +41,9 @@ constexpr int SCALE_RIGHT = 3;
 constexpr int LINE_STYLE_CIRCLES = 1;
 constexpr int TICKS_OUT = 2;
 
-const UINT HISTOGRAM_BUTTONS[] = {IDC_BUTTON_AREA_HISTOGRAM, IDC_BUTTON_PERIMETER_HISTOGRAM,
-                                  IDC_BUTTON_VOLUME_HISTOGRAM, IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM,
-                                  IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM};
+const UINT HISTOGRAM_BUTTONS[] = {IDC_BUTTON_AREA_HISTOGRAM,           IDC_BUTTON_PERIMETER_HISTOGRAM,
+                                  IDC_BUTTON_FRACTAL_ANALYSIS,         IDC_BUTTON_VOLUME_HISTOGRAM,
+                                  IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM};
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 {
@@ -68,6 +69,7 @@ ON_COMMAND(IDC_BUTTON_VOLUME_HISTOGRAM, &CDialogFlooding::OnVolumeHistogram)
 ON_COMMAND(IDC_BUTTON_PERIMETER_HISTOGRAM, &CDialogFlooding::OnPerimeterHistogram)
 ON_COMMAND(IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, &CDialogFlooding::OnAverageHeightHistogram)
 ON_COMMAND(IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM, &CDialogFlooding::OnMaximumHeightHistogram)
+ON_COMMAND(IDC_BUTTON_FRACTAL_ANALYSIS, &CDialogFlooding::OnFractalAnalysis)
 ON_COMMAND(ID_FLOODING_LOAD, &CDialogFlooding::OnCreateWindow)
 ON_COMMAND(IDC_BUTTON_CREATE_CENTER_MAP, &CDialogFlooding::OnCreateCenterMap)
 ON_COMMAND(IDC_BUTTON_COPY_FLOODING_INFO, &CDialogFlooding::OnCopyFloodingInfo)
@@ -677,6 +679,18 @@ void CDialogFlooding::OnAverageHeightHistogram()
 void CDialogFlooding::OnMaximumHeightHistogram()
 {
     OpenHistogram("Maximum Height", m_results.m_pMaximumHeight, m_results.m_strMaximumHeightUnit);
+}
+
+void CDialogFlooding::OnFractalAnalysis()
+{
+    OnApply();
+    MeasurePerimetersOnce();
+    CImageSTM* pLabelImage = m_pFloodedImage->GetLabelImage();
+    if (!pLabelImage)
+        return;
+    CDialogFractalAnalysis dialog(pLabelImage, m_nFeatures, m_results.m_pArea, m_results.m_strAreaUnit,
+                                  m_results.m_pPerimeter, m_results.m_strPerimeterUnit, this);
+    dialog.DoModal();
 }
 
 void CDialogFlooding::OnCreateWindow()

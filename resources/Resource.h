@@ -1046,6 +1046,27 @@
 #define ID_FLOODING_LOAD                36779
 #define IDC_BUTTON_COPY_FLOODING_INFO   36780
 
+// The fractal analysis of flooded features: its template and controls.
+#define IDD_DIALOG_FRACTAL_ANALYSIS     677
+#define ID_FRACTAL_ANALYSIS_LOAD        3021
+#define IDC_FRACTAL_CURVE_PREVIEW       2153
+#define IDC_FRACTAL_LINES               2963
+#define IDC_FRACTAL_POINTS              2964
+#define IDC_FRACTAL_X_MAXIMUM           2961
+#define IDC_FRACTAL_X_MINIMUM           2962
+#define IDC_FRACTAL_Y_MAXIMUM           2982
+#define IDC_FRACTAL_Y_MINIMUM           2983
+#define IDC_FRACTAL_FILE_NAME           2984
+#define IDC_FRACTAL_VERSION             2985
+#define IDC_FRACTAL_CURVE_TYPE          2986
+#define IDC_FRACTAL_COMMENT_LINE        2209
+#define IDC_BUTTON_CURVE_PREVIEW_COMMENTS 2981
+#define IDC_BUTTON_FULL_INFO            2990
+#define IDC_STATIC_FRACTAL_X_MAXIMUM    36790
+#define IDC_STATIC_FRACTAL_X_MINIMUM    36791
+#define IDC_STATIC_FRACTAL_Y_MAXIMUM    36792
+#define IDC_STATIC_FRACTAL_Y_MINIMUM    36793
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

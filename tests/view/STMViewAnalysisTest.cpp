@@ -12,6 +12,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
 #include "process/DialogFlooding.h"
+#include "process/DialogFractalAnalysis.h"
 #include "process/DialogHistogram.h"
 #include "process/DialogRoughness.h"
 #include "resources/Resource.h"
@@ -148,12 +149,20 @@ TEST_F(STMViewAnalysisTest, FloodingOpensItsHistogramsFloodedImageAndCentreMapFr
     const size_t curves = pCurves->GetDocuments().size();
     std::vector<CString> arrHistograms;
     int nFeatures = 0;
+    double lfAlpha = -1.0;
     SetDialogTestHook(
         [&](CDialog* pDialog)
         {
             if (auto* pHistogram = dynamic_cast<CDialogHistogram*>(pDialog))
             {
                 arrHistograms.push_back(pHistogram->GetCurve()->GetTitle());
+                pDialog->EndDialog(IDOK);
+                return;
+            }
+            if (auto* pFractal = dynamic_cast<CDialogFractalAnalysis*>(pDialog))
+            {
+                lfAlpha = pFractal->GetAlpha();
+                pFractal->SendMessage(WM_COMMAND, ID_FRACTAL_ANALYSIS_LOAD);
                 pDialog->EndDialog(IDOK);
                 return;
             }
@@ -167,8 +176,8 @@ TEST_F(STMViewAnalysisTest, FloodingOpensItsHistogramsFloodedImageAndCentreMapFr
             nFeatures = pFlooding->m_nFeatures;
             for (UINT nID :
                  {IDC_BUTTON_AREA_HISTOGRAM, IDC_BUTTON_VOLUME_HISTOGRAM, IDC_BUTTON_PERIMETER_HISTOGRAM,
-                  IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM, ID_FLOODING_LOAD,
-                  IDC_BUTTON_CREATE_CENTER_MAP})
+                  IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM,
+                  IDC_BUTTON_FRACTAL_ANALYSIS, ID_FLOODING_LOAD, IDC_BUTTON_CREATE_CENTER_MAP})
                 pFlooding->SendMessage(WM_COMMAND, nID);
             pFlooding->SendMessage(WM_COMMAND, IDC_FLOODING_BUTTON_EXIT);
         });
@@ -197,7 +206,11 @@ TEST_F(STMViewAnalysisTest, FloodingOpensItsHistogramsFloodedImageAndCentreMapFr
         for (int c = 0; c < 32; ++c)
             marked += pMap->m_mxData[r][c] == 1.0 ? 1 : 0;
     EXPECT_EQ(marked, 2) << "the centre on the last row marks a pixel too";
-    ASSERT_EQ(pCurves->GetDocuments().size(), curves + 1) << "the centres as a curve";
+    EXPECT_GT(lfAlpha, 0.0) << "the fractal analysis ran on the two pits";
+    ASSERT_EQ(pCurves->GetDocuments().size(), curves + 2) << "the fractal curve and the centres as a curve";
+    auto* pFractalDoc = dynamic_cast<CSTMDoc*>(pCurves->GetDocuments()[curves]);
+    ASSERT_NE(pFractalDoc, nullptr);
+    EXPECT_EQ(pFractalDoc->GetGraph()->GetTitle(), "Fractal Analysis from pits");
     auto* pCentres =
         dynamic_cast<CCurve*>(dynamic_cast<CSTMDoc*>(pCurves->GetDocuments().back())->GetGraph());
     ASSERT_NE(pCentres, nullptr);
