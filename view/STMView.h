@@ -220,6 +220,9 @@ public:
     void OnProcessRoughness();
     // The flooding dialog on the image; what it makes leaves as new windows.
     void OnProcessFlooding();
+    // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.
+    static constexpr const char* MESSAGE_BEARING_MINIMUM_SIZE = "Minimun size of the image is 2x2";
+    void OnStmProcessBearingPlot();
 
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";

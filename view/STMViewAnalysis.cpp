@@ -1,11 +1,13 @@
 #include <new>
 
+#include "data/Curve.h"
 #include "data/CurveHistogram.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Document.h"
+#include "process/DialogBearingPlot.h"
 #include "process/DialogFlooding.h"
 #include "process/DialogRoughness.h"
 #include "view/STMView.h"
@@ -48,4 +50,30 @@ void CSTMView::OnProcessFlooding()
         return;
     CDialogFlooding dialog(this, pImage);
     dialog.DoModal();
+}
+
+void CSTMView::OnStmProcessBearingPlot()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (pImage->GetRows() < 2 || pImage->GetColumns() < 2)
+    {
+        ShowMessageBox(MESSAGE_BEARING_MINIMUM_SIZE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialogBearingPlot dialog(pImage, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto* pResult = dynamic_cast<const CCurve*>(dialog.GetResult());
+    auto* pCurve = pResult ? new (std::nothrow) CCurve(pResult) : nullptr;
+    if (!pCurve)
+        return;
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve, true))
+    {
+        LogMessage("[CSTMView::OnStmProcessBearingPlot] No window for the bearing plot");
+        delete pCurve;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+    }
 }

@@ -10,6 +10,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -355,4 +356,25 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     CMDIChildWnd* pFlooded = WindowTitled(":flood");
     ASSERT_NE(pFlooded, nullptr) << "Create Window opened no flooded image; there are " << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
+}
+
+TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CString strPoints;
+    OnDialog("Bearing Plot",
+             [&](CTourControls& dialog)
+             {
+                 strPoints = dialog.GetText(IDC_EDIT_BEARING_PLOT_NUMBER_OF_POINTS);
+                 // OK waits for the first curve of the background calculation.
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDC_OK_BEARING_PLOT); },
+                                               static_cast<DWORD>(10000)));
+                 EXPECT_TRUE(dialog.Press(IDC_OK_BEARING_PLOT));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_STM_PROCESS_BEARING_PLOT));
+    EXPECT_EQ(strPoints, "100");
+    CMDIChildWnd* pCurve = WindowTitled("Bearing Plot from ");
+    ASSERT_NE(pCurve, nullptr) << "OK opened no bearing curve; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the bearing curve", ShowsSomething));
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
+#include "process/DialogBearingPlot.h"
 #include "process/DialogFlooding.h"
 #include "process/DialogFractalAnalysis.h"
 #include "process/DialogHistogram.h"
@@ -216,4 +217,46 @@ TEST_F(STMViewAnalysisTest, FloodingOpensItsHistogramsFloodedImageAndCentreMapFr
     ASSERT_NE(pCentres, nullptr);
     EXPECT_EQ(pCentres->GetNumberOfPoints(0), 2);
     EXPECT_NE(pCentres->GetTitle().Find(":Centers map"), -1);
+}
+
+TEST_F(STMViewAnalysisTest, BearingPlotOpensItsCurveOnOKAndRefusesTinyImages)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    const CCurve probe("nm", "nm", 0);
+    CDocTemplate* pCurves = m_pApp->GetDocTemplateOfGraph(&probe);
+    ASSERT_NE(pCurves, nullptr);
+    const size_t before = pCurves->GetDocuments().size();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            auto* pBearing = dynamic_cast<CDialogBearingPlot*>(pDialog);
+            if (!pBearing)
+            {
+                pDialog->EndDialog(IDCANCEL);
+                return;
+            }
+            // The first result arrives from the background run.
+            EXPECT_TRUE(PumpMessagesUntil([pBearing] { return pBearing->GetResult() != nullptr; }, 10000));
+            pBearing->SendMessage(WM_COMMAND, IDC_OK_BEARING_PLOT);
+        });
+    pView->SendMessage(WM_COMMAND, ID_STM_PROCESS_BEARING_PLOT);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    ASSERT_EQ(pCurves->GetDocuments().size(), before + 1);
+    auto* pDoc = dynamic_cast<CSTMDoc*>(pCurves->GetDocuments().back());
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetGraph()->GetTitle(), "Bearing Plot from ramp");
+    EXPECT_TRUE(m_arrBoxes.empty());
+
+    auto* pTiny = new CImageSTM;
+    pTiny->SetSize(1, 1);
+    pTiny->UpdateLimits();
+    CDocument* pTinyDoc = m_pApp->OpenGraphInNewDocument(pTiny, false);
+    auto* pTinyView = pTinyDoc ? dynamic_cast<CSTMView*>(pTinyDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pTinyView, nullptr);
+    m_arrBoxes.clear();
+    pTinyView->SendMessage(WM_COMMAND, ID_STM_PROCESS_BEARING_PLOT);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Minimun size of the image is 2x2");
 }
