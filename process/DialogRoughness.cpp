@@ -1,9 +1,10 @@
 #include "process/DialogRoughness.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <new>
+#include <system_error>
 
 #include "data/CurveHistogram.h"
 #include "data/ImageHistogram.h"
@@ -23,6 +24,20 @@ namespace
 {
 constexpr int DECIMALS = 4;
 
+// The whole trimmed text as one number in the C conventions, whatever the process's locale.
+bool ParseWholeNumber(CString text, double* pValue)
+{
+    text.Trim();
+    const char* pFirst = text.GetString();
+    const char* pLast = pFirst + text.GetLength();
+    double parsed = 0.0;
+    const auto result = std::from_chars(pFirst, pLast, parsed, std::chars_format::general);
+    if (text.IsEmpty() || result.ec != std::errc() || result.ptr != pLast || !std::isfinite(parsed))
+        return false;
+    *pValue = parsed;
+    return true;
+}
+
 // A dialog edit exchanged as a number: written in full precision, read back only when the whole
 // text is one number.
 void ExchangeNumber(CDataExchange* pDX, int nIDC, double& value, int iDigits)
@@ -37,16 +52,11 @@ void ExchangeNumber(CDataExchange* pDX, int nIDC, double& value, int iDigits)
     }
     CString text;
     pDialog->GetDlgItemText(nIDC, text);
-    text.Trim();
-    char* pEnd = nullptr;
-    const double parsed = std::strtod(text.GetString(), &pEnd);
-    if (text.IsEmpty() || !pEnd || *pEnd != '\0' || !std::isfinite(parsed))
+    if (!ParseWholeNumber(text, &value))
     {
         ShowMessageBox(CDialogRoughness::MESSAGE_NOT_A_NUMBER, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
-        return;
     }
-    value = parsed;
 }
 
 void ExchangeNumber(CDataExchange* pDX, int nIDC, float& value)
@@ -69,10 +79,8 @@ bool ReadCount(CWnd* pDialog, int nIDC, int* pCount)
 {
     CString text;
     pDialog->GetDlgItemText(nIDC, text);
-    text.Trim();
-    char* pEnd = nullptr;
-    const double parsed = std::strtod(text.GetString(), &pEnd);
-    if (text.IsEmpty() || !pEnd || *pEnd != '\0' || !std::isfinite(parsed))
+    double parsed = 0.0;
+    if (!ParseWholeNumber(text, &parsed))
         return false;
     *pCount = static_cast<int>(std::clamp(std::trunc(parsed), -2147483648.0, 2147483647.0));
     return true;

@@ -9,6 +9,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
@@ -327,7 +328,7 @@ TEST_F(AnalysisTour, TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogr
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(ToolBarButton(ID_PROCESS_ROUGHNESS));
-    EXPECT_GT(std::stod(strRms.GetString()), 0.0) << strRms.GetString();
+    EXPECT_GT(StringToDouble(strRms), 0.0) << strRms.GetString();
     EXPECT_EQ(strIntervals, "20");
     CMDIChildWnd* pHistogram = WindowTitled("Histogram from ");
     ASSERT_NE(pHistogram, nullptr) << "OK opened no histogram; there are " << WindowTitles();
