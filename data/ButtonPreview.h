@@ -96,6 +96,10 @@ public:
     // Keeps the current global curve-preview mode as the previous one, then sets the new one.
     static void SetCurveSettingsMode(int iMode);
     void SetShowAverageCurve(bool bShow) { m_bShowAverageCurve = bShow; }
+    // An image preview in 2D (0) or 3D (MODE_3D) whatever the image's own view type; SetGraph
+    // sets it from the image again.
+    void SetPreviewMode(int iMode) { m_iMode = iMode; }
+    int GetPreviewMode() const { return m_iMode; }
     bool GetShowAverageCurve() const { return m_bShowAverageCurve; }
     // Confines the cursor to the button's window rectangle and gives it the focus.
     void ClipCursorToButton();

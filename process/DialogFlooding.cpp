@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "controls/NumericColorEdit.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/LogSink.h"
 #include "process/ImageSTMFlooded.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -139,7 +141,8 @@ bool IsBackground(const CImageSTM* pImage, int row, int column)
 } // namespace
 
 CDialogFlooding::CDialogFlooding(CWnd* pParentView, const CImageSTM* pImage)
-    : m_pParentView(pParentView), m_pCentersLayer(std::make_unique<CGraphicLayerCenters>(LAYER_NAME_CENTERS)),
+    : CDialogResizing(IDD_DIALOG_FLOODING, pParentView), m_pParentView(pParentView),
+      m_pCentersLayer(std::make_unique<CGraphicLayerCenters>(LAYER_NAME_CENTERS)),
       m_pPerimetersLayer(std::make_unique<CGraphicLayerPerimeters>(LAYER_NAME_PERIMETERS))
 {
     m_pCentersLayer->SetActive(FALSE);
@@ -177,11 +180,21 @@ CDialogFlooding::CDialogFlooding(CWnd* pParentView, const CImageSTM* pImage)
     m_measPixelArea = CMeasure(pixelArea.GetValue(areaUnit.GetString()), areaUnit);
     m_measMinSize = CMeasure(minSize.GetValue(areaUnit.GetString()), areaUnit);
     SetTypeTexts();
+    DeclareTemplate();
 }
 
 CDialogFlooding::~CDialogFlooding()
 {
+    m_previewActual.SetGraph(nullptr);
+    m_previewFlooded.SetGraph(nullptr);
+    m_previewFlooded.SetLayers(nullptr);
     CImageSTM::FreeRegionResults(&m_results);
+}
+
+CMeasure CDialogFlooding::GetMinSize() const
+{
+    // The label shows the unit of m_measMinSize; the edit keeps its value past its window.
+    return m_pEditMinSize ? CMeasure(m_pEditMinSize->GetValue(), m_measMinSize.GetUnit()) : m_measMinSize;
 }
 
 void CDialogFlooding::InitPerimeterSteps()

@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr double RAD_PER_S_PER_KHZ = 6283.1855;
 constexpr double METRES_PER_UM = 1e-6;
 constexpr double SADER_FACTOR = 0.1906;
 
@@ -40,19 +39,59 @@ double SaderReynoldsNumber(double lfDensity, double lfViscosity, double lfWidthU
     return lfDensity * RAD_PER_S_PER_KHZ * lfFrequencyKHz * b * b / (4.0 * lfViscosity);
 }
 
+void ComplexMultiply(double* pReal, double* pImaginary, double a, double b, double c, double d)
+{
+    if (pReal)
+        *pReal = a * c - b * d;
+    if (pImaginary)
+        *pImaginary = b * c + a * d;
+}
+
+void HydrodynamicCorrection(double lfReynolds, double* pReal, double* pImaginary)
+{
+    const double tau = std::log10(lfReynolds);
+    if (pReal)
+        *pReal = Polynomial(REAL_NUMERATOR, tau) / Polynomial(REAL_DENOMINATOR, tau);
+    if (pImaginary)
+        *pImaginary = Polynomial(IMAGINARY_NUMERATOR, tau) / Polynomial(IMAGINARY_DENOMINATOR, tau);
+}
+
+void HydrodynamicCircular(double lfReynolds, double* pReal, double* pImaginary)
+{
+    std::complex<double> circular(std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::quiet_NaN());
+    if (IsPositive(lfReynolds))
+    {
+        const std::complex<double> i(0.0, 1.0);
+        const std::complex<double> root = std::sqrt(i * lfReynolds);
+        const std::complex<double> z = -i * root;
+        circular = 1.0 + 4.0 * i * BesselK1(z) / (root * BesselK0(z));
+    }
+    if (pReal)
+        *pReal = circular.real();
+    if (pImaginary)
+        *pImaginary = circular.imag();
+}
+
 std::complex<double> RectangularBeamHydrodynamicFunction(double lfReynolds)
 {
     if (!IsPositive(lfReynolds))
         return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-    const std::complex<double> i(0.0, 1.0);
-    const std::complex<double> root = std::sqrt(i * lfReynolds);
-    const std::complex<double> z = -i * root;
-    const std::complex<double> circular = 1.0 + 4.0 * i * BesselK1(z) / (root * BesselK0(z));
-    const double tau = std::log10(lfReynolds);
-    const std::complex<double> correction(Polynomial(REAL_NUMERATOR, tau) / Polynomial(REAL_DENOMINATOR, tau),
-                                          Polynomial(IMAGINARY_NUMERATOR, tau) /
-                                              Polynomial(IMAGINARY_DENOMINATOR, tau));
-    return correction * circular;
+    double omegaReal = 0.0;
+    double omegaImaginary = 0.0;
+    double circularReal = 0.0;
+    double circularImaginary = 0.0;
+    HydrodynamicCorrection(lfReynolds, &omegaReal, &omegaImaginary);
+    HydrodynamicCircular(lfReynolds, &circularReal, &circularImaginary);
+    double real = 0.0;
+    double imaginary = 0.0;
+    ComplexMultiply(&real, &imaginary, omegaReal, omegaImaginary, circularReal, circularImaginary);
+    return {real, imaginary};
+}
+
+double HydrodynamicImaginary(double lfReynolds)
+{
+    return RectangularBeamHydrodynamicFunction(lfReynolds).imag();
 }
 
 double SaderForceConstant(double lfDensity, double lfViscosity, double lfWidthUm, double lfLengthUm,
@@ -67,9 +106,8 @@ double SaderForceConstant(double lfDensity, double lfViscosity, double lfWidthUm
             lfDensity, lfViscosity, lfWidthUm, lfLengthUm, lfQ, lfFrequencyKHz);
         return 0.0;
     }
-    const double lfGamma = RectangularBeamHydrodynamicFunction(
-                               SaderReynoldsNumber(lfDensity, lfViscosity, lfWidthUm, lfFrequencyKHz))
-                               .imag();
+    const double lfGamma =
+        HydrodynamicImaginary(SaderReynoldsNumber(lfDensity, lfViscosity, lfWidthUm, lfFrequencyKHz));
     const double b = lfWidthUm * METRES_PER_UM;
     const double omega = RAD_PER_S_PER_KHZ * lfFrequencyKHz;
     const double k =

@@ -298,6 +298,17 @@ public:
     void OnFilterPopcorn();
     void OnFilterSpotCleaner();
 
+    // The analysis dialogs of the Process menu, each on a copy of the image (STMViewAnalysis.cpp):
+    // the roughness analysis opens its histogram as a curve window on OK.
+    static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
+    static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
+    void OnProcessRoughness();
+    // The flooding dialog on the image; what it makes leaves as new windows.
+    void OnProcessFlooding();
+    // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.
+    static constexpr const char* MESSAGE_BEARING_MINIMUM_SIZE = "Minimun size of the image is 2x2";
+    void OnStmProcessBearingPlot();
+
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";
     static constexpr const char* METAFILE_WITH_SCALE_DESCRIPTION = "ZOLT Image with scale";

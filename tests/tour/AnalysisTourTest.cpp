@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -27,6 +31,26 @@ std::string FileBytes(const fs::path& path)
 bool ShowsSomething(const TourPicture_t& picture)
 {
     return picture.CountColours() >= 8;
+}
+
+// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
+bool WritePitsImage(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            const bool bPit = (r >= 8 && r < 14 && c >= 8 && c < 14) ||
+                              (r >= 30 && r < 40 && c >= 40 && c < 50) ||
+                              (r >= 50 && r < 54 && c >= 10 && c < 14);
+            image.m_mxData[r][c] = bPit ? 0.0 : 1.0;
+        }
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 // The question the program asks at its end for each modified document.
@@ -325,4 +349,72 @@ TEST_F(AnalysisTour, TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus)
     ASSERT_TRUE(Menu("Process/Filter/Equalize..."));
     EXPECT_NE(Title(ActiveWindow()).Find(":equalize"), -1) << Title(ActiveWindow()).GetString();
     EXPECT_TRUE(WaitForPicture(ActiveView(), "the equalised image", ShowsSomething));
+}
+
+TEST_F(AnalysisTour, TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogram)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CString strRms;
+    CString strIntervals;
+    OnDialog("Roughness Analysis",
+             [&](CTourControls& dialog)
+             {
+                 strRms = dialog.GetText(IDC_ED_SIGMA);
+                 EXPECT_TRUE(dialog.Type(IDC_ED_INTERVAL, "20"));
+                 EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                 strIntervals = dialog.GetText(IDC_ED_INTERVAL);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_ROUGHNESS));
+    EXPECT_GT(StringToDouble(strRms), 0.0) << strRms.GetString();
+    EXPECT_EQ(strIntervals, "20");
+    CMDIChildWnd* pHistogram = WindowTitled("Histogram from ");
+    ASSERT_NE(pHistogram, nullptr) << "OK opened no histogram; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pHistogram), "the height histogram", ShowsSomething));
+}
+
+TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloodedImage)
+{
+    ASSERT_TRUE(WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    const size_t windows = Windows().size();
+    CString strCount;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_AREA_HISTOGRAM));
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    OnDialog("Histogram", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_FLOODING));
+    EXPECT_EQ(strCount, "3");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CMDIChildWnd* pFlooded = WindowTitled(":flood");
+    ASSERT_NE(pFlooded, nullptr) << "Create Window opened no flooded image; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
+}
+
+TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CString strPoints;
+    OnDialog("Bearing Plot",
+             [&](CTourControls& dialog)
+             {
+                 strPoints = dialog.GetText(IDC_EDIT_BEARING_PLOT_NUMBER_OF_POINTS);
+                 // OK waits for the first curve of the background calculation.
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDC_OK_BEARING_PLOT); },
+                                               static_cast<DWORD>(10000)));
+                 EXPECT_TRUE(dialog.Press(IDC_OK_BEARING_PLOT));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_STM_PROCESS_BEARING_PLOT));
+    EXPECT_EQ(strPoints, "100");
+    CMDIChildWnd* pCurve = WindowTitled("Bearing Plot from ");
+    ASSERT_NE(pCurve, nullptr) << "OK opened no bearing curve; there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the bearing curve", ShowsSomething));
 }

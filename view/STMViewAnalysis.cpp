@@ -1,0 +1,79 @@
+#include <new>
+
+#include "data/Curve.h"
+#include "data/CurveHistogram.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageSTM.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/Document.h"
+#include "process/DialogBearingPlot.h"
+#include "process/DialogFlooding.h"
+#include "process/DialogRoughness.h"
+#include "view/STMView.h"
+
+void CSTMView::OnProcessRoughness()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogRoughness dialog(this);
+    dialog.SetImage(pImage);
+    if (dialog.DoModal() != IDOK)
+        return;
+    auto* pCurve = new (std::nothrow)
+        CCurveHistogram(CCurveHistogram::DEFAULT_X_UNIT, CCurveHistogram::DEFAULT_Y_UNIT, 0);
+    if (!pCurve)
+    {
+        ShowMessageBox(MESSAGE_MEMORY_ERROR, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    dialog.FillHistogramCurve(pCurve);
+    CString title;
+    title.Format("Histogram from %s", GetDocument() ? GetDocument()->GetTitle().GetString() : "");
+    pCurve->SetTitle(title);
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve, true))
+    {
+        LogMessage("[CSTMView::OnProcessRoughness] No window for the histogram");
+        delete pCurve;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Invalidate();
+}
+
+void CSTMView::OnProcessFlooding()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogFlooding dialog(this, pImage);
+    dialog.DoModal();
+}
+
+void CSTMView::OnStmProcessBearingPlot()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (pImage->GetRows() < 2 || pImage->GetColumns() < 2)
+    {
+        ShowMessageBox(MESSAGE_BEARING_MINIMUM_SIZE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialogBearingPlot dialog(pImage, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto* pResult = dynamic_cast<const CCurve*>(dialog.GetResult());
+    auto* pCurve = pResult ? new (std::nothrow) CCurve(pResult) : nullptr;
+    if (!pCurve)
+        return;
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve, true))
+    {
+        LogMessage("[CSTMView::OnStmProcessBearingPlot] No window for the bearing plot");
+        delete pCurve;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
