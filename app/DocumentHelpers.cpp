@@ -1,11 +1,21 @@
 #include "app/DocumentHelpers.h"
 
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "browser/BrowserFilters.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DocTemplate.h"
+#include "process/GraphProcessDerivate.h"
+#include "process/GraphProcessEqualize.h"
+#include "process/GraphProcessFlattenSimple.h"
+#include "process/GraphProcessPlane.h"
+#include "process/GraphProcessReverseImage.h"
 
 namespace
 {
@@ -54,9 +64,17 @@ CPolynomialLithoCompiler* GetMainFrameLithoCompiler()
 
 int ApplyAutomaticProcesses(CGraph* pGraph)
 {
-    // No filter is switched on while the browser's filters are not part of the program: every
-    // graph stays as it was opened.
-    static_cast<void>(pGraph);
+    const CZoltApp* pApp = GetZoltApp();
+    const CBrowserFilters* pFilters = GetBrowserFilters();
+    if (!pGraph || !pFilters || !pFilters->IsAnyOn() || (pApp && !pApp->CanApplyBrowserFilters()))
+        return 0;
+    if (auto* pMovie = dynamic_cast<CImageMovie*>(pGraph))
+        return ApplyFiltersToMovie(pMovie, pFilters->GetPlane(), pFilters->GetDerivative(),
+                                   pFilters->GetReverse(), pFilters->GetFlatten(), pFilters->GetEqualize());
+    if (auto* pImage = dynamic_cast<CImageSTM*>(pGraph))
+        return ApplyFiltersToImageCopy(pImage, pFilters->GetPlane(), pFilters->GetDerivative(),
+                                       pFilters->GetReverse(), pFilters->GetFlatten(),
+                                       pFilters->GetEqualize());
     return 0;
 }
 
@@ -65,8 +83,41 @@ int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bo
 {
     if (!pImage || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
         return 0;
-    LogMessage("[ApplyFiltersToImageCopy] The image filters are not part of the program yet");
-    return -1;
+    CGraphProcessPlane plane;
+    CGraphProcessDerivate derivative(CGraphProcessDerivate::QUICK);
+    CGraphProcessReverseImage reverse;
+    CGraphProcessFlattenSimple flatten(FLATTEN_SUBTRACT_LINE, FLATTEN_DIRECTION_ROWS);
+    CGraphProcessEqualize equalize;
+    const struct
+    {
+        bool bOn;
+        CGraphProcess* pProcess;
+        const char* pszName;
+    } steps[] = {{bPlane, &plane, "Plane"},
+                 {bDerivative, &derivative, "Derivative"},
+                 {bReverse, &reverse, "Reverse"},
+                 {bFlatten, &flatten, "Flatten"},
+                 {bEqualize, &equalize, "Equalize"}};
+    std::unique_ptr<CGraph> pCurrent;
+    for (const auto& step : steps)
+    {
+        if (!step.bOn)
+            continue;
+        CGraph* pOutput = nullptr;
+        const int iResult = step.pProcess->Run(pCurrent ? pCurrent.get() : pImage, &pOutput, false);
+        std::unique_ptr<CGraph> pNext(pOutput);
+        if (iResult != 0 || !dynamic_cast<CImageSTM*>(pNext.get()))
+        {
+            LogMessage(
+                "[ApplyFiltersToImageCopy] The filter \"%s\" failed with code %d; the image stays as it was",
+                step.pszName, iResult);
+            return iResult != 0 ? iResult : -1;
+        }
+        pNext->AddProcess(step.pszName);
+        pCurrent = std::move(pNext);
+    }
+    pImage->CopyFrom(static_cast<const CImageSTM*>(pCurrent.get()));
+    return 0;
 }
 
 int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,

@@ -10,3 +10,8 @@ CFileItem::CFileItem(const CString& path, int iNumberOfGraphs, std::unique_ptr<C
 }
 
 CFileItem::~CFileItem() = default;
+
+void CFileItem::FreeGraph()
+{
+    m_pPreviewGraph.reset();
+}

@@ -19,6 +19,8 @@ public:
     const CString& GetPath() const { return m_strPath; }
     int GetNumberOfGraphs() const { return m_iNumberOfGraphs; }
     CGraph* GetPreviewGraph() const { return m_pPreviewGraph.get(); }
+    // Drops the preview graph, which the next look reads again.
+    void FreeGraph();
 
 private:
     CString m_strPath;

@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "browser/BrowserFilterView.h"
+#include "browser/BrowserFilters.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
@@ -29,6 +30,7 @@
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "view/STMDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +114,45 @@ protected:
         Filter()->m_comboFileType.SetCurSel(iType);
         Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILETYPE, CBN_SELCHANGE),
                               reinterpret_cast<LPARAM>(Filter()->m_comboFileType.m_hWnd));
+    }
+    CButton* Check(UINT nID) const
+    {
+        for (CButton* pBox :
+             {&Filter()->m_checkPlane, &Filter()->m_checkDerivative, &Filter()->m_checkFlatten,
+              &Filter()->m_checkReverse, &Filter()->m_checkEqualize})
+            if (pBox->GetDlgCtrlID() == static_cast<int>(nID))
+                return pBox;
+        return nullptr;
+    }
+    // As a click does: the box turns, then tells the form.
+    void ClickCheck(UINT nID)
+    {
+        CButton* pBox = Check(nID);
+        ASSERT_NE(pBox, nullptr);
+        pBox->SetCheck(pBox->GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(pBox->m_hWnd));
+        PumpPendingMessages();
+    }
+    // A 4 x 4 image tilted along both axes.
+    void WriteTiltedImage(const fs::path& path) const
+    {
+        CImageSTM image;
+        image.SetSize(4, 4);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                image.m_mxData[r][c] = r + 2 * c;
+        image.UpdateLimits();
+        image.SetZAmplitude(CMeasure(9.0, "nm"));
+        ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    }
+    void Restart()
+    {
+        PumpPendingMessages();
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        PumpPendingMessages();
+        ASSERT_TRUE(StartProgram("Browser"));
     }
     std::vector<CDocument*> Documents(CZoltMultiDocTemplate* pTemplate) const
     {
@@ -485,4 +526,122 @@ TEST_F(BrowserTest, AStoredFolderThatIsGoneOpensTheTreeWithoutASelectionOrAMessa
     EXPECT_TRUE(arrBoxes.empty()) << arrBoxes.front().GetString();
     EXPECT_FALSE(Tree()->GetCaretFolderPath(nullptr));
     EXPECT_EQ(List()->GetListCtrl().GetItemCount(), 0);
+}
+
+TEST_F(BrowserTest, TheFileTypeDecidesWhichPreviewFiltersMayBeSwitched)
+{
+    Start();
+    const UINT ids[] = {IDC_PLANE, IDC_DERIVATIVE, IDC_REVERSE, IDC_CHECK_FLATTEN, IDC_EQUALIZE};
+    const struct
+    {
+        int iType;
+        std::vector<bool> enabled;
+    } cases[] = {
+        {0, {true, true, true, true, true}},       {1, {true, true, true, true, true}},
+        {2, {false, false, false, false, false}},  {5, {false, false, false, false, false}},
+        {18, {false, false, false, false, false}}, {19, {true, false, true, false, false}},
+        {20, {true, true, true, true, true}},
+    };
+    for (const auto& c : cases)
+    {
+        ChooseType(c.iType);
+        for (std::size_t i = 0; i < std::size(ids); ++i)
+        {
+            ASSERT_NE(Check(ids[i]), nullptr);
+            EXPECT_EQ(Check(ids[i])->IsWindowEnabled() != FALSE, c.enabled[i])
+                << "type " << c.iType << " box " << i;
+        }
+    }
+    // The idle update keeps them so.
+    ChooseType(19);
+    Filter()->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(Check(IDC_PLANE)->IsWindowEnabled());
+    EXPECT_FALSE(Check(IDC_EQUALIZE)->IsWindowEnabled());
+}
+
+TEST_F(BrowserTest, TheChosenTypeStaysForTheNextBrowserOfTheRun)
+{
+    Start();
+    ChooseType(6);
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    ASSERT_EQ(Frame(), nullptr);
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Filter()->m_comboFileType.GetCurSel(), 6);
+    EXPECT_EQ(Filter()->GetBrowserDocument()->m_strFileType, "*.iz?; *.liz; *.iz.cur");
+}
+
+TEST_F(BrowserTest, PreviewFiltersAreTheProgramsAndComeBackAfterARestart)
+{
+    Start();
+    ASSERT_NE(m_pApp->GetBrowserFilters(), nullptr);
+    EXPECT_EQ(m_pApp->GetBrowserFilters(), GetBrowserFilters());
+    EXPECT_FALSE(m_pApp->GetBrowserFilters()->IsAnyOn());
+    ClickCheck(IDC_PLANE);
+    ClickCheck(IDC_EQUALIZE);
+    ClickCheck(IDC_DERIVATIVE);
+    ClickCheck(IDC_DERIVATIVE);
+    const CBrowserFilters* pFilters = m_pApp->GetBrowserFilters();
+    EXPECT_TRUE(pFilters->GetPlane());
+    EXPECT_TRUE(pFilters->GetEqualize());
+    EXPECT_FALSE(pFilters->GetDerivative());
+    EXPECT_FALSE(pFilters->GetReverse());
+    EXPECT_FALSE(pFilters->GetFlatten());
+    Restart();
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Plane").MakeLower(), "yes");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Equalize").MakeLower(), "yes");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Derivative").MakeLower(), "no");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Reverse").MakeLower(), "no");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Flatten").MakeLower(), "no");
+    ASSERT_NE(m_pApp->GetBrowserFilters(), nullptr);
+    EXPECT_TRUE(m_pApp->GetBrowserFilters()->GetPlane());
+    EXPECT_TRUE(m_pApp->GetBrowserFilters()->GetEqualize());
+    EXPECT_FALSE(m_pApp->GetBrowserFilters()->GetDerivative());
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Check(IDC_PLANE)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_EQUALIZE)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_REVERSE)->GetCheck(), BST_UNCHECKED);
+}
+
+TEST_F(BrowserTest, LoadOpensTheSelectedFilesWithTheFiltersAndKeepsTheBrowserInFrontWhereItWas)
+{
+    for (const char* pszName : {"a.stp", "b.stp", "c.stp"})
+        WriteTiltedImage(m_browsed / pszName);
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    ClickCheck(IDC_PLANE);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    PumpPendingMessages();
+    WINDOWPLACEMENT before{};
+    before.length = sizeof before;
+    ASSERT_TRUE(Frame()->GetWindowPlacement(&before));
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOAD, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonLoad.m_hWnd));
+    EXPECT_EQ(m_pApp->GetMainFrame()->GetStatusText(0), "3 files loaded of 3");
+    PumpPendingMessages();
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(documents.size(), 3u);
+    for (CDocument* pDocument : documents)
+    {
+        const auto* pImage = dynamic_cast<const CImageSTM*>(static_cast<CSTMDoc*>(pDocument)->GetGraph());
+        ASSERT_NE(pImage, nullptr);
+        EXPECT_NE(pImage->GetTitle().Find("Plane"), -1) << pImage->GetTitle().GetString();
+        // The tilt is gone: every point lies on the fitted plane.
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(pImage->m_mxData[r][c], 0.0, 1e-9);
+    }
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), Frame());
+    WINDOWPLACEMENT after{};
+    after.length = sizeof after;
+    ASSERT_TRUE(Frame()->GetWindowPlacement(&after));
+    EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
 }

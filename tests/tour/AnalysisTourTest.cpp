@@ -243,6 +243,14 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     EXPECT_EQ(ListedFiles(), (std::vector<CString>{"curve.iv.cur", "ramp.stp", "scan.sxm"}));
     EXPECT_FALSE(CTourControls(ActiveWindow(), "the browser").GetItems(IDC_FILETYPE).empty())
         << "the browser's File Type box is empty";
+    // A preview filter ticked in the browser processes every image opened from then on.
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_PLANE, true));
+    ASSERT_TRUE(OpenListedFile("ramp.stp"));
+    CMDIChildWnd* pFiltered = WindowTitled(":Plane");
+    ASSERT_NE(pFiltered, nullptr) << "the Plane filter left no mark; there are " << WindowTitles();
+    ASSERT_TRUE(CloseWindow(pFiltered));
+    ASSERT_TRUE(BrowseDataFolder());
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_PLANE, false));
 
     ASSERT_TRUE(Activate("ramp.stp"));
     ASSERT_TRUE(Menu("Process/Plane/Global"));

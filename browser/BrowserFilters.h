@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+// The browser's preview filters, which are also the processes applied to every image the program
+// opens: five yes/no values of "Browser Filters" in the main settings file, read when made and
+// written back when deleted.
+class CBrowserFilters
+{
+public:
+    CBrowserFilters();
+    virtual ~CBrowserFilters();
+    CBrowserFilters(const CBrowserFilters&) = delete;
+    CBrowserFilters& operator=(const CBrowserFilters&) = delete;
+
+    bool GetDerivative() const { return m_bDerivative; }
+    void SetDerivative(bool bOn) { m_bDerivative = bOn; }
+    bool GetPlane() const { return m_bPlane; }
+    void SetPlane(bool bOn) { m_bPlane = bOn; }
+    bool GetReverse() const { return m_bReverse; }
+    void SetReverse(bool bOn) { m_bReverse = bOn; }
+    bool GetFlatten() const { return m_bFlatten; }
+    void SetFlatten(bool bOn) { m_bFlatten = bOn; }
+    bool GetEqualize() const { return m_bEqualize; }
+    void SetEqualize(bool bOn) { m_bEqualize = bOn; }
+    bool IsAnyOn() const { return m_bDerivative || m_bPlane || m_bReverse || m_bFlatten || m_bEqualize; }
+
+private:
+    struct FilterKey_t
+    {
+        const char* pszKey;
+        bool* pFlag;
+    };
+    // Each key of the section with its flag, in the order they are written.
+    std::array<FilterKey_t, 5> GetKeys();
+
+    bool m_bDerivative = false;
+    bool m_bPlane = false;
+    bool m_bReverse = false;
+    bool m_bFlatten = false;
+    bool m_bEqualize = false;
+};
+
+// The program's filters, the representation frame's; null without it (app/ZoltAppOpen.cpp
+// defines it).
+CBrowserFilters* GetBrowserFilters();
