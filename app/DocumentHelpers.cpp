@@ -1,8 +1,6 @@
 #include "app/DocumentHelpers.h"
 
-#include <memory>
 #include <new>
-#include <utility>
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
@@ -11,11 +9,6 @@
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DocTemplate.h"
-#include "process/GraphProcessDerivate.h"
-#include "process/GraphProcessEqualize.h"
-#include "process/GraphProcessFlattenSimple.h"
-#include "process/GraphProcessPlane.h"
-#include "process/GraphProcessReverseImage.h"
 
 namespace
 {
@@ -81,43 +74,7 @@ int ApplyAutomaticProcesses(CGraph* pGraph)
 int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                             bool bEqualize)
 {
-    if (!pImage || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
-        return 0;
-    CGraphProcessPlane plane;
-    CGraphProcessDerivate derivative(CGraphProcessDerivate::QUICK);
-    CGraphProcessReverseImage reverse;
-    CGraphProcessFlattenSimple flatten(FLATTEN_SUBTRACT_LINE, FLATTEN_DIRECTION_ROWS);
-    CGraphProcessEqualize equalize;
-    const struct
-    {
-        bool bOn;
-        CGraphProcess* pProcess;
-        const char* pszName;
-    } steps[] = {{bPlane, &plane, "Plane"},
-                 {bDerivative, &derivative, "Derivative"},
-                 {bReverse, &reverse, "Reverse"},
-                 {bFlatten, &flatten, "Flatten"},
-                 {bEqualize, &equalize, "Equalize"}};
-    std::unique_ptr<CGraph> pCurrent;
-    for (const auto& step : steps)
-    {
-        if (!step.bOn)
-            continue;
-        CGraph* pOutput = nullptr;
-        const int iResult = step.pProcess->Run(pCurrent ? pCurrent.get() : pImage, &pOutput, false);
-        std::unique_ptr<CGraph> pNext(pOutput);
-        if (iResult != 0 || !dynamic_cast<CImageSTM*>(pNext.get()))
-        {
-            LogMessage(
-                "[ApplyFiltersToImageCopy] The filter \"%s\" failed with code %d; the image stays as it was",
-                step.pszName, iResult);
-            return iResult != 0 ? iResult : -1;
-        }
-        pNext->AddProcess(step.pszName);
-        pCurrent = std::move(pNext);
-    }
-    pImage->CopyFrom(static_cast<const CImageSTM*>(pCurrent.get()));
-    return 0;
+    return ApplyImageFilters(pImage, bPlane, bDerivative, bReverse, bFlatten, bEqualize);
 }
 
 int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilters.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
@@ -30,6 +31,8 @@ ON_WM_CREATE()
 ON_CONTROL(CBN_SELCHANGE, IDC_FILETYPE, &CBrowserFilterView::OnFileTypeChanged)
 ON_CONTROL(EN_CHANGE, IDC_FILEFORM_FILE_NAME, &CBrowserFilterView::OnFileMaskChanged)
 ON_COMMAND(IDC_LOAD, &CBrowserFilterView::OnLoad)
+ON_COMMAND(IDC_EXECUTE, &CBrowserFilterView::ShowThumbnails)
+ON_COMMAND(IDC_STOP, &CBrowserFilterView::OnStop)
 ON_COMMAND_RANGE(IDC_PLANE, IDC_EQUALIZE, &CBrowserFilterView::OnFilterClicked)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CBrowserFilterView::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -230,13 +233,65 @@ void CBrowserFilterView::OnFilterClicked(UINT nID)
 void CBrowserFilterView::OnFilterChanged()
 {
     const CWaitCursor wait;
+    CBrowserDrawingView* pDrawing = GetDrawingView();
+    if (pDrawing)
+        pDrawing->CancelPass();
     CZoltDoc* pDoc = GetBrowserDocument();
     if (!pDoc)
         return;
     for (const auto& pItem : pDoc->m_arrFileItems)
         if (pItem)
             pItem->FreeGraph();
+    // Every visible thumbnail is read again with the new filters.
     pDoc->UpdateAllViews(this);
+}
+
+CBrowserDrawingView* CBrowserFilterView::GetDrawingView() const
+{
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    return pFrame ? pFrame->GetDrawingView() : nullptr;
+}
+
+void CBrowserFilterView::ShowThumbnails()
+{
+    if (!m_buttonShow.GetSafeHwnd() || !m_buttonShow.IsWindowEnabled())
+        return;
+    const CWaitCursor wait;
+    CBrowserDrawingView* pDrawing = GetDrawingView();
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    CBrowserFolderView* pList = pFrame ? pFrame->GetFolderView() : nullptr;
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDrawing || !pList || !pDoc)
+        return;
+    pDrawing->CancelPass();
+    CListCtrl& list = pList->GetListCtrl();
+    std::vector<int> arrSelected;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)
+            arrSelected.push_back(i);
+    if (arrSelected.empty())
+    {
+        ShowMessageBox("You have NOT selected a file", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // One row shows itself and every row after it; several show themselves.
+    if (arrSelected.size() == 1)
+        for (int i = arrSelected[0] + 1; i < list.GetItemCount(); ++i)
+            arrSelected.push_back(i);
+    std::vector<CString> arrNames;
+    arrNames.reserve(arrSelected.size());
+    for (const int i : arrSelected)
+        arrNames.push_back(list.GetItemText(i, 0));
+    m_iShownFileType = m_comboFileType.GetCurSel();
+    pDrawing->ShowFiles(arrNames, pDoc->m_strFolder);
+    if (m_buttonStop.GetSafeHwnd())
+        m_buttonStop.EnableWindow(TRUE);
+}
+
+void CBrowserFilterView::OnStop()
+{
+    if (CBrowserDrawingView* pDrawing = GetDrawingView())
+        pDrawing->TogglePaused();
 }
 
 LRESULT CBrowserFilterView::OnIdleUpdateCmdUI(WPARAM, LPARAM)

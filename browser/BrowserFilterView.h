@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 #include "platform/win/String.h"
 
+class CBrowserDrawingView;
 class CZoltDoc;
 
 // The browser's top left pane: which files the list shows (a file type of the table, or a file
@@ -36,6 +37,14 @@ public:
     void EnableShowAndLoad(bool bEnable);
     // Opens the selected files of the list with the chosen type; without a selection, says so.
     void OnLoad();
+    // Show: the selected rows (one row and every row after it) as thumbnails; without a
+    // selection, says so.
+    void ShowThumbnails();
+    // Stop and Continue: pauses or resumes the thumbnails' loader.
+    void OnStop();
+    CBrowserDrawingView* GetDrawingView() const;
+    // The file type in force when Show was last pressed.
+    int GetShownFileType() const { return m_iShownFileType; }
 
     // Whether the preview filter of a check box may be switched for a file-type index: Plane and
     // Reverse for images, movies, group files and all files; the other three not for group files.
@@ -72,4 +81,5 @@ protected:
 private:
     CStatic m_staticFileMask;
     CStatic m_staticFileType;
+    int m_iShownFileType = -1;
 };

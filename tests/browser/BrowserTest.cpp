@@ -12,6 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilterView.h"
 #include "browser/BrowserFilters.h"
 #include "browser/BrowserFolderView.h"
@@ -21,6 +22,7 @@
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
 #include "data/ImageSTM.h"
+#include "files/FileItem.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/Dialog.h"
@@ -154,6 +156,37 @@ protected:
         PumpPendingMessages();
         ASSERT_TRUE(StartProgram("Browser"));
     }
+    CBrowserDrawingView* Drawing() const { return Frame()->GetDrawingView(); }
+    std::vector<std::shared_ptr<CFileItem>>& Items() const
+    {
+        return Drawing()->GetBrowserDocument()->m_arrFileItems;
+    }
+    // Selects the rows and presses Show.
+    void Show(const std::vector<int>& arrRows)
+    {
+        CListCtrl& list = List()->GetListCtrl();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            list.SetItemState(i, 0, LVIS_SELECTED);
+        for (const int i : arrRows)
+            list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        PumpPendingMessages();
+        Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXECUTE, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(Filter()->m_buttonShow.m_hWnd));
+        PumpPendingMessages();
+    }
+    // Every visible readable item has its graph, with a bound.
+    bool WaitForVisibleGraphs(std::size_t nReadable)
+    {
+        return PumpMessagesUntil(
+                   [this, nReadable]
+                   {
+                       std::size_t nLoaded = 0;
+                       for (const auto& pItem : Items())
+                           nLoaded += pItem->GetGraph() && pItem->GetBitmap() ? 1 : 0;
+                       return nLoaded >= nReadable;
+                   },
+                   20000) != FALSE;
+    }
     std::vector<CDocument*> Documents(CZoltMultiDocTemplate* pTemplate) const
     {
         return pTemplate ? pTemplate->GetDocuments() : std::vector<CDocument*>();
@@ -186,7 +219,7 @@ TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOp
     Frame()->GetLeftSplitter().GetRowInfo(2, iCurrent, iMinimum);
     EXPECT_EQ(iCurrent, rcLeft.Height() - 134 - 150 - 2 * CSplitterWnd::SPLITTER_BAR);
     EXPECT_GE(iCurrent, 150);
-    EXPECT_EQ(Frame()->GetDrawingView(), nullptr);
+    EXPECT_NE(Frame()->GetDrawingView(), nullptr);
     ASSERT_NE(List(), nullptr);
     ASSERT_NE(Filter(), nullptr);
     ASSERT_NE(Tree(), nullptr);
@@ -644,4 +677,165 @@ TEST_F(BrowserTest, LoadOpensTheSelectedFilesWithTheFiltersAndKeepsTheBrowserInF
     after.length = sizeof after;
     ASSERT_TRUE(Frame()->GetWindowPlacement(&after));
     EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
+}
+
+TEST_F(BrowserTest, ShowLaysTheThumbnailsOutFromTheSelectedRowByTheSettings)
+{
+    for (int i = 1; i <= 50; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "f%02d.stp", i);
+        Touch(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    ASSERT_EQ(ListedNames().size(), 50u);
+    ASSERT_NE(Drawing(), nullptr);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({5});
+    ASSERT_EQ(Items().size(), 45u);
+    EXPECT_EQ(Items().front()->GetPath(), "f06.stp");
+    EXPECT_EQ(Items().back()->GetPath(), "f50.stp");
+    EXPECT_EQ(Drawing()->GetFolder(), CString(m_browsed.string().c_str()));
+    EXPECT_TRUE(Filter()->m_buttonStop.IsWindowEnabled());
+    CString strStop;
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Stop");
+    // 128-pixel pictures 5 apart: 133 a column; the rows add three lines of the 14-pixel font.
+    CRect rcClient;
+    Drawing()->GetClientRect(&rcClient);
+    const int iColumns = static_cast<int>(rcClient.Width() / 133);
+    ASSERT_GE(iColumns, 2);
+    EXPECT_EQ(Drawing()->GetLayoutColumns(), iColumns);
+    const int iLine = Drawing()->GetLineHeight();
+    EXPECT_GE(iLine, 14);
+    const int iRowPitch = 133 + 3 * iLine;
+    for (const int k : {0, 1, iColumns, 2 * iColumns + 1, 44})
+    {
+        const CRect& rect = Items()[static_cast<std::size_t>(k)]->m_rect;
+        EXPECT_EQ(rect.left, (k % iColumns) * 133 + 5) << k;
+        EXPECT_EQ(rect.top, 5 + (k / iColumns) * iRowPitch) << k;
+        EXPECT_EQ(rect.Width(), 128);
+        EXPECT_EQ(rect.Height(), 128);
+    }
+    const int iRows = (45 + iColumns - 1) / iColumns;
+    EXPECT_EQ(Drawing()->GetTotalSize().cx, 5 * (iColumns + 1) + iColumns * 128);
+    EXPECT_EQ(Drawing()->GetTotalSize().cy, iRowPitch * iRows);
+
+    // Several rows show themselves only, in the list's order; a narrow pane still has a column.
+    Drawing()->SetWindowPos(nullptr, 0, 0, 60, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({9, 2, 40});
+    ASSERT_EQ(Items().size(), 3u);
+    EXPECT_EQ(Items()[0]->GetPath(), "f03.stp");
+    EXPECT_EQ(Items()[2]->GetPath(), "f41.stp");
+    EXPECT_EQ(Drawing()->GetLayoutColumns(), 1);
+    EXPECT_EQ(Items()[2]->m_rect.left, 5);
+    EXPECT_EQ(Items()[2]->m_rect.top, 5 + 2 * iRowPitch);
+
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    Show({});
+    EXPECT_TRUE(arrBoxes.empty()) << "Show is disabled without a selection";
+    Filter()->EnableShowAndLoad(true);
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXECUTE, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonShow.m_hWnd));
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"You have NOT selected a file"}));
+    EXPECT_EQ(Items().size(), 3u) << "the thumbnails stay";
+}
+
+TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOnlyItsName)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "b.stp", "not an image");
+    WriteTiltedImage(m_browsed / "c.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Items().size(), 3u);
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_NE(Items()[0]->GetGraph(), nullptr);
+    EXPECT_FALSE(Items()[0]->m_strInfo1.IsEmpty()) << "an image shows its size";
+    EXPECT_EQ(Items()[1]->GetGraph(), nullptr);
+    EXPECT_EQ(Items()[1]->GetBitmap(), nullptr);
+    EXPECT_NE(Items()[2]->GetGraph(), nullptr);
+    // Its name alone sits one line lower than the first line of an image's two.
+    EXPECT_EQ(CBrowserDrawingView::GetTextLineCount(nullptr), 1);
+    EXPECT_EQ(CBrowserDrawingView::GetTextLineCount(Items()[0]->GetGraph()), 2);
+
+    // A filter switched meanwhile starts a new pass that reads them again with it.
+    const int iPass = Drawing()->GetPass();
+    ClickCheck(IDC_PLANE);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_NE(Items()[0]->GetGraph()->GetTitle().Find("Plane"), -1)
+        << Items()[0]->GetGraph()->GetTitle().GetString();
+}
+
+TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPauseReadsNothing)
+{
+    for (int i = 1; i <= 12; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "i%02d.stp", i);
+        WriteTiltedImage(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    // Two columns, and room for a little more than one row.
+    const int iLine = Drawing()->GetLineHeight();
+    const int iRowPitch = 133 + 3 * iLine;
+    Drawing()->SetWindowPos(nullptr, 0, 0, 2 * 133 + 10, iRowPitch + iRowPitch / 2,
+                            SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Drawing()->GetLayoutColumns(), 2);
+    ASSERT_TRUE(WaitForVisibleGraphs(4));
+    EXPECT_EQ(Items()[4]->GetGraph(), nullptr) << "the third row is out of view";
+    const CGraph* pKept = Items()[2]->GetGraph();
+    ASSERT_NE(pKept, nullptr);
+
+    const int iPass = Drawing()->GetPass();
+    // Released at a bit more than a row down: the first row's text has left too.
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, iRowPitch + 10), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, 0) << "live tracking scrolls nothing";
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, iRowPitch + 10), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, iRowPitch + 10);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    EXPECT_EQ(Items()[0]->GetGraph(), nullptr) << "the first row left the view";
+    EXPECT_EQ(Items()[2]->GetGraph(), pKept) << "the second row is kept, not read again";
+    ASSERT_TRUE(
+        PumpMessagesUntil([this] { return Items()[4]->GetGraph() && Items()[5]->GetGraph(); }, 20000));
+    EXPECT_EQ(Items()[2]->GetGraph(), pKept);
+
+    // Paused, what left stays and what comes is not read.
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonStop.m_hWnd));
+    CString strStop;
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Continue");
+    Drawing()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, 2 * iRowPitch + 10);
+    PumpPendingMessages();
+    EXPECT_NE(Items()[2]->GetGraph(), nullptr);
+    EXPECT_EQ(Items()[6]->GetGraph(), nullptr);
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonStop.m_hWnd));
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Stop");
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Items()[6]->GetGraph() != nullptr; }, 20000));
+    EXPECT_EQ(Items()[2]->GetGraph(), nullptr);
+
+    // Closed during a pass, the browser goes at once; the loader ends after its read.
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(Frame(), nullptr);
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
@@ -251,6 +254,13 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     ASSERT_TRUE(CloseWindow(pFiltered));
     ASSERT_TRUE(BrowseDataFolder());
     ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_PLANE, false));
+    // Show draws the chosen file and those after it as thumbnails, read in the background.
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "ramp.stp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    EXPECT_TRUE(WaitForPicture(pBrowser->GetDrawingView(), "the thumbnails", ShowsSomething));
 
     ASSERT_TRUE(Activate("ramp.stp"));
     ASSERT_TRUE(Menu("Process/Plane/Global"));
