@@ -21,6 +21,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Pen.h"
+#include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
 
 IMPLEMENT_DYNCREATE(CBrowserDrawingView)
@@ -30,6 +31,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_MOUSEWHEEL()
+ON_WM_LBUTTONUP()
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
 ON_MESSAGE(WM_HSCROLL, &CBrowserDrawingView::OnHScroll)
 ON_MESSAGE(CBrowserDrawingView::WM_BROWSER_THUMBNAILS_READY, &CBrowserDrawingView::OnThumbnailsReady)
@@ -313,6 +315,38 @@ BOOL CBrowserDrawingView::OnMouseWheel(UINT, short zDelta, CPoint)
     const int iDown = zDelta <= 0 ? m_sizeLine.cy : -m_sizeLine.cy;
     ScrollTo(CPoint(m_ptScroll.x - m_sizeLine.cx, m_ptScroll.y + iDown));
     return TRUE;
+}
+
+int CBrowserDrawingView::GetItemAt(CPoint point) const
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDoc)
+        return -1;
+    for (std::size_t k = 0; k < pDoc->m_arrFileItems.size(); ++k)
+        if (IsPointInRect(point.x + m_ptScroll.x, point.y + m_ptScroll.y, pDoc->m_arrFileItems[k]->m_rect))
+            return static_cast<int>(k);
+    return -1;
+}
+
+void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int iItem = GetItemAt(point);
+    if (pDoc && iItem >= 0)
+    {
+        const CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(iItem)];
+        const bool bGroup = CGraph::GetFileTypeFromName(item.GetPath()) == GRAPH_FILE_TYPE_GROUP;
+        CCommonApp* pApp = GetCommonApp();
+        if (pApp && (item.GetGraph() || bGroup))
+        {
+            CancelPass();
+            // No preview dialog is offered yet: the click opens the file as the preview's OK does.
+            pApp->OpenFileFromBrowser(AppendPathName(m_strFolder, item.GetPath()), GRAPH_FILE_TYPE_NONE);
+            Invalidate();
+            RequestPass();
+        }
+    }
+    CScrollView::OnLButtonUp(nFlags, point);
 }
 
 LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)

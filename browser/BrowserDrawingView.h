@@ -66,12 +66,16 @@ public:
     void DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
+    // The item whose picture (right and bottom edges excluded) holds the client point; -1 for none.
+    int GetItemAt(CPoint point) const;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    // A click on a loaded picture, or on a group file's, opens its file; elsewhere nothing.
+    void OnLButtonUp(UINT nFlags, CPoint point);
     LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
     LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
     LRESULT OnThumbnailsReady(WPARAM wParam, LPARAM lParam);

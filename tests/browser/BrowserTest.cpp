@@ -839,3 +839,32 @@ TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPause
     PumpPendingMessages();
     EXPECT_EQ(Frame(), nullptr);
 }
+
+TEST_F(BrowserTest, AClickOnALoadedPictureOpensItsFileAndOneOnTheTextOrAnUnreadFileDoesNothing)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "b.stp", "not an image");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const auto Click = [this](const CPoint& point)
+    {
+        Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpPendingMessages();
+    };
+    const CRect rcFirst = Items()[0]->m_rect;
+    const CRect rcSecond = Items()[1]->m_rect;
+    EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.top)), 0);
+    EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.bottom)), -1)
+        << "the bottom edge is not the picture's";
+    Click(CPoint(rcFirst.left + 10, rcFirst.bottom + 5));
+    Click(CPoint(rcSecond.left + 10, rcSecond.top + 10));
+    EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
+    Click(CPoint(rcFirst.left + 10, rcFirst.top + 10));
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0]->GetTitle().Find("a.stp"), -1);
+}

@@ -9,10 +9,12 @@
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "files/FileItem.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -260,7 +262,19 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
     auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
     ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
-    EXPECT_TRUE(WaitForPicture(pBrowser->GetDrawingView(), "the thumbnails", ShowsSomething));
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    // A click on the loaded picture opens its file.
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    const CRect rcPicture = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+    const POINT ptPicture = {rcPicture.left + rcPicture.Width() / 2, rcPicture.top + rcPicture.Height() / 2};
+    tour_input::Click(pThumbnails, &ptPicture);
+    CMDIChildWnd* pOpened = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+            pOpened = pWindow;
+    ASSERT_NE(pOpened, nullptr) << "the click opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(CloseWindow(pOpened));
 
     ASSERT_TRUE(Activate("ramp.stp"));
     ASSERT_TRUE(Menu("Process/Plane/Global"));
