@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -13,14 +14,19 @@
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Units.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Printing.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
 
@@ -32,6 +38,10 @@ ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONUP()
+ON_COMMAND(ID_FILE_PRINT, &CBrowserDrawingView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
 ON_MESSAGE(WM_HSCROLL, &CBrowserDrawingView::OnHScroll)
 ON_MESSAGE(CBrowserDrawingView::WM_BROWSER_THUMBNAILS_READY, &CBrowserDrawingView::OnThumbnailsReady)
@@ -56,6 +66,19 @@ ThumbnailGeometry_t GetGeometry()
         geometry.iSpacing = pSettings->GetSpacing();
     }
     return geometry;
+}
+// The line height of the text font at the height on the DC.
+int MeasureLineHeight(CDC* pDC, int iFontHeight)
+{
+    CFont font;
+    if (!pDC || iFontHeight < 1 ||
+        !CreateLogicalFont(font, 0, iFontHeight, CBrowserDrawingView::TEXT_FONT, 0, FW_NORMAL, false))
+        return std::max(iFontHeight, 1);
+    CFont* pOld = pDC->SelectObject(&font);
+    TEXTMETRIC metrics{};
+    pDC->GetTextMetrics(&metrics);
+    pDC->SelectObject(pOld);
+    return std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
 }
 } // namespace
 
@@ -475,4 +498,185 @@ void CBrowserDrawingView::OnDraw(CDC* pDC)
         DrawItemPreview(pDC, *pItem, rect);
         DrawItemText(pDC, CRect(rect.left, rect.bottom, rect.right, rect.bottom), *pItem, iLineHeight);
     }
+}
+
+int CBrowserDrawingView::ComputeItemsPerPage(CDC* pDC, const CRect& rcPage)
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    m_iItemsPerPage = 1;
+    if (nItems == 0)
+        return m_iItemsPerPage;
+    int iColumns = 0;
+    for (const auto& pItem : pDoc->m_arrFileItems)
+        iColumns += pItem->m_rect.top == pDoc->m_arrFileItems[0]->m_rect.top ? 1 : 0;
+    const int iRight = pDoc->m_arrFileItems[static_cast<std::size_t>(iColumns - 1)]->m_rect.right;
+    const float fScale = iRight > 0 ? static_cast<float>(rcPage.Width()) / static_cast<float>(iRight) : 1.0f;
+    const int iTextBlock = 3 * MeasureLineHeight(pDC, static_cast<int>(fScale * TEXT_FONT_HEIGHT));
+    const int iHeader = MeasureLineHeight(pDC, rcPage.Width() * 18 / 700);
+    const ThumbnailGeometry_t geometry = GetGeometry();
+    const int iRowPitch = static_cast<int>((geometry.iHeight + geometry.iSpacing) * fScale) + iTextBlock;
+    int nPerPage = 0;
+    for (int iFilled = iRowPitch; iFilled < rcPage.Height() - 2 * iHeader && nPerPage < nItems;
+         iFilled += iRowPitch)
+        nPerPage += iColumns;
+    m_iItemsPerPage = std::min(std::max(nPerPage, iColumns), nItems);
+    return m_iItemsPerPage;
+}
+
+void CBrowserDrawingView::PrintPageHeader(CDC* pDC, CRect* pRect, int iPage, int iPages) const
+{
+    CFont font;
+    const int iHeight = pRect->Width() * 18 / 700;
+    if (!CreateLogicalFont(font, 0, iHeight, TEXT_FONT, 0, FW_NORMAL, false))
+        return;
+    CFont* pOld = pDC->SelectObject(&font);
+    const int iLine = MeasureLineHeight(pDC, iHeight);
+    char szDate[64] = {};
+    std::tm local{};
+    if (CTime(static_cast<LONGLONG>(std::time(nullptr))).GetLocalTm(&local))
+        std::strftime(szDate, sizeof szDate, "%B %d, %Y", &local);
+    CString strTitle;
+    strTitle.Format("%s - %s", m_strFolder.GetString(), szDate);
+    CString strPage;
+    strPage.Format("Page %d of %d", iPage, iPages);
+    CRect rcLine(pRect->left, pRect->top, pRect->right, pRect->top + iLine);
+    pDC->DrawText(strTitle, &rcLine, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+    rcLine.OffsetRect(0, iLine);
+    pDC->DrawText(strPage, &rcLine, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+    pDC->SelectObject(pOld);
+    pRect->top += 3 * iLine;
+}
+
+void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int iFirstItem)
+{
+    CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    if (!pDC || nItems == 0 || m_iItemsPerPage < 1)
+        return;
+    const int iPage = iFirstItem / m_iItemsPerPage + 1;
+    const int iPages = (nItems - 1) / m_iItemsPerPage + 1;
+    if (iPage > iPages)
+    {
+        CString strMessage;
+        strMessage.Format("This document contains only %d printable pages", iPages);
+        ShowMessageBoxCaption(strMessage, MB_OK | MB_ICONERROR, "Error");
+        return;
+    }
+    CRect rcBody = rcPage;
+    PrintPageHeader(pDC, &rcBody, iPage, iPages);
+    const CRect& rcFirst = pDoc->m_arrFileItems[0]->m_rect;
+    float fScale = static_cast<float>(rcBody.Width()) /
+                   static_cast<float>(std::max(1, m_iLayoutColumns * static_cast<int>(rcFirst.right)));
+    int iFontHeight = static_cast<int>(fScale * TEXT_FONT_HEIGHT);
+    int iLine = MeasureLineHeight(pDC, iFontHeight);
+    const float fNeeded = rcFirst.bottom * fScale + 3 * iLine;
+    if (rcBody.Height() < fNeeded && fNeeded > 0)
+    {
+        fScale *= rcBody.Height() / fNeeded;
+        iFontHeight = static_cast<int>(fScale * TEXT_FONT_HEIGHT);
+        iLine = MeasureLineHeight(pDC, iFontHeight);
+    }
+    const int iShift = pDoc->m_arrFileItems[static_cast<std::size_t>(iFirstItem)]->m_rect.top - rcFirst.top;
+    for (int k = iFirstItem; k < nItems; ++k)
+    {
+        CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(k)];
+        if (k >= iFirstItem + m_iItemsPerPage)
+        {
+            item.FreeGraph();
+            continue;
+        }
+        const CRect rcScaled(rcBody.left + static_cast<int>(item.m_rect.left * fScale),
+                             rcBody.top + static_cast<int>((item.m_rect.top - iShift) * fScale),
+                             rcBody.left + static_cast<int>(item.m_rect.right * fScale),
+                             rcBody.top + static_cast<int>((item.m_rect.bottom - iShift) * fScale));
+        if (!item.GetGraph())
+        {
+            ThumbnailResult_t result =
+                CThumbnailLoader::ReadThumbnail(AppendPathName(m_strFolder, item.GetPath()),
+                                                CSize(item.m_rect.Width(), item.m_rect.Height()));
+            if (result.pGraph)
+            {
+                SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
+                item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+            }
+            CThumbnailLoader::FreeResult(result);
+        }
+        if (CBitmap* pPicture = item.GetBitmap())
+        {
+            CDC memory;
+            if (memory.CreateCompatibleDC(pDC))
+            {
+                CBitmap* pOld = memory.SelectObject(pPicture);
+                pDC->StretchBlt(rcScaled.left, rcScaled.top, rcScaled.Width(), rcScaled.Height(), &memory, 0,
+                                0, item.m_rect.Width(), item.m_rect.Height(), SRCCOPY);
+                memory.SelectObject(pOld);
+            }
+        }
+        CFont font;
+        if (CreateLogicalFont(font, 0, std::max(1, iFontHeight), TEXT_FONT, 0, FW_NORMAL, false))
+            DrawItemText(pDC, CRect(rcScaled.left, rcScaled.bottom, rcScaled.right, rcScaled.bottom), item,
+                         iLine);
+    }
+}
+
+CRect CBrowserDrawingView::GetPageRect(CDC* pDC, const CRect& rcDraw) const
+{
+    const int iHorzRes = pDC->GetDeviceCaps(HORZRES);
+    const int iVertRes = pDC->GetDeviceCaps(VERTRES);
+    const int iHorzSize = std::max(1, pDC->GetDeviceCaps(HORZSIZE));
+    const int iVertSize = std::max(1, pDC->GetDeviceCaps(VERTSIZE));
+    return CRect(rcDraw.left + iHorzRes * m_rcMargins.left / (iHorzSize * 100),
+                 rcDraw.top + iVertRes * m_rcMargins.top / (iVertSize * 100),
+                 rcDraw.right - iHorzRes * m_rcMargins.right / (iHorzSize * 100),
+                 rcDraw.bottom - iVertRes * m_rcMargins.bottom / (iVertSize * 100));
+}
+
+BOOL CBrowserDrawingView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CBrowserDrawingView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CancelPass();
+    CScrollView::OnBeginPrinting(pDC, pInfo);
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    ComputeItemsPerPage(pDC, GetPageRect(pDC, pInfo->m_rectDraw));
+    pInfo->SetMaxPage(static_cast<UINT>(std::max(1, (nItems + m_iItemsPerPage - 1) / m_iItemsPerPage)));
+}
+
+void CBrowserDrawingView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CancelPass();
+    const CRect rcPage = GetPageRect(pDC, pInfo->m_rectDraw);
+    ComputeItemsPerPage(pDC, rcPage);
+    PrintThumbnailPage(pDC, rcPage, static_cast<int>(pInfo->m_nCurPage - 1) * m_iItemsPerPage);
+}
+
+void CBrowserDrawingView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnEndPrinting(pDC, pInfo);
+    Invalidate();
+    RequestPass();
+}
+
+void CBrowserDrawingView::OnFilePrint()
+{
+    CancelPass();
+    RunPrintJob(this, false);
+}
+
+void CBrowserDrawingView::OnFilePrintPreview()
+{
+    CancelPass();
+    RunPrintJob(this, true);
+}
+
+void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)
+{
+    // Nothing to print without thumbnails.
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    pCmdUI->Enable(pDoc && !pDoc->m_arrFileItems.empty() ? TRUE : FALSE);
 }

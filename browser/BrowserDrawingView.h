@@ -11,6 +11,9 @@
 #include "platform/win/String.h"
 
 class CBrowserFilterView;
+class CCmdUI;
+class CDC;
+struct CPrintInfo;
 class CFileItem;
 class CGraph;
 class CThumbnailLoader;
@@ -66,6 +69,25 @@ public:
     void DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
+    // Printing: pages of the thumbnails' rows that fit under a header, scaled to the page width.
+    // The thumbnails per page for the page rectangle (at least one row, at most all of them).
+    int ComputeItemsPerPage(CDC* pDC, const CRect& rcPage);
+    int GetItemsPerPage() const { return m_iItemsPerPage; }
+    // The page that begins with the item; the message and nothing printed past the last page.
+    void PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int iFirstItem);
+    void PrintPageHeader(CDC* pDC, CRect* pRect, int iPage, int iPages) const;
+    // The printer's printable area less the page-setup margins.
+    CRect GetPageRect(CDC* pDC, const CRect& rcDraw) const;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    // Hundredths of a millimetre.
+    CRect m_rcMargins{1000, 1000, 1000, 1000};
+
     // The item whose picture (right and bottom edges excluded) holds the client point; -1 for none.
     int GetItemAt(CPoint point) const;
 
@@ -94,5 +116,6 @@ private:
     bool m_bPaused = false;
     int m_iLayoutColumns = 1;
     int m_iLineHeight = 0;
+    int m_iItemsPerPage = 1;
     CString m_strFolder;
 };

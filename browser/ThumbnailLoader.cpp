@@ -139,7 +139,6 @@ bool CThumbnailLoader::TakeJob(ThumbnailJob_t* pJob, int* piPass)
 
 void CThumbnailLoader::Run()
 {
-    const CGraphReader* pReader = GetGraphReader();
     while (!m_bQuit)
     {
         m_thread.KeepAlive();
@@ -150,31 +149,40 @@ void CThumbnailLoader::Run()
             WaitForSingleObject(m_hWake, IDLE_WAIT_MS);
             continue;
         }
-        ThumbnailResult_t result;
+        ThumbnailResult_t result =
+            ReadThumbnail(job.strPath, job.size, [this, iPass] { return iPass == m_iPass && !m_bQuit; });
         result.iPass = iPass;
         result.iIndex = job.iIndex;
-        CZoltStream stream;
-        if (pReader && stream.Open(job.strPath) &&
-            pReader->ReadSingleGraph(&stream, &result.pGraph, &result.iGraphCount, GRAPH_FILE_TYPE_NONE) !=
-                GRAPH_READ_OK)
-        {
-            delete result.pGraph;
-            result.pGraph = nullptr;
-        }
-        stream.Close();
-        if (result.iGraphCount > MOST_GRAPHS_WANTED)
-            result.iGraphCount = MOST_GRAPHS_WANTED;
-        if (result.pGraph && result.pGraph->IsImageSTM())
-        {
-            auto* pImage = static_cast<CImageSTM*>(result.pGraph);
-            pImage->ReadViewSettings();
-            if (const CBrowserFilters* pFilters = GetBrowserFilters())
-                pFilters->ApplyTo(pImage);
-        }
-        if (result.pGraph && iPass == m_iPass && !m_bQuit)
-            result.pPicture = RenderPicture(result.pGraph, job.size);
         Deliver(result);
     }
+}
+
+ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize size,
+                                                  const std::function<bool()>& stillWanted)
+{
+    ThumbnailResult_t result;
+    const CGraphReader* pReader = GetGraphReader();
+    CZoltStream stream;
+    if (pReader && stream.Open(strPath) &&
+        pReader->ReadSingleGraph(&stream, &result.pGraph, &result.iGraphCount, GRAPH_FILE_TYPE_NONE) !=
+            GRAPH_READ_OK)
+    {
+        delete result.pGraph;
+        result.pGraph = nullptr;
+    }
+    stream.Close();
+    if (result.iGraphCount > MOST_GRAPHS_WANTED)
+        result.iGraphCount = MOST_GRAPHS_WANTED;
+    if (result.pGraph && result.pGraph->IsImageSTM())
+    {
+        auto* pImage = static_cast<CImageSTM*>(result.pGraph);
+        pImage->ReadViewSettings();
+        if (const CBrowserFilters* pFilters = GetBrowserFilters())
+            pFilters->ApplyTo(pImage);
+    }
+    if (result.pGraph && (!stillWanted || stillWanted()))
+        result.pPicture = RenderPicture(result.pGraph, size);
+    return result;
 }
 
 void CThumbnailLoader::Deliver(ThumbnailResult_t result)

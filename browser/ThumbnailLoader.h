@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void Release();
     // Deletes what a result holds.
     static void FreeResult(ThumbnailResult_t& result);
+    // The file's first graph, an image with the program's filters applied, and its picture of the
+    // size unless the read is no longer wanted. Any thread.
+    static ThumbnailResult_t ReadThumbnail(const CString& strPath, CSize size,
+                                           const std::function<bool()>& stillWanted = nullptr);
     // The graph drawn fitted into a new picture of the size; null when it cannot be drawn.
     static CBitmap* RenderPicture(CGraph* pGraph, CSize size);
 

@@ -23,10 +23,14 @@
 #include "common/ProgramFolderTest.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
+#include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
@@ -867,4 +871,57 @@ TEST_F(BrowserTest, AClickOnALoadedPictureOpensItsFileAndOneOnTheTextOrAnUnreadF
     const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_NE(documents[0]->GetTitle().Find("a.stp"), -1);
+}
+
+TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLast)
+{
+    for (int i = 1; i <= 10; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "p%02d.stp", i);
+        WriteTiltedImage(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 600, 300, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Drawing()->GetLayoutColumns(), 4);
+    ASSERT_EQ(Items().size(), 10u);
+    // A page as wide as the four columns (scale 1) and as high as two header lines and two and a
+    // half rows.
+    CClientDC dc(Drawing());
+    const int iLine = Drawing()->GetLineHeight();
+    const int iRowPitch = 133 + 3 * iLine;
+    CFont font;
+    ASSERT_TRUE(CreateLogicalFont(font, 0, 532 * 18 / 700, "Times New Roman", 0, FW_NORMAL, false));
+    CFont* pOld = dc.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(pOld);
+    const int iHeader = metrics.tmHeight + metrics.tmExternalLeading;
+    const CRect rcPage(0, 0, 532, 2 * iHeader + 5 * iRowPitch / 2);
+    EXPECT_EQ(Drawing()->ComputeItemsPerPage(&dc, rcPage), 8);
+
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    // Page 2 begins with the ninth thumbnail; a third page is past the last.
+    Drawing()->PrintThumbnailPage(&dc, rcPage, 8);
+    EXPECT_TRUE(arrBoxes.empty());
+    Drawing()->PrintThumbnailPage(&dc, rcPage, 16);
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"This document contains only 2 printable pages"}));
+
+    // The whole job through the platform's printer, into a PDF.
+    const fs::path pdf = m_folder.Path() / "thumbnails.pdf";
+    SetPrintDialogTestHook([&pdf](bool) { return CString(pdf.string().c_str()); });
+    Drawing()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    PumpPendingMessages();
+    SetPrintDialogTestHook(nullptr);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
 }
