@@ -84,6 +84,7 @@ int MeasureLineHeight(CDC* pDC, int iFontHeight)
 
 CBrowserDrawingView::~CBrowserDrawingView()
 {
+    RemoveAllToolTips();
     if (m_pLoader)
         m_pLoader->Release();
 }
@@ -98,6 +99,7 @@ int CBrowserDrawingView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_pLoader = CThumbnailLoader::Create(m_hWnd, WM_BROWSER_THUMBNAILS_READY);
+    CreateToolTip();
     return 0;
 }
 
@@ -216,6 +218,7 @@ void CBrowserDrawingView::RequestPass()
     if (!m_pLoader || !pDoc)
         return;
     GetLineHeight();
+    RemoveAllToolTips();
     std::vector<ThumbnailJob_t> arrJobs;
     for (std::size_t k = 0; k < pDoc->m_arrFileItems.size(); ++k)
     {
@@ -227,7 +230,9 @@ void CBrowserDrawingView::RequestPass()
                 item.FreeGraph();
             continue;
         }
-        if (!m_bPaused && !item.GetGraph())
+        if (item.GetGraph())
+            AddItemToolTip(static_cast<int>(k), item);
+        else if (!m_bPaused)
             arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
                                CSize(item.m_rect.Width(), item.m_rect.Height())});
     }
@@ -340,6 +345,19 @@ BOOL CBrowserDrawingView::OnMouseWheel(UINT, short zDelta, CPoint)
     return TRUE;
 }
 
+void CBrowserDrawingView::AddItemToolTip(int iIndex, const CFileItem& item)
+{
+    CRect rect = item.m_rect;
+    rect.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
+    AddToolTipForRect(rect, static_cast<UINT>(iIndex + 1), GetFileNameWithExtension(item.GetPath()));
+}
+
+BOOL CBrowserDrawingView::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CScrollView::PreTranslateMessage(pMsg);
+}
+
 int CBrowserDrawingView::GetItemAt(CPoint point) const
 {
     const CZoltDoc* pDoc = GetBrowserDocument();
@@ -390,6 +408,7 @@ LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)
         CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(result.iIndex)];
         SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
         item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+        AddItemToolTip(result.iIndex, item);
         CRect rcShown(item.m_rect.left - 2, item.m_rect.top - 2, item.m_rect.right + 2,
                       item.m_rect.bottom + 3 * GetLineHeight() + 2);
         rcShown.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);

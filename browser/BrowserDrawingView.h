@@ -9,6 +9,7 @@
 #include "platform/win/Rect.h"
 #include "platform/win/Size.h"
 #include "platform/win/String.h"
+#include "shell/ToolTipInterface.h"
 
 class CBrowserFilterView;
 class CCmdUI;
@@ -23,8 +24,9 @@ class CZoltDoc;
 // three lines of text under it. The "Browser" loader reads and draws only the visible ones, one
 // after another, into pictures that this view shows as they come; the view owns every item. A
 // scroll, a size change, a filter change and a new layout each start a new pass; the results of
-// older passes are dropped. Paused, the pane reads nothing and shows what it has.
-class CBrowserDrawingView : public CScrollView
+// older passes are dropped. Each shown picture has its file name as a tooltip. Paused, the pane reads nothing
+// and shows what it has.
+class CBrowserDrawingView : public CScrollView, public CToolTipInterface
 {
     DECLARE_DYNCREATE(CBrowserDrawingView)
 
@@ -35,7 +37,7 @@ public:
     static constexpr int TEXT_FONT_HEIGHT = 14;
     static constexpr COLORREF MULTIPLE_GRAPHS_COLOR = RGB(40, 252, 80);
 
-    CBrowserDrawingView() = default;
+    CBrowserDrawingView() : CToolTipInterface(this) {}
     ~CBrowserDrawingView() override;
 
     CZoltDoc* GetBrowserDocument() const;
@@ -69,6 +71,7 @@ public:
     void DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Printing: pages of the thumbnails' rows that fit under a header, scaled to the page width.
     // The thumbnails per page for the page rectangle (at least one row, at most all of them).
     int ComputeItemsPerPage(CDC* pDC, const CRect& rcPage);
@@ -109,6 +112,8 @@ private:
     int ScrolledPosition(int iPosition, UINT nCode, int iThumb, int iLine, int iPage, int iRange) const;
     CSize GetRowPitch();
     void AfterScroll(CPoint ptOld);
+    // The file name over a shown picture, at its place in the client area.
+    void AddItemToolTip(int iIndex, const CFileItem& item);
 
     CThumbnailLoader* m_pLoader = nullptr;
     CPoint m_ptScroll{0, 0};

@@ -21,11 +21,13 @@
 #include "browser/BrowserTreeView.h"
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
+#include "controls/PPToolTip.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Font.h"
@@ -924,4 +926,43 @@ TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLa
     SetPrintDialogTestHook(nullptr);
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureItsNameAsATooltip)
+{
+    // A scan of one channel both ways: two images.
+    std::string scan = ":NANONIS_VERSION:\n2\n:SCAN_PIXELS:\n2 2\n:SCAN_RANGE:\n1E-8 1E-8\n:SCAN_DIR:\nup\n"
+                       ":DATA_INFO:\n\tChannel\tName\tUnit\tDirection\n\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n";
+    scan += std::string(":\x80\0\0@\0\0\0@@\0\0@\x80\0\0:\x80\0\0@\0\0\0@@\0\0@\x80\0\0", 32);
+    Touch(m_browsed / "double.sxm", scan);
+    WriteTiltedImage(m_browsed / "single.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(20);
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"double.sxm", "single.stp"}));
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_EQ(Items()[0]->GetNumberOfGraphs(), 2);
+    EXPECT_EQ(Items()[1]->GetNumberOfGraphs(), 1);
+    ASSERT_NE(Drawing()->GetToolTip(), nullptr);
+    EXPECT_EQ(Drawing()->GetToolTip()->GetToolCount(), 2);
+
+    CRect rcClient;
+    Drawing()->GetClientRect(&rcClient);
+    CClientDC screen(Drawing());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, rcClient.Width(), rcClient.Height()));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    Drawing()->OnDraw(&dc);
+    const CRect rcDouble = Items()[0]->m_rect;
+    const CRect rcSingle = Items()[1]->m_rect;
+    EXPECT_EQ(dc.GetPixel(rcDouble.left - 1, rcDouble.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_EQ(dc.GetPixel(rcDouble.right, rcDouble.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_NE(dc.GetPixel(rcSingle.left - 1, rcSingle.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    // The loader's picture shows the image, not the white it starts from.
+    EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
+    dc.SelectObject(pOld);
 }
