@@ -29,6 +29,7 @@
 #include "foundation/IniFile.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessagePump.h"
@@ -887,7 +888,26 @@ TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLa
     Browse(m_browsed);
     ChooseType(0);
     Drawing()->SetWindowPos(nullptr, 0, 0, 600, 300, SWP_NOZORDER | SWP_NOMOVE);
+    // Print waits for thumbnails.
+    struct CRecordedUpdate : CCmdUI
+    {
+        void Enable(BOOL bOn) override
+        {
+            m_iEnabled = bOn ? 1 : 0;
+            m_bEnableChanged = TRUE;
+        }
+        int m_iEnabled = -1;
+    };
+    const auto IsPrintEnabled = [this]
+    {
+        CRecordedUpdate update;
+        update.m_nID = ID_FILE_PRINT;
+        update.DoUpdate(Drawing(), FALSE);
+        return update.m_iEnabled;
+    };
+    EXPECT_EQ(IsPrintEnabled(), 0);
     Show({0});
+    EXPECT_EQ(IsPrintEnabled(), 1);
     ASSERT_EQ(Drawing()->GetLayoutColumns(), 4);
     ASSERT_EQ(Items().size(), 10u);
     // A page as wide as the four columns (scale 1) and as high as two header lines and two and a
