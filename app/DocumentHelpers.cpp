@@ -4,6 +4,9 @@
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "browser/BrowserFilters.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DocTemplate.h"
 
@@ -54,19 +57,24 @@ CPolynomialLithoCompiler* GetMainFrameLithoCompiler()
 
 int ApplyAutomaticProcesses(CGraph* pGraph)
 {
-    // No filter is switched on while the browser's filters are not part of the program: every
-    // graph stays as it was opened.
-    static_cast<void>(pGraph);
+    const CZoltApp* pApp = GetZoltApp();
+    const CBrowserFilters* pFilters = GetBrowserFilters();
+    if (!pGraph || !pFilters || !pFilters->IsAnyOn() || (pApp && !pApp->CanApplyBrowserFilters()))
+        return 0;
+    if (auto* pMovie = dynamic_cast<CImageMovie*>(pGraph))
+        return ApplyFiltersToMovie(pMovie, pFilters->GetPlane(), pFilters->GetDerivative(),
+                                   pFilters->GetReverse(), pFilters->GetFlatten(), pFilters->GetEqualize());
+    if (auto* pImage = dynamic_cast<CImageSTM*>(pGraph))
+        return ApplyFiltersToImageCopy(pImage, pFilters->GetPlane(), pFilters->GetDerivative(),
+                                       pFilters->GetReverse(), pFilters->GetFlatten(),
+                                       pFilters->GetEqualize());
     return 0;
 }
 
 int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                             bool bEqualize)
 {
-    if (!pImage || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
-        return 0;
-    LogMessage("[ApplyFiltersToImageCopy] The image filters are not part of the program yet");
-    return -1;
+    return ApplyImageFilters(pImage, bPlane, bDerivative, bReverse, bFlatten, bEqualize);
 }
 
 int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,

@@ -26,15 +26,13 @@ CDialogPolynomial* GetFunctionGeneratorDialog();
 // The representation frame's compiler of the lithography language; null without the frame.
 CPolynomialLithoCompiler* GetMainFrameLithoCompiler();
 
-// The browser's filters that are switched on, applied to a graph just opened: an image (unless its
-// header holds a centre map) gets its palette from its header and the filters on a copy, a movie
-// the filters in place, a lithography-curves object the filters on its base image. The result of
-// the last step; 0 for a null graph and while no filter is switched on (the browser's filters are
-// not part of the program yet).
+// The browser's filters that are switched on, applied to a graph just opened: an image gets them on
+// a copy, a movie in place; other graphs stay as they are. The result of the last step; 0 for a
+// null graph, while no filter is switched on and while the application holds the filters back.
 int ApplyAutomaticProcesses(CGraph* pGraph);
-// Plane, derivative, reverse, flatten and equalize, those asked for in this order, on a copy that
-// the image then takes over. 0; -1, logged, with the image unchanged, while the processes are not
-// part of the program.
+// Plane, derivative, reverse, flatten (a line per row) and equalize, those asked for in this order,
+// on a copy that the image then takes over, each recorded in its process list under its name. 0;
+// the failed process's code (or -1), logged, with the image unchanged.
 int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                             bool bEqualize);
 // The same on a movie in place, each filter recorded once in its process list. -1, logged, while

@@ -10,6 +10,7 @@
 #include "app/RepresentationSettingsPropertySheet.h"
 #include "app/ZoltApp.h"
 #include "app/ZoltSession.h"
+#include "browser/BrowserFilters.h"
 #include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/Graph.h"
@@ -124,7 +125,9 @@ COLORREF BannerTextColour()
 }
 } // namespace
 
-CMainFrame::CMainFrame() : m_pPolynomialLithoCompiler(std::make_unique<CPolynomialLithoCompiler>())
+CMainFrame::CMainFrame()
+    : m_pPolynomialLithoCompiler(std::make_unique<CPolynomialLithoCompiler>()),
+      m_pBrowserFilters(std::make_unique<CBrowserFilters>())
 {
     m_pPolynomialLithoCompiler->InitInfo();
     RegisterMainMenu(IDR_MAINFRAME_DEFAULT);

@@ -7,6 +7,8 @@
 #include "platform/win/Types.h"
 #include "shell/ZoltMainFrame.h"
 
+class CBrowserFilters;
+
 class CZoltSession;
 
 class BCMenu;
@@ -83,6 +85,7 @@ public:
     // The expression compiler of the lithography language that the function generator and the
     // lithography code share; it lives as long as the frame.
     CPolynomialLithoCompiler* GetPolynomialLithoCompiler() const { return m_pPolynomialLithoCompiler.get(); }
+    CBrowserFilters* GetBrowserFilters() const { return m_pBrowserFilters.get(); }
 
     // Three lines at the bottom left of the MDI client, over its background: the request to cite
     // the program's article. Nothing without a device context.
@@ -143,5 +146,6 @@ private:
     std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
     std::unique_ptr<BCMenu> m_pDefaultMenu;
     std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
+    std::unique_ptr<CBrowserFilters> m_pBrowserFilters;
     std::unique_ptr<CZoltSession> m_pSession;
 };

@@ -257,8 +257,8 @@ public:
     // A main frame tells of its end, after its window is gone.
     void ForgetMainFrame(CZoltMainFrame* pFrame) override;
 
-    // The browser's preview filters, which the program does not have yet: null.
-    CBrowserFilters* GetBrowserFilters() const { return nullptr; }
+    // The browser's preview filters, the representation frame's; null without it.
+    CBrowserFilters* GetBrowserFilters() const;
     // The frame of the one open browser; null while none is open.
     CBrowserFrame* GetBrowserFrame() const;
     CBrowserSettings* GetBrowserSettingsObject() const { return m_pBrowserSettings.get(); }

@@ -10,6 +10,7 @@
 #include "app/GraphLists.h"
 #include "app/MainFrame.h"
 #include "app/ZoltSession.h"
+#include "browser/BrowserFilters.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
@@ -737,6 +738,7 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
                 delete pGraph;
                 continue;
             }
+            ApplyAutomaticProcesses(pGraph);
             CDocument* pDoc = OpenGraphInNewDocument(pGraph, false);
             if (!pDoc)
             {
@@ -896,6 +898,18 @@ void CZoltApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 void CZoltApp::OnFileOpen()
 {
     OpenBrowser();
+}
+
+CBrowserFilters* CZoltApp::GetBrowserFilters() const
+{
+    const CMainFrame* pFrame = m_pMainFrame;
+    return pFrame ? pFrame->GetBrowserFilters() : nullptr;
+}
+
+CBrowserFilters* GetBrowserFilters()
+{
+    const CZoltApp* pApp = GetZoltApp();
+    return pApp ? pApp->GetBrowserFilters() : nullptr;
 }
 
 CBrowserFrame* CZoltApp::GetBrowserFrame() const

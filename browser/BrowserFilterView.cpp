@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFilters.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserTreeView.h"
 #include "browser/ShellTree.h"
 #include "controls/ProgressInStatus.h"
+#include "files/FileItem.h"
 #include "foundation/FileTypes.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
@@ -27,6 +31,10 @@ ON_WM_CREATE()
 ON_CONTROL(CBN_SELCHANGE, IDC_FILETYPE, &CBrowserFilterView::OnFileTypeChanged)
 ON_CONTROL(EN_CHANGE, IDC_FILEFORM_FILE_NAME, &CBrowserFilterView::OnFileMaskChanged)
 ON_COMMAND(IDC_LOAD, &CBrowserFilterView::OnLoad)
+ON_COMMAND(IDC_EXECUTE, &CBrowserFilterView::ShowThumbnails)
+ON_COMMAND(IDC_STOP, &CBrowserFilterView::OnStop)
+ON_COMMAND_RANGE(IDC_PLANE, IDC_EQUALIZE, &CBrowserFilterView::OnFilterClicked)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CBrowserFilterView::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 namespace
@@ -38,7 +46,46 @@ CRect DialogUnits(int x, int y, int cx, int cy)
     const auto Y = [](int v) { return v * 15 / 8; };
     return CRect(X(x), Y(y), X(x + cx), Y(y + cy));
 }
+
+// The check boxes: their control, text, place on the form and the program's flag they switch.
+struct FilterCheck_t
+{
+    CButton CBrowserFilterView::*pCheck;
+    UINT nID;
+    const char* pszText;
+    int x;
+    int y;
+    bool (CBrowserFilters::*pGet)() const;
+    void (CBrowserFilters::*pSet)(bool);
+};
+
+constexpr FilterCheck_t FILTER_CHECKS[] = {
+    {&CBrowserFilterView::m_checkPlane, IDC_PLANE, "Plane", 5, 5, &CBrowserFilters::GetPlane,
+     &CBrowserFilters::SetPlane},
+    {&CBrowserFilterView::m_checkDerivative, IDC_DERIVATIVE, "Derivative", 47, 5,
+     &CBrowserFilters::GetDerivative, &CBrowserFilters::SetDerivative},
+    {&CBrowserFilterView::m_checkFlatten, IDC_CHECK_FLATTEN, "Flatten", 5, 15, &CBrowserFilters::GetFlatten,
+     &CBrowserFilters::SetFlatten},
+    {&CBrowserFilterView::m_checkReverse, IDC_REVERSE, "Reverse", 47, 15, &CBrowserFilters::GetReverse,
+     &CBrowserFilters::SetReverse},
+    {&CBrowserFilterView::m_checkEqualize, IDC_EQUALIZE, "Equalize", 5, 25, &CBrowserFilters::GetEqualize,
+     &CBrowserFilters::SetEqualize},
+};
+
+constexpr int FILE_TYPE_IMAGES = 0;
+constexpr int FILE_TYPE_MOVIES = 1;
+constexpr int FILE_TYPE_GROUPS = 19;
+constexpr int FILE_TYPE_ALL = 20;
 } // namespace
+
+bool CBrowserFilterView::IsFilterEnabled(UINT nID, int iFileType)
+{
+    const bool bImages =
+        iFileType == FILE_TYPE_IMAGES || iFileType == FILE_TYPE_MOVIES || iFileType == FILE_TYPE_ALL;
+    if (nID == IDC_PLANE || nID == IDC_REVERSE)
+        return bImages || iFileType == FILE_TYPE_GROUPS;
+    return bImages;
+}
 
 CString CBrowserFilterView::GetPattern(const CString& strFileType)
 {
@@ -69,7 +116,19 @@ int CBrowserFilterView::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                 this, IDC_STATIC) &&
         m_comboFileType.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
                                DialogUnits(61, 55, 145, 120), this, IDC_FILETYPE);
-    return bMade ? 0 : -1;
+    if (!bMade)
+        return -1;
+    const CBrowserFilters* pFilters = GetBrowserFilters();
+    for (const FilterCheck_t& check : FILTER_CHECKS)
+    {
+        CButton& box = this->*check.pCheck;
+        if (!box.Create(check.pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                        DialogUnits(check.x, check.y, 40, 10), this, check.nID))
+            return -1;
+        box.SetCheck(pFilters && (pFilters->*check.pGet)() ? BST_CHECKED : BST_UNCHECKED);
+    }
+    UpdateFilterChecks();
+    return 0;
 }
 
 void CBrowserFilterView::OnInitialUpdate()
@@ -84,6 +143,7 @@ void CBrowserFilterView::OnInitialUpdate()
     m_comboFileType.SetCurSel(iType >= 0 && iType < FILE_TYPE_COUNT ? iType : 0);
     if (CZoltDoc* pDoc = GetBrowserDocument())
         pDoc->m_strFileType = GetPattern(GetFileTypeFilter(m_comboFileType.GetCurSel()));
+    UpdateFilterChecks();
 }
 
 CString CBrowserFilterView::GetFileMask() const
@@ -130,6 +190,7 @@ void CBrowserFilterView::OnFileTypeChanged()
         if (CBrowserFolderView* pList = pFrame->GetFolderView())
             pList->FillFileList();
     EnableShowAndStop(false);
+    UpdateFilterChecks();
 }
 
 void CBrowserFilterView::OnFileMaskChanged()
@@ -158,6 +219,98 @@ void CBrowserFilterView::TunnelToMask()
     pTreeView->m_bTunnelling = true;
     pTreeView->GetShellTree()->TunnelTree(strTarget);
     pTreeView->m_bTunnelling = false;
+}
+
+void CBrowserFilterView::OnFilterClicked(UINT nID)
+{
+    CBrowserFilters* pFilters = GetBrowserFilters();
+    for (const FilterCheck_t& check : FILTER_CHECKS)
+        if (check.nID == nID && pFilters)
+            (pFilters->*check.pSet)((this->*check.pCheck).GetCheck() == BST_CHECKED);
+    OnFilterChanged();
+}
+
+void CBrowserFilterView::OnFilterChanged()
+{
+    const CWaitCursor wait;
+    CBrowserDrawingView* pDrawing = GetDrawingView();
+    if (pDrawing)
+        pDrawing->CancelPass();
+    CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDoc)
+        return;
+    for (const auto& pItem : pDoc->m_arrFileItems)
+        if (pItem)
+            pItem->FreeGraph();
+    // Every visible thumbnail is read again with the new filters.
+    pDoc->UpdateAllViews(this);
+}
+
+CBrowserDrawingView* CBrowserFilterView::GetDrawingView() const
+{
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    return pFrame ? pFrame->GetDrawingView() : nullptr;
+}
+
+void CBrowserFilterView::ShowThumbnails()
+{
+    if (!m_buttonShow.GetSafeHwnd() || !m_buttonShow.IsWindowEnabled())
+        return;
+    const CWaitCursor wait;
+    CBrowserDrawingView* pDrawing = GetDrawingView();
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    CBrowserFolderView* pList = pFrame ? pFrame->GetFolderView() : nullptr;
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDrawing || !pList || !pDoc)
+        return;
+    pDrawing->CancelPass();
+    CListCtrl& list = pList->GetListCtrl();
+    std::vector<int> arrSelected;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)
+            arrSelected.push_back(i);
+    if (arrSelected.empty())
+    {
+        ShowMessageBox("You have NOT selected a file", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // One row shows itself and every row after it; several show themselves.
+    if (arrSelected.size() == 1)
+        for (int i = arrSelected[0] + 1; i < list.GetItemCount(); ++i)
+            arrSelected.push_back(i);
+    std::vector<CString> arrNames;
+    arrNames.reserve(arrSelected.size());
+    for (const int i : arrSelected)
+        arrNames.push_back(list.GetItemText(i, 0));
+    m_iShownFileType = m_comboFileType.GetCurSel();
+    pDrawing->ShowFiles(arrNames, pDoc->m_strFolder);
+    if (m_buttonStop.GetSafeHwnd())
+        m_buttonStop.EnableWindow(TRUE);
+}
+
+void CBrowserFilterView::OnStop()
+{
+    if (CBrowserDrawingView* pDrawing = GetDrawingView())
+        pDrawing->TogglePaused();
+}
+
+LRESULT CBrowserFilterView::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    UpdateFilterChecks();
+    return 0;
+}
+
+void CBrowserFilterView::UpdateFilterChecks()
+{
+    const int iType = m_comboFileType.GetSafeHwnd() ? m_comboFileType.GetCurSel() : -1;
+    const CCommonApp* pApp = GetCommonApp();
+    const int iFileType = iType >= 0 ? iType : (pApp ? pApp->GetBrowserFileType() : 0);
+    for (const FilterCheck_t& check : FILTER_CHECKS)
+    {
+        CButton& box = this->*check.pCheck;
+        if (box.GetSafeHwnd())
+            box.EnableWindow(IsFilterEnabled(check.nID, iFileType) ? TRUE : FALSE);
+    }
 }
 
 void CBrowserFilterView::OnLoad()
@@ -201,6 +354,4 @@ void CBrowserFilterView::OnLoad()
         progress.StepIt();
         SetStatus(i + 1);
     }
-    if (pMainFrame)
-        pMainFrame->SetStatusText("", 0, TRUE);
 }

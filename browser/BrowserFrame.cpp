@@ -1,5 +1,7 @@
 #include "browser/BrowserFrame.h"
 
+#include "browser/BrowserDrawingView.h"
+
 #include "browser/BrowserFilterView.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserSettings.h"
@@ -97,6 +99,8 @@ BOOL CBrowserFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
                                       pContext))
         return FALSE;
     const CSize pane = DefaultPaneSize();
+    if (!m_wndOuterSplitter.CreateView(0, 1, RUNTIME_CLASS(CBrowserDrawingView), pane, pContext))
+        return FALSE;
     m_wndOuterSplitter.SetColumnInfo(0, iWidth, 0);
     m_wndOuterSplitter.SetColumnInfo(1, pane.cx, 0);
     m_wndOuterSplitter.SetRowInfo(0, pane.cy, 0);
@@ -106,6 +110,11 @@ BOOL CBrowserFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     m_wndOuterSplitter.RecalcLayout();
     m_wndLeftSplitter.RecalcLayout();
     return TRUE;
+}
+
+CBrowserDrawingView* CBrowserFrame::GetDrawingView() const
+{
+    return dynamic_cast<CBrowserDrawingView*>(m_wndOuterSplitter.GetPane(0, 1));
 }
 
 CBrowserFilterView* CBrowserFrame::GetFilterView() const

@@ -4,6 +4,7 @@
 #include "platform/ui/SplitterWnd.h"
 #include "shell/ZoltMDIChildWnd.h"
 
+class CBrowserDrawingView;
 class CBrowserFilterView;
 class CBrowserFolderView;
 class CBrowserTreeView;
@@ -32,8 +33,7 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     void ActivateFrame(int nCmdShow = -1) override;
 
-    // The thumbnails are not part of the browser yet: null.
-    CWnd* GetDrawingView() const { return nullptr; }
+    CBrowserDrawingView* GetDrawingView() const;
     CBrowserFilterView* GetFilterView() const;
     CBrowserTreeView* GetTreeView() const;
     CBrowserFolderView* GetFolderView() const;

@@ -67,7 +67,7 @@ BOOL CDialogExtractToFolder::OnInitDialog()
     {
         const CFileItem* pItem = m_pItems[i];
         m_listFiles.InsertItem(i, GetFileNameWithExtension(pItem->GetPath()));
-        const CGraph* pPreview = pItem->GetPreviewGraph();
+        const CGraph* pPreview = pItem->GetGraph();
         CString count = "n";
         if (pPreview)
             count.Format("%d", pPreview->IsMovie() ? kinds.GetNumberOfFrames(pPreview)

@@ -973,6 +973,11 @@
 #define IDC_LOAD                        8522
 #define IDC_EXECUTE                     8523
 #define IDC_STOP                        8524
+#define IDC_PLANE                       8525
+#define IDC_DERIVATIVE                  8526
+#define IDC_REVERSE                     8527
+#define IDC_CHECK_FLATTEN               8528
+#define IDC_EQUALIZE                    8529
 #define ID_VIEW_REFRESH                 40084
 #define ID_REFRESHFILELIST              40464
 #define ID_EXTRACTTOFOLDER              40465

@@ -6,6 +6,8 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/GraphLists.h"
 #include "app/MainFrame.h"
+#include "browser/BrowserFilters.h"
+#include "data/ImageSTM.h"
 #include "litho/compiler/PolynomialLithoCompiler.h"
 #include "platform/win/Array.h"
 
@@ -54,7 +56,6 @@ TEST_F(DocumentHelpersTest, WhatNeedsGraphsTheProgramCannotHoldYetAnswersNullOrA
     EXPECT_EQ(ApplyAutomaticProcesses(nullptr), 0);
     EXPECT_EQ(ApplyAutomaticProcesses(pImage), 0);
     EXPECT_EQ(ApplyFiltersToImageCopy(pImage, false, false, false, false, false), 0);
-    EXPECT_EQ(ApplyFiltersToImageCopy(pImage, true, false, false, false, true), -1);
     EXPECT_EQ(ApplyFiltersToImageCopy(nullptr, true, true, true, true, true), 0);
     EXPECT_EQ(ApplyFiltersToMovie(nullptr, true, false, false, false, false), 0);
     EXPECT_DOUBLE_EQ(pImage->GetMaximum(), lfBefore);
@@ -65,5 +66,52 @@ TEST_F(DocumentHelpersTest, WhatNeedsGraphsTheProgramCannotHoldYetAnswersNullOrA
     EXPECT_EQ(GetCurvesInMapArea(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
     EXPECT_EQ(GetCurvesInMapAreaOfView(nullptr, SORT_GRAPHS_BY_DATE), nullptr);
     EXPECT_FALSE(FitZScaleOfSimilarImages(nullptr));
+}
+
+TEST_F(DocumentHelpersTest, TheProgramsFiltersProcessAnOpenedImageInTheirOrderUnlessASessionLoads)
+{
+    CImageSTM* pImage = OpenImage(4, 10);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            pImage->m_mxData[r][c] = 3.0 * r - c + 7.0;
+    pImage->UpdateLimits();
+    const CString strTitle = pImage->GetTitle();
+    CBrowserFilters* pFilters = m_pApp->GetBrowserFilters();
+    ASSERT_NE(pFilters, nullptr);
+    EXPECT_EQ(ApplyAutomaticProcesses(pImage), 0);
+    EXPECT_EQ(pImage->GetTitle(), strTitle) << "no filter is on";
+
+    pFilters->SetReverse(true);
+    pFilters->SetPlane(true);
+    m_pApp->SetLoadingSession(true);
+    EXPECT_EQ(ApplyAutomaticProcesses(pImage), 0);
+    EXPECT_EQ(pImage->GetTitle(), strTitle) << "a session's images come as they were saved";
+    m_pApp->SetLoadingSession(false);
+
+    EXPECT_EQ(ApplyAutomaticProcesses(pImage), 0);
+    const int iPlane = pImage->GetTitle().Find("Plane");
+    const int iReverse = pImage->GetTitle().Find("Reverse");
+    EXPECT_NE(iPlane, -1);
+    EXPECT_GT(iReverse, iPlane) << pImage->GetTitle().GetString();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(pImage->m_mxData[r][c], 0.0, 1e-9);
+    pFilters->SetReverse(false);
+    pFilters->SetPlane(false);
+
+    // The derivative of a ramp is the same slope everywhere; reversed, it changes sign.
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            pImage->m_mxData[r][c] = 2.0 * c + 2.0 * r;
+    pImage->UpdateLimits();
+    pImage->SetXAmplitude(CMeasure(4.0, "nm"));
+    ASSERT_EQ(ApplyFiltersToImageCopy(pImage, false, true, false, false, false), 0);
+    const double lfSlope = pImage->m_mxData[1][1];
+    EXPECT_NE(lfSlope, 0.0);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(pImage->m_mxData[r][c], lfSlope, 1e-9);
+    ASSERT_EQ(ApplyFiltersToImageCopy(pImage, false, false, true, false, false), 0);
+    EXPECT_NEAR(pImage->m_mxData[1][1], -lfSlope, 1e-9);
 }
 } // namespace

@@ -12,23 +12,34 @@
 
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
+#include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilterView.h"
+#include "browser/BrowserFilters.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
+#include "controls/PPToolTip.h"
 #include "data/ImageSTM.h"
+#include "files/FileItem.h"
+#include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "view/STMDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +124,76 @@ protected:
         Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILETYPE, CBN_SELCHANGE),
                               reinterpret_cast<LPARAM>(Filter()->m_comboFileType.m_hWnd));
     }
+    CButton* Check(UINT nID) const
+    {
+        for (CButton* pBox :
+             {&Filter()->m_checkPlane, &Filter()->m_checkDerivative, &Filter()->m_checkFlatten,
+              &Filter()->m_checkReverse, &Filter()->m_checkEqualize})
+            if (pBox->GetDlgCtrlID() == static_cast<int>(nID))
+                return pBox;
+        return nullptr;
+    }
+    // As a click does: the box turns, then tells the form.
+    void ClickCheck(UINT nID)
+    {
+        CButton* pBox = Check(nID);
+        ASSERT_NE(pBox, nullptr);
+        pBox->SetCheck(pBox->GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(pBox->m_hWnd));
+        PumpPendingMessages();
+    }
+    // A 4 x 4 image tilted along both axes.
+    void WriteTiltedImage(const fs::path& path) const
+    {
+        CImageSTM image;
+        image.SetSize(4, 4);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                image.m_mxData[r][c] = r + 2 * c;
+        image.UpdateLimits();
+        image.SetZAmplitude(CMeasure(9.0, "nm"));
+        ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    }
+    void Restart()
+    {
+        PumpPendingMessages();
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        PumpPendingMessages();
+        ASSERT_TRUE(StartProgram("Browser"));
+    }
+    CBrowserDrawingView* Drawing() const { return Frame()->GetDrawingView(); }
+    std::vector<std::shared_ptr<CFileItem>>& Items() const
+    {
+        return Drawing()->GetBrowserDocument()->m_arrFileItems;
+    }
+    // Selects the rows and presses Show.
+    void Show(const std::vector<int>& arrRows)
+    {
+        CListCtrl& list = List()->GetListCtrl();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            list.SetItemState(i, 0, LVIS_SELECTED);
+        for (const int i : arrRows)
+            list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        PumpPendingMessages();
+        Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXECUTE, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(Filter()->m_buttonShow.m_hWnd));
+        PumpPendingMessages();
+    }
+    // Every visible readable item has its graph, with a bound.
+    bool WaitForVisibleGraphs(std::size_t nReadable)
+    {
+        return PumpMessagesUntil(
+                   [this, nReadable]
+                   {
+                       std::size_t nLoaded = 0;
+                       for (const auto& pItem : Items())
+                           nLoaded += pItem->GetGraph() && pItem->GetBitmap() ? 1 : 0;
+                       return nLoaded >= nReadable;
+                   },
+                   20000) != FALSE;
+    }
     std::vector<CDocument*> Documents(CZoltMultiDocTemplate* pTemplate) const
     {
         return pTemplate ? pTemplate->GetDocuments() : std::vector<CDocument*>();
@@ -145,7 +226,7 @@ TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOp
     Frame()->GetLeftSplitter().GetRowInfo(2, iCurrent, iMinimum);
     EXPECT_EQ(iCurrent, rcLeft.Height() - 134 - 150 - 2 * CSplitterWnd::SPLITTER_BAR);
     EXPECT_GE(iCurrent, 150);
-    EXPECT_EQ(Frame()->GetDrawingView(), nullptr);
+    EXPECT_NE(Frame()->GetDrawingView(), nullptr);
     ASSERT_NE(List(), nullptr);
     ASSERT_NE(Filter(), nullptr);
     ASSERT_NE(Tree(), nullptr);
@@ -485,4 +566,423 @@ TEST_F(BrowserTest, AStoredFolderThatIsGoneOpensTheTreeWithoutASelectionOrAMessa
     EXPECT_TRUE(arrBoxes.empty()) << arrBoxes.front().GetString();
     EXPECT_FALSE(Tree()->GetCaretFolderPath(nullptr));
     EXPECT_EQ(List()->GetListCtrl().GetItemCount(), 0);
+}
+
+TEST_F(BrowserTest, TheFileTypeDecidesWhichPreviewFiltersMayBeSwitched)
+{
+    Start();
+    const UINT ids[] = {IDC_PLANE, IDC_DERIVATIVE, IDC_REVERSE, IDC_CHECK_FLATTEN, IDC_EQUALIZE};
+    const struct
+    {
+        int iType;
+        std::vector<bool> enabled;
+    } cases[] = {
+        {0, {true, true, true, true, true}},       {1, {true, true, true, true, true}},
+        {2, {false, false, false, false, false}},  {5, {false, false, false, false, false}},
+        {18, {false, false, false, false, false}}, {19, {true, false, true, false, false}},
+        {20, {true, true, true, true, true}},
+    };
+    for (const auto& c : cases)
+    {
+        ChooseType(c.iType);
+        for (std::size_t i = 0; i < std::size(ids); ++i)
+        {
+            ASSERT_NE(Check(ids[i]), nullptr);
+            EXPECT_EQ(Check(ids[i])->IsWindowEnabled() != FALSE, c.enabled[i])
+                << "type " << c.iType << " box " << i;
+        }
+    }
+    // The idle update keeps them so.
+    ChooseType(19);
+    Filter()->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(Check(IDC_PLANE)->IsWindowEnabled());
+    EXPECT_FALSE(Check(IDC_EQUALIZE)->IsWindowEnabled());
+}
+
+TEST_F(BrowserTest, TheChosenTypeStaysForTheNextBrowserOfTheRun)
+{
+    Start();
+    ChooseType(6);
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    ASSERT_EQ(Frame(), nullptr);
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Filter()->m_comboFileType.GetCurSel(), 6);
+    EXPECT_EQ(Filter()->GetBrowserDocument()->m_strFileType, "*.iz?; *.liz; *.iz.cur");
+}
+
+TEST_F(BrowserTest, PreviewFiltersAreTheProgramsAndComeBackAfterARestart)
+{
+    Start();
+    ASSERT_NE(m_pApp->GetBrowserFilters(), nullptr);
+    EXPECT_EQ(m_pApp->GetBrowserFilters(), GetBrowserFilters());
+    EXPECT_FALSE(m_pApp->GetBrowserFilters()->IsAnyOn());
+    ClickCheck(IDC_PLANE);
+    ClickCheck(IDC_EQUALIZE);
+    ClickCheck(IDC_DERIVATIVE);
+    ClickCheck(IDC_DERIVATIVE);
+    const CBrowserFilters* pFilters = m_pApp->GetBrowserFilters();
+    EXPECT_TRUE(pFilters->GetPlane());
+    EXPECT_TRUE(pFilters->GetEqualize());
+    EXPECT_FALSE(pFilters->GetDerivative());
+    EXPECT_FALSE(pFilters->GetReverse());
+    EXPECT_FALSE(pFilters->GetFlatten());
+    Restart();
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Plane").MakeLower(), "yes");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Equalize").MakeLower(), "yes");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Derivative").MakeLower(), "no");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Reverse").MakeLower(), "no");
+    EXPECT_EQ(pIni->GetString("Browser Filters", "Flatten").MakeLower(), "no");
+    ASSERT_NE(m_pApp->GetBrowserFilters(), nullptr);
+    EXPECT_TRUE(m_pApp->GetBrowserFilters()->GetPlane());
+    EXPECT_TRUE(m_pApp->GetBrowserFilters()->GetEqualize());
+    EXPECT_FALSE(m_pApp->GetBrowserFilters()->GetDerivative());
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Check(IDC_PLANE)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_EQUALIZE)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Check(IDC_REVERSE)->GetCheck(), BST_UNCHECKED);
+}
+
+TEST_F(BrowserTest, LoadOpensTheSelectedFilesWithTheFiltersAndKeepsTheBrowserInFrontWhereItWas)
+{
+    for (const char* pszName : {"a.stp", "b.stp", "c.stp"})
+        WriteTiltedImage(m_browsed / pszName);
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    ClickCheck(IDC_PLANE);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    PumpPendingMessages();
+    WINDOWPLACEMENT before{};
+    before.length = sizeof before;
+    ASSERT_TRUE(Frame()->GetWindowPlacement(&before));
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOAD, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonLoad.m_hWnd));
+    EXPECT_EQ(m_pApp->GetMainFrame()->GetStatusText(0), "3 files loaded of 3");
+    PumpPendingMessages();
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(documents.size(), 3u);
+    for (CDocument* pDocument : documents)
+    {
+        const auto* pImage = dynamic_cast<const CImageSTM*>(static_cast<CSTMDoc*>(pDocument)->GetGraph());
+        ASSERT_NE(pImage, nullptr);
+        EXPECT_NE(pImage->GetTitle().Find("Plane"), -1) << pImage->GetTitle().GetString();
+        // The tilt is gone: every point lies on the fitted plane.
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(pImage->m_mxData[r][c], 0.0, 1e-9);
+    }
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), Frame());
+    WINDOWPLACEMENT after{};
+    after.length = sizeof after;
+    ASSERT_TRUE(Frame()->GetWindowPlacement(&after));
+    EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
+}
+
+TEST_F(BrowserTest, ShowLaysTheThumbnailsOutFromTheSelectedRowByTheSettings)
+{
+    for (int i = 1; i <= 50; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "f%02d.stp", i);
+        Touch(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    ASSERT_EQ(ListedNames().size(), 50u);
+    ASSERT_NE(Drawing(), nullptr);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({5});
+    ASSERT_EQ(Items().size(), 45u);
+    EXPECT_EQ(Items().front()->GetPath(), "f06.stp");
+    EXPECT_EQ(Items().back()->GetPath(), "f50.stp");
+    EXPECT_EQ(Drawing()->GetFolder(), CString(m_browsed.string().c_str()));
+    EXPECT_TRUE(Filter()->m_buttonStop.IsWindowEnabled());
+    CString strStop;
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Stop");
+    // 128-pixel pictures 5 apart: 133 a column; the rows add three lines of the 14-pixel font.
+    CRect rcClient;
+    Drawing()->GetClientRect(&rcClient);
+    const int iColumns = static_cast<int>(rcClient.Width() / 133);
+    ASSERT_GE(iColumns, 2);
+    EXPECT_EQ(Drawing()->GetLayoutColumns(), iColumns);
+    const int iLine = Drawing()->GetLineHeight();
+    EXPECT_GE(iLine, 14);
+    const int iRowPitch = 133 + 3 * iLine;
+    for (const int k : {0, 1, iColumns, 2 * iColumns + 1, 44})
+    {
+        const CRect& rect = Items()[static_cast<std::size_t>(k)]->m_rect;
+        EXPECT_EQ(rect.left, (k % iColumns) * 133 + 5) << k;
+        EXPECT_EQ(rect.top, 5 + (k / iColumns) * iRowPitch) << k;
+        EXPECT_EQ(rect.Width(), 128);
+        EXPECT_EQ(rect.Height(), 128);
+    }
+    const int iRows = (45 + iColumns - 1) / iColumns;
+    EXPECT_EQ(Drawing()->GetTotalSize().cx, 5 * (iColumns + 1) + iColumns * 128);
+    EXPECT_EQ(Drawing()->GetTotalSize().cy, iRowPitch * iRows);
+
+    // Several rows show themselves only, in the list's order; a narrow pane still has a column.
+    Drawing()->SetWindowPos(nullptr, 0, 0, 60, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({9, 2, 40});
+    ASSERT_EQ(Items().size(), 3u);
+    EXPECT_EQ(Items()[0]->GetPath(), "f03.stp");
+    EXPECT_EQ(Items()[2]->GetPath(), "f41.stp");
+    EXPECT_EQ(Drawing()->GetLayoutColumns(), 1);
+    EXPECT_EQ(Items()[2]->m_rect.left, 5);
+    EXPECT_EQ(Items()[2]->m_rect.top, 5 + 2 * iRowPitch);
+
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    Show({});
+    EXPECT_TRUE(arrBoxes.empty()) << "Show is disabled without a selection";
+    Filter()->EnableShowAndLoad(true);
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXECUTE, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonShow.m_hWnd));
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"You have NOT selected a file"}));
+    EXPECT_EQ(Items().size(), 3u) << "the thumbnails stay";
+}
+
+TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOnlyItsName)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "b.stp", "not an image");
+    WriteTiltedImage(m_browsed / "c.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Items().size(), 3u);
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_NE(Items()[0]->GetGraph(), nullptr);
+    EXPECT_FALSE(Items()[0]->m_strInfo1.IsEmpty()) << "an image shows its size";
+    EXPECT_EQ(Items()[1]->GetGraph(), nullptr);
+    EXPECT_EQ(Items()[1]->GetBitmap(), nullptr);
+    EXPECT_NE(Items()[2]->GetGraph(), nullptr);
+    // Its name alone sits one line lower than the first line of an image's two.
+    EXPECT_EQ(CBrowserDrawingView::GetTextLineCount(nullptr), 1);
+    EXPECT_EQ(CBrowserDrawingView::GetTextLineCount(Items()[0]->GetGraph()), 2);
+
+    // A filter switched meanwhile starts a new pass that reads them again with it.
+    const int iPass = Drawing()->GetPass();
+    ClickCheck(IDC_PLANE);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_NE(Items()[0]->GetGraph()->GetTitle().Find("Plane"), -1)
+        << Items()[0]->GetGraph()->GetTitle().GetString();
+}
+
+TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPauseReadsNothing)
+{
+    for (int i = 1; i <= 12; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "i%02d.stp", i);
+        WriteTiltedImage(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    // Two columns, and room for a little more than one row.
+    const int iLine = Drawing()->GetLineHeight();
+    const int iRowPitch = 133 + 3 * iLine;
+    Drawing()->SetWindowPos(nullptr, 0, 0, 2 * 133 + 10, iRowPitch + iRowPitch / 2,
+                            SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Drawing()->GetLayoutColumns(), 2);
+    ASSERT_TRUE(WaitForVisibleGraphs(4));
+    EXPECT_EQ(Items()[4]->GetGraph(), nullptr) << "the third row is out of view";
+    const CGraph* pKept = Items()[2]->GetGraph();
+    ASSERT_NE(pKept, nullptr);
+
+    const int iPass = Drawing()->GetPass();
+    // Released at a bit more than a row down: the first row's text has left too.
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, iRowPitch + 10), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, 0) << "live tracking scrolls nothing";
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, iRowPitch + 10), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, iRowPitch + 10);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    EXPECT_EQ(Items()[0]->GetGraph(), nullptr) << "the first row left the view";
+    EXPECT_EQ(Items()[2]->GetGraph(), pKept) << "the second row is kept, not read again";
+    ASSERT_TRUE(
+        PumpMessagesUntil([this] { return Items()[4]->GetGraph() && Items()[5]->GetGraph(); }, 20000));
+    EXPECT_EQ(Items()[2]->GetGraph(), pKept);
+
+    // Paused, what left stays and what comes is not read.
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonStop.m_hWnd));
+    CString strStop;
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Continue");
+    Drawing()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(Drawing()->GetScrollPosition().y, 2 * iRowPitch + 10);
+    PumpPendingMessages();
+    EXPECT_NE(Items()[2]->GetGraph(), nullptr);
+    EXPECT_EQ(Items()[6]->GetGraph(), nullptr);
+    Filter()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Filter()->m_buttonStop.m_hWnd));
+    Filter()->m_buttonStop.GetWindowText(strStop);
+    EXPECT_EQ(strStop, "Stop");
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Items()[6]->GetGraph() != nullptr; }, 20000));
+    EXPECT_EQ(Items()[2]->GetGraph(), nullptr);
+
+    // Closed during a pass, the browser goes at once; the loader ends after its read.
+    Drawing()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
+    Frame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_F(BrowserTest, AClickOnALoadedPictureOpensItsFileAndOneOnTheTextOrAnUnreadFileDoesNothing)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "b.stp", "not an image");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const auto Click = [this](const CPoint& point)
+    {
+        Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpPendingMessages();
+    };
+    const CRect rcFirst = Items()[0]->m_rect;
+    const CRect rcSecond = Items()[1]->m_rect;
+    EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.top)), 0);
+    EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.bottom)), -1)
+        << "the bottom edge is not the picture's";
+    Click(CPoint(rcFirst.left + 10, rcFirst.bottom + 5));
+    Click(CPoint(rcSecond.left + 10, rcSecond.top + 10));
+    EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
+    Click(CPoint(rcFirst.left + 10, rcFirst.top + 10));
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0]->GetTitle().Find("a.stp"), -1);
+}
+
+TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLast)
+{
+    for (int i = 1; i <= 10; ++i)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "p%02d.stp", i);
+        WriteTiltedImage(m_browsed / szName);
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 600, 300, SWP_NOZORDER | SWP_NOMOVE);
+    // Print waits for thumbnails.
+    struct CRecordedUpdate : CCmdUI
+    {
+        void Enable(BOOL bOn) override
+        {
+            m_iEnabled = bOn ? 1 : 0;
+            m_bEnableChanged = TRUE;
+        }
+        int m_iEnabled = -1;
+    };
+    const auto IsPrintEnabled = [this]
+    {
+        CRecordedUpdate update;
+        update.m_nID = ID_FILE_PRINT;
+        update.DoUpdate(Drawing(), FALSE);
+        return update.m_iEnabled;
+    };
+    EXPECT_EQ(IsPrintEnabled(), 0);
+    Show({0});
+    EXPECT_EQ(IsPrintEnabled(), 1);
+    ASSERT_EQ(Drawing()->GetLayoutColumns(), 4);
+    ASSERT_EQ(Items().size(), 10u);
+    // A page as wide as the four columns (scale 1) and as high as two header lines and two and a
+    // half rows.
+    CClientDC dc(Drawing());
+    const int iLine = Drawing()->GetLineHeight();
+    const int iRowPitch = 133 + 3 * iLine;
+    CFont font;
+    ASSERT_TRUE(CreateLogicalFont(font, 0, 532 * 18 / 700, "Times New Roman", 0, FW_NORMAL, false));
+    CFont* pOld = dc.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(pOld);
+    const int iHeader = metrics.tmHeight + metrics.tmExternalLeading;
+    const CRect rcPage(0, 0, 532, 2 * iHeader + 5 * iRowPitch / 2);
+    EXPECT_EQ(Drawing()->ComputeItemsPerPage(&dc, rcPage), 8);
+
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    // Page 2 begins with the ninth thumbnail; a third page is past the last.
+    Drawing()->PrintThumbnailPage(&dc, rcPage, 8);
+    EXPECT_TRUE(arrBoxes.empty());
+    Drawing()->PrintThumbnailPage(&dc, rcPage, 16);
+    EXPECT_EQ(arrBoxes, (std::vector<CString>{"This document contains only 2 printable pages"}));
+
+    // The whole job through the platform's printer, into a PDF.
+    const fs::path pdf = m_folder.Path() / "thumbnails.pdf";
+    SetPrintDialogTestHook([&pdf](bool) { return CString(pdf.string().c_str()); });
+    Drawing()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    PumpPendingMessages();
+    SetPrintDialogTestHook(nullptr);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureItsNameAsATooltip)
+{
+    // A scan of one channel both ways: two images.
+    std::string scan = ":NANONIS_VERSION:\n2\n:SCAN_PIXELS:\n2 2\n:SCAN_RANGE:\n1E-8 1E-8\n:SCAN_DIR:\nup\n"
+                       ":DATA_INFO:\n\tChannel\tName\tUnit\tDirection\n\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n";
+    scan += std::string(":\x80\0\0@\0\0\0@@\0\0@\x80\0\0:\x80\0\0@\0\0\0@@\0\0@\x80\0\0", 32);
+    Touch(m_browsed / "double.sxm", scan);
+    WriteTiltedImage(m_browsed / "single.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(20);
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"double.sxm", "single.stp"}));
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_EQ(Items()[0]->GetNumberOfGraphs(), 2);
+    EXPECT_EQ(Items()[1]->GetNumberOfGraphs(), 1);
+    ASSERT_NE(Drawing()->GetToolTip(), nullptr);
+    EXPECT_EQ(Drawing()->GetToolTip()->GetToolCount(), 2);
+
+    CRect rcClient;
+    Drawing()->GetClientRect(&rcClient);
+    CClientDC screen(Drawing());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, rcClient.Width(), rcClient.Height()));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    Drawing()->OnDraw(&dc);
+    const CRect rcDouble = Items()[0]->m_rect;
+    const CRect rcSingle = Items()[1]->m_rect;
+    EXPECT_EQ(dc.GetPixel(rcDouble.left - 1, rcDouble.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_EQ(dc.GetPixel(rcDouble.right, rcDouble.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_NE(dc.GetPixel(rcSingle.left - 1, rcSingle.top + 64), CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    // The loader's picture shows the image, not the white it starts from.
+    EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
+    dc.SelectObject(pOld);
 }

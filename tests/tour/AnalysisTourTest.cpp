@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
 #include "data/ImageSTM.h"
+#include "files/FileItem.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -281,6 +286,33 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     EXPECT_EQ(ListedFiles(), (std::vector<CString>{"curve.iv.cur", "ramp.stp", "scan.sxm"}));
     EXPECT_FALSE(CTourControls(ActiveWindow(), "the browser").GetItems(IDC_FILETYPE).empty())
         << "the browser's File Type box is empty";
+    // A preview filter ticked in the browser processes every image opened from then on.
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_PLANE, true));
+    ASSERT_TRUE(OpenListedFile("ramp.stp"));
+    CMDIChildWnd* pFiltered = WindowTitled(":Plane");
+    ASSERT_NE(pFiltered, nullptr) << "the Plane filter left no mark; there are " << WindowTitles();
+    ASSERT_TRUE(CloseWindow(pFiltered));
+    ASSERT_TRUE(BrowseDataFolder());
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_PLANE, false));
+    // Show draws the chosen file and those after it as thumbnails, read in the background.
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "ramp.stp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    // A click on the loaded picture opens its file.
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    const CRect rcPicture = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+    const POINT ptPicture = {rcPicture.left + rcPicture.Width() / 2, rcPicture.top + rcPicture.Height() / 2};
+    tour_input::Click(pThumbnails, &ptPicture);
+    CMDIChildWnd* pOpened = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+            pOpened = pWindow;
+    ASSERT_NE(pOpened, nullptr) << "the click opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(CloseWindow(pOpened));
 
     ASSERT_TRUE(Activate("ramp.stp"));
     ASSERT_TRUE(Menu("Process/Plane/Global"));

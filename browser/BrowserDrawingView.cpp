@@ -1,0 +1,701 @@
+#include "browser/BrowserDrawingView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+#include "browser/BrowserFilterView.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserSettings.h"
+#include "browser/ThumbnailLoader.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "files/FileItem.h"
+#include "foundation/DrawingHelpers.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/Units.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Pen.h"
+#include "platform/ui/Printing.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltDoc.h"
+
+IMPLEMENT_DYNCREATE(CBrowserDrawingView)
+
+BEGIN_MESSAGE_MAP(CBrowserDrawingView, CScrollView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_MOUSEWHEEL()
+ON_WM_LBUTTONUP()
+ON_COMMAND(ID_FILE_PRINT, &CBrowserDrawingView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
+ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
+ON_MESSAGE(WM_HSCROLL, &CBrowserDrawingView::OnHScroll)
+ON_MESSAGE(CBrowserDrawingView::WM_BROWSER_THUMBNAILS_READY, &CBrowserDrawingView::OnThumbnailsReady)
+END_MESSAGE_MAP()
+
+namespace
+{
+struct ThumbnailGeometry_t
+{
+    int iWidth = 128;
+    int iHeight = 128;
+    int iSpacing = 5;
+};
+
+ThumbnailGeometry_t GetGeometry()
+{
+    ThumbnailGeometry_t geometry;
+    if (const CBrowserSettings* pSettings = GetBrowserSettings())
+    {
+        geometry.iWidth = pSettings->GetImageWidth();
+        geometry.iHeight = pSettings->GetImageHeight();
+        geometry.iSpacing = pSettings->GetSpacing();
+    }
+    return geometry;
+}
+// The line height of the text font at the height on the DC.
+int MeasureLineHeight(CDC* pDC, int iFontHeight)
+{
+    CFont font;
+    if (!pDC || iFontHeight < 1 ||
+        !CreateLogicalFont(font, 0, iFontHeight, CBrowserDrawingView::TEXT_FONT, 0, FW_NORMAL, false))
+        return std::max(iFontHeight, 1);
+    CFont* pOld = pDC->SelectObject(&font);
+    TEXTMETRIC metrics{};
+    pDC->GetTextMetrics(&metrics);
+    pDC->SelectObject(pOld);
+    return std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+}
+} // namespace
+
+CBrowserDrawingView::~CBrowserDrawingView()
+{
+    RemoveAllToolTips();
+    if (m_pLoader)
+        m_pLoader->Release();
+}
+
+CZoltDoc* CBrowserDrawingView::GetBrowserDocument() const
+{
+    return dynamic_cast<CZoltDoc*>(GetDocument());
+}
+
+int CBrowserDrawingView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CScrollView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pLoader = CThumbnailLoader::Create(m_hWnd, WM_BROWSER_THUMBNAILS_READY);
+    CreateToolTip();
+    return 0;
+}
+
+void CBrowserDrawingView::OnDestroy()
+{
+    // The read in progress is not waited for: the loader ends after it and frees itself.
+    if (m_pLoader)
+        m_pLoader->Release();
+    m_pLoader = nullptr;
+    CScrollView::OnDestroy();
+}
+
+int CBrowserDrawingView::GetLineHeight()
+{
+    if (m_iLineHeight > 0)
+        return m_iLineHeight;
+    CFont font;
+    if (!GetSafeHwnd() || !CreateLogicalFont(font, 0, TEXT_FONT_HEIGHT, TEXT_FONT, 0, FW_NORMAL, false))
+        return TEXT_FONT_HEIGHT;
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(pOld);
+    m_iLineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    return m_iLineHeight;
+}
+
+CSize CBrowserDrawingView::GetRowPitch()
+{
+    const ThumbnailGeometry_t geometry = GetGeometry();
+    return CSize(geometry.iWidth + geometry.iSpacing,
+                 geometry.iSpacing + geometry.iHeight + 3 * GetLineHeight());
+}
+
+void CBrowserDrawingView::ShowFiles(const std::vector<CString>& arrNames, const CString& strFolder)
+{
+    CancelPass();
+    CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDoc)
+        return;
+    const ThumbnailGeometry_t geometry = GetGeometry();
+    const CSize pitch = GetRowPitch();
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iColumns = std::max(1, static_cast<int>(rcClient.Width() / pitch.cx));
+    pDoc->m_arrFileItems.clear();
+    pDoc->m_arrFileItems.reserve(arrNames.size());
+    for (std::size_t k = 0; k < arrNames.size(); ++k)
+    {
+        auto pItem = std::make_shared<CFileItem>(arrNames[k]);
+        const int iColumn = static_cast<int>(k) % iColumns;
+        const int iRow = static_cast<int>(k) / iColumns;
+        const int iLeft = iColumn * pitch.cx + geometry.iSpacing;
+        const int iTop = geometry.iSpacing + iRow * pitch.cy;
+        pItem->m_rect = CRect(iLeft, iTop, iLeft + geometry.iWidth, iTop + geometry.iHeight);
+        pDoc->m_arrFileItems.push_back(std::move(pItem));
+    }
+    m_strFolder = strFolder;
+    m_iLayoutColumns = iColumns;
+    ResetLayout();
+    SetPaused(false);
+}
+
+void CBrowserDrawingView::UpdateScrollSizes()
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const std::size_t nItems = pDoc ? pDoc->m_arrFileItems.size() : 0;
+    int iColumns = 0;
+    for (std::size_t k = 0; k < nItems; ++k)
+        if (pDoc->m_arrFileItems[k]->m_rect.top == pDoc->m_arrFileItems[0]->m_rect.top)
+            ++iColumns;
+    const int iRows = iColumns > 0 ? static_cast<int>((nItems + iColumns - 1) / iColumns) : 0;
+    const ThumbnailGeometry_t geometry = GetGeometry();
+    m_sizeLine = GetRowPitch();
+    SetScrollSizes(MM_TEXT, CSize(geometry.iSpacing * (iColumns + 1) + iColumns * geometry.iWidth,
+                                  m_sizeLine.cy * iRows));
+}
+
+void CBrowserDrawingView::ResetLayout()
+{
+    UpdateScrollSizes();
+    m_ptScroll = CPoint(0, 0);
+    Invalidate();
+}
+
+void CBrowserDrawingView::CancelPass()
+{
+    if (m_pLoader)
+        m_pLoader->CancelPass();
+}
+
+int CBrowserDrawingView::GetPass() const
+{
+    return m_pLoader ? m_pLoader->GetPass() : 0;
+}
+
+bool CBrowserDrawingView::IsItemVisible(const CFileItem& item) const
+{
+    CRect rcVisible;
+    GetClientRect(&rcVisible);
+    rcVisible.OffsetRect(m_ptScroll.x, m_ptScroll.y);
+    const int iBottom = item.m_rect.bottom + 3 * m_iLineHeight;
+    const POINT corners[] = {{item.m_rect.left, item.m_rect.top},
+                             {item.m_rect.right, item.m_rect.top},
+                             {item.m_rect.right, iBottom},
+                             {item.m_rect.left, iBottom}};
+    return std::any_of(std::begin(corners), std::end(corners),
+                       [&rcVisible](const POINT& point)
+                       { return IsPointInRect(point.x, point.y, rcVisible); });
+}
+
+void CBrowserDrawingView::RequestPass()
+{
+    CZoltDoc* pDoc = GetBrowserDocument();
+    if (!m_pLoader || !pDoc)
+        return;
+    GetLineHeight();
+    RemoveAllToolTips();
+    std::vector<ThumbnailJob_t> arrJobs;
+    for (std::size_t k = 0; k < pDoc->m_arrFileItems.size(); ++k)
+    {
+        CFileItem& item = *pDoc->m_arrFileItems[k];
+        if (!IsItemVisible(item))
+        {
+            // Memory stays bounded by one screen of previews.
+            if (!m_bPaused)
+                item.FreeGraph();
+            continue;
+        }
+        if (item.GetGraph())
+            AddItemToolTip(static_cast<int>(k), item);
+        else if (!m_bPaused)
+            arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
+                               CSize(item.m_rect.Width(), item.m_rect.Height())});
+    }
+    if (m_bPaused)
+        m_pLoader->CancelPass();
+    else
+        m_pLoader->RequestPass(std::move(arrJobs));
+}
+
+void CBrowserDrawingView::SetPaused(bool bPaused)
+{
+    m_bPaused = bPaused;
+    const auto* pFrame = dynamic_cast<const CBrowserFrame*>(GetParentFrame());
+    if (CBrowserFilterView* pFilter = pFrame ? pFrame->GetFilterView() : nullptr)
+        if (pFilter->m_buttonStop.GetSafeHwnd())
+            pFilter->m_buttonStop.SetWindowText(bPaused ? "Continue" : "Stop");
+    if (!bPaused)
+        Invalidate();
+    RequestPass();
+}
+
+void CBrowserDrawingView::OnUpdate(CView*, LPARAM, void*)
+{
+    UpdateScrollSizes();
+    Invalidate();
+    RequestPass();
+}
+
+void CBrowserDrawingView::OnSize(UINT nType, int cx, int cy)
+{
+    CScrollView::OnSize(nType, cx, cy);
+    RequestPass();
+}
+
+void CBrowserDrawingView::ScrollTo(CPoint point)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const CSize total = GetTotalSize();
+    const CPoint ptOld = m_ptScroll;
+    m_ptScroll.x =
+        std::clamp(static_cast<int>(point.x), 0, std::max(0, static_cast<int>(total.cx - rcClient.Width())));
+    m_ptScroll.y =
+        std::clamp(static_cast<int>(point.y), 0, std::max(0, static_cast<int>(total.cy - rcClient.Height())));
+    AfterScroll(ptOld);
+}
+
+void CBrowserDrawingView::AfterScroll(CPoint ptOld)
+{
+    if (m_ptScroll == ptOld)
+        return;
+    Invalidate();
+    RequestPass();
+}
+
+int CBrowserDrawingView::ScrolledPosition(int iPosition, UINT nCode, int iThumb, int iLine, int iPage,
+                                          int iRange) const
+{
+    switch (nCode)
+    {
+    case SB_LINEDOWN:
+        return iPosition + iLine;
+    case SB_LINEUP:
+        return iPosition - iLine;
+    case SB_PAGERIGHT:
+        return iPosition + iPage;
+    case SB_PAGELEFT:
+        return iPosition - iPage;
+    case SB_THUMBPOSITION:
+        return iThumb;
+    case SB_LEFT:
+        return 0;
+    case SB_RIGHT:
+        return iRange;
+    default:
+        // Live thumb tracking is ignored: the view scrolls when the thumb is released.
+        return iPosition;
+    }
+}
+
+LRESULT CBrowserDrawingView::OnVScroll(WPARAM wParam, LPARAM)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iPage = std::max(
+        static_cast<int>(m_sizeLine.cy),
+        static_cast<int>(rcClient.Height() / std::max(1, static_cast<int>(m_sizeLine.cy)) * m_sizeLine.cy));
+    ScrollTo(CPoint(m_ptScroll.x, ScrolledPosition(m_ptScroll.y, LOWORD(wParam), HIWORD(wParam),
+                                                   m_sizeLine.cy, iPage, GetTotalSize().cy)));
+    return 0;
+}
+
+LRESULT CBrowserDrawingView::OnHScroll(WPARAM wParam, LPARAM)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    ScrollTo(
+        CPoint(ScrolledPosition(m_ptScroll.x, LOWORD(wParam), HIWORD(wParam), m_sizeLine.cx,
+                                std::max(static_cast<int>(m_sizeLine.cx), static_cast<int>(rcClient.Width())),
+                                GetTotalSize().cx),
+               m_ptScroll.y));
+    return 0;
+}
+
+BOOL CBrowserDrawingView::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    // A notch moves one line down (or up) and one line to the left.
+    const int iDown = zDelta <= 0 ? m_sizeLine.cy : -m_sizeLine.cy;
+    ScrollTo(CPoint(m_ptScroll.x - m_sizeLine.cx, m_ptScroll.y + iDown));
+    return TRUE;
+}
+
+void CBrowserDrawingView::AddItemToolTip(int iIndex, const CFileItem& item)
+{
+    CRect rect = item.m_rect;
+    rect.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
+    AddToolTipForRect(rect, static_cast<UINT>(iIndex + 1), GetFileNameWithExtension(item.GetPath()));
+}
+
+BOOL CBrowserDrawingView::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CScrollView::PreTranslateMessage(pMsg);
+}
+
+int CBrowserDrawingView::GetItemAt(CPoint point) const
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDoc)
+        return -1;
+    for (std::size_t k = 0; k < pDoc->m_arrFileItems.size(); ++k)
+        if (IsPointInRect(point.x + m_ptScroll.x, point.y + m_ptScroll.y, pDoc->m_arrFileItems[k]->m_rect))
+            return static_cast<int>(k);
+    return -1;
+}
+
+void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int iItem = GetItemAt(point);
+    if (pDoc && iItem >= 0)
+    {
+        const CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(iItem)];
+        const bool bGroup = CGraph::GetFileTypeFromName(item.GetPath()) == GRAPH_FILE_TYPE_GROUP;
+        CCommonApp* pApp = GetCommonApp();
+        if (pApp && (item.GetGraph() || bGroup))
+        {
+            CancelPass();
+            // No preview dialog is offered yet: the click opens the file as the preview's OK does.
+            pApp->OpenFileFromBrowser(AppendPathName(m_strFolder, item.GetPath()), GRAPH_FILE_TYPE_NONE);
+            Invalidate();
+            RequestPass();
+        }
+    }
+    CScrollView::OnLButtonUp(nFlags, point);
+}
+
+LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)
+{
+    if (!m_pLoader)
+        return 0;
+    std::vector<ThumbnailResult_t> arrResults = m_pLoader->TakeResults();
+    CZoltDoc* pDoc = GetBrowserDocument();
+    for (ThumbnailResult_t& result : arrResults)
+    {
+        const bool bCurrent = pDoc && result.iPass == m_pLoader->GetPass() && result.iIndex >= 0 &&
+                              result.iIndex < static_cast<int>(pDoc->m_arrFileItems.size());
+        if (!bCurrent || !result.pGraph)
+        {
+            CThumbnailLoader::FreeResult(result);
+            continue;
+        }
+        CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(result.iIndex)];
+        SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
+        item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+        AddItemToolTip(result.iIndex, item);
+        CRect rcShown(item.m_rect.left - 2, item.m_rect.top - 2, item.m_rect.right + 2,
+                      item.m_rect.bottom + 3 * GetLineHeight() + 2);
+        rcShown.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
+        InvalidateRect(&rcShown, FALSE);
+    }
+    return 0;
+}
+
+void CBrowserDrawingView::SetItemGraph(CFileItem* pItem, CGraph* pGraph, int iGraphCount)
+{
+    if (!pItem || !pGraph)
+        return;
+    pItem->SetGraph(pGraph, iGraphCount);
+    pItem->m_strInfo1.Empty();
+    pItem->m_strInfo2.Empty();
+    if (!pGraph->IsImageSTM())
+        return;
+    const auto* pImage = static_cast<const CImageSTM*>(pGraph);
+    pItem->m_strInfo1 = pImage->GetSizeText();
+    if (GetTextLineCount(pGraph) == 3)
+        pItem->m_strInfo2.Format("%.2g %s", std::round(pImage->GetTopographyBiasInUnit("mV")) / 1000.0, "V");
+}
+
+int CBrowserDrawingView::GetTextLineCount(const CGraph* pGraph)
+{
+    if (!pGraph)
+        return 1;
+    if (pGraph->IsImageSTM())
+    {
+        const auto* pImage = static_cast<const CImageSTM*>(pGraph);
+        return pImage->IsSTMHead() || IsCurrentUnit(pImage->GetZAmplitude().GetUnit()) != FALSE ? 3 : 2;
+    }
+    if (pGraph->IsCitm() || pGraph->IsMovie())
+        return 2;
+    return 1;
+}
+
+void CBrowserDrawingView::DrawItemText(CDC* pDC, CRect rect, const CFileItem& item, int iLineHeight) const
+{
+    CFont font;
+    if (!pDC || !CreateLogicalFont(font, 0, TEXT_FONT_HEIGHT, TEXT_FONT, 0, FW_NORMAL, false))
+        return;
+    CFont* pOld = pDC->SelectObject(&font);
+    rect.bottom = rect.top + 3 * iLineHeight;
+    const int nLines = GetTextLineCount(item.GetGraph());
+    if (nLines != 3)
+        rect.top += (3 - nLines) * iLineHeight / 2;
+    const CString lines[] = {GetFileNameWithExtension(item.GetPath()), item.m_strInfo1, item.m_strInfo2};
+    const int iOldMode = pDC->SetBkMode(TRANSPARENT);
+    for (const CString& strLine : lines)
+    {
+        CRect rcLine(rect.left, rect.top, rect.right, rect.top + iLineHeight);
+        pDC->DrawText(strLine, &rcLine, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+        rect.top += iLineHeight;
+    }
+    pDC->SetBkMode(iOldMode);
+    pDC->SelectObject(pOld);
+}
+
+void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const
+{
+    CBitmap* pPicture = item.GetBitmap();
+    if (!pDC || !pPicture)
+        return;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* pOld = memory.SelectObject(pPicture);
+    pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(pOld);
+    if (item.GetNumberOfGraphs() > 1 && item.GetGraph())
+    {
+        const CRect rcFrame(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+        DrawRectangleFrame(pDC, rcFrame, MULTIPLE_GRAPHS_COLOR, R2_COPYPEN, PS_SOLID, 3);
+        CString strCount;
+        strCount.Format("%d", item.GetNumberOfGraphs());
+        const int iOldMode = pDC->SetBkMode(TRANSPARENT);
+        if (item.GetGraph()->IsCurve())
+        {
+            const COLORREF crOld = pDC->SetTextColor(MULTIPLE_GRAPHS_COLOR);
+            pDC->TextOut(rect.left + rect.Width() / 9, rect.top + rect.Height() / 7, strCount);
+            pDC->SetTextColor(crOld);
+        }
+        else
+        {
+            CRect rcCount(rect.left + 1, rect.top + 1, rect.left + rect.Width() / 7,
+                          rect.top + rect.Height() / 7);
+            pDC->DrawText(strCount, &rcCount, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        }
+        pDC->SetBkMode(iOldMode);
+    }
+}
+
+void CBrowserDrawingView::OnDraw(CDC* pDC)
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    if (!pDC || !pDoc)
+        return;
+    const int iLineHeight = GetLineHeight();
+    for (const auto& pItem : pDoc->m_arrFileItems)
+    {
+        if (!IsItemVisible(*pItem))
+            continue;
+        CRect rect = pItem->m_rect;
+        rect.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
+        DrawItemPreview(pDC, *pItem, rect);
+        DrawItemText(pDC, CRect(rect.left, rect.bottom, rect.right, rect.bottom), *pItem, iLineHeight);
+    }
+}
+
+int CBrowserDrawingView::ComputeItemsPerPage(CDC* pDC, const CRect& rcPage)
+{
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    m_iItemsPerPage = 1;
+    if (nItems == 0)
+        return m_iItemsPerPage;
+    int iColumns = 0;
+    for (const auto& pItem : pDoc->m_arrFileItems)
+        iColumns += pItem->m_rect.top == pDoc->m_arrFileItems[0]->m_rect.top ? 1 : 0;
+    const int iRight = pDoc->m_arrFileItems[static_cast<std::size_t>(iColumns - 1)]->m_rect.right;
+    const float fScale = iRight > 0 ? static_cast<float>(rcPage.Width()) / static_cast<float>(iRight) : 1.0f;
+    const int iTextBlock = 3 * MeasureLineHeight(pDC, static_cast<int>(fScale * TEXT_FONT_HEIGHT));
+    const int iHeader = MeasureLineHeight(pDC, rcPage.Width() * 18 / 700);
+    const ThumbnailGeometry_t geometry = GetGeometry();
+    const int iRowPitch = static_cast<int>((geometry.iHeight + geometry.iSpacing) * fScale) + iTextBlock;
+    int nPerPage = 0;
+    for (int iFilled = iRowPitch; iFilled < rcPage.Height() - 2 * iHeader && nPerPage < nItems;
+         iFilled += iRowPitch)
+        nPerPage += iColumns;
+    m_iItemsPerPage = std::min(std::max(nPerPage, iColumns), nItems);
+    return m_iItemsPerPage;
+}
+
+void CBrowserDrawingView::PrintPageHeader(CDC* pDC, CRect* pRect, int iPage, int iPages) const
+{
+    CFont font;
+    const int iHeight = pRect->Width() * 18 / 700;
+    if (!CreateLogicalFont(font, 0, iHeight, TEXT_FONT, 0, FW_NORMAL, false))
+        return;
+    CFont* pOld = pDC->SelectObject(&font);
+    const int iLine = MeasureLineHeight(pDC, iHeight);
+    char szDate[64] = {};
+    std::tm local{};
+    if (CTime(static_cast<LONGLONG>(std::time(nullptr))).GetLocalTm(&local))
+        std::strftime(szDate, sizeof szDate, "%B %d, %Y", &local);
+    CString strTitle;
+    strTitle.Format("%s - %s", m_strFolder.GetString(), szDate);
+    CString strPage;
+    strPage.Format("Page %d of %d", iPage, iPages);
+    CRect rcLine(pRect->left, pRect->top, pRect->right, pRect->top + iLine);
+    pDC->DrawText(strTitle, &rcLine, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+    rcLine.OffsetRect(0, iLine);
+    pDC->DrawText(strPage, &rcLine, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+    pDC->SelectObject(pOld);
+    pRect->top += 3 * iLine;
+}
+
+void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int iFirstItem)
+{
+    CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    if (!pDC || nItems == 0 || m_iItemsPerPage < 1)
+        return;
+    const int iPage = iFirstItem / m_iItemsPerPage + 1;
+    const int iPages = (nItems - 1) / m_iItemsPerPage + 1;
+    if (iPage > iPages)
+    {
+        CString strMessage;
+        strMessage.Format("This document contains only %d printable pages", iPages);
+        ShowMessageBoxCaption(strMessage, MB_OK | MB_ICONERROR, "Error");
+        return;
+    }
+    CRect rcBody = rcPage;
+    PrintPageHeader(pDC, &rcBody, iPage, iPages);
+    const CRect& rcFirst = pDoc->m_arrFileItems[0]->m_rect;
+    float fScale = static_cast<float>(rcBody.Width()) /
+                   static_cast<float>(std::max(1, m_iLayoutColumns * static_cast<int>(rcFirst.right)));
+    int iFontHeight = static_cast<int>(fScale * TEXT_FONT_HEIGHT);
+    int iLine = MeasureLineHeight(pDC, iFontHeight);
+    const float fNeeded = rcFirst.bottom * fScale + 3 * iLine;
+    if (rcBody.Height() < fNeeded && fNeeded > 0)
+    {
+        fScale *= rcBody.Height() / fNeeded;
+        iFontHeight = static_cast<int>(fScale * TEXT_FONT_HEIGHT);
+        iLine = MeasureLineHeight(pDC, iFontHeight);
+    }
+    const int iShift = pDoc->m_arrFileItems[static_cast<std::size_t>(iFirstItem)]->m_rect.top - rcFirst.top;
+    for (int k = iFirstItem; k < nItems; ++k)
+    {
+        CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(k)];
+        if (k >= iFirstItem + m_iItemsPerPage)
+        {
+            item.FreeGraph();
+            continue;
+        }
+        const CRect rcScaled(rcBody.left + static_cast<int>(item.m_rect.left * fScale),
+                             rcBody.top + static_cast<int>((item.m_rect.top - iShift) * fScale),
+                             rcBody.left + static_cast<int>(item.m_rect.right * fScale),
+                             rcBody.top + static_cast<int>((item.m_rect.bottom - iShift) * fScale));
+        if (!item.GetGraph())
+        {
+            ThumbnailResult_t result =
+                CThumbnailLoader::ReadThumbnail(AppendPathName(m_strFolder, item.GetPath()),
+                                                CSize(item.m_rect.Width(), item.m_rect.Height()));
+            if (result.pGraph)
+            {
+                SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
+                item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+            }
+            CThumbnailLoader::FreeResult(result);
+        }
+        if (CBitmap* pPicture = item.GetBitmap())
+        {
+            CDC memory;
+            if (memory.CreateCompatibleDC(pDC))
+            {
+                CBitmap* pOld = memory.SelectObject(pPicture);
+                pDC->StretchBlt(rcScaled.left, rcScaled.top, rcScaled.Width(), rcScaled.Height(), &memory, 0,
+                                0, item.m_rect.Width(), item.m_rect.Height(), SRCCOPY);
+                memory.SelectObject(pOld);
+            }
+        }
+        CFont font;
+        if (CreateLogicalFont(font, 0, std::max(1, iFontHeight), TEXT_FONT, 0, FW_NORMAL, false))
+            DrawItemText(pDC, CRect(rcScaled.left, rcScaled.bottom, rcScaled.right, rcScaled.bottom), item,
+                         iLine);
+    }
+}
+
+CRect CBrowserDrawingView::GetPageRect(CDC* pDC, const CRect& rcDraw) const
+{
+    const int iHorzRes = pDC->GetDeviceCaps(HORZRES);
+    const int iVertRes = pDC->GetDeviceCaps(VERTRES);
+    const int iHorzSize = std::max(1, pDC->GetDeviceCaps(HORZSIZE));
+    const int iVertSize = std::max(1, pDC->GetDeviceCaps(VERTSIZE));
+    return CRect(rcDraw.left + iHorzRes * m_rcMargins.left / (iHorzSize * 100),
+                 rcDraw.top + iVertRes * m_rcMargins.top / (iVertSize * 100),
+                 rcDraw.right - iHorzRes * m_rcMargins.right / (iHorzSize * 100),
+                 rcDraw.bottom - iVertRes * m_rcMargins.bottom / (iVertSize * 100));
+}
+
+BOOL CBrowserDrawingView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CBrowserDrawingView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CancelPass();
+    CScrollView::OnBeginPrinting(pDC, pInfo);
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    const int nItems = pDoc ? static_cast<int>(pDoc->m_arrFileItems.size()) : 0;
+    ComputeItemsPerPage(pDC, GetPageRect(pDC, pInfo->m_rectDraw));
+    pInfo->SetMaxPage(static_cast<UINT>(std::max(1, (nItems + m_iItemsPerPage - 1) / m_iItemsPerPage)));
+}
+
+void CBrowserDrawingView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CancelPass();
+    const CRect rcPage = GetPageRect(pDC, pInfo->m_rectDraw);
+    ComputeItemsPerPage(pDC, rcPage);
+    PrintThumbnailPage(pDC, rcPage, static_cast<int>(pInfo->m_nCurPage - 1) * m_iItemsPerPage);
+}
+
+void CBrowserDrawingView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnEndPrinting(pDC, pInfo);
+    Invalidate();
+    RequestPass();
+}
+
+void CBrowserDrawingView::OnFilePrint()
+{
+    CancelPass();
+    RunPrintJob(this, false);
+}
+
+void CBrowserDrawingView::OnFilePrintPreview()
+{
+    CancelPass();
+    RunPrintJob(this, true);
+}
+
+void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)
+{
+    // Nothing to print without thumbnails.
+    const CZoltDoc* pDoc = GetBrowserDocument();
+    pCmdUI->Enable(pDoc && !pDoc->m_arrFileItems.empty() ? TRUE : FALSE);
+}

@@ -1,0 +1,237 @@
+#include "browser/ThumbnailLoader.h"
+
+#include <new>
+#include <utility>
+
+#include "acquisition/GlobalAccessors.h"
+#include "browser/BrowserFilters.h"
+#include "data/Curve.h"
+#include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "files/GraphReader.h"
+#include "foundation/Logger.h"
+#include "foundation/ZoltStream.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/DrawDib.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/WindowHandles.h"
+#include "platform/win/KernelObject.h"
+#include "platform/win/Synchronization.h"
+
+namespace
+{
+// How long the idle loader sleeps between looks at its quit flag.
+constexpr DWORD IDLE_WAIT_MS = 100;
+// At most this many graphs are counted in a file.
+constexpr int MOST_GRAPHS_WANTED = 20;
+
+class CLoaderLock
+{
+public:
+    explicit CLoaderLock(CRITICAL_SECTION* pLock) : m_pLock(pLock) { EnterCriticalSection(m_pLock); }
+    ~CLoaderLock() { LeaveCriticalSection(m_pLock); }
+    CLoaderLock(const CLoaderLock&) = delete;
+    CLoaderLock& operator=(const CLoaderLock&) = delete;
+
+private:
+    CRITICAL_SECTION* m_pLock;
+};
+} // namespace
+
+CThumbnailLoader* CThumbnailLoader::Create(HWND hNotify, UINT nMessage)
+{
+    auto* pLoader = new (std::nothrow) CThumbnailLoader(hNotify, nMessage);
+    if (!pLoader)
+        return nullptr;
+    pLoader->m_thread.SetFunction(&CThumbnailLoader::ThreadFunction, pLoader);
+    if (!pLoader->m_hWake || !pLoader->m_thread.Start())
+    {
+        LogMessage("[CThumbnailLoader::Create] The loader thread cannot start");
+        delete pLoader;
+        return nullptr;
+    }
+    return pLoader;
+}
+
+CThumbnailLoader::CThumbnailLoader(HWND hNotify, UINT nMessage)
+    : m_hWake(CreateEventA(nullptr, FALSE, FALSE, nullptr)), m_hNotify(hNotify), m_nMessage(nMessage)
+{
+    InitializeCriticalSection(&m_lock);
+}
+
+CThumbnailLoader::~CThumbnailLoader()
+{
+    for (ThumbnailResult_t& result : m_arrResults)
+        FreeResult(result);
+    if (m_hWake)
+        CloseHandle(m_hWake);
+    DeleteCriticalSection(&m_lock);
+}
+
+int CThumbnailLoader::RequestPass(std::vector<ThumbnailJob_t> arrJobs)
+{
+    int iPass = 0;
+    {
+        const CLoaderLock lock(&m_lock);
+        iPass = ++m_iPass;
+        m_arrJobs = std::move(arrJobs);
+        m_iNextJob = 0;
+    }
+    SetEvent(m_hWake);
+    return iPass;
+}
+
+void CThumbnailLoader::CancelPass()
+{
+    const CLoaderLock lock(&m_lock);
+    ++m_iPass;
+    m_arrJobs.clear();
+    m_iNextJob = 0;
+}
+
+std::vector<ThumbnailResult_t> CThumbnailLoader::TakeResults()
+{
+    const CLoaderLock lock(&m_lock);
+    return std::exchange(m_arrResults, {});
+}
+
+void CThumbnailLoader::Release()
+{
+    {
+        const CLoaderLock lock(&m_lock);
+        m_hNotify = nullptr;
+        m_arrJobs.clear();
+        m_iNextJob = 0;
+    }
+    m_bQuit = true;
+    m_thread.AskToEnd();
+    SetEvent(m_hWake);
+}
+
+void CThumbnailLoader::FreeResult(ThumbnailResult_t& result)
+{
+    delete result.pGraph;
+    delete result.pPicture;
+    result.pGraph = nullptr;
+    result.pPicture = nullptr;
+}
+
+UINT CThumbnailLoader::ThreadFunction(CCommonThread* pThread)
+{
+    auto* pLoader = static_cast<CThumbnailLoader*>(pThread->m_pData);
+    pLoader->Run();
+    // The thread object is the loader's own: it is deleted on the GUI thread once this run ends.
+    if (!PostToGuiThread([pLoader] { delete pLoader; }))
+        LogMessage("[CThumbnailLoader::ThreadFunction] No GUI thread to free the loader");
+    return 0;
+}
+
+bool CThumbnailLoader::TakeJob(ThumbnailJob_t* pJob, int* piPass)
+{
+    const CLoaderLock lock(&m_lock);
+    if (m_iNextJob >= m_arrJobs.size())
+        return false;
+    *pJob = m_arrJobs[m_iNextJob++];
+    *piPass = m_iPass;
+    return true;
+}
+
+void CThumbnailLoader::Run()
+{
+    while (!m_bQuit)
+    {
+        m_thread.KeepAlive();
+        ThumbnailJob_t job;
+        int iPass = 0;
+        if (!TakeJob(&job, &iPass))
+        {
+            WaitForSingleObject(m_hWake, IDLE_WAIT_MS);
+            continue;
+        }
+        ThumbnailResult_t result =
+            ReadThumbnail(job.strPath, job.size, [this, iPass] { return iPass == m_iPass && !m_bQuit; });
+        result.iPass = iPass;
+        result.iIndex = job.iIndex;
+        Deliver(result);
+    }
+}
+
+ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize size,
+                                                  const std::function<bool()>& stillWanted)
+{
+    ThumbnailResult_t result;
+    const CGraphReader* pReader = GetGraphReader();
+    CZoltStream stream;
+    if (pReader && stream.Open(strPath) &&
+        pReader->ReadSingleGraph(&stream, &result.pGraph, &result.iGraphCount, GRAPH_FILE_TYPE_NONE) !=
+            GRAPH_READ_OK)
+    {
+        delete result.pGraph;
+        result.pGraph = nullptr;
+    }
+    stream.Close();
+    if (result.iGraphCount > MOST_GRAPHS_WANTED)
+        result.iGraphCount = MOST_GRAPHS_WANTED;
+    if (result.pGraph && result.pGraph->IsImageSTM())
+    {
+        auto* pImage = static_cast<CImageSTM*>(result.pGraph);
+        pImage->ReadViewSettings();
+        if (const CBrowserFilters* pFilters = GetBrowserFilters())
+            pFilters->ApplyTo(pImage);
+    }
+    if (result.pGraph && (!stillWanted || stillWanted()))
+        result.pPicture = RenderPicture(result.pGraph, size);
+    return result;
+}
+
+void CThumbnailLoader::Deliver(ThumbnailResult_t result)
+{
+    const CLoaderLock lock(&m_lock);
+    if (!m_hNotify || result.iPass != m_iPass)
+    {
+        FreeResult(result);
+        return;
+    }
+    try
+    {
+        m_arrResults.push_back(result);
+    }
+    catch (const std::bad_alloc&)
+    {
+        FreeResult(result);
+        return;
+    }
+    ::PostMessage(m_hNotify, m_nMessage, 0, 0);
+}
+
+CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
+{
+    if (!pGraph || size.cx < 1 || size.cy < 1)
+        return nullptr;
+    CDC dc;
+    auto* pBitmap = new (std::nothrow) CBitmap;
+    if (!pBitmap || !dc.CreateCompatibleDC(nullptr) ||
+        !pBitmap->CreateCompatibleBitmap(&dc, size.cx, size.cy))
+    {
+        delete pBitmap;
+        return nullptr;
+    }
+    CBitmap* pOld = dc.SelectObject(pBitmap);
+    dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+    if (pGraph->IsImageSTM())
+    {
+        const HDRAWDIB hDrawDib = DrawDibOpen();
+        static_cast<CImageSTM*>(pGraph)->StretchDraw(&dc, hDrawDib, size.cx, size.cy, 0, 0, false);
+        DrawDibClose(hDrawDib);
+    }
+    else if (pGraph->IsCurve())
+    {
+        SIZE drawn = size;
+        static_cast<CCurve*>(pGraph)->Draw(&dc, drawn, POINT{0, 0}, false);
+    }
+    else
+        pGraph->DrawFitted(&dc, size, 0);
+    dc.SelectObject(pOld);
+    return pBitmap;
+}
