@@ -174,15 +174,15 @@ public:
         return SendMessage(strType, payload);
     }
 
-    // Reads messages until one of the type has come (true) or the bound or the server's close.
-    bool WaitFor(const std::string& strType, DWORD dwBound = VRPN_TEST_BOUND_MS)
+    // Reads messages until nCount of the type have come since the last Forget (true), or the
+    // bound or the server's close.
+    bool WaitFor(const std::string& strType, DWORD dwBound = VRPN_TEST_BOUND_MS, std::size_t nCount = 1)
     {
         const ULONGLONG ulEnd = GetTickCount64() + dwBound;
-        for (std::size_t nSeen = 0;;)
+        for (;;)
         {
-            for (; nSeen < m_arrMessages.size(); ++nSeen)
-                if (m_arrMessages[nSeen].strType == strType)
-                    return true;
+            if (MessagesOf(strType).size() >= nCount)
+                return true;
             if (!ReadOne(ulEnd))
                 return false;
         }
