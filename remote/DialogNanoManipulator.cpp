@@ -14,6 +14,8 @@ namespace
 constexpr int SERVER_SLEEP_TIME_MS = 10;
 constexpr double SEMAPHORE_ICON_FRACTION = 0.8;
 
+CDialogNanoManipulator* s_pDialogNanoManipulator = nullptr;
+
 struct ControlRow_t
 {
     bool bButton;
@@ -43,8 +45,15 @@ CDialogNanoManipulator::CDialogNanoManipulator()
 {
 }
 
+CDialogNanoManipulator* GetDialogNanoManipulator()
+{
+    return s_pDialogNanoManipulator;
+}
+
 CDialogNanoManipulator::~CDialogNanoManipulator()
 {
+    if (s_pDialogNanoManipulator == this)
+        s_pDialogNanoManipulator = nullptr;
     if (m_pServer)
         m_pServer->Stop();
 }
@@ -83,6 +92,7 @@ void CDialogNanoManipulator::InitToolTips()
                                            this, false, 6, 0, true, 0, "Stabilization time");
     m_pEditStabilizationTime->SetValue(0);
     ShowSemaphore(IDI_ICON_SEMAPHORE_RED);
+    s_pDialogNanoManipulator = this;
 }
 
 void CDialogNanoManipulator::ShowSemaphore(UINT nIcon)
@@ -135,6 +145,11 @@ int CDialogNanoManipulator::GetStabilizationTime() const
     return m_pEditStabilizationTime && m_pEditStabilizationTime->GetSafeHwnd()
                ? static_cast<int>(m_pEditStabilizationTime->GetValue())
                : 0;
+}
+
+void CDialogNanoManipulator::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    UpdateDialogControls(this, FALSE);
 }
 
 void CDialogNanoManipulator::OnUpdateListenConnections(CCmdUI* pCmdUI)

@@ -38,6 +38,8 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogNanoManipulator"; }
     void InitToolTips() override;
+    // The bar answers for its controls itself.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     void OnListenConnections();
     void SetConnected(bool bConnected);
@@ -73,3 +75,6 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The acquisition frame's bar while it exists; null otherwise. GUI thread.
+CDialogNanoManipulator* GetDialogNanoManipulator();

@@ -6,7 +6,9 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "common/VrpnTestClient.h"
+#include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "platform/ui/MessagePump.h"
 #include "remote/DialogNanoManipulator.h"
 #include "remote/LoopbackClient.h"
@@ -81,6 +83,10 @@ TEST_F(DialogNanoManipulatorTest, TheViewMenuShowsTheBar)
 TEST_F(DialogNanoManipulatorTest, ListeningTwiceWithoutAClientLeavesNoServerAndTheRedLight)
 {
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+    // The frame's idle pass leaves the button to the bar, which always enables it.
+    m_pBar->OnUpdateCmdUI(m_pFrame, TRUE);
+    EXPECT_TRUE(m_pBar->GetDlgItem(static_cast<int>(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS))
+                    ->IsWindowEnabled());
     ClickListen();
     EXPECT_EQ(Text(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS), "Ignore connections");
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_YELLOW);
@@ -137,4 +143,23 @@ TEST_F(DialogNanoManipulatorTest, AClientsRegionReachesTheScanBarThroughTheGuiTh
     ASSERT_TRUE(CameTrue([] { return GetTopo() && GetTopo()->GetSize() == 200.0; }));
     EXPECT_DOUBLE_EQ(GetXOffset(), 200.0);
     EXPECT_DOUBLE_EQ(GetYOffset(), 300.0);
+}
+
+TEST_F(DialogNanoManipulatorTest, TheScanBarsUpdateReportsTheNewRegionAndRateToTheClient)
+{
+    ClickListen();
+    CVrpnTestClient client;
+    ASSERT_TRUE(client.Open(m_iPort));
+    ASSERT_TRUE(client.WaitFor("nmm Microscope ScanrateParameter"));
+    client.Forget();
+    CTopoDlgBar* pTopoBar = GetTopoDlgBar();
+    ASSERT_NE(pTopoBar, nullptr);
+    const double lfSize = GetTopo()->GetSize() + 100.0;
+    ASSERT_TRUE(pTopoBar->ApplyParameter("Size", lfSize, true));
+    ASSERT_TRUE(pTopoBar->OnSend());
+    ASSERT_TRUE(client.WaitFor("nmm Microscope ScanrateParameter"));
+    EXPECT_EQ(client.ReportOrder(), (std::vector<std::string>{"nmm Microscope SetRegionClipped",
+                                                              "nmm Microscope ScanrateParameter"}));
+    const std::string strRegion = client.MessagesOf("nmm Microscope SetRegionClipped").front().strPayload;
+    EXPECT_FLOAT_EQ(GetBEFloat(strRegion, 8) - GetBEFloat(strRegion, 0), static_cast<float>(lfSize));
 }
