@@ -4,14 +4,19 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/TopoDlgBar.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "platform/ui/WindowHandles.h"
@@ -203,7 +208,36 @@ void CNanoManipulator::Queue(std::function<void(CNmbMicroscopeKorvane&)> work)
 
 void CNanoManipulator::OnLineAcquired(int iRow)
 {
-    Queue([iRow](CNmbMicroscopeKorvane& device) { device.OnLineAcquired({}, iRow); });
+    // The rows are copied here, on the GUI thread, before the next line changes the images.
+    std::vector<std::vector<float>> arrBuffers;
+    const CDADoc* pDoc = GetDADoc();
+    const CMicro* pMicro = GetMicro();
+    if (m_bClientConnected && pDoc && pMicro && !pMicro->IsFastAmplitudeNull() &&
+        !pMicro->IsSlowAmplitudeNull())
+        for (int k = 0; k < CNmbMicroscopeKorvane::MAX_LINE_FIELDS / 2; ++k)
+        {
+            const CImageSTMAcquired* pForward = pDoc->GetAcquiredImage(true, k);
+            const CImageSTMAcquired* pBackward = pDoc->GetAcquiredImage(false, k);
+            if (!pForward || !pBackward || iRow < 0 || iRow >= pForward->GetRows() ||
+                iRow >= pBackward->GetRows())
+            {
+                arrBuffers.clear();
+                break;
+            }
+            const short* psForward = pForward->m_mxData[iRow];
+            const short* psBackward = pBackward->m_mxData[iRow];
+            arrBuffers.emplace_back(psForward, psForward + pForward->GetColumns());
+            const int nBackward = pBackward->GetColumns();
+            std::vector<float>& backward = arrBuffers.emplace_back(static_cast<std::size_t>(nBackward));
+            for (int i = 0; i < nBackward; ++i)
+                backward[static_cast<std::size_t>(i)] = psBackward[nBackward - 1 - i];
+        }
+    const CDPRam* pDPRam = GetDPRam();
+    const int iReported = CDPRam::IsDspBoardPresent() && pDPRam
+                              ? GetLineResolution() / 2 - static_cast<int>(pDPRam->GetDPRamWord6())
+                              : iRow;
+    Queue([arrBuffers = std::move(arrBuffers), iReported](CNmbMicroscopeKorvane& device)
+          { device.OnLineAcquired(arrBuffers, iReported); });
 }
 
 void CNanoManipulator::CheckForChanges()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/Topo.h"
 #include "common/MenuPath.h"
 #include "common/ProgramFolderTest.h"
@@ -9,6 +11,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "data/ImageSTMAcquired.h"
 #include "platform/ui/MessagePump.h"
 #include "remote/DialogNanoManipulator.h"
 #include "remote/LoopbackClient.h"
@@ -162,4 +165,50 @@ TEST_F(DialogNanoManipulatorTest, TheScanBarsUpdateReportsTheNewRegionAndRateToT
                                                               "nmm Microscope ScanrateParameter"}));
     const std::string strRegion = client.MessagesOf("nmm Microscope SetRegionClipped").front().strPayload;
     EXPECT_FLOAT_EQ(GetBEFloat(strRegion, 8) - GetBEFloat(strRegion, 0), static_cast<float>(lfSize));
+}
+
+TEST_F(DialogNanoManipulatorTest, AnAcquiredLineReachesAConnectedClientOnly)
+{
+    ClickListen();
+    // Without a client the line goes nowhere; with one it is the forward and backward rows of each
+    // data set.
+    m_pBar->OnLineAcquired(0);
+    CVrpnTestClient client;
+    ASSERT_TRUE(client.Open(m_iPort));
+    ASSERT_TRUE(client.WaitFor("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(CameTrue([&] { return m_pBar->IsConnected(); }));
+    EXPECT_TRUE(client.MessagesOf("nmm Microscope WindowLineData").empty());
+    // A scan of some size: a line of a null amplitude is not a line.
+    ASSERT_TRUE(GetTopoDlgBar()->ApplyParameter("Size", 1000.0, true));
+    ASSERT_TRUE(GetTopoDlgBar()->OnSend());
+    ASSERT_FALSE(GetMicro()->IsFastAmplitudeNull());
+    client.Forget();
+    // The images as a scan leaves them: row 3 forward 0, 1, 2 ..., backward the same as the board
+    // reads it, from the last column to the first.
+    const int iResolution = GetTopo()->m_iPoints;
+    int iSets = 0;
+    for (; iSets < 3; ++iSets)
+    {
+        CImageSTMAcquired* pForward = GetDADoc()->GetAcquiredImage(true, iSets);
+        CImageSTMAcquired* pBackward = GetDADoc()->GetAcquiredImage(false, iSets);
+        if (!pForward || !pBackward)
+            break;
+        for (CImageSTMAcquired* pImage : {pForward, pBackward})
+            pImage->SetSize(iResolution, iResolution);
+        for (int i = 0; i < iResolution; ++i)
+        {
+            pForward->m_mxData[3][i] = static_cast<short>(i);
+            pBackward->m_mxData[3][iResolution - 1 - i] = static_cast<short>(i);
+        }
+    }
+    ASSERT_GT(iSets, 0);
+    m_pBar->OnLineAcquired(3);
+    ASSERT_TRUE(client.WaitFor("nmm Microscope WindowLineData"));
+    const std::string strLine = client.MessagesOf("nmm Microscope WindowLineData").front().strPayload;
+    EXPECT_EQ(GetBE32(strLine, 4), iResolution - 1 - 3);
+    EXPECT_EQ(GetBE32(strLine, 16), iResolution);
+    const int iFields = GetBE32(strLine, 20);
+    EXPECT_TRUE(iFields >= 2 && iFields <= 6 && iFields % 2 == 0) << iFields;
+    EXPECT_EQ(strLine.size(),
+              32u + 4u * static_cast<std::size_t>(iResolution) * static_cast<std::size_t>(iFields));
 }
