@@ -301,7 +301,6 @@ public:
     // The analysis dialogs of the Process menu, each on a copy of the image (STMViewAnalysis.cpp):
     // the roughness analysis opens its histogram as a curve window on OK.
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
-    static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     void OnProcessRoughness();
     // The flooding dialog on the image; what it makes leaves as new windows.
     void OnProcessFlooding();
