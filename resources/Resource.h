@@ -536,6 +536,29 @@
 #define ID_CURVE_MEASUREPOINT           33909
 #define ID_CURVE_MEASURELINE            33910
 #define ID_CURVE_SAVE_AS                33911
+#define ID_CURVE_SMOOTH                 33940
+#define ID_CURVE_REVERSE                33941
+#define ID_CURVE_REVERSE_X              33942
+#define ID_CURVE_OFFSET                 33943
+#define ID_CURVE_FITLINE                33944
+#define ID_CURVE_FITZEROMAX             33945
+#define ID_CURVE_FITZEROMIN             33946
+#define ID_CURVE_FZ_FORCE_DISTANCE      33947
+#define ID_CURVE_SHOW_FORWARD           33948
+#define ID_CURVE_SHOW_BACKWARD          33949
+#define ID_CURVE_SHOW_AVERAGE           33950
+#define ID_CURVE_DISPLAY_PHI            33951
+#define ID_BUTTON_CURVE_AVERAGE         33952
+#define ID_CURVE_FITZEROMAX_FORCE_DISTANCE 33953
+#define ID_CURVE_FITZEROMIN_FORCE_DISTANCE 33954
+#define ID_CURVE_DERIVATESETTINGS       33955
+// The derivative-interval dialog
+#define IDD_DIALOG_DERIVATE_SETTINGS    470
+#define IDC_RADIO_DERIVATE_AUTO         7380
+#define IDC_RADIO_DERIVATE_PERCENTAGE   7381
+#define IDC_RADIO_DERIVATE_POINTS       7382
+#define IDC_EDIT_DERIVATE_PERCENTAGE    7383
+#define IDC_EDIT_DERIVATE_POINTS        7384
 // The image selection dialog
 #define IDD_SELECT_SPMIMAGE             130
 #define IDC_IM1                         1101

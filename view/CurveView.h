@@ -8,12 +8,15 @@
 #include "data/ProfileCurveWindow.h"
 #include "foundation/RealPoint.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MetaFileDC.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltView.h"
 
+class CCmdUI;
+struct CPrintInfo;
 class CCurve;
 class CDC;
 class CDragWndCurve;
@@ -27,6 +30,14 @@ inline constexpr UINT WM_CURVE_VIEW_CLOSED = WM_APP + 0x07;
 // and closes its frame.
 inline constexpr UINT WM_CURVE_UNLINK_OWNERS = WM_APP + 0x08;
 inline constexpr UINT WM_CURVE_UNLINK_OTHER = WM_APP + 0x09;
+
+// Where a printed page puts the curve's picture and its caption, and the caption's font height.
+struct CurvePrintLayout_t
+{
+    RECT rectPicture;
+    RECT rectCaption;
+    int iCaptionHeight;
+};
 
 // The curve's pending display state across a re-initialisation: 0 none, 1 derivative,
 // 2 normalised derivative, 3 logarithm.
@@ -67,9 +78,9 @@ public:
     UINT GetToolBarsResource() const;
     // The shown curve's display state is carried into the next draw, which rebuilds the copies.
     void RememberDisplayState();
-    // The menu of the curve windows: File, Edit, Display, Tools; commands of later versions are
-    // there, disabled.
-    static std::vector<MenuItemTemplate_t> BuildMenu();
+    // The menu of the curve windows of the resource's kind (0: of every kind): File, Edit, Display,
+    // Process, Tools; commands of later versions are there, disabled.
+    static std::vector<MenuItemTemplate_t> BuildMenu(UINT nIDResource = 0);
 
     const std::vector<CDragWndCurve*>& GetTextWindows() const { return m_textWindows; }
     int GetTextWindowCount() const { return static_cast<int>(m_textWindows.size()); }
@@ -140,8 +151,54 @@ public:
     CCurve* GetBaseCurve() const { return m_pBaseCurve; }
     CCurve* GetResetCurve() const { return m_pResetCurve; }
 
+    // The named process on the shown curve: in the normal display state on the base copy, which
+    // the shown curve then copies; in the other states on the shown curve alone. FALSE after
+    // "Error doing process in curve\n".
+    BOOL ApplyProcess(const CString& strName);
+    // Enabled when the curve takes the process and bFlag holds.
+    void UpdateProcessCommand(const CString& strName, CCmdUI* pCmdUI, bool bFlag) const;
+    // The derivative's interval for lines of nPoints points from the main settings, -1 automatic.
+    static int GetDerivativeWidth(int nPoints);
+
+    // Save As: the native filters of the curve's kind and display state (none for a state without
+    // files of its own) and the pictures', the native extension in *pExtension.
+    static CString GetSaveAsFilter(const CCurve* pCurve, CString* pExtension);
+    // The curve's title made a file name with the native extension.
+    static CString GetProposedFileName(const CCurve* pCurve);
+    // A printed page: the picture keeps the window's shape inside the page's share of the screen,
+    // at the page's top and centred; empty rectangles for a size of 0.
+    static CurvePrintLayout_t ComputePrintLayout(SIZE screen, SIZE client, const RECT& page);
+    // The page into the DC: the curve (through a recording when printing) and, when asked, the
+    // caption; nothing, logged, for a window, screen or page without size.
+    void PrintPage(CDC* pDC, const RECT& page, bool bCaption);
+    CString GetPrintableDescription() const;
+    const RECT& GetPageMargins() const { return m_rectMargins; }
+
+    void OnCopyToClipboard() override;
+    void OnCopyCurveOnImage() override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
     // The commands of the window's menu.
+    void OnFileSaveAs();
+    void OnFilePrintCommand();
+    void OnFilePageSetup();
     void OnDrawingSettings();
+    void OnShowNormal();
+    void OnShowDerivate();
+    void OnShowDerivateNormalize();
+    void OnShowLogarithm();
+    void OnReset();
+    void OnDerivativeSettings();
+    void OnShowAverage();
+    void OnDisplayBarrierHeight();
+    void OnUpdateShowNormal(CCmdUI* pCmdUI);
+    void OnUpdateShowDerivate(CCmdUI* pCmdUI);
+    void OnUpdateShowDerivateNormalize(CCmdUI* pCmdUI);
+    void OnUpdateShowLogarithm(CCmdUI* pCmdUI);
+    void OnUpdateShowAverage(CCmdUI* pCmdUI);
+    void OnUpdateShowForward(CCmdUI* pCmdUI);
+    void OnUpdateShowBackward(CCmdUI* pCmdUI);
+    void OnUpdateDisplayBarrierHeight(CCmdUI* pCmdUI);
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
@@ -180,6 +237,20 @@ private:
     void CloseFrame(bool* pLink);
     void SetProfileMarker(int iMarker, double lfFraction);
     double GetProfileMarker(int iMarker) const;
+    // The shown curve becomes pCurve (owned from now on); the old one is deleted.
+    void ReplaceShownCurve(CCurve* pCurve);
+    // A display state computed from the base copy by the process: "Derivate", "Derivate
+    // Normalize" or "Logarize".
+    void ShowDerivedState(const char* pszProcess);
+    // The derivative settings dialog; true after OK.
+    bool EditDerivativeSettings();
+    // Invalidated, erased and drawn at once.
+    void Redraw();
+    // The view with its titles as an enhanced metafile; null when it cannot be recorded.
+    HENHMETAFILE RecordView();
+    // The curve into the clipboard: its own format, the recording and, when asked, its text.
+    void CopyCurve(bool bWithText);
+    void UpdateDisplayState(CCmdUI* pCmdUI, const char* pszProcess, bool bChecked) const;
     // The X range of the curve, linear however the axis is drawn.
     void GetLinearXRange(double* pMin, double* pMax) const;
 
@@ -201,4 +272,6 @@ private:
     std::vector<CDragWndCurve*> m_textWindows;
     CCurve* m_pResetCurve = nullptr;
     CCurve* m_pBaseCurve = nullptr;
+    // Page margins in hundredths of a millimetre.
+    RECT m_rectMargins = {1000, 1000, 1000, 1000};
 };

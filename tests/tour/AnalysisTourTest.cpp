@@ -155,6 +155,47 @@ TEST_F(AnalysisTour, AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommand
                                { return ShowsSomething(now) && !(now == normal); }));
 }
 
+TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    CMDIChildWnd* pCurve = WindowTitled("curve.iv.cur");
+    ASSERT_NE(pCurve, nullptr) << "the curve has no window; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    TourPicture_t normal;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve", ShowsSomething, &normal));
+    auto differs = [&normal](const TourPicture_t& now) { return ShowsSomething(now) && !(now == normal); };
+    auto same = [&normal](const TourPicture_t& now) { return now == normal; };
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the derivative", differs));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve again", same));
+    ASSERT_TRUE(Menu("Display/Logarithm"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the logarithm", differs));
+    ASSERT_TRUE(Menu("Process/Reverse"));
+    ASSERT_TRUE(Menu("Display/Reset"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
+}
+
+TEST_F(AnalysisTour, ACurveSavedAsANewFileOpensAgainUnderItsName)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    // The derivative has files of its own kind.
+    OnFileDialog(PathText(DataFolder() / "slope.div.cur"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "slope.div.cur")) << "Save As wrote nothing";
+    EXPECT_NE(WindowTitled("slope.div.cur"), nullptr) << WindowTitles();
+    // Saved: the end asks nothing.
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    ASSERT_TRUE(Start({(DataFolder() / "slope.div.cur").string()}));
+    EXPECT_NE(WindowTitled("slope.div.cur"), nullptr) << WindowTitles();
+}
+
 TEST_F(AnalysisTour, TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));

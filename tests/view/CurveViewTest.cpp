@@ -365,7 +365,7 @@ TEST_F(CurveViewTest, TitlePositionsGoThroughTheHeader)
     EXPECT_FALSE(orphan.WriteToHeader(&header)) << "no parent";
 }
 
-TEST_F(CurveViewTest, TheMenuStartsWithFileAndSavingFromTheWindowWaitsForItsCommand)
+TEST_F(CurveViewTest, TheMenuStartsWithFileAndACommandOfALaterVersionIsDisabled)
 {
     CCurveView* pView = Open([](double x) { return x; });
     ASSERT_NE(pView, nullptr);
@@ -374,8 +374,8 @@ TEST_F(CurveViewTest, TheMenuStartsWithFileAndSavingFromTheWindowWaitsForItsComm
         void Enable(BOOL bOn) override { m_iEnabled = bOn; }
         int m_iEnabled = -1;
     } state;
-    state.m_nID = ID_CURVE_SAVE_AS;
-    pView->OnCmdMsg(ID_CURVE_SAVE_AS, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    state.m_nID = ID_CURVE_INFO;
+    pView->OnCmdMsg(ID_CURVE_INFO, CN_UPDATE_COMMAND_UI, &state, nullptr);
     EXPECT_EQ(state.m_iEnabled, FALSE);
     const std::vector<MenuItemTemplate_t> menu = CCurveView::BuildMenu();
     ASSERT_GE(menu.size(), 3u);
