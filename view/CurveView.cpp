@@ -110,6 +110,10 @@ ON_WM_SIZE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_CURVE_SETTINGS_CHANGED, &CCurveView::OnCurveSettingsChanged)
@@ -169,9 +173,11 @@ const CurveViewCommand_t COMMANDS[] = {
     {ID_CURVE_FZ_FORCE_DISTANCE, "&Process/&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
      "Show Force/Distance", false},
     {ID_CURVE_FITLINE, "&Process/&FitLine", KIND_PROFILE, nullptr, nullptr, "Fit line", true},
-    {ID_CURVE_ZOOM, "&Tools/&Zoom", KIND_NOT_HISTOGRAM, nullptr, nullptr, nullptr, false},
-    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", KIND_ALL, nullptr, nullptr, nullptr, false},
-    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", KIND_ALL, nullptr, nullptr, nullptr, false},
+    {ID_CURVE_ZOOM, "&Tools/&Zoom", KIND_NOT_HISTOGRAM, &V::OnZoom, nullptr, "Zoom", false},
+    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", KIND_ALL, &V::OnMeasurePoint, &V::OnUpdateMeasurePoint,
+     nullptr, false},
+    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", KIND_ALL, &V::OnMeasureDistance,
+     &V::OnUpdateMeasureDistance, nullptr, false},
 };
 
 const CurveViewCommand_t* FindCommand(UINT nID)
@@ -741,6 +747,9 @@ void CCurveView::OnDraw(CDC* pDC)
     GetClientRect(&client);
     m_rcDraw = CRect(0, 0, client.Width(), client.Height());
     DrawView(pDC, pCurve, nullptr, false);
+    // The tools draw over the curve on the screen only, not into recordings or pages.
+    if (!m_bDrawTextsIntoDC && !pDC->IsPrinting())
+        RedrawTools(pDC);
 }
 
 void CCurveView::OnInitialUpdate()
@@ -969,13 +978,6 @@ void CCurveView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
     for (CDragWndCurve* pWindow : m_textWindows)
         if (pWindow->GetSafeHwnd())
             pWindow->PostMessage(WM_TEXT_KEY_UP, nChar, nRepCnt);
-}
-
-void CCurveView::OnLButtonDown(UINT, CPoint)
-{
-    for (CDragWndCurve* pWindow : m_textWindows)
-        if (pWindow->GetSafeHwnd())
-            pWindow->Deselect();
 }
 
 void CCurveView::OnLButtonDblClk(UINT, CPoint)

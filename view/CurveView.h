@@ -189,6 +189,31 @@ public:
     void OnShowLogarithm();
     void OnReset();
     void OnDerivativeSettings();
+    void OnZoom();
+    void OnMeasurePoint();
+    void OnMeasureDistance();
+    void OnUpdateMeasurePoint(CCmdUI* pCmdUI);
+    void OnUpdateMeasureDistance(CCmdUI* pCmdUI);
+
+    // The mouse tools' states. Zoom: 10 idle, 12 tracking, 13 dragging, 15 suspended. Point: 0 off,
+    // 2 tracking, 4 suspended. Distance: 0 off, 11 idle between drags, 14 dragging, 17 suspended.
+    static constexpr int ZOOM_IDLE = 10;
+    int GetZoomState() const { return m_nZoomState; }
+    int GetMeasurePointState() const { return m_nMeasurePointState; }
+    int GetMeasureDistanceState() const { return m_nMeasureDistanceState; }
+    // The distance tool's crosses: X values and pixels.
+    double GetCrossValue(int iCross) const { return iCross == 1 ? m_lfCross1 : m_lfCross2; }
+    double GetCrossPixel(int iCross) const { return iCross == 1 ? m_lfPixel1 : m_lfPixel2; }
+    // The drawing area's plot: its left and right pixels and the grips' top and bottom.
+    int GetPlotLeft() const;
+    int GetPlotRight() const;
+    int GetGripTop() const;
+    int GetGripBottom() const;
+    // The packed point indices a zoom between the two pixels uses when the curve's X values are
+    // all equal: (end << 16) | start, each clamped to the points; 0xFFFFFFFF above 65535 points.
+    DWORD PackZoomIndices(int x1, int x2) const;
+    // The distance readout's texts: pane 1 and pane 3.
+    void GetDistanceTexts(CString* pDistances, CString* pExtra) const;
     void OnShowAverage();
     void OnDisplayBarrierHeight();
     void OnUpdateShowNormal(CCmdUI* pCmdUI);
@@ -207,6 +232,10 @@ public:
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
     void OnSize(UINT nType, int cx, int cy);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -251,6 +280,30 @@ private:
     // The curve into the clipboard: its own format, the recording and, when asked, its text.
     void CopyCurve(bool bWithText);
     void UpdateDisplayState(CCmdUI* pCmdUI, const char* pszProcess, bool bChecked) const;
+    // The tools (CurveViewTools.cpp).
+    struct Plot_t
+    {
+        int x0, y0, w, h;
+        // Whole margins and the bare ones (to the axis lines).
+        int l, r, t, b;
+        int lb, rb, tb, bb;
+    };
+    Plot_t GetPlot() const;
+    void DrawZoomCross(CDC* pDC, CPoint point) const;
+    void DrawZoomEdges(CDC* pDC, CPoint to) const;
+    void DrawPointCross(CDC* pDC, CPoint point) const;
+    void DrawDistanceCross(CDC* pDC, double lfPixel, bool bSelected) const;
+    void SetStatusPanes(const CString& strPane0, const CString& strPane1) const;
+    void SetStatusPane(int nPane, const CString& strText) const;
+    void ShowPointReadout(CPoint point) const;
+    void ShowDistanceReadout() const;
+    void StopPointTool();
+    void PlaceDistanceCrosses();
+    void RedrawTools(CDC* pDC);
+    void FinishZoom(int x1, int x2);
+    // The X limits as the axis is drawn, linear values.
+    void GetDrawnXRange(double* pMin, double* pMax) const;
+    double FractionToPixel(double f) const;
     // The X range of the curve, linear however the axis is drawn.
     void GetLinearXRange(double* pMin, double* pMax) const;
 
@@ -272,6 +325,23 @@ private:
     std::vector<CDragWndCurve*> m_textWindows;
     CCurve* m_pResetCurve = nullptr;
     CCurve* m_pBaseCurve = nullptr;
+    int m_nZoomState = ZOOM_IDLE;
+    CPoint m_ptZoomCross{-1, -1};
+    CPoint m_ptZoomAnchor;
+    bool m_bZoomCrossDrawn = false;
+    int m_nMeasurePointState = 0;
+    CPoint m_ptPointLast{-1, -1};
+    bool m_bPointCrossDrawn = false;
+    int m_nMeasureDistanceState = 0;
+    double m_lfCross1 = 0.0;
+    double m_lfCross2 = 0.0;
+    double m_lfPixel1 = 0.0;
+    double m_lfPixel2 = 0.0;
+    double m_lfFraction1 = 0.2;
+    double m_lfFraction2 = 0.8;
+    int m_iSelectedCross = 0;
+    int m_iGrabX = 0;
+    double m_lfGrabPixel = 0.0;
     // Page margins in hundredths of a millimetre.
     RECT m_rectMargins = {1000, 1000, 1000, 1000};
 };

@@ -175,6 +175,18 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Menu("Process/Reverse"));
     ASSERT_TRUE(Menu("Display/Reset"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
+
+    // The tools say in the status bar what to do, and go when their command comes again.
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    EXPECT_EQ(StatusPane(0), "Select a cross and click it");
+    EXPECT_GE(StatusPane(1).Find("Distances: ("), 0) << StatusPane(1).GetString();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the two crosses", differs));
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    EXPECT_EQ(StatusPane(1), "");
+    ASSERT_TRUE(Menu("Tools/Measure Point"));
+    EXPECT_EQ(StatusPane(0), "Move the mouse for measuring points");
+    ASSERT_TRUE(Menu("Tools/Zoom"));
+    EXPECT_EQ(StatusPane(0), "Click mouse left button and drag cursor");
 }
 
 TEST_F(AnalysisTour, ACurveSavedAsANewFileOpensAgainUnderItsName)
