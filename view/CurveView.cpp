@@ -153,7 +153,7 @@ const CurveViewCommand_t COMMANDS[] = {
     {ID_CURVE_DISPLAY_PHI, "&Display/&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
      &V::OnUpdateDisplayBarrierHeight, nullptr, false},
     {ID_CURVE_RESET, "&Display/&Reset", KIND_ALL, &V::OnReset, nullptr, "Reset", false},
-    {ID_CURVE_INFO, "&Display/&Info...", KIND_ALL, nullptr, nullptr, nullptr, false},
+    {ID_CURVE_INFO, "&Display/&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
     {ID_CURVE_DERIVATESETTINGS, "&Display/Derivative &Settings...", KIND_ALL, &V::OnDerivativeSettings,
      nullptr, nullptr, false},
     {ID_CURVE_SMOOTH, "&Process/&Smooth", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Smooth", true},

@@ -155,6 +155,9 @@ public:
     // the shown curve then copies; in the other states on the shown curve alone. FALSE after
     // "Error doing process in curve\n".
     BOOL ApplyProcess(const CString& strName);
+    // The curve's information and comments in the "Info" dialog, on a copy whose edited comments
+    // the curve takes on OK; false only when the curve cannot be copied.
+    bool ShowInfo(CCurve* pCurve);
     // Enabled when the curve takes the process and bFlag holds.
     void UpdateProcessCommand(const CString& strName, CCmdUI* pCmdUI, bool bFlag) const;
     // The derivative's interval for lines of nPoints points from the main settings, -1 automatic.
@@ -189,6 +192,7 @@ public:
     void OnShowLogarithm();
     void OnReset();
     void OnDerivativeSettings();
+    void OnInfo();
     void OnZoom();
     void OnMeasurePoint();
     void OnMeasureDistance();

@@ -8,6 +8,8 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/FrameWnd.h"
+#include "view/CurvePreviewDialog.h"
 #include "view/CurveView.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
@@ -104,22 +106,51 @@ BOOL CCurveView::ApplyProcess(const CString& strName)
     CCurve* pCurve = GetCurve();
     if (!pCurve)
         return FALSE;
+    const bool bInfo = strName == "Show Info";
+    auto run = [&](CCurve* pTarget)
+    { return bInfo ? (ShowInfo(pTarget) ? TRUE : FALSE) : RunProcess(strName, pTarget); };
     BOOL bDone = TRUE;
     if (pCurve->IsNormalState() && m_pBaseCurve)
     {
-        bDone = RunProcess(strName, m_pBaseCurve);
+        bDone = run(m_pBaseCurve);
         if (bDone)
             ReplaceShownCurve(m_pBaseCurve->Clone());
     }
     else
-        bDone = RunProcess(strName, pCurve);
+        bDone = run(pCurve);
     if (!bDone)
         ShowMessage(MESSAGE_PROCESS_ERROR);
     else if (IsModifying(strName))
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);
+    if (bInfo)
+        if (auto* pDoc = dynamic_cast<CSTMDoc*>(GetDocument()))
+            pDoc->UpdateTitleFromGraph();
     Redraw();
     return bDone;
+}
+
+bool CCurveView::ShowInfo(CCurve* pCurve)
+{
+    CCurve* pCopy = pCurve ? pCurve->Clone() : nullptr;
+    if (!pCopy)
+        return false;
+    CCurvePreviewDialog dialog(pCopy, GetParentFrame());
+    if (dialog.DoModal() == IDOK && pCopy->GetComments() != pCurve->GetComments())
+    {
+        pCurve->SetComments(pCopy->GetComments());
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+    }
+    delete pCopy;
+    if (const CCurve* pShown = GetCurve(); pShown && pShown != pCurve)
+        pCurve->SetTitle(pShown->GetTitle());
+    return true;
+}
+
+void CCurveView::OnInfo()
+{
+    ApplyProcess("Show Info");
 }
 
 void CCurveView::OnShowNormal()

@@ -176,6 +176,9 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Menu("Display/Reset"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
 
+    OnDialog("Info", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDCANCEL)); });
+    ASSERT_TRUE(Menu("Display/Info..."));
+
     // The tools say in the status bar what to do, and go when their command comes again.
     ASSERT_TRUE(Menu("Tools/Measure Distance"));
     EXPECT_EQ(StatusPane(0), "Select a cross and click it");

@@ -12,6 +12,7 @@
 #include "foundation/IniFile.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
+#include "view/CurvePreviewDialog.h"
 #include "view/CurveWindowTest.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
@@ -316,4 +317,51 @@ TEST_F(CurveViewCommandsTest, ProcessCommandsAreEnabledAsTheCurveTakesThem)
     // Offset changes what the curve holds: the document is modified.
     Command(pIV, ID_CURVE_OFFSET);
     EXPECT_TRUE(pIV->GetDocument()->CDocument::IsModified());
+}
+
+TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurveOnLoad)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return 2 * x; }, 11);
+    ASSERT_NE(pView, nullptr);
+    pView->GetCurve()->SetTitle("measured.iv.cur");
+    std::vector<CString> arrShown;
+    SetDialogTestHook(
+        [&arrShown](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CCurvePreviewDialog*>(pDialog), nullptr);
+            for (int nID :
+                 {IDC_CURVE_PREVIEW_LINES, IDC_CURVE_PREVIEW_POINTS, IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM,
+                  IDC_CURVE_PREVIEW_X_MAXIMUM, IDC_LABEL_CURVE_PREVIEW_Y_MINIMUM, IDC_CURVE_PREVIEW_Y_MINIMUM,
+                  IDC_CURVE_PREVIEW_CURVETYPE})
+            {
+                CString strText;
+                pDialog->GetDlgItemText(nID, strText);
+                arrShown.push_back(strText);
+            }
+            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "tip changed");
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    // A double click in the window is the Info command.
+    pView->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+    PumpPendingMessages();
+    const std::vector<CString> expected = {
+        "1", "11", "X-Maximum [V]:", "10", "Y-Minimum [nA]:", "0", pView->GetCurve()->GetFileTitle()};
+    EXPECT_EQ(arrShown, expected);
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
+    EXPECT_EQ(pView->GetBaseCurve()->GetComments(), "tip changed");
+    EXPECT_TRUE(pView->GetDocument()->CDocument::IsModified());
+    EXPECT_EQ(pView->GetDocument()->GetTitle(), "measured.iv.cur");
+
+    // Cancel keeps the comments.
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "dropped");
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Command(pView, ID_CURVE_INFO);
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
+    EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
+    EXPECT_TRUE(m_arrBoxes.empty());
 }
