@@ -552,6 +552,8 @@
 #define ID_CURVE_FITZEROMAX_FORCE_DISTANCE 33953
 #define ID_CURVE_FITZEROMIN_FORCE_DISTANCE 33954
 #define ID_CURVE_DERIVATESETTINGS       33955
+#define ID_PROCESS_CURVE_TO_IMAGE       33956
+#define ID_FILTER_RECALIBRATE_CURVE     33957
 // The derivative-interval dialog
 #define IDD_DIALOG_DERIVATE_SETTINGS    470
 #define IDC_RADIO_DERIVATE_AUTO         7380
@@ -575,6 +577,10 @@
 #define IDC_CURVE_PREVIEW_CURVETYPE     7396
 #define IDC_EDIT_CURVE_PREVIEW_COMMENTS 7397
 #define IDC_BUTTON_FULL_INFO            7398
+// The curve redimension dialog
+#define IDD_DIALOG_CURVE_REDIM          472
+#define IDC_CURRENT_NUM_POINTS          7399
+#define IDC_NEW_NUM_POINTS              7400
 // The image selection dialog
 #define IDD_SELECT_SPMIMAGE             130
 #define IDC_IM1                         1101

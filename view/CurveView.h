@@ -193,6 +193,9 @@ public:
     void OnReset();
     void OnDerivativeSettings();
     void OnInfo();
+    void OnCurveToImage();
+    void OnRedimension();
+    void OnRecalibrate();
     void OnZoom();
     void OnMeasurePoint();
     void OnMeasureDistance();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "resources/Resource.h"
 #include "view/CurvePreviewDialog.h"
 #include "view/CurveWindowTest.h"
+#include "view/DialogCurveRedimension.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
 
@@ -364,4 +366,86 @@ TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurve
     EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
     EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
     EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(CurveViewCommandsTest, ImageRedimensionAndRecalibrationOpenTheirResultsInNewWindows)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11, "V", "nA", 3);
+    ASSERT_NE(pView, nullptr);
+    auto count = [](CZoltMultiDocTemplate* pTemplate)
+    { return pTemplate ? static_cast<int>(pTemplate->GetDocuments().size()) : -1; };
+    // The curves of the curve windows, which the results join.
+    auto curves = [this]()
+    {
+        std::vector<CCurve*> arrCurves;
+        for (CZoltMultiDocTemplate* pTemplate : {m_pApp->m_pDocTemplateCurve, m_pApp->m_pDocTemplateCurveIV})
+            if (pTemplate)
+                for (CDocument* pDoc : pTemplate->GetDocuments())
+                    if (auto* pSTMDoc = dynamic_cast<CSTMDoc*>(pDoc))
+                        if (auto* pCurve = dynamic_cast<CCurve*>(pSTMDoc->GetGraph()))
+                            arrCurves.push_back(pCurve);
+        return arrCurves;
+    };
+    // The one curve that came with the command.
+    auto newCurve = [&curves](const std::vector<CCurve*>& arrBefore) -> CCurve*
+    {
+        CCurve* pFound = nullptr;
+        int nNew = 0;
+        for (CCurve* pCurve : curves())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pCurve) == arrBefore.end())
+            {
+                pFound = pCurve;
+                ++nNew;
+            }
+        return nNew == 1 ? pFound : nullptr;
+    };
+    const int nImages = count(m_pApp->m_pDocTemplateSTM);
+    Command(pView, ID_PROCESS_CURVE_TO_IMAGE);
+    EXPECT_EQ(count(m_pApp->m_pDocTemplateSTM), nImages + 1);
+
+    struct Case_t
+    {
+        const char* pszTyped;
+        int nExpected;
+    };
+    // The dialog holds the count within 2 and 32767.
+    for (const Case_t test : {Case_t{"5", 5}, Case_t{"1", 2}})
+    {
+        SetDialogTestHook(
+            [&test](CDialog* pDialog)
+            {
+                EXPECT_NE(dynamic_cast<CDialogCurveRedimension*>(pDialog), nullptr);
+                CString strCurrent;
+                pDialog->GetDlgItemText(IDC_CURRENT_NUM_POINTS, strCurrent);
+                EXPECT_EQ(strCurrent, "11");
+                pDialog->SetDlgItemText(IDC_NEW_NUM_POINTS, test.pszTyped);
+                pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+        const std::vector<CCurve*> arrBefore = curves();
+        Command(pView, ID_PROCESS_FILTER_REDIMENSION);
+        CCurve* pResult = newCurve(arrBefore);
+        ASSERT_NE(pResult, nullptr) << test.pszTyped;
+        EXPECT_EQ(pResult->GetNumberOfPoints(0), test.nExpected);
+        EXPECT_EQ(pResult->GetNumberOfLines(), 3);
+    }
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 11) << "the source stays";
+
+    // The sheet accepted as it opens recalibrates onto the curve's own extents.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->SendMessage(WM_COMMAND, IDOK, 0); });
+    std::vector<CCurve*> arrBefore = curves();
+    Command(pView, ID_FILTER_RECALIBRATE_CURVE);
+    CCurve* pRecalibrated = newCurve(arrBefore);
+    ASSERT_NE(pRecalibrated, nullptr);
+    const std::vector<double> expected = Values(pView->GetCurve());
+    const std::vector<double> values = Values(pRecalibrated);
+    ASSERT_EQ(values.size(), expected.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], expected[i], 1e-9);
+    // Cancel opens nothing.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    arrBefore = curves();
+    Command(pView, ID_PROCESS_FILTER_REDIMENSION);
+    Command(pView, ID_FILTER_RECALIBRATE_CURVE);
+    EXPECT_EQ(curves().size(), arrBefore.size());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
