@@ -554,6 +554,7 @@
 #define ID_CURVE_DERIVATESETTINGS       33955
 #define ID_PROCESS_CURVE_TO_IMAGE       33956
 #define ID_FILTER_RECALIBRATE_CURVE     33957
+#define ID_CURVE_SETTINGSNORMALIZATION  33958
 // The derivative-interval dialog
 #define IDD_DIALOG_DERIVATE_SETTINGS    470
 #define IDC_RADIO_DERIVATE_AUTO         7380
@@ -581,6 +582,13 @@
 #define IDD_DIALOG_CURVE_REDIM          472
 #define IDC_CURRENT_NUM_POINTS          7399
 #define IDC_NEW_NUM_POINTS              7400
+// The normalisation settings of current-voltage curves
+#define IDD_DIALOG_DIDVNORM_SETTINGS    473
+#define IDC_EDIT_BROADENING_FACTOR      7401
+#define IDC_EDIT_EXP_FACTOR             7402
+#define IDC_RADIO_FFTMETHOD             7403
+#define IDC_RADIO_REALSPACEMETHOD       7404
+#define IDC_CHECK_IVBROADENING          7405
 // The image selection dialog
 #define IDD_SELECT_SPMIMAGE             130
 #define IDC_IM1                         1101

@@ -152,6 +152,8 @@ const CurveViewCommand_t COMMANDS[] = {
      &V::OnUpdateShowAverage, nullptr, false},
     {ID_CURVE_DISPLAY_PHI, "&Display/&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
      &V::OnUpdateDisplayBarrierHeight, nullptr, false},
+    {ID_CURVE_SETTINGSNORMALIZATION, "&Display/Normalization Se&ttings...\tCtrl+Alt+F10", KIND_IV,
+     &V::OnSettingsNormalization, &V::OnUpdateSettingsNormalization, nullptr, false},
     {ID_CURVE_RESET, "&Display/&Reset", KIND_ALL, &V::OnReset, nullptr, "Reset", false},
     {ID_CURVE_INFO, "&Display/&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
     {ID_CURVE_DERIVATESETTINGS, "&Display/Derivative &Settings...", KIND_ALL, &V::OnDerivativeSettings,

@@ -193,6 +193,8 @@ public:
     void OnReset();
     void OnDerivativeSettings();
     void OnInfo();
+    void OnSettingsNormalization();
+    void OnUpdateSettingsNormalization(CCmdUI* pCmdUI);
     void OnCurveToImage();
     void OnRedimension();
     void OnRecalibrate();

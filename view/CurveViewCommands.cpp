@@ -240,6 +240,27 @@ void CCurveView::OnDerivativeSettings()
     EditDerivativeSettings();
 }
 
+void CCurveView::OnSettingsNormalization()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || !m_pBaseCurve)
+        return;
+    if (pCurve->IsDerivateNormalizeState())
+    {
+        if (!m_pBaseCurve->IsNormalState())
+            return;
+        OnShowNormal();
+    }
+    if (ApplyProcess("Change normalization settings"))
+        OnShowDerivateNormalize();
+}
+
+void CCurveView::OnUpdateSettingsNormalization(CCmdUI* pCmdUI)
+{
+    UpdateProcessCommand("Change normalization settings", pCmdUI,
+                         m_pBaseCurve && m_pBaseCurve->IsNormalState());
+}
+
 void CCurveView::OnReset()
 {
     RunRepeated(

@@ -3,7 +3,7 @@
 #include "data/CurveProcessDialogs.h"
 
 // The dialogs the curve processes and the curve previews open, as the curve windows offer them:
-// the value dialog and the drawing-settings sheet. The calibration, normalisation, profile
+// the value dialog, the drawing-settings sheet and the normalisation settings. The calibration, profile
 // information and power-spectral-density dialogs are not in this version: asking for one logs it
 // and answers as a cancel. The application registers one for the run. GUI thread only.
 class CCurveWindowDialogs : public CCurveProcessDialogs

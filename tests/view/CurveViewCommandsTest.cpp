@@ -16,6 +16,7 @@
 #include "view/CurvePreviewDialog.h"
 #include "view/CurveWindowTest.h"
 #include "view/DialogCurveRedimension.h"
+#include "view/DialogDIDVNormSettings.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
 
@@ -448,4 +449,41 @@ TEST_F(CurveViewCommandsTest, ImageRedimensionAndRecalibrationOpenTheirResultsIn
     Command(pView, ID_FILTER_RECALIBRATE_CURVE);
     EXPECT_EQ(curves().size(), arrBefore.size());
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(CurveViewCommandsTest, TheNormalisationSettingsReachTheCurveAndTheNormalisedDerivativeFollows)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x * x + x; }, 41);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(true, false, false, 0, 0);
+    Command(pView, ID_CURVE_SHOW_DERIVATE_NORMALIZE);
+    ASSERT_TRUE(pView->GetCurve()->IsDerivateNormalizeState());
+    bool bEnabledWhileOff = true;
+    SetDialogTestHook(
+        [&bEnabledWhileOff](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CDialogDIDVNormSettings*>(pDialog), nullptr);
+            pDialog->CheckDlgButton(IDC_CHECK_IVBROADENING, BST_UNCHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_IVBROADENING, 0);
+            bEnabledWhileOff = pDialog->GetDlgItem(IDC_EDIT_BROADENING_FACTOR)->IsWindowEnabled() != FALSE;
+            pDialog->CheckDlgButton(IDC_CHECK_IVBROADENING, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_IVBROADENING, 0);
+            pDialog->SetDlgItemText(IDC_EDIT_BROADENING_FACTOR, "0.5");
+            pDialog->CheckDlgButton(IDC_RADIO_FFTMETHOD, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_REALSPACEMETHOD, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    Command(pView, ID_CURVE_SETTINGSNORMALIZATION);
+    EXPECT_FALSE(bEnabledWhileOff) << "without the broadening its factors are greyed";
+    auto* pBase = dynamic_cast<CCurveIV*>(pView->GetBaseCurve());
+    ASSERT_NE(pBase, nullptr);
+    EXPECT_TRUE(pBase->m_bUseIVBroadening);
+    EXPECT_FALSE(pBase->m_bBroadeningByFFT);
+    EXPECT_NEAR(pBase->m_lfBroadeningFactor, 0.5, 1e-9);
+    EXPECT_TRUE(pView->GetCurve()->IsDerivateNormalizeState());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    // Only current-voltage curves have the settings.
+    CCurveView* pGeneric = Open([](double x) { return x; }, 11);
+    ASSERT_NE(pGeneric, nullptr);
+    EXPECT_EQ(Update(pGeneric, ID_CURVE_SETTINGSNORMALIZATION).m_iEnabled, 0);
 }
