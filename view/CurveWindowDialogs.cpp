@@ -6,6 +6,7 @@
 #include "data/Curve.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Wnd.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/DialogDIDVNormSettings.h"
 
 namespace
@@ -91,7 +92,7 @@ void CCurveWindowDialogs::ShowProfileInfo(CCurve*)
     LogMissing("ShowProfileInfo");
 }
 
-void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve*)
+void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve* pCurve)
 {
-    LogMissing("ShowPowerSpectrumDensity");
+    RunPowerSpectrumDensity(pCurve);
 }

@@ -10,9 +10,11 @@
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
 #include "data/CurveProcesses.h"
+#include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurvePreviewDialog.h"
 #include "view/CurveWindowTest.h"
 #include "view/DialogCurveRedimension.h"
@@ -486,4 +488,32 @@ TEST_F(CurveViewCommandsTest, TheNormalisationSettingsReachTheCurveAndTheNormali
     CCurveView* pGeneric = Open([](double x) { return x; }, 11);
     ASSERT_NE(pGeneric, nullptr);
     EXPECT_EQ(Update(pGeneric, ID_CURVE_SETTINGSNORMALIZATION).m_iEnabled, 0);
+}
+
+TEST_F(CurveViewCommandsTest, TheAnalysesOfOtherToolsRunThroughTheirRunnersAndCancelWithoutThem)
+{
+    CCurveView* pView = Open([](double x) { return x; }, 11, "nm", "nm");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY);
+    EXPECT_TRUE(m_arrBoxes.empty()) << "without a runner nothing shows";
+    int nPoints = -1;
+    SetPowerSpectrumDensityRunner([&nPoints](CCurve* pCurve) { nPoints = pCurve->GetNumberOfPoints(0); });
+    Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY);
+    SetPowerSpectrumDensityRunner({});
+    EXPECT_EQ(nPoints, 11);
+
+    CImageSTM image;
+    CCurve* pProfile = pView->GetCurve();
+    EXPECT_FALSE(RunWaveletAnalysis(&image, pProfile, 1.0, 2, 5, nullptr));
+    std::pair<int, int> indices{-1, -1};
+    SetWaveletAnalysisRunner(
+        [&indices](CImageSTM*, CCurve*, double, int i1, int i2, CWnd*)
+        {
+            indices = {i1, i2};
+            return true;
+        });
+    EXPECT_TRUE(RunWaveletAnalysis(&image, pProfile, 1.0, -3, 40, nullptr));
+    EXPECT_EQ(indices, std::make_pair(0, 10)) << "the indices stay on the profile's points";
+    EXPECT_FALSE(RunWaveletAnalysis(&image, nullptr, 1.0, 0, 1, nullptr));
+    SetWaveletAnalysisRunner({});
 }
