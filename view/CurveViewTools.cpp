@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
@@ -484,9 +483,8 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
         const double dyNm = CMeasure(dy, pCurve->GetYUnit()).GetValue("nm");
         const double lfReal =
             dxNm == 0.0 && dyNm == 0.0 ? 0.0 : std::fabs(std::atan(dyNm / dxNm)) * 180.0 / PI_SINGLE;
-        char szText[128];
-        std::snprintf(szText, sizeof(szText), "\tReal slope: %.1f deg", lfReal);
-        *pExtra = szText;
+        // The point whatever the locale.
+        *pExtra = "\tReal slope: " + FormatFixedDecimals(lfReal, 1, false) + " deg";
         const double maxXNm = CMeasure(pCurve->GetMaxX(2, 2), pCurve->GetXUnit()).GetValue("nm");
         const double maxYNm = CMeasure(pCurve->GetMaxY(2, 2), pCurve->GetYUnit()).GetValue("nm");
         const Plot_t p = GetPlot();
@@ -496,8 +494,7 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
             const double b = dxNm / maxXNm * p.w;
             const double lfWindow =
                 a == 0.0 && b == 0.0 ? 0.0 : std::fabs(std::atan(a / b)) * 180.0 / PI_SINGLE;
-            std::snprintf(szText, sizeof(szText), "; Window Slope: %.1f deg", lfWindow);
-            *pExtra += szText;
+            *pExtra += "; Window Slope: " + FormatFixedDecimals(lfWindow, 1, false) + " deg";
         }
     }
     if (pCurve->IsCurveHistogram())
