@@ -15,6 +15,7 @@
 #include "data/SizeAlignment.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/WindowPlacementText.h"
 #include "foundation/ZoltMessages.h"
@@ -1008,6 +1009,21 @@ LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)
 void CCurveView::OnDrawingSettings()
 {
     // The sheet the curve processes open, so that every way to it edits alike.
-    if (CCurve* pCurve = GetCurve())
-        pCurve->ChangeDrawingSettings(this);
+    CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    if (!pCurve->ChangeDrawingSettings(this))
+    {
+        ShowMessage("Error doing process in curve\n");
+        return;
+    }
+    // The base copy draws as the shown curve, so that another display state keeps the settings.
+    if (pCurve->IsNormalState())
+    {
+        delete m_pBaseCurve;
+        m_pBaseCurve = pCurve->Clone();
+    }
+    else if (m_pBaseCurve)
+        m_pBaseCurve->SetDrawingSettings(pCurve->GetDrawingSettings());
+    Invalidate(FALSE);
 }

@@ -176,6 +176,21 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Menu("Display/Reset"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
 
+    // Drawing settings chosen in the normal display stay through another display state.
+    OnDialog("Drawing Settings",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Press(IDC_RADIO_SHOWCIRCLES));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Drawing Settings..."));
+    TourPicture_t circles;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles", differs, &circles));
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles again",
+                               [&circles](const TourPicture_t& now) { return now == circles; }));
+
     OnDialog("Info", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDCANCEL)); });
     ASSERT_TRUE(Menu("Display/Info..."));
 
