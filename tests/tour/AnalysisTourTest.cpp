@@ -194,6 +194,21 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     OnDialog("Info", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDCANCEL)); });
     ASSERT_TRUE(Menu("Display/Info..."));
 
+    // The normalisation settings show the normalised derivative with them.
+    OnDialog("(dI/dV)/(I/V) normalization settings",
+             [](CTourControls& settings) { EXPECT_TRUE(settings.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Display/Normalization Settings..."));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the normalised derivative",
+                               [&circles](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == circles); }));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    // A redimensioned copy opens in a window of its own.
+    const size_t nWindows = Windows().size();
+    OnDialog("Redimension", [](CTourControls& redimension) { EXPECT_TRUE(redimension.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Redimension"));
+    EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+
     // The tools say in the status bar what to do, and go when their command comes again.
     ASSERT_TRUE(Menu("Tools/Measure Distance"));
     EXPECT_EQ(StatusPane(0), "Select a cross and click it");
