@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/RecordingCmdUI.h"
+#include "controls/DialogAskForValue.h"
+#include "controls/NumericEdit.h"
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
@@ -319,6 +321,21 @@ TEST_F(CurveViewCommandsTest, ProcessCommandsAreEnabledAsTheCurveTakesThem)
     Command(pIV, ID_CURVE_FITZEROMAX);
     EXPECT_EQ(Values(pIV->GetCurve()), before);
     EXPECT_TRUE(m_arrBoxes.empty());
+    // The arbitrary offset asks for its value: Y less 1.5.
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CDialogAskForValue*>(pDialog), nullptr);
+            static_cast<CDialogAskForValue*>(pDialog)->GetNumericEdit()->SetValue(1.5);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    const std::vector<double> force = Values(pFZ->GetCurve());
+    Command(pFZ, ID_CURVE_ARBITRARY_OFFSET);
+    const std::vector<double> shifted = Values(pFZ->GetCurve());
+    ASSERT_EQ(shifted.size(), force.size());
+    for (size_t i = 0; i < force.size(); ++i)
+        EXPECT_NEAR(shifted[i], force[i] - 1.5, 1e-9);
+    EXPECT_TRUE(pFZ->GetDocument()->CDocument::IsModified());
     // Offset changes what the curve holds: the document is modified.
     Command(pIV, ID_CURVE_OFFSET);
     EXPECT_TRUE(pIV->GetDocument()->CDocument::IsModified());
