@@ -256,7 +256,7 @@ void RegisterDocumentMenus()
         std::rotate(exit - 1, exit + 1, file.end());
     RegisterMenuResource(IDR_STM, std::move(image));
     for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
-        RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu());
+        RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu(curve.nIDResource));
     RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
     RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
     RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));

@@ -15,6 +15,7 @@
 #include "data/SizeAlignment.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/WindowPlacementText.h"
 #include "foundation/ZoltMessages.h"
@@ -45,32 +46,55 @@ constexpr const char* KEY_ACQUISITION_PLACEMENT =
 // The status panes a curve window's readouts use.
 constexpr int READOUT_PANES[] = {1, 0};
 
-struct CurveViewCommand_t
+// The kinds of curves, one bit each, and the menus and toolbars each asks for, in the order
+// they are tested.
+enum : unsigned
 {
-    UINT nID;
-    const char* pszMenu;
-    void (CCurveView::*pHandler)();
+    KIND_FZ = 1,
+    KIND_GENERIC = 2,
+    KIND_HISTOGRAM = 4,
+    KIND_IV = 8,
+    KIND_IZ = 16,
+    KIND_PROFILE = 32,
+    KIND_ZV = 64,
+    KIND_ALL = 127,
+    KIND_NOT_HISTOGRAM = KIND_ALL & ~KIND_HISTOGRAM,
+    KIND_TYPED = KIND_FZ | KIND_IV | KIND_IZ | KIND_ZV,
 };
-
-// The curve window's commands; those without a handler belong to later versions and stay
-// disabled.
-const CurveViewCommand_t* FindCommand(UINT nID);
-
-// The kinds of curves and the menus and toolbars each asks for, in the order they are tested.
 struct CurveKind_t
 {
     bool (CGraph::*pIsKind)() const;
     UINT nIDResource;
+    unsigned nKind;
 };
 constexpr CurveKind_t CURVE_KINDS[] = {
-    {&CGraph::IsCurveFZ, IDR_CURVE_FZ},
-    {&CGraph::IsGenericCurve, IDR_CURVE},
-    {&CGraph::IsCurveHistogram, IDR_CURVE_HISTOGRAM},
-    {&CGraph::IsCurveIV, IDR_CURVE_IV},
-    {&CGraph::IsCurveIZ, IDR_CURVE_IZ},
-    {&CGraph::IsCurveProfile, IDR_CURVE_PROFILE_ACTIVE},
-    {&CGraph::IsCurveZV, IDR_CURVE_ZV},
+    {&CGraph::IsCurveFZ, IDR_CURVE_FZ, KIND_FZ},
+    {&CGraph::IsGenericCurve, IDR_CURVE, KIND_GENERIC},
+    {&CGraph::IsCurveHistogram, IDR_CURVE_HISTOGRAM, KIND_HISTOGRAM},
+    {&CGraph::IsCurveIV, IDR_CURVE_IV, KIND_IV},
+    {&CGraph::IsCurveIZ, IDR_CURVE_IZ, KIND_IZ},
+    {&CGraph::IsCurveProfile, IDR_CURVE_PROFILE_ACTIVE, KIND_PROFILE},
+    {&CGraph::IsCurveZV, IDR_CURVE_ZV, KIND_ZV},
 };
+
+// One command of the curve windows (the display states and Reset are in every kind's menu, as on
+// every kind's toolbar; the curve says where they apply): its menu path ("/" between the popups), the kinds
+// whose menus show it, its handler and update handler. A row with a process name and no handler runs that
+// process (repeated on the linked views when bRepeated), enabled as the curve takes it; a row with a handler
+// and no update handler is enabled with a curve. A row with neither belongs to a later version and stays
+// disabled.
+struct CurveViewCommand_t
+{
+    UINT nID;
+    const char* pszMenu;
+    unsigned nKinds;
+    void (CCurveView::*pHandler)();
+    void (CCurveView::*pUpdate)(CCmdUI*);
+    const char* pszProcess;
+    bool bRepeated;
+};
+
+const CurveViewCommand_t* FindCommand(UINT nID);
 
 double SafeLog10(double v)
 {
@@ -87,6 +111,10 @@ ON_WM_SIZE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_CURVE_SETTINGS_CHANGED, &CCurveView::OnCurveSettingsChanged)
@@ -98,20 +126,73 @@ END_MESSAGE_MAP()
 
 namespace
 {
+using V = CCurveView;
 const CurveViewCommand_t COMMANDS[] = {
-    {ID_CURVE_SAVE_AS, "&File/Save &As...", nullptr},
-    {ID_FILE_PRINT, "&File/&Print...", nullptr},
-    {ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", nullptr},
-    {ID_CURVE_DRAWINGSETTINGS, "&Display/&Drawing Settings...", &CCurveView::OnDrawingSettings},
-    {ID_CURVE_SHOW_NORMAL, "&Display/&Normal", nullptr},
-    {ID_CURVE_SHOW_DERIVATE, "&Display/&Derivative", nullptr},
-    {ID_CURVE_SHOW_DERIVATE_NORMALIZE, "&Display/Derivative &Normalized", nullptr},
-    {ID_CURVE_SHOW_LOGARITHM, "&Display/&Logarithm", nullptr},
-    {ID_CURVE_RESET, "&Display/&Reset", nullptr},
-    {ID_CURVE_INFO, "&Display/&Info...", nullptr},
-    {ID_CURVE_ZOOM, "&Tools/&Zoom", nullptr},
-    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", nullptr},
-    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", nullptr},
+    {ID_CURVE_SAVE_AS, "&File/Save &As...", KIND_ALL, &V::OnFileSaveAs, nullptr, nullptr, false},
+    {ID_FILE_PAGE_SETUP, "&File/Page S&etup...", KIND_ALL, &V::OnFilePageSetup, nullptr, nullptr, false},
+    {ID_FILE_PRINT, "&File/&Print...", KIND_ALL, &V::OnFilePrintCommand, nullptr, nullptr, false},
+    {ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", KIND_ALL, &V::OnCopyToClipboard, nullptr, nullptr,
+     false},
+    {ID_EDIT_CURVE_COPYONIMAGE, "&Edit/Copy as &image", KIND_ALL, &V::OnCopyCurveOnImage, nullptr, nullptr,
+     false},
+    {ID_CURVE_DRAWINGSETTINGS, "&Display/&Drawing Settings...", KIND_ALL, &V::OnDrawingSettings, nullptr,
+     nullptr, false},
+    {ID_CURVE_SHOW_NORMAL, "&Display/&Normal", KIND_ALL, &V::OnShowNormal, &V::OnUpdateShowNormal, nullptr,
+     false},
+    {ID_CURVE_SHOW_DERIVATE, "&Display/&Derivative", KIND_ALL, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
+     nullptr, false},
+    {ID_CURVE_SHOW_DERIVATE_NORMALIZE, "&Display/Derivative &Normalized", KIND_ALL,
+     &V::OnShowDerivateNormalize, &V::OnUpdateShowDerivateNormalize, nullptr, false},
+    {ID_CURVE_SHOW_LOGARITHM, "&Display/&Logarithm", KIND_ALL, &V::OnShowLogarithm, &V::OnUpdateShowLogarithm,
+     nullptr, false},
+    {ID_CURVE_SHOW_FORWARD, "&Display/&Forward", KIND_TYPED, nullptr, &V::OnUpdateShowForward, "Show Going",
+     false},
+    {ID_CURVE_SHOW_BACKWARD, "&Display/&Backward", KIND_TYPED, nullptr, &V::OnUpdateShowBackward,
+     "Show Backing", false},
+    {ID_CURVE_SHOW_AVERAGE, "&Display/&Average", KIND_TYPED | KIND_GENERIC, &V::OnShowAverage,
+     &V::OnUpdateShowAverage, nullptr, false},
+    {ID_CURVE_DISPLAY_PHI, "&Display/&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
+     &V::OnUpdateDisplayBarrierHeight, nullptr, false},
+    {ID_CURVE_SETTINGSNORMALIZATION, "&Display/Normalization Se&ttings...\tCtrl+Alt+F10", KIND_IV,
+     &V::OnSettingsNormalization, &V::OnUpdateSettingsNormalization, nullptr, false},
+    {ID_CURVE_RESET, "&Display/&Reset", KIND_ALL, &V::OnReset, nullptr, "Reset", false},
+    {ID_CURVE_INFO, "&Display/&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
+    {ID_CURVE_DERIVATESETTINGS, "&Display/Derivative &Settings...", KIND_ALL, &V::OnDerivativeSettings,
+     nullptr, nullptr, false},
+    {ID_CURVE_SMOOTH, "&Process/&Smooth", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Smooth", true},
+    {ID_CURVE_REVERSE, "&Process/R&everse", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse", true},
+    {ID_CURVE_REVERSE_X, "&Process/Reverse X Axis", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse X Axis",
+     false},
+    {ID_BUTTON_CURVE_AVERAGE, "&Process/&Average Line", KIND_GENERIC, nullptr, nullptr, "Average", false},
+    {ID_CURVE_OFFSET, "&Process/&Offset", KIND_IV | KIND_ZV, nullptr, nullptr, "Offset", false},
+    {ID_CURVE_FITZEROMAX, "&Process/&Fit force to zero/Z ma&ximum", KIND_FZ, nullptr, nullptr,
+     "Fit Zero Z Max", false},
+    {ID_CURVE_FITZEROMIN, "&Process/&Fit force to zero/Z mi&nimum", KIND_FZ, nullptr, nullptr,
+     "Fit Zero Z Min", false},
+    {ID_CURVE_ARBITRARY_OFFSET, "&Process/&Fit force to zero/&Arbitrary offset...", KIND_FZ, nullptr, nullptr,
+     "Arbitrary Offset", false},
+    {ID_CURVE_FITZEROMAX_FORCE_DISTANCE, "&Process/Fit &distance to zero/Z ma&ximum", KIND_FZ, nullptr,
+     nullptr, "Fit Zero Z Max Force/Distance", false},
+    {ID_CURVE_FITZEROMIN_FORCE_DISTANCE, "&Process/Fit &distance to zero/Z mi&nimum", KIND_FZ, nullptr,
+     nullptr, "Fit Zero Z Min Force/Distance", false},
+    {ID_CURVE_ARBITRARY_OFFSET_FORCE_DISTANCE, "&Process/Fit &distance to zero/&Arbitrary offset...", KIND_FZ,
+     nullptr, nullptr, "Arbitrary Offset Force/Distance", false},
+    {ID_CURVE_FZ_FORCE_DISTANCE, "&Process/&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
+     "Show Force/Distance", false},
+    {ID_CURVE_FITLINE, "&Process/&FitLine", KIND_PROFILE, nullptr, nullptr, "Fit line", true},
+    {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process/Power Spectrum &Density...", KIND_ALL, nullptr,
+     nullptr, "Power Spectrum Density", false},
+    {ID_PROCESS_CURVE_TO_IMAGE, "&Process/Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,
+     nullptr, nullptr, false},
+    {ID_FILTER_RECALIBRATE_CURVE, "&Process/&Recalibrate...", KIND_ALL, &V::OnRecalibrate, nullptr, nullptr,
+     false},
+    {ID_PROCESS_FILTER_REDIMENSION, "&Process/Redime&nsion", KIND_ALL, &V::OnRedimension, nullptr, nullptr,
+     false},
+    {ID_CURVE_ZOOM, "&Tools/&Zoom", KIND_NOT_HISTOGRAM, &V::OnZoom, nullptr, "Zoom", false},
+    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", KIND_ALL, &V::OnMeasurePoint, &V::OnUpdateMeasurePoint,
+     nullptr, false},
+    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", KIND_ALL, &V::OnMeasureDistance,
+     &V::OnUpdateMeasureDistance, nullptr, false},
 };
 
 const CurveViewCommand_t* FindCommand(UINT nID)
@@ -166,24 +247,36 @@ CCurve* CCurveView::GetCurve() const
     return pDoc ? dynamic_cast<CCurve*>(pDoc->GetGraph()) : nullptr;
 }
 
-std::vector<MenuItemTemplate_t> CCurveView::BuildMenu()
+std::vector<MenuItemTemplate_t> CCurveView::BuildMenu(UINT nIDResource)
 {
+    unsigned nKind = KIND_ALL;
+    for (const CurveKind_t& kind : CURVE_KINDS)
+        if (kind.nIDResource == nIDResource)
+            nKind = kind.nKind;
     std::vector<MenuItemTemplate_t> menu = {
         {"&File", 0, MF_POPUP, {{"&Open...\tCtrl+O", ID_FILE_OPEN}}},
     };
     for (const CurveViewCommand_t& command : COMMANDS)
     {
-        const CString path = command.pszMenu;
-        const int slash = path.Find('/');
-        const CString popup = path.Left(slash);
-        auto found = std::find_if(menu.begin(), menu.end(),
-                                  [&popup](const MenuItemTemplate_t& item) { return item.strText == popup; });
-        if (found == menu.end())
+        if (!(command.nKinds & nKind))
+            continue;
+        std::vector<MenuItemTemplate_t>* pLevel = &menu;
+        CString path = command.pszMenu;
+        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
         {
-            menu.emplace_back(popup, 0, MF_POPUP);
-            found = menu.end() - 1;
+            const CString popup = path.Left(slash);
+            path = path.Mid(slash + 1);
+            auto found = std::find_if(pLevel->begin(), pLevel->end(),
+                                      [&popup](const MenuItemTemplate_t& item)
+                                      { return item.strText == popup && (item.nFlags & MF_POPUP); });
+            if (found == pLevel->end())
+            {
+                pLevel->emplace_back(popup, 0, MF_POPUP);
+                found = pLevel->end() - 1;
+            }
+            pLevel = &found->arrPopup;
         }
-        found->arrPopup.emplace_back(path.Mid(slash + 1), command.nID);
+        pLevel->emplace_back(path, command.nID);
     }
     menu.front().arrPopup.emplace_back("", 0, MF_SEPARATOR);
     menu.front().arrPopup.emplace_back("E&xit", ID_APP_EXIT);
@@ -195,23 +288,52 @@ BOOL CCurveView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     const CurveViewCommand_t* pCommand = FindCommand(nID);
     if (!pCommand || (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI))
         return CZoltView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    const bool bHandled = pCommand->pHandler || pCommand->pszProcess;
     if (pHandlerInfo)
     {
         // A row without a handler is no handler: the command is not part of the program yet.
-        if (!pCommand->pHandler)
+        if (!bHandled)
             return FALSE;
         pHandlerInfo->pTarget = this;
         return TRUE;
     }
-    const bool bEnabled = pCommand->pHandler && GetCurve();
-    if (nCode == CN_UPDATE_COMMAND_UI)
+    // What the update handler says decides whether the command runs too.
+    struct CEnableState : CCmdUI
     {
-        if (auto* pCmdUI = static_cast<CCmdUI*>(pExtra))
-            pCmdUI->Enable(bEnabled);
+        void Enable(BOOL bOn) override { m_bEnabled = bOn != FALSE; }
+        void SetCheck(int) override {}
+        bool m_bEnabled = false;
+    } state;
+    CCmdUI* pCmdUI = nCode == CN_UPDATE_COMMAND_UI && pExtra ? static_cast<CCmdUI*>(pExtra) : &state;
+    if (!bHandled || !GetCurve())
+        pCmdUI->Enable(FALSE);
+    else if (pCommand->pUpdate)
+        (this->*pCommand->pUpdate)(pCmdUI);
+    else if (pCommand->pszProcess)
+        UpdateProcessCommand(pCommand->pszProcess, pCmdUI, true);
+    else
+        pCmdUI->Enable(TRUE);
+    if (nCode == CN_COMMAND && state.m_bEnabled)
+    {
+        if (pCommand->pHandler)
+            (this->*pCommand->pHandler)();
+        else if (pCommand->bRepeated)
+        {
+            const CString strName = pCommand->pszProcess;
+            RunRepeated([&strName](CCurveView* pView) { pView->ApplyProcess(strName); });
+        }
+        else
+            ApplyProcess(pCommand->pszProcess);
     }
-    else if (bEnabled)
-        (this->*pCommand->pHandler)();
     return TRUE;
+}
+
+void CCurveView::UpdateProcessCommand(const CString& strName, CCmdUI* pCmdUI, bool bFlag) const
+{
+    const CCurve* pCurve = GetCurve();
+    const bool bEnabled = bFlag && pCurve && pCurve->CanProcess(strName, std::max(0, GetFirstShownLine()));
+    if (pCmdUI)
+        pCmdUI->Enable(bEnabled);
 }
 
 UINT CCurveView::GetToolBarsResource() const
@@ -640,6 +762,9 @@ void CCurveView::OnDraw(CDC* pDC)
     GetClientRect(&client);
     m_rcDraw = CRect(0, 0, client.Width(), client.Height());
     DrawView(pDC, pCurve, nullptr, false);
+    // The tools draw over the curve on the screen only, not into recordings or pages.
+    if (!m_bDrawTextsIntoDC && !pDC->IsPrinting())
+        RedrawTools(pDC);
 }
 
 void CCurveView::OnInitialUpdate()
@@ -870,13 +995,6 @@ void CCurveView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
             pWindow->PostMessage(WM_TEXT_KEY_UP, nChar, nRepCnt);
 }
 
-void CCurveView::OnLButtonDown(UINT, CPoint)
-{
-    for (CDragWndCurve* pWindow : m_textWindows)
-        if (pWindow->GetSafeHwnd())
-            pWindow->Deselect();
-}
-
 void CCurveView::OnLButtonDblClk(UINT, CPoint)
 {
     // As the Info command.
@@ -895,6 +1013,21 @@ LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)
 void CCurveView::OnDrawingSettings()
 {
     // The sheet the curve processes open, so that every way to it edits alike.
-    if (CCurve* pCurve = GetCurve())
-        pCurve->ChangeDrawingSettings(this);
+    CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    if (!pCurve->ChangeDrawingSettings(this))
+    {
+        ShowMessage("Error doing process in curve\n");
+        return;
+    }
+    // The base copy draws as the shown curve, so that another display state keeps the settings.
+    if (pCurve->IsNormalState())
+    {
+        delete m_pBaseCurve;
+        m_pBaseCurve = pCurve->Clone();
+    }
+    else if (m_pBaseCurve)
+        m_pBaseCurve->SetDrawingSettings(pCurve->GetDrawingSettings());
+    Invalidate(FALSE);
 }

@@ -8,12 +8,15 @@
 #include "data/ProfileCurveWindow.h"
 #include "foundation/RealPoint.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MetaFileDC.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltView.h"
 
+class CCmdUI;
+struct CPrintInfo;
 class CCurve;
 class CDC;
 class CDragWndCurve;
@@ -27,6 +30,14 @@ inline constexpr UINT WM_CURVE_VIEW_CLOSED = WM_APP + 0x07;
 // and closes its frame.
 inline constexpr UINT WM_CURVE_UNLINK_OWNERS = WM_APP + 0x08;
 inline constexpr UINT WM_CURVE_UNLINK_OTHER = WM_APP + 0x09;
+
+// Where a printed page puts the curve's picture and its caption, and the caption's font height.
+struct CurvePrintLayout_t
+{
+    RECT rectPicture;
+    RECT rectCaption;
+    int iCaptionHeight;
+};
 
 // The curve's pending display state across a re-initialisation: 0 none, 1 derivative,
 // 2 normalised derivative, 3 logarithm.
@@ -67,9 +78,9 @@ public:
     UINT GetToolBarsResource() const;
     // The shown curve's display state is carried into the next draw, which rebuilds the copies.
     void RememberDisplayState();
-    // The menu of the curve windows: File, Edit, Display, Tools; commands of later versions are
-    // there, disabled.
-    static std::vector<MenuItemTemplate_t> BuildMenu();
+    // The menu of the curve windows of the resource's kind (0: of every kind): File, Edit, Display,
+    // Process, Tools; commands of later versions are there, disabled.
+    static std::vector<MenuItemTemplate_t> BuildMenu(UINT nIDResource = 0);
 
     const std::vector<CDragWndCurve*>& GetTextWindows() const { return m_textWindows; }
     int GetTextWindowCount() const { return static_cast<int>(m_textWindows.size()); }
@@ -140,8 +151,88 @@ public:
     CCurve* GetBaseCurve() const { return m_pBaseCurve; }
     CCurve* GetResetCurve() const { return m_pResetCurve; }
 
+    // The named process on the shown curve: in the normal display state on the base copy, which
+    // the shown curve then copies; in the other states on the shown curve alone. FALSE after
+    // "Error doing process in curve\n".
+    BOOL ApplyProcess(const CString& strName);
+    // The curve's information and comments in the "Info" dialog, on a copy whose edited comments
+    // the curve takes on OK; false only when the curve cannot be copied.
+    bool ShowInfo(CCurve* pCurve);
+    // Enabled when the curve takes the process and bFlag holds.
+    void UpdateProcessCommand(const CString& strName, CCmdUI* pCmdUI, bool bFlag) const;
+    // The derivative's interval for lines of nPoints points from the main settings, -1 automatic.
+    static int GetDerivativeWidth(int nPoints);
+
+    // Save As: the native filters of the curve's kind and display state (none for a state without
+    // files of its own) and the pictures', the native extension in *pExtension.
+    static CString GetSaveAsFilter(const CCurve* pCurve, CString* pExtension);
+    // The curve's title made a file name with the native extension.
+    static CString GetProposedFileName(const CCurve* pCurve);
+    // A printed page: the picture keeps the window's shape inside the page's share of the screen,
+    // at the page's top and centred; empty rectangles for a size of 0.
+    static CurvePrintLayout_t ComputePrintLayout(SIZE screen, SIZE client, const RECT& page);
+    // The page into the DC: the curve (through a recording when printing) and, when asked, the
+    // caption; nothing, logged, for a window, screen or page without size.
+    void PrintPage(CDC* pDC, const RECT& page, bool bCaption);
+    CString GetPrintableDescription() const;
+    const RECT& GetPageMargins() const { return m_rectMargins; }
+
+    void OnCopyToClipboard() override;
+    void OnCopyCurveOnImage() override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
     // The commands of the window's menu.
+    void OnFileSaveAs();
+    void OnFilePrintCommand();
+    void OnFilePageSetup();
     void OnDrawingSettings();
+    void OnShowNormal();
+    void OnShowDerivate();
+    void OnShowDerivateNormalize();
+    void OnShowLogarithm();
+    void OnReset();
+    void OnDerivativeSettings();
+    void OnInfo();
+    void OnSettingsNormalization();
+    void OnUpdateSettingsNormalization(CCmdUI* pCmdUI);
+    void OnCurveToImage();
+    void OnRedimension();
+    void OnRecalibrate();
+    void OnZoom();
+    void OnMeasurePoint();
+    void OnMeasureDistance();
+    void OnUpdateMeasurePoint(CCmdUI* pCmdUI);
+    void OnUpdateMeasureDistance(CCmdUI* pCmdUI);
+
+    // The mouse tools' states. Zoom: 10 idle, 12 tracking, 13 dragging, 15 suspended. Point: 0 off,
+    // 2 tracking, 4 suspended. Distance: 0 off, 11 idle between drags, 14 dragging, 17 suspended.
+    static constexpr int ZOOM_IDLE = 10;
+    int GetZoomState() const { return m_nZoomState; }
+    int GetMeasurePointState() const { return m_nMeasurePointState; }
+    int GetMeasureDistanceState() const { return m_nMeasureDistanceState; }
+    // The distance tool's crosses: X values and pixels.
+    double GetCrossValue(int iCross) const { return iCross == 1 ? m_lfCross1 : m_lfCross2; }
+    double GetCrossPixel(int iCross) const { return iCross == 1 ? m_lfPixel1 : m_lfPixel2; }
+    // The drawing area's plot: its left and right pixels and the grips' top and bottom.
+    int GetPlotLeft() const;
+    int GetPlotRight() const;
+    int GetGripTop() const;
+    int GetGripBottom() const;
+    // The packed point indices a zoom between the two pixels uses when the curve's X values are
+    // all equal: (end << 16) | start, each clamped to the points; 0xFFFFFFFF above 65535 points.
+    DWORD PackZoomIndices(int x1, int x2) const;
+    // The distance readout's texts: pane 1 and pane 3.
+    void GetDistanceTexts(CString* pDistances, CString* pExtra) const;
+    void OnShowAverage();
+    void OnDisplayBarrierHeight();
+    void OnUpdateShowNormal(CCmdUI* pCmdUI);
+    void OnUpdateShowDerivate(CCmdUI* pCmdUI);
+    void OnUpdateShowDerivateNormalize(CCmdUI* pCmdUI);
+    void OnUpdateShowLogarithm(CCmdUI* pCmdUI);
+    void OnUpdateShowAverage(CCmdUI* pCmdUI);
+    void OnUpdateShowForward(CCmdUI* pCmdUI);
+    void OnUpdateShowBackward(CCmdUI* pCmdUI);
+    void OnUpdateDisplayBarrierHeight(CCmdUI* pCmdUI);
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
@@ -150,6 +241,10 @@ public:
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
     void OnSize(UINT nType, int cx, int cy);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -180,6 +275,44 @@ private:
     void CloseFrame(bool* pLink);
     void SetProfileMarker(int iMarker, double lfFraction);
     double GetProfileMarker(int iMarker) const;
+    // The shown curve becomes pCurve (owned from now on); the old one is deleted.
+    void ReplaceShownCurve(CCurve* pCurve);
+    // A display state computed from the base copy by the process: "Derivate", "Derivate
+    // Normalize" or "Logarize".
+    void ShowDerivedState(const char* pszProcess);
+    // The derivative settings dialog; true after OK.
+    bool EditDerivativeSettings();
+    // Invalidated, erased and drawn at once.
+    void Redraw();
+    // The view with its titles as an enhanced metafile; null when it cannot be recorded.
+    HENHMETAFILE RecordView();
+    // The curve into the clipboard: its own format, the recording and, when asked, its text.
+    void CopyCurve(bool bWithText);
+    void UpdateDisplayState(CCmdUI* pCmdUI, const char* pszProcess, bool bChecked) const;
+    // The tools (CurveViewTools.cpp).
+    struct Plot_t
+    {
+        int x0, y0, w, h;
+        // Whole margins and the bare ones (to the axis lines).
+        int l, r, t, b;
+        int lb, rb, tb, bb;
+    };
+    Plot_t GetPlot() const;
+    void DrawZoomCross(CDC* pDC, CPoint point) const;
+    void DrawZoomEdges(CDC* pDC, CPoint to) const;
+    void DrawPointCross(CDC* pDC, CPoint point) const;
+    void DrawDistanceCross(CDC* pDC, double lfPixel, bool bSelected) const;
+    void SetStatusPanes(const CString& strPane0, const CString& strPane1) const;
+    void SetStatusPane(int nPane, const CString& strText) const;
+    void ShowPointReadout(CPoint point) const;
+    void ShowDistanceReadout() const;
+    void StopPointTool();
+    void PlaceDistanceCrosses();
+    void RedrawTools(CDC* pDC);
+    void FinishZoom(int x1, int x2);
+    // The X limits as the axis is drawn, linear values.
+    void GetDrawnXRange(double* pMin, double* pMax) const;
+    double FractionToPixel(double f) const;
     // The X range of the curve, linear however the axis is drawn.
     void GetLinearXRange(double* pMin, double* pMax) const;
 
@@ -201,4 +334,23 @@ private:
     std::vector<CDragWndCurve*> m_textWindows;
     CCurve* m_pResetCurve = nullptr;
     CCurve* m_pBaseCurve = nullptr;
+    int m_nZoomState = ZOOM_IDLE;
+    CPoint m_ptZoomCross{-1, -1};
+    CPoint m_ptZoomAnchor;
+    bool m_bZoomCrossDrawn = false;
+    int m_nMeasurePointState = 0;
+    CPoint m_ptPointLast{-1, -1};
+    bool m_bPointCrossDrawn = false;
+    int m_nMeasureDistanceState = 0;
+    double m_lfCross1 = 0.0;
+    double m_lfCross2 = 0.0;
+    double m_lfPixel1 = 0.0;
+    double m_lfPixel2 = 0.0;
+    double m_lfFraction1 = 0.2;
+    double m_lfFraction2 = 0.8;
+    int m_iSelectedCross = 0;
+    int m_iGrabX = 0;
+    double m_lfGrabPixel = 0.0;
+    // Page margins in hundredths of a millimetre.
+    RECT m_rectMargins = {1000, 1000, 1000, 1000};
 };

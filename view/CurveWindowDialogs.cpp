@@ -6,6 +6,8 @@
 #include "data/Curve.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Wnd.h"
+#include "view/CurveAnalysisHooks.h"
+#include "view/DialogDIDVNormSettings.h"
 
 namespace
 {
@@ -52,10 +54,21 @@ bool CCurveWindowDialogs::CalibrateCurve(CCurve*, double, bool, double*, double*
     return false;
 }
 
-bool CCurveWindowDialogs::EditNormalizationSettings(double*, double*, bool*, bool*)
+bool CCurveWindowDialogs::EditNormalizationSettings(double* pBroadeningFactor,
+                                                    double* pExponentialScalingFactor,
+                                                    bool* pbBroadeningByFFT, bool* pbUseIVBroadening)
 {
-    LogMissing("EditNormalizationSettings");
-    return false;
+    if (!pBroadeningFactor || !pExponentialScalingFactor || !pbBroadeningByFFT || !pbUseIVBroadening)
+        return false;
+    CDialogDIDVNormSettings dialog(*pBroadeningFactor, *pExponentialScalingFactor, *pbBroadeningByFFT,
+                                   *pbUseIVBroadening);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    *pBroadeningFactor = dialog.m_lfBroadeningFactor;
+    *pExponentialScalingFactor = dialog.m_lfExponentialScalingFactor;
+    *pbBroadeningByFFT = dialog.m_bFFTMethod;
+    *pbUseIVBroadening = dialog.m_bUseBroadening;
+    return true;
 }
 
 void CCurveWindowDialogs::EditDrawingSettings(CWnd* pParent, CCurve* pCurve, double lfXRange, double lfYRange,
@@ -79,7 +92,7 @@ void CCurveWindowDialogs::ShowProfileInfo(CCurve*)
     LogMissing("ShowProfileInfo");
 }
 
-void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve*)
+void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve* pCurve)
 {
-    LogMissing("ShowPowerSpectrumDensity");
+    RunPowerSpectrumDensity(pCurve);
 }

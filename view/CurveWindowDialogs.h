@@ -3,9 +3,10 @@
 #include "data/CurveProcessDialogs.h"
 
 // The dialogs the curve processes and the curve previews open, as the curve windows offer them:
-// the value dialog and the drawing-settings sheet. The calibration, normalisation, profile
-// information and power-spectral-density dialogs are not in this version: asking for one logs it
-// and answers as a cancel. The application registers one for the run. GUI thread only.
+// the value dialog, the drawing-settings sheet and the normalisation settings; the power spectral
+// density through its registered runner (CurveAnalysisHooks.h). The calibration and profile
+// information dialogs are not in this version: asking for one logs it and answers as a cancel. The
+// application registers one for the run. GUI thread only.
 class CCurveWindowDialogs : public CCurveProcessDialogs
 {
 public:

@@ -198,6 +198,92 @@ TEST_F(AnalysisTour, AForeignTiffPictureOpensFromTheBrowserAsAnImage)
     EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the TIFF picture", ShowsSomething));
 }
 
+TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    CMDIChildWnd* pCurve = WindowTitled("curve.iv.cur");
+    ASSERT_NE(pCurve, nullptr) << "the curve has no window; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    TourPicture_t normal;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve", ShowsSomething, &normal));
+    auto differs = [&normal](const TourPicture_t& now) { return ShowsSomething(now) && !(now == normal); };
+    auto same = [&normal](const TourPicture_t& now) { return now == normal; };
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the derivative", differs));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve again", same));
+    ASSERT_TRUE(Menu("Display/Logarithm"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the logarithm", differs));
+    ASSERT_TRUE(Menu("Process/Reverse"));
+    ASSERT_TRUE(Menu("Display/Reset"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
+
+    // Drawing settings chosen in the normal display stay through another display state.
+    OnDialog("Drawing Settings",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Press(IDC_RADIO_SHOWCIRCLES));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Drawing Settings..."));
+    TourPicture_t circles;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles", differs, &circles));
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles again",
+                               [&circles](const TourPicture_t& now) { return now == circles; }));
+
+    OnDialog("Info", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDCANCEL)); });
+    ASSERT_TRUE(Menu("Display/Info..."));
+
+    // The normalisation settings show the normalised derivative with them.
+    OnDialog("(dI/dV)/(I/V) normalization settings",
+             [](CTourControls& settings) { EXPECT_TRUE(settings.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Display/Normalization Settings..."));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the normalised derivative",
+                               [&circles](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == circles); }));
+    ASSERT_TRUE(Menu("Display/Normal"));
+    // A redimensioned copy opens in a window of its own.
+    const size_t nWindows = Windows().size();
+    OnDialog("Redimension", [](CTourControls& redimension) { EXPECT_TRUE(redimension.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Redimension"));
+    EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+
+    // The tools say in the status bar what to do, and go when their command comes again.
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    EXPECT_EQ(StatusPane(0), "Select a cross and click it");
+    EXPECT_GE(StatusPane(1).Find("Distances: ("), 0) << StatusPane(1).GetString();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the two crosses", differs));
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    EXPECT_EQ(StatusPane(1), "");
+    ASSERT_TRUE(Menu("Tools/Measure Point"));
+    EXPECT_EQ(StatusPane(0), "Move the mouse for measuring points");
+    ASSERT_TRUE(Menu("Tools/Zoom"));
+    EXPECT_EQ(StatusPane(0), "Click mouse left button and drag cursor");
+}
+
+TEST_F(AnalysisTour, ACurveSavedAsANewFileOpensAgainUnderItsName)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    ASSERT_TRUE(Menu("Display/Derivative"));
+    // The derivative has files of its own kind.
+    OnFileDialog(PathText(DataFolder() / "slope.div.cur"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "slope.div.cur")) << "Save As wrote nothing";
+    EXPECT_NE(WindowTitled("slope.div.cur"), nullptr) << WindowTitles();
+    // Saved: the end asks nothing.
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    ASSERT_TRUE(Start({(DataFolder() / "slope.div.cur").string()}));
+    EXPECT_NE(WindowTitled("slope.div.cur"), nullptr) << WindowTitles();
+}
+
 TEST_F(AnalysisTour, TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));

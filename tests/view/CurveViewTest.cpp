@@ -365,7 +365,7 @@ TEST_F(CurveViewTest, TitlePositionsGoThroughTheHeader)
     EXPECT_FALSE(orphan.WriteToHeader(&header)) << "no parent";
 }
 
-TEST_F(CurveViewTest, TheMenuStartsWithFileAndSavingFromTheWindowWaitsForItsCommand)
+TEST_F(CurveViewTest, TheMenuStartsWithFileAndItsCommandsAreEnabledWithACurve)
 {
     CCurveView* pView = Open([](double x) { return x; });
     ASSERT_NE(pView, nullptr);
@@ -376,7 +376,7 @@ TEST_F(CurveViewTest, TheMenuStartsWithFileAndSavingFromTheWindowWaitsForItsComm
     } state;
     state.m_nID = ID_CURVE_SAVE_AS;
     pView->OnCmdMsg(ID_CURVE_SAVE_AS, CN_UPDATE_COMMAND_UI, &state, nullptr);
-    EXPECT_EQ(state.m_iEnabled, FALSE);
+    EXPECT_EQ(state.m_iEnabled, TRUE);
     const std::vector<MenuItemTemplate_t> menu = CCurveView::BuildMenu();
     ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.front().strText, "&File");

@@ -1,0 +1,536 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "common/RecordingCmdUI.h"
+#include "controls/DialogAskForValue.h"
+#include "controls/NumericEdit.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
+#include "data/CurveIV.h"
+#include "data/CurveProcesses.h"
+#include "data/ImageSTM.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/StandardCommands.h"
+#include "resources/Resource.h"
+#include "view/CurveAnalysisHooks.h"
+#include "view/CurvePreviewDialog.h"
+#include "view/CurveWindowTest.h"
+#include "view/DialogCurveRedimension.h"
+#include "view/DialogDIDVNormSettings.h"
+#include "view/DialogDerivateSettings.h"
+#include "view/DragWndCurve.h"
+
+namespace
+{
+using CurveViewCommandsTest = CurveWindowTest;
+
+void CollectCommands(const std::vector<MenuItemTemplate_t>& items, std::set<UINT>* pIDs)
+{
+    for (const MenuItemTemplate_t& item : items)
+    {
+        if (item.nID)
+            pIDs->insert(item.nID);
+        CollectCommands(item.arrPopup, pIDs);
+    }
+}
+
+// What the command's update handler says: enabled and checked, -1 for nothing.
+struct UpdateState_t
+{
+    int m_iEnabled;
+    int m_iChecked;
+};
+UpdateState_t Update(CCurveView* pView, UINT nID)
+{
+    CRecordingCmdUI state;
+    state.m_nID = nID;
+    pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    return {state.m_iEnabled, state.m_iChecked};
+}
+
+void SetDerivativeSettings(bool bAuto, bool bPercentage, bool bPoints, double lfPercentage, double lfPoints)
+{
+    using D = CDialogDerivateSettings;
+    CIniFile* pIni = GetIniFile();
+    pIni->SetBool(D::SECTION, D::KEY_AUTO, bAuto);
+    pIni->SetBool(D::SECTION, D::KEY_PERCENTAGE, bPercentage);
+    pIni->SetBool(D::SECTION, D::KEY_POINTS, bPoints);
+    pIni->SetNumber(D::SECTION, D::KEY_PERCENTAGE_WIDTH, lfPercentage);
+    pIni->SetNumber(D::SECTION, D::KEY_POINTS_WIDTH, lfPoints);
+}
+} // namespace
+
+TEST_F(CurveViewCommandsTest, EachKindsMenuHoldsItsOwnCommands)
+{
+    // The display states and Reset are in every menu, as on every curve toolbar.
+    struct Case_t
+    {
+        UINT nIDResource;
+        std::vector<UINT> arrPresent;
+        std::vector<UINT> arrAbsent;
+    };
+    const Case_t cases[] = {
+        {IDR_CURVE_IV,
+         {ID_CURVE_SHOW_NORMAL, ID_CURVE_SHOW_DERIVATE, ID_CURVE_SHOW_DERIVATE_NORMALIZE,
+          ID_CURVE_SHOW_LOGARITHM, ID_CURVE_OFFSET, ID_CURVE_SHOW_FORWARD, ID_CURVE_RESET, ID_CURVE_SMOOTH},
+         {ID_CURVE_FITZEROMAX, ID_CURVE_FITLINE, ID_BUTTON_CURVE_AVERAGE, ID_CURVE_DISPLAY_PHI}},
+        {IDR_CURVE_FZ,
+         {ID_CURVE_SHOW_DERIVATE, ID_CURVE_FITZEROMAX, ID_CURVE_FITZEROMIN_FORCE_DISTANCE,
+          ID_CURVE_FZ_FORCE_DISTANCE},
+         {ID_CURVE_OFFSET, ID_CURVE_DISPLAY_PHI}},
+        {IDR_CURVE_IZ, {ID_CURVE_SHOW_LOGARITHM, ID_CURVE_DISPLAY_PHI}, {ID_CURVE_OFFSET}},
+        {IDR_CURVE,
+         {ID_CURVE_SHOW_DERIVATE, ID_BUTTON_CURVE_AVERAGE, ID_CURVE_SHOW_AVERAGE},
+         {ID_CURVE_SHOW_FORWARD, ID_CURVE_FITZEROMAX}},
+        {IDR_CURVE_PROFILE_ACTIVE, {ID_CURVE_FITLINE, ID_CURVE_SHOW_DERIVATE}, {ID_CURVE_SHOW_AVERAGE}},
+        {IDR_CURVE_HISTOGRAM,
+         {ID_CURVE_DRAWINGSETTINGS, ID_CURVE_MEASURELINE},
+         {ID_CURVE_ZOOM, ID_CURVE_SMOOTH, ID_CURVE_REVERSE}},
+    };
+    for (const Case_t& test : cases)
+    {
+        std::set<UINT> ids;
+        CollectCommands(CCurveView::BuildMenu(test.nIDResource), &ids);
+        for (UINT nID : test.arrPresent)
+            EXPECT_TRUE(ids.count(nID)) << test.nIDResource << " lacks " << nID;
+        for (UINT nID : test.arrAbsent)
+            EXPECT_FALSE(ids.count(nID)) << test.nIDResource << " shows " << nID;
+    }
+}
+
+TEST_F(CurveViewCommandsTest, DisplayStatesComeFromTheBaseCopyAndAreCheckedWhileShown)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x * x + 1.0; }, 41);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(true, false, false, 0, 0);
+    const std::vector<double> normal = Values(pView->GetCurve());
+    struct Case_t
+    {
+        UINT nID;
+        bool (CCurve::*pIsState)() const;
+    };
+    const Case_t cases[] = {
+        {ID_CURVE_SHOW_DERIVATE, &CCurve::IsDerivateState},
+        {ID_CURVE_SHOW_DERIVATE_NORMALIZE, &CCurve::IsDerivateNormalizeState},
+        {ID_CURVE_SHOW_LOGARITHM, &CCurve::IsLogarizeState},
+    };
+    for (const Case_t& test : cases)
+    {
+        EXPECT_EQ(Update(pView, test.nID).m_iEnabled, 1) << test.nID;
+        EXPECT_EQ(Update(pView, test.nID).m_iChecked, 0) << test.nID;
+        Command(pView, test.nID);
+        ASSERT_TRUE((pView->GetCurve()->*test.pIsState)())
+            << test.nID << ": " << m_arrBoxes.size() << " boxes";
+        EXPECT_EQ(Update(pView, test.nID).m_iChecked, 1) << test.nID;
+        EXPECT_EQ(Update(pView, ID_CURVE_SHOW_NORMAL).m_iChecked, 0);
+        EXPECT_TRUE(pView->GetBaseCurve()->IsNormalState()) << "the base copy stays as it was";
+        EXPECT_NE(Values(pView->GetCurve()), normal);
+        EXPECT_TRUE(pView->GetDocument()->CDocument::IsModified());
+        Command(pView, ID_CURVE_SHOW_NORMAL);
+        EXPECT_TRUE(pView->GetCurve()->IsNormalState());
+        EXPECT_EQ(Values(pView->GetCurve()), normal);
+    }
+    EXPECT_TRUE(m_arrBoxes.empty());
+    // The logarithm of the base, not of the derivative shown.
+    CCurve* pLogarithm = pView->GetBaseCurve()->Clone();
+    ASSERT_TRUE(pLogarithm->Logarize(false));
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    Command(pView, ID_CURVE_SHOW_LOGARITHM);
+    EXPECT_TRUE(pView->GetCurve()->IsLogarizeState());
+    EXPECT_EQ(Values(pView->GetCurve()), Values(pLogarithm));
+    delete pLogarithm;
+}
+
+TEST_F(CurveViewCommandsTest, ProcessesReachTheBaseCopyOnlyInTheNormalState)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x + 1.0; }, 21);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(true, false, false, 0, 0);
+    const std::vector<double> normal = Values(pView->GetCurve());
+
+    // In a derived state the process changes the curve shown; back to normal it is gone.
+    Command(pView, ID_CURVE_SHOW_LOGARITHM);
+    const std::vector<double> logarithm = Values(pView->GetCurve());
+    Command(pView, ID_CURVE_REVERSE);
+    EXPECT_NE(Values(pView->GetCurve()), logarithm);
+    EXPECT_TRUE(pView->GetCurve()->IsLogarizeState());
+    Command(pView, ID_CURVE_SHOW_NORMAL);
+    EXPECT_EQ(Values(pView->GetCurve()), normal);
+
+    // In the normal state it changes the base copy too, and later states include it.
+    Command(pView, ID_CURVE_REVERSE);
+    const std::vector<double> reversed = Values(pView->GetCurve());
+    EXPECT_NE(reversed, normal);
+    EXPECT_EQ(Values(pView->GetBaseCurve()), reversed);
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    Command(pView, ID_CURVE_SHOW_NORMAL);
+    EXPECT_EQ(Values(pView->GetCurve()), reversed);
+
+    // Reset forgets everything since the window opened, the axis titles included.
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    CDragWndCurve* pY = pView->GetTextWindow(CCurveView::TITLE_Y);
+    ASSERT_NE(pY, nullptr);
+    EXPECT_NE(pY->GetTextProperties().GetText().GetPlainText(),
+              pView->GetResetCurve()->GetYAxisText(true).GetPlainText());
+    Command(pView, ID_CURVE_RESET);
+    EXPECT_TRUE(pView->GetCurve()->IsNormalState());
+    EXPECT_EQ(Values(pView->GetCurve()), normal);
+    EXPECT_EQ(Values(pView->GetBaseCurve()), normal);
+    EXPECT_EQ(pY->GetTextProperties().GetText().GetPlainText(),
+              pView->GetResetCurve()->GetYAxisText(true).GetPlainText());
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(CurveViewCommandsTest, TheDerivativeTogglesOnlyOnACurveOfNoKind)
+{
+    SetDerivativeSettings(true, false, false, 0, 0);
+    CCurveView* pGeneric = Open([](double x) { return x * x; }, 21);
+    ASSERT_NE(pGeneric, nullptr);
+    Command(pGeneric, ID_CURVE_SHOW_DERIVATE);
+    EXPECT_TRUE(pGeneric->GetCurve()->IsDerivateState());
+    Command(pGeneric, ID_CURVE_SHOW_DERIVATE);
+    EXPECT_TRUE(pGeneric->GetCurve()->IsNormalState()) << "a second derivative command goes back";
+
+    CCurveView* pIV = Open<CCurveIV>([](double x) { return x * x; }, 21);
+    ASSERT_NE(pIV, nullptr);
+    Command(pIV, ID_CURVE_SHOW_DERIVATE);
+    const std::vector<double> derivative = Values(pIV->GetCurve());
+    Command(pIV, ID_CURVE_SHOW_DERIVATE);
+    EXPECT_TRUE(pIV->GetCurve()->IsDerivateState()) << "a typed curve computes it again from the base";
+    EXPECT_EQ(Values(pIV->GetCurve()), derivative);
+    // A curve of no kind has no normalised derivative nor logarithm.
+    EXPECT_EQ(Update(pGeneric, ID_CURVE_SHOW_DERIVATE_NORMALIZE).m_iEnabled, 0);
+    EXPECT_EQ(Update(pGeneric, ID_CURVE_SHOW_LOGARITHM).m_iEnabled, 0);
+}
+
+TEST_F(CurveViewCommandsTest, TheIntervalComesFromTheSettingsAndAnIntervalTooWideAsksForOthers)
+{
+    struct Case_t
+    {
+        bool bAuto, bPercentage, bPoints;
+        double lfPercentage, lfPoints;
+        int nPoints;
+        int iExpected;
+    };
+    const Case_t cases[] = {
+        {true, true, true, 10, 7, 100, -1},    {false, true, false, 10, 7, 100, 10},
+        {false, true, true, 10, 7, 100, 10},   {false, false, true, 10, 7, 100, 7},
+        {false, false, false, 10, 7, 100, -1}, {false, true, false, 0.5, 7, 100, -1},
+        {false, false, true, 0, 0, 100, -1},   {false, true, false, 10, 7, 55, 5},
+    };
+    for (const Case_t& test : cases)
+    {
+        SetDerivativeSettings(test.bAuto, test.bPercentage, test.bPoints, test.lfPercentage, test.lfPoints);
+        EXPECT_EQ(CCurveView::GetDerivativeWidth(test.nPoints), test.iExpected)
+            << test.bAuto << test.bPercentage << test.bPoints << " " << test.lfPercentage << " "
+            << test.lfPoints;
+    }
+
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x; }, 20);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(false, false, true, 10, 11);
+    // Cancel in the settings ends the command: nothing changes.
+    int nDialogs = 0;
+    SetDialogTestHook(
+        [&nDialogs](CDialog* pDialog)
+        {
+            ++nDialogs;
+            EXPECT_NE(dynamic_cast<CDialogDerivateSettings*>(pDialog), nullptr);
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    EXPECT_EQ(nDialogs, 1);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Number of points too big. Please change settings\n");
+    EXPECT_TRUE(pView->GetCurve()->IsNormalState());
+    EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
+
+    // An interval that fits, chosen there, lets the derivative run.
+    m_arrBoxes.clear();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            pDialog->CheckDlgButton(IDC_RADIO_DERIVATE_POINTS, BST_CHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_DERIVATE_AUTO, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_DERIVATE_PERCENTAGE, BST_UNCHECKED);
+            pDialog->SetDlgItemText(IDC_EDIT_DERIVATE_POINTS, "5");
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    EXPECT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_TRUE(pView->GetCurve()->IsDerivateState());
+    EXPECT_EQ(CCurveView::GetDerivativeWidth(20), 5);
+}
+
+TEST_F(CurveViewCommandsTest, AFailedProcessSaysSoAndKeepsTheCurveShown)
+{
+    // Too few points for the derivative's fit.
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 2);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(true, false, false, 0, 0);
+    const CCurve* pShown = pView->GetCurve();
+    Command(pView, ID_CURVE_SHOW_DERIVATE);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Error doing process in curve\n");
+    EXPECT_EQ(pView->GetCurve(), pShown);
+    EXPECT_TRUE(pView->GetCurve()->IsNormalState());
+}
+
+TEST_F(CurveViewCommandsTest, ARepeatedCommandRunsOnceOnEveryLinkedView)
+{
+    CCurveView* pFirst = Open<CCurveIV>([](double x) { return std::sin(x); }, 31);
+    CCurveView* pSecond = Open<CCurveIV>([](double x) { return std::cos(x); }, 31);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    std::vector<std::vector<double>> expected;
+    for (CCurveView* pView : {pFirst, pSecond})
+    {
+        CCurve* pOnce = pView->GetCurve()->Clone();
+        ASSERT_TRUE(pOnce->Smooth());
+        expected.push_back(Values(pOnce));
+        delete pOnce;
+    }
+    for (CCurveView* pView : {pFirst, pSecond})
+    {
+        pView->SetLinked(true);
+        pView->AddLinkedView(pFirst);
+        pView->AddLinkedView(pSecond);
+    }
+    Command(pFirst, ID_CURVE_SMOOTH);
+    EXPECT_EQ(Values(pFirst->GetCurve()), expected[0]);
+    EXPECT_EQ(Values(pSecond->GetCurve()), expected[1]);
+}
+
+TEST_F(CurveViewCommandsTest, ProcessCommandsAreEnabledAsTheCurveTakesThem)
+{
+    CCurveView* pFZ = Open<CCurveFZ>([](double x) { return x; }, 21, "nm", "V");
+    CCurveView* pIV = Open<CCurveIV>([](double x) { return x; }, 21);
+    ASSERT_NE(pFZ, nullptr);
+    ASSERT_NE(pIV, nullptr);
+    EXPECT_EQ(Update(pFZ, ID_CURVE_FITZEROMAX).m_iEnabled, 1);
+    EXPECT_EQ(Update(pIV, ID_CURVE_FITZEROMAX).m_iEnabled, 0);
+    EXPECT_EQ(Update(pIV, ID_CURVE_OFFSET).m_iEnabled, 1);
+    EXPECT_EQ(Update(pFZ, ID_CURVE_OFFSET).m_iEnabled, 0);
+    EXPECT_EQ(Update(pIV, ID_CURVE_RESET).m_iEnabled, 1);
+    // A disabled command does nothing when sent anyway.
+    const std::vector<double> before = Values(pIV->GetCurve());
+    Command(pIV, ID_CURVE_FITZEROMAX);
+    EXPECT_EQ(Values(pIV->GetCurve()), before);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    // The arbitrary offset asks for its value: Y less 1.5.
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CDialogAskForValue*>(pDialog), nullptr);
+            static_cast<CDialogAskForValue*>(pDialog)->GetNumericEdit()->SetValue(1.5);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    const std::vector<double> force = Values(pFZ->GetCurve());
+    Command(pFZ, ID_CURVE_ARBITRARY_OFFSET);
+    const std::vector<double> shifted = Values(pFZ->GetCurve());
+    ASSERT_EQ(shifted.size(), force.size());
+    for (size_t i = 0; i < force.size(); ++i)
+        EXPECT_NEAR(shifted[i], force[i] - 1.5, 1e-9);
+    EXPECT_TRUE(pFZ->GetDocument()->CDocument::IsModified());
+    // Offset changes what the curve holds: the document is modified.
+    Command(pIV, ID_CURVE_OFFSET);
+    EXPECT_TRUE(pIV->GetDocument()->CDocument::IsModified());
+}
+
+TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurveOnLoad)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return 2 * x; }, 11);
+    ASSERT_NE(pView, nullptr);
+    pView->GetCurve()->SetTitle("measured.iv.cur");
+    std::vector<CString> arrShown;
+    SetDialogTestHook(
+        [&arrShown](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CCurvePreviewDialog*>(pDialog), nullptr);
+            for (int nID :
+                 {IDC_CURVE_PREVIEW_LINES, IDC_CURVE_PREVIEW_POINTS, IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM,
+                  IDC_CURVE_PREVIEW_X_MAXIMUM, IDC_LABEL_CURVE_PREVIEW_Y_MINIMUM, IDC_CURVE_PREVIEW_Y_MINIMUM,
+                  IDC_CURVE_PREVIEW_CURVETYPE})
+            {
+                CString strText;
+                pDialog->GetDlgItemText(nID, strText);
+                arrShown.push_back(strText);
+            }
+            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "tip changed");
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    // A double click in the window is the Info command.
+    pView->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+    PumpPendingMessages();
+    const std::vector<CString> expected = {
+        "1", "11", "X-Maximum [V]:", "10", "Y-Minimum [nA]:", "0", pView->GetCurve()->GetFileTitle()};
+    EXPECT_EQ(arrShown, expected);
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
+    EXPECT_EQ(pView->GetBaseCurve()->GetComments(), "tip changed");
+    EXPECT_TRUE(pView->GetDocument()->CDocument::IsModified());
+    EXPECT_EQ(pView->GetDocument()->GetTitle(), "measured.iv.cur");
+
+    // Cancel keeps the comments.
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "dropped");
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Command(pView, ID_CURVE_INFO);
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
+    EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(CurveViewCommandsTest, ImageRedimensionAndRecalibrationOpenTheirResultsInNewWindows)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11, "V", "nA", 3);
+    ASSERT_NE(pView, nullptr);
+    auto count = [](CZoltMultiDocTemplate* pTemplate)
+    { return pTemplate ? static_cast<int>(pTemplate->GetDocuments().size()) : -1; };
+    // The curves of the curve windows, which the results join.
+    auto curves = [this]()
+    {
+        std::vector<CCurve*> arrCurves;
+        for (CZoltMultiDocTemplate* pTemplate : {m_pApp->m_pDocTemplateCurve, m_pApp->m_pDocTemplateCurveIV})
+            if (pTemplate)
+                for (CDocument* pDoc : pTemplate->GetDocuments())
+                    if (auto* pSTMDoc = dynamic_cast<CSTMDoc*>(pDoc))
+                        if (auto* pCurve = dynamic_cast<CCurve*>(pSTMDoc->GetGraph()))
+                            arrCurves.push_back(pCurve);
+        return arrCurves;
+    };
+    // The one curve that came with the command.
+    auto newCurve = [&curves](const std::vector<CCurve*>& arrBefore) -> CCurve*
+    {
+        CCurve* pFound = nullptr;
+        int nNew = 0;
+        for (CCurve* pCurve : curves())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pCurve) == arrBefore.end())
+            {
+                pFound = pCurve;
+                ++nNew;
+            }
+        return nNew == 1 ? pFound : nullptr;
+    };
+    const int nImages = count(m_pApp->m_pDocTemplateSTM);
+    Command(pView, ID_PROCESS_CURVE_TO_IMAGE);
+    EXPECT_EQ(count(m_pApp->m_pDocTemplateSTM), nImages + 1);
+
+    struct Case_t
+    {
+        const char* pszTyped;
+        int nExpected;
+    };
+    // The dialog holds the count within 2 and 32767.
+    for (const Case_t test : {Case_t{"5", 5}, Case_t{"1", 2}})
+    {
+        SetDialogTestHook(
+            [&test](CDialog* pDialog)
+            {
+                EXPECT_NE(dynamic_cast<CDialogCurveRedimension*>(pDialog), nullptr);
+                CString strCurrent;
+                pDialog->GetDlgItemText(IDC_CURRENT_NUM_POINTS, strCurrent);
+                EXPECT_EQ(strCurrent, "11");
+                pDialog->SetDlgItemText(IDC_NEW_NUM_POINTS, test.pszTyped);
+                pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+        const std::vector<CCurve*> arrBefore = curves();
+        Command(pView, ID_PROCESS_FILTER_REDIMENSION);
+        CCurve* pResult = newCurve(arrBefore);
+        ASSERT_NE(pResult, nullptr) << test.pszTyped;
+        EXPECT_EQ(pResult->GetNumberOfPoints(0), test.nExpected);
+        EXPECT_EQ(pResult->GetNumberOfLines(), 3);
+    }
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 11) << "the source stays";
+
+    // The sheet accepted as it opens recalibrates onto the curve's own extents.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->SendMessage(WM_COMMAND, IDOK, 0); });
+    std::vector<CCurve*> arrBefore = curves();
+    Command(pView, ID_FILTER_RECALIBRATE_CURVE);
+    CCurve* pRecalibrated = newCurve(arrBefore);
+    ASSERT_NE(pRecalibrated, nullptr);
+    const std::vector<double> expected = Values(pView->GetCurve());
+    const std::vector<double> values = Values(pRecalibrated);
+    ASSERT_EQ(values.size(), expected.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], expected[i], 1e-9);
+    // Cancel opens nothing.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    arrBefore = curves();
+    Command(pView, ID_PROCESS_FILTER_REDIMENSION);
+    Command(pView, ID_FILTER_RECALIBRATE_CURVE);
+    EXPECT_EQ(curves().size(), arrBefore.size());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(CurveViewCommandsTest, TheNormalisationSettingsReachTheCurveAndTheNormalisedDerivativeFollows)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x * x + x; }, 41);
+    ASSERT_NE(pView, nullptr);
+    SetDerivativeSettings(true, false, false, 0, 0);
+    Command(pView, ID_CURVE_SHOW_DERIVATE_NORMALIZE);
+    ASSERT_TRUE(pView->GetCurve()->IsDerivateNormalizeState());
+    bool bEnabledWhileOff = true;
+    SetDialogTestHook(
+        [&bEnabledWhileOff](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CDialogDIDVNormSettings*>(pDialog), nullptr);
+            pDialog->CheckDlgButton(IDC_CHECK_IVBROADENING, BST_UNCHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_IVBROADENING, 0);
+            bEnabledWhileOff = pDialog->GetDlgItem(IDC_EDIT_BROADENING_FACTOR)->IsWindowEnabled() != FALSE;
+            pDialog->CheckDlgButton(IDC_CHECK_IVBROADENING, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_IVBROADENING, 0);
+            pDialog->SetDlgItemText(IDC_EDIT_BROADENING_FACTOR, "0.5");
+            pDialog->CheckDlgButton(IDC_RADIO_FFTMETHOD, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_REALSPACEMETHOD, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    Command(pView, ID_CURVE_SETTINGSNORMALIZATION);
+    EXPECT_FALSE(bEnabledWhileOff) << "without the broadening its factors are greyed";
+    auto* pBase = dynamic_cast<CCurveIV*>(pView->GetBaseCurve());
+    ASSERT_NE(pBase, nullptr);
+    EXPECT_TRUE(pBase->m_bUseIVBroadening);
+    EXPECT_FALSE(pBase->m_bBroadeningByFFT);
+    EXPECT_NEAR(pBase->m_lfBroadeningFactor, 0.5, 1e-9);
+    EXPECT_TRUE(pView->GetCurve()->IsDerivateNormalizeState());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    // Only current-voltage curves have the settings.
+    CCurveView* pGeneric = Open([](double x) { return x; }, 11);
+    ASSERT_NE(pGeneric, nullptr);
+    EXPECT_EQ(Update(pGeneric, ID_CURVE_SETTINGSNORMALIZATION).m_iEnabled, 0);
+}
+
+TEST_F(CurveViewCommandsTest, TheAnalysesOfOtherToolsRunThroughTheirRunnersAndCancelWithoutThem)
+{
+    CCurveView* pView = Open([](double x) { return x; }, 11, "nm", "nm");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY);
+    EXPECT_TRUE(m_arrBoxes.empty()) << "without a runner nothing shows";
+    int nPoints = -1;
+    SetPowerSpectrumDensityRunner([&nPoints](CCurve* pCurve) { nPoints = pCurve->GetNumberOfPoints(0); });
+    Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY);
+    SetPowerSpectrumDensityRunner({});
+    EXPECT_EQ(nPoints, 11);
+
+    CImageSTM image;
+    CCurve* pProfile = pView->GetCurve();
+    EXPECT_FALSE(RunWaveletAnalysis(&image, pProfile, 1.0, 2, 5, nullptr));
+    std::pair<int, int> indices{-1, -1};
+    SetWaveletAnalysisRunner(
+        [&indices](CImageSTM*, CCurve*, double, int i1, int i2, CWnd*)
+        {
+            indices = {i1, i2};
+            return true;
+        });
+    EXPECT_TRUE(RunWaveletAnalysis(&image, pProfile, 1.0, -3, 40, nullptr));
+    EXPECT_EQ(indices, std::make_pair(0, 10)) << "the indices stay on the profile's points";
+    EXPECT_FALSE(RunWaveletAnalysis(&image, nullptr, 1.0, 0, 1, nullptr));
+    SetWaveletAnalysisRunner({});
+}

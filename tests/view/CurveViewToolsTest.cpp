@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/RecordingCmdUI.h"
+#include "data/CurveIV.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+#include "view/CurveWindowTest.h"
+
+namespace
+{
+class CurveViewToolsTest : public CurveWindowTest
+{
+protected:
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+    static void Mouse(CCurveView* pView, UINT message, int x, int y)
+    {
+        pView->SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, At(x, y));
+        PumpPendingMessages();
+    }
+    // The pane's text; the tabs that place it are left out.
+    static CString Pane(int nPane)
+    {
+        CCommonApp* pApp = GetCommonApp();
+        CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr;
+        CString strText = pFrame ? pFrame->GetStatusText(nPane) : CString("(no frame)");
+        strText.Replace("\t", "");
+        return strText;
+    }
+    static int PlotMiddleY(CCurveView* pView)
+    {
+        const CRect draw = pView->GetDrawRect();
+        return draw.top + draw.Height() / 2;
+    }
+    // The open IV curves: a zoomed one is of its source's kind.
+    int CountDocuments() const
+    {
+        return static_cast<int>(m_pApp->m_pDocTemplateCurveIV->GetDocuments().size());
+    }
+};
+} // namespace
+
+TEST_F(CurveViewToolsTest, ADragZoomsIntoANewWindowAndNoHorizontalMovementDoesNothing)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x; }, 101);
+    ASSERT_NE(pView, nullptr);
+    const int left = pView->GetPlotLeft();
+    const int width = pView->GetPlotRight() - left;
+    ASSERT_GT(width, 100);
+    const int y = PlotMiddleY(pView);
+    const int nDocuments = CountDocuments();
+
+    Command(pView, ID_CURVE_ZOOM);
+    EXPECT_EQ(pView->GetZoomState(), 12);
+    EXPECT_EQ(Pane(0), "Click mouse left button and drag cursor");
+    Mouse(pView, WM_MOUSEMOVE, left + width / 2, y);
+    Mouse(pView, WM_LBUTTONDOWN, left + width / 2, y);
+    EXPECT_EQ(pView->GetZoomState(), 13);
+    Mouse(pView, WM_MOUSEMOVE, left + width / 2, y + 20);
+    Mouse(pView, WM_LBUTTONUP, left + width / 2, y + 20);
+    EXPECT_EQ(pView->GetZoomState(), CCurveView::ZOOM_IDLE);
+    EXPECT_EQ(CountDocuments(), nDocuments) << "no X movement, no zoom";
+    EXPECT_EQ(Pane(0), "");
+
+    Command(pView, ID_CURVE_ZOOM);
+    Mouse(pView, WM_MOUSEMOVE, left + width / 4, y);
+    Mouse(pView, WM_LBUTTONDOWN, left + width / 4, y);
+    Mouse(pView, WM_MOUSEMOVE, left + 3 * width / 4, y);
+    Mouse(pView, WM_LBUTTONUP, left + 3 * width / 4, y);
+    EXPECT_EQ(CountDocuments(), nDocuments + 1);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    // The curve shown is unchanged: the zoom is a new curve.
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 101);
+}
+
+TEST_F(CurveViewToolsTest, CurvesOfOneXZoomByPointIndex)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 100);
+    ASSERT_NE(pView, nullptr);
+    for (int j = 0; j < 100; ++j)
+        pView->GetCurve()->SetX(0, j, 5.0);
+    pView->GetCurve()->UpdateLimits(false);
+    Draw(pView);
+    const int left = pView->GetPlotLeft();
+    const int width = pView->GetPlotRight() - left;
+    ASSERT_GT(width, 100);
+    // A fifth and four fifths of the plot: points 20 and 80; outside it the ends.
+    const int x1 = left + (width * 20 + 99) / 100;
+    const int x2 = left + (width * 80 + 99) / 100;
+    EXPECT_EQ(pView->PackZoomIndices(x1, x2), (80u << 16) | 20u);
+    EXPECT_EQ(pView->PackZoomIndices(left - 50, left + 10 * width), (99u << 16) | 0u);
+
+    const int nDocuments = CountDocuments();
+    const int y = PlotMiddleY(pView);
+    Command(pView, ID_CURVE_ZOOM);
+    Mouse(pView, WM_MOUSEMOVE, x1, y);
+    Mouse(pView, WM_LBUTTONDOWN, x1, y);
+    Mouse(pView, WM_MOUSEMOVE, x2, y);
+    Mouse(pView, WM_LBUTTONUP, x2, y);
+    EXPECT_EQ(CountDocuments(), nDocuments + 1);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(CurveViewToolsTest, FocusChangesSuspendTheZoomOrCancelItsDrag)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 21);
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_ZOOM);
+    pView->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(pView->GetZoomState(), 15);
+    pView->SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(pView->GetZoomState(), 12);
+    const int y = PlotMiddleY(pView);
+    Mouse(pView, WM_LBUTTONDOWN, pView->GetPlotLeft() + 10, y);
+    pView->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(pView->GetZoomState(), CCurveView::ZOOM_IDLE);
+    EXPECT_EQ(Pane(0), "");
+    // A second zoom cannot start while one runs.
+    Command(pView, ID_CURVE_ZOOM);
+    Command(pView, ID_CURVE_ZOOM);
+    EXPECT_EQ(pView->GetZoomState(), 12);
+}
+
+TEST_F(CurveViewToolsTest, ThePointToolReadsTheValueUnderTheMouseAndTheZoomStopsIt)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 21);
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_MEASUREPOINT);
+    EXPECT_EQ(pView->GetMeasurePointState(), 2);
+    CRecordingCmdUI state;
+    pView->OnCmdMsg(ID_CURVE_MEASUREPOINT, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    EXPECT_EQ(state.m_iChecked, 1);
+    const int left = pView->GetPlotLeft();
+    const int right = pView->GetPlotRight();
+    Mouse(pView, WM_MOUSEMOVE, right - 1, PlotMiddleY(pView));
+    const CRealPoint value =
+        pView->PixelToValue(right - 1, PlotMiddleY(pView), CCurveView::AXIS_BOTH, CCurveView::SCALE_AS_SET);
+    EXPECT_EQ(Pane(0), "Move the mouse for measuring points");
+    EXPECT_EQ(Pane(1).Find("Point: ("), 0) << Pane(1).GetString();
+    EXPECT_GE(Pane(1).Find("V, "), 0) << Pane(1).GetString();
+    EXPECT_NEAR(value.x, 10.0, 0.5);
+    EXPECT_GT(right, left);
+    Command(pView, ID_CURVE_ZOOM);
+    EXPECT_EQ(pView->GetMeasurePointState(), 0);
+    EXPECT_EQ(Pane(1).Find("Point: ("), 0) << "the zoom's own readout";
+}
+
+TEST_F(CurveViewToolsTest, CrossesStartAtAFifthAndFourFifthsAndNeverPassEachOtherNorLeaveThePlot)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 21, "nm", "nm");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_MEASURELINE);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
+    EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
+    EXPECT_EQ(Pane(0), "Select a cross and click it");
+    // The area runs from the point before the one before cross 1 to the one before cross 2.
+    EXPECT_EQ(Pane(1).Find("Distances: (6nm, 6nm)Area: 20.625nm"), 0) << Pane(1).GetString();
+    EXPECT_EQ(Pane(3), "Real slope: 45.0 deg; Window Slope: 45.0 deg") << Pane(3).GetString();
+
+    const int gripY = (pView->GetGripTop() + pView->GetGripBottom()) / 2;
+    const double px1 = pView->GetCrossPixel(1);
+    const double px2 = pView->GetCrossPixel(2);
+    const int x1 = static_cast<int>(std::lround(px1));
+    Mouse(pView, WM_LBUTTONDOWN, x1, gripY);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 14);
+    EXPECT_EQ(Pane(0), "Move the mouse to a new position");
+    Mouse(pView, WM_MOUSEMOVE, x1 + 2000, gripY);
+    EXPECT_EQ(pView->GetCrossPixel(1), px2 - 1) << "cross 1 stops before cross 2";
+    Mouse(pView, WM_MOUSEMOVE, x1 - 2000, gripY);
+    EXPECT_EQ(pView->GetCrossPixel(1), pView->GetPlotLeft()) << "nor leaves the plot";
+    EXPECT_NEAR(pView->GetCrossValue(1), 0.0, 1e-9);
+    Mouse(pView, WM_LBUTTONUP, x1 - 2000, gripY);
+    EXPECT_EQ(pView->GetMeasureDistanceState(), 11);
+
+    const int x2 = static_cast<int>(std::lround(px2));
+    Mouse(pView, WM_LBUTTONDOWN, x2, gripY);
+    Mouse(pView, WM_MOUSEMOVE, x2 + 2000, gripY);
+    EXPECT_EQ(pView->GetCrossPixel(2), pView->GetPlotRight());
+    EXPECT_NEAR(pView->GetCrossValue(2), 10.0, 1e-9);
+    Mouse(pView, WM_LBUTTONUP, x2 + 2000, gripY);
+    // A press outside the grips selects nothing.
+    Mouse(pView, WM_LBUTTONDOWN, (pView->GetPlotLeft() + pView->GetPlotRight()) / 2, PlotMiddleY(pView));
+    EXPECT_EQ(pView->GetMeasureDistanceState(), 11);
+
+    // A repaint draws the crosses where their values are.
+    Draw(pView);
+    EXPECT_EQ(pView->GetCrossPixel(1), pView->GetPlotLeft());
+    EXPECT_EQ(pView->GetCrossPixel(2), pView->GetPlotRight());
+    Command(pView, ID_CURVE_MEASURELINE);
+    EXPECT_EQ(pView->GetMeasureDistanceState(), 0);
+    EXPECT_EQ(Pane(1), "");
+    EXPECT_EQ(Pane(3), "");
+}
+
+TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11);
+    ASSERT_NE(pView, nullptr);
+    for (int j = 0; j < 11; ++j)
+        pView->GetCurve()->SetX(0, j, 3.0);
+    pView->GetCurve()->UpdateLimits(false);
+    Draw(pView);
+    Command(pView, ID_CURVE_MEASURELINE);
+    EXPECT_EQ(pView->GetCrossValue(1), 0.2);
+    EXPECT_EQ(pView->GetCrossValue(2), 0.8);
+    // Y at points 2.2 and 8.8 of 11.
+    EXPECT_EQ(Pane(1), "Distances: (----, 6.6nA)") << Pane(1).GetString();
+    EXPECT_EQ(Pane(3), "");
+}

@@ -1,0 +1,763 @@
+#include <algorithm>
+#include <cmath>
+
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
+#include "data/CommonSTMViewInterface.h"
+#include "data/Curve.h"
+#include "data/CurveProcesses.h"
+#include "data/GraphicLayerProfiles.h"
+#include "data/SizeAlignment.h"
+#include "foundation/Logger.h"
+#include "foundation/Measure.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/NumberTexts.h"
+#include "foundation/Rounding.h"
+#include "foundation/UnitAlgebra.h"
+#include "foundation/Units.h"
+#include "foundation/ZoltMessages.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/MouseCapture.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
+#include "view/DragWndCurve.h"
+
+namespace
+{
+constexpr const char* MESSAGE_ZOOM_ERROR = "Error creating zoomed curve";
+constexpr const char* TEXT_ZOOM_DRAG = "Click mouse left button and drag cursor";
+constexpr const char* TEXT_ZOOM_RELEASE = "Release mouse left button to fix rectangle";
+constexpr const char* TEXT_POINT = "Move the mouse for measuring points";
+constexpr const char* TEXT_SELECT_CROSS = "Select a cross and click it";
+constexpr const char* TEXT_MOVE_CROSS = "Move the mouse to a new position";
+constexpr float PI_SINGLE = 3.1415927f;
+constexpr int MAXIMUM_PACKED_INDEX = 0xFFFF;
+constexpr DWORD PACKING_REFUSED = 0xFFFFFFFF;
+
+// The index before the first pair of points whose values bracket x (0 for the first pair, the
+// last pair's start when none does) and Y there: exact at a point, else on the straight line
+// through that point and the next.
+void Bracket(const double* pX, const double* pY, int n, double x, int* piIndex, double* pY0)
+{
+    int iIndex = std::max(0, n - 2);
+    for (int k = 0; k + 1 < n; ++k)
+        if ((pX[k] - x) * (pX[k + 1] - x) <= 0.0)
+        {
+            iIndex = std::max(0, k - 1);
+            break;
+        }
+    *piIndex = iIndex;
+    if (n <= 0)
+        *pY0 = 0.0;
+    else if (iIndex >= n - 1 || x == pX[iIndex] || pX[iIndex + 1] == pX[iIndex])
+        *pY0 = pY[iIndex];
+    else
+        *pY0 = pY[iIndex] + (pY[iIndex + 1] - pY[iIndex]) * (x - pX[iIndex]) / (pX[iIndex + 1] - pX[iIndex]);
+}
+
+// Y at a fractional point position, linear between the neighbours and clamped to the points.
+double YAtPosition(const double* pY, int n, double lfPosition)
+{
+    if (n <= 0)
+        return 0.0;
+    const double p = std::clamp(lfPosition, 0.0, static_cast<double>(n - 1));
+    const int k = std::min(static_cast<int>(p), n - 1);
+    return k + 1 < n ? pY[k] + (pY[k + 1] - pY[k]) * (p - k) : pY[k];
+}
+} // namespace
+
+CCurveView::Plot_t CCurveView::GetPlot() const
+{
+    Plot_t plot{m_rcDraw.left, m_rcDraw.top, m_rcDraw.Width(), m_rcDraw.Height(), 0, 0, 0, 0, 0, 0, 0, 0};
+    AlignSizeToFour(&plot.w, &plot.h);
+    if (const CCurve* pCurve = GetCurve())
+    {
+        plot.l = pCurve->GetLeftMargin(plot.w, plot.h);
+        plot.r = pCurve->GetRightMargin(plot.w, plot.h);
+        plot.t = pCurve->GetTopMargin(plot.w, plot.h);
+        plot.b = pCurve->GetBottomMargin(plot.w, plot.h);
+        plot.lb = pCurve->GetLeftMarginPart(plot.w, plot.h);
+        plot.rb = pCurve->GetRightMarginPart(plot.w, plot.h);
+        plot.tb = pCurve->GetTopMarginPart(plot.w, plot.h);
+        plot.bb = pCurve->GetBottomMarginPart(plot.w, plot.h);
+    }
+    return plot;
+}
+
+int CCurveView::GetPlotLeft() const
+{
+    const Plot_t p = GetPlot();
+    return p.x0 + p.l;
+}
+
+int CCurveView::GetPlotRight() const
+{
+    const Plot_t p = GetPlot();
+    return p.x0 + p.w - p.r;
+}
+
+int CCurveView::GetGripBottom() const
+{
+    const Plot_t p = GetPlot();
+    return p.y0 + p.tb;
+}
+
+int CCurveView::GetGripTop() const
+{
+    const Plot_t p = GetPlot();
+    return p.y0 + p.tb - RoundToNearestInt(0.75 * p.tb);
+}
+
+void CCurveView::SetStatusPane(int nPane, const CString& strText) const
+{
+    CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(strText, nPane, FALSE);
+}
+
+void CCurveView::SetStatusPanes(const CString& strPane0, const CString& strPane1) const
+{
+    SetStatusPane(0, strPane0);
+    SetStatusPane(1, strPane1);
+}
+
+void CCurveView::DrawZoomCross(CDC* pDC, CPoint point) const
+{
+    const Plot_t p = GetPlot();
+    const CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
+    const int iSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&clip);
+    const int iMode = pDC->SetROP2(R2_NOT);
+    pDC->MoveTo(clip.left, point.y);
+    pDC->LineTo(clip.right, point.y);
+    pDC->MoveTo(point.x, clip.top);
+    pDC->LineTo(point.x, clip.bottom);
+    pDC->SetROP2(iMode);
+    pDC->RestoreDC(iSaved);
+}
+
+void CCurveView::DrawZoomEdges(CDC* pDC, CPoint to) const
+{
+    const Plot_t p = GetPlot();
+    const CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
+    const int iSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&clip);
+    const int iMode = pDC->SetROP2(R2_NOT);
+    pDC->MoveTo(m_ptZoomAnchor.x, m_ptZoomAnchor.y);
+    pDC->LineTo(to.x, m_ptZoomAnchor.y);
+    pDC->MoveTo(m_ptZoomAnchor.x, m_ptZoomAnchor.y);
+    pDC->LineTo(m_ptZoomAnchor.x, to.y);
+    pDC->SetROP2(iMode);
+    pDC->RestoreDC(iSaved);
+}
+
+void CCurveView::DrawPointCross(CDC* pDC, CPoint point) const
+{
+    const Plot_t p = GetPlot();
+    const CRect clip(p.x0 + p.lb + 1, p.y0 + p.tb + 1, p.x0 + p.w - p.rb - 1, p.y0 + p.h - p.bb - 1);
+    const int iSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&clip);
+    const int iMode = pDC->SetROP2(R2_NOT);
+    pDC->MoveTo(clip.left, point.y);
+    pDC->LineTo(clip.right, point.y);
+    pDC->MoveTo(point.x, clip.top);
+    pDC->LineTo(point.x, clip.bottom);
+    pDC->SetROP2(iMode);
+    pDC->RestoreDC(iSaved);
+}
+
+void CCurveView::DrawDistanceCross(CDC* pDC, double lfPixel, bool bSelected) const
+{
+    const Plot_t p = GetPlot();
+    const int x = RoundToNearestInt(lfPixel);
+    const int y0 = RoundToNearestInt(p.y0 + p.tb - 1);
+    const int g = RoundToNearestInt(0.75 * p.tb);
+    const int iSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(p.x0, p.y0, p.x0 + p.w - 1, p.y0 + p.h - 1);
+    const int iMode = pDC->SetROP2(R2_NOT);
+    pDC->MoveTo(x, y0);
+    pDC->LineTo(x, y0 + RoundToNearestInt(p.h + 1 - p.tb - p.bb));
+    const int left = x - g / 2;
+    const int right = left + g;
+    // The grip: a square on the line's top, its diagonals drawn while not selected.
+    pDC->MoveTo(left, y0 - g);
+    pDC->LineTo(right, y0 - g);
+    pDC->LineTo(right, y0);
+    pDC->LineTo(left, y0);
+    pDC->LineTo(left, y0 - g);
+    if (!bSelected)
+    {
+        pDC->MoveTo(left, y0 - g);
+        pDC->LineTo(right, y0);
+        pDC->MoveTo(right, y0 - g);
+        pDC->LineTo(left, y0);
+    }
+    pDC->SetROP2(iMode);
+    pDC->RestoreDC(iSaved);
+}
+
+void CCurveView::OnZoom()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || m_nZoomState != ZOOM_IDLE || !pCurve->CanProcess("Zoom", 0) || !GetSafeHwnd())
+        return;
+    const Plot_t p = GetPlot();
+    if (p.w - p.l - p.r <= 0 || p.h - p.t - p.b <= 0)
+    {
+        LogMessage("[CCurveView::OnZoom] No zoom on a plot of %d x %d pixels", p.w - p.l - p.r,
+                   p.h - p.t - p.b);
+        return;
+    }
+    StopPointTool();
+    CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
+    ClientToScreen(&clip);
+    ClipCursor(&clip);
+    m_nZoomState = 12;
+    m_ptZoomCross = CPoint(p.x0 + p.l + (p.w - p.l - p.r) / 2, p.y0 + p.t + (p.h - p.t - p.b) / 2);
+    POINT screen = m_ptZoomCross;
+    ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    CClientDC dc(this);
+    DrawZoomCross(&dc, m_ptZoomCross);
+    m_bZoomCrossDrawn = true;
+    SetStatusPane(0, TEXT_ZOOM_DRAG);
+    ShowPointReadout(m_ptZoomCross);
+}
+
+DWORD CCurveView::PackZoomIndices(int x1, int x2) const
+{
+    const CCurve* pCurve = GetCurve();
+    const Plot_t p = GetPlot();
+    const int n = pCurve ? pCurve->GetNumberOfPoints(-1) : 0;
+    const int width = p.w - p.l - p.r;
+    if (n > MAXIMUM_PACKED_INDEX + 1 || n <= 0 || width <= 0)
+        return PACKING_REFUSED;
+    auto index = [&](int x)
+    {
+        const long long i = static_cast<long long>(x - p.x0 - p.l) * n / width;
+        return static_cast<DWORD>(std::clamp<long long>(i, 0, n - 1));
+    };
+    return (index(x2) << 16) | index(x1);
+}
+
+void CCurveView::FinishZoom(int x1, int x2)
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || x1 == x2)
+        return;
+    const int lo = std::min(x1, x2);
+    const int hi = std::max(x1, x2);
+    _sCurveProcessArgs_t args;
+    args.strName = "Zoom";
+    args.lfFirst = PixelToValue(lo, 0, AXIS_X, SCALE_AS_SET).x;
+    args.lfSecond = PixelToValue(hi, 0, AXIS_X, SCALE_AS_SET).x;
+    if (args.lfFirst == args.lfSecond)
+    {
+        args.dwPackedIndices = PackZoomIndices(lo, hi);
+        if (args.dwPackedIndices == PACKING_REFUSED)
+        {
+            ShowMessage(MESSAGE_ZOOM_ERROR);
+            return;
+        }
+    }
+    if (!CCurve::ApplyProcess(args, pCurve))
+        ShowMessage(MESSAGE_ZOOM_ERROR);
+}
+
+void CCurveView::StopPointTool()
+{
+    if (m_nMeasurePointState == 0)
+        return;
+    if (m_bPointCrossDrawn && GetSafeHwnd())
+    {
+        CClientDC dc(this);
+        DrawPointCross(&dc, m_ptPointLast);
+    }
+    m_bPointCrossDrawn = false;
+    m_nMeasurePointState = 0;
+    SetStatusPanes("", "");
+}
+
+void CCurveView::ShowPointReadout(CPoint point) const
+{
+    const CCurve* pCurve = GetCurve();
+    if (!m_bActive || !pCurve)
+        return;
+    const CRealPoint value = PixelToValue(point.x, point.y, AXIS_BOTH, SCALE_AS_SET);
+    const bool bZoom = m_nZoomState != ZOOM_IDLE;
+    auto format = [bZoom](double v) { return bZoom ? FormatNumber(v, 3) : FormatNumberDecimals(v, 3); };
+    CString strText = "\tPoint: (" + format(value.x) + pCurve->GetXUnit() + ", " + format(value.y);
+    if (!(pCurve->IsCurveIV() && pCurve->IsLogarizeState()))
+        strText += pCurve->GetYUnit();
+    strText += ")";
+    SetStatusPane(1, strText);
+    if (!bZoom)
+        SetStatusPane(0, TEXT_POINT);
+}
+
+void CCurveView::OnMeasurePoint()
+{
+    RunRepeated(
+        [](CCurveView* pView)
+        {
+            if (pView->m_nMeasurePointState != 0)
+            {
+                pView->StopPointTool();
+                return;
+            }
+            pView->m_nMeasurePointState = 2;
+            if (!pView->m_bPropagate || !pView->GetSafeHwnd())
+                return;
+            const Plot_t p = pView->GetPlot();
+            pView->CenterCursorInPlot();
+            pView->m_ptPointLast =
+                CPoint(p.x0 + p.l + (p.w - p.l - p.r) / 2, p.y0 + p.t + (p.h - p.t - p.b) / 2);
+            CClientDC dc(pView);
+            pView->DrawPointCross(&dc, pView->m_ptPointLast);
+            pView->m_bPointCrossDrawn = true;
+            pView->ShowPointReadout(pView->m_ptPointLast);
+        });
+}
+
+void CCurveView::OnUpdateMeasurePoint(CCmdUI* pCmdUI)
+{
+    UpdateProcessCommand("Measure Point", pCmdUI, true);
+    pCmdUI->SetCheck(m_nMeasurePointState == 2 ? 1 : 0);
+}
+
+void CCurveView::GetDrawnXRange(double* pMin, double* pMax) const
+{
+    const CCurve* pCurve = GetCurve();
+    *pMin = pCurve ? pCurve->GetMinX(0, 0) : 0.0;
+    *pMax = pCurve ? pCurve->GetMaxX(0, 0) : 0.0;
+    const CCurveScaleSettings* pBottom = pCurve ? pCurve->GetDrawingSettings()->GetScaleSettings(0) : nullptr;
+    if (pBottom && pBottom->IsLog10())
+    {
+        *pMin = std::pow(10.0, *pMin);
+        *pMax = std::pow(10.0, *pMax);
+    }
+}
+
+double CCurveView::FractionToPixel(double f) const
+{
+    const Plot_t p = GetPlot();
+    return p.x0 + p.l + f * (p.w - p.l - p.r);
+}
+
+void CCurveView::PlaceDistanceCrosses()
+{
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    GetDrawnXRange(&lfMin, &lfMax);
+    const double lfRange = lfMax - lfMin;
+    const Plot_t p = GetPlot();
+    const int width = p.w - p.l - p.r;
+    double* pValues[] = {&m_lfCross1, &m_lfCross2};
+    double* pFractions[] = {&m_lfFraction1, &m_lfFraction2};
+    const double lfStarts[] = {0.2, 0.8};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (lfRange == 0.0 || width <= 0)
+        {
+            *pValues[i] = *pFractions[i] = lfStarts[i];
+            continue;
+        }
+        // The value's drawn pixel, read back linearly along the axis.
+        const double lfPixel = ValueToPixel(lfMin + lfStarts[i] * lfRange, 0, AXIS_X, SCALE_AS_SET).x;
+        *pFractions[i] = (lfPixel - p.x0 - p.l) / width;
+        *pValues[i] = lfMin + *pFractions[i] * lfRange;
+    }
+    m_lfPixel1 = FractionToPixel(m_lfFraction1);
+    m_lfPixel2 = FractionToPixel(m_lfFraction2);
+}
+
+void CCurveView::OnMeasureDistance()
+{
+    RunRepeated(
+        [](CCurveView* pView)
+        {
+            if (!pView->GetCurve() || !pView->GetSafeHwnd())
+                return;
+            CClientDC dc(pView);
+            if (pView->m_nMeasureDistanceState == 0)
+            {
+                pView->PlaceDistanceCrosses();
+                pView->DrawDistanceCross(&dc, pView->m_lfPixel1, false);
+                pView->DrawDistanceCross(&dc, pView->m_lfPixel2, false);
+                pView->m_iSelectedCross = 0;
+                pView->m_nMeasureDistanceState = 11;
+                if (CGraphicLayerProfiles* pLayer = pView->m_pProfileLayer)
+                {
+                    pLayer->SetMarker(0, 0.2);
+                    pLayer->SetMarker(1, 0.8);
+                }
+                pView->ShowDistanceReadout();
+                pView->SetStatusPane(0, TEXT_SELECT_CROSS);
+            }
+            else
+            {
+                if (pView->m_nMeasureDistanceState != 17)
+                {
+                    pView->DrawDistanceCross(&dc, pView->m_lfPixel1, pView->m_iSelectedCross == 1);
+                    pView->DrawDistanceCross(&dc, pView->m_lfPixel2, pView->m_iSelectedCross == 2);
+                }
+                if (pView->m_nMeasureDistanceState == 14)
+                    ClipCursor(nullptr);
+                pView->m_nMeasureDistanceState = 0;
+                pView->m_iSelectedCross = 0;
+                for (int nPane : {1, 0, 3})
+                    pView->SetStatusPane(nPane, "");
+            }
+            if (CGraphicLayerProfiles* pLayer = pView->m_pProfileLayer; pLayer && pView->m_bProfileLinked)
+                if (auto* pImageView = dynamic_cast<CWnd*>(pLayer->GetView());
+                    pImageView && pImageView->GetSafeHwnd())
+                    pImageView->SendMessage(WM_PROFILE_CHANGED,
+                                            reinterpret_cast<WPARAM>(pView->GetSafeHwnd()),
+                                            reinterpret_cast<LPARAM>(pLayer));
+        });
+}
+
+void CCurveView::OnUpdateMeasureDistance(CCmdUI* pCmdUI)
+{
+    UpdateProcessCommand("Measure Line", pCmdUI, true);
+    pCmdUI->SetCheck(m_nMeasureDistanceState != 0 ? 1 : 0);
+}
+
+void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
+{
+    pDistances->Empty();
+    pExtra->Empty();
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve || pCurve->GetNumberOfLines() == 0)
+        return;
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    GetDrawnXRange(&lfMin, &lfMax);
+    const double lfRange = lfMax - lfMin;
+    double x1 = m_lfCross1;
+    double x2 = m_lfCross2;
+    const CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    const bool bLog = (pSettings->GetScaleSettings(0) && pSettings->GetScaleSettings(0)->IsLog10()) ||
+                      (pSettings->GetScaleSettings(1) && pSettings->GetScaleSettings(1)->IsLog10());
+    if (bLog && lfRange != 0.0)
+        for (double* pX : {&x1, &x2})
+            *pX = PixelToValue(ValueToPixel(*pX, 0, AXIS_X, SCALE_LINEAR).x, 0, AXIS_BOTH, SCALE_AS_SET).x;
+    const int iLine = GetFirstShownLine();
+    const double* pX = iLine < 0 ? pCurve->GetAverageXLine() : pCurve->GetXLine(iLine);
+    const double* pY = iLine < 0 ? pCurve->GetAverageYLine() : pCurve->GetYLine(iLine);
+    const int n = iLine < 0 ? (pCurve->IsAverageValid() ? pCurve->GetNumberOfPoints(-1) : 0)
+                            : pCurve->GetNumberOfPoints(iLine);
+    if (!pX || !pY || n <= 0)
+        return;
+    const CString strYUnit =
+        pCurve->IsCurveIV() && pCurve->IsLogarizeState() ? CString() : pCurve->GetYUnit();
+    if (lfRange == 0.0)
+    {
+        const double dy = YAtPosition(pY, n, x2 * n) - YAtPosition(pY, n, x1 * n);
+        *pDistances = "\tDistances: (----, " + FormatNumberDecimals(std::fabs(dy), 3) + strYUnit + ")";
+        return;
+    }
+    int i1 = 0;
+    int i2 = 0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    Bracket(pX, pY, n, x1, &i1, &y1);
+    Bracket(pX, pY, n, x2, &i2, &y2);
+    double lfArea = 0.0;
+    for (int k = std::min(i1, i2); k <= std::max(i1, i2) - 2; ++k)
+        lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;
+    CMeasure area(lfArea, MultiplyUnits(pCurve->GetXUnit(), pCurve->GetYUnit()));
+    area.SimplifyUnit(TRUE);
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    *pDistances = "\tDistances: (" + FormatNumberDecimals(std::fabs(dx), 3) + pCurve->GetXUnit() + ", " +
+                  FormatNumberDecimals(std::fabs(dy), 3) + strYUnit +
+                  ")\tArea: " + FormatNumberDecimals(area.GetValue(area.GetUnit()), 3) + area.GetUnit();
+    if (IsLengthUnit(pCurve->GetYUnit()))
+    {
+        const double dxNm = CMeasure(dx, pCurve->GetXUnit()).GetValue("nm");
+        const double dyNm = CMeasure(dy, pCurve->GetYUnit()).GetValue("nm");
+        const double lfReal =
+            dxNm == 0.0 && dyNm == 0.0 ? 0.0 : std::fabs(std::atan(dyNm / dxNm)) * 180.0 / PI_SINGLE;
+        // The point whatever the locale.
+        *pExtra = "\tReal slope: " + FormatFixedDecimals(lfReal, 1, false) + " deg";
+        const double maxXNm = CMeasure(pCurve->GetMaxX(2, 2), pCurve->GetXUnit()).GetValue("nm");
+        const double maxYNm = CMeasure(pCurve->GetMaxY(2, 2), pCurve->GetYUnit()).GetValue("nm");
+        const Plot_t p = GetPlot();
+        if (maxXNm != 0.0 && maxYNm != 0.0)
+        {
+            const double a = dyNm / maxYNm * p.h;
+            const double b = dxNm / maxXNm * p.w;
+            const double lfWindow =
+                a == 0.0 && b == 0.0 ? 0.0 : std::fabs(std::atan(a / b)) * 180.0 / PI_SINGLE;
+            *pExtra += "; Window Slope: " + FormatFixedDecimals(lfWindow, 1, false) + " deg";
+        }
+    }
+    if (pCurve->IsCurveHistogram())
+    {
+        const int lo = std::min(i1, i2);
+        const int hi = std::max(i1, i2);
+        const double xLo = lo == i1 ? x1 : x2;
+        double lfEvents = 0.0;
+        for (int k = pX[lo] != xLo && lo != n - 1 ? lo + 1 : lo; k <= hi; ++k)
+            lfEvents += pY[k];
+        *pExtra += "\tNumber of events between lines: " + FormatNumberDecimals(lfEvents, 3);
+    }
+}
+
+void CCurveView::ShowDistanceReadout() const
+{
+    if (!m_bActive && !(m_pProfileLayer && m_pProfileLayer->IsSelected()))
+        return;
+    CString strDistances;
+    CString strExtra;
+    GetDistanceTexts(&strDistances, &strExtra);
+    SetStatusPane(1, strDistances);
+    SetStatusPane(3, strExtra);
+}
+
+void CCurveView::RedrawTools(CDC* pDC)
+{
+    if (m_nZoomState == 12 || m_nZoomState == 13)
+    {
+        DrawZoomCross(pDC, m_ptZoomCross);
+        m_bZoomCrossDrawn = true;
+        if (m_nZoomState == 13)
+            DrawZoomEdges(pDC, m_ptZoomCross);
+    }
+    if (m_nMeasurePointState == 2)
+    {
+        const Plot_t p = GetPlot();
+        const CRect clip(p.x0 + p.lb + 1, p.y0 + p.tb + 1, p.x0 + p.w - p.rb - 1, p.y0 + p.h - p.bb - 1);
+        m_bPointCrossDrawn = clip.PtInRect(m_ptPointLast) != FALSE;
+        if (m_bPointCrossDrawn)
+            DrawPointCross(pDC, m_ptPointLast);
+    }
+    if (m_nMeasureDistanceState == 11 || m_nMeasureDistanceState == 14)
+    {
+        double lfMin = 0.0;
+        double lfMax = 0.0;
+        GetDrawnXRange(&lfMin, &lfMax);
+        const double lfRange = lfMax - lfMin;
+        // The stored values are read linearly along the axis: their pixels follow a resize.
+        m_lfPixel1 = FractionToPixel(m_lfFraction1);
+        m_lfPixel2 = FractionToPixel(m_lfFraction2);
+        m_lfCross1 = lfRange == 0.0 ? m_lfFraction1 : lfMin + m_lfFraction1 * lfRange;
+        m_lfCross2 = lfRange == 0.0 ? m_lfFraction2 : lfMin + m_lfFraction2 * lfRange;
+        DrawDistanceCross(pDC, m_lfPixel1, m_iSelectedCross == 1);
+        DrawDistanceCross(pDC, m_lfPixel2, m_iSelectedCross == 2);
+        // No readout from inside a paint: the status bar's own repaint would paint this view again.
+    }
+}
+
+void CCurveView::OnMouseMove(UINT, CPoint point)
+{
+    if (m_nZoomState == 12 || m_nZoomState == 13)
+    {
+        CClientDC dc(this);
+        if (m_nZoomState == 13)
+        {
+            DrawZoomEdges(&dc, m_ptZoomCross);
+            DrawZoomEdges(&dc, point);
+            SetStatusPane(0, TEXT_ZOOM_RELEASE);
+        }
+        if (m_bZoomCrossDrawn)
+            DrawZoomCross(&dc, m_ptZoomCross);
+        m_ptZoomCross = point;
+        DrawZoomCross(&dc, m_ptZoomCross);
+        m_bZoomCrossDrawn = true;
+        ShowPointReadout(point);
+        return;
+    }
+    if (m_nMeasurePointState == 2 && m_bPropagate)
+    {
+        const Plot_t p = GetPlot();
+        const CRect clip(p.x0 + p.lb + 1, p.y0 + p.tb + 1, p.x0 + p.w - p.rb - 1, p.y0 + p.h - p.bb - 1);
+        CClientDC dc(this);
+        if (m_bPointCrossDrawn)
+            DrawPointCross(&dc, m_ptPointLast);
+        m_bPointCrossDrawn = clip.PtInRect(point) != FALSE;
+        if (m_bPointCrossDrawn)
+        {
+            DrawPointCross(&dc, point);
+            ShowPointReadout(point);
+        }
+        m_ptPointLast = point;
+    }
+    if (m_nMeasureDistanceState == 14 && m_iSelectedCross != 0)
+    {
+        const Plot_t p = GetPlot();
+        const int width = p.w - p.l - p.r;
+        double lfPixel = m_lfGrabPixel + (point.x - m_iGrabX);
+        double& lfOwn = m_iSelectedCross == 1 ? m_lfPixel1 : m_lfPixel2;
+        // The crosses never pass each other nor leave the plot.
+        if (m_iSelectedCross == 1)
+            lfPixel = std::clamp(lfPixel, static_cast<double>(p.x0 + p.l),
+                                 std::max<double>(p.x0 + p.l, m_lfPixel2 - 1));
+        else
+            lfPixel = std::clamp(lfPixel, std::min<double>(m_lfPixel1 + 1, p.x0 + p.w - p.r),
+                                 static_cast<double>(p.x0 + p.w - p.r));
+        if (lfPixel != lfOwn && width > 0)
+        {
+            CClientDC dc(this);
+            DrawDistanceCross(&dc, lfOwn, true);
+            DrawDistanceCross(&dc, lfPixel, true);
+            lfOwn = lfPixel;
+            const double f = std::min(1.0, (lfPixel - p.x0 - p.l) / width);
+            (m_iSelectedCross == 1 ? m_lfFraction1 : m_lfFraction2) = f;
+            if (m_pProfileLayer)
+            {
+                SetProfileMarker(m_iSelectedCross - 1, f);
+                if (m_bProfileLinked)
+                    if (auto* pImageView = dynamic_cast<CWnd*>(m_pProfileLayer->GetView());
+                        pImageView && pImageView->GetSafeHwnd())
+                        pImageView->SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                                                reinterpret_cast<LPARAM>(m_pProfileLayer));
+            }
+            double lfMin = 0.0;
+            double lfMax = 0.0;
+            GetDrawnXRange(&lfMin, &lfMax);
+            (m_iSelectedCross == 1 ? m_lfCross1 : m_lfCross2) =
+                lfMax == lfMin ? f : lfMin + f * (lfMax - lfMin);
+        }
+        ShowDistanceReadout();
+    }
+}
+
+void CCurveView::OnLButtonDown(UINT, CPoint point)
+{
+    for (CDragWndCurve* pWindow : m_textWindows)
+        if (pWindow->GetSafeHwnd())
+            pWindow->Deselect();
+    if (m_nZoomState == 12)
+    {
+        m_ptZoomAnchor = m_ptZoomCross;
+        m_nZoomState = 13;
+        SetStatusPane(0, TEXT_ZOOM_RELEASE);
+        return;
+    }
+    if (m_nMeasureDistanceState != 11)
+        return;
+    const Plot_t p = GetPlot();
+    const int g = RoundToNearestInt(0.75 * p.tb);
+    const int top = p.y0 + p.tb - g;
+    const int bottom = p.y0 + p.tb;
+    auto inGrip = [&](double lfPixel)
+    {
+        const double left = lfPixel - g / 2.0;
+        return point.x >= left && point.x < left + g && point.y >= top && point.y < bottom;
+    };
+    m_iSelectedCross = inGrip(m_lfPixel1) ? 1 : inGrip(m_lfPixel2) ? 2 : 0;
+    if (m_iSelectedCross == 0)
+        return;
+    const double lfPixel = m_iSelectedCross == 1 ? m_lfPixel1 : m_lfPixel2;
+    m_lfGrabPixel = lfPixel;
+    m_iGrabX = point.x;
+    if (point.x != RoundToNearestInt(lfPixel))
+    {
+        POINT centre = {RoundToNearestInt(lfPixel), p.y0 + p.tb - g / 2};
+        m_iGrabX = centre.x;
+        ClientToScreen(&centre);
+        SetCursorPos(centre.x, centre.y);
+    }
+    CClientDC dc(this);
+    DrawDistanceCross(&dc, lfPixel, false);
+    DrawDistanceCross(&dc, lfPixel, true);
+    CRect window;
+    GetWindowRect(&window);
+    ClipCursor(&window);
+    m_nMeasureDistanceState = 14;
+    SetStatusPane(0, TEXT_MOVE_CROSS);
+}
+
+void CCurveView::OnLButtonUp(UINT, CPoint point)
+{
+    if (m_nZoomState == 13)
+    {
+        CClientDC dc(this);
+        DrawZoomEdges(&dc, m_ptZoomCross);
+        if (m_bZoomCrossDrawn)
+            DrawZoomCross(&dc, m_ptZoomCross);
+        m_bZoomCrossDrawn = false;
+        SetStatusPanes("", "");
+        ClipCursor(nullptr);
+        m_nZoomState = ZOOM_IDLE;
+        if (m_bPropagate)
+            FinishZoom(m_ptZoomAnchor.x, point.x);
+        return;
+    }
+    if (m_nMeasureDistanceState == 14)
+    {
+        ClipCursor(nullptr);
+        CClientDC dc(this);
+        const double lfPixel = m_iSelectedCross == 1 ? m_lfPixel1 : m_lfPixel2;
+        DrawDistanceCross(&dc, lfPixel, true);
+        DrawDistanceCross(&dc, lfPixel, false);
+        m_iSelectedCross = 0;
+        m_nMeasureDistanceState = 11;
+        ShowDistanceReadout();
+        SetStatusPane(0, TEXT_SELECT_CROSS);
+    }
+}
+
+void CCurveView::OnKillFocus(CWnd*)
+{
+    if (m_nMeasurePointState == 2)
+    {
+        m_nMeasurePointState = 4;
+        SetStatusPanes("", "");
+    }
+    else if (m_nZoomState == 12)
+    {
+        ClipCursor(nullptr);
+        m_nZoomState = 15;
+    }
+    else if (m_nZoomState == 13)
+    {
+        ClipCursor(nullptr);
+        SetStatusPanes("", "");
+        m_nZoomState = ZOOM_IDLE;
+        m_bZoomCrossDrawn = false;
+        Invalidate(FALSE);
+    }
+    else if (m_nMeasureDistanceState == 11)
+    {
+        m_nMeasureDistanceState = 17;
+        for (int nPane : {0, 1, 3})
+            SetStatusPane(nPane, "");
+    }
+}
+
+void CCurveView::OnSetFocus(CWnd*)
+{
+    if (m_nMeasurePointState == 4)
+    {
+        SetStatusPane(0, TEXT_POINT);
+        m_bPointCrossDrawn = false;
+        m_nMeasurePointState = 2;
+        Invalidate(FALSE);
+    }
+    else if (m_nZoomState == ZOOM_IDLE && (m_nMeasureDistanceState == 17 || m_nMeasureDistanceState == 11))
+    {
+        m_nMeasureDistanceState = 11;
+        SetStatusPane(0, TEXT_SELECT_CROSS);
+        Invalidate(FALSE);
+    }
+    else if (m_nZoomState == 15)
+    {
+        const Plot_t p = GetPlot();
+        CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
+        ClientToScreen(&clip);
+        ClipCursor(&clip);
+        POINT screen = m_ptZoomCross;
+        ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        m_bZoomCrossDrawn = false;
+        m_nZoomState = 12;
+        Invalidate(FALSE);
+    }
+}
