@@ -67,15 +67,18 @@ CDialogZScaleControl::CDialogZScaleControl(CWnd* pView, const CZoltImage* pImage
     m_pUserOffset = NewEdit(this);
     m_pUserMinimum = NewEdit(this);
     m_pUserMaximum = NewEdit(this);
+    // The items keep pointers to their texts, so the texts must outlive the template's making.
+    const CString strImageScale = WithUnit("Image Z Scale [%s]:", m_strUnit);
+    const CString strUserScale = WithUnit("User Z Scale [%s]:", m_strUnit);
+    const CString strUserOffset = WithUnit("User Z Offset [%s]:", m_strUnit);
     const std::vector<UnitItem_t> arrItems = {
         {"Button", "Z Scale Settings", BS_GROUPBOX, 5, 5, 200, 100, IDC_STATIC},
-        {"Static", WithUnit("Image Z Scale [%s]:", m_strUnit), 0, 12, 20, 90, 10, IDC_STATIC_IMAGE_Z_SCALE},
+        {"Static", strImageScale, 0, 12, 20, 90, 10, IDC_STATIC_IMAGE_Z_SCALE},
         {"Edit", "", ES_READONLY, 105, 18, 70, 12, IDC_EDIT_IMAGE_Z_SCALE},
-        {"Static", WithUnit("User Z Scale [%s]:", m_strUnit), 0, 12, 40, 90, 10, IDC_STATIC_USER_Z_SCALE},
+        {"Static", strUserScale, 0, 12, 40, 90, 10, IDC_STATIC_USER_Z_SCALE},
         {"Edit", "", WS_TABSTOP, 105, 38, 70, 12, IDC_EDIT_USER_Z_SCALE},
         {"ScrollBar", "", SBS_HORZ, 178, 38, 20, 12, IDC_SCROLL_USER_Z_SCALE},
-        {"Static", WithUnit("User Z Offset [%s]:", m_strUnit), 0, 12, 60, 90, 10,
-         IDC_STATIC_USER_Z_SCALE_OFFSET},
+        {"Static", strUserOffset, 0, 12, 60, 90, 10, IDC_STATIC_USER_Z_SCALE_OFFSET},
         {"Edit", "", WS_TABSTOP, 105, 58, 70, 12, IDC_EDIT_USER_Z_SCALE_OFFSET},
         {"ScrollBar", "", SBS_HORZ, 178, 58, 20, 12, IDC_SCROLL_USER_Z_SCALE_OFFSET},
         {"Button", "Restore Image Z scale", WS_TABSTOP, 12, 80, 100, 14, IDC_BUTTON_RESTORE_Z_SCALE},
