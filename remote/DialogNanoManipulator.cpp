@@ -38,7 +38,6 @@ ON_UPDATE_COMMAND_UI(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS,
                      &CDialogNanoManipulator::OnUpdateListenConnections)
 ON_MESSAGE(WM_NANOMANIPULATOR_GUI_CALL, &CDialogNanoManipulator::OnGuiCall)
 ON_MESSAGE(WM_NANOMANIPULATOR_CONNECTED, &CDialogNanoManipulator::OnClientConnected)
-ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDialogNanoManipulator::CDialogNanoManipulator()
@@ -94,13 +93,6 @@ void CDialogNanoManipulator::InitToolTips()
     m_pEditStabilizationTime->SetValue(0);
     ShowSemaphore(IDI_ICON_SEMAPHORE_RED);
     s_pDialogNanoManipulator = this;
-}
-
-// The button keeps its last icon until the bar goes: it is ours to free.
-void CDialogNanoManipulator::OnDestroy()
-{
-    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(IDC_STATIC_NANOMANIPULATOR_SEMAPHORE)));
-    CDialogBarResizing::OnDestroy();
 }
 
 void CDialogNanoManipulator::ShowSemaphore(UINT nIcon)

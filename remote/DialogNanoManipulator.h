@@ -61,7 +61,6 @@ protected:
     void OnUpdateListenConnections(CCmdUI* pCmdUI);
     LRESULT OnGuiCall(WPARAM wParam, LPARAM lParam);
     LRESULT OnClientConnected(WPARAM wParam, LPARAM lParam);
-    void OnDestroy();
 
 private:
     void ShowSemaphore(UINT nIcon);
