@@ -50,7 +50,6 @@
 #include "platform/win/Array.h"
 #include "platform/win/Files.h"
 #include "platform/win/Time.h"
-#include "remote/DialogNanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDialogBar.h"
@@ -83,8 +82,6 @@ ON_COMMAND_RANGE(ID_DIALOG_SCANNING_GAINS, ID_DIALOG_SCANNING_GAINS, &CMainDAFra
 ON_UPDATE_COMMAND_UI(ID_DIALOG_SCANNING_GAINS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_REMOTE_CONTROL_DLG, ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
-ON_COMMAND_RANGE(ID_NANOMANIPULATOR_DLG, ID_NANOMANIPULATOR_DLG, &CMainDAFrame::OnViewBar)
-ON_UPDATE_COMMAND_UI(ID_NANOMANIPULATOR_DLG, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
                  &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateViewBar)
@@ -294,8 +291,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
           {"Environment", ID_ENVIRONMENT},
-          {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
-          {"&NanoManipulator", ID_NANOMANIPULATOR_DLG}}},
+          {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG}}},
         {"&Scanning",
          0,
          MF_POPUP,

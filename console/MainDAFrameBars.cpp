@@ -22,7 +22,6 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
-#include "remote/DialogNanoManipulator.h"
 #include "remote/DialogRemoteControlSettings.h"
 #include "resources/Resource.h"
 
@@ -81,8 +80,7 @@ BOOL CMainDAFrame::CreateControlBars()
         !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
         !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE) ||
         !CreateDialogBar(m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()) ||
-        !CreateDialogBar(m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS) ||
-        !CreateDialogBar(m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR))
+        !CreateDialogBar(m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS))
         return FALSE;
     if (!m_pDialogGenericTestParameters &&
         !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
@@ -130,7 +128,6 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogRetrace);
     DestroyBar(m_pDialogScanOptions);
     DestroyBar(m_pDialogRemoteControlSettings);
-    DestroyBar(m_pDialogNanoManipulator);
     DestroyBar(m_pDialogGenericTestParameters);
     DestroyLithographyBar();
     DestroyBar(m_pDialogCAL9500);
@@ -172,8 +169,6 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanningGains; }},
         {ID_REMOTE_CONTROL_DLG,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRemoteControlSettings; }},
-        {ID_NANOMANIPULATOR_DLG,
-         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogDigitalGainsAndOffsets; }},
         {ID_DIALOG_INPUT_CHANNELS,

@@ -28,7 +28,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
-#include "remote/DialogNanoManipulator.h"
 
 namespace
 {
@@ -206,8 +205,6 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
-    if (CDialogNanoManipulator* pManipulator = GetDialogNanoManipulator())
-        pManipulator->CheckForChanges();
     Resume();
     if (pDrift)
     {

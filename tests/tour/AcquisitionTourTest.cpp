@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/VrpnTestClient.h"
 #include "console/TopoDlgBar.h"
 #include "litho/LithoDesignView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
-#include "remote/DialogNanoManipulator.h"
 #include "remote/DialogRemoteControlSettings.h"
 #include "remote/LoopbackClient.h"
 #include "resources/Resource.h"
@@ -225,39 +223,4 @@ TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocket
     ASSERT_TRUE(commands.Send("{1} zolt_get_version$"));
     const std::string strAnswer = notifications.ReadText();
     EXPECT_EQ(strAnswer.find("[ack] {1} Ok."), 0u) << strAnswer;
-}
-
-TEST_F(AcquisitionTour, TheNanoManipulatorBarListensForAManipulationClientAndGreetsIt)
-{
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Menu("Mode/Acquisition"));
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/NanoManipulator"));
-    auto* pBar = dynamic_cast<CDialogNanoManipulator*>(AcquisitionTour::Bar(CDialogNanoManipulator::CAPTION));
-    ASSERT_NE(pBar, nullptr) << "View/NanoManipulator shows no bar";
-    // Parallel runs of the tour must not meet on the fixed port.
-    const int iPort = FindFreeLoopbackPort();
-    pBar->SetPort(iPort);
-    const CTourControls bar(pBar, "the NanoManipulator bar");
-    ASSERT_TRUE(bar.Press(bar.FindByText("Listen connections")));
-    EXPECT_EQ(bar.GetText(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS), "Ignore connections");
-
-    CVrpnTestClient client;
-    ASSERT_TRUE(client.Open(iPort));
-    ASSERT_TRUE(client.WaitFor("nmm Microscope ScanrateParameter"));
-    EXPECT_EQ(client.ReportOrder(),
-              (std::vector<std::string>{"nmm Microscope HelloMessage", "nmm Microscope ScanDataset",
-                                        "nmm Microscope ReportGridSize", "nmm Microscope SetRegionClipped",
-                                        "nmm Microscope PointDataset", "nmm Microscope AFM InContactMode",
-                                        "nmm Microscope ScanrateParameter"}));
-    const std::string strHello = client.MessagesOf("nmm Microscope HelloMessage").front().strPayload;
-    ASSERT_EQ(strHello.size(), 76u);
-    EXPECT_EQ(std::string(strHello.c_str() + 4).rfind("Korvane: ", 0), 0u) << strHello.c_str() + 4;
-    ASSERT_TRUE(WaitFor("the bar showing the client",
-                        [&] { return bar.GetText(IDC_STATIC_NANOMANIPULATOR_STATUS) == "Connected"; }));
-    client.Close();
-    ASSERT_TRUE(WaitFor("the bar showing the client gone",
-                        [&] { return bar.GetText(IDC_STATIC_NANOMANIPULATOR_STATUS) == "Not Connected"; }));
-    ASSERT_TRUE(bar.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS));
-    EXPECT_EQ(bar.GetText(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS), "Listen connections");
 }
