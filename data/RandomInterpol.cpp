@@ -106,10 +106,12 @@ bool CRandomInterpol::Interpolate(bool bShowProgress, int rows, int columns)
     for (std::size_t cell = 0; cell < m_ppValues.size(); ++cell)
         if (m_ppWeights[cell] > 0.0)
             m_ppValues[cell] /= m_ppWeights[cell];
+    const std::vector<int> distances =
+        ChebyshevDistancesToSources(nx, ny, [this](int j, int i) { return m_ppWeights[Cell(j, i)] > 0.0; });
     for (int i = 0; i < ny; ++i)
         for (int j = 0; j < nx; ++j)
             if (m_ppWeights[Cell(j, i)] == 0.0)
-                FillEmptyCell(j, i);
+                FillEmptyCell(j, i, distances[Cell(j, i)]);
     return true;
 }
 
@@ -130,14 +132,14 @@ void CRandomInterpol::Splat(int k)
         }
 }
 
-void CRandomInterpol::FillEmptyCell(int j, int i)
+void CRandomInterpol::FillEmptyCell(int j, int i, int nearestDistance)
 {
     const std::size_t cell = Cell(j, i);
     double mean = 0.0;
     if (MeanOfNearestSources(
             j, i, m_iColumns, m_iRows, WEIGHT_EXPONENT,
             [this](int jj, int ii) { return m_ppWeights[Cell(jj, ii)] > 0.0; },
-            [this](int jj, int ii) { return m_ppValues[Cell(jj, ii)]; }, &mean))
+            [this](int jj, int ii) { return m_ppValues[Cell(jj, ii)]; }, &mean, nearestDistance))
         m_ppValues[cell] = mean;
     // Cells filled here never serve as sources.
     m_ppWeights[cell] = -1.0;

@@ -44,8 +44,9 @@ public:
 private:
     std::size_t Cell(int j, int i) const { return static_cast<std::size_t>(j) * m_iRows + i; }
     void Splat(int k);
-    // The weighted mean of the nearest reached cells around an empty one.
-    void FillEmptyCell(int j, int i);
+    // The weighted mean of the nearest reached cells around an empty one, nearestDistance cells
+    // (Chebyshev) from the nearest of them.
+    void FillEmptyCell(int j, int i, int nearestDistance);
 
     std::vector<double> m_pX;
     std::vector<double> m_pY;

@@ -206,6 +206,8 @@ bool CDialogMergeXYZ::Linearize(const CImageSTM* pZ, const CImageSTM* pX, const 
                 pOutput->m_mxData[py][px] = sum[at(px, py)] / count[at(px, py)];
     MarkOutside(mask, n);
     const double exponent = HOLE_WEIGHT_SCALE / n;
+    const auto isSource = [&](int jx, int jy) { return mask[at(jx, jy)] != 0; };
+    const std::vector<int> distances = ChebyshevDistancesToSources(n, n, isSource);
     for (int px = 0; px < n; ++px)
         for (int py = 0; py < n; ++py)
         {
@@ -214,8 +216,8 @@ bool CDialogMergeXYZ::Linearize(const CImageSTM* pZ, const CImageSTM* pX, const 
             // Filled holes stay unmarked, so they never serve as sources.
             double mean = 0.0;
             if (MeanOfNearestSources(
-                    px, py, n, n, exponent, [&](int jx, int jy) { return mask[at(jx, jy)] != 0; },
-                    [&](int jx, int jy) { return pOutput->m_mxData[jy][jx]; }, &mean))
+                    px, py, n, n, exponent, isSource,
+                    [&](int jx, int jy) { return pOutput->m_mxData[jy][jx]; }, &mean, distances[at(px, py)]))
                 pOutput->m_mxData[py][px] = mean;
         }
     pOutput->UpdateZAmplitude();
