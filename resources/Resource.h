@@ -1207,6 +1207,53 @@
 #define IDC_STATIC_BEARING_PLOT_MAX_HEIGHT 36818
 #define IDC_IM_BEARING_PLOT             36819
 
+// The palette editor, the palette file dialog and the palette merge dialog: templates, controls, icons.
+#define IDD_DIALOG_LUT                  140
+#define IDD_DIALOG_LUT_MAIN             269
+#define IDD_DIALOG_LUT_MERGE            687
+#define IDC_TEXT_NAME                   688
+#define IDC_BUTTON_PALETTE_MAIN         1566
+#define ID_APPLY                        2347
+#define IDC_LIST_BOX                    2587
+#define IDC_BUTTON_COLOR_SCALE          2775
+#define IDC_TEXT_FOLDER                 3172
+#define IDC_EDIT_PERCENTAGE             4856
+#define IDC_SLIDER_PERCENTAGE           4857
+#define IDC_LUT_OK                      9701
+#define IDC_BUTTON_COLORLNS             9702
+#define IDC_PREVIEW_DIALOG_IMAGE        9703
+#define IDC_SCROLLBAR_CONTRAST          9704
+#define IDC_SCROLLBAR_BRIGHT            9705
+#define IDC_EDIT_BRIGHTNESS             9706
+#define IDC_EDIT_CONTRAST               9707
+#define IDC_EDIT_INDEX                  9708
+#define IDC_SPIN                        9709
+#define IDC_CHECK_INDEX                 9710
+#define IDC_RADIO_RED                   9711
+#define IDC_RADIO_GREEN                 9712
+#define IDC_RADIO_BLUE                  9713
+#define IDC_CHECK_SMOOTH                9714
+#define IDC_RADIO_AUTO                  9715
+#define IDC_RADIO_ZERO                  9716
+#define IDC_DERIVATE                    9717
+#define IDC_IC_SMOOTH                   9718
+#define IDC_IC_AUTO                     9719
+#define IDC_IC_ZERO                     9720
+#define IDC_BUTTON_INVERT_PALETTE       9721
+#define IDC_BUTTON_REDO                 9722
+#define IDC_STATIC_REPLACE              9723
+#define IDC_STATIC_COLOR_INDEX          9724
+#define IDC_STATIC_MODE                 9725
+#define IDC_RADIO_CONT                  9726
+#define IDC_RADIO_DISC                  9727
+#define IDC_STATIC_Z_MAX                9728
+#define IDC_STATIC_Z_MIN                9729
+#define IDC_STATIC_SAVE                 9730
+#define IDC_BUTTON_MERGE_LUT            9731
+#define IDC_BUTTON_LUT_COPY_TO_CLIPBOARD 9732
+#define IDC_STATIC_BR                   9733
+#define IDC_STATIC_COLOR                9734
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

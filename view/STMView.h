@@ -232,6 +232,8 @@ public:
     void OnDisplay3D();
     void OnDisplayTopView();
     // "Z scale control" over the view's image; the dialog's answer is not used.
+    // "Palette settings" over the view's image: on OK the image takes the edited palette.
+    void OnScreenLutSetting();
     void OnScreenZScaleControl();
     // The chosen open images like this one share one Z colour scale.
     void OnScreenAutoZScaleControl();

@@ -21,6 +21,7 @@
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
 #include "view/AutoZScaleFitting.h"
+#include "view/DialogLut.h"
 #include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
@@ -109,7 +110,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT_SETTINGS, "&Display/Contour &Plot Settings...", nullptr,
                      AreContoursShown, nullptr},
     STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", &CSTMView::OnScreenLutSetting,
+                     nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", &CSTMView::OnScreenZScaleControl,
                      IsTopView, nullptr},
     STMViewCommand_t{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control",
@@ -485,6 +487,18 @@ void CSTMView::OnDisplayTopView()
         if (CImageSTM* pImage = GetImage())
             pImage->SetRedraw(TRUE);
     }
+    Repaint();
+}
+
+void CSTMView::OnScreenLutSetting()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogLut dialog(this, pImage, CDialogLut::KIND_IMAGE_VIEW, GetViewType() == 1);
+    if (dialog.DoModal() == IDOK)
+        pImage->SetPalette(dialog.GetPalette());
+    pImage->SetRedraw(TRUE);
     Repaint();
 }
 

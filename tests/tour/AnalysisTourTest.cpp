@@ -140,13 +140,32 @@ TEST_F(AnalysisTour, ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopened
 
 TEST_F(AnalysisTour, ThePaletteOfAnImageChangesFromTheScreenMenu)
 {
-    GTEST_SKIP() << "waits for Screen/Palette Settings..., which stays disabled, and for shipped palettes";
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
     TourPicture_t before;
     ASSERT_TRUE(WaitForPicture(ActiveView(), "the image", ShowsSomething, &before));
-    OnDialog("Palette Settings", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    // Cancel leaves the image as it was, whatever was tried in the editor.
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_INVERT_PALETTE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DISC));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
     ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image after Cancel",
+                               [&before](const TourPicture_t& now) { return now == before; }));
+    // Inverted and taken with OK, the image shows the other way round.
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_INVERT_PALETTE));
+                 EXPECT_TRUE(dialog.Press(IDC_LUT_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the image in its inverted palette",
+                               [&before](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == before); }));
 }
 
 TEST_F(AnalysisTour, AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommandRedrawsTheCurve)

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/GraphDocumentsTest.h"
+#include "controls/NumericEdit.h"
+#include "data/ImageSTM.h"
+#include "data/STMPalette.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "view/DialogLut.h"
+#include "view/DialogLutMerge.h"
+#include "view/LutUndoHistory.h"
+#include "view/STMView.h"
+
+namespace
+{
+// The palette editor opened from the Screen menu of a 16 x 16 image window, with palette files in
+// the program's palette folder.
+class DialogLutTest : public GraphDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphDocumentsTest::SetUp();
+        m_pImage = OpenImage(16, 0, 0.0, 3.0, false);
+        CDocument* pDoc = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+        m_pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+        ASSERT_NE(m_pView, nullptr);
+        m_folder = std::filesystem::path(m_pApp->GetLutPath().GetString());
+        std::filesystem::create_directories(m_folder);
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrMessages.push_back(params.strText);
+                return m_iAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxTestHook({});
+        SetFileDialogTestHook({});
+        GraphDocumentsTest::TearDown();
+    }
+    // A red ramp palette file: red rising, green and blue 0.
+    void WriteRedPalette(const char* pszName)
+    {
+        CSTMPalette red;
+        for (int c = 0; c < CSTMPalette::NUMBER_OF_CHANNELS; ++c)
+        {
+            red.m_ppControlPoints[c].SetSize(2);
+            red.m_ppControlPoints[c][0] = POINT{0, 255};
+            red.m_ppControlPoints[c][1] = POINT{255, c == 0 ? 0 : 255};
+            red.m_arrNumControlPoints[c] = 2;
+        }
+        red.Generate();
+        ASSERT_TRUE(red.Save((m_folder / pszName).string().c_str()));
+    }
+    static void Click(CDialog* pDialog, int nID)
+    {
+        CWnd* pItem = pDialog->GetDlgItem(nID);
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(pItem ? pItem->m_hWnd : nullptr));
+    }
+    static void Scroll(CDialog* pDialog, int nBarID, UINT nCode, int nPos = 0)
+    {
+        pDialog->SendMessage(WM_HSCROLL, MAKEWPARAM(nCode, nPos),
+                             reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nBarID)->m_hWnd));
+    }
+    static int BarPosition(CDialog* pDialog, int nBarID)
+    {
+        auto* pBar = dynamic_cast<CScrollBar*>(pDialog->GetDlgItem(nBarID));
+        return pBar ? pBar->GetScrollPos() : -1;
+    }
+    static bool IsEnabled(CDialog* pDialog, int nID) { return pDialog->GetDlgItem(nID)->IsWindowEnabled(); }
+    // The editor from the Screen menu, the action run inside it, then the button that ends it.
+    void Run(const std::function<void(CDialogLut*)>& action, int nEndID = IDC_LUT_OK)
+    {
+        bool bRan = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                if (auto* pLut = dynamic_cast<CDialogLut*>(pDialog))
+                {
+                    bRan = true;
+                    action(pLut);
+                    Click(pLut, nEndID);
+                }
+            });
+        m_pView->SendMessage(WM_COMMAND, ID_SCREEN_LUT_SETTING);
+        SetDialogTestHook({});
+        EXPECT_TRUE(bRan);
+    }
+    CImageSTM* m_pImage = nullptr;
+    CSTMView* m_pView = nullptr;
+    std::filesystem::path m_folder;
+    std::vector<CString> m_arrMessages;
+    int m_iAnswer = IDOK;
+};
+} // namespace
+
+TEST(DialogLutScaleTest, TheBarsMapBrightnessAndContrastOntoTheirPositions)
+{
+    const struct
+    {
+        double lfValue;
+        int iPosition;
+        bool bBrightness;
+    } cases[] = {{-999.0, 0, true}, {999.0, 1000, true}, {0.0, 500, true},   {1.0, 500, false},
+                 {0.01, 0, false},  {12.8, 1000, false}, {0.505, 250, false}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.lfValue);
+        if (test.bBrightness)
+        {
+            EXPECT_EQ(CDialogLut::BrightnessToPosition(test.lfValue), test.iPosition);
+            EXPECT_NEAR(CDialogLut::PositionToBrightness(test.iPosition), test.lfValue, 1e-3);
+        }
+        else
+        {
+            EXPECT_EQ(CDialogLut::ContrastToPosition(test.lfValue), test.iPosition);
+            EXPECT_NEAR(CDialogLut::PositionToContrast(test.iPosition), test.lfValue, 1e-5);
+        }
+    }
+}
+
+TEST(LutUndoHistoryTest, BrightnessChangesInARowFoldIntoOneStepAndAnActiveIndexChangeRecordsNothing)
+{
+    CLutUndoHistory history;
+    CLutUndoHistory::Kind_t brightness;
+    brightness.bBrightness = true;
+    LutEditState_t state;
+    for (const double lfBefore : {0.0, 10.0, 20.0, 30.0})
+    {
+        state.lfBrightness = lfBefore;
+        history.RecordUndo(state, brightness);
+    }
+    ASSERT_EQ(history.GetUndo().size(), 1u);
+    EXPECT_EQ(history.GetUndo().back().lfBrightness, 0.0);
+
+    CLutUndoHistory::Kind_t index;
+    index.bIndex = true;
+    LutEditState_t active;
+    active.bIndexActive = true;
+    active.iIndex = 7;
+    CLutUndoHistory other;
+    other.RecordUndo(active, index);
+    EXPECT_FALSE(other.CanUndo());
+    // A curve edit records its state.
+    other.RecordUndo(active, {});
+    EXPECT_EQ(other.GetUndo().size(), 1u);
+}
+
+TEST_F(DialogLutTest, OkGivesTheImageTheEditedPaletteAndCancelLeavesIt)
+{
+    const PALETTEENTRY before = m_pImage->GetPalette()->GetEntry(0);
+    Run([](CDialogLut* pDialog) { Click(pDialog, IDC_BUTTON_INVERT_PALETTE); }, IDCANCEL);
+    EXPECT_EQ(m_pImage->GetPalette()->GetEntry(0).peRed, before.peRed);
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            Click(pDialog, IDC_BUTTON_INVERT_PALETTE);
+            // The preview shows the inverted palette at once.
+            EXPECT_EQ(pDialog->GetPreviewImage()->GetPalette()->GetEntry(0).peRed, 255);
+        });
+    EXPECT_EQ(m_pImage->GetPalette()->GetEntry(0).peRed, 255);
+    EXPECT_EQ(m_pImage->GetPalette()->GetEntry(255).peRed, 0);
+    EXPECT_FALSE(m_pImage->GetPalette()->m_bParticularIndex);
+}
+
+TEST_F(DialogLutTest, TheBrightnessBarMovedSeveralTimesIsUndoneInOneStepAndRedoneAgain)
+{
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_UNDO));
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_REDO));
+            for (int i = 0; i < 3; ++i)
+                Scroll(pDialog, IDC_SCROLLBAR_BRIGHT, SB_PAGERIGHT);
+            EXPECT_EQ(BarPosition(pDialog, IDC_SCROLLBAR_BRIGHT), 800);
+            EXPECT_NEAR(pDialog->GetBrightnessEdit()->GetValue(), CDialogLut::PositionToBrightness(800),
+                        1e-3);
+            EXPECT_EQ(pDialog->GetHistory().GetUndo().size(), 1u);
+            ASSERT_TRUE(IsEnabled(pDialog, IDC_BUTTON_UNDO));
+            Click(pDialog, IDC_BUTTON_UNDO);
+            EXPECT_EQ(pDialog->GetBrightnessEdit()->GetValue(), 0.0);
+            EXPECT_EQ(BarPosition(pDialog, IDC_SCROLLBAR_BRIGHT), 500);
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_UNDO));
+            ASSERT_TRUE(IsEnabled(pDialog, IDC_BUTTON_REDO));
+            Click(pDialog, IDC_BUTTON_REDO);
+            EXPECT_NEAR(pDialog->GetBrightnessEdit()->GetValue(), CDialogLut::PositionToBrightness(800),
+                        1e-3);
+            // A new edit after an undo empties the redo stack.
+            Click(pDialog, IDC_BUTTON_UNDO);
+            Scroll(pDialog, IDC_SCROLLBAR_CONTRAST, SB_PAGERIGHT);
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_REDO));
+            EXPECT_FALSE(pDialog->GetHistory().CanRedo());
+        });
+}
+
+TEST_F(DialogLutTest, InvertMovesAnActiveIndexToItsMirrorAndNegatesTheBrightness)
+{
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            Scroll(pDialog, IDC_SCROLLBAR_BRIGHT, SB_PAGERIGHT);
+            const double lfBrightness = pDialog->GetBrightnessEdit()->GetValue();
+            ASSERT_GT(lfBrightness, 0.0);
+            pDialog->GetIndexEdit()->SetValue(10);
+            pDialog->CheckDlgButton(IDC_CHECK_INDEX, BST_CHECKED);
+            Click(pDialog, IDC_CHECK_INDEX);
+            // The particular colour is painted into the result at index 10.
+            EXPECT_EQ(pDialog->GetPalette()->GetColor(10), pDialog->GetParticularColor());
+            Click(pDialog, IDC_BUTTON_INVERT_PALETTE);
+            EXPECT_EQ(pDialog->GetIndexEdit()->GetValue(), 245);
+            EXPECT_EQ(pDialog->IsDlgButtonChecked(IDC_CHECK_INDEX), BST_CHECKED);
+            EXPECT_NEAR(pDialog->GetBrightnessEdit()->GetValue(), -lfBrightness, 2.0);
+            // An index change of the active index records no step.
+            const std::size_t steps = pDialog->GetHistory().GetUndo().size();
+            pDialog->GetIndexEdit()->SetValue(200);
+            EXPECT_EQ(pDialog->GetHistory().GetUndo().size(), steps);
+        });
+    ASSERT_TRUE(m_pImage->GetPalette()->m_bParticularIndex);
+    EXPECT_EQ(m_pImage->GetPalette()->m_iParticularIndex, 200);
+}
+
+TEST_F(DialogLutTest, TheFolderListsPaletteExtensionsExactlyAndLoadingAFileEmptiesTheStacks)
+{
+    WriteRedPalette("a.lut");
+    WriteRedPalette("b.Lut");
+    WriteRedPalette("c.PAL");
+    std::ofstream(m_folder / "bad.pal") << "not a palette at all";
+    Run(
+        [this](CDialogLut* pDialog)
+        {
+            CListBox* pList = pDialog->GetFileList();
+            std::vector<CString> names;
+            for (int i = 0; i < pList->GetCount(); ++i)
+            {
+                CString name;
+                pList->GetText(i, name);
+                names.push_back(name);
+            }
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<CString>{"a.lut", "bad.pal", "c.PAL"}));
+            Scroll(pDialog, IDC_SCROLLBAR_CONTRAST, SB_PAGERIGHT);
+            ASSERT_TRUE(pDialog->GetHistory().CanUndo());
+            const auto select = [&](const char* pszName)
+            {
+                for (int i = 0; i < pList->GetCount(); ++i)
+                {
+                    CString name;
+                    pList->GetText(i, name);
+                    if (name == pszName)
+                        pList->SetCurSel(i);
+                }
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIST_BOX, LBN_SELCHANGE),
+                                     reinterpret_cast<LPARAM>(pList->m_hWnd));
+            };
+            select("a.lut");
+            EXPECT_FALSE(pDialog->GetHistory().CanUndo());
+            EXPECT_FALSE(IsEnabled(pDialog, IDC_BUTTON_UNDO));
+            EXPECT_EQ(pDialog->GetContrastEdit()->GetValue(), 1.0);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(255).peRed, 255);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(255).peGreen, 0);
+            // A file that is no palette changes nothing.
+            select("bad.pal");
+            ASSERT_FALSE(m_arrMessages.empty());
+            EXPECT_EQ(m_arrMessages.back(), CDialogLut::MESSAGE_BAD_FILE);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(255).peGreen, 0);
+        });
+    EXPECT_EQ(m_pImage->GetPalette()->GetEntry(255).peRed, 255);
+    EXPECT_EQ(m_pImage->GetPalette()->GetEntry(255).peGreen, 0);
+}
+
+TEST_F(DialogLutTest, SaveProposesThePalExtensionAndWritesTheResult)
+{
+    CString proposed;
+    const std::filesystem::path saved = m_folder / "mine.pal";
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            proposed = dialog.GetDefaultExtension();
+            return CString(saved.string().c_str());
+        });
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            Click(pDialog, IDC_BUTTON_INVERT_PALETTE);
+            Click(pDialog, IDC_SAVE);
+            // The new file is listed.
+            EXPECT_EQ(pDialog->GetFileList()->GetCount(), 1);
+        },
+        IDCANCEL);
+    EXPECT_EQ(proposed, "pal");
+    CSTMPalette read;
+    ASSERT_TRUE(read.Load(saved.string().c_str()));
+    EXPECT_EQ(read.GetEntry(0).peRed, 255);
+}
+
+TEST_F(DialogLutTest, WithoutAPaletteTheEditorSaysSoAndStartsFromTheGreyRamp)
+{
+    CDialogLut dialog(nullptr, nullptr, CDialogLut::KIND_BROWSER);
+    dialog.InitPalettes(nullptr);
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.back(), CDialogLut::MESSAGE_NO_PALETTE);
+    EXPECT_EQ(dialog.GetPalette()->GetEntry(100).peGreen, 100);
+}
+
+TEST(DialogLutMergeTest, TheFirstPaletteTakesTheShareLeftByThePercentage)
+{
+    CSTMPalette grey;
+    CSTMPalette inverted;
+    inverted.Invert();
+    const struct
+    {
+        int iPercentage;
+        int iBoundary;
+    } cases[] = {{0, 256}, {25, 192}, {50, 128}, {100, 0}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.iPercentage);
+        const auto pMerged = CDialogLutMerge::MergePalettes(grey, &inverted, test.iPercentage);
+        if (test.iBoundary == 256)
+            EXPECT_TRUE(pMerged->IsSamePalette(&grey));
+        else if (test.iBoundary == 0)
+            EXPECT_TRUE(pMerged->IsSamePalette(&inverted));
+        else
+        {
+            // The grey ramp compressed into 0 .. b - 1, then the inverted one from white down.
+            EXPECT_EQ(pMerged->GetEntry(0).peRed, 0);
+            EXPECT_NEAR(pMerged->GetEntry(test.iBoundary - 1).peRed, 255, 3);
+            EXPECT_NEAR(pMerged->GetEntry(test.iBoundary).peRed, 255, 3);
+            EXPECT_NEAR(pMerged->GetEntry(255).peRed, 0, 3);
+        }
+    }
+    // Without a second palette the merge is the first one.
+    EXPECT_TRUE(CDialogLutMerge::MergePalettes(grey, nullptr, 50)->IsSamePalette(&grey));
+}
+
+TEST_F(DialogLutTest, TheMergeDialogSavesUnderANameEndingInLutAndAsksBeforeOverwriting)
+{
+    WriteRedPalette("red.lut");
+    const auto runMerge = [this](const char* pszName)
+    {
+        SetDialogTestHook(
+            [pszName](CDialog* pDialog)
+            {
+                if (auto* pMerge = dynamic_cast<CDialogLutMerge*>(pDialog))
+                {
+                    EXPECT_EQ(pMerge->GetPercentage(), 50);
+                    ASSERT_NE(pMerge->GetSecondPalette(), nullptr);
+                    pMerge->SetDlgItemText(IDC_TEXT_NAME, pszName);
+                    Click(pMerge, IDOK);
+                    // A refused overwrite keeps the dialog open.
+                    if (pMerge->GetSafeHwnd() && pMerge->IsWindowVisible())
+                        Click(pMerge, IDCANCEL);
+                }
+                else if (auto* pLut = dynamic_cast<CDialogLut*>(pDialog))
+                {
+                    Click(pLut, IDC_BUTTON_MERGE_LUT);
+                    Click(pLut, IDCANCEL);
+                }
+            });
+        m_pView->SendMessage(WM_COMMAND, ID_SCREEN_LUT_SETTING);
+        SetDialogTestHook({});
+    };
+    runMerge("joined");
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "joined.lut"));
+    runMerge("kept.LUT.old");
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "kept.LUT.old"));
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.back(), "New palette 'kept.LUT.old' created.\n");
+    // An existing name: No keeps the file as it was.
+    m_arrMessages.clear();
+    m_iAnswer = IDNO;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(m_folder / "joined.lut", old);
+    runMerge("joined.lut");
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.front(), CDialogLutMerge::QUESTION_OVERWRITE);
+    EXPECT_EQ(std::filesystem::last_write_time(m_folder / "joined.lut"), old);
+}
