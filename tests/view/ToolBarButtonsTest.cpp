@@ -279,11 +279,10 @@ TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailable
             }
         }
     }
-    for (const UINT nID : std::initializer_list<UINT>{ID_DISPLAY_3DSETTINGS, ID_SCREEN_LUT_SETTING})
-        EXPECT_TRUE(notAvailable.count(nID)) << nID;
-    for (const UINT nID : std::initializer_list<UINT>{ID_DISPLAY_TOPVIEW, ID_PROCESS_PROFILE, ID_PROCESS_ZOOM,
-                                                      ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN,
-                                                      ID_PROCESS_ROUGHNESS})
+    EXPECT_TRUE(notAvailable.count(ID_DISPLAY_3DSETTINGS));
+    for (const UINT nID : std::initializer_list<UINT>{
+             ID_DISPLAY_TOPVIEW, ID_SCREEN_LUT_SETTING, ID_PROCESS_PROFILE, ID_PROCESS_ZOOM,
+             ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN, ID_PROCESS_ROUGHNESS})
         EXPECT_TRUE(available.count(nID)) << nID;
 }
 
