@@ -8,6 +8,7 @@
 #include "data/GraphicLayer.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MeasureTexts.h"
@@ -26,6 +27,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/DialogLut.h"
 #include "view/STMDoc.h"
 
 IMPLEMENT_DYNCREATE(CMovView)
@@ -100,7 +102,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_SETTINGS_MOVIE_SETTINGS, "&Settings/Movie &Settings", nullptr, nullptr,
                             nullptr},
-    ViewCommand_t<CMovView>{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...",
+                            &CMovView::OnScreenLutSetting, nullptr, nullptr},
     // The Z scale follows the top view once its dialog is part of the program.
     ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView,
                             nullptr},
@@ -503,6 +506,22 @@ void CMovView::OnSize(UINT nType, int cx, int cy)
     CRect rcClient;
     GetClientRect(&rcClient);
     pMovie->FitScaleToRect(rcClient);
+}
+
+void CMovView::OnScreenLutSetting()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    const CSTMPalette opening(pMovie->GetPalette());
+    CDialogLut dialog(this, pMovie, CDialogLut::KIND_MOVIE_VIEW, Is3D(*this));
+    if (dialog.DoModal() == IDOK && dialog.GetPalette())
+    {
+        pMovie->SetPalette(dialog.GetPalette());
+        SendMessage(WM_APPLY_PALETTE, 0, reinterpret_cast<LPARAM>(pMovie->GetPalette()));
+    }
+    else
+        SendMessage(WM_APPLY_PALETTE, 0, reinterpret_cast<LPARAM>(&opening));
 }
 
 LRESULT CMovView::OnLutChanged(WPARAM, LPARAM lParam)

@@ -76,6 +76,9 @@ public:
     void OnDisplayFirstFrame();
     void OnDisplayTopView();
     void OnDisplay3D();
+    // "Palette settings" over the movie: every change shows at once; OK keeps the palette, Cancel
+    // gives the frames back the one they had.
+    void OnScreenLutSetting();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -770,15 +770,17 @@ void CDialogLut::OnSpin(int iDelta)
 
 void CDialogLut::ReplacePalette(const CSTMPalette* pPalette)
 {
-    m_pWorking = CopyOf(pPalette);
+    // The palette may be the working one itself: both copies are made before it goes.
     m_colorBar.m_pPalette = CopyOf(pPalette);
+    m_pWorking = CopyOf(pPalette);
     m_curves.SetPalette(m_pWorking.get(), false);
     m_bForceRefresh = true;
 }
 
 void CDialogLut::LoadPalette(const CSTMPalette* pPalette)
 {
-    m_pWorking = CopyOf(pPalette);
+    if (pPalette != m_pWorking.get())
+        m_pWorking = CopyOf(pPalette);
     m_pContrast->SetValue(1.0);
     m_pBrightness->SetValue(0.0);
     MoveBarsToEdits();

@@ -15,11 +15,13 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/GlobalMemory.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/DialogLut.h"
 #include "view/STMDoc.h"
 
 namespace
@@ -258,4 +260,29 @@ TEST_F(MovViewTest, APastedMovieOpensItsFileWithTheCopiedFilters)
     EXPECT_EQ(pPastedView->GetMovie()->GetFileName(), pView->GetMovie()->GetFileName());
     EXPECT_EQ(pPastedView->GetMovie()->GetTitle(), CString("Renamed movie"));
     EXPECT_EQ(pPasted->GetTitle(), CString("Renamed movie"));
+}
+
+TEST_F(MovViewTest, ThePaletteEditorColoursTheFramesAtOnceAndCancelGivesTheirPaletteBack)
+{
+    CMovView* pView = OpenMovie("colours.mpp", 4, 4, 2);
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pMovie = pView->GetMovie();
+    const PALETTEENTRY first = pMovie->GetPalette()->GetEntry(0);
+    for (const int nEnd : {IDCANCEL, IDC_LUT_OK})
+    {
+        SCOPED_TRACE(nEnd);
+        SetDialogTestHook(
+            [nEnd](CDialog* pDialog)
+            {
+                if (dynamic_cast<CDialogLut*>(pDialog))
+                {
+                    pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_INVERT_PALETTE);
+                    pDialog->SendMessage(WM_COMMAND, nEnd);
+                }
+            });
+        pView->SendMessage(WM_COMMAND, ID_SCREEN_LUT_SETTING);
+        SetDialogTestHook({});
+        EXPECT_EQ(pMovie->GetPalette()->GetEntry(0).peRed,
+                  nEnd == IDC_LUT_OK ? 255 - first.peRed : first.peRed);
+    }
 }
