@@ -3,11 +3,15 @@
 #include <new>
 
 #include "controls/ControlHelpers.h"
+#include "data/STMPalette.h"
 #include "foundation/IniFile.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/StringHelpers.h"
 #include "platform/ui/ComboBox.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "view/DialogLutMain.h"
 
 namespace
 {
@@ -65,6 +69,10 @@ CString CheckedValue(const CWnd& page, const int* pIDs, const char* const* pValu
 } // namespace
 
 IMPLEMENT_DYNCREATE(CImageRepresentationSettingsPage)
+
+BEGIN_MESSAGE_MAP(CImageRepresentationSettingsPage, CPropertyPageResizing)
+ON_COMMAND(IDC_BUTTON_BROWSE_LUT, &CImageRepresentationSettingsPage::OnBrowsePalette)
+END_MESSAGE_MAP()
 
 CImageRepresentationSettingsPage::CImageRepresentationSettingsPage()
     : CPropertyPageResizing(IDD_PROPPAGE_IMAGE_REPRESENTATION_SETTINGS)
@@ -168,10 +176,28 @@ BOOL CImageRepresentationSettingsPage::OnInitDialog()
         const CCommonApp* pApp = GetCommonApp();
         SelectComboStringExact(pCombo, -1, pApp ? pApp->GetExtractMultipleSetting() : CString("Ask"));
     }
-    // The palette file dialog of the Browse button is still to come.
-    if (CWnd* pBrowse = GetDlgItem(IDC_BUTTON_BROWSE_LUT))
-        pBrowse->EnableWindow(FALSE);
     return TRUE;
+}
+
+void CImageRepresentationSettingsPage::OnBrowsePalette()
+{
+    const CCommonApp* pApp = GetCommonApp();
+    const CString paletteFolder = pApp ? pApp->GetLutPath() : CString();
+    if (!IsFolder(paletteFolder))
+        ShowMessageBox(paletteFolder + " does NOT Exist", MB_OK | MB_ICONEXCLAMATION);
+    CDialogLutMain dialog(this);
+    dialog.m_strInitialDir = paletteFolder;
+    GetDlgItemText(IDC_EDIT_DEFAULT_LUT, m_strDefaultPalette);
+    CSTMPalette palette;
+    const bool bLoaded = !m_strDefaultPalette.IsEmpty() &&
+                         palette.Load(DefaultPalettePath(m_strDefaultPalette, paletteFolder));
+    dialog.SetInitialPalette(bLoaded ? &palette : nullptr);
+    dialog.DoModal();
+    if (!dialog.GetPathName().IsEmpty())
+    {
+        m_strDefaultPalette = dialog.GetPathName();
+        SetDlgItemText(IDC_EDIT_DEFAULT_LUT, m_strDefaultPalette);
+    }
 }
 
 void CImageRepresentationSettingsPage::OnOK()

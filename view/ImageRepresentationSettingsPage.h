@@ -31,6 +31,12 @@ public:
     // Whether OnOK ran: the open images are redrawn with the new choices afterwards.
     bool WasConfirmed() const { return m_bConfirmed; }
 
+protected:
+    // Browse: the palette file dialog over the palette folder, starting from the default palette.
+    void OnBrowsePalette();
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     // The radio of the group whose value equals the text exactly; none for another text.
     void CheckRadioOfValue(const int* pIDs, const char* const* pValues, int count, const CString& text);

@@ -108,7 +108,14 @@ INT_PTR CFileDialog::DoModal()
     else
         m_arrPathNames = ChooseFiles();
     if (!m_arrPathNames.empty())
+    {
         m_strPathName = m_arrPathNames.front();
+        if (OnFileNameOK())
+        {
+            m_strPathName.Empty();
+            m_arrPathNames.clear();
+        }
+    }
     return m_arrPathNames.empty() ? IDCANCEL : IDOK;
 }
 
@@ -254,6 +261,25 @@ void CFileDialog::ApplyTypeChange(int iIndex)
     OnTypeChange();
 }
 
+CString CFileDialog::GetPathName() const
+{
+    return m_pQtDialog ? NameBoxPath() : m_strPathName;
+}
+
+CString CFileDialog::NameBoxPath() const
+{
+    if (!m_pQtDialog)
+        return CString();
+    CString strName;
+    if (CWnd* pBox = m_pHostWnd ? m_pHostWnd->GetDlgItem(FILE_DIALOG_NAME_BOX) : nullptr)
+        pBox->GetWindowText(strName);
+    const QString name = ToQString(strName);
+    const QString path =
+        name.isEmpty() || QDir::isAbsolutePath(name) ? name : m_pQtDialog->directory().filePath(name);
+    const std::vector<CString> arrPaths = ToProgramPaths(QStringList{path});
+    return arrPaths.empty() ? CString() : arrPaths.front();
+}
+
 void CFileDialog::EndFileDialog(BOOL bOK)
 {
     if (!m_pQtDialog)
@@ -262,13 +288,9 @@ void CFileDialog::EndFileDialog(BOOL bOK)
     m_arrEndedWith.clear();
     if (bOK)
     {
-        CString strName;
-        if (CWnd* pBox = m_pHostWnd ? m_pHostWnd->GetDlgItem(FILE_DIALOG_NAME_BOX) : nullptr)
-            pBox->GetWindowText(strName);
-        const QString name = ToQString(strName);
-        const QString path =
-            name.isEmpty() || QDir::isAbsolutePath(name) ? name : m_pQtDialog->directory().filePath(name);
-        m_arrEndedWith = ToProgramPaths(QStringList{path});
+        const CString strPath = NameBoxPath();
+        if (!strPath.IsEmpty())
+            m_arrEndedWith.push_back(strPath);
     }
     static_cast<QDialog*>(m_pQtDialog)
         ->done(bOK && !m_arrEndedWith.empty() ? QDialog::Accepted : QDialog::Rejected);

@@ -38,8 +38,9 @@ public:
     // IDOK with a file chosen, IDCANCEL otherwise. GUI thread.
     INT_PTR DoModal() override;
 
-    // The first chosen path.
-    CString GetPathName() const { return m_strPathName; }
+    // The first chosen path; while the dialog shows, the path its name box names (a relative
+    // name lies in the folder shown).
+    CString GetPathName() const;
     // Every chosen path in turn: GetNextPathName answers the path at the position and moves it on,
     // to null after the last one. Null at the start when nothing was chosen.
     POSITION GetStartPosition() const;
@@ -76,6 +77,8 @@ protected:
     virtual void OnTypeChange() {}
     // The name in the name box, or the file selected in the list, changed.
     virtual void OnFileNameChange() {}
+    // A name was chosen, GetPathName gives it; TRUE refuses it, and DoModal answers IDCANCEL.
+    virtual BOOL OnFileNameOK() { return FALSE; }
 
 private:
     // The real dialog's choice, without the names Windows-1252 cannot hold.
@@ -85,6 +88,8 @@ private:
     // After the filter changed to the index: the name box gets back the name Qt's dialog gave
     // another extension (the panel keeps the name in step itself), then OnTypeChange.
     void ApplyTypeChange(int iIndex);
+    // The path of the name box's text while the dialog shows; empty otherwise.
+    CString NameBoxPath() const;
 
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,12 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "view/DialogLut.h"
+#include "view/DialogLutMain.h"
 #include "view/DialogLutMerge.h"
 #include "view/LutUndoHistory.h"
 #include "view/STMView.h"
@@ -48,6 +52,7 @@ protected:
     {
         SetMessageBoxTestHook({});
         SetFileDialogTestHook({});
+        SetFileDialogRunTestHook({});
         GraphDocumentsTest::TearDown();
     }
     // A red ramp palette file: red rising, green and blue 0.
@@ -388,4 +393,56 @@ TEST_F(DialogLutTest, TheMergeDialogSavesUnderANameEndingInLutAndAsksBeforeOverw
     ASSERT_FALSE(m_arrMessages.empty());
     EXPECT_EQ(m_arrMessages.front(), CDialogLutMerge::QUESTION_OVERWRITE);
     EXPECT_EQ(std::filesystem::last_write_time(m_folder / "joined.lut"), old);
+}
+
+TEST_F(DialogLutTest, ThePaletteFileDialogLoadsTheChosenFileOnceWhetherOrNotItWasApplied)
+{
+    WriteRedPalette("a.lut");
+    WriteRedPalette("b.lut");
+    const CString a = "a.lut";
+    const struct
+    {
+        const char* pszName;
+        CString applied;
+        CString chosen;
+        int iLoads;
+    } cases[] = {{"OK alone", "", a, 1},
+                 {"Apply, then OK on the same file", a, a, 1},
+                 {"Apply, then OK on another file", a, "b.lut", 2}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        CDialogLutMain dialog(m_pView);
+        dialog.m_strInitialDir = m_folder.string().c_str();
+        dialog.SetInitialPalette(m_pImage->GetPalette());
+        SetFileDialogRunTestHook(
+            [&test](CFileDialog* pDialog)
+            {
+                CWnd* pBox = pDialog->GetFileDialogWindow()->GetDlgItem(FILE_DIALOG_NAME_BOX);
+                ASSERT_NE(pBox, nullptr);
+                if (!test.applied.IsEmpty())
+                {
+                    pBox->SetWindowText(test.applied);
+                    pDialog->SendMessage(WM_COMMAND, ID_APPLY);
+                    // The next name is typed into the focused box, as a person types it.
+                    pDialog->GetFileDialogWindow()->GetWidget()->activateWindow();
+                    PumpPendingMessages();
+                    pBox->SetFocus();
+                }
+                pBox->SetWindowText(test.chosen);
+                pDialog->EndFileDialog(TRUE);
+            });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        SetFileDialogRunTestHook({});
+        EXPECT_EQ(dialog.GetLoadCount(), test.iLoads);
+        EXPECT_EQ(dialog.GetPathName(), CString((m_folder / test.chosen.GetString()).string().c_str()));
+        ASSERT_NE(dialog.GetSelectedPalette(), nullptr);
+        EXPECT_EQ(dialog.GetSelectedPalette()->GetEntry(255).peGreen, 0);
+    }
+    // Without a palette it says so and shows the grey ramp.
+    CDialogLutMain bare(m_pView);
+    bare.SetInitialPalette(nullptr);
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.back(), CDialogLutMain::MESSAGE_NO_PALETTE);
+    EXPECT_EQ(bare.GetSelectedPalette()->GetEntry(77).peBlue, 77);
 }

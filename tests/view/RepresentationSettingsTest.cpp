@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
@@ -8,7 +10,10 @@
 #include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
+#include "view/DialogLutMain.h"
 #include "view/ImageRepresentationSettingsPage.h"
 #include "view/ProfileRepresentationSettingsPage.h"
 
@@ -180,4 +185,39 @@ TEST_F(RepresentationSettingsTest, OlderProfileColoursAreReadOnceAndRemoved)
     Ini()->SetNumber(SECTION, "Default profile color", -1.0);
     EXPECT_EQ(CProfileRepresentationSettingsPage::ReadProfileColor("Default profile color", RGB(1, 2, 3)),
               RGB(1, 2, 3));
+}
+
+TEST_F(RepresentationSettingsTest, BrowseChoosesTheDefaultPaletteInThePaletteFileDialog)
+{
+    const CString chosen = m_pApp->GetLutPath() + "/Chosen.lut";
+    std::vector<CString> messages;
+    SetMessageBoxTestHook(
+        [&messages](const MessageBoxParams_t& params)
+        {
+            messages.push_back(params.strText);
+            return IDOK;
+        });
+    CString title;
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            title = dialog.m_strTitle;
+            return chosen;
+        });
+    RunSheet(1,
+             [&](CImageRepresentationSettingsPage& page)
+             {
+                 page.SendMessage(WM_COMMAND, IDC_BUTTON_BROWSE_LUT);
+                 CString shown;
+                 page.GetDlgItemText(IDC_EDIT_DEFAULT_LUT, shown);
+                 EXPECT_EQ(shown, chosen);
+             });
+    SetFileDialogTestHook({});
+    SetMessageBoxTestHook({});
+    EXPECT_EQ(title, "Palette Files ");
+    // No default palette yet: the dialog starts from the grey ramp and says so.
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString(CDialogLutMain::MESSAGE_NO_PALETTE)),
+              messages.end());
+    // Inside the palette folder the choice is stored by its name.
+    EXPECT_EQ(Ini()->GetString("Representation Settings", "Default LUT"), "Chosen.lut");
 }
