@@ -446,3 +446,32 @@ TEST_F(DialogLutTest, ThePaletteFileDialogLoadsTheChosenFileOnceWhetherOrNotItWa
     EXPECT_EQ(m_arrMessages.back(), CDialogLutMain::MESSAGE_NO_PALETTE);
     EXPECT_EQ(bare.GetSelectedPalette()->GetEntry(77).peBlue, 77);
 }
+
+TEST_F(DialogLutTest, ACurveEditFoldsTheBrightnessInAndIsUndoneAndRedone)
+{
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            Scroll(pDialog, IDC_SCROLLBAR_BRIGHT, SB_PAGERIGHT);
+            ASSERT_GT(pDialog->GetBrightnessEdit()->GetValue(), 0.0);
+            const PALETTEENTRY brightened = pDialog->GetPalette()->GetEntry(100);
+            CButtonLUTCreation* pCurves = pDialog->GetCurveEditor();
+            ASSERT_EQ(pCurves->SelectChannel(CSTMPalette::CHANNEL_RED, false), CSTMPalette::CHANNEL_RED);
+            // The curve editor edits the result, so the brightness is in its points.
+            pDialog->RecordCurveUndo(*pCurves->GetPalette());
+            pCurves->AddOrMovePoint(128, 255, false);
+            pCurves->CommitChannel(true);
+            EXPECT_EQ(pDialog->GetBrightnessEdit()->GetValue(), 0.0);
+            EXPECT_EQ(pDialog->GetContrastEdit()->GetValue(), 1.0);
+            EXPECT_EQ(BarPosition(pDialog, IDC_SCROLLBAR_BRIGHT), 500);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(100).peGreen, brightened.peGreen);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(128).peRed, 0);
+            const PALETTEENTRY edited = pDialog->GetPalette()->GetEntry(128);
+            ASSERT_TRUE(IsEnabled(pDialog, IDC_BUTTON_UNDO));
+            Click(pDialog, IDC_BUTTON_UNDO);
+            EXPECT_NE(pDialog->GetPalette()->GetEntry(128).peRed, edited.peRed);
+            Click(pDialog, IDC_BUTTON_REDO);
+            EXPECT_EQ(pDialog->GetPalette()->GetEntry(128).peRed, edited.peRed);
+        },
+        IDCANCEL);
+}
