@@ -77,7 +77,6 @@ BOOL CDialogEquali::OnInitDialog()
     SetStatus(STATUS_INSTRUCTION, 0);
     m_chart.SubclassDlgItem(IDC_BUTTON_EQUALIZE_HISTOGRAM, this);
     m_chart.SetImage(m_pSource.get());
-    m_arrCounts.assign(BINS, 0);
     ComputeHistogram();
     Equalize();
     return TRUE;

@@ -50,7 +50,7 @@ private:
     CButtonPreview m_previewResult;
     CButtonPreview m_previewSource;
     CButtonEquali m_chart;
-    std::vector<int> m_arrCounts;
+    std::vector<int> m_arrCounts = std::vector<int>(BINS, 0);
     double m_lfUpperHeight = 0.0;
     double m_lfLowerHeight = 0.0;
     std::unique_ptr<CImageSTM> m_pSource;

@@ -17,7 +17,6 @@ public:
     explicit CDialogLutMain(CWnd* pOwner);
     ~CDialogLutMain() override;
 
-
     // The palette shown first: a copy of it, or the grey ramp with a message for none.
     void SetInitialPalette(const CSTMPalette* pPalette);
     // A copy of the palette (none for null) becomes the selected one and is shown.
