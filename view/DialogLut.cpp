@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/ControlHelpers.h"
 #include "controls/NumericEdit.h"
 #include "data/Graph.h"
 #include "data/ZoltImage.h"
@@ -12,7 +11,6 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Rounding.h"
-#include "foundation/StringsArray.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/Button.h"
@@ -23,6 +21,7 @@
 #include "shell/ZoltFileDialog.h"
 #include "shell/ZoltMainFrame.h"
 #include "view/DialogLutMerge.h"
+#include "view/PaletteFiles.h"
 
 namespace
 {
@@ -55,14 +54,6 @@ void CheckRadio(CWnd* pDialog, UINT nFirst, UINT nLast, UINT nChecked)
 {
     for (UINT nID = nFirst; nID <= nLast; ++nID)
         pDialog->CheckDlgButton(nID, nID == nChecked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-CStringArray PaletteExtensions()
-{
-    CStringArray extensions;
-    for (const char* pszExtension : {".lut", ".pal", ".LUT", ".PAL"})
-        extensions.Add(pszExtension);
-    return extensions;
 }
 
 std::unique_ptr<CSTMPalette> CopyOf(const CSTMPalette* pPalette)
@@ -323,24 +314,24 @@ bool CDialogLut::IsIndexActive() const
     return GetSafeHwnd() && IsDlgButtonChecked(IDC_CHECK_INDEX) == BST_CHECKED;
 }
 
-void CDialogLut::SetIndexActiveQuietly(bool bOn)
+void CDialogLut::ClickQuietly(UINT nID, bool bOn, void (CDialogLut::*pHandler)())
 {
-    if (IsIndexActive() == bOn)
-        return;
     const bool bSuppressed = m_bSuppressRecording;
     m_bSuppressRecording = true;
-    CheckDlgButton(IDC_CHECK_INDEX, bOn ? BST_CHECKED : BST_UNCHECKED);
-    OnCheckIndex();
+    CheckDlgButton(nID, bOn ? BST_CHECKED : BST_UNCHECKED);
+    (this->*pHandler)();
     m_bSuppressRecording = bSuppressed;
+}
+
+void CDialogLut::SetIndexActiveQuietly(bool bOn)
+{
+    if (IsIndexActive() != bOn)
+        ClickQuietly(IDC_CHECK_INDEX, bOn, &CDialogLut::OnCheckIndex);
 }
 
 void CDialogLut::SetSmoothQuietly(bool bOn)
 {
-    const bool bSuppressed = m_bSuppressRecording;
-    m_bSuppressRecording = true;
-    CheckDlgButton(IDC_CHECK_SMOOTH, bOn ? BST_CHECKED : BST_UNCHECKED);
-    OnCheckSmooth();
-    m_bSuppressRecording = bSuppressed;
+    ClickQuietly(IDC_CHECK_SMOOTH, bOn, &CDialogLut::OnCheckSmooth);
 }
 
 void CDialogLut::SetModeRadio(bool bDiscrete)
@@ -889,11 +880,9 @@ void CDialogLut::OnInvert()
 
 void CDialogLut::FillPaletteList()
 {
-    const CStringArray extensions = PaletteExtensions();
-    FillListWithFiles(&m_list, m_strFolder, &extensions);
+    FillListWithPaletteFiles(&m_list, m_strFolder);
     SetDlgItemText(IDC_TEXT_FOLDER, m_strFolder);
     LoadSelectedPalette();
-    SetListBoxHorizontalExtent(&m_list);
     if (CWnd* pMerge = GetDlgItem(IDC_BUTTON_MERGE_LUT))
         pMerge->EnableWindow(m_list.GetCount() > 0);
 }

@@ -127,7 +127,8 @@ private:
     void SetChannelRadio(int iChannel);
     int GetChannelRadio() const;
     bool IsIndexActive() const;
-    // The Active box set through its handler, recording nothing.
+    // The box set through its handler, recording nothing.
+    void ClickQuietly(UINT nID, bool bOn, void (CDialogLut::*pHandler)());
     void SetIndexActiveQuietly(bool bOn);
     void SetSmoothQuietly(bool bOn);
     void SetModeRadio(bool bDiscrete);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "controls/ControlHelpers.h"
 #include "controls/NumericEdit.h"
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/StringsArray.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
+#include "view/PaletteFiles.h"
 
 namespace
 {
@@ -133,11 +132,7 @@ void CDialogLutMerge::EnableControls(bool bEnable)
 
 void CDialogLutMerge::FillFileList()
 {
-    CStringArray extensions;
-    for (const char* pszExtension : {".lut", ".pal", ".LUT", ".PAL"})
-        extensions.Add(pszExtension);
-    FillListWithFiles(&m_list, m_strFolder, &extensions);
-    SetListBoxHorizontalExtent(&m_list);
+    FillListWithPaletteFiles(&m_list, m_strFolder);
     EnableControls(HasFiles());
 }
 
