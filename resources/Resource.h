@@ -1253,6 +1253,24 @@
 #define IDC_BUTTON_LUT_COPY_TO_CLIPBOARD 9732
 #define IDC_STATIC_BR                   9733
 #define IDC_STATIC_COLOR                9734
+#define IDD_DIALOG_INFO_PRF             9740
+#define IDC_AVERAGE                     9741
+#define IDC_EDIT_AVERAGE_PRF            9742
+#define IDC_MAX_HEIGHT                  9743
+#define IDC_EDIT_MAX_HEIGHT_PRF         9744
+#define IDC_ROUGHNESS                   9745
+#define IDC_EDIT_ROUGHNESS_PRF          9746
+#define IDC_AVERAGESLOPE_PRF            9747
+#define IDC_EDIT_AVERAGE_SLOPE          9748
+#define IDC_CHECK_MAX                   9749
+#define IDC_BUTTON_FFT_PRF              9750
+#define IDC_BUTTON_VERTICAL_UNITS       9751
+#define IDC_BUTTON_VERTICAL_MAXIMUM     9752
+#define IDC_BUTTON_VERTICAL_MINIMUM     9753
+#define IDC_MIN_FFT                     9754
+#define IDC_X_LABLE                     9755
+#define IDC_MAXFFT                      9756
+#define ID_CURVE_PROFILE_POWER_SPECTRUM 9757
 
 // Next default values for new objects
 //

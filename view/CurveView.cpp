@@ -180,6 +180,8 @@ const CurveViewCommand_t COMMANDS[] = {
     {ID_CURVE_FZ_FORCE_DISTANCE, "&Process/&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
      "Show Force/Distance", false},
     {ID_CURVE_FITLINE, "&Process/&FitLine", KIND_PROFILE, nullptr, nullptr, "Fit line", true},
+    {ID_CURVE_PROFILE_POWER_SPECTRUM, "&Process/&Fourier Transform...", KIND_ALL, nullptr, nullptr,
+     "Fourier Transform", false},
     {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process/Power Spectrum &Density...", KIND_ALL, nullptr,
      nullptr, "Power Spectrum Density", false},
     {ID_PROCESS_CURVE_TO_IMAGE, "&Process/Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,

@@ -8,6 +8,7 @@
 #include "platform/ui/Wnd.h"
 #include "view/CurveAnalysisHooks.h"
 #include "view/DialogDIDVNormSettings.h"
+#include "view/DialogInfoCurveProfile.h"
 
 namespace
 {
@@ -87,9 +88,10 @@ void CCurveWindowDialogs::EditPreviewDrawingSettings(CWnd* pParent, CDrawingSett
              bScalePage);
 }
 
-void CCurveWindowDialogs::ShowProfileInfo(CCurve*)
+void CCurveWindowDialogs::ShowProfileInfo(CCurve* pCurve)
 {
-    LogMissing("ShowProfileInfo");
+    CDialogInfoCurveProfile dialog(pCurve, nullptr);
+    dialog.DoModal();
 }
 
 void CCurveWindowDialogs::ShowPowerSpectrumDensity(CCurve* pCurve)

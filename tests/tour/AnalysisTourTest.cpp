@@ -270,6 +270,16 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Menu("Process/Redimension"));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     ASSERT_TRUE(Activate("curve.iv.cur"));
+    // The Fourier transform of the curve opens its spectrum as a curve of its own.
+    OnDialog("Fourier Transform",
+             [](CTourControls& transform)
+             {
+                 EXPECT_TRUE(transform.Press(IDC_BUTTON_CREATE_WINDOW));
+                 EXPECT_TRUE(transform.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Fourier Transform..."));
+    EXPECT_EQ(Windows().size(), nWindows + 2) << WindowTitles();
+    ASSERT_TRUE(Activate("curve.iv.cur"));
 
     // The tools say in the status bar what to do, and go when their command comes again.
     ASSERT_TRUE(Menu("Tools/Measure Distance"));
