@@ -111,6 +111,9 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
     const bool bInfluence = pLayer && pLayer->IsUsingInfluenceRadius();
     const int iLookFor = pLayer ? pLayer->GetInfluenceRadiusLookFor() : 0;
     CArray<CPoint> used;
+    // One sample a pixel: the line and its length are read once, not at every sample.
+    double* pY = pCurve && pCurve->GetNumberOfLines() > 0 ? pCurve->GetYLine(0) : nullptr;
+    const int iCurvePoints = pY ? pCurve->GetNumberOfPoints(0) : 0;
     for (int i = 0; i < count && rows > 0 && columns > 0; ++i)
     {
         // The walked coordinate's offset from the segment's start is signed: a walk towards smaller
@@ -141,8 +144,8 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
             lfValue = m_mxData[row][column];
             used.Add(CPoint(columns - 1 - column, row));
         }
-        if (pCurve && iStart + i < pCurve->GetNumberOfPoints(0))
-            pCurve->GetYLine(0)[iStart + i] = lfValue;
+        if (iStart + i < iCurvePoints)
+            pY[iStart + i] = lfValue;
     }
     if (pLayer)
         pLayer->AddSignificantPoints(used);
