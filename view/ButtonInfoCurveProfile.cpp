@@ -64,7 +64,8 @@ void CButtonInfoCurveProfile::SetCurve(const CCurve* pCurve, double lfAverage)
     m_arrAmplitude.resize(n);
     for (int i = 0; i < n; ++i)
     {
-        m_arrAmplitude[i] = std::sqrt(m_arrReal[i] * m_arrReal[i] + m_arrImaginary[i] * m_arrImaginary[i]) / half;
+        m_arrAmplitude[i] =
+            std::sqrt(m_arrReal[i] * m_arrReal[i] + m_arrImaginary[i] * m_arrImaginary[i]) / half;
         m_lfLargest = std::max(m_lfLargest, m_arrAmplitude[i]);
         m_lfSmallest = std::min(m_lfSmallest, m_arrAmplitude[i]);
     }
@@ -154,9 +155,11 @@ void CButtonInfoCurveProfile::OnLButtonUp(UINT, CPoint point)
     {
         if (m_bFindMaximum)
         {
-            const int first = static_cast<int>(static_cast<double>(h) * std::max(point.x - SNAP_PIXELS, 0) / width);
+            const int first =
+                static_cast<int>(static_cast<double>(h) * std::max(point.x - SNAP_PIXELS, 0) / width);
             const int last = std::min(
-                static_cast<int>(static_cast<double>(h) * std::min(point.x + SNAP_PIXELS, width) / width), h - 1);
+                static_cast<int>(static_cast<double>(h) * std::min(point.x + SNAP_PIXELS, width) / width),
+                h - 1);
             int best = std::clamp(first, 0, h - 1);
             for (int i = best; i <= last; ++i)
                 if (m_arrAmplitude[i] > m_arrAmplitude[best])

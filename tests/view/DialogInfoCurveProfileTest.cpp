@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/DocumentHelpers.h"
@@ -100,8 +100,8 @@ TEST_F(DialogInfoCurveProfileTest, ASinePeaksAtItsPeriodCountAndItsSpectrumOpens
             const int peakX = client.Width() * 8 / spectrum.GetHalf();
             spectrum.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(peakX + 6, 20));
             spectrum.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(peakX + 6, 20));
-            iMarkerIndex = static_cast<int>(std::lround(double(spectrum.GetMarker()) * spectrum.GetHalf() /
-                                                        client.Width()));
+            iMarkerIndex = static_cast<int>(
+                std::lround(double(spectrum.GetMarker()) * spectrum.GetHalf() / client.Width()));
             strPane1 = m_pApp->GetRepresentationFrame()->GetStatusText(1);
             strPane2 = m_pApp->GetRepresentationFrame()->GetStatusText(2);
 
