@@ -6,6 +6,7 @@
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
@@ -36,7 +37,7 @@ bool IsSkippedKind(const CString& name)
 
 bool IsKindNotRead(const CString& name)
 {
-    return name == LAYER_NAME_LATTICE || name == LAYER_NAME_PARAMETER;
+    return name == LAYER_NAME_LATTICE;
 }
 } // namespace
 
@@ -81,8 +82,9 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
     {
         for (CGraphicLayer* (*copy)(const CGraphicLayer*) :
              {CopyOfKind<CGraphicLayerImageSTM>, CopyOfKind<CGraphicLayerScalebar>,
-              CopyOfKind<CGraphicLayerContours>, CopyOfKind<CGraphicLayerCenters>,
-              CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerProfiles>})
+              CopyOfKind<CGraphicLayerCenters>, CopyOfKind<CGraphicLayerPerimeters>,
+              CopyOfKind<CGraphicLayerParam>, CopyOfKind<CGraphicLayerProfiles>,
+              CopyOfKind<CGraphicLayerContours>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }
@@ -142,9 +144,17 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
             auto* pProfiles = new (std::nothrow) CGraphicLayerProfiles(name);
             if (!pProfiles)
                 continue;
-            pProfiles->SetActive(GetItem(description, ITEM_ACTIVE) != "No" ? TRUE : FALSE);
+            pProfiles->SetHeaderIndex(i);
             pProfiles->ReadFromHeader(pHeader, description);
             pResult->Add(pProfiles);
+        }
+        else if (name == LAYER_NAME_PARAMETER)
+        {
+            auto* pParam = new (std::nothrow) CGraphicLayerParam;
+            if (!pParam)
+                continue;
+            pParam->ReadFromHeader(pHeader, description);
+            pResult->Add(pParam);
         }
         else if (IsKindNotRead(name))
             LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: the kind \"%s\" is not read", i,

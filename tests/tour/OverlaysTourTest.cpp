@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The overlays of an image window as a user draws them, saves them with the image and finds them
+// again when the file opens.
+class OverlaysTour : public TourTest
+{
+protected:
+    // The client point of a matrix column and row of the view's image.
+    static CPoint PointOf(const CSTMView* pView, int column, int row)
+    {
+        int x = 0;
+        int y = 0;
+        pView->GetImage()->MatrixToBitmap(column, row, &x, &y, true);
+        return CPoint(x, y);
+    }
+    static std::vector<CGraphicLayerProfiles*> Profiles(const CSTMView* pView)
+    {
+        std::vector<CGraphicLayerProfiles*> profiles;
+        for (int i = 0; i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                profiles.push_back(pLayer);
+        return profiles;
+    }
+};
+
+bool HasColour(const TourPicture_t& picture, COLORREF color)
+{
+    for (COLORREF pixel : picture.arrPixels)
+        if (pixel == color)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(OverlaysTour, AProfileDrawnOnAnImageIsSavedWithItAndComesBackWithItsCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(WaitForPicture(pView, "the image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
+
+    ASSERT_TRUE(Menu("Process/Profile"));
+    const CPoint start = PointOf(pView, 10, 20);
+    const CPoint end = PointOf(pView, 100, 40);
+    ASSERT_TRUE(Do("drawing a profile with two clicks and ending it with the right button",
+                   [pView, start, end]
+                   {
+                       tour_input::Click(pView, &start);
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(end.x, end.y));
+                       tour_input::Click(pView, &end);
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(end.x, end.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(Profiles(pView).size(), 1u);
+    const CArray<CPoint>& drawn = Profiles(pView)[0]->GetPoints();
+    ASSERT_EQ(drawn.GetSize(), 2);
+    const CPoint first = drawn[0];
+    const CPoint last = drawn[1];
+    ASSERT_NE(Profiles(pView)[0]->GetProfileWindow(), nullptr) << "the profile has no curve window";
+    const COLORREF active = Profiles(pView)[0]->GetActiveColor();
+    ASSERT_TRUE(Activate("ramp.stp"));
+    EXPECT_TRUE(WaitForPicture(pView, "the profile over the image",
+                               [active](const TourPicture_t& shown) { return HasColour(shown, active); }));
+
+    OnFileDialog(PathText(DataFolder() / "profiled.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "profiled.stp")) << "Save As wrote no file";
+    CMDIChildWnd* pSaved = WindowTitled("profiled.stp");
+    ASSERT_NE(pSaved, nullptr) << WindowTitles();
+    // The profile's curve window goes with the image and asks for its own curve.
+    OnBox("Save changes to", IDNO);
+    ASSERT_TRUE(CloseWindow(pSaved));
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + (DataFolder() / "profiled.stp").string()}));
+    CMDIChildWnd* pReopened = WindowTitled("profiled.stp");
+    ASSERT_NE(pReopened, nullptr) << WindowTitles();
+    auto* pReopenedView = dynamic_cast<CSTMView*>(ViewOf(pReopened));
+    ASSERT_NE(pReopenedView, nullptr);
+    ASSERT_TRUE(Activate("profiled.stp"));
+    // Its first drawing gives the read profile its curve window back.
+    ASSERT_TRUE(WaitFor("the read profile's curve window",
+                        [pReopenedView]
+                        {
+                            pReopenedView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                            const auto profiles = Profiles(pReopenedView);
+                            return profiles.size() == 1 && profiles[0]->GetProfileWindow() != nullptr;
+                        }));
+    const CGraphicLayerProfiles* pRead = Profiles(pReopenedView)[0];
+    ASSERT_EQ(pRead->GetPoints().GetSize(), 2);
+    EXPECT_EQ(pRead->GetPoints()[0], first);
+    EXPECT_EQ(pRead->GetPoints()[1], last);
+    ASSERT_TRUE(Activate("profiled.stp"));
+    EXPECT_TRUE(WaitForPicture(pReopenedView, "the read profile over the image",
+                               [pRead](const TourPicture_t& shown) {
+                                   return HasColour(shown, pRead->GetDefaultColor()) ||
+                                          HasColour(shown, pRead->GetActiveColor());
+                               }));
+}
