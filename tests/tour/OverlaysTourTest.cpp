@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "data/GraphicLayer.h"
+#include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "tour/TourFiles.h"
@@ -37,6 +44,34 @@ protected:
         return profiles;
     }
 };
+
+// A flat 64 x 64 image whose header holds, as the program saves it, a parameter layer that shows
+// the bias in red over the middle of the image.
+bool WriteImageWithBiasText(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = (r + c) / 128.0;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    CImageHeader* pHeader = image.GetHeader();
+    pHeader->SetString("Control", "Bias", "0.25 V");
+    CGraphicLayerParam bias;
+    bias.SetSource(CGraphicLayerParam::SOURCE_HEADER);
+    bias.SetSection("Control");
+    bias.SetKey("Bias");
+    bias.SetValueType(CGraphicLayerParam::TYPE_MAGNITUDE);
+    bias.SetUnit("mV");
+    bias.SetTextColor(RGB(255, 0, 0));
+    bias.SetFontProportion(0.2);
+    bias.WriteToHeader(pHeader, 3);
+    pHeader->SetInt(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS, 4);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
 
 bool HasColour(const TourPicture_t& picture, COLORREF color)
 {
@@ -112,4 +147,26 @@ TEST_F(OverlaysTour, AProfileDrawnOnAnImageIsSavedWithItAndComesBackWithItsCurve
                                    return HasColour(shown, pRead->GetDefaultColor()) ||
                                           HasColour(shown, pRead->GetActiveColor());
                                }));
+}
+
+TEST_F(OverlaysTour, AnImageSavedWithAParameterTextShowsTheValueOverItAndKeepsTheLayerWhenSavedAgain)
+{
+    ASSERT_TRUE(WriteImageWithBiasText(DataFolder() / "bias.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "bias.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    CGraphicLayerParam* pLayer = nullptr;
+    for (int i = 0; i < pView->GetLayerCount() && !pLayer; ++i)
+        pLayer = dynamic_cast<CGraphicLayerParam*>(pView->GetLayer(i));
+    ASSERT_NE(pLayer, nullptr) << "the parameter layer was not read with the image";
+    EXPECT_EQ(pLayer->BuildText(), "250 mV");
+    EXPECT_TRUE(WaitForPicture(pView, "the bias written in red over the image",
+                               [](const TourPicture_t& shown) { return HasColour(shown, RGB(255, 0, 0)); }));
+
+    OnFileDialog(PathText(DataFolder() / "again.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    std::ifstream file(DataFolder() / "again.stp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const bool bFound = bytes.find("hlabel: Bias; ") != std::string::npos;
+    EXPECT_TRUE(bFound) << "the saved file lost the parameter layer";
 }
