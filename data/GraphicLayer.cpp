@@ -6,6 +6,7 @@
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerLattice.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerProfiles.h"
@@ -35,10 +36,6 @@ bool IsSkippedKind(const CString& name)
     return false;
 }
 
-bool IsKindNotRead(const CString& name)
-{
-    return name == LAYER_NAME_LATTICE;
-}
 } // namespace
 
 CGraphicLayer::CGraphicLayer() = default;
@@ -81,10 +78,10 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
     try
     {
         for (CGraphicLayer* (*copy)(const CGraphicLayer*) :
-             {CopyOfKind<CGraphicLayerImageSTM>, CopyOfKind<CGraphicLayerScalebar>,
-              CopyOfKind<CGraphicLayerCenters>, CopyOfKind<CGraphicLayerPerimeters>,
-              CopyOfKind<CGraphicLayerParam>, CopyOfKind<CGraphicLayerProfiles>,
-              CopyOfKind<CGraphicLayerContours>})
+             {CopyOfKind<CGraphicLayerLattice>, CopyOfKind<CGraphicLayerImageSTM>,
+              CopyOfKind<CGraphicLayerScalebar>, CopyOfKind<CGraphicLayerCenters>,
+              CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerParam>,
+              CopyOfKind<CGraphicLayerProfiles>, CopyOfKind<CGraphicLayerContours>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }
@@ -107,11 +104,20 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
     }
     if (!pHeader)
         return pResult;
-    // The older form holds one lattice layer and nothing else is read; the entry stays in the
-    // header so that it is not lost when the image is saved again.
-    if (!pHeader->GetString(OLD_SECTION, OLD_KEY_LATTICE, "String", false).IsEmpty())
+    // The older form holds one lattice layer and nothing else is read; its entry goes only once the
+    // layer stands in the list, so that a failure loses nothing.
+    const CString old = pHeader->GetString(OLD_SECTION, OLD_KEY_LATTICE, "String", false);
+    if (!old.IsEmpty())
     {
-        LogMessage("[CGraphicLayer::CreateLayersFromHeader] The lattice layer of the older form is not read");
+        auto* pLattice = new (std::nothrow) CGraphicLayerLattice;
+        if (!pLattice)
+        {
+            LogMessage("[CGraphicLayer::CreateLayersFromHeader] Out of memory for the lattice layer");
+            return pResult;
+        }
+        pLattice->ReadFromHeader(pHeader, old);
+        pResult->Add(pLattice);
+        pHeader->RemoveKey(OLD_SECTION, OLD_KEY_LATTICE);
         return pResult;
     }
     int count = SaturateToInt(pHeader->GetNumber(SECTION, KEY_NUMBER_OF_LAYERS));
@@ -156,9 +162,14 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
             pParam->ReadFromHeader(pHeader, description);
             pResult->Add(pParam);
         }
-        else if (IsKindNotRead(name))
-            LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: the kind \"%s\" is not read", i,
-                       name.GetString());
+        else if (name == LAYER_NAME_LATTICE)
+        {
+            auto* pLattice = new (std::nothrow) CGraphicLayerLattice;
+            if (!pLattice)
+                continue;
+            pLattice->ReadFromHeader(pHeader, description);
+            pResult->Add(pLattice);
+        }
         else if (!IsSkippedKind(name))
             LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: unknown kind \"%s\" refused", i,
                        name.GetString());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/GraphicLayer.h"
+#include "data/GraphicLayerLattice.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
@@ -70,6 +71,31 @@ bool WriteImageWithBiasText(const fs::path& path)
     bias.SetFontProportion(0.2);
     bias.WriteToHeader(pHeader, 3);
     pHeader->SetInt(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS, 4);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The same flat image saved by an older version with a 7x7 lattice over its middle, in the
+// single-layer form of its header.
+bool WriteImageWithOldLattice(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = (r + c) / 128.0;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    CGraphicLayerLattice lattice(LAYER_NAME_LATTICE);
+    lattice.GetRedLattice().m_iType = CGraphicLayerLattice::TYPE_7X7_SIMPLE;
+    lattice.GetRedLattice().m_iElements = 2;
+    lattice.m_lfRelativeX = 0.5;
+    lattice.m_lfRelativeY = 0.5;
+    lattice.m_lfRelativeMinimumDiagonal = 0.2;
+    lattice.m_lfRelativeMaximumDiagonal = 0.2 * 1.7320508;
+    image.GetHeader()->SetString(CGraphicLayer::OLD_SECTION, CGraphicLayer::OLD_KEY_LATTICE,
+                                 lattice.GetDescription());
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
@@ -169,4 +195,23 @@ TEST_F(OverlaysTour, AnImageSavedWithAParameterTextShowsTheValueOverItAndKeepsTh
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const bool bFound = bytes.find("hlabel: Bias; ") != std::string::npos;
     EXPECT_TRUE(bFound) << "the saved file lost the parameter layer";
+}
+
+TEST_F(OverlaysTour, ALatticeSavedInTheOlderFormIsDrawnOverItsImageAndSavedInTheListForm)
+{
+    ASSERT_TRUE(WriteImageWithOldLattice(DataFolder() / "lattice.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "lattice.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    // The net of the cells is drawn in the lattice's third colour.
+    EXPECT_TRUE(WaitForPicture(pView, "the lattice over the image",
+                               [](const TourPicture_t& shown)
+                               { return HasColour(shown, RGB(252, 40, 40)); }));
+    OnFileDialog(PathText(DataFolder() / "relattice.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    std::ifstream file(DataFolder() / "relattice.stp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Name: Lattice; Active: Yes; Black Net: No; "), std::string::npos)
+        << "the lattice is not in the saved layers";
+    EXPECT_EQ(bytes.find("Lattice Layer"), std::string::npos) << "the older form stayed beside the new one";
 }
