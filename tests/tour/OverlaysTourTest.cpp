@@ -15,6 +15,7 @@
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
@@ -214,4 +215,35 @@ TEST_F(OverlaysTour, ALatticeSavedInTheOlderFormIsDrawnOverItsImageAndSavedInThe
     EXPECT_NE(bytes.find("Name: Lattice; Active: Yes; Black Net: No; "), std::string::npos)
         << "the lattice is not in the saved layers";
     EXPECT_EQ(bytes.find("Lattice Layer"), std::string::npos) << "the older form stayed beside the new one";
+}
+
+TEST_F(OverlaysTour, TheFloodingDialogDrawsThePerimetersOfThePitsWhenAsked)
+{
+    // A flat image with one square pit, as a native file.
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = r >= 20 && r < 40 && c >= 20 && c < 40 ? 0.0 : 1.0;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    ASSERT_TRUE(image.SaveToFile(PathText(DataFolder() / "pit.stp")));
+    ASSERT_TRUE(Start({(DataFolder() / "pit.stp").string()}));
+    bool bWithout = true;
+    bool bWith = false;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 CWnd* pPreview = dialog.GetControl(IDC_BUTTON_FLOODING_CUT_STM);
+                 bWithout = HasColour(Shown(pPreview), RGB(40, 252, 80));
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, true));
+                 bWith = HasColour(Shown(pPreview), RGB(40, 252, 80));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_FLOODING));
+    EXPECT_FALSE(bWithout) << "the perimeters showed before they were asked for";
+    EXPECT_TRUE(bWith) << "the perimeters of the pit are not drawn over the flooded picture";
 }
