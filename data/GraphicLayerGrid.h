@@ -37,7 +37,8 @@ public:
     CRealPoint GetStep() const { return m_step; }
     void SetStep(double x, double y) { m_step = CRealPoint(x, y); }
     // While the layer is active each coordinate goes to the nearest multiple of its step (halves
-    // upwards); otherwise the point stays. A step of 0 or less leaves its coordinate.
+    // upwards); otherwise the point stays. A step of 0 or less, or not finite, leaves its
+    // coordinate (and the grid is not drawn).
     CRealPoint SnapToGrid(const CRealPoint& point) const;
 
 private:
