@@ -5,8 +5,11 @@
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerGrid.h"
 #include "data/GraphicLayerImageSTM.h"
 #include "data/GraphicLayerLattice.h"
+#include "data/GraphicLayerLithoCurvesPosition.h"
+#include "data/GraphicLayerMovProfiles.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerProfiles.h"
@@ -81,7 +84,9 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
              {CopyOfKind<CGraphicLayerLattice>, CopyOfKind<CGraphicLayerImageSTM>,
               CopyOfKind<CGraphicLayerScalebar>, CopyOfKind<CGraphicLayerCenters>,
               CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerParam>,
-              CopyOfKind<CGraphicLayerProfiles>, CopyOfKind<CGraphicLayerContours>})
+              CopyOfKind<CGraphicLayerProfiles>, CopyOfKind<CGraphicLayerContours>,
+              CopyOfKind<CGraphicLayerGrid>, CopyOfKind<CGraphicLayerMovProfiles>,
+              CopyOfKind<CGraphicLayerLithoCurvesPosition>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }

@@ -26,6 +26,12 @@ double SnapCoordinate(double value, double step)
 
 CGraphicLayerGrid::CGraphicLayerGrid(CGridView* pView) : CGraphicLayer(LAYER_NAME_GRID), m_pView(pView) {}
 
+CGraphicLayerGrid::CGraphicLayerGrid(const CGraphicLayerGrid* pSource)
+    : CGraphicLayer(pSource), m_step(pSource ? pSource->m_step : CRealPoint(DEFAULT_STEP, DEFAULT_STEP)),
+      m_pView(pSource ? pSource->m_pView : nullptr)
+{
+}
+
 CRealPoint CGraphicLayerGrid::SnapToGrid(const CRealPoint& point) const
 {
     if (!IsActive())

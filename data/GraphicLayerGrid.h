@@ -24,6 +24,8 @@ public:
     static constexpr double DEFAULT_STEP = 50.0;
 
     explicit CGraphicLayerGrid(CGridView* pView);
+    // Active state, name, image, view and step.
+    explicit CGraphicLayerGrid(const CGraphicLayerGrid* pSource);
 
     const char* GetRuntimeClassName() const override { return "CGraphicLayerGrid"; }
 
