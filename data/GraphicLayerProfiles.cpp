@@ -471,6 +471,11 @@ bool CGraphicLayerProfiles::SetFromText(const ProfileText_t& profile, int dx, in
         PixelStep(m_pImage->GetXAmplitude(), unitOf(profile.strXUnit, ownX), m_pImage->GetColumns());
     const double stepY =
         PixelStep(m_pImage->GetYAmplitude(), unitOf(profile.strYUnit, ownY), m_pImage->GetRows());
+    // An image without a width or a height gives real positions no place.
+    const double lfWidth = m_pImage->GetXAmplitude().GetValue("");
+    const double lfHeight = m_pImage->GetYAmplitude().GetValue("");
+    if (lfWidth == 0.0 || lfHeight == 0.0 || !std::isfinite(lfWidth) || !std::isfinite(lfHeight))
+        return false;
     CArray<CPoint> points;
     for (int i = 0; i < profile.points.GetSize(); ++i)
     {

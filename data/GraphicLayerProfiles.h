@@ -95,7 +95,8 @@ public:
     // with the parent window given; empty without an image.
     CString GetProfileText(unsigned long long hParentWindow) const;
     // The parsed profile's points taken to this layer's image, moved by (dx, dy) matrix points and
-    // kept inside it, with the influence settings; false without an image or below two points.
+    // kept inside it, with the influence settings; false without an image, over an image of zero
+    // width or height, or below two points.
     bool SetFromText(const ProfileText_t& profile, int dx, int dy);
     // The point kept inside the image's matrix.
     void ClampPoint(CPoint& point) const;

@@ -286,3 +286,34 @@ TEST_F(GraphicLayerProfilesDrawingTest, DegeneratePathsAndSignificantPointsDraw)
     EXPECT_EQ(m_dc.GetPixel(82, 100), m_layer.GetDefaultColor());
     EXPECT_EQ(m_dc.GetPixel(80, 97), RGB(0, 0, 0));
 }
+
+// A text pasted over an image without a width or a height has nowhere to go: refused, the layer kept.
+TEST_F(GraphicLayerProfilesTest, APasteOverAnImageOfZeroExtentIsRefused)
+{
+    CGraphicLayerProfiles::ProfileText_t profile;
+    profile.strXUnit = "nm";
+    profile.strYUnit = "nm";
+    profile.points.Add(CRealPoint(10.0, 20.0));
+    profile.points.Add(CRealPoint(30.0, 40.0));
+    struct Case
+    {
+        double lfX;
+        double lfY;
+        bool bPasted;
+    };
+    for (const Case& c : {Case{100.0, 100.0, true}, Case{0.0, 100.0, false}, Case{100.0, 0.0, false}})
+    {
+        CImageSTM image;
+        image.SetSize(11, 11);
+        image.SetXAmplitude(CMeasure(c.lfX, "nm"));
+        image.SetYAmplitude(CMeasure(c.lfY, "nm"));
+        CGraphicLayerProfiles layer;
+        layer.SetImage(&image);
+        layer.SetPoints(PointsOf({CPoint(1, 1), CPoint(2, 2)}));
+        EXPECT_EQ(layer.SetFromText(profile, 0, 0), c.bPasted) << c.lfX << " x " << c.lfY;
+        if (c.bPasted)
+            ExpectPoints(layer, {CPoint(1, 2), CPoint(3, 4)});
+        else
+            ExpectPoints(layer, {CPoint(1, 1), CPoint(2, 2)});
+    }
+}
