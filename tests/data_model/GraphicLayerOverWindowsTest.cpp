@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerGrid.h"
@@ -17,6 +18,8 @@
 #include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
+#include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 
@@ -215,5 +218,64 @@ TEST_F(GraphicLayerOverWindowsTest, EveryKindIsCopiedAsItself)
         }
         if (auto* pCurves = dynamic_cast<CGraphicLayerLithoCurvesPosition*>(pCopy.get()))
             EXPECT_EQ(pCurves->GetLithoCurves(), &curves);
+    }
+}
+
+// All eleven kinds go into the header; the views' own three come back as the new view's, the kinds
+// kept with the image (lattice, parameter, profiles) come back as they were written, in their order,
+// and the rest (centres, perimeters, grid, movie profiles, curve positions) stay out.
+TEST_F(GraphicLayerOverWindowsTest, EveryKindIsWrittenAndOnlyThoseKeptWithTheImageComeBack)
+{
+    CImageSTM image;
+    CCommonSTMViewInterface saved;
+    ASSERT_TRUE(saved.CreateDefaultLayers());
+    auto* pLattice = new CGraphicLayerLattice(LAYER_NAME_LATTICE);
+    pLattice->SetFlagVector(TRUE);
+    pLattice->m_lfRelativeX1 = 0.6;
+    saved.AddLayer(pLattice);
+    saved.AddLayer(new CGraphicLayerCenters);
+    saved.AddLayer(new CGraphicLayerPerimeters);
+    auto* pParam = new CGraphicLayerParam;
+    pParam->SetKey("Bias");
+    saved.AddLayer(pParam);
+    saved.AddLayer(new CGraphicLayerGrid(static_cast<CGridView*>(nullptr)));
+    auto* pProfiles = new CGraphicLayerProfiles;
+    CArray<CPoint> points;
+    points.Add(CPoint(1, 2));
+    points.Add(CPoint(3, 4));
+    pProfiles->SetPoints(points);
+    saved.AddLayer(pProfiles);
+    saved.AddLayer(new CGraphicLayerMovProfiles);
+    saved.AddLayer(new CGraphicLayerLithoCurvesPosition);
+    ASSERT_EQ(saved.GetLayerCount(), 11);
+    saved.WriteLayersToHeader(image.GetHeader());
+
+    CString text;
+    image.GetHeader()->BuildText(&text);
+    CImageSTM opened;
+    ASSERT_TRUE(opened.GetHeader()->ReadFromText(text));
+    CCommonSTMViewInterface read;
+    ASSERT_TRUE(read.CreateDefaultLayers());
+    read.ReadLayersFromHeader(&opened);
+    std::vector<std::string> names;
+    for (int i = 0; i < read.GetLayerCount(); ++i)
+        names.push_back(read.GetLayer(i)->GetName().GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Base Image", "Scalebar", "Contours", "Lattice",
+                                               "Parameter: My parameter", "Profiles"}));
+
+    // Written again, each kept layer's description is the one first written.
+    CImageSTM again;
+    read.WriteLayersToHeader(again.GetHeader());
+    const auto description = [](CImageSTM& from, int index)
+    {
+        return std::string(
+            from.GetHeader()
+                ->GetString(CGraphicLayer::SECTION, CGraphicLayer::GetLayerKey(index), "String", false)
+                .GetString());
+    };
+    for (const auto& [savedIndex, readIndex] : {std::pair{3, 3}, std::pair{6, 4}, std::pair{8, 5}})
+    {
+        EXPECT_FALSE(description(image, savedIndex).empty()) << savedIndex;
+        EXPECT_EQ(description(again, readIndex), description(image, savedIndex)) << savedIndex;
     }
 }
