@@ -657,8 +657,13 @@ void CGraphicLayerLattice::DrawVectors(CDC* pDC)
     }
     ComputeNodes(p0x, p0y, p1x, p1y, p2x, p2y);
     CSelectedPen nodes(pDC, PS_SOLID, 2, ColorOf(3));
+    // The nodes span the picture's corners in the basis of the vectors, so many lie outside it;
+    // those would only be clipped away.
+    constexpr int R = 2;
     for (int i = 0; i < m_redLattice.m_iPoints; ++i)
-        DrawCircle(pDC, m_arrPointX[i], m_arrPointY[i], 2);
+        if (m_arrPointX[i] + R >= 0 && m_arrPointY[i] + R >= 0 && m_arrPointX[i] - R < m_iDrawWidth &&
+            m_arrPointY[i] - R < m_iDrawHeight)
+            DrawCircle(pDC, m_arrPointX[i], m_arrPointY[i], R);
 }
 
 CString CGraphicLayerLattice::GetDescription() const
