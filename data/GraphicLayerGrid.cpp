@@ -61,9 +61,11 @@ void CGraphicLayerGrid::Draw(CDC* pDC, SIZE, int, int, int)
     const bool bBig = densityX < BIG_DOT_DENSITY && densityY < BIG_DOT_DENSITY;
     // Nodes counted rather than summed: far from the origin a step may be lost in the rounding of
     // the coordinates, and a sum would then never reach the far edge. The density bounds the counts
-    // by the client size.
-    const int columns = static_cast<int>((bottomRight.x - topLeft.x) / m_step.x);
-    const int rows = static_cast<int>((topLeft.y - bottomRight.y) / m_step.y);
+    // by the client size; a view whose corners come the other way round has none.
+    const auto lastNode = [](double range, double step)
+    { return range < 0 ? -1 : static_cast<int>(range / step); };
+    const int columns = lastNode(bottomRight.x - topLeft.x, m_step.x);
+    const int rows = lastNode(topLeft.y - bottomRight.y, m_step.y);
     for (int i = 0; i <= columns; ++i)
         for (int j = 0; j <= rows; ++j)
         {

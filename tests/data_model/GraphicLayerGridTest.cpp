@@ -111,4 +111,10 @@ TEST_F(GraphicLayerGridTest, NodesAreCountedFromTheEdgesWhereverTheViewLies)
             EXPECT_GT(dots, 0) << lfOrigin;
         EXPECT_TRUE(grid.IsActive()) << lfOrigin;
     }
+    // Corners the other way round span no nodes, however small the step.
+    FakeGridView mirrored(0.0, 0.0, -1000.0);
+    CGraphicLayerGrid grid(&mirrored);
+    grid.SetActive(TRUE);
+    grid.SetStep(1e-9, 1e-9);
+    EXPECT_EQ(DrawAndCountDots(grid), 0);
 }
