@@ -8,6 +8,7 @@
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
@@ -151,6 +152,9 @@ void CCommonSTMViewInterface::ReadLayersFromHeader(CImageSTM* pImage)
         {
             if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer))
                 pProfiles->SetView(this);
+            // A parameter layer shows an item of the image's own header.
+            if (auto* pParam = dynamic_cast<CGraphicLayerParam*>(pLayer))
+                pParam->SetSourceImage(pImage);
             AddLayer(pLayer);
         }
     for (int j = 0; j < m_arrLayers.GetSize(); ++j)

@@ -6,6 +6,7 @@
 
 class CDC;
 class CGraphicLayer;
+class CGraphicLayerProfiles;
 class CView;
 class CWnd;
 class CGraphicLayerScalebar;
@@ -46,6 +47,9 @@ public:
     // The view shows its image in top view (0) or in 3D; with bWriteToHeader the image's header
     // keeps the choice. A list that is no image view ignores it.
     virtual void SetViewType(int /*iViewType*/, bool /*bWriteToHeader*/) {}
+    // A profiles layer of the list read from a header or pasted, still without its profile
+    // window: an image view takes its points and makes the window; other lists leave it.
+    virtual void RestoreProfile(CGraphicLayerProfiles* /*pLayer*/) {}
 
     // Appends "Base Image" and "Contours" linked to this view and between them "Scalebar",
     // hidden unless "Show scalebar by default" is set; FALSE when a layer could not be made.

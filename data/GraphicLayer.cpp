@@ -5,7 +5,12 @@
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerGrid.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerLattice.h"
+#include "data/GraphicLayerLithoCurvesPosition.h"
+#include "data/GraphicLayerMovProfiles.h"
+#include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
@@ -34,10 +39,6 @@ bool IsSkippedKind(const CString& name)
     return false;
 }
 
-bool IsKindNotRead(const CString& name)
-{
-    return name == LAYER_NAME_LATTICE || name == LAYER_NAME_PARAMETER;
-}
 } // namespace
 
 CGraphicLayer::CGraphicLayer() = default;
@@ -80,9 +81,12 @@ CGraphicLayer* CGraphicLayer::CreateCopy(const CGraphicLayer* pSource)
     try
     {
         for (CGraphicLayer* (*copy)(const CGraphicLayer*) :
-             {CopyOfKind<CGraphicLayerImageSTM>, CopyOfKind<CGraphicLayerScalebar>,
-              CopyOfKind<CGraphicLayerContours>, CopyOfKind<CGraphicLayerCenters>,
-              CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerProfiles>})
+             {CopyOfKind<CGraphicLayerLattice>, CopyOfKind<CGraphicLayerImageSTM>,
+              CopyOfKind<CGraphicLayerScalebar>, CopyOfKind<CGraphicLayerCenters>,
+              CopyOfKind<CGraphicLayerPerimeters>, CopyOfKind<CGraphicLayerParam>,
+              CopyOfKind<CGraphicLayerProfiles>, CopyOfKind<CGraphicLayerContours>,
+              CopyOfKind<CGraphicLayerGrid>, CopyOfKind<CGraphicLayerMovProfiles>,
+              CopyOfKind<CGraphicLayerLithoCurvesPosition>})
             if (CGraphicLayer* pCopy = copy(pSource))
                 return pCopy;
     }
@@ -105,11 +109,20 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
     }
     if (!pHeader)
         return pResult;
-    // The older form holds one lattice layer and nothing else is read; the entry stays in the
-    // header so that it is not lost when the image is saved again.
-    if (!pHeader->GetString(OLD_SECTION, OLD_KEY_LATTICE, "String", false).IsEmpty())
+    // The older form holds one lattice layer and nothing else is read; its entry goes only once the
+    // layer stands in the list, so that a failure loses nothing.
+    const CString old = pHeader->GetString(OLD_SECTION, OLD_KEY_LATTICE, "String", false);
+    if (!old.IsEmpty())
     {
-        LogMessage("[CGraphicLayer::CreateLayersFromHeader] The lattice layer of the older form is not read");
+        auto* pLattice = new (std::nothrow) CGraphicLayerLattice;
+        if (!pLattice)
+        {
+            LogMessage("[CGraphicLayer::CreateLayersFromHeader] Out of memory for the lattice layer");
+            return pResult;
+        }
+        pLattice->ReadFromHeader(pHeader, old);
+        pResult->Add(pLattice);
+        pHeader->RemoveKey(OLD_SECTION, OLD_KEY_LATTICE);
         return pResult;
     }
     int count = SaturateToInt(pHeader->GetNumber(SECTION, KEY_NUMBER_OF_LAYERS));
@@ -142,13 +155,26 @@ CArray<CGraphicLayer*>* CGraphicLayer::CreateLayersFromHeader(CImageHeader* pHea
             auto* pProfiles = new (std::nothrow) CGraphicLayerProfiles(name);
             if (!pProfiles)
                 continue;
-            pProfiles->SetActive(GetItem(description, ITEM_ACTIVE) != "No" ? TRUE : FALSE);
+            pProfiles->SetHeaderIndex(i);
             pProfiles->ReadFromHeader(pHeader, description);
             pResult->Add(pProfiles);
         }
-        else if (IsKindNotRead(name))
-            LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: the kind \"%s\" is not read", i,
-                       name.GetString());
+        else if (name == LAYER_NAME_PARAMETER)
+        {
+            auto* pParam = new (std::nothrow) CGraphicLayerParam;
+            if (!pParam)
+                continue;
+            pParam->ReadFromHeader(pHeader, description);
+            pResult->Add(pParam);
+        }
+        else if (name == LAYER_NAME_LATTICE)
+        {
+            auto* pLattice = new (std::nothrow) CGraphicLayerLattice;
+            if (!pLattice)
+                continue;
+            pLattice->ReadFromHeader(pHeader, description);
+            pResult->Add(pLattice);
+        }
         else if (!IsSkippedKind(name))
             LogMessage("[CGraphicLayer::CreateLayersFromHeader] Layer %d: unknown kind \"%s\" refused", i,
                        name.GetString());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/Rounding.h"
 #include "platform/ui/DC.h"
 
 namespace
@@ -12,13 +11,26 @@ namespace
 constexpr double HIDDEN_DENSITY = 0.5;
 constexpr double BIG_DOT_DENSITY = 0.25;
 
+bool IsUsableStep(double step)
+{
+    return std::isfinite(step) && step > 0;
+}
+
 double SnapCoordinate(double value, double step)
 {
-    return step > 0 ? RoundToNearestInt(value / step) * step : value;
+    // Nearest multiple, halves upwards, rounded in doubles: a step tiny against the value would
+    // overflow an int and throw the point far away.
+    return IsUsableStep(step) ? std::floor(value / step + 0.5) * step : value;
 }
 } // namespace
 
 CGraphicLayerGrid::CGraphicLayerGrid(CGridView* pView) : CGraphicLayer(LAYER_NAME_GRID), m_pView(pView) {}
+
+CGraphicLayerGrid::CGraphicLayerGrid(const CGraphicLayerGrid* pSource)
+    : CGraphicLayer(pSource), m_step(pSource ? pSource->m_step : CRealPoint(DEFAULT_STEP, DEFAULT_STEP)),
+      m_pView(pSource ? pSource->m_pView : nullptr)
+{
+}
 
 CRealPoint CGraphicLayerGrid::SnapToGrid(const CRealPoint& point) const
 {
@@ -29,7 +41,7 @@ CRealPoint CGraphicLayerGrid::SnapToGrid(const CRealPoint& point) const
 
 void CGraphicLayerGrid::Draw(CDC* pDC, SIZE, int, int, int)
 {
-    if (!IsActive() || !m_pView || !pDC || m_step.x <= 0 || m_step.y <= 0)
+    if (!IsActive() || !m_pView || !pDC || !IsUsableStep(m_step.x) || !IsUsableStep(m_step.y))
         return;
     const RECT client = m_pView->GetGridClientRect();
     const int width = client.right - client.left;
@@ -47,10 +59,18 @@ void CGraphicLayerGrid::Draw(CDC* pDC, SIZE, int, int, int)
         return;
     }
     const bool bBig = densityX < BIG_DOT_DENSITY && densityY < BIG_DOT_DENSITY;
-    for (double x = topLeft.x; x <= bottomRight.x; x += m_step.x)
-        for (double y = bottomRight.y; y <= topLeft.y; y += m_step.y)
+    // Nodes counted rather than summed: far from the origin a step may be lost in the rounding of
+    // the coordinates, and a sum would then never reach the far edge. The density bounds the counts
+    // by the client size; a view whose corners come the other way round has none.
+    const auto lastNode = [](double range, double step)
+    { return range < 0 ? -1 : static_cast<int>(range / step); };
+    const int columns = lastNode(bottomRight.x - topLeft.x, m_step.x);
+    const int rows = lastNode(topLeft.y - bottomRight.y, m_step.y);
+    for (int i = 0; i <= columns; ++i)
+        for (int j = 0; j <= rows; ++j)
         {
-            const POINT pixel = m_pView->RealToClient(CRealPoint(x, y));
+            const POINT pixel =
+                m_pView->RealToClient(CRealPoint(topLeft.x + i * m_step.x, bottomRight.y + j * m_step.y));
             pDC->SetPixel(pixel, 0);
             if (bBig)
                 for (const POINT offset : {POINT{-1, 0}, POINT{1, 0}, POINT{0, -1}, POINT{0, 1}})

@@ -24,6 +24,8 @@ public:
     static constexpr double DEFAULT_STEP = 50.0;
 
     explicit CGraphicLayerGrid(CGridView* pView);
+    // Active state, name, image, view and step.
+    explicit CGraphicLayerGrid(const CGraphicLayerGrid* pSource);
 
     const char* GetRuntimeClassName() const override { return "CGraphicLayerGrid"; }
 
@@ -37,7 +39,8 @@ public:
     CRealPoint GetStep() const { return m_step; }
     void SetStep(double x, double y) { m_step = CRealPoint(x, y); }
     // While the layer is active each coordinate goes to the nearest multiple of its step (halves
-    // upwards); otherwise the point stays. A step of 0 or less leaves its coordinate.
+    // upwards); otherwise the point stays. A step of 0 or less, or not finite, leaves its
+    // coordinate (and the grid is not drawn).
     CRealPoint SnapToGrid(const CRealPoint& point) const;
 
 private:

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <new>
 
+#include "data/HeapForGetLongPerimeters.h"
 #include "data/ImageSTM.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/UnitTexts.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/LogSink.h"
 
@@ -53,17 +56,184 @@ CGraphicLayerPerimeters::CGraphicLayerPerimeters(const CGraphicLayerPerimeters* 
 
 CGraphicLayerPerimeters::~CGraphicLayerPerimeters() = default;
 
-void CGraphicLayerPerimeters::Draw(CDC*, SIZE size, int, int, int)
+void CGraphicLayerPerimeters::Draw(CDC* pDC, SIZE size, int, int, int)
 {
-    if (!m_bActive || !m_pPerimeterMap)
+    if (!m_bActive || !m_pPerimeterMap || !pDC)
         return;
     m_iDrawnWidth = size.cx;
     m_iDrawnHeight = size.cy;
+    CWaitCursor wait;
+    if (m_iPointCount < 0)
+    {
+        try
+        {
+            BuildSpanningForest();
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogMessage("[CGraphicLayerPerimeters::Draw] Out of memory for the outline points");
+            Reset();
+            return;
+        }
+    }
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(0, 0, m_iDrawnWidth, m_iDrawnHeight);
+    CPen pen(PS_SOLID, 1, RGB(40, 252, 80));
+    pDC->SelectObject(&pen);
+    std::vector<char> visited(static_cast<std::size_t>(m_iPointCount), 0);
+    const auto line = [&](int from, int to)
+    {
+        const POINT a = MapToDevice(m_arrPoints[from].x, m_arrPoints[from].y);
+        const POINT b = MapToDevice(m_arrPoints[to].x, m_arrPoints[to].y);
+        pDC->MoveTo(a.x, a.y);
+        pDC->LineTo(b.x, b.y);
+    };
+    for (int i = 0; i < m_iPointCount; ++i)
+    {
+        if (!m_arrIsLeaf[i])
+            continue;
+        // Up the tree to a point already drawn or to the root.
+        for (int k = i; k >= 0 && !visited[k]; k = m_arrParents[k])
+        {
+            visited[k] = 1;
+            if (m_arrParents[k] >= 0)
+                line(k, m_arrParents[k]);
+        }
+        // Leaves side by side close the chain between them.
+        int neighbours[8];
+        const int n = GetNeighbours(i, neighbours);
+        for (int k = 0; k < n; ++k)
+            if (m_arrIsLeaf[neighbours[k]] && !visited[neighbours[k]])
+                line(i, neighbours[k]);
+    }
+    pDC->RestoreDC(saved);
 }
 
 void CGraphicLayerPerimeters::Reset()
 {
     m_iPointCount = -1;
+    m_arrPoints.clear();
+    m_arrParents.clear();
+    m_arrStepLengths.clear();
+    m_arrIsLeaf.clear();
+}
+
+int CGraphicLayerPerimeters::FindPoint(int column, int row) const
+{
+    const auto less = [](const POINT& a, const POINT& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    const POINT key = {column, row};
+    const auto it = std::lower_bound(m_arrPoints.begin(), m_arrPoints.end(), key, less);
+    return it != m_arrPoints.end() && it->x == column && it->y == row
+               ? static_cast<int>(it - m_arrPoints.begin())
+               : -1;
+}
+
+int CGraphicLayerPerimeters::GetNeighbours(int index, int* pNeighbours) const
+{
+    const CImageSTM* pMap = m_pPerimeterMap.get();
+    const POINT p = m_arrPoints[index];
+    const double value = pMap->m_mxData[p.y][p.x];
+    int n = 0;
+    for (const auto& step : SPREAD_STEPS)
+    {
+        const int c = static_cast<int>(p.x) + step[0];
+        const int r = static_cast<int>(p.y) + step[1];
+        if (!IsInImage(pMap, c, r) || pMap->m_mxData[r][c] != value)
+            continue;
+        const int k = FindPoint(c, r);
+        if (k >= 0)
+            pNeighbours[n++] = k;
+    }
+    return n;
+}
+
+void CGraphicLayerPerimeters::BuildSpanningForest()
+{
+    const CImageSTM* pMap = m_pPerimeterMap.get();
+    const int rows = pMap->GetRows();
+    const int columns = pMap->GetColumns();
+    // The steps between pixel centres; an axis of one pixel takes the other's.
+    double dx = columns > 1 ? pMap->GetXAmplitudeInUnit(UNIT_TEXT_ANGSTROM) / (columns - 1) : 0.0;
+    double dy = rows > 1 ? pMap->GetYAmplitudeInUnit(UNIT_TEXT_ANGSTROM) / (rows - 1) : 0.0;
+    if (columns <= 1)
+        dx = dy;
+    if (rows <= 1)
+        dy = dx;
+    if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy))
+        dx = dy = 1.0;
+    const double dd = std::sqrt(dx * dx + dy * dy);
+    Reset();
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+        {
+            const int value = static_cast<int>(pMap->m_mxData[r][c]);
+            if (value != CImageSTM::LABEL_BACKGROUND && value != MAP_INSIDE)
+                m_arrPoints.push_back(POINT{c, r});
+        }
+    const int n = static_cast<int>(m_arrPoints.size());
+    m_arrParents.assign(n, -1);
+    m_arrStepLengths.assign(n, 2 * dd);
+    m_arrIsLeaf.assign(n, 1);
+    std::vector<char> done(n, 0);
+    CHeapForGetLongPerimeters heap(m_arrStepLengths.data(), n);
+    for (int i = 0; i < n; ++i)
+        heap.Push(i);
+    while (!heap.IsEmpty())
+    {
+        const int k = heap.Pop();
+        if (k < 0 || done[k])
+            continue;
+        done[k] = 1;
+        // No edge reached it: a new tree starts here.
+        if (m_arrStepLengths[k] == 2 * dd)
+            m_arrStepLengths[k] = 0.0;
+        int neighbours[8];
+        const int count = GetNeighbours(k, neighbours);
+        for (int j = 0; j < count; ++j)
+        {
+            const int m = neighbours[j];
+            if (done[m])
+                continue;
+            const double length = m_arrPoints[m].x == m_arrPoints[k].x   ? dy
+                                  : m_arrPoints[m].y == m_arrPoints[k].y ? dx
+                                                                         : dd;
+            if (length < m_arrStepLengths[m])
+            {
+                m_arrStepLengths[m] = length;
+                m_arrParents[m] = k;
+                heap.Push(m);
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (m_arrParents[i] >= 0)
+            m_arrIsLeaf[m_arrParents[i]] = 0;
+    m_iPointCount = n;
+}
+
+POINT CGraphicLayerPerimeters::MapToDevice(int column, int row) const
+{
+    const int C = m_pPerimeterMap ? m_pPerimeterMap->GetColumns() : 0;
+    const int R = m_pPerimeterMap ? m_pPerimeterMap->GetRows() : 0;
+    const int W = m_iDrawnWidth;
+    const int H = m_iDrawnHeight;
+    const int fromRight = C - column - 1;
+    const int fromBottom = R - row - 1;
+    if (W == C && H == R)
+        return {fromRight, fromBottom};
+    if (W < C && H < R)
+        return {static_cast<LONG>(fromRight * (static_cast<float>(W) / C)),
+                static_cast<LONG>(fromBottom * (static_cast<float>(H) / R))};
+    // Between pixel centres; an axis of one pixel has no span of its own and takes the other's.
+    double scaleX = C > 1 ? static_cast<double>(W) / (C - 1) : 0.0;
+    double scaleY = R > 1 ? static_cast<double>(H) / (R - 1) : 0.0;
+    if (C <= 1)
+        scaleX = scaleY;
+    if (R <= 1)
+        scaleY = scaleX;
+    const auto clamped = [](double v)
+    { return static_cast<LONG>(std::clamp(std::trunc(v), -32768.0, 32767.0)); };
+    return {clamped(scaleX * fromRight) - 1, clamped(fromBottom * scaleY) - 1};
 }
 
 bool CGraphicLayerPerimeters::IsBorderPixel(int column, int row, const CImageSTM* pGrainImage)
@@ -190,6 +360,7 @@ CMeasure CGraphicLayerPerimeters::GetPerimeterLength(const PerimeterStep_t* pSte
     double lfWidths = 0.0;
     double lfHeights = 0.0;
     double lfDiagonals = 0.0;
+    int skipped = 0;
     for (int c = 0; c < columns; c++)
     {
         for (int r = 0; r < rows; r++)
@@ -200,12 +371,18 @@ CMeasure CGraphicLayerPerimeters::GetPerimeterLength(const PerimeterStep_t* pSte
             const int index = CImageSTM::LABEL_FIRST_REGION - LabelAt(pGrainImage, c, r);
             if (pLengths && index >= 0 && index < nLengths)
                 pLengths[index] += step.a * dx + step.b * dy + step.c * dd;
+            else if (pLengths)
+                ++skipped;
             lfWidths += step.a;
             lfHeights += step.b;
             lfDiagonals += step.c;
         }
         StepProgress(pProgress.get());
     }
+    if (skipped > 0)
+        LogMessage(
+            "[CGraphicLayerPerimeters::GetPerimeterLength] %d pixels of grains beyond the %d lengths skipped",
+            skipped, nLengths);
     if (pUnit)
         *pUnit = UNIT_TEXT_ANGSTROM;
     return CMeasure(lfWidths * dx + lfHeights * dy + lfDiagonals * dd, UNIT_TEXT_ANGSTROM).GetNormalized();

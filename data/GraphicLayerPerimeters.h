@@ -35,7 +35,8 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CGraphicLayerPerimeters"; }
 
-    // Keeps the drawn size; the outlines are drawn by the flooding dialog's preview.
+    // The outlines as chains of lines along a minimum spanning forest of their pixels, built once
+    // until Reset; from the device context's origin, clipped to the drawn size.
     void Draw(CDC* pDC, SIZE size, int reserved, int x, int y) override;
     void DrawScaled(CDC*, int, int, CCommonSTMViewInterface*, int, int) override {}
     void ReadFromHeader(CImageHeader*, CString) override {}
@@ -59,10 +60,24 @@ public:
     // neighbours outside the image belong.
     static int GetNeighbourCode(int column, int row, const CImageSTM* pGrainImage, int label);
 
+    // The device point of a map pixel in a drawing of the size: mirrored on both axes, as images
+    // are drawn; an axis of one pixel takes the other axis's scale.
+    POINT MapToDevice(int column, int row) const;
+    // The outline points of the last drawing with their parents (-1 for roots); -1 points before.
+    int GetPointCount() const { return m_iPointCount; }
+    int GetParent(int index) const { return m_arrParents[index]; }
+    double GetStepLength(int index) const { return m_arrStepLengths[index]; }
+    POINT GetPoint(int index) const { return m_arrPoints[index]; }
+
     const CImageSTM* GetPerimeterMap() const { return m_pPerimeterMap.get(); }
     const std::vector<RECT>& GetGrainRects() const { return m_arrGrainRects; }
 
 private:
+    void BuildSpanningForest();
+    // The index of the outline point, -1 for none.
+    int FindPoint(int column, int row) const;
+    // The neighbours of the point in the map holding its value, right first and clockwise.
+    int GetNeighbours(int index, int* pNeighbours) const;
     void TracePerimeter(const CImageSTM* pGrainImage, int column, int row, int label, bool bRecordRect);
 
     std::unique_ptr<CImageSTM> m_pPerimeterMap;
@@ -70,5 +85,9 @@ private:
     int m_iDrawnHeight = 0;
     // The outline points of the drawing; -1 until they are found.
     int m_iPointCount = -1;
+    std::vector<POINT> m_arrPoints;
+    std::vector<int> m_arrParents;
+    std::vector<double> m_arrStepLengths;
+    std::vector<char> m_arrIsLeaf;
     std::vector<RECT> m_arrGrainRects;
 };

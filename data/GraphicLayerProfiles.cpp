@@ -4,12 +4,52 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/CommonSTMViewInterface.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Rounding.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/Units.h"
+#include "foundation/WindowPlacementText.h"
 #include "foundation/ZoltMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
+#include "platform/win/CRuntime.h"
+
+namespace
+{
+constexpr const char* ITEM_NUMBER_OF_POINTS = "Number of Points: ";
+constexpr const char* ITEM_POINTS = "Points";
+constexpr const char* ITEM_USE_INFLUENCE = "Using Influence Radius: ";
+constexpr const char* ITEM_RADIUS = "Number of Influence Radius Points: ";
+// The blank stands before the colon in this key, as files have always written it.
+constexpr const char* ITEM_LOOK_FOR = "Type of Look for Curve :";
+constexpr const char* KEY_LINES_WIDTH = "Profile width lines on image";
+constexpr const char* COMPONENTS[] = {" Red component", " Green component", " Blue component"};
+
+CString PointKey(int index)
+{
+    CString key;
+    key.Format("%s %i: ", ITEM_POINTS, index);
+    return key;
+}
+
+CString PlacementKey(int index)
+{
+    CString key;
+    key.Format("%s %i %s", "Profile", index, "placement");
+    return key;
+}
+} // namespace
+
+CGraphicLayerProfiles::CGraphicLayerProfiles(CString name)
+    : CGraphicLayer(name), m_crActive(ReadProfileColor(KEY_ACTIVE_COLOR, BUILT_IN_ACTIVE_COLOR)),
+      m_crDefault(ReadProfileColor(KEY_DEFAULT_COLOR, BUILT_IN_DEFAULT_COLOR))
+{
+}
 
 CGraphicLayerProfiles::CGraphicLayerProfiles(const CGraphicLayerProfiles* pSource)
 {
@@ -38,6 +78,199 @@ void CGraphicLayerProfiles::CopyFrom(const CGraphicLayerProfiles& source)
     m_arrSignificantPoints.Copy(source.m_arrSignificantPoints);
     m_iKind = source.m_iKind;
     m_bCurveWindowPending = source.m_bCurveWindowPending;
+    m_bShowSignificantPoints = source.m_bShowSignificantPoints;
+    m_crActive = source.m_crActive;
+    m_crDefault = source.m_crDefault;
+}
+
+void CGraphicLayerProfiles::SetInfluenceRadiusLookFor(int iLookFor)
+{
+    m_iLookFor = iLookFor;
+    if (iLookFor == LOOK_FOR_MEAN)
+        m_bShowSignificantPoints = false;
+}
+
+COLORREF CGraphicLayerProfiles::ReadProfileColor(const char* pszKey, COLORREF builtIn)
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+        return builtIn;
+    if (pIni->HasKey(SECTION_SETTINGS, pszKey))
+    {
+        const double word = AtofC(pIni->GetString(SECTION_SETTINGS, pszKey, "Number", false).GetString());
+        pIni->RemoveKey(SECTION_SETTINGS, pszKey);
+        return word < 0 ? builtIn : static_cast<COLORREF>(word);
+    }
+    int components[3] = {GetRValue(builtIn), GetGValue(builtIn), GetBValue(builtIn)};
+    for (int i = 0; i < 3; ++i)
+    {
+        const CString key = CString(pszKey) + COMPONENTS[i];
+        if (pIni->HasKey(SECTION_SETTINGS, key))
+            components[i] = std::clamp(
+                static_cast<int>(AtofC(pIni->GetString(SECTION_SETTINGS, key).GetString())), 0, 255);
+    }
+    return RGB(components[0], components[1], components[2]);
+}
+
+CString CGraphicLayerProfiles::GetDescription() const
+{
+    CString text = CString(ITEM_NAME) + m_strName + "; " + ITEM_ACTIVE + (m_bActive ? "Yes; " : "No; ");
+    CString item;
+    item.Format("%s%i; ", ITEM_NUMBER_OF_POINTS, static_cast<int>(m_arrPoints.GetSize()));
+    text += item;
+    for (int i = 0; i < m_arrPoints.GetSize(); ++i)
+    {
+        item.Format("%s^%i,%i.; ", PointKey(i).GetString(), static_cast<int>(m_arrPoints[i].x),
+                    static_cast<int>(m_arrPoints[i].y));
+        text += item;
+    }
+    text += ITEM_USE_INFLUENCE;
+    if (!m_bUseInfluenceRadius)
+        return text + "No; ";
+    item.Format("Yes; %s%i; %s%i; ", ITEM_RADIUS, m_iInfluenceRadius, ITEM_LOOK_FOR, m_iLookFor);
+    return text + item;
+}
+
+bool CGraphicLayerProfiles::SetFromDescription(const CString& description, int dx, int dy)
+{
+    m_bCurveWindowPending = true;
+    const CString name = GetItem(description, ITEM_NAME);
+    if (name.IsEmpty())
+        return false;
+    m_strName = name;
+    const CString active = GetItem(description, ITEM_ACTIVE);
+    if (active.Left(3) == "Yes")
+        m_bActive = TRUE;
+    else if (active.Left(2) == "No")
+        m_bActive = FALSE;
+    else
+        return false;
+    const CString count = GetItem(description, ITEM_NUMBER_OF_POINTS);
+    if (count.IsEmpty())
+        return false;
+    const int n = SaturateToInt(StringToDouble(count));
+    CArray<CPoint> points;
+    CPoint point(0, 0);
+    for (int i = 0; i < n; ++i)
+    {
+        const CString key = PointKey(i);
+        if (description.Find(key) < 0)
+        {
+            LogMessage("[CGraphicLayerProfiles::SetFromDescription] %d points claimed, %d present", n, i);
+            break;
+        }
+        const CString value = GetItem(description, key);
+        const CString column = GetSubstringAfter(value, "^", ',');
+        const CString row = GetSubstringAfter(value, ",", '.');
+        if (!column.IsEmpty())
+            point.x = SaturateToInt(static_cast<double>(dx) + StringToDouble(column));
+        if (!row.IsEmpty())
+            point.y = SaturateToInt(static_cast<double>(dy) + StringToDouble(row));
+        ClampPoint(point);
+        points.Add(point);
+    }
+    m_arrPoints.Copy(points);
+    m_bUseInfluenceRadius = GetItem(description, ITEM_USE_INFLUENCE).Left(3) == "Yes";
+    if (m_bUseInfluenceRadius)
+    {
+        m_iInfluenceRadius = SaturateToInt(StringToDouble(GetItem(description, ITEM_RADIUS)));
+        SetInfluenceRadiusLookFor(SaturateToInt(StringToDouble(GetItem(description, ITEM_LOOK_FOR))));
+    }
+    return true;
+}
+
+void CGraphicLayerProfiles::WriteToHeader(CImageHeader* pHeader, int index)
+{
+    if (!pHeader)
+        return;
+    pHeader->SetString(SECTION, GetLayerKey(index), GetDescription());
+    CWnd* pFrame =
+        m_pProfileWindow && m_pProfileWindow->GetSafeHwnd() ? m_pProfileWindow->GetParent() : nullptr;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (pFrame && pFrame->GetWindowPlacement(&placement))
+        pHeader->SetString(SECTION_PLACEMENT, PlacementKey(index), FormatWindowPlacement(placement));
+}
+
+void CGraphicLayerProfiles::ReadFromHeader(CImageHeader* pHeader, CString description)
+{
+    SetFromDescription(description, 0, 0);
+    if (!pHeader || m_iHeaderIndex < 0 || !pHeader->HasKey(SECTION_PLACEMENT, PlacementKey(m_iHeaderIndex)))
+        return;
+    WINDOWPLACEMENT placement{};
+    if (ParseWindowPlacement(pHeader->GetString(SECTION_PLACEMENT, PlacementKey(m_iHeaderIndex)), &placement))
+    {
+        placement.length = sizeof(placement);
+        m_placement = placement;
+        m_bHasPlacement = true;
+    }
+}
+
+bool CGraphicLayerProfiles::GetPlacement(WINDOWPLACEMENT* pPlacement) const
+{
+    if (!m_bHasPlacement || !pPlacement)
+        return false;
+    *pPlacement = m_placement;
+    return true;
+}
+
+void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
+{
+    if (!m_bActive || !pDC)
+        return;
+    if (m_bCurveWindowPending && m_pView)
+        m_pView->RestoreProfile(this);
+    if (!m_pImage || m_arrPoints.GetSize() < 1)
+        return;
+    const CImageSTM* pImage = m_pImage;
+    CIniFile* pIni = GetIniFile();
+    // With an influence radius the line covers the pixels it looks at: 2r + 1 image pixels.
+    int width = pIni ? SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_LINES_WIDTH)) : 1;
+    if (m_bUseInfluenceRadius && pImage->GetColumns() > 1)
+        width = SaturateToInt(static_cast<double>(2 * m_iInfluenceRadius + 1) * pImage->m_sizeDrawn.cx /
+                              pImage->GetColumns());
+    width = std::clamp(width, 1, 1000);
+    const auto toDevice = [&](const CPoint& point)
+    {
+        int x = 0;
+        int y = 0;
+        pImage->MatrixToBitmap(point.x, point.y, &x, &y, true);
+        return CPoint(x + x0, y + y0);
+    };
+    const int saved = pDC->SaveDC();
+    CPen line(PS_SOLID, width, m_bSelected ? m_crActive : m_crDefault);
+    CPen narrow(PS_SOLID, std::max(width - 2, 1), m_crActive);
+    for (int i = 0; i + 1 < m_arrPoints.GetSize(); ++i)
+    {
+        const CPoint from = toDevice(m_arrPoints[i]);
+        const CPoint to = toDevice(m_arrPoints[i + 1]);
+        pDC->SelectObject(&line);
+        pDC->MoveTo(from);
+        pDC->LineTo(to);
+        if (m_bShowSignificantPoints)
+        {
+            // An inverted core keeps the line visible over the circles of its points.
+            const int rop = pDC->SetROP2(R2_NOT);
+            pDC->SelectObject(&narrow);
+            pDC->MoveTo(from);
+            pDC->LineTo(to);
+            pDC->SetROP2(rop);
+        }
+    }
+    if (m_bShowSignificantPoints)
+    {
+        CPen dot(PS_SOLID, 1, m_bSelected ? m_crActive : m_crDefault);
+        pDC->SelectObject(&dot);
+        const int columns = pImage->GetColumns();
+        for (int i = 0; i < m_arrSignificantPoints.GetSize(); ++i)
+        {
+            // Stored counted from the right edge.
+            const CPoint centre =
+                toDevice(CPoint(columns - 1 - m_arrSignificantPoints[i].x, m_arrSignificantPoints[i].y));
+            pDC->Ellipse(centre.x - 2, centre.y - 2, centre.x + 3, centre.y + 3);
+        }
+    }
+    pDC->RestoreDC(saved);
 }
 
 void CGraphicLayerProfiles::SetSelected(bool bSelected)
@@ -238,6 +471,11 @@ bool CGraphicLayerProfiles::SetFromText(const ProfileText_t& profile, int dx, in
         PixelStep(m_pImage->GetXAmplitude(), unitOf(profile.strXUnit, ownX), m_pImage->GetColumns());
     const double stepY =
         PixelStep(m_pImage->GetYAmplitude(), unitOf(profile.strYUnit, ownY), m_pImage->GetRows());
+    // An image without a width or a height gives real positions no place.
+    const double lfWidth = m_pImage->GetXAmplitude().GetValue("");
+    const double lfHeight = m_pImage->GetYAmplitude().GetValue("");
+    if (lfWidth == 0.0 || lfHeight == 0.0 || !std::isfinite(lfWidth) || !std::isfinite(lfHeight))
+        return false;
     CArray<CPoint> points;
     for (int i = 0; i < profile.points.GetSize(); ++i)
     {

@@ -2,17 +2,18 @@
 
 #include "data/GraphicLayer.h"
 #include "foundation/RealPoint.h"
+#include "platform/ui/Wnd.h"
 #include "platform/win/Array.h"
 #include "platform/win/Point.h"
 #include "platform/win/String.h"
-
-class CWnd;
+#include "platform/win/Types.h"
 
 // The polyline of an image view along which profiles are taken, in pixels of the drawn image
 // (x the display column from the left, y the row), with its influence settings and the pixels the
 // last profile used. It knows the view that owns it and the window that shows its profile; that
-// window holds a link back to the layer. Its drawing and its own entry in the header come with the
-// image overlays; read back from a header it takes its place in the view's list with no points yet.
+// window holds a link back to the layer. Its entry in the header holds its points and influence
+// settings; read back from a header it waits for its view to give it a profile window on the
+// first draw.
 class CGraphicLayerProfiles : public CGraphicLayer
 {
 public:
@@ -24,6 +25,13 @@ public:
     static constexpr int KIND_LINE = 0;
     static constexpr int KIND_AVERAGE = 1;
     static constexpr int DEFAULT_INFLUENCE_RADIUS = 4;
+    // Where the placement of the profile window's frame is kept beside the layer's entry.
+    static constexpr const char* SECTION_PLACEMENT = "Profiles";
+    static constexpr const char* SECTION_SETTINGS = "Representation Settings";
+    static constexpr const char* KEY_ACTIVE_COLOR = "Active profile color";
+    static constexpr const char* KEY_DEFAULT_COLOR = "Default profile color";
+    static constexpr COLORREF BUILT_IN_ACTIVE_COLOR = RGB(40, 252, 80);
+    static constexpr COLORREF BUILT_IN_DEFAULT_COLOR = RGB(150, 190, 255);
 
     // A profile as its clipboard text carries it: real positions in the two units, the influence
     // settings and the window it was copied from (0 for none).
@@ -40,15 +48,44 @@ public:
     // False for a text without numbers or with an odd count of them.
     static bool ParseProfileText(const CString& text, ProfileText_t* pProfile);
 
-    explicit CGraphicLayerProfiles(CString name = LAYER_NAME_PROFILES) : CGraphicLayer(name) {}
+    // The pen colours from the settings, the influence settings off.
+    explicit CGraphicLayerProfiles(CString name = LAYER_NAME_PROFILES);
     // Everything CopyFrom takes, and the group; the selection is taken without telling the window.
     explicit CGraphicLayerProfiles(const CGraphicLayerProfiles* pSource);
 
     const char* GetRuntimeClassName() const override { return "CGraphicLayerProfiles"; }
 
-    void Draw(CDC*, SIZE, int, int, int) override {}
+    // The segments in the selected or the plain colour, the significant points as small circles.
+    // A layer read from a header or pasted is first handed to its view, which makes its window.
+    void Draw(CDC* pDC, SIZE size, int reserved, int x, int y) override;
     void DrawScaled(CDC*, int, int, CCommonSTMViewInterface*, int, int) override {}
-    void ReadFromHeader(CImageHeader*, CString) override {}
+    // The description, and the placement of the profile window's frame when there is one.
+    void WriteToHeader(CImageHeader* pHeader, int index) override;
+    // The description read without offset, then the placement stored for the header index.
+    void ReadFromHeader(CImageHeader* pHeader, CString description) override;
+
+    // "Name: Profiles; Active: Yes; Number of Points: 2; Points 0: ^10,20.; ..." with the
+    // influence settings last.
+    CString GetDescription() const;
+    // The layer from a description, its points moved by (dx, dy) and kept inside the image. False
+    // without a name, with an active word neither "Yes" nor "No" or without a point count; what was
+    // read before stays. The count is believed only as far as the items present: the read stops at
+    // the first missing point.
+    bool SetFromDescription(const CString& description, int dx, int dy);
+    // The index of the header entry the layer was read from; -1 for none.
+    int GetHeaderIndex() const { return m_iHeaderIndex; }
+    void SetHeaderIndex(int index) { m_iHeaderIndex = index; }
+    // The placement of the profile window's frame read from the header; false for none.
+    bool GetPlacement(WINDOWPLACEMENT* pPlacement) const;
+
+    // The pen colours from "Representation Settings": the three components of the key, or the
+    // single number of the older form, which goes from the settings once read (negative for the
+    // built-in colour).
+    static COLORREF ReadProfileColor(const char* pszKey, COLORREF builtIn);
+    COLORREF GetActiveColor() const { return m_crActive; }
+    COLORREF GetDefaultColor() const { return m_crDefault; }
+    bool IsShowingSignificantPoints() const { return m_bShowSignificantPoints; }
+    void SetShowSignificantPoints(bool bShow) { m_bShowSignificantPoints = bShow; }
 
     // The state of another profiles layer: view, window, active state, selection, points, markers,
     // name, image and influence settings with the significant points; the group stays.
@@ -58,7 +95,8 @@ public:
     // with the parent window given; empty without an image.
     CString GetProfileText(unsigned long long hParentWindow) const;
     // The parsed profile's points taken to this layer's image, moved by (dx, dy) matrix points and
-    // kept inside it, with the influence settings; false without an image or below two points.
+    // kept inside it, with the influence settings; false without an image, over an image of zero
+    // width or height, or below two points.
     bool SetFromText(const ProfileText_t& profile, int dx, int dy);
     // The point kept inside the image's matrix.
     void ClampPoint(CPoint& point) const;
@@ -85,7 +123,8 @@ public:
     int GetInfluenceRadius() const { return m_iInfluenceRadius; }
     void SetInfluenceRadius(int iRadius) { m_iInfluenceRadius = iRadius; }
     int GetInfluenceRadiusLookFor() const { return m_iLookFor; }
-    void SetInfluenceRadiusLookFor(int iLookFor) { m_iLookFor = iLookFor; }
+    // The mean has no significant points: choosing it hides them.
+    void SetInfluenceRadiusLookFor(int iLookFor);
 
     // The group of linked profiles the layer belongs to; -1 for none.
     int GetGroupNumber() const { return m_iGroupNumber; }
@@ -116,4 +155,10 @@ private:
     int m_iKind = KIND_LINE;
     bool m_bCurveWindowPending = false;
     double m_lfMarkers[2] = {0.0, 0.0};
+    int m_iHeaderIndex = -1;
+    WINDOWPLACEMENT m_placement{};
+    bool m_bHasPlacement = false;
+    COLORREF m_crActive = BUILT_IN_ACTIVE_COLOR;
+    COLORREF m_crDefault = BUILT_IN_DEFAULT_COLOR;
+    bool m_bShowSignificantPoints = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/ImageSTM.h"
+#include "foundation/Logger.h"
 #include "foundation/ParametersFile.h"
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
@@ -154,10 +155,24 @@ void CGraphicLayerScalebar::LoadSettings(CParametersFile* pFile)
         m_crColor = pFile->GetColor(SECTION_SETTINGS, KEY_COLOR);
     if (pFile->HasKey(SECTION_SETTINGS, KEY_DEFAULT_COLOR))
         m_bDefaultColor = pFile->GetBool(SECTION_SETTINGS, KEY_DEFAULT_COLOR);
-    m_lfSizeX = pFile->HasKey(SECTION_SETTINGS, KEY_SIZE_X) ? pFile->GetNumber(SECTION_SETTINGS, KEY_SIZE_X)
-                                                            : DEFAULT_SIZE;
-    m_lfSizeY = pFile->HasKey(SECTION_SETTINGS, KEY_SIZE_Y) ? pFile->GetNumber(SECTION_SETTINGS, KEY_SIZE_Y)
-                                                            : DEFAULT_SIZE;
+    m_lfSizeX = ReadSize(pFile, KEY_SIZE_X);
+    m_lfSizeY = ReadSize(pFile, KEY_SIZE_Y);
+}
+
+double CGraphicLayerScalebar::ReadSize(CParametersFile* pFile, const char* pszKey)
+{
+    if (!pFile->HasKey(SECTION_SETTINGS, pszKey))
+        return DEFAULT_SIZE;
+    // A fraction of the picture: more than all of it is all of it; none or a damaged value is
+    // the default.
+    const double size = pFile->GetNumber(SECTION_SETTINGS, pszKey);
+    if (!std::isfinite(size) || size <= 0.0)
+    {
+        LogMessage("[CGraphicLayerScalebar::LoadSettings] %s \"%s\" refused", pszKey,
+                   pFile->GetString(SECTION_SETTINGS, pszKey).GetString());
+        return DEFAULT_SIZE;
+    }
+    return std::min(size, 1.0);
 }
 
 void CGraphicLayerScalebar::RemoveSettings(CParametersFile* pFile) const
@@ -256,6 +271,9 @@ void CGraphicLayerScalebar::Draw(CDC* pDC, SIZE size, int, int x, int y)
     const int length = bar.iLengthX;
     const int left = bar.iLeft;
     const int lineY = bar.iLineY;
+    // A bar too short for a pixel has no label height either.
+    if (length <= 0)
+        return;
     const int labelHeight = FitFontHeight(pDC, text, length, 0);
     COLORREF color = m_crColor;
     if (m_bDefaultColor &&
@@ -290,6 +308,8 @@ void CGraphicLayerScalebar::DrawTwoAxes(CDC* pDC, SIZE size, int x, int y)
     const CString textX = GetXText();
     const CString textY = GetYText();
     const Geometry_t axes = ComputeAxesGeometry(size);
+    if (axes.iLengthX <= 0 || axes.iLengthY <= 0)
+        return;
     const int heightX = FitFontHeight(pDC, textX, axes.iLengthX, 0);
     const int heightY = FitFontHeight(pDC, textY, axes.iLengthY, 900);
     COLORREF color = m_crColor;

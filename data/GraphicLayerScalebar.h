@@ -89,4 +89,6 @@ public:
 private:
     // The left end (or top) of a length centred on the fraction of total, kept inside 0..total - 1.
     int PlaceInside(double fraction, int total, int length, bool bHorizontal);
+    // The size of the key, kept in (0, 1]; the default when missing or not a positive number.
+    static double ReadSize(CParametersFile* pFile, const char* pszKey);
 };

@@ -108,8 +108,12 @@ void CImageSTM::WriteViewSettings()
     if (IsSavingSession() && pView->GetDocument())
         m_pHeader->SetString(SECTION_MISCELLANEOUS, KEY_DOCUMENT_TITLE, pView->GetDocument()->GetTitle());
     if (const auto* pLayers = dynamic_cast<const CCommonSTMViewInterface*>(pView))
+    {
         if (const CGraphicLayerScalebar* pScaleBar = pLayers->GetScaleBarLayer())
             pScaleBar->SaveSettings(m_pHeader);
+        // The overlays of the image's first view travel with it and come back when it opens.
+        pLayers->WriteLayersToHeader(m_pHeader);
+    }
 }
 
 void CImageSTM::RemoveViewSettings()

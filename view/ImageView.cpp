@@ -35,6 +35,7 @@ constexpr const char* SECTION_REPRESENTATION_SETTINGS = "Representation Settings
 constexpr const char* KEY_USE_INFLUENCE_RADIUS = "Perform Profile Using Influence Radius";
 constexpr const char* KEY_INFLUENCE_RADIUS = "Profile Influence Radius In Matrix Units";
 constexpr const char* KEY_LOOK_FOR = "Influence Radius Look For";
+constexpr const char* KEY_SHOW_SIGNIFICANT = "Show the significant points of Profile Using Influence Radius";
 } // namespace
 
 CWnd* CImageView::AttachProfile(CGraphicLayerProfiles* pLayer, CImageView* pSourceView, bool bSelected)
@@ -59,6 +60,8 @@ CWnd* CImageView::AttachProfile(CGraphicLayerProfiles* pLayer, CImageView* pSour
             pLayer->SetUsingInfluenceRadius(bUse);
             if (bUse)
             {
+                pLayer->SetShowSignificantPoints(
+                    pIni->GetBool(SECTION_REPRESENTATION_SETTINGS, KEY_SHOW_SIGNIFICANT));
                 pLayer->SetInfluenceRadius(
                     static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_INFLUENCE_RADIUS)));
                 pLayer->SetInfluenceRadiusLookFor(

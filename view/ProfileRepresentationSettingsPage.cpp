@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "data/GraphicLayerProfiles.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/ControlMessages.h"
@@ -123,24 +124,7 @@ CProfileRepresentationSettingsPage::~CProfileRepresentationSettingsPage() = defa
 
 COLORREF CProfileRepresentationSettingsPage::ReadProfileColor(const char* pszPrefix, COLORREF builtIn)
 {
-    CIniFile* pIni = GetIniFile();
-    if (!pIni)
-        return builtIn;
-    if (pIni->HasKey(SECTION, pszPrefix))
-    {
-        const double word = AtofC(pIni->GetString(SECTION, pszPrefix, "Number", false).GetString());
-        pIni->RemoveKey(SECTION, pszPrefix);
-        return word < 0 ? builtIn : static_cast<COLORREF>(word);
-    }
-    int components[3] = {GetRValue(builtIn), GetGValue(builtIn), GetBValue(builtIn)};
-    for (int i = 0; i < 3; ++i)
-    {
-        const CString key = CString(pszPrefix) + COMPONENTS[i];
-        if (pIni->HasKey(SECTION, key))
-            components[i] =
-                std::clamp(static_cast<int>(AtofC(pIni->GetString(SECTION, key).GetString())), 0, 255);
-    }
-    return RGB(components[0], components[1], components[2]);
+    return CGraphicLayerProfiles::ReadProfileColor(pszPrefix, builtIn);
 }
 
 BOOL CProfileRepresentationSettingsPage::OnInitDialog()

@@ -167,6 +167,8 @@ public:
     // with two points that are one or without "Last point with right button", abandoned with its
     // window.
     void EndProfileLine(CGraphicLayerProfiles* pLayer) override;
+    // A profile read with the image or pasted gets its window as a drawn one does.
+    void RestoreProfile(CGraphicLayerProfiles* pLayer) override;
     void SetDragging(bool bOn, CGraphicLayerProfiles* pLayer) override;
     CImageSTM* GetProfileImage() const override { return GetImage(); }
     bool IsDragging() const { return m_bDragging; }

@@ -291,7 +291,17 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
         }
     pLayer->SetProfileWindow(pNewWindow);
     pNewWindow->SetProfileLayer(pLayer);
+    // A profile read with its image puts its window back where it was saved.
+    WINDOWPLACEMENT placement{};
+    if (CFrameWnd* pFrame = pNewWindow->GetParentFrame(); pFrame && pLayer->GetPlacement(&placement))
+        pFrame->SetWindowPlacement(&placement);
     return pNewWindow;
+}
+
+void CSTMView::RestoreProfile(CGraphicLayerProfiles* pLayer)
+{
+    if (pLayer && pLayer->IsCurveWindowPending())
+        AttachProfile(pLayer, nullptr, false);
 }
 
 void CSTMView::BeginProfile(int column, int row)

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GuiTest.h"
+#include "common/ProcessLogTest.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 
 namespace
 {
@@ -131,4 +135,90 @@ TEST(GraphicLayerCenters, CrossesAreSizedByThePointCount)
     ASSERT_NE(pCopy, nullptr);
     EXPECT_EQ(static_cast<CGraphicLayerCenters*>(pCopy.get())->GetNumberOfCenters(), 400);
     EXPECT_FALSE(pCopy->IsSavedWithImage());
+}
+
+class GraphicLayerPerimetersDrawingTest : public GuiTest
+{
+};
+
+TEST_F(GraphicLayerPerimetersDrawingTest, OutlinesAreChainedAlongASpanningForestAndDrawnMirrored)
+{
+    const int A = 16382;
+    const int B = 16381;
+    // A ring of eight pixels around a hole and a grain one pixel wide.
+    auto pGrains = MakeGrains({
+        {A, A, A, BACKGROUND, BACKGROUND},
+        {A, BACKGROUND, A, BACKGROUND, B},
+        {A, A, A, BACKGROUND, B},
+        {BACKGROUND, BACKGROUND, BACKGROUND, BACKGROUND, B},
+    });
+    CGraphicLayerPerimeters layer;
+    layer.SetActive(TRUE);
+    ASSERT_TRUE(layer.FindPerimeters(pGrains.get(), true, -1));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 5, 4);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 5, 4, RGB(0, 0, 0));
+    layer.Draw(&dc, SIZE{5, 4}, 0, 0, 0);
+    // Eleven outline pixels in two trees: one root each, every other point one step from its
+    // parent.
+    ASSERT_EQ(layer.GetPointCount(), 11);
+    int roots = 0;
+    for (int i = 0; i < layer.GetPointCount(); ++i)
+    {
+        if (layer.GetParent(i) < 0)
+        {
+            ++roots;
+            EXPECT_EQ(layer.GetStepLength(i), 0.0);
+            continue;
+        }
+        const POINT p = layer.GetPoint(i);
+        const POINT q = layer.GetPoint(layer.GetParent(i));
+        EXPECT_LE(std::abs(p.x - q.x), 1);
+        EXPECT_LE(std::abs(p.y - q.y), 1);
+        // Between pixel centres: 50 nm over four column steps, 40 nm over three row steps.
+        const double dx = 500.0 / 4;
+        const double dy = 400.0 / 3;
+        const double expected = p.x == q.x ? dy : (p.y == q.y ? dx : std::sqrt(dx * dx + dy * dy));
+        EXPECT_NEAR(layer.GetStepLength(i), expected, 1e-9);
+    }
+    EXPECT_EQ(roots, 2);
+    // At the image's own size pixel (0, 0) of the data is the drawing's far corner.
+    EXPECT_EQ(layer.MapToDevice(0, 0).x, 4);
+    EXPECT_EQ(layer.MapToDevice(0, 0).y, 3);
+    // The single-pixel-wide grain (column 4, rows 1 to 3) is drawn at column 0, rows 2 to 0.
+    EXPECT_EQ(dc.GetPixel(0, 1), RGB(40, 252, 80));
+    // The hole in the ring stays dark.
+    EXPECT_EQ(dc.GetPixel(3, 2), RGB(0, 0, 0));
+
+    // A one-row image maps by its other axis and draws without harm.
+    auto pRow = MakeGrains({{A, A, A, BACKGROUND, B}});
+    CGraphicLayerPerimeters row;
+    row.SetActive(TRUE);
+    ASSERT_TRUE(row.FindPerimeters(pRow.get(), true, -1));
+    row.Draw(&dc, SIZE{5, 4}, 0, 0, 0);
+    EXPECT_EQ(row.GetPointCount(), 2);
+    dc.SelectObject(pOld);
+}
+
+class GraphicLayerPerimetersLogTest : public ProcessLogTest
+{
+};
+
+TEST_F(GraphicLayerPerimetersLogTest, GrainsBeyondTheLengthsAreSkippedWithALogLine)
+{
+    // Labels 16382 and 16372: the second has index 10, beyond two lengths.
+    auto pGrains = MakeGrains({{16382, BACKGROUND, 16372}});
+    PerimeterStep_t steps[PERIMETER_STEP_COUNT] = {};
+    for (auto& step : steps)
+        step = {1.0, 1.0, 0.0};
+    double lengths[2] = {0.0, 0.0};
+    CGraphicLayerPerimeters layer;
+    CString unit;
+    layer.GetPerimeterLength(steps, pGrains.get(), lengths, 2, &unit, -1, false);
+    EXPECT_GT(lengths[0], 0.0);
+    EXPECT_EQ(lengths[1], 0.0);
+    EXPECT_TRUE(LogContains("1 pixels of grains beyond the 2 lengths skipped"));
 }

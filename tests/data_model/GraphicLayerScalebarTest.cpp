@@ -282,3 +282,40 @@ TEST_F(GraphicLayerScalebarDrawingTest, TheDefaultColourStandsOutFromThePicture)
     EXPECT_EQ(canvas.DC().GetPixel(40, 65), RED);
     EXPECT_EQ(canvas.DC().GetPixel(90, 100), WHITE);
 }
+
+TEST_F(GraphicLayerScalebarDrawingTest, SizesFromAHeaderStayWithinThePicture)
+{
+    const struct
+    {
+        const char* stored;
+        double size;
+    } sizes[] = {{"0.5", 0.5}, {"1", 1.0}, {"5", 1.0}, {"0", 0.2}, {"-0.3", 0.2}, {"nan", 0.2}, {"x", 0.2}};
+    for (const auto& c : sizes)
+    {
+        CImageHeader header;
+        header.SetString(CGraphicLayerScalebar::SECTION_SETTINGS, "Size X", c.stored);
+        header.SetString(CGraphicLayerScalebar::SECTION_SETTINGS, "Size Y", c.stored);
+        CGraphicLayerScalebar loaded;
+        loaded.LoadSettings(&header);
+        EXPECT_EQ(loaded.GetSizeX(), c.size) << c.stored;
+        EXPECT_EQ(loaded.GetSizeY(), c.size) << c.stored;
+    }
+
+    // A bar or an arm shorter than a pixel draws nothing at all, label included.
+    CImageSTM image;
+    for (const char* pszYUnit : {"\xB5m", "V"})
+    {
+        SetScan(image, 64, 64, CMeasure(1.0, "\xB5m"), CMeasure(1.0, pszYUnit));
+        for (const double sizeX : {0.0, 0.001})
+        {
+            CGraphicLayerScalebar scalebar;
+            scalebar.SetImage(&image);
+            scalebar.SetDefaultColor(false);
+            scalebar.SetColor(RED);
+            scalebar.SetSizeX(sizeX);
+            CCanvas canvas(200, 200);
+            scalebar.Draw(&canvas.DC(), SIZE{200, 200}, 0, 0, 0);
+            EXPECT_EQ(canvas.BoxOf(WHITE, 0, -1, true).right, -1) << pszYUnit << " " << sizeX;
+        }
+    }
+}

@@ -275,14 +275,6 @@ TEST_F(GraphicLayerHeaderTest, DamagedEntriesAreRefusedWithALogLine)
     EXPECT_EQ(contours.GetName(), LAYER_NAME_CONTOURS);
     contours.ReadFromHeader(image.GetHeader(), "Name: Level lines; Number of contours: 4;");
     EXPECT_EQ(contours.GetName(), "Level lines");
-
-    // The older single-lattice form is left in the header for a reader that knows it.
-    image.GetHeader()->SetString(CGraphicLayer::OLD_SECTION, CGraphicLayer::OLD_KEY_LATTICE,
-                                 "Name: Lattice; ");
-    pRead.reset(CGraphicLayer::CreateLayersFromHeader(image.GetHeader(), &bare));
-    EXPECT_TRUE(pRead->IsEmpty());
-    EXPECT_TRUE(image.GetHeader()->HasKey(CGraphicLayer::OLD_SECTION, CGraphicLayer::OLD_KEY_LATTICE));
-    EXPECT_TRUE(LogContains("The lattice layer of the older form is not read"));
 }
 
 TEST(GraphicLayerContoursTest, LevelsSpanTheExtremes)
