@@ -917,6 +917,22 @@ BOOL CApproachMotor::RunDspApproach(bool bStart)
     return !bStart;
 }
 
+BOOL CApproachMotor::ApproachOrWithdraw(bool bForward, bool bStart)
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString type = pHead ? pHead->GetType() : CString();
+    const CString approach = pHead ? pHead->GetApproach() : CString();
+    // The board's approach only ever moves towards the sample: a withdraw never runs it.
+    if (type == "STM" && bForward)
+        return RunDspApproach(bStart);
+    if ((type != "STM" && (approach == "Multiple Motor" || approach == "Multiple Piezomotor")) ||
+        approach == "DC Motor")
+        return RunMotor(bStart, bForward);
+    LogMessage("[CApproachMotor::ApproachOrWithdraw] No %s for a %s head with approach %s",
+               bForward ? "approach" : "withdraw", type.GetString(), approach.GetString());
+    return FALSE;
+}
+
 BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)
 {
     if (!pTarget)

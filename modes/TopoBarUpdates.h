@@ -1,0 +1,6 @@
+#pragma once
+
+// What the approach panels show again on the scan bar after they changed the topography's values;
+// nothing while the bar does not exist. GUI thread.
+void RefreshTopoBarSetPoint();
+void ShowTopoBarZGain(double lfGain);
