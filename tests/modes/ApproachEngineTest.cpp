@@ -1,14 +1,5 @@
 #include "modes/ApproachTestFixture.h"
 
-namespace
-{
-// A clock that jumps a second at every look.
-std::atomic<ULONGLONG> g_ulJumpingClock{0};
-ULONGLONG JumpingClock()
-{
-    return g_ulJumpingClock += 1000;
-}
-} // namespace
 
 TEST_F(ApproachEngineTest, AccelerationStepsFollowTheSpeedInStepsPerSecond)
 {

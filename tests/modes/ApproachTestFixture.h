@@ -55,6 +55,12 @@ inline ULONGLONG OffsetClock()
     return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
            g_ulClockOffset.load();
 }
+// A clock that jumps a second at every look, so that a bounded wait ends at once.
+inline std::atomic<ULONGLONG> g_ulJumpingClock{0};
+inline ULONGLONG JumpingClock()
+{
+    return g_ulJumpingClock += 1000;
+}
 } // namespace
 
 // A "DC Motor" head, the networked board with its mailbox, the document's outputs, a running DSP

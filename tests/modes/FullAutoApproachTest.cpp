@@ -301,3 +301,44 @@ TEST_F(FullAutoApproachTest, AWithdrawNeverRunsTheBoardsApproach)
     EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_STEP_AUTO_APPROACH).empty());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING);
 }
+
+TEST_F(FullAutoApproachTest, TheForwardStepStepsTowardsTheSampleAndGivesTheButtonsBack)
+{
+    StartThread();
+    CDialogSingleMotor& panel = SinglePanel();
+    ConfirmWithdraws();
+    Click(IDC_BUTTON_STEPFOR);
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_STEP_FORWARD_DCMOTOR);
+    EXPECT_TRUE(m_pMotor->IsBusy());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowEnabled());
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); }, TEST_BOUND_MS));
+    Deliver(WM_APPROACH_STEP_DONE);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+    EXPECT_EQ(m_pLockInBoard->GetActionRecords(DO_STEP).size(), 1u);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
+
+    // A deaf thread: the step is refused with a message and nothing stays running.
+    m_pThread->SetAction(THREAD_FINISH);
+    m_pThread->Stop(TRUE);
+    SetClockHook(JumpingClock);
+    Click(IDC_BUTTON_STEPFOR);
+    SetClockHook(nullptr);
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMotor::NO_THREAD_TEXT);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
+}
+
+TEST_F(FullAutoApproachTest, AnStmHeadHasNoFullAutomaticApproachButton)
+{
+    m_head.m_strType = "STM";
+    CDialogSingleMotor& panel = SinglePanel();
+    panel.ShowWindow(SW_SHOW);
+    PumpPendingMessages();
+    EXPECT_FALSE(panel.GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowVisible());
+    m_head.m_strType = "AFM";
+    panel.UpdateLayout();
+    EXPECT_TRUE(panel.GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowVisible());
+}
