@@ -1,6 +1,5 @@
 #include "modes/ApproachTestFixture.h"
 
-
 TEST_F(ApproachEngineTest, AccelerationStepsFollowTheSpeedInStepsPerSecond)
 {
     // The shipped settings of a DC motor head.
