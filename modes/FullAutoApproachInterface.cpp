@@ -3,16 +3,21 @@
 #include <cmath>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/Rounding.h"
 #include "modes/DialogMotor.h"
 #include "modes/TopoBarUpdates.h"
 #include "platform/kits/Joystick.h"
@@ -390,17 +395,52 @@ void CFullAutoApproachInterface::PrepareFullAutoApproach(bool bAfm)
         }
     }
     else
-    {
-        StmParameters_t parameters;
-        GetStmParameters(parameters);
-        SendFeedback(parameters.bPILinked, parameters.lfIPRatio, parameters.lfP, parameters.lfI);
-        if (CMicro* pMicro = GetMicro())
-            pMicro->ChangeBias(parameters.lfBiasMillivolts, FALSE, 10, TRUE);
-        if (CScanOptions* pOptions = GetScanOptions();
-            pOptions && pOptions->m_lfRoundPercent != parameters.lfRoundPercent)
-            pOptions->SetRoundPercent(parameters.lfRoundPercent, true);
-    }
+        PrepareStm();
     RefreshEdits();
+}
+
+void CFullAutoApproachInterface::PrepareStm()
+{
+    StmParameters_t parameters;
+    GetStmParameters(parameters);
+    SendFeedback(parameters.bPILinked, parameters.lfIPRatio, parameters.lfP, parameters.lfI);
+    CDPRam* pDPRam = GetDPRam();
+    if (pDPRam)
+        pDPRam->SendAcquisitionParameters();
+    // The head's preamplifier, in the head and in its entry of the heads list.
+    CIniFile* pIni = GetIniFile();
+    const int iHead = pIni ? SaturateToInt(pIni->GetNumber(HEADS_SECTION, "Active head")) : 0;
+    if (CHeadSettings* pHead = GetHeadSettings())
+    {
+        if (pHead->m_lfPreamplifierGain != parameters.lfPreamplifierGain)
+        {
+            pHead->m_lfPreamplifierGain = parameters.lfPreamplifierGain;
+            if (pIni)
+                pIni->SetNumber(HEADS_SECTION, GetHeadKey(iHead, "Preamplifiers Gain"),
+                                parameters.lfPreamplifierGain);
+        }
+        if (pHead->m_bPreamplifierInverted != parameters.bPreamplifierInverted)
+        {
+            pHead->m_bPreamplifierInverted = parameters.bPreamplifierInverted;
+            if (pIni)
+                pIni->SetBool(HEADS_SECTION, GetHeadKey(iHead, "Preamplifiers Gain Inverted"),
+                              parameters.bPreamplifierInverted);
+        }
+    }
+    // A current input near 0 V: its offset is measured again.
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (pDPRam && pInputs && std::fabs(pInputs->GetLastValue(1) * CDsp::GetVoltsPerDACUnit()) <= 1.0)
+    {
+        pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
+        pDPRam->SetDPRamWord2(0);
+        pDPRam->SetActionAndWait(DO_UPDATE_QUELL16_OFFSETS_FLASH_CHANNEL, ACTION_RETRY_MS);
+    }
+    if (CMicro* pMicro = GetMicro())
+        pMicro->ChangeBias(parameters.lfBiasMillivolts, FALSE, 10, TRUE);
+    ShowTopoBarBias(parameters.lfBiasMillivolts);
+    if (CScanOptions* pOptions = GetScanOptions();
+        pOptions && pOptions->m_lfRoundPercent != parameters.lfRoundPercent)
+        pOptions->SetRoundPercent(parameters.lfRoundPercent, true);
 }
 
 void CFullAutoApproachInterface::Evaluate(bool bAfm)

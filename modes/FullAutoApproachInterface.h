@@ -156,6 +156,9 @@ protected:
     CDialogMotor* GetMotorDialog() const;
     bool ClearApproachRoom(bool bAfm);
     void PrepareFullAutoApproach(bool bAfm);
+    // The STM set: feedback, the acquisition parameters, the head's preamplifier, the current
+    // input's offset when it reads near 0 V, the bias and the round percent.
+    void PrepareStm();
     void Evaluate(bool bAfm);
     // The engine's continuous motion; see ApproachOrWithdraw.
     void Move(bool bForward, bool bStart) const;

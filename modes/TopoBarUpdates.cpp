@@ -14,3 +14,9 @@ void ShowTopoBarZGain(double lfGain)
     if (CTopoDlgBar* pBar = GetTopoDlgBar())
         pBar->SetZGainEdit(lfGain, false);
 }
+
+void ShowTopoBarBias(double lfBiasMillivolts)
+{
+    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->SetBiasEdit(lfBiasMillivolts, false, false);
+}

@@ -4,3 +4,5 @@
 // nothing while the bar does not exist. GUI thread.
 void RefreshTopoBarSetPoint();
 void ShowTopoBarZGain(double lfGain);
+// The bias in mV.
+void ShowTopoBarBias(double lfBiasMillivolts);

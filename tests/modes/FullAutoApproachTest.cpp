@@ -342,3 +342,19 @@ TEST_F(FullAutoApproachTest, AnStmHeadHasNoFullAutomaticApproachButton)
     panel.UpdateLayout();
     EXPECT_TRUE(panel.GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowVisible());
 }
+
+TEST_F(FullAutoApproachTest, AnStmRunTakesThePanelsPreamplifierIntoTheHeadAndItsListEntry)
+{
+    CDialogSingleMotor& panel = SinglePanel();
+    m_head.m_strType = "STM";
+    m_head.m_lfPreamplifierGain = 1000.0;
+    m_head.m_bPreamplifierInverted = false;
+    m_scanOptions.m_lfRoundPercent = 20.0;
+    ASSERT_EQ(Judge(panel, POSITION_FAR, false), CFullAutoApproachInterface::RESULT_AGAIN);
+    EXPECT_EQ(m_head.m_lfPreamplifierGain, 100.0);
+    EXPECT_TRUE(m_head.m_bPreamplifierInverted);
+    // The shipped list's active head is head 0.
+    EXPECT_EQ(m_pIni->GetNumber("Heads", "Head 0 Preamplifiers Gain"), 100.0);
+    EXPECT_TRUE(m_pIni->GetBool("Heads", "Head 0 Preamplifiers Gain Inverted"));
+    EXPECT_EQ(m_scanOptions.m_lfRoundPercent, 70.0);
+}
