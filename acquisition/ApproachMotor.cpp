@@ -594,7 +594,7 @@ void CApproachMotor::SetMotorOutput(bool bOn) const
 void CApproachMotor::SetMotorVoltage(int iDac)
 {
     if (CPio* pPio = GetPio())
-        pPio->SetMotorVoltageDAC(iDac);
+        pPio->SetMotorVoltage(iDac);
 }
 
 void CApproachMotor::SwitchMotorOff() const

@@ -521,6 +521,15 @@ TEST_F(ApproachEngineTest, AConfirmedStepWithdrawsStepsWithTheMotorAndRampsZBack
     EXPECT_FALSE(m_pMotor->IsMotorActionRunning());
 }
 
+TEST_F(ApproachEngineTest, TheOutputsAtRestLeaveTheMotorDriveAtZero)
+{
+    // A drive left on, then another output changed, as a motion's end does before the document goes.
+    m_pio.SetMotorVoltage(40000);
+    m_pio.SetDigitalSignal(APPROACH_SIGNAL_BIT, true, false, true, false);
+    m_pio.ResetOutputs();
+    EXPECT_EQ(DriveVoltages(), (std::vector<int>{32767, 0}));
+}
+
 TEST_F(ApproachEngineTest, AWithdrawDrivesTheMotorAwayFromTheSampleAndEndsWithItsDriveAtZero)
 {
     StartThread();

@@ -358,3 +358,17 @@ TEST_F(FullAutoApproachTest, AnStmRunTakesThePanelsPreamplifierIntoTheHeadAndIts
     EXPECT_TRUE(m_pIni->GetBool("Heads", "Head 0 Preamplifiers Gain Inverted"));
     EXPECT_EQ(m_scanOptions.m_lfRoundPercent, 70.0);
 }
+
+TEST_F(FullAutoApproachTest, APanelClosedForGoodMidRunStopsTheMotorFirst)
+{
+    StartThread();
+    SinglePanel();
+    SetPosition(POSITION_FAR);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    ASSERT_TRUE(WaitForApproachStart());
+    ASSERT_TRUE(MotorOutputOn());
+    m_pPanel.reset();
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+}
