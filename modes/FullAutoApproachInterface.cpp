@@ -248,7 +248,6 @@ void CFullAutoApproachInterface::OnInRange(int iKind)
     Move(true, false);
     if (m_pHost && m_pHost->GetSafeHwnd())
         m_pHost->Invalidate();
-    Thresholds_t thresholds;
     switch (iKind)
     {
     case 0:

@@ -372,3 +372,47 @@ TEST_F(FullAutoApproachTest, APanelClosedForGoodMidRunStopsTheMotorFirst)
     EXPECT_TRUE(ThreadIdle());
     EXPECT_TRUE(MotorOff());
 }
+
+TEST_F(FullAutoApproachTest, ASetPointSearchThatCannotStartEndsTheRunAsNotInRange)
+{
+    // No DSP thread takes the search.
+    CDialogSingleMotor& panel = SinglePanel();
+    m_pMotor->FullAutoApproach();
+    panel.OnInRange(1);
+    EXPECT_TRUE(LogContains("[CFullAutoApproachInterface::OnInRange] The set-point search did not start"));
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogSingleMotor::NOT_IN_RANGE_TEXT);
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(panel.GetPhase(), CFullAutoApproachInterface::PHASE_NONE);
+}
+
+TEST_F(FullAutoApproachTest, WithTheZGainQuestionSilencedALowGainIsRaisedToTheNeededOne)
+{
+    StartThread();
+    CDialogSingleMotor& panel = SinglePanel();
+    m_topo.SetZGain(1.0);
+    // Yes, with "do not ask again" ticked.
+    SetMessageBoxTestHook(
+        [this](const MessageBoxParams_t& params)
+        {
+            m_arrBoxes.push_back(params.strText);
+            if (params.pbResult)
+                *params.pbResult = true;
+            return IDYES;
+        });
+    SetPosition(POSITION_FAR);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_topo.GetZGain(false), 10.0);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    EXPECT_TRUE(ThreadIdle());
+    m_topo.SetZGain(1.0);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    EXPECT_EQ(m_arrBoxes.size(), 1u) << "not asked again";
+    EXPECT_TRUE(m_pMotor->IsFullAutoApproach());
+    EXPECT_EQ(m_topo.GetZGain(false), 10.0);
+    EXPECT_EQ(panel.GetPhase(), CFullAutoApproachInterface::PHASE_APPROACHING);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    EXPECT_TRUE(ThreadIdle());
+    EXPECT_TRUE(MotorOff());
+}
