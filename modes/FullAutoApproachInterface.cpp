@@ -255,6 +255,13 @@ void CFullAutoApproachInterface::OnInRange(int iKind)
         Evaluate(false);
         break;
     case 1:
+        // A report that was under way when the user stopped starts no search.
+        if (TakeStopRequest())
+        {
+            LogFullAutoApproachResult(RESULT_STOP);
+            OnResult(RESULT_STOP);
+            break;
+        }
         if (CMicro* pMicro = GetMicro())
             pMicro->ControlFeedback(TRUE);
         if (CApproachMotor* pEngine = GetEngine())
@@ -469,19 +476,24 @@ void CFullAutoApproachInterface::Evaluate(bool bAfm)
     OnResult(iCode);
 }
 
+bool CFullAutoApproachInterface::TakeStopRequest()
+{
+    if (!m_bStopRequest)
+        return false;
+    m_bStopRequest = false;
+    if (m_iPhase == PHASE_APPROACHING)
+        Move(true, false);
+    m_iPhase = PHASE_NONE;
+    return true;
+}
+
 int CFullAutoApproachInterface::CalculateFullAutoApproach(bool bAfm, const Thresholds_t* pThresholds)
 {
     if (!pThresholds)
         return RESULT_ERROR;
     const Thresholds_t& t = *pThresholds;
-    if (m_bStopRequest)
-    {
-        m_bStopRequest = false;
-        if (m_iPhase == PHASE_APPROACHING)
-            Move(true, false);
-        m_iPhase = PHASE_NONE;
+    if (TakeStopRequest())
         return RESULT_STOP;
-    }
     CApproachMotor* pEngine = GetEngine();
     if (!pEngine)
         return RESULT_ERROR;

@@ -160,6 +160,9 @@ protected:
     // input's offset when it reads near 0 V, the bias and the round percent.
     void PrepareStm();
     void Evaluate(bool bAfm);
+    // A stop the user asked for is consumed: the approach stopped, the phase none; false when
+    // there was none.
+    bool TakeStopRequest();
     // The engine's continuous motion; see ApproachOrWithdraw.
     void Move(bool bForward, bool bStart) const;
     // The Z gain check and, when it is low, the question; false when the user refused.

@@ -416,3 +416,21 @@ TEST_F(FullAutoApproachTest, WithTheZGainQuestionSilencedALowGainIsRaisedToTheNe
     EXPECT_TRUE(ThreadIdle());
     EXPECT_TRUE(MotorOff());
 }
+
+TEST_F(FullAutoApproachTest, AnInRangeReportUnderWayAtAStopStartsNoSearch)
+{
+    StartThread();
+    CDialogSingleMotor& panel = SinglePanel();
+    SetPosition(POSITION_FAR);
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    ASSERT_TRUE(WaitForApproachStart());
+    Click(IDC_CHECK_FULL_AUTO_APPROACH);
+    ASSERT_TRUE(ThreadIdle());
+    const int iStops = CountLogLines("[LogFullAutoApproachResult] Stop");
+    panel.SendMessage(WM_FULL_AUTO_APPROACH_IN_RANGE, 1, 0);
+    EXPECT_EQ(CountLogLines("[LogFullAutoApproachResult] Stop"), iStops + 1);
+    EXPECT_FALSE(panel.IsStopRequested());
+    EXPECT_FALSE(m_pMotor->IsBusy());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING) << "no set-point search";
+    EXPECT_TRUE(MotorOff());
+}
