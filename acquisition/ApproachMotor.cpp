@@ -594,7 +594,7 @@ void CApproachMotor::SetMotorOutput(bool bOn) const
 void CApproachMotor::SetMotorVoltage(int iDac)
 {
     if (CPio* pPio = GetPio())
-        pPio->SetMotorVoltageDAC(iDac);
+        pPio->SetMotorVoltage(iDac);
 }
 
 void CApproachMotor::SwitchMotorOff() const
@@ -915,6 +915,22 @@ BOOL CApproachMotor::RunDspApproach(bool bStart)
         StopDspApproach();
     SetMotionInterlocks(true, false);
     return !bStart;
+}
+
+BOOL CApproachMotor::ApproachOrWithdraw(bool bForward, bool bStart)
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString type = pHead ? pHead->GetType() : CString();
+    const CString approach = pHead ? pHead->GetApproach() : CString();
+    // The board's approach only ever moves towards the sample: a withdraw never runs it.
+    if (type == "STM" && bForward)
+        return RunDspApproach(bStart);
+    if ((type != "STM" && (approach == "Multiple Motor" || approach == "Multiple Piezomotor")) ||
+        approach == "DC Motor")
+        return RunMotor(bStart, bForward);
+    LogMessage("[CApproachMotor::ApproachOrWithdraw] No %s for a %s head with approach %s",
+               bForward ? "approach" : "withdraw", type.GetString(), approach.GetString());
+    return FALSE;
 }
 
 BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)

@@ -90,6 +90,10 @@ public:
     double GetAmplitudeReductionToSlowDown() const { return m_lfAmplitudeReductionToSlowDown; }
     void SetForceThreshold(const CMeasure& threshold) { m_measForceThreshold = threshold; }
     CMeasure GetForceThresholdMeasure() const { return m_measForceThreshold; }
+    double GetForceThreshold(const CString& strUnit) const
+    {
+        return m_measForceThreshold.GetValue(strUnit.GetString());
+    }
     // The motor drive follows: the motor voltage x 65536 / 20, clamped to +-32767.
     void SetSpeed(const CMeasure& speed);
     CMeasure GetSpeed() const { return m_measSpeed; }
@@ -154,6 +158,11 @@ public:
     BOOL StartDspApproach();
     void StopDspApproach();
     BOOL RunDspApproach(bool bStart);
+    // The continuous motion of the full automatic approach: on an "STM" head the approach is the
+    // board's own (RunDspApproach) and the withdraw the motor's on a "DC Motor" head; on "DC
+    // Motor", "Multiple Motor" and "Multiple Piezomotor" heads RunMotor. FALSE, logged, for any
+    // other head: nothing moves.
+    BOOL ApproachOrWithdraw(bool bForward, bool bStart);
     // A copy of the approach curve, taken under mutex 0; FALSE when the curve could not be had.
     BOOL CopyApproachCurve(CCurve* pTarget);
 

@@ -33,7 +33,7 @@ void CPio::SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow
         pMicro->RestartThread();
 }
 
-BOOL CPio::SetMotorVoltageDAC(int iUnits)
+BOOL CPio::SetMotorVoltage(int iUnits)
 {
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)
@@ -57,4 +57,5 @@ BOOL CPio::SetAmplifierGains(double lfZGain, double lfXYGain, double lfInputGain
 void CPio::ResetOutputs()
 {
     SetAmplifierGains(0.0, 0.0, 1.0, 0);
+    SetMotorVoltage(0);
 }

@@ -21,10 +21,10 @@ public:
     void SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow, bool bRestart);
     // The coarse motor's drive in DAC units, clamped to +-32767 (DO_CHANGE_MOTOR_VOLTAGE); nothing
     // without the mailbox.
-    BOOL SetMotorVoltageDAC(int iUnits);
+    BOOL SetMotorVoltage(int iUnits);
     // The control unit's Z, XY and input gains, in this order; TRUE whatever the unit made of them.
     BOOL SetAmplifierGains(double lfZGain, double lfXYGain, double lfInputGain, int iZOption = 0);
-    // When the acquisition document goes: gains to 0, 0 and 1.
+    // When the acquisition document goes: gains to 0, 0 and 1, the motor drive to 0.
     void ResetOutputs();
     int GetDigitalSignals() const { return m_iDigitalSignals; }
 

@@ -9,6 +9,7 @@
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -383,6 +384,13 @@ CMainDAFrame::CMainDAFrame()
         if (bRegistered)
             SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
     }
+    m_pHeadSettings.reset(new (std::nothrow) CHeadSettings);
+    if (m_pHeadSettings)
+    {
+        LoadActiveHead(m_pHeadSettings.get());
+        if (bRegistered && !GetHeadSettings())
+            SetHeadSettings(m_pHeadSettings.get());
+    }
     ReadHardwareSelection();
 }
 
@@ -402,6 +410,7 @@ CMainDAFrame::~CMainDAFrame()
         ClearRegistration(m_pPiezoSettingsManager->GetActivePiezo(), GetActivePiezoSettings,
                           SetActivePiezoSettings);
     delete m_pPiezoSettingsManager;
+    ClearRegistration(m_pHeadSettings.get(), GetHeadSettings, SetHeadSettings);
     UnregisterAndDelete(m_pAcquisitionSettings, GetAcquisitionSettings, SetAcquisitionSettings);
     ClearRegistration<const CRemoteInstructionPrototypeList>(m_pRemoteInstructionPrototypeList.get(),
                                                              ::GetRemoteInstructionPrototypeList,

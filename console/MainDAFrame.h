@@ -39,6 +39,7 @@ class CDsp;
 class CElectronics;
 class CJoystick;
 class CParentChannelsView;
+class CHeadSettings;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
 class CTessarel;
@@ -411,6 +412,9 @@ private:
     std::atomic<CDADoc*> m_pDADoc{nullptr};
     CPiezoSettingsManager* m_pPiezoSettingsManager = nullptr;
     CAcquisitionSettings* m_pAcquisitionSettings = nullptr;
+    // The active head of the heads list, which the approach engine, its panel and the modes ask
+    // for; registered unless another head was registered first.
+    std::unique_ptr<CHeadSettings> m_pHeadSettings;
     CMachineLock m_machineLock;
     bool m_bRecordTimer = false;
     CString m_strFrameTitle;

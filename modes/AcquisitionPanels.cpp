@@ -8,7 +8,7 @@
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "modes/DialogDynamic.h"
-#include "modes/DialogMotor.h"
+#include "modes/DialogSingleMotor.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ CDialog* MakeApproachPanel()
     const CHeadSettings* pHead = GetHeadSettings();
     if (!pHead || !pHead->HasSingleMotorApproach() || !GetMotor())
         return nullptr;
-    auto* pPanel = new (std::nothrow) CDialogMotor;
+    auto* pPanel = new (std::nothrow) CDialogSingleMotor;
     if (pPanel && !pPanel->CreateHidden())
     {
         LogMessage("[MakeApproachPanel] The motor panel's window could not be made");

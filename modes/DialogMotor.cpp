@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
@@ -845,6 +846,9 @@ void CDialogMotor::UpdateButtons()
     const bool bFinding = pMotor && pMotor->IsFindingSetPoint();
     const bool bBusy = pMotor && pMotor->IsBusy();
     const bool bFine = pMotor && pMotor->IsFineApproach();
+    const bool bFullAuto = pMotor && pMotor->IsFullAutoApproach();
+    CheckDlgButton(IDC_CHECK_FULL_AUTO_APPROACH, bFullAuto ? 1 : 0);
+    SetDlgItemText(IDC_CHECK_FULL_AUTO_APPROACH, bFullAuto ? "&Stop" : "F&ull Auto Approach");
     CheckDlgButton(IDC_CHECK_FINE_APPROACH, bFine ? 1 : 0);
     SetDlgItemText(IDC_CHECK_FINE_APPROACH, bFine ? "&Stop" : "&Fine Approach");
     CheckDlgButton(IDC_CHECK_MOVEFOR, bApproaching ? 1 : 0);
@@ -865,10 +869,9 @@ void CDialogMotor::UpdateButtons()
                   {IDC_CHECK_FAA_MOVEBACK, bShortcut},
                   {IDC_BUTTON_STEPBACK, pMotor && !bBusy},
                   {IDC_CHECK_FIND_SETPOINT, pMotor && (!bBusy || bFinding)},
-                  // The single-motor panel brings these.
-                  {IDC_BUTTON_STEPFOR, false},
+                  {IDC_BUTTON_STEPFOR, pMotor && !bBusy},
                   {IDC_CHECK_FINE_APPROACH, pMotor && (!bBusy || bFine)},
-                  {IDC_CHECK_FULL_AUTO_APPROACH, false}};
+                  {IDC_CHECK_FULL_AUTO_APPROACH, pMotor && (!bBusy || bFullAuto)}};
     for (const auto& state : states)
         if (CWnd* pItem = GetDlgItem(state.nID))
             pItem->EnableWindow(state.bEnabled ? TRUE : FALSE);
@@ -1014,14 +1017,34 @@ LRESULT CDialogMotor::OnStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return 0;
 }
 
-LRESULT CDialogMotor::OnCurveUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+void CDialogMotor::ShowApproachCurve()
 {
-    // The DSP thread appends to the engine's curve: the preview shows a copy taken under its lock.
+    // The DSP thread appends to the engine's curve.
     CApproachMotor* pMotor = GetApproachMotor();
     if (pMotor && m_pShownApproachCurve && pMotor->CopyApproachCurve(m_pShownApproachCurve.get()) &&
         m_ApproachCurvePreview.GetSafeHwnd())
         m_ApproachCurvePreview.Invalidate();
+}
+
+LRESULT CDialogMotor::OnCurveUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    ShowApproachCurve();
     return 0;
+}
+
+void CDialogMotor::SetThresholdEdits(double lfThreshold, double lfSlowDown, double lfStepTime)
+{
+    const bool bSetting = m_bSettingEdits;
+    m_bSettingEdits = true;
+    for (const auto& [pEdit, lfValue] : {std::pair{m_pEditForceDifference.get(), lfThreshold},
+                                         std::pair{m_pEditAmplitudeReductionToSlowDown.get(), lfSlowDown},
+                                         std::pair{m_pEditStepTime.get(), lfStepTime}})
+        if (lfValue != -1.0 && pEdit->GetSafeHwnd())
+        {
+            pEdit->SetValue(lfValue);
+            pEdit->RefreshColor(false, true);
+        }
+    m_bSettingEdits = bSetting;
 }
 
 LRESULT CDialogMotor::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)

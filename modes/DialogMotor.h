@@ -55,8 +55,8 @@ inline constexpr int IDC_SCROLL_FINE_APPROACH_FEEDBACK_I = 4339;
 // search, the fine approach and the approach engine's parameters, with the Z piezo's position as
 // a bar and the approach curve in a preview. The motions run on the DSP thread, which the engine
 // commands; the panel keeps the engine's process as its only state and sets its buttons from it.
-// The forward step and the full automatic approach belong to the single-motor panel and stay
-// disabled here. GUI thread only.
+// The forward step and the full automatic approach are enabled here and run by the single-motor
+// panel. GUI thread only.
 class CDialogMotor : public CDialogApproach
 {
 public:
@@ -98,6 +98,11 @@ public:
     // The bar green again, redrawn at the current Z with bRedraw.
     void ResetZBar(bool bRedraw);
     CButtonMaxMinLevel& GetZBar() { return m_ZBar; }
+    CCurveButtonPreviewWithTools& GetApproachCurvePreview() { return m_ApproachCurvePreview; }
+    // The threshold, slow-down and step-time edits show these values; -1 keeps an edit as it is.
+    void SetThresholdEdits(double lfThreshold, double lfSlowDown, double lfStepTime);
+    // The preview shows a copy of the engine's approach curve, taken under its lock.
+    void ShowApproachCurve();
     // The scan mode's labels and thresholds; each mode keeps its own search increment.
     void SetModeLayout();
     void SetDynamicLayout();
@@ -146,15 +151,18 @@ protected:
     LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
     LRESULT OnPanelsResized(WPARAM wParam, LPARAM lParam);
 
+    // The Z piezo's position (the scan's current Z) on the bar over the converter's range, in the
+    // colour of the bar's state, and the centre and ends marked red on the scale beside it.
+    void DrawZBar();
+    // The Z gain question's do-not-ask-again answer, which this panel keeps for itself.
+    bool* GetDoNotAskZGain() { return &m_bDoNotAskZGain; }
+
     DECLARE_MESSAGE_MAP()
 
 private:
     // The questions before an approach; false when the user said No.
     bool ConfirmApproach();
     void StopMotions();
-    // The Z piezo's position (the scan's current Z) on the bar over the converter's range, in the
-    // colour of the bar's state, and the centre and ends marked red on the scale beside it.
-    void DrawZBar();
     int GetKind() const;
     // The motor-frequency kind steps its times by whole motor periods.
     void UpdateStepMultiples();

@@ -14,7 +14,7 @@
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "modes/DialogDynamic.h"
-#include "modes/DialogMotor.h"
+#include "modes/DialogSingleMotor.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
@@ -83,14 +83,14 @@ TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASin
     CMainDAFrame* pFrame = Start("DC Motor");
     ASSERT_NE(pFrame, nullptr);
     ASSERT_NE(GetMotor(), nullptr);
-    auto* pPanel = dynamic_cast<CDialogMotor*>(GetDialogApproachMotor());
+    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
     ASSERT_NE(pPanel, nullptr);
     EXPECT_EQ(pPanel, pFrame->GetApproachPanel());
     ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(pPanel->IsWindowVisible()) << "made hidden";
-    // The single-motor panel's own commands wait for it.
-    EXPECT_FALSE(pPanel->GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
-    EXPECT_FALSE(pPanel->GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowEnabled());
+    // The single-motor panel's own commands.
+    EXPECT_TRUE(pPanel->GetDlgItem(IDC_BUTTON_STEPFOR)->IsWindowEnabled());
+    EXPECT_TRUE(pPanel->GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)->IsWindowEnabled());
     EXPECT_EQ(GetJoystick(), nullptr) << "no gamepad attached";
     EXPECT_EQ(pPanel->GetGamepad(), nullptr);
 

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquisition/ApproachMotor.h"
+#include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
+#include "modes/DialogApproach.h"
+#include "modes/DialogSingleMotor.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The coarse approach of the shipped heads on the simulated board, as the microscopist brings
+// the tip to the sample.
+class ApproachTour : public TourTest
+{
+protected:
+    // The shipped head of this index becomes the active one, as the user left it at the last run.
+    void ChooseHead(int iHead) const
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: " << iHead << "\n";
+    }
+    ::testing::AssertionResult StartSimulatedAcquisition()
+    {
+        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+                return chosen;
+        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+        return Menu("Acquisition/Start");
+    }
+};
+} // namespace
+
+TEST_F(ApproachTour, TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZGainQuestion)
+{
+    // The shipped "AFM head" approaches with one DC motor.
+    ChooseHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Approach"));
+    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    const CTourControls panel(pPanel, "the Approach panel");
+    EXPECT_EQ(panel.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
+    EXPECT_TRUE(panel.IsEnabled(IDC_BUTTON_STEPFOR));
+    // The head starts at a Z gain of 1: the approach asks first, and No starts nothing.
+    OnBox("Z Gain should be", IDNO);
+    ASSERT_TRUE(Do("Full Auto Approach", [&] { return panel.Press(IDC_CHECK_FULL_AUTO_APPROACH); }));
+    const CApproachMotor* pEngine = GetMotor();
+    ASSERT_NE(pEngine, nullptr);
+    EXPECT_FALSE(pEngine->IsBusy());
+    EXPECT_EQ(panel.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_FULL_AUTO_APPROACH));
+}
