@@ -152,6 +152,18 @@ public:
     // when a layer cannot be copied.
     using LayersDialog_t = std::function<int(CArray<CGraphicLayer*>& layers, CSTMView* pView)>;
     int EditLayers(const LayersDialog_t& runDialog);
+    // The dialogs of the layers and of the process settings (STMViewImageDialogs.cpp). The layers
+    // dialog over the view's list, then the view redrawn.
+    void OnDisplayLayers();
+    // The correlation of the image with one chosen open image of its size, with the correlation
+    // settings, which their dialog sets.
+    void OnFilterCrossCorrelation();
+    void OnButtonCorrelationSettings();
+    // The tip dilation dialog, asked first on an image that is no topography; on OK a copy of
+    // its last result in a new window.
+    static constexpr const char* MESSAGE_DILATION_NOT_TOPOGRAPHY =
+        "This filter should be only applied to Topography images\nContinue anyway?";
+    void OnFilterDilation();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
     void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }

@@ -1,0 +1,83 @@
+#include <memory>
+#include <new>
+
+#include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+#include "process/DialogCorrelationSettings.h"
+#include "process/DialogDilation.h"
+#include "process/SimilarImagesSource.h"
+#include "shell/ZoltWaitCursor.h"
+#include "view/DialogLayers.h"
+#include "view/ImageWindows.h"
+#include "view/STMView.h"
+
+void CSTMView::OnDisplayLayers()
+{
+    EditLayers(
+        [](CArray<CGraphicLayer*>& layers, CSTMView* pView)
+        {
+            CDialogLayers dialog(&layers, pView);
+            return static_cast<int>(dialog.DoModal());
+        });
+    Repaint();
+}
+
+void CSTMView::OnFilterCrossCorrelation()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    std::unique_ptr<CArray<CGraph*>> pCandidates(GetSimilarOpenImages(pImage, SIMILAR_IMAGES_BY_DATE, true));
+    if (!pCandidates)
+        return;
+    CImageSTMSelectDialog dialog(*pCandidates, this, FALSE, FALSE);
+    pCandidates.reset();
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return;
+    const auto* pOther = dynamic_cast<const CImageSTM*>(dialog.GetFirstSelectedImage());
+    if (!pOther)
+        return;
+    CImageSTM* pResult = nullptr;
+    {
+        CZoltWaitCursor wait;
+        pResult = CImageSTM::CrossCorrelate(pImage, pOther);
+    }
+    if (!pResult)
+    {
+        ShowMessageBox(CImageSTMSelectDialog::NO_MEMORY_TEXT, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenImageInNewWindow(pResult, "Cross correlation");
+}
+
+void CSTMView::OnButtonCorrelationSettings()
+{
+    CDialogCorrelationSettings dialog(this);
+    dialog.DoModal();
+}
+
+void CSTMView::OnFilterDilation()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (!pImage->IsTopography() &&
+        ShowMessageBox(MESSAGE_DILATION_NOT_TOPOGRAPHY, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CDialogDilation dialog(pImage, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto* pResult = dynamic_cast<const CImageSTM*>(dialog.GetResult());
+    if (!pResult)
+        return;
+    auto* pCopy = new (std::nothrow) CImageSTM(pResult);
+    if (!pCopy)
+    {
+        ShowMessageBox(CImageSTMSelectDialog::NO_MEMORY_TEXT, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenImageInNewWindow(pCopy, "Dilation");
+}
