@@ -164,6 +164,10 @@ public:
     static constexpr const char* MESSAGE_DILATION_NOT_TOPOGRAPHY =
         "This filter should be only applied to Topography images\nContinue anyway?";
     void OnFilterDilation();
+    // The Gaussian smoothing dialog on this image, or on the open images of its size the user
+    // chooses; the dialog opens its results.
+    void OnProcessFilterGaussianSmooth();
+    void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
     void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }

@@ -10,6 +10,7 @@
 #include "process/DialogDilation.h"
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
+#include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
@@ -80,4 +81,23 @@ void CSTMView::OnFilterDilation()
         return;
     }
     OpenImageInNewWindow(pCopy, "Dilation");
+}
+
+void CSTMView::OnProcessFilterGaussianSmooth()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogGaussianSmooth dialog(pImage, this);
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnFilterMultipleGaussianSmooth()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogGaussianSmooth dialog(pImage, this);
+    if (dialog.SelectGraphs(false, pImage))
+        dialog.DoModal();
 }

@@ -105,3 +105,56 @@ TEST_F(ImageDialogsTour, CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAs
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the correlation image", ShowsSomething));
 }
+
+TEST_F(ImageDialogsTour, TheTipDilationAsksForANonTopographyImageAndOKOpensTheResult)
+{
+    ASSERT_TRUE(OpenRamp());
+    const size_t windows = Windows().size();
+    CString strX;
+    CString strY;
+    OnBox("This filter should be only applied to Topography images", IDYES);
+    OnDialog("Dilation",
+             [&](CTourControls& dialog)
+             {
+                 // No minus sign goes in: radii are never negative.
+                 // The typing shows "3", not what was typed.
+                 EXPECT_FALSE(dialog.Type(IDC_EDIT_DILATION_RADIUS_X, "-3"));
+                 strX = dialog.GetText(IDC_EDIT_DILATION_RADIUS_X);
+                 strY = dialog.GetText(IDC_EDIT_DILATION_RADIUS_Y);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Tip-surface  dilation"));
+    EXPECT_EQ(strX, "3");
+    EXPECT_EQ(strX, strY);
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CMDIChildWnd* pResult = WindowTitled("Dilation");
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the dilated image", ShowsSomething));
+
+    // No leaves everything as it was.
+    ASSERT_TRUE(Activate("ramp"));
+    OnBox("This filter should be only applied to Topography images", IDNO);
+    ASSERT_TRUE(Menu("Process/Filter/Tip-surface  dilation"));
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+}
+
+TEST_F(ImageDialogsTour, TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY)
+{
+    ASSERT_TRUE(OpenRamp());
+    const size_t windows = Windows().size();
+    CString strY;
+    OnDialog("Gaussian Smooth",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_GS_X_DECAY_DISTANCE, "3"));
+                 strY = dialog.GetText(IDC_EDIT_GS_Y_DECAY_DISTANCE);
+                 EXPECT_TRUE(dialog.Press(ID_BUTTON_GS_CREATE_WND));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Gaussian smooth..."));
+    EXPECT_EQ(strY, "3");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CMDIChildWnd* pResult = WindowTitled("Gaussian Smooth");
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the smoothed image", ShowsSomething));
+}
