@@ -167,6 +167,8 @@ public:
     // The Gaussian smoothing dialog on this image, or on the open images of its size the user
     // chooses; the dialog opens its results.
     void OnProcessFilterGaussianSmooth();
+    // The derivative with its interval chosen; the dialog opens the result.
+    void OnFilterDerivativeAdvanced();
     void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogCorrelationSettings.h"
+#include "process/DialogDerivateImage.h"
 #include "process/DialogDilation.h"
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
@@ -100,4 +101,13 @@ void CSTMView::OnFilterMultipleGaussianSmooth()
     CDialogGaussianSmooth dialog(pImage, this);
     if (dialog.SelectGraphs(false, pImage))
         dialog.DoModal();
+}
+
+void CSTMView::OnFilterDerivativeAdvanced()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogDerivateImage dialog(pImage, this);
+        dialog.DoModal();
+    }
 }

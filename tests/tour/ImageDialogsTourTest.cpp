@@ -158,3 +158,26 @@ TEST_F(ImageDialogsTour, TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY)
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the smoothed image", ShowsSomething));
 }
+
+TEST_F(ImageDialogsTour, TheDerivativeIntervalFollowsThePercentageAndOKOpensTheDerivative)
+{
+    ASSERT_TRUE(OpenRamp());
+    const size_t windows = Windows().size();
+    CString strPoints;
+    OnDialog("Derivative Advanced",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_DERIVATE_SETTINGS_PERCENTAGE));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_DERIVATESETTINGS_POINTS));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATESETTINGS_PERCENTAGE, "10"));
+                 strPoints = dialog.GetText(IDC_EDIT_DERIVATESETTINGS_POINTS);
+                 EXPECT_TRUE(dialog.Press(ID_DERIVATE_SETTINGS_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
+    // 10 % of the 128 columns.
+    EXPECT_EQ(strPoints, "12");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CMDIChildWnd* pResult = WindowTitled("derivate");
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the derivative", ShowsSomething));
+}
