@@ -169,6 +169,9 @@ public:
     void OnProcessFilterGaussianSmooth();
     // The derivative with its interval chosen; the dialog opens the result.
     void OnFilterDerivativeAdvanced();
+    // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
+    // Cancel puts the layer's values and the view type back.
+    void OnDisplayContourPlotSettings();
     void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }

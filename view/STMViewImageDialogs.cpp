@@ -1,6 +1,7 @@
 #include <memory>
 #include <new>
 
+#include "data/GraphicLayerContours.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/MessageBoxes.h"
@@ -11,6 +12,7 @@
 #include "process/DialogDilation.h"
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
+#include "view/DialogContourPlotSettings.h"
 #include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
 #include "view/ImageWindows.h"
@@ -110,4 +112,40 @@ void CSTMView::OnFilterDerivativeAdvanced()
         CDialogDerivateImage dialog(pImage, this);
         dialog.DoModal();
     }
+}
+
+void CSTMView::OnDisplayContourPlotSettings()
+{
+    CImageSTM* pImage = GetImage();
+    auto* pLayer = dynamic_cast<CGraphicLayerContours*>(FindLayer(LAYER_NAME_CONTOURS));
+    if (!pImage || !pLayer)
+        return;
+    const CGraphicLayerContours kept(pLayer);
+    const bool bKeptComputed = pLayer->AreLevelsComputed();
+    const int iKeptViewType = GetViewType();
+    pLayer->SetImage(pImage);
+    CDialogContourPlotSettings dialog(this);
+    if (dialog.DoModal() == IDOK)
+    {
+        pLayer->SetActive(TRUE);
+        pLayer->ComputeLevels();
+        pImage->SetRedraw(TRUE);
+        SetViewType(0, false);
+        Repaint();
+        return;
+    }
+    pLayer->SetBackgroundColor(kept.GetBackgroundColor());
+    pLayer->SetLineColor(kept.GetLineColor());
+    pLayer->SetExtremes(kept.m_lfMin, kept.m_lfMax);
+    pLayer->SetNumberOfContours(kept.GetNumberOfContours());
+    pLayer->SetShowImage(kept.GetShowImage());
+    pLayer->m_bLevelsComputed = bKeptComputed;
+    pLayer->SetActive(kept.IsActive());
+    pLayer->ComputeLevels();
+    if (dialog.HasChangedView())
+    {
+        SetViewType(iKeptViewType, false);
+        pImage->SetRedraw(TRUE);
+    }
+    Repaint();
 }

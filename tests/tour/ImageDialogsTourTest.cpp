@@ -181,3 +181,29 @@ TEST_F(ImageDialogsTour, TheDerivativeIntervalFollowsThePercentageAndOKOpensTheD
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the derivative", ShowsSomething));
 }
+
+TEST_F(ImageDialogsTour, TheContourSettingsHoldTheMinimumBelowTheMaximum)
+{
+    ASSERT_TRUE(OpenRamp());
+    CWnd* pView = ActiveView();
+    ASSERT_TRUE(Menu("Display/Contour Plot"));
+    CString strMaximum;
+    CString strMinimum;
+    CString strStep;
+    OnDialog("Contour Plot Settings",
+             [&](CTourControls& dialog)
+             {
+                 strMaximum = dialog.GetText(IDC_EDIT_CONTOUR_MAX_HEIGHT);
+                 // Above the maximum: the field says so and holds it at the maximum when left.
+                 dialog.Type(IDC_EDIT_CONTOUR_MIN_HEIGHT, "1000");
+                 strMinimum = dialog.GetText(IDC_EDIT_CONTOUR_MIN_HEIGHT);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_NUMBER_OF_CONTOURS, "0"));
+                 strStep = dialog.GetText(IDC_STATIC_HEIGHT_PER_CONTOUR);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("Minimum Height too big", IDOK);
+    ASSERT_TRUE(Menu("Display/Contour Plot Settings..."));
+    EXPECT_EQ(strMinimum, strMaximum);
+    EXPECT_EQ(strStep.Left(2), "0 ") << strStep.GetString();
+    EXPECT_TRUE(WaitForPicture(pView, "the image with its contours", ShowsSomething));
+}
