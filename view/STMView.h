@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/CommonSTMViewInterface.h"
+#include "foundation/MeasurePair.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -136,6 +137,15 @@ public:
     void OnFilterRadialAverage();
     // The "Recalibrate" sheet, and on OK the recalibrated copy in a new window.
     void OnFilterRecalibrateImage();
+    // The chosen open images of this one's size recalibrated by the ranges given for this image,
+    // each result in a new window.
+    void OnFilterRecalibrateMultipleImages();
+    // The "Recalibrate" sheet for the image (mode 2 for several images, else 0 for heights relative
+    // to the minimum and 1 for absolute ones), and on OK the three axis records from the image's
+    // old ranges, the link option and the Z mode. False when an output is missing or on Cancel.
+    static bool GetRecalibrationParameters(CImageSTM* pImage, bool bSeveralImages, MeasurePair_t* pX,
+                                           MeasurePair_t* pY, MeasurePair_t* pZ, bool* pbLink, int* piZMode,
+                                           CWnd* pParent = nullptr);
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();

@@ -199,7 +199,7 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_FILTER_RECALIBRATE_IMAGE, "&Process/&Filter/Recal&ibrate...",
                      &CSTMView::OnFilterRecalibrateImage, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
-                     nullptr, nullptr, nullptr},
+                     &CSTMView::OnFilterRecalibrateMultipleImages, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", &CSTMView::OnFilter2dFFT, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", &CSTMView::OnProcessFFTReverse,
                      nullptr, nullptr},

@@ -207,3 +207,23 @@ TEST_F(ImageDialogsTour, TheContourSettingsHoldTheMinimumBelowTheMaximum)
     EXPECT_EQ(strStep.Left(2), "0 ") << strStep.GetString();
     EXPECT_TRUE(WaitForPicture(pView, "the image with its contours", ShowsSomething));
 }
+
+TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "other.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string(), (DataFolder() / "other.stp").string()}));
+    ASSERT_TRUE(Activate("ramp"));
+    const size_t windows = Windows().size();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_T2));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Recalibrate", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Filter/Recalibrate Multiple ..."));
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    for (CMDIChildWnd* pWindow : {Windows()[windows], Windows()[windows + 1]})
+        EXPECT_NE(Title(pWindow).Find("Recalibrate"), -1) << Title(pWindow).GetString();
+}
