@@ -1271,6 +1271,33 @@
 #define IDC_STATIC_LABEL_HEIGHT_PER_CONTOUR 38675
 #define IDC_STATIC_HEIGHT_PER_CONTOUR   38676
 
+// The dynamic XY merge dialog
+#define IDD_DIALOG_DYNAMIC_XY_MERGE     38680
+#define IDC_MP_ST1                      38681
+#define IDC_MP_ED1                      38682
+#define IDC_MP_IM1                      38683
+#define IDC_MP_BUTTON_X                 38684
+#define IDC_MP_BUTTON_X2                38685
+#define IDC_MP_ST2                      38686
+#define IDC_MP_ED2                      38687
+#define IDC_MP_IM2                      38688
+#define IDC_MP_BUTTON_Y                 38689
+#define IDC_MP_BUTTON_Y2                38690
+#define IDC_RADIO_UNIT1                 38691
+#define IDC_RADIO_UNIT2                 38692
+#define IDC_RANGE                       38693
+#define IDC_RADIO_RANGE1                38694
+#define IDC_RADIO_RANGE2                38695
+#define IDC_CENTRAL                     38696
+#define IDC_EDIT_SCAN_PHASE             38697
+#define IDC_SCROLL_SCAN_PHASE           38698
+#define IDC_MP_ST3                      38699
+#define IDC_MP_IM4                      38700
+#define IDC_MP_ST4                      38701
+#define IDC_MP_IM3                      38702
+#define IDC_MP_BUTTON_OK                38703
+#define IDC_MP_BUTTON_CANCEL            38704
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

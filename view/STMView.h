@@ -182,6 +182,8 @@ public:
     // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
     // Cancel puts the layer's values and the view type back.
     void OnDisplayContourPlotSettings();
+    // Amplitude and phase of a lock-in X and Y pair, opened on OK.
+    void OnProcessDynamicXYMerge();
     void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }

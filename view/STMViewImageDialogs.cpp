@@ -13,6 +13,7 @@
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
 #include "view/DialogContourPlotSettings.h"
+#include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
 #include "view/ImageWindows.h"
@@ -148,4 +149,12 @@ void CSTMView::OnDisplayContourPlotSettings()
         pImage->SetRedraw(TRUE);
     }
     Repaint();
+}
+
+void CSTMView::OnProcessDynamicXYMerge()
+{
+    if (!GetImage())
+        return;
+    CDialogDynamicXYMerge dialog(this);
+    dialog.DoModal();
 }

@@ -4,6 +4,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -17,6 +18,22 @@ namespace
 bool ShowsSomething(const TourPicture_t& picture)
 {
     return picture.CountColours() >= 8;
+}
+
+// A lock-in channel of 32 x 32 points over 100 nm: a ramp along the columns plus the offset.
+bool WriteLockInImage(const fs::path& path, const char* pszChannel, double lfOffset)
+{
+    CImageSTM image;
+    image.SetSize(32, 32);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            image.m_mxData[r][c] = lfOffset + c / 31.0;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(100.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "V"));
+    image.SetAcquisitionChannel(pszChannel);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 // The image window's dialogs of layers and process settings, reached from its menus.
@@ -226,4 +243,32 @@ TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenIm
     ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
     for (CMDIChildWnd* pWindow : {Windows()[windows], Windows()[windows + 1]})
         EXPECT_NE(Title(pWindow).Find("Recalibrate"), -1) << Title(pWindow).GetString();
+}
+
+TEST_F(ImageDialogsTour, TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPhase)
+{
+    ASSERT_TRUE(WriteLockInImage(DataFolder() / "x.stp", "CH13", 0.5));
+    ASSERT_TRUE(WriteLockInImage(DataFolder() / "y.stp", "CH14", -0.5));
+    ASSERT_TRUE(Start({(DataFolder() / "x.stp").string(), (DataFolder() / "y.stp").string()}));
+    ASSERT_TRUE(Activate("x"));
+    const size_t windows = Windows().size();
+    CString strY;
+    OnDialog("Dynamic XY Merge",
+             [&](CTourControls& dialog)
+             {
+                 strY = dialog.GetText(IDC_MP_ED2);
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_RANGE2));
+                 EXPECT_TRUE(dialog.Press(IDC_MP_BUTTON_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Dynamic XY Merge..."));
+    EXPECT_NE(strY.Find("y"), -1) << strY.GetString();
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    for (const char* pszResult : {"amplitude", "phase"})
+    {
+        CMDIChildWnd* pResult = WindowTitled(pszResult);
+        ASSERT_NE(pResult, nullptr) << WindowTitles();
+        // Each shows when brought to the front.
+        ASSERT_TRUE(Activate(pszResult));
+        EXPECT_TRUE(WaitForPicture(ActiveView(), pszResult, ShowsSomething));
+    }
 }
