@@ -184,6 +184,24 @@ public:
     void OnDisplayContourPlotSettings();
     // Amplitude and phase of a lock-in X and Y pair, opened on OK.
     void OnProcessDynamicXYMerge();
+    // The tests an image must pass before its wavelet analysis, each failure a bit of the answer
+    // (0 when all pass); with pText, the message of the last failure.
+    enum SquareImageCheck_t
+    {
+        SQUARE_NOT_SQUARE = 1,
+        SQUARE_ROWS_NOT_POWER_OF_TWO = 2,
+        SQUARE_COLUMNS_NOT_POWER_OF_TWO = 4,
+        SQUARE_SCALES_DIFFER = 8,
+        SQUARE_X_NOT_LENGTH = 16,
+        SQUARE_Y_NOT_LENGTH = 32,
+    };
+    int CheckSquareImageScales(CString* pText) const;
+    static int CheckSquareImageScales(const CImageSTM* pImage, CString* pText);
+    // The wavelet analysis: an image that fails the checks above gets the message; otherwise the
+    // profile tool starts with its line marked for the wavelets. Enabled while a wavelet analysis
+    // is registered.
+    void OnProcessStmWavelet();
+    bool IsWaveletLine() const { return m_bWaveletLine; }
     void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
@@ -498,6 +516,8 @@ private:
     int m_arrRegionRight[MAX_MARKED_REGIONS] = {};
     int m_iMarkedRegions = 0;
     int m_iToolKind = TOOL_NONE;
+    // The profile tool's line is for the wavelet analysis.
+    bool m_bWaveletLine = false;
     int m_iRegionPurpose = REGION_PURPOSE_NONE;
     CRotateAngleMeasurer m_rotateAngle;
     // The figure the tools have drawn in XOR on the screen, which drawing again takes away.

@@ -21,6 +21,7 @@
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
 #include "view/AutoZScaleFitting.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
@@ -78,6 +79,11 @@ bool IsProfileToolRunning(const CSTMView& view)
 bool IsRotateAngleToolRunning(const CSTMView& view)
 {
     return view.IsRotateAngleToolRunning();
+}
+
+bool HasWaveletAnalysis(const CSTMView&)
+{
+    return HasWaveletAnalysisRunner();
 }
 
 bool CanPasteProfileHere(const CSTMView&)
@@ -206,7 +212,8 @@ const std::array COMMANDS = {
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", &CSTMView::OnProcessFFTMeasurement,
                      CanMeasureFFTOf, nullptr},
-    STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis",
+                     &CSTMView::OnProcessStmWavelet, HasWaveletAnalysis, nullptr},
     STMViewCommand_t{ID_FILTER_RADIAL_AVERAGE, "&Process/&Filter/Radial average",
                      &CSTMView::OnFilterRadialAverage, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_CURVE, "&Process/Image to Curve", &CSTMView::OnProcessImageToCurve,

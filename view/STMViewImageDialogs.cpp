@@ -4,7 +4,9 @@
 #include "data/GraphicLayerContours.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/Rounding.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogCorrelationSettings.h"
@@ -12,6 +14,7 @@
 #include "process/DialogDilation.h"
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/DialogContourPlotSettings.h"
 #include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
@@ -157,4 +160,59 @@ void CSTMView::OnProcessDynamicXYMerge()
         return;
     CDialogDynamicXYMerge dialog(this);
     dialog.DoModal();
+}
+
+int CSTMView::CheckSquareImageScales(CString* pText) const
+{
+    return CheckSquareImageScales(GetImage(), pText);
+}
+
+int CSTMView::CheckSquareImageScales(const CImageSTM* pImage, CString* pText)
+{
+    if (!pImage)
+        return 0;
+    static constexpr const char* POWER_OF_TWO =
+        "Please, adjust to a 2^n dimensioned image before proceeding. (You can use \"Redimension\")";
+    const CMeasure x = pImage->GetXAmplitude();
+    const CMeasure y = pImage->GetYAmplitude();
+    const struct
+    {
+        bool bFailed;
+        int iBit;
+        const char* pszMessage;
+    } checks[] = {
+        {pImage->GetColumns() != pImage->GetRows(), SQUARE_NOT_SQUARE,
+         "Please, adjust to a square image before proceeding. (You can use \"Redimension\")"},
+        {!IsPowerOfTwo(pImage->GetRows()), SQUARE_ROWS_NOT_POWER_OF_TWO, POWER_OF_TWO},
+        {!IsPowerOfTwo(pImage->GetColumns()), SQUARE_COLUMNS_NOT_POWER_OF_TWO, POWER_OF_TWO},
+        {x != y, SQUARE_SCALES_DIFFER,
+         "X and Y scales must match before proceeding. (You can use \"Recalibrate\")"},
+        {!x.IsLength(), SQUARE_X_NOT_LENGTH,
+         "Please, adjust X scale to a length unit before proceeding. (You can use \"Recalibrate\")"},
+        {!y.IsLength(), SQUARE_Y_NOT_LENGTH,
+         "Please, adjust Y scale to a length unit before proceeding. (You can use \"Recalibrate\")"},
+    };
+    int result = 0;
+    for (const auto& check : checks)
+        if (check.bFailed)
+        {
+            result |= check.iBit;
+            if (pText)
+                *pText = check.pszMessage;
+        }
+    return result;
+}
+
+void CSTMView::OnProcessStmWavelet()
+{
+    if (!GetImage() || !HasWaveletAnalysisRunner())
+        return;
+    CString text;
+    if (CheckSquareImageScales(&text) != 0)
+    {
+        ShowMessageBox(text, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OnProcessProfile();
+    m_bWaveletLine = true;
 }

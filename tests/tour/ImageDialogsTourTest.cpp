@@ -9,6 +9,7 @@
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -271,4 +272,25 @@ TEST_F(ImageDialogsTour, TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPh
         ASSERT_TRUE(Activate(pszResult));
         EXPECT_TRUE(WaitForPicture(ActiveView(), pszResult, ShowsSomething));
     }
+}
+
+TEST_F(ImageDialogsTour, TheWaveletAnalysisWaitsForItsProviderAndAsksForA2nImage)
+{
+    CImageSTM image;
+    image.SetSize(100, 100);
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c)
+            image.m_mxData[r][c] = r + c;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(100.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    ASSERT_TRUE(image.SaveToFile((DataFolder() / "hundred.stp").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "hundred.stp").string()}));
+    // Without the analysis the item is greyed.
+    EXPECT_FALSE(Menu("Process/Filter/Wavelet analysis"));
+    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
+    OnBox("2^n dimensioned", IDOK);
+    EXPECT_TRUE(Menu("Process/Filter/Wavelet analysis"));
+    SetWaveletAnalysisRunner({});
 }
