@@ -202,6 +202,9 @@ public:
     // is registered.
     void OnProcessStmWavelet();
     bool IsWaveletLine() const { return m_bWaveletLine; }
+    // Y Average: in top view, the profile of the image's rows averaged, across the window at half
+    // its height, appended as the current "Profiles" layer with its curve window.
+    void OnFilterYAverage();
     void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }

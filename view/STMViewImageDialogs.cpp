@@ -2,6 +2,7 @@
 #include <new>
 
 #include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/Measure.h"
@@ -15,6 +16,7 @@
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
 #include "view/CurveAnalysisHooks.h"
+#include "view/CurveView.h"
 #include "view/DialogContourPlotSettings.h"
 #include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
@@ -215,4 +217,38 @@ void CSTMView::OnProcessStmWavelet()
     }
     OnProcessProfile();
     m_bWaveletLine = true;
+}
+
+void CSTMView::OnFilterYAverage()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    ShowTopViewFirst();
+    CRect client;
+    GetClientRect(&client);
+    m_arrLinePoints.RemoveAll();
+    for (const int x : {client.left, client.right})
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(x, client.Height() / 2, &column, &row, true);
+        m_arrLinePoints.Add(CPoint(column, row));
+    }
+    auto* pLayer = new (std::nothrow) CGraphicLayerProfiles(LAYER_NAME_PROFILES);
+    if (!pLayer)
+        return;
+    pLayer->SetKind(CGraphicLayerProfiles::KIND_AVERAGE);
+    CWnd* pWindow = AttachProfile(pLayer, nullptr, true);
+    if (!AddLayer(pLayer))
+    {
+        if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
+            pCurveWindow->SetProfileLayer(nullptr);
+        delete pLayer;
+        return;
+    }
+    m_pCurrentProfile = pLayer;
+    Invalidate();
+    if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
+        pCurveWindow->SetFrameToolBars();
 }

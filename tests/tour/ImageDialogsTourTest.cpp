@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
@@ -293,4 +294,19 @@ TEST_F(ImageDialogsTour, TheWaveletAnalysisWaitsForItsProviderAndAsksForA2nImage
     OnBox("2^n dimensioned", IDOK);
     EXPECT_TRUE(Menu("Process/Filter/Wavelet analysis"));
     SetWaveletAnalysisRunner({});
+}
+
+TEST_F(ImageDialogsTour, TheYAverageOpensTheAverageProfileInACurveWindow)
+{
+    ASSERT_TRUE(OpenRamp());
+    CWnd* pImageView = ActiveView();
+    const size_t windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Filter/Y Average"));
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    auto* pView = dynamic_cast<CSTMView*>(pImageView);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pView->GetCurrentProfile(), nullptr);
+    CWnd* pCurveWindow = pView->GetCurrentProfile()->GetProfileWindow();
+    ASSERT_NE(pCurveWindow, nullptr);
+    EXPECT_TRUE(WaitForPicture(pCurveWindow, "the average profile", ShowsSomething));
 }
