@@ -239,14 +239,11 @@ void CSTMView::OnFilterYAverage()
     if (!pLayer)
         return;
     pLayer->SetKind(CGraphicLayerProfiles::KIND_AVERAGE);
-    CWnd* pWindow = AttachProfile(pLayer, nullptr, true);
+    // The list takes the layer first (deleting it when it cannot), so that no window is left
+    // pointing at a layer that was not kept.
     if (!AddLayer(pLayer))
-    {
-        if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
-            pCurveWindow->SetProfileLayer(nullptr);
-        delete pLayer;
         return;
-    }
+    CWnd* pWindow = AttachProfile(pLayer, nullptr, true);
     m_pCurrentProfile = pLayer;
     Invalidate();
     if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
