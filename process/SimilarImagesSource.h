@@ -8,6 +8,9 @@ class CGraph;
 // then the other open images (of its size with bSameSize), sorted by the mode (that of the
 // application's lists). A new array the caller deletes, or null. The application registers its
 // lists at start-up and removes them (null) before it ends.
+// The sort mode of the date and time of acquisition, the image itself kept first.
+inline constexpr int SIMILAR_IMAGES_BY_DATE = 2;
+
 using SimilarImagesFunction = CArray<CGraph*>* (*)(const CGraph* pImage, int iSortMode, bool bSameSize);
 
 void SetSimilarImagesSource(SimilarImagesFunction pFunction);

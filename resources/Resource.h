@@ -1271,6 +1271,96 @@
 #define IDC_X_LABLE                     9755
 #define IDC_MAXFFT                      9756
 #define ID_CURVE_PROFILE_POWER_SPECTRUM 9757
+// The graphic layers dialog
+#define IDD_DIALOG_LAYERS               216
+#define IDC_COMBO_LAYER_ACTIVE          38600
+#define IDC_LAYER_VISIBLE               38601
+#define IDC_BUTTON_EDIT_LAYER           38602
+#define IDC_BUTTON_DELETE_LAYER         38603
+
+// The correlation settings dialog
+#define IDD_DIALOG_CORRELATION_SETTINGS 38610
+#define IDC_RADIO_CORR_SETTINGS_DUPLICATE_YES 38611
+#define IDC_RADIO_CORR_SETTINGS_DUPLICATE_NO 38612
+#define IDC_RADIO_CORR_SETTINGS_PAD_ZEROS 38613
+#define IDC_RADIO_CORR_SETTINGS_PAD_IMG 38614
+#define IDC_CHECK_CORR_SETTINGS_NORMALIZE 38615
+
+// The tip dilation dialog
+#define IDD_DIALOG_DILATION             38620
+#define IDC_BUTTON_IMG_DILATION         38621
+#define IDC_STATIC_TIP_RADIUS_X         38622
+#define IDC_EDIT_DILATION_RADIUS_X      38623
+#define IDC_STATIC_TIP_RADIUS_Y         38624
+#define IDC_EDIT_DILATION_RADIUS_Y      38625
+#define ID_BUTTON_DILATE                38626
+// The Gaussian smoothing dialog
+#define IDD_DIALOG_GAUSSIAN_SMOOTH      38630
+#define IDC_BUTTON_IMG_GS_UNFILTERED    38631
+#define IDC_BUTTON_IMG_GS_FILTERED      38632
+#define IDC_STATIC_GS_X_DECAY_DISTANCE  38633
+#define IDC_EDIT_GS_X_DECAY_DISTANCE    38634
+#define IDC_SCROLL_GS_X_DECAY_DISTANCE  38635
+#define IDC_STATIC_GS_Y_DECAY_DISTANCE  38636
+#define IDC_EDIT_GS_Y_DECAY_DISTANCE    38637
+#define IDC_SCROLL_GS_Y_DECAY_DISTANCE  38638
+#define ID_BUTTON_GS_APPLY              38639
+#define ID_BUTTON_GS_CREATE_WND         38640
+// The derivative interval dialog of images
+#define IDD_DIALOG_DERIVATE_IMAGE       38650
+#define IDC_DERIVATE_SETTINGS_AUTO      38651
+#define IDC_DERIVATE_SETTINGS_PERCENTAGE 38652
+#define IDC_EDIT_DERIVATESETTINGS_PERCENTAGE 38653
+#define IDC_DERIVATE_SETTINGS_POINTS    38654
+#define IDC_EDIT_DERIVATESETTINGS_POINTS 38655
+#define ID_DERIVATE_SETTINGS_OK         38656
+
+// The contour plot settings dialog
+#define IDD_DIALOG_CONTOUR_PLOT_SETTINGS 436
+#define ID_BUTTON_PREVIEW               38660
+#define IDC_STATIC_CONTOUR_COLOR        38661
+#define IDC_BUTTON_CONTOUR_COLOR        38662
+#define IDC_STATIC_BACKGROUNDCOLOR      38663
+#define IDC_BUTTON_BACKGROUND_COLOR     38664
+#define IDC_CHECK_TRANSPARENT_BACKGROUND 38665
+#define IDC_STATIC_CONTOUR_MAX_HEIGHT   38666
+#define IDC_EDIT_CONTOUR_MAX_HEIGHT     38667
+#define IDC_SCROLL_CONTOUR_MAX_HEIGHT   38668
+#define IDC_STATIC_CONTOUR_MIN_HEIGHT   38669
+#define IDC_EDIT_CONTOUR_MIN_HEIGHT     38670
+#define IDC_SCROLL_CONTOUR_MIN_HEIGHT   38671
+#define IDC_STATIC_NUMBER_OF_CONTOURS   38672
+#define IDC_EDIT_NUMBER_OF_CONTOURS     38673
+#define IDC_SCROLLBAR_NUMBER_OF_CONTOURS 38674
+#define IDC_STATIC_LABEL_HEIGHT_PER_CONTOUR 38675
+#define IDC_STATIC_HEIGHT_PER_CONTOUR   38676
+
+// The dynamic XY merge dialog
+#define IDD_DIALOG_DYNAMIC_XY_MERGE     38680
+#define IDC_MP_ST1                      38681
+#define IDC_MP_ED1                      38682
+#define IDC_MP_IM1                      38683
+#define IDC_MP_BUTTON_X                 38684
+#define IDC_MP_BUTTON_X2                38685
+#define IDC_MP_ST2                      38686
+#define IDC_MP_ED2                      38687
+#define IDC_MP_IM2                      38688
+#define IDC_MP_BUTTON_Y                 38689
+#define IDC_MP_BUTTON_Y2                38690
+#define IDC_RADIO_UNIT1                 38691
+#define IDC_RADIO_UNIT2                 38692
+#define IDC_RANGE                       38693
+#define IDC_RADIO_RANGE1                38694
+#define IDC_RADIO_RANGE2                38695
+#define IDC_CENTRAL                     38696
+#define IDC_EDIT_SCAN_PHASE             38697
+#define IDC_SCROLL_SCAN_PHASE           38698
+#define IDC_MP_ST3                      38699
+#define IDC_MP_IM4                      38700
+#define IDC_MP_ST4                      38701
+#define IDC_MP_IM3                      38702
+#define IDC_MP_BUTTON_OK                38703
+#define IDC_MP_BUTTON_CANCEL            38704
 
 // Next default values for new objects
 //

@@ -26,6 +26,11 @@ void SetWaveletAnalysisRunner(WaveletAnalysisRunner runner)
     Wavelet() = std::move(runner);
 }
 
+bool HasWaveletAnalysisRunner()
+{
+    return static_cast<bool>(Wavelet());
+}
+
 bool RunWaveletAnalysis(CImageSTM* pImage, CCurve* pProfile, double lfScaleNm, int iPoint1, int iPoint2,
                         CWnd* pParent)
 {

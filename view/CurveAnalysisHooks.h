@@ -16,6 +16,7 @@ class CWnd;
 using WaveletAnalysisRunner = std::function<bool(CImageSTM* pImage, CCurve* pProfile, double lfScaleNm,
                                                  int iPoint1, int iPoint2, CWnd* pParent)>;
 void SetWaveletAnalysisRunner(WaveletAnalysisRunner runner);
+bool HasWaveletAnalysisRunner();
 bool RunWaveletAnalysis(CImageSTM* pImage, CCurve* pProfile, double lfScaleNm, int iPoint1, int iPoint2,
                         CWnd* pParent);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/CommonSTMViewInterface.h"
+#include "foundation/MeasurePair.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -136,6 +137,15 @@ public:
     void OnFilterRadialAverage();
     // The "Recalibrate" sheet, and on OK the recalibrated copy in a new window.
     void OnFilterRecalibrateImage();
+    // The chosen open images of this one's size recalibrated by the ranges given for this image,
+    // each result in a new window.
+    void OnFilterRecalibrateMultipleImages();
+    // The "Recalibrate" sheet for the image (mode 2 for several images, else 0 for heights relative
+    // to the minimum and 1 for absolute ones), and on OK the three axis records from the image's
+    // old ranges, the link option and the Z mode. False when an output is missing or on Cancel.
+    static bool GetRecalibrationParameters(CImageSTM* pImage, bool bSeveralImages, MeasurePair_t* pX,
+                                           MeasurePair_t* pY, MeasurePair_t* pZ, bool* pbLink, int* piZMode,
+                                           CWnd* pParent = nullptr);
     // The "Redimension" dialog, and the resampled image in a new window; more than 8192 rows or
     // columns are refused.
     void OnProcessFilterRedimension();
@@ -152,6 +162,50 @@ public:
     // when a layer cannot be copied.
     using LayersDialog_t = std::function<int(CArray<CGraphicLayer*>& layers, CSTMView* pView)>;
     int EditLayers(const LayersDialog_t& runDialog);
+    // The dialogs of the layers and of the process settings (STMViewImageDialogs.cpp). The layers
+    // dialog over the view's list, then the view redrawn.
+    void OnDisplayLayers();
+    // The correlation of the image with one chosen open image of its size, with the correlation
+    // settings, which their dialog sets.
+    void OnFilterCrossCorrelation();
+    void OnButtonCorrelationSettings();
+    // The tip dilation dialog, asked first on an image that is no topography; on OK a copy of
+    // its last result in a new window.
+    static constexpr const char* MESSAGE_DILATION_NOT_TOPOGRAPHY =
+        "This filter should be only applied to Topography images\nContinue anyway?";
+    void OnFilterDilation();
+    // The Gaussian smoothing dialog on this image, or on the open images of its size the user
+    // chooses; the dialog opens its results.
+    void OnProcessFilterGaussianSmooth();
+    // The derivative with its interval chosen; the dialog opens the result.
+    void OnFilterDerivativeAdvanced();
+    // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
+    // Cancel puts the layer's values and the view type back.
+    void OnDisplayContourPlotSettings();
+    // Amplitude and phase of a lock-in X and Y pair, opened on OK.
+    void OnProcessDynamicXYMerge();
+    // The tests an image must pass before its wavelet analysis, each failure a bit of the answer
+    // (0 when all pass); with pText, the message of the last failure.
+    enum SquareImageCheck_t
+    {
+        SQUARE_NOT_SQUARE = 1,
+        SQUARE_ROWS_NOT_POWER_OF_TWO = 2,
+        SQUARE_COLUMNS_NOT_POWER_OF_TWO = 4,
+        SQUARE_SCALES_DIFFER = 8,
+        SQUARE_X_NOT_LENGTH = 16,
+        SQUARE_Y_NOT_LENGTH = 32,
+    };
+    int CheckSquareImageScales(CString* pText) const;
+    static int CheckSquareImageScales(const CImageSTM* pImage, CString* pText);
+    // The wavelet analysis: an image that fails the checks above gets the message; otherwise the
+    // profile tool starts with its line marked for the wavelets. Enabled while a wavelet analysis
+    // is registered.
+    void OnProcessStmWavelet();
+    bool IsWaveletLine() const { return m_bWaveletLine; }
+    // Y Average: in top view, the profile of the image's rows averaged, across the window at half
+    // its height, appended as the current "Profiles" layer with its curve window.
+    void OnFilterYAverage();
+    void OnFilterMultipleGaussianSmooth();
     // The profile being worked on (owned by the list), or null.
     CGraphicLayerProfiles* GetCurrentProfile() const { return m_pCurrentProfile; }
     void SetCurrentProfile(CGraphicLayerProfiles* pLayer) { m_pCurrentProfile = pLayer; }
@@ -469,6 +523,8 @@ private:
     int m_arrRegionRight[MAX_MARKED_REGIONS] = {};
     int m_iMarkedRegions = 0;
     int m_iToolKind = TOOL_NONE;
+    // The profile tool's line is for the wavelet analysis.
+    bool m_bWaveletLine = false;
     int m_iRegionPurpose = REGION_PURPOSE_NONE;
     CRotateAngleMeasurer m_rotateAngle;
     // The figure the tools have drawn in XOR on the screen, which drawing again takes away.

@@ -21,6 +21,7 @@
 #include "process/GraphProcessContextInterface.h"
 #include "resources/Resource.h"
 #include "view/AutoZScaleFitting.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/DialogLut.h"
 #include "view/DialogZScaleControl.h"
 #include "view/ImageWindows.h"
@@ -81,6 +82,11 @@ bool IsRotateAngleToolRunning(const CSTMView& view)
     return view.IsRotateAngleToolRunning();
 }
 
+bool HasWaveletAnalysis(const CSTMView&)
+{
+    return HasWaveletAnalysisRunner();
+}
+
 bool CanPasteProfileHere(const CSTMView&)
 {
     return CSTMView::CanPasteProfile();
@@ -101,14 +107,15 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_DISPLAY_SCALEBAR, "&Display/Show Scale &Bar", &CSTMView::OnDisplayScaleBar, IsTopView,
                      IsScaleBarShown},
     STMViewCommand_t{ID_STM_DISPLAY_EDIT_SCALE_BAR, "&Display/&Edit Scale Bar...", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_DISPLAY_LAYERS, "&Display/&Graphic Layers Settings...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_DISPLAY_LAYERS, "&Display/&Graphic Layers Settings...", &CSTMView::OnDisplayLayers,
+                     nullptr, nullptr},
     STMViewCommand_t{ID_ADD_PARAM_LAYER, "&Display/&Add Parameter Layer...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_ADD_PARAM_LAYER_MULTIPLE, "&Display/&Multiple Add Parameter Layer...", nullptr,
                      nullptr, nullptr},
     STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT, "&Display/&Contour Plot", &CSTMView::OnDisplayContourPlot,
                      IsTopView, AreContoursShown},
-    STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT_SETTINGS, "&Display/Contour &Plot Settings...", nullptr,
-                     AreContoursShown, nullptr},
+    STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT_SETTINGS, "&Display/Contour &Plot Settings...",
+                     &CSTMView::OnDisplayContourPlotSettings, AreContoursShown, nullptr},
     STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", &CSTMView::OnScreenLutSetting,
                      nullptr, nullptr},
@@ -135,16 +142,16 @@ const std::array COMMANDS = {
                      nullptr},
     STMViewCommand_t{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative", &CSTMView::OnFilterDerivative,
                      nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_DERIVATIVE_ADV, "&Process/&Filter/Derivative Advanced...", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_FILTER_DERIVATIVE_ADV, "&Process/&Filter/Derivative Advanced...",
+                     &CSTMView::OnFilterDerivativeAdvanced, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", &CSTMView::OnFilterSmooth, nullptr,
                      nullptr},
     STMViewCommand_t{ID_FILTER_SELFCORR2D, "&Process/&Filter/2D-Correlation/Sel&f-correlation",
                      &CSTMView::OnFilterSelfCorrelation, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_CROSSCORRELATION, "&Process/&Filter/2D-Correlation/Cr&oss-correlation",
-                     nullptr, nullptr, nullptr},
+                     &CSTMView::OnFilterCrossCorrelation, nullptr, nullptr},
     STMViewCommand_t{ID_BUTTON_CORR_SETTINGS, "&Process/&Filter/2D-Correlation/Correlation se&ttings",
-                     nullptr, nullptr, nullptr},
+                     &CSTMView::OnButtonCorrelationSettings, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_HORIZONTAL_MIRROR, "&Process/&Filter/&Horizontal Mirror",
                      &CSTMView::OnFilterHorizontalMirror, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_VERTICAL_MIRROR, "&Process/&Filter/&Vertical Mirror",
@@ -165,7 +172,8 @@ const std::array COMMANDS = {
                      &CSTMView::OnFilterRotateAngle, nullptr, IsRotateAngleToolRunning},
     STMViewCommand_t{ID_PROCESS_AUTO_MESH_AVG, "&Process/&Auto Mesh Average...",
                      &CSTMView::OnProcessAutoMeshAverage, nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_FILTER_Y_AVERAGE, "&Process/&Filter/&Y Average", &CSTMView::OnFilterYAverage, nullptr,
+                     nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion",
                      &CSTMView::OnProcessFilterRedimension, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_DUPLICATE, "&Process/&Filter/D&uplicate", &CSTMView::OnFilterDuplicate,
@@ -174,16 +182,16 @@ const std::array COMMANDS = {
                      &CSTMView::OnProcessFilterEqualize, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FILTER_MATRIX, "&Process/&Filter/M&atrix convolution...",
                      &CSTMView::OnProcessFilterMatrix, nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, "&Process/&Filter/&Gaussian smooth...", nullptr,
-                     nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, "&Process/&Filter/&Gaussian smooth...",
+                     &CSTMView::OnProcessFilterGaussianSmooth, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, "&Process/&Filter/Multiple Gaussian &smooth...",
-                     nullptr, nullptr, nullptr},
+                     &CSTMView::OnFilterMultipleGaussianSmooth, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_POPCORN, "&Process/&Filter/&Popcorn...", &CSTMView::OnFilterPopcorn, nullptr,
                      nullptr},
     STMViewCommand_t{ID_FILTER_SPOT_CLEANER, "&Process/&Filter/Spot C&leaner", &CSTMView::OnFilterSpotCleaner,
                      nullptr, nullptr},
-    STMViewCommand_t{ID_FILTER_DILATION, "&Process/&Filter/&Tip-surface  dilation", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_FILTER_DILATION, "&Process/&Filter/&Tip-surface  dilation",
+                     &CSTMView::OnFilterDilation, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_FLATTEN, "&Process/&Filter/&Flatten...", &CSTMView::OnFilterFlatten, nullptr,
                      nullptr},
     STMViewCommand_t{ID_FILTER_MULTIPLE_FLATTEN, "&Process/&Filter/Multiple Flatt&en...",
@@ -196,17 +204,19 @@ const std::array COMMANDS = {
                      nullptr},
     STMViewCommand_t{ID_FILTER_MERGE_XYZ, "&Process/&Filter/Merge &XYZ...", &CSTMView::OnFilterMergeXYZ,
                      nullptr, nullptr},
-    STMViewCommand_t{ID_PROCESS_DYNAMIC_XY_MERGE, "&Process/Dynamic XY Merge...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_DYNAMIC_XY_MERGE, "&Process/Dynamic XY Merge...",
+                     &CSTMView::OnProcessDynamicXYMerge, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_RECALIBRATE_IMAGE, "&Process/&Filter/Recal&ibrate...",
                      &CSTMView::OnFilterRecalibrateImage, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, "&Process/&Filter/Recali&brate Multiple ...",
-                     nullptr, nullptr, nullptr},
+                     &CSTMView::OnFilterRecalibrateMultipleImages, nullptr, nullptr},
     STMViewCommand_t{ID_FILTER_2DFFT, "&Process/&Filter/&2D-FFT", &CSTMView::OnFilter2dFFT, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_REVERSE, "&Process/R&everse FFT...", &CSTMView::OnProcessFFTReverse,
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_FFT_MEASUREMENT, "&Process/Measure &FFT", &CSTMView::OnProcessFFTMeasurement,
                      CanMeasureFFTOf, nullptr},
-    STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_PROCESS_STM_WAVELET, "&Process/&Filter/&Wavelet analysis",
+                     &CSTMView::OnProcessStmWavelet, HasWaveletAnalysis, nullptr},
     STMViewCommand_t{ID_FILTER_RADIAL_AVERAGE, "&Process/&Filter/Radial average",
                      &CSTMView::OnFilterRadialAverage, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_CURVE, "&Process/Image to Curve", &CSTMView::OnProcessImageToCurve,

@@ -1,7 +1,9 @@
+#include <memory>
 #include <new>
 
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -14,6 +16,7 @@
 #include "process/GraphProcessRadialAverage.h"
 #include "process/PropertyPageRecalibrate.h"
 #include "process/PropertySheetRecalibrate.h"
+#include "process/SimilarImagesSource.h"
 #include "view/DialogEquali.h"
 #include "view/DialogFFTMeasure.h"
 #include "view/DialogFFTReverse.h"
@@ -66,26 +69,78 @@ void CSTMView::OnFilterRadialAverage()
     }
 }
 
+bool CSTMView::GetRecalibrationParameters(CImageSTM* pImage, bool bSeveralImages, MeasurePair_t* pX,
+                                          MeasurePair_t* pY, MeasurePair_t* pZ, bool* pbLink, int* piZMode,
+                                          CWnd* pParent)
+{
+    if (!pImage || !pX || !pY || !pZ || !pbLink || !piZMode)
+        return false;
+    const int iMode = bSeveralImages          ? CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT
+                      : pImage->IsRelativeZ() ? CGraphProcessImageRecalibrate::RELATIVE_Z_RELATIVE
+                                              : CGraphProcessImageRecalibrate::RELATIVE_Z_ABSOLUTE;
+    CPropertySheetRecalibrate sheet("Recalibrate", pImage, iMode, pParent);
+    if (sheet.DoModal() != IDOK)
+        return false;
+    const CMeasure xOffset = pImage->GetFastScanOffset();
+    const CMeasure yOffset = pImage->GetSlowScanOffset();
+    const CMeasure zMinimum(pImage->GetMinimum(), pImage->GetZAmplitude().GetUnit());
+    *pX = sheet.GetAxisPair(0, xOffset, xOffset + pImage->GetXAmplitude());
+    *pY = sheet.GetAxisPair(1, yOffset, yOffset + pImage->GetYAmplitude());
+    *pZ = sheet.GetAxisPair(2, zMinimum, zMinimum + pImage->GetZAmplitude());
+    *pbLink = sheet.m_bSquarePixels;
+    const CPropertyPageRecalibrate* pZPage = sheet.GetAxisPage(2);
+    *piZMode = pZPage ? pZPage->m_iZValue : iMode;
+    return true;
+}
+
 void CSTMView::OnFilterRecalibrateImage()
+{
+    CImageSTM* pImage = GetImage();
+    MeasurePair_t x;
+    MeasurePair_t y;
+    MeasurePair_t z;
+    bool bLink = false;
+    int iZMode = 0;
+    if (!GetRecalibrationParameters(pImage, false, &x, &y, &z, &bLink, &iZMode, this))
+        return;
+    CGraphProcessImageRecalibrate process(x, y, z, iZMode, bLink);
+    RunImageProcess(&process, true, process.GetName());
+}
+
+void CSTMView::OnFilterRecalibrateMultipleImages()
 {
     CImageSTM* pImage = GetImage();
     if (!pImage)
         return;
-    CPropertySheetRecalibrate sheet("Recalibrate", pImage, CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
-                                    this);
-    if (sheet.DoModal() != IDOK)
+    std::unique_ptr<CArray<CGraph*>> pCandidates(GetSimilarOpenImages(pImage, SIMILAR_IMAGES_BY_DATE, true));
+    if (!pCandidates)
         return;
-    const CMeasure xOffset = pImage->GetFastScanOffset();
-    const CMeasure yOffset = pImage->GetSlowScanOffset();
-    const CMeasure zMinimum(pImage->GetMinimum(), pImage->GetZAmplitude().GetUnit());
-    const MeasurePair_t x = sheet.GetAxisPair(0, xOffset, xOffset + pImage->GetXAmplitude());
-    const MeasurePair_t y = sheet.GetAxisPair(1, yOffset, yOffset + pImage->GetYAmplitude());
-    const MeasurePair_t z = sheet.GetAxisPair(2, zMinimum, zMinimum + pImage->GetZAmplitude());
-    const CPropertyPageRecalibrate* pZ = sheet.GetAxisPage(2);
-    CGraphProcessImageRecalibrate process(
-        x, y, z, pZ ? pZ->m_iZValue : CGraphProcessImageRecalibrate::RELATIVE_Z_DEFAULT,
-        sheet.m_bSquarePixels);
-    RunImageProcess(&process, true, process.GetName());
+    CImageSTMSelectDialog dialog(*pCandidates, this, TRUE, TRUE);
+    pCandidates.reset();
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return;
+    const CArray<CGraph*> selected = dialog.GetSelectedImages();
+    MeasurePair_t x;
+    MeasurePair_t y;
+    MeasurePair_t z;
+    bool bLink = false;
+    int iZMode = 0;
+    if (!GetRecalibrationParameters(pImage, true, &x, &y, &z, &bLink, &iZMode, this))
+        return;
+    for (CGraph* pGraph : selected)
+    {
+        CGraphProcessImageRecalibrate process(x, y, z, iZMode, bLink);
+        CGraph* pResult = RunGraphProcessOutput(process, pGraph, false);
+        if (!pResult)
+        {
+            LogMessage("[CSTMView::OnFilterRecalibrateMultipleImages] No result for \"%s\"",
+                       pGraph->GetTitle().GetString());
+            continue;
+        }
+        pResult->AddProcess(process.GetName());
+        bool bReturnView = false;
+        OpenGraphInNewStmDocument(pResult, "", bReturnView, "");
+    }
 }
 
 void CSTMView::OnProcessFilterRedimension()

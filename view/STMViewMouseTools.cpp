@@ -177,6 +177,7 @@ void CSTMView::OnProcessProfile()
     EndRunningTool();
     ShowTopViewFirst();
     m_iToolKind = TOOL_PROFILE;
+    m_bWaveletLine = false;
     StartTool(TOOL_STATE_LINE_WAIT);
 }
 

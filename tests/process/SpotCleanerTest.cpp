@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <memory>
 
 #include "common/ProcessLogTest.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/ComboBox.h"
+#include "process/ButtonSpotCleaner.h"
 #include "process/DialogSpotCleaner.h"
 #include "process/FilterDialogTest.h"
 #include "process/FilterTestImages.h"
@@ -205,4 +211,43 @@ TEST_F(DialogSpotCleanerTest, EditingAFrozenZoomChangesTheImageUnderTheFrozenBox
     // A click on the image unfreezes it.
     m_pDialog->ClickSource();
     EXPECT_FALSE(m_pDialog->IsZoomFrozen());
+}
+
+namespace
+{
+// The key as the keyboard gives it to the focused control, with the modifiers held.
+void Press(CWnd& control, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* pszText)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, pszText);
+    QApplication::sendEvent(control.GetWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, pszText);
+    QApplication::sendEvent(control.GetWidget(), &release);
+}
+
+CString ShownOption(CDialog* pDialog)
+{
+    auto* pCombo = dynamic_cast<CComboBox*>(pDialog->GetDlgItem(IDC_COMBO_OPTIONS));
+    CString text;
+    if (pCombo && pCombo->GetCurSel() >= 0)
+        pCombo->GetLBText(pCombo->GetCurSel(), text);
+    return text;
+}
+} // namespace
+
+TEST_F(DialogSpotCleanerTest, CtrlVAndCtrlCOverTheSourceViewChooseTheirOptionsAndPlainVDoesNothing)
+{
+    Open(MakeFilterImage(20, 20, Ramp));
+    CButtonSpotCleaner& source = m_pDialog->GetSourceView();
+    ASSERT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_COPY);
+    Press(source, Qt::Key_V, Qt::NoModifier, "v");
+    EXPECT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_COPY);
+    Press(source, Qt::Key_V, Qt::ControlModifier, "\x16");
+    EXPECT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_PASTE);
+    EXPECT_EQ(ShownOption(m_pDialog.get()), CDialogSpotCleaner::OPTION_PASTE);
+    // Other keys with Ctrl leave the option.
+    Press(source, Qt::Key_X, Qt::ControlModifier, "\x18");
+    EXPECT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_PASTE);
+    Press(m_pDialog->GetZoomView(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    EXPECT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_COPY);
+    EXPECT_EQ(ShownOption(m_pDialog.get()), CDialogSpotCleaner::OPTION_COPY);
 }

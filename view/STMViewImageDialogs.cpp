@@ -1,0 +1,251 @@
+#include <memory>
+#include <new>
+
+#include "data/GraphicLayerContours.h"
+#include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "foundation/Measure.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/Rounding.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+#include "process/DialogCorrelationSettings.h"
+#include "process/DialogDerivateImage.h"
+#include "process/DialogDilation.h"
+#include "process/SimilarImagesSource.h"
+#include "shell/ZoltWaitCursor.h"
+#include "view/CurveAnalysisHooks.h"
+#include "view/CurveView.h"
+#include "view/DialogContourPlotSettings.h"
+#include "view/DialogDynamicXYMerge.h"
+#include "view/DialogGaussianSmooth.h"
+#include "view/DialogLayers.h"
+#include "view/ImageWindows.h"
+#include "view/STMView.h"
+
+void CSTMView::OnDisplayLayers()
+{
+    EditLayers(
+        [](CArray<CGraphicLayer*>& layers, CSTMView* pView)
+        {
+            CDialogLayers dialog(&layers, pView);
+            return static_cast<int>(dialog.DoModal());
+        });
+    Repaint();
+}
+
+void CSTMView::OnFilterCrossCorrelation()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    std::unique_ptr<CArray<CGraph*>> pCandidates(GetSimilarOpenImages(pImage, SIMILAR_IMAGES_BY_DATE, true));
+    if (!pCandidates)
+        return;
+    CImageSTMSelectDialog dialog(*pCandidates, this, FALSE, FALSE);
+    pCandidates.reset();
+    if (dialog.CheckEnoughImages("") < 2 || dialog.DoModal() != IDOK)
+        return;
+    const auto* pOther = dynamic_cast<const CImageSTM*>(dialog.GetFirstSelectedImage());
+    if (!pOther)
+        return;
+    CImageSTM* pResult = nullptr;
+    {
+        CZoltWaitCursor wait;
+        pResult = CImageSTM::CrossCorrelate(pImage, pOther);
+    }
+    if (!pResult)
+    {
+        ShowMessageBox(CImageSTMSelectDialog::NO_MEMORY_TEXT, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenImageInNewWindow(pResult, "Cross correlation");
+}
+
+void CSTMView::OnButtonCorrelationSettings()
+{
+    CDialogCorrelationSettings dialog(this);
+    dialog.DoModal();
+}
+
+void CSTMView::OnFilterDilation()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (!pImage->IsTopography() &&
+        ShowMessageBox(MESSAGE_DILATION_NOT_TOPOGRAPHY, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CDialogDilation dialog(pImage, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto* pResult = dynamic_cast<const CImageSTM*>(dialog.GetResult());
+    if (!pResult)
+        return;
+    auto* pCopy = new (std::nothrow) CImageSTM(pResult);
+    if (!pCopy)
+    {
+        ShowMessageBox(CImageSTMSelectDialog::NO_MEMORY_TEXT, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenImageInNewWindow(pCopy, "Dilation");
+}
+
+void CSTMView::OnProcessFilterGaussianSmooth()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogGaussianSmooth dialog(pImage, this);
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnFilterMultipleGaussianSmooth()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogGaussianSmooth dialog(pImage, this);
+    if (dialog.SelectGraphs(false, pImage))
+        dialog.DoModal();
+}
+
+void CSTMView::OnFilterDerivativeAdvanced()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogDerivateImage dialog(pImage, this);
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnDisplayContourPlotSettings()
+{
+    CImageSTM* pImage = GetImage();
+    auto* pLayer = dynamic_cast<CGraphicLayerContours*>(FindLayer(LAYER_NAME_CONTOURS));
+    if (!pImage || !pLayer)
+        return;
+    const CGraphicLayerContours kept(pLayer);
+    const bool bKeptComputed = pLayer->AreLevelsComputed();
+    const int iKeptViewType = GetViewType();
+    pLayer->SetImage(pImage);
+    CDialogContourPlotSettings dialog(this);
+    if (dialog.DoModal() == IDOK)
+    {
+        pLayer->SetActive(TRUE);
+        pLayer->ComputeLevels();
+        pImage->SetRedraw(TRUE);
+        SetViewType(0, false);
+        Repaint();
+        return;
+    }
+    pLayer->SetBackgroundColor(kept.GetBackgroundColor());
+    pLayer->SetLineColor(kept.GetLineColor());
+    pLayer->SetExtremes(kept.m_lfMin, kept.m_lfMax);
+    pLayer->SetNumberOfContours(kept.GetNumberOfContours());
+    pLayer->SetShowImage(kept.GetShowImage());
+    pLayer->m_bLevelsComputed = bKeptComputed;
+    pLayer->SetActive(kept.IsActive());
+    pLayer->ComputeLevels();
+    if (dialog.HasChangedView())
+    {
+        SetViewType(iKeptViewType, false);
+        pImage->SetRedraw(TRUE);
+    }
+    Repaint();
+}
+
+void CSTMView::OnProcessDynamicXYMerge()
+{
+    if (!GetImage())
+        return;
+    CDialogDynamicXYMerge dialog(this);
+    dialog.DoModal();
+}
+
+int CSTMView::CheckSquareImageScales(CString* pText) const
+{
+    return CheckSquareImageScales(GetImage(), pText);
+}
+
+int CSTMView::CheckSquareImageScales(const CImageSTM* pImage, CString* pText)
+{
+    if (!pImage)
+        return 0;
+    static constexpr const char* POWER_OF_TWO =
+        "Please, adjust to a 2^n dimensioned image before proceeding. (You can use \"Redimension\")";
+    const CMeasure x = pImage->GetXAmplitude();
+    const CMeasure y = pImage->GetYAmplitude();
+    const struct
+    {
+        bool bFailed;
+        int iBit;
+        const char* pszMessage;
+    } checks[] = {
+        {pImage->GetColumns() != pImage->GetRows(), SQUARE_NOT_SQUARE,
+         "Please, adjust to a square image before proceeding. (You can use \"Redimension\")"},
+        {!IsPowerOfTwo(pImage->GetRows()), SQUARE_ROWS_NOT_POWER_OF_TWO, POWER_OF_TWO},
+        {!IsPowerOfTwo(pImage->GetColumns()), SQUARE_COLUMNS_NOT_POWER_OF_TWO, POWER_OF_TWO},
+        {x != y, SQUARE_SCALES_DIFFER,
+         "X and Y scales must match before proceeding. (You can use \"Recalibrate\")"},
+        {!x.IsLength(), SQUARE_X_NOT_LENGTH,
+         "Please, adjust X scale to a length unit before proceeding. (You can use \"Recalibrate\")"},
+        {!y.IsLength(), SQUARE_Y_NOT_LENGTH,
+         "Please, adjust Y scale to a length unit before proceeding. (You can use \"Recalibrate\")"},
+    };
+    int result = 0;
+    for (const auto& check : checks)
+        if (check.bFailed)
+        {
+            result |= check.iBit;
+            if (pText)
+                *pText = check.pszMessage;
+        }
+    return result;
+}
+
+void CSTMView::OnProcessStmWavelet()
+{
+    if (!GetImage() || !HasWaveletAnalysisRunner())
+        return;
+    CString text;
+    if (CheckSquareImageScales(&text) != 0)
+    {
+        ShowMessageBox(text, MB_OK | MB_ICONHAND);
+        return;
+    }
+    OnProcessProfile();
+    m_bWaveletLine = true;
+}
+
+void CSTMView::OnFilterYAverage()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    ShowTopViewFirst();
+    CRect client;
+    GetClientRect(&client);
+    m_arrLinePoints.RemoveAll();
+    for (const int x : {client.left, client.right})
+    {
+        int column = 0;
+        int row = 0;
+        pImage->BitmapToMatrix(x, client.Height() / 2, &column, &row, true);
+        m_arrLinePoints.Add(CPoint(column, row));
+    }
+    auto* pLayer = new (std::nothrow) CGraphicLayerProfiles(LAYER_NAME_PROFILES);
+    if (!pLayer)
+        return;
+    pLayer->SetKind(CGraphicLayerProfiles::KIND_AVERAGE);
+    // The list takes the layer first (deleting it when it cannot), so that no window is left
+    // pointing at a layer that was not kept.
+    if (!AddLayer(pLayer))
+        return;
+    CWnd* pWindow = AttachProfile(pLayer, nullptr, true);
+    m_pCurrentProfile = pLayer;
+    Invalidate();
+    if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
+        pCurveWindow->SetFrameToolBars();
+}
