@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "data/CurveSpectroscopyImaging.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/STMPalette.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/ClientDC.h"
@@ -24,6 +26,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/DialogLut.h"
 #include "view/STMDoc.h"
 
 IMPLEMENT_DYNCREATE(CSpectroscopyImagingView)
@@ -161,7 +164,8 @@ constexpr std::array COMMANDS = {
     Command_t{ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE, "&Process/&Lattice correction", nullptr, nullptr,
               nullptr},
     Command_t{ID_PROCESS_SPECTROSCOPY_ZOOM, "&Process/&Zoom", &View_t::OnZoomTool, HasDataSet, nullptr},
-    Command_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
+    Command_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", &View_t::OnScreenLutSetting, HasDataSet,
+              nullptr},
     Command_t{ID_FILE_SAVE_AS, "&File/Save &As...", &View_t::OnFileSaveAs, HasDataSet, nullptr},
     Command_t{ID_FILE_PAGE_SETUP, "&File/Page S&etup...", &View_t::OnFilePageSetup, nullptr, nullptr},
     Command_t{ID_FILE_PRINT, "&File/&Print...", &View_t::OnFilePrintCommand, HasDataSet, nullptr},
@@ -835,6 +839,22 @@ void CSpectroscopyImagingView::OnZoomTool()
 {
     m_bMultipleSelection = false;
     CentreTool(TOOL_ZOOM);
+}
+
+void CSpectroscopyImagingView::OnScreenLutSetting()
+{
+    CImageSpectroscopyImaging* pDataSet = GetImaging();
+    if (!pDataSet)
+        return;
+    // The editor colours the images as it goes (WM_APPLY_PALETTE); Cancel gives them this back.
+    const std::optional<CSTMPalette> opening =
+        pDataSet->GetPalette() ? std::optional<CSTMPalette>(*pDataSet->GetPalette()) : std::nullopt;
+    CDialogLut dialog(this, pDataSet, CDialogLut::KIND_SPECTROSCOPY_IMAGING);
+    const bool bAccepted = dialog.DoModal() == IDOK && dialog.GetPalette();
+    pDataSet->SetPalette(bAccepted ? dialog.GetPalette() : (opening ? &*opening : nullptr));
+    RefreshDisplay(false);
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 void CSpectroscopyImagingView::OnMouseMove(UINT nFlags, CPoint point)

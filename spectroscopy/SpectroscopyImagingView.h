@@ -130,6 +130,8 @@ public:
     void OnProfileTool();
     void OnZoomTool();
     void OnCreateMovie();
+    // The palette editor on the data set; on OK the images take its palette.
+    void OnScreenLutSetting();
 
     // The document commands (SpectroscopyImagingViewDocument.cpp).
     // The topography becomes the chosen image of the topography's size.

@@ -32,6 +32,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "view/DialogLut.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
 
@@ -175,7 +176,7 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     for (const UINT nID :
          {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP,
           ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE,
-          ID_DISPLAY_INFO, ID_SCREEN_LUT_SETTING, ID_FM_AFM_INVERSION_PROCEDURE})
+          ID_DISPLAY_INFO, ID_FM_AFM_INVERSION_PROCEDURE})
         EXPECT_EQ(Enabled(pView, nID), 0) << nID;
 
     // The two menus name the same commands in their own words.
@@ -360,6 +361,36 @@ TEST_F(SpectroscopyImagingViewTest, TheZoomToolOpensTheRegionDraggedAsANewMap)
     EXPECT_EQ(pZoom->GetNumberOfColumns(), 3);
     EXPECT_EQ(pZoom->GetNumberOfRows(), 3);
     EXPECT_DOUBLE_EQ(pZoom->GetDataValue(0, 0, 1, true), 112);
+}
+
+TEST_F(SpectroscopyImagingViewTest, ThePaletteEditorsOKColoursTheMapAndItsTopographyAndCancelKeepsThem)
+{
+    CSpectroscopyImagingView* pView = Open(Map(5, 6, 2));
+    ASSERT_TRUE(pView);
+    CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+    ASSERT_TRUE(pDataSet->SetPalette(nullptr));
+    const PALETTEENTRY first = pDataSet->GetPalette()->GetEntry(0);
+    for (const int nEnd : {IDCANCEL, IDC_LUT_OK})
+    {
+        SCOPED_TRACE(nEnd);
+        bool bShown = false;
+        SetDialogTestHook(
+            [nEnd, &bShown](CDialog* pDialog)
+            {
+                bShown = dynamic_cast<CDialogLut*>(pDialog) != nullptr;
+                pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_INVERT_PALETTE);
+                pDialog->SendMessage(WM_COMMAND, nEnd);
+            });
+        Command(pView, ID_SCREEN_LUT_SETTING);
+        SetDialogTestHook({});
+        EXPECT_TRUE(bShown);
+        const int expected = nEnd == IDC_LUT_OK ? 255 - first.peRed : first.peRed;
+        EXPECT_EQ(pDataSet->GetPalette()->GetEntry(0).peRed, expected);
+        ASSERT_NE(pDataSet->GetTopography(), nullptr);
+        ASSERT_NE(pDataSet->GetTopography()->GetPalette(), nullptr);
+        if (nEnd == IDC_LUT_OK)
+            EXPECT_EQ(pDataSet->GetTopography()->GetPalette()->GetEntry(0).peRed, expected);
+    }
 }
 
 TEST_F(SpectroscopyImagingViewTest, TheProfileToolOpensTheTopographyAndTheCrossSection)
