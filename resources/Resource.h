@@ -1361,6 +1361,16 @@
 #define IDC_MP_IM3                      38702
 #define IDC_MP_BUTTON_OK                38703
 #define IDC_MP_BUTTON_CANCEL            38704
+#define IDD_DIALOG_CURVE_TO_CURVE       9760
+#define IDC_BUTTON_CURVE                9761
+#define IDC_RADIO_CURVE_GC              9762
+#define IDC_RADIO_CURVE_FZ              9763
+#define IDC_RADIO_CURVE_IV              9764
+#define IDC_RADIO_CURVE_IZ              9765
+#define IDC_RADIO_CURVE_ZV              9766
+#define IDC_RADIO_CURVE_HISTOGRAM       9767
+#define IDC_RADIO_CURVE_PROFILE         9768
+#define ID_PROCESS_CURVE_TO_CURVE       9769
 
 // Next default values for new objects
 //

@@ -184,6 +184,8 @@ const CurveViewCommand_t COMMANDS[] = {
      "Fourier Transform", false},
     {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process/Power Spectrum &Density...", KIND_ALL, nullptr,
      nullptr, "Power Spectrum Density", false},
+    {ID_PROCESS_CURVE_TO_CURVE, "&Process/Change Curve type...", KIND_ALL, &V::OnCurveToCurve, nullptr,
+     nullptr, false},
     {ID_PROCESS_CURVE_TO_IMAGE, "&Process/Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,
      nullptr, nullptr, false},
     {ID_FILTER_RECALIBRATE_CURVE, "&Process/&Recalibrate...", KIND_ALL, &V::OnRecalibrate, nullptr, nullptr,

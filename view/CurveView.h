@@ -196,6 +196,7 @@ public:
     void OnSettingsNormalization();
     void OnUpdateSettingsNormalization(CCmdUI* pCmdUI);
     void OnCurveToImage();
+    void OnCurveToCurve();
     void OnRedimension();
     void OnRecalibrate();
     void OnZoom();

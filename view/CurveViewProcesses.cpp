@@ -12,6 +12,7 @@
 #include "process/PropertySheetRecalibrate.h"
 #include "view/CurveView.h"
 #include "view/DialogCurveRedimension.h"
+#include "view/DialogCurveToCurve.h"
 
 namespace
 {
@@ -36,6 +37,15 @@ void CCurveView::OnCurveToImage()
 {
     if (CCurve* pCurve = GetCurve())
         OpenInFront(CCurve::CurveToImage(pCurve), "CCurveView::OnCurveToImage");
+}
+
+void CCurveView::OnCurveToCurve()
+{
+    if (const CCurve* pCurve = GetCurve())
+    {
+        CDialogCurveToCurve dialog(pCurve, this);
+        dialog.DoModal();
+    }
 }
 
 void CCurveView::OnRedimension()

@@ -269,8 +269,9 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     OnDialog("Redimension", [](CTourControls& redimension) { EXPECT_TRUE(redimension.Press(IDOK)); });
     ASSERT_TRUE(Menu("Process/Redimension"));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
-    ASSERT_TRUE(Activate("curve.iv.cur"));
-    // The Fourier transform of the curve opens its spectrum as a curve of its own.
+    ASSERT_TRUE(Activate(pCurve));
+    // The Fourier transform of the curve opens its spectrum as a curve of its own, under the
+    // curve's title.
     OnDialog("Fourier Transform",
              [](CTourControls& transform)
              {
@@ -279,7 +280,17 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
              });
     ASSERT_TRUE(Menu("Process/Fourier Transform..."));
     EXPECT_EQ(Windows().size(), nWindows + 2) << WindowTitles();
-    ASSERT_TRUE(Activate("curve.iv.cur"));
+    ASSERT_TRUE(Activate(pCurve));
+    // The curve converted into a generic curve opens beside it.
+    OnDialog("Change Curve type",
+             [](CTourControls& convert)
+             {
+                 EXPECT_TRUE(convert.Press(IDC_RADIO_CURVE_GC));
+                 EXPECT_TRUE(convert.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Change Curve type..."));
+    EXPECT_EQ(Windows().size(), nWindows + 3) << WindowTitles();
+    ASSERT_TRUE(Activate(pCurve));
 
     // The tools say in the status bar what to do, and go when their command comes again.
     ASSERT_TRUE(Menu("Tools/Measure Distance"));

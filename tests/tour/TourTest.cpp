@@ -470,6 +470,18 @@ std::vector<CString> TourTest::ListedFiles()
               });
 }
 
+::testing::AssertionResult TourTest::Activate(CMDIChildWnd* pWindow)
+{
+    return Do("a click on the window " + Quoted(Title(pWindow)),
+              [pWindow]
+              {
+                  if (!pWindow || !pWindow->GetSafeHwnd())
+                      return ::testing::AssertionFailure() << "there is no such window";
+                  pWindow->MDIActivate();
+                  return ::testing::AssertionSuccess();
+              });
+}
+
 ::testing::AssertionResult TourTest::CloseWindow(CWnd* pWnd)
 {
     const CString strTitle = Title(pWnd);

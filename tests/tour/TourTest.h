@@ -109,6 +109,8 @@ protected:
     ::testing::AssertionResult OpenListedFile(const CString& strName);
     // The window whose title holds the text, brought to the front as a click on it does.
     ::testing::AssertionResult Activate(const CString& strTitlePart);
+    // The window itself, where others share its title.
+    ::testing::AssertionResult Activate(CMDIChildWnd* pWindow);
     // The close button of the window's caption.
     ::testing::AssertionResult CloseWindow(CWnd* pWnd);
     // Any other action of the user (a click on a pane, a key), checked as a command is.
