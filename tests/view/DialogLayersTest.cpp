@@ -120,7 +120,7 @@ TEST_F(DialogLayersTest, TheListNamesEachLayerByIndexAndTheKindsThatStayAreOnlyH
 
     // A grid, in a list of another owner, is only hidden too.
     m_arrBoxes.clear();
-    CGraphicLayerGrid grid(nullptr);
+    CGraphicLayerGrid grid(static_cast<CGridView*>(nullptr));
     CArray<CGraphicLayer*> layers;
     layers.Add(&grid);
     SetDialogTestHook(
