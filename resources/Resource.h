@@ -1371,6 +1371,11 @@
 #define IDC_RADIO_CURVE_HISTOGRAM       9767
 #define IDC_RADIO_CURVE_PROFILE         9768
 #define ID_PROCESS_CURVE_TO_CURVE       9769
+#define IDD_DIALOG_EXTRACT_LINE_FROM_CURVE 9770
+#define IDC_RADIO_ONE_LINE              9771
+#define IDC_RADIO_ALL_LINES             9772
+#define IDC_COLOR_LINE                  9773
+#define ID_PROCESS_CURVE_EXTRACT_LINE   9774
 
 // Next default values for new objects
 //

@@ -186,6 +186,8 @@ const CurveViewCommand_t COMMANDS[] = {
      nullptr, "Power Spectrum Density", false},
     {ID_PROCESS_CURVE_TO_CURVE, "&Process/Change Curve type...", KIND_ALL, &V::OnCurveToCurve, nullptr,
      nullptr, false},
+    {ID_PROCESS_CURVE_EXTRACT_LINE, "&Process/Extract Line...", KIND_ALL, &V::OnExtractLine, nullptr, nullptr,
+     false},
     {ID_PROCESS_CURVE_TO_IMAGE, "&Process/Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,
      nullptr, nullptr, false},
     {ID_FILTER_RECALIBRATE_CURVE, "&Process/&Recalibrate...", KIND_ALL, &V::OnRecalibrate, nullptr, nullptr,

@@ -197,6 +197,7 @@ public:
     void OnUpdateSettingsNormalization(CCmdUI* pCmdUI);
     void OnCurveToImage();
     void OnCurveToCurve();
+    void OnExtractLine();
     void OnRedimension();
     void OnRecalibrate();
     void OnZoom();

@@ -13,6 +13,7 @@
 #include "view/CurveView.h"
 #include "view/DialogCurveRedimension.h"
 #include "view/DialogCurveToCurve.h"
+#include "view/DialogExtractLineFromCurve.h"
 
 namespace
 {
@@ -44,6 +45,15 @@ void CCurveView::OnCurveToCurve()
     if (const CCurve* pCurve = GetCurve())
     {
         CDialogCurveToCurve dialog(pCurve, this);
+        dialog.DoModal();
+    }
+}
+
+void CCurveView::OnExtractLine()
+{
+    if (const CCurve* pCurve = GetCurve())
+    {
+        CDialogExtractLineFromCurve dialog(pCurve, this);
         dialog.DoModal();
     }
 }

@@ -291,6 +291,16 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Menu("Process/Change Curve type..."));
     EXPECT_EQ(Windows().size(), nWindows + 3) << WindowTitles();
     ASSERT_TRUE(Activate(pCurve));
+    // Its one line extracted opens once more; "Exit" closes the dialog.
+    OnDialog("Extract Line From Curve",
+             [](CTourControls& extract)
+             {
+                 EXPECT_TRUE(extract.Press(IDOK));
+                 EXPECT_TRUE(extract.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Extract Line..."));
+    EXPECT_EQ(Windows().size(), nWindows + 4) << WindowTitles();
+    ASSERT_TRUE(Activate(pCurve));
 
     // The tools say in the status bar what to do, and go when their command comes again.
     ASSERT_TRUE(Menu("Tools/Measure Distance"));
