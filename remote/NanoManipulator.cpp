@@ -500,7 +500,9 @@ bool CNanoManipulator::MoveTipTo(double lfX, double lfY, float fSpeed, float* pf
         static_cast<int>(pMicro->GetSlowAmplitudeDAC(false) * (lfY - GetYOffset()) / lfSize);
     pMicro->SetMoveXYParameters(iTargetX, iTargetY, 0, fSpeed, -1);
     pDPRam->SetDPRamParameter(iCount, 0, TRUE);
-    pMicro->DoDSPAction(DO_MOVE_XY_AND_READ_CHANNELS);
+    // The readings are the board's answer: its echo is not waited for, so that a board that does
+    // not answer fails the move within the move's bound.
+    pDPRam->SetAction(DO_MOVE_XY_AND_READ_CHANNELS);
     const ULONGLONG ulEnd = GetTickCount64() + NANOMANIPULATOR_MOVE_BOUND_MS;
     while (!pDsp->HasNewData() && GetTickCount64() < ulEnd && !IsStopping())
         Sleep(MOVE_POLL_MS);
@@ -511,17 +513,22 @@ bool CNanoManipulator::MoveTipTo(double lfX, double lfY, float fSpeed, float* pf
     {
         LogMessage("[CNanoManipulator::MoveTipTo] No readings came within %lu ms",
                    static_cast<unsigned long>(NANOMANIPULATOR_MOVE_BOUND_MS));
-        pMicro->DoDSPAction(DO_NOTHING);
+        pDPRam->SetAction(DO_NOTHING);
         return false;
     }
     pDPRam->SetDPRamWord5(piBlock[0]);
     pMicro->SetCurrentPoint(iTargetX, iTargetY);
     if (CGeneralScreenView* pScreen = GetGeneralScreen())
         pScreen->PostMessage(WM_REDRAW_MAIN_CHANNELS_VIEWER);
-    const int iValues = std::min({2 * iPairs, iWords, iCount});
+    // Two 16-bit readings to a word, the low half first.
+    const int iValues = std::min({2 * iPairs, 2 * iWords, iCount});
     for (int i = 0; i < iValues; ++i)
-        pfValues[i] = static_cast<float>(static_cast<double>(static_cast<short>(piBlock[i])));
-    pMicro->DoDSPAction(DO_NOTHING);
+    {
+        const auto uWord = static_cast<unsigned int>(piBlock[i / 2]);
+        const auto iReading = static_cast<short>(i % 2 == 0 ? uWord & 0xFFFFu : uWord >> 16);
+        pfValues[i] = static_cast<float>(static_cast<double>(iReading));
+    }
+    pDPRam->SetAction(DO_NOTHING);
     return true;
 }
 

@@ -922,7 +922,8 @@
 #define IDC_BUTTON_SCALE_TYPE_LINEAR    8710
 #define IDC_BUTTON_SCALE_TYPE_LOG10     8711
 
-// Nanomanipulation server bar: its semaphore's icons
+// Nanomanipulation server bar: its semaphore's icons and the View command that shows it
+#define ID_NANOMANIPULATOR              34376
 #define IDI_ICON_SEMAPHORE_RED          8720
 #define IDI_ICON_SEMAPHORE_YELLOW       8721
 #define IDI_ICON_SEMAPHORE_GREEN        8722
