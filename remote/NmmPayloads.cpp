@@ -1,6 +1,7 @@
 #include "remote/NmmPayloads.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
@@ -179,15 +180,26 @@ std::string EncodeWindowLineData(std::int32_t iX, std::int32_t iY, std::int32_t 
                                  std::int32_t iPoints, std::int32_t iFields, std::int32_t iSeconds,
                                  std::int32_t iMicroseconds, const float* const* ppfFields)
 {
-    CVrpnWriter writer;
-    writer.Reserve(32 + 4 * static_cast<std::size_t>(std::max(iPoints, 0)) *
-                            static_cast<std::size_t>(std::max(iFields, 0)));
+    CVrpnWriter header;
     for (std::int32_t iValue : {iX, iY, iDX, iDY, iPoints, iFields, iSeconds, iMicroseconds})
-        writer.Int32(iValue);
-    for (int iPoint = 0; iPoint < iPoints; ++iPoint)
-        for (int iField = 0; iField < iFields; ++iField)
-            writer.Float32(ppfFields[iField][iPoint]);
-    return writer.GetBytes();
+        header.Int32(iValue);
+    const std::size_t iPointCount = static_cast<std::size_t>(std::max(iPoints, 0));
+    const std::size_t iFieldCount = static_cast<std::size_t>(std::max(iFields, 0));
+    // A line is the hot path of the server: its values are written in place, not appended.
+    std::string payload = header.GetBytes();
+    payload.resize(payload.size() + 4 * iPointCount * iFieldCount);
+    auto* pOut = reinterpret_cast<unsigned char*>(payload.data()) + header.GetLength();
+    for (std::size_t iPoint = 0; iPoint < iPointCount; ++iPoint)
+        for (std::size_t iField = 0; iField < iFieldCount; ++iField)
+        {
+            std::uint32_t u = 0;
+            std::memcpy(&u, &ppfFields[iField][iPoint], 4);
+            *pOut++ = static_cast<unsigned char>(u >> 24);
+            *pOut++ = static_cast<unsigned char>(u >> 16);
+            *pOut++ = static_cast<unsigned char>(u >> 8);
+            *pOut++ = static_cast<unsigned char>(u);
+        }
+    return payload;
 }
 
 std::string EncodeContactMode(const NmmFeedback_t& feedback)
