@@ -35,7 +35,8 @@
 
 namespace
 {
-std::atomic<int> s_iPortForTests{0};
+// -1: the fixed port.
+std::atomic<int> s_iPortForTests{-1};
 std::atomic<bool> s_bServerRunning{false};
 // The redraw of the main channels viewer (its tip marker).
 constexpr UINT WM_REDRAW_MAIN_CHANNELS_VIEWER = 0x8051;
@@ -105,7 +106,7 @@ bool IsNanoManipulatorServerRunning()
 
 CNanoManipulator::CNanoManipulator(int iSleepTime, CDialogNanoManipulator* pBar)
     : m_pBar(pBar), m_iSleepTime(iSleepTime),
-      m_iPort(s_iPortForTests != 0 ? s_iPortForTests.load() : NANOMANIPULATOR_PORT)
+      m_iPort(s_iPortForTests >= 0 ? s_iPortForTests.load() : NANOMANIPULATOR_PORT)
 {
     m_requests.SetMaxSize(NANOMANIPULATOR_MAX_REQUESTS);
     m_requests.SetDropOldest(true);

@@ -27,7 +27,7 @@ inline constexpr DWORD NANOMANIPULATOR_STOP_BOUND_MS = 5000;
 // The bar's message that a client came or went (wParam 1 or 0), posted by the worker.
 inline constexpr UINT WM_NANOMANIPULATOR_CONNECTED = 0x80C4;
 
-// Tests serve on a port of their own choosing (0: the system's); 0 restores NANOMANIPULATOR_PORT.
+// Tests serve on a port of their own choosing (0: the system's); -1 restores NANOMANIPULATOR_PORT.
 void SetNanoManipulatorPortForTests(int iPort);
 // Whether a server's device exists now.
 bool IsNanoManipulatorServerRunning();

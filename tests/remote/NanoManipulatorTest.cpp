@@ -43,7 +43,7 @@ protected:
         if (m_pServer)
             EXPECT_TRUE(m_pServer->Stop());
         m_pServer.reset();
-        SetNanoManipulatorPortForTests(0);
+        SetNanoManipulatorPortForTests(-1);
         SetTopo(nullptr);
         m_pTopo.reset();
         DspTest::TearDown();

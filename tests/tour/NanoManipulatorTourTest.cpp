@@ -28,7 +28,7 @@ protected:
     {
         m_client.Close();
         TourTest::TearDown();
-        SetNanoManipulatorPortForTests(0);
+        SetNanoManipulatorPortForTests(-1);
     }
     ::testing::AssertionResult StartAcquisitionWithTheBar()
     {
