@@ -45,7 +45,6 @@ public:
     void SetDynamicMode(bool bDynamic);
 
     bool IsListening() const { return m_bListening; }
-    bool IsConnected() const { return m_bConnected; }
     CNanoManipulator* GetServer() const { return m_pNanoManipulator.get(); }
     // The semaphore's icon now; 0 before it was drawn.
     UINT GetSemaphoreIcon() const { return m_nSemaphoreIcon; }

@@ -50,7 +50,6 @@ public:
     BOOL Stop();
     bool IsClientConnected() const;
     int GetPort() const;
-    CNmbMicroscopeKorvane* GetDevice() const { return m_pDevice.get(); }
 
     // GUI thread: an acquired row copied for the worker (the forward rows of data indices 0 to 2
     // and their backward rows read from the last column), the edited parameters looked at, the

@@ -182,7 +182,7 @@ void CNmbMicroscopeKorvane::stm_init()
 
 int CNmbMicroscopeKorvane::Send(int iType, const std::string& payload)
 {
-    if (!s_bClientConnected)
+    if (!IsConnected())
         ConsoleLog(2, "CNmbMicroscopeKorvane::Send():  Not connected, sending anyway.");
     if (!m_pConnection || !m_pConnection->IsWorking())
         ConsoleLog(2, "CNmbMicroscopeKorvane::Send():  connection is not ok!!!");

@@ -54,12 +54,8 @@ public:
     int GetMode() const { return m_iMode; }
     float GetLastX() const { return m_fLastX; }
     float GetLastY() const { return m_fLastY; }
-    const float* GetRegion() const { return m_fRegion; }
-    int GetGridX() const { return m_iGridX; }
     const CHapticRequestDataSets& GetRequestedScanSets() const { return m_requestScan; }
     const CHapticRequestPointSets& GetRequestedPointSets() const { return m_requestPoint; }
-    // The type id of a protocol name on the connection.
-    int GetTypeId(const char* pName) { return RegisterType(pName); }
 
 private:
     using ControlHandler = void (CNmbMicroscopeKorvane::*)(const VrpnMessage_t& message);

@@ -15,8 +15,6 @@ public:
     CVrpnMutexServer(const CVrpnMutexServer&) = delete;
     CVrpnMutexServer& operator=(const CVrpnMutexServer&) = delete;
 
-    // Nothing waits between messages: the handlers answer as they come.
-    void Mainloop() {}
     bool IsHeld() const { return m_bHeld; }
 
 private:

@@ -86,8 +86,10 @@ TEST_F(NanoManipulatorTest, AMoveReadsTheChannelsTheBoardAnswersWith)
     EXPECT_EQ(reader.Float32(), 1);
     EXPECT_EQ(reader.Float32(), 2);
     EXPECT_EQ(reader.Float32(), 3);
-    // The board was told how many readings to send.
+    // The board was told how many readings to send, and the move's speed is the scan rate.
     EXPECT_GE(board.FindTransfer(100, 3), 0);
+    EXPECT_EQ(m_pMicro->GetMoveXYSpeed(),
+              static_cast<float>(m_pTopo->GetSize() * m_pTopo->m_lfFrequency * 2));
 }
 
 TEST_F(NanoManipulatorTest, ABoardThatNeverAnswersFailsTheMoveWithinItsBoundAndTheServerGoesOn)
