@@ -422,6 +422,15 @@ TEST_F(NmbMicroscopeKorvaneTest, BrokenControlMessagesApplyNothing)
         nan.replace(0, 4, nanBytes);
         SendAndServe(entry.pType, nan);
     }
+    // Every control message whose layout reads something, one byte short of it.
+    constexpr int AFM_LENGTHS[7] = {20, 38, 16, 44, 20, 28, 68};
+    constexpr int SPM_LENGTHS[31] = {4, 4, 0, 0,  0,  20, 36, 28, 36, 28, 8,  12, 28, 16, 4, 16,
+                                     4, 0, 0, 20, 20, 8,  8,  4,  4,  4,  48, 4,  0,  2,  0};
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(m_client.Send(NMM_AFM_CONTROL_NAMES[i], std::string(AFM_LENGTHS[i] - 1, '\1')));
+    for (int i = 0; i < 31; ++i)
+        if (SPM_LENGTHS[i] > 0)
+            ASSERT_TRUE(m_client.Send(NMM_SPM_CONTROL_NAMES[i], std::string(SPM_LENGTHS[i] - 1, '\1')));
     m_client.ReadFor(100);
     EXPECT_TRUE(m_instrument.m_calls.empty());
     EXPECT_TRUE(m_instrument.m_visited.empty());
