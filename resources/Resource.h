@@ -928,6 +928,11 @@
 #define IDI_ICON_SEMAPHORE_YELLOW       8721
 #define IDI_ICON_SEMAPHORE_GREEN        8722
 
+// The manipulation window's settings dialog
+#define IDD_DIALOG_MANIPULATION_SETTINGS 8723
+#define IDC_EDIT_NANOMANIPULATION_SPEED 8724
+#define IDC_SCROLL_NANOMANIPULATION_SPEED 8725
+
 // The redimension dialog and its controls.
 #define IDD_DIALOG_REDIM                8220
 #define IDC_ACTUAL_ROWS                 8221
