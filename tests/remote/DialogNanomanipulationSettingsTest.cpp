@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 
 #include "acquisition/ManipulationSettings.h"
@@ -66,7 +67,10 @@ TEST_F(DialogNanomanipulationSettingsTest, OkStoresTheSpeedAndCancelKeepsIt)
         Answer_t answer;
         EXPECT_EQ(RunDialog(&settings, c.pszTyped, c.nButton, &answer), c.nButton);
         EXPECT_EQ(answer.caption, "Nanomanipulation Settings");
-        EXPECT_DOUBLE_EQ(std::stod(answer.shown), lfBefore) << answer.shown;
+        // The field writes a point whatever the locale, so its text is read without one.
+        double lfShown = -1.0;
+        std::from_chars(answer.shown.data(), answer.shown.data() + answer.shown.size(), lfShown);
+        EXPECT_DOUBLE_EQ(lfShown, lfBefore) << answer.shown;
         EXPECT_DOUBLE_EQ(settings.m_lfSpeed, c.lfSpeed);
     }
 }
