@@ -52,6 +52,8 @@ constexpr int FLOAT_SCAN_POLARITY = 0;
 // Target column and row of DO_MOVE_XY_TO_COLUMN_ROW.
 constexpr int PARAMETER_MOVE_TARGET_X = 234;
 constexpr int PARAMETER_MOVE_TARGET_Y = 235;
+constexpr int PARAMETER_MOVE_WORD_237 = 237;
+constexpr int PARAMETER_MOVE_WORD_248 = 248;
 constexpr int ACTION_RETRY_MS = 5;
 // The longest sleep between two looks at the DSP thread's acknowledge.
 constexpr DWORD MAX_STOP_SLEEP_MS = 50;
@@ -726,6 +728,19 @@ void CMicro::ChangeXYOffset(double lfXNanometers, double lfYNanometers, int /*iM
 {
     m_iXOffsetDSP = ClampToInt(XOffsetNanometersToDAC(lfXNanometers), DAC_MAX);
     m_iYOffsetDSP = ClampToInt(YOffsetNanometersToDAC(lfYNanometers), DAC_MAX);
+}
+
+BOOL CMicro::SetMoveXYParameters(int iX, int iY, int iWord237, double lfSpeed, int iWord248)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return FALSE;
+    m_lfMoveXYSpeed = lfSpeed;
+    pDPRam->SetDPRamParameter(iX, PARAMETER_MOVE_TARGET_X, TRUE);
+    pDPRam->SetDPRamParameter(iY, PARAMETER_MOVE_TARGET_Y, TRUE);
+    pDPRam->SetDPRamParameter(iWord237, PARAMETER_MOVE_WORD_237, TRUE);
+    pDPRam->SetDPRamParameter(iWord248, PARAMETER_MOVE_WORD_248, TRUE);
+    return TRUE;
 }
 
 BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)

@@ -114,6 +114,11 @@ public:
     // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
     // FALSE when the board did not take the move.
     BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
+    // The target (DAC units) and the two extra words of the next DO_MOVE_XY-like action: int
+    // parameters 234, 235, 237 and 248. The speed (nm/s, 0 for the scan's) is kept for the board's
+    // move words. FALSE without a DPRAM.
+    BOOL SetMoveXYParameters(int iX, int iY, int iWord237, double lfSpeed, int iWord248);
+    double GetMoveXYSpeed() const { return m_lfMoveXYSpeed; }
     // The scan centre moves to the point (nm): the board's offset words take it at the next
     // scan-parameter write.
     void ChangeXYOffset(double lfXNanometers, double lfYNanometers, int iMoveMode, bool bForce);
@@ -228,6 +233,7 @@ private:
     double XYNanometersOfFullRange(bool bX) const;
 
     std::atomic<int> m_iOldActionStopThread{0};
+    std::atomic<double> m_lfMoveXYSpeed{0.0};
     std::atomic<int> m_iOldActionZWithdraw{0};
     std::atomic<int> m_iThreadsWithdrawing{0};
     // x in the low and y in the high 32 bits, so that both change at once.

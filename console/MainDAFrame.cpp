@@ -83,6 +83,8 @@ ON_COMMAND_RANGE(ID_DIALOG_SCANNING_GAINS, ID_DIALOG_SCANNING_GAINS, &CMainDAFra
 ON_UPDATE_COMMAND_UI(ID_DIALOG_SCANNING_GAINS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_REMOTE_CONTROL_DLG, ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_NANOMANIPULATOR, ID_NANOMANIPULATOR, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_NANOMANIPULATOR, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
                  &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateViewBar)
@@ -292,7 +294,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
           {"Environment", ID_ENVIRONMENT},
-          {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG}}},
+          {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
+          {"&NanoManipulator", ID_NANOMANIPULATOR}}},
         {"&Scanning",
          0,
          MF_POPUP,

@@ -49,6 +49,7 @@ class CDialogRetrace;
 class CDialogScanningGains;
 class CDialogScanOptions;
 class CDialogRemoteControlSettings;
+class CDialogNanoManipulator;
 class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
@@ -141,6 +142,8 @@ public:
     CDialogRetrace* m_pDialogRetrace = nullptr;
     CDialogScanOptions* m_pDialogScanOptions = nullptr;
     CDialogRemoteControlSettings* m_pDialogRemoteControlSettings = nullptr;
+    // The nanomanipulation server's bar; its server stops when the bar goes.
+    CDialogNanoManipulator* m_pDialogNanoManipulator = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.

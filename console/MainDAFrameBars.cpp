@@ -22,6 +22,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
+#include "remote/DialogNanoManipulator.h"
 #include "remote/DialogRemoteControlSettings.h"
 #include "resources/Resource.h"
 
@@ -86,6 +87,8 @@ BOOL CMainDAFrame::CreateControlBars()
         !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
         return FALSE;
     CreateLithographyBar();
+    // Without its bar the server cannot be started; the acquisition does without.
+    CreateDialogBar(m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR);
     // The controller's bar only when the controller was found; a bar that is not made does not
     // stop the start.
     if (CCAL9500* pController = GetCAL9500())
@@ -137,6 +140,7 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogFanControl);
     DestroyBar(m_pDialogElectrochemistry);
     DestroyBar(m_pDialogInputChannels);
+    DestroyBar(m_pDialogNanoManipulator);
 }
 
 void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)
@@ -178,6 +182,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
         {ID_CAL9500, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogCAL9500; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_NANOMANIPULATOR,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEnvironment; }},
     };

@@ -75,6 +75,7 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     Pointer("m_pDialogDriftCorrectionSettings", GetDialogDriftCorrectionSettings());
     Pointer("m_pDialogScanningGains", m_pDialogScanningGains);
     Pointer("m_pDialogRemoteControlSettings", m_pDialogRemoteControlSettings);
+    Pointer("m_pDialogNanoManipulator", m_pDialogNanoManipulator);
     Pointer("m_pDialogRetrace", m_pDialogRetrace);
     GrowableArray("m_arrayDialogBar", m_arrayDialogBar);
     Int("m_iCreatingParentChannelsViewType", m_iCreatingParentChannelsViewType);

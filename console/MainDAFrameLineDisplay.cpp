@@ -20,6 +20,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
+#include "remote/DialogNanoManipulator.h"
 #include "shell/ZoltDialogBar.h"
 
 namespace
@@ -96,6 +97,8 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
         return;
     if (m_pTopoDlgBar)
         m_pTopoDlgBar->OnLineAcquired(iLine);
+    if (m_pDialogNanoManipulator)
+        m_pDialogNanoManipulator->OnLineAcquired(iLine);
     for (CParentChannelsView* pViewer : m_tpChannelViewers)
     {
         if (!pViewer)

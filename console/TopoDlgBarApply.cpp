@@ -18,6 +18,8 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "remote/DialogNanoManipulator.h"
 
 namespace
 {
@@ -205,6 +208,9 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
+    // A manipulation client hears of the new region, rate and feedback.
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
+        pFrame->m_pDialogNanoManipulator->CheckForChanges();
     Resume();
     if (pDrift)
     {

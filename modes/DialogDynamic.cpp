@@ -15,6 +15,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/ChannelListSource.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
@@ -41,6 +43,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Time.h"
+#include "remote/DialogNanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/ToolbarNames.h"
@@ -281,6 +284,14 @@ CString Format(const char* pszFormat, double lfValue)
     CString strText;
     strText.Format(pszFormat, lfValue);
     return strText;
+}
+
+// The board's dynamic mode switched: a manipulation client hears of its new mode.
+void SetDynamicModeOfBoard(CMicro* pMicro, bool bDynamic)
+{
+    pMicro->SetDynamicMode(bDynamic ? TRUE : FALSE);
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
+        pFrame->m_pDialogNanoManipulator->SetDynamicMode(bDynamic);
 }
 } // namespace
 
@@ -606,7 +617,7 @@ BOOL CDialogDynamic::OnInitDialog()
     {
         pLockIn->SetGeneralConmutationIn(true, TRUE);
         if (CMicro* pMicro = GetMicro(); pMicro && !bSecond)
-            pMicro->SetDynamicMode(TRUE);
+            SetDynamicModeOfBoard(pMicro, true);
     }
     ShowCurves(m_bLinearProcess);
     // A save button has nothing to save while its preview shows no curve.
@@ -689,7 +700,7 @@ void CDialogDynamic::OnDestroy()
         {
             pLockIn->SetGeneralConmutationIn(m_bOldGeneralConmutationIn, TRUE);
             if (CMicro* pMicro = GetMicro(); pMicro && !m_bOldGeneralConmutationIn && !bSecond)
-                pMicro->SetDynamicMode(FALSE);
+                SetDynamicModeOfBoard(pMicro, false);
         }
         if (CMicro* pMicro = GetMicro())
         {

@@ -922,6 +922,17 @@
 #define IDC_BUTTON_SCALE_TYPE_LINEAR    8710
 #define IDC_BUTTON_SCALE_TYPE_LOG10     8711
 
+// Nanomanipulation server bar: its semaphore's icons and the View command that shows it
+#define ID_NANOMANIPULATOR              34376
+#define IDI_ICON_SEMAPHORE_RED          8720
+#define IDI_ICON_SEMAPHORE_YELLOW       8721
+#define IDI_ICON_SEMAPHORE_GREEN        8722
+
+// The manipulation window's settings dialog
+#define IDD_DIALOG_MANIPULATION_SETTINGS 8723
+#define IDC_EDIT_NANOMANIPULATION_SPEED 8724
+#define IDC_SCROLL_NANOMANIPULATION_SPEED 8725
+
 // The redimension dialog and its controls.
 #define IDD_DIALOG_REDIM                8220
 #define IDC_ACTUAL_ROWS                 8221

@@ -315,6 +315,9 @@ ICONS = [
     ("ScaleTypeLog10.ico", 8705, (16, 32), lambda size: scale_type_icon(size, True)),
     ("CurveProfileActive.ico", 107, (16, 32), lambda size: profile_icon(size, True)),
     ("CurveProfileInactive.ico", 109, (16, 32), lambda size: profile_icon(size, False)),
+    ("SemaphoreRed.ico", 8720, (16, 32), lambda size: ball(size, RED)),
+    ("SemaphoreYellow.ico", 8721, (16, 32), lambda size: ball(size, YELLOW)),
+    ("SemaphoreGreen.ico", 8722, (16, 32), lambda size: ball(size, GREEN)),
 ]
 
 # File name, resource id, builder; in the collection's slot order.
