@@ -11,6 +11,7 @@
 #include "platform/win/Types.h"
 
 class CCmdUI;
+class CLithoInstruction;
 class CLithoDrawingConfig;
 class CLithoCodeDoc;
 class CRichEditBarCompilingLithography;
@@ -36,7 +37,7 @@ enum LithoReportKind_t
 // character in both. The text, the applied text and the file are three things: the applied text
 // follows successful compiles and New, the file follows Save and Save As, and a load sets the text
 // and the file but not the applied text. GUI thread only. Files: LithoCodeView.cpp,
-// LithoCodeViewCompile.cpp.
+// LithoCodeViewCompile.cpp, LithoCodeViewSync.cpp.
 class CLithoCodeView : public CRichEditView
 {
     DECLARE_DYNCREATE(CLithoCodeView)
@@ -102,6 +103,27 @@ public:
     // Appends the piece with the format of its kind.
     static void AppendReportText(CString* pReport, const CString& strPiece, int* piPosition,
                                  std::vector<CRichEditFormat>* pFormats, int iKind);
+
+    // The design window's edits reach the text here without a compile: only the figure's
+    // stretch of the text changes, and the tokens behind it move with it.
+    // The LF text from the position on; "" for a negative position.
+    CString GetTextFrom(int iPosition) const;
+    // The LF text's characters first to last inclusive; "" when first is negative or last is not
+    // below the length.
+    CString GetTextRange(int iFirst, int iLast) const;
+    // The position of the program's final token and its line; -1 without a program or when the
+    // program has fewer than two tokens.
+    int GetProgramEndPosition(int* piLine = nullptr) const;
+    void ShiftProgramEnd(int iDelta);
+    // The new figure's text before the program's final token, the figure appended to the
+    // program: true. False, with the text unchanged, when it cannot be placed; the caller keeps
+    // the figure then.
+    bool InsertInstructionText(CLithoInstruction* pInstruction);
+    // The figure's stretch of the text regenerated in place: 0; -1 without tokens or when the new
+    // text does not scan.
+    int ReplaceInstructionText(CLithoInstruction* pInstruction);
+    // The figure's stretch from its first token to its last character removed: true.
+    bool RemoveInstructionText(CLithoInstruction* pInstruction);
 
     void OnLithoFileNew();
 
