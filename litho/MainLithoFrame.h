@@ -97,6 +97,9 @@ public:
     void OnViewCompilationResults();
     // Saves the source code as a ".litho" file chosen in a dialog.
     void OnFileSaveAs();
+    // The selected figures, or the whole program, scaled in the rescale dialog; the text
+    // regenerated and compiled, the old text an undo step of the design window.
+    void OnRescale();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
