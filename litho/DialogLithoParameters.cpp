@@ -26,15 +26,17 @@ std::vector<CDialog::UnitItem_t> Layout(const std::vector<LithoParameterField_t>
     {
         arrItems.push_back(
             {"Static", pszTextLabel ? pszTextLabel : "", 0, LABEL_X, y + 2, LABEL_WIDTH, 10, IDC_STATIC});
-        arrItems.push_back({"Edit", "", WS_TABSTOP, EDIT_X, y, EDIT_WIDTH + SCROLL_WIDTH, 12, nTextID});
+        arrItems.push_back(
+            {"Edit", "", WS_TABSTOP, EDIT_X, y, EDIT_WIDTH + SCROLL_WIDTH, 12, static_cast<UINT>(nTextID)});
         y += ROW_HEIGHT;
     }
     for (const LithoParameterField_t& field : arrFields)
     {
         arrItems.push_back({"Static", field.pszLabel, 0, LABEL_X, y + 2, LABEL_WIDTH, 10, IDC_STATIC});
-        arrItems.push_back({"Edit", "", ES_RIGHT | WS_TABSTOP, EDIT_X, y, EDIT_WIDTH, 12, field.nEditID});
         arrItems.push_back(
-            {"ScrollBar", "", SBS_HORZ, EDIT_X + EDIT_WIDTH + 1, y, SCROLL_WIDTH, 12, field.nScrollID});
+            {"Edit", "", ES_RIGHT | WS_TABSTOP, EDIT_X, y, EDIT_WIDTH, 12, static_cast<UINT>(field.nEditID)});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, EDIT_X + EDIT_WIDTH + 1, y, SCROLL_WIDTH, 12,
+                            static_cast<UINT>(field.nScrollID)});
         y += ROW_HEIGHT;
     }
     y += 4;

@@ -347,7 +347,8 @@ void CLithoDesignView::RestoreText(std::vector<CString>* pStack)
     const CString text = pStack->back();
     pStack->pop_back();
     pCode->SetSourceText(text);
-    pCode->Compile(false, true);
+    // Compiled as every edit of the design window is, without asking to save the text first.
+    Recompile();
     Invalidate(TRUE);
 }
 

@@ -10,6 +10,7 @@
 #include "litho/LithoCodeView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
+#include "litho/LithoPatterns.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoExpressions.h"
@@ -27,9 +28,6 @@
 
 namespace
 {
-// The constants the patterns are computed with, in single precision as the patterns always were.
-constexpr double PATTERN_PI = 3.1415927;
-constexpr double PATTERN_TWO_PI = 6.2831855;
 constexpr COLORREF PLACING_CROSS_COLOR = RGB(140, 140, 140);
 
 constexpr const char* DOT_PROMPT = "Select position to plot points. Right button mouse to finish.";
@@ -38,84 +36,7 @@ constexpr const char* MULTILINE_PROMPT = "Select points to be the begin and the 
 constexpr const char* TEXT_PROMPT = "Select a point to place the text";
 constexpr const char* POLYGONS_PROMPT = "Select a point to place the polygons";
 
-CLithoInstLine* NewLine(const CRealPoint* pStart, const CRealPoint* pEnd)
-{
-    auto* pLine = new (std::nothrow) CLithoInstLine();
-    if (!pLine)
-        return nullptr;
-    if (pStart)
-        pLine->SetStartPoint(pStart->x, pStart->y);
-    if (pEnd)
-        pLine->SetEndPoint(pEnd->x, pEnd->y);
-    return pLine;
-}
-
-// The line joins the block; false (the line freed) without memory.
-bool AddLine(CLithoInstBlock* pBlock, CLithoInstLine* pLine)
-{
-    if (pLine && pBlock->AddChild(pLine) >= 0)
-        return true;
-    delete pLine;
-    return false;
-}
 } // namespace
-
-// The polygons of the dialog's values, one block per radius in one outer block; null without
-// memory.
-std::unique_ptr<CLithoInstBlock> BuildLithoPolygons(int iSides, int iRadii, int iRepeats,
-                                                    double lfFirstRadius, double lfLastRadius,
-                                                    double lfRotationDegrees)
-{
-    auto pPattern = std::make_unique<CLithoInstBlock>();
-    if (iSides < 1 || iRadii < 1)
-        return pPattern;
-    const double theta0 = lfRotationDegrees * PATTERN_PI / 180.0;
-    const double step = PATTERN_TWO_PI / iSides;
-    const double dr = iRadii > 1 ? (lfLastRadius - lfFirstRadius) / (iRadii - 1) : 0.0;
-    for (int r = 0; r < iRadii; ++r)
-    {
-        const double radius = lfFirstRadius + r * dr;
-        auto pPolygon = std::make_unique<CLithoInstBlock>();
-        const CRealPoint start(radius * std::cos(theta0), radius * std::sin(theta0));
-        if (!AddLine(pPolygon.get(), NewLine(&start, nullptr)))
-            return nullptr;
-        for (int k = 0; k < iRepeats; ++k)
-            for (int i = 1; i <= iSides; ++i)
-            {
-                const double angle = theta0 + i * step;
-                const CRealPoint end(radius * std::cos(angle), radius * std::sin(angle));
-                if (!AddLine(pPolygon.get(), NewLine(nullptr, &end)))
-                    return nullptr;
-            }
-        if (pPattern->AddChild(pPolygon.get()) < 0)
-            return nullptr;
-        pPolygon.release();
-    }
-    return pPattern;
-}
-
-// The stripes of the dialog's values in one block; null without memory.
-std::unique_ptr<CLithoInstBlock> BuildLithoStripes(int iLines, int iRepeats, double lfLength, double lfWidth,
-                                                   double lfRotationDegrees)
-{
-    auto pPattern = std::make_unique<CLithoInstBlock>();
-    const double spacing = iLines > 1 ? lfWidth / (iLines - 1) : 0.0;
-    double y = -lfWidth / 2.0;
-    for (int n = 0; n < iLines; ++n, y += spacing)
-    {
-        CRealPoint a(-lfLength / 2.0, y);
-        CRealPoint b(lfLength / 2.0, y);
-        a.Rotate(lfRotationDegrees);
-        b.Rotate(lfRotationDegrees);
-        if (!AddLine(pPattern.get(), NewLine(&a, nullptr)))
-            return nullptr;
-        for (int k = 0; k < iRepeats; ++k)
-            if (!AddLine(pPattern.get(), NewLine(nullptr, &b)) ||
-                !AddLine(pPattern.get(), NewLine(nullptr, &a)))
-                return nullptr;
-    }
-    return pPattern;
-}
 
 CLithoCodeView* CLithoDesignView::GetCodeView() const
 {
