@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "litho/LithoCodeManager.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoDesignView.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The lithography face's design window, where the microscopist draws a pattern with the mouse.
+class LithoDesignTour : public TourTest
+{
+protected:
+    static CLithoDesignView* Design()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        return pFrame ? pFrame->GetDesignView() : nullptr;
+    }
+    static CString Source()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        const CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+        return pCode ? pCode->GetSourceText() : CString();
+    }
+    static int Figures()
+    {
+        const CLithoCodeManager* pManager = GetLithoCodeManager();
+        const CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
+        return pProgram ? pProgram->GetChildCount() : -1;
+    }
+    ::testing::AssertionResult ClickAt(double x, double y)
+    {
+        CLithoDesignView* pDesign = Design();
+        const CPoint pixel = pDesign->DesignToClient(CRealPoint(x, y), nullptr, nullptr);
+        return Do("a click on the design at (" + std::to_string(x) + ", " + std::to_string(y) + ") nm",
+                  [pDesign, pixel]
+                  {
+                      tour_input::Click(pDesign, &pixel);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+};
+} // namespace
+
+TEST_F(LithoDesignTour, ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_NE(Design(), nullptr) << "the lithography face shows no design; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("Lithography design"));
+
+    // Two clicks draw a line, which the code window shows at once.
+    ASSERT_TRUE(Menu("Plot/Line"));
+    EXPECT_EQ(StatusPane(1), "Select two points for the begin and the end of the line");
+    ASSERT_TRUE(ClickAt(-200, -200));
+    ASSERT_TRUE(ClickAt(200, 200));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    EXPECT_NE(Source().Find("Line ("), -1) << Source().GetString();
+
+    // The polygons of the dialog's defaults follow the mouse until a click puts them down.
+    OnDialog("Polygon parameters", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Plot/Polygons..."));
+    ASSERT_TRUE(ClickAt(0, 0));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_FALSE(Design()->IsPlacingPattern());
+
+    // Undo takes the whole pattern away.
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+
+    // Rescaled by half, the selected line's ends come to (-100, -100) and (100, 100).
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    OnDialog("Rescale Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_SCALE_FACTOR, "0.5"));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Y_SCALE_FACTOR), "0.5");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    // The regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "pattern.litho"));
+    ASSERT_TRUE(Menu("Transform/Rescale..."));
+    const auto* pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    CRealPoint end;
+    ASSERT_TRUE(pLine->EvaluateEndPoint(nullptr, &end));
+    EXPECT_NEAR(end.x, 100, 5);
+    EXPECT_NEAR(end.y, 100, 5);
+
+    // A copy pasted beside it is a second figure of the program and its text.
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    ASSERT_TRUE(Menu("Edit/Copy Selection"));
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    EXPECT_EQ(Figures(), 2) << Source().GetString();
+}
