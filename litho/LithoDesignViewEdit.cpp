@@ -69,7 +69,7 @@ void CLithoDesignView::OnLButtonDown(UINT nFlags, CPoint point)
     {
         pDoc->MarkSelectionSelected();
         pSelection->SaveArguments();
-        SetAnchor(Snapped(point));
+        SetAnchor(point);
         m_iDragState = DRAG_MOVE;
         m_dragUndo.reset();
     }
@@ -82,7 +82,7 @@ void CLithoDesignView::OnLButtonDown(UINT nFlags, CPoint point)
         m_iDragState = DRAG_PRESSED;
         Invalidate(TRUE);
     }
-    m_ptPress = m_iDragState == DRAG_MOVE ? Snapped(point) : point;
+    m_ptPress = point;
     CSTMView::OnLButtonDown(nFlags, point);
 }
 
@@ -95,7 +95,6 @@ void CLithoDesignView::OnLButtonUp(UINT nFlags, CPoint point)
     }
     m_bToolBusy = false;
     point = Confined(point);
-    const CPoint snapped = Snapped(point);
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pProgram = GetProgram();
     CRealPoint previous(0.0, 0.0);
@@ -111,7 +110,7 @@ void CLithoDesignView::OnLButtonUp(UINT nFlags, CPoint point)
     case DRAG_BAND:
         if (pProgram && pDoc)
         {
-            pProgram->SelectInRect(ClientToDesign(snapped, true), ClientToDesign(m_ptPress, false), &previous,
+            pProgram->SelectInRect(ClientToDesign(point, true), ClientToDesign(m_ptPress, false), &previous,
                                    true);
             Collect(pDoc, pProgram);
         }

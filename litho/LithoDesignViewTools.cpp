@@ -395,11 +395,13 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
         }
         if (!m_bPlacingPattern && !m_dragUndo)
             m_dragUndo = GetCodeView()->GetSourceText();
-        const CPoint snapped = Snapped(point);
-        const CRealPoint to = ClientToDesign(snapped, true);
+        // Both ends snap in design coordinates: a pixel that went there and back could differ by
+        // one, and a mouse back where it started would move the figures.
+        const CRealPoint to = ClientToDesign(point, true);
         const CRealPoint from = ClientToDesign(*m_anchor, true);
-        MoveSelection(CRealPoint(to.x - from.x, to.y - from.y));
-        SetAnchor(snapped);
+        if (to.x != from.x || to.y != from.y)
+            MoveSelection(CRealPoint(to.x - from.x, to.y - from.y));
+        SetAnchor(point);
         return;
     }
     if (m_iDragState == DRAG_PRESSED || m_iDragState == DRAG_BAND)
