@@ -184,3 +184,7 @@ private:
     // The height in points, negative.
     LOGFONT m_logFont;
 };
+
+// The run's current instruction marked again in the code window (after its colour changed); nothing
+// without a run thread or an instruction it is at.
+void RefreshRunHighlight();

@@ -15,6 +15,7 @@
 #include "foundation/WindowPlacementText.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoFrame.h"
 #include "litho/LithoSettings.h"
@@ -89,6 +90,12 @@ constexpr const char* NOT_A_3D_MODES_IMAGE = "You can not select a 3d Modes\nima
 // The tip colour while the face has no colour settings.
 constexpr COLORREF TIP_COLOR = RGB(40, 252, 80);
 constexpr int TIP_MARKER_FRACTION = 20;
+
+COLORREF TipColor()
+{
+    const CLithoColorSettings* pColors = GetLithoColorSettings();
+    return pColors ? pColors->GetTipColor() : TIP_COLOR;
+}
 
 constexpr UINT DESIGN_COMMANDS[] = {ID_FILE_SAVE_AS,
                                     ID_LITHO_VIEW_GRID,
@@ -449,7 +456,7 @@ void CLithoDesignView::DrawTipMarker(CDC* pDC, bool bErase, const CRealPoint* pP
     const RECT marker = GetTipMarkerRect(pPoint);
     const int x = (marker.left + marker.right) / 2;
     const int y = (marker.top + marker.bottom) / 2;
-    DrawCrossCursor(pDC, marker.left, marker.top, marker.right, marker.bottom, x, y, bErase ? 0 : TIP_COLOR,
+    DrawCrossCursor(pDC, marker.left, marker.top, marker.right, marker.bottom, x, y, bErase ? 0 : TipColor(),
                     bErase ? R2_NOT : R2_COPYPEN, marker.left, marker.top, marker.right, marker.bottom, true,
                     false);
 }

@@ -10,11 +10,13 @@
 #include "foundation/ProgramVersion.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoConditions.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoResources.h"
 #include "litho/LithoSettings.h"
+#include "litho/LithographyColorSettingsPropertySheet.h"
 #include "litho/RichEditBarCompilingLithography.h"
 #include "litho/instructions/LithoFontCache.h"
 #include "litho/run/LithoThread.h"
@@ -44,6 +46,8 @@ ON_UPDATE_COMMAND_UI(ID_START_DRAW_CONF, &CMainLithoFrame::OnUpdateStartDrawConf
 ON_COMMAND(ID_FINISH_DRAW_CONF, &CMainLithoFrame::OnFinishDrawConf)
 ON_UPDATE_COMMAND_UI(ID_FINISH_DRAW_CONF, &CMainLithoFrame::OnUpdateFinishDrawConf)
 ON_COMMAND(ID_VIEW_SETTINGS, &CMainLithoFrame::OnViewSettings)
+ON_COMMAND(ID_VIEW_COLOR_SETTINGS, &CMainLithoFrame::OnViewColorSettings)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COLOR_SETTINGS, &CMainLithoFrame::OnUpdateViewColorSettings)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SETTINGS, &CMainLithoFrame::OnUpdateViewSettings)
 ON_COMMAND(ID_VIEW_COMPILATION_RESULTS_WINDOW, &CMainLithoFrame::OnViewCompilationResults)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COMPILATION_RESULTS_WINDOW, &CMainLithoFrame::OnUpdateViewCompilationResults)
@@ -107,6 +111,7 @@ CMainLithoFrame::~CMainLithoFrame()
     if (GetLithoSettings() == m_pLithoSettings.get())
         SetLithoSettings(nullptr);
     m_pLithoSettings.reset();
+    m_pLithoColorSettings.reset();
     if (GetLithoCodeManager() == m_pLithoCodeManager.get())
         SetLithoCodeManager(nullptr);
     m_pLithoCodeManager.reset();
@@ -131,6 +136,7 @@ int CMainLithoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetWindowText(strTitle);
     m_pLithoSettings = std::make_unique<CLithoSettings>();
     SetLithoSettings(m_pLithoSettings.get());
+    m_pLithoColorSettings = std::make_unique<CLithoColorSettings>();
     if (!CreateStatusBar(LITHOGRAPHY_STATUS_PANES))
         return -1;
     CreateSettingsBar();
@@ -287,6 +293,21 @@ void CMainLithoFrame::OnViewSettings()
 {
     // Until the face has its settings bar there is none to show or hide.
     CreateSettingsBar();
+}
+
+void CMainLithoFrame::OnViewColorSettings()
+{
+    m_bViewingColorSettings = true;
+    CLithographyColorSettingsPropertySheet sheet("Color Settings", this, 0, m_pLithoColorSettings.get());
+    sheet.DoModal();
+    if (m_pDesignView)
+        m_pDesignView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_bViewingColorSettings = false;
+}
+
+void CMainLithoFrame::OnUpdateViewColorSettings(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bViewingColorSettings ? 1 : 0);
 }
 
 void CMainLithoFrame::OnUpdateViewSettings(CCmdUI* pCmdUI)

@@ -1128,6 +1128,15 @@
 #define IDC_SPIN_SCALE_Y_FACTOR         37192
 #define IDC_CHECK_FIT_LITHO_TO_WINDOW   37193
 
+// The lithography face's colour settings page.
+#define IDD_PROPPAGE_LITHOGRAPHY_GENERAL_COLOR_SETTINGS 37194
+#define IDC_COLOR_INST_SELECTED         37195
+#define IDC_COLOR_INST_NEW              37196
+#define IDC_COLOR_INST_DONE             37197
+#define IDC_COLOR_CROSS                 37198
+#define IDC_EDIT_DOT_SIZE               37199
+#define IDC_SPIN_DOT_SIZE               37200
+
 // The roughness analysis: its template and controls.
 #define IDD_DIALOG_ROUGHNESS            170
 #define IDC_Y_LABEL                     36701

@@ -4,6 +4,7 @@
 #include "litho/LithoCodeView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
+#include "litho/instructions/LithoFigureDrawing.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "resources/Resource.h"
@@ -98,4 +99,26 @@ TEST_F(LithoDesignTour, ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUn
     ASSERT_TRUE(Menu("Edit/Copy Selection"));
     ASSERT_TRUE(Menu("Edit/Paste"));
     EXPECT_EQ(Figures(), 2) << Source().GetString();
+}
+
+TEST_F(LithoDesignTour, TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDrawsTheDots)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+    OnDialog("Color Settings",
+             [](CTourControls& sheet)
+             {
+                 CWnd* pEdit = nullptr;
+                 for (CWnd* pPage = sheet.GetWindow()->GetWindow(GW_CHILD); pPage && !pEdit;
+                      pPage = pPage->GetWindow(GW_HWNDNEXT))
+                     pEdit = pPage->GetDlgItem(IDC_EDIT_DOT_SIZE);
+                 ASSERT_NE(pEdit, nullptr) << "the sheet shows no dot size";
+                 const CTourControls page(pEdit->GetParent(), "General Color Settings");
+                 EXPECT_EQ(page.GetText(IDC_EDIT_DOT_SIZE), "3");
+                 EXPECT_TRUE(page.Type(IDC_EDIT_DOT_SIZE, "6"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("View/Color Settings"));
+    EXPECT_EQ(LithoDotSize(), 6);
 }
