@@ -29,7 +29,7 @@ class CZoltToolBar;
 // else runs on the GUI thread. Every edit of a figure goes through the code view's text and ends in
 // a compile; undo and redo keep whole source texts. Files: LithoDesignView.cpp,
 // LithoDesignViewTools.cpp (placing figures and patterns), LithoDesignViewEdit.cpp (selecting,
-// moving and the edit commands).
+// moving and the edit commands), LithoDesignViewResize.cpp (the frame's edges, resizing, arrow keys).
 class CLithoDesignView : public CSTMView, public CGridView
 {
     DECLARE_DYNCREATE(CLithoDesignView)
@@ -113,6 +113,8 @@ public:
     int GetDragState() const { return m_iDragState; }
     bool IsToolBusy() const { return m_bToolBusy; }
     bool IsPlacingPattern() const { return m_bPlacingPattern; }
+    bool IsMoveArmed() const { return m_bMoveArmed; }
+    int GetGrabbedEdges() const { return m_iEdges; }
     // The figure being placed point by point; null while none is.
     CLithoInstruction* GetPlacingFigure() const { return m_pPlacing.get(); }
     // The mouse is confined to the client area (emulated: the tools clamp their points to it).
@@ -171,6 +173,7 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnKillFocus(CWnd* pNewWnd);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnPopupRescale();
     void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
@@ -208,7 +211,9 @@ private:
     void MoveSelection(const CRealPoint& offset);
     // A drag left by the right button or a refused confirmation: the figures back where it began.
     void CancelDrag();
-    void EndDrag(CPoint point);
+    // The edge flags and the move-armed flag of the mouse over the selection, and the cursor.
+    void UpdateHover(CPoint point, UINT nFlags);
+    void ResizeSelection(CPoint point);
     // Removes the selected figures from the text and the program, copying them to the clipboard
     // with bCopy; false when nothing was removed.
     bool DeleteSelection(bool bCopy);
@@ -236,6 +241,9 @@ private:
     std::vector<CString> m_arrUndo;
     std::vector<CString> m_arrRedo;
     bool m_bPlacingPattern = false;
+    bool m_bMoveArmed = false;
+    // LithoEdge_e bits.
+    int m_iEdges = 0;
     std::unique_ptr<CLithoInstruction> m_pPlacing;
     int m_iTool = TOOL_NONE;
     std::optional<CPoint> m_anchor;
@@ -246,6 +254,29 @@ private:
     // The text before a drag's first change, which its end puts onto the undo stack.
     std::optional<CString> m_dragUndo;
 };
+
+// The edges of the selection's frame a press grabs.
+enum LithoEdge_e
+{
+    LITHO_EDGE_TOP = 1,
+    LITHO_EDGE_BOTTOM = 2,
+    LITHO_EDGE_LEFT = 4,
+    LITHO_EDGE_RIGHT = 8
+};
+// The scaling of a resize: the factors, then the offsets that keep the edges opposite the grabbed
+// ones where they are.
+struct LithoResize_t
+{
+    double sx = 1.0;
+    double sy = 1.0;
+    double ox = 0.0;
+    double oy = 0.0;
+};
+// The resize that brings the grabbed edges (LithoEdge_e bits) of the box from (x0, y0) to
+// (x1, y1) to the point u. An axis whose box side is 0, or whose factor is not finite or not
+// positive, keeps factor 1 and offset 0.
+LithoResize_t LithoResizeTransform(int iEdges, const CRealPoint& lowerLeft, const CRealPoint& upperRight,
+                                   const CRealPoint& u);
 
 // The pixel of a design point (x, y) in the rectangle for the extent (w, h): column = left + (x +
 // w/2) x (right - left - 1) / w, row = top + (h/2 - y) x (bottom - top - 1) / h, truncated; the

@@ -54,23 +54,16 @@ void CLithoDesignView::OnLButtonDown(UINT nFlags, CPoint point)
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
     CLithoInstBlock* pProgram = GetProgram();
-    bool bInside = false;
-    if (HasEntries(pSelection))
-    {
-        CRealPoint topLeft;
-        CRealPoint bottomRight;
-        pSelection->GetBoundingBox(&topLeft, &bottomRight);
-        const CRealPoint at = ClientToDesign(point, false);
-        bInside = at.x > topLeft.x && at.x < bottomRight.x && at.y < topLeft.y && at.y > bottomRight.y;
-    }
+    // The press decides by where it is over the frame, as the hover before it showed.
+    UpdateHover(point, nFlags);
     if ((nFlags & MK_CONTROL) != 0)
         m_iDragState = DRAG_PRESSED;
-    else if (bInside)
+    else if (m_bMoveArmed || m_iEdges != 0)
     {
         pDoc->MarkSelectionSelected();
         pSelection->SaveArguments();
         SetAnchor(point);
-        m_iDragState = DRAG_MOVE;
+        m_iDragState = m_bMoveArmed ? DRAG_MOVE : DRAG_RESIZE;
         m_dragUndo.reset();
     }
     else
@@ -135,6 +128,23 @@ void CLithoDesignView::OnLButtonUp(UINT nFlags, CPoint point)
         EnsureCodeView();
         Recompile();
         break;
+    case DRAG_RESIZE:
+        ReleaseCursor();
+        if (!Confirm())
+        {
+            CancelDrag();
+            return;
+        }
+        if (m_dragUndo)
+        {
+            m_arrUndo.push_back(*m_dragUndo);
+            m_bUndoAvailable = true;
+        }
+        EnsureCodeView();
+        Recompile();
+        m_iEdges = 0;
+        m_bMoveArmed = false;
+        break;
     default:
         break;
     }
@@ -158,6 +168,8 @@ void CLithoDesignView::CancelDrag()
     m_dragUndo.reset();
     m_bPlacingPattern = false;
     m_bToolBusy = false;
+    m_iEdges = 0;
+    m_bMoveArmed = false;
     m_iDragState = DRAG_NONE;
     ClearAnchor();
     ReleaseCursor();

@@ -404,6 +404,21 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
         SetAnchor(point);
         return;
     }
+    if (m_iDragState == DRAG_RESIZE)
+    {
+        if (!GetCodeView())
+            return;
+        if (!Confirm())
+        {
+            CancelDrag();
+            return;
+        }
+        if (!m_dragUndo)
+            m_dragUndo = GetCodeView()->GetSourceText();
+        ResizeSelection(point);
+        SetAnchor(point);
+        return;
+    }
     if (m_iDragState == DRAG_PRESSED || m_iDragState == DRAG_BAND)
     {
         m_iDragState = DRAG_BAND;
@@ -416,6 +431,8 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
         SetAnchor(point);
         return;
     }
+    if (m_iDragState == DRAG_NONE)
+        UpdateHover(point, nFlags);
     CSTMView::OnMouseMove(nFlags, point);
 }
 

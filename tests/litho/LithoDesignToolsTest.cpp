@@ -16,6 +16,7 @@
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstMultiline.h"
 #include "litho/instructions/LithoInstPoint.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
@@ -557,4 +558,109 @@ TEST_F(LithoDesignToolsTest, CutDeleteAndPasteWorkThroughTheTextAndNeedWhatTheyA
     Command(ID_EDIT_CLEAR);
     EXPECT_EQ(Program()->GetChildCount(), 1);
     EXPECT_EQ(DesignView()->GetUndoDepth(), 3);
+}
+
+TEST(LithoResize, TheGrabbedEdgesScaleAboutTheOppositeOnesAndADegenerateAxisStaysAsItIs)
+{
+    const CRealPoint lowerLeft(0, 0);
+    const CRealPoint upperRight(100, 50);
+    struct Case_t
+    {
+        int iEdges;
+        CRealPoint u;
+        LithoResize_t expected;
+    };
+    const Case_t cases[] = {
+        {LITHO_EDGE_TOP | LITHO_EDGE_RIGHT, {150, 75}, {1.5, 1.5, 0, 0}},
+        {LITHO_EDGE_TOP | LITHO_EDGE_LEFT, {-50, 75}, {1.5, 1.5, -50, 0}},
+        {LITHO_EDGE_BOTTOM | LITHO_EDGE_RIGHT, {150, -25}, {1.5, 1.5, 0, -25}},
+        {LITHO_EDGE_BOTTOM | LITHO_EDGE_LEFT, {-50, -25}, {1.5, 1.5, -50, -25}},
+        {LITHO_EDGE_TOP, {999, 100}, {1, 2, 0, 0}},
+        {LITHO_EDGE_BOTTOM, {999, 25}, {1, 0.5, 0, 25}},
+        {LITHO_EDGE_RIGHT, {50, 999}, {0.5, 1, 0, 0}},
+        {LITHO_EDGE_LEFT, {50, 999}, {0.5, 1, 50, 0}},
+        // Dragged past the fixed edge: a factor of 0 or less keeps the axis.
+        {LITHO_EDGE_RIGHT, {-10, 0}, {1, 1, 0, 0}},
+        {LITHO_EDGE_TOP, {0, std::nan("")}, {1, 1, 0, 0}},
+    };
+    for (const Case_t& c : cases)
+    {
+        const LithoResize_t r = LithoResizeTransform(c.iEdges, lowerLeft, upperRight, c.u);
+        EXPECT_DOUBLE_EQ(r.sx, c.expected.sx) << c.iEdges;
+        EXPECT_DOUBLE_EQ(r.sy, c.expected.sy) << c.iEdges;
+        EXPECT_DOUBLE_EQ(r.ox, c.expected.ox) << c.iEdges;
+        EXPECT_DOUBLE_EQ(r.oy, c.expected.oy) << c.iEdges;
+    }
+    // A vertical line's box has no width: resized by a corner it keeps finite coordinates.
+    CLithoInstLine line;
+    line.SetStartPoint(0, -100);
+    line.SetEndPoint(0, 100);
+    const LithoResize_t r = LithoResizeTransform(LITHO_EDGE_TOP | LITHO_EDGE_RIGHT, CRealPoint(0, -100),
+                                                 CRealPoint(0, 100), {40, 200});
+    EXPECT_EQ(r.sx, 1.0);
+    EXPECT_EQ(r.ox, 0.0);
+    line.Scale(r.sx, r.sy);
+    line.Move(r.ox, r.oy);
+    EXPECT_TRUE(std::isfinite(StartOf(&line).x) && std::isfinite(StartOf(&line).y));
+    EXPECT_EQ(EndOf(&line), CRealPoint(0, 200));
+    EXPECT_EQ(StartOf(&line), CRealPoint(0, -100));
+}
+
+TEST_F(LithoDesignToolsTest, AnEdgeOfTheFrameResizesTheSelectionUnlessTheFrameIsNarrowerThanTheGrab)
+{
+    ASSERT_TRUE(Apply("begin\n    Point (point = (-100, -50))\n    Point (point = (100, 50))\nend\n"));
+    const double px = PixelSize();
+    Command(ID_SELECT_ALL);
+    Mouse(WM_MOUSEMOVE, 100, 0);
+    EXPECT_EQ(DesignView()->GetGrabbedEdges(), LITHO_EDGE_RIGHT);
+    EXPECT_EQ(GetWindowCursor(DesignView()->GetSafeHwnd()), LoadCursor(nullptr, IDC_SIZEWE));
+    Mouse(WM_LBUTTONDOWN, 100, 0);
+    EXPECT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_RESIZE);
+    Mouse(WM_MOUSEMOVE, 200, 0);
+    Mouse(WM_LBUTTONUP, 200, 0);
+    ASSERT_EQ(Program()->GetChildCount(), 2);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(0)).x, -100, 2 * px);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).x, 200, 2 * px);
+    EXPECT_EQ(PositionOf(Program()->GetChild(1)).y, 50.0);
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 1);
+    EXPECT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_NONE);
+
+    // A vertical line's frame is narrower than the grab: a press at its side moves it.
+    ASSERT_TRUE(Apply("begin\n    Line (Begin = (0, -100), End = (0, 100))\nend\n"));
+    Command(ID_SELECT_ALL);
+    Mouse(WM_MOUSEMOVE, 10, 0);
+    EXPECT_EQ(DesignView()->GetGrabbedEdges(), 0);
+    EXPECT_TRUE(DesignView()->IsMoveArmed());
+    Mouse(WM_LBUTTONDOWN, 10, 0);
+    EXPECT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_MOVE);
+    Mouse(WM_RBUTTONDOWN, 10, 0);
+}
+
+TEST_F(LithoDesignToolsTest, ArrowKeysMoveTheSelectionByAPixelOrAGridStepAndStopAtTheEdge)
+{
+    ASSERT_TRUE(Apply("begin\n    Point (point = (0, 0))\nend\n"));
+    const double px = PixelSize();
+    Command(ID_SELECT_ALL);
+    Mouse(WM_MOUSEMOVE, 0, 0);
+    DesignView()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(0)).x, px, px / 2);
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 1);
+    // With the grid on, a key moves by one grid step.
+    CGraphicLayerGrid* pGrid = DesignView()->GetGridLayer();
+    pGrid->SetStep(100, 100);
+    pGrid->SetActive(TRUE);
+    Command(ID_SELECT_ALL);
+    DesignView()->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(0)).y, 100, 1e-9);
+    pGrid->SetActive(FALSE);
+    // At the client's left edge the key does nothing.
+    CRect client;
+    DesignView()->GetClientRect(&client);
+    DesignView()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.left, client.top + 5));
+    Command(ID_SELECT_ALL);
+    const CRealPoint before = PositionOf(Program()->GetChild(0));
+    const int depth = DesignView()->GetUndoDepth();
+    DesignView()->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(PositionOf(Program()->GetChild(0)), before);
+    EXPECT_EQ(DesignView()->GetUndoDepth(), depth);
 }
