@@ -1137,6 +1137,13 @@
 #define IDC_EDIT_DOT_SIZE               37199
 #define IDC_SPIN_DOT_SIZE               37200
 
+// The lithography pattern preview.
+#define IDD_LITHO_PREVIEW_DIALOG        37201
+#define IDC_LITHO_PREVIEW_DIALOG_IMAGE  37202
+#define IDC_LITHO_PREVIEW_WIDTH         3193
+#define IDC_LITHO_PREVIEW_CODE          3194
+#define IDC_LITHO_PREVIEW_HEIGHT        3195
+
 // The roughness analysis: its template and controls.
 #define IDD_DIALOG_ROUGHNESS            170
 #define IDC_Y_LABEL                     36701

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoDesignView.h"
+#include "litho/LithoPreviewDialog.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoFigureDrawing.h"
 #include "litho/instructions/LithoInstBlock.h"
@@ -121,4 +125,28 @@ TEST_F(LithoDesignTour, TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDraws
              });
     ASSERT_TRUE(Menu("View/Color Settings"));
     EXPECT_EQ(LithoDotSize(), 6);
+}
+
+TEST_F(LithoDesignTour, APatternFileIsPreviewedBeforeItLoadsIntoTheCodeWindow)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const std::filesystem::path pattern = DataFolder() / "square.litho";
+    std::ofstream(pattern, std::ios::binary) << "begin\n    Line (Begin = (-50, -50), End = (50, 50))\nend\n";
+    OnDialog("Info: " + PathText(pattern),
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_LITHO_PREVIEW_HEIGHT), "Height amplitude: 100.0 nm.");
+                 EXPECT_EQ(dialog.GetText(IDC_LITHO_PREVIEW_WIDTH), "Width amplitude: 100.0 nm.");
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("Load")));
+             });
+    // The browser opens a pattern file through the preview.
+    ASSERT_TRUE(Do("opening the pattern file as the browser does",
+                   [&pattern]
+                   {
+                       return PreviewLithographyPattern(PathText(pattern), MainWindow()) == IDOK
+                                  ? ::testing::AssertionSuccess()
+                                  : ::testing::AssertionFailure() << "the preview was not loaded";
+                   }));
+    EXPECT_EQ(Source(), "begin\n    Line (Begin = (-50, -50), End = (50, 50))\nend\n");
 }
