@@ -425,15 +425,6 @@ BOOL CLithoCodeView::LoadFile(const CString& path, const CString& folder)
     return bLoaded ? TRUE : FALSE;
 }
 
-bool CLithoCodeView::ImportBitmap(const CString& /*path*/, bool* pbCancelled)
-{
-    // The import of bitmaps as points comes with its own dialog; until then no file is a bitmap
-    // the face can read.
-    if (pbCancelled)
-        *pbCancelled = false;
-    return false;
-}
-
 void CLithoCodeView::OnLithoFileLoad()
 {
     CZoltFileDialog dialog(TRUE, "litho", nullptr, LITHO_DIALOG_FLAGS, LOAD_FILTER, this, 1);

@@ -12,6 +12,7 @@
 
 class CCmdUI;
 class CLithoInstruction;
+class CLithoInstBlock;
 class CLithoDrawingConfig;
 class CLithoCodeDoc;
 class CRichEditBarCompilingLithography;
@@ -86,7 +87,11 @@ public:
     // The bitmap's black pixels as the points of a new program: true when one was built; false
     // with *pbCancelled set when the user cancelled, false with it clear when the file cannot be
     // read as a bitmap. Until the face imports bitmaps no file can.
-    bool ImportBitmap(const CString& path, bool* pbCancelled);
+    // The bitmap's black samples become the program and its text, after the distance between
+    // points is asked: false with *pbCancelled set on Cancel, false with it clear when the file is
+    // not a readable bitmap. On success *pCopy (when given) receives a copy of the new program.
+    bool ImportBitmap(const CString& path, bool* pbCancelled,
+                      std::unique_ptr<CLithoInstBlock>* pCopy = nullptr);
     BOOL SaveSource();
     BOOL SaveSourceAs();
 

@@ -8,6 +8,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
+#include "litho/LithoBitmapImport.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoColorSettings.h"
@@ -112,6 +113,7 @@ CMainLithoFrame::~CMainLithoFrame()
         SetLithoSettings(nullptr);
     m_pLithoSettings.reset();
     m_pLithoColorSettings.reset();
+    RegisterLithoBitmapImporter(false);
     if (GetLithoCodeManager() == m_pLithoCodeManager.get())
         SetLithoCodeManager(nullptr);
     m_pLithoCodeManager.reset();
@@ -137,6 +139,7 @@ int CMainLithoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pLithoSettings = std::make_unique<CLithoSettings>();
     SetLithoSettings(m_pLithoSettings.get());
     m_pLithoColorSettings = std::make_unique<CLithoColorSettings>();
+    RegisterLithoBitmapImporter(true);
     if (!CreateStatusBar(LITHOGRAPHY_STATUS_PANES))
         return -1;
     CreateSettingsBar();
