@@ -150,3 +150,42 @@ TEST_F(LithoDesignTour, APatternFileIsPreviewedBeforeItLoadsIntoTheCodeWindow)
                    }));
     EXPECT_EQ(Source(), "begin\n    Line (Begin = (-50, -50), End = (50, 50))\nend\n");
 }
+
+TEST_F(LithoDesignTour, ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    // A 4 x 2 black picture, one bit a pixel, its colour table white then black.
+    std::string bytes = "BM";
+    const auto put = [&bytes](unsigned value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(14 + 40 + 8 + 8, 4);
+    put(0, 4);
+    put(14 + 40 + 8, 4);
+    for (const unsigned field : {40u, 4u, 2u})
+        put(field, 4);
+    put(1, 2);
+    put(1, 2);
+    for (const unsigned field : {0u, 8u, 0u, 0u, 2u, 0u})
+        put(field, 4);
+    put(0xFFFFFF, 4);
+    put(0x000000, 4);
+    bytes += std::string(8, '\xFF');
+    const std::filesystem::path picture = DataFolder() / "dots.bmp";
+    std::ofstream(picture, std::ios::binary) << bytes;
+
+    ASSERT_TRUE(Menu("View/Source code"));
+    OnFileDialog(PathText(picture));
+    OnDialog("Creating point instructions from bitmap",
+             [](CTourControls& dialog)
+             {
+                 // The default, a fortieth of the design, is finer than a pixel of so small a picture.
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Open code..."));
+    EXPECT_EQ(Figures(), 8);
+    EXPECT_NE(Source().Find("Point"), -1);
+}
