@@ -1144,6 +1144,10 @@
 #define IDC_LITHO_PREVIEW_CODE          3194
 #define IDC_LITHO_PREVIEW_HEIGHT        3195
 
+// The choice of a drawing configuration.
+#define IDD_DIALOG_SELECT_LITHO_DRAW_CONF 37203
+#define IDC_COMBO_DRAW_CONF             37204
+
 // The roughness analysis: its template and controls.
 #define IDD_DIALOG_ROUGHNESS            170
 #define IDC_Y_LABEL                     36701
