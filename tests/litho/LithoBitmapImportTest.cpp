@@ -280,6 +280,8 @@ TEST_F(LithoBitmapImportTest, ALoadedBitmapBecomesTheProgramAndItsTextUnsavedOrN
     // A distance of 0 is asked again; the next answer, smaller than a pixel, samples every pixel.
     AnswerDistances({"0", "0.0001"});
     ASSERT_TRUE(CodeView()->LoadFile(path.c_str(), ""));
+    // The progress bar's end posts its status texts.
+    PumpPendingMessages();
     ASSERT_EQ(m_arrTitles.size(), 2u);
     EXPECT_EQ(m_arrTitles[0], "Creating point instructions from bitmap");
     ASSERT_NE(Manager()->GetProgram(), nullptr);
@@ -315,6 +317,7 @@ TEST_F(LithoBitmapImportTest, TheFacesImporterHandsTheFilesReaderACopyOfTheNewPr
     // An all-white picture: an empty program whose text is its begin and end lines only.
     AnswerDistances({"1"});
     ASSERT_TRUE(pImporter->ImportLithographyBitmap(path.c_str(), &bFlagged));
+    PumpPendingMessages();
     EXPECT_FALSE(bFlagged);
     std::unique_ptr<CGraph> pCopy(pImporter->CopyImportedBlock());
     auto* pBlock = dynamic_cast<CLithoInstBlock*>(pCopy.get());
