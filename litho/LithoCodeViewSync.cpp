@@ -109,7 +109,16 @@ bool CLithoCodeView::InsertInstructionText(CLithoInstruction* pInstruction)
 
 int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction)
 {
-    if (!pInstruction || pInstruction->GetTokenCount() == 0)
+    CString source = GetSourceText();
+    const int iResult = ReplaceInstructionText(pInstruction, &source);
+    if (iResult == 0)
+        SetSourceText(source);
+    return iResult;
+}
+
+int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction, CString* pSource)
+{
+    if (!pSource || !pInstruction || pInstruction->GetTokenCount() == 0)
         return -1;
     int iStart = -1;
     int iEnd = -1;
@@ -125,8 +134,7 @@ int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction)
     ShiftTokens(generated.GetLength() - iOldLength, iStart);
     if (!TokenizeInto(pInstruction, generated, iStart, iLine))
         return -1;
-    const CString source = GetSourceText();
-    SetSourceText(source.Left(iStart) + generated + source.Mid(iEnd + 1));
+    *pSource = pSource->Left(iStart) + generated + pSource->Mid(iEnd + 1);
     return 0;
 }
 

@@ -116,13 +116,16 @@ void CLithoDesignView::ResizeSelection(CPoint point)
     const LithoResize_t resize =
         LithoResizeTransform(m_iEdges, CRealPoint(topLeft.x, bottomRight.y),
                              CRealPoint(bottomRight.x, topLeft.y), ClientToDesign(point, true));
+    // The figures' texts are replaced in one copy of the text, which the editor then takes once.
+    CString source = pCode->GetSourceText();
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
         CLithoInstruction* pFigure = pSelection->GetChild(i);
         pFigure->Scale(resize.sx, resize.sy);
         pFigure->Move(resize.ox, resize.oy);
-        pCode->ReplaceInstructionText(pFigure);
+        pCode->ReplaceInstructionText(pFigure, &source);
     }
+    pCode->SetSourceText(source);
     Recompile();
     Invalidate(TRUE);
 }

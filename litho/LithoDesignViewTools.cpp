@@ -443,12 +443,15 @@ void CLithoDesignView::MoveSelection(const CRealPoint& offset)
     CLithoCodeView* pCode = GetCodeView();
     if (!pSelection || !pCode)
         return;
+    // The figures' texts are replaced in one copy of the text, which the editor then takes once.
+    CString source = pCode->GetSourceText();
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
         CLithoInstruction* pFigure = pSelection->GetChild(i);
         pFigure->Move(offset.x, offset.y);
-        pCode->ReplaceInstructionText(pFigure);
+        pCode->ReplaceInstructionText(pFigure, &source);
     }
+    pCode->SetSourceText(source);
     Recompile();
     Invalidate(TRUE);
 }
