@@ -14,9 +14,11 @@
 #include "foundation/WindowPlacementText.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/LithoCodeDoc.h"
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoFrame.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/RichEditBarCompilingLithography.h"
+#include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
@@ -360,7 +362,8 @@ void CLithoCodeView::HighlightRange(int iFirst, int iLast)
         m_iMarkedFirst = std::min(m_iMarkedFirst, iFirst);
         m_iMarkedEnd = std::max(m_iMarkedEnd, iLast + 1);
     }
-    Recolour(iFirst, iLast + 1, EXECUTED_COLOR, false);
+    const CLithoColorSettings* pColors = GetLithoColorSettings();
+    Recolour(iFirst, iLast + 1, pColors ? pColors->GetExecutedColor() : EXECUTED_COLOR, false);
     UpdateTitle();
 }
 
@@ -420,15 +423,6 @@ BOOL CLithoCodeView::LoadFile(const CString& path, const CString& folder)
     if (!bLoaded && !bCancelled)
         ShowMessage(FormatPath("Error. Could not open %s", path));
     return bLoaded ? TRUE : FALSE;
-}
-
-bool CLithoCodeView::ImportBitmap(const CString& /*path*/, bool* pbCancelled)
-{
-    // The import of bitmaps as points comes with its own dialog; until then no file is a bitmap
-    // the face can read.
-    if (pbCancelled)
-        *pbCancelled = false;
-    return false;
 }
 
 void CLithoCodeView::OnLithoFileLoad()
@@ -572,4 +566,11 @@ void CLithoCodeView::OnUpdateViewCompilationResults(CCmdUI* pCmdUI)
 {
     CMainLithoFrame* pFrame = GetMainLithoFrame();
     pCmdUI->SetCheck(pFrame && pFrame->IsCompilationResultsVisible() ? 1 : 0);
+}
+
+void RefreshRunHighlight()
+{
+    const CLithoThread* pThread = GetLithoThread();
+    if (pThread && pThread->m_pNext)
+        LithoNotifyProgress(nullptr);
 }

@@ -11,6 +11,8 @@
 #include "platform/win/Types.h"
 
 class CCmdUI;
+class CLithoInstruction;
+class CLithoInstBlock;
 class CLithoDrawingConfig;
 class CLithoCodeDoc;
 class CRichEditBarCompilingLithography;
@@ -36,7 +38,7 @@ enum LithoReportKind_t
 // character in both. The text, the applied text and the file are three things: the applied text
 // follows successful compiles and New, the file follows Save and Save As, and a load sets the text
 // and the file but not the applied text. GUI thread only. Files: LithoCodeView.cpp,
-// LithoCodeViewCompile.cpp.
+// LithoCodeViewCompile.cpp, LithoCodeViewSync.cpp.
 class CLithoCodeView : public CRichEditView
 {
     DECLARE_DYNCREATE(CLithoCodeView)
@@ -85,7 +87,11 @@ public:
     // The bitmap's black pixels as the points of a new program: true when one was built; false
     // with *pbCancelled set when the user cancelled, false with it clear when the file cannot be
     // read as a bitmap. Until the face imports bitmaps no file can.
-    bool ImportBitmap(const CString& path, bool* pbCancelled);
+    // The bitmap's black samples become the program and its text, after the distance between
+    // points is asked: false with *pbCancelled set on Cancel, false with it clear when the file is
+    // not a readable bitmap. On success *pCopy (when given) receives a copy of the new program.
+    bool ImportBitmap(const CString& path, bool* pbCancelled,
+                      std::unique_ptr<CLithoInstBlock>* pCopy = nullptr);
     BOOL SaveSource();
     BOOL SaveSourceAs();
 
@@ -102,6 +108,30 @@ public:
     // Appends the piece with the format of its kind.
     static void AppendReportText(CString* pReport, const CString& strPiece, int* piPosition,
                                  std::vector<CRichEditFormat>* pFormats, int iKind);
+
+    // The design window's edits reach the text here without a compile: only the figure's
+    // stretch of the text changes, and the tokens behind it move with it.
+    // The LF text from the position on; "" for a negative position.
+    CString GetTextFrom(int iPosition) const;
+    // The LF text's characters first to last inclusive; "" when first is negative or last is not
+    // below the length.
+    CString GetTextRange(int iFirst, int iLast) const;
+    // The position of the program's final token and its line; -1 without a program or when the
+    // program has fewer than two tokens.
+    int GetProgramEndPosition(int* piLine = nullptr) const;
+    void ShiftProgramEnd(int iDelta);
+    // The new figure's text before the program's final token, the figure appended to the
+    // program: true. False, with the text unchanged, when it cannot be placed; the caller keeps
+    // the figure then.
+    bool InsertInstructionText(CLithoInstruction* pInstruction);
+    // The figure's stretch of the text regenerated in place: 0; -1 without tokens or when the new
+    // text does not scan.
+    int ReplaceInstructionText(CLithoInstruction* pInstruction);
+    // The same into a copy of the editor's text (LF line ends), which the caller sets once after
+    // many replacements; the editor is not touched.
+    int ReplaceInstructionText(CLithoInstruction* pInstruction, CString* pSource);
+    // The figure's stretch from its first token to its last character removed: true.
+    bool RemoveInstructionText(CLithoInstruction* pInstruction);
 
     void OnLithoFileNew();
 
@@ -162,3 +192,7 @@ private:
     // The height in points, negative.
     LOGFONT m_logFont;
 };
+
+// The run's current instruction marked again in the code window (after its colour changed); nothing
+// without a run thread or an instruction it is at.
+void RefreshRunHighlight();

@@ -15,6 +15,7 @@
 #include "foundation/WindowPlacementText.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoFrame.h"
 #include "litho/LithoSettings.h"
@@ -45,6 +46,34 @@ ON_COMMAND(ID_LITHO_FILE_NEW, &CLithoDesignView::OnLithoFileNew)
 ON_COMMAND(ID_FILE_SAVE_AS, &CLithoDesignView::OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_LITHO_TRANSFORM_INVERT, &CLithoDesignView::OnUpdateTransform)
 ON_UPDATE_COMMAND_UI(ID_LITHO_TRANSFORM_ROTATE, &CLithoDesignView::OnUpdateTransform)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
+ON_WM_CONTEXTMENU()
+ON_WM_KILLFOCUS()
+ON_WM_KEYDOWN()
+ON_COMMAND(ID_PLOT_DOT, &CLithoDesignView::OnPlotDot)
+ON_COMMAND(ID_PLOT_LINE, &CLithoDesignView::OnPlotLine)
+ON_COMMAND(ID_PLOT_MULTILINE, &CLithoDesignView::OnPlotMultiline)
+ON_COMMAND(ID_PLOT_TEXT, &CLithoDesignView::OnPlotText)
+ON_COMMAND(ID_PLOT_CIRCLES, &CLithoDesignView::OnPlotCircles)
+ON_COMMAND(ID_PLOT_STRIPE, &CLithoDesignView::OnPlotStripe)
+ON_COMMAND(ID_SELECT_ALL, &CLithoDesignView::OnSelectAll)
+ON_COMMAND(ID_SELECT_NONE, &CLithoDesignView::OnSelectNone)
+ON_COMMAND(ID_EDIT_COPY, &CLithoDesignView::OnEditCopy)
+ON_COMMAND(ID_EDIT_CUT, &CLithoDesignView::OnEditCut)
+ON_COMMAND(ID_EDIT_PASTE, &CLithoDesignView::OnEditPaste)
+ON_COMMAND(ID_EDIT_CLEAR, &CLithoDesignView::OnEditClear)
+ON_COMMAND(ID_EDIT_UNDO, &CLithoDesignView::OnEditUndo)
+ON_COMMAND(ID_EDIT_REDO, &CLithoDesignView::OnEditRedo)
+ON_COMMAND(ID_POPUP_LITHO_RESCALE, &CLithoDesignView::OnPopupRescale)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CLithoDesignView::OnUpdateNeedsSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CLithoDesignView::OnUpdateNeedsSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CLithoDesignView::OnUpdateNeedsSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CLithoDesignView::OnUpdateEditPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CLithoDesignView::OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CLithoDesignView::OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
 namespace
@@ -63,8 +92,23 @@ constexpr const char* NOT_A_3D_MODES_IMAGE = "You can not select a 3d Modes\nima
 constexpr COLORREF TIP_COLOR = RGB(40, 252, 80);
 constexpr int TIP_MARKER_FRACTION = 20;
 
-constexpr UINT DESIGN_COMMANDS[] = {ID_FILE_SAVE_AS, ID_LITHO_VIEW_GRID, ID_LITHO_FILE_NEW,
-                                    ID_LITHO_TRANSFORM_INVERT, ID_LITHO_TRANSFORM_ROTATE};
+COLORREF TipColor()
+{
+    const CLithoColorSettings* pColors = GetLithoColorSettings();
+    return pColors ? pColors->GetTipColor() : TIP_COLOR;
+}
+
+constexpr UINT DESIGN_COMMANDS[] = {ID_FILE_SAVE_AS,
+                                    ID_LITHO_VIEW_GRID,
+                                    ID_LITHO_FILE_NEW,
+                                    ID_LITHO_TRANSFORM_INVERT,
+                                    ID_LITHO_TRANSFORM_ROTATE,
+                                    ID_EDIT_COPY,
+                                    ID_EDIT_CUT,
+                                    ID_EDIT_PASTE,
+                                    ID_EDIT_CLEAR,
+                                    ID_EDIT_UNDO,
+                                    ID_EDIT_REDO};
 
 // The refusals of a background are shown once each in the run.
 bool s_bNotRegularShown = false;
@@ -128,6 +172,7 @@ int CLithoDesignView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CLithoDesignView::OnDestroy()
 {
+    ReleaseCursor();
     {
         const std::lock_guard<std::recursive_mutex> lock(s_designViewLock);
         if (GetLithoDesignView() == this)
@@ -412,7 +457,7 @@ void CLithoDesignView::DrawTipMarker(CDC* pDC, bool bErase, const CRealPoint* pP
     const RECT marker = GetTipMarkerRect(pPoint);
     const int x = (marker.left + marker.right) / 2;
     const int y = (marker.top + marker.bottom) / 2;
-    DrawCrossCursor(pDC, marker.left, marker.top, marker.right, marker.bottom, x, y, bErase ? 0 : TIP_COLOR,
+    DrawCrossCursor(pDC, marker.left, marker.top, marker.right, marker.bottom, x, y, bErase ? 0 : TipColor(),
                     bErase ? R2_NOT : R2_COPYPEN, marker.left, marker.top, marker.right, marker.bottom, true,
                     false);
 }

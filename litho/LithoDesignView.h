@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "data/GraphicLayerGrid.h"
 #include "foundation/Measure.h"
@@ -12,6 +14,7 @@
 #include "view/STMView.h"
 
 class CDC;
+class CLithoCodeView;
 class CLithoDesignDoc;
 class CLithoInstBlock;
 class CLithoInstruction;
@@ -23,7 +26,10 @@ class CZoltToolBar;
 // background image rendered once into a bitmap, with the compiled program drawn figure by figure,
 // the selection framed and the tip marked while a program runs. The run thread reaches it only
 // through SetTipPosition, which stores the tip under a lock and posts WM_LITHO_REDRAW; everything
-// else runs on the GUI thread.
+// else runs on the GUI thread. Every edit of a figure goes through the code view's text and ends in
+// a compile; undo and redo keep whole source texts. Files: LithoDesignView.cpp,
+// LithoDesignViewTools.cpp (placing figures and patterns), LithoDesignViewEdit.cpp (selecting,
+// moving and the edit commands), LithoDesignViewResize.cpp (the frame's edges, resizing, arrow keys).
 class CLithoDesignView : public CSTMView, public CGridView
 {
     DECLARE_DYNCREATE(CLithoDesignView)
@@ -83,6 +89,56 @@ public:
     // The program into the DC at the client height's square.
     void DrawProgram(CDC* pDC);
 
+    // The tools: 0 none, 1 line, 2 polyline, 3 dot.
+    static constexpr int TOOL_NONE = 0;
+    static constexpr int TOOL_LINE = 1;
+    static constexpr int TOOL_MULTILINE = 2;
+    static constexpr int TOOL_DOT = 3;
+    // The drags: 0 idle, 1 pressed for a click or a band, 2 band, 3 moving, 4 resizing.
+    static constexpr int DRAG_NONE = 0;
+    static constexpr int DRAG_PRESSED = 1;
+    static constexpr int DRAG_BAND = 2;
+    static constexpr int DRAG_MOVE = 3;
+    static constexpr int DRAG_RESIZE = 4;
+
+    // The whole source text onto the undo (redo) stack when there is a code view; the stack's
+    // flag set in any case.
+    void PushUndo();
+    void PushRedo();
+    bool IsUndoAvailable() const { return m_bUndoAvailable; }
+    bool IsRedoAvailable() const { return m_bRedoAvailable; }
+    int GetUndoDepth() const { return static_cast<int>(m_arrUndo.size()); }
+    int GetRedoDepth() const { return static_cast<int>(m_arrRedo.size()); }
+    int GetActiveTool() const { return m_iTool; }
+    int GetDragState() const { return m_iDragState; }
+    bool IsToolBusy() const { return m_bToolBusy; }
+    bool IsPlacingPattern() const { return m_bPlacingPattern; }
+    bool IsMoveArmed() const { return m_bMoveArmed; }
+    int GetGrabbedEdges() const { return m_iEdges; }
+    // The figure being placed point by point; null while none is.
+    CLithoInstruction* GetPlacingFigure() const { return m_pPlacing.get(); }
+    // The mouse is confined to the client area (emulated: the tools clamp their points to it).
+    bool IsCursorConfined() const { return m_bCursorConfined; }
+    // The lithography size in nm times the percent divided by 100.
+    double PercentOfLithoSize(double lfPercent) const;
+
+    // The Plot commands.
+    void OnPlotDot();
+    void OnPlotLine();
+    void OnPlotMultiline();
+    void OnPlotText();
+    void OnPlotCircles();
+    void OnPlotStripe();
+    // The Edit commands.
+    void OnSelectAll();
+    void OnSelectNone();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditClear();
+    void OnEditUndo();
+    void OnEditRedo();
+
     // Where a drawing in progress left the pen, in pixels.
     POINT m_ptPen = {0, 0};
 
@@ -111,9 +167,58 @@ protected:
     void OnFileSaveAs();
     void OnUpdateTransform(CCmdUI* pCmdUI);
 
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnPopupRescale();
+    void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The steps the tools share.
+    CLithoCodeView* GetCodeView() const;
+    // Unapplied edits of the text settled first; false: the operation stops. True without a
+    // code view.
+    bool Confirm();
+    // The code view's text applied and compiled again, the selection carried over.
+    void Recompile();
+    void EnsureCodeView();
+    // The instruction's text into the program; false (the caller keeps it) when it cannot be placed.
+    bool InsertIntoProgram(CLithoInstruction* pInstruction);
+    bool PrepareTool();
+    void SetToolPrompt(const char* pszPrompt);
+    void StartClickTool(int iTool);
+    void FinishPlacing(int iCode);
+    // The pattern centred on the origin becomes the selection and follows the mouse.
+    void PlacePattern(CLithoInstruction* pPattern, const char* pszPrompt);
+    void ConfineCursor();
+    void ReleaseCursor();
+    // The point held inside the client area while the cursor is confined.
+    CPoint Confined(CPoint point) const;
+    CPoint Snapped(CPoint point) const;
+    void SetAnchor(CPoint point) { m_anchor = point; }
+    void ClearAnchor() { m_anchor.reset(); }
+    void BeginPlacing();
+    // Every figure of the selection moved by the design offset, its text refreshed.
+    void MoveSelection(const CRealPoint& offset);
+    // A drag left by the right button or a refused confirmation: the figures back where it began.
+    void CancelDrag();
+    // The edge flags and the move-armed flag of the mouse over the selection, and the cursor.
+    void UpdateHover(CPoint point, UINT nFlags);
+    void ResizeSelection(CPoint point);
+    // Removes the selected figures from the text and the program, copying them to the clipboard
+    // with bCopy; false when nothing was removed.
+    bool DeleteSelection(bool bCopy);
+    // The last text of the stack into the code view, compiled.
+    void RestoreText(std::vector<CString>* pStack);
     void SaveWindowPosition();
     bool IsShowTipPosition() const;
     // The background and its layers into the bitmap, without a repaint.
@@ -130,7 +235,48 @@ private:
     CLithoInstruction* m_pTipInstruction = nullptr;
     // GUI thread only.
     CRealPoint m_drawnTip;
+    bool m_bToolBusy = false;
+    bool m_bUndoAvailable = false;
+    bool m_bRedoAvailable = false;
+    std::vector<CString> m_arrUndo;
+    std::vector<CString> m_arrRedo;
+    bool m_bPlacingPattern = false;
+    bool m_bMoveArmed = false;
+    // LithoEdge_e bits.
+    int m_iEdges = 0;
+    std::unique_ptr<CLithoInstruction> m_pPlacing;
+    int m_iTool = TOOL_NONE;
+    std::optional<CPoint> m_anchor;
+    int m_iDragState = DRAG_NONE;
+    CPoint m_ptPress;
+    CPoint m_ptLastMouse;
+    bool m_bCursorConfined = false;
+    // The text before a drag's first change, which its end puts onto the undo stack.
+    std::optional<CString> m_dragUndo;
 };
+
+// The edges of the selection's frame a press grabs.
+enum LithoEdge_e
+{
+    LITHO_EDGE_TOP = 1,
+    LITHO_EDGE_BOTTOM = 2,
+    LITHO_EDGE_LEFT = 4,
+    LITHO_EDGE_RIGHT = 8
+};
+// The scaling of a resize: the factors, then the offsets that keep the edges opposite the grabbed
+// ones where they are.
+struct LithoResize_t
+{
+    double sx = 1.0;
+    double sy = 1.0;
+    double ox = 0.0;
+    double oy = 0.0;
+};
+// The resize that brings the grabbed edges (LithoEdge_e bits) of the box from (x0, y0) to
+// (x1, y1) to the point u. An axis whose box side is 0, or whose factor is not finite or not
+// positive, keeps factor 1 and offset 0.
+LithoResize_t LithoResizeTransform(int iEdges, const CRealPoint& lowerLeft, const CRealPoint& upperRight,
+                                   const CRealPoint& u);
 
 // The pixel of a design point (x, y) in the rectangle for the extent (w, h): column = left + (x +
 // w/2) x (right - left - 1) / w, row = top + (h/2 - y) x (bottom - top - 1) / h, truncated; the

@@ -75,9 +75,58 @@ Menu_t CommonTail()
             {"&Help", 0, MF_POPUP, {{"&Help Topics", ID_HELP_FINDER}, {"&About Zolt...", ID_APP_ABOUT}}}};
 }
 
+// The design window edits and plots figures.
+MenuItemTemplate_t EditMenu()
+{
+    return {"&Edit",
+            0,
+            MF_POPUP,
+            {{"Select &All", ID_SELECT_ALL},
+             {"Select &None", ID_SELECT_NONE},
+             SEPARATOR,
+             {"Cu&t Selection", ID_EDIT_CUT},
+             {"&Copy Selection", ID_EDIT_COPY},
+             {"&Paste", ID_EDIT_PASTE},
+             {"&Delete Selection", ID_EDIT_CLEAR},
+             SEPARATOR,
+             {"&Undo", ID_EDIT_UNDO},
+             {"&Redo", ID_EDIT_REDO}}};
+}
+
+MenuItemTemplate_t PlotMenu()
+{
+    return {"&Plot",
+            0,
+            MF_POPUP,
+            {{"&Dot", ID_PLOT_DOT},
+             {"&Line", ID_PLOT_LINE},
+             {"&Multiline", ID_PLOT_MULTILINE},
+             {"&Text...", ID_PLOT_TEXT},
+             {"&Polygons...", ID_PLOT_CIRCLES},
+             {"&Stripe...", ID_PLOT_STRIPE}}};
+}
+
+Menu_t SelectionMenu()
+{
+    return {{"Selected Instructions",
+             0,
+             MF_POPUP,
+             {{"&Delete Selection", ID_EDIT_CLEAR},
+              {"&Copy Selection", ID_EDIT_COPY},
+              {"Cu&t Selection", ID_EDIT_CUT},
+              {"&Paste", ID_EDIT_PASTE},
+              SEPARATOR,
+              {"&Rescale...", ID_POPUP_LITHO_RESCALE}}}};
+}
+
 Menu_t BuildMenu(bool bDesign, bool bCode)
 {
-    Menu_t menu = {FileMenu(), ViewMenu(bDesign)};
+    Menu_t menu = {FileMenu()};
+    if (bDesign)
+        menu.push_back(EditMenu());
+    menu.push_back(ViewMenu(bDesign));
+    if (bDesign)
+        menu.push_back(PlotMenu());
     if (bCode)
         menu.push_back({"&Code", 0, MF_POPUP, {{"&Apply", ID_LITHO_CODE_APPLY}}});
     for (MenuItemTemplate_t& item : CommonTail())
@@ -91,5 +140,6 @@ void RegisterLithographyResources()
     RegisterMenuResource(IDR_LITHO_FRAME, BuildMenu(false, false));
     RegisterMenuResource(IDR_LITHO_DESIGN, BuildMenu(true, false));
     RegisterMenuResource(IDR_LITHO_CODE, BuildMenu(false, true));
+    RegisterMenuResource(IDR_LITHO_SELECTION, SelectionMenu());
     RegisterToolBarResources();
 }

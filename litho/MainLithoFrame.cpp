@@ -8,13 +8,16 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
+#include "litho/LithoBitmapImport.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoConditions.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoResources.h"
 #include "litho/LithoSettings.h"
+#include "litho/LithographyColorSettingsPropertySheet.h"
 #include "litho/RichEditBarCompilingLithography.h"
 #include "litho/instructions/LithoFontCache.h"
 #include "litho/run/LithoThread.h"
@@ -44,6 +47,8 @@ ON_UPDATE_COMMAND_UI(ID_START_DRAW_CONF, &CMainLithoFrame::OnUpdateStartDrawConf
 ON_COMMAND(ID_FINISH_DRAW_CONF, &CMainLithoFrame::OnFinishDrawConf)
 ON_UPDATE_COMMAND_UI(ID_FINISH_DRAW_CONF, &CMainLithoFrame::OnUpdateFinishDrawConf)
 ON_COMMAND(ID_VIEW_SETTINGS, &CMainLithoFrame::OnViewSettings)
+ON_COMMAND(ID_VIEW_COLOR_SETTINGS, &CMainLithoFrame::OnViewColorSettings)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COLOR_SETTINGS, &CMainLithoFrame::OnUpdateViewColorSettings)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SETTINGS, &CMainLithoFrame::OnUpdateViewSettings)
 ON_COMMAND(ID_VIEW_COMPILATION_RESULTS_WINDOW, &CMainLithoFrame::OnViewCompilationResults)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COMPILATION_RESULTS_WINDOW, &CMainLithoFrame::OnUpdateViewCompilationResults)
@@ -54,6 +59,7 @@ ON_COMMAND(ID_RUN_PAUSE, &CMainLithoFrame::OnRunPause)
 ON_UPDATE_COMMAND_UI(ID_RUN_PAUSE, &CMainLithoFrame::OnUpdateRunPause)
 ON_COMMAND(ID_RUN_RESTART, &CMainLithoFrame::RunRestart)
 ON_COMMAND(ID_LITHO_TRANSFORM_INVERT, &CMainLithoFrame::OnInvert)
+ON_COMMAND(ID_VIEW_LITHO_RESCALE, &CMainLithoFrame::OnRescale)
 ON_COMMAND(ID_LITHO_TRANSFORM_ROTATE, &CMainLithoFrame::OnRotate)
 END_MESSAGE_MAP()
 
@@ -106,6 +112,8 @@ CMainLithoFrame::~CMainLithoFrame()
     if (GetLithoSettings() == m_pLithoSettings.get())
         SetLithoSettings(nullptr);
     m_pLithoSettings.reset();
+    m_pLithoColorSettings.reset();
+    RegisterLithoBitmapImporter(false);
     if (GetLithoCodeManager() == m_pLithoCodeManager.get())
         SetLithoCodeManager(nullptr);
     m_pLithoCodeManager.reset();
@@ -130,6 +138,8 @@ int CMainLithoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetWindowText(strTitle);
     m_pLithoSettings = std::make_unique<CLithoSettings>();
     SetLithoSettings(m_pLithoSettings.get());
+    m_pLithoColorSettings = std::make_unique<CLithoColorSettings>();
+    RegisterLithoBitmapImporter(true);
     if (!CreateStatusBar(LITHOGRAPHY_STATUS_PANES))
         return -1;
     CreateSettingsBar();
@@ -286,6 +296,21 @@ void CMainLithoFrame::OnViewSettings()
 {
     // Until the face has its settings bar there is none to show or hide.
     CreateSettingsBar();
+}
+
+void CMainLithoFrame::OnViewColorSettings()
+{
+    m_bViewingColorSettings = true;
+    CLithographyColorSettingsPropertySheet sheet("Color Settings", this, 0, m_pLithoColorSettings.get());
+    sheet.DoModal();
+    if (m_pDesignView)
+        m_pDesignView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_bViewingColorSettings = false;
+}
+
+void CMainLithoFrame::OnUpdateViewColorSettings(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bViewingColorSettings ? 1 : 0);
 }
 
 void CMainLithoFrame::OnUpdateViewSettings(CCmdUI* pCmdUI)

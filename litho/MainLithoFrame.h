@@ -70,7 +70,7 @@ public:
     CLithoDesignDoc* GetDesignDocument() const;
     CLithoCodeView* GetCodeView() const { return m_pCodeView; }
     CLithoSettings* GetSettings() const { return m_pLithoSettings.get(); }
-    CLithoColorSettings* GetColorSettings() const { return m_pLithoColorSettings; }
+    CLithoColorSettings* GetColorSettings() const { return m_pLithoColorSettings.get(); }
     CDialogLithoSettings* GetSettingsBar() const { return m_pDialogLithoSettings; }
     CLithoThread* GetProgramThread() const { return m_pProgramThread; }
     CLithoCodeManager* GetCodeManager() const { return m_pLithoCodeManager.get(); }
@@ -97,6 +97,9 @@ public:
     void OnViewCompilationResults();
     // Saves the source code as a ".litho" file chosen in a dialog.
     void OnFileSaveAs();
+    // The selected figures, or the whole program, scaled in the rescale dialog; the text
+    // regenerated and compiled, the old text an undo step of the design window.
+    void OnRescale();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -106,6 +109,8 @@ protected:
     void OnViewEditToolbar();
     void OnToolbarList();
     void OnViewSettings();
+    void OnViewColorSettings();
+    void OnUpdateViewColorSettings(CCmdUI* pCmdUI);
     void OnRunGo();
     void OnRunStepOver();
     void OnRunStepInto();
@@ -142,7 +147,7 @@ private:
     CLithoConfigView* m_pConfigViewStartDrawConf = nullptr;
     CLithoConfigView* m_pConfigViewFinishDrawConf = nullptr;
     std::unique_ptr<CLithoSettings> m_pLithoSettings;
-    CLithoColorSettings* m_pLithoColorSettings = nullptr;
+    std::unique_ptr<CLithoColorSettings> m_pLithoColorSettings;
     // Ended and deleted by EndAndDelete, which keeps a thread that outlives its bound.
     CLithoThread* m_pProgramThread = nullptr;
     std::unique_ptr<CLithoFontCache> m_pLithoFontCache;
@@ -153,6 +158,7 @@ private:
     bool m_bFinishDrawConfVisible = false;
     bool m_bCompilationResultsVisible = false;
     bool m_bWindowsMade = false;
+    bool m_bViewingColorSettings = false;
     BCMenu m_menuDesign;
     BCMenu m_menuCode;
 };

@@ -1,6 +1,8 @@
 #include "foundation/Logger.h"
+#include "litho/DialogRescaleLithography.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
@@ -127,6 +129,28 @@ void CMainLithoFrame::OnInvert()
         return;
     pProgram->ReverseChildren();
     m_pCodeView->SetSourceText(pProgram->GetSourceCode(0, true));
+    m_pCodeView->Compile(false, true);
+}
+
+void CMainLithoFrame::OnRescale()
+{
+    if (!m_pLithoCodeManager->GetProgram() || !m_pCodeView || !m_pCodeView->ConfirmPendingChanges())
+        return;
+    // Confirming may have compiled the program anew.
+    CLithoInstBlock* pProgram = m_pLithoCodeManager->GetProgram();
+    if (!pProgram)
+        return;
+    const CLithoDesignDoc* pDoc = GetDesignDocument();
+    CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
+    CDialogRescaleLithography dialog(m_pDesignView ? static_cast<CWnd*>(m_pDesignView) : this);
+    dialog.SetTarget(pSelection && !pSelection->IsEmpty() ? pSelection : pProgram);
+    const CString before = m_pCodeView->GetSourceText();
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_pDesignView)
+        m_pDesignView->PushUndo();
+    const CString text = pProgram->GetSourceCode(0, false);
+    m_pCodeView->SetSourceText(text.IsEmpty() ? before : text);
     m_pCodeView->Compile(false, true);
 }
 

@@ -9,12 +9,15 @@
 #include "common/ZoltAppTest.h"
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoDesignDoc.h"
+#include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace
 {
@@ -133,4 +136,82 @@ void HighlightStep(benchmark::State& state)
         });
 }
 BENCHMARK(HighlightStep)->Unit(benchmark::kMillisecond);
+
+// A grid of 100 x 100 points over the design, one a line, as text.
+CString PointGrid(double lfSize)
+{
+    CString text = "begin\n";
+    for (int i = 0; i < PROGRAM_LINES; ++i)
+    {
+        CString line;
+        line.Format("  Point(Point = (%.3f, %.3f))\n", (i % 100 - 49.5) * lfSize / 110,
+                    (i / 100 - 49.5) * lfSize / 110);
+        text += line;
+    }
+    return text + "end\n";
+}
+
+// One step of a drag of 100 selected points in a 10,000-line program: the mouse a pixel further,
+// the figures moved, their text refreshed and the program recompiled. Yardstick: the compiler
+// alone on the same text.
+void DragStepOfAHundredFigures(benchmark::State& state)
+{
+    CLithoCodeView* pView = Program().View();
+    CMainLithoFrame* pFrame = GetMainLithoFrame();
+    CLithoDesignView* pDesign = pFrame ? pFrame->GetDesignView() : nullptr;
+    if (!pView || !pDesign)
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const double lfSize = GetLithoSizeNanometers();
+    const CString text = PointGrid(lfSize);
+    pView->SetSourceText(text);
+    pView->GetCodeDocument()->SetModifiedFlag(FALSE);
+    if (!pView->Compile(true, true))
+    {
+        state.SkipWithError("the program did not compile");
+        return;
+    }
+    const auto mouse = [pDesign, lfSize](UINT message, double column, double row, int dx)
+    {
+        CPoint p = pDesign->DesignToClient(
+            CRealPoint((column - 49.5) * lfSize / 110, (row - 49.5) * lfSize / 110), nullptr, nullptr);
+        p.x += dx;
+        pDesign->SendMessage(message, 0, MAKELPARAM(p.x, p.y));
+    };
+    // A band around the first ten points of the first ten rows, then a press inside the selection.
+    mouse(WM_LBUTTONDOWN, -0.5, -0.5, 0);
+    mouse(WM_MOUSEMOVE, 9.5, 9.5, 0);
+    mouse(WM_LBUTTONUP, 9.5, 9.5, 0);
+    CLithoInstBlock* pSelection = pDesign->GetDesignDocument()->GetSelection();
+    if (!pSelection || pSelection->GetChildCount() != 100)
+    {
+        state.SkipWithError("the band did not select 100 points");
+        return;
+    }
+    mouse(WM_LBUTTONDOWN, 4.5, 4.5, 0);
+    if (pDesign->GetDragState() != CLithoDesignView::DRAG_MOVE)
+    {
+        state.SkipWithError("the press did not start a move");
+        return;
+    }
+    CLithoCompiler compiler;
+    int iStep = 0;
+    MeasureAgainstYardstick(
+        state,
+        [&]
+        {
+            ++iStep;
+            mouse(WM_MOUSEMOVE, 4.5, 4.5, iStep % 2);
+            return true;
+        },
+        [&]
+        {
+            std::unique_ptr<CLithoInstBlock> pBlock(compiler.CompileText(pView->GetSourceText()));
+            return pBlock != nullptr;
+        });
+    mouse(WM_RBUTTONDOWN, 4.5, 4.5, 0);
+}
+BENCHMARK(DragStepOfAHundredFigures)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -27,6 +27,14 @@ void LithoReplaceExpression(_PolynomialMember** ppSlot, _PolynomialMember* pExpr
     *ppSlot = pExpression;
 }
 
+_PolynomialMember* LithoNumberConstant(double lfValue)
+{
+    _PolynomialMember* pNode = NewFloatMember(lfValue);
+    if (pNode)
+        pNode->m_strText.Format("%.15g", lfValue);
+    return pNode;
+}
+
 int LithoCountExpressions(_PolynomialMember* const* ppList)
 {
     int count = 0;

@@ -16,6 +16,9 @@ CString LithoIndent(int iDepth);
 CString LithoBooleanText(const _PolynomialMember* pExpression);
 // The slot takes the expression and frees the one it held.
 void LithoReplaceExpression(_PolynomialMember** ppSlot, _PolynomialMember* pExpression);
+// A Float constant that prints its value, so that a figure placed, moved or scaled in the design
+// window regenerates a source that compiles; null without memory.
+_PolynomialMember* LithoNumberConstant(double lfValue);
 
 // Lists of expressions ended by a null entry (channel names); a null list holds none.
 int LithoCountExpressions(_PolynomialMember* const* ppList);

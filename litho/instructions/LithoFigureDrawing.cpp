@@ -1,6 +1,8 @@
 #include "litho/instructions/LithoFigureDrawing.h"
 
+#include "litho/LithoColorSettings.h"
 #include "litho/LithoDesignView.h"
+#include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoNode.h"
 
 namespace
@@ -14,11 +16,16 @@ constexpr COLORREF NEW_COLOR = RGB(0, 0, 255);
 
 int LithoDotSize()
 {
-    return DEFAULT_DOT_SIZE;
+    const CLithoColorSettings* pColors = GetLithoColorSettings();
+    return pColors ? pColors->GetDotSize() : DEFAULT_DOT_SIZE;
 }
 
 COLORREF LithoStateColor(const LithoNode_t& node)
 {
+    if (const CLithoColorSettings* pColors = GetLithoColorSettings())
+        return node.m_iSelected   ? pColors->GetSelectedColor()
+               : node.m_iExecuted ? pColors->GetExecutedColor()
+                                  : pColors->GetNewColor();
     return node.m_iSelected ? SELECTED_COLOR : node.m_iExecuted ? EXECUTED_COLOR : NEW_COLOR;
 }
 

@@ -174,6 +174,15 @@ LithoNode_t* CLithoInstBlock::FindFirstOfKind(int iKind) const
     return nullptr;
 }
 
+void CLithoInstBlock::CollectSelected(std::vector<CLithoInstruction*>* pSelected) const
+{
+    if (!pSelected)
+        return;
+    for (int i = 0; i < m_block.m_iCount; ++i)
+        if (CLithoInstruction* pChild = GetChild(i); pChild->IsSelected())
+            pSelected->push_back(pChild);
+}
+
 CRealPoint CLithoInstBlock::GetFitFactors(double lfTargetSize, bool bKeepAspect) const
 {
     const double size = GetLithoSizeNanometers();

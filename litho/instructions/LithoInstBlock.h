@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "litho/instructions/LithoInstruction.h"
 
 // The begin ... end block of the lithography language: its children in order, with the index of
@@ -30,6 +32,8 @@ public:
     // Depth first through nested blocks: the first child of that kind code, or a simple instruction
     // of that simple code; null when none.
     LithoNode_t* FindFirstOfKind(int iKind) const;
+    // The selected children, in order, appended to the list.
+    void CollectSelected(std::vector<CLithoInstruction*>* pSelected) const;
     // The factors that bring the block's extent to the target size (nm), the smaller one for both
     // with bKeepAspect; (1, 1) while the lithography has no size.
     CRealPoint GetFitFactors(double lfTargetSize, bool bKeepAspect) const;

@@ -38,8 +38,8 @@ POINT s_ptLineEnd = {0, 0};
 
 void SetConstantPoint(_PolynomialMember** ppX, _PolynomialMember** ppY, const CRealPoint& point)
 {
-    LithoReplaceExpression(ppX, NewFloatMember(point.x));
-    LithoReplaceExpression(ppY, NewFloatMember(point.y));
+    LithoReplaceExpression(ppX, LithoNumberConstant(point.x));
+    LithoReplaceExpression(ppY, LithoNumberConstant(point.y));
 }
 
 bool IsSimulation()

@@ -66,8 +66,8 @@ void CLithoInstPoint::SetMilliseconds(_PolynomialMember* pMilliseconds)
 
 void CLithoInstPoint::SetPosition(double x, double y)
 {
-    LithoReplaceExpression(&m_point.m_pX, NewFloatMember(x));
-    LithoReplaceExpression(&m_point.m_pY, NewFloatMember(y));
+    LithoReplaceExpression(&m_point.m_pX, LithoNumberConstant(x));
+    LithoReplaceExpression(&m_point.m_pY, LithoNumberConstant(y));
 }
 
 BOOL CLithoInstPoint::EvaluatePosition(LithoProgram_t* pProgram, CRealPoint* pPoint) const

@@ -15,16 +15,6 @@
 
 namespace
 {
-// A Float constant that prints its value, so that a moved or scaled text regenerates a source
-// that compiles.
-_PolynomialMember* Constant(double lfValue)
-{
-    _PolynomialMember* pNode = NewFloatMember(lfValue);
-    if (pNode)
-        pNode->m_strText.Format("%.15g", lfValue);
-    return pNode;
-}
-
 bool Evaluate(const _PolynomialMember* pExpression, double* plfValue)
 {
     return pExpression && LithoEvaluateNumber(pExpression, nullptr, plfValue);
@@ -101,15 +91,15 @@ CLithoInstruction* CLithoInstText::CreateCopy() const
 
 void CLithoInstText::SetInitialConstants()
 {
-    SetSizeExpression(Constant(1.0));
-    SetStretchExpression(Constant(1.0));
-    SetPositionExpressions(Constant(0.0), Constant(0.0));
+    SetSizeExpression(LithoNumberConstant(1.0));
+    SetStretchExpression(LithoNumberConstant(1.0));
+    SetPositionExpressions(LithoNumberConstant(0.0), LithoNumberConstant(0.0));
 }
 
 void CLithoInstText::SetLineConstants(double lfSize)
 {
     SetInitialConstants();
-    SetSizeExpression(Constant(lfSize));
+    SetSizeExpression(LithoNumberConstant(lfSize));
 }
 
 void CLithoInstText::DeleteGlyphs()
@@ -136,7 +126,7 @@ void CLithoInstText::BuildGlyphs(const CString& text, _PolynomialMember* pSize, 
     DeleteGlyphs();
     SetInitialConstants();
     if (!pStretch)
-        pStretch = Constant(1.0);
+        pStretch = LithoNumberConstant(1.0);
     const CString sizeText = ::GetText(pSize);
     const CString stretchText = ::GetText(pStretch);
     double size = 0.0;
@@ -232,16 +222,17 @@ void CLithoInstText::Scale(double lfFactorX, double lfFactorY)
     double size = 0.0;
     if (!Evaluate(m_text.m_pSize, &size))
         return;
-    SetSizeExpression(Constant(size * lfFactorY));
+    SetSizeExpression(LithoNumberConstant(size * lfFactorY));
     CRealPoint position;
     if (!GetPosition(&position))
         return;
-    SetPositionExpressions(Constant(position.x * lfFactorX), Constant(position.y * lfFactorY));
+    SetPositionExpressions(LithoNumberConstant(position.x * lfFactorX),
+                           LithoNumberConstant(position.y * lfFactorY));
     double stretch = 0.0;
     if (!Evaluate(m_text.m_pStretch, &stretch))
         return;
     if (lfFactorY != 0.0)
-        SetStretchExpression(Constant(stretch * (lfFactorX / lfFactorY)));
+        SetStretchExpression(LithoNumberConstant(stretch * (lfFactorX / lfFactorY)));
     CLithoInstBlock::Scale(lfFactorX, lfFactorY);
 }
 
@@ -268,6 +259,7 @@ void CLithoInstText::Move(double lfOffsetX, double lfOffsetY)
     CRealPoint position;
     if (!GetPosition(&position))
         return;
-    SetPositionExpressions(Constant(position.x + lfOffsetX), Constant(position.y + lfOffsetY));
+    SetPositionExpressions(LithoNumberConstant(position.x + lfOffsetX),
+                           LithoNumberConstant(position.y + lfOffsetY));
     CLithoInstBlock::Move(lfOffsetX, lfOffsetY);
 }

@@ -101,6 +101,7 @@ SystemCursor_t g_arrSystemCursors[] = {
     {IDC_ARROW, Qt::ArrowCursor, nullptr},        {IDC_WAIT, Qt::WaitCursor, nullptr},
     {IDC_HAND, Qt::PointingHandCursor, nullptr},  {IDC_SIZENWSE, Qt::SizeFDiagCursor, nullptr},
     {IDC_SIZENESW, Qt::SizeBDiagCursor, nullptr}, {IDC_SIZEALL, Qt::SizeAllCursor, nullptr},
+    {IDC_SIZEWE, Qt::SizeHorCursor, nullptr},     {IDC_SIZENS, Qt::SizeVerCursor, nullptr},
 };
 
 HCURSOR SystemCursor(LPCSTR lpName)

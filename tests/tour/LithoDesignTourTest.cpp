@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "litho/LithoCodeManager.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoDesignView.h"
+#include "litho/LithoPreviewDialog.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/instructions/LithoFigureDrawing.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The lithography face's design window, where the microscopist draws a pattern with the mouse.
+class LithoDesignTour : public TourTest
+{
+protected:
+    static CLithoDesignView* Design()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        return pFrame ? pFrame->GetDesignView() : nullptr;
+    }
+    static CString Source()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        const CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+        return pCode ? pCode->GetSourceText() : CString();
+    }
+    static int Figures()
+    {
+        const CLithoCodeManager* pManager = GetLithoCodeManager();
+        const CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
+        return pProgram ? pProgram->GetChildCount() : -1;
+    }
+    ::testing::AssertionResult ClickAt(double x, double y)
+    {
+        CLithoDesignView* pDesign = Design();
+        const CPoint pixel = pDesign->DesignToClient(CRealPoint(x, y), nullptr, nullptr);
+        return Do("a click on the design at (" + std::to_string(x) + ", " + std::to_string(y) + ") nm",
+                  [pDesign, pixel]
+                  {
+                      tour_input::Click(pDesign, &pixel);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+};
+} // namespace
+
+TEST_F(LithoDesignTour, ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_NE(Design(), nullptr) << "the lithography face shows no design; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("Lithography design"));
+
+    // Two clicks draw a line, which the code window shows at once.
+    ASSERT_TRUE(Menu("Plot/Line"));
+    EXPECT_EQ(StatusPane(1), "Select two points for the begin and the end of the line");
+    ASSERT_TRUE(ClickAt(-200, -200));
+    ASSERT_TRUE(ClickAt(200, 200));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    EXPECT_NE(Source().Find("Line ("), -1) << Source().GetString();
+
+    // The polygons of the dialog's defaults follow the mouse until a click puts them down.
+    OnDialog("Polygon parameters", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Plot/Polygons..."));
+    ASSERT_TRUE(ClickAt(0, 0));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_FALSE(Design()->IsPlacingPattern());
+
+    // Undo takes the whole pattern away.
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+
+    // Rescaled by half, the selected line's ends come to (-100, -100) and (100, 100).
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    OnDialog("Rescale Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_SCALE_FACTOR, "0.5"));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Y_SCALE_FACTOR), "0.5");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    // The regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "pattern.litho"));
+    ASSERT_TRUE(Menu("Transform/Rescale..."));
+    const auto* pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    CRealPoint end;
+    ASSERT_TRUE(pLine->EvaluateEndPoint(nullptr, &end));
+    EXPECT_NEAR(end.x, 100, 5);
+    EXPECT_NEAR(end.y, 100, 5);
+
+    // A copy pasted beside it is a second figure of the program and its text.
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    ASSERT_TRUE(Menu("Edit/Copy Selection"));
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    EXPECT_EQ(Figures(), 2) << Source().GetString();
+}
+
+TEST_F(LithoDesignTour, TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDrawsTheDots)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+    OnDialog("Color Settings",
+             [](CTourControls& sheet)
+             {
+                 CWnd* pEdit = nullptr;
+                 for (CWnd* pPage = sheet.GetWindow()->GetWindow(GW_CHILD); pPage && !pEdit;
+                      pPage = pPage->GetWindow(GW_HWNDNEXT))
+                     pEdit = pPage->GetDlgItem(IDC_EDIT_DOT_SIZE);
+                 ASSERT_NE(pEdit, nullptr) << "the sheet shows no dot size";
+                 const CTourControls page(pEdit->GetParent(), "General Color Settings");
+                 EXPECT_EQ(page.GetText(IDC_EDIT_DOT_SIZE), "3");
+                 EXPECT_TRUE(page.Type(IDC_EDIT_DOT_SIZE, "6"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("View/Color Settings"));
+    EXPECT_EQ(LithoDotSize(), 6);
+}
+
+TEST_F(LithoDesignTour, APatternFileIsPreviewedBeforeItLoadsIntoTheCodeWindow)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const std::filesystem::path pattern = DataFolder() / "square.litho";
+    std::ofstream(pattern, std::ios::binary) << "begin\n    Line (Begin = (-50, -50), End = (50, 50))\nend\n";
+    OnDialog("Info: " + PathText(pattern),
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_LITHO_PREVIEW_HEIGHT), "Height amplitude: 100.0 nm.");
+                 EXPECT_EQ(dialog.GetText(IDC_LITHO_PREVIEW_WIDTH), "Width amplitude: 100.0 nm.");
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("Load")));
+             });
+    // The browser opens a pattern file through the preview.
+    ASSERT_TRUE(Do("opening the pattern file as the browser does",
+                   [&pattern]
+                   {
+                       return PreviewLithographyPattern(PathText(pattern), MainWindow()) == IDOK
+                                  ? ::testing::AssertionSuccess()
+                                  : ::testing::AssertionFailure() << "the preview was not loaded";
+                   }));
+    EXPECT_EQ(Source(), "begin\n    Line (Begin = (-50, -50), End = (50, 50))\nend\n");
+}
+
+TEST_F(LithoDesignTour, ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    // A 4 x 2 black picture, one bit a pixel, its colour table white then black.
+    std::string bytes = "BM";
+    const auto put = [&bytes](unsigned value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(14 + 40 + 8 + 8, 4);
+    put(0, 4);
+    put(14 + 40 + 8, 4);
+    for (const unsigned field : {40u, 4u, 2u})
+        put(field, 4);
+    put(1, 2);
+    put(1, 2);
+    for (const unsigned field : {0u, 8u, 0u, 0u, 2u, 0u})
+        put(field, 4);
+    put(0xFFFFFF, 4);
+    put(0x000000, 4);
+    bytes += std::string(8, '\xFF');
+    const std::filesystem::path picture = DataFolder() / "dots.bmp";
+    std::ofstream(picture, std::ios::binary) << bytes;
+
+    ASSERT_TRUE(Menu("View/Source code"));
+    OnFileDialog(PathText(picture));
+    OnDialog("Creating point instructions from bitmap",
+             [](CTourControls& dialog)
+             {
+                 // The default, a fortieth of the design, is finer than a pixel of so small a picture.
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Open code..."));
+    EXPECT_EQ(Figures(), 8);
+    EXPECT_NE(Source().Find("Point"), -1);
+}
