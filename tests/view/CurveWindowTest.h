@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "app/DocumentHelpers.h"
 #include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "view/CurveView.h"
+#include "view/STMDoc.h"
 
 // A started program whose curves open in windows of their own; the commands go to the window's
 // frame as a menu sends them.
@@ -58,6 +62,27 @@ protected:
     {
         pView->GetParentFrame()->SendMessage(WM_COMMAND, nID, 0);
         PumpPendingMessages();
+    }
+    // The open documents that hold curves, in the program's order.
+    static std::vector<CSTMDoc*> CurveDocuments()
+    {
+        std::vector<CSTMDoc*> arrDocuments;
+        std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
+        for (int i = 0; pDocuments && i < pDocuments->GetSize(); ++i)
+            if (auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i)))
+                if (dynamic_cast<CCurve*>(pDoc->GetGraph()))
+                    arrDocuments.push_back(pDoc);
+        return arrDocuments;
+    }
+    // The curves of the documents opened since the list was taken (a window that redraws its
+    // curve in another state holds another curve, but is no new document).
+    static std::vector<CCurve*> NewCurves(const std::vector<CSTMDoc*>& arrBefore)
+    {
+        std::vector<CCurve*> arrNew;
+        for (CSTMDoc* pDoc : CurveDocuments())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pDoc) == arrBefore.end())
+                arrNew.push_back(dynamic_cast<CCurve*>(pDoc->GetGraph()));
+        return arrNew;
     }
     // Line 0's Y values.
     static std::vector<double> Values(const CCurve* pCurve)

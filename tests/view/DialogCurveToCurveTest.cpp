@@ -12,30 +12,6 @@
 #include "view/DialogCurveToCurve.h"
 #include "view/STMDoc.h"
 
-namespace
-{
-std::vector<CCurve*> OpenCurves()
-{
-    std::vector<CCurve*> arrCurves;
-    std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
-    for (int i = 0; pDocuments && i < pDocuments->GetSize(); ++i)
-        if (auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i)))
-            if (auto* pCurve = dynamic_cast<CCurve*>(pDoc->GetGraph()))
-                arrCurves.push_back(pCurve);
-    return arrCurves;
-}
-
-// The curves opened since the list was taken.
-std::vector<CCurve*> NewCurves(const std::vector<CCurve*>& arrBefore)
-{
-    std::vector<CCurve*> arrNew;
-    for (CCurve* pCurve : OpenCurves())
-        if (std::find(arrBefore.begin(), arrBefore.end(), pCurve) == arrBefore.end())
-            arrNew.push_back(pCurve);
-    return arrNew;
-}
-} // namespace
-
 class DialogCurveToCurveTest : public CurveWindowTest
 {
 };
@@ -70,7 +46,7 @@ TEST_F(DialogCurveToCurveTest, TheChosenKindOpensAsANewCurveAndTheSourceStays)
         ASSERT_NE(pView, nullptr);
         pView->GetCurve()->SetTitle("Approach");
         const std::vector<double> values = Values(pView->GetCurve());
-        const std::vector<CCurve*> before = OpenCurves();
+        const std::vector<CSTMDoc*> before = CurveDocuments();
         for (const int nEnd : {IDCANCEL, IDOK})
         {
             CString strStart;

@@ -15,23 +15,11 @@
 
 namespace
 {
-std::vector<CCurve*> OpenCurves()
-{
-    std::vector<CCurve*> arrCurves;
-    std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
-    for (int i = 0; pDocuments && i < pDocuments->GetSize(); ++i)
-        if (auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i)))
-            if (auto* pCurve = dynamic_cast<CCurve*>(pDoc->GetGraph()))
-                arrCurves.push_back(pCurve);
-    return arrCurves;
-}
-
-std::vector<CString> NewTitles(const std::vector<CCurve*>& arrBefore)
+std::vector<CString> Titles(const std::vector<CCurve*>& arrCurves)
 {
     std::vector<CString> arrTitles;
-    for (CCurve* pCurve : OpenCurves())
-        if (std::find(arrBefore.begin(), arrBefore.end(), pCurve) == arrBefore.end())
-            arrTitles.push_back(pCurve->GetTitle());
+    for (const CCurve* pCurve : arrCurves)
+        arrTitles.push_back(pCurve->GetTitle());
     return arrTitles;
 }
 } // namespace
@@ -95,7 +83,7 @@ TEST_F(DialogExtractLineFromCurveTest, AllLinesOpenACurveEachAndTheAverageOnlyWh
         SCOPED_TRACE(c.bAverageShown);
         CCurveView* pView = OpenThreeLines(c.bAverageShown);
         ASSERT_NE(pView, nullptr);
-        const std::vector<CCurve*> before = OpenCurves();
+        const std::vector<CSTMDoc*> before = CurveDocuments();
         int nEntries = -1;
         bool bListEnabled = true;
         Run(pView,
@@ -108,7 +96,7 @@ TEST_F(DialogExtractLineFromCurveTest, AllLinesOpenACurveEachAndTheAverageOnlyWh
             });
         EXPECT_EQ(nEntries, c.nEntries);
         EXPECT_FALSE(bListEnabled);
-        EXPECT_EQ(NewTitles(before), c.titles);
+        EXPECT_EQ(Titles(NewCurves(before)), c.titles);
         EXPECT_EQ(pView->GetCurve()->GetNumberOfLines(), 3) << "the source keeps its lines";
     }
 }
@@ -119,7 +107,7 @@ TEST_F(DialogExtractLineFromCurveTest, ExtractTwiceOpensTwoCopiesOfTheChosenLine
 {
     CCurveView* pView = OpenThreeLines(true);
     ASSERT_NE(pView, nullptr);
-    const std::vector<CCurve*> before = OpenCurves();
+    const std::vector<CSTMDoc*> before = CurveDocuments();
     Run(pView,
         [](CDialogExtractLineFromCurve* pDialog)
         {
@@ -135,10 +123,7 @@ TEST_F(DialogExtractLineFromCurveTest, ExtractTwiceOpensTwoCopiesOfTheChosenLine
                                  reinterpret_cast<LPARAM>(pList->GetSafeHwnd()));
             pDialog->SendMessage(WM_COMMAND, IDOK, 0);
         });
-    std::vector<CCurve*> opened;
-    for (CCurve* pCurve : OpenCurves())
-        if (std::find(before.begin(), before.end(), pCurve) == before.end())
-            opened.push_back(pCurve);
+    const std::vector<CCurve*> opened = NewCurves(before);
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]->GetTitle(), "Line 2 from scan");
     EXPECT_EQ(opened[1]->GetTitle(), "Line 2 from scan");

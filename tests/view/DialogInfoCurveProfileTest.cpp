@@ -22,18 +22,6 @@ namespace
 {
 constexpr double PI = 3.14159265358979323846;
 
-// The profile curves of the open documents.
-std::vector<CCurve*> OpenCurves()
-{
-    std::vector<CCurve*> arrCurves;
-    std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
-    for (int i = 0; pDocuments && i < pDocuments->GetSize(); ++i)
-        if (auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i)))
-            if (auto* pCurve = dynamic_cast<CCurve*>(pDoc->GetGraph()))
-                arrCurves.push_back(pCurve);
-    return arrCurves;
-}
-
 // The number that follows the label in the text, read the same in every locale; NaN without one.
 double NumberAfter(const CString& text, const char* pszLabel)
 {
@@ -69,7 +57,7 @@ TEST_F(DialogInfoCurveProfileTest, ASinePeaksAtItsPeriodCountAndItsSpectrumOpens
         "nm", "nm");
     ASSERT_NE(pView, nullptr);
     const std::vector<double> before = Values(pView->GetCurve());
-    const std::vector<CCurve*> curvesBefore = OpenCurves();
+    const std::vector<CSTMDoc*> curvesBefore = CurveDocuments();
 
     bool bShown = false;
     CString strCaption;
@@ -121,11 +109,9 @@ TEST_F(DialogInfoCurveProfileTest, ASinePeaksAtItsPeriodCountAndItsSpectrumOpens
     EXPECT_EQ(strPane2.Left(12), "Amplitude = ");
     EXPECT_NEAR(NumberAfter(strPane2, "Amplitude = "), 2.0, 1e-4);
 
-    CCurve* pSpectrum = nullptr;
-    for (CCurve* pCurve : OpenCurves())
-        if (std::find(curvesBefore.begin(), curvesBefore.end(), pCurve) == curvesBefore.end())
-            pSpectrum = pCurve;
-    ASSERT_NE(pSpectrum, nullptr);
+    const std::vector<CCurve*> opened = NewCurves(curvesBefore);
+    ASSERT_EQ(opened.size(), 1u);
+    CCurve* pSpectrum = opened[0];
     ASSERT_EQ(pSpectrum->GetNumberOfLines(), 1);
     EXPECT_EQ(pSpectrum->GetNumberOfPoints(0), POINTS / 2);
     EXPECT_EQ(pSpectrum->GetXUnit(), InvertUnit("nm"));
