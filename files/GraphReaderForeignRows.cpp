@@ -1,0 +1,27 @@
+#include <span>
+
+#include "files/GraphReader.h"
+
+namespace
+{
+// Selvik, Shimadzu, Quartz, Nanonics, Anfatec and ApeResearch files.
+constexpr _sGraphFileReaderRow_t INSTRUMENT_READERS[] = {
+    {23, &CGraphReader::ReadSelvikLaboratoryFile}, {24, &CGraphReader::ReadShimadzuFile},
+    {25, &CGraphReader::ReadQuartzFile},           {27, &CGraphReader::ReadNanonicsFile},
+    {28, &CGraphReader::ReadAnfatecFile},          {29, &CGraphReader::ReadApeResearchFile},
+};
+
+// Every table above, one line each.
+constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
+    INSTRUMENT_READERS,
+};
+} // namespace
+
+GraphFileReader_t CGraphReader::FindForeignReader(int iFormatIndex)
+{
+    for (const std::span<const _sGraphFileReaderRow_t> rows : READER_TABLES)
+        for (const _sGraphFileReaderRow_t& row : rows)
+            if (row.iFormatIndex == iFormatIndex)
+                return row.pReader;
+    return nullptr;
+}
