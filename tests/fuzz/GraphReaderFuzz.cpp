@@ -10,6 +10,7 @@
 #include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/InstrumentFileSeeds.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // binary CITS files end at their missing topography, which the tests cover.
     static const bool bParsers = (RegisterFuzzSeparateReaders(), true);
     (void)bParsers;
+    // The data files that instruments' header and parameter files name beside them.
+    static const bool bInstrumentSiblings = (instrument_seeds::WriteSiblings(folder.Path()), true);
+    (void)bInstrumentSiblings;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
@@ -301,6 +305,8 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     for (FuzzSeed_t& seed : NativeAsciiSeeds())
         seeds.push_back(std::move(seed));
     for (FuzzSeed_t& seed : NativeMovieAndMapSeeds())
+        seeds.push_back(std::move(seed));
+    for (FuzzSeed_t& seed : instrument_seeds::Seeds())
         seeds.push_back(std::move(seed));
     seeds.push_back({"tiff-intel", TiffFile(false)});
     seeds.push_back({"tiff-motorola", TiffFile(true)});

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/ForeignBytes.h"
+#include "fuzz/FuzzTarget.h"
+
+// Seeds of the instruments' files that the format table reads with its own readers, and the
+// sibling files some of them open beside their input, written once so that those paths run too.
+namespace instrument_seeds
+{
+// The input's own name is "input": a Selvik header takes its data from "indat".
+inline void WriteSiblings(const std::filesystem::path& folder)
+{
+    using namespace foreign_bytes;
+    const auto Write = [&folder](const char* pszName, const std::string& bytes)
+    {
+        std::ofstream out(folder / pszName, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    Write("indat", Le16(1) + Le16(2) + Le16(3) + Le16(4));
+    Write("a.int", Le32(1) + Le32(2) + Le32(3) + Le32(4));
+    Write("b.int", Le32(5) + Le32(6) + Le32(7) + Le32(8));
+}
+
+inline std::vector<FuzzSeed_t> Seeds()
+{
+    using namespace foreign_bytes;
+    std::vector<FuzzSeed_t> seeds;
+    seeds.push_back({"selvik",
+                     ":STM data\r\nformat version\r\n1\r\n:data volume(x*y)\r\n2 2\r\n"
+                     ":x_data -> unit; start; end; log flag\r\nnm\r\n0 10 0\r\n"
+                     ":z_data -> unit; max; mini; (max; mini)(before conversion); log flag\r\n"
+                     "nm\r\n5 -5 0.5 -5 0\r\n:stm voltage; current; scan time; accum\r\n1 2 3 4\r\n"});
+    seeds.push_back(
+        {"shimadzu", "Shimadzu SPM File\r\nSizeX: 1 nm\r\nSizeZ: 2 nA\r\nPixelsX: 2\r\nPixelsY: 2\r\n"
+                     "PixelsZ: 10\r\n\x1B\r\n" +
+                         Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    std::string quartz(264, '\0');
+    quartz.replace(0, 4, LeFloat(4.1F));
+    quartz.replace(6, 4, Le16(2) + Le16(1));
+    quartz.replace(30, 4, Le32(100));
+    quartz.replace(40, 2, Le16(2));
+    seeds.push_back({"quartz", quartz + Le16(1) + Le16(2) + quartz + Le16(3) + Le16(4)});
+    std::string nanonics = "NAN File\r\n-Start Header- \r\nDataLength = 40,\r\nHeaderLength = 128,\r\n"
+                           "WSF=2,ReF=2,ReS=2,FAD=1,comment=[a\r\nb]";
+    nanonics.resize(128, ' ');
+    std::string block = "CHN=Z\nCHU=nm\nCMX=3\nCMN=-1\n";
+    block.resize(24, ' ');
+    for (int i = 0; i < 8; ++i)
+        block += Reversed(Le16(static_cast<unsigned>(i)));
+    seeds.push_back({"nanonics", nanonics + block});
+    seeds.push_back({"anfatec", "\r\n;ANFATEC Parameterfile\r\nXScanRange : 1\r\nXPhysUnit  : nm\r\n"
+                                "xPixel     : 2\r\nyPixel     : 2\r\nFileName : a.int\r\nCaption  : A\r\n"
+                                "Scale    : 1\r\nPhysUnit : nm\r\nFileName : b.int\r\nCaption  : B\r\n"
+                                "Scale    : 2\r\nPhysUnit : 1\r\n"});
+    std::string ape(274, '\0');
+    ape.replace(28, 2, Le16(0xFFFD));
+    ape.replace(182, 4, Le32(10));
+    ape.replace(216, 4, Le32(3));
+    ape.replace(234, 6, "APERES");
+    for (int i = 0; i < 18; ++i)
+        ape += LeFloat(static_cast<float>(i));
+    seeds.push_back({"ape-research", ape});
+    return seeds;
+}
+} // namespace instrument_seeds
