@@ -435,6 +435,9 @@ public:
     int ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

@@ -11,9 +11,16 @@ constexpr _sGraphFileReaderRow_t INSTRUMENT_READERS[] = {
     {28, &CGraphReader::ReadAnfatecFile},          {29, &CGraphReader::ReadApeResearchFile},
 };
 
+// SPIZ and SPECS image files.
+constexpr _sGraphFileReaderRow_t BINARY_HEADER_READERS[] = {
+    {32, &CGraphReader::ReadNanoscopeIIIaFile},
+    {34, &CGraphReader::ReadSpecsFile},
+};
+
 // Every table above, one line each.
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     INSTRUMENT_READERS,
+    BINARY_HEADER_READERS,
 };
 } // namespace
 

@@ -65,6 +65,23 @@ inline std::vector<FuzzSeed_t> Seeds()
     for (int i = 0; i < 18; ++i)
         ape += LeFloat(static_cast<float>(i));
     seeds.push_back({"ape-research", ape});
+    std::string spiz(176, '\0');
+    spiz.replace(0, 4, "SPIZ");
+    spiz.replace(24, 4, Le32(176));
+    spiz.replace(152, 24, LeDouble(1.0) + LeDouble(1.0) + LeDouble(0.5));
+    seeds.push_back({"spiz", spiz + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    // Two images of 1 x 2 samples, at blocks 3 and 5.
+    std::string specs = Le16(1) + Le32(3) + Le16(2) + Le32(5) + Le16(0) + Le32(0);
+    for (std::size_t at : {384U, 640U})
+    {
+        std::string block(128, '\0');
+        block.replace(4, 4, Le16(1) + Le16(2));
+        block.replace(30, 2, Le16(1));
+        block.replace(110, 4, Le16(100) + Le16(50));
+        specs.resize(at, '\0');
+        specs += block + Le16(5) + Le16(0xFFFF);
+    }
+    seeds.push_back({"specs", specs});
     return seeds;
 }
 } // namespace instrument_seeds
