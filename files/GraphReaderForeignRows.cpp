@@ -17,10 +17,17 @@ constexpr _sGraphFileReaderRow_t BINARY_HEADER_READERS[] = {
     {34, &CGraphReader::ReadSpecsFile},
 };
 
+// "/0/data" dumps and "!!hSize" text images.
+constexpr _sGraphFileReaderRow_t TEXT_DUMP_READERS[] = {
+    {48, &CGraphReader::ReadDataKeyTextFile},
+    {49, &CGraphReader::ReadHSizeTextFile},
+};
+
 // Every table above, one line each.
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     INSTRUMENT_READERS,
     BINARY_HEADER_READERS,
+    TEXT_DUMP_READERS,
 };
 } // namespace
 

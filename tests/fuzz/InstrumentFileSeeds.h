@@ -82,6 +82,11 @@ inline std::vector<FuzzSeed_t> Seeds()
         specs += block + Le16(5) + Le16(0xFFFF);
     }
     seeds.push_back({"specs", specs});
+    seeds.push_back({"data-dump", "/0/data/unit-xy=m\n/0/data/xreal=1e-6\n/0/data/xres=2\n/0/data/yres=1\n"
+                                  "/0/data=\n\x01" +
+                                      LeDouble(1.5) + LeDouble(-2.0)});
+    seeds.push_back({"hsize-text", "!!hSize 75\r\nRows 2\r\nCols 2\r\nScanRange 50 A\r\nActualZMonGain 2\r\n"
+                                   "ZPiezoAPerV 4\r\n1 2\r\n3 4\r\n"});
     return seeds;
 }
 } // namespace instrument_seeds
