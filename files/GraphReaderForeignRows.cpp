@@ -23,11 +23,18 @@ constexpr _sGraphFileReaderRow_t TEXT_DUMP_READERS[] = {
     {49, &CGraphReader::ReadHSizeTextFile},
 };
 
+// TopoMetrix and SPMLab images.
+constexpr _sGraphFileReaderRow_t TOPOMETRIX_READERS[] = {
+    {54, &CGraphReader::ReadTopoMetrixFile},
+    {55, &CGraphReader::ReadSpmLabFile},
+};
+
 // Every table above, one line each.
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     INSTRUMENT_READERS,
     BINARY_HEADER_READERS,
     TEXT_DUMP_READERS,
+    TOPOMETRIX_READERS,
 };
 } // namespace
 

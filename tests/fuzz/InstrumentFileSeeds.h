@@ -87,6 +87,23 @@ inline std::vector<FuzzSeed_t> Seeds()
                                       LeDouble(1.5) + LeDouble(-2.0)});
     seeds.push_back({"hsize-text", "!!hSize 75\r\nRows 2\r\nCols 2\r\nScanRange 50 A\r\nActualZMonGain 2\r\n"
                                    "ZPiezoAPerV 4\r\n1 2\r\n3 4\r\n"});
+    std::string topoMetrix = "#R4.0\r\n";
+    topoMetrix.replace(4, 3, "500\r\n\r\n\r\n");
+    topoMetrix.resize(406, '\0');
+    topoMetrix += Le32(2) + Le32(2) + Le16(100) + Le16(0) + LeFloat(0.0F) + LeFloat(3.0F) + LeFloat(0.0F) +
+                  LeFloat(3.0F) + LeFloat(1.0F) + LeFloat(0.0F);
+    topoMetrix.resize(450, '\0');
+    topoMetrix += "nm";
+    topoMetrix.resize(500, '\0');
+    seeds.push_back({"topometrix", topoMetrix + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    std::string spmLab = "#R5.0\r\n";
+    spmLab.resize(604, '\0');
+    spmLab += Le32(2) + Le32(2) + std::string(4, '\0') + LeDouble(0.0) + LeDouble(2.0) + LeDouble(0.0) +
+              LeDouble(2.0) + LeDouble(0.5);
+    spmLab.resize(672, '\0');
+    spmLab += "nm";
+    spmLab.resize(3144, '\0');
+    seeds.push_back({"spmlab", spmLab + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
     return seeds;
 }
 } // namespace instrument_seeds
