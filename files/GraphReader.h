@@ -442,6 +442,8 @@ public:
     int ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadChannelTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

@@ -29,12 +29,15 @@ constexpr _sGraphFileReaderRow_t TOPOMETRIX_READERS[] = {
     {55, &CGraphReader::ReadSpmLabFile},
 };
 
+// BCR files and channel-labelled text matrices.
+constexpr _sGraphFileReaderRow_t MATRIX_TEXT_READERS[] = {
+    {26, &CGraphReader::ReadBcrFile},
+    {38, &CGraphReader::ReadChannelTextFile},
+};
+
 // Every table above, one line each.
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
-    INSTRUMENT_READERS,
-    BINARY_HEADER_READERS,
-    TEXT_DUMP_READERS,
-    TOPOMETRIX_READERS,
+    INSTRUMENT_READERS, BINARY_HEADER_READERS, TEXT_DUMP_READERS, TOPOMETRIX_READERS, MATRIX_TEXT_READERS,
 };
 } // namespace
 

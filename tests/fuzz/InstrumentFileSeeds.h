@@ -104,6 +104,12 @@ inline std::vector<FuzzSeed_t> Seeds()
     spmLab += "nm";
     spmLab.resize(3144, '\0');
     seeds.push_back({"spmlab", spmLab + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    std::string bcr = "fileformat = bcrf\nxpixels = 2\nypixels = 1\nbit2nm = 0.5\nintelmode = 1\n";
+    bcr.resize(2048, '\0');
+    seeds.push_back({"bcr", bcr + LeFloat(1.0F) + LeFloat(2.0F)});
+    seeds.push_back({"channel-text",
+                     "# \xD0\x9A\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB: Z\nX: 1 \xC2\xB5m\nY: 2 nm\nZ: nm\n"
+                     "1 2\n3 4\n"});
     return seeds;
 }
 } // namespace instrument_seeds
