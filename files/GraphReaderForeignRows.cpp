@@ -35,10 +35,22 @@ constexpr _sGraphFileReaderRow_t MATRIX_TEXT_READERS[] = {
     {38, &CGraphReader::ReadChannelTextFile},
 };
 
-// Every table above, one line each.
-constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
-    INSTRUMENT_READERS, BINARY_HEADER_READERS, TEXT_DUMP_READERS, TOPOMETRIX_READERS, MATRIX_TEXT_READERS,
+// Gaussian cube volumes.
+constexpr _sGraphFileReaderRow_t VOLUME_READERS[] = {
+    {75, &CGraphReader::ReadGaussianCubeFile},
 };
+
+// Every table above, one line each.
+// clang-format off
+constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
+    INSTRUMENT_READERS,
+    BINARY_HEADER_READERS,
+    TEXT_DUMP_READERS,
+    TOPOMETRIX_READERS,
+    MATRIX_TEXT_READERS,
+    VOLUME_READERS,
+};
+// clang-format on
 } // namespace
 
 GraphFileReader_t CGraphReader::FindForeignReader(int iFormatIndex)

@@ -18,6 +18,12 @@ TEST_F(InstrumentFileSeedsTest, EverySeedIsReadWholeByItsRow)
     for (const FuzzSeed_t& seed : instrument_seeds::Seeds())
     {
         const Read_t read = Read("input", seed.bytes);
+        // Without a 3D view a volume's row is reached and answers that its import is not there.
+        if (instrument_seeds::NeedsIsoSurfaceBuilder(seed))
+        {
+            EXPECT_EQ(read.iResult, GRAPH_READ_IMPORT_DISABLED) << seed.strName;
+            continue;
+        }
         EXPECT_EQ(read.iResult, GRAPH_READ_OK) << seed.strName;
         EXPECT_FALSE(read.arrGraphs.empty()) << seed.strName;
     }

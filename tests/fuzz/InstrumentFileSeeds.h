@@ -110,6 +110,17 @@ inline std::vector<FuzzSeed_t> Seeds()
     seeds.push_back({"channel-text",
                      "# \xD0\x9A\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB: Z\nX: 1 \xC2\xB5m\nY: 2 nm\nZ: nm\n"
                      "1 2\n3 4\n"});
+    seeds.push_back({"gaussian-cube", "Gaussian Cube" + std::string(243, ' ') +
+                                          "\ncomment\n1 0.0 0.0 0.0\n"
+                                          "2 0.2 0.0 0.0\n1 0.0 0.2 0.0\n2 0.0 0.0 0.2\n6 0.0 0.1 0.1 0.1\n"
+                                          "1.5 -2 3e-1 x\n"});
     return seeds;
+}
+
+// The seeds whose rows build their data set through the 3D view's builder, which the fuzz
+// target registers.
+inline bool NeedsIsoSurfaceBuilder(const FuzzSeed_t& seed)
+{
+    return seed.strName == "gaussian-cube";
 }
 } // namespace instrument_seeds
