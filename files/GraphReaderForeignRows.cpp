@@ -40,6 +40,12 @@ constexpr _sGraphFileReaderRow_t VOLUME_READERS[] = {
     {75, &CGraphReader::ReadGaussianCubeFile},
 };
 
+// ImageSXM stacks and fixed-header images of 16-bit values.
+constexpr _sGraphFileReaderRow_t INT16_IMAGE_READERS[] = {
+    {81, &CGraphReader::ReadInt16StackFile},
+    {85, &CGraphReader::ReadRawInt16File},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -49,6 +55,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     TOPOMETRIX_READERS,
     MATRIX_TEXT_READERS,
     VOLUME_READERS,
+    INT16_IMAGE_READERS,
 };
 // clang-format on
 } // namespace

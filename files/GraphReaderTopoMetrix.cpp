@@ -65,8 +65,11 @@ void ReadReversedSamples(CZoltStream* pStream, CImageSTM* pImage)
     std::uint16_t last = 0;
     for (int r = rows - 1; r >= 0; --r)
     {
-        const unsigned bytes = static_cast<unsigned>(samples.size() * sizeof(std::uint16_t));
-        const unsigned got = pStream->Read(samples.data(), bytes) / sizeof(std::uint16_t);
+        // A short read delivers nothing: ask only for what the file still holds.
+        const LONGLONG llLeft = std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
+        const unsigned bytes = static_cast<unsigned>(std::min<LONGLONG>(
+            static_cast<LONGLONG>(samples.size() * sizeof(std::uint16_t)), llLeft & ~LONGLONG{1}));
+        const unsigned got = bytes > 0 ? pStream->Read(samples.data(), bytes) / sizeof(std::uint16_t) : 0;
         if (got > 0)
             last = samples[got - 1];
         std::fill(samples.begin() + got, samples.end(), last);

@@ -111,12 +111,14 @@ TEST_F(TopoMetrixReaderTest, BothRevisionsStoreTheSamplesReversedWithTheirUnits)
 
 TEST_F(TopoMetrixReaderTest, AShortBlockRepeatsItsLastSampleAndEmptyOrHugeSizesAreRefused)
 {
-    const Read_t read = Read("scan.tfr", SpmLabFile(2, 3, "nm", {1, 2, 7}));
+    const Read_t read = Read("scan.tfr", SpmLabFile(2, 3, "nm", {1, 2, 7, 4}));
     ASSERT_EQ(read.iResult, GRAPH_READ_OK);
     CImageSTM* pImage = read.Image(0);
-    // Row 1 holds 7, 2, 1; row 0 repeats the 7.
-    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0], pImage->m_mxData[1][0]);
-    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][2], pImage->m_mxData[1][0]);
+    // Row 1 holds 7, 2, 1; row 0 the 4 in its last column, repeated to its first.
+    const double lfScale = pImage->GetZAmplitude().GetValue("nm") / 6.0;
+    EXPECT_NEAR(pImage->m_mxData[1][0], 7 * lfScale, 1e-9);
+    EXPECT_NEAR(pImage->m_mxData[0][2], 4 * lfScale, 1e-9);
+    EXPECT_NEAR(pImage->m_mxData[0][0], 4 * lfScale, 1e-9);
     ExpectRefused("scan.tfr",
                   {
                       {"TopoMetrix without rows and columns", TopoMetrixFile(0, 0, "nm", "nm", {1})},

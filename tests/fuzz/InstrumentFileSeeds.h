@@ -114,6 +114,22 @@ inline std::vector<FuzzSeed_t> Seeds()
                                           "\ncomment\n1 0.0 0.0 0.0\n"
                                           "2 0.2 0.0 0.0\n1 0.0 0.2 0.0\n2 0.0 0.0 0.2\n6 0.0 0.1 0.1 0.1\n"
                                           "1.5 -2 3e-1 x\n"});
+    std::string fixedHeader(512, '\0');
+    fixedHeader.replace(2, 4, Le16(2) + Le16(2));
+    fixedHeader.replace(40, 4, LeFloat(2.0F));
+    fixedHeader.replace(150, 6, "SYM_95");
+    fixedHeader.replace(264, 4, LeFloat(10.0F));
+    seeds.push_back({"fixed-header", fixedHeader + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    std::string sxm = Le16(2) + Le16(2) + Le16(2);
+    sxm.resize(16, '\0');
+    sxm += Le16(1) + Le16(2) + Le16(3) + Le16(4) + Le16(5) + Le16(6) + Le16(7) + Le16(9);
+    std::string sxmTrailer(3790, '\0');
+    sxmTrailer[38] = 3;
+    sxmTrailer.replace(74, 12, LeFloat(1.0F) + LeFloat(2.0F) + Le16(100) + Le16(50));
+    sxmTrailer.replace(150, 4, "Tip:");
+    sxmTrailer.replace(750, 4, "W  ");
+    sxmTrailer.replace(2456, 3, "a\x81z");
+    seeds.push_back({"image-sxm", sxm + sxmTrailer});
     return seeds;
 }
 
