@@ -127,7 +127,7 @@ inline std::vector<FuzzSeed_t> Seeds()
     sxmTrailer[38] = 3;
     sxmTrailer.replace(74, 12, LeFloat(1.0F) + LeFloat(2.0F) + Le16(100) + Le16(50));
     sxmTrailer.replace(150, 4, "Tip:");
-    sxmTrailer.replace(750, 4, "W  ");
+    sxmTrailer.replace(750, 4, "W 12");
     sxmTrailer.replace(2456, 3, "a\x81z");
     seeds.push_back({"image-sxm", sxm + sxmTrailer});
     return seeds;
