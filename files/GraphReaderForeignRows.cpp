@@ -46,6 +46,11 @@ constexpr _sGraphFileReaderRow_t INT16_IMAGE_READERS[] = {
     {85, &CGraphReader::ReadRawInt16File},
 };
 
+// Grey bitmaps.
+constexpr _sGraphFileReaderRow_t BITMAP_READERS[] = {
+    {78, &CGraphReader::ReadBitmapFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -56,6 +61,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     MATRIX_TEXT_READERS,
     VOLUME_READERS,
     INT16_IMAGE_READERS,
+    BITMAP_READERS,
 };
 // clang-format on
 } // namespace

@@ -15,6 +15,18 @@
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
 
+namespace
+{
+// A grey bitmap of one bit a pixel holds eight pixels a byte, four times what the bound grants.
+std::size_t BitmapExpansion(const std::uint8_t* pData, std::size_t size)
+{
+    constexpr std::size_t PIXELS_PER_BYTE = 8;
+    constexpr std::size_t BOUND_PIXELS_PER_BYTE = 2;
+    const bool bBitmap = size >= 2 && pData[0] == 'B' && pData[1] == 'M';
+    return bBitmap ? (PIXELS_PER_BYTE - BOUND_PIXELS_PER_BYTE) * sizeof(double) * size : 0;
+}
+} // namespace
+
 // The format table's entry point: every detector in table order, then the reader of the row that
 // accepts the input. The table reads files only, so the input is written to a file of its own in
 // a private folder first.
@@ -60,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
                         pMovie->LoadFrame(f);
                 }
         },
-        CZoltStream::BUFFER_SIZE);
+        CZoltStream::BUFFER_SIZE + BitmapExpansion(pData, size));
     // CITM files are taken only when the caller expects one.
     if (size >= 2 && pData[0] == 0 && pData[1] == 2)
     {

@@ -130,6 +130,11 @@ inline std::vector<FuzzSeed_t> Seeds()
     sxmTrailer.replace(750, 4, "W 12");
     sxmTrailer.replace(2456, 3, "a\x81z");
     seeds.push_back({"image-sxm", sxm + sxmTrailer});
+    // A grey bitmap of 2 x 2 pixels of 8 bits and its palette of two levels.
+    const std::string bitmapInfo = Le32(40) + Le32(2) + Le32(2) + Le16(1) + Le16(8) + Le32(0) + Le32(8) +
+                                   Le32(0) + Le32(0) + Le32(2) + Le32(0);
+    seeds.push_back({"grey-bitmap", "BM" + Le32(70) + Le32(0) + Le32(62) + bitmapInfo + Le32(0x101010) +
+                                        Le32(0x202020) + std::string("\0\x01\0\0\x01\0\0\0", 8)});
     return seeds;
 }
 
