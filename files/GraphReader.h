@@ -448,6 +448,8 @@ public:
     int ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

@@ -51,6 +51,11 @@ constexpr _sGraphFileReaderRow_t BITMAP_READERS[] = {
     {78, &CGraphReader::ReadBitmapFile},
 };
 
+// Calculated grids.
+constexpr _sGraphFileReaderRow_t GRID_TEXT_READERS[] = {
+    {61, &CGraphReader::ReadCalculatedGridFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -62,6 +67,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     VOLUME_READERS,
     INT16_IMAGE_READERS,
     BITMAP_READERS,
+    GRID_TEXT_READERS,
 };
 // clang-format on
 } // namespace

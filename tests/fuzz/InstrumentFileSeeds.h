@@ -135,6 +135,10 @@ inline std::vector<FuzzSeed_t> Seeds()
                                    Le32(0) + Le32(0) + Le32(2) + Le32(0);
     seeds.push_back({"grey-bitmap", "BM" + Le32(70) + Le32(0) + Le32(62) + bitmapInfo + Le32(0x101010) +
                                         Le32(0x202020) + std::string("\0\x01\0\0\x01\0\0\0", 8)});
+    // A calculated grid of two columns of two values.
+    seeds.push_back({"calculated-grid",
+                     "#             - G R I D  2 D -                Quenby Velmar, November 1998\n"
+                     "0 0 1\n0 1 2\n\n1 0 3\n1 1 4\n\n\n"});
     return seeds;
 }
 
