@@ -56,6 +56,11 @@ constexpr _sGraphFileReaderRow_t GRID_TEXT_READERS[] = {
     {61, &CGraphReader::ReadCalculatedGridFile},
 };
 
+// NT-MDT text exports.
+constexpr _sGraphFileReaderRow_t NTMDT_TEXT_READERS[] = {
+    {44, &CGraphReader::ReadNtMdtAsciiFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -68,6 +73,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     INT16_IMAGE_READERS,
     BITMAP_READERS,
     GRID_TEXT_READERS,
+    NTMDT_TEXT_READERS,
 };
 // clang-format on
 } // namespace

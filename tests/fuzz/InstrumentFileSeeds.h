@@ -139,6 +139,8 @@ inline std::vector<FuzzSeed_t> Seeds()
     seeds.push_back({"calculated-grid",
                      "#             - G R I D  2 D -                Quenby Velmar, November 1998\n"
                      "0 0 1\n0 1 2\n\n1 0 3\n1 1 4\n\n\n"});
+    seeds.push_back({"ntmdt-ascii", "File Format = ASCII\r\nNX = 2\r\nNY = 2\r\nUnit X = Angstrom\r\n"
+                                    "Scale Data = 0,5\r\nScale = 2\r\nStart of Data:\r\n1\t2\r\n3\t\t4\r\n"});
     return seeds;
 }
 
