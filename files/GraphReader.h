@@ -451,6 +451,7 @@ public:
     int ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                CGraphReaderContext* pContext) const;
     int ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/FixedHeaderFields.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
@@ -11,6 +12,8 @@
 #include "foundation/Measure.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltStream.h"
+
+using namespace fixed_header_fields;
 
 namespace
 {
@@ -35,41 +38,6 @@ constexpr int COMMENT_BYTES = 80;
 constexpr int X_CALIBRATION_AT = 260;
 constexpr int Z_CALIBRATION_AT = 264;
 constexpr int SET_POINT_AT = 276;
-
-template <class T> T Field(const unsigned char* pHeader, int offset)
-{
-    T value;
-    std::memcpy(&value, pHeader + offset, sizeof(T));
-    return value;
-}
-
-CString Text(const unsigned char* pHeader, int offset, int bytes)
-{
-    const char* pText = reinterpret_cast<const char*>(pHeader + offset);
-    const void* pEnd = std::memchr(pText, '\0', static_cast<std::size_t>(bytes));
-    return CString(pText, pEnd ? static_cast<int>(static_cast<const char*>(pEnd) - pText) : bytes);
-}
-
-const char* ChannelName(int iKind)
-{
-    struct Channel_t
-    {
-        int iKind;
-        const char* pName;
-    };
-    constexpr Channel_t CHANNELS[] = {{1, "Channel 1"},  {8, "Channel 1"}, {2, "Channel 2"},
-                                      {10, "Channel 2"}, {9, "Adhesion"},  {11, "Channel 3"},
-                                      {12, "Channel 4"}, {13, "Stiffness"}};
-    for (const Channel_t& channel : CHANNELS)
-        if (channel.iKind == iKind)
-            return channel.pName;
-    return "Topography";
-}
-
-bool IsKnownVersion(const CString& version)
-{
-    return version == "SYM_94" || version == "SYM_95" || version == "1998_SYM" || version == "FORMAT";
-}
 
 int Refuse(const CString& name, const char* pszWhy)
 {

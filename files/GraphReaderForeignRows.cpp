@@ -61,6 +61,11 @@ constexpr _sGraphFileReaderRow_t NTMDT_TEXT_READERS[] = {
     {44, &CGraphReader::ReadNtMdtAsciiFile},
 };
 
+// STM_IMG images.
+constexpr _sGraphFileReaderRow_t SYM_HEADER_READERS[] = {
+    {59, &CGraphReader::ReadStmImgFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -74,6 +79,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     BITMAP_READERS,
     GRID_TEXT_READERS,
     NTMDT_TEXT_READERS,
+    SYM_HEADER_READERS,
 };
 // clang-format on
 } // namespace

@@ -141,6 +141,14 @@ inline std::vector<FuzzSeed_t> Seeds()
                      "0 0 1\n0 1 2\n\n1 0 3\n1 1 4\n\n\n"});
     seeds.push_back({"ntmdt-ascii", "File Format = ASCII\r\nNX = 2\r\nNY = 2\r\nUnit X = Angstrom\r\n"
                                     "Scale Data = 0,5\r\nScale = 2\r\nStart of Data:\r\n1\t2\r\n3\t\t4\r\n"});
+    std::string stmImg(512, '\0');
+    stmImg.replace(0, 7, "STM_IMG");
+    stmImg.replace(10, 4, Le16(2) + Le16(2));
+    stmImg.replace(36, 4, LeFloat(2.0F));
+    stmImg.replace(57, 1, "2");
+    stmImg.replace(146, 5, "OTHER");
+    stmImg.replace(260, 4, LeFloat(8.0F));
+    seeds.push_back({"stm-img", stmImg + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
     return seeds;
 }
 
