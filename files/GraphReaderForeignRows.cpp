@@ -66,6 +66,12 @@ constexpr _sGraphFileReaderRow_t SYM_HEADER_READERS[] = {
     {59, &CGraphReader::ReadStmImgFile},
 };
 
+// Oxford Instruments images and curves.
+constexpr _sGraphFileReaderRow_t OXFORD_READERS[] = {
+    {56, &CGraphReader::ReadOxfordInstrumentsImageFile},
+    {57, &CGraphReader::ReadOxfordFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -80,6 +86,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     GRID_TEXT_READERS,
     NTMDT_TEXT_READERS,
     SYM_HEADER_READERS,
+    OXFORD_READERS,
 };
 // clang-format on
 } // namespace

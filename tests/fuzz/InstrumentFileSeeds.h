@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,6 +150,24 @@ inline std::vector<FuzzSeed_t> Seeds()
     stmImg.replace(146, 5, "OTHER");
     stmImg.replace(260, 4, LeFloat(8.0F));
     seeds.push_back({"stm-img", stmImg + Le16(1) + Le16(2) + Le16(3) + Le16(4)});
+    // Oxford Instruments: an image of 1 x 2 samples and a curve of 2 points, each with its records.
+    std::string oxford(1292, '\0');
+    oxford.replace(0, 18, "Oxford Instruments");
+    oxford.replace(1048, 8, Le32(1) + Le32(2));
+    oxford.replace(1084, 4, Le32(2));
+    oxford.replace(1288, 4, Le32(0));
+    const auto record = [](const std::string& text)
+    { return Le32(static_cast<std::uint32_t>(text.size())) + text; };
+    std::string oxfordImage = oxford;
+    oxfordImage.replace(48, 10, "STM Image\n");
+    seeds.push_back({"oxford-image", oxfordImage + Le16(1) + Le16(2) + "TAIL" + record("No. Lines: 1") +
+                                         record("No. Points/Line: 2") + record("Scan Area: 5 nm x 5 nm") +
+                                         record("Tip Bias: 2 V") + record("Z Min Value: 0 (nm), 2 (nm)") +
+                                         record("ADC (Z) Min: 0 to 10")});
+    seeds.push_back({"oxford-curve", oxford + Le16(1) + Le16(2) + "TAIL" +
+                                         record("Capture Type: Spectroscopy Current-Voltage") +
+                                         record("No. Points: 2") + record("Voltage Start: -1 to 1") +
+                                         record("Y Min Value: 0 to 1") + record("ADC (Y) Min: 0 to 4")});
     return seeds;
 }
 
