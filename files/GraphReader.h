@@ -455,6 +455,8 @@ public:
     int ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                        CGraphReaderContext* pContext) const;
     int ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

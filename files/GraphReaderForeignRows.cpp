@@ -72,6 +72,11 @@ constexpr _sGraphFileReaderRow_t OXFORD_READERS[] = {
     {57, &CGraphReader::ReadOxfordFile},
 };
 
+// Lithography programs saved as text.
+constexpr _sGraphFileReaderRow_t LITHOGRAPHY_TEXT_READERS[] = {
+    {80, &CGraphReader::ReadLithographyScriptFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -87,6 +92,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     NTMDT_TEXT_READERS,
     SYM_HEADER_READERS,
     OXFORD_READERS,
+    LITHOGRAPHY_TEXT_READERS,
 };
 // clang-format on
 } // namespace

@@ -168,6 +168,7 @@ inline std::vector<FuzzSeed_t> Seeds()
                                          record("Capture Type: Spectroscopy Current-Voltage") +
                                          record("No. Points: 2") + record("Voltage Start: -1 to 1") +
                                          record("Y Min Value: 0 to 1") + record("ADC (Y) Min: 0 to 4")});
+    seeds.push_back({"lithography-text", "// a line\nbegin\nline(end = (1, 2))\nend"});
     return seeds;
 }
 
