@@ -77,6 +77,11 @@ constexpr _sGraphFileReaderRow_t LITHOGRAPHY_TEXT_READERS[] = {
     {80, &CGraphReader::ReadLithographyScriptFile},
 };
 
+// Nanoscope files of a binary header.
+constexpr _sGraphFileReaderRow_t DI_BINARY_READERS[] = {
+    {65, &CGraphReader::ReadDiFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -93,6 +98,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     SYM_HEADER_READERS,
     OXFORD_READERS,
     LITHOGRAPHY_TEXT_READERS,
+    DI_BINARY_READERS,
 };
 // clang-format on
 } // namespace

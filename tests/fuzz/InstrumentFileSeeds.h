@@ -169,6 +169,18 @@ inline std::vector<FuzzSeed_t> Seeds()
                                          record("No. Points: 2") + record("Voltage Start: -1 to 1") +
                                          record("Y Min Value: 0 to 1") + record("ADC (Y) Min: 0 to 4")});
     seeds.push_back({"lithography-text", "// a line\nbegin\nline(end = (1, 2))\nend"});
+    // A Nanoscope file of a binary header: a height scale and one image of 1 x 2 samples.
+    std::string diBinary(6808, '\0');
+    diBinary.replace(0, 4, Le32(1320540));
+    diBinary[6] = 'H';
+    diBinary.replace(191, 4, Le32(2));
+    diBinary.replace(197, 4, Le32(1));
+    std::string heightScale = "@Z scale Height";
+    heightScale.resize(19 + 31, ' ');
+    diBinary.replace(300, heightScale.size() + 8, heightScale + LeDouble(3.0));
+    diBinary.replace(1393, 4, Le32(1200));
+    diBinary.replace(6804, 4, LeFloat(250.0F));
+    seeds.push_back({"di-binary", diBinary + Le16(1) + Le16(5)});
     return seeds;
 }
 
