@@ -458,6 +458,7 @@ public:
     int ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                   CGraphReaderContext* pContext) const;
     int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

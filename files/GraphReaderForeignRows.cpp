@@ -82,6 +82,11 @@ constexpr _sGraphFileReaderRow_t DI_BINARY_READERS[] = {
     {65, &CGraphReader::ReadDiFile},
 };
 
+// DD spectroscopy grids.
+constexpr _sGraphFileReaderRow_t DD_GRID_READERS[] = {
+    {73, &CGraphReader::ReadDdFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -99,6 +104,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     OXFORD_READERS,
     LITHOGRAPHY_TEXT_READERS,
     DI_BINARY_READERS,
+    DD_GRID_READERS,
 };
 // clang-format on
 } // namespace

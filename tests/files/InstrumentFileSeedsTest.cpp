@@ -32,8 +32,9 @@ TEST_F(InstrumentFileSeedsTest, EverySeedIsReadWholeByItsRow)
     for (const FuzzSeed_t& seed : instrument_seeds::Seeds())
     {
         const Read_t read = Read("input", seed.bytes);
-        // Without a 3D view a volume's row is reached and answers that its import is not there.
-        if (instrument_seeds::NeedsIsoSurfaceBuilder(seed))
+        // Without a 3D view or a spectroscopy imaging, a volume's or a grid's row is reached and
+        // answers that its import is not there.
+        if (instrument_seeds::NeedsIsoSurfaceBuilder(seed) || instrument_seeds::NeedsDataSetBuilder(seed))
         {
             EXPECT_EQ(read.iResult, GRAPH_READ_IMPORT_DISABLED) << seed.strName;
             continue;

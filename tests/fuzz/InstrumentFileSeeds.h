@@ -181,6 +181,17 @@ inline std::vector<FuzzSeed_t> Seeds()
     diBinary.replace(1393, 4, Le32(1200));
     diBinary.replace(6804, 4, LeFloat(250.0F));
     seeds.push_back({"di-binary", diBinary + Le16(1) + Le16(5)});
+    // A DD grid of four records of one 16-bit point each.
+    std::string ddRecord(656, '\0');
+    ddRecord.replace(0, 2, "DD");
+    ddRecord.replace(40, 8, Le32(2) + Le32(1));
+    ddRecord.replace(400, 2, Le16(0x3333));
+    ddRecord.replace(528, 4, Le16(0x3333) + Le16(2));
+    ddRecord.replace(548, 8, LeDouble(1.0));
+    std::string dd;
+    for (unsigned i = 0; i < 4; ++i)
+        dd += ddRecord + Le16(i);
+    seeds.push_back({"dd", dd});
     return seeds;
 }
 
@@ -189,5 +200,12 @@ inline std::vector<FuzzSeed_t> Seeds()
 inline bool NeedsIsoSurfaceBuilder(const FuzzSeed_t& seed)
 {
     return seed.strName == "gaussian-cube";
+}
+
+// The seeds whose rows fill spectroscopy imaging data sets, whose builder the fuzz target
+// registers.
+inline bool NeedsDataSetBuilder(const FuzzSeed_t& seed)
+{
+    return seed.strName == "dd";
 }
 } // namespace instrument_seeds
