@@ -82,9 +82,10 @@ constexpr _sGraphFileReaderRow_t DI_BINARY_READERS[] = {
     {65, &CGraphReader::ReadDiFile},
 };
 
-// DD spectroscopy grids.
-constexpr _sGraphFileReaderRow_t DD_GRID_READERS[] = {
+// DD spectroscopy grids and CITSIMG files.
+constexpr _sGraphFileReaderRow_t SPECTROSCOPY_GRID_READERS[] = {
     {73, &CGraphReader::ReadDdFile},
+    {71, &CGraphReader::ReadCitsImgFile},
 };
 
 // Every table above, one line each.
@@ -104,7 +105,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     OXFORD_READERS,
     LITHOGRAPHY_TEXT_READERS,
     DI_BINARY_READERS,
-    DD_GRID_READERS,
+    SPECTROSCOPY_GRID_READERS,
 };
 // clang-format on
 } // namespace

@@ -192,6 +192,14 @@ inline std::vector<FuzzSeed_t> Seeds()
     for (unsigned i = 0; i < 4; ++i)
         dd += ddRecord + Le16(i);
     seeds.push_back({"dd", dd});
+    // A CITSIMG file of 2 x 2 with frames of one bias point.
+    std::string citsImg(4096, '\0');
+    citsImg.replace(0, 7, "CITSIMG");
+    citsImg.replace(10, 4, Le16(2) + Le16(2));
+    citsImg.replace(2206, 2, Le16(1));
+    for (unsigned i = 0; i < 8; ++i)
+        citsImg += Le16(i * 3);
+    seeds.push_back({"cits-img", citsImg});
     return seeds;
 }
 
@@ -206,6 +214,6 @@ inline bool NeedsIsoSurfaceBuilder(const FuzzSeed_t& seed)
 // registers.
 inline bool NeedsDataSetBuilder(const FuzzSeed_t& seed)
 {
-    return seed.strName == "dd";
+    return seed.strName == "dd" || seed.strName == "cits-img";
 }
 } // namespace instrument_seeds

@@ -22,8 +22,13 @@ struct DataSet_t
     int points = 0;
     std::vector<double> values;
     std::map<std::string, CMeasure> measures;
+    std::map<std::string, CString> texts;
+    std::map<std::string, int> integers;
     std::vector<double> biases;
+    std::vector<std::pair<int, int>> maxMin;
+    std::vector<double> topography;
     bool bTopography = false;
+    bool bConverted = false;
 };
 std::vector<DataSet_t>* g_pDataSets = nullptr;
 
@@ -41,13 +46,16 @@ public:
         return true;
     }
     void SetMeasure(const char* pKey, const CMeasure& value) override { Set().measures[pKey] = value; }
-    void SetText(const char*, const CString&) override {}
-    void SetInteger(const char*, int) override {}
+    void SetText(const char* pKey, const CString& text) override { Set().texts[pKey] = text; }
+    void SetInteger(const char* pKey, int iValue) override { Set().integers[pKey] = iValue; }
     void SetMeasureList(const char*, const std::vector<double>& values, const CString&) override
     {
         Set().biases = values;
     }
-    void SetImageMaxMin(int, int, int) override {}
+    void SetImageMaxMin(int, int iMaximum, int iMinimum) override
+    {
+        Set().maxMin.emplace_back(iMaximum, iMinimum);
+    }
     void SetDataValue(int column, int row, int iImage, double lfValue, bool) override
     {
         DataSet_t& set = Set();
@@ -55,8 +63,15 @@ public:
                     iImage < set.points);
         set.values[static_cast<std::size_t>((row * set.columns + column) * set.points + iImage)] = lfValue;
     }
-    void ConvertRawToUnits() override {}
-    void SetTopographyImage(const CImageSTM&) override { Set().bTopography = true; }
+    void ConvertRawToUnits() override { Set().bConverted = true; }
+    void SetTopographyImage(const CImageSTM& image) override
+    {
+        DataSet_t& set = Set();
+        set.bTopography = true;
+        for (int r = 0; r < image.GetRows(); ++r)
+            for (int c = 0; c < image.GetColumns(); ++c)
+                set.topography.push_back(image.m_mxData[r][c]);
+    }
     CGraph* ReleaseGraph() override { return new CGraph; }
 
 private:
@@ -92,7 +107,26 @@ std::string Records(int count)
     return bytes;
 }
 
-class DdReaderTest : public ForeignReadFixture
+// A CITSIMG file of rows x columns, its header fields, its topography and its frames.
+std::string CitsImg(int rows, int columns, int points, const std::vector<int>& values)
+{
+    std::string bytes(4096, '\0');
+    bytes.replace(0, 8, "CITSIMG ");
+    bytes.replace(10, 4, Le16(static_cast<unsigned>(rows)) + Le16(static_cast<unsigned>(columns)));
+    bytes.replace(22, 20, LeFloat(3.0F) + LeFloat(0.8F) + LeFloat(12.0F) + LeFloat(500.0F) + LeFloat(400.0F));
+    bytes.replace(42, 4, Le16(static_cast<unsigned>(-7)) + Le16(9));
+    bytes.replace(54, 5, "probe");
+    bytes.replace(146, 4, Le16(300) + Le16(310));
+    bytes.replace(658, 4, Le16(static_cast<unsigned>(-300)) + Le16(static_cast<unsigned>(-310)));
+    bytes.replace(1174, 8, LeFloat(-0.5F) + LeFloat(0.25F));
+    bytes.replace(2198, 8, LeFloat(2500.0F) + LeFloat(0.2F));
+    bytes.replace(2206, 2, Le16(static_cast<unsigned>(points)));
+    for (int value : values)
+        bytes += Le16(static_cast<unsigned>(value));
+    return bytes;
+}
+
+class SpectroscopyGridReadersTest : public ForeignReadFixture
 {
 protected:
     void SetUp() override
@@ -120,7 +154,7 @@ protected:
 };
 } // namespace
 
-TEST_F(DdReaderTest, SixteenRecordsGiveFourSweepsOfATwoByTwoGrid)
+TEST_F(SpectroscopyGridReadersTest, SixteenRecordsGiveFourSweepsOfATwoByTwoGrid)
 {
     const Read_t read = Read("grid.dd", Records(16));
     ASSERT_EQ(read.iResult, GRAPH_READ_OK);
@@ -145,7 +179,7 @@ TEST_F(DdReaderTest, SixteenRecordsGiveFourSweepsOfATwoByTwoGrid)
     EXPECT_DOUBLE_EQ(Raw(3, 1, 1, 0), 110.0);
 }
 
-TEST_F(DdReaderTest, TheGridAndTheValuesFollowTheRecordsAndTheirWidth)
+TEST_F(SpectroscopyGridReadersTest, TheGridAndTheValuesFollowTheRecordsAndTheirWidth)
 {
     // Twenty records: five a set, a grid of 2 x 2, the fifth of each not read.
     const Read_t twenty = Read("grid.dd", Records(20));
@@ -171,7 +205,7 @@ TEST_F(DdReaderTest, TheGridAndTheValuesFollowTheRecordsAndTheirWidth)
     EXPECT_DOUBLE_EQ(m_dataSets[0].values[0], -1.0);
 }
 
-TEST_F(DdReaderTest, DamagedFilesAreRefused)
+TEST_F(SpectroscopyGridReadersTest, DamagedFilesAreRefused)
 {
     std::string version1;
     std::string width3;
@@ -194,4 +228,52 @@ TEST_F(DdReaderTest, DamagedFilesAreRefused)
     // Without the spectroscopy imaging registered the row reads nothing.
     SetSpectroscopyImagingBuilderMaker(nullptr);
     EXPECT_EQ(Read("grid.dd", Records(4)).iResult, GRAPH_READ_IMPORT_DISABLED);
+}
+
+TEST_F(SpectroscopyGridReadersTest, ACitsImgFileGivesItsHeaderItsTopographyAndItsFrames)
+{
+    // 2 x 2: the topography, then frames of two bias points.
+    const Read_t read = Read("scan.cits", CitsImg(2, 2, 2, {10, 20, 30, 50, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    EXPECT_EQ(read.arrGraphs.size(), 1u);
+    ASSERT_EQ(m_dataSets.size(), 1u);
+    DataSet_t& set = m_dataSets[0];
+    EXPECT_EQ(set.rows, 2);
+    EXPECT_EQ(set.columns, 2);
+    EXPECT_EQ(set.points, 2);
+    EXPECT_EQ(set.values, (std::vector<double>{1, 5, 2, 6, 3, 7, 4, 8}));
+    EXPECT_TRUE(set.bConverted);
+    EXPECT_EQ(set.topography.size(), 4u);
+    EXPECT_EQ(set.biases, (std::vector<double>{-0.5, 0.25}));
+    EXPECT_EQ(set.maxMin, (std::vector<std::pair<int, int>>{{300, -300}, {310, -310}}));
+    EXPECT_DOUBLE_EQ(set.measures.at("X Offset").GetValue("\xC5"), -7.0);
+    EXPECT_DOUBLE_EQ(set.measures.at("Y Offset").GetValue("\xC5"), 9.0);
+    EXPECT_DOUBLE_EQ(set.measures.at("X Amplitude").GetValue("\xC5"), 500.0);
+    EXPECT_DOUBLE_EQ(set.measures.at("Signal Gain").GetValue(""), 2.5);
+    EXPECT_NEAR(set.measures.at("Current Amplitude").GetValue("nA"), 0.8, 1e-6);
+    EXPECT_EQ(set.texts.at("Comments"), "probe");
+    EXPECT_EQ(set.texts.at("Version"), "1.0 (August 2005)");
+    EXPECT_EQ(set.integers.at("Number of points per IV"), 2);
+
+    // Without bias points the data set holds its topography alone, one row left unlevelled.
+    m_dataSets.clear();
+    const Read_t topographyOnly = Read("scan.cits", CitsImg(1, 2, 0, {10, 20}));
+    ASSERT_EQ(topographyOnly.iResult, GRAPH_READ_OK);
+    ASSERT_EQ(m_dataSets.size(), 1u);
+    EXPECT_TRUE(m_dataSets[0].bTopography);
+    EXPECT_EQ(m_dataSets[0].points, 0);
+}
+
+TEST_F(SpectroscopyGridReadersTest, DamagedCitsImgFilesAreRefused)
+{
+    ExpectRefused("scan.cits",
+                  {
+                      {"cut inside the frames", CitsImg(1, 2, 2, {10, 20, 1, 2, 3})},
+                      {"cut inside the topography", CitsImg(1, 2, 0, {10})},
+                      {"more than 256 bias points", CitsImg(1, 1, 257, std::vector<int>(258, 1))},
+                      {"negative bias points", CitsImg(1, 1, -1, {1})},
+                      {"negative rows", CitsImg(-1, 2, 0, {1, 2})},
+                      {"sizes beyond the file", CitsImg(32767, 32767, 256, {1, 2})},
+                      {"truncated header", CitsImg(1, 1, 0, {1}).substr(0, 2000)},
+                  });
 }
