@@ -5,7 +5,6 @@
 
 #include "files/ForeignBytes.h"
 #include "files/ForeignReadFixture.h"
-#include "formats/FormatReaders.h"
 
 using namespace foreign_bytes;
 
@@ -80,11 +79,9 @@ TEST_F(DiBinaryReaderTest, EachImageAtTheEndTakesTheScaleEntryOfItsRank)
     EXPECT_NEAR(pPhase->GetZAmplitude().GetValue("V"), lfPhase, lfPhase * 1e-5);
     EXPECT_DOUBLE_EQ(pPhase->GetZCalibrationInUnit("nm/V"), 1.0);
 
-    // With the Nanoscope tools registered the detector announces more images, counted from byte
-    // 201: the images the file holds are still the whole read.
-    RegisterFormatReaders();
+    // The detector announces more images, counted from byte 201: the images the file holds are
+    // still the whole read.
     const Read_t announced = Read("scan.di", KindH(2, 3, entries, Samples({1, 2, 3, 4, 5, -6})));
-    UnregisterFormatReaders();
     EXPECT_EQ(announced.iResult, GRAPH_READ_OK);
     EXPECT_EQ(announced.arrGraphs.size(), 1u);
 }

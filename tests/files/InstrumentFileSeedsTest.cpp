@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "files/ForeignReadFixture.h"
-#include "files/LithographyTextCompiler.h"
 #include "fuzz/InstrumentFileSeeds.h"
-#include "litho/compiler/LithoTextCompile.h"
 
 namespace
 {
-// The fuzz target registers the lithography compiler with the other format readers.
 class InstrumentFileSeedsTest : public ForeignReadFixture
 {
-protected:
-    void SetUp() override
-    {
-        ForeignReadFixture::SetUp();
-        SetLithographyTextCompiler(&CompileLithographyText);
-    }
-    void TearDown() override
-    {
-        SetLithographyTextCompiler(nullptr);
-        ForeignReadFixture::TearDown();
-    }
 };
 } // namespace
 

@@ -9,19 +9,9 @@
 
 namespace
 {
+// The application registers the compiler with the format readers as it starts.
 class LithographyTextReaderTest : public ForeignReadFixture
 {
-protected:
-    void SetUp() override
-    {
-        ForeignReadFixture::SetUp();
-        SetLithographyTextCompiler(&CompileLithographyText);
-    }
-    void TearDown() override
-    {
-        SetLithographyTextCompiler(nullptr);
-        ForeignReadFixture::TearDown();
-    }
 };
 } // namespace
 
@@ -60,6 +50,7 @@ TEST_F(LithographyTextReaderTest, AnErrorOrAnotherBeginningGivesNoBlock)
     // Without the compiler registered the row reads nothing.
     SetLithographyTextCompiler(nullptr);
     const Read_t unregistered = Read("program.txt", "begin\nend\n");
+    SetLithographyTextCompiler(&CompileLithographyText);
     EXPECT_EQ(unregistered.iResult, GRAPH_READ_IMPORT_DISABLED);
     EXPECT_TRUE(unregistered.arrGraphs.empty());
 }

@@ -205,7 +205,7 @@ TEST_F(SpectroscopyGridReadersTest, TheGridAndTheValuesFollowTheRecordsAndTheirW
     EXPECT_DOUBLE_EQ(m_dataSets[0].values[0], -1.0);
 }
 
-TEST_F(SpectroscopyGridReadersTest, DamagedFilesAreRefused)
+TEST_F(SpectroscopyGridReadersTest, DamagedDdFilesAreRefused)
 {
     std::string version1;
     std::string width3;
