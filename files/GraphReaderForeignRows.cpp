@@ -61,9 +61,10 @@ constexpr _sGraphFileReaderRow_t NTMDT_TEXT_READERS[] = {
     {44, &CGraphReader::ReadNtMdtAsciiFile},
 };
 
-// STM_IMG images.
+// STM_IMG images and MOV_IMG movies.
 constexpr _sGraphFileReaderRow_t SYM_HEADER_READERS[] = {
     {59, &CGraphReader::ReadStmImgFile},
+    {58, &CGraphReader::ReadMovImgFile},
 };
 
 // Oxford Instruments images and curves.

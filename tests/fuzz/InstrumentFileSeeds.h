@@ -200,6 +200,16 @@ inline std::vector<FuzzSeed_t> Seeds()
     for (unsigned i = 0; i < 8; ++i)
         citsImg += Le16(i * 3);
     seeds.push_back({"cits-img", citsImg});
+    // A MOV_IMG movie of two frames of 2 x 2.
+    std::string movImg(512, '\0');
+    movImg.replace(0, 7, "MOV_IMG");
+    movImg.replace(10, 4, Le16(2) + Le16(2));
+    movImg.replace(20, 4, Le16(9) + Le16(1));
+    movImg.replace(324, 2, Le16(2));
+    movImg.replace(336, 10, "05-03-2001");
+    for (unsigned i = 1; i <= 8; ++i)
+        movImg += Le16(i);
+    seeds.push_back({"mov-img", movImg});
     return seeds;
 }
 
