@@ -55,6 +55,30 @@ bool WriteAnfatecScan(const fs::path& folder)
            WriteBytes(folder / "scan.txt", parameters);
 }
 
+// An NT-MDT text export and an STM_IMG image, each a 16 x 16 ramp.
+bool WriteTextAndBinaryRamps(const fs::path& folder)
+{
+    std::string text = "File Format = ASCII\r\nNX = 16\r\nNY = 16\r\nUnit X = nm\r\nUnit Data = nm\r\n"
+                       "Start of Data:\r\n";
+    std::string samples;
+    for (int r = 0; r < 16; ++r)
+    {
+        for (int c = 0; c < 16; ++c)
+        {
+            text += std::to_string(7 * c + 3 * r) + (c < 15 ? "\t" : "\r\n");
+            samples += Le16(static_cast<unsigned>(900 * c + 400 * r));
+        }
+    }
+    std::string header(512, '\0');
+    header.replace(0, 7, "STM_IMG");
+    header.replace(10, 4, Le16(16) + Le16(16));
+    header.replace(36, 4, LeFloat(1.0F));
+    header.replace(146, 6, "SYM_95");
+    header.replace(160, 8, LeFloat(100.0F) + LeFloat(100.0F));
+    header.replace(260, 4, LeFloat(10.0F));
+    return WriteBytes(folder / "export.txt", text) && WriteBytes(folder / "probe.img", header + samples);
+}
+
 class InstrumentFilesTour : public TourTest
 {
 protected:
@@ -94,4 +118,12 @@ TEST_F(InstrumentFilesTour, AnAnfatecParameterFileOpensEachDataFileItNames)
     OnBox("This file contains multiple data. What do you want?", IDNO);
     ASSERT_TRUE(Start({(DataFolder() / "scan.txt").string()}));
     EXPECT_TRUE(ShownWindows("scan Image", 2));
+}
+
+TEST_F(InstrumentFilesTour, AnNtMdtTextExportAndAnStmImgImageOpenFromTheCommandLine)
+{
+    ASSERT_TRUE(WriteTextAndBinaryRamps(DataFolder()));
+    ASSERT_TRUE(Start({(DataFolder() / "export.txt").string(), (DataFolder() / "probe.img").string()}));
+    EXPECT_TRUE(ShownWindows("export", 1));
+    EXPECT_TRUE(ShownWindows("probe", 1));
 }
