@@ -151,8 +151,12 @@ static_assert(std::size(FORMATS) == CGraphReader::FORMAT_COUNT);
 
 CGraphReader::CGraphReader()
 {
-    for (const _sGraphFileFormat_t& format : FORMATS)
+    for (_sGraphFileFormat_t format : FORMATS)
+    {
+        if (!format.pReader)
+            format.pReader = FindForeignReader(format.iFormatIndex);
         AddFormat(format);
+    }
 }
 
 void CGraphReader::AddFormat(const _sGraphFileFormat_t& format)

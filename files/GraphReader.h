@@ -37,6 +37,14 @@ struct _sGraphFileFormat_t
     const char* pReaderName;
 };
 
+// A reader joined to the row of its index where the row itself holds none: the readers of the
+// foreign formats stand in tables of their own (GraphReaderForeignRows.cpp), one block a topic.
+struct _sGraphFileReaderRow_t
+{
+    int iFormatIndex;
+    GraphFileReader_t pReader;
+};
+
 // The results of the readers and of the reading entry points.
 enum _eGraphReadResult
 {
@@ -415,6 +423,44 @@ public:
     // Every graph of the configuration; 1 when some could not be read, 3 when none.
     int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
                             const CHeuristicConfiguration* pConfig) const;
+
+    // The reader of the foreign readers' tables for the row's index; null when none has joined it.
+    static GraphFileReader_t FindForeignReader(int iFormatIndex);
+
+    // Foreign files, second half: one reader a format, each in a file of its own.
+    int ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                 CGraphReaderContext* pContext) const;
+    int ReadShimadzuFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadQuartzFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDataKeyTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadChannelTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+    int ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                  CGraphReaderContext* pContext) const;
+    int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

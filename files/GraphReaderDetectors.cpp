@@ -628,9 +628,11 @@ bool CGraphReader::IsQuartzFile(CZoltStream* pStream, const char* pHeader, int, 
         std::int16_t sizes[2] = {};
         if (!ReadAt(pStream, frame + 6, sizes, 4))
             break;
-        const LONGLONG values = LONGLONG{sizes[0]} * sizes[1];
-        const LONGLONG next = frame + 264 + 2 * values;
-        if (values < 0 || next > pStream->GetLength())
+        // A frame without columns or rows ends the walk, as it ends the reader's.
+        if (sizes[0] <= 0 || sizes[1] <= 0)
+            break;
+        const LONGLONG next = frame + 264 + 2 * LONGLONG{sizes[0]} * sizes[1];
+        if (next > pStream->GetLength())
             break;
         ++count;
         frame = next;

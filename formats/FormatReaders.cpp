@@ -1,6 +1,7 @@
 #include "formats/FormatReaders.h"
 
 #include "files/ChannelXmlParser.h"
+#include "files/LithographyTextCompiler.h"
 #include "files/MatrixParameters.h"
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
@@ -34,6 +35,7 @@
 #include "formats/tiff/TiffVariants.h"
 #include "formats/xmlscan/XmlScanCurveReader.h"
 #include "formats/xmlscan/XmlScanImageReader.h"
+#include "litho/compiler/LithoTextCompile.h"
 
 namespace
 {
@@ -59,6 +61,8 @@ void RegisterFormatReaders()
     CParserRegistration<COmicronParametersParser>::SetMaker(&COmicronParametersReader::Make);
     CParserRegistration<COpdParser>::SetMaker(&COpdReader::Make);
     CParserRegistration<CNanosurfParser>::SetMaker(&CNanosurfFile::Make);
+    // Lithography programs saved as text.
+    SetLithographyTextCompiler(&CompileLithographyText);
 }
 
 void UnregisterFormatReaders()
@@ -80,4 +84,6 @@ void UnregisterFormatReaders()
     CParserRegistration<COmicronParametersParser>::SetMaker(nullptr);
     CParserRegistration<COpdParser>::SetMaker(nullptr);
     CParserRegistration<CNanosurfParser>::SetMaker(nullptr);
+    // Lithography programs saved as text.
+    SetLithographyTextCompiler(nullptr);
 }

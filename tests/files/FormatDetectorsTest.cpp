@@ -448,7 +448,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
     const Case cases[] = {
         {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
-        {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
     };
     for (const Case& c : cases)
     {

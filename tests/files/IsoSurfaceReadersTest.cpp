@@ -388,3 +388,105 @@ TEST_F(IsoSurfaceReadersTest, WithoutA3DViewTheRowsRefuseWith5AndTheirLogLine)
     }
 }
 } // namespace
+
+// Gaussian cube volumes.
+namespace
+{
+// Two comment lines padded so that the file holds the 256 bytes the reader wants.
+std::string Cube(const std::string& counts, const std::string& atoms, const std::string& values,
+                 const std::string& first = "Gaussian Cube file")
+{
+    return first + std::string(200, ' ') + "\ncomment\n" + counts + atoms + values;
+}
+
+const std::string BOHR_COUNTS = "1 1.0 0.0 0.0\n2 0.2 0.0 0.0\n1 0.0 0.3 0.0\n3 0.0 0.0 0.5\n";
+const std::string ONE_ATOM = "6 0.0 2.0 0.5 -1.0\n";
+} // namespace
+
+TEST_F(IsoSurfaceReadersTest, ACubeFileGivesItsBoxInAngstromsItsAtomsAndItsValuesAxisThreeFastest)
+{
+    CGraphArray graphs;
+    ASSERT_EQ(Read("density.cube", Cube(BOHR_COUNTS, ONE_ATOM, "1 2 3\n4 5 x\n"), &graphs), GRAPH_READ_OK);
+    for (CGraph* pGraph : graphs)
+        delete pGraph;
+    ASSERT_EQ(m_built.size[0], 2);
+    ASSERT_EQ(m_built.size[2], 3);
+    // Bohr: each axis spans its count x step x 0.529177 Angstroms.
+    EXPECT_NEAR(m_built.lattice[0][0], 2 * 0.2 * 0.529177, 1e-6);
+    EXPECT_NEAR(m_built.lattice[1][1], 0.3 * 0.529177, 1e-6);
+    EXPECT_NEAR(m_built.lattice[2][2], 3 * 0.5 * 0.529177, 1e-6);
+    // Grid (i, j, k) stands at (k x 1 + j) x 2 + i; the piece that is no number repeats the 5.
+    const auto At = [this](int i, int k) { return m_built.grid.at(static_cast<std::size_t>(k * 2 + i)); };
+    EXPECT_EQ(At(0, 0), 1.0F);
+    EXPECT_EQ(At(0, 2), 3.0F);
+    EXPECT_EQ(At(1, 0), 4.0F);
+    EXPECT_EQ(At(1, 2), 5.0F);
+    ASSERT_EQ(m_built.species.size(), 1U);
+    EXPECT_EQ(m_built.species[0], 6);
+    // Relative to the origin, in Bohr.
+    EXPECT_NEAR(m_built.positions[0], 1.0, 1e-9);
+    EXPECT_NEAR(m_built.positions[2], -1.0, 1e-9);
+}
+
+TEST_F(IsoSurfaceReadersTest, NegativeCountsAlongTheFirstAxesMeanAngstroms)
+{
+    CGraphArray graphs;
+    ASSERT_EQ(Read("density.cube",
+                   Cube("-1 0.0 0.0 0.0\n-40 0.25 0.0 0.0\n1 0.0 1.0 0.0\n1 0.0 0.0 1.0\n", ONE_ATOM,
+                        "7.5" + std::string(40, ' ') + "\n"),
+                   &graphs),
+              GRAPH_READ_OK);
+    for (CGraph* pGraph : graphs)
+        delete pGraph;
+    EXPECT_EQ(m_built.size[0], 40);
+    EXPECT_NEAR(m_built.lattice[0][0], 10.0, 1e-6);
+    EXPECT_NEAR(m_built.positions[0], 2.0 / 0.529177, 1e-9);
+    // One value for forty points: the rest are left as the data set holds them.
+    EXPECT_EQ(m_built.grid.at(0), 7.5F);
+    EXPECT_EQ(m_built.grid.at(1), -1.0F);
+}
+
+TEST_F(IsoSurfaceReadersTest, DamagedCubeFilesAreRefused)
+{
+    const struct
+    {
+        const char* pszName;
+        std::string bytes;
+    } cases[] = {
+        {"shorter than 256 bytes", "Gaussian Cube\n1 0 0 0\n"},
+        {"more values than bytes", Cube("1 0 0 0\n200 1 0 0\n200 0 1 0\n200 0 0 1\n", ONE_ATOM, "1 2 3\n")},
+        {"a count of -2^31", Cube("1 0 0 0\n-2147483648 1 0 0\n1 0 1 0\n1 0 0 1\n", ONE_ATOM, "1\n")},
+        {"no points", Cube("1 0 0 0\n0 1 0 0\n1 0 1 0\n1 0 0 1\n", ONE_ATOM, "1\n")},
+        {"2^31 - 1 atoms", Cube("2147483647 0 0 0\n1 1 0 0\n1 0 1 0\n1 0 0 1\n", ONE_ATOM, "1\n")},
+        {"an axis line of three numbers", Cube("1 0 0 0\n1 1 0\n1 0 1 0\n1 0 0 1\n", ONE_ATOM, "1\n")},
+        {"an atom line of four numbers", Cube(BOHR_COUNTS, "6 0.0 2.0 0.5\n", "1 2 3 4 5 6\n")},
+    };
+    for (const auto& c : cases)
+    {
+        CGraphArray graphs;
+        EXPECT_EQ(Read("density.cube", c.bytes, &graphs), GRAPH_READ_UNREADABLE) << c.pszName;
+        EXPECT_EQ(graphs.GetSize(), 0) << c.pszName;
+    }
+}
+
+TEST_F(IsoSurfaceReadersTest, APlainCubeFileIsReadOnlyWhenItsTypeIsChosenAndItLooksLikeOne)
+{
+    const std::string plain = Cube(BOHR_COUNTS, ONE_ATOM, "1 2 3 4 5 6\n", "density of states");
+    CGraphArray graphs;
+    EXPECT_EQ(Read("density.cube", plain, &graphs), GRAPH_READ_UNKNOWN_FORMAT);
+    const auto ReadAsCube = [this](const std::string& bytes)
+    {
+        CZoltStream stream;
+        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("chosen.cube", bytes).c_str())));
+        CGraphReaderContext context;
+        context.SetExpectedType(17);
+        CGraphArray read;
+        const int iResult = GetGraphReader()->ReadGraphs(&stream, &read, &context);
+        for (CGraph* pGraph : read)
+            delete pGraph;
+        return iResult;
+    };
+    EXPECT_EQ(ReadAsCube(plain), GRAPH_READ_OK);
+    EXPECT_EQ(ReadAsCube(Cube("1 0 0\n1 1 0 0\n1 0 1 0\n1 0 0 1\n", ONE_ATOM, "1\n", "density")),
+              GRAPH_READ_UNREADABLE);
+}

@@ -10,9 +10,22 @@
 #include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/InstrumentFileSeeds.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
+
+namespace
+{
+// A grey bitmap of one bit a pixel holds eight pixels a byte, four times what the bound grants.
+std::size_t BitmapExpansion(const std::uint8_t* pData, std::size_t size)
+{
+    constexpr std::size_t PIXELS_PER_BYTE = 8;
+    constexpr std::size_t BOUND_PIXELS_PER_BYTE = 2;
+    const bool bBitmap = size >= 2 && pData[0] == 'B' && pData[1] == 'M';
+    return bBitmap ? (PIXELS_PER_BYTE - BOUND_PIXELS_PER_BYTE) * sizeof(double) * size : 0;
+}
+} // namespace
 
 // The format table's entry point: every detector in table order, then the reader of the row that
 // accepts the input. The table reads files only, so the input is written to a file of its own in
@@ -31,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // binary CITS files end at their missing topography, which the tests cover.
     static const bool bParsers = (RegisterFuzzSeparateReaders(), true);
     (void)bParsers;
+    // The data files that instruments' header and parameter files name beside them.
+    static const bool bInstrumentSiblings = (instrument_seeds::WriteSiblings(folder.Path()), true);
+    (void)bInstrumentSiblings;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
@@ -56,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
                         pMovie->LoadFrame(f);
                 }
         },
-        CZoltStream::BUFFER_SIZE);
+        CZoltStream::BUFFER_SIZE + BitmapExpansion(pData, size));
     // CITM files are taken only when the caller expects one.
     if (size >= 2 && pData[0] == 0 && pData[1] == 2)
     {
@@ -301,6 +317,8 @@ std::vector<FuzzSeed_t> FuzzSeeds()
     for (FuzzSeed_t& seed : NativeAsciiSeeds())
         seeds.push_back(std::move(seed));
     for (FuzzSeed_t& seed : NativeMovieAndMapSeeds())
+        seeds.push_back(std::move(seed));
+    for (FuzzSeed_t& seed : instrument_seeds::Seeds())
         seeds.push_back(std::move(seed));
     seeds.push_back({"tiff-intel", TiffFile(false)});
     seeds.push_back({"tiff-motorola", TiffFile(true)});

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/ForeignBytes.h"
+#include "files/ForeignReadFixture.h"
+
+using namespace foreign_bytes;
+
+namespace
+{
+std::string BcrFile(const std::string& header, const std::string& values)
+{
+    std::string bytes = header;
+    bytes.resize(2048, '\0');
+    return bytes + values;
+}
+
+std::string Floats(const std::vector<float>& values, bool bBigEndian = false)
+{
+    std::string bytes;
+    for (float value : values)
+        bytes += bBigEndian ? BeFloat(value) : LeFloat(value);
+    return bytes;
+}
+
+// "# Канал:" in UTF-8.
+const std::string CHANNEL_SIGNATURE = "# \xD0\x9A\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB:";
+
+class BcrChannelTextReadersTest : public ForeignReadFixture
+{
+};
+} // namespace
+
+TEST_F(BcrChannelTextReadersTest, BcrRowsStandRightToLeftScaledWithTheirUnitsAndByteOrder)
+{
+    struct Case_t
+    {
+        const char* pszName;
+        std::string bytes;
+    };
+    const std::string keys =
+        "xpixels = 3\nypixels = 2\nxlength = 10\nylength = 5\nxunit = \xB5m\nbit2nm = 0.5\n"
+        "bias = 0.25\nzunit = nm\n";
+    const Case_t cases[] = {
+        {"floats", BcrFile("fileformat = bcrf\n" + keys, Floats({1, 2, 3, 4, 5, 6}))},
+        {"big-endian floats",
+         BcrFile("fileformat = bcrf\nintelmode = 0\n" + keys, Floats({1, 2, 3, 4, 5, 6}, true))},
+        {"16-bit integers", BcrFile("fileformat = bcrfstm  \n" + keys,
+                                    Le16(1) + Le16(2) + Le16(3) + Le16(4) + Le16(5) + Le16(6))},
+    };
+    for (const Case_t& c : cases)
+    {
+        const Read_t read = Read("scan.bcr", c.bytes);
+        ASSERT_EQ(read.iResult, GRAPH_READ_OK) << c.pszName;
+        CImageSTM* pImage = read.Image(0);
+        ASSERT_EQ(pImage->GetRows(), 2) << c.pszName;
+        ASSERT_EQ(pImage->GetColumns(), 3) << c.pszName;
+        // 1, 2, 3 scaled by 0.5 read 1.5, 1, 0.5 from left to right.
+        EXPECT_NEAR(pImage->m_mxData[0][0], 1.5, 1e-6) << c.pszName;
+        EXPECT_NEAR(pImage->m_mxData[0][2], 0.5, 1e-6) << c.pszName;
+        EXPECT_NEAR(pImage->m_mxData[1][0], 3.0, 1e-6) << c.pszName;
+        EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "\xB5m") << c.pszName;
+        EXPECT_EQ(pImage->GetYAmplitude().GetUnit(), "nm") << c.pszName;
+        EXPECT_DOUBLE_EQ(pImage->GetTopographyBias().GetValue("V"), 0.25) << c.pszName;
+        EXPECT_NEAR(pImage->GetZAmplitude().GetValue("nm"), 2.5, 1e-9) << c.pszName;
+        EXPECT_EQ(pImage->GetComments(), "Converted from BCR files") << c.pszName;
+    }
+}
+
+TEST_F(BcrChannelTextReadersTest, DamagedBcrFilesAreRefused)
+{
+    ExpectRefused(
+        "scan.bcr",
+        {
+            {"2047 bytes", BcrFile("fileformat = bcrf\nxpixels = 1\nypixels = 1\n", "").substr(0, 2047)},
+            {"no xpixels", BcrFile("fileformat = bcrf\nypixels = 1\n", Floats({1}))},
+            {"neither exact format line",
+             BcrFile("FileFormat = BCRF\nxpixels = 1\nypixels = 1\n", Floats({1}))},
+            {"more values than bytes",
+             BcrFile("fileformat = bcrf\nxpixels = 1000\nypixels = 1000\n", Floats({1}))},
+            {"2^31 - 1 pixels",
+             BcrFile("fileformat = bcrf\nxpixels = 2147483647\nypixels = 2147483647\n", Floats({1}))},
+            {"negative rows", BcrFile("fileformat = bcrf\nxpixels = 1\nypixels = -1\n", Floats({1}))},
+        });
+}
+
+TEST_F(BcrChannelTextReadersTest, AChannelTextTakesItsSizesFromItsDescriptionLines)
+{
+    const Read_t read = Read("scan.txt", CHANNEL_SIGNATURE + " Height\n" +
+                                             "X: 12.5 \xC2\xB5m\nY:3 nm\nZ: nm\n" + "1 2 3\n4 5 6\n\n");
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    CImageSTM* pImage = read.Image(0);
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), "\xB5m");
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue("\xB5m"), 12.5);
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue("nm"), 3.0);
+    EXPECT_EQ(pImage->GetZUnit(), "nm");
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][2], 6.0);
+    ExpectRefused("scan.txt",
+                  {
+                      {"a single number", CHANNEL_SIGNATURE + "\nX: 1 nm\nY: 1 nm\nZ: nm\n7\n"},
+                      {"a size without a unit", CHANNEL_SIGNATURE + "\nX: 1\nY: 1 nm\nZ: nm\n1 2\n"},
+                      {"a size line without a colon", CHANNEL_SIGNATURE + "\nX 1 nm\nY: 1 nm\nZ: nm\n1 2\n"},
+                      {"no unit word", CHANNEL_SIGNATURE + "\nX: 1 nm\nY: 1 nm\nZ:\n1 2\n"},
+                      {"cut in its description", CHANNEL_SIGNATURE + "\nX: 1 nm\n"},
+                  });
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/ForeignBytes.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
+#include "platform/win/Types.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+using namespace foreign_bytes;
+
+namespace
+{
+bool WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+// A ramp of 16 x 16 codes in a Selvik pair: the header and its ".dat" beside it.
+bool WriteSelvikPair(const fs::path& folder)
+{
+    std::string codes;
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            codes += Le16(static_cast<unsigned>(1000 * c + 300 * r));
+    return WriteBytes(folder / "gold.inf", ":STM data\r\n:data volume(x*y)\r\n16 16\r\n"
+                                           ":x_data -> unit; start; end; log flag\r\nnm\r\n0 20 0\r\n") &&
+           WriteBytes(folder / "gold.dat", codes);
+}
+
+// An Anfatec scan of two channels, each a 16 x 16 ramp of 32-bit integers beside the parameter
+// file.
+bool WriteAnfatecScan(const fs::path& folder)
+{
+    std::string values;
+    for (int i = 0; i < 256; ++i)
+        values += Le32(static_cast<std::uint32_t>(i % 16 * 10 + i / 16));
+    std::string parameters = "\r\n;ANFATEC Parameterfile\r\nXScanRange : 2\r\nXPhysUnit  : nm\r\n"
+                             "YScanRange : 2\r\nYPhysUnit  : nm\r\nxPixel     : 16\r\nyPixel     : 16\r\n";
+    for (const char* channel : {"topo", "amp"})
+        parameters += std::string("FileName : ") + channel + ".int\r\nCaption  : " + channel +
+                      "\r\nScale    : 0.1\r\nPhysUnit : nm\r\n";
+    return WriteBytes(folder / "topo.int", values) && WriteBytes(folder / "amp.int", values) &&
+           WriteBytes(folder / "scan.txt", parameters);
+}
+
+// An NT-MDT text export and an STM_IMG image, each a 16 x 16 ramp.
+bool WriteTextAndBinaryRamps(const fs::path& folder)
+{
+    std::string text = "File Format = ASCII\r\nNX = 16\r\nNY = 16\r\nUnit X = nm\r\nUnit Data = nm\r\n"
+                       "Start of Data:\r\n";
+    std::string samples;
+    for (int r = 0; r < 16; ++r)
+    {
+        for (int c = 0; c < 16; ++c)
+        {
+            text += std::to_string(7 * c + 3 * r) + (c < 15 ? "\t" : "\r\n");
+            samples += Le16(static_cast<unsigned>(900 * c + 400 * r));
+        }
+    }
+    std::string header(512, '\0');
+    header.replace(0, 7, "STM_IMG");
+    header.replace(10, 4, Le16(16) + Le16(16));
+    header.replace(36, 4, LeFloat(1.0F));
+    header.replace(146, 6, "SYM_95");
+    header.replace(160, 8, LeFloat(100.0F) + LeFloat(100.0F));
+    header.replace(260, 4, LeFloat(10.0F));
+    return WriteBytes(folder / "export.txt", text) && WriteBytes(folder / "probe.img", header + samples);
+}
+
+class InstrumentFilesTour : public TourTest
+{
+protected:
+    // The windows whose titles hold the text, each showing its image.
+    ::testing::AssertionResult ShownWindows(const CString& strTitlePart, int nExpected)
+    {
+        int nFound = 0;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (Title(pWindow).Find(strTitlePart) >= 0)
+            {
+                ++nFound;
+                if (::testing::AssertionResult shown =
+                        WaitForPicture(ViewOf(pWindow), "the image", ShowsSomething);
+                    !shown)
+                    return shown;
+            }
+        if (nFound != nExpected)
+            return ::testing::AssertionFailure() << nFound << " windows of " << strTitlePart.GetString()
+                                                 << "; there are " << WindowTitles();
+        return ::testing::AssertionSuccess();
+    }
+};
+} // namespace
+
+TEST_F(InstrumentFilesTour, ASelvikHeaderOpensFromTheBrowserWithItsDataFileAsAnImage)
+{
+    ASSERT_TRUE(WriteSelvikPair(DataFolder()));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("gold.inf"));
+    EXPECT_TRUE(ShownWindows("gold", 1));
+}
+
+TEST_F(InstrumentFilesTour, AnAnfatecParameterFileOpensEachDataFileItNames)
+{
+    ASSERT_TRUE(WriteAnfatecScan(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(Start({(DataFolder() / "scan.txt").string()}));
+    EXPECT_TRUE(ShownWindows("scan Image", 2));
+}
+
+TEST_F(InstrumentFilesTour, AnNtMdtTextExportAndAnStmImgImageOpenFromTheCommandLine)
+{
+    ASSERT_TRUE(WriteTextAndBinaryRamps(DataFolder()));
+    ASSERT_TRUE(Start({(DataFolder() / "export.txt").string(), (DataFolder() / "probe.img").string()}));
+    EXPECT_TRUE(ShownWindows("export", 1));
+    EXPECT_TRUE(ShownWindows("probe", 1));
+}
