@@ -637,7 +637,6 @@
 #define IDC_CURVE_PREVIEW_VERSION       7395
 #define IDC_CURVE_PREVIEW_CURVETYPE     7396
 #define IDC_EDIT_CURVE_PREVIEW_COMMENTS 7397
-#define IDC_BUTTON_FULL_INFO            7398
 // The curve redimension dialog
 #define IDD_DIALOG_CURVE_REDIM          472
 #define IDC_CURRENT_NUM_POINTS          7399
