@@ -95,6 +95,8 @@ ON_COMMAND_RANGE(ID_MINICHILLER, ID_MINICHILLER, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_MINICHILLER, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_ENVIRONMENT, ID_ENVIRONMENT, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ENVIRONMENT, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_HIGH_VOLTAGE_FILTERS, ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
@@ -291,6 +293,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
           {"Environment", ID_ENVIRONMENT},
+          {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG}}},
         {"&Scanning",
          0,
@@ -881,6 +884,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     }
     // While the DSP thread still runs: a panel stops its motion or its worker as it goes.
     DestroyApproachDialog();
+    DestroyDynamicSmallBars();
     DestroyLockInPanels();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();

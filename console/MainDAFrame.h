@@ -21,7 +21,10 @@ class CAcquisitionSettings;
 class CCmdUI;
 class CCommonThread;
 class CDADoc;
+class CDialogAmpliqHighVoltageFilters;
 class CDialogCAL9500;
+class CDialogHighVoltageFilters;
+class CDialogViewerSettings;
 class CDialogElectrochemistry;
 class CDialogMinichiller;
 class CDialogEnvironment;
@@ -142,6 +145,44 @@ public:
     CDialogRemoteControlSettings* m_pDialogRemoteControlSettings = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
+    // The bars made by the registered makers (console/AcquisitionBarMakers.h); null while their
+    // maker is.
+    CZoltDialogBar* m_pDialogFeedbackAuxiliar = nullptr;
+    CZoltDialogBar* m_pDialogFeedbackXY = nullptr;
+    CZoltDialogBar* m_pDialogFeedbackZScanner = nullptr;
+    CZoltDialogBar* m_pDialogDriftCorrectionSettings = nullptr;
+    CZoltDialogBar* m_pDialogJumping = nullptr;
+    CZoltDialogBar* m_pDialogComments = nullptr;
+    CZoltDialogBar* m_pDialogSnomSettings = nullptr;
+    CZoltDialogBar* m_pDialogInterferometerSettings = nullptr;
+    CZoltDialogBar* m_pDialogFastSTMSettings = nullptr;
+    CZoltDialogBar* m_pDialogCITSSettings = nullptr;
+    CZoltDialogBar* m_pDialog3dModes = nullptr;
+    CZoltDialogBar* m_pDialogPlaneScan = nullptr;
+    CZoltDialogBar* m_pDialogExternalScanner = nullptr;
+    CZoltDialogBar* m_pDialogTipSafeSettings = nullptr;
+    CZoltDialogBar* m_pDialogPiezoresponse = nullptr;
+    CZoltDialogBar* m_pDialogFastAcqMode = nullptr;
+    CZoltDialogBar* m_pDialogOmicronGains = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsKorvane = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsDLPCA_200 = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsTolvex = nullptr;
+    CZoltDialogBar* m_pDialogNanoManipulator = nullptr;
+    CZoltDialogBar* m_pDialogSpectroscopyImagingSettings = nullptr;
+    CZoltDialogBar* m_pDialogRearBNC = nullptr;
+    CZoltDialogBar* m_pDialogNonLinearSettings = nullptr;
+    CZoltDialogBar* m_pDialogEFM = nullptr;
+    CZoltDialogBar* m_pDialogVirtualChannels = nullptr;
+    CZoltDialogBar* m_pDialogZoltSolutionsTM = nullptr;
+    CZoltDialogBar* m_pDialogThermoVoltage = nullptr;
+    CZoltDialogBar* m_pWizardDialogDA = nullptr;
+    // One small dynamic-mode bar per lock-in board of the control unit.
+    CZoltDialogBar* m_ppDialogDynamicSmall[LOCK_IN_PANELS] = {};
+    // The viewer settings bar.
+    CDialogViewerSettings* m_pDialogViewerSettings = nullptr;
+    // The small dynamic-mode bar of lock-in board i; FALSE when its element is already set or its
+    // window was not made, TRUE (with a log line) when no maker is registered.
+    BOOL CreateDialogDynamicSmall(int iIndex);
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
     CArray<CZoltDialogBar*> m_arrayDialogBar;
     std::mutex m_mxDialogBars;
@@ -159,9 +200,9 @@ public:
     // a start when the source exists.
     CDialogEnvironment* m_pDialogEnvironment = nullptr;
     // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
-    // levels of another unit.
-    CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
-    template <typename T> void CreateFiltersBar(UINT nIDTemplate);
+    // levels of another unit; one of the two exists while acquiring.
+    CDialogAmpliqHighVoltageFilters* m_pDialogAmpliqHighVoltageFilters = nullptr;
+    CDialogHighVoltageFilters* m_pDialogHighVoltageFilters = nullptr;
     // The Ampliq unit's fans.
     CDialogFanControl* m_pDialogFanControl = nullptr;
     // The electrochemistry cell's bar.
@@ -196,6 +237,10 @@ public:
     // A bar of the class into its member; FALSE when the member is already set (a second start
     // while the bars exist fails) or the bar was not made.
     template <typename T> BOOL CreateDialogBar(T*& pMember, UINT nIDTemplate);
+    // The same for a bar that make() gives (null when it could not).
+    template <typename T, typename Make> BOOL CreateDialogBarWith(T*& pMember, Make make, UINT nIDTemplate);
+    // The small dynamic-mode bars, which go while the DSP thread still runs.
+    void DestroyDynamicSmallBars();
     // Hidden without remembering, its window destroyed, unlisted, deleted and the member null;
     // nothing for a null member.
     template <typename T> void DestroyBar(T*& pMember)
