@@ -271,10 +271,27 @@ public:
     // the frame it is dropped and the dump's marker stays for the next start.
     static void PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun);
 
-    // Delivers the message to every open panel and bar, then WM_BROADCAST_DONE to the frame
-    // itself: sent with bSend on the GUI thread, posted otherwise (a worker never waits on it).
+    // Delivers the message to every live window of CollectBroadcastWindows, then
+    // WM_BROADCAST_TO_CURVE_SHEETS to the frame itself: sent with bSend, posted otherwise. Asked
+    // to send off the GUI thread, it posts WM_RELAY_TO_PANELS instead (with lParam 0, as every
+    // relay), so that a worker never waits on windows (logged once per message).
     void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
     static void SetBroadcastHook(BroadcastHook pHook);
+    // The windows a broadcast reaches, in order: the tool dialogs, the bars, the curve frames, the
+    // other frame windows, the three channel viewers, the approach panel, the spectroscopy-imaging
+    // view, the frame itself and the lock-in panels; only live windows, duplicates kept.
+    void CollectBroadcastWindows(std::vector<HWND>& arrWindows);
+    // Not owned: the curve-acquisition frames and the other frame windows (position, zoom
+    // preview) while they are open.
+    CArray<CWnd*> m_arrayCurveFrames;
+    CArray<CWnd*> m_arrayDialogFrames;
+    // The window's parent frame added to (or its first entry removed from) the frame windows.
+    void RegisterFrameWindow(bool bAdd, CWnd* pWindow);
+    // WM_RELAY_TO_PANELS: wParam the message, lParam its wParam; broadcast with send. 0.
+    LRESULT OnRelayMessage(WPARAM wParam, LPARAM lParam);
+    // WM_TFTP_STATUS: the age of the firmware server's last packet in status pane 4, up to 3 s;
+    // an older one clears the pane. Nothing without the server or before its first packet. 0.
+    LRESULT OnTftpStatus(WPARAM wParam, LPARAM lParam);
 
     // Connects the face to its hardware: marks this instance and the machine as acquiring, makes
     // the acquisition document (board, control unit, DSP thread) and checks the data folder.
