@@ -23,6 +23,8 @@ std::atomic<BroadcastHook> s_pBroadcastHook{nullptr};
 // The firmware server's packet age shows up to this age, in this pane.
 constexpr int TFTP_STATUS_MAX_MS = 3000;
 constexpr int TFTP_STATUS_PANE = 4;
+// Room for the windows of a full acquisition face, so that a broadcast allocates once.
+constexpr std::size_t BROADCAST_WINDOWS_RESERVED = 64;
 
 // Once per message: a send asked for off the GUI thread became a relay.
 void LogRelayedOnce(UINT message)
@@ -91,6 +93,7 @@ void CMainDAFrame::BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     }
     // The windows are taken first and reached afterwards, since a handler may make or remove some.
     std::vector<HWND> arrWindows;
+    arrWindows.reserve(BROADCAST_WINDOWS_RESERVED);
     CollectBroadcastWindows(arrWindows);
     for (const HWND hWnd : arrWindows)
         if (bSend)
