@@ -48,8 +48,27 @@ public:
     bool IsPaused() const { return m_bAcquisitionStopped; }
     // The tip to the centre or the start of the current line; FALSE when the board did not
     // take the move.
-    BOOL MoveXYToLineCenter();
-    BOOL MoveXYToLineLeft();
+    // Nothing (TRUE) when both amplitudes are null; speed in nm/s, 0 the scan's speed
+    // (MicroMoves.cpp). FALSE when the board did not take the move.
+    BOOL MoveXYToLineCenter(double lfSpeed = 0.0, int iFlag236 = 0);
+    BOOL MoveXYToLineLeft(double lfSpeed = 0.0, int iFlag247 = 0, int iFlag236 = 0);
+    // The tip to the image's centre pixel; nothing (TRUE) when both amplitudes are null.
+    BOOL MoveXYToImageCenter(double lfSpeed);
+    // The common words of a move: the step (float 68), the Y increment (float 8), the jumping
+    // flag (238, its settings' words 239 to 244 are 0 until those settings exist), the amplitudes
+    // (60, 58), 247 and 236 cleared, the plane scan (14) and nanomanipulation (246). FALSE,
+    // nothing written, with a sampling frequency of 0 or less (logged) or without the mailbox.
+    BOOL ComputeMoveXYParameters(double lfSpeed);
+    BOOL PrepareMoveXY(double lfSpeed);
+    // The same, then the target (234, 235), and for SetMoveXYParameters the words 237 and 248.
+    BOOL PrepareMoveXYTo(int x, int y, double lfSpeed);
+    BOOL SetMoveXYParameters(int x, int y, int iWord237, double lfSpeed, int iWord248);
+    // The step of a move in DAC units per DSP sample, unsigned; 0 with a sampling frequency of 0
+    // or less.
+    double ComputeMoveStep(double lfSpeed) const;
+    // Int parameters of a move's target.
+    static constexpr int PARAMETER_MOVE_TARGET_X = 234;
+    static constexpr int PARAMETER_MOVE_TARGET_Y = 235;
 
     // SetActionAndWait (code, 5 ms); FALSE when the board did not echo the code in time or no
     // exchange could be made.
@@ -113,7 +132,10 @@ public:
     // The tip to a pixel column and row of the scan (int parameters 234 and 235), with
     // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
     // FALSE when the board did not take the move.
-    BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
+    // The common words of a move are written first; bSkipWhenNull makes it nothing (TRUE) when
+    // both amplitudes are null.
+    BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine, double lfSpeed = 0.0,
+                           bool bSkipWhenNull = false);
     // The scan centre moves to the point (nm): the board's offset words take it at the next
     // scan-parameter write.
     void ChangeXYOffset(double lfXNanometers, double lfYNanometers, int iMoveMode, bool bForce);
