@@ -99,22 +99,25 @@ TEST_F(MicroMovesTest, TheStepFollowsTheSpeedTheScanOrItsFloor)
         double lfSpeed;
         double lfSamplingFrequency;
         bool bJumping;
+        int iBoardPoints;
         double lfStep;
     } const cases[] = {
         // 500 nm at 100 nm/V is 5 V, 16384 DAC units: forward and back at 2 Hz over 10 kHz.
-        {"scan speed", 500.0, 0.0, 10000.0, false, 16384.0 / 10000.0 * 2.0 * 2.0},
+        {"scan speed", 500.0, 0.0, 10000.0, false, 128, 16384.0 / 10000.0 * 2.0 * 2.0},
         // Above the floor of 131072 / (5 x 1 MHz).
-        {"a fast board", 500.0, 0.0, 1e6, false, 16384.0 / 1e6 * 2.0 * 2.0},
-        {"null amplitude", 0.0, 0.0, 100000.0, false, 10.0},
-        {"null amplitude raised to the floor", 0.0, 0.0, 1000.0, false, 131072.0 / 5000.0},
+        {"a fast board", 500.0, 0.0, 1e6, false, 128, 16384.0 / 1e6 * 2.0 * 2.0},
+        {"null amplitude", 0.0, 0.0, 100000.0, false, 128, 10.0},
+        {"null amplitude raised to the floor", 0.0, 0.0, 1000.0, false, 128, 131072.0 / 5000.0},
         // 250 nm/s is 2.5 V/s, 8192 DAC units a second.
-        {"a speed of its own", 500.0, 250.0, 8192.0, false, 1.0},
+        {"a speed of its own", 500.0, 250.0, 8192.0, false, 128, 1.0},
         // Jumping: the amplitude over the points per line, in integer division.
-        {"jumping", 500.0, 0.0, 100.0, true, static_cast<double>(16384 / 128)},
+        {"jumping", 500.0, 0.0, 100.0, true, 128, static_cast<double>(16384 / 128)},
+        {"jumping without points", 500.0, 0.0, 100.0, true, 0, 131072.0 / 500.0},
     };
     for (const auto& test : cases)
     {
         InstallBoard(test.lfSamplingFrequency);
+        m_pBoard->m_iNumPoints = test.iBoardPoints;
         m_topo.SetSize(test.lfSize);
         m_options.m_bJumpingMode = test.bJumping;
         const double lfExpected =
