@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/String.h"
@@ -66,6 +67,11 @@ public:
     // The step of a move in DAC units per DSP sample, unsigned; 0 with a sampling frequency of 0
     // or less.
     double ComputeMoveStep(double lfSpeed) const;
+    // The tip to the DAC point (x, y), reading on the way: an array of iCount words, the first
+    // iCount / 2 of them from the board's next block of kind 1 (at most what it holds), or null
+    // when iCount is not positive, the move was refused or no block came in the board's bound.
+    std::unique_ptr<int[]> MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
+                                                              int iWord248);
     // Int parameters of a move's target.
     static constexpr int PARAMETER_MOVE_TARGET_X = 234;
     static constexpr int PARAMETER_MOVE_TARGET_Y = 235;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
@@ -189,4 +191,26 @@ BOOL CMicro::MoveXYToImageCenter(double lfSpeed)
     const CDsp* pDsp = GetDsp();
     const int iPoints = pDsp ? pDsp->m_iNumPoints.load() : 0;
     return MoveXYToColumnRow(iPoints / 2, iPoints / 2, FALSE, lfSpeed, true);
+}
+
+std::unique_ptr<int[]> CMicro::MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
+                                                                  int iWord248)
+{
+    LogMessage("[MoveXYToDACPointAndReadChannelData] (%i, %i, %lf, %i, %i)", x, y, lfSpeed, iCount, iWord248);
+    CDPRam* pDPRam = GetDPRam();
+    if (iCount <= 0 || !pDPRam)
+        return nullptr;
+    pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    if (!SetMoveXYParameters(x, y, 0, lfSpeed, iWord248))
+        return nullptr;
+    pDPRam->SetAction(DO_MOVE_XY);
+    auto piData = std::make_unique<int[]>(static_cast<std::size_t>(iCount));
+    if (ReadDspDataBlock(piData.get(), iCount / 2, 1, nullptr))
+    {
+        LogMessage("[MoveXYToDACPointAndReadChannelData] Data");
+        return piData;
+    }
+    LogMessage("[MoveXYToDACPointAndReadChannelData] No Data");
+    pDPRam->SetAction(DO_NOTHING);
+    return nullptr;
 }

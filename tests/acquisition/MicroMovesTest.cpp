@@ -11,6 +11,7 @@
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "common/LogLines.h"
 #include "common/ZoltAppTest.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -57,12 +58,13 @@ protected:
         SetTopo(nullptr);
         ZoltAppTest::TearDown();
     }
-    void InstallBoard(double lfSamplingFrequency)
+    void InstallBoard(double lfSamplingFrequency, DWORD dwResponseTimeoutMs = 5000)
     {
         SetDPRam(nullptr);
         m_pDPRam.reset();
         CScriptedDsp::Options_t options;
         options.lfSamplingFrequency = lfSamplingFrequency;
+        options.dwResponseTimeoutMs = dwResponseTimeoutMs;
         m_pBoard = std::make_unique<CScriptedDsp>(options);
         ASSERT_EQ(m_pBoard->Open(), 0);
         m_pBoard->m_iNumPoints = 128;
@@ -188,4 +190,52 @@ TEST_F(MicroMovesTest, MovesOfANullScanAreSkippedWhereAsked)
     EXPECT_TRUE(m_pMicro->MoveXYToImageCenter(0.0));
     EXPECT_EQ(SentParameter(234), 64);
     EXPECT_EQ(SentParameter(235), 64);
+}
+
+TEST_F(MicroMovesTest, AMoveThatReadsGivesHalfItsCountFromTheNextBlockOrNull)
+{
+    struct
+    {
+        const char* pszCase;
+        int iCount;
+        std::vector<int> arrBlock;    // empty: no block comes
+        std::vector<int> arrExpected; // empty: null
+    } const cases[] = {
+        {"half of the count", 4, {7, 8, 9}, {7, 8, 0, 0}},
+        {"no more than the block holds", 6, {5}, {5, 0, 0, 0, 0, 0}},
+        {"no block in the bound", 4, {}, {}},
+    };
+    for (const auto& test : cases)
+    {
+        InstallBoard(10000.0, 300);
+        if (!test.arrBlock.empty())
+            m_pBoard->SetResponse({DO_MOVE_XY, true, 0, {{CScriptedDsp::MakeBlock(1, test.arrBlock)}}});
+        const std::unique_ptr<int[]> piData =
+            m_pMicro->MoveXYToDACPointAndReadChannelData(-40, 90, 0.0, test.iCount, 3);
+        EXPECT_EQ(SentParameter(234), -40) << test.pszCase;
+        EXPECT_EQ(SentParameter(235), 90) << test.pszCase;
+        EXPECT_EQ(SentParameter(248), 3) << test.pszCase;
+        EXPECT_GE(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY), 0) << test.pszCase;
+        if (test.arrExpected.empty())
+        {
+            EXPECT_EQ(piData, nullptr) << test.pszCase;
+            EXPECT_TRUE(LogContains("[MoveXYToDACPointAndReadChannelData] No Data")) << test.pszCase;
+            // The board is told to leave the move.
+            EXPECT_EQ(m_pBoard->GetTransfers().back(),
+                      std::make_pair(DPRAM_WORD_ACTION, static_cast<int>(DO_NOTHING)))
+                << test.pszCase;
+            continue;
+        }
+        ASSERT_NE(piData, nullptr) << test.pszCase;
+        EXPECT_EQ(std::vector<int>(piData.get(), piData.get() + test.iCount), test.arrExpected)
+            << test.pszCase;
+    }
+
+    // Nothing to read: nothing is sent.
+    for (const int iCount : {0, -1})
+    {
+        InstallBoard(10000.0, 300);
+        EXPECT_EQ(m_pMicro->MoveXYToDACPointAndReadChannelData(1, 2, 0.0, iCount, 0), nullptr) << iCount;
+        EXPECT_TRUE(m_pBoard->GetTransfers().empty()) << iCount;
+    }
 }
