@@ -24,6 +24,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
+#include "acquisition/InterferometerSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -102,6 +103,9 @@ CDADoc::CDADoc()
     if (!m_pTessarelDigitalSignals)
         LogMessage("[CDADoc::CDADoc] Out of memory for the digital signals");
     SetTessarelDigitalSignals(m_pTessarelDigitalSignals);
+    m_pInterferometerSettings = new (std::nothrow) CInterferometerSettings;
+    if (!m_pInterferometerSettings)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
     CreateSpectroscopyImagingObjects();
     CreateRemoteControlObjects(this);
 }

@@ -17,6 +17,7 @@
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"
+#include "acquisition/InterferometerSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -102,6 +103,8 @@ CDADoc::~CDADoc()
 
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
+    delete m_pInterferometerSettings;
+    m_pInterferometerSettings = nullptr;
     // A motion of the engine stops before the engine and the control unit go.
     UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
     UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);

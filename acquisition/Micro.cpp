@@ -49,11 +49,6 @@ constexpr int PARAMETER_SET_POINT = 91;
 constexpr int FLOAT_TILT_X = 4;
 constexpr int FLOAT_TILT_Y = 42;
 constexpr int FLOAT_SCAN_POLARITY = 0;
-// Target column and row of DO_MOVE_XY_TO_COLUMN_ROW.
-constexpr int PARAMETER_MOVE_TARGET_X = 234;
-constexpr int PARAMETER_MOVE_TARGET_Y = 235;
-constexpr int PARAMETER_MOVE_WORD_237 = 237;
-constexpr int PARAMETER_MOVE_WORD_248 = 248;
 constexpr int ACTION_RETRY_MS = 5;
 // The longest sleep between two looks at the DSP thread's acknowledge.
 constexpr DWORD MAX_STOP_SLEEP_MS = 50;
@@ -247,16 +242,6 @@ BOOL CMicro::SetThreadActionAndWait(int iAction)
         return FALSE;
     pThread->SetAction(iAction);
     return WaitForThreadAck(iAction, "SetThreadActionAndWait");
-}
-
-BOOL CMicro::MoveXYToLineCenter()
-{
-    return DoDSPAction(DO_MOVE_XY_TO_LINE_CENTER);
-}
-
-BOOL CMicro::MoveXYToLineLeft()
-{
-    return DoDSPAction(DO_MOVE_XY_TO_LINE_LEFT);
 }
 
 BOOL CMicro::DoDSPAction(int iCode)
@@ -728,32 +713,6 @@ void CMicro::ChangeXYOffset(double lfXNanometers, double lfYNanometers, int /*iM
 {
     m_iXOffsetDSP = ClampToInt(XOffsetNanometersToDAC(lfXNanometers), DAC_MAX);
     m_iYOffsetDSP = ClampToInt(YOffsetNanometersToDAC(lfYNanometers), DAC_MAX);
-}
-
-BOOL CMicro::SetMoveXYParameters(int iX, int iY, int iWord237, double lfSpeed, int iWord248)
-{
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
-        return FALSE;
-    m_lfMoveXYSpeed = lfSpeed;
-    pDPRam->SetDPRamParameter(iX, PARAMETER_MOVE_TARGET_X, TRUE);
-    pDPRam->SetDPRamParameter(iY, PARAMETER_MOVE_TARGET_Y, TRUE);
-    pDPRam->SetDPRamParameter(iWord237, PARAMETER_MOVE_WORD_237, TRUE);
-    pDPRam->SetDPRamParameter(iWord248, PARAMETER_MOVE_WORD_248, TRUE);
-    return TRUE;
-}
-
-BOOL CMicro::MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine)
-{
-    if (bSetUpdateLine)
-        if (CThreadDSP* pThread = GetThreadDSP())
-            pThread->SetUpdateLineFromIndex(iRow);
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
-        return FALSE;
-    pDPRam->SetDPRamParameter(iColumn, PARAMETER_MOVE_TARGET_X, TRUE);
-    pDPRam->SetDPRamParameter(iRow, PARAMETER_MOVE_TARGET_Y, TRUE);
-    return DoDSPAction(DO_MOVE_XY_TO_COLUMN_ROW);
 }
 
 void CMicro::SetAcquisitionStopped(BOOL bStopped)

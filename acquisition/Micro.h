@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "foundation/ObjectWithMutex.h"
 #include "platform/win/String.h"
@@ -48,8 +49,32 @@ public:
     bool IsPaused() const { return m_bAcquisitionStopped; }
     // The tip to the centre or the start of the current line; FALSE when the board did not
     // take the move.
-    BOOL MoveXYToLineCenter();
-    BOOL MoveXYToLineLeft();
+    // Nothing (TRUE) when both amplitudes are null; speed in nm/s, 0 the scan's speed
+    // (MicroMoves.cpp). FALSE when the board did not take the move.
+    BOOL MoveXYToLineCenter(double lfSpeed = 0.0, int iFlag236 = 0);
+    BOOL MoveXYToLineLeft(double lfSpeed = 0.0, int iFlag247 = 0, int iFlag236 = 0);
+    // The tip to the image's centre pixel; nothing (TRUE) when both amplitudes are null.
+    BOOL MoveXYToImageCenter(double lfSpeed);
+    // The common words of a move: the step (float 68), the Y increment (float 8), the jumping
+    // flag (238, its settings' words 239 to 244 are 0 until those settings exist), the amplitudes
+    // (60, 58), 247 and 236 cleared, the plane scan (14) and nanomanipulation (246). FALSE,
+    // nothing written, with a sampling frequency of 0 or less (logged) or without the mailbox.
+    BOOL ComputeMoveXYParameters(double lfSpeed);
+    BOOL PrepareMoveXY(double lfSpeed);
+    // The same, then the target (234, 235), and for SetMoveXYParameters the words 237 and 248.
+    BOOL PrepareMoveXYTo(int x, int y, double lfSpeed);
+    BOOL SetMoveXYParameters(int x, int y, int iWord237, double lfSpeed, int iWord248);
+    // The step of a move in DAC units per DSP sample, unsigned; 0 with a sampling frequency of 0
+    // or less.
+    double ComputeMoveStep(double lfSpeed) const;
+    // The tip to the DAC point (x, y), reading on the way: an array of iCount words, the first
+    // iCount / 2 of them from the board's next block of kind 1 (at most what it holds), or null
+    // when iCount is not positive, the move was refused or no block came in the board's bound.
+    std::unique_ptr<int[]> MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
+                                                              int iWord248);
+    // Int parameters of a move's target.
+    static constexpr int PARAMETER_MOVE_TARGET_X = 234;
+    static constexpr int PARAMETER_MOVE_TARGET_Y = 235;
 
     // SetActionAndWait (code, 5 ms); FALSE when the board did not echo the code in time or no
     // exchange could be made.
@@ -113,11 +138,10 @@ public:
     // The tip to a pixel column and row of the scan (int parameters 234 and 235), with
     // DO_MOVE_XY_TO_COLUMN_ROW; with bSetUpdateLine the DSP thread's line becomes the row first.
     // FALSE when the board did not take the move.
-    BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine);
-    // The target (DAC units) and the two extra words of the next DO_MOVE_XY-like action: int
-    // parameters 234, 235, 237 and 248. The speed (nm/s, 0 for the scan's) is kept for the board's
-    // move words. FALSE without a DPRAM.
-    BOOL SetMoveXYParameters(int iX, int iY, int iWord237, double lfSpeed, int iWord248);
+    // The common words of a move are written first; bSkipWhenNull makes it nothing (TRUE) when
+    // both amplitudes are null.
+    BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine, double lfSpeed = 0.0,
+                           bool bSkipWhenNull = false);
     double GetMoveXYSpeed() const { return m_lfMoveXYSpeed; }
     // The scan centre moves to the point (nm): the board's offset words take it at the next
     // scan-parameter write.

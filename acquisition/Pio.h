@@ -15,19 +15,38 @@ public:
     CPio(const CPio&) = delete;
     CPio& operator=(const CPio&) = delete;
 
-    // Sets or clears the bit of the kept word; with bWriteNow the board is paused and takes the
-    // word (DO_SET_DIGITAL_SIGNAL); with bStopThread the DSP thread is stopped around the change,
-    // and given its action back with bRestart.
-    void SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bWriteNow, bool bRestart);
+    // Sets or clears the bit of the kept word. With bApply the board's word is read first (after
+    // DO_PAUSE_DSP), so that an earlier change that was not applied is dropped, and the word goes
+    // back with DO_SET_DIGITAL_SIGNAL. While the DSP thread runs, bStopThread with bRestart stops
+    // it around the exchange and gives it its action back; an idle thread is left alone.
+    void SetDigitalSignal(int iBit, bool bOn, bool bStopThread, bool bApply, bool bRestart);
+    // Two bits in one exchange (DO_NOTHING, then the board's word read, changed and sent back); the
+    // running thread is stopped and restarted around it with bStopThread.
+    void SetTwoDigitalSignals(int iBitA, int iBitB, bool bOnA, bool bOnB, bool bStopThread);
+    // The bit (mod 32) of the kept word, read from the board the first time only. 0 or 1.
+    int GetDigitalSignal(int iBit);
+    // Truncation of volts x 65536 / 20, clamped to +-32767.
+    static int VoltsToDAC(double lfVolts);
+    // The SNOM gain and the interferometer's tip-sample voltage as single actions; TRUE.
+    BOOL SetSnomGain(double lfVolts);
+    BOOL SetInterferometerTipSampleVoltage(double lfVolts);
     // The coarse motor's drive in DAC units, clamped to +-32767 (DO_CHANGE_MOTOR_VOLTAGE); nothing
     // without the mailbox.
     BOOL SetMotorVoltage(int iUnits);
     // The control unit's Z, XY and input gains, in this order; TRUE whatever the unit made of them.
     BOOL SetAmplifierGains(double lfZGain, double lfXYGain, double lfInputGain, int iZOption = 0);
-    // When the acquisition document goes: gains to 0, 0 and 1, the motor drive to 0.
+    // When the acquisition document goes: the coarse motor's drive to 0, and the gains to 0, 0
+    // and 1.
     void ResetOutputs();
     int GetDigitalSignals() const { return m_iDigitalSignals; }
 
 private:
+    // The board's word into the kept one: the lead action, then DO_GET_DIGITAL_SIGNAL.
+    void ReadDigitalWord(int iLeadAction);
+    // A value (parameter 1) and its action; TRUE.
+    BOOL SendOutput(int iValue, int iAction);
+
+    // Any thread calls: the word and whether the board's word was read into it.
     std::atomic<int> m_iDigitalSignals{0};
+    std::atomic<bool> m_bDigitalWordRead{false};
 };

@@ -17,7 +17,7 @@ class CCurve;
 class CNumericColorEdit;
 class CTemperatureController;
 
-inline constexpr UINT IDD_DIALOG_ENVIRONMENT = 4870;
+inline constexpr UINT IDD_DIALOG_ENVIRONMENT = 825;
 inline constexpr UINT IDC_EDIT_ENVIRONMENT_TEMPERATURE = 4879;
 inline constexpr UINT IDC_EDIT_ENVIRONMENT_HUMIDITY = 5471;
 inline constexpr UINT IDC_CHECK_ENVIRONMENT_UPDATE = 5864;

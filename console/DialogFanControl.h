@@ -15,7 +15,7 @@ class CSliderCtrl;
 class CStatic;
 class CVaxi;
 
-inline constexpr UINT IDD_DIALOG_FAN_CONTROL = 4860;
+inline constexpr UINT IDD_DIALOG_FAN_CONTROL = 660;
 inline constexpr UINT IDC_BUTTON_FAN_ON = 1015;
 inline constexpr UINT IDC_SLIDER_FAN_SPEED = 1013;
 // The slider's positions from stopped to full speed.

@@ -9,7 +9,7 @@
 class CNumericColorEdit;
 class CWnd;
 
-inline constexpr UINT IDD_DIALOG_GENERIC_TEST_PARAMETERS = 7300;
+inline constexpr UINT IDD_DIALOG_GENERIC_TEST_PARAMETERS = 686;
 inline constexpr int IDC_EDIT_GENERIC_PARAM_0 = 7301;
 inline constexpr int IDC_EDIT_GENERIC_PARAM_1 = 7302;
 inline constexpr int IDC_EDIT_GENERIC_PARAM_2 = 7303;

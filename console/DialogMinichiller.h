@@ -14,7 +14,7 @@ class CMinichiller;
 class CNumericColorEdit;
 class CZoltComboBox;
 
-inline constexpr UINT IDD_DIALOG_MINICHILLER = 4875;
+inline constexpr UINT IDD_DIALOG_MINICHILLER = 701;
 inline constexpr UINT IDC_STATIC_MINICHILLER_MODEL = 5484;
 inline constexpr UINT IDC_COMBO_MINICHILLER_SOURCE = 5485;
 inline constexpr UINT IDC_EDIT_MINICHILLER_MEASURED = 4879;

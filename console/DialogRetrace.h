@@ -15,7 +15,7 @@ class CScrollBar;
 class CSliderCtrl;
 
 // The bar's template and its controls.
-inline constexpr UINT IDD_DIALOG_RETRACE = 4800;
+inline constexpr UINT IDD_DIALOG_RETRACE = 180;
 inline constexpr UINT IDC_BUTTON_RETRACE_ACTIVE = 4801;
 inline constexpr UINT IDC_STATIC_RETRACE_SET_POINT_TEXT = 4802;
 inline constexpr UINT IDC_EDIT_RETRACE_SET_POINT = 4803;

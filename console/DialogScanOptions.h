@@ -13,8 +13,8 @@ class CCmdUI;
 class CScrollBar;
 
 // The bar's two templates (the STM one has no NFOC group) and its controls.
-inline constexpr UINT IDD_DIALOG_SCAN_OPTIONS = 4900;
-inline constexpr UINT IDD_DIALOG_SCAN_OPTIONS_STM = 4901;
+inline constexpr UINT IDD_DIALOG_SCAN_OPTIONS = 179;
+inline constexpr UINT IDD_DIALOG_SCAN_OPTIONS_STM = 226;
 inline constexpr UINT IDC_RADIO_SCANX_SIERRA = 4902;
 inline constexpr UINT IDC_RADIO_SCANX_IDA = 4903;
 inline constexpr UINT IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE = 4904;

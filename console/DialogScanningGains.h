@@ -14,7 +14,7 @@ class CScrollBar;
 
 // The bar's template and its own button; the gain controls keep the ids of the scan control
 // bar's gain controls (console/TopoDlgBar.h).
-inline constexpr UINT IDD_DIALOG_SCANNING_GAINS = 4760;
+inline constexpr UINT IDD_DIALOG_SCANNING_GAINS = 249;
 // The frame's command that shows or hides the bar ("Scanning &Gains").
 inline constexpr UINT ID_DIALOG_SCANNING_GAINS = 33095;
 

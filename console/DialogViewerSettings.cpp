@@ -1,5 +1,8 @@
 #include "console/DialogViewerSettings.h"
 
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+
 bool CDialogViewerSettings::IsShowing(int iWindow, int iView) const
 {
     return m_iWindow == iWindow && (iView == -1 || m_iView == iView);
@@ -14,5 +17,6 @@ void CDialogViewerSettings::Refresh()
 
 CDialogViewerSettings* GetDialogViewerSettings()
 {
-    return nullptr;
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? pFrame->m_pDialogViewerSettings : nullptr;
 }

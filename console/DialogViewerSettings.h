@@ -1,6 +1,9 @@
 #pragma once
 
 #include "controls/DialogBarResizing.h"
+#include "platform/win/Types.h"
+
+inline constexpr UINT IDD_DIALOG_VIEWER_SETTINGS = 415;
 
 // The acquisition frame's bar that edits one view of one live window at a time. The layouts ask
 // it to refresh only when it shows the window they changed. GUI thread only.
@@ -23,5 +26,5 @@ private:
     int m_iView = 0;
 };
 
-// The acquisition frame's viewer settings bar; null while the frame makes none.
+// The acquisition frame's viewer settings bar; null while the frame has none.
 CDialogViewerSettings* GetDialogViewerSettings();

@@ -98,6 +98,8 @@ ON_COMMAND_RANGE(ID_MINICHILLER, ID_MINICHILLER, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_MINICHILLER, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_ENVIRONMENT, ID_ENVIRONMENT, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ENVIRONMENT, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_HIGH_VOLTAGE_FILTERS, ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
@@ -116,6 +118,8 @@ ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)
+ON_MESSAGE(WM_RELAY_TO_PANELS, &CMainDAFrame::OnRelayMessage)
+ON_MESSAGE(WM_TFTP_STATUS, &CMainDAFrame::OnTftpStatus)
 ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffsets)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
 ON_COMMAND_RANGE(ID_ADVANCED_TEST_DIGITAL_SIGNALS, ID_ADVANCED_TEST_DIGITAL_SIGNALS,
@@ -136,7 +140,6 @@ namespace
 constexpr int ACQUISITION_STATUS_PANES = 5;
 constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
-std::atomic<BroadcastHook> s_pBroadcastHook{nullptr};
 
 // The registered frame's broadcast, for the floors below that tell the panels of a change.
 void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
@@ -294,6 +297,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
           {"Environment", ID_ENVIRONMENT},
+          {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR}}},
         {"&Scanning",
@@ -568,46 +572,6 @@ LRESULT CMainDAFrame::OnHideWaitText(WPARAM, LPARAM)
     if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
         m_pDlgFlashMsg->HideMessage();
     return 0;
-}
-
-void CMainDAFrame::SetBroadcastHook(BroadcastHook pHook)
-{
-    s_pBroadcastHook.store(pHook);
-}
-
-void CMainDAFrame::BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
-{
-    if (const BroadcastHook pHook = s_pBroadcastHook.load())
-    {
-        pHook(message, wParam, lParam, bSend);
-        return;
-    }
-    const bool bSendNow = bSend && IsGuiThread();
-    const HWND hWnd = GetSafeHwnd();
-    if (!hWnd)
-        return;
-    // Every tool dialog and bar hears it, then the frame. The windows are taken under the lists'
-    // lock and reached outside it, since a handler may make or remove them; only the GUI thread
-    // sends.
-    std::vector<HWND> bars;
-    {
-        std::lock_guard<std::mutex> lock(m_mxDialogBars);
-        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
-            if (const HWND hDialog = m_arrayDialog[i]->GetSafeHwnd())
-                bars.push_back(hDialog);
-        for (int i = 0; i < m_arrayDialogBar.GetSize(); ++i)
-            if (const HWND hBar = m_arrayDialogBar[i]->GetSafeHwnd())
-                bars.push_back(hBar);
-    }
-    for (const HWND hBar : bars)
-        if (bSendNow)
-            ::SendMessage(hBar, message, wParam, lParam);
-        else
-            ::PostMessage(hBar, message, wParam, lParam);
-    if (bSendNow)
-        ::SendMessage(hWnd, WM_BROADCAST_DONE, message, 0);
-    else
-        ::PostMessage(hWnd, WM_BROADCAST_DONE, message, 0);
 }
 
 int CMainDAFrame::CreateElectronics()
@@ -893,6 +857,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     }
     // While the DSP thread still runs: a panel stops its motion or its worker as it goes.
     DestroyApproachDialog();
+    DestroyDynamicSmallBars();
     DestroyLockInPanels();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();

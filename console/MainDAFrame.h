@@ -21,7 +21,10 @@ class CAcquisitionSettings;
 class CCmdUI;
 class CCommonThread;
 class CDADoc;
+class CDialogAmpliqHighVoltageFilters;
 class CDialogCAL9500;
+class CDialogHighVoltageFilters;
+class CDialogViewerSettings;
 class CDialogElectrochemistry;
 class CDialogMinichiller;
 class CDialogEnvironment;
@@ -146,6 +149,43 @@ public:
     CDialogNanoManipulator* m_pDialogNanoManipulator = nullptr;
     CZoltDialogBar* m_pFeedbackDlgBar = nullptr;
     CZoltDialogBar* m_pValuesDlgBar = nullptr;
+    // The bars made by the registered makers (console/AcquisitionBarMakers.h); null while their
+    // maker is.
+    CZoltDialogBar* m_pDialogFeedbackAuxiliar = nullptr;
+    CZoltDialogBar* m_pDialogFeedbackXY = nullptr;
+    CZoltDialogBar* m_pDialogFeedbackZScanner = nullptr;
+    CZoltDialogBar* m_pDialogDriftCorrectionSettings = nullptr;
+    CZoltDialogBar* m_pDialogJumping = nullptr;
+    CZoltDialogBar* m_pDialogComments = nullptr;
+    CZoltDialogBar* m_pDialogSnomSettings = nullptr;
+    CZoltDialogBar* m_pDialogInterferometerSettings = nullptr;
+    CZoltDialogBar* m_pDialogFastSTMSettings = nullptr;
+    CZoltDialogBar* m_pDialogCITSSettings = nullptr;
+    CZoltDialogBar* m_pDialog3dModes = nullptr;
+    CZoltDialogBar* m_pDialogPlaneScan = nullptr;
+    CZoltDialogBar* m_pDialogExternalScanner = nullptr;
+    CZoltDialogBar* m_pDialogTipSafeSettings = nullptr;
+    CZoltDialogBar* m_pDialogPiezoresponse = nullptr;
+    CZoltDialogBar* m_pDialogFastAcqMode = nullptr;
+    CZoltDialogBar* m_pDialogOmicronGains = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsKorvane = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsDLPCA_200 = nullptr;
+    CZoltDialogBar* m_pDialogIVVariableGainSettingsTolvex = nullptr;
+    CZoltDialogBar* m_pDialogSpectroscopyImagingSettings = nullptr;
+    CZoltDialogBar* m_pDialogRearBNC = nullptr;
+    CZoltDialogBar* m_pDialogNonLinearSettings = nullptr;
+    CZoltDialogBar* m_pDialogEFM = nullptr;
+    CZoltDialogBar* m_pDialogVirtualChannels = nullptr;
+    CZoltDialogBar* m_pDialogZoltSolutionsTM = nullptr;
+    CZoltDialogBar* m_pDialogThermoVoltage = nullptr;
+    CZoltDialogBar* m_pWizardDialogDA = nullptr;
+    // One small dynamic-mode bar per lock-in board of the control unit.
+    CZoltDialogBar* m_ppDialogDynamicSmall[LOCK_IN_PANELS] = {};
+    // The viewer settings bar.
+    CDialogViewerSettings* m_pDialogViewerSettings = nullptr;
+    // The small dynamic-mode bar of lock-in board i; FALSE when its element is already set or its
+    // window was not made, TRUE (with a log line) when no maker is registered.
+    BOOL CreateDialogDynamicSmall(int iIndex);
     // Changed on the GUI thread under its lock, which a broadcast from any thread takes to read it.
     CArray<CZoltDialogBar*> m_arrayDialogBar;
     std::mutex m_mxDialogBars;
@@ -163,9 +203,9 @@ public:
     // a start when the source exists.
     CDialogEnvironment* m_pDialogEnvironment = nullptr;
     // The high-voltage filters' bar of the control unit: the Ampliq unit's four choices, or the
-    // levels of another unit.
-    CZoltDialogBar* m_pDialogHighVoltageFilters = nullptr;
-    template <typename T> void CreateFiltersBar(UINT nIDTemplate);
+    // levels of another unit; one of the two exists while acquiring.
+    CDialogAmpliqHighVoltageFilters* m_pDialogAmpliqHighVoltageFilters = nullptr;
+    CDialogHighVoltageFilters* m_pDialogHighVoltageFilters = nullptr;
     // The Ampliq unit's fans.
     CDialogFanControl* m_pDialogFanControl = nullptr;
     // The electrochemistry cell's bar.
@@ -200,6 +240,10 @@ public:
     // A bar of the class into its member; FALSE when the member is already set (a second start
     // while the bars exist fails) or the bar was not made.
     template <typename T> BOOL CreateDialogBar(T*& pMember, UINT nIDTemplate);
+    // The same for a bar that make() gives (null when it could not).
+    template <typename T, typename Make> BOOL CreateDialogBarWith(T*& pMember, Make make, UINT nIDTemplate);
+    // The small dynamic-mode bars, which go while the DSP thread still runs.
+    void DestroyDynamicSmallBars();
     // Hidden without remembering, its window destroyed, unlisted, deleted and the member null;
     // nothing for a null member.
     template <typename T> void DestroyBar(T*& pMember)
@@ -230,10 +274,27 @@ public:
     // the frame it is dropped and the dump's marker stays for the next start.
     static void PostDumpOffer(const CString& strDumpPath, const CString& strMarkerPath, BOOL bThisRun);
 
-    // Delivers the message to every open panel and bar, then WM_BROADCAST_DONE to the frame
-    // itself: sent with bSend on the GUI thread, posted otherwise (a worker never waits on it).
+    // Delivers the message to every live window of CollectBroadcastWindows, then
+    // WM_BROADCAST_TO_CURVE_SHEETS to the frame itself: sent with bSend, posted otherwise. Asked
+    // to send off the GUI thread, it posts WM_RELAY_TO_PANELS instead (with lParam 0, as every
+    // relay), so that a worker never waits on windows (logged once per message).
     void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool bSend);
     static void SetBroadcastHook(BroadcastHook pHook);
+    // The windows a broadcast reaches, in order: the tool dialogs, the bars, the curve frames, the
+    // other frame windows, the three channel viewers, the approach panel, the spectroscopy-imaging
+    // view, the frame itself and the lock-in panels; only live windows, duplicates kept.
+    void CollectBroadcastWindows(std::vector<HWND>& arrWindows);
+    // Not owned: the curve-acquisition frames and the other frame windows (position, zoom
+    // preview) while they are open.
+    CArray<CWnd*> m_arrayCurveFrames;
+    CArray<CWnd*> m_arrayDialogFrames;
+    // The window's parent frame added to (or its first entry removed from) the frame windows.
+    void RegisterFrameWindow(bool bAdd, CWnd* pWindow);
+    // WM_RELAY_TO_PANELS: wParam the message, lParam its wParam; broadcast with send. 0.
+    LRESULT OnRelayMessage(WPARAM wParam, LPARAM lParam);
+    // WM_TFTP_STATUS: the age of the firmware server's last packet in status pane 4, up to 3 s;
+    // an older one clears the pane. Nothing without the server or before its first packet. 0.
+    LRESULT OnTftpStatus(WPARAM wParam, LPARAM lParam);
 
     // Connects the face to its hardware: marks this instance and the machine as acquiring, makes
     // the acquisition document (board, control unit, DSP thread) and checks the data folder.

@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <new>
+
+#include "acquisition/DADoc.h"
+#include "console/AcquisitionBarMakers.h"
 
 #include "console/DialogAmpliqHighVoltageFilters.h"
 #include "console/DialogCAL9500.h"
@@ -13,9 +17,11 @@
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
+#include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/CAL9500.h"
+#include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -29,6 +35,8 @@
 namespace
 {
 constexpr const char* BAR_FAILED_TEXT = "Fatal error: Failed create dialog bar";
+// How long the frame's tooltip shows over a bar.
+constexpr int BAR_TOOLTIP_MS = 5000;
 } // namespace
 
 BOOL CMainDAFrame::CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate)
@@ -46,76 +54,254 @@ BOOL CMainDAFrame::CreateAndDockDialogBar(CZoltDialogBar* pBar, UINT nIDTemplate
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
         m_arrayDialogBar.Add(pBar);
     }
+    pBar->ShowBar(FALSE, false);
     pBar->InitToolTips();
     pBar->EnableDocking(CBRS_ALIGN_LEFT);
+    AddToolTipForWindow(pBar, nIDTemplate, CString(), BAR_TOOLTIP_MS, 0, nullptr, 0);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(pBar);
     pBar->ShowBar(FALSE, false);
     return TRUE;
 }
 
-template <typename T> BOOL CMainDAFrame::CreateDialogBar(T*& pMember, UINT nIDTemplate)
+template <typename T, typename Make>
+BOOL CMainDAFrame::CreateDialogBarWith(T*& pMember, Make make, UINT nIDTemplate)
 {
     if (pMember)
         return FALSE;
-    T* pBar = new (std::nothrow) T;
+    T* pBar = make();
     if (!CreateAndDockDialogBar(pBar, nIDTemplate))
         return FALSE;
     pMember = pBar;
     return TRUE;
 }
 
-template <typename T> void CMainDAFrame::CreateFiltersBar(UINT nIDTemplate)
+template <typename T> BOOL CMainDAFrame::CreateDialogBar(T*& pMember, UINT nIDTemplate)
 {
-    T* pBar = nullptr;
-    if (!m_pDialogHighVoltageFilters && CreateDialogBar(pBar, nIDTemplate))
-        m_pDialogHighVoltageFilters = pBar;
+    return CreateDialogBarWith(
+        pMember, [] { return new (std::nothrow) T; }, nIDTemplate);
 }
+
+BOOL CMainDAFrame::CreateDialogDynamicSmall(int iIndex)
+{
+    if (iIndex < 0 || iIndex >= LOCK_IN_PANELS || m_ppDialogDynamicSmall[iIndex])
+        return FALSE;
+    const AcquisitionBarMakers_t* pMakers = GetAcquisitionBarMakers();
+    if (!pMakers || !pMakers->pfnMakeDialogDynamicSmall)
+    {
+        LogMessage("[CMainDAFrame::CreateDialogDynamicSmall] No bar of lock-in board %d yet", iIndex);
+        return TRUE;
+    }
+    return CreateDialogBarWith(
+        m_ppDialogDynamicSmall[iIndex], [&] { return pMakers->pfnMakeDialogDynamicSmall(iIndex); },
+        LOCK_IN_BAR_ID);
+}
+
+namespace
+{
+// What a row of the bars' table did: a bar it need not make and a bar without maker let the
+// start go on.
+enum eBarResult
+{
+    BAR_MADE,
+    BAR_NOT_WANTED,
+    BAR_NO_MAKER,
+    BAR_FAILED
+};
+
+eBarResult Made(BOOL bMade)
+{
+    return bMade ? BAR_MADE : BAR_FAILED;
+}
+
+// A bar of a class of the face's own.
+template <auto pMember, UINT nIDTemplate> eBarResult Own(CMainDAFrame& frame)
+{
+    return Made(frame.CreateDialogBar(frame.*pMember, nIDTemplate));
+}
+
+// A bar of a registered maker: a second start while the bar exists still fails.
+template <CZoltDialogBar* CMainDAFrame::*pMember, AcquisitionBarMaker AcquisitionBarMakers_t::*pMaker,
+          UINT nIDTemplate>
+eBarResult Registered(CMainDAFrame& frame)
+{
+    if (frame.*pMember)
+        return BAR_FAILED;
+    const AcquisitionBarMakers_t* pMakers = GetAcquisitionBarMakers();
+    const AcquisitionBarMaker pfnMake = pMakers ? pMakers->*pMaker : nullptr;
+    if (!pfnMake)
+        return BAR_NO_MAKER;
+    return Made(frame.CreateDialogBarWith(frame.*pMember, pfnMake, nIDTemplate));
+}
+
+using F = CMainDAFrame;
+using M = AcquisitionBarMakers_t;
+
+struct BarRow_t
+{
+    const char* pszClass;
+    eBarResult (*pfnCreate)(CMainDAFrame& frame);
+};
+
+// The acquisition's bars in their creation order, each with its template.
+constexpr BarRow_t BAR_ROWS[] = {
+    {"CTopoDlgBar", &Own<&F::m_pTopoDlgBar, IDD_DIALOG_TOPO>},
+    {"CFeedbackDlgBar", &Registered<&F::m_pFeedbackDlgBar, &M::pfnMakeFeedbackDlgBar, 117>},
+    {"CDialogFeedbackAuxiliar",
+     &Registered<&F::m_pDialogFeedbackAuxiliar, &M::pfnMakeDialogFeedbackAuxiliar, 590>},
+    {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},
+    {"CDialogFeedbackZScanner",
+     &Registered<&F::m_pDialogFeedbackZScanner, &M::pfnMakeDialogFeedbackZScanner, 637>},
+    {"CValuesDlgBar", &Registered<&F::m_pValuesDlgBar, &M::pfnMakeValuesDlgBar, 234>},
+    {"CDialogDriftCorrectionSettings",
+     &Registered<&F::m_pDialogDriftCorrectionSettings, &M::pfnMakeDialogDriftCorrectionSettings, 633>},
+    {"CDialogScanningGains", &Own<&F::m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS>},
+    {"CDialogRetrace", &Own<&F::m_pDialogRetrace, IDD_DIALOG_RETRACE>},
+    // The STM head has its own scan options.
+    {"CDialogScanOptions",
+     [](CMainDAFrame& frame)
+     {
+         return Made(
+             frame.CreateDialogBar(frame.m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()));
+     }},
+    {"CDialogJumping", &Registered<&F::m_pDialogJumping, &M::pfnMakeDialogJumping, 183>},
+    {"CDialogCommentsAcquisition",
+     &Registered<&F::m_pDialogComments, &M::pfnMakeDialogCommentsAcquisition, 232>},
+    {"CDialogSnomSettings", &Registered<&F::m_pDialogSnomSettings, &M::pfnMakeDialogSnomSettings, 238>},
+    {"CDialogInterferometerSettings",
+     &Registered<&F::m_pDialogInterferometerSettings, &M::pfnMakeDialogInterferometerSettings, 333>},
+    {"CDialogFastSTMSettings",
+     &Registered<&F::m_pDialogFastSTMSettings, &M::pfnMakeDialogFastSTMSettings, 128>},
+    {"CDialogCITSSettings", &Registered<&F::m_pDialogCITSSettings, &M::pfnMakeDialogCITSSettings, 235>},
+    {"CDialog3dModes", &Registered<&F::m_pDialog3dModes, &M::pfnMakeDialog3dModes, 268>},
+    {"CDialogPlaneScan", &Registered<&F::m_pDialogPlaneScan, &M::pfnMakeDialogPlaneScan, 326>},
+    // The lithography face makes its bar, or says why not.
+    {"CDialogAcquisitionLithography",
+     [](CMainDAFrame& frame)
+     {
+         if (frame.m_pDialogLithography)
+             return BAR_FAILED;
+         frame.CreateLithographyBar();
+         return frame.m_pDialogLithography ? BAR_MADE : BAR_NOT_WANTED;
+     }},
+    {"CDialogExternalScanSettings",
+     &Registered<&F::m_pDialogExternalScanner, &M::pfnMakeDialogExternalScanSettings, 662>},
+    {"CDialogTipSafeSettings",
+     &Registered<&F::m_pDialogTipSafeSettings, &M::pfnMakeDialogTipSafeSettings, 666>},
+    {"CDialogFanControl", &Own<&F::m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL>},
+    {"CDialogPiezoresponse", &Registered<&F::m_pDialogPiezoresponse, &M::pfnMakeDialogPiezoresponse, 664>},
+    {"CDialogFastAcqMode", &Registered<&F::m_pDialogFastAcqMode, &M::pfnMakeDialogFastAcqMode, 328>},
+    {"CDialogRemoteControlSettings",
+     &Own<&F::m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS>},
+    {"CDialogViewerSettings", &Own<&F::m_pDialogViewerSettings, IDD_DIALOG_VIEWER_SETTINGS>},
+    {"CDialogGenericTestParameters",
+     &Own<&F::m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS>},
+    {"CDialogOmicronGains", &Registered<&F::m_pDialogOmicronGains, &M::pfnMakeDialogOmicronGains, 450>},
+    {"CDialogIVVariableGainSettingsKorvane",
+     &Registered<&F::m_pDialogIVVariableGainSettingsKorvane, &M::pfnMakeDialogIVVariableGainSettingsKorvane,
+                 453>},
+    {"CDialogIVVariableGainSettingsDLPCA_200",
+     &Registered<&F::m_pDialogIVVariableGainSettingsDLPCA_200,
+                 &M::pfnMakeDialogIVVariableGainSettingsDLPCA_200, 690>},
+    {"CDialogIVVariableGainSettingsTolvex", &Registered<&F::m_pDialogIVVariableGainSettingsTolvex,
+                                                        &M::pfnMakeDialogIVVariableGainSettingsTolvex, 702>},
+    {"CDialogInputChannels", &Own<&F::m_pDialogInputChannels, IDD_DIALOG_INPUTS>},
+    {"CDialogNanoManipulator", &Own<&F::m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR>},
+    {"CDialogSpectroscopyImagingSettings", &Registered<&F::m_pDialogSpectroscopyImagingSettings,
+                                                       &M::pfnMakeDialogSpectroscopyImagingSettings, 647>},
+    // The Ampliq unit's filters, or those of any other unit.
+    {"CDialogAmpliqHighVoltageFilters",
+     [](CMainDAFrame& frame)
+     {
+         return frame.GetAmpliq()
+                    ? Own<&F::m_pDialogAmpliqHighVoltageFilters, IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS>(
+                          frame)
+                    : BAR_NOT_WANTED;
+     }},
+    {"CDialogHighVoltageFilters",
+     [](CMainDAFrame& frame)
+     {
+         return !frame.GetAmpliq() && frame.GetElectronicsUnit()
+                    ? Own<&F::m_pDialogHighVoltageFilters, IDD_DIALOG_HIGH_VOLTAGE_FILTERS>(frame)
+                    : BAR_NOT_WANTED;
+     }},
+    {"CDialogRearBNC", &Registered<&F::m_pDialogRearBNC, &M::pfnMakeDialogRearBNC, 534>},
+    {"CDialogElectrochemistry", &Own<&F::m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY>},
+    {"CDialogNonLinearSettings",
+     &Registered<&F::m_pDialogNonLinearSettings, &M::pfnMakeDialogNonLinearSettings, 581>},
+    {"CDialogEFM", &Registered<&F::m_pDialogEFM, &M::pfnMakeDialogEFM, 115>},
+    {"CDialogVirtualChannels",
+     &Registered<&F::m_pDialogVirtualChannels, &M::pfnMakeDialogVirtualChannels, 691>},
+    // The accessories' bars, each while its source exists; the environment bar shows the
+    // controller's readings.
+    {"CDialogCAL9500", [](CMainDAFrame& frame)
+     { return GetCAL9500() ? Own<&F::m_pDialogCAL9500, IDD_DIALOG_CAL9500>(frame) : BAR_NOT_WANTED; }},
+    {"CDialogMinichiller",
+     [](CMainDAFrame& frame) {
+         return GetMinichiller() ? Own<&F::m_pDialogMinichiller, IDD_DIALOG_MINICHILLER>(frame)
+                                 : BAR_NOT_WANTED;
+     }},
+    {"CDialogEnvironment",
+     [](CMainDAFrame& frame)
+     {
+         CCAL9500* pController = GetCAL9500();
+         if (!pController)
+             return BAR_NOT_WANTED;
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogEnvironment,
+             [pController] { return new (std::nothrow) CDialogEnvironment(pController); },
+             IDD_DIALOG_ENVIRONMENT));
+     }},
+    {"CDialogZoltSolutionsTM",
+     [](CMainDAFrame& frame)
+     {
+         const CDADoc* pDoc = frame.GetDADocument();
+         return pDoc && pDoc->m_pZoltSolutionsTM
+                    ? Registered<&F::m_pDialogZoltSolutionsTM, &M::pfnMakeDialogZoltSolutionsTM, 840>(frame)
+                    : BAR_NOT_WANTED;
+     }},
+    {"CDialogThermoVoltage", &Registered<&F::m_pDialogThermoVoltage, &M::pfnMakeDialogThermoVoltage, 403>},
+    {"CDialogDigitalGainsAndOffsets",
+     &Own<&F::m_pDialogDigitalGainsAndOffsets, IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS>},
+    {"CDialogWizardDA", &Registered<&F::m_pWizardDialogDA, &M::pfnMakeDialogWizardDA, 700>},
+    // One small dynamic-mode bar per lock-in board of the control unit.
+    {"CDialogDynamicSmall",
+     [](CMainDAFrame& frame)
+     {
+         const CElectronics* pUnit = frame.GetElectronicsUnit();
+         const int iBoards = pUnit ? std::min(pUnit->GetLockInCount(), LOCK_IN_PANELS) : 0;
+         for (int i = 0; i < iBoards; ++i)
+             if (!frame.CreateDialogDynamicSmall(i))
+                 return BAR_FAILED;
+         return iBoards > 0 ? BAR_MADE : BAR_NOT_WANTED;
+     }},
+};
+} // namespace
 
 BOOL CMainDAFrame::CreateControlBars()
 {
     // Bars dock in the frame's window: a frame without one has none to make.
     if (!GetSafeHwnd())
         return TRUE;
-    if (!CreateDialogBar(m_pTopoDlgBar, IDD_DIALOG_TOPO) ||
-        !CreateDialogBar(m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS) ||
-        !CreateDialogBar(m_pDialogRetrace, IDD_DIALOG_RETRACE) ||
-        !CreateDialogBar(m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()) ||
-        !CreateDialogBar(m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS))
-        return FALSE;
-    if (!m_pDialogGenericTestParameters &&
-        !CreateDialogBar(m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS))
-        return FALSE;
-    CreateLithographyBar();
-    // Without its bar the server cannot be started; the acquisition does without.
-    CreateDialogBar(m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR);
-    // The controller's bar only when the controller was found; a bar that is not made does not
-    // stop the start.
-    if (CCAL9500* pController = GetCAL9500())
-    {
-        CreateDialogBar(m_pDialogCAL9500, IDD_DIALOG_CAL9500);
-        if (!m_pDialogEnvironment)
+    for (const BarRow_t& row : BAR_ROWS)
+        switch (row.pfnCreate(*this))
         {
-            auto* pBar = new (std::nothrow) CDialogEnvironment(pController);
-            if (CreateAndDockDialogBar(pBar, IDD_DIALOG_ENVIRONMENT))
-                m_pDialogEnvironment = pBar;
+        case BAR_FAILED:
+            return FALSE;
+        case BAR_NO_MAKER:
+            LogMessage("[CMainDAFrame::CreateControlBars] No %s yet: its bar is skipped", row.pszClass);
+            break;
+        case BAR_MADE:
+        case BAR_NOT_WANTED:
+            break;
         }
-    }
-    if (GetMinichiller())
-        CreateDialogBar(m_pDialogMinichiller, IDD_DIALOG_MINICHILLER);
-    if (GetAmpliq())
-    {
-        CreateFiltersBar<CDialogAmpliqHighVoltageFilters>(IDD_DIALOG_AMPLIQ_HIGH_VOLTAGE_FILTERS);
-        CreateDialogBar(m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL);
-    }
-    else if (GetElectronicsUnit())
-        CreateFiltersBar<CDialogHighVoltageFilters>(IDD_DIALOG_HIGH_VOLTAGE_FILTERS);
-    CreateDialogBar(m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY);
-    CreateDialogBar(m_pDialogDigitalGainsAndOffsets, IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS);
-    // The Ampliq unit has no input gains or offsets.
-    if (!GetAmpliq())
-        CreateDialogBar(m_pDialogInputChannels, IDD_DIALOG_INPUTS);
     return TRUE;
+}
+
+void CMainDAFrame::DestroyDynamicSmallBars()
+{
+    for (CZoltDialogBar*& pBar : m_ppDialogDynamicSmall)
+        DestroyBar(pBar);
 }
 
 void CMainDAFrame::DestroyControlBars()
@@ -125,22 +311,55 @@ void CMainDAFrame::DestroyControlBars()
     // The input gains and offsets dialog serves an acquisition's unit only.
     if (m_pDialogInputGainsAndOffsets)
         ToggleDialogInputGainsAndOffsets();
+    DestroyDynamicSmallBars();
+    DestroyBar(m_pDialogEFM);
     DestroyBar(m_pDialogDigitalGainsAndOffsets);
+    DestroyBar(m_pFeedbackDlgBar);
+    DestroyBar(m_pDialogFeedbackAuxiliar);
+    DestroyBar(m_pDialogFeedbackXY);
+    DestroyBar(m_pDialogFeedbackZScanner);
+    DestroyBar(m_pValuesDlgBar);
+    DestroyBar(m_pDialogDriftCorrectionSettings);
     DestroyBar(m_pDialogScanningGains);
     DestroyBar(m_pTopoDlgBar);
-    DestroyBar(m_pDialogRetrace);
+    DestroyBar(m_pDialogVirtualChannels);
+    DestroyBar(m_pWizardDialogDA);
+    DestroyBar(m_pDialogViewerSettings);
     DestroyBar(m_pDialogScanOptions);
+    DestroyBar(m_pDialogRetrace);
+    DestroyBar(m_pDialogJumping);
+    DestroyBar(m_pDialogComments);
+    DestroyBar(m_pDialogSnomSettings);
+    DestroyBar(m_pDialogInterferometerSettings);
+    DestroyBar(m_pDialogFastSTMSettings);
+    DestroyBar(m_pDialogCITSSettings);
+    DestroyBar(m_pDialogSpectroscopyImagingSettings);
+    DestroyBar(m_pDialog3dModes);
+    DestroyLithographyBar();
+    DestroyBar(m_pDialogExternalScanner);
+    DestroyBar(m_pDialogTipSafeSettings);
+    DestroyBar(m_pDialogFanControl);
+    DestroyBar(m_pDialogPiezoresponse);
+    DestroyBar(m_pDialogFastAcqMode);
     DestroyBar(m_pDialogRemoteControlSettings);
     DestroyBar(m_pDialogGenericTestParameters);
-    DestroyLithographyBar();
+    DestroyBar(m_pDialogOmicronGains);
+    DestroyBar(m_pDialogIVVariableGainSettingsKorvane);
+    DestroyBar(m_pDialogIVVariableGainSettingsDLPCA_200);
+    DestroyBar(m_pDialogIVVariableGainSettingsTolvex);
+    DestroyBar(m_pDialogPlaneScan);
+    DestroyBar(m_pDialogInputChannels);
+    DestroyBar(m_pDialogHighVoltageFilters);
+    DestroyBar(m_pDialogAmpliqHighVoltageFilters);
+    DestroyBar(m_pDialogRearBNC);
+    DestroyBar(m_pDialogElectrochemistry);
+    DestroyBar(m_pDialogNonLinearSettings);
+    DestroyBar(m_pDialogNanoManipulator);
     DestroyBar(m_pDialogCAL9500);
     DestroyBar(m_pDialogMinichiller);
     DestroyBar(m_pDialogEnvironment);
-    DestroyBar(m_pDialogHighVoltageFilters);
-    DestroyBar(m_pDialogFanControl);
-    DestroyBar(m_pDialogElectrochemistry);
-    DestroyBar(m_pDialogInputChannels);
-    DestroyBar(m_pDialogNanoManipulator);
+    DestroyBar(m_pDialogZoltSolutionsTM);
+    DestroyBar(m_pDialogThermoVoltage);
 }
 
 void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)
@@ -186,6 +405,14 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEnvironment; }},
+        // Whichever filters bar the control unit has.
+        {ID_DIALOG_HIGH_VOLTAGE_FILTERS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar*
+         {
+             if (frame.m_pDialogAmpliqHighVoltageFilters)
+                 return frame.m_pDialogAmpliqHighVoltageFilters;
+             return frame.m_pDialogHighVoltageFilters;
+         }},
     };
     for (const ViewBar_t& row : VIEW_BARS)
         if (row.nID == nID)
@@ -215,6 +442,7 @@ void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)
     }
     if (pBar->GetSafeHwnd())
     {
+        RemoveToolTip(pBar);
         pBar->ShowBar(FALSE, false);
         pBar->DestroyWindow();
     }

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
@@ -62,6 +64,25 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     Pointer("m_pTopoDlgBar", m_pTopoDlgBar);
     Pointer("m_pFeedbackDlgBar", m_pFeedbackDlgBar);
     Pointer("m_pValuesDlgBar", m_pValuesDlgBar);
+    // The bars of the registered makers and the small dynamic-mode bars.
+    const std::pair<const char*, const void*> barsOfMakers[] = {
+        {"m_pDialogFeedbackAuxiliar", m_pDialogFeedbackAuxiliar},
+        {"m_pDialogFeedbackXY", m_pDialogFeedbackXY},
+        {"m_pDialogFeedbackZScanner", m_pDialogFeedbackZScanner},
+        {"m_pDialogJumping", m_pDialogJumping},
+        {"m_pDialogComments", m_pDialogComments},
+        {"m_pDialogTipSafeSettings", m_pDialogTipSafeSettings},
+        {"m_pDialogVirtualChannels", m_pDialogVirtualChannels},
+        {"m_pDialogThermoVoltage", m_pDialogThermoVoltage},
+        {"m_pWizardDialogDA", m_pWizardDialogDA},
+        {"m_pDialogViewerSettings", m_pDialogViewerSettings},
+        {"m_pDialogHighVoltageFilters", m_pDialogHighVoltageFilters},
+        {"m_pDialogAmpliqHighVoltageFilters", m_pDialogAmpliqHighVoltageFilters}};
+    for (const auto& [pszName, pBar] : barsOfMakers)
+        Pointer(pszName, pBar);
+    pDump->DumpPointerArray(strParent, index, "m_ppDialogDynamicSmall", m_ppDialogDynamicSmall,
+                            LOCK_IN_PANELS, DUMP_ICON_GROWABLE_ARRAY,
+                            [&](int i) -> const void* { return m_ppDialogDynamicSmall[i]; });
     // The board object writes no members of its own.
     Object("m_pDsp", "CDsp", m_pDsp, [](const CString&) {});
     Bool("m_bIsWizardDAFrame", m_bIsWizardDAFrame);

@@ -21,7 +21,7 @@ class CScrollBar;
 class CStatic;
 
 // The bar's template and its controls.
-inline constexpr UINT IDD_DIALOG_TOPO = 4700;
+inline constexpr UINT IDD_DIALOG_TOPO = 103;
 inline constexpr UINT IDC_LABEL_SIZE = 4701;
 inline constexpr UINT IDC_EDIT_TOPO_SIZE = 4702;
 inline constexpr UINT IDC_SCROLL_SIZE = 4703;

@@ -53,8 +53,9 @@ inline constexpr UINT WM_LASER_SWITCH_CHANGED = 0x8074;
 inline constexpr UINT WM_LASER_CONTROL_ENABLE = 0x8075;
 // The control unit's XY gain changed; no parameters.
 inline constexpr UINT WM_XY_GAIN_CHANGED = 0x8088;
-// The last delivery of every broadcast, to the acquisition frame itself: wParam the message.
-inline constexpr UINT WM_BROADCAST_DONE = 0x80B7;
+// The last delivery of every broadcast, to the acquisition frame itself, which hands the message
+// on to the curve-acquisition sheets: wParam the message.
+inline constexpr UINT WM_BROADCAST_TO_CURVE_SHEETS = 0x80B7;
 
 // Between an image view and the window that shows the profile of one of its profiles layers;
 // wParam the curve window, lParam the layer. To the image view: the window changed the layer's

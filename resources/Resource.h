@@ -762,6 +762,8 @@
 #define ID_CAL9500                      40159
 #define ID_ENVIRONMENT                  40410
 #define ID_REMOTE_CONTROL_DLG           40399
+// The acquisition frame's high-voltage filters bar.
+#define ID_DIALOG_HIGH_VOLTAGE_FILTERS  40318
 
 // The flatten sheet's pages and their controls.
 #define IDD_PROPPAGE_FLATTEN_SIMPLE 8100

@@ -9,6 +9,8 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
 #include "foundation/ZoltMessages.h"
 
 namespace
@@ -50,10 +52,18 @@ protected:
         m_pSettings->m_lfFeedbackI = 1.0;
         SetForceClampSettings(m_pSettings.get());
         SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, FRAME_WINDOW);
+        // A scan of some size: the moves of a null scan are skipped.
+        m_piezo.SetXCalibration(100.0);
+        m_piezo.SetYCalibration(100.0);
+        SetActivePiezoSettings(&m_piezo);
+        m_topo.SetSize(500.0);
+        SetTopo(&m_topo);
     }
     void TearDown() override
     {
         FinishThread();
+        SetTopo(nullptr);
+        SetActivePiezoSettings(nullptr);
         SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, nullptr);
         SetForceClampSettings(nullptr);
         SetFeedback(nullptr);
@@ -116,6 +126,8 @@ protected:
 
     CChannelInput m_channel;
     CFeedback m_feedback;
+    CTopo m_topo;
+    CPiezoSettings m_piezo;
     std::unique_ptr<CForceClampSettings> m_pSettings;
 };
 

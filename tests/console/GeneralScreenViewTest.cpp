@@ -4,7 +4,9 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/Topo.h"
 #include "common/EchoingThread.h"
 #include "console/GeneralScreenView.h"
 #include "dsp/DPRam.h"
@@ -23,6 +25,12 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // A scan of some size: the moves of a null scan are skipped.
+        m_piezo.SetXCalibration(100.0);
+        m_piezo.SetYCalibration(100.0);
+        SetActivePiezoSettings(&m_piezo);
+        m_topo.SetSize(500.0);
+        SetTopo(&m_topo);
         SetMicro(&m_micro);
         SetDPRam(&m_dpram);
         CScriptedDsp::Options_t options;
@@ -41,10 +49,14 @@ protected:
         SetDsp(nullptr);
         SetDPRam(nullptr);
         SetMicro(nullptr);
+        SetTopo(nullptr);
+        SetActivePiezoSettings(nullptr);
         FrameTest::TearDown();
     }
     int Sent(int iAction) const { return m_pBoard->CountTransfers(DPRAM_WORD_ACTION, iAction); }
 
+    CTopo m_topo;
+    CPiezoSettings m_piezo;
     CMicro m_micro;
     CDPRam m_dpram;
     std::unique_ptr<CScriptedDsp> m_pBoard;

@@ -291,6 +291,16 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
         }
         if (iValue == DO_SEND_DATA_BUFFER && m_options.bIsM6x && m_options.bAnswersHandshake)
             SetShadowWord(DPRAM_WORD_TRANSFER, -1);
+        // The firmware's digital output word, before the echo as the firmware does.
+        if (iValue == DO_SET_DIGITAL_SIGNAL)
+            for (auto it = m_arrTransfers.rbegin(); it != m_arrTransfers.rend(); ++it)
+                if (it->first == DPRAM_FIRST_INT_PARAMETER + 1)
+                {
+                    m_iDigitalOutputs = it->second;
+                    break;
+                }
+        if (iValue == DO_GET_DIGITAL_SIGNAL)
+            SetShadowWord(DPRAM_FIRST_INT_PARAMETER + 1, m_iDigitalOutputs);
         ULONGLONG ulDue = std::max(ulEcho, NextDue(0));
         for (const ScriptedBlock_t& block : response.arrBlocks)
         {

@@ -164,6 +164,10 @@ public:
     // The bytes of every SendDataToDsp, one buffer a call.
     std::vector<std::vector<BYTE>> GetSentData() const;
     int GetDeliveredBlocks() const { return m_iDeliveredBlocks; }
+    // The firmware's digital output word: DO_SET_DIGITAL_SIGNAL takes it from int parameter 1,
+    // DO_GET_DIGITAL_SIGNAL gives it back there.
+    int GetDigitalOutputs() const { return m_iDigitalOutputs; }
+    void SetDigitalOutputs(int iWord) { m_iDigitalOutputs = iWord; }
     bool IsHoldingBack() const { return m_bHoldingBack; }
 
     // A block of a kind with this payload; header word 3 is the payload length.
@@ -246,6 +250,7 @@ private:
     std::map<std::pair<int, int>, std::vector<ScriptedStep_t>> m_mapWordScripts;
     // The DPRAM word whose last value bounds the curves a word script plays; -1 none.
     int m_iCurveCountWord = -1;
+    std::atomic<int> m_iDigitalOutputs{0};
     std::vector<Item_t> m_arrItems;
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;
