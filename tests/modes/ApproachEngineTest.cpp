@@ -753,8 +753,10 @@ TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero
             return m_pMotor->GetApproachSamples() > 0;
         case FINE_APPROACH:
             return BoardTook(DO_STEP_AUTO_APPROACH);
-        case WITHDRAW:
         case STEP:
+            // A step the board ends at once may be over before a look finds the motor on.
+            return MotorOutputOn() || BoardTook(DO_STEP);
+        case WITHDRAW:
             break;
         }
         return MotorOutputOn();
