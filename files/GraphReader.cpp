@@ -147,12 +147,36 @@ const _sGraphFileFormat_t FORMATS[] = {
     {90, nullptr, &CGraphReader::IsHeuristicConfigurationFile, "ReadHeuristicConfigurationFile"},
 };
 static_assert(std::size(FORMATS) == CGraphReader::FORMAT_COUNT);
+
+// The readers of the rows above that still hold none, by format index, in blocks of one family
+// of files each.
+struct FormatReader_t
+{
+    int iFormatIndex;
+    GraphFileReader_t pReader;
+};
+const FormatReader_t ROW_READERS[] = {
+    // Files bound to a saved layout of the heuristic open.
+    {90, &CGraphReader::ReadHeuristicConfigurationFile},
+};
+
+GraphFileReader_t FindRowReader(int iFormatIndex)
+{
+    const auto found =
+        std::find_if(std::begin(ROW_READERS), std::end(ROW_READERS),
+                     [iFormatIndex](const FormatReader_t& row) { return row.iFormatIndex == iFormatIndex; });
+    return found == std::end(ROW_READERS) ? nullptr : found->pReader;
+}
 } // namespace
 
 CGraphReader::CGraphReader()
 {
-    for (const _sGraphFileFormat_t& format : FORMATS)
+    for (_sGraphFileFormat_t format : FORMATS)
+    {
+        if (!format.pReader)
+            format.pReader = FindRowReader(format.iFormatIndex);
         AddFormat(format);
+    }
 }
 
 void CGraphReader::AddFormat(const _sGraphFileFormat_t& format)

@@ -416,6 +416,11 @@ public:
     int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
                             const CHeuristicConfiguration* pConfig) const;
 
+    // Row 90: the file read by every saved layout of the heuristic open bound to its extension
+    // (GraphReaderHeuristicConfiguration.cpp).
+    int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
+
 protected:
     // A table without rows, for a table of other rows.
     struct EmptyTable_t

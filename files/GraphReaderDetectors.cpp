@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "data/Graph.h"
 #include "files/ChannelXmlParser.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/HeuristicLayout.h"
 #include "files/MatrixParameters.h"
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
@@ -1272,9 +1274,15 @@ bool CGraphReader::IsOmicronMatrixFile(CZoltStream* pStream, const char* pHeader
     return Accept(pNumberOfGraphs, CountMatrixGraphs(pStream));
 }
 
-// The saved configurations of the heuristic open are the only way in; while the program keeps
-// none, no file is taken by this row.
-bool CGraphReader::IsHeuristicConfigurationFile(CZoltStream*, const char*, int, int*) const
+// A file whose extension is bound to a saved layout of the heuristic open; it holds the first
+// layout's fixed number of images.
+bool CGraphReader::IsHeuristicConfigurationFile(CZoltStream* pStream, const char*, int,
+                                                int* pNumberOfGraphs) const
 {
-    return false;
+    if (!pNumberOfGraphs || !pStream)
+        return false;
+    std::vector<HeuristicConfiguration_t> configs;
+    if (!FindConfigurationsForExtension(GetFileExtension(pStream->GetFileName()), &configs))
+        return false;
+    return Accept(pNumberOfGraphs, configs.front().nFixedImages);
 }
