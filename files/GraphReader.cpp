@@ -156,6 +156,8 @@ struct FormatReader_t
     GraphFileReader_t pReader;
 };
 const FormatReader_t ROW_READERS[] = {
+    // Quellbrandt STM files.
+    {60, &CGraphReader::ReadParamcoFile},
     // Files bound to a saved layout of the heuristic open.
     {90, &CGraphReader::ReadHeuristicConfigurationFile},
 };

@@ -416,6 +416,9 @@ public:
     int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
                             const CHeuristicConfiguration* pConfig) const;
 
+    // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
+    // integers, floats or zlib-compressed floats, both axes stored in reverse.
+    int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // Row 90: the file read by every saved layout of the heuristic open bound to its extension
     // (GraphReaderHeuristicConfiguration.cpp).
     int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,

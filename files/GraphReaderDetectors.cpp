@@ -22,6 +22,7 @@
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
+#include "files/QuellbrandtHeader.h"
 #include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
 #include "files/RhkStimageParser.h"
@@ -987,7 +988,7 @@ bool CGraphReader::IsParamcoFile(CZoltStream* pStream, const char* pHeader, int,
     return pNumberOfGraphs &&
            (header.Matches(0, "[Parameter]") || header.Matches(0, "[Paramco32]") ||
             header.Matches(0, "[Paramet32]")) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, ReadChannelCount(pStream));
 }
 
 bool CGraphReader::IsCalculatedGridFile(CZoltStream* pStream, const char* pHeader, int,

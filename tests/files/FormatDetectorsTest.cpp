@@ -178,7 +178,7 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"oxford", Padded(At("Oxford Instruments", 48, "Force data\r\n")), 57, 1},
         {"mov img", Padded("MOV_IMG"), 58, 1},
         {"stm img", Padded("STM_IMG"), 59, 1},
-        {"paramco", Padded("[Paramco32]"), 60, 1},
+        {"paramco", Padded("[Paramco32]\r\nChannels=2\r\n"), 60, 2},
         {"calculated grid", Padded(banner + "\r\n"), 61, 1},
         {"nanoscope data", Padded("Data_File_Type 7"), 63, 1},
         {"nanoscope 626", Padded("\\*File list\r\n\\Version: 0x06260003\r\n"), 64, 1},
