@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "files/GraphReaderContext.h"
 #include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
+#include "fuzz/FormatTableReaderSeeds.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     CGraphArray graphs;
     // A movie keeps a read stream of its own on its file, with the stream's buffer; its frames are
     // read from the file when shown.
+    // Compressed Quellbrandt data decompress into up to zlib's ratio of their bytes.
+    constexpr char COMPRESSED_QUELLBRANDT[] = "[Paramco32]";
+    const bool bCompressed =
+        size >= sizeof(COMPRESSED_QUELLBRANDT) - 1 &&
+        std::memcmp(pData, COMPRESSED_QUELLBRANDT, sizeof(COMPRESSED_QUELLBRANDT) - 1) == 0;
+    const std::size_t inflatedBytes = bCompressed ? 1032 * size + 33280 : 0;
     ReadWatched(
         size,
         [&]
@@ -56,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
                         pMovie->LoadFrame(f);
                 }
         },
-        CZoltStream::BUFFER_SIZE);
+        CZoltStream::BUFFER_SIZE + inflatedBytes);
     // CITM files are taken only when the caller expects one.
     if (size >= 2 && pData[0] == 0 && pData[1] == 2)
     {
@@ -437,6 +445,9 @@ std::vector<FuzzSeed_t> FuzzSeeds()
                                     "</vector></channel></item></channels>"});
     seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
     for (FuzzSeed_t& seed : ForeignReaderSeeds())
+        seeds.push_back(std::move(seed));
+    // The format table's own readers of other makers' files.
+    for (FuzzSeed_t& seed : FormatTableReaderSeeds())
         seeds.push_back(std::move(seed));
     return seeds;
 }
