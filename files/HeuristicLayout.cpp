@@ -391,6 +391,33 @@ CString GetHeuristicConfigurationsPath()
     return AppendPathName(CIniFile::GetIniFolder(), CONFIGURATIONS_FILE);
 }
 
+namespace
+{
+// The stored text, without the typed reads of a settings pair that add what is missing.
+CString StoredText(CParametersFile* pSettings, const CString& section, const CString& key)
+{
+    return pSettings->CParametersFile::GetString(section, key);
+}
+
+bool StoredFlag(CParametersFile* pSettings, const CString& section, const CString& key, bool bDefault)
+{
+    if (!pSettings->HasKey(section, key))
+        return bDefault;
+    CString text = StoredText(pSettings, section, key);
+    return text.MakeLower() == "yes";
+}
+
+// A number truncated to an integer, 0 for a missing key or one that is no integer.
+int StoredInteger(CParametersFile* pSettings, const CString& section, const CString& key)
+{
+    const double lfValue = std::trunc(StringToDouble(StoredText(pSettings, section, key)));
+    if (!std::isfinite(lfValue) || lfValue < std::numeric_limits<int>::min() ||
+        lfValue > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(lfValue);
+}
+} // namespace
+
 void LoadFieldSpec(CParametersFile* pSettings, const CString& section, const CString& field,
                    HeuristicFieldSpec_t* pSpec)
 {
@@ -400,7 +427,7 @@ void LoadFieldSpec(CParametersFile* pSettings, const CString& section, const CSt
         const CString key = field + pszSuffix;
         if (!pSettings->HasKey(section, key))
             return;
-        const CString text = pSettings->GetString(section, key);
+        const CString text = StoredText(pSettings, section, key);
         int code = -1;
         if (text == UNKNOWN || !ToCount(StringToDouble(text), &code))
             code = -1;
@@ -408,47 +435,31 @@ void LoadFieldSpec(CParametersFile* pSettings, const CString& section, const CSt
     };
     ReadCode(" offset", &pSpec->iOffset);
     ReadCode(" data type", &pSpec->iDataType);
-    const CString endianKey = field + " is big endian";
-    if (pSettings->HasKey(section, endianKey))
-        pSpec->bBigEndian = pSettings->GetBool(section, endianKey);
+    pSpec->bBigEndian = StoredFlag(pSettings, section, field + " is big endian", pSpec->bBigEndian);
 }
 
 void LoadConfiguration(CParametersFile* pSettings, const CString& name, HeuristicConfiguration_t* pConfig)
 {
     *pConfig = HeuristicConfiguration_t();
-    const auto Truncated = [&](const char* pszKey)
-    {
-        int value = 0;
-        const double lfValue = std::trunc(pSettings->GetNumber(name, pszKey));
-        if (std::isfinite(lfValue) && lfValue >= std::numeric_limits<int>::min() &&
-            lfValue <= std::numeric_limits<int>::max())
-            value = static_cast<int>(lfValue);
-        return value;
-    };
-    const auto FlagOr = [&](const char* pszKey, bool bDefault)
-    { return pSettings->HasKey(name, pszKey) ? pSettings->GetBool(name, pszKey) : bDefault; };
-    pConfig->iHeaderSize = Truncated("Fixed header size");
-    pConfig->iDataType = Truncated("Data type");
-    pConfig->bUnsigned = FlagOr("Unsigned data", false);
-    pConfig->bBigEndian = FlagOr("Big endian data", false);
-    pConfig->bInvertX = FlagOr("Invert X", false);
-    pConfig->bInvertY = FlagOr("Invert Y", false);
-    pConfig->bImage = FlagOr("Image", true);
+    pConfig->iHeaderSize = StoredInteger(pSettings, name, "Fixed header size");
+    pConfig->iDataType = StoredInteger(pSettings, name, "Data type");
+    pConfig->bUnsigned = StoredFlag(pSettings, name, "Unsigned data", false);
+    pConfig->bBigEndian = StoredFlag(pSettings, name, "Big endian data", false);
+    pConfig->bInvertX = StoredFlag(pSettings, name, "Invert X", false);
+    pConfig->bInvertY = StoredFlag(pSettings, name, "Invert Y", false);
+    pConfig->bImage = StoredFlag(pSettings, name, "Image", true);
     if (pConfig->bImage)
     {
-        pConfig->bCustomZ = FlagOr("Customize Z amplitude", true);
+        pConfig->bCustomZ = StoredFlag(pSettings, name, "Customize Z amplitude", true);
         pConfig->zUnit =
-            pSettings->HasKey(name, "Z unit") ? pSettings->GetString(name, "Z unit") : CString("nm");
-        if (pSettings->HasKey(name, "Fixed number of rows"))
-            pConfig->nFixedRows = Truncated("Fixed number of rows");
-        if (pSettings->HasKey(name, "Fixed number of columns"))
-            pConfig->nFixedColumns = Truncated("Fixed number of columns");
-        if (pSettings->HasKey(name, "Fixed number of images"))
-            pConfig->nFixedImages = Truncated("Fixed number of images");
+            pSettings->HasKey(name, "Z unit") ? StoredText(pSettings, name, "Z unit") : CString("nm");
+        pConfig->nFixedRows = StoredInteger(pSettings, name, "Fixed number of rows");
+        pConfig->nFixedColumns = StoredInteger(pSettings, name, "Fixed number of columns");
+        pConfig->nFixedImages = StoredInteger(pSettings, name, "Fixed number of images");
         for (int i = 0; i < HEURISTIC_FIELD_COUNT; ++i)
             LoadFieldSpec(pSettings, name, HEURISTIC_FIELD_NAMES[i], &pConfig->specs[i]);
     }
-    pConfig->bFixedNumbers = FlagOr("Fixed number of points and images", false);
+    pConfig->bFixedNumbers = StoredFlag(pSettings, name, "Fixed number of points and images", false);
 }
 
 bool FindConfigurationsForExtension(CParametersFile* pSettings, const CString& extension,
@@ -459,7 +470,7 @@ bool FindConfigurationsForExtension(CParametersFile* pSettings, const CString& e
     const CStringsArray sections = pSettings->GetSections();
     for (int i = 0; i < sections.GetSize(); ++i)
     {
-        const CString list = pSettings->GetString(sections[i], KEY_EXTENSION);
+        const CString list = StoredText(pSettings, sections[i], KEY_EXTENSION);
         int start = 0;
         bool bBound = false;
         while (!bBound && start >= 0 && start <= list.GetLength())

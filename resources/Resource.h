@@ -1207,6 +1207,74 @@
 #define IDC_STATIC_BEARING_PLOT_MAX_HEIGHT 36818
 #define IDC_IM_BEARING_PLOT             36819
 
+// The heuristic open: its command, dialog, advanced pages and configuration dialog.
+#define IDD_DIALOG_HEURISTIC_OPEN       7640
+#define IDD_DIALOG_HEURISTIC_ADVANCED_PARAMETER_PAGE 7641
+#define IDD_DIALOG_HEURISTIC_OPEN_MANAGE_CONFIGURATION 7642
+#define IDC_EDIT_FILE_NAME              7643
+#define IDC_BUTTON_BROWSE               7644
+#define IDC_EDIT_HEADER_SIZE            7645
+#define IDC_CHECK_FIXED_HEADER_SIZE     7646
+#define IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS 7647
+#define IDC_STATIC_NUM_COLS             7648
+#define IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS 7649
+#define IDC_STATIC_NUM_ROWS             7650
+#define IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES 7651
+#define IDC_STATIC_NUM_IMAGES           7652
+#define IDC_RADIO_IMAGE                 7653
+#define IDC_RADIO_CURVE                 7654
+#define IDC_BUTTON_SUGGEST              7655
+#define IDC_BUTTON_SUGGEST_HEADER_SIZE  7656
+#define IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS 7657
+#define IDC_BUTTON_SUGGEST_NUM_IMAGES   7658
+#define IDC_BUTTON_SUGGEST_NUM_POINTS   7659
+#define IDC_BUTTON_SUGGEST_NUM_LINES    7660
+#define IDC_RADIO_INT8                  7661
+#define IDC_RADIO_INT16                 7662
+#define IDC_RADIO_INT32                 7663
+#define IDC_RADIO_FLOAT32               7664
+#define IDC_RADIO_FLOAT64               7665
+#define IDC_RADIO_ASCII                 7666
+#define IDC_CHECK_UNSIGNED              7667
+#define IDC_CHECK_BIG_ENDIAN            7668
+#define IDC_CHECK_INVERTX               7669
+#define IDC_CHECK_INVERTY               7670
+#define IDC_RADIO_ASCII_MATRIX          7671
+#define IDC_RADIO_ASCII_XYZ             7672
+#define IDC_RADIO_ASCII_RAW             7673
+#define IDC_EDIT_X_MINIMUM              7674
+#define IDC_STATIC_X_MINIMUM            7675
+#define IDC_EDIT_X_AMP                  7676
+#define IDC_EDIT_Y_AMP                  7677
+#define IDC_EDIT_Z_AMP                  7678
+#define IDC_STATIC_X_AMP                7679
+#define IDC_STATIC_Y_AMP                7680
+#define IDC_STATIC_Z_AMP                7681
+#define IDC_COMBO_X_UNIT                7682
+#define IDC_COMBO_Y_UNIT                7683
+#define IDC_COMBO_Z_UNIT                7684
+#define IDC_CHECK_CUSTOM_Z_AMPLITUDE    7685
+#define IDC_BUTTON_DECREASE_IMAGE_INDEX 7686
+#define IDC_EDIT_IMAGE_INDEX_TO_SEE     7687
+#define IDC_BUTTON_INCREASE_IMAGE_INDEX 7688
+#define IDC_BUTTON_PREVIEW              7689
+#define IDC_BUTTON_HEURISTIC_OPEN_LOAD  7690
+#define IDC_BUTTON_HEURISTIC_OPEN_SAVE  7691
+#define IDC_BUTTON_HEURISTIC_OPEN_REMOVE 7692
+#define IDC_TAB_HEURISTIC               7693
+#define IDC_CHECK_HEURISTIC_USE_DEFAULT 7694
+#define IDC_EDIT_HEURISTIC_ADV_OFFSET   7695
+#define IDC_COMBO_HEURISTIC_ADV_TYPE    7696
+#define IDC_CHECK_HEURISTIC_ADVANCED_BIG_ENDIAN 7697
+#define IDC_LIST_CONFIGURATIONS         7698
+#define IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME 7699
+#define IDC_CHECK_ASSOC_EXT             7600
+#define IDC_EDIT_HEURISTIC_EXT          7601
+#define IDC_CHECK_HEURISTIC_CONFIG_FIXED_POINTS 7602
+#define IDC_STATIC_SELECTED_CONFIGURATION 7603
+#define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
+#define ID_FILE_HEURISTICOPEN           577
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
