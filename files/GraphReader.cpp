@@ -158,6 +158,13 @@ struct FormatReader_t
 const FormatReader_t ROW_READERS[] = {
     // Quellbrandt STM files.
     {60, &CGraphReader::ReadParamcoFile},
+    // Frame-view snapshots and WSF text images.
+    {68, &CGraphReader::ReadDaisySnapshotFile},
+    {69, &CGraphReader::ReadWsfFile},
+    // Ruled curve texts.
+    {70, &CGraphReader::ReadEventsTextFile},
+    // MFP-3D images.
+    {82, &CGraphReader::ReadAsylumResearchFile},
     // Files bound to a saved layout of the heuristic open.
     {90, &CGraphReader::ReadHeuristicConfigurationFile},
 };

@@ -419,6 +419,18 @@ public:
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Text images of a frame view's snapshot, turned by 180 degrees (GraphReaderFrameView.cpp), and
+    // of WSF files, both axes reversed (GraphReaderWsf.cpp).
+    int ReadDaisySnapshotFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A text curve between rules of "=", of the kind the caller's file type or the file's name
+    // gives (GraphReaderRuledCurve.cpp).
+    int ReadEventsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // An MFP-3D wave of images, one per layer, with its note and channel list
+    // (GraphReaderMfp3d.cpp); 4 for a complex wave.
+    int ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
     // Row 90: the file read by every saved layout of the heuristic open bound to its extension
     // (GraphReaderHeuristicConfiguration.cpp).
     int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,

@@ -157,12 +157,13 @@ CImageSTM* BuildRawTextImage(CCommonStreamInterface* pStream, int columns, int r
 {
     if (!pStream || columns < 1 || rows < 1)
         return nullptr;
-    // Every number takes at least a byte of the text.
+    // A text shorter than the image leaves its last pixels at 0, but an image of more pixels than
+    // the whole file has bytes is no image of this file.
     const long long pixels = static_cast<long long>(columns) * rows;
-    if (pixels > BytesLeft(pStream))
+    if (pixels > pStream->GetLength())
     {
-        LogMessage("[BuildRawTextImage] %d x %d numbers cannot stand in the %lld bytes left", columns, rows,
-                   static_cast<long long>(BytesLeft(pStream)));
+        LogMessage("[BuildRawTextImage] %d x %d pixels are more than the %lld bytes of the file", columns,
+                   rows, static_cast<long long>(pStream->GetLength()));
         return nullptr;
     }
     try

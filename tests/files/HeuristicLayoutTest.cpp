@@ -91,10 +91,17 @@ TEST(HeuristicImageBuildersTest, ARawTextFillsRowsInReadingOrderAcrossLines)
     }
 }
 
-TEST(HeuristicImageBuildersTest, SizesTheTextCannotHoldGiveNoImage)
+TEST(HeuristicImageBuildersTest, AShortTextLeavesZerosButAFileSmallerThanItsImageGivesNone)
 {
+    CStringStream shorter = TextStream("1 2 3 4 5 6");
+    std::unique_ptr<CImageSTM> pImage(
+        BuildRawTextImage(&shorter, 3, 3, 1.0, 1.0, false, false, "nm", "nm", "nm"));
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(Row(*pImage, 1), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(Row(*pImage, 2), (std::vector<double>{0, 0, 0}));
+
     CStringStream stream = TextStream("1 2 3 4 5 6");
-    // Eleven bytes cannot hold twelve numbers.
+    // Eleven bytes are fewer than twelve pixels.
     EXPECT_EQ(BuildRawTextImage(&stream, 4, 3, 1.0, 1.0, false, false, "nm", "nm", "nm"), nullptr);
     EXPECT_EQ(BuildRawTextImage(&stream, 0, 3, 1.0, 1.0, false, false, "nm", "nm", "nm"), nullptr);
     EXPECT_EQ(BuildRawTextImage(nullptr, 1, 1, 1.0, 1.0, false, false, "nm", "nm", "nm"), nullptr);

@@ -15,6 +15,36 @@ std::string Compressed(const std::string& bytes)
     out.resize(length);
     return out;
 }
+
+std::string Le32(unsigned value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// An MFP-3D wave of 2 x 2 x 2 16-bit values with its note and channel list.
+std::string Mfp3dWave()
+{
+    std::string data;
+    for (int k = 0; k < 8; ++k)
+        data += std::string{static_cast<char>(k), '\0'};
+    std::string file(384, '\0');
+    const auto put = [&file](std::size_t at, const std::string& bytes)
+    { file.replace(at, bytes.size(), bytes); };
+    put(0, std::string("\x05\0", 2));
+    put(4, Le32(320 + static_cast<unsigned>(data.size())));
+    put(80, std::string("\x10\0", 2));
+    put(132, Le32(2) + Le32(2) + Le32(2));
+    put(216, "nm");
+    put(220, "nm");
+    const std::string list = "HeightTraceFileStart:1;PhaseRetraceFileStart:2;";
+    // The list's length, its 4 digits and the 6-byte mark.
+    std::string length = std::to_string(list.size() + 10);
+    length.insert(0, 4 - length.size(), '0');
+    return file + data + "FastScanSize:1e-6\rSlowScanSize:1e-6\rHeightUnit:nm\r" + list + length + " MFP3D";
+}
 } // namespace
 
 std::vector<FuzzSeed_t> FormatTableReaderSeeds()
@@ -33,5 +63,12 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
         {"quellbrandt-compressed",
          compressed + Compressed(std::string(4, '\0') +
                                  std::string("\0\0\x80\x3F\0\0\0\x40\0\0\x40\x40\0\0\x80\x40", 16))});
+    // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
+    // begin with their own path, which differs in every run: they have no seed.
+    seeds.push_back({"frame-view-snapshot",
+                     "# Daisy frame view snapshot\r\n# x-pixels: 2\r\n# y-pixels: 2\r\n"
+                     "# x-length: 10\r\n# x-unit: nm\r\n# Start of Data:\r\n1 2\r\n3 4\r\n"});
+    seeds.push_back({"ruled-curve", "==========\r\nTitle: sweep\r\n======\r\n0 1\r\n1 2\r\n2 4\r\n"});
+    seeds.push_back({"mfp3d-wave", Mfp3dWave()});
     return seeds;
 }

@@ -15,6 +15,7 @@
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
+#include "process/ImageProcessRegistry.h"
 
 // The format table's entry point: every detector in table order, then the reader of the row that
 // accepts the input. The table reads files only, so the input is written to a file of its own in
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // binary CITS files end at their missing topography, which the tests cover.
     static const bool bParsers = (RegisterFuzzSeparateReaders(), true);
     (void)bParsers;
+    // Frame-view snapshots are turned by the program's rotation.
+    static const bool bProcesses = (RegisterImageProcesses(), true);
+    (void)bProcesses;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
