@@ -156,6 +156,12 @@ struct FormatReader_t
     GraphFileReader_t pReader;
 };
 const FormatReader_t ROW_READERS[] = {
+    // Molecular Imaging and Quesant images.
+    {2, &CGraphReader::ReadMolecularImagingFile},
+    {4, &CGraphReader::ReadQuesantFile},
+    // Burleigh images.
+    {20, &CGraphReader::ReadBurleighBitmapFile},
+    {21, &CGraphReader::ReadBurleighFile},
     // Quellbrandt STM files.
     {60, &CGraphReader::ReadParamcoFile},
     // Frame-view snapshots and WSF text images.

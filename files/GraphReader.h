@@ -416,6 +416,18 @@ public:
     int ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs,
                             const CHeuristicConfiguration* pConfig) const;
 
+    // Molecular Imaging files: a text header, then one image per buffer of unsigned 16-bit values at
+    // the file's end (GraphReaderMolecularImaging.cpp).
+    int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                 CGraphReaderContext* pContext) const;
+    // A Quesant file: a directory of tagged offsets to a square 16-bit image, its scan size and its
+    // height scale (GraphReaderQuesant.cpp).
+    int ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Burleigh images (GraphReaderBurleigh.cpp): 16-bit heights behind a bitmap-like header with
+    // a trailer of doubles at fixed offsets, or at the end of a file that starts with the float 3.1.
+    int ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

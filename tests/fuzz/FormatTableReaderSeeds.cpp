@@ -63,6 +63,21 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
         {"quellbrandt-compressed",
          compressed + Compressed(std::string(4, '\0') +
                                  std::string("\0\0\x80\x3F\0\0\0\x40\0\0\x40\x40\0\0\x80\x40", 16))});
+    // A Molecular Imaging file of two 2 x 2 buffers and a Quesant file of a 2 x 2 image.
+    seeds.push_back(
+        {"molecular-imaging", "UK SOFT\r\nbuffer_id 0\r\nbuffer_id 1\r\nsamples_x 2\r\n"
+                              "samples_y 2\r\nop_mode STM\r\nsetpoint 1\r\nsource_mode 1\r\n"
+                              "source_mode 2\r\nz_v_to_angs 10\r\nservo_range 1\r\n"
+                              "Data_section\r\n" +
+                                  std::string("\x01\0\x02\0\x03\0\x04\0\x05\0\x06\0\x07\0\x08\0", 16)});
+    std::string quesant(400, '\0');
+    const char* quesantEntries[] = {"SDES", "IMAG", "IMGP", "HARD"};
+    const unsigned quesantOffsets[] = {72, 400, 340, 360};
+    for (std::size_t i = 0; i < 4; ++i)
+        quesant.replace(8 + 8 * i, 8, std::string(quesantEntries[i]) + Le32(quesantOffsets[i]));
+    quesant.replace(348, 4, std::string("\0\0\x80\x3F", 4));
+    quesant.replace(360, 4, std::string("\0\0\xA0\x40", 4));
+    seeds.push_back({"quesant", quesant + std::string("\x02\0\x01\0\x02\0\x03\0\x04\0", 10)});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
