@@ -159,6 +159,9 @@ const FormatReader_t ROW_READERS[] = {
     // Molecular Imaging and Quesant images.
     {2, &CGraphReader::ReadMolecularImagingFile},
     {4, &CGraphReader::ReadQuesantFile},
+    // Trenholm and W.A. Technology images.
+    {9, &CGraphReader::ReadTrenholmFile},
+    {10, &CGraphReader::ReadWaTechnologyFile},
     // Burleigh images.
     {20, &CGraphReader::ReadBurleighBitmapFile},
     {21, &CGraphReader::ReadBurleighFile},

@@ -428,6 +428,12 @@ public:
     int ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                CGraphReaderContext* pContext) const;
     int ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Trenholm text image: twelve header lines in order, then rows of numbers, rescaled to
+    // +-30000 (GraphReaderTrenholm.cpp).
+    int ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A W.A. Technology image: a header of integers whose blank bytes count as zeros, the 16-bit
+    // image at the file's end (GraphReaderWaTechnology.cpp).
+    int ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

@@ -78,6 +78,27 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
     quesant.replace(348, 4, std::string("\0\0\x80\x3F", 4));
     quesant.replace(360, 4, std::string("\0\0\xA0\x40", 4));
     seeds.push_back({"quesant", quesant + std::string("\x02\0\x01\0\x02\0\x03\0\x04\0", 10)});
+    // Burleigh images of both forms, a Trenholm text image and a W.A. Technology image, each of
+    // 2 x 2 values.
+    const std::string fourHeights("\x01\0\x02\0\x03\0\x04\0", 8);
+    std::string burleighBitmap(131338, '\0');
+    burleighBitmap.replace(0, 3, "BM6");
+    burleighBitmap.replace(18, 8, Le32(2) + Le32(2));
+    burleighBitmap.replace(54, 8, fourHeights);
+    burleighBitmap.replace(131330, 8, std::string("\0\0\0\0\0\0\xF0\x3F", 8));
+    seeds.push_back({"burleigh-bitmap", burleighBitmap});
+    seeds.push_back({"burleigh-float", "ffF@" + std::string("\0\0\x02\0\x02\0", 6) + std::string(12, '\0') +
+                                           Le32(1000) + Le32(1000) + Le32(50) + fourHeights});
+    seeds.push_back({"trenholm", "Date: 1/2/99\r\nTime: 1\r\nFile: a\r\nImage Date: 1\r\nImage Time: 1\r\n"
+                                 "SetPoint: 1\r\nBias: 1\r\nDistance in X: 100\r\nDistance in Y: 100\r\n"
+                                 "Number Points: 2\r\nDescription: x\r\nDisplay Units: Angstrom\r\n"
+                                 "1 2 \r\n3 4 \r\n"});
+    std::string waTechnology = "0TOPSystem W.A.Technology";
+    waTechnology.resize(211, '\0');
+    for (const unsigned field :
+         {1999u, 1u, 2u, 3u, 4u, 5u, 0u, 10000u, 10000u, 500u, 2u, 2u, 1000u, 1000u, 0u, 0u})
+        waTechnology += Le32(field);
+    seeds.push_back({"wa-technology", waTechnology + fourHeights});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
