@@ -162,6 +162,10 @@ const FormatReader_t ROW_READERS[] = {
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},
+    // Feedback points.
+    {13, &CGraphReader::ReadFeedbackTextFile},
+    // Key-value images.
+    {14, &CGraphReader::ReadDataVersionTextFile},
     // Burleigh images.
     {20, &CGraphReader::ReadBurleighBitmapFile},
     {21, &CGraphReader::ReadBurleighFile},

@@ -434,6 +434,13 @@ public:
     // A W.A. Technology image: a header of integers whose blank bytes count as zeros, the 16-bit
     // image at the file's end (GraphReaderWaTechnology.cpp).
     int ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A key-value image: a header of "key=" lines, then float pixels times the Z transfer
+    // coefficient (GraphReaderKeyValue.cpp).
+    int ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    // Scattered points of three signals, gridded into the images "[Q]", "[F]" and "[Z]"
+    // (GraphReaderFeedbackPoints.cpp).
+    int ReadFeedbackTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

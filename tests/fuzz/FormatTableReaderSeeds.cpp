@@ -99,6 +99,12 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
          {1999u, 1u, 2u, 3u, 4u, 5u, 0u, 10000u, 10000u, 500u, 2u, 2u, 1000u, 1000u, 0u, 0u})
         waTechnology += Le32(field);
     seeds.push_back({"wa-technology", waTechnology + fourHeights});
+    // Feedback points on a 2 x 2 raster and a key-value image of 2 x 1 floats.
+    seeds.push_back(
+        {"feedback-points", "#Feedback :\r\n0 0 1 2 3\r\n1 0 2 3 4\r\n0 1 3 4 5\r\n1 1 4 5 6\r\n"});
+    seeds.push_back({"key-value", "[Data Version]\r\nResolutionX=2\r\nResolutionY=1\r\nScanRangeX=1 um\r\n"
+                                  "ZTransferCoefficient=2 nm/V\r\n[Data]\r\n" +
+                                      std::string("\0\0\x80\x3F\0\0\0\x40", 8)});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
