@@ -166,6 +166,9 @@ const FormatReader_t ROW_READERS[] = {
     {13, &CGraphReader::ReadFeedbackTextFile},
     // Key-value images.
     {14, &CGraphReader::ReadDataVersionTextFile},
+    // Lollypop channels and Benyuan CSPM bitmaps.
+    {15, &CGraphReader::ReadLollypopFile},
+    {19, &CGraphReader::ReadBenyuanCspmFile},
     // Burleigh images.
     {20, &CGraphReader::ReadBurleighBitmapFile},
     {21, &CGraphReader::ReadBurleighFile},

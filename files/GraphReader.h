@@ -441,6 +441,12 @@ public:
     // Scattered points of three signals, gridded into the images "[Q]", "[F]" and "[Z]"
     // (GraphReaderFeedbackPoints.cpp).
     int ReadFeedbackTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Lollypop file: channels of one scan whose 16-bit values are interleaved point by point
+    // (GraphReaderLollypop.cpp).
+    int ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Benyuan CSPM bitmap: 24-bit pixels whose two first bytes are a height code, and a trailer of
+    // key=value lines (GraphReaderBenyuan.cpp).
+    int ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

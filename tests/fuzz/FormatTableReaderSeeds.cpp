@@ -105,6 +105,17 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
     seeds.push_back({"key-value", "[Data Version]\r\nResolutionX=2\r\nResolutionY=1\r\nScanRangeX=1 um\r\n"
                                   "ZTransferCoefficient=2 nm/V\r\n[Data]\r\n" +
                                       std::string("\0\0\x80\x3F\0\0\0\x40", 8)});
+    // Two interleaved Lollypop channels of 2 x 2 values and a CSPM bitmap of 2 x 2 pixels.
+    std::string lollypop(1024, '\0');
+    lollypop.replace(0, 14, std::string("\x67\x12\x54\x55\0\0\x02\0\x02\0\0\0\x02\0", 14));
+    lollypop.replace(88, 3, "2.5");
+    lollypop.replace(106, 1, "3");
+    seeds.push_back({"lollypop", lollypop + fourHeights + fourHeights});
+    std::string cspm = "BM" + Le32(66) + Le32(0) + Le32(54) + Le32(40) + Le32(2) + Le32(2);
+    cspm.resize(54, '\0');
+    seeds.push_back({"benyuan-cspm", cspm + std::string("\x34\x12\0\0\0\0\xFF\xFF\0\x01\0\0", 12) +
+                                         "Version = CSPM\r\nScanSize=100 nm\r\nHeightScale=10 nm\r\n"
+                                         "StartHeightScale=0 nm\r\nMaxValue=65535\r\n"});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
