@@ -159,6 +159,8 @@ const FormatReader_t ROW_READERS[] = {
     // Molecular Imaging and Quesant images.
     {2, &CGraphReader::ReadMolecularImagingFile},
     {4, &CGraphReader::ReadQuesantFile},
+    // STMDataMill images.
+    {5, &CGraphReader::ReadStmDataMillFile},
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},

@@ -447,6 +447,9 @@ public:
     // A Benyuan CSPM bitmap: 24-bit pixels whose two first bytes are a height code, and a trailer of
     // key=value lines (GraphReaderBenyuan.cpp).
     int ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // An STMDataMill file: German header lines, then 16-bit data, plain or packed as byte steps,
+    // turned by 180 degrees (GraphReaderStmDataMill.cpp).
+    int ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
