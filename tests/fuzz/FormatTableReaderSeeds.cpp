@@ -117,9 +117,8 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
                                          "Version = CSPM\r\nScanSize=100 nm\r\nHeightScale=10 nm\r\n"
                                          "StartHeightScale=0 nm\r\nMaxValue=65535\r\n"});
     // STMDataMill images of 2 x 2 values, plain and packed.
-    const std::string dataMillHeader =
-        "Version Nr.   = 3\r\n\x4D\x65\xE1\x67\x72\x94\xE1\x65 = 0\r\nAnzahl X = 2\r\n"
-        "Anzahl Y = 2\r\nHV Z = 1\r\nRange X = 1\r\nHV X = 1\r\n";
+    const std::string dataMillHeader = "\x4D\x65\xE1\x67\x72\x94\xE1\x65 = 0\r\nAnzahl X = 2\r\n"
+                                       "Anzahl Y = 2\r\nHV Z = 1\r\nRange X = 1\r\nHV X = 1\r\n";
     const std::string dataMillGain = "\x56\x56\x20\x4D\x65\xDF\x67\x72\xF6\xDF\x65 = 1\r\n\x1A";
     seeds.push_back({"stm-data-mill", "Version Nr.   = 3\r\n" + dataMillHeader + dataMillGain + fourHeights});
     seeds.push_back({"stm-data-mill-packed", "Version Nr.   = 3\r\npacked data = 1\r\n" + dataMillHeader +
