@@ -171,6 +171,8 @@ const FormatReader_t ROW_READERS[] = {
     // Lollypop channels and Benyuan CSPM bitmaps.
     {15, &CGraphReader::ReadLollypopFile},
     {19, &CGraphReader::ReadBenyuanCspmFile},
+    // Drimsel pattern images.
+    {17, &CGraphReader::ReadDrimselFile},
     // Burleigh images.
     {20, &CGraphReader::ReadBurleighBitmapFile},
     {21, &CGraphReader::ReadBurleighFile},

@@ -450,6 +450,9 @@ public:
     // An STMDataMill file: German header lines, then 16-bit data, plain or packed as byte steps,
     // turned by 180 degrees (GraphReaderStmDataMill.cpp).
     int ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Drimsel file: big-endian patterns of images, an entry per image, rows of offset 16-bit
+    // samples (GraphReaderDrimsel.cpp).
+    int ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

@@ -124,6 +124,22 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
     seeds.push_back({"stm-data-mill-packed", "Version Nr.   = 3\r\npacked data = 1\r\n" + dataMillHeader +
                                                  dataMillGain +
                                                  std::string("\x01\0\x05\x02\0\x80\x10\0", 8)});
+    // A Drimsel file of one pattern of one 2 x 2 image.
+    std::string drimsel(1104, '\0');
+    drimsel.replace(0, 5, "title");
+    drimsel.replace(68, 12, std::string("\0\x0A\0\x0A\0\x0A\x80\0\x80\0\0\x04", 12));
+    drimsel.replace(80, 11, "Zolt target");
+    std::string drimselEntry(128, '\0');
+    drimselEntry.replace(2, 2, std::string("\0\x02", 2));
+    drimselEntry.replace(10, 2, std::string("\0\x02", 2));
+    const unsigned drimselData = 1104 + 128 + 1280 + 30;
+    drimselEntry.replace(
+        48, 4,
+        std::string{static_cast<char>(drimselData >> 24), static_cast<char>((drimselData >> 16) & 0xFF),
+                    static_cast<char>((drimselData >> 8) & 0xFF), static_cast<char>(drimselData & 0xFF)});
+    const std::string drimselRow = std::string(8, '\0') + std::string("\0\x02\x80\x01\x80\x05", 6);
+    seeds.push_back(
+        {"drimsel", drimsel + drimselEntry + std::string(1280 + 30, '\0') + drimselRow + drimselRow});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
