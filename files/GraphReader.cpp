@@ -171,7 +171,8 @@ const FormatReader_t ROW_READERS[] = {
     // Lollypop channels and Benyuan CSPM bitmaps.
     {15, &CGraphReader::ReadLollypopFile},
     {19, &CGraphReader::ReadBenyuanCspmFile},
-    // Drimsel pattern images.
+    // Drimsel pattern images and low-temperature images.
+    {16, &CGraphReader::ReadDrimselLowTemperatureFile},
     {17, &CGraphReader::ReadDrimselFile},
     // Burleigh images.
     {20, &CGraphReader::ReadBurleighBitmapFile},

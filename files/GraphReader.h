@@ -453,6 +453,10 @@ public:
     // A Drimsel file: big-endian patterns of images, an entry per image, rows of offset 16-bit
     // samples (GraphReaderDrimsel.cpp).
     int ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Drimsel low-temperature file: key lines to "END", the 16-bit image at the file's end, turned
+    // by 180 degrees (GraphReaderDrimselLowTemperature.cpp).
+    int ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                      CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

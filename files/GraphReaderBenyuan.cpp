@@ -6,6 +6,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
@@ -101,9 +102,10 @@ int CGraphReader::ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs
         return Refuse(name, "it has no rows or no columns");
     const int rows = bitmap.iHeight;
     const int columns = bitmap.iWidth;
-    const LONGLONG llPixelBytes = static_cast<LONGLONG>(rows) * columns * PIXEL_BYTES;
-    if (llPixelBytes > llLength - PIXELS_OFFSET || bitmap.iSize < 0 || bitmap.iSize > llLength)
+    if (!ValuesFit(rows, columns, PIXEL_BYTES, llLength - PIXELS_OFFSET) || bitmap.iSize < 0 ||
+        bitmap.iSize > llLength)
         return Refuse(name, "its pixels or its trailer lie beyond its end");
+    const LONGLONG llPixelBytes = static_cast<LONGLONG>(rows) * columns * PIXEL_BYTES;
     CspmTrailer_t trailer;
     CString line;
     if (pStream->Seek(bitmap.iSize, 0) == bitmap.iSize)

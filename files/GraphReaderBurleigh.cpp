@@ -87,7 +87,7 @@ int CGraphReader::ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGra
         return Refuse("ReadBurleighBitmapFile", name, "it is shorter than its trailer");
     if (rows <= 0 || columns <= 0)
         return Refuse("ReadBurleighBitmapFile", name, "it has no rows or no columns");
-    if (static_cast<LONGLONG>(rows) * columns * 2 > llLength - BITMAP_DATA)
+    if (!ValuesFit(rows, columns, 2, llLength - BITMAP_DATA))
         return Refuse("ReadBurleighBitmapFile", name, "its heights lie beyond its end");
     try
     {

@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -150,9 +151,9 @@ int CGraphReader::ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGr
             return Refuse(name, "it has no data line");
         llData = pStream->GetPosition();
     }
-    const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
-    if (llPixels * 4 > llLength - llData)
+    if (!ValuesFit(rows, columns, 4, llLength - llData))
         return Refuse(name, "its values lie beyond its end");
+    const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     try
     {
         auto pImage = std::make_unique<CImageSTM>();

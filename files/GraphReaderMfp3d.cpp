@@ -10,6 +10,7 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
@@ -148,9 +149,9 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
     if (layers < 0)
         return GRAPH_READ_OK;
     // Every layer lies in the file before anything is allocated.
-    const long long layerBytes = static_cast<long long>(columns) * rows * type->nBytes;
-    if (layerBytes > (llLength - DATA_OFFSET) / layers)
+    if (!ValuesFit(columns, rows, static_cast<long long>(type->nBytes) * layers, llLength - DATA_OFFSET))
         return Refuse(name, "its layers lie beyond its end");
+    const long long layerBytes = static_cast<long long>(columns) * rows * type->nBytes;
 
     std::string tail;
     std::string list;

@@ -149,10 +149,10 @@ int CGraphReader::ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pG
         if (!ToCount(header.lfColumns, &columns) || !ToCount(header.lfRows, &rows) || columns == 0 ||
             rows == 0)
             return Refuse(name, "its sizes make no image");
-        const LONGLONG llBufferBytes = static_cast<LONGLONG>(columns) * rows * 2;
         // The buffers are the last bytes of the file.
-        if (llBufferBytes > llLength / header.buffers)
+        if (!ValuesFit(columns, rows, 2LL * header.buffers, llLength))
             return Refuse(name, "its buffers are longer than it");
+        const LONGLONG llBufferBytes = static_cast<LONGLONG>(columns) * rows * 2;
         model.SetXAmplitude(CMeasure(header.lfXLength, ANGSTROM));
         model.SetYAmplitude(CMeasure(header.lfYLength, ANGSTROM));
         model.SetSize(rows, columns);

@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
@@ -208,8 +209,7 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
     const LONGLONG llLeft = pStream->GetLength() - llData;
     const bool bPacked = header.lfPacked == 1.0;
     // A packed row takes at least its first value and a byte a further point.
-    const LONGLONG llLeast = static_cast<LONGLONG>(rows) * (bPacked ? columns + 1LL : 2LL * columns);
-    if (llLeft < llLeast)
+    if (!(bPacked ? ValuesFit(rows, columns + 1LL, 1, llLeft) : ValuesFit(rows, columns, 2, llLeft)))
         return Refuse(name, "its data lie beyond its end");
     try
     {

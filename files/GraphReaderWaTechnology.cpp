@@ -69,10 +69,10 @@ int CGraphReader::ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraph
     const int columns = fields[FIELD_COLUMNS];
     if (rows <= 0 || columns <= 0)
         return Refuse(name, "it has no rows or no columns");
-    const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     // The pixels are the file's last bytes, behind its header.
-    if (llPixels * 2 > llLength - (FIELDS_OFFSET + static_cast<LONGLONG>(sizeof bytes)))
+    if (!ValuesFit(rows, columns, 2, llLength - (FIELDS_OFFSET + static_cast<LONGLONG>(sizeof bytes))))
         return Refuse(name, "its image is longer than it");
+    const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     try
     {
         auto pImage = std::make_unique<CImageSTM>();

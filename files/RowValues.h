@@ -89,3 +89,10 @@ template <class T> void StoreRowReversed(const T* pValues, int columns, double l
     for (; c < columns; ++c)
         pRow[c] = pValues[columns - 1 - c] * lfFactor;
 }
+
+// Whether first x second values of valueBytes bytes each fit in the bytes, all counts positive:
+// compared by division, so that no product of counts read from a file can overflow.
+inline bool ValuesFit(long long first, long long second, long long valueBytes, long long bytes)
+{
+    return first > 0 && second > 0 && valueBytes > 0 && bytes >= 0 && first <= bytes / valueBytes / second;
+}

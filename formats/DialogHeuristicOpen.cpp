@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "acquisition/GlobalAccessors.h"
 #include "controls/CustomTabCtrl.h"
@@ -229,7 +230,7 @@ BOOL CDialogHeuristicOpen::OnInitDialog()
     SIZE removed = {};
     m_preview.MakeSquare(&removed);
     CheckDlgButton(IDC_CHECK_CUSTOM_Z_AMPLITUDE, 1);
-    const CStringsArray* pUnits = GetKnownUnits();
+    const std::unique_ptr<CStringsArray> pUnits(GetKnownUnits());
     for (const UINT nID : UNIT_COMBOS)
         if (auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID))))
         {

@@ -435,8 +435,7 @@ TEST_F(FormatDetectorsTest, CountsOfZeroMakeTheFileUnreadable)
     Check({"tiff without image", "II*" + std::string(1, '\0') + Le32(0) + std::string(20, '\0'), 66, 0});
 }
 
-// Each row logs the refusal under the name of the reader it waits for; the rows 16 and 17 stand
-// swapped, and so do their names.
+// Each row logs the refusal under the name of the reader it waits for.
 TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
 {
     struct Case
@@ -446,7 +445,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         const char* readerName;
     };
     const Case cases[] = {
-        {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
         {"lithography script", Padded("begin\r\n"), "ReadLithographyScriptFile"},
     };

@@ -172,7 +172,9 @@ TEST_F(PointAndKeyReadersTest, FeedbackPointsGiveThreeTitledImages)
         EXPECT_NE(pImage->GetTitle().Find("points"), -1) << pImage->GetTitle().GetString();
         EXPECT_DOUBLE_EQ(pImage->GetMaximum() - pImage->GetMinimum(), spans[i]) << i;
         if (i == 2)
+        {
             EXPECT_TRUE(pImage->GetRelativeZValue());
+        }
     }
 
     EXPECT_EQ(Read("points.txt", "#Feedback : nothing\r\n1 2 3 4\r\n1 2 3 4 5 6\r\n"), GRAPH_READ_UNREADABLE);

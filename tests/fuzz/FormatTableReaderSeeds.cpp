@@ -140,6 +140,11 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
     const std::string drimselRow = std::string(8, '\0') + std::string("\0\x02\x80\x01\x80\x05", 6);
     seeds.push_back(
         {"drimsel", drimsel + drimselEntry + std::string(1280 + 30, '\0') + drimselRow + drimselRow});
+    // A Drimsel low-temperature file of 2 x 2 samples.
+    seeds.push_back(
+        {"drimsel-low-temperature", "FHI_OF_4\r\n LINES= 2\r\n LINE_SAMPLES= 2\r\nIMAGE_Z_SIZE= 5\r\n"
+                                    "TUNNEL_CURRENT= 500\r\nSCAN_MODE= 0\r\nEND\r\n" +
+                                        fourHeights});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
