@@ -161,6 +161,8 @@ const FormatReader_t ROW_READERS[] = {
     {4, &CGraphReader::ReadQuesantFile},
     // STMDataMill images.
     {5, &CGraphReader::ReadStmDataMillFile},
+    // PicoView images.
+    {7, &CGraphReader::ReadPicoViewImageFile},
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},

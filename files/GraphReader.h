@@ -457,6 +457,10 @@ public:
     // by 180 degrees (GraphReaderDrimselLowTemperature.cpp).
     int ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                       CGraphReaderContext* pContext) const;
+    // A PicoView image file: a padded key header, then its buffers as text, 16- or 32-bit integers
+    // (GraphReaderPicoView.cpp).
+    int ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

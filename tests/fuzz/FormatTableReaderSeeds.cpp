@@ -145,6 +145,12 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
         {"drimsel-low-temperature", "FHI_OF_4\r\n LINES= 2\r\n LINE_SAMPLES= 2\r\nIMAGE_Z_SIZE= 5\r\n"
                                     "TUNNEL_CURRENT= 500\r\nSCAN_MODE= 0\r\nEND\r\n" +
                                         fourHeights});
+    // A PicoView image file of one 2 x 2 buffer of 16-bit values.
+    seeds.push_back({"picoview-image", "fileType      Image\nxPixels       2\nyPixels       2\n"
+                                       "xLength       1e-06\nyLength       1e-06\nbufferLabel   Topography\n"
+                                       "trace         TRUE\nbufferUnit    um\nbufferRange   2\n"
+                                       "data          BINARY\n" +
+                                           fourHeights});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
