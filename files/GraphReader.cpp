@@ -161,8 +161,9 @@ const FormatReader_t ROW_READERS[] = {
     {4, &CGraphReader::ReadQuesantFile},
     // STMDataMill images.
     {5, &CGraphReader::ReadStmDataMillFile},
-    // PicoView images.
+    // PicoView images and spectroscopy.
     {7, &CGraphReader::ReadPicoViewImageFile},
+    {8, &CGraphReader::ReadPicoViewSpectroscopyFile},
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},

@@ -461,6 +461,10 @@ public:
     // (GraphReaderPicoView.cpp).
     int ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
                               CGraphReaderContext* pContext) const;
+    // A PicoView spectroscopy file: one force-distance curve per Y channel, its segments named by
+    // chunk lines (GraphReaderPicoView.cpp).
+    int ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                     CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

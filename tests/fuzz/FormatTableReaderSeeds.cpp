@@ -151,6 +151,12 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
                                        "trace         TRUE\nbufferUnit    um\nbufferRange   2\n"
                                        "data          BINARY\n" +
                                            fourHeights});
+    // A PicoView spectroscopy file of one curve of two binary points.
+    seeds.push_back({"picoview-spectroscopy", "fileType      Spectroscopy\nbufferLabel   Distance\n"
+                                              "bufferLabel   Deflection\nbufferUnit    um\nbufferUnit    nm\n"
+                                              "chunk         0 2 0 0 1\ndata          BINARY\n" +
+                                                  std::string(8, '\0') +
+                                                  std::string("\0\0\0\0\0\0\xF0\x3F", 8)});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",

@@ -5,6 +5,7 @@
 
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/CurveFZ.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
@@ -15,7 +16,7 @@ using namespace foreign_bytes;
 
 namespace
 {
-class PicoViewImageReaderTest : public ZoltAppTest
+class PicoViewReadersTest : public ZoltAppTest
 {
 protected:
     void SetUp() override
@@ -68,7 +69,7 @@ std::string PicoView(const std::string& mode, const std::string& data,
 }
 } // namespace
 
-TEST_F(PicoViewImageReaderTest, EachModeStoresItsBuffersInItsOrder)
+TEST_F(PicoViewReadersTest, EachModeStoresItsBuffersInItsOrder)
 {
     std::string ascii;
     std::string binary;
@@ -128,7 +129,7 @@ TEST_F(PicoViewImageReaderTest, EachModeStoresItsBuffersInItsOrder)
     EXPECT_DOUBLE_EQ(Image(0)->m_mxData[0][0], 1.0);
 }
 
-TEST_F(PicoViewImageReaderTest, FilesWhoseBuffersDoNotAddUpAreRefused)
+TEST_F(PicoViewReadersTest, FilesWhoseBuffersDoNotAddUpAreRefused)
 {
     std::string values;
     for (int k = 0; k < 12; ++k)
@@ -151,6 +152,93 @@ TEST_F(PicoViewImageReaderTest, FilesWhoseBuffersDoNotAddUpAreRefused)
              file.replace(file.find("xPixels") + 14, 1, "0");
              return file;
          }()},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Read(c.file), GRAPH_READ_UNREADABLE) << c.pszName;
+        EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszName;
+    }
+}
+
+namespace
+{
+std::string Spectroscopy(const std::string& mode, const std::vector<std::string>& chunks,
+                         const std::string& data)
+{
+    std::string file = Key("fileType", "Spectroscopy") + Key("DataPoints", "3");
+    for (const char* label : {"Distance", "Deflection", "Friction"})
+        file += Key("bufferLabel", label);
+    file += Key("bufferUnit", "um") + Key("bufferUnit", "nm") + Key("bufferUnit", "V");
+    for (const std::string& chunk : chunks)
+        file += Key("chunk", chunk);
+    return file + Key("data", mode) + data;
+}
+} // namespace
+
+TEST_F(PicoViewReadersTest, SpectroscopyChunksMakeTheSegmentsOfEachCurve)
+{
+    // Curve 0: segments of 3 and 2 points starting at X 1 and 4; curve 1: one segment of 2.
+    const std::vector<std::string> chunks = {"0 3 0 0 1", "1 2 0 0 7", "0 2 0 0 4"};
+    std::string binary;
+    for (const double y : {10.0, 11.0, 12.0, 20.0, 21.0, 30.0, 31.0})
+        binary += LeDouble(y);
+    std::string ascii = "curve 0\n1 1 10\n2 1.5 11\n3 2 12\n4 4 20\n5 4.5 21\ncurve 1\n1 7 30\n2 8 31\n";
+    struct Case_t
+    {
+        const char* pszMode;
+        std::string data;
+        // X of the second point of curve 0's first segment, and of curve 1's second point.
+        double lfSecondX;
+        double lfOtherSecondX;
+    };
+    const Case_t cases[] = {
+        // The binary step is (last first X - first first X) / the longest segment: (4 - 1) / 3.
+        {"BINARY", binary, 2.0, 7.0},
+        {"ASCII", ascii, 1.5, 8.0},
+    };
+    for (const Case_t& c : cases)
+    {
+        ASSERT_EQ(Read(Spectroscopy(c.pszMode, chunks, c.data)), GRAPH_READ_OK) << c.pszMode;
+        ASSERT_EQ(m_graphs.GetSize(), 2) << c.pszMode;
+        const auto* pFirst = dynamic_cast<const CCurveFZ*>(m_graphs[0]);
+        const auto* pSecond = dynamic_cast<const CCurveFZ*>(m_graphs[1]);
+        ASSERT_NE(pFirst, nullptr);
+        ASSERT_NE(pSecond, nullptr);
+        ASSERT_EQ(pFirst->GetNumberOfLines(), 2);
+        EXPECT_EQ(pFirst->GetNumberOfPoints(0), 3);
+        EXPECT_EQ(pFirst->GetNumberOfPoints(1), 2);
+        EXPECT_EQ(pSecond->GetNumberOfLines(), 1);
+        EXPECT_DOUBLE_EQ(pFirst->GetY(0, 2), 12.0) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pFirst->GetY(1, 1), 21.0) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pFirst->GetX(0, 1), c.lfSecondX) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pFirst->GetX(1, 0), 4.0) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pSecond->GetY(0, 1), 31.0) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pSecond->GetX(0, 1), c.lfOtherSecondX) << c.pszMode;
+        EXPECT_EQ(pFirst->GetXUnit(), "\xB5m");
+        EXPECT_EQ(pFirst->GetYUnit(), "nm");
+        EXPECT_EQ(pSecond->GetYUnit(), "V");
+    }
+    // A curve of one segment steps by 0 in binary data; the second Y channel without chunks ends
+    // the curves, fewer than the format table was told.
+    ASSERT_EQ(Read(Spectroscopy("BINARY", {"0 2 0 0 5"}, LeDouble(1) + LeDouble(2))), GRAPH_READ_PARTIAL);
+    ASSERT_EQ(m_graphs.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const CCurveFZ*>(m_graphs[0])->GetX(0, 1), 5.0);
+}
+
+TEST_F(PicoViewReadersTest, DamagedSpectroscopyFilesAreRefused)
+{
+    const std::string two = LeDouble(1) + LeDouble(2);
+    const struct
+    {
+        const char* pszName;
+        std::string file;
+    } cases[] = {
+        {"no chunk lines", Spectroscopy("BINARY", {}, two)},
+        {"a chunk of four numbers", Spectroscopy("BINARY", {"0 2 0 0"}, two)},
+        {"an unknown mode", Spectroscopy("BINARY_32", {"0 2 0 0 1"}, two)},
+        {"points beyond the end", Spectroscopy("BINARY", {"0 2000000 0 0 1"}, two)},
+        {"a negative count", Spectroscopy("BINARY", {"0 -2 0 0 1"}, two)},
+        {"a text point of two numbers", Spectroscopy("ASCII", {"0 2 0 0 1"}, "skip\n1 2 3\n1 2\n")},
     };
     for (const auto& c : cases)
     {
