@@ -167,6 +167,8 @@ const FormatReader_t ROW_READERS[] = {
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},
+    // Park Instruments tagged images.
+    {11, &CGraphReader::ReadParkInstrumentsFile},
     // Feedback points.
     {13, &CGraphReader::ReadFeedbackTextFile},
     // Key-value images.

@@ -157,6 +157,32 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
                                               "chunk         0 2 0 0 1\ndata          BINARY\n" +
                                                   std::string(8, '\0') +
                                                   std::string("\0\0\0\0\0\0\xF0\x3F", 8)});
+    // A Park Instruments tagged image of 2 x 2 values with its size, units and binary header.
+    {
+        const auto be16 = [](unsigned value) {
+            return std::string{static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+        };
+        const auto be32 = [&be16](unsigned value) { return be16(value >> 16) + be16(value & 0xFFFF); };
+        const std::string description = std::string("PSI TAG for binary header block") + '\0';
+        std::string block(118, '\0');
+        block.replace(4, 10, "Topography");
+        block.replace(114, 4, std::string("\0\0\x80\x3F", 4));
+        const std::string size = be16(0) + be32(2) + be32(2);
+        const std::string units("um\0um\0um\0", 9);
+        const std::string parts[] = {description, size, fourHeights, units, block};
+        const unsigned tags[][2] = {{102, 900}, {701, 0}, {702, 0}, {705, 0}, {900, 0}};
+        std::string table = be16(5) + be32(0);
+        std::string data;
+        unsigned offset = 4 + 6 + 12 * 5;
+        for (std::size_t i = 0; i < 5; ++i)
+        {
+            table += be16(tags[i][0]) + be16(tags[i][1]) + be32(offset) +
+                     be32(static_cast<unsigned>(parts[i].size()));
+            offset += static_cast<unsigned>(parts[i].size());
+            data += parts[i];
+        }
+        seeds.push_back({"park-tagged", std::string("\x0E\x03\x13\x01", 4) + table + data});
+    }
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
