@@ -467,7 +467,8 @@ public:
                                      CGraphReaderContext* pContext) const;
     // A Park Instruments tagged image: big-endian directories of tagged entries pointing at its
     // size, its 16-bit data, its units and a binary header block (GraphReaderParkTagged.cpp).
-    int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
