@@ -167,8 +167,9 @@ const FormatReader_t ROW_READERS[] = {
     // Trenholm and W.A. Technology images.
     {9, &CGraphReader::ReadTrenholmFile},
     {10, &CGraphReader::ReadWaTechnologyFile},
-    // Park Instruments tagged images.
+    // Park Instruments tagged images and image lists.
     {11, &CGraphReader::ReadParkInstrumentsFile},
+    {12, &CGraphReader::ReadParkInstrumentsTiffFile},
     // Feedback points.
     {13, &CGraphReader::ReadFeedbackTextFile},
     // Key-value images.

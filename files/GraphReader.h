@@ -469,6 +469,10 @@ public:
     // size, its 16-bit data, its units and a binary header block (GraphReaderParkTagged.cpp).
     int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                 CGraphReaderContext* pContext) const;
+    // A Park Instruments image list: fixed records, each naming a file of big-endian 16-bit values
+    // beside the list (GraphReaderParkList.cpp).
+    int ReadParkInstrumentsTiffFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

@@ -210,7 +210,9 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
             for (int r = 0; r < file.rows; ++r)
                 for (int c = 0; c < file.columns; ++c)
                     pImage->m_mxData[r][c] = -pImage->m_mxData[r][c];
+            // The limits rewrite the Z amplitude: the file's comes back after them.
             pImage->UpdateLimits();
+            pImage->SetZAmplitude(zAmplitude);
         }
         pImage->SetXAmplitude(CMeasure(file.lfXSize, file.units[1]));
         pImage->SetYAmplitude(CMeasure(file.lfYSize, file.units[2]));
@@ -225,8 +227,6 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
             pImage->SetHeadType(file.head);
         pImage->UpdateDACRange();
         pImage->SetZCalibration(CMeasure(file.lfZScale * 32768.0 / 3.0, "\xB5m/V"));
-        // The calibration rewrites the amplitude from the converter range: the file's stays.
-        pImage->SetZAmplitude(zAmplitude);
         pImage->SetVersion("1.0 (April 2000)");
         pImage->SetComments("Converted from Park Instruments files");
         AddGraph(pImage.release(), pGraphs, pContext);

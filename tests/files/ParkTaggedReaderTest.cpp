@@ -188,3 +188,73 @@ TEST_F(ParkTaggedReaderTest, OrderAndDescriptionsDecideWhatIsRead)
         EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszName;
     }
 }
+
+namespace
+{
+std::string BeDoubleBytes(double value)
+{
+    return Reversed(LeDouble(value));
+}
+
+// A record of the image list: the mark, the data file's name, biased sizes and sign-inverted
+// doubles, then filler to the next record.
+std::string ParkRecord(const std::string& fileName, unsigned columns, unsigned rows, double lfXSize,
+                       unsigned low, unsigned high, double lfFactor)
+{
+    std::string record(720, '\0');
+    const auto put = [&record](std::size_t at, const std::string& bytes)
+    { record.replace(at, bytes.size(), bytes); };
+    // A mark of a magnitude no other field of a record reaches.
+    put(0, BeDoubleBytes(3e18));
+    put(72, fileName);
+    put(397, Be16(columns + 32768) + Be16(rows + 32768));
+    put(401, BeDoubleBytes(-lfXSize) + BeDoubleBytes(-lfXSize / 2));
+    put(585, Be16(low + 32768) + Be16(high + 32768));
+    put(595, BeDoubleBytes(-lfFactor));
+    return record;
+}
+
+std::string ParkList(const std::vector<std::string>& records)
+{
+    std::string file = Le32(0x080003D0);
+    file.resize(2054, '\0');
+    for (const std::string& record : records)
+        file += record;
+    return file;
+}
+} // namespace
+
+TEST_F(ParkTaggedReaderTest, AnImageListReadsTheFilesItsRecordsName)
+{
+    std::string first;
+    for (const int value : {1, 2, 3, 4, 5, -6})
+        first += Be16(static_cast<unsigned>(value) & 0xFFFF);
+    m_folder.WriteFile("first.dat", first);
+    m_folder.WriteFile("second.dat", Be16(7) + Be16(9));
+    const std::string list = ParkList(
+        {ParkRecord("first.dat", 3, 2, 5.0, 10, 30, 0.5), ParkRecord("missing.dat", 1, 1, 1.0, 0, 1, 1.0),
+         ParkRecord("../first.dat", 3, 2, 5.0, 0, 1, 1.0), ParkRecord("second.dat", 2, 1, 1.0, 0, 4, 2.0)});
+    Read(list);
+    ASSERT_EQ(m_graphs.GetSize(), 2);
+    const CImageSTM* pImage = dynamic_cast<const CImageSTM*>(m_graphs[0]);
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    // Rows and columns as stored, big-endian.
+    const double lfScale = (pImage->GetMaximum() - pImage->GetMinimum()) / 11.0;
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0] / lfScale, 1.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][2] / lfScale, -6.0);
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue("\xB5m"), 5.0);
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue("\xB5m"), 2.5);
+    // F x (E - D): 0.5 x 20 A.
+    EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue("\xC5"), 10.0);
+    EXPECT_EQ(pImage->GetHeadType(), "STM");
+    EXPECT_EQ(dynamic_cast<const CImageSTM*>(m_graphs[1])->GetColumns(), 2);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const CImageSTM*>(m_graphs[1])->GetZAmplitude().GetValue("\xC5"), 8.0);
+
+    // A data file shorter than its record's image, and a record of no pixels, give no image.
+    m_folder.WriteFile("short.dat", Be16(1));
+    EXPECT_EQ(Read(ParkList({ParkRecord("short.dat", 3, 2, 5.0, 0, 1, 1.0)})), GRAPH_READ_UNREADABLE);
+    EXPECT_EQ(m_graphs.GetSize(), 0);
+    EXPECT_EQ(Read(ParkList({ParkRecord("second.dat", 0, 1, 5.0, 0, 1, 1.0)})), GRAPH_READ_UNREADABLE);
+    EXPECT_EQ(m_graphs.GetSize(), 0);
+}
