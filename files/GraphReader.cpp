@@ -174,6 +174,8 @@ const FormatReader_t ROW_READERS[] = {
     {13, &CGraphReader::ReadFeedbackTextFile},
     // Key-value images.
     {14, &CGraphReader::ReadDataVersionTextFile},
+    // LASZQK images with their calibration files.
+    {18, &CGraphReader::ReadStm100File},
     // Lollypop channels and Benyuan CSPM bitmaps.
     {15, &CGraphReader::ReadLollypopFile},
     {19, &CGraphReader::ReadBenyuanCspmFile},

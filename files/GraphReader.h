@@ -473,6 +473,9 @@ public:
     // beside the list (GraphReaderParkList.cpp).
     int ReadParkInstrumentsTiffFile(CZoltStream* pStream, CGraphArray* pGraphs,
                                     CGraphReaderContext* pContext) const;
+    // A LASZQK file: header keywords in its first 512 bytes, 16-bit images as its last blocks, the
+    // calibrations of the highest "UhvNN.cfg" beside it or in the INI folder (GraphReaderStm100.cpp).
+    int ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
     // integers, floats or zlib-compressed floats, both axes stored in reverse.
     int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;

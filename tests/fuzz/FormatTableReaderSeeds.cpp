@@ -183,6 +183,10 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
         }
         seeds.push_back({"park-tagged", std::string("\x0E\x03\x13\x01", 4) + table + data});
     }
+    // An STM100 (LASZQK) file of one 2 x 2 image after its 512-byte header.
+    std::string stm100 = "STM100 V1.0\r\nImagen 1\r\nPx Py: 2 2\r\n";
+    stm100.resize(512, ' ');
+    seeds.push_back({"stm100", stm100 + "\r\n" + fourHeights});
     // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
     // begin with their own path, which differs in every run: they have no seed.
     seeds.push_back({"frame-view-snapshot",
