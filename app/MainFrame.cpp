@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "formats/DialogHeuristicOpen.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -56,6 +57,7 @@ ON_MESSAGE(WM_DESTROYCLIPBOARD, &CMainFrame::OnDestroyClipboard)
 ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
 ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
 ON_COMMAND(ID_FILE_OPEN_SESSION, &CMainFrame::OnFileOpenSession)
+ON_COMMAND(ID_FILE_HEURISTICOPEN, &CMainFrame::OnFileHeuristicOpen)
 ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
@@ -130,7 +132,7 @@ CMainFrame::CMainFrame()
       m_pBrowserFilters(std::make_unique<CBrowserFilters>())
 {
     m_pPolynomialLithoCompiler->InitInfo();
-    RegisterMainMenu(IDR_MAINFRAME_DEFAULT);
+    RegisterMainMenu(IDR_MAINFRAME_DEFAULT, {}, {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN}});
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();
@@ -406,6 +408,13 @@ void CMainFrame::OnUpdateEditPasteFromClipboard(CCmdUI* pCmdUI)
     const UINT nMovieFormat = RegisterClipboardFormatA(CLIPBOARD_FORMAT_MOVIE);
     pCmdUI->Enable(IsClipboardFormatAvailable(nGraphFormat) || IsClipboardFormatAvailable(nMovieFormat) ||
                    IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CMainFrame::OnFileHeuristicOpen()
+{
+    // Without a parent: the dialog stands on its own, as the file it reads has no window yet.
+    CDialogHeuristicOpen dialog;
+    dialog.DoModal();
 }
 
 void CMainFrame::OnFileOpenSession()

@@ -10,6 +10,7 @@
 #include "acquisition/ViewerChannelSettings.h"
 #include "app/CrashHandling.h"
 #include "app/DialogHardwareDetection.h"
+#include "app/HeuristicOpenBuilderSet.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -286,6 +287,8 @@ CJoystick* GamepadOfShownFace()
     const CMainDAFrame* pFrame = pApp && pApp->IsAcquisitionMode() ? pApp->GetMainDAFrame() : nullptr;
     return pFrame ? pFrame->m_pJoystick : nullptr;
 }
+// The heuristic open's builders, which the format table's heuristic reading asks for.
+CHeuristicOpenBuilderSet g_heuristicOpenBuilders;
 } // namespace
 
 CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
@@ -336,6 +339,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the format table");
     }
     RegisterFormatReaders();
+    SetHeuristicOpenBuilders(&g_heuristicOpenBuilders);
     m_pComboBoxChannelsList = new (std::nothrow) CComboBoxChannelsList;
     if (!m_pComboBoxChannelsList)
         LogMessage("[CZoltApp::CZoltApp] Out of memory for the list of combo boxes");
@@ -370,6 +374,7 @@ CZoltApp::~CZoltApp()
     delete m_pResourceInfo.exchange(nullptr);
     delete m_pThreadManager.exchange(nullptr);
     UnregisterFormatReaders();
+    SetHeuristicOpenBuilders(nullptr);
     delete m_pGraphReader.exchange(nullptr);
     SetComboBoxChannelsList(nullptr);
     DeleteAndClear(m_pComboBoxChannelsList);

@@ -232,6 +232,7 @@ void RegisterDocumentMenus()
          0,
          MF_POPUP,
          {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+          {"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
           {"&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS},
           {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
           {"Save &Session...", ID_FILE_SAVE_SESSION},

@@ -147,6 +147,64 @@ const _sGraphFileFormat_t FORMATS[] = {
     {90, nullptr, &CGraphReader::IsHeuristicConfigurationFile, "ReadHeuristicConfigurationFile"},
 };
 static_assert(std::size(FORMATS) == CGraphReader::FORMAT_COUNT);
+
+// The readers of the rows above that still hold none, by format index, in blocks of one family
+// of files each.
+struct FormatReader_t
+{
+    int iFormatIndex;
+    GraphFileReader_t pReader;
+};
+const FormatReader_t ROW_READERS[] = {
+    // Molecular Imaging and Quesant images.
+    {2, &CGraphReader::ReadMolecularImagingFile},
+    {4, &CGraphReader::ReadQuesantFile},
+    // STMDataMill images.
+    {5, &CGraphReader::ReadStmDataMillFile},
+    // PicoView images and spectroscopy.
+    {7, &CGraphReader::ReadPicoViewImageFile},
+    {8, &CGraphReader::ReadPicoViewSpectroscopyFile},
+    // Trenholm and W.A. Technology images.
+    {9, &CGraphReader::ReadTrenholmFile},
+    {10, &CGraphReader::ReadWaTechnologyFile},
+    // Park Instruments tagged images and image lists.
+    {11, &CGraphReader::ReadParkInstrumentsFile},
+    {12, &CGraphReader::ReadParkInstrumentsTiffFile},
+    // Feedback points.
+    {13, &CGraphReader::ReadFeedbackTextFile},
+    // Key-value images.
+    {14, &CGraphReader::ReadDataVersionTextFile},
+    // LASZQK images with their calibration files.
+    {18, &CGraphReader::ReadStm100File},
+    // Lollypop channels and Benyuan CSPM bitmaps.
+    {15, &CGraphReader::ReadLollypopFile},
+    {19, &CGraphReader::ReadBenyuanCspmFile},
+    // Drimsel pattern images and low-temperature images.
+    {16, &CGraphReader::ReadDrimselLowTemperatureFile},
+    {17, &CGraphReader::ReadDrimselFile},
+    // Burleigh images.
+    {20, &CGraphReader::ReadBurleighBitmapFile},
+    {21, &CGraphReader::ReadBurleighFile},
+    // Quellbrandt STM files.
+    {60, &CGraphReader::ReadParamcoFile},
+    // Frame-view snapshots and WSF text images.
+    {68, &CGraphReader::ReadDaisySnapshotFile},
+    {69, &CGraphReader::ReadWsfFile},
+    // Ruled curve texts.
+    {70, &CGraphReader::ReadEventsTextFile},
+    // MFP-3D images.
+    {82, &CGraphReader::ReadAsylumResearchFile},
+    // Files bound to a saved layout of the heuristic open.
+    {90, &CGraphReader::ReadHeuristicConfigurationFile},
+};
+
+GraphFileReader_t FindRowReader(int iFormatIndex)
+{
+    const auto found =
+        std::find_if(std::begin(ROW_READERS), std::end(ROW_READERS),
+                     [iFormatIndex](const FormatReader_t& row) { return row.iFormatIndex == iFormatIndex; });
+    return found == std::end(ROW_READERS) ? nullptr : found->pReader;
+}
 } // namespace
 
 CGraphReader::CGraphReader()
@@ -154,7 +212,12 @@ CGraphReader::CGraphReader()
     for (_sGraphFileFormat_t format : FORMATS)
     {
         if (!format.pReader)
+        {
+            // Each half of the foreign readers keeps a table of its own rows.
             format.pReader = FindForeignReader(format.iFormatIndex);
+            if (!format.pReader)
+                format.pReader = FindRowReader(format.iFormatIndex);
+        }
         AddFormat(format);
     }
 }

@@ -461,6 +461,85 @@ public:
     int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Molecular Imaging files: a text header, then one image per buffer of unsigned 16-bit values at
+    // the file's end (GraphReaderMolecularImaging.cpp).
+    int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                 CGraphReaderContext* pContext) const;
+    // A Quesant file: a directory of tagged offsets to a square 16-bit image, its scan size and its
+    // height scale (GraphReaderQuesant.cpp).
+    int ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Burleigh images (GraphReaderBurleigh.cpp): 16-bit heights behind a bitmap-like header with
+    // a trailer of doubles at fixed offsets, or at the end of a file that starts with the float 3.1.
+    int ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    int ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Trenholm text image: twelve header lines in order, then rows of numbers, rescaled to
+    // +-30000 (GraphReaderTrenholm.cpp).
+    int ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A W.A. Technology image: a header of integers whose blank bytes count as zeros, the 16-bit
+    // image at the file's end (GraphReaderWaTechnology.cpp).
+    int ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A key-value image: a header of "key=" lines, then float pixels times the Z transfer
+    // coefficient (GraphReaderKeyValue.cpp).
+    int ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    // Scattered points of three signals, gridded into the images "[Q]", "[F]" and "[Z]"
+    // (GraphReaderFeedbackPoints.cpp).
+    int ReadFeedbackTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Lollypop file: channels of one scan whose 16-bit values are interleaved point by point
+    // (GraphReaderLollypop.cpp).
+    int ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Benyuan CSPM bitmap: 24-bit pixels whose two first bytes are a height code, and a trailer of
+    // key=value lines (GraphReaderBenyuan.cpp).
+    int ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // An STMDataMill file: German header lines, then 16-bit data, plain or packed as byte steps,
+    // turned by 180 degrees (GraphReaderStmDataMill.cpp).
+    int ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Drimsel file: big-endian patterns of images, an entry per image, rows of offset 16-bit
+    // samples (GraphReaderDrimsel.cpp).
+    int ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Drimsel low-temperature file: key lines to "END", the 16-bit image at the file's end, turned
+    // by 180 degrees (GraphReaderDrimselLowTemperature.cpp).
+    int ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                      CGraphReaderContext* pContext) const;
+    // A PicoView image file: a padded key header, then its buffers as text, 16- or 32-bit integers
+    // (GraphReaderPicoView.cpp).
+    int ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    // A PicoView spectroscopy file: one force-distance curve per Y channel, its segments named by
+    // chunk lines (GraphReaderPicoView.cpp).
+    int ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                     CGraphReaderContext* pContext) const;
+    // A Park Instruments tagged image: big-endian directories of tagged entries pointing at its
+    // size, its 16-bit data, its units and a binary header block (GraphReaderParkTagged.cpp).
+    int ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                CGraphReaderContext* pContext) const;
+    // A Park Instruments image list: fixed records, each naming a file of big-endian 16-bit values
+    // beside the list (GraphReaderParkList.cpp).
+    int ReadParkInstrumentsTiffFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                    CGraphReaderContext* pContext) const;
+    // A LASZQK file: header keywords in its first 512 bytes, 16-bit images as its last blocks, the
+    // calibrations of the highest "UhvNN.cfg" beside it or in the INI folder (GraphReaderStm100.cpp).
+    int ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A Quellbrandt STM file (GraphReaderQuellbrandt.cpp): a text header, then each channel as 16-bit
+    // integers, floats or zlib-compressed floats, both axes stored in reverse.
+    int ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // Text images of a frame view's snapshot, turned by 180 degrees (GraphReaderFrameView.cpp), and
+    // of WSF files, both axes reversed (GraphReaderWsf.cpp).
+    int ReadDaisySnapshotFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                              CGraphReaderContext* pContext) const;
+    int ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // A text curve between rules of "=", of the kind the caller's file type or the file's name
+    // gives (GraphReaderRuledCurve.cpp).
+    int ReadEventsTextFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // An MFP-3D wave of images, one per layer, with its note and channel list
+    // (GraphReaderMfp3d.cpp); 4 for a complex wave.
+    int ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                               CGraphReaderContext* pContext) const;
+    // Row 90: the file read by every saved layout of the heuristic open bound to its extension
+    // (GraphReaderHeuristicConfiguration.cpp).
+    int ReadHeuristicConfigurationFile(CZoltStream* pStream, CGraphArray* pGraphs,
+                                       CGraphReaderContext* pContext) const;
 
 protected:
     // A table without rows, for a table of other rows.

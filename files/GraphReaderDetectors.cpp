@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "data/Graph.h"
 #include "files/ChannelXmlParser.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/HeuristicLayout.h"
 #include "files/MatrixParameters.h"
 #include "files/NanonisGridParser.h"
 #include "files/NanonisScanParser.h"
@@ -20,6 +22,7 @@
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
 #include "files/ParserRegistration.h"
+#include "files/QuellbrandtHeader.h"
 #include "files/Rhk5Parser.h"
 #include "files/RhkSm3Parser.h"
 #include "files/RhkStimageParser.h"
@@ -987,7 +990,7 @@ bool CGraphReader::IsParamcoFile(CZoltStream* pStream, const char* pHeader, int,
     return pNumberOfGraphs &&
            (header.Matches(0, "[Parameter]") || header.Matches(0, "[Paramco32]") ||
             header.Matches(0, "[Paramet32]")) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, ReadChannelCount(pStream));
 }
 
 bool CGraphReader::IsCalculatedGridFile(CZoltStream* pStream, const char* pHeader, int,
@@ -1274,9 +1277,15 @@ bool CGraphReader::IsOmicronMatrixFile(CZoltStream* pStream, const char* pHeader
     return Accept(pNumberOfGraphs, CountMatrixGraphs(pStream));
 }
 
-// The saved configurations of the heuristic open are the only way in; while the program keeps
-// none, no file is taken by this row.
-bool CGraphReader::IsHeuristicConfigurationFile(CZoltStream*, const char*, int, int*) const
+// A file whose extension is bound to a saved layout of the heuristic open; it holds the first
+// layout's fixed number of images.
+bool CGraphReader::IsHeuristicConfigurationFile(CZoltStream* pStream, const char*, int,
+                                                int* pNumberOfGraphs) const
 {
-    return false;
+    if (!pNumberOfGraphs || !pStream)
+        return false;
+    std::vector<HeuristicConfiguration_t> configs;
+    if (!FindConfigurationsForExtension(GetFileExtension(pStream->GetFileName()), &configs))
+        return false;
+    return Accept(pNumberOfGraphs, configs.front().nFixedImages);
 }

@@ -7,6 +7,7 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/RawBytes.h"
@@ -32,63 +33,6 @@ bool ReadReal6(CZoltStream* pStream, double* plfValue)
         return false;
     *plfValue = Real48ToDouble(bytes);
     return true;
-}
-
-struct RowExtremes_t
-{
-    short iMax;
-    short iMin;
-};
-
-// The values go in blocks of this many, whose lanes the compiler keeps side by side in vector
-// registers; the rest of a row goes one by one.
-constexpr int BLOCK_VALUES = 8;
-
-RowExtremes_t FindRowExtremes(const short* pValues, int count)
-{
-    short maxima[BLOCK_VALUES];
-    short minima[BLOCK_VALUES];
-    std::fill(std::begin(maxima), std::end(maxima), pValues[0]);
-    std::fill(std::begin(minima), std::end(minima), pValues[0]);
-    int i = 0;
-    // Comparisons written out, not std::max: the compiler vectorises these.
-    for (; i + BLOCK_VALUES <= count; i += BLOCK_VALUES)
-        for (int k = 0; k < BLOCK_VALUES; ++k)
-        {
-            const short value = pValues[i + k];
-            maxima[k] = maxima[k] > value ? maxima[k] : value;
-            minima[k] = minima[k] < value ? minima[k] : value;
-        }
-    RowExtremes_t extremes{pValues[0], pValues[0]};
-    for (int k = 0; k < BLOCK_VALUES; ++k)
-    {
-        extremes.iMax = std::max(extremes.iMax, maxima[k]);
-        extremes.iMin = std::min(extremes.iMin, minima[k]);
-    }
-    for (; i < count; ++i)
-    {
-        extremes.iMax = std::max(extremes.iMax, pValues[i]);
-        extremes.iMin = std::min(extremes.iMin, pValues[i]);
-    }
-    return extremes;
-}
-
-// One row of the file, whose values run from the last column to the first, scaled into the row.
-// A block is converted in the file's order and stored reversed, which the compiler vectorises.
-void StoreRowReversed(const short* pValues, int columns, double lfFactor, double* pRow)
-{
-    int c = 0;
-    for (; c + BLOCK_VALUES <= columns; c += BLOCK_VALUES)
-    {
-        const short* pBlock = pValues + (columns - BLOCK_VALUES - c);
-        double scaled[BLOCK_VALUES];
-        for (int k = 0; k < BLOCK_VALUES; ++k)
-            scaled[k] = pBlock[k] * lfFactor;
-        for (int k = 0; k < BLOCK_VALUES; ++k)
-            pRow[c + k] = scaled[BLOCK_VALUES - 1 - k];
-    }
-    for (; c < columns; ++c)
-        pRow[c] = pValues[columns - 1 - c] * lfFactor;
 }
 
 // The header's fields; false when one cannot be read.
@@ -176,26 +120,11 @@ int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     // The extremes, each with the row of its first occurrence: the order within a row does not
     // matter for that.
     const std::size_t rowLength = static_cast<std::size_t>(columns);
-    RowExtremes_t extremes = FindRowExtremes(pValues.get(), columns);
-    int iMaxRow = 0;
-    int iMinRow = 0;
-    for (int r = 1; r < rows; ++r)
-    {
-        const RowExtremes_t row =
-            FindRowExtremes(pValues.get() + static_cast<std::size_t>(r) * rowLength, columns);
-        if (row.iMax > extremes.iMax)
-        {
-            extremes.iMax = row.iMax;
-            iMaxRow = r;
-        }
-        if (row.iMin < extremes.iMin)
-        {
-            extremes.iMin = row.iMin;
-            iMinRow = r;
-        }
-    }
-    const double lfMax = extremes.iMax;
-    const double lfMin = extremes.iMin;
+    const ImageExtremes_t<short> extremes = FindImageExtremes(pValues.get(), rows, columns);
+    const int iMaxRow = extremes.iMaxRow;
+    const int iMinRow = extremes.iMinRow;
+    const double lfMax = extremes.values.max;
+    const double lfMin = extremes.values.min;
     pImage->SetMaximum(lfMax);
     pImage->SetMinimum(lfMin);
     const auto Gain = [pGains](int r) { return static_cast<double>(1 << (pGains[r] & GAIN_CODE_MASK)); };

@@ -3,20 +3,30 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
-// A layout of an unknown file that the user described in the heuristic open and saved: an image
-// layout, which the heuristic open's own image builder reads frame by frame, or raw curves.
+// The layout of one read of the heuristic open, as the user states it: an image layout, which the
+// heuristic open's own image builder reads frame by frame, or raw curves.
 struct CHeuristicConfiguration
 {
     bool bImage = true;
 
-    // Images.
+    // Images: nFrames of nRows x nColumns each.
     int nFrames = 0;
+    int nRows = 0;
+    int nColumns = 0;
+    bool bInvertX = false;
+    bool bInvertY = false;
+    double lfXAmplitude = 1000.0;
+    double lfYAmplitude = 1000.0;
+    double lfZAmplitude = 1000.0;
+    // The Z amplitude is lfZAmplitude, not the data's range.
+    bool bCustomZ = false;
     CString xUnit;
     CString yUnit;
     CString zUnit;
 
-    // Curves.
+    // Both: the bytes before the data.
     LONGLONG llDataOffset = 0;
+    // Curves.
     int nPointsPerCurve = 0;
     int nCurvesPerSet = 0;
     int nSets = 0;

@@ -24,6 +24,7 @@ struct CommandText_t
 
 constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_FILE_OPEN, "Open an existing file\nOpen"},
+    {ID_FILE_HEURISTICOPEN, "Heuristic open\nHeuristic Open"},
     {ID_ACQUISITION_GOBACK, "Show the image browser and the opened data\nImage Browser"},
     {ID_DATA_ADQUISITION, "Show the acquisition\nAcquisition"},
     {ID_LITHOGRAPHY, "Show the lithography\nLithography"},

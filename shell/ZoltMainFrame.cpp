@@ -99,7 +99,8 @@ void ApplyProgressAction(int iAction, bool bPost, CProgressInStatus** ppHolder, 
 
 CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this), CToolTipInterface(this) {}
 
-void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus)
+void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus,
+                                      std::vector<MenuItemTemplate_t> arrFileItems)
 {
     std::vector<MenuItemTemplate_t> arrMenus = {{"&File",
                                                  0,
@@ -109,6 +110,9 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemp
                                                   {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
                                                   {"", 0, MF_SEPARATOR},
                                                   {"E&xit", ID_APP_EXIT}}}};
+    std::vector<MenuItemTemplate_t>& arrFile = arrMenus.front().arrPopup;
+    arrFile.insert(arrFile.begin() + 1, std::make_move_iterator(arrFileItems.begin()),
+                   std::make_move_iterator(arrFileItems.end()));
     arrMenus.insert(arrMenus.end(), std::make_move_iterator(arrFaceMenus.begin()),
                     std::make_move_iterator(arrFaceMenus.end()));
     arrMenus.push_back({"&Mode",

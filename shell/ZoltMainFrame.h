@@ -147,7 +147,9 @@ public:
 protected:
     // Registers the menu of a main frame under its resource id: the program's exit, the face's own
     // menus, the three faces and the help.
-    static void RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus = {});
+    // The File menu's own commands follow "Open...".
+    static void RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus = {},
+                                 std::vector<MenuItemTemplate_t> arrFileItems = {});
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The framework's client, subclassed by m_wndMDIClient.

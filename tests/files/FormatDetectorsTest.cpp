@@ -178,7 +178,7 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"oxford", Padded(At("Oxford Instruments", 48, "Force data\r\n")), 57, 1},
         {"mov img", Padded("MOV_IMG"), 58, 1},
         {"stm img", Padded("STM_IMG"), 59, 1},
-        {"paramco", Padded("[Paramco32]"), 60, 1},
+        {"paramco", Padded("[Paramco32]\r\nChannels=2\r\n"), 60, 2},
         {"calculated grid", Padded(banner + "\r\n"), 61, 1},
         {"nanoscope data", Padded("Data_File_Type 7"), 63, 1},
         {"nanoscope 626", Padded("\\*File list\r\n\\Version: 0x06260003\r\n"), 64, 1},
@@ -435,8 +435,7 @@ TEST_F(FormatDetectorsTest, CountsOfZeroMakeTheFileUnreadable)
     Check({"tiff without image", "II*" + std::string(1, '\0') + Le32(0) + std::string(20, '\0'), 66, 0});
 }
 
-// Each row logs the refusal under the name of the reader it waits for; the rows 16 and 17 stand
-// swapped, and so do their names.
+// Each row logs the refusal under the name of the reader it waits for.
 TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
 {
     struct Case
@@ -446,7 +445,6 @@ TEST_F(FormatDetectorsTest, RowsWithoutTheirReaderRefuseTheFile)
         const char* readerName;
     };
     const Case cases[] = {
-        {"drimsel low temperature", Padded("FHI_OF_4"), "ReadDrimselLowTemperatureFile"},
         {"gaussian cube", Padded("Gaussian Cube"), "ReadGaussianCubeFile"},
     };
     for (const Case& c : cases)

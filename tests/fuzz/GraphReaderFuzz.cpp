@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -9,11 +10,13 @@
 #include "files/GraphReaderContext.h"
 #include "files/IsoSurfaceBuilder.h"
 #include "foundation/ZoltStream.h"
+#include "fuzz/FormatTableReaderSeeds.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/InstrumentFileSeeds.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
 #include "fuzz/NativeFileSeeds.h"
 #include "fuzz/SeparateReadersFuzzParsers.h"
+#include "process/ImageProcessRegistry.h"
 
 namespace
 {
@@ -47,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     // The data files that instruments' header and parameter files name beside them.
     static const bool bInstrumentSiblings = (instrument_seeds::WriteSiblings(folder.Path()), true);
     (void)bInstrumentSiblings;
+    // Frame-view snapshots are turned by the program's rotation.
+    static const bool bProcesses = (RegisterImageProcesses(), true);
+    (void)bProcesses;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(size));
@@ -59,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     CGraphArray graphs;
     // A movie keeps a read stream of its own on its file, with the stream's buffer; its frames are
     // read from the file when shown.
+    // Compressed Quellbrandt data decompress into up to zlib's ratio of their bytes.
+    constexpr char COMPRESSED_QUELLBRANDT[] = "[Paramco32]";
+    const bool bCompressed =
+        size >= sizeof(COMPRESSED_QUELLBRANDT) - 1 &&
+        std::memcmp(pData, COMPRESSED_QUELLBRANDT, sizeof(COMPRESSED_QUELLBRANDT) - 1) == 0;
+    const std::size_t inflatedBytes = bCompressed ? 1032 * size + 33280 : 0;
     ReadWatched(
         size,
         [&]
@@ -72,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
                         pMovie->LoadFrame(f);
                 }
         },
-        CZoltStream::BUFFER_SIZE + BitmapExpansion(pData, size));
+        CZoltStream::BUFFER_SIZE + BitmapExpansion(pData, size) + inflatedBytes);
     // CITM files are taken only when the caller expects one.
     if (size >= 2 && pData[0] == 0 && pData[1] == 2)
     {
@@ -455,6 +467,9 @@ std::vector<FuzzSeed_t> FuzzSeeds()
                                     "</vector></channel></item></channels>"});
     seeds.push_back({"matrix-data-file", "ONTMATRX0101BKLD" + Word32(0, false) + Word32(0, false)});
     for (FuzzSeed_t& seed : ForeignReaderSeeds())
+        seeds.push_back(std::move(seed));
+    // The format table's own readers of other makers' files.
+    for (FuzzSeed_t& seed : FormatTableReaderSeeds())
         seeds.push_back(std::move(seed));
     return seeds;
 }

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/ParametersFile.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// 256 x 256 little-endian 16-bit values of a ramp, nothing before them: 131,072 bytes.
+bool WriteUnknownRamp(const fs::path& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto value = static_cast<std::uint16_t>(r * 16 + c);
+            file.put(static_cast<char>(value & 0xFF));
+            file.put(static_cast<char>(value >> 8));
+        }
+    return static_cast<bool>(file);
+}
+} // namespace
+
+class HeuristicOpenTour : public TourTest
+{
+};
+
+TEST_F(HeuristicOpenTour, AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog)
+{
+    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "unknown.raw"));
+    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "second.raw"));
+    ASSERT_TRUE(Start());
+    // The user picks the file, takes the suggested layout, saves it bound to "raw" and loads.
+    OnDialog("Heuristic open",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_BROWSE));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEADER_SIZE), "0");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS), "256");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS), "256");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES), "1");
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_HEURISTIC_OPEN_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_SAVE));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_HEURISTIC_OPEN_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnFileDialog(PathText(DataFolder() / "unknown.raw"));
+    OnDialog("Save",
+             [](CTourControls& manage)
+             {
+                 EXPECT_TRUE(manage.Type(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME, "Ramp layout"));
+                 EXPECT_FALSE(manage.IsEnabled(IDC_EDIT_HEURISTIC_EXT));
+                 EXPECT_TRUE(manage.Check(IDC_CHECK_ASSOC_EXT, true));
+                 EXPECT_TRUE(manage.Type(IDC_EDIT_HEURISTIC_EXT, "raw, dat"));
+                 EXPECT_TRUE(manage.Check(IDC_CHECK_HEURISTIC_CONFIG_FIXED_POINTS, true));
+                 EXPECT_TRUE(manage.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    ASSERT_NE(WindowTitled("unknown"), nullptr) << WindowTitles();
+
+    // The layout is kept in the settings folder, bound to the extensions as typed.
+    CParametersFile saved;
+    ASSERT_TRUE(saved.ReadFromFile(PathText(ProgramFolder() / "Ini" / "HeuristicOpenConfigurations.ini")));
+    EXPECT_EQ(saved.GetString("Ramp layout", "Extension"), "raw, dat");
+    EXPECT_EQ(saved.GetString("Ramp layout", "Fixed number of columns"), "256");
+
+    // A file of that extension now opens from the browser by the saved layout, without the dialog.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("second.raw"));
+    EXPECT_NE(WindowTitled("second"), nullptr) << WindowTitles();
+}
+
+TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved)
+{
+    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "unknown.bin"));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "unknown.bin")));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS, "4096"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS, "4096"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_HEURISTIC_OPEN_STATUS),
+                           "The file could not be read with this layout.");
+                 // The advanced page of "# rows" reads the rows from the file instead.
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_HEURISTIC_ADV_OFFSET));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_HEURISTIC_USE_DEFAULT, false));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_EDIT_HEURISTIC_ADV_OFFSET));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_SAVE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_REMOVE));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_HEURISTIC_OPEN_REMOVE));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    OnDialog("Save",
+             [](CTourControls& manage)
+             {
+                 // Without a name nothing is saved.
+                 EXPECT_TRUE(manage.Press(IDOK));
+                 EXPECT_TRUE(manage.Type(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME, "Too large"));
+                 EXPECT_TRUE(manage.Press(IDOK));
+             });
+    OnBox("A name is needed", IDOK);
+    OnDialog("Remove",
+             [](CTourControls& manage)
+             {
+                 EXPECT_TRUE(manage.Choose(IDC_LIST_CONFIGURATIONS, "Too large"));
+                 EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME), "Too large");
+                 EXPECT_TRUE(manage.Press(IDOK));
+             });
+    OnBox("Are you sure that you will like to remove this heuristic configuration?", IDYES);
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    EXPECT_TRUE(Windows().empty()) << WindowTitles();
+}
