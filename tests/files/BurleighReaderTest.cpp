@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;
@@ -19,39 +18,10 @@ using namespace foreign_bytes;
 
 namespace
 {
-class BurleighReaderTest : public ZoltAppTest
+class BurleighReaderTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& bytes)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("scan.img", bytes).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
-    const CImageSTM* Image() const
-    {
-        return m_graphs.GetSize() == 1 ? dynamic_cast<const CImageSTM*>(m_graphs[0]) : nullptr;
-    }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadFile("scan.img", bytes); }
 };
 
 std::string Heights(const std::vector<int>& values)

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
 
@@ -72,33 +71,10 @@ std::string Drimsel(const std::vector<int>& patternWords, const std::vector<Drim
     return file + entries + std::string(1280, '\0') + global + data;
 }
 
-class DrimselReaderTest : public ZoltAppTest
+class DrimselReaderTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& bytes)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("scan.drs", bytes).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
+    int Read(const std::string& bytes) { return ReadFile("scan.drs", bytes); }
     CImageSTM* Image(int i) const { return dynamic_cast<CImageSTM*>(m_graphs[i]); }
     static std::vector<double> Row(const CImageSTM& image, int r, double lfScale)
     {
@@ -107,8 +83,6 @@ protected:
             row.push_back(image.m_mxData[r][c] / lfScale);
         return row;
     }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 } // namespace
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;
@@ -73,36 +72,11 @@ std::string MakeWave(const Wave_t& wave)
     return file + list + length + " MFP3D";
 }
 
-class Mfp3dReaderTest : public ZoltAppTest
+class Mfp3dReaderTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const Wave_t& wave)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("scan.ibw", MakeWave(wave)).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
+    int Read(const Wave_t& wave) { return ReadFile("scan.ibw", MakeWave(wave)); }
     CImageSTM* Image(int i) const { return dynamic_cast<CImageSTM*>(m_graphs[i]); }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 } // namespace
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;
@@ -19,33 +18,10 @@ using namespace foreign_bytes;
 
 namespace
 {
-class SixteenBitImageReadersTest : public ZoltAppTest
+class SixteenBitImageReadersTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& name, const std::string& bytes)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile(name, bytes).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
+    int Read(const std::string& name, const std::string& bytes) { return ReadFile(name, bytes); }
     CImageSTM* Image(int i) const { return dynamic_cast<CImageSTM*>(m_graphs[i]); }
     // A row of the image in the stored counts: the converter range scales them by one factor.
     static std::vector<double> Row(const CImageSTM& image, int r, double lfScale)
@@ -55,8 +31,6 @@ protected:
             row.push_back(image.m_mxData[r][c] / lfScale);
         return row;
     }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 
 std::string Words(const std::vector<unsigned>& values)

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;
@@ -19,39 +18,10 @@ namespace
 const std::string QUANTITY = "\x4D\x65\xE1\x67\x72\x94\xE1\x65";
 const std::string GAIN = "\x56\x56\x20\x4D\x65\xDF\x67\x72\xF6\xDF\x65";
 
-class StmDataMillReaderTest : public ZoltAppTest
+class StmDataMillReaderTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& bytes)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("scan.stm", bytes).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
-    const CImageSTM* Image() const
-    {
-        return m_graphs.GetSize() == 1 ? dynamic_cast<const CImageSTM*>(m_graphs[0]) : nullptr;
-    }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadFile("scan.stm", bytes); }
 };
 
 // The header lines, the gain's line that ends it, one byte, then the data.

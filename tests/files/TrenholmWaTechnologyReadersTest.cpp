@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/TemporaryFolder.h"
-#include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
@@ -21,39 +20,10 @@ using namespace foreign_bytes;
 
 namespace
 {
-class StmMakersReadersTest : public ZoltAppTest
+class StmMakersReadersTest : public GraphsReadFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_folder.IsValid());
-    }
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& bytes)
-    {
-        Clear();
-        CZoltStream stream;
-        EXPECT_TRUE(stream.Open(CString(m_folder.WriteFile("scan.dat", bytes).c_str())));
-        CGraphReaderContext context;
-        return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
-    }
-    const CImageSTM* Image() const
-    {
-        return m_graphs.GetSize() == 1 ? dynamic_cast<const CImageSTM*>(m_graphs[0]) : nullptr;
-    }
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadFile("scan.dat", bytes); }
 };
 
 std::vector<std::string> TrenholmHeader(const char* pszUnits = "Display Units: Angstrom")
