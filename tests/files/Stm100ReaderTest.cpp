@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,17 @@ TEST_F(Stm100ReaderTest, ImagesAreTheLastBlocksScaledByTheHighestCalibrationFile
 
 TEST_F(Stm100ReaderTest, WithoutCalibrationFilesTheRawNumbersStand)
 {
+    // The INI folder is this test's own: the same test runs at once in the other locale's program.
+    const std::filesystem::path iniFolder = m_folder.Path() / "ini";
+    ASSERT_TRUE(std::filesystem::create_directories(iniFolder));
+    struct IniFolder_t
+    {
+        explicit IniFolder_t(const std::filesystem::path& folder)
+        {
+            CIniFile::SetIniFolder(folder.string().c_str());
+        }
+        ~IniFolder_t() { CIniFile::SetIniFolder(""); }
+    } iniFolderOfTheTest(iniFolder);
     ASSERT_EQ(Read(Stm100({"Imagen 1", "AmpX: 100 50", "Px: 2 1"}, {{1, 3}})), GRAPH_READ_OK);
     ASSERT_EQ(m_graphs.GetSize(), 1);
     EXPECT_DOUBLE_EQ(Image(0)->GetXAmplitude().GetValue("\xC5"), 100);
