@@ -1,18 +1,11 @@
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/files/BenchFolder.h"
-#include "bench/files/RawFiles.h"
-#include "data/Graph.h"
-#include "files/GraphReader.h"
+#include "bench/files/ForeignFileBench.h"
 #include "files/IsoSurfaceBuilder.h"
-#include "foundation/ZoltStream.h"
 
 namespace
 {
@@ -87,35 +80,17 @@ struct BenchCube_t
                           (static_cast<double>(i % 9973) - 4986.0) * 1.7e-4, i % 6 == 5 ? "\n" : "");
             text += number;
         }
-        path = Folder().PathOf("density.cube");
-        bWritten = WriteRawFile(path, text);
     }
     std::string text;
     std::size_t valuesAt = 0;
-    std::string path;
-    bool bWritten = false;
 };
 
-bool ReadCube(const BenchCube_t& bench)
-{
-    const CGraphReader reader;
-    CZoltStream stream;
-    if (!stream.Open(bench.path.c_str()))
-        return false;
-    CGraphArray graphs;
-    const bool bRead = reader.ReadAllGraphs(&stream, &graphs, false, GRAPH_FILE_TYPE_NONE) == GRAPH_READ_OK &&
-                       graphs.GetSize() == 1;
-    for (CGraph* pGraph : graphs)
-        delete pGraph;
-    return bRead;
-}
-
 // Yardstick: the file read whole, then a plain strtof loop over the same text into a grid.
-bool StrtofLoop(const BenchCube_t& bench)
+bool StrtofLoop(const BenchFile_t& file, std::size_t valuesAt)
 {
-    const std::string bytes = ReadWholeFile(bench.path, bench.text.size());
+    const std::string bytes = ReadWholeFile(file.path, file.fileSize);
     std::vector<float> grid(static_cast<std::size_t>(CUBE_SIDE) * CUBE_SIDE * CUBE_SIDE);
-    const char* p = bytes.c_str() + bench.valuesAt;
+    const char* p = bytes.c_str() + valuesAt;
     for (float& value : grid)
     {
         char* pEnd = nullptr;
@@ -128,17 +103,11 @@ bool StrtofLoop(const BenchCube_t& bench)
 
 void GaussianCubeRead(benchmark::State& state)
 {
-    static BenchCube_t bench;
-    if (!bench.bWritten)
-    {
-        state.SkipWithError("cannot write the cube file");
-        return;
-    }
+    static const BenchCube_t cube;
+    static const BenchFile_t bench("density.cube", cube.text);
     SetIsoSurfaceBuilderMaker(&MakeGridOnly);
-    MeasureAgainstYardstick(
-        state, [&] { return ReadCube(bench); }, [&] { return StrtofLoop(bench); });
+    MeasureForeignRead(state, bench, [](const BenchFile_t& file) { return StrtofLoop(file, cube.valuesAt); });
     SetIsoSurfaceBuilderMaker(nullptr);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.text.size()));
 }
 BENCHMARK(GaussianCubeRead)->Unit(benchmark::kMillisecond);
 } // namespace
