@@ -6,13 +6,14 @@
 
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ZoltStream.h"
 
-// A foreign file written into a folder of its own and read through the format table's
-// ReadGraphs, its graphs kept until the next read.
+// A foreign file written into a folder of its own and read through the format table, its graphs
+// kept until the next read.
 class GraphsReadFixture : public ZoltAppTest
 {
 protected:
@@ -41,6 +42,29 @@ protected:
         CGraphReaderContext context;
         return GetGraphReader()->ReadGraphs(&stream, &m_graphs, &context);
     }
+    // The file of that name holding the bytes, read whole as File Open reads it.
+    int ReadAll(const std::string& name, const std::string& bytes, int* pCount = nullptr)
+    {
+        return ReadPath(m_folder.WriteFile(name, bytes), pCount);
+    }
+    // The file read whole; with pCount, first the count of its graphs the format table gives.
+    int ReadPath(const std::string& path, int* pCount = nullptr)
+    {
+        Clear();
+        CZoltStream stream;
+        if (!stream.Open(path.c_str()))
+            return -1;
+        if (pCount)
+        {
+            CGraph* pGraph = nullptr;
+            GetGraphReader()->ReadSingleGraph(&stream, &pGraph, pCount, -1);
+            delete pGraph;
+            stream.SeekToBegin();
+        }
+        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
+    }
+    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
+    const CCurve* Curve(int i) const { return dynamic_cast<const CCurve*>(m_graphs[i]); }
     // The one image read; null when the read gave anything else.
     const CImageSTM* Image() const
     {

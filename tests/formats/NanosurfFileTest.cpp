@@ -11,6 +11,7 @@
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/nanosurf/NanosurfFile.h"
 #include "foundation/AssocTree.h"
@@ -58,20 +59,9 @@ std::string Int16s(const std::vector<int>& values)
 }
 } // namespace
 
-class NanosurfFileTest : public ZoltAppTest
+class NanosurfFileTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
     // Parses the header as the reader does; the stream stays open for the data.
     bool Parse(const std::string& strBytes, CNanosurfFile* pFile, bool bFirstSectionOnly = false)
     {
@@ -79,27 +69,9 @@ protected:
         const std::string strPath = m_folder.WriteFile("header.nid", strBytes);
         return m_stream.Open(strPath.c_str()) && pFile->Parse(&m_stream, bFirstSectionOnly);
     }
-    int Read(const std::string& strBytes, int* pCount = nullptr)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("scan.nid", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        if (pCount)
-        {
-            CGraph* pGraph = nullptr;
-            GetGraphReader()->ReadSingleGraph(&stream, &pGraph, pCount, -1);
-            delete pGraph;
-            stream.SeekToBegin();
-        }
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
+    int Read(const std::string& bytes, int* pCount = nullptr) { return ReadAll("scan.nid", bytes, pCount); }
 
-    CTemporaryFolder m_folder;
     CZoltStream m_stream;
-    CGraphArray m_graphs;
 };
 
 TEST_F(NanosurfFileTest, TheDataSetListsTheChannelsThatExist)

@@ -16,6 +16,7 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/omicron/OmicronParametersReader.h"
 #include "foundation/DateTime.h"
@@ -83,26 +84,20 @@ CMeasure MeasureOf(const CGraph* pGraph, const char* pszSection, const char* psz
 }
 } // namespace
 
-class OmicronParametersReaderTest : public ZoltAppTest
+class OmicronParametersReaderTest : public GraphsReadFixture
 {
 protected:
     // A map's topography is flattened by the plane-fit process.
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
+        GraphsReadFixture::SetUp();
         RegisterImageProcesses();
     }
     void TearDown() override
     {
         Clear();
         UnregisterImageProcesses();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
+        GraphsReadFixture::TearDown();
     }
     std::string Write(const std::string& strName, const std::string& strBytes)
     {
@@ -111,23 +106,8 @@ protected:
     // Reads the file of the folder; its count as the format table detects it.
     int Read(const std::string& strName, int* pCount = nullptr)
     {
-        Clear();
-        CZoltStream stream;
-        if (!stream.Open((m_folder.Path() / strName).string().c_str()))
-            return -1;
-        if (pCount)
-        {
-            CGraph* pGraph = nullptr;
-            GetGraphReader()->ReadSingleGraph(&stream, &pGraph, pCount, -1);
-            delete pGraph;
-            stream.SeekToBegin();
-        }
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
+        return ReadPath((m_folder.Path() / strName).string(), pCount);
     }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 
 TEST_F(OmicronParametersReaderTest, ChannelsWithAFileEachGiveImagesWithTheScanOfTheFile)

@@ -10,6 +10,7 @@
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/opd/OpdReader.h"
 #include "foundation/ZoltStream.h"
@@ -80,40 +81,10 @@ std::vector<OpdItem_t> Scalars(float fWavelength = 632.8F)
 }
 } // namespace
 
-class OpdReaderTest : public ZoltAppTest
+class OpdReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes, int* pCount = nullptr)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("map.opd", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        if (pCount)
-        {
-            CGraph* pGraph = nullptr;
-            GetGraphReader()->ReadSingleGraph(&stream, &pGraph, pCount, -1);
-            delete pGraph;
-            stream.SeekToBegin();
-        }
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes, int* pCount = nullptr) { return ReadAll("map.opd", bytes, pCount); }
 };
 
 TEST_F(OpdReaderTest, ArraysOfKnownNamesGiveHeightsInMetresAndIntensities)

@@ -10,6 +10,7 @@
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/sis/SisReader.h"
 #include "foundation/ImageHeader.h"
@@ -93,40 +94,10 @@ CString Value(const CImageSTM* pImage, const char* pszSection, const char* pszKe
 }
 } // namespace
 
-class SisReaderTest : public ZoltAppTest
+class SisReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes, int* pCount = nullptr)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("image.sis", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        if (pCount)
-        {
-            CGraph* pGraph = nullptr;
-            GetGraphReader()->ReadSingleGraph(&stream, &pGraph, pCount, -1);
-            delete pGraph;
-            stream.SeekToBegin();
-        }
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes, int* pCount = nullptr) { return ReadAll("image.sis", bytes, pCount); }
 };
 
 TEST_F(SisReaderTest, TwoBlocksOfOneImageGiveTwoImagesWithTheParametersOfTheFile)
