@@ -45,7 +45,21 @@ protected:
     // The file of that name holding the bytes, read whole as File Open reads it.
     int ReadAll(const std::string& name, const std::string& bytes, int* pCount = nullptr)
     {
-        return ReadPath(m_folder.WriteFile(name, bytes), pCount);
+        m_strPath = m_folder.WriteFile(name, bytes);
+        return ReadPath(m_strPath, pCount);
+    }
+    // The count of graphs the format table's detector gives the file of that name holding the
+    // bytes; the graphs read stay.
+    int Count(const std::string& name, const std::string& bytes)
+    {
+        CZoltStream stream;
+        if (!stream.Open(m_folder.WriteFile(name, bytes).c_str()))
+            return -1;
+        CGraph* pGraph = nullptr;
+        int iCount = -1;
+        GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &iCount, -1);
+        delete pGraph;
+        return iCount;
     }
     // The file read whole; with pCount, first the count of its graphs the format table gives.
     int ReadPath(const std::string& path, int* pCount = nullptr)
@@ -63,14 +77,16 @@ protected:
         }
         return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
     }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
-    const CCurve* Curve(int i) const { return dynamic_cast<const CCurve*>(m_graphs[i]); }
+    CImageSTM* Image(int i) const { return dynamic_cast<CImageSTM*>(m_graphs[i]); }
+    CCurve* Curve(int i) const { return dynamic_cast<CCurve*>(m_graphs[i]); }
     // The one image read; null when the read gave anything else.
-    const CImageSTM* Image() const
+    CImageSTM* Image() const
     {
-        return m_graphs.GetSize() == 1 ? dynamic_cast<const CImageSTM*>(m_graphs[0]) : nullptr;
+        return m_graphs.GetSize() == 1 ? dynamic_cast<CImageSTM*>(m_graphs[0]) : nullptr;
     }
 
     CTemporaryFolder m_folder;
+    // The file ReadAll read last.
+    std::string m_strPath;
     CGraphArray m_graphs;
 };

@@ -11,6 +11,7 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/nanonis/NanonisGridReader.h"
 #include "foundation/ImageHeader.h"
@@ -84,36 +85,14 @@ CString Value(const CZoltImage* pImage, const char* pszSection, const char* pszK
 }
 } // namespace
 
-class NanonisGridReaderTest : public ZoltAppTest
+class NanonisGridReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("grid.3ds", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
+    int Read(const std::string& bytes) { return ReadAll("grid.3ds", bytes); }
     const CImageSpectroscopyImaging* DataSet(int i) const
     {
         return dynamic_cast<const CImageSpectroscopyImaging*>(m_graphs[i]);
     }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 
 TEST_F(NanonisGridReaderTest, EveryChannelBecomesADataSetOverTheHeightsOfTheGrid)

@@ -13,6 +13,7 @@
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/nanonis/NanonisScanReader.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
@@ -87,32 +88,10 @@ std::vector<double> Row(const CImageSTM* pImage, int iRow)
 
 // Files the test writes, read through the format table of an application object, whose start
 // registers the reader.
-class NanonisScanReaderTest : public ZoltAppTest
+class NanonisScanReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-        ZoltAppTest::TearDown();
-    }
-    int Read(const std::string& strBytes)
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-        m_strPath = m_folder.WriteFile("scan.sxm", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(m_strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    CImageSTM* Image(int i) const { return dynamic_cast<CImageSTM*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    std::string m_strPath;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadAll("scan.sxm", bytes); }
 };
 
 TEST_F(NanonisScanReaderTest, TwoChannelsScannedBothWaysGiveFourImagesInFileOrderWithTheirHeaders)

@@ -8,6 +8,7 @@
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/nanonis/NanonisSpectrumReader.h"
 #include "foundation/ImageHeader.h"
@@ -41,34 +42,10 @@ CString Info(const CCurve* pCurve, const char* pszKey)
 }
 } // namespace
 
-class NanonisSpectrumReaderTest : public ZoltAppTest
+class NanonisSpectrumReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes)
-    {
-        Clear();
-        m_strPath = m_folder.WriteFile("bias.dat", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(m_strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    const CCurve* Curve(int i) const { return dynamic_cast<const CCurve*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    std::string m_strPath;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadAll("bias.dat", bytes); }
 };
 
 TEST_F(NanonisSpectrumReaderTest, FourColumnsGiveACurrentWithBothSweepsAndAHeightInDisplayUnits)

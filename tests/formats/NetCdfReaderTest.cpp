@@ -11,6 +11,7 @@
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/FileOpenFixture.h"
 #include "formats/netcdf/NetCDFFile.h"
 #include "foundation/ImageHeader.h"
@@ -257,40 +258,14 @@ TEST_F(NetCdfParserTest, MalformedHeadersFail)
 }
 
 // Files read through the format table of an application object, whose start registers the reader.
-class NetCdfReaderTest : public ZoltAppTest
+class NetCdfReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("scan.nc", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    CImageSTM* Image() const
-    {
-        return m_graphs.GetSize() == 1 ? dynamic_cast<CImageSTM*>(m_graphs[0]) : nullptr;
-    }
+    int Read(const std::string& bytes) { return ReadAll("scan.nc", bytes); }
     CString Header(const char* pszSection, const char* pszKey) const
     {
         return Image()->GetHeader()->GetString(pszSection, pszKey);
     }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 
 TEST_F(NetCdfReaderTest, AnImageTurnedWithItsHeaderOfEveryVariable)

@@ -13,6 +13,7 @@
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/GraphsReadFixture.h"
 #include "files/RhkSm3Parser.h"
 #include "formats/ForeignOpenTest.h"
 #include "formats/rhk/RhkPages.h"
@@ -129,47 +130,11 @@ CString Value(const CImageSTM* pImage, const char* pszSection, const char* pszKe
 }
 } // namespace
 
-class RhkSm3ReaderTest : public ZoltAppTest
+class RhkSm3ReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes)
-    {
-        Clear();
-        m_strPath = m_folder.WriteFile("pages.sm3", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(m_strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    // The count the format table's detector gives the file.
-    int Count(const std::string& strBytes)
-    {
-        CZoltStream stream;
-        if (!stream.Open(m_folder.WriteFile("count.sm3", strBytes).c_str()))
-            return -1;
-        CGraph* pGraph = nullptr;
-        int iCount = -1;
-        GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &iCount, -1);
-        delete pGraph;
-        return iCount;
-    }
-    const CImageSTM* Image(int i) const { return dynamic_cast<const CImageSTM*>(m_graphs[i]); }
-    const CCurve* Curve(int i) const { return dynamic_cast<const CCurve*>(m_graphs[i]); }
-
-    CTemporaryFolder m_folder;
-    std::string m_strPath;
-    CGraphArray m_graphs;
+    int Read(const std::string& bytes) { return ReadAll("pages.sm3", bytes); }
+    int Count(const std::string& bytes) { return GraphsReadFixture::Count("count.sm3", bytes); }
 };
 
 TEST_F(RhkSm3ReaderTest, PagesAreCountedUpToTheFirstOfAnotherHeaderSize)

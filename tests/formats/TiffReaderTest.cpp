@@ -13,6 +13,7 @@
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
+#include "files/GraphsReadFixture.h"
 #include "formats/FileOpenFixture.h"
 #include "formats/tiff/TiffDirectories.h"
 #include "formats/tiff/TiffMakers.h"
@@ -281,45 +282,15 @@ TEST_F(TiffDirectoriesTest, ValuesAndTextsBeyondTheFileAreNotRead)
 }
 
 // Files read through the format table of an application object, whose start registers the reader.
-class TiffReaderTest : public ZoltAppTest
+class TiffReaderTest : public GraphsReadFixture
 {
 protected:
-    void TearDown() override
-    {
-        Clear();
-        ZoltAppTest::TearDown();
-    }
-    void Clear()
-    {
-        for (int i = 0; i < m_graphs.GetSize(); ++i)
-            delete m_graphs[i];
-        m_graphs.RemoveAll();
-    }
-    int Read(const std::string& strBytes)
-    {
-        Clear();
-        const std::string strPath = m_folder.WriteFile("scan.tif", strBytes);
-        CZoltStream stream;
-        if (!stream.Open(strPath.c_str()))
-            return -1;
-        return GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, -1);
-    }
-    int Count(const std::string& strBytes)
-    {
-        CZoltStream stream;
-        if (!stream.Open(m_folder.WriteFile("count.tif", strBytes).c_str()))
-            return -1;
-        int nGraphs = -1;
-        GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
-        return nGraphs;
-    }
+    int Read(const std::string& bytes) { return ReadAll("scan.tif", bytes); }
+    int Count(const std::string& bytes) { return GraphsReadFixture::Count("count.tif", bytes); }
     CImageSTM* Image(int i = 0) const
     {
         return i < m_graphs.GetSize() ? dynamic_cast<CImageSTM*>(m_graphs[i]) : nullptr;
     }
-
-    CTemporaryFolder m_folder;
-    CGraphArray m_graphs;
 };
 
 TEST_F(TiffReaderTest, AGreyImageIsMirroredWithItsHeader)
