@@ -322,8 +322,11 @@ public:
 
     void SetWindowMaximized(bool bMaximized) { m_bWindowMaximized = bMaximized; }
     bool IsWindowMaximized() const override { return m_bWindowMaximized; }
-    void SetShowDialogMessageCalibrateCurve(bool bShow) { m_bShowDialogMessageCalibrateCurve = bShow; }
-    bool GetShowDialogMessageCalibrateCurve() const { return m_bShowDialogMessageCalibrateCurve; }
+    void SetShowDialogMessageCalibrateCurve(bool bShow) override
+    {
+        m_bShowDialogMessageCalibrateCurve = bShow;
+    }
+    bool GetShowDialogMessageCalibrateCurve() const override { return m_bShowDialogMessageCalibrateCurve; }
     // While a session loads the browser's automatic filters are not applied.
     void SetLoadingSession(bool bLoading)
     {

@@ -1521,6 +1521,47 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// The force-curve calibration dialog and its command in force-curve windows.
+#define ID_CURVE_CALIBRATE              33962
+#define IDD_DIALOG_ACOTAFZ              9900
+#define IDC_ACOTAFZ_FZCURVE             9901
+#define IDC_STATIC_CALIBRATE_FZ_INFO_TEXT 9902
+#define IDC_STATIC_CALIBRATE_FZ_CHOOSE_CURVE 9903
+#define IDC_ACOTAFZ_GOING               9904
+#define IDC_ACOTAFZ_BACKING             9905
+#define IDC_ACOTAFZ_AVERAGE             9906
+#define IDC_BUTTON_FORWARD_BACKWARD     9907
+#define IDC_SIGNIFICANT_POINTS          9908
+#define IDC_SELECTFZ_LEVER              9909
+#define IDC_SELECTFZ_SCROLLBAR          9910
+#define IDC_STATIC_FACTOR               9911
+#define IDC_EDIT_FACTOR                 9912
+#define IDC_STATIC_INV_FACTOR           9913
+#define IDC_EDIT_INV_FACTOR             9914
+#define IDC_STATIC_JUMP                 9915
+#define IDC_COLOR_JUMP                  9916
+#define IDC_CHECK_JUMP_POINT            9917
+#define IDC_EDIT_NORMAL_JUMP            9918
+#define IDC_EDIT_Z_JUMP                 9919
+#define IDC_STATIC_CONTACT              9920
+#define IDC_COLOR_CONTACT               9921
+#define IDC_CHECK_CONTACT_POINT         9922
+#define IDC_EDIT_NORMAL_CONTACT         9923
+#define IDC_EDIT_Z_CONTACT              9924
+#define IDC_STATIC_FORCE                9925
+#define IDC_COLOR_FORCE                 9926
+#define IDC_CHECK_FORCE_POINT           9927
+#define IDC_EDIT_NORMAL_FORCE           9928
+#define IDC_EDIT_Z_FORCE                9929
+#define IDC_STATIC_NORMAL1              9930
+#define IDC_STATIC_NORMAL2              9931
+#define IDC_STATIC_NORMAL3              9932
+#define IDC_STATIC_Z1                   9933
+#define IDC_STATIC_Z2                   9934
+#define IDC_STATIC_Z3                   9935
+#define IDC_BUTTON_FZ_CLIPBOARD         9936
+#define IDC_BUTTON_ACOTAFZ_OK           9937
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -46,6 +46,9 @@ public:
     // The palette folder, and the palette new images get.
     virtual CString GetLutPath() const { return CString(); }
     virtual void SetDefaultPaletteName(const CString& /*strName*/) {}
+    // Whether the force-curve calibration asks which way a curve without a direction runs.
+    virtual bool GetShowDialogMessageCalibrateCurve() const { return true; }
+    virtual void SetShowDialogMessageCalibrateCurve(bool /*bShow*/) {}
     // The main frame of the face shown; null before the frames exist.
     virtual CZoltMainFrame* GetCurrentMainFrame() const { return nullptr; }
     // The representation face's main frame, shown or not; null before it exists.

@@ -4,9 +4,11 @@
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "data/Curve.h"
-#include "foundation/Logger.h"
+#include "data/CurveFZ.h"
 #include "platform/ui/Wnd.h"
+#include "shell/CommonApp.h"
 #include "view/CurveAnalysisHooks.h"
+#include "view/DialogCalibrateCurve.h"
 #include "view/DialogDIDVNormSettings.h"
 #include "view/DialogInfoCurveProfile.h"
 
@@ -28,11 +30,6 @@ void RunSheet(CWnd* pParent, CDrawingSettings* pSettings, double lfXRange, doubl
     if (pParent && pParent->GetSafeHwnd())
         pParent->Invalidate(FALSE);
 }
-
-void LogMissing(const char* pszWhere)
-{
-    LogMessage("[CCurveWindowDialogs::%s] This dialog is not in this version", pszWhere);
-}
 } // namespace
 
 bool CCurveWindowDialogs::AskForValue(const CString& title, const CString& prompt, const CString& valueName,
@@ -49,10 +46,25 @@ bool CCurveWindowDialogs::AskForValue(const CString& title, const CString& promp
     return true;
 }
 
-bool CCurveWindowDialogs::CalibrateCurve(CCurve*, double, bool, double*, double*, bool*)
+bool CCurveWindowDialogs::CalibrateCurve(CCurve* pCopy, double lfForceConstant, bool bForceConstantKnown,
+                                         double* pFactor, double* pLeverConstant, bool* pbSwap)
 {
-    LogMissing("CalibrateCurve");
-    return false;
+    auto* pCurve = dynamic_cast<CCurveFZ*>(pCopy);
+    if (!pCurve || !pFactor || !pLeverConstant || !pbSwap)
+        return false;
+    CDialogCalibrateCurve dialog(pCurve, lfForceConstant, bForceConstantKnown, nullptr);
+    CCommonApp* pApp = GetCommonApp();
+    if (pApp)
+        dialog.SetAskForDirection(pApp->GetShowDialogMessageCalibrateCurve());
+    const bool bOK = dialog.DoModal() == IDOK;
+    if (pApp)
+        pApp->SetShowDialogMessageCalibrateCurve(dialog.GetAskForDirection());
+    if (!bOK)
+        return false;
+    *pFactor = dialog.GetForceFactor();
+    *pLeverConstant = dialog.GetSpringConstant();
+    *pbSwap = dialog.IsSwapped();
+    return true;
 }
 
 bool CCurveWindowDialogs::EditNormalizationSettings(double* pBroadeningFactor,

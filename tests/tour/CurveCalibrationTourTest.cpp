@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/CurveFZ.h"
+#include "foundation/ImageHeader.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+
+namespace
+{
+// A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
+// in volts, with the lever's constant.
+bool WriteForceCurve(const std::filesystem::path& path)
+{
+    CCurveFZ curve("nm", "V", 0);
+    constexpr int POINTS = 41;
+    curve.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+        {
+            const double z = 20.0 * i / (POINTS - 1);
+            curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * (z - 10.0) - 0.01 * line);
+        }
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+class CurveCalibrationTour : public TourTest
+{
+};
+
+// A microscopist calibrates a force curve from its window: the sensitivity typed into the dialog
+// turns the deflection into force.
+TEST_F(CurveCalibrationTour, AForceCurveIsCalibratedFromItsProcessMenu)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "approach.fz.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "approach.fz.cur").string()}));
+    CMDIChildWnd* pWindow = WindowTitled("approach.fz.cur");
+    ASSERT_NE(pWindow, nullptr) << "the curve has no window; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("approach.fz.cur"));
+    OnDialog("Calibrate FZ curve",
+             [](CTourControls& calibrate)
+             {
+                 EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
+                 EXPECT_TRUE(calibrate.Press(IDC_ACOTAFZ_BACKING));
+                 EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
+                 EXPECT_TRUE(calibrate.IsEnabled(IDC_CHECK_CONTACT_POINT));
+                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                 EXPECT_EQ(calibrate.GetText(IDC_EDIT_INV_FACTOR), "0.04000");
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Calibrate..."));
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetCurve()->GetYUnit(), "nN");
+}
+} // namespace
