@@ -142,6 +142,7 @@ public:
         const CZoltApp* pApp = GetZoltApp();
         return pApp ? pApp->FindViewOfGraph(pGraph) : nullptr;
     }
+    CArray<CGraph*>* GetOpenGraphs() override { return GetAllGraphs(); }
 };
 
 CApplicationDocumentOpener g_documentOpener;

@@ -27,6 +27,12 @@ CView* FindViewOfGraph(const CGraph* pGraph)
     return pOpener && pGraph ? pOpener->FindViewOfGraph(pGraph) : nullptr;
 }
 
+CArray<CGraph*>* GetOpenGraphs()
+{
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    return pOpener ? pOpener->GetOpenGraphs() : nullptr;
+}
+
 CView* OpenGraphInNewDocument(CGraph* pGraph)
 {
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();

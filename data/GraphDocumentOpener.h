@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/Array.h"
 #include "platform/win/String.h"
 
 class CDocument;
@@ -36,6 +37,9 @@ public:
     // The first view of the first open document that holds the graph; null when none does, and
     // in applications without graph documents.
     virtual CView* FindViewOfGraph(const CGraph* /*pGraph*/) { return nullptr; }
+    // The graphs of every open document, a new array the caller deletes (not its graphs); null in
+    // applications without graph documents.
+    virtual CArray<CGraph*>* GetOpenGraphs() { return nullptr; }
 };
 
 // Null when no application has registered one.
@@ -43,6 +47,8 @@ CGraphDocumentOpener* GetGraphDocumentOpener();
 void SetGraphDocumentOpener(CGraphDocumentOpener* pOpener);
 // The registered opener's answer; null without one or for a null graph.
 CView* FindViewOfGraph(const CGraph* pGraph);
+// The registered opener's open graphs; null without one.
+CArray<CGraph*>* GetOpenGraphs();
 // A computed graph in a new document of its kind's template, which owns it from then on, marked
 // modified: its first view. Null after "The new document couldn't be created." when no document
 // could be made; the graph then stays the caller's.

@@ -166,6 +166,8 @@ const CurveViewCommand_t COMMANDS[] = {
     {ID_BUTTON_CURVE_AVERAGE, "&Process/&Average Line", KIND_GENERIC, nullptr, nullptr, "Average", false},
     {ID_CURVE_OFFSET, "&Process/&Offset", KIND_IV | KIND_ZV, nullptr, nullptr, "Offset", false},
     {ID_CURVE_CALIBRATE, "&Process/&Calibrate...", KIND_FZ, nullptr, nullptr, "Calibrate", false},
+    {ID_CURVE_FZ_NANOINDENTATION, "&Process/&Nanoindentation...", KIND_FZ, &V::OnNanoIndentation, nullptr,
+     nullptr, false},
     {ID_CURVE_FITZEROMAX, "&Process/&Fit force to zero/Z ma&ximum", KIND_FZ, nullptr, nullptr,
      "Fit Zero Z Max", false},
     {ID_CURVE_FITZEROMIN, "&Process/&Fit force to zero/Z mi&nimum", KIND_FZ, nullptr, nullptr,

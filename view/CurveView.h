@@ -198,6 +198,7 @@ public:
     void OnCurveToImage();
     void OnCurveToCurve();
     void OnExtractLine();
+    void OnNanoIndentation();
     void OnRedimension();
     void OnRecalibrate();
     void OnZoom();

@@ -4,6 +4,7 @@
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/MeasurePair.h"
+#include "foundation/MessageBoxes.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
 #include "process/GraphProcessCurveRecalibrate.h"
@@ -14,6 +15,7 @@
 #include "view/DialogCurveRedimension.h"
 #include "view/DialogCurveToCurve.h"
 #include "view/DialogExtractLineFromCurve.h"
+#include "view/DialogNanoIndentation.h"
 
 namespace
 {
@@ -56,6 +58,20 @@ void CCurveView::OnExtractLine()
         CDialogExtractLineFromCurve dialog(pCurve, this);
         dialog.DoModal();
     }
+}
+
+void CCurveView::OnNanoIndentation()
+{
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    CDialogNanoIndentation dialog(pCurve, this);
+    if (!dialog.GetSample())
+    {
+        ShowMessageBox("No enough memory!", MB_ICONERROR);
+        return;
+    }
+    dialog.DoModal();
 }
 
 void CCurveView::OnRedimension()

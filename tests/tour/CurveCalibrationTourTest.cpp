@@ -13,7 +13,7 @@ namespace
 {
 // A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
 // in volts, with the lever's constant.
-bool WriteForceCurve(const std::filesystem::path& path)
+bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
 {
     CCurveFZ curve("nm", "V", 0);
     constexpr int POINTS = 41;
@@ -22,9 +22,11 @@ bool WriteForceCurve(const std::filesystem::path& path)
         for (int i = 0; i < POINTS; ++i)
         {
             const double z = 20.0 * i / (POINTS - 1);
-            curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * (z - 10.0) - 0.01 * line);
+            curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * lfSoftness * (z - 10.0) - 0.01 * line);
         }
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
 }
@@ -57,5 +59,29 @@ TEST_F(CurveCalibrationTour, AForceCurveIsCalibratedFromItsProcessMenu)
     auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(pView->GetCurve()->GetYUnit(), "nN");
+}
+
+// A soft sample's force curve against a hard reference's: the indentation curve opens beside them.
+TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentationCurve)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "hard.fz.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "soft.fz.cur").string(), (DataFolder() / "hard.fz.cur").string()}));
+    ASSERT_TRUE(Activate("soft.fz.cur"));
+    const size_t nWindows = Windows().size();
+    OnDialog("Nanoindentation",
+             [](CTourControls& nano)
+             {
+                 EXPECT_FALSE(nano.IsEnabled(IDC_BUTTON_APPLY_NANOINDENT));
+                 EXPECT_TRUE(nano.Press(IDC_BUTTON_CHOOSE_NANOINDENT));
+                 EXPECT_GE(nano.GetText(IDC_NANOINDENT_REFERENCE_FILE_NAME).Find("hard.fz.cur"), 0);
+                 EXPECT_TRUE(nano.Press(IDC_BUTTON_APPLY_NANOINDENT));
+                 EXPECT_TRUE(nano.Press(ID_BUTTON_NANOINDENT_OK));
+             });
+    // The candidates: the sample's own curve, then the reference.
+    OnDialog("SPM IMAGE Selection", [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); });
+    ASSERT_TRUE(Menu("Process/Nanoindentation..."));
+    EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
 }
 } // namespace

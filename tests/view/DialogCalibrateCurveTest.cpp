@@ -115,7 +115,8 @@ protected:
 TEST_F(DialogCalibrateCurveTest, TheMarkedContactPartCalibratesTheWindowsCurveIntoForce)
 {
     auto* pFZ = new CCurveFZ("nm", "V", 0);
-    Fill(pFZ, [](double x) { return 0.05 * x; }, 11, 2);
+    Fill(
+        pFZ, [](double x) { return 0.05 * x; }, 11, 2);
     // The lever the acquisition recorded.
     pFZ->GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
     CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pFZ, false);
