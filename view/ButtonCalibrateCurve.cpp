@@ -360,34 +360,33 @@ void CButtonCalibrateCurve::EndMove()
             pParent->CheckDlgButton(static_cast<int>(nID), BST_UNCHECKED);
 }
 
-void CButtonCalibrateCurve::OnLButtonDown(UINT nFlags, CPoint point)
+void CButtonCalibrateCurve::OnButtonDown(bool bLeft, CPoint point)
 {
     if (m_bMoving)
     {
-        PlaceMovedPoint(point);
-        if (m_pDialog)
-            m_pDialog->RefreshPointValues();
-        EndMove();
-    }
-    else
-        SetMargin(MARGIN_LEFT, point);
-    AfterClick();
-    CButton::OnLButtonDown(nFlags, point);
-}
-
-void CButtonCalibrateCurve::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    if (m_bMoving)
-    {
-        if (int* pPoint = MovedPoint())
+        // The left button drops the point where it is, the right one takes it back.
+        if (bLeft)
+            PlaceMovedPoint(point);
+        else if (int* pPoint = MovedPoint())
             *pPoint = m_iSavedIndex;
         if (m_pDialog)
             m_pDialog->RefreshPointValues();
         EndMove();
     }
     else
-        SetMargin(MARGIN_RIGHT, point);
+        SetMargin(bLeft ? MARGIN_LEFT : MARGIN_RIGHT, point);
     AfterClick();
+}
+
+void CButtonCalibrateCurve::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    OnButtonDown(true, point);
+    CButton::OnLButtonDown(nFlags, point);
+}
+
+void CButtonCalibrateCurve::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    OnButtonDown(false, point);
     CButton::OnRButtonDown(nFlags, point);
 }
 
@@ -455,17 +454,9 @@ void CButtonCalibrateCurve::StartMovePoint(int iType)
 void CButtonCalibrateCurve::OnDestroy()
 {
     CButton::OnDestroy();
+    ShowStatus("");
     const CCommonApp* pApp = GetCommonApp();
-    if (!pApp)
-        return;
-    if (pApp->IsAcquisitionMode())
-    {
-        if (CZoltMainFrame* pFrame = pApp->GetCurrentMainFrame())
-            pFrame->SetStatusText("", 2, FALSE);
-    }
-    else if (CZoltMainFrame* pFrame = pApp->GetRepresentationFrame())
-    {
-        pFrame->SetStatusText("Ready", 0, FALSE);
-        pFrame->SetStatusText("", 1, FALSE);
-    }
+    if (pApp && !pApp->IsAcquisitionMode())
+        if (CZoltMainFrame* pFrame = pApp->GetRepresentationFrame())
+            pFrame->SetStatusText("Ready", 0, FALSE);
 }

@@ -90,6 +90,8 @@ private:
     void EndMove();
     CRect PlotRect() const;
     void DrawCrosshair(CPoint point);
+    // A click of either button: a margin, or the end of a drag.
+    void OnButtonDown(bool bLeft, CPoint point);
     // The click's end: redraw, recalibration in the dialog.
     void AfterClick();
 

@@ -17,6 +17,7 @@
 #include "view/Dialog2dFFTFilter.h"
 #include "view/DialogFFTReverse.h"
 #include "view/STMView.h"
+#include "view/SecondCandidateHook.h"
 
 namespace
 {
@@ -98,24 +99,8 @@ protected:
     void Reverse(CSTMView* pView, const std::function<void(CDialogFFTReverse*)>& action, int nEndID = IDOK)
     {
         bool bRan = false;
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                {
-                    // The second candidate: the image other than the view's.
-                    Click(pSelect, IDC_T2);
-                    return;
-                }
-                auto* pReverse = dynamic_cast<CDialogFFTReverse*>(pDialog);
-                if (!pReverse || bRan)
-                    return;
-                bRan = true;
-                PumpPendingMessages();
-                action(pReverse);
-                if (pReverse->GetSafeHwnd() && pReverse->IsWindowVisible())
-                    Click(pReverse, nEndID);
-            });
+        SetDialogTestHook(ChooseSecondCandidateThen<CDialogFFTReverse>(
+            action, [nEndID](CDialogFFTReverse* pReverse) { Click(pReverse, nEndID); }, &bRan));
         pView->SendMessage(WM_COMMAND, ID_PROCESS_FFT_REVERSE);
         SetDialogTestHook({});
         PumpPendingMessages();

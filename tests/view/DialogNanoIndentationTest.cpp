@@ -11,6 +11,7 @@
 #include "view/CurveWindowTest.h"
 #include "view/DialogCalibrateCurve.h"
 #include "view/DialogNanoIndentation.h"
+#include "view/SecondCandidateHook.h"
 
 namespace
 {
@@ -53,23 +54,8 @@ protected:
     void Run(CCurveView* pView, const std::function<void(CDialogNanoIndentation*)>& f)
     {
         bool bRan = false;
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                {
-                    // The first candidate is the sample's own window; the reference is second.
-                    Click(pSelect, IDC_T2);
-                    return;
-                }
-                auto* pNano = dynamic_cast<CDialogNanoIndentation*>(pDialog);
-                if (!pNano || bRan)
-                    return;
-                bRan = true;
-                f(pNano);
-                if (pNano->GetSafeHwnd() && pNano->IsWindowVisible())
-                    pNano->EndDialog(IDCANCEL);
-            });
+        SetDialogTestHook(ChooseSecondCandidateThen<CDialogNanoIndentation>(
+            f, [](CDialogNanoIndentation* pNano) { pNano->EndDialog(IDCANCEL); }, &bRan));
         Command(pView, ID_CURVE_FZ_NANOINDENTATION);
         SetDialogTestHook({});
         EXPECT_TRUE(bRan);
