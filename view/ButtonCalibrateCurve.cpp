@@ -218,7 +218,7 @@ void CButtonCalibrateCurve::DrawMargins(CDC* pDC, const Extent_t& e) const
     CPen pen(PS_DOT, 1, RGB(255, 255, 255));
     CPen* pOld = pDC->SelectObject(&pen);
     const int iOldMode = pDC->SetROP2(R2_NOT);
-    for (const auto [iFlag, index] :
+    for (const auto& [iFlag, index] :
          {std::pair{MARGIN_LEFT, m_iLeftIndex}, std::pair{MARGIN_RIGHT, m_iRightIndex}})
     {
         if (!(m_iMarginFlags & iFlag) || index < 0)

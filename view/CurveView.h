@@ -199,6 +199,8 @@ public:
     void OnCurveToCurve();
     void OnExtractLine();
     void OnNanoIndentation();
+    void OnFMAFMInversion();
+    void OnMultipleFMAFMInversion();
     void OnRedimension();
     void OnRecalibrate();
     void OnZoom();

@@ -1,6 +1,9 @@
+#include <memory>
+
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/MeasurePair.h"
@@ -15,6 +18,7 @@
 #include "view/DialogCurveRedimension.h"
 #include "view/DialogCurveToCurve.h"
 #include "view/DialogExtractLineFromCurve.h"
+#include "view/DialogFMAFMInversionProcedure.h"
 #include "view/DialogNanoIndentation.h"
 
 namespace
@@ -71,6 +75,37 @@ void CCurveView::OnNanoIndentation()
         ShowMessageBox("No enough memory!", MB_ICONERROR);
         return;
     }
+    dialog.DoModal();
+}
+
+void CCurveView::OnFMAFMInversion()
+{
+    if (!GetCurve())
+        return;
+    CDialogFMAFMInversionProcedure dialog(GetCurve(), false, this);
+    dialog.DoModal();
+}
+
+void CCurveView::OnMultipleFMAFMInversion()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve)
+        return;
+    // The window's curve first: it is always part of the choice and the dialog's own input.
+    CArray<CGraph*> candidates;
+    candidates.Add(pCurve);
+    std::unique_ptr<CArray<CGraph*>> pGraphs(GetOpenGraphs());
+    if (pGraphs)
+        for (int i = 0; i < pGraphs->GetSize(); ++i)
+            if (pGraphs->GetAt(i) != pCurve && pGraphs->GetAt(i)->IsCurve())
+                candidates.Add(pGraphs->GetAt(i));
+    CImageSTMSelectDialog select(candidates, this, TRUE, TRUE);
+    if (select.DoModal() != IDOK)
+        return;
+    CDialogFMAFMInversionProcedure dialog(pCurve, true, this);
+    const CArray<CGraph*>& chosen = select.GetSelectedImages();
+    for (int i = 0; i < chosen.GetSize(); ++i)
+        dialog.AddCurve(chosen.GetAt(i));
     dialog.DoModal();
 }
 

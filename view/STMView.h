@@ -355,6 +355,8 @@ public:
     void OnProcessMultipleRemoveLines();
     void OnFilterPopcorn();
     void OnFilterSpotCleaner();
+    // The FM-AFM inversion of the image, after a question when it was not acquired in 3D modes.
+    void OnFMAFMInversion();
 
     // The analysis dialogs of the Process menu, each on a copy of the image (STMViewAnalysis.cpp):
     // the roughness analysis opens its histogram as a curve window on OK.

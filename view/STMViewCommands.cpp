@@ -243,7 +243,7 @@ const std::array COMMANDS = {
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_THERMAL_NOISE, "&Process/Thermal Noise...", nullptr, nullptr, nullptr},
     STMViewCommand_t{ID_FM_AFM_INVERSION_PROCEDURE, "&Process/&Filter/FM-AFM &Inversion Procedure...",
-                     nullptr, CanInvertFMAFMOf, nullptr},
+                     &CSTMView::OnFMAFMInversion, CanInvertFMAFMOf, nullptr},
     STMViewCommand_t{ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, "&Process/&Filter/A&lign Images...", nullptr,
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_MOVIE_FROM_IMAGES, "&Process/Mo&vie", nullptr, nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include "process/DialogPopcornFilter.h"
 #include "process/DialogRemoveLines.h"
 #include "process/DialogSpotCleaner.h"
+#include "view/DialogFMAFMInversionProcedure.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -137,4 +138,16 @@ void CSTMView::OnFilterSpotCleaner()
         return;
     }
     OpenImageInNewWindow(pCopy, "Spot Cleaner");
+}
+
+void CSTMView::OnFMAFMInversion()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (!pImage->Has3dModesSettings() && ShowMessageBox(CDialogFMAFMInversionProcedure::NOT_3D_MODES_QUESTION,
+                                                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CDialogFMAFMInversionProcedure dialog(pImage, false, this);
+    dialog.DoModal();
 }

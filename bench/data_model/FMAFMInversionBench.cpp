@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "curves/DialogFMAFMInversionProcedure.h"
+#include "curves/FMAFMInversion.h"
 
 namespace
 {
@@ -23,13 +23,13 @@ FMAFMInversionData_t MakeRamp()
     data.lfResonantFrequency = 300e3;
     data.lfSpringConstant = 40.0;
     data.lfFreeAmplitude = 0.01;
-    CDialogFMAFMInversionProcedure::AllocateArrays(&data);
+    CFMAFMInversion::AllocateArrays(&data);
     for (int i = 0; i < kPoints; ++i)
     {
         data.freqShiftX[i] = 200.0 * i / (kPoints - 1);
         data.freqShiftForward[i] = -7500.0 * std::exp(-(200.0 - data.freqShiftX[i]) / 5.0);
     }
-    CDialogFMAFMInversionProcedure::CalibrateInputs(&data);
+    CFMAFMInversion::CalibrateInputs(&data);
     return data;
 }
 
@@ -92,8 +92,7 @@ void ComputeForceOfARamp(benchmark::State& state)
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        CDialogFMAFMInversionProcedure::ComputeForce(&data, data.deltaFForward.data(),
-                                                     data.forceForward.data());
+        CFMAFMInversion::ComputeForce(&data, data.deltaFForward.data(), data.forceForward.data());
         benchmark::DoNotOptimize(data.forceForward.data());
         benchmark::ClobberMemory();
         const Clock::time_point computed = Clock::now();

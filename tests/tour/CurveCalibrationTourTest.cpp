@@ -84,4 +84,31 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
 }
+// A frequency-modulation ramp is inverted from its window: OK computes and opens the calibrated
+// frequency shift and the force beside it.
+TEST_F(CurveCalibrationTour, AFrequencyShiftRampIsInvertedIntoForce)
+{
+    CCurve shift("nm", "Hz", 0);
+    constexpr int POINTS = 41;
+    shift.SetSize(1, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+    {
+        const double z = 10.0 * i / (POINTS - 1);
+        shift.SetPoint(0, i, z, -20.0 + z);
+    }
+    shift.UpdateLimits(false);
+    ASSERT_TRUE(shift.SaveToFile((DataFolder() / "shift.cur").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
+    ASSERT_TRUE(Activate("shift.cur"));
+    const size_t nWindows = Windows().size();
+    OnDialog("FM-AFM Inversion Procedure",
+             [](CTourControls& inversion)
+             {
+                 EXPECT_FALSE(inversion.IsEnabled(IDC_EDIT_FM_AFM_Z_PIEZO_CALIB));
+                 EXPECT_FALSE(inversion.IsEnabled(IDC_CHECK_FM_AFM_OUTPUT_2));
+                 EXPECT_TRUE(inversion.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/FM-AFM Inversion Procedure..."));
+    EXPECT_EQ(Windows().size(), nWindows + 2) << WindowTitles();
+}
 } // namespace

@@ -14,7 +14,6 @@
 class CGraph;
 class CImageSpectroscopyImaging;
 class CImageSTM;
-class CWnd;
 
 // The work record of one inversion: the parameters as typed, then one array of iCount values per
 // raw input, calibrated quantity and result (backward ones only with bBothDirections, amplitude
@@ -55,8 +54,8 @@ struct FMAFMInversionData_t
 // force and normalised frequency shift. One ramp at a time: the lines of a curve on the calling
 // thread, the columns of a 3D-mode image on the worker thread "FM-AFM Inversion Procedure". The
 // parameters are members that the dialog's edits bind; the outputs replace the previous ones only
-// when a computation ends.
-class CDialogFMAFMInversionProcedure
+// when a computation ends. The inversion dialog derives from it and shows the outputs.
+class CFMAFMInversion
 {
 public:
     static constexpr const char* THREAD_NAME = "FM-AFM Inversion Procedure";
@@ -73,10 +72,10 @@ public:
     static constexpr WPARAM PROGRESS_REDRAW_OUTPUT = 3;
 
     // The input is copied; a curve copy is prepared for the dialog's previews.
-    CDialogFMAFMInversionProcedure(const CGraph* pInput, bool bMultipleMode, CWnd* pParent);
-    CDialogFMAFMInversionProcedure(const CDialogFMAFMInversionProcedure&) = delete;
-    CDialogFMAFMInversionProcedure& operator=(const CDialogFMAFMInversionProcedure&) = delete;
-    virtual ~CDialogFMAFMInversionProcedure();
+    CFMAFMInversion(const CGraph* pInput, bool bMultipleMode);
+    CFMAFMInversion(const CFMAFMInversion&) = delete;
+    CFMAFMInversion& operator=(const CFMAFMInversion&) = delete;
+    virtual ~CFMAFMInversion();
 
     // A further curve of the multiple mode (not owned); the first one is the main input's own.
     void AddCurve(CGraph* pGraph);
@@ -147,6 +146,11 @@ public:
     std::atomic<bool> m_bCloseAfter{false};
     bool m_bMultipleMode = false;
 
+protected:
+    // Called with every slot's new output (null for none) while all previews are locked, before
+    // the previous output is deleted: a preview showing it must take the new one now. Any thread.
+    virtual void OnOutputReplaced(int /*iSlot*/, CGraph* /*pOutput*/) {}
+
 private:
     static UINT WorkerFunction(CCommonThread* pThread);
     void Post(WPARAM wParam, LPARAM lParam) const;
@@ -155,7 +159,6 @@ private:
     // Slot availability for an input kind.
     bool HasOutputFor(int iSlot, bool bCurveInput) const;
 
-    CWnd* m_pParent = nullptr;
     HWND m_hNotifyWindow = nullptr;
     std::unique_ptr<CGraph> m_pInput;
     std::unique_ptr<CGraph> m_pAmplitudeInput;

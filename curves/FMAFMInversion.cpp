@@ -1,4 +1,4 @@
-#include "curves/DialogFMAFMInversionProcedure.h"
+#include "curves/FMAFMInversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "curves/SampledCalculus.h"
+#include "data/ButtonPreview.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/FormattedString.h"
@@ -25,6 +26,8 @@ constexpr double PI_SINGLE = 3.1415927410125732;
 // Close to pi over the elementary charge: dissipation in eV per cycle.
 constexpr double DISSIPATION_FACTOR = 1.9603538703918457e19;
 constexpr double ANGSTROM_IN_METRES = 1e-10;
+// Long enough for any paint of a preview to end.
+constexpr DWORD PREVIEW_LOCK_TIMEOUT_MS = 10000;
 constexpr const char* UNIT_GAMMA = "fN\xB7m^(1/2)";
 
 struct OutputSlot_t
@@ -38,7 +41,7 @@ struct OutputSlot_t
     bool bCurvesOnly;
 };
 
-const OutputSlot_t OUTPUT_SLOT_TABLE[CDialogFMAFMInversionProcedure::OUTPUT_SLOTS] = {
+const OutputSlot_t OUTPUT_SLOT_TABLE[CFMAFMInversion::OUTPUT_SLOTS] = {
     {"Hz", "FrequencyShift [#y]", "Frequency Shift", false, false, false},
     {UNIT_TEXT_ANGSTROM, "Amplitude [#y]", "Amplitude", true, false, false},
     {"eV/cycle", "Dissipation [#y]", "Dissipation Energy", true, true, false},
@@ -52,13 +55,13 @@ const std::vector<double>& SlotValues(const FMAFMInversionData_t& data, int iSlo
 {
     switch (iSlot)
     {
-    case CDialogFMAFMInversionProcedure::SLOT_FREQUENCY_SHIFT:
+    case CFMAFMInversion::SLOT_FREQUENCY_SHIFT:
         return bBackward ? data.deltaFBackward : data.deltaFForward;
-    case CDialogFMAFMInversionProcedure::SLOT_AMPLITUDE:
+    case CFMAFMInversion::SLOT_AMPLITUDE:
         return bBackward ? data.aBackward : data.aForward;
-    case CDialogFMAFMInversionProcedure::SLOT_DISSIPATION:
+    case CFMAFMInversion::SLOT_DISSIPATION:
         return bBackward ? data.dissipationBackward : data.dissipationForward;
-    case CDialogFMAFMInversionProcedure::SLOT_NORMALIZED_FREQUENCY_SHIFT:
+    case CFMAFMInversion::SLOT_NORMALIZED_FREQUENCY_SHIFT:
         return bBackward ? data.gammaBackward : data.gammaForward;
     default:
         return bBackward ? data.forceBackward : data.forceForward;
@@ -68,9 +71,9 @@ const std::vector<double>& SlotValues(const FMAFMInversionData_t& data, int iSlo
 // The X values of a curve output in one direction.
 const std::vector<double>& SlotX(const FMAFMInversionData_t& data, int iSlot, bool bBackward)
 {
-    if (iSlot == CDialogFMAFMInversionProcedure::SLOT_NORMALIZED_FREQUENCY_SHIFT)
+    if (iSlot == CFMAFMInversion::SLOT_NORMALIZED_FREQUENCY_SHIFT)
         return data.u;
-    if (iSlot == CDialogFMAFMInversionProcedure::SLOT_FORCE_VS_EFFECTIVE_DISTANCE)
+    if (iSlot == CFMAFMInversion::SLOT_FORCE_VS_EFFECTIVE_DISTANCE)
         return bBackward ? data.effectiveDistanceBackward : data.effectiveDistanceForward;
     return data.z;
 }
@@ -111,9 +114,7 @@ void Resize(std::vector<double>& values, bool bUsed, int iCount)
 }
 } // namespace
 
-CDialogFMAFMInversionProcedure::CDialogFMAFMInversionProcedure(const CGraph* pInput, bool bMultipleMode,
-                                                               CWnd* pParent)
-    : m_bMultipleMode(bMultipleMode), m_pParent(pParent)
+CFMAFMInversion::CFMAFMInversion(const CGraph* pInput, bool bMultipleMode) : m_bMultipleMode(bMultipleMode)
 {
     InitializeCriticalSection(&m_csOutputs);
     m_pInput.reset(CGraph::CreateCopy(pInput));
@@ -123,13 +124,13 @@ CDialogFMAFMInversionProcedure::CDialogFMAFMInversionProcedure(const CGraph* pIn
         m_bOutputs[SLOT_FORCE_VS_EFFECTIVE_DISTANCE] = false;
 }
 
-CDialogFMAFMInversionProcedure::~CDialogFMAFMInversionProcedure()
+CFMAFMInversion::~CFMAFMInversion()
 {
     StopInversion();
     DeleteCriticalSection(&m_csOutputs);
 }
 
-void CDialogFMAFMInversionProcedure::SetAmplitudeInput(const CGraph* pGraph)
+void CFMAFMInversion::SetAmplitudeInput(const CGraph* pGraph)
 {
     m_pAmplitudeInput.reset(CGraph::CreateCopy(pGraph));
     if (m_pAmplitudeInput && m_pAmplitudeInput->IsCurve())
@@ -137,7 +138,7 @@ void CDialogFMAFMInversionProcedure::SetAmplitudeInput(const CGraph* pGraph)
     m_bDirty = true;
 }
 
-void CDialogFMAFMInversionProcedure::SetExcitationInput(const CGraph* pGraph)
+void CFMAFMInversion::SetExcitationInput(const CGraph* pGraph)
 {
     m_pExcitationInput.reset(CGraph::CreateCopy(pGraph));
     if (m_pExcitationInput && m_pExcitationInput->IsCurve())
@@ -145,7 +146,7 @@ void CDialogFMAFMInversionProcedure::SetExcitationInput(const CGraph* pGraph)
     m_bDirty = true;
 }
 
-CGraph* CDialogFMAFMInversionProcedure::GetOutput(int iSlot)
+CGraph* CFMAFMInversion::GetOutput(int iSlot)
 {
     if (iSlot < 0 || iSlot >= OUTPUT_SLOTS)
         return nullptr;
@@ -155,19 +156,19 @@ CGraph* CDialogFMAFMInversionProcedure::GetOutput(int iSlot)
     return pOutput;
 }
 
-bool CDialogFMAFMInversionProcedure::HasOutputFor(int iSlot, bool bCurveInput) const
+bool CFMAFMInversion::HasOutputFor(int iSlot, bool bCurveInput) const
 {
     const OutputSlot_t& slot = OUTPUT_SLOT_TABLE[iSlot];
     return m_bOutputs[iSlot] && (!slot.bNeedsAmplitude || m_pAmplitudeInput) &&
            (!slot.bNeedsExcitation || m_pExcitationInput) && (!slot.bCurvesOnly || bCurveInput);
 }
 
-bool CDialogFMAFMInversionProcedure::HasOutput(int iSlot) const
+bool CFMAFMInversion::HasOutput(int iSlot) const
 {
     return iSlot >= 0 && iSlot < OUTPUT_SLOTS && HasOutputFor(iSlot, m_pInput && m_pInput->IsCurve());
 }
 
-void CDialogFMAFMInversionProcedure::FillParameters(FMAFMInversionData_t* pData, int iCount) const
+void CFMAFMInversion::FillParameters(FMAFMInversionData_t* pData, int iCount) const
 {
     pData->bBothDirections = m_pInput && m_pInput->IsCurve() &&
                              static_cast<const CCurve*>(m_pInput.get())->GetNumberOfLines() == 2;
@@ -185,7 +186,7 @@ void CDialogFMAFMInversionProcedure::FillParameters(FMAFMInversionData_t* pData,
     pData->lfFreeExcitation = m_lfFreeExcitation;
 }
 
-BOOL CDialogFMAFMInversionProcedure::AllocateArrays(FMAFMInversionData_t* pData)
+BOOL CFMAFMInversion::AllocateArrays(FMAFMInversionData_t* pData)
 {
     const int n = std::max(pData->iCount, 0);
     const bool bBack = pData->bBothDirections;
@@ -225,14 +226,14 @@ BOOL CDialogFMAFMInversionProcedure::AllocateArrays(FMAFMInversionData_t* pData)
     }
     catch (const std::bad_alloc&)
     {
-        LogMessage("[CDialogFMAFMInversionProcedure::AllocateArrays] No memory for ramps of %d points", n);
+        LogMessage("[CFMAFMInversion::AllocateArrays] No memory for ramps of %d points", n);
         FreeArrays(pData);
         return FALSE;
     }
     return TRUE;
 }
 
-void CDialogFMAFMInversionProcedure::FreeArrays(FMAFMInversionData_t* pData)
+void CFMAFMInversion::FreeArrays(FMAFMInversionData_t* pData)
 {
     const int iCount = pData->iCount;
     pData->iCount = 0;
@@ -240,14 +241,14 @@ void CDialogFMAFMInversionProcedure::FreeArrays(FMAFMInversionData_t* pData)
     pData->iCount = iCount;
 }
 
-BOOL CDialogFMAFMInversionProcedure::ReadCurveLines(double* pX, double* pY, double* pYBack, bool bBoth,
-                                                    int iCount, const CCurve* pCurve)
+BOOL CFMAFMInversion::ReadCurveLines(double* pX, double* pY, double* pYBack, bool bBoth, int iCount,
+                                     const CCurve* pCurve)
 {
     if (!pCurve || pCurve->GetNumberOfLines() < (bBoth ? 2 : 1) || pCurve->GetNumberOfPoints(0) < iCount ||
         (bBoth && pCurve->GetNumberOfPoints(1) < iCount))
     {
-        LogMessage("[CDialogFMAFMInversionProcedure::ReadCurveLines] The curve has not %d points on %d lines",
-                   iCount, bBoth ? 2 : 1);
+        LogMessage("[CFMAFMInversion::ReadCurveLines] The curve has not %d points on %d lines", iCount,
+                   bBoth ? 2 : 1);
         return FALSE;
     }
     for (int i = 0; i < iCount; i++)
@@ -260,14 +261,13 @@ BOOL CDialogFMAFMInversionProcedure::ReadCurveLines(double* pX, double* pY, doub
     return TRUE;
 }
 
-BOOL CDialogFMAFMInversionProcedure::ReadImageColumn(double* pX, double* pY, int column, CImageSTM* pImage,
-                                                     int iCount, double lfXFactor, double lfYFactor)
+BOOL CFMAFMInversion::ReadImageColumn(double* pX, double* pY, int column, CImageSTM* pImage, int iCount,
+                                      double lfXFactor, double lfYFactor)
 {
     if (!pImage || column < 0 || column >= pImage->GetColumns() || iCount > pImage->GetRows())
     {
-        LogMessage(
-            "[CDialogFMAFMInversionProcedure::ReadImageColumn] Column %d of %d rows is outside the image",
-            column, iCount);
+        LogMessage("[CFMAFMInversion::ReadImageColumn] Column %d of %d rows is outside the image", column,
+                   iCount);
         return FALSE;
     }
     for (int i = 0; i < iCount; i++)
@@ -278,18 +278,17 @@ BOOL CDialogFMAFMInversionProcedure::ReadImageColumn(double* pX, double* pY, int
     return TRUE;
 }
 
-BOOL CDialogFMAFMInversionProcedure::ReadSpectroscopyPixel(double*, double*, int row, int column,
-                                                           const CImageSpectroscopyImaging* pMap, int iCount,
-                                                           double, double, const double*)
+BOOL CFMAFMInversion::ReadSpectroscopyPixel(double*, double*, int row, int column,
+                                            const CImageSpectroscopyImaging* pMap, int iCount, double, double,
+                                            const double*)
 {
-    LogMessage(
-        "[CDialogFMAFMInversionProcedure::ReadSpectroscopyPixel] No spectroscopy map to read pixel (%d, %d) "
-        "of %d points from%s",
-        column, row, iCount, pMap ? " in this version" : ": none given");
+    LogMessage("[CFMAFMInversion::ReadSpectroscopyPixel] No spectroscopy map to read pixel (%d, %d) "
+               "of %d points from%s",
+               column, row, iCount, pMap ? " in this version" : ": none given");
     return FALSE;
 }
 
-void CDialogFMAFMInversionProcedure::CalibrateInputs(FMAFMInversionData_t* pData)
+void CFMAFMInversion::CalibrateInputs(FMAFMInversionData_t* pData)
 {
     const int n = pData->iCount;
     const double f0 = pData->lfResonantFrequency;
@@ -348,8 +347,7 @@ void CDialogFMAFMInversionProcedure::CalibrateInputs(FMAFMInversionData_t* pData
     }
 }
 
-void CDialogFMAFMInversionProcedure::ComputeForce(FMAFMInversionData_t* pData, const double* pDeltaF,
-                                                  double* pForce)
+void CFMAFMInversion::ComputeForce(FMAFMInversionData_t* pData, const double* pDeltaF, double* pForce)
 {
     const int n = pData->iCount;
     const double f0 = pData->lfResonantFrequency;
@@ -389,19 +387,18 @@ void CDialogFMAFMInversionProcedure::ComputeForce(FMAFMInversionData_t* pData, c
     }
 }
 
-BOOL CDialogFMAFMInversionProcedure::Compute(FMAFMInversionData_t* pData)
+BOOL CFMAFMInversion::Compute(FMAFMInversionData_t* pData)
 {
     const int n = pData->iCount;
     if (n < 3 || !(pData->lfResonantFrequency > 0.0))
     {
-        LogMessage("[CDialogFMAFMInversionProcedure::Compute] Refused: %d points, f0 = %g", n,
-                   pData->lfResonantFrequency);
+        LogMessage("[CFMAFMInversion::Compute] Refused: %d points, f0 = %g", n, pData->lfResonantFrequency);
         return FALSE;
     }
     if (pData->bHasExcitation && (pData->lfQ == 0.0 || pData->lfFreeExcitation == 0.0))
     {
-        LogMessage("[CDialogFMAFMInversionProcedure::Compute] Refused: Q = %g, free excitation = %g",
-                   pData->lfQ, pData->lfFreeExcitation);
+        LogMessage("[CFMAFMInversion::Compute] Refused: Q = %g, free excitation = %g", pData->lfQ,
+                   pData->lfFreeExcitation);
         return FALSE;
     }
     CalibrateInputs(pData);
@@ -409,7 +406,7 @@ BOOL CDialogFMAFMInversionProcedure::Compute(FMAFMInversionData_t* pData)
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
     {
-        LogMessage("[CDialogFMAFMInversionProcedure::Compute] Refused: the ramp repeats a distance");
+        LogMessage("[CFMAFMInversion::Compute] Refused: the ramp repeats a distance");
         return FALSE;
     }
     ComputeForce(pData, pData->deltaFForward.data(), pData->forceForward.data());
@@ -422,14 +419,14 @@ BOOL CDialogFMAFMInversionProcedure::Compute(FMAFMInversionData_t* pData)
           &pData->effectiveDistanceForward, &pData->effectiveDistanceBackward})
         if (!AllFinite(*pValues))
         {
-            LogMessage("[CDialogFMAFMInversionProcedure::Compute] Refused: the inputs give values that are "
+            LogMessage("[CFMAFMInversion::Compute] Refused: the inputs give values that are "
                        "not finite");
             return FALSE;
         }
     return TRUE;
 }
 
-void CDialogFMAFMInversionProcedure::PrepareCurveDisplay(CCurve* pCurve)
+void CFMAFMInversion::PrepareCurveDisplay(CCurve* pCurve)
 {
     CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
     if (!pSettings)
@@ -444,8 +441,7 @@ void CDialogFMAFMInversionProcedure::PrepareCurveDisplay(CCurve* pCurve)
         pBottom->SetScaleMode(CCurveScaleSettings::SCALE_MODE_MAX_MIN);
 }
 
-void CDialogFMAFMInversionProcedure::CreateOutputCurves(const FMAFMInversionData_t* pData,
-                                                        CCurve** ppOutputs) const
+void CFMAFMInversion::CreateOutputCurves(const FMAFMInversionData_t* pData, CCurve** ppOutputs) const
 {
     const int lines = pData->bBothDirections ? 2 : 1;
     const CString title = m_pInput ? m_pInput->GetTitle() : CString();
@@ -459,7 +455,7 @@ void CDialogFMAFMInversionProcedure::CreateOutputCurves(const FMAFMInversionData
         CCurve* pCurve = new (std::nothrow) CCurve(UNIT_TEXT_ANGSTROM, slot.pszUnit, 1);
         if (!pCurve || !pCurve->SetSize(lines, pData->iCount, true))
         {
-            LogMessage("[CDialogFMAFMInversionProcedure::CreateOutputCurves] No memory for the output \"%s\"",
+            LogMessage("[CFMAFMInversion::CreateOutputCurves] No memory for the output \"%s\"",
                        slot.pszProcessName);
             delete pCurve;
             continue;
@@ -480,18 +476,29 @@ void CDialogFMAFMInversionProcedure::CreateOutputCurves(const FMAFMInversionData
     }
 }
 
-void CDialogFMAFMInversionProcedure::Post(WPARAM wParam, LPARAM lParam) const
+void CFMAFMInversion::Post(WPARAM wParam, LPARAM lParam) const
 {
     if (m_hNotifyWindow)
         PostMessage(m_hNotifyWindow, WM_PROGRESS_IN_STATUS, wParam, lParam);
 }
 
-void CDialogFMAFMInversionProcedure::ReplaceOutputs(std::unique_ptr<CGraph>* pOutputs)
+void CFMAFMInversion::ReplaceOutputs(std::unique_ptr<CGraph>* pOutputs)
 {
+    // A preview may be painting an output on the window thread: the old ones go only once no
+    // preview shows them.
+    const BOOL bLocked = CButtonPreview::LockPreviews(PREVIEW_LOCK_TIMEOUT_MS);
+    if (!bLocked)
+        LogMessage("[CFMAFMInversion::ReplaceOutputs] The previews stayed busy; the outputs are replaced "
+                   "without their lock");
     EnterCriticalSection(&m_csOutputs);
     for (int iSlot = 0; iSlot < OUTPUT_SLOTS; iSlot++)
+    {
         m_pOutputs[iSlot].swap(pOutputs[iSlot]);
+        OnOutputReplaced(iSlot, m_pOutputs[iSlot].get());
+    }
     LeaveCriticalSection(&m_csOutputs);
+    if (bLocked)
+        CButtonPreview::UnlockPreviews();
     for (int iSlot = 0; iSlot < OUTPUT_SLOTS; iSlot++)
     {
         pOutputs[iSlot].reset();
@@ -499,7 +506,7 @@ void CDialogFMAFMInversionProcedure::ReplaceOutputs(std::unique_ptr<CGraph>* pOu
     }
 }
 
-BOOL CDialogFMAFMInversionProcedure::InvertCurve(CCurve* pCurve)
+BOOL CFMAFMInversion::InvertCurve(CCurve* pCurve)
 {
     if (!pCurve || pCurve->GetNumberOfLines() < 1)
         return FALSE;
@@ -537,13 +544,13 @@ BOOL CDialogFMAFMInversionProcedure::InvertCurve(CCurve* pCurve)
     return TRUE;
 }
 
-void CDialogFMAFMInversionProcedure::AddCurve(CGraph* pGraph)
+void CFMAFMInversion::AddCurve(CGraph* pGraph)
 {
     if (pGraph)
         m_arrExtraCurves.push_back(pGraph);
 }
 
-std::vector<std::unique_ptr<CCurve>> CDialogFMAFMInversionProcedure::InvertExtraCurves()
+std::vector<std::unique_ptr<CCurve>> CFMAFMInversion::InvertExtraCurves()
 {
     std::vector<std::unique_ptr<CCurve>> outputs;
     if (!m_pInput || !m_pInput->IsCurve())
@@ -563,10 +570,9 @@ std::vector<std::unique_ptr<CCurve>> CDialogFMAFMInversionProcedure::InvertExtra
         if (!pCurve || pCurve->GetNumberOfLines() != pMain->GetNumberOfLines() ||
             pCurve->GetNumberOfPoints(0) != data.iCount)
         {
-            LogMessage(
-                "[CDialogFMAFMInversionProcedure::InvertExtraCurves] \"%s\" is skipped: it is not a curve of "
-                "%d points on %d lines",
-                pGraph ? pGraph->GetTitle().GetString() : "", data.iCount, pMain->GetNumberOfLines());
+            LogMessage("[CFMAFMInversion::InvertExtraCurves] \"%s\" is skipped: it is not a curve of "
+                       "%d points on %d lines",
+                       pGraph ? pGraph->GetTitle().GetString() : "", data.iCount, pMain->GetNumberOfLines());
             continue;
         }
         if (!ReadCurveLines(data.freqShiftX.data(), data.freqShiftForward.data(),
@@ -585,7 +591,7 @@ std::vector<std::unique_ptr<CCurve>> CDialogFMAFMInversionProcedure::InvertExtra
     return outputs;
 }
 
-bool CDialogFMAFMInversionProcedure::InvertImage()
+bool CFMAFMInversion::InvertImage()
 {
     if (!m_pInput || !m_pInput->IsImageSTM())
         return false;
@@ -606,7 +612,7 @@ bool CDialogFMAFMInversionProcedure::InvertImage()
             if (!outputs[iSlot] ||
                 static_cast<CImageSTM*>(outputs[iSlot].get())->GetColumns() != pImage->GetColumns())
             {
-                LogMessage("[CDialogFMAFMInversionProcedure::InvertImage] No memory for the outputs");
+                LogMessage("[CFMAFMInversion::InvertImage] No memory for the outputs");
                 return false;
             }
         }
@@ -617,7 +623,7 @@ bool CDialogFMAFMInversionProcedure::InvertImage()
         m_thread.KeepAlive();
         if (m_thread.m_bStopThread)
         {
-            LogMessage("[CDialogFMAFMInversionProcedure::InvertImage] Stopped at column %d", column);
+            LogMessage("[CFMAFMInversion::InvertImage] Stopped at column %d", column);
             return false;
         }
         if (!ReadImageColumn(data.freqShiftX.data(), data.freqShiftForward.data(), column, pImage,
@@ -657,16 +663,16 @@ bool CDialogFMAFMInversionProcedure::InvertImage()
     return true;
 }
 
-bool CDialogFMAFMInversionProcedure::InvertSpectroscopyImaging()
+bool CFMAFMInversion::InvertSpectroscopyImaging()
 {
     // Spectroscopy maps come with their own views; until then no map can be inverted.
-    LogMessage("[CDialogFMAFMInversionProcedure::InvertSpectroscopyImaging] No spectroscopy map to invert");
+    LogMessage("[CFMAFMInversion::InvertSpectroscopyImaging] No spectroscopy map to invert");
     return false;
 }
 
-UINT CDialogFMAFMInversionProcedure::WorkerFunction(CCommonThread* pThread)
+UINT CFMAFMInversion::WorkerFunction(CCommonThread* pThread)
 {
-    auto* pDialog = static_cast<CDialogFMAFMInversionProcedure*>(pThread->m_pData);
+    auto* pDialog = static_cast<CFMAFMInversion*>(pThread->m_pData);
     const bool bDone = pDialog->InvertImage();
     pDialog->Post(PROGRESS_END, 0);
     if (bDone && pDialog->m_bCloseAfter && pDialog->m_hNotifyWindow)
@@ -674,7 +680,7 @@ UINT CDialogFMAFMInversionProcedure::WorkerFunction(CCommonThread* pThread)
     return bDone ? 0 : 1;
 }
 
-BOOL CDialogFMAFMInversionProcedure::RunInversion(bool bCloseAfter)
+BOOL CFMAFMInversion::RunInversion(bool bCloseAfter)
 {
     if (IsRunning() || !m_pInput)
         return FALSE;
@@ -687,12 +693,12 @@ BOOL CDialogFMAFMInversionProcedure::RunInversion(bool bCloseAfter)
     return m_thread.Start();
 }
 
-bool CDialogFMAFMInversionProcedure::IsRunning()
+bool CFMAFMInversion::IsRunning()
 {
     return !m_thread.IsStopped();
 }
 
-BOOL CDialogFMAFMInversionProcedure::StopInversion()
+BOOL CFMAFMInversion::StopInversion()
 {
     m_bCloseAfter = false;
     if (!IsRunning())

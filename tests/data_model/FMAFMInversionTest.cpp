@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GuiTest.h"
-#include "curves/DialogFMAFMInversionProcedure.h"
+#include "curves/FMAFMInversion.h"
 #include "curves/SampledCalculus.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -48,7 +48,7 @@ FMAFMInversionData_t MakeRecord(int n, double f0, double k, double a0)
     data.lfResonantFrequency = f0;
     data.lfSpringConstant = k;
     data.lfFreeAmplitude = a0;
-    EXPECT_TRUE(CDialogFMAFMInversionProcedure::AllocateArrays(&data));
+    EXPECT_TRUE(CFMAFMInversion::AllocateArrays(&data));
     return data;
 }
 } // namespace
@@ -95,7 +95,7 @@ TEST(FMAFMInversion, ForceOfAFourPointRampByHand)
         data.freqShiftX[i] = z[i];
         data.freqShiftForward[i] = deltaF[i];
     }
-    ASSERT_TRUE(CDialogFMAFMInversionProcedure::Compute(&data));
+    ASSERT_TRUE(CFMAFMInversion::Compute(&data));
     const double omega[] = {1.0, 2.0, 3.0, 5.0};
     const double derivative[] = {-1.0, -1.0, -1.5, -2.0};
     const double p = static_cast<float>(std::sqrt(PI_SINGLE));
@@ -127,7 +127,7 @@ TEST(FMAFMInversion, ConstantShiftHasNoSlope)
         data.freqShiftX[i] = 0.3 * i;
         data.freqShiftForward[i] = -25.0;
     }
-    ASSERT_TRUE(CDialogFMAFMInversionProcedure::Compute(&data));
+    ASSERT_TRUE(CFMAFMInversion::Compute(&data));
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(data.omegaDerivative[i], 0.0);
 }
@@ -163,21 +163,21 @@ TEST(FMAFMInversion, RefusedRampsStoreNothing)
         data.lfFreeAmplitude = 1.0;
         data.lfQ = test.lfQ;
         data.lfFreeExcitation = test.lfFreeExcitation;
-        ASSERT_TRUE(CDialogFMAFMInversionProcedure::AllocateArrays(&data));
+        ASSERT_TRUE(CFMAFMInversion::AllocateArrays(&data));
         for (int i = 0; i < test.n; i++)
             data.freqShiftX[i] = test.bRepeat && i == 3 ? 2.0 : i;
-        EXPECT_FALSE(CDialogFMAFMInversionProcedure::Compute(&data)) << test.pszWhat;
+        EXPECT_FALSE(CFMAFMInversion::Compute(&data)) << test.pszWhat;
     }
 
     // A curve that cannot be inverted leaves no output.
     auto pFlat = MakeCurve(1, {1.0, 1.0, 1.0, 1.0}, [](int, int) { return -10.0; });
-    CDialogFMAFMInversionProcedure dialog(pFlat.get(), false, nullptr);
-    dialog.m_lfResonantFrequency = 300e3;
-    dialog.m_lfSpringConstant = 40.0;
-    EXPECT_FALSE(dialog.RunInversion(false));
-    for (int iSlot = 0; iSlot < CDialogFMAFMInversionProcedure::OUTPUT_SLOTS; iSlot++)
-        EXPECT_EQ(dialog.GetOutput(iSlot), nullptr);
-    EXPECT_TRUE(dialog.m_bDirty);
+    CFMAFMInversion inversion(pFlat.get(), false);
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
+    EXPECT_FALSE(inversion.RunInversion(false));
+    for (int iSlot = 0; iSlot < CFMAFMInversion::OUTPUT_SLOTS; iSlot++)
+        EXPECT_EQ(inversion.GetOutput(iSlot), nullptr);
+    EXPECT_TRUE(inversion.m_bDirty);
 }
 
 TEST(FMAFMInversion, CurvesGiveAsManyLinesAndMissingInputsDropTheirSlots)
@@ -186,26 +186,26 @@ TEST(FMAFMInversion, CurvesGiveAsManyLinesAndMissingInputsDropTheirSlots)
     auto pShift = MakeCurve(2, z, [](int line, int i) { return -1.0 - i - 100.0 * line; });
     auto pAmplitude = MakeCurve(
         2, z, [](int line, int i) { return 2.0 + 0.01 * i + line; }, "nm");
-    CDialogFMAFMInversionProcedure dialog(pShift.get(), false, nullptr);
-    dialog.m_lfResonantFrequency = 300e3;
-    dialog.m_lfSpringConstant = 40.0;
-    dialog.m_lfFreeAmplitude = 3.0;
-    dialog.m_lfZPiezoCalibration = 10.0;
-    dialog.SetAmplitudeInput(pAmplitude.get());
-    ASSERT_TRUE(dialog.RunInversion(false));
-    EXPECT_FALSE(dialog.m_bDirty);
-    EXPECT_EQ(dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_DISSIPATION), nullptr);
+    CFMAFMInversion inversion(pShift.get(), false);
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
+    inversion.m_lfFreeAmplitude = 3.0;
+    inversion.m_lfZPiezoCalibration = 10.0;
+    inversion.SetAmplitudeInput(pAmplitude.get());
+    ASSERT_TRUE(inversion.RunInversion(false));
+    EXPECT_FALSE(inversion.m_bDirty);
+    EXPECT_EQ(inversion.GetOutput(CFMAFMInversion::SLOT_DISSIPATION), nullptr);
     for (int iSlot : {0, 1, 3, 4, 5})
     {
-        auto* pOutput = static_cast<CCurve*>(dialog.GetOutput(iSlot));
+        auto* pOutput = static_cast<CCurve*>(inversion.GetOutput(iSlot));
         ASSERT_NE(pOutput, nullptr) << iSlot;
         EXPECT_EQ(pOutput->GetNumberOfLines(), 2);
         EXPECT_EQ(pOutput->GetNumberOfPoints(0), 32);
         EXPECT_EQ(pOutput->GetTitle(), "ramp");
         EXPECT_EQ(pOutput->GetXUnit(), "\xC5");
     }
-    auto* pGamma = static_cast<CCurve*>(
-        dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_NORMALIZED_FREQUENCY_SHIFT));
+    auto* pGamma =
+        static_cast<CCurve*>(inversion.GetOutput(CFMAFMInversion::SLOT_NORMALIZED_FREQUENCY_SHIFT));
     EXPECT_EQ(pGamma->GetYUnit(), "fN\xB7m^(1/2)");
     for (int i : {0, 17, 31})
     {
@@ -214,20 +214,17 @@ TEST(FMAFMInversion, CurvesGiveAsManyLinesAndMissingInputsDropTheirSlots)
         // u = |z_i - z_last| in Å, with z in nm times 10.
         EXPECT_NEAR(pGamma->GetX(1, i), 10.0 * (3.0 - z[i]), 1e-12);
     }
-    auto* pShiftOut =
-        static_cast<CCurve*>(dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_FREQUENCY_SHIFT));
+    auto* pShiftOut = static_cast<CCurve*>(inversion.GetOutput(CFMAFMInversion::SLOT_FREQUENCY_SHIFT));
     EXPECT_EQ(pShiftOut->GetY(0, 5), -6.0);
     EXPECT_EQ(pShiftOut->GetY(1, 5), -106.0);
 
     // A one-line curve gives one-line outputs; without amplitude only its own slots exist.
     auto pSingle = MakeCurve(1, z, [](int, int i) { return -1.0 - i; });
-    CDialogFMAFMInversionProcedure single(pSingle.get(), false, nullptr);
+    CFMAFMInversion single(pSingle.get(), false);
     single.m_lfResonantFrequency = 300e3;
     single.m_lfSpringConstant = 40.0;
     ASSERT_TRUE(single.RunInversion(false));
-    EXPECT_EQ(static_cast<CCurve*>(single.GetOutput(CDialogFMAFMInversionProcedure::SLOT_FORCE))
-                  ->GetNumberOfLines(),
-              1);
+    EXPECT_EQ(static_cast<CCurve*>(single.GetOutput(CFMAFMInversion::SLOT_FORCE))->GetNumberOfLines(), 1);
     for (int iSlot : {1, 2, 4, 5})
         EXPECT_EQ(single.GetOutput(iSlot), nullptr) << iSlot;
 }
@@ -247,7 +244,7 @@ TEST(FMAFMInversion, SmallAmplitudeShiftOfAnExponentialForceComesBack)
         data.freqShiftX[i] = z;
         data.freqShiftForward[i] = -(f0 / (2.0 * k)) * 10.0 * std::exp(-u / lambda) / lambda;
     }
-    ASSERT_TRUE(CDialogFMAFMInversionProcedure::Compute(&data));
+    ASSERT_TRUE(CFMAFMInversion::Compute(&data));
     for (int i = 0; i < n; i += 7)
     {
         const double lfExact = -std::exp(-data.u[i] / lambda);
@@ -264,7 +261,7 @@ namespace
 class CProgressWindow : public CWnd
 {
 public:
-    CDialogFMAFMInversionProcedure* m_pDialog = nullptr;
+    CFMAFMInversion* m_pDialog = nullptr;
     int m_iStopAt = 0;
     int m_iSteps = 0;
     HANDLE m_hEnded = nullptr;
@@ -274,9 +271,9 @@ protected:
     {
         if (message != WM_PROGRESS_IN_STATUS)
             return CWnd::WindowProc(message, wParam, lParam);
-        if (wParam == CDialogFMAFMInversionProcedure::PROGRESS_STEP && ++m_iSteps == m_iStopAt)
+        if (wParam == CFMAFMInversion::PROGRESS_STEP && ++m_iSteps == m_iStopAt)
             m_pDialog->StopInversion();
-        if (wParam == CDialogFMAFMInversionProcedure::PROGRESS_END)
+        if (wParam == CFMAFMInversion::PROGRESS_END)
             SetEvent(m_hEnded);
         return 0;
     }
@@ -305,52 +302,52 @@ std::unique_ptr<CImageSTM> MakeShiftImage(int rows, int columns)
 TEST_F(FMAFMInversionImageTest, ImageColumnsBecomeOutputImages)
 {
     auto pImage = MakeShiftImage(16, 5);
-    CDialogFMAFMInversionProcedure dialog(pImage.get(), false, nullptr);
+    CFMAFMInversion inversion(pImage.get(), false);
     // The rows' positions are read in nm: 10 Å a unit.
-    dialog.m_lfZPiezoCalibration = 10.0;
-    dialog.m_lfResonantFrequency = 300e3;
-    dialog.m_lfSpringConstant = 40.0;
+    inversion.m_lfZPiezoCalibration = 10.0;
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
     CProgressWindow window;
     ASSERT_TRUE(window.Create(nullptr, "progress", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
-    window.m_pDialog = &dialog;
+    window.m_pDialog = &inversion;
     window.m_hEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    dialog.SetNotifyWindow(window.m_hWnd);
-    ASSERT_TRUE(dialog.RunInversion(false));
+    inversion.SetNotifyWindow(window.m_hWnd);
+    ASSERT_TRUE(inversion.RunInversion(false));
     ASSERT_EQ(WaitForSingleObjectWithEvents(window.m_hEnded, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(window.m_iSteps, 5);
-    auto* pForce = static_cast<CImageSTM*>(dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_FORCE));
+    auto* pForce = static_cast<CImageSTM*>(inversion.GetOutput(CFMAFMInversion::SLOT_FORCE));
     ASSERT_NE(pForce, nullptr);
     EXPECT_EQ(pForce->GetZUnit(), "nN");
     EXPECT_GE(pForce->GetTitle().Find("Interact Force"), 0);
     // Y positions of 16 rows over 16 nm: z from 0 to 160 Å.
     EXPECT_NEAR(pForce->GetYAmplitude().GetValue("\xC5"), 160.0, 1e-9);
-    EXPECT_EQ(dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_AMPLITUDE), nullptr);
-    EXPECT_EQ(dialog.GetOutput(CDialogFMAFMInversionProcedure::SLOT_FORCE_VS_EFFECTIVE_DISTANCE), nullptr);
-    EXPECT_FALSE(dialog.m_bDirty);
+    EXPECT_EQ(inversion.GetOutput(CFMAFMInversion::SLOT_AMPLITUDE), nullptr);
+    EXPECT_EQ(inversion.GetOutput(CFMAFMInversion::SLOT_FORCE_VS_EFFECTIVE_DISTANCE), nullptr);
+    EXPECT_FALSE(inversion.m_bDirty);
     CloseHandle(window.m_hEnded);
 }
 
 TEST_F(FMAFMInversionImageTest, AnImageStoppedHalfwayLeavesNoOutput)
 {
     auto pImage = MakeShiftImage(768, 200);
-    CDialogFMAFMInversionProcedure dialog(pImage.get(), false, nullptr);
-    dialog.m_lfResonantFrequency = 300e3;
-    dialog.m_lfSpringConstant = 40.0;
+    CFMAFMInversion inversion(pImage.get(), false);
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
     CProgressWindow window;
     ASSERT_TRUE(window.Create(nullptr, "progress", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
-    window.m_pDialog = &dialog;
+    window.m_pDialog = &inversion;
     window.m_iStopAt = 100;
     window.m_hEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    dialog.SetNotifyWindow(window.m_hWnd);
-    ASSERT_TRUE(dialog.RunInversion(true));
+    inversion.SetNotifyWindow(window.m_hWnd);
+    ASSERT_TRUE(inversion.RunInversion(true));
     ASSERT_EQ(WaitForSingleObjectWithEvents(window.m_hEnded, 60000), WAIT_OBJECT_0);
-    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_FALSE(inversion.IsRunning());
     EXPECT_GE(window.m_iSteps, 100);
     EXPECT_LT(window.m_iSteps, 200);
-    for (int iSlot = 0; iSlot < CDialogFMAFMInversionProcedure::OUTPUT_SLOTS; iSlot++)
-        EXPECT_EQ(dialog.GetOutput(iSlot), nullptr);
-    EXPECT_TRUE(dialog.m_bDirty);
-    EXPECT_FALSE(dialog.m_bCloseAfter);
+    for (int iSlot = 0; iSlot < CFMAFMInversion::OUTPUT_SLOTS; iSlot++)
+        EXPECT_EQ(inversion.GetOutput(iSlot), nullptr);
+    EXPECT_TRUE(inversion.m_bDirty);
+    EXPECT_FALSE(inversion.m_bCloseAfter);
     CloseHandle(window.m_hEnded);
 }
 
@@ -362,14 +359,14 @@ TEST(FMAFMInversion, FurtherCurvesOfAnotherSizeAreSkipped)
     pSame->SetTitle("same size");
     auto pShorter = MakeCurve(1, Ramp(12, 2.0), [](int, int i) { return -1.0 - i; });
     auto pTwoLines = MakeCurve(2, z, [](int, int i) { return -1.0 - i; });
-    CDialogFMAFMInversionProcedure dialog(pMain.get(), true, nullptr);
-    dialog.m_lfResonantFrequency = 300e3;
-    dialog.m_lfSpringConstant = 40.0;
-    dialog.m_bOutputs[CDialogFMAFMInversionProcedure::SLOT_FREQUENCY_SHIFT] = false;
+    CFMAFMInversion inversion(pMain.get(), true);
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
+    inversion.m_bOutputs[CFMAFMInversion::SLOT_FREQUENCY_SHIFT] = false;
     // The first curve of the list is the main one's own.
     for (CCurve* pCurve : {pMain.get(), pShorter.get(), pSame.get(), pTwoLines.get()})
-        dialog.AddCurve(pCurve);
-    const std::vector<std::unique_ptr<CCurve>> outputs = dialog.InvertExtraCurves();
+        inversion.AddCurve(pCurve);
+    const std::vector<std::unique_ptr<CCurve>> outputs = inversion.InvertExtraCurves();
     // Force and force against the effective distance need nothing more; the latter needs an amplitude.
     ASSERT_EQ(outputs.size(), 1u);
     EXPECT_EQ(outputs[0]->GetTitle(), "same size");
