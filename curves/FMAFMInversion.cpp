@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "curves/CurveDrawingSettings.h"
@@ -10,6 +11,7 @@
 #include "data/ButtonPreview.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/FormattedString.h"
 #include "foundation/UnitTexts.h"
 #include "foundation/Units.h"
@@ -114,10 +116,22 @@ void Resize(std::vector<double>& values, bool bUsed, int iCount)
 }
 } // namespace
 
+CGraph* CFMAFMInversion::CopyGraph(const CGraph* pGraph)
+{
+    const auto* pMap = dynamic_cast<const CImageSpectroscopyImaging*>(pGraph);
+    if (!pMap)
+        return CGraph::CreateCopy(pGraph);
+    auto* pCopy = new (std::nothrow) CImageSpectroscopyImaging(pMap);
+    if (!pCopy)
+        LogMessage("[CFMAFMInversion::CopyGraph] Out of memory copying \"%s\"",
+                   pGraph->GetTitle().GetString());
+    return pCopy;
+}
+
 CFMAFMInversion::CFMAFMInversion(const CGraph* pInput, bool bMultipleMode) : m_bMultipleMode(bMultipleMode)
 {
     InitializeCriticalSection(&m_csOutputs);
-    m_pInput.reset(CGraph::CreateCopy(pInput));
+    m_pInput.reset(CopyGraph(pInput));
     if (m_pInput && m_pInput->IsCurve())
         PrepareCurveDisplay(static_cast<CCurve*>(m_pInput.get()));
     if (!m_pInput || !m_pInput->IsCurve())
@@ -132,7 +146,7 @@ CFMAFMInversion::~CFMAFMInversion()
 
 void CFMAFMInversion::SetAmplitudeInput(const CGraph* pGraph)
 {
-    m_pAmplitudeInput.reset(CGraph::CreateCopy(pGraph));
+    m_pAmplitudeInput.reset(CopyGraph(pGraph));
     if (m_pAmplitudeInput && m_pAmplitudeInput->IsCurve())
         PrepareCurveDisplay(static_cast<CCurve*>(m_pAmplitudeInput.get()));
     m_bDirty = true;
@@ -140,7 +154,7 @@ void CFMAFMInversion::SetAmplitudeInput(const CGraph* pGraph)
 
 void CFMAFMInversion::SetExcitationInput(const CGraph* pGraph)
 {
-    m_pExcitationInput.reset(CGraph::CreateCopy(pGraph));
+    m_pExcitationInput.reset(CopyGraph(pGraph));
     if (m_pExcitationInput && m_pExcitationInput->IsCurve())
         PrepareCurveDisplay(static_cast<CCurve*>(m_pExcitationInput.get()));
     m_bDirty = true;
@@ -278,14 +292,23 @@ BOOL CFMAFMInversion::ReadImageColumn(double* pX, double* pY, int column, CImage
     return TRUE;
 }
 
-BOOL CFMAFMInversion::ReadSpectroscopyPixel(double*, double*, int row, int column,
-                                            const CImageSpectroscopyImaging* pMap, int iCount, double, double,
-                                            const double*)
+BOOL CFMAFMInversion::ReadSpectroscopyPixel(double* pX, double* pY, int row, int column,
+                                            const CImageSpectroscopyImaging* pMap, int iCount,
+                                            double lfXFactor, double lfYFactor, const double* pRamp)
 {
-    LogMessage("[CFMAFMInversion::ReadSpectroscopyPixel] No spectroscopy map to read pixel (%d, %d) "
-               "of %d points from%s",
-               column, row, iCount, pMap ? " in this version" : ": none given");
-    return FALSE;
+    if (!pMap || row < 0 || row >= pMap->GetNumberOfRows() || column < 0 ||
+        column >= pMap->GetNumberOfColumns() || iCount > pMap->GetNumberOfPointsPerRamp())
+    {
+        LogMessage("[CFMAFMInversion::ReadSpectroscopyPixel] Pixel (%d, %d) of %d points is outside the map",
+                   column, row, iCount);
+        return FALSE;
+    }
+    for (int k = 0; k < iCount; k++)
+    {
+        pX[k] = lfXFactor * pRamp[k];
+        pY[k] = lfYFactor * pMap->GetDataValue(column, row, k, true);
+    }
+    return TRUE;
 }
 
 void CFMAFMInversion::CalibrateInputs(FMAFMInversionData_t* pData)
@@ -665,15 +688,113 @@ bool CFMAFMInversion::InvertImage()
 
 bool CFMAFMInversion::InvertSpectroscopyImaging()
 {
-    // Spectroscopy maps come with their own views; until then no map can be inverted.
-    LogMessage("[CFMAFMInversion::InvertSpectroscopyImaging] No spectroscopy map to invert");
-    return false;
+    if (!m_pInput || !m_pInput->IsSpectroscopyImaging())
+        return false;
+    using Map_t = CImageSpectroscopyImaging;
+    const Map_t* maps[3] = {static_cast<const Map_t*>(m_pInput.get()),
+                            dynamic_cast<const Map_t*>(m_pAmplitudeInput.get()),
+                            dynamic_cast<const Map_t*>(m_pExcitationInput.get())};
+    if ((m_pAmplitudeInput && !maps[1]) || (m_pExcitationInput && !maps[2]))
+        return false;
+    const Map_t* pMap = maps[0];
+    FMAFMInversionData_t data;
+    FillParameters(&data, pMap->GetNumberOfPointsPerRamp());
+    if (!AllocateArrays(&data))
+        return false;
+    // Per input: its ramp in its own unit and the factors of ramp and values to volts.
+    std::vector<double> ramps[3];
+    double xFactors[3] = {1.0, 1.0, 1.0};
+    double dataFactors[3] = {1.0, 1.0, 1.0};
+    for (int i = 0; i < 3; i++)
+    {
+        if (!maps[i])
+            continue;
+        if (maps[i]->GetNumberOfPointsPerRamp() < data.iCount)
+        {
+            LogMessage(
+                "[CFMAFMInversion::InvertSpectroscopyImaging] The inputs' ramps are shorter than %d points",
+                data.iCount);
+            return false;
+        }
+        for (int k = 0; k < data.iCount; k++)
+            ramps[i].push_back(maps[i]->GetRampValue(k).GetValue(""));
+        xFactors[i] = FactorToVolts(maps[i]->GetRampValue(0).GetUnit());
+        dataFactors[i] = FactorToVolts(maps[i]->GetSpectroscopyAmplitude().GetUnit());
+    }
+    std::unique_ptr<CGraph> outputs[OUTPUT_SLOTS];
+    double minima[OUTPUT_SLOTS];
+    double maxima[OUTPUT_SLOTS];
+    for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
+    {
+        minima[iSlot] = std::numeric_limits<double>::max();
+        maxima[iSlot] = std::numeric_limits<double>::lowest();
+        if (!HasOutputFor(iSlot, false))
+            continue;
+        outputs[iSlot].reset(new (std::nothrow) Map_t(pMap));
+        if (!outputs[iSlot] ||
+            static_cast<Map_t*>(outputs[iSlot].get())->GetNumberOfPointsPerRamp() != data.iCount)
+        {
+            LogMessage("[CFMAFMInversion::InvertSpectroscopyImaging] No memory for the outputs");
+            return false;
+        }
+    }
+    std::vector<double>* inputX[3] = {&data.freqShiftX, &data.amplitudeX, &data.excitationX};
+    std::vector<double>* inputY[3] = {&data.freqShiftForward, &data.amplitudeForward,
+                                      &data.excitationForward};
+    for (int row = 0; row < pMap->GetNumberOfRows(); row++)
+    {
+        for (int column = 0; column < pMap->GetNumberOfColumns(); column++)
+        {
+            m_thread.KeepAlive();
+            if (m_thread.m_bStopThread)
+            {
+                LogMessage("[CFMAFMInversion::InvertSpectroscopyImaging] Stopped at pixel (%d, %d)", column,
+                           row);
+                return false;
+            }
+            for (int i = 0; i < 3; i++)
+                if (maps[i] &&
+                    !ReadSpectroscopyPixel(inputX[i]->data(), inputY[i]->data(), row, column, maps[i],
+                                           data.iCount, xFactors[i], dataFactors[i], ramps[i].data()))
+                    return false;
+            if (!Compute(&data))
+                return false;
+            for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
+            {
+                if (!outputs[iSlot])
+                    continue;
+                auto* pOutput = static_cast<Map_t*>(outputs[iSlot].get());
+                const std::vector<double>& values = SlotValues(data, iSlot, false);
+                for (int k = 0; k < data.iCount; k++)
+                {
+                    pOutput->SetDataValue(column, row, k, values[k], true);
+                    minima[iSlot] = std::min(minima[iSlot], values[k]);
+                    maxima[iSlot] = std::max(maxima[iSlot], values[k]);
+                }
+            }
+        }
+        Post(PROGRESS_STEP, 0);
+    }
+    for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
+    {
+        if (!outputs[iSlot])
+            continue;
+        auto* pOutput = static_cast<Map_t*>(outputs[iSlot].get());
+        const OutputSlot_t& slot = OUTPUT_SLOT_TABLE[iSlot];
+        pOutput->SetAcquisitionChannel(slot.pszProcessName);
+        pOutput->SetSpectroscopyAmplitude(CMeasure(maxima[iSlot] - minima[iSlot], slot.pszUnit));
+        pOutput->AddProcess(slot.pszProcessName);
+    }
+    ReplaceOutputs(outputs);
+    m_bDirty = false;
+    return true;
 }
 
 UINT CFMAFMInversion::WorkerFunction(CCommonThread* pThread)
 {
     auto* pDialog = static_cast<CFMAFMInversion*>(pThread->m_pData);
-    const bool bDone = pDialog->InvertImage();
+    const bool bDone = pDialog->m_pInput->IsSpectroscopyImaging() ? pDialog->InvertSpectroscopyImaging()
+                                                                  : pDialog->InvertImage();
     pDialog->Post(PROGRESS_END, 0);
     if (bDone && pDialog->m_bCloseAfter && pDialog->m_hNotifyWindow)
         PostMessage(pDialog->m_hNotifyWindow, WM_COMMAND, IDOK, 0);
@@ -687,8 +808,8 @@ BOOL CFMAFMInversion::RunInversion(bool bCloseAfter)
     m_bCloseAfter = bCloseAfter;
     if (m_pInput->IsCurve())
         return InvertCurve(static_cast<CCurve*>(m_pInput.get()));
-    if (!m_pInput->IsImageSTM())
-        return InvertSpectroscopyImaging() ? TRUE : FALSE;
+    if (!m_pInput->IsImageSTM() && !m_pInput->IsSpectroscopyImaging())
+        return FALSE;
     m_thread.SetFunction(WorkerFunction, this);
     return m_thread.Start();
 }

@@ -52,7 +52,8 @@ struct FMAFMInversionData_t
 
 // Frequency-modulation AFM data against Z turned into frequency shift, amplitude, dissipation,
 // force and normalised frequency shift. One ramp at a time: the lines of a curve on the calling
-// thread, the columns of a 3D-mode image on the worker thread "FM-AFM Inversion Procedure". The
+// thread, the columns of a 3D-mode image or the pixels of a spectroscopy map on the worker thread
+// "FM-AFM Inversion Procedure". The
 // parameters are members that the dialog's edits bind; the outputs replace the previous ones only
 // when a computation ends. The inversion dialog derives from it and shows the outputs.
 class CFMAFMInversion
@@ -83,6 +84,8 @@ public:
     // main input's size; curves of another size or kind are skipped with a log line.
     std::vector<std::unique_ptr<CCurve>> InvertExtraCurves();
 
+    // A copy of any graph the inversion reads or writes (maps included); null without memory.
+    static CGraph* CopyGraph(const CGraph* pGraph);
     // Copies of the chosen inputs (null clears); a curve copy is prepared for display.
     void SetAmplitudeInput(const CGraph* pGraph);
     void SetExcitationInput(const CGraph* pGraph);
@@ -105,7 +108,7 @@ public:
     // The rows' Y positions and the column's values, each times its factor; FALSE outside the image.
     static BOOL ReadImageColumn(double* pX, double* pY, int column, CImageSTM* pImage, int iCount,
                                 double lfXFactor, double lfYFactor);
-    // Spectroscopy maps are not read yet: FALSE, with a log line.
+    // The ramp (times its factor) and the forward values of the pixel (times theirs); FALSE outside the map.
     static BOOL ReadSpectroscopyPixel(double* pX, double* pY, int row, int column,
                                       const CImageSpectroscopyImaging* pMap, int iCount, double lfXFactor,
                                       double lfYFactor, const double* pRamp);

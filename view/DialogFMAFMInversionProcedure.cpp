@@ -21,6 +21,7 @@
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltFileDialog.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/ImageWindows.h"
 
 namespace
@@ -190,7 +191,8 @@ END_MESSAGE_MAP()
 CDialogFMAFMInversionProcedure::CDialogFMAFMInversionProcedure(const CGraph* pInput, bool bMultipleMode,
                                                                CWnd* pParent)
     : CDialogResizing(IDD_DIALOG_FM_AFM_INVERSION_PROCEDURE, pParent), CFMAFMInversion(pInput, bMultipleMode),
-      m_pSource(pInput), m_strAxisUnit(AxisUnitOf(pInput)), m_strDataUnit(DataUnitOf(pInput))
+      m_pSource(pInput), m_pParentWindow(pParent), m_strAxisUnit(AxisUnitOf(pInput)),
+      m_strDataUnit(DataUnitOf(pInput))
 {
     SetTemplateInDialogUnits(540, 282, Layout());
 }
@@ -505,11 +507,14 @@ BOOL CDialogFMAFMInversionProcedure::RunInversion(bool bCloseAfter)
     m_bStopRequested = false;
     const CGraph* pInput = GetInput();
     const bool bWorker = pInput && !pInput->IsCurve();
-    if (bWorker && pInput->IsImageSTM())
+    if (bWorker)
     {
+        // A step a column of an image, a row of a map.
+        const auto* pMap = dynamic_cast<const CImageSpectroscopyImaging*>(pInput);
+        const auto* pImage = dynamic_cast<const CImageSTM*>(pInput);
+        const int iSteps = pMap ? pMap->GetNumberOfRows() : pImage ? pImage->GetColumns() : 0;
         DeleteProgress();
-        m_pProgress.reset(new (std::nothrow) CProgressInStatus(
-            PROGRESS_TEXT, static_cast<const CImageSTM*>(pInput)->GetColumns()));
+        m_pProgress.reset(new (std::nothrow) CProgressInStatus(PROGRESS_TEXT, iSteps));
     }
     const BOOL bStarted = CFMAFMInversion::RunInversion(bCloseAfter);
     if (!bStarted)
@@ -548,7 +553,7 @@ void CDialogFMAFMInversionProcedure::OpenOutputs()
         CGraph* pOutput = m_outputPreviews[iSlot].GetGraph();
         if (!pOutput || !m_bOutputs[iSlot])
             continue;
-        CGraph* pCopy = CGraph::CreateCopy(pOutput);
+        CGraph* pCopy = CopyGraph(pOutput);
         if (!pCopy)
         {
             ShowMessageBox("No enough memory!", MB_ICONERROR);
@@ -561,6 +566,10 @@ void CDialogFMAFMInversionProcedure::OpenOutputs()
             if (!OpenGraphInNewDocument(pCopy))
                 delete pCopy;
         }
+        else if (pCopy->IsSpectroscopyImaging())
+            CSpectroscopyImagingView::OpenSpectroscopyDocument(
+                static_cast<CImageSpectroscopyImaging*>(pCopy),
+                dynamic_cast<CSpectroscopyImagingView*>(m_pParentWindow), true);
         else
             OpenImageInNewWindow(pCopy, "");
     }

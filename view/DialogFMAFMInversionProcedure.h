@@ -88,6 +88,8 @@ private:
 
     // The window's own graph, which the selections leave out.
     const CGraph* m_pSource;
+    // A map's outputs take the display settings of the map window the dialog was opened from.
+    CWnd* m_pParentWindow;
     CString m_strAxisUnit;
     CString m_strDataUnit;
     CString m_strAmplitudeUnit;

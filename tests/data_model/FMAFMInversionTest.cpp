@@ -9,6 +9,7 @@
 #include "curves/SampledCalculus.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/KernelObject.h"
@@ -349,6 +350,61 @@ TEST_F(FMAFMInversionImageTest, AnImageStoppedHalfwayLeavesNoOutput)
     EXPECT_TRUE(inversion.m_bDirty);
     EXPECT_FALSE(inversion.m_bCloseAfter);
     CloseHandle(window.m_hEnded);
+}
+
+// Every pixel's ramp of a map is inverted as the same curve would be; the outputs are maps whose
+// spectroscopy amplitude spans their values even when all of them are negative.
+TEST_F(FMAFMInversionImageTest, MapPixelsInvertAsTheirRampsWould)
+{
+    constexpr int ROWS = 2;
+    constexpr int COLUMNS = 3;
+    constexpr int POINTS = 16;
+    auto shift = [](int column, int k) { return -1.0 - 0.01 * k * k - column; };
+    CImageSpectroscopyImaging map;
+    map.Reshape(ROWS, COLUMNS, POINTS);
+    for (int k = 0; k < POINTS; k++)
+    {
+        map.SetRampValue(k, CMeasure(2.0 * k, "nm"));
+        for (int r = 0; r < ROWS; r++)
+            for (int c = 0; c < COLUMNS; c++)
+                map.SetDataValue(c, r, k, shift(c, k), true);
+    }
+    map.SetSpectroscopyAmplitude(CMeasure(1.0, "V"));
+    CFMAFMInversion inversion(&map, false);
+    inversion.m_lfResonantFrequency = 300e3;
+    inversion.m_lfSpringConstant = 40.0;
+    CProgressWindow window;
+    ASSERT_TRUE(window.Create(nullptr, "progress", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    window.m_pDialog = &inversion;
+    window.m_hEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    inversion.SetNotifyWindow(window.m_hWnd);
+    ASSERT_TRUE(inversion.RunInversion(false));
+    ASSERT_EQ(WaitForSingleObjectWithEvents(window.m_hEnded, 30000), WAIT_OBJECT_0);
+    CloseHandle(window.m_hEnded);
+    EXPECT_EQ(window.m_iSteps, ROWS);
+    auto* pForce = dynamic_cast<CImageSpectroscopyImaging*>(inversion.GetOutput(CFMAFMInversion::SLOT_FORCE));
+    ASSERT_NE(pForce, nullptr);
+    EXPECT_EQ(pForce->GetAcquisitionChannel(), "Interact Force");
+    EXPECT_EQ(pForce->GetSpectroscopyAmplitude().GetUnit(), "nN");
+    EXPECT_EQ(inversion.GetOutput(CFMAFMInversion::SLOT_FORCE_VS_EFFECTIVE_DISTANCE), nullptr);
+    auto* pShift =
+        dynamic_cast<CImageSpectroscopyImaging*>(inversion.GetOutput(CFMAFMInversion::SLOT_FREQUENCY_SHIFT));
+    ASSERT_NE(pShift, nullptr);
+    EXPECT_GT(pShift->GetSpectroscopyAmplitude().GetValue(""), 0.0);
+    // Pixel (2, 1) against its ramp as a curve.
+    const std::vector<double> z = Ramp(POINTS, 30.0);
+    CCurve curve("nm", "Hz", 0);
+    curve.SetSize(1, POINTS, true);
+    for (int k = 0; k < POINTS; k++)
+        curve.SetPoint(0, k, z[k], shift(2, k));
+    CFMAFMInversion single(&curve, false);
+    single.m_lfResonantFrequency = 300e3;
+    single.m_lfSpringConstant = 40.0;
+    ASSERT_TRUE(single.RunInversion(false));
+    const auto* pCurveForce = static_cast<const CCurve*>(single.GetOutput(CFMAFMInversion::SLOT_FORCE));
+    ASSERT_NE(pCurveForce, nullptr);
+    for (int k = 0; k < POINTS; k++)
+        EXPECT_NEAR(pForce->GetDataValue(2, 1, k, true), pCurveForce->GetY(0, k), 1e-9) << k;
 }
 
 TEST(FMAFMInversion, FurtherCurvesOfAnotherSizeAreSkipped)

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/ParametersFile.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/CurveWindowTest.h"
 #include "view/DialogFMAFMInversionProcedure.h"
 #include "view/STMView.h"
@@ -298,6 +302,91 @@ TEST_F(DialogFMAFMInversionProcedureTest, AnImageOKOpensItsOutputsAsImages)
     ASSERT_NE(pForce, nullptr);
     EXPECT_EQ(pForce->GetZAmplitude().GetUnit(), "nN");
     EXPECT_EQ(pForce->GetColumns(), 4);
+}
+
+// A map inverts on the worker too: its ramp in nm fixes the Z calibration, and OK opens the
+// frequency-shift and force maps in map windows.
+TEST_F(DialogFMAFMInversionProcedureTest, AMapOKOpensItsOutputsAsMaps)
+{
+    auto* pMap = new CImageSpectroscopyImaging;
+    pMap->Reshape(3, 2, 12);
+    for (int k = 0; k < 12; ++k)
+    {
+        pMap->SetRampValue(k, CMeasure(1.0 * k, "nm"));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                pMap->SetDataValue(c, r, k, -20.0 + k + r, true);
+    }
+    pMap->SetSpectroscopyAmplitude(CMeasure(1.0, "Hz"));
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pMap, false);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CSpectroscopyImagingView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    std::unique_ptr<CArray<CDocument*>> pBefore(GetAllDocuments());
+    bool bClosed = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pOwn = dynamic_cast<Inversion_t*>(pDialog);
+            if (!pOwn)
+                return;
+            EXPECT_EQ(pOwn->GetEdit(0).GetValue(), 10.0);
+            EXPECT_FALSE(IsEnabled(pOwn, IDC_EDIT_FM_AFM_FM_SENS));
+            EXPECT_FALSE(IsEnabled(pOwn, IDC_CHECK_FM_AFM_OUTPUT_6));
+            Click(pOwn, IDOK);
+            for (int i = 0; i < 500 && pOwn->IsWindowVisible(); ++i)
+            {
+                Sleep(10);
+                PumpPendingMessages();
+            }
+            bClosed = !pOwn->IsWindowVisible();
+        });
+    Inversion_t dialog(pView->GetImaging(), false, pView);
+    dialog.DoModal();
+    SetDialogTestHook({});
+    EXPECT_TRUE(bClosed);
+    std::unique_ptr<CArray<CDocument*>> pAfter(GetAllDocuments());
+    ASSERT_EQ(pAfter->GetSize(), pBefore->GetSize() + 2);
+    auto* pForceDoc = dynamic_cast<CSTMDoc*>(pAfter->GetAt(pAfter->GetSize() - 1));
+    ASSERT_NE(pForceDoc, nullptr);
+    const auto* pForce = dynamic_cast<const CImageSpectroscopyImaging*>(pForceDoc->GetGraph());
+    ASSERT_NE(pForce, nullptr);
+    EXPECT_EQ(pForce->GetSpectroscopyAmplitude().GetUnit(), "nN");
+}
+
+// Save writes the parameters as a text of their own and Load brings them back; a path that
+// cannot be written is told with the file's name.
+TEST_F(DialogFMAFMInversionProcedureTest, SaveAndLoadGoThroughParameterFiles)
+{
+    CCurveView* pView = OpenShift(1, "V");
+    ASSERT_NE(pView, nullptr);
+    const std::filesystem::path path = m_folder.Path() / "lever.txt";
+    const std::filesystem::path unwritable = m_folder.Path() / "missing" / "lever.txt";
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    Run(pView, ID_FM_AFM_INVERSION_PROCEDURE,
+        [&](Inversion_t* pDialog)
+        {
+            pDialog->GetEdit(3).SetValue(2.5);
+            SetFileDialogTestHook([&](const CFileDialog&) { return CString(path.string().c_str()); });
+            Click(pDialog, IDC_BUTTON_FM_AFM_SAVE_PARAMETERS);
+            CParametersFile saved;
+            ASSERT_TRUE(saved.ReadFromFile(path.string().c_str()));
+            EXPECT_EQ(saved.GetMeasure(Inversion_t::SECTION, "Spring Constant"), CMeasure(2.5, "N/m"));
+            pDialog->GetEdit(3).SetValue(7.0);
+            Click(pDialog, IDC_BUTTON_FM_AFM_LOAD_PARAMETERS);
+            EXPECT_EQ(pDialog->GetEdit(3).GetValue(), 2.5);
+            SetFileDialogTestHook([&](const CFileDialog&) { return CString(unwritable.string().c_str()); });
+            Click(pDialog, IDC_BUTTON_FM_AFM_SAVE_PARAMETERS);
+            SetFileDialogTestHook({});
+        });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Find("Problems overwritting lever.txt:\n"), 0) << boxes[0].GetString();
 }
 
 // An image inverts on the worker: Cancel stops it and keeps the dialog open, Esc meanwhile does
