@@ -416,12 +416,14 @@ BOOL CFMAFMInversion::Compute(FMAFMInversionData_t* pData)
     if (n < 3 || !(pData->lfResonantFrequency > 0.0))
     {
         LogMessage("[CFMAFMInversion::Compute] Refused: %d points, f0 = %g", n, pData->lfResonantFrequency);
+        pData->pszRefusal = n < 3 ? REFUSAL_POINTS : REFUSAL_FREQUENCY;
         return FALSE;
     }
     if (pData->bHasExcitation && (pData->lfQ == 0.0 || pData->lfFreeExcitation == 0.0))
     {
         LogMessage("[CFMAFMInversion::Compute] Refused: Q = %g, free excitation = %g", pData->lfQ,
                    pData->lfFreeExcitation);
+        pData->pszRefusal = REFUSAL_EXCITATION;
         return FALSE;
     }
     CalibrateInputs(pData);
@@ -430,6 +432,7 @@ BOOL CFMAFMInversion::Compute(FMAFMInversionData_t* pData)
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
     {
         LogMessage("[CFMAFMInversion::Compute] Refused: the ramp repeats a distance");
+        pData->pszRefusal = REFUSAL_REPEATED;
         return FALSE;
     }
     ComputeForce(pData, pData->deltaFForward.data(), pData->forceForward.data());
@@ -444,6 +447,7 @@ BOOL CFMAFMInversion::Compute(FMAFMInversionData_t* pData)
         {
             LogMessage("[CFMAFMInversion::Compute] Refused: the inputs give values that are "
                        "not finite");
+            pData->pszRefusal = REFUSAL_NOT_FINITE;
             return FALSE;
         }
     return TRUE;
@@ -531,12 +535,16 @@ void CFMAFMInversion::ReplaceOutputs(std::unique_ptr<CGraph>* pOutputs)
 
 BOOL CFMAFMInversion::InvertCurve(CCurve* pCurve)
 {
+    m_pszRefusal = REFUSAL_INPUTS;
     if (!pCurve || pCurve->GetNumberOfLines() < 1)
         return FALSE;
     FMAFMInversionData_t data;
     FillParameters(&data, pCurve->GetNumberOfPoints(0));
     if (!AllocateArrays(&data))
+    {
+        m_pszRefusal = REFUSAL_MEMORY;
         return FALSE;
+    }
     const CCurve* pAmplitude = static_cast<const CCurve*>(m_pAmplitudeInput.get());
     const CCurve* pExcitation = static_cast<const CCurve*>(m_pExcitationInput.get());
     if ((data.bHasAmplitude && !m_pAmplitudeInput->IsCurve()) ||
@@ -554,7 +562,11 @@ BOOL CFMAFMInversion::InvertCurve(CCurve* pCurve)
     if (data.bHasExcitation)
         data.lfExcitationToVolts = FactorToVolts(pExcitation->GetYUnit());
     if (!Compute(&data))
+    {
+        m_pszRefusal = data.pszRefusal;
         return FALSE;
+    }
+    m_pszRefusal = nullptr;
     CCurve* curves[OUTPUT_SLOTS];
     CreateOutputCurves(&data, curves);
     std::unique_ptr<CGraph> outputs[OUTPUT_SLOTS];
@@ -616,6 +628,7 @@ std::vector<std::unique_ptr<CCurve>> CFMAFMInversion::InvertExtraCurves()
 
 bool CFMAFMInversion::InvertImage()
 {
+    m_pszRefusal = REFUSAL_INPUTS;
     if (!m_pInput || !m_pInput->IsImageSTM())
         return false;
     CImageSTM* pImage = static_cast<CImageSTM*>(m_pInput.get());
@@ -626,7 +639,10 @@ bool CFMAFMInversion::InvertImage()
     FMAFMInversionData_t data;
     FillParameters(&data, pImage->GetRows());
     if (!AllocateArrays(&data))
+    {
+        m_pszRefusal = REFUSAL_MEMORY;
         return false;
+    }
     std::unique_ptr<CGraph> outputs[OUTPUT_SLOTS];
     for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
         if (HasOutputFor(iSlot, false))
@@ -636,6 +652,7 @@ bool CFMAFMInversion::InvertImage()
                 static_cast<CImageSTM*>(outputs[iSlot].get())->GetColumns() != pImage->GetColumns())
             {
                 LogMessage("[CFMAFMInversion::InvertImage] No memory for the outputs");
+                m_pszRefusal = REFUSAL_MEMORY;
                 return false;
             }
         }
@@ -656,9 +673,13 @@ bool CFMAFMInversion::InvertImage()
                               data.iCount, xFactor(pAmplitude), dataFactor(pAmplitude))) ||
             (pExcitation &&
              !ReadImageColumn(data.excitationX.data(), data.excitationForward.data(), column, pExcitation,
-                              data.iCount, xFactor(pExcitation), dataFactor(pExcitation))) ||
-            !Compute(&data))
+                              data.iCount, xFactor(pExcitation), dataFactor(pExcitation))))
             return false;
+        if (!Compute(&data))
+        {
+            m_pszRefusal = data.pszRefusal;
+            return false;
+        }
         Post(PROGRESS_STEP, 0);
         for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
         {
@@ -681,6 +702,7 @@ bool CFMAFMInversion::InvertImage()
         pOutput->SetYAmplitude(CMeasure(data.z[data.iCount - 1] - data.z[0], UNIT_TEXT_ANGSTROM));
         pOutput->AddProcess(OUTPUT_SLOT_TABLE[iSlot].pszProcessName);
     }
+    m_pszRefusal = nullptr;
     ReplaceOutputs(outputs);
     m_bDirty = false;
     return true;
@@ -688,6 +710,7 @@ bool CFMAFMInversion::InvertImage()
 
 bool CFMAFMInversion::InvertSpectroscopyImaging()
 {
+    m_pszRefusal = REFUSAL_INPUTS;
     if (!m_pInput || !m_pInput->IsSpectroscopyImaging())
         return false;
     using Map_t = CImageSpectroscopyImaging;
@@ -700,7 +723,10 @@ bool CFMAFMInversion::InvertSpectroscopyImaging()
     FMAFMInversionData_t data;
     FillParameters(&data, pMap->GetNumberOfPointsPerRamp());
     if (!AllocateArrays(&data))
+    {
+        m_pszRefusal = REFUSAL_MEMORY;
         return false;
+    }
     // Per input: its ramp in its own unit and the factors of ramp and values to volts.
     std::vector<double> ramps[3];
     double xFactors[3] = {1.0, 1.0, 1.0};
@@ -735,6 +761,7 @@ bool CFMAFMInversion::InvertSpectroscopyImaging()
             static_cast<Map_t*>(outputs[iSlot].get())->GetNumberOfPointsPerRamp() != data.iCount)
         {
             LogMessage("[CFMAFMInversion::InvertSpectroscopyImaging] No memory for the outputs");
+            m_pszRefusal = REFUSAL_MEMORY;
             return false;
         }
     }
@@ -758,7 +785,10 @@ bool CFMAFMInversion::InvertSpectroscopyImaging()
                                            data.iCount, xFactors[i], dataFactors[i], ramps[i].data()))
                     return false;
             if (!Compute(&data))
+            {
+                m_pszRefusal = data.pszRefusal;
                 return false;
+            }
             for (int iSlot = 0; iSlot < SLOT_FORCE_VS_EFFECTIVE_DISTANCE; iSlot++)
             {
                 if (!outputs[iSlot])
@@ -785,6 +815,7 @@ bool CFMAFMInversion::InvertSpectroscopyImaging()
         pOutput->SetSpectroscopyAmplitude(CMeasure(maxima[iSlot] - minima[iSlot], slot.pszUnit));
         pOutput->AddProcess(slot.pszProcessName);
     }
+    m_pszRefusal = nullptr;
     ReplaceOutputs(outputs);
     m_bDirty = false;
     return true;

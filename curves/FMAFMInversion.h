@@ -46,6 +46,8 @@ struct FMAFMInversionData_t
     std::vector<double> forceForward, forceBackward;
     std::vector<double> gammaForward, gammaBackward;
     std::vector<double> effectiveDistanceForward, effectiveDistanceBackward;
+    // Why Compute refused the ramp; null while it did not.
+    const char* pszRefusal = nullptr;
     // Scratch of ComputeForce.
     std::vector<double> omega, omegaDerivative, endTerm, integrand;
 };
@@ -71,6 +73,15 @@ public:
     static constexpr WPARAM PROGRESS_STEP = 1;
     static constexpr WPARAM PROGRESS_END = 2;
     static constexpr WPARAM PROGRESS_REDRAW_OUTPUT = 3;
+    // Why a computation gave nothing, as the user is told.
+    static constexpr const char* REFUSAL_POINTS = "The ramps have fewer than 3 points.";
+    static constexpr const char* REFUSAL_FREQUENCY = "The resonant frequency must be above 0 Hz.";
+    static constexpr const char* REFUSAL_EXCITATION = "With an excitation signal, neither the Q value nor "
+                                                      "the excitation signal at free oscillation may be 0.";
+    static constexpr const char* REFUSAL_REPEATED = "A ramp passes twice through the same Z position.";
+    static constexpr const char* REFUSAL_NOT_FINITE = "The parameters give results that are not numbers.";
+    static constexpr const char* REFUSAL_INPUTS = "The inputs are not ramps of the same size.";
+    static constexpr const char* REFUSAL_MEMORY = "No enough memory!";
 
     // The input is copied; a curve copy is prepared for the dialog's previews.
     CFMAFMInversion(const CGraph* pInput, bool bMultipleMode);
@@ -130,6 +141,8 @@ public:
     // Computes a curve at once, or starts the worker for an image; FALSE when nothing started.
     BOOL RunInversion(bool bCloseAfter);
     bool IsRunning();
+    // Why the last computation that ended gave nothing; null after one that gave its outputs.
+    const char* GetRefusal() const { return m_pszRefusal; }
     // Asks the worker to end and waits for it (bounded); its partial outputs are dropped.
     BOOL StopInversion();
     // Where the worker posts its progress; may stay null.
@@ -163,6 +176,7 @@ private:
     bool HasOutputFor(int iSlot, bool bCurveInput) const;
 
     HWND m_hNotifyWindow = nullptr;
+    std::atomic<const char*> m_pszRefusal{nullptr};
     std::unique_ptr<CGraph> m_pInput;
     std::unique_ptr<CGraph> m_pAmplitudeInput;
     std::unique_ptr<CGraph> m_pExcitationInput;

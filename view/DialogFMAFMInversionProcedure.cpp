@@ -239,22 +239,23 @@ BOOL CDialogFMAFMInversionProcedure::OnInitDialog()
     }
     if (CIniFile* pIni = GetIniFile())
         LoadParameters(pIni);
-    if (ConvertsTo(m_strAxisUnit, UNIT_TEXT_ANGSTROM))
-    {
-        m_edits[PARAMETER_Z_PIEZO].SetValue(Factor(m_strAxisUnit, UNIT_TEXT_ANGSTROM), false, true);
-        SetCalibrationLabel(IDC_STATIC_FM_AFM_LABEL_Z_PIEZO_CAL,
-                            "Z Piezo Calibration (%s/%s):", UNIT_TEXT_ANGSTROM, m_strAxisUnit);
-    }
-    if (ConvertsTo(m_strDataUnit, "Hz"))
-    {
-        m_edits[PARAMETER_FM_SENSITIVITY].SetValue(Factor(m_strDataUnit, "Hz"), false, true);
-        SetCalibrationLabel(IDC_STATIC_FM_AFM_LABEL_FM_SENS, "FM Sensitivity (%s/%s):", "Hz", m_strDataUnit);
-    }
+    ApplyUnitCalibrations();
+    SetCalibrationLabel(IDC_STATIC_FM_AFM_LABEL_Z_PIEZO_CAL,
+                        "Z Piezo Calibration (%s/%s):", UNIT_TEXT_ANGSTROM, m_strAxisUnit);
+    SetCalibrationLabel(IDC_STATIC_FM_AFM_LABEL_FM_SENS, "FM Sensitivity (%s/%s):", "Hz", m_strDataUnit);
     for (int iSlot = 0; iSlot < OUTPUT_SLOTS; ++iSlot)
         CheckDlgButton(OUTPUT_TABLE[iSlot].nCheckID, m_bOutputs[iSlot] ? BST_CHECKED : BST_UNCHECKED);
     ReadEdits();
     UpdateControls();
     return TRUE;
+}
+
+void CDialogFMAFMInversionProcedure::ApplyUnitCalibrations()
+{
+    if (ConvertsTo(m_strAxisUnit, UNIT_TEXT_ANGSTROM))
+        m_edits[PARAMETER_Z_PIEZO].SetValue(Factor(m_strAxisUnit, UNIT_TEXT_ANGSTROM), false, true);
+    if (ConvertsTo(m_strDataUnit, "Hz"))
+        m_edits[PARAMETER_FM_SENSITIVITY].SetValue(Factor(m_strDataUnit, "Hz"), false, true);
 }
 
 void CDialogFMAFMInversionProcedure::SetCalibrationLabel(UINT nID, const char* pszFormat, const char* pszTo,
@@ -473,6 +474,7 @@ void CDialogFMAFMInversionProcedure::OnClearAmplitude()
     const bool bDirty = m_bDirty;
     ShowInput(m_previewAmplitude, nullptr);
     SetAmplitudeInput(nullptr);
+    m_strAmplitudeUnit.Empty();
     m_bDirty = bDirty;
     UpdateControls();
 }
@@ -520,10 +522,18 @@ BOOL CDialogFMAFMInversionProcedure::RunInversion(bool bCloseAfter)
     if (!bStarted)
     {
         DeleteProgress();
-        ShowMessageBox(FAILED_TEXT, MB_ICONERROR);
+        ShowRefusal();
     }
     UpdateControls();
     return bStarted;
+}
+
+void CDialogFMAFMInversionProcedure::ShowRefusal()
+{
+    // OK waits for no computation any more: the next OK computes again.
+    m_bCloseAfter = false;
+    const char* pszReason = GetRefusal();
+    ShowMessageBox(CString(FAILED_TEXT) + ":\n" + (pszReason ? pszReason : REFUSAL_INPUTS), MB_ICONERROR);
 }
 
 void CDialogFMAFMInversionProcedure::OnApply()
@@ -619,7 +629,7 @@ LRESULT CDialogFMAFMInversionProcedure::OnProgress(WPARAM wParam, LPARAM lParam)
         DeleteProgress();
         // The worker's thread has posted its last message; a refused image is told, a stop is not.
         if (m_bDirty && !m_bStopRequested)
-            ShowMessageBox(FAILED_TEXT, MB_ICONERROR);
+            ShowRefusal();
         UpdateControls();
     }
     else if (wParam == PROGRESS_REDRAW_OUTPUT && lParam >= 0 && lParam < OUTPUT_SLOTS)
@@ -668,5 +678,7 @@ void CDialogFMAFMInversionProcedure::OnLoad()
         return;
     }
     LoadParameters(&file);
+    // Data whose units fix a calibration keep it whatever the file says.
+    ApplyUnitCalibrations();
     m_bDirty = true;
 }

@@ -78,12 +78,17 @@ protected:
 
 private:
     void ReadEdits();
+    // The calibrations that the data's units fix (Z in a length, the shift in a frequency) take
+    // their conversion factors.
+    void ApplyUnitCalibrations();
     // The enabling rules, after every change of state.
     void UpdateControls();
     // The label's format filled with the angstrom and the unit.
     void SetCalibrationLabel(UINT nID, const char* pszFormat, const char* pszTo, const CString& unit);
     void ShowInput(CButtonPreview& preview, CGraph* pGraph);
     void OpenOutputs();
+    // Why the computation gave nothing, in a message box.
+    void ShowRefusal();
     void DeleteProgress();
 
     // The window's own graph, which the selections leave out.

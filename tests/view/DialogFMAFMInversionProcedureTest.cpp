@@ -149,6 +149,35 @@ TEST_F(DialogFMAFMInversionProcedureTest, OKComputesFirstAndOpensTheCheckedOutpu
     EXPECT_NEAR(opened[0]->GetY(0, 20), -15.0, 1e-9);
 }
 
+// A computation that cannot be done says why and leaves the dialog open; OK asks again each time
+// and never loops.
+TEST_F(DialogFMAFMInversionProcedureTest, ARefusedComputationSaysWhyAndKeepsTheDialog)
+{
+    CCurveView* pView = OpenShift();
+    ASSERT_NE(pView, nullptr);
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    const std::vector<CSTMDoc*> before = CurveDocuments();
+    Run(pView, ID_FM_AFM_INVERSION_PROCEDURE,
+        [](Inversion_t* pDialog)
+        {
+            pDialog->GetEdit(2).SetValue(0.0);
+            Click(pDialog, IDOK);
+            EXPECT_TRUE(pDialog->IsWindowVisible());
+            EXPECT_FALSE(pDialog->m_bCloseAfter);
+            Click(pDialog, IDOK);
+            EXPECT_TRUE(pDialog->IsWindowVisible());
+        });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], CString(Inversion_t::FAILED_TEXT) + ":\n" + Inversion_t::REFUSAL_FREQUENCY);
+    EXPECT_TRUE(NewCurves(before).empty());
+}
+
 // Apply fills the previews without closing; a second OK without changes opens what they hold.
 TEST_F(DialogFMAFMInversionProcedureTest, ApplyThenOKOpensWithoutComputingAgain)
 {
@@ -240,11 +269,13 @@ TEST_F(DialogFMAFMInversionProcedureTest, ParametersAreConvertedOnLoadingAndSave
         [](Inversion_t* pDialog)
         {
             CParametersFile file;
+            file.SetMeasure(Inversion_t::SECTION, "Z Piezo Calibration", CMeasure(1.0, "nm/V"));
             file.SetMeasure(Inversion_t::SECTION, "FM Sensitivity", CMeasure(2.0, "mV/Hz"));
             file.SetMeasure(Inversion_t::SECTION, "Resonant Frequency", CMeasure(150.0, "kHz"));
             file.SetMeasure(Inversion_t::SECTION, "Spring Constant", CMeasure(3.0, "s"));
             file.SetNumber(Inversion_t::SECTION, "Q Value", 450.0);
             pDialog->LoadParameters(&file);
+            EXPECT_NEAR(pDialog->GetEdit(0).GetValue(), 10.0, 1e-12);
             EXPECT_NEAR(pDialog->GetEdit(1).GetValue(), 0.002, 1e-12);
             EXPECT_NEAR(pDialog->GetEdit(2).GetValue(), 150000.0, 1e-6);
             EXPECT_EQ(pDialog->GetEdit(3).GetValue(), 3.0);
