@@ -48,6 +48,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
+#include "process/DialogPSD.h"
 #include "process/ImageProcessRegistry.h"
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
@@ -58,6 +59,7 @@
 #include "shell/ZoltMultiDocTemplate.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/AutoZScaleFitting.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
@@ -320,6 +322,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetSimilarImagesSource(&GetSimilarImages);
     SetAutoZScaleFitting(&FitZScaleOfSimilarImages);
     SetCurveProcessDialogs(&g_curveDialogs);
+    SetPowerSpectrumDensityRunner([](CCurve* pCurve) { CDialogPSD::RunForCurve(pCurve, nullptr); });
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -327,6 +330,7 @@ void CZoltApp::DeleteDocumentTemplates()
     if (GetGraphDocumentOpener() == &g_documentOpener)
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
+    SetPowerSpectrumDensityRunner({});
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
     SetAutoZScaleFitting(nullptr);

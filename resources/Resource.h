@@ -1521,6 +1521,26 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// The power spectral density of a profile: its template and controls.
+#define IDD_DIALOG_PSD                  9380
+#define IDC_STATIC_COMMENTS             9381
+#define IDC_BUTTON_LOG_LINEAR_fit       9382
+#define IDC_BUTTON_LOG_SCALES           9383
+#define IDC_PSD_POINTS                  9384
+#define IDC_STATIC_PSD_X_MAXIMUM        9385
+#define IDC_PSD_X_MAXIMUM               9386
+#define IDC_STATIC_PSD_X_MINIMUM        9387
+#define IDC_PSD_X_MINIMUM               9388
+#define IDC_STATIC_PSD_Y_MAXIMUM        9389
+#define IDC_PSD_Y_MAXIMUM               9390
+#define IDC_STATIC_PSD_Y_MINIMUM        9391
+#define IDC_PSD_Y_MINIMUM               9392
+#define IDC_PSD_SLOPE                   9393
+#define IDC_EDIT_PSD_FIT_MIN            9394
+#define IDC_SCROLL_PSD_FIT_MIN          9395
+#define IDC_EDIT_PSD_FIT_MAX            9396
+#define IDC_SCROLL_PSD_FIT_MAX          9397
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
