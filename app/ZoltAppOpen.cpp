@@ -49,6 +49,7 @@
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
 #include "process/DialogPSD.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "process/ImageProcessRegistry.h"
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
@@ -323,6 +324,13 @@ void CZoltApp::CreateDocumentTemplates()
     SetAutoZScaleFitting(&FitZScaleOfSimilarImages);
     SetCurveProcessDialogs(&g_curveDialogs);
     SetPowerSpectrumDensityRunner([](CCurve* pCurve) { CDialogPSD::RunForCurve(pCurve, nullptr); });
+    SetWaveletAnalysisRunner(
+        [](CImageSTM* pImage, CCurve* pProfile, double lfScaleNm, int iPoint1, int iPoint2, CWnd* pParent)
+        {
+            CDialogWaveletAnalysis dialog(pImage, pProfile, lfScaleNm, CPoint(iPoint1, 0), CPoint(iPoint2, 0),
+                                          pParent);
+            return dialog.DoModal() != -1;
+        });
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -331,6 +339,7 @@ void CZoltApp::DeleteDocumentTemplates()
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
     SetPowerSpectrumDensityRunner({});
+    SetWaveletAnalysisRunner({});
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
     SetAutoZScaleFitting(nullptr);

@@ -1541,6 +1541,28 @@
 #define IDC_EDIT_PSD_FIT_MAX            9396
 #define IDC_SCROLL_PSD_FIT_MAX          9397
 
+// The wavelet analysis of an image or its profile: its template and controls.
+#define IDD_DIALOG_WAVELET              9400
+#define IDC_WAVELET_ORIGINAL_IMAGE      9401
+#define IDC_WAVELET_CONVOLVED_IMAGE     9402
+#define IDC_WAVELET_PREVIEW_0           9403
+#define IDC_WAVELET_PREVIEW_1           9404
+#define IDC_WAVELET_PREVIEW_2           9405
+#define IDC_EDIT_WAVELET_SCALE          9406
+#define IDC_SCROLL_WAVELET_SCALE        9407
+#define IDC_CHECK_WAVELET_VIEW_IMAGE    9408
+#define IDC_BUTTON_WAVELET_CREATE       9409
+#define IDC_WAVELET_PANEL               9410
+#define IDC_BUTTON_WAVELET_LOAD_0       9411
+#define IDC_BUTTON_WAVELET_LOAD_1       9412
+#define IDC_BUTTON_WAVELET_LOAD_2       9413
+#define IDC_BUTTON_WAVELET_SAVE_0       9414
+#define IDC_BUTTON_WAVELET_SAVE_1       9415
+#define IDC_BUTTON_WAVELET_SAVE_2       9416
+#define IDC_WAVELET_VALUE_0             9417
+#define IDC_WAVELET_VALUE_1             9418
+#define IDC_WAVELET_VALUE_2             9419
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

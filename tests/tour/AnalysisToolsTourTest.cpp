@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
+#include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -59,4 +64,47 @@ TEST_F(AnalysisToolsTour, TheTwoDimensionalFFTFiltersPSDButtonOpensTheDensity)
              });
     ASSERT_TRUE(Menu("Process/Filter/2D-FFT"));
     EXPECT_TRUE(bShown);
+}
+
+TEST_F(AnalysisToolsTour, AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = std::sin(c * 0.4) + std::cos(r * 0.3);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(2.0, "nm"));
+    ASSERT_TRUE(image.SaveToFile((DataFolder() / "waves.stp").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "waves.stp").string()}));
+    CWnd* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Process/Filter/Wavelet analysis"));
+    CString scale;
+    OnDialog("Wavelet Analysis",
+             [&](CTourControls& dialog)
+             {
+                 scale = dialog.GetText(IDC_EDIT_WAVELET_SCALE);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_CHECK_WAVELET_VIEW_IMAGE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_WAVELET_SAVE_0));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_WAVELET_LOAD_0));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_WAVELET_CREATE));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    CRect client;
+    pView->GetClientRect(&client);
+    const CPoint from(client.left + client.Width() / 4, client.top + client.Height() / 2);
+    const CPoint to(client.left + 3 * client.Width() / 4, client.top + client.Height() / 2);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
+    pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(to.x, to.y));
+    ASSERT_TRUE(WaitFor("the wavelet window", [] { return WindowTitled("Convoluted image") != nullptr; }))
+        << WindowTitles();
+    // Half the window's width over 64 nm shown in it: a scale of some tens of nm.
+    EXPECT_GT(StringToDouble(scale), 5.0) << scale.GetString();
 }
