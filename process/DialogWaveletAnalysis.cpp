@@ -195,42 +195,47 @@ CImageSTM* CDialogWaveletAnalysis::GetSlotImage(int iSlot) const
     return iSlot >= 0 && iSlot < SLOTS ? static_cast<CImageSTM*>(m_slots[iSlot].GetGraph()) : nullptr;
 }
 
-BOOL CDialogWaveletAnalysis::Filter(double lfScaleNm)
+CImageSTM* CDialogWaveletAnalysis::FilteredImage(const CImageSTM& image, const CMx<double>& real,
+                                                 const CMx<double>& imaginary, double lfScaleNm)
 {
-    const double xAmplitude = XAmplitudeNm();
-    if (!m_bHasSpectrum || !(lfScaleNm > 0.0) || xAmplitude == 0.0 || !std::isfinite(lfScaleNm))
+    const double xAmplitude = InNm(image.GetXAmplitude());
+    const int n = real.GetWidth();
+    if (!(lfScaleNm > 0.0) || !std::isfinite(lfScaleNm) || xAmplitude == 0.0 || n < 1)
     {
         LogMessage("[CDialogWaveletAnalysis] Scale %g nm over an X amplitude of %g nm: nothing filtered",
                    lfScaleNm, xAmplitude);
-        return FALSE;
+        return nullptr;
     }
-    const int n = m_mxReal.GetWidth();
-    const double a = m_pImage->GetRows() * lfScaleNm / xAmplitude;
+    const double a = image.GetRows() * lfScaleNm / xAmplitude;
     CMx<double> kernel;
     CMx<double> kernelReal;
     CMx<double> kernelImaginary;
     if (MexicanHatKernel(kernel, a, n) != 0 || CenteredFFT2D(kernel, kernelReal, kernelImaginary) != 0)
     {
         LogMessage("[CDialogWaveletAnalysis] No kernel at the scale of %g pixels", a);
-        return FALSE;
+        return nullptr;
     }
     for (int r = 0; r < n; ++r)
+    {
+        const double* pRe = real[r];
+        const double* pIm = imaginary[r];
+        double* pKr = kernelReal[r];
+        double* pKi = kernelImaginary[r];
         for (int c = 0; c < n; ++c)
         {
-            const double re = m_mxReal[r][c];
-            const double im = m_mxImaginary[r][c];
-            const double kr = kernelReal[r][c];
-            const double ki = kernelImaginary[r][c];
-            kernelReal[r][c] = re * kr - im * ki;
-            kernelImaginary[r][c] = re * ki + im * kr;
+            const double kr = pKr[c];
+            const double ki = pKi[c];
+            pKr[c] = pRe[c] * kr - pIm[c] * ki;
+            pKi[c] = pRe[c] * ki + pIm[c] * kr;
         }
+    }
     CMx<double> convolved;
-    auto* pFiltered = new (std::nothrow) CImageSTM(m_pImage);
+    auto* pFiltered = new (std::nothrow) CImageSTM(&image);
     if (!pFiltered || CenteredInverseFFT2D(kernelReal, kernelImaginary, convolved) != 0)
     {
         delete pFiltered;
         LogMessage("[CDialogWaveletAnalysis] No memory for the filtered image");
-        return FALSE;
+        return nullptr;
     }
     const double factor = 2.0 / std::sqrt(TWO_PI_SINGLE) / a;
     for (int r = 0; r < std::min(n, pFiltered->GetRows()); ++r)
@@ -238,6 +243,15 @@ BOOL CDialogWaveletAnalysis::Filter(double lfScaleNm)
             pFiltered->m_mxData[r][c] = factor * convolved[r][c];
     pFiltered->UpdateLimits();
     pFiltered->UpdateZAmplitude();
+    return pFiltered;
+}
+
+BOOL CDialogWaveletAnalysis::Filter(double lfScaleNm)
+{
+    CImageSTM* pFiltered =
+        m_bHasSpectrum ? FilteredImage(*m_pImage, m_mxReal, m_mxImaginary, lfScaleNm) : nullptr;
+    if (!pFiltered)
+        return FALSE;
     m_lfScale = lfScaleNm;
     ReplaceGraph(m_filtered, pFiltered);
     return TRUE;

@@ -37,6 +37,10 @@ public:
     // The filtered image at the scale in nm; FALSE (the previous result kept, logged) for a scale
     // not above 0, an X amplitude of 0 or an image without a spectrum.
     BOOL Filter(double lfScaleNm);
+    // The image filtered at the scale through its centred spectrum (real, imaginary); a new image
+    // owned by the caller, null (logged) when nothing can be filtered.
+    static CImageSTM* FilteredImage(const CImageSTM& image, const CMx<double>& real,
+                                    const CMx<double>& imaginary, double lfScaleNm);
     CImageSTM* GetFilteredImage() const;
     CImageSTM* GetSlotImage(int iSlot) const;
     double GetScale() const;
