@@ -1563,6 +1563,20 @@
 #define IDC_WAVELET_VALUE_1             9418
 #define IDC_WAVELET_VALUE_2             9419
 
+// Finding local minima and maxima under an aperture: its template and controls.
+#define IDD_DIALOG_FIND_MIN_MAX         841
+#define IDC_BUTTON_FIND_MIN_MAX_APPLY   2130
+#define IDC_FIND_MIN_MAX_AREA           2440
+#define IDC_EDIT_FIND_MIN_MAX_TEXT      1714
+#define IDC_EDIT_FIND_MIN_MAX_APERTURE_X 2460
+#define IDC_EDIT_FIND_MIN_MAX_APERTURE_Y 2465
+#define IDC_STATIC_FIND_MIN_MAX_SIZE_X  4363
+#define IDC_STATIC_FIND_MIN_MAX_SIZE_Y  4364
+#define IDC_BUTTON_FIND_MIN_MAX_EXPORT  5984
+#define IDC_LISTBOX_DIALOG_FIND_MIN_MAX 5985
+#define IDC_CHECK_FIND_MIN_MAX_SHOW_MIN 5986
+#define IDC_CHECK_FIND_MIN_MAX_SHOW_MAX 5987
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

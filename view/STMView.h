@@ -368,6 +368,11 @@ public:
     // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.
     static constexpr const char* MESSAGE_BEARING_MINIMUM_SIZE = "Minimun size of the image is 2x2";
     void OnStmProcessBearingPlot();
+    // Find minima and maxima: the dialog on the image, which must be at least 2 x 2 with X and Y
+    // amplitudes that are not 0.
+    void OnProcessFindMinMax();
+    static constexpr const char* MESSAGE_ZERO_AMPLITUDES =
+        "The X and Y amplitudes of the image must not be 0";
 
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
@@ -107,4 +109,33 @@ TEST_F(AnalysisToolsTour, AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWin
         << WindowTitles();
     // Half the window's width over 64 nm shown in it: a scale of some tens of nm.
     EXPECT_GT(StringToDouble(scale), 5.0) << scale.GetString();
+}
+
+TEST_F(AnalysisToolsTour, FindMinimaAndMaximaRecordsAPairSavesItAndOpensTheMarkedCopy)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    const size_t windows = Windows().size();
+    const auto saved = DataFolder() / "extrema.txt";
+    OnFileDialog(PathText(saved));
+    CString pairs;
+    OnDialog("Find local minima and maxima",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_X, "20"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_Y, "10"));
+                 EXPECT_TRUE(dialog.IsEnabled(IDOK));
+                 tour_input::Click(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIND_MIN_MAX_EXPORT));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Find minima and maxima"));
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::ifstream file(saved, std::ios::binary);
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r");
+    std::string line;
+    EXPECT_TRUE(static_cast<bool>(std::getline(file, line))) << "one pair was recorded";
 }
