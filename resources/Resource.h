@@ -1562,6 +1562,7 @@
 #define IDC_WAVELET_VALUE_0             9417
 #define IDC_WAVELET_VALUE_1             9418
 #define IDC_WAVELET_VALUE_2             9419
+#define ID_BUTTON_PRF_WAVELET           9420
 
 // Finding local minima and maxima under an aperture: its template and controls.
 #define IDD_DIALOG_FIND_MIN_MAX         841

@@ -1,23 +1,60 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/STMView.h"
 
 namespace
 {
 // The analysis tools of the image and curve windows, reached from their menus.
 class AnalysisToolsTour : public TourTest
 {
+protected:
+    // A square image of 64 x 64 points over 64 nm, as the wavelets want it.
+    ::testing::AssertionResult OpenWaves()
+    {
+        CImageSTM image;
+        image.SetSize(64, 64);
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c)
+                image.m_mxData[r][c] = std::sin(c * 0.4) + std::cos(r * 0.3);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(64.0, "nm"));
+        image.SetYAmplitude(CMeasure(64.0, "nm"));
+        image.SetZAmplitude(CMeasure(2.0, "nm"));
+        if (!image.SaveToFile((DataFolder() / "waves.stp").string().c_str()))
+            return ::testing::AssertionFailure() << "the image could not be written";
+        return Start({(DataFolder() / "waves.stp").string()});
+    }
+    // A line across the middle of the image window, clicked as the line tools take it.
+    static void DrawLine(CWnd* pView, bool bEndWithRightButton)
+    {
+        CRect client;
+        pView->GetClientRect(&client);
+        const CPoint from(client.left + client.Width() / 4, client.top + client.Height() / 2);
+        const CPoint to(client.left + 3 * client.Width() / 4, client.top + client.Height() / 2);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
+        pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        if (bEndWithRightButton)
+            pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(to.x, to.y));
+    }
 };
 } // namespace
 
@@ -70,17 +107,7 @@ TEST_F(AnalysisToolsTour, TheTwoDimensionalFFTFiltersPSDButtonOpensTheDensity)
 
 TEST_F(AnalysisToolsTour, AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow)
 {
-    CImageSTM image;
-    image.SetSize(64, 64);
-    for (int r = 0; r < 64; ++r)
-        for (int c = 0; c < 64; ++c)
-            image.m_mxData[r][c] = std::sin(c * 0.4) + std::cos(r * 0.3);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(64.0, "nm"));
-    image.SetYAmplitude(CMeasure(64.0, "nm"));
-    image.SetZAmplitude(CMeasure(2.0, "nm"));
-    ASSERT_TRUE(image.SaveToFile((DataFolder() / "waves.stp").string().c_str()));
-    ASSERT_TRUE(Start({(DataFolder() / "waves.stp").string()}));
+    ASSERT_TRUE(OpenWaves());
     CWnd* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(Menu("Process/Filter/Wavelet analysis"));
@@ -95,16 +122,7 @@ TEST_F(AnalysisToolsTour, AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWin
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_WAVELET_CREATE));
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
-    CRect client;
-    pView->GetClientRect(&client);
-    const CPoint from(client.left + client.Width() / 4, client.top + client.Height() / 2);
-    const CPoint to(client.left + 3 * client.Width() / 4, client.top + client.Height() / 2);
-    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
-    pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
-    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-    pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(to.x, to.y));
+    DrawLine(pView, true);
     ASSERT_TRUE(WaitFor("the wavelet window", [] { return WindowTitled("Convoluted image") != nullptr; }))
         << WindowTitles();
     // Half the window's width over 64 nm shown in it: a scale of some tens of nm.
@@ -138,4 +156,38 @@ TEST_F(AnalysisToolsTour, FindMinimaAndMaximaRecordsAPairSavesItAndOpensTheMarke
     EXPECT_EQ(header, "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r");
     std::string line;
     EXPECT_TRUE(static_cast<bool>(std::getline(file, line))) << "one pair was recorded";
+}
+
+TEST_F(AnalysisToolsTour, AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses)
+{
+    ASSERT_TRUE(OpenWaves());
+    auto* pImageView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pImageView, nullptr);
+    const std::vector<CMDIChildWnd*> before = Windows();
+    ASSERT_TRUE(Menu("Process/Profile"));
+    DrawLine(pImageView, false);
+    CRect client;
+    pImageView->GetClientRect(&client);
+    const CPoint end(client.left + 3 * client.Width() / 4 + 3, client.top + client.Height() / 2 + 3);
+    pImageView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(end.x, end.y));
+    pImageView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(end.x, end.y));
+    CMDIChildWnd* pCurveFrame = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(before.begin(), before.end(), pWindow) == before.end())
+            pCurveFrame = pWindow;
+    ASSERT_NE(pCurveFrame, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pCurveFrame));
+    // Without the distance tool the command is greyed.
+    EXPECT_FALSE(Menu("Process/Wavelet Analysis"));
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    bool bCurve = false;
+    OnDialog("Wavelet Analysis",
+             [&](CTourControls& dialog)
+             {
+                 bCurve = dialog.IsChecked(IDC_CHECK_WAVELET_VIEW_IMAGE);
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_WAVELET_VIEW_IMAGE), "Curve");
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Wavelet Analysis"));
+    EXPECT_TRUE(bCurve);
 }
