@@ -48,6 +48,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/Files.h"
+#include "process/DialogPSD.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "process/ImageProcessRegistry.h"
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
@@ -58,6 +60,7 @@
 #include "shell/ZoltMultiDocTemplate.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/AutoZScaleFitting.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
@@ -321,6 +324,14 @@ void CZoltApp::CreateDocumentTemplates()
     SetSimilarImagesSource(&GetSimilarImages);
     SetAutoZScaleFitting(&FitZScaleOfSimilarImages);
     SetCurveProcessDialogs(&g_curveDialogs);
+    SetPowerSpectrumDensityRunner([](CCurve* pCurve) { CDialogPSD::RunForCurve(pCurve, nullptr); });
+    SetWaveletAnalysisRunner(
+        [](CImageSTM* pImage, CCurve* pProfile, double lfScaleNm, int iPoint1, int iPoint2, CWnd* pParent)
+        {
+            CDialogWaveletAnalysis dialog(pImage, pProfile, lfScaleNm, CPoint(iPoint1, 0), CPoint(iPoint2, 0),
+                                          pParent);
+            return dialog.DoModal() != -1;
+        });
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -328,6 +339,8 @@ void CZoltApp::DeleteDocumentTemplates()
     if (GetGraphDocumentOpener() == &g_documentOpener)
         SetGraphDocumentOpener(nullptr);
     SetExtractToFolderDialogRunner(nullptr);
+    SetPowerSpectrumDensityRunner({});
+    SetWaveletAnalysisRunner({});
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
     SetAutoZScaleFitting(nullptr);

@@ -28,20 +28,23 @@ BOOL ComputeImageHistogram(const CImageSTM* pImage, double a, double b, int* pBi
     }
     const int rows = pImage->GetRows();
     const int columns = pImage->GetColumns();
-    auto inRange = [&](double v) { return a <= v && v <= b; };
     long long n = 0;
     double lfSum = 0.0;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r)
+    // Row by row, as the matrix lies in memory.
+    for (int r = 0; r < rows; ++r)
+    {
+        const double* pRow = pImage->m_mxData[r];
+        for (int c = 0; c < columns; ++c)
         {
-            const double v = pImage->m_mxData[r][c];
-            if (!inRange(v))
+            const double v = pRow[c];
+            if (!(a <= v && v <= b))
                 continue;
             const int bin = std::clamp(static_cast<int>(std::floor((v - a) / (b - a) * count)), 0, count - 1);
             ++pBins[bin];
             ++n;
             lfSum += v;
         }
+    }
     double lfMean = 0.0;
     double lfRMS = 0.0;
     double lfDeviation = 0.0;
@@ -59,11 +62,13 @@ BOOL ComputeImageHistogram(const CImageSTM* pImage, double a, double b, int* pBi
         double lfFourths = 0.0;
         double lfSmallest = pImage->GetMaximum();
         double lfLargest = pImage->GetMinimum();
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < rows; ++r)
+        {
+            const double* pRow = pImage->m_mxData[r];
+            for (int c = 0; c < columns; ++c)
             {
-                const double v = pImage->m_mxData[r][c];
-                if (!inRange(v))
+                const double v = pRow[c];
+                if (!(a <= v && v <= b))
                     continue;
                 const double g = t * v - lfMean;
                 lfAbsolute += std::fabs(g);
@@ -73,6 +78,7 @@ BOOL ComputeImageHistogram(const CImageSTM* pImage, double a, double b, int* pBi
                 lfSmallest = std::min(lfSmallest, v);
                 lfLargest = std::max(lfLargest, v);
             }
+        }
         lfRMS = std::sqrt(lfSquares / n);
         lfDeviation = lfAbsolute / n;
         if (lfRMS > 0.0)

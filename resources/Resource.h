@@ -1609,6 +1609,62 @@
 #define IDC_BUTTON_FM_AFM_OUTPUT_5      9990
 #define IDC_BUTTON_FM_AFM_OUTPUT_6      9991
 #define IDC_BUTTON_CANCEL               9992
+// The power spectral density of a profile: its template and controls.
+#define IDD_DIALOG_PSD                  9380
+#define IDC_STATIC_COMMENTS             9381
+#define IDC_BUTTON_LOG_LINEAR_fit       9382
+#define IDC_BUTTON_LOG_SCALES           9383
+#define IDC_PSD_POINTS                  9384
+#define IDC_STATIC_PSD_X_MAXIMUM        9385
+#define IDC_PSD_X_MAXIMUM               9386
+#define IDC_STATIC_PSD_X_MINIMUM        9387
+#define IDC_PSD_X_MINIMUM               9388
+#define IDC_STATIC_PSD_Y_MAXIMUM        9389
+#define IDC_PSD_Y_MAXIMUM               9390
+#define IDC_STATIC_PSD_Y_MINIMUM        9391
+#define IDC_PSD_Y_MINIMUM               9392
+#define IDC_PSD_SLOPE                   9393
+#define IDC_EDIT_PSD_FIT_MIN            9394
+#define IDC_SCROLL_PSD_FIT_MIN          9395
+#define IDC_EDIT_PSD_FIT_MAX            9396
+#define IDC_SCROLL_PSD_FIT_MAX          9397
+
+// The wavelet analysis of an image or its profile: its template and controls.
+#define IDD_DIALOG_WAVELET              9400
+#define IDC_WAVELET_ORIGINAL_IMAGE      9401
+#define IDC_WAVELET_CONVOLVED_IMAGE     9402
+#define IDC_WAVELET_PREVIEW_0           9403
+#define IDC_WAVELET_PREVIEW_1           9404
+#define IDC_WAVELET_PREVIEW_2           9405
+#define IDC_EDIT_WAVELET_SCALE          9406
+#define IDC_SCROLL_WAVELET_SCALE        9407
+#define IDC_CHECK_WAVELET_VIEW_IMAGE    9408
+#define IDC_BUTTON_WAVELET_CREATE       9409
+#define IDC_WAVELET_PANEL               9410
+#define IDC_BUTTON_WAVELET_LOAD_0       9411
+#define IDC_BUTTON_WAVELET_LOAD_1       9412
+#define IDC_BUTTON_WAVELET_LOAD_2       9413
+#define IDC_BUTTON_WAVELET_SAVE_0       9414
+#define IDC_BUTTON_WAVELET_SAVE_1       9415
+#define IDC_BUTTON_WAVELET_SAVE_2       9416
+#define IDC_WAVELET_VALUE_0             9417
+#define IDC_WAVELET_VALUE_1             9418
+#define IDC_WAVELET_VALUE_2             9419
+#define ID_BUTTON_PRF_WAVELET           9420
+
+// Finding local minima and maxima under an aperture: its template and controls.
+#define IDD_DIALOG_FIND_MIN_MAX         841
+#define IDC_BUTTON_FIND_MIN_MAX_APPLY   2130
+#define IDC_FIND_MIN_MAX_AREA           2440
+#define IDC_EDIT_FIND_MIN_MAX_TEXT      1714
+#define IDC_EDIT_FIND_MIN_MAX_APERTURE_X 2460
+#define IDC_EDIT_FIND_MIN_MAX_APERTURE_Y 2465
+#define IDC_STATIC_FIND_MIN_MAX_SIZE_X  4363
+#define IDC_STATIC_FIND_MIN_MAX_SIZE_Y  4364
+#define IDC_BUTTON_FIND_MIN_MAX_EXPORT  5984
+#define IDC_LISTBOX_DIALOG_FIND_MIN_MAX 5985
+#define IDC_CHECK_FIND_MIN_MAX_SHOW_MIN 5986
+#define IDC_CHECK_FIND_MIN_MAX_SHOW_MAX 5987
 
 // Next default values for new objects
 //

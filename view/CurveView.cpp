@@ -191,6 +191,8 @@ const CurveViewCommand_t COMMANDS[] = {
      "Fourier Transform", false},
     {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process/Power Spectrum &Density...", KIND_ALL, nullptr,
      nullptr, "Power Spectrum Density", false},
+    {ID_BUTTON_PRF_WAVELET, "&Process/&Wavelet Analysis", KIND_PROFILE, &V::OnWaveletAnalysis,
+     &V::OnUpdateWaveletAnalysis, nullptr, false},
     {ID_PROCESS_CURVE_TO_CURVE, "&Process/Change Curve type...", KIND_ALL, &V::OnCurveToCurve, nullptr,
      nullptr, false},
     {ID_PROCESS_CURVE_EXTRACT_LINE, "&Process/Extract Line...", KIND_ALL, &V::OnExtractLine, nullptr, nullptr,

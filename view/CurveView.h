@@ -207,6 +207,10 @@ public:
     void OnMeasurePoint();
     void OnMeasureDistance();
     void OnUpdateMeasurePoint(CCmdUI* pCmdUI);
+    // The wavelet analysis of the profile's image between the distance tool's crosses: enabled for
+    // a profile of an image window while the crosses are idle.
+    void OnWaveletAnalysis();
+    void OnUpdateWaveletAnalysis(CCmdUI* pCmdUI);
     void OnUpdateMeasureDistance(CCmdUI* pCmdUI);
 
     // The mouse tools' states. Zoom: 10 idle, 12 tracking, 13 dragging, 15 suspended. Point: 0 off,

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
@@ -7,6 +9,7 @@
 #include "data/Curve.h"
 #include "data/CurveProcesses.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
 #include "data/SizeAlignment.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
@@ -23,8 +26,10 @@
 #include "platform/ui/MouseCapture.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurveView.h"
 #include "view/DragWndCurve.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -327,6 +332,48 @@ void CCurveView::OnUpdateMeasurePoint(CCmdUI* pCmdUI)
 {
     UpdateProcessCommand("Measure Point", pCmdUI, true);
     pCmdUI->SetCheck(m_nMeasurePointState == 2 ? 1 : 0);
+}
+
+namespace
+{
+constexpr int DISTANCE_IDLE = 11;
+
+CSTMView* ImageViewOfProfile(const CGraphicLayerProfiles* pLayer)
+{
+    return pLayer ? dynamic_cast<CSTMView*>(pLayer->GetView()) : nullptr;
+}
+} // namespace
+
+void CCurveView::OnUpdateWaveletAnalysis(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ImageViewOfProfile(m_pProfileLayer) && m_nMeasureDistanceState == DISTANCE_IDLE ? TRUE
+                                                                                                   : FALSE);
+}
+
+void CCurveView::OnWaveletAnalysis()
+{
+    CSTMView* pImageView = ImageViewOfProfile(m_pProfileLayer);
+    CCurve* pCurve = GetCurve();
+    if (!pImageView || !pCurve || !pImageView->GetImage() || m_nMeasureDistanceState != DISTANCE_IDLE)
+        return;
+    CString text;
+    if (pImageView->CheckSquareImageScales(&text) != 0)
+    {
+        ShowMessageBox(text, MB_OK | MB_ICONHAND);
+        return;
+    }
+    double factor = ConvertUnitFactor(pCurve->GetXUnit().GetString(), "nm");
+    if (factor == -1.0)
+        factor = 1.0;
+    const double dx = std::fabs(m_lfCross2 - m_lfCross1) * factor;
+    const double minX = pCurve->GetMinX(2, 2);
+    const double maxX = pCurve->GetMaxX(2, 2);
+    const int n = pCurve->GetNumberOfPoints(0);
+    const auto Index = [&](double x)
+    { return maxX > minX ? static_cast<int>(n * (x - minX) / (maxX - minX)) : 0; };
+    std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pImageView->GetImage()));
+    if (pCopy)
+        RunWaveletAnalysis(pCopy.get(), pCurve, dx, Index(m_lfCross1), Index(m_lfCross2), this);
 }
 
 void CCurveView::GetDrawnXRange(double* pMin, double* pMax) const

@@ -17,6 +17,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/win/SystemInfo.h"
+#include "process/DialogPSD.h"
 #include "resources/Resource.h"
 #include "shell/ZoltWaitCursor.h"
 #include "view/SpectrumFilter.h"
@@ -219,8 +220,7 @@ CDialog2dFFTFilter::CDialog2dFFTFilter(CWnd* pParentWnd)
         {"Static", "Window size:", 0, 320, y + 86, 56, 10, IDC_STATIC},
         {"Edit", "", WS_TABSTOP | WS_DISABLED, 378, y + 84, 30, 12, IDC_EDIT_WINDOW_SIZE},
         {"ScrollBar", "", SBS_VERT | WS_DISABLED, 409, y + 84, 10, 12, IDC_SCROLLBAR_WINDOW_SIZE},
-        // The density needs the PSD dialog, which this program does not have yet.
-        {"Button", "Power Spectral Density", WS_TABSTOP | WS_DISABLED, 320, y + 104, 100, 14, IDC_BUTTON_PSD},
+        {"Button", "Power Spectral Density", WS_TABSTOP, 320, y + 104, 100, 14, IDC_BUTTON_PSD},
         {"Button", "Exit", WS_TABSTOP, 432, y + 104, 50, 14, IDC_BUTTON_EXIT},
     };
     arrItems.insert(arrItems.end(), arrRest.begin(), arrRest.end());
@@ -373,7 +373,6 @@ BOOL CDialog2dFFTFilter::OnInitDialog()
     if (auto* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SLIDER_ZOOM)))
         pSlider->SetScrollRange(ZOOM_SLIDER_MIN, ZOOM_SLIDER_MAX);
     m_iZoomSlider = ZOOM_SLIDER_MIN;
-    AddToolTip(IDC_BUTTON_PSD, TIP_PSD_NOT_AVAILABLE);
     ExchangeControls(FALSE);
     if (m_pSourceImage && !SizeWorkspace())
     {
@@ -931,7 +930,11 @@ void CDialog2dFFTFilter::OnPsd()
     if (!IsLengthUnit(m_pSourceImage->GetZUnit()) &&
         ShowMessageBox(QUESTION_NOT_TOPOGRAPHY, MB_YESNO) != IDYES)
         return;
-    ComputePsd(m_iStoredFFTType);
+    if (!ComputePsd(m_iStoredFFTType))
+        return;
+    CDialogPSD dialog(m_pSourceImage, this);
+    if (dialog.SetUpFromPsd(m_pPsdCurve.get()))
+        dialog.DoModal();
 }
 
 void CDialog2dFFTFilter::OnCreateWindowRaw()

@@ -23,8 +23,6 @@ public:
     static constexpr const char* MESSAGE_NO_MEMORY =
         "There is not enough memory to filter an image of this size.";
     static constexpr const char* MESSAGE_NO_DOCUMENT = "The new document could not be created.";
-    static constexpr const char* TIP_PSD_NOT_AVAILABLE =
-        "The power spectral density window is not available yet";
     static constexpr const char* QUESTION_NOT_TOPOGRAPHY =
         "This filter should be only applied to Topography data\nContinue anyway?";
     // The bytes the system can give at once; tests put their own figure in.

@@ -202,6 +202,9 @@ public:
     // is registered.
     void OnProcessStmWavelet();
     bool IsWaveletLine() const { return m_bWaveletLine; }
+    // The end of a wavelet line from p0 to p1 (matrix points): the wavelet analysis of a copy of
+    // the image at the line's length in nm, with its end points; the wavelet mark is cleared.
+    void RunWaveletLine(CPoint p0, CPoint p1);
     // Y Average: in top view, the profile of the image's rows averaged, across the window at half
     // its height, appended as the current "Profiles" layer with its curve window.
     void OnFilterYAverage();
@@ -367,6 +370,11 @@ public:
     // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.
     static constexpr const char* MESSAGE_BEARING_MINIMUM_SIZE = "Minimun size of the image is 2x2";
     void OnStmProcessBearingPlot();
+    // Find minima and maxima: the dialog on the image, which must be at least 2 x 2 with X and Y
+    // amplitudes that are not 0.
+    void OnProcessFindMinMax();
+    static constexpr const char* MESSAGE_ZERO_AMPLITUDES =
+        "The X and Y amplitudes of the image must not be 0";
 
     // The 2D FFT filter, printing, clipboard and Save As (STMViewOutput.cpp).
     static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";

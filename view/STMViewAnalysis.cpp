@@ -8,6 +8,7 @@
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Document.h"
 #include "process/DialogBearingPlot.h"
+#include "process/DialogFindMinMax.h"
 #include "process/DialogFlooding.h"
 #include "process/DialogRoughness.h"
 #include "view/STMView.h"
@@ -49,6 +50,25 @@ void CSTMView::OnProcessFlooding()
     if (!pImage)
         return;
     CDialogFlooding dialog(this, pImage);
+    dialog.DoModal();
+}
+
+void CSTMView::OnProcessFindMinMax()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    if (pImage->GetRows() < 2 || pImage->GetColumns() < 2)
+    {
+        ShowMessageBox(MESSAGE_BEARING_MINIMUM_SIZE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (pImage->GetXAmplitude().GetValue("") == 0.0 || pImage->GetYAmplitude().GetValue("") == 0.0)
+    {
+        ShowMessageBox(MESSAGE_ZERO_AMPLITUDES, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialogFindMinMax dialog(pImage, this);
     dialog.DoModal();
 }
 

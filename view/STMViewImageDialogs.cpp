@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -8,11 +10,13 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "foundation/Units.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogCorrelationSettings.h"
 #include "process/DialogDerivateImage.h"
 #include "process/DialogDilation.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "process/SimilarImagesSource.h"
 #include "shell/ZoltWaitCursor.h"
 #include "view/CurveAnalysisHooks.h"
@@ -217,6 +221,29 @@ void CSTMView::OnProcessStmWavelet()
     }
     OnProcessProfile();
     m_bWaveletLine = true;
+}
+
+void CSTMView::RunWaveletLine(CPoint p0, CPoint p1)
+{
+    m_bWaveletLine = false;
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    const auto nm = [](const CMeasure& measure)
+    {
+        const double factor = ConvertUnitFactor(measure.GetUnit().GetString(), "nm");
+        return factor == -1.0 ? measure.GetValue("") : measure.GetValue("") * factor;
+    };
+    const double lx = nm(pImage->GetXPosition(std::abs(p1.x - p0.x), true));
+    const double ly = nm(pImage->GetYPosition(std::abs(p1.y - p0.y), true));
+    std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pImage));
+    if (!pCopy)
+        return;
+    const int n = pImage->GetColumns();
+    CDialogWaveletAnalysis dialog(pCopy.get(), nullptr, std::hypot(lx, ly), CPoint(p0.x, n - p0.y),
+                                  CPoint(p1.x, n - p1.y), this);
+    dialog.DoModal();
+    Invalidate();
 }
 
 void CSTMView::OnFilterYAverage()

@@ -756,7 +756,12 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
     }
     if (m_iToolKind == TOOL_PROFILE && state == TOOL_STATE_LINE_DRAWN && m_pCurrentProfile)
     {
+        const bool bWavelet = m_bWaveletLine && m_arrLinePoints.GetSize() >= 2;
+        const CPoint p0 = bWavelet ? m_arrLinePoints[0] : CPoint();
+        const CPoint p1 = bWavelet ? m_arrLinePoints[1] : CPoint();
         EndProfileLine(m_pCurrentProfile);
+        if (bWavelet)
+            RunWaveletLine(p0, p1);
         return;
     }
     if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||

@@ -10,7 +10,6 @@
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
-#include "view/CurveAnalysisHooks.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -275,7 +274,7 @@ TEST_F(ImageDialogsTour, TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPh
     }
 }
 
-TEST_F(ImageDialogsTour, TheWaveletAnalysisWaitsForItsProviderAndAsksForA2nImage)
+TEST_F(ImageDialogsTour, TheWaveletAnalysisAsksForA2nImage)
 {
     CImageSTM image;
     image.SetSize(100, 100);
@@ -288,12 +287,8 @@ TEST_F(ImageDialogsTour, TheWaveletAnalysisWaitsForItsProviderAndAsksForA2nImage
     image.SetZAmplitude(CMeasure(1.0, "nm"));
     ASSERT_TRUE(image.SaveToFile((DataFolder() / "hundred.stp").string().c_str()));
     ASSERT_TRUE(Start({(DataFolder() / "hundred.stp").string()}));
-    // Without the analysis the item is greyed.
-    EXPECT_FALSE(Menu("Process/Filter/Wavelet analysis"));
-    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
     OnBox("2^n dimensioned", IDOK);
     EXPECT_TRUE(Menu("Process/Filter/Wavelet analysis"));
-    SetWaveletAnalysisRunner({});
 }
 
 TEST_F(ImageDialogsTour, TheYAverageOpensTheAverageProfileInACurveWindow)

@@ -511,6 +511,9 @@ TEST_F(CurveViewCommandsTest, TheAnalysesOfOtherToolsRunThroughTheirRunnersAndCa
 {
     CCurveView* pView = Open([](double x) { return x; }, 11, "nm", "nm");
     ASSERT_NE(pView, nullptr);
+    // The application's own density and wavelet dialogs stand aside.
+    SetPowerSpectrumDensityRunner({});
+    SetWaveletAnalysisRunner({});
     Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY);
     EXPECT_TRUE(m_arrBoxes.empty()) << "without a runner nothing shows";
     int nPoints = -1;

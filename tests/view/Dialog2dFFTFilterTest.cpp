@@ -298,11 +298,7 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
 {
     auto pImage = MakeImage(128, 128, [](int, int c) { return std::sin(TWO_PI * 8 * c / 128.0); });
     Open(pImage.get());
-    // Its window is not there yet: the button stays disabled and says why.
-    EXPECT_FALSE(m_pDialog->GetDlgItem(IDC_BUTTON_PSD)->IsWindowEnabled());
-    ToolTipRecord tip;
-    ASSERT_TRUE(m_pDialog->GetToolTip()->GetTool(tip, m_pDialog->GetDlgItem(IDC_BUTTON_PSD), IDC_BUTTON_PSD));
-    EXPECT_EQ(tip.strText, CDialog2dFFTFilter::TIP_PSD_NOT_AVAILABLE);
+    EXPECT_TRUE(m_pDialog->GetDlgItem(IDC_BUTTON_PSD)->IsWindowEnabled());
     ASSERT_TRUE(m_pDialog->ComputePsd(0));
     const CCurve* pCurve = m_pDialog->GetPsdCurve();
     int best = 0;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/STMView.h"
+
+namespace
+{
+// The analysis tools of the image and curve windows, reached from their menus.
+class AnalysisToolsTour : public TourTest
+{
+protected:
+    // A square image of 64 x 64 points over 64 nm, as the wavelets want it.
+    ::testing::AssertionResult OpenWaves()
+    {
+        CImageSTM image;
+        image.SetSize(64, 64);
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 64; ++c)
+                image.m_mxData[r][c] = std::sin(c * 0.4) + std::cos(r * 0.3);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(64.0, "nm"));
+        image.SetYAmplitude(CMeasure(64.0, "nm"));
+        image.SetZAmplitude(CMeasure(2.0, "nm"));
+        if (!image.SaveToFile((DataFolder() / "waves.stp").string().c_str()))
+            return ::testing::AssertionFailure() << "the image could not be written";
+        return Start({(DataFolder() / "waves.stp").string()});
+    }
+    // A line across the middle of the image window, clicked as the line tools take it.
+    static void DrawLine(CWnd* pView, bool bEndWithRightButton)
+    {
+        CRect client;
+        pView->GetClientRect(&client);
+        const CPoint from(client.left + client.Width() / 4, client.top + client.Height() / 2);
+        const CPoint to(client.left + 3 * client.Width() / 4, client.top + client.Height() / 2);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
+        pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        if (bEndWithRightButton)
+            pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(to.x, to.y));
+    }
+};
+} // namespace
+
+TEST_F(AnalysisToolsTour, TheCurvesPowerSpectralDensityOpensItsDialogAndItsWindow)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    ASSERT_TRUE(Activate("curve.iv.cur"));
+    const size_t windows = Windows().size();
+    // Currents are not heights: the user is asked and goes on.
+    OnBox("This filter should be only applied to Topography data", IDYES);
+    CString points;
+    OnDialog("Power Spectral Density",
+             [&](CTourControls& dialog)
+             {
+                 points = dialog.GetText(IDC_PSD_POINTS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LOG_SCALES));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_LOG_LINEAR_fit));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LOG_SCALES));
+                 EXPECT_TRUE(dialog.Press(ID_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+    // 21 points give 10 of density, of which the 9 past k = 0 have a logarithm.
+    EXPECT_EQ(points, "9");
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    EXPECT_NE(WindowTitled("PSD from"), nullptr) << WindowTitles();
+}
+
+TEST_F(AnalysisToolsTour, TheTwoDimensionalFFTFiltersPSDButtonOpensTheDensity)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    bool bShown = false;
+    OnDialog("2d FFT filter",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PSD));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXIT));
+             });
+    OnDialog("Power Spectral Density",
+             [&](CTourControls& dialog)
+             {
+                 bShown = true;
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_LOG_LINEAR_fit));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/2D-FFT"));
+    EXPECT_TRUE(bShown);
+}
+
+TEST_F(AnalysisToolsTour, AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow)
+{
+    ASSERT_TRUE(OpenWaves());
+    CWnd* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Process/Filter/Wavelet analysis"));
+    CString scale;
+    OnDialog("Wavelet Analysis",
+             [&](CTourControls& dialog)
+             {
+                 scale = dialog.GetText(IDC_EDIT_WAVELET_SCALE);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_CHECK_WAVELET_VIEW_IMAGE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_WAVELET_SAVE_0));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_WAVELET_LOAD_0));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_WAVELET_CREATE));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    DrawLine(pView, true);
+    ASSERT_TRUE(WaitFor("the wavelet window", [] { return WindowTitled("Convoluted image") != nullptr; }))
+        << WindowTitles();
+    // Half the window's width over 64 nm shown in it: a scale of some tens of nm.
+    EXPECT_GT(StringToDouble(scale), 5.0) << scale.GetString();
+}
+
+TEST_F(AnalysisToolsTour, FindMinimaAndMaximaRecordsAPairSavesItAndOpensTheMarkedCopy)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    const size_t windows = Windows().size();
+    const auto saved = DataFolder() / "extrema.txt";
+    OnFileDialog(PathText(saved));
+    CString pairs;
+    OnDialog("Find local minima and maxima",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_X, "20"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_Y, "10"));
+                 EXPECT_TRUE(dialog.IsEnabled(IDOK));
+                 tour_input::Click(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIND_MIN_MAX_EXPORT));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Find minima and maxima"));
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::ifstream file(saved, std::ios::binary);
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r");
+    std::string line;
+    EXPECT_TRUE(static_cast<bool>(std::getline(file, line))) << "one pair was recorded";
+}
+
+TEST_F(AnalysisToolsTour, AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses)
+{
+    ASSERT_TRUE(OpenWaves());
+    auto* pImageView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pImageView, nullptr);
+    const std::vector<CMDIChildWnd*> before = Windows();
+    ASSERT_TRUE(Menu("Process/Profile"));
+    DrawLine(pImageView, false);
+    CRect client;
+    pImageView->GetClientRect(&client);
+    const CPoint end(client.left + 3 * client.Width() / 4 + 3, client.top + client.Height() / 2 + 3);
+    pImageView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(end.x, end.y));
+    pImageView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(end.x, end.y));
+    CMDIChildWnd* pCurveFrame = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(before.begin(), before.end(), pWindow) == before.end())
+            pCurveFrame = pWindow;
+    ASSERT_NE(pCurveFrame, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pCurveFrame));
+    // Without the distance tool the command is greyed.
+    EXPECT_FALSE(Menu("Process/Wavelet Analysis"));
+    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    bool bCurve = false;
+    OnDialog("Wavelet Analysis",
+             [&](CTourControls& dialog)
+             {
+                 bCurve = dialog.IsChecked(IDC_CHECK_WAVELET_VIEW_IMAGE);
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_WAVELET_VIEW_IMAGE), "Curve");
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Wavelet Analysis"));
+    EXPECT_TRUE(bCurve);
+}
