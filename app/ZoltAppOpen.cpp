@@ -22,6 +22,7 @@
 #include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
 #include "files/NativeGraphExtraction.h"
+#include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -56,6 +57,7 @@
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "spectroscopy/CitsDataSetBuilder.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/AutoZScaleFitting.h"
 #include "view/CurveFrame.h"
@@ -320,6 +322,8 @@ void CZoltApp::CreateDocumentTemplates()
     SetSimilarImagesSource(&GetSimilarImages);
     SetAutoZScaleFitting(&FitZScaleOfSimilarImages);
     SetCurveProcessDialogs(&g_curveDialogs);
+    // The binary CITS files build their maps here.
+    SetSpectroscopyImagingBuilderMaker(&CCitsDataSetBuilder::Make);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -332,6 +336,8 @@ void CZoltApp::DeleteDocumentTemplates()
     SetAutoZScaleFitting(nullptr);
     if (GetCurveProcessDialogs() == &g_curveDialogs)
         SetCurveProcessDialogs(nullptr);
+    if (GetSpectroscopyImagingBuilderMaker() == &CCitsDataSetBuilder::Make)
+        SetSpectroscopyImagingBuilderMaker(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],
