@@ -5,11 +5,16 @@
 #include <string>
 
 #include "common/CitsFileBytes.h"
+#include "common/SpectroscopyDataSets.h"
+#include "data/Curve.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +30,29 @@ bool WriteBytes(const fs::path& path, const std::string& bytes)
 class SpectroscopyTour : public TourTest
 {
 protected:
+    static CSpectroscopyImagingView* MapView(const CString& strTitlePart)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        return pWindow ? dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)) : nullptr;
+    }
+    // The curve of the window whose title holds the text; null without one.
+    static const CCurve* CurveTitled(const CString& strTitlePart)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        auto* pView = pWindow ? dynamic_cast<CCurveView*>(ViewOf(pWindow)) : nullptr;
+        auto* pDoc = pView ? dynamic_cast<CSTMDoc*>(pView->GetDocument()) : nullptr;
+        return pDoc ? dynamic_cast<const CCurve*>(pDoc->GetGraph()) : nullptr;
+    }
+    // A click on pixel (c, r) of the map's topography cell.
+    static ::testing::AssertionResult ClickPixel(CSpectroscopyImagingView* pView, int c, int r)
+    {
+        const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+        const POINT corner = pView->PixelToClient(0, c, r);
+        const POINT centre{corner.x + pDataSet->GetCellWidth(0) / pDataSet->GetNumberOfColumns() / 2,
+                           corner.y + pDataSet->GetCellHeight(0) / pDataSet->GetNumberOfRows() / 2};
+        tour_input::Click(pView, &centre);
+        return ::testing::AssertionSuccess();
+    }
     // The map window whose title holds the text, showing its cells.
     ::testing::AssertionResult ShownMap(const CString& strTitlePart, int nPoints)
     {
@@ -50,4 +78,38 @@ TEST_F(SpectroscopyTour, AnOlderNativeCitsFileAndABinaryOneOpenAsMapsFromTheComm
     ASSERT_TRUE(Start({(DataFolder() / "older.gsi").string(), (DataFolder() / "probe.cit").string()}));
     EXPECT_TRUE(ShownMap("older", 5));
     EXPECT_TRUE(ShownMap("probe.cit", 6));
+}
+
+TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("grid") != nullptr; }));
+    CSpectroscopyImagingView* pView = MapView("grid");
+    // Curve windows are titled after the map too.
+    auto* pMapWindow = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_TRUE(pMapWindow);
+
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Point"));
+    ASSERT_TRUE(Do("a click on pixel (4, 1)", [&] { return ClickPixel(pView, 4, 1); }));
+    ASSERT_TRUE(WaitFor("the point's curve", [] { return CurveTitled("(XPOS=4 YPOS=1)") != nullptr; }));
+    EXPECT_DOUBLE_EQ(CurveTitled("(XPOS=4 YPOS=1)")->GetY(0, 2), 4 + 10 + 200);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select  Area"));
+    ASSERT_TRUE(Do("a click on pixel (2, 3)", [&] { return ClickPixel(pView, 2, 3); }));
+    ASSERT_TRUE(WaitFor("the area's curve", [] { return CurveTitled("(Area Averaged X0=2") != nullptr; }));
+    EXPECT_DOUBLE_EQ(CurveTitled("(Area Averaged X0=2")->GetY(0, 1), 2 + 30 + 100);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select All Points"));
+    ASSERT_TRUE(
+        WaitFor("the curve of every point", [] { return CurveTitled("with all points") != nullptr; }));
+    EXPECT_EQ(CurveTitled("with all points")->GetNumberOfLines(), 36);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Extract average ramp"));
+    ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
 }
