@@ -4,11 +4,15 @@
 #include <fstream>
 #include <string>
 
+#include "app/ZoltApp.h"
 #include "common/CitsFileBytes.h"
 #include "common/SpectroscopyDataSets.h"
 #include "data/Curve.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
@@ -112,4 +116,46 @@ TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
     ASSERT_TRUE(Activate(pMapWindow));
     ASSERT_TRUE(Menu("Process/Extract average ramp"));
     ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
+}
+
+TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)
+{
+    // The settings sheet is on the menu of an image window.
+    ASSERT_TRUE(WriteBytes(DataFolder() / "topo.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "topo.stm").string()}));
+    ASSERT_TRUE(WaitFor("the image", [] { return WindowTitled("topo") != nullptr; }));
+    bool bFound = false;
+    OnDialog("Settings",
+             [&bFound](CTourControls& sheet)
+             {
+                 // A click on the page's tab.
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet);
+                 CTabCtrl* pTabs = pSheet->GetTabControl();
+                 for (int i = 0; i < pTabs->GetItemCount(); ++i)
+                     if (pTabs->GetItemText(i) == "Spectroscopy Imaging Settings")
+                     {
+                         RECT item{};
+                         pTabs->GetItemRect(i, &item);
+                         const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                         tour_input::Click(pTabs, &centre);
+                     }
+                 const UINT nShowAll = sheet.FindByText("Show all curves in area's spectroscopy processes");
+                 const UINT nTopography =
+                     sheet.FindByText("Use topography information when extracting FZ curves");
+                 bFound = nShowAll != 0 && nTopography != 0;
+                 if (bFound)
+                 {
+                     EXPECT_TRUE(sheet.Check(nShowAll, true));
+                     EXPECT_TRUE(sheet.Check(nTopography, false));
+                 }
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Representation Settings..."));
+    EXPECT_TRUE(bFound);
+    CIniFile* pIni = App()->GetIniFile();
+    ASSERT_TRUE(pIni);
+    EXPECT_TRUE(pIni->GetBool("Representation Settings", "Show all curves in spectroscopy area's process"));
+    EXPECT_FALSE(
+        pIni->GetBool("Representation Settings", "Use topography information when extracting FZ curves"));
 }
