@@ -165,8 +165,9 @@ TEST_F(SpectroscopyImagingViewCurvesTest, AnAreaAveragesItsPixelsAndShowsEachCur
         EXPECT_EQ(pAll->GetNumberOfLines(), area.nLines);
         ExpectPixelLine(pAll, 0, std::min(area.c0, area.c1), std::min(area.r0, area.r1), 2);
         CString title;
-        title.Format("Curve from map.gsi (Area Averaged X0=%d  Y0=%d  X1=%d  Y1=%d)", std::min(area.c0, area.c1),
-                     std::max(area.r0, area.r1), std::max(area.c0, area.c1), std::min(area.r0, area.r1));
+        title.Format("Curve from map.gsi (Area Averaged X0=%d  Y0=%d  X1=%d  Y1=%d)",
+                     std::min(area.c0, area.c1), std::max(area.r0, area.r1), std::max(area.c0, area.c1),
+                     std::min(area.r0, area.r1));
         EXPECT_EQ(pMean->GetTitle(), title);
     }
     SetShowAllCurves(false);
