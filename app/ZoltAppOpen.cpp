@@ -57,6 +57,7 @@
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "spectroscopy/CitmView.h"
 #include "spectroscopy/CitsDataSetBuilder.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/AutoZScaleFitting.h"
@@ -263,6 +264,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
     RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
     RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
+    RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
 }
 } // namespace
 
@@ -301,6 +303,8 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateSpectroscopyImaging =
             new CZoltMultiDocTemplate(IDR_SPECTROSCOPY_IMAGING, RUNTIME_CLASS(CSTMDoc),
                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSpectroscopyImagingView));
+        m_pDocTemplateCitm = new CZoltMultiDocTemplate(IDR_CITM, RUNTIME_CLASS(CSTMDoc),
+                                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CCitmView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),

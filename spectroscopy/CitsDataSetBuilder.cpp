@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "spectroscopy/CitmDataSetBuilder.h"
 
 namespace
 {
@@ -37,14 +38,23 @@ constexpr std::array KEY_SECTIONS = {
     KeySection_t{"Comments", CZoltImage::SECTION_MISCELLANEOUS},
 };
 
-const char* SectionOf(const char* pKey)
+} // namespace
+
+const char* CCitsDataSetBuilder::SectionOf(const char* pKey)
 {
     const auto found =
         std::find_if(std::begin(KEY_SECTIONS), std::end(KEY_SECTIONS),
                      [pKey](const KeySection_t& row) { return std::strcmp(row.pKey, pKey) == 0; });
     return found != std::end(KEY_SECTIONS) ? found->pSection : CZoltImage::SECTION_GENERAL_INFO;
 }
-} // namespace
+
+void CCitsDataSetBuilder::StoreMeasure(CImageHeader* pHeader, const char* pKey, const CMeasure& value)
+{
+    if (value.GetUnit().IsEmpty())
+        pHeader->SetNumber(SectionOf(pKey), pKey, value.GetValue(""));
+    else
+        pHeader->SetMeasure(SectionOf(pKey), pKey, value);
+}
 
 CCitsDataSetBuilder::CCitsDataSetBuilder() : m_pDataSet(std::make_unique<CImageCits>())
 {
@@ -54,6 +64,8 @@ CCitsDataSetBuilder::CCitsDataSetBuilder() : m_pDataSet(std::make_unique<CImageC
 
 std::unique_ptr<CSpectroscopyImagingBuilder> CCitsDataSetBuilder::Make(int iFileType)
 {
+    if (iFileType == GRAPH_FILE_TYPE_CIM)
+        return std::make_unique<CCitmDataSetBuilder>();
     if (iFileType != GRAPH_FILE_TYPE_CITS)
         return nullptr;
     return std::make_unique<CCitsDataSetBuilder>();
@@ -78,12 +90,7 @@ bool CCitsDataSetBuilder::SetSize(int rows, int columns, int nImages)
 
 void CCitsDataSetBuilder::SetMeasure(const char* pKey, const CMeasure& value)
 {
-    CImageHeader* pHeader = m_pDataSet->GetHeader();
-    // A plain number (a gain) is kept as one.
-    if (value.GetUnit().IsEmpty())
-        pHeader->SetNumber(SectionOf(pKey), pKey, value.GetValue(""));
-    else
-        pHeader->SetMeasure(SectionOf(pKey), pKey, value);
+    StoreMeasure(m_pDataSet->GetHeader(), pKey, value);
 }
 
 void CCitsDataSetBuilder::SetText(const char* pKey, const CString& text)

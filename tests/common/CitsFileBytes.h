@@ -81,6 +81,30 @@ inline std::string BinaryCits4096(int iRows, int iColumns, int n)
     return bytes;
 }
 
+// A binary CITM file: its header of 512 bytes (tip height k at 0.5 k \xC5, a signal gain of 1),
+// then for each row, for each of the 44 current images, one line of columns counts
+// 1000 + 10 image + column + 100 row.
+inline std::string BinaryCitm(int iRows, int iColumns)
+{
+    using namespace foreign_bytes;
+    std::string bytes(512, '\0');
+    auto put = [&bytes](int offset, const std::string& field)
+    { bytes.replace(static_cast<std::size_t>(offset), field.size(), field); };
+    put(0, Le16(512));
+    put(2, Le16(static_cast<unsigned>(iRows)));
+    put(4, Le16(static_cast<unsigned>(iColumns)));
+    put(18, LeFloat(5.0f));
+    put(22, LeFloat(100.0f));
+    for (int k = 0; k < 44; ++k)
+        put(306 + 4 * k, LeFloat(0.5f * static_cast<float>(k)));
+    put(482, LeFloat(1000.0f));
+    for (int r = 0; r < iRows; ++r)
+        for (int k = 0; k < 44; ++k)
+            for (int c = 0; c < iColumns; ++c)
+                bytes += Le16(static_cast<unsigned>(1000 + 10 * k + c + 100 * r));
+    return bytes;
+}
+
 // The topography beside a binary file: a teaching-microscope image of n x n values on a slope.
 inline std::string SiblingTopography(int n)
 {

@@ -217,8 +217,9 @@ TEST_F(CitsDataSetTest, ATopographyOfAnotherSizeLeavesTheMapItsOwnGrid)
     EXPECT_NEAR(pMap->GetDataValue(2, 2, 1, true), cits_bytes::Value(2, 2, 1) * 6.0 / 65536.0, 1e-12);
 }
 
-TEST_F(CitsDataSetTest, OnlyCitsFilesGetABuilder)
+TEST_F(CitsDataSetTest, OnlyCitsAndCitmFilesGetABuilder)
 {
     EXPECT_TRUE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CITS));
-    EXPECT_FALSE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CIM));
+    EXPECT_TRUE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CIM));
+    EXPECT_FALSE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_NONE));
 }

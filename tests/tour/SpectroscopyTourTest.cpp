@@ -5,15 +5,20 @@
 #include <string>
 
 #include "app/ZoltApp.h"
+#include "browser/BrowserFilterView.h"
+#include "browser/BrowserFrame.h"
 #include "common/CitsFileBytes.h"
 #include "common/SpectroscopyDataSets.h"
 #include "data/Curve.h"
+#include "data/ImageCitm.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "spectroscopy/CitmView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -158,4 +163,43 @@ TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)
     EXPECT_TRUE(pIni->GetBool("Representation Settings", "Show all curves in spectroscopy area's process"));
     EXPECT_FALSE(
         pIni->GetBool("Representation Settings", "Use topography information when extracting FZ curves"));
+}
+
+TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    CBrowserFilterView* pFilters = App()->GetBrowserFrame()->GetFilterView();
+    ASSERT_TRUE(pFilters);
+    ASSERT_TRUE(CTourControls(pFilters, "the browser's filters").Choose(IDC_FILETYPE, "CITM Files(*.cim)"));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("tip.cim"));
+    ASSERT_TRUE(WaitFor("the CITM window",
+                        []
+                        {
+                            CMDIChildWnd* pWindow = WindowTitled("tip.cim");
+                            return pWindow && dynamic_cast<CCitmView*>(ViewOf(pWindow)) != nullptr;
+                        }));
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("tip.cim")), "the mosaic",
+                               [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+    // The browser stays in front of what it opened.
+    ASSERT_TRUE(Activate("tip.cim"));
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    auto* pView = dynamic_cast<CCitmView*>(ActiveView());
+    ASSERT_TRUE(pView);
+    EXPECT_EQ(pView->GetCitm()->GetScaleMode(), CImageCitm::SCALE_GAUSSIAN);
+    ASSERT_TRUE(Menu("Process/Get  I-Z plot/Select  Point"));
+    const POINT corner = pView->GetCitm()->GetLargePanel(0);
+    ASSERT_TRUE(Do("a click at the topography's top left",
+                   [&]
+                   {
+                       tour_input::Click(pView, &corner);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the I-Z curve",
+                        [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
+        << WindowTitles();
 }
