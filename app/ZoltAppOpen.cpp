@@ -22,6 +22,7 @@
 #include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
 #include "files/NativeGraphExtraction.h"
+#include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -58,6 +59,8 @@
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "spectroscopy/CitmView.h"
+#include "spectroscopy/CitsDataSetBuilder.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/AutoZScaleFitting.h"
 #include "view/CurveAnalysisHooks.h"
@@ -265,6 +268,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
     RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
     RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
+    RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
 }
 } // namespace
 
@@ -303,6 +307,8 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateSpectroscopyImaging =
             new CZoltMultiDocTemplate(IDR_SPECTROSCOPY_IMAGING, RUNTIME_CLASS(CSTMDoc),
                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSpectroscopyImagingView));
+        m_pDocTemplateCitm = new CZoltMultiDocTemplate(IDR_CITM, RUNTIME_CLASS(CSTMDoc),
+                                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CCitmView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),
@@ -332,6 +338,8 @@ void CZoltApp::CreateDocumentTemplates()
                                           pParent);
             return dialog.DoModal() != -1;
         });
+    // The binary CITS files build their maps here.
+    SetSpectroscopyImagingBuilderMaker(&CCitsDataSetBuilder::Make);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -346,6 +354,8 @@ void CZoltApp::DeleteDocumentTemplates()
     SetAutoZScaleFitting(nullptr);
     if (GetCurveProcessDialogs() == &g_curveDialogs)
         SetCurveProcessDialogs(nullptr);
+    if (GetSpectroscopyImagingBuilderMaker() == &CCitsDataSetBuilder::Make)
+        SetSpectroscopyImagingBuilderMaker(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],

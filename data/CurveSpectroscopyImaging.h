@@ -5,7 +5,9 @@
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
 
-// A mark of the spectroscopy-imaging view: the rectangles of the curves it shows for one group.
+// A mark of the spectroscopy-imaging view: the pixel rectangles (column, row; a single pixel has
+// equal corners) of the curves one curve window shows, with the windows of the view and of the
+// curve window, which know each other by these handles only.
 class CCurveSpectroscopyImaging : public CObject
 {
 public:
@@ -16,8 +18,8 @@ public:
 
     void SetOwnerWindow(HWND hWnd) { m_hOwnerWindow = hWnd; }
     HWND GetOwnerWindow() const { return m_hOwnerWindow; }
-    void SetContext(int iContext) { m_iContext = iContext; }
-    int GetContext() const { return m_iContext; }
+    void SetCurveWindow(HWND hWnd) { m_hCurveWindow = hWnd; }
+    HWND GetCurveWindow() const { return m_hCurveWindow; }
     void SetSelected(bool bSelected) { m_bSelected = bSelected; }
     bool IsSelected() const { return m_bSelected; }
 
@@ -28,7 +30,7 @@ public:
 
 private:
     HWND m_hOwnerWindow = nullptr;
-    int m_iContext = 0;
+    HWND m_hCurveWindow = nullptr;
     bool m_bSelected = true;
     CArray<RECT> m_arrRects;
 };

@@ -110,12 +110,12 @@ public:
     CMeasure GetZAmplitude() const override;
     void SetZAmplitude(const CMeasure& amplitude);
     double GetSpectroscopyAmplitudeInUnit(CString unit) const;
-    CMeasure GetSpectroscopyAmplitude() const;
-    void SetSpectroscopyAmplitude(const CMeasure& amplitude);
+    virtual CMeasure GetSpectroscopyAmplitude() const;
+    virtual void SetSpectroscopyAmplitude(const CMeasure& amplitude);
     // "Image %03d" of the ramp value list.
     double GetRampValueInUnit(int iIndex, CString unit) const;
     virtual CMeasure GetRampValue(int iIndex) const;
-    void SetRampValue(int iIndex, const CMeasure& value);
+    virtual void SetRampValue(int iIndex, const CMeasure& value);
     void SetTopographyBias(const CMeasure& bias);
     virtual CString GetScanningMode() const;
     void SetScanningMode(CString mode);

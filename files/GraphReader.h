@@ -287,7 +287,14 @@ public:
                            bool bThreeColumnsArePairs, bool bSharedX) const;
     CImageMovie* ReadNativeMovie(CZoltStream* pStream, const CString& kindLine,
                                  const CString& ownerLine) const;
+    // An older CITS file: read as a spectroscopy-imaging file into a CITS map, whose older header
+    // keys move to the generic ones as they are read.
     CImageCits* ReadNativeCits(CCommonStreamInterface* pStream) const;
+    template <class Map> Map* ReadNativeMap(CCommonStreamInterface* pStream) const;
+    // The header, the topography and the ramp images into the map; false, logged, when the file is
+    // refused.
+    bool FillNativeSpectroscopyImaging(CCommonStreamInterface* pStream,
+                                       CImageSpectroscopyImaging* pDataSet) const;
     // The spectroscopy-imaging file after its kind line (GraphReaderSpectroscopyImaging.cpp): the
     // header, the topography, then the image of every ramp point, each checked against the bytes
     // left before anything is allocated. Null, with a log line, for a header that does not parse,

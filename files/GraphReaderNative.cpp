@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Curve.h"
+#include "data/ImageCits.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
@@ -303,6 +304,9 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
         break;
     case ENativeKind::SpectroscopyImaging:
         pGraph = ReadNativeSpectroscopyImaging(pStream);
+        break;
+    case ENativeKind::Cits:
+        pGraph = ReadNativeCits(pStream);
         break;
     case ENativeKind::AsciiXYZF:
         pGraph = ReadAsciiXYZF(pStream);

@@ -326,6 +326,13 @@
 #define ID_FAVORITE_MRU_FOLDER8         40374
 #define ID_FAVORITE_MRU_FOLDER9         40375
 #define ID_FAVORITE_MRU_FOLDER10        40376
+// The CITM window's commands
+#define ID_DISPLAY_NORMALIZEBARRIERHEIGHT 35473
+#define ID_DISPLAY_MAXMINSCALE          35474
+#define ID_DISPLAY_GAUSSIANSCALE        35475
+#define ID_FILTER_SMOOTHCURRENT         35476
+#define ID_FILTER_SMOOTHCOSINE          35477
+#define ID_PROCESS_IZPLOT_POINT         35478
 // The favourites' commands that add a folder and choose one
 #define ID_FAVORITES_ADD                40364
 #define ID_FAVORITES_SELECT             40365

@@ -26,6 +26,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
 #include "view/DialogLut.h"
 #include "view/STMDoc.h"
 
@@ -43,6 +44,8 @@ ON_WM_KILLFOCUS()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_APPLY_PALETTE, &CSpectroscopyImagingView::OnLutChanged)
 ON_MESSAGE(WM_DESTROYCLIPBOARD, &CSpectroscopyImagingView::OnDestroyClipboard)
+ON_MESSAGE(WM_CURVE_VIEW_ACTIVATED, &CSpectroscopyImagingView::OnCurveViewActivated)
+ON_MESSAGE(WM_CURVE_VIEW_CLOSED, &CSpectroscopyImagingView::OnCurveViewClosed)
 END_MESSAGE_MAP()
 
 namespace
@@ -128,27 +131,29 @@ constexpr std::array COMMANDS = {
               &View_t::OnFilterSubtractCurveOffset, IsScaleNone, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_FILTER_REVERSE_CURVES, "&Process/&Filter/&Reverse Curve curves",
               &View_t::OnFilterReverseCurves, IsScaleNone, nullptr},
-    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, "&Process/&Get curve plot/Select &Point", nullptr,
-              nullptr, nullptr},
+    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, "&Process/&Get curve plot/Select &Point",
+              &View_t::OnSelectPoint, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB, "&Process/&Get curve plot/Select P&oint F&&B",
               nullptr, nullptr, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_MULTIPLE,
-              "&Process/&Get curve plot/&Select Multiple Points", nullptr, nullptr, nullptr},
+              "&Process/&Get curve plot/&Select Multiple Points", &View_t::OnSelectMultiplePoints, HasDataSet,
+              nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_ALL_POINTS, "&Process/&Get curve plot/Select All Point&s",
-              nullptr, nullptr, nullptr},
-    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA, "&Process/&Get curve plot/Select  &Area", nullptr,
-              nullptr, nullptr},
+              &View_t::OnSelectAllPoints, HasDataSet, nullptr},
+    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA, "&Process/&Get curve plot/Select  &Area",
+              &View_t::OnSelectArea, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB, "&Process/&Get curve plot/Select A&rea F&&B",
               nullptr, nullptr, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
-              "&Process/&Get curve plot/Select &Multiple Area", nullptr, nullptr, nullptr},
+              "&Process/&Get curve plot/Select &Multiple Area", &View_t::OnSelectMultipleArea, HasDataSet,
+              nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
               "&Process/&Get curve plot/Select M&ultiple Area F&&B", nullptr, nullptr, nullptr},
     Command_t{ID_FM_AFM_INVERSION_PROCEDURE, "&Process/FM-AFM &Inversion Procedure...", nullptr, nullptr,
               nullptr},
     Command_t{ID_PROCESS_PROFILE, "&Process/P&rofile", &View_t::OnProfileTool, HasDataSet, nullptr},
-    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP, "&Process/Extract &average ramp", nullptr,
-              nullptr, nullptr},
+    Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP, "&Process/Extract &average ramp",
+              &View_t::OnExtractAverageRamp, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB, "&Process/Extract average ramp F&&B",
               nullptr, nullptr, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, "&Process/&Extract Image", &View_t::OnExtractImageTool,
@@ -377,6 +382,11 @@ void CSpectroscopyImagingView::SetTopographyReplaced(bool bReplaced)
 void CSpectroscopyImagingView::OnDestroy()
 {
     CImageView::OnDestroy();
+    // Each curve window still linked stops reporting here and closes; one already gone is skipped.
+    for (const CCurveSpectroscopyImaging* pMark : m_arrCurveMarks)
+        if (CWnd* pCurveView = CWnd::FromHandle(pMark->GetCurveWindow()))
+            pCurveView->SendMessage(WM_CURVE_UNLINK_OWNERS, 0, 0);
+    m_hCurveView = nullptr;
     if (CImageSpectroscopyImaging* pDataSet = GetImaging(); pDataSet && pDataSet->GetDrawDib())
     {
         DrawDibClose(pDataSet->GetDrawDib());
@@ -887,6 +897,24 @@ void CSpectroscopyImagingView::OnMouseMove(UINT nFlags, CPoint point)
         DrawSelectionMarks(false);
         DrawSelectionMarks(true);
         break;
+    case TOOL_POINT:
+        m_ptCurrent = confined;
+        DrawSelectionMarks(false);
+        BuildPointCurve();
+        m_iCurveState = CURVE_STATE_MOVING;
+        break;
+    case TOOL_AREA:
+    case TOOL_AREA_DRAGGING:
+        m_ptCurrent = confined;
+        DrawSelectionMarks(false);
+        if (m_bMultipleSelection && !m_arrSelection.IsEmpty())
+            BuildMultipleAreaCurve();
+        else if (m_iTool == TOOL_AREA_DRAGGING && m_ptCurrent != m_ptAnchor)
+            BuildAreaCurve();
+        else
+            break;
+        m_iCurveState = CURVE_STATE_MOVING;
+        break;
     default:
         break;
     }
@@ -904,6 +932,26 @@ void CSpectroscopyImagingView::OnLButtonDown(UINT nFlags, CPoint point)
     {
     case TOOL_ZOOM:
         m_ptAnchor = m_ptCurrent;
+        break;
+    case TOOL_POINT:
+        m_ptCurrent = Confined(point);
+        if (m_bMultipleSelection)
+        {
+            m_ptAnchor = m_ptCurrent;
+            m_arrSelection.Add(CRect(m_ptCurrent.x, m_ptCurrent.y, m_ptCurrent.x, m_ptCurrent.y));
+            DrawSelectionMarks(false);
+            break;
+        }
+        EndTool();
+        m_iCurveState = CURVE_STATE_FINAL;
+        BuildPointCurve();
+        Invalidate(FALSE);
+        ActivateCurveFrame();
+        break;
+    case TOOL_AREA:
+        m_ptAnchor = m_ptCurrent;
+        m_iTool = TOOL_AREA_DRAGGING;
+        DrawSelectionMarks(false);
         break;
     case TOOL_EXTRACT:
     {
@@ -944,6 +992,25 @@ void CSpectroscopyImagingView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CSpectroscopyImagingView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    if (m_iTool == TOOL_AREA_DRAGGING && GetImaging())
+    {
+        if (m_bMultipleSelection)
+        {
+            m_arrSelection.Add(
+                CRect(std::min(m_ptAnchor.x, m_ptCurrent.x), std::min(m_ptAnchor.y, m_ptCurrent.y),
+                      std::max(m_ptAnchor.x, m_ptCurrent.x), std::max(m_ptAnchor.y, m_ptCurrent.y)));
+            m_ptLast = CPoint(-1, -1);
+            m_iTool = TOOL_AREA;
+            DrawSelectionMarks(false);
+            return;
+        }
+        EndTool();
+        m_iCurveState = CURVE_STATE_FINAL;
+        BuildAreaCurve();
+        Invalidate(FALSE);
+        ActivateCurveFrame();
+        return;
+    }
     if (m_iTool != TOOL_ZOOM || m_ptAnchor.x < 0)
     {
         CImageView::OnLButtonUp(nFlags, point);
@@ -958,8 +1025,7 @@ void CSpectroscopyImagingView::OnRButtonDown(UINT nFlags, CPoint point)
 {
     if (m_iTool >= TOOL_POINT && m_iTool <= TOOL_ZOOM)
     {
-        EndTool();
-        RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        EndSelectionWithRightButton();
         if (m_bForwardAndBackward && m_pSecondView)
             m_pSecondView->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     }

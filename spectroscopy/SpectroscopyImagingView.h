@@ -15,6 +15,7 @@
 #include "view/ImageView.h"
 #include "view/ViewCommands.h"
 
+class CCurve;
 class CCurveSpectroscopyImaging;
 class CFont;
 class CImageSTM;
@@ -133,6 +134,26 @@ public:
     // The palette editor on the data set; on OK the images take its palette.
     void OnScreenLutSetting();
 
+    // Curves from the view (SpectroscopyImagingViewCurves.cpp). The selection commands arm the
+    // mouse tools; the builds run from the mouse handlers and show their curves in curve windows
+    // linked to this view by window handle.
+    static constexpr int CURVE_STATE_NEW = 1;
+    static constexpr int CURVE_STATE_MOVING = 2;
+    static constexpr int CURVE_STATE_FINAL = 3;
+    void OnSelectPoint();
+    void OnSelectMultiplePoints();
+    void OnSelectArea();
+    void OnSelectMultipleArea();
+    void OnSelectAllPoints();
+    void OnExtractAverageRamp();
+    // A curve of one line per pixel of the data set, line row * columns + column; the caller's,
+    // null when it could not be made.
+    CCurve* BuildAllPointsCurve(const CImageSpectroscopyImaging* pDataSet);
+    // The window of the curve view the running or last selection built, null when it is gone.
+    HWND GetCurveWindow() const;
+    int GetCurveMarkCount() const { return m_arrCurveMarks.GetSize(); }
+    const CCurveSpectroscopyImaging* GetCurveMark(int iMark) const;
+
     // The document commands (SpectroscopyImagingViewDocument.cpp).
     // The topography becomes the chosen image of the topography's size.
     void OnReplaceTopography();
@@ -159,6 +180,10 @@ protected:
     void OnKillFocus(CWnd* pNewWnd);
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
+    // From a linked curve view: wParam its window, lParam 1 activated, 0 deactivated.
+    LRESULT OnCurveViewActivated(WPARAM wParam, LPARAM lParam);
+    // From a linked curve view being destroyed: wParam its window.
+    LRESULT OnCurveViewClosed(WPARAM wParam, LPARAM lParam);
     // The copy's files in the clipboard folder go with the clipboard: the representation frame
     // empties the folder.
     LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
@@ -181,6 +206,23 @@ private:
     void DrawCrosshair(CDC* pDC, POINT point, int iCell);
     // Replace and undo: the topography given, the display anew and the flag.
     void TakeTopography(const CImageSTM* pImage, bool bReplaced);
+    // The curve builds (SpectroscopyImagingViewCurves.cpp).
+    void StartSelection(int iTool, bool bMultiple);
+    void BuildPointCurve();
+    void BuildAreaCurve();
+    void BuildMultipleAreaCurve();
+    // The curve of the build: a new one in the new state or when the last curve window is gone,
+    // else the one that window shows; null when none could be made.
+    CCurve* CurveToBuild(const char* pszNewTitle, std::unique_ptr<CCurve>* pNew);
+    // Shows a new curve in a new curve window (taking it over) or redraws the one shown; false
+    // after the message when no curve window could be had.
+    bool ShowCurve(std::unique_ptr<CCurve>* pNew, CCurve* pCurve, bool bForceNew, HWND* phCurveView);
+    void AddCurveMark(HWND hCurveView, const CArray<RECT>& rects);
+    // The end of a selection with the right button: the final multiple curve, or the curve window
+    // of the selection closed.
+    void EndSelectionWithRightButton();
+    CRect PixelRectOf(POINT a, POINT b) const;
+    void ActivateCurveFrame() const;
     CString GetDocumentTitle() const;
 
     bool m_bFirstDraw = true;
@@ -203,6 +245,9 @@ private:
     CSpectroscopyImagingView* m_pSecondView = nullptr;
     bool m_bTopographyReplaced = false;
     CArray<CCurveSpectroscopyImaging*> m_arrCurveMarks;
+    int m_iCurveState = 0;
+    HWND m_hCurveView = nullptr;
+    bool m_bShowAllCurvesInArea = false;
     std::unique_ptr<CSpinButtonCtrl> m_pSpinners[CImageSpectroscopyImaging::SHOWN_SLOTS];
     std::unique_ptr<CFont> m_pPrintFont;
 };

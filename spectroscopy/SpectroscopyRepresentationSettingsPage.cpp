@@ -29,10 +29,11 @@ CSpectroscopyRepresentationSettingsPage::CSpectroscopyRepresentationSettingsPage
     SetCaption("Spectroscopy Imaging Settings");
     SetTemplateInDialogUnits(
         262, 362,
-        {{"Button", "Show all curves in spectroscopy area's process", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10,
-          240, 12, IDC_CHECK_SHOW_ALL_CURVES_IN_AREA},
-         {"Button", "Use topography information when extracting FZ curves", BS_AUTOCHECKBOX | WS_TABSTOP, 10,
-          28, 240, 12, IDC_CHECK_USE_TOPOGRAPHY_IN_FZ}});
+        {{"Button", " Area's Process Settings: ", BS_GROUPBOX, 7, 35, 248, 43, 0},
+         {"Button", "Show all curves in area's spectroscopy processes", BS_AUTOCHECKBOX | WS_TABSTOP, 24, 53,
+          226, 10, IDC_CHECK_SHOW_ALL_CURVES_IN_AREA},
+         {"Button", "Use topography information when extracting FZ curves", BS_AUTOCHECKBOX | WS_TABSTOP, 24,
+          87, 233, 10, IDC_CHECK_USE_TOPOGRAPHY_IN_FZ}});
 }
 
 BOOL CSpectroscopyRepresentationSettingsPage::OnInitDialog()
@@ -41,8 +42,7 @@ BOOL CSpectroscopyRepresentationSettingsPage::OnInitDialog()
     CIniFile* pIni = GetIniFile();
     for (const BoolBox_t& box : BOXES)
     {
-        const bool bOn = pIni && pIni->GetString(SECTION, box.pszKey, "Bool", false).MakeLower() == "yes";
-        CheckDlgButton(box.nID, bOn ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(box.nID, pIni && pIni->GetBool(SECTION, box.pszKey) ? BST_CHECKED : BST_UNCHECKED);
     }
     return TRUE;
 }

@@ -515,7 +515,7 @@ TEST_F(NativeImageFileTest, DamagedFilesAreRefused)
 
 TEST_F(NativeImageFileTest, KindsWithoutTheirReaderAreRefusedAsNotSupported)
 {
-    for (const char* kind : {"CITS Image file", "Zolt Lithography curves"})
+    for (const char* kind : {"Zolt Lithography curves"})
     {
         SCOPED_TRACE(kind);
         const std::string path = Write("kind.stp", NativeImageBytes(SizeSection("1", "1"), "12345678", kind));

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GraphDocumentsTest.h"
 #include "common/RecordingCmdUI.h"
 #include "common/SpectroscopyDataSets.h"
 #include "data/GraphicLayerProfiles.h"
@@ -32,83 +31,10 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "spectroscopy/SpectroscopyImagingViewFixture.h"
 #include "view/DialogLut.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
-
-namespace
-{
-class SpectroscopyImagingViewTest : public GraphDocumentsTest
-{
-protected:
-    void TearDown() override
-    {
-        SetDialogTestHook({});
-        SetPrintDialogTestHook({});
-        SetPageSetupTestHook({});
-        // What the status bar was told on the way reaches it before the frame goes.
-        PumpPendingMessages();
-        GraphDocumentsTest::TearDown();
-    }
-    // The data set in its window, painted once.
-    CSpectroscopyImagingView* Open(std::unique_ptr<CImageSpectroscopyImaging> pDataSet,
-                                   const char* title = "map.gsi")
-    {
-        pDataSet->SetTitle(title);
-        CImageSpectroscopyImaging* pRaw = pDataSet.release();
-        if (!m_pApp->OpenGraphInNewDocument(pRaw, false))
-            return nullptr;
-        auto* pView = dynamic_cast<CSpectroscopyImagingView*>(m_pApp->FindViewOfGraph(pRaw));
-        if (pView)
-            Paint(pView);
-        return pView;
-    }
-    static std::unique_ptr<CImageSpectroscopyImaging> Map(int iRows, int iColumns, int n)
-    {
-        return MakeDataSet(
-            iRows, iColumns, n, [](int c, int r, int k) { return c + 10 * r + 100 * k; },
-            [](int k) { return 0.5 * k - 1; });
-    }
-    static void Paint(CWnd* pView)
-    {
-        pView->Invalidate(FALSE);
-        pView->UpdateWindow();
-        PumpPendingMessages();
-    }
-    static void Command(CWnd* pView, UINT nID)
-    {
-        pView->SendMessage(WM_COMMAND, nID, 0);
-        PumpPendingMessages();
-    }
-    static int Enabled(CSpectroscopyImagingView* pView, UINT nID)
-    {
-        CRecordingCmdUI state;
-        pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
-        return state.m_iEnabled;
-    }
-    static void Mouse(CWnd* pView, UINT message, POINT point)
-    {
-        pView->SendMessage(message, 0, MAKELPARAM(point.x, point.y));
-    }
-    // The centre of a pixel's place in cell 0.
-    static POINT PixelCentre(CSpectroscopyImagingView* pView, int c, int r)
-    {
-        const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
-        const POINT corner = pView->PixelToClient(0, c, r);
-        return POINT{corner.x + pDataSet->GetCellWidth(0) / pDataSet->GetNumberOfColumns() / 2,
-                     corner.y + pDataSet->GetCellHeight(0) / pDataSet->GetNumberOfRows() / 2};
-    }
-    template <class T> std::vector<T*> GraphsOf(CZoltMultiDocTemplate* pTemplate) const
-    {
-        std::vector<T*> graphs;
-        for (CDocument* pDoc : pTemplate->GetDocuments())
-            if (auto* pGraphDoc = dynamic_cast<CSTMDoc*>(pDoc))
-                if (auto* pGraph = dynamic_cast<T*>(pGraphDoc->GetGraph()))
-                    graphs.push_back(pGraph);
-        return graphs;
-    }
-};
-} // namespace
 
 TEST_F(SpectroscopyImagingViewTest, TheFourImageLayoutMapsClicksBackwardsAndKeepsItsSpinnersInRange)
 {
@@ -174,9 +100,9 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     Command(pView, ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE);
     EXPECT_EQ(pDataSet->GetDisplayMode(), CImageSpectroscopyImaging::DISPLAY_GAUSSIAN);
     for (const UINT nID :
-         {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP,
-          ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE,
-          ID_DISPLAY_INFO, ID_FM_AFM_INVERSION_PROCEDURE})
+         {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
+          ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB, ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
+          ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE, ID_DISPLAY_INFO, ID_FM_AFM_INVERSION_PROCEDURE})
         EXPECT_EQ(Enabled(pView, nID), 0) << nID;
 
     // The two menus name the same commands in their own words.

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ZoltApp.h"
+#include "browser/BrowserFilterView.h"
+#include "browser/BrowserFrame.h"
+#include "common/CitsFileBytes.h"
+#include "common/SpectroscopyDataSets.h"
+#include "data/Curve.h"
+#include "data/ImageCitm.h"
+#include "data/ImageSpectroscopyImaging.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "spectroscopy/CitmView.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMDoc.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+class SpectroscopyTour : public TourTest
+{
+protected:
+    static CSpectroscopyImagingView* MapView(const CString& strTitlePart)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        return pWindow ? dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)) : nullptr;
+    }
+    // The curve of the window whose title holds the text; null without one.
+    static const CCurve* CurveTitled(const CString& strTitlePart)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        auto* pView = pWindow ? dynamic_cast<CCurveView*>(ViewOf(pWindow)) : nullptr;
+        auto* pDoc = pView ? dynamic_cast<CSTMDoc*>(pView->GetDocument()) : nullptr;
+        return pDoc ? dynamic_cast<const CCurve*>(pDoc->GetGraph()) : nullptr;
+    }
+    // A click on pixel (c, r) of the map's topography cell.
+    static ::testing::AssertionResult ClickPixel(CSpectroscopyImagingView* pView, int c, int r)
+    {
+        const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+        const POINT corner = pView->PixelToClient(0, c, r);
+        const POINT centre{corner.x + pDataSet->GetCellWidth(0) / pDataSet->GetNumberOfColumns() / 2,
+                           corner.y + pDataSet->GetCellHeight(0) / pDataSet->GetNumberOfRows() / 2};
+        tour_input::Click(pView, &centre);
+        return ::testing::AssertionSuccess();
+    }
+    // The map window whose title holds the text, showing its cells.
+    ::testing::AssertionResult ShownMap(const CString& strTitlePart, int nPoints)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        auto* pView = pWindow ? dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)) : nullptr;
+        if (!pView || !pView->GetImaging())
+            return ::testing::AssertionFailure()
+                   << "no map window " << strTitlePart.GetString() << "; there are " << WindowTitles();
+        if (pView->GetImaging()->GetNumberOfPointsPerRamp() != nPoints)
+            return ::testing::AssertionFailure()
+                   << pView->GetImaging()->GetNumberOfPointsPerRamp() << " points";
+        return WaitForPicture(pView, "the map's cells",
+                              [](const TourPicture_t& picture) { return picture.CountColours() >= 8; });
+    }
+};
+} // namespace
+
+TEST_F(SpectroscopyTour, AnOlderNativeCitsFileAndABinaryOneOpenAsMapsFromTheCommandLine)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "older.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(Start({(DataFolder() / "older.gsi").string(), (DataFolder() / "probe.cit").string()}));
+    EXPECT_TRUE(ShownMap("older", 5));
+    EXPECT_TRUE(ShownMap("probe.cit", 6));
+}
+
+TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("grid") != nullptr; }));
+    CSpectroscopyImagingView* pView = MapView("grid");
+    // Curve windows are titled after the map too.
+    auto* pMapWindow = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_TRUE(pMapWindow);
+
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Point"));
+    ASSERT_TRUE(Do("a click on pixel (4, 1)", [&] { return ClickPixel(pView, 4, 1); }));
+    ASSERT_TRUE(WaitFor("the point's curve", [] { return CurveTitled("(XPOS=4 YPOS=1)") != nullptr; }));
+    EXPECT_DOUBLE_EQ(CurveTitled("(XPOS=4 YPOS=1)")->GetY(0, 2), 4 + 10 + 200);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select  Area"));
+    ASSERT_TRUE(Do("a click on pixel (2, 3)", [&] { return ClickPixel(pView, 2, 3); }));
+    ASSERT_TRUE(WaitFor("the area's curve", [] { return CurveTitled("(Area Averaged X0=2") != nullptr; }));
+    EXPECT_DOUBLE_EQ(CurveTitled("(Area Averaged X0=2")->GetY(0, 1), 2 + 30 + 100);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select All Points"));
+    ASSERT_TRUE(
+        WaitFor("the curve of every point", [] { return CurveTitled("with all points") != nullptr; }));
+    EXPECT_EQ(CurveTitled("with all points")->GetNumberOfLines(), 36);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Extract average ramp"));
+    ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
+}
+
+TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)
+{
+    // The settings sheet is on the menu of an image window.
+    ASSERT_TRUE(WriteBytes(DataFolder() / "topo.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "topo.stm").string()}));
+    ASSERT_TRUE(WaitFor("the image", [] { return WindowTitled("topo") != nullptr; }));
+    bool bFound = false;
+    OnDialog("Settings",
+             [&bFound](CTourControls& sheet)
+             {
+                 // A click on the page's tab.
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet);
+                 CTabCtrl* pTabs = pSheet->GetTabControl();
+                 for (int i = 0; i < pTabs->GetItemCount(); ++i)
+                     if (pTabs->GetItemText(i) == "Spectroscopy Imaging Settings")
+                     {
+                         RECT item{};
+                         pTabs->GetItemRect(i, &item);
+                         const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                         tour_input::Click(pTabs, &centre);
+                     }
+                 const UINT nShowAll = sheet.FindByText("Show all curves in area's spectroscopy processes");
+                 const UINT nTopography =
+                     sheet.FindByText("Use topography information when extracting FZ curves");
+                 bFound = nShowAll != 0 && nTopography != 0;
+                 if (bFound)
+                 {
+                     EXPECT_TRUE(sheet.Check(nShowAll, true));
+                     EXPECT_TRUE(sheet.Check(nTopography, false));
+                 }
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Representation Settings..."));
+    EXPECT_TRUE(bFound);
+    CIniFile* pIni = App()->GetIniFile();
+    ASSERT_TRUE(pIni);
+    EXPECT_TRUE(pIni->GetBool("Representation Settings", "Show all curves in spectroscopy area's process"));
+    EXPECT_FALSE(
+        pIni->GetBool("Representation Settings", "Use topography information when extracting FZ curves"));
+}
+
+TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    CBrowserFilterView* pFilters = App()->GetBrowserFrame()->GetFilterView();
+    ASSERT_TRUE(pFilters);
+    ASSERT_TRUE(CTourControls(pFilters, "the browser's filters").Choose(IDC_FILETYPE, "CITM Files(*.cim)"));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("tip.cim"));
+    ASSERT_TRUE(WaitFor("the CITM window",
+                        []
+                        {
+                            CMDIChildWnd* pWindow = WindowTitled("tip.cim");
+                            return pWindow && dynamic_cast<CCitmView*>(ViewOf(pWindow)) != nullptr;
+                        }));
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("tip.cim")), "the mosaic",
+                               [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+    // The browser stays in front of what it opened.
+    ASSERT_TRUE(Activate("tip.cim"));
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    auto* pView = dynamic_cast<CCitmView*>(ActiveView());
+    ASSERT_TRUE(pView);
+    EXPECT_EQ(pView->GetCitm()->GetScaleMode(), CImageCitm::SCALE_GAUSSIAN);
+    ASSERT_TRUE(Menu("Process/Get  I-Z plot/Select  Point"));
+    const POINT corner = pView->GetCitm()->GetLargePanel(0);
+    ASSERT_TRUE(Do("a click at the topography's top left",
+                   [&]
+                   {
+                       tour_input::Click(pView, &corner);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the I-Z curve",
+                        [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
+        << WindowTitles();
+}
