@@ -127,6 +127,8 @@ public:
     // One frame per ramp point, written into a movie file at the path and opened; false when the
     // file could not be written (the old file kept).
     bool CreateMovie(const CString& path);
+    // The FM-AFM inversion of the map, its output maps linked to this window.
+    void OnFMAFMInversion();
     void OnExtractImageTool();
     void OnProfileTool();
     void OnZoomTool();

@@ -24,6 +24,7 @@
 #include "shell/CommonApp.h"
 #include "shell/ZoltFileDialog.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "view/DialogFMAFMInversionProcedure.h"
 #include "view/STMView.h"
 
 namespace
@@ -255,4 +256,13 @@ bool CSpectroscopyImagingView::CreateMovie(const CString& path)
     if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
         pOpener->OpenDocumentFile(path, GRAPH_FILE_TYPE_NONE);
     return true;
+}
+
+void CSpectroscopyImagingView::OnFMAFMInversion()
+{
+    if (CImageSpectroscopyImaging* pDataSet = GetImaging())
+    {
+        CDialogFMAFMInversionProcedure dialog(pDataSet, false, this);
+        dialog.DoModal();
+    }
 }

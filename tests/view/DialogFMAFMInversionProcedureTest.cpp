@@ -335,8 +335,8 @@ TEST_F(DialogFMAFMInversionProcedureTest, AnImageOKOpensItsOutputsAsImages)
     EXPECT_EQ(pForce->GetColumns(), 4);
 }
 
-// A map inverts on the worker too: its ramp in nm fixes the Z calibration, and OK opens the
-// frequency-shift and force maps in map windows.
+// A map inverts from its window's command on the worker too: its ramp in nm fixes the Z
+// calibration, and OK opens the frequency-shift and force maps in map windows.
 TEST_F(DialogFMAFMInversionProcedureTest, AMapOKOpensItsOutputsAsMaps)
 {
     auto* pMap = new CImageSpectroscopyImaging;
@@ -372,8 +372,8 @@ TEST_F(DialogFMAFMInversionProcedureTest, AMapOKOpensItsOutputsAsMaps)
             }
             bClosed = !pOwn->IsWindowVisible();
         });
-    Inversion_t dialog(pView->GetImaging(), false, pView);
-    dialog.DoModal();
+    pView->GetParentFrame()->SendMessage(WM_COMMAND, ID_FM_AFM_INVERSION_PROCEDURE, 0);
+    PumpPendingMessages();
     SetDialogTestHook({});
     EXPECT_TRUE(bClosed);
     std::unique_ptr<CArray<CDocument*>> pAfter(GetAllDocuments());
