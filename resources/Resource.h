@@ -1521,6 +1521,11 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// The acquisition wizard: its box picture, its start command and the wizard bar's feedback search.
+#define IDI_ICON_WIZARD                 810
+#define ID_SET_START_WIZARD             40062
+#define IDC_BUTTON_AUTO_FB              1692
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
