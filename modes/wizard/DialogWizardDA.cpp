@@ -16,6 +16,7 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
@@ -405,7 +406,9 @@ bool CDialogWizardDA::ChangeSizeNow()
                                         pTopo->m_lfAngle, pTopo->m_lfAngle, 0);
     pTopo->SetSize(lfSize);
     SendToTopoBar(WM_SET_SCAN_SIZE, lfSize);
-    if (CWizardDAData* pData = WizardData())
+    // The simulated board answers no sweeps: its tilt would only wait for them.
+    const CDsp* pDsp = GetDsp();
+    if (CWizardDAData* pData = WizardData(); pData && pDsp && !pDsp->IsSimulation())
         pData->AdjustTilt(true);
     pTopo->DoThreadAction(THREAD_DO_UP);
     SendMessage(WM_WIZARD_PROGRESS, 2, 0);
