@@ -108,6 +108,12 @@ CDADoc::CDADoc()
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
     CreateSpectroscopyImagingObjects();
     CreateRemoteControlObjects(this);
+    if (const WizardDADataFactory_t* pFactory = GetWizardDADataFactory())
+    {
+        m_pWizardDAData = pFactory->pfnMake();
+        m_pfnDeleteWizardDAData = pFactory->pfnDelete;
+        SetWizardDAData(m_pWizardDAData);
+    }
 }
 
 void CDADoc::SetRemoteCommandsEnabled(bool bEnable)

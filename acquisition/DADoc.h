@@ -210,6 +210,8 @@ public:
     CDynamicImpedanceData* m_pDynamicImpedanceData = nullptr;
     CLongTimeZStabilizationData* m_pLongTimeZStabilizationData = nullptr;
     CWizardDAData* m_pWizardDAData = nullptr;
+    // The deleter registered with the maker that made it.
+    void (*m_pfnDeleteWizardDAData)(CWizardDAData* pData) = nullptr;
     CPhotodiodeData* m_pPhotodiodeData = nullptr;
     // Read from the settings by the constructor, written back by the destructor.
     std::unique_ptr<DigitalGainsAndOffsetsData_t> m_pDigitalGainsAndOffsetsData;

@@ -78,6 +78,12 @@ CDADoc::~CDADoc()
             LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
     }
     DeleteRemoteControlObjects(this);
+    if (m_pWizardDAData)
+    {
+        ClearRegistration(m_pWizardDAData, GetWizardDAData, SetWizardDAData);
+        m_pfnDeleteWizardDAData(m_pWizardDAData);
+        m_pWizardDAData = nullptr;
+    }
 
     // The images and their data before any hardware object.
     for (int i = 0; i < DADOC_DATA_INDICES; ++i)

@@ -533,3 +533,23 @@ void SetForceClampSettings(CForceClampSettings* pSettings)
 {
     StoreRegistered(pSettings);
 }
+
+CWizardDAData* GetWizardDAData()
+{
+    return LoadRegistered<CWizardDAData>();
+}
+
+void SetWizardDAData(CWizardDAData* pData)
+{
+    StoreRegistered(pData);
+}
+
+const WizardDADataFactory_t* GetWizardDADataFactory()
+{
+    return LoadRegistered<const WizardDADataFactory_t>();
+}
+
+void SetWizardDADataFactory(const WizardDADataFactory_t* pFactory)
+{
+    StoreRegistered(pFactory);
+}

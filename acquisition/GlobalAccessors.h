@@ -195,3 +195,17 @@ void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd);
 class CForceClampSettings;
 CForceClampSettings* GetForceClampSettings();
 void SetForceClampSettings(CForceClampSettings* pSettings);
+
+// The acquisition wizard's data, which every acquisition document makes with itself and keeps
+// for its lifetime through the maker and deleter the wizard registers at start-up (null removes
+// them; a document made without them has none). Null while no document has one.
+class CWizardDAData;
+CWizardDAData* GetWizardDAData();
+void SetWizardDAData(CWizardDAData* pData);
+struct WizardDADataFactory_t
+{
+    CWizardDAData* (*pfnMake)();
+    void (*pfnDelete)(CWizardDAData* pData);
+};
+void SetWizardDADataFactory(const WizardDADataFactory_t* pFactory);
+const WizardDADataFactory_t* GetWizardDADataFactory();

@@ -55,6 +55,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "modes/AcquisitionPanels.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/kits/PPMessageBox.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FontFaces.h"
@@ -306,6 +307,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     SetAcquisitionPanelMakers(GetModePanelMakers());
+    RegisterWizardDAData(true);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
     // Before any measure is converted.
@@ -390,6 +392,7 @@ CZoltApp::~CZoltApp()
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
     SetAcquisitionPanelMakers(nullptr);
+    RegisterWizardDAData(false);
     SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);
     SetDumpRoot(nullptr);

@@ -757,6 +757,9 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         if (m_pTopoDlgBar)
             m_pTopoDlgBar->ShowBar(TRUE, false);
     }
+    // Wizard mode shows its own bar in place of the others.
+    if (m_bIsWizardDAFrame && m_pWizardDialogDA)
+        m_pWizardDialogDA->ShowBar(TRUE, false);
     if (CPiezoSettings* pPiezo = GetActivePiezoSettings())
         pPiezo->SendToDsp();
     if (CDsp* pDsp = GetDsp())

@@ -179,6 +179,8 @@ public:
     CZoltDialogBar* m_pDialogZoltSolutionsTM = nullptr;
     CZoltDialogBar* m_pDialogThermoVoltage = nullptr;
     CZoltDialogBar* m_pWizardDialogDA = nullptr;
+    // The wizard sheet while it is open; null otherwise.
+    CWnd* m_pWizard = nullptr;
     // One small dynamic-mode bar per lock-in board of the control unit.
     CZoltDialogBar* m_ppDialogDynamicSmall[LOCK_IN_PANELS] = {};
     // The viewer settings bar.

@@ -3,6 +3,7 @@
 
 #include "acquisition/DADoc.h"
 #include "console/AcquisitionBarMakers.h"
+#include "modes/wizard/DialogWizardDA.h"
 
 #include "console/DialogAmpliqHighVoltageFilters.h"
 #include "console/DialogCAL9500.h"
@@ -263,7 +264,15 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogThermoVoltage", &Registered<&F::m_pDialogThermoVoltage, &M::pfnMakeDialogThermoVoltage, 403>},
     {"CDialogDigitalGainsAndOffsets",
      &Own<&F::m_pDialogDigitalGainsAndOffsets, IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS>},
-    {"CDialogWizardDA", &Registered<&F::m_pWizardDialogDA, &M::pfnMakeDialogWizardDA, 700>},
+    // The wizard bar is the face's own.
+    {"CDialogWizardDA",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pWizardDialogDA,
+             [] { return static_cast<CZoltDialogBar*>(new (std::nothrow) CDialogWizardDA); },
+             IDD_DIALOG_WIZARD));
+     }},
     // One small dynamic-mode bar per lock-in board of the control unit.
     {"CDialogDynamicSmall",
      [](CMainDAFrame& frame)

@@ -27,6 +27,8 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "modes/wizard/DialogWizardDA.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -208,6 +210,12 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
+    // The wizard bar shows what the scan took.
+    if (auto* pWizardBar = dynamic_cast<CDialogWizardDA*>(CWizardDAData::GetWizardBar()))
+    {
+        pWizardBar->RefreshValues();
+        pWizardBar->UpdateTooltips();
+    }
     // A manipulation client hears of the new region, rate and feedback.
     if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
         pFrame->m_pDialogNanoManipulator->CheckForChanges();

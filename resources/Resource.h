@@ -1672,6 +1672,10 @@
 #define IDC_LISTBOX_DIALOG_FIND_MIN_MAX 5985
 #define IDC_CHECK_FIND_MIN_MAX_SHOW_MIN 5986
 #define IDC_CHECK_FIND_MIN_MAX_SHOW_MAX 5987
+// The acquisition wizard: its box picture, its start command and the wizard bar's feedback search.
+#define IDI_ICON_WIZARD                 810
+#define ID_SET_START_WIZARD             40062
+#define IDC_BUTTON_AUTO_FB              1692
 
 // Next default values for new objects
 //

@@ -6,13 +6,16 @@
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ScanMessages.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/SymbolTable.h"
+#include "foundation/ZoltMessages.h"
 #include "litho/DialogAcquisitionLithography.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/instructions/LithoInstBlock.h"
@@ -31,6 +34,10 @@ constexpr int ACTION_WAIT_MS = 5;
 constexpr DWORD PAUSE_DOT_MS = 1000;
 constexpr int DAC_MINIMUM = -32768;
 constexpr int DAC_MAXIMUM = 32767;
+// The read-back after a program: all channels, averaged this long; the bias in its word.
+constexpr int READOUT_WORDS = 32;
+constexpr double READOUT_AVERAGING_SECONDS = 0.01;
+constexpr int READOUT_BIAS_WORD = 21;
 // Words an event reads, word 0 included.
 constexpr int EVENT_WORDS[] = {1, 3, 3, 4, 1, 1};
 
@@ -315,7 +322,35 @@ void CLithoThread::RealTurn()
     // The acquisition's lithography bar switches off what a run switched on and answers the
     // remote command that started it.
     if (bEnded)
+    {
+        RefreshReadouts();
         PostToDspWindow(DSP_WINDOW_LITHOGRAPHY_DIALOG, WM_LITHO_RUN_ENDED, 0, 0);
+    }
+}
+
+void CLithoThread::RefreshReadouts()
+{
+    CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return;
+    int tiValues[READOUT_WORDS] = {};
+    const int iRead = pMicro->ReadAllChannels(tiValues, READOUT_WORDS, FALSE, READOUT_AVERAGING_SECONDS, 0);
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS);
+    if (iRead <= READOUT_BIAS_WORD)
+    {
+        LogMessage("[CLithoThread::RefreshReadouts] The board gave %d channel values; the bars keep theirs",
+                   iRead);
+        return;
+    }
+    // The scan bar redraws its Z from the board's.
+    PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_Z_POSITION_UPDATE, 0, 0);
+    const CHeadSettings* pHead = GetHeadSettings();
+    const double lfBias =
+        pMicro->BiasDACToMillivolts(tiValues[READOUT_BIAS_WORD]) - (pHead ? pHead->GetBiasOffset() : 0.0);
+    auto* pBias = new (std::nothrow) double(lfBias);
+    if (pBias && !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SHOW_BIAS, reinterpret_cast<WPARAM>(pBias), 0))
+        delete pBias;
 }
 
 bool CLithoThread::ProcessDspEvent(bool* pbFinished, bool* pbEnded)

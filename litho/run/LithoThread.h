@@ -102,6 +102,9 @@ private:
     // acts on it; false when none came. *pbEnded: the program ended (event 5).
     bool ProcessDspEvent(bool* pbFinished, bool* pbEnded);
     void Command(int iRunMode, bool bSimulation);
+    // After a program ended: the channels read back, and the bias the board has shown in the scan
+    // bar, which also redraws its Z.
+    void RefreshReadouts();
 
     std::atomic<bool> m_bPaused{true};
     std::atomic<bool> m_bBusy{false};

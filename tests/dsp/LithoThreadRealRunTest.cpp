@@ -4,18 +4,25 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "DspTestFixture.h"
 #include "ScriptedDsp.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/SymbolTable.h"
+#include "foundation/ZoltMessages.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstBlock.h"
@@ -63,6 +70,24 @@ int FloatBits(float fValue)
     int bits = 0;
     std::memcpy(&bits, &fValue, sizeof bits);
     return bits;
+}
+
+// What the run posted to the scan bar: the bias shown, and whether its Z was redrawn.
+std::atomic<bool> s_bBiasShown{false};
+std::atomic<double> s_lfBiasShown{0.0};
+std::atomic<bool> s_bZRedrawn{false};
+
+BOOL RecordScanBarPosts(int iWindow, UINT message, WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_SHOW_BIAS)
+    {
+        const std::unique_ptr<double> pBias(reinterpret_cast<double*>(wParam));
+        s_lfBiasShown = *pBias;
+        s_bBiasShown = true;
+    }
+    else if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_Z_POSITION_UPDATE)
+        s_bZRedrawn = true;
+    return TRUE;
 }
 
 CScriptedDsp::ScriptedBlock_t Event(const std::vector<int>& arrWords)
@@ -257,4 +282,31 @@ TEST_F(LithoThreadRealRunTest, TheEndOfARunSavesTheValuesAsAnImage)
     EXPECT_EQ(LithoGetValuePointCount(3), 0);
     SetSavingOptions(nullptr);
     SetDADoc(nullptr);
+}
+
+TEST_F(LithoThreadRealRunTest, TheEndOfAProgramShowsTheBiasReadBackInTheScanBar)
+{
+    CMicro micro;
+    SetMicro(&micro);
+    s_bBiasShown = false;
+    s_bZRedrawn = false;
+    SetDspWindowPoster(RecordScanBarPosts);
+    // The board's read of every channel after the program: the bias output in word 21.
+    std::vector<int> arrWords(32, 0);
+    arrWords[21] = 3277;
+    m_pScripted->SetResponse({DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS,
+                              true,
+                              0,
+                              {{CScriptedDsp::MakeBlock(DSP_BLOCK_ALL_CHANNELS, arrWords)}}});
+    SetAssignment(Variable("a", COMPILER_VALUE_INTEGER));
+    ASSERT_TRUE(m_thread.Start());
+    m_pScripted->SetResponse({DO_LITHO_RUN, true, 0, {Event({5})}});
+    m_thread.Go(false);
+    ASSERT_TRUE(m_pScripted->WaitUntil([] { return s_bBiasShown.load(); }, TEST_BOUND_MS));
+    EXPECT_NEAR(s_lfBiasShown, micro.BiasDACToMillivolts(3277), 1e-9);
+    EXPECT_NE(s_lfBiasShown, 0.0);
+    EXPECT_TRUE(s_bZRedrawn);
+    m_thread.StopAndWait();
+    SetDspWindowPoster(nullptr);
+    SetMicro(nullptr);
 }
