@@ -121,6 +121,8 @@ protected:
     void OnFileRepresentationSettings();
     // The open dialog of session files, starting in the save-as folder, then OpenSession.
     void OnFileOpenSession();
+    // File > Open Images as group: the images chosen in the open dialog as a new graph group.
+    void OnNewImageGroup();
     // File > Heuristic Open: the dialog that reads a file by the layout the user states.
     void OnFileHeuristicOpen();
     // The save-session dialog, then the session written with its comments and preview quality

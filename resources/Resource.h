@@ -1521,6 +1521,16 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// Graph groups: opening images as a group, the group window's display commands and the curve calibration.
+#define ID_NEW_IMAGE_GROUP              33707
+#define ID_GROUP_INFO                   33708
+#define ID_GROUP_EXPORT                 33709
+#define ID_GROUP_DISPLAY_2D             33710
+#define ID_GROUP_DISPLAY_3D             33711
+#define ID_GROUP_DISPLAY_DEFAULT_2D_3D  33712
+#define ID_GROUP_DISPLAY_3DSETTINGS     33713
+#define ID_CURVE_CALIBRATE              33714
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ZoltApp.h"
+#include "browser/BrowserFilters.h"
+#include "browser/GraphGroup.h"
+#include "browser/GraphGroupDoc.h"
+#include "browser/GraphGroupView.h"
+#include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/StandardCommands.h"
+#include "resources/Resource.h"
+#include "shell/ZoltMultiDocTemplate.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CString Formatted(const char* pszFormat, int iValue)
+{
+    CString text;
+    text.Format(pszFormat, iValue);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+} // namespace
+
+// Groups of native files written by the test, in the running program (whose format table reads
+// them).
+class GraphGroupTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(StartProgram("GraphGroup"));
+        m_data = m_folder.Path() / "data";
+        fs::create_directories(m_data);
+    }
+    void TearDown() override
+    {
+        SetFileDialogTestHook(nullptr);
+        SetFileDialogSelectionTestHook(nullptr);
+        ProgramFolderTest::TearDown();
+    }
+    // A 4 x 4 image whose values rise along both axes, titled by its file.
+    CString WriteImage(const std::string& strName, double lfOffset = 0)
+    {
+        CImageSTM image;
+        image.SetSize(4, 4);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                image.m_mxData[r][c] = lfOffset + r + 2 * c;
+        image.UpdateLimits();
+        image.SetZAmplitude(CMeasure(9.0, "nm"));
+        const CString strPath = (m_data / strName).string().c_str();
+        EXPECT_TRUE(image.SaveToFile(strPath));
+        return strPath;
+    }
+    CString WriteCurve(const std::string& strName)
+    {
+        CCurve curve("nm", "nA", 0);
+        curve.SetSize(1, 3, true);
+        for (int i = 0; i < 3; ++i)
+            curve.SetPoint(0, i, i, i * i);
+        curve.UpdateLimits(true);
+        const CString strPath = (m_data / strName).string().c_str();
+        EXPECT_TRUE(curve.SaveToFile(strPath));
+        return strPath;
+    }
+    void WriteText(const fs::path& path, const std::string& strText)
+    {
+        std::ofstream(path, std::ios::binary) << strText;
+    }
+    CZoltMultiDocTemplate* Template() const { return m_pApp->m_pDocTemplateGraphGroup; }
+    // The documents of the group template, newest last.
+    std::vector<CGraphGroupDoc*> Groups() const
+    {
+        std::vector<CGraphGroupDoc*> groups;
+        for (CDocument* pDoc : Template()->GetDocuments())
+            groups.push_back(dynamic_cast<CGraphGroupDoc*>(pDoc));
+        return groups;
+    }
+    CGraphGroupDoc* NewGroupOf(const std::vector<CString>& arrFiles)
+    {
+        CStringArray files;
+        for (const CString& strFile : arrFiles)
+            files.Add(strFile);
+        EXPECT_TRUE(m_pApp->OpenFilesAsGraphGroup(&files));
+        PumpPendingMessages();
+        return Groups().empty() ? nullptr : Groups().back();
+    }
+    struct State_t
+    {
+        int iEnabled;
+        int iChecked;
+    };
+    State_t Update(CGraphGroupView* pView, UINT nID) const
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        return {state.m_iEnabled, state.m_iChecked};
+    }
+
+    fs::path m_data;
+};
+
+TEST_F(GraphGroupTest, GroupFileHoldsTheTitleLinesTheCountAndOneKeyPerFileWrittenAnew)
+{
+    CGraphGroup group;
+    group.AddFiles({WriteImage("a.stp"), WriteImage("b.stp"), WriteImage("c.stp"), WriteImage("d.stp"),
+                    WriteImage("e.stp")});
+    const fs::path path = m_data / "set.zq";
+    ASSERT_TRUE(group.SaveToFile(path.string().c_str()));
+    // The same file saved again for a shorter list keeps no key of the longer one.
+    ASSERT_TRUE(group.RemoveFile(4));
+    ASSERT_TRUE(group.RemoveFile(3));
+    ASSERT_TRUE(group.SaveToFile(path.string().c_str()));
+    const std::string text = ReadText(path);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Zolt file copyright ZQK");
+    EXPECT_EQ(lines[1], "Zolt Group File");
+    for (const char* pszKey : {"File 0000", "File 0001", "File 0002"})
+        EXPECT_NE(text.find(pszKey), std::string::npos) << pszKey;
+    EXPECT_EQ(text.find("File 0003"), std::string::npos);
+    EXPECT_NE(text.find("Number of files"), std::string::npos);
+    EXPECT_NE(text.find("Saved with version"), std::string::npos);
+    EXPECT_NE(text.find("Dimension"), std::string::npos);
+
+    CGraphGroup read;
+    ASSERT_TRUE(read.ReadFromFile(path.string().c_str()));
+    ASSERT_EQ(read.GetNumberOfFiles(), 3);
+    EXPECT_EQ(read.GetFileName(2), group.GetFileName(2));
+    EXPECT_EQ(read.GetDimension(), CGraphGroup::DIMENSION_DEFAULT);
+    ASSERT_NE(read.GetGraph(), nullptr);
+    EXPECT_TRUE(read.GetGraph()->IsImageSTM());
+}
+
+TEST_F(GraphGroupTest, GroupFilesAreReadByTheirTitleLinesKeysAndDimension)
+{
+    const CString strA = WriteImage("a.stp");
+    const CString strC = WriteImage("c.stp");
+    struct Case_t
+    {
+        const char* pszName;
+        std::string strText;
+        bool bRead;
+        std::vector<CString> arrFiles;
+        int iDimension;
+    };
+    const std::string strEnd = "[Header end]\r\n";
+    const std::vector<Case_t> cases = {
+        // An older maker's first line; four announced, the keys of 0 and 2 only.
+        {"korvane.zq",
+         "Zolt file copyright Korvane\r\nZolt Group File\r\n[General]\r\n    Number of files: 4\r\n[File "
+         "list]\r\n"
+         "    File 0000: " +
+             std::string(strA.GetString()) + "\r\n    File 0002: " + strC.GetString() +
+             "\r\n[Display Settings]\r\n    Dimension: 3D\r\n" + strEnd,
+         true,
+         {strA, strC},
+         CGraphGroup::DIMENSION_3D},
+        // The dimension's name is compared exactly; a relative member lies beside the group file.
+        {"lower.zq",
+         "Zolt file copyright ZQK\r\nZolt Group File\r\n[General]\r\n    Number of files: 1\r\n[File "
+         "list]\r\n"
+         "    File 0000: c.stp\r\n[Display Settings]\r\n    Dimension: 3d\r\n" +
+             strEnd,
+         true,
+         {strC},
+         CGraphGroup::DIMENSION_DEFAULT},
+        // A count far beyond the keys the file holds ends with them.
+        {"huge.zq",
+         "Zolt file copyright Zolt solutions\r\nZolt Group File\r\n[General]\r\n    Number of files: "
+         "2000000000\r\n"
+         "[File list]\r\n    File 0000: a.stp\r\n[Display Settings]\r\n    Dimension: 2D\r\n" +
+             strEnd,
+         true,
+         {strA},
+         CGraphGroup::DIMENSION_2D},
+        {"other.zq", "Zolt file copyright Someone\r\nZolt Group File\r\n" + strEnd, false, {}, -1},
+        {"second.zq", "Zolt file copyright ZQK\r\nZolt Image File\r\n" + strEnd, false, {}, -1},
+        {"empty.zq", "", false, {}, -1},
+    };
+    for (const Case_t& item : cases)
+    {
+        SCOPED_TRACE(item.pszName);
+        WriteText(m_data / item.pszName, item.strText);
+        CGraphGroup group;
+        group.AddFiles({strC});
+        EXPECT_EQ(group.ReadFromFile((m_data / item.pszName).string().c_str()), item.bRead);
+        if (!item.bRead)
+        {
+            // Unchanged.
+            ASSERT_EQ(group.GetNumberOfFiles(), 1);
+            EXPECT_EQ(group.GetFileName(0), strC);
+            continue;
+        }
+        ASSERT_EQ(group.GetNumberOfFiles(), static_cast<int>(item.arrFiles.size()));
+        for (int i = 0; i < group.GetNumberOfFiles(); ++i)
+            EXPECT_EQ(group.GetFileName(i), item.arrFiles[i]);
+        EXPECT_EQ(group.GetDimension(), item.iDimension);
+        EXPECT_NE(group.GetGraph(), nullptr);
+    }
+}
+
+TEST_F(GraphGroupTest, TheRepresentativeFileMovesToTheFrontAndRemovingItReadsTheNext)
+{
+    CGraphGroup group;
+    std::vector<CString> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(WriteImage("m" + std::to_string(i) + ".stp", 100.0 * i));
+    group.AddFiles(files);
+    ASSERT_NE(group.GetGraph(), nullptr);
+    EXPECT_FALSE(group.SetRepresentativeFile(0));
+    EXPECT_FALSE(group.SetRepresentativeFile(5));
+    EXPECT_FALSE(group.RemoveFile(-1));
+    EXPECT_FALSE(group.RemoveFile(5));
+    EXPECT_EQ(group.GetFileName(5), CString());
+    ASSERT_TRUE(group.SetRepresentativeFile(2));
+    EXPECT_EQ(group.GetFileName(0), files[2]);
+    EXPECT_EQ(group.GetFileName(1), files[0]);
+    EXPECT_EQ(group.GetFileName(2), files[1]);
+    ASSERT_NE(group.GetGraph(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(group.GetGraph())->GetMinimum(), 200.0);
+    ASSERT_TRUE(group.RemoveFile(0));
+    ASSERT_NE(group.GetGraph(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(group.GetGraph())->GetMinimum(), 0.0);
+    // A copy has the list and the settings but no graph of its own.
+    group.SetDimension(CGraphGroup::DIMENSION_3D);
+    const CGraphGroup copy(group);
+    EXPECT_EQ(copy.GetNumberOfFiles(), 4);
+    EXPECT_EQ(copy.GetDimension(), CGraphGroup::DIMENSION_3D);
+    EXPECT_EQ(copy.GetGraph(), nullptr);
+}
+
+TEST_F(GraphGroupTest, NewGroupsAreNumberedAndSaveAsNamesTheWindowAfterItsFile)
+{
+    const CString strImage = WriteImage("a.stp");
+    // Three new groups in a row; the third still has no file.
+    CGraphGroupDoc* pFirst = NewGroupOf({strImage});
+    ASSERT_NE(pFirst, nullptr);
+    const int iFirst = pFirst->GetNumber();
+    EXPECT_EQ(pFirst->GetTitle(), Formatted("Group %d (1 files)", iFirst));
+    ASSERT_NE(NewGroupOf({strImage}), nullptr);
+    CDocument* pThird = Template()->OpenDocumentFile(nullptr);
+    PumpPendingMessages();
+    auto* pThirdGroup = dynamic_cast<CGraphGroupDoc*>(pThird);
+    ASSERT_NE(pThirdGroup, nullptr);
+    EXPECT_EQ(pThirdGroup->GetTitle(), Formatted("Group %d (0 files)", iFirst + 2));
+
+    CGraphGroupDoc* pFive = NewGroupOf({strImage, strImage, strImage, strImage, strImage});
+    ASSERT_NE(pFive, nullptr);
+    const fs::path saved = m_folder.Path() / "set.zq";
+    SetFileDialogTestHook([&saved](const CFileDialog&) { return CString(saved.string().c_str()); });
+    pFive->GetGroupView()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(pFive->GetTitle(), "set.zq (5 files)");
+    EXPECT_FALSE(pFive->IsModified());
+    EXPECT_TRUE(fs::exists(saved));
+
+    // The saved file opens in a group window of its own, named the same.
+    CDocument* pOpened = m_pApp->OpenGraphGroupFile(saved.string().c_str());
+    PumpPendingMessages();
+    ASSERT_NE(pOpened, nullptr);
+    EXPECT_EQ(pOpened->GetTitle(), "set.zq (5 files)");
+}
+
+TEST_F(GraphGroupTest, OpenImagesAsGroupFromTheMenuShowsTheFirstImageWithTheBrowserFilters)
+{
+    const CString strA = WriteImage("a.stp");
+    const CString strB = WriteImage("b.stp", 50);
+    SetFileDialogSelectionTestHook([&](const CFileDialog&) { return std::vector<CString>{strA, strB}; });
+    CBrowserFilters* pFilters = m_pApp->GetBrowserFilters();
+    ASSERT_NE(pFilters, nullptr);
+    pFilters->SetReverse(true);
+    m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, ID_NEW_IMAGE_GROUP, 0);
+    PumpPendingMessages();
+    pFilters->SetReverse(false);
+    ASSERT_EQ(Groups().size(), 1u);
+    CGraphGroupDoc* pDoc = Groups().front();
+    EXPECT_EQ(pDoc->GetTitle(), Formatted("Group %d (2 files)", pDoc->GetNumber()));
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->IsShownImage());
+    // Reverse of the first image, 0 .. 9: its largest value is now 0.
+    ASSERT_EQ(pView->GetProcesses()->GetSize(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(pView->GetShownGraph())->GetMaximum(), 0.0);
+}
+
+TEST_F(GraphGroupTest, ProcessCommandsServeImagesOnlyAndGrowTheChain)
+{
+    CGraphGroupDoc* pImages = NewGroupOf({WriteImage("a.stp")});
+    CGraphGroupDoc* pCurves = NewGroupOf({WriteCurve("c.cur")});
+    ASSERT_NE(pImages, nullptr);
+    ASSERT_NE(pCurves, nullptr);
+    CGraphGroupView* pImageView = pImages->GetGroupView();
+    CGraphGroupView* pCurveView = pCurves->GetGroupView();
+    ASSERT_TRUE(pCurveView->IsShownCurve());
+    for (UINT nID : {ID_FILTER_PLANE, ID_FILTER_REVERSE, ID_FILTER_SMOOTH, ID_FILTER_ROTATE90,
+                     ID_FILTER_HORIZONTAL_MIRROR, ID_GROUP_DISPLAY_3D})
+    {
+        SCOPED_TRACE(nID);
+        EXPECT_EQ(Update(pImageView, nID).iEnabled, 1);
+        EXPECT_EQ(Update(pCurveView, nID).iEnabled, 0);
+    }
+    EXPECT_EQ(Update(pImageView, ID_GROUP_DISPLAY_DEFAULT_2D_3D).iChecked, 1);
+    pImageView->SendMessage(WM_COMMAND, ID_GROUP_DISPLAY_2D, 0);
+    EXPECT_EQ(Update(pImageView, ID_GROUP_DISPLAY_2D).iChecked, 1);
+    EXPECT_EQ(Update(pImageView, ID_GROUP_DISPLAY_DEFAULT_2D_3D).iChecked, 0);
+    EXPECT_EQ(pImages->GetGroup()->GetDimension(), CGraphGroup::DIMENSION_2D);
+    // Calibrate has no effect in a group window and stays disabled.
+    EXPECT_EQ(Update(pCurveView, ID_CURVE_CALIBRATE).iEnabled, 0);
+
+    pImageView->SendMessage(WM_COMMAND, ID_FILTER_ROTATE90, 0);
+    pImageView->SendMessage(WM_COMMAND, ID_FILTER_REVERSE, 0);
+    ASSERT_EQ(pImageView->GetProcesses()->GetSize(), 2);
+    // The shown graph is the group's graph through the chain; the group's own stays as read.
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(pImageView->GetShownGraph())->GetMaximum(), 0.0);
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(pImages->GetGroup()->GetGraph())->GetMaximum(), 9.0);
+    EXPECT_EQ(pImageView->ReapplyProcesses(), 0);
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(pImageView->GetShownGraph())->GetMaximum(), 0.0);
+}
+
+TEST_F(GraphGroupTest, ClosingAGroupWithProcessesAsksFirst)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("a.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    std::vector<CString> questions;
+    int iAnswer = IDNO;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            questions.push_back(params.strText);
+            return iAnswer;
+        });
+    // Without processes it closes at once.
+    EXPECT_FALSE(pDoc->VetoClose());
+    EXPECT_TRUE(questions.empty());
+    pDoc->GetGroupView()->SendMessage(WM_COMMAND, ID_FILTER_PLANE, 0);
+    ASSERT_TRUE(pDoc->GetGroupView()->HasProcesses());
+    CFrameWnd* pFrame = pDoc->GetGroupView()->GetParentFrame();
+    pFrame->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], CGraphGroupDoc::CLOSE_QUESTION);
+    ASSERT_EQ(Groups().size(), 1u);
+    iAnswer = IDYES;
+    pFrame->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(Groups().empty());
+}
+
+TEST_F(GraphGroupTest, AFileThatIsNoGroupFileClosesItsWindowAndSaysSo)
+{
+    WriteText(m_data / "bad.zq", "not a group\r\n");
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    const CString strPath = (m_data / "bad.zq").string().c_str();
+    EXPECT_EQ(m_pApp->OpenGraphGroupFile(strPath), nullptr);
+    PumpPendingMessages();
+    EXPECT_TRUE(Groups().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Wrong file type\n(" + strPath + ")");
+}
