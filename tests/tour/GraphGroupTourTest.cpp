@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+class GraphGroupTour : public TourTest
+{
+};
+} // namespace
+
+TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Start());
+
+    OnFileDialog(PathText(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    EXPECT_EQ(Title(pGroup).Find("Group "), 0) << Title(pGroup).GetString();
+    TourPicture_t shown;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's first image", ShowsSomething, &shown));
+
+    for (const char* pszMenu :
+         {"Process/Image/Reverse", "Process/Image/Rotate90", "Display/3D", "Display/2D"})
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(Menu(pszMenu));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), std::string("the group after ") + pszMenu,
+            [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
+    }
+
+    OnFileDialog(PathText(DataFolder() / "set.zq"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "set.zq")) << "Save As wrote no group file";
+    EXPECT_EQ(Title(pGroup), "set.zq (1 files)");
+    // Its processes are lost on closing: the user is asked.
+    OnBox("processes applied", IDYES);
+    ASSERT_TRUE(CloseWindow(pGroup));
+    EXPECT_EQ(WindowTitled("set.zq"), nullptr);
+
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("set.zq"));
+    CMDIChildWnd* pReopened = WindowTitled("set.zq (1 files)");
+    ASSERT_NE(pReopened, nullptr) << "the group file opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
+    // Opened without processes, it closes without a question.
+    ASSERT_TRUE(CloseWindow(pReopened));
+}
