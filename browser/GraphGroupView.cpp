@@ -1,6 +1,7 @@
 #include "browser/GraphGroupView.h"
 
 #include "browser/BrowserFilters.h"
+#include "browser/DialogGroupInfo.h"
 #include "browser/GraphGroup.h"
 #include "browser/GraphGroupDoc.h"
 #include "data/Graph.h"
@@ -24,6 +25,7 @@
 IMPLEMENT_DYNCREATE(CGraphGroupView)
 
 BEGIN_MESSAGE_MAP(CGraphGroupView, CZoltView)
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(ID_FILE_SAVE_AS, &CGraphGroupView::OnFileSaveAs)
 END_MESSAGE_MAP()
 
@@ -53,10 +55,10 @@ bool IsDimensionDefault(const CGraphGroupView& view)
 
 using Row_t = ViewCommand_t<CGraphGroupView>;
 
-// Info and Export wait for their dialogs, 3D settings for the 3D settings dialog and Calibrate
+// Export waits for its dialog, 3D settings for the 3D settings dialog and Calibrate
 // for a handler that does something: their rows have none and stay disabled.
 constexpr Row_t COMMANDS[] = {
-    Row_t{ID_GROUP_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    Row_t{ID_GROUP_INFO, "&Display/&Info...", &CGraphGroupView::OnGroupInfo, nullptr, nullptr},
     Row_t{ID_GROUP_EXPORT, "&Display/&Export...", nullptr, nullptr, nullptr},
     Row_t{ID_GROUP_DISPLAY_2D, "&Display/&2D", &CGraphGroupView::OnDisplay2D, &ShowsImage, &IsDimension2D},
     Row_t{ID_GROUP_DISPLAY_3D, "&Display/&3D", &CGraphGroupView::OnDisplay3D, &ShowsImage, &IsDimension3D},
@@ -347,6 +349,21 @@ void CGraphGroupView::OnDisplay3D()
 void CGraphGroupView::OnDisplayDefault()
 {
     SetDimension(CGraphGroup::DIMENSION_DEFAULT);
+}
+
+void CGraphGroupView::OnGroupInfo()
+{
+    CDialogGroupInfo dialog(this, this);
+    dialog.DoModal();
+    // A group saved under a name keeps it.
+    if (CGraphGroupDoc* pDoc = GetGroupDocument())
+        pDoc->UpdateTitle(pDoc->GetPathName());
+}
+
+void CGraphGroupView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnGroupInfo();
+    CZoltView::OnLButtonDblClk(nFlags, point);
 }
 
 void CGraphGroupView::OnFileSaveAs()

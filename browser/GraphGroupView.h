@@ -69,12 +69,16 @@ public:
     void OnDisplay2D();
     void OnDisplay3D();
     void OnDisplayDefault();
+    // Info: the members and the chain edited in the information dialog.
+    void OnGroupInfo();
     // Save As: the group file under a chosen name; the title follows it.
     void OnFileSaveAs();
     // Saves the group to the path and names the window after it; false when it was not written.
     bool SaveGroupAs(const CString& strPath);
 
 protected:
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1531,6 +1531,18 @@
 #define ID_GROUP_DISPLAY_3DSETTINGS     33713
 #define ID_CURVE_CALIBRATE              33714
 
+// The group information dialog: its template, controls and the file list's menu.
+#define IDD_DIALOG_GRAPH_GROUP_INFO     860
+#define IDR_MENU_GROUP_FILE_LIST_POPUP  862
+#define IDC_LIST_FILES_IN_GROUP         7750
+#define IDC_LIST_PROCESSES_IN_GROUP     7751
+#define IDC_BUTTON_REMOVE_LAST_PROCESS  7752
+#define IDC_BUTTON_PREVIEW_PROCESS      7753
+#define IDC_BUTTON_PREVIEW_GRAPH_GROUP  7754
+#define ID_GROUP_SET_REPRESENTATIVE_FILE 33715
+#define ID_GROUP_ADD_FILE               33716
+#define ID_GROUP_REMOVE_FILE            33717
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

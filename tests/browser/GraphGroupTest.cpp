@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "browser/BrowserFilters.h"
+#include "browser/DialogGroupInfo.h"
 #include "browser/GraphGroup.h"
 #include "browser/GraphGroupDoc.h"
 #include "browser/GraphGroupView.h"
@@ -16,7 +18,10 @@
 #include "common/RecordingCmdUI.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
@@ -399,4 +404,158 @@ TEST_F(GraphGroupTest, AFileThatIsNoGroupFileClosesItsWindowAndSaysSo)
     EXPECT_TRUE(Groups().empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Wrong file type\n(" + strPath + ")");
+}
+
+// A window of five images (each 100 higher than the one before) with the Reverse process, and the
+// information dialog opened from its Display menu; the hook acts in the dialog.
+class GroupInfoTest : public GraphGroupTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphGroupTest::SetUp();
+        for (int i = 0; i < 5; ++i)
+            m_arrFiles.push_back(WriteImage("m" + std::to_string(i) + ".stp", 100.0 * i));
+        m_pDoc = NewGroupOf(m_arrFiles);
+        ASSERT_NE(m_pDoc, nullptr);
+        m_pView = m_pDoc->GetGroupView();
+        m_pView->SendMessage(WM_COMMAND, ID_FILTER_REVERSE, 0);
+        ASSERT_EQ(m_pView->GetProcesses()->GetSize(), 1);
+        m_strTitle = m_pDoc->GetTitle();
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook(nullptr);
+        SetTrackPopupMenuTestHook(nullptr);
+        GraphGroupTest::TearDown();
+    }
+    // The dialog from the menu command, or from a double click in the window.
+    void RunInfo(const std::function<void(CDialogGroupInfo&)>& act, bool bDoubleClick = false)
+    {
+        bool bShown = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pInfo = dynamic_cast<CDialogGroupInfo*>(pDialog);
+                ASSERT_NE(pInfo, nullptr);
+                bShown = true;
+                act(*pInfo);
+                if (pInfo->GetSafeHwnd() && pInfo->IsWindowVisible())
+                    pInfo->EndDialog(IDCANCEL);
+            });
+        if (bDoubleClick)
+            m_pView->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+        else
+            m_pView->SendMessage(WM_COMMAND, ID_GROUP_INFO, 0);
+        SetDialogTestHook(nullptr);
+        EXPECT_TRUE(bShown);
+    }
+    static void Select(CDialogGroupInfo& dialog, int iRow)
+    {
+        auto* pList = static_cast<CListCtrl*>(dialog.GetDlgItem(IDC_LIST_FILES_IN_GROUP));
+        ASSERT_NE(pList, nullptr);
+        pList->SetItemState(iRow, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    static bool IsEnabled(CDialogGroupInfo& dialog, UINT nID)
+    {
+        dialog.UpdateControls();
+        return dialog.GetDlgItem(nID) && dialog.GetDlgItem(nID)->IsWindowEnabled();
+    }
+
+    std::vector<CString> m_arrFiles;
+    CGraphGroupDoc* m_pDoc = nullptr;
+    CGraphGroupView* m_pView = nullptr;
+    CString m_strTitle;
+};
+
+TEST_F(GroupInfoTest, EditsOfTheFilesAndTheChainStayInTheDialogUntilOk)
+{
+    RunInfo(
+        [this](CDialogGroupInfo& dialog)
+        {
+            // The window's first file offers neither removal nor another choice of it.
+            std::vector<UINT> states;
+            SetTrackPopupMenuTestHook(
+                [&states](CMenu* pMenu)
+                {
+                    for (UINT nID :
+                         {ID_GROUP_SET_REPRESENTATIVE_FILE, ID_GROUP_ADD_FILE, ID_GROUP_REMOVE_FILE})
+                        states.push_back(pMenu->GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED);
+                    return 0u;
+                });
+            Select(dialog, 0);
+            dialog.ShowFileListMenu(CPoint(0, 0));
+            EXPECT_EQ(states, (std::vector<UINT>{MF_GRAYED, 0, MF_GRAYED}));
+
+            Select(dialog, 2);
+            dialog.OnSetRepresentativeFile();
+            const CGraphGroup* pCopy = dialog.GetGroupCopy();
+            EXPECT_EQ(pCopy->GetFileName(0), m_arrFiles[2]);
+            EXPECT_EQ(pCopy->GetFileName(1), m_arrFiles[0]);
+            Select(dialog, 4);
+            dialog.OnRemoveFile();
+            EXPECT_EQ(pCopy->GetNumberOfFiles(), 4);
+            const CString strAdded = WriteImage("added.stp");
+            SetFileDialogSelectionTestHook([&](const CFileDialog&)
+                                           { return std::vector<CString>{strAdded}; });
+            dialog.OnAddFiles();
+            ASSERT_EQ(pCopy->GetNumberOfFiles(), 5);
+            EXPECT_EQ(pCopy->GetFileName(4), strAdded);
+
+            EXPECT_TRUE(IsEnabled(dialog, IDC_BUTTON_REMOVE_LAST_PROCESS));
+            dialog.OnRemoveLastProcess();
+            EXPECT_EQ(dialog.GetChainCopy()->GetSize(), 0);
+            EXPECT_FALSE(IsEnabled(dialog, IDC_BUTTON_REMOVE_LAST_PROCESS));
+        });
+    // Cancelled: the window is as it was.
+    EXPECT_EQ(m_pDoc->GetGroup()->GetFileName(0), m_arrFiles[0]);
+    EXPECT_EQ(m_pDoc->GetGroup()->GetNumberOfFiles(), 5);
+    EXPECT_EQ(m_pView->GetProcesses()->GetSize(), 1);
+    EXPECT_EQ(m_pDoc->GetTitle(), m_strTitle);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // The same edits with Ok, from a double click.
+    RunInfo(
+        [](CDialogGroupInfo& dialog)
+        {
+            Select(dialog, 2);
+            dialog.OnSetRepresentativeFile();
+            dialog.OnRemoveLastProcess();
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        },
+        true);
+    EXPECT_EQ(m_pDoc->GetGroup()->GetFileName(0), m_arrFiles[2]);
+    EXPECT_EQ(m_pView->GetProcesses()->GetSize(), 0);
+    // The third image, 200 .. 209, shown unprocessed.
+    ASSERT_TRUE(m_pView->IsShownImage());
+    EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(m_pView->GetShownGraph())->GetMaximum(), 209.0);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(GroupInfoTest, APreviewRunsTheDialogsChainOnTheChosenFile)
+{
+    RunInfo(
+        [this](CDialogGroupInfo& dialog)
+        {
+            Select(dialog, 1);
+            dialog.OnPreview();
+            ASSERT_TRUE(PumpMessagesUntil([&dialog] { return !dialog.IsPreviewRunning(); }, 20000));
+            ASSERT_NE(dialog.GetPreviewGraph(), nullptr);
+            // Reversed: the second image's 100 .. 109 become -109 .. -100.
+            EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(dialog.GetPreviewGraph())->GetMaximum(), -100.0);
+            // Without the chain's last process the preview is the file as it is.
+            dialog.OnRemoveLastProcess();
+            dialog.OnPreview();
+            EXPECT_FALSE(IsEnabled(dialog, IDOK)) << "Ok waits for the preview";
+            ASSERT_TRUE(PumpMessagesUntil([&dialog] { return !dialog.IsPreviewRunning(); }, 20000));
+            ASSERT_NE(dialog.GetPreviewGraph(), nullptr);
+            EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(dialog.GetPreviewGraph())->GetMaximum(), 109.0);
+            EXPECT_TRUE(IsEnabled(dialog, IDOK));
+            // A preview stopped at once leaves no picture and the dialog free again.
+            dialog.OnPreview();
+            dialog.OnPreview();
+            EXPECT_FALSE(dialog.IsPreviewRunning());
+            EXPECT_EQ(dialog.GetPreviewGraph(), nullptr);
+        });
+    EXPECT_EQ(m_pView->GetProcesses()->GetSize(), 1);
 }

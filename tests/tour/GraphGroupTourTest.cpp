@@ -6,6 +6,7 @@
 
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
+#include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -45,6 +46,17 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
             ViewOf(pGroup), std::string("the group after ") + pszMenu,
             [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
     }
+
+    // The information dialog: its preview of the chain on the group's file, then Cancel.
+    OnDialog("Group Information",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pGroup).Find("(1 files)"), Title(pGroup).GetLength() - 9) << Title(pGroup).GetString();
 
     OnFileDialog(PathText(DataFolder() / "set.zq"));
     ASSERT_TRUE(Menu("File/Save As..."));
