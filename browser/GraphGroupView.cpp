@@ -1,6 +1,9 @@
 #include "browser/GraphGroupView.h"
 
+#include <algorithm>
+
 #include "browser/BrowserFilters.h"
+#include "browser/DialogGroupExport.h"
 #include "browser/DialogGroupInfo.h"
 #include "browser/GraphGroup.h"
 #include "browser/GraphGroupDoc.h"
@@ -32,6 +35,8 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr const char* GROUP_FILTER = "Zolt Group Files (*.%s)|*.%s||";
+constexpr int EXPORT_JPEG_QUALITY = 90;
+constexpr int VIEW_TYPE_3D = 1;
 
 bool ShowsImage(const CGraphGroupView& view)
 {
@@ -55,11 +60,11 @@ bool IsDimensionDefault(const CGraphGroupView& view)
 
 using Row_t = ViewCommand_t<CGraphGroupView>;
 
-// Export waits for its dialog, 3D settings for the 3D settings dialog and Calibrate
+// 3D settings for the 3D settings dialog and Calibrate
 // for a handler that does something: their rows have none and stay disabled.
 constexpr Row_t COMMANDS[] = {
     Row_t{ID_GROUP_INFO, "&Display/&Info...", &CGraphGroupView::OnGroupInfo, nullptr, nullptr},
-    Row_t{ID_GROUP_EXPORT, "&Display/&Export...", nullptr, nullptr, nullptr},
+    Row_t{ID_GROUP_EXPORT, "&Display/&Export...", &CGraphGroupView::OnGroupExport, nullptr, nullptr},
     Row_t{ID_GROUP_DISPLAY_2D, "&Display/&2D", &CGraphGroupView::OnDisplay2D, &ShowsImage, &IsDimension2D},
     Row_t{ID_GROUP_DISPLAY_3D, "&Display/&3D", &CGraphGroupView::OnDisplay3D, &ShowsImage, &IsDimension3D},
     Row_t{ID_GROUP_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...", nullptr, nullptr, nullptr},
@@ -358,6 +363,42 @@ void CGraphGroupView::OnGroupInfo()
     // A group saved under a name keeps it.
     if (CGraphGroupDoc* pDoc = GetGroupDocument())
         pDoc->UpdateTitle(pDoc->GetPathName());
+}
+
+void CGraphGroupView::OnGroupExport()
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iWidth = std::max(1, static_cast<int>(rcClient.Width()));
+    const int iHeight = std::max(1, static_cast<int>(rcClient.Height()));
+    const double lfClientRatio = static_cast<double>(iHeight) / iWidth;
+    if (IsShownImage())
+    {
+        auto* pImage = static_cast<CImageSTM*>(m_pShownGraph);
+        const CGraphGroup* pGroup = GetGroup();
+        const bool b3D = pGroup && (pGroup->GetDimension() == CGraphGroup::DIMENSION_3D ||
+                                    (pGroup->GetDimension() == CGraphGroup::DIMENSION_DEFAULT &&
+                                     pImage->GetViewType() == VIEW_TYPE_3D));
+        // In 3D the picture the window shows; in 2D the image's own points.
+        if (b3D)
+        {
+            CDialogGroupExport dialog(this, iWidth, iHeight, lfClientRatio, EXPORT_JPEG_QUALITY, false, false,
+                                      this);
+            dialog.DoModal();
+            return;
+        }
+        const int iColumns = std::max(1, pImage->GetColumns());
+        const int iRows = std::max(1, pImage->GetRows());
+        CDialogGroupExport dialog(this, iColumns, iRows, static_cast<double>(iRows) / iColumns,
+                                  EXPORT_JPEG_QUALITY, true, false, this);
+        dialog.DoModal();
+    }
+    else if (IsShownCurve())
+    {
+        CDialogGroupExport dialog(this, iWidth, iHeight, lfClientRatio, EXPORT_JPEG_QUALITY, false, true,
+                                  this);
+        dialog.DoModal();
+    }
 }
 
 void CGraphGroupView::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -71,6 +71,8 @@ public:
     void OnDisplayDefault();
     // Info: the members and the chain edited in the information dialog.
     void OnGroupInfo();
+    // Export: the chain over every member, in the export dialog.
+    void OnGroupExport();
     // Save As: the group file under a chosen name; the title follows it.
     void OnFileSaveAs();
     // Saves the group to the path and names the window after it; false when it was not written.

@@ -1543,6 +1543,18 @@
 #define ID_GROUP_ADD_FILE               33716
 #define ID_GROUP_REMOVE_FILE            33717
 
+// The group export dialog: its template and controls.
+#define IDD_DIALOG_GRAPH_GROUP_EXPORT   861
+#define IDC_RADIO_EXPORT_GROUP_SAVE     7755
+#define IDC_RADIO_EXPORT_GROUP_OPEN     7756
+#define IDC_RADIO_EXPORT_GROUP_SAVE_AND_OPEN 7757
+#define IDC_EDIT_EXPORT_GROUP_FOLDER    7758
+#define IDC_BUTTON_EXPORT_GROUP_BROWSE  7759
+#define IDC_COMBO_EXPORT_GROUP_FORMAT   7760
+#define IDC_PROGRESS_EXPORT_FILES       7761
+#define IDC_BUTTON_EXPORT_GROUP         7762
+#define IDC_STATIC_EXPORT_GROUP_PROGRESS 7763
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "browser/BrowserFilters.h"
+#include "browser/DialogGroupExport.h"
 #include "browser/DialogGroupInfo.h"
 #include "browser/GraphGroup.h"
 #include "browser/GraphGroupDoc.h"
@@ -17,7 +20,11 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "data/Curve.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "files/GraphReader.h"
+#include "foundation/IniFile.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -558,4 +565,170 @@ TEST_F(GroupInfoTest, APreviewRunsTheDialogsChainOnTheChosenFile)
             EXPECT_EQ(dialog.GetPreviewGraph(), nullptr);
         });
     EXPECT_EQ(m_pView->GetProcesses()->GetSize(), 1);
+}
+
+// The export dialog of a group window, driven by a hook inside its modal loop.
+class GroupExportTest : public GraphGroupTest
+{
+protected:
+    void TearDown() override
+    {
+        SetDialogTestHook(nullptr);
+        GraphGroupTest::TearDown();
+    }
+    // A scan of one channel both ways, 2 x 2 points: two images in one file.
+    CString WriteTwoImageScan(const std::string& strName)
+    {
+        std::string scan =
+            ":NANONIS_VERSION:\n2\n:SCAN_PIXELS:\n2 2\n:SCAN_RANGE:\n1E-8 1E-8\n:SCAN_DIR:\nup\n"
+            ":DATA_INFO:\n\tChannel\tName\tUnit\tDirection\n\t1\tZ\tm\tboth\n\n:SCANIT_END:\n\n\n";
+        scan += std::string(":\x80\0\0@\0\0\0@@\0\0@\x80\0\0:\x80\0\0@\0\0\0@@\0\0@\x80\0\0", 32);
+        WriteText(m_data / strName, scan);
+        return (m_data / strName).string().c_str();
+    }
+    // Export with the action and format into the folder; the hook may act while it runs.
+    void Export(CGraphGroupView* pView, int iAction, int iFormat, const fs::path& folder,
+                const std::function<void(CDialogGroupExport&)>& whileRunning = nullptr)
+    {
+        bool bShown = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pExport = dynamic_cast<CDialogGroupExport*>(pDialog);
+                ASSERT_NE(pExport, nullptr);
+                bShown = true;
+                pExport->SetAction(iAction);
+                pExport->SetFormat(iFormat);
+                pExport->SetFolder(folder.string().c_str());
+                pExport->OnStartStop();
+                EXPECT_TRUE(pExport->IsRunning());
+                if (whileRunning)
+                    whileRunning(*pExport);
+                EXPECT_TRUE(PumpMessagesUntil([pExport] { return !pExport->IsRunning(); }, 20000));
+                pExport->EndDialog(IDCANCEL);
+            });
+        pView->SendMessage(WM_COMMAND, ID_GROUP_EXPORT, 0);
+        SetDialogTestHook(nullptr);
+        EXPECT_TRUE(bShown);
+    }
+    static std::vector<std::string> Names(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        if (fs::exists(folder))
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(GroupExportTest, ResultsAreNamedByTheirTitleAndTheChainAndSavedInTheChosenFormat)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("scan.stp"), WriteImage("A:B?.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    const fs::path native = m_folder.Path() / "native" / "new";
+    Export(pView, CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_NATIVE, native);
+    EXPECT_EQ(Names(native), (std::vector<std::string>{"A_B_.stp.stp", "scan.stp.stp"}));
+
+    pView->SendMessage(WM_COMMAND, ID_FILTER_PLANE, 0);
+    pView->SendMessage(WM_COMMAND, ID_FILTER_REVERSE, 0);
+    const fs::path bitmaps = m_folder.Path() / "bitmaps";
+    Export(pView, CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_BMP, bitmaps);
+    EXPECT_EQ(Names(bitmaps),
+              (std::vector<std::string>{"A_B_.stp _Plane _Reverse.bmp", "scan.stp _Plane _Reverse.bmp"}));
+    EXPECT_EQ(ReadText(bitmaps / "scan.stp _Plane _Reverse.bmp").substr(0, 2), "BM");
+
+    // Two results of one title keep both files.
+    CGraphGroupDoc* pTwice = NewGroupOf({WriteImage("same.stp"), (m_data / "same.stp").string().c_str()});
+    const fs::path twice = m_folder.Path() / "twice";
+    Export(pTwice->GetGroupView(), CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_JPEG, twice);
+    EXPECT_EQ(Names(twice), (std::vector<std::string>{"same.stp.jpg", "same.stp_2.jpg"}));
+
+    // A processed native file reads back through the format table with the chain applied: the
+    // tilted image levelled by the plane.
+    const fs::path processed = m_folder.Path() / "processed";
+    Export(pView, CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_NATIVE_WITHOUT_SETTINGS,
+           processed);
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open((processed / "scan.stp _Plane _Reverse.stp").string().c_str()));
+    CGraph* pGraph = nullptr;
+    int iCount = 0;
+    ASSERT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &iCount, GRAPH_FILE_TYPE_NONE),
+              GRAPH_READ_OK);
+    std::unique_ptr<CGraph> pRead(pGraph);
+    ASSERT_TRUE(pRead->IsImageSTM());
+    EXPECT_NEAR(static_cast<CImageSTM*>(pRead.get())->GetMaximum(), 0.0, 1e-6);
+}
+
+TEST_F(GroupExportTest, TwoFilesOfTwoImagesMakeOneMovieOfFourFramesAndStopLeavesNone)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteTwoImageScan("one.sxm"), WriteTwoImageScan("two.sxm")});
+    ASSERT_NE(pDoc, nullptr);
+    const fs::path movies = m_folder.Path() / "movies";
+    Export(pDoc->GetGroupView(), CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_MOVIE, movies);
+    const std::vector<std::string> names = Names(movies);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(fs::path(names[0]).extension(), ".mpp");
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open((movies / names[0]).string().c_str()));
+    CGraph* pGraph = nullptr;
+    int iCount = 0;
+    ASSERT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, &iCount, GRAPH_FILE_TYPE_NONE),
+              GRAPH_READ_OK);
+    std::unique_ptr<CGraph> pMovie(pGraph);
+    ASSERT_TRUE(pMovie->IsMovie());
+    EXPECT_EQ(static_cast<CImageMovie*>(pMovie.get())->GetNumberOfFrames(true), 4);
+
+    const fs::path stopped = m_folder.Path() / "stopped";
+    Export(pDoc->GetGroupView(), CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_MOVIE, stopped,
+           [](CDialogGroupExport& dialog) { dialog.OnStartStop(); });
+    EXPECT_TRUE(Names(stopped).empty());
+}
+
+TEST_F(GroupExportTest, OpenFilesSavesNothingAndOpensOneExportedWindowPerResult)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("a.stp"), WriteImage("b.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    const fs::path folder = m_folder.Path() / "opened";
+    fs::create_directories(folder);
+    const std::size_t nImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    Export(pDoc->GetGroupView(), CDialogGroupExport::ACTION_OPEN, CDialogGroupExport::FORMAT_NATIVE, folder);
+    EXPECT_TRUE(Names(folder).empty());
+    const std::vector<CDocument*> images = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    ASSERT_EQ(images.size(), nImages + 2);
+    EXPECT_EQ(images.back()->GetTitle().Find(CDialogGroupExport::EXPORTED_TITLE), 0)
+        << images.back()->GetTitle().GetString();
+}
+
+TEST_F(GroupExportTest, AFolderThatCannotBeMadeIsRefusedAndTheFolderIsRemembered)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("a.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    // A file where the folder should be.
+    WriteText(m_folder.Path() / "taken", "x");
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pExport = dynamic_cast<CDialogGroupExport*>(pDialog);
+            ASSERT_NE(pExport, nullptr);
+            pExport->SetFolder((m_folder.Path() / "taken" / "sub").string().c_str());
+            pExport->OnStartStop();
+            EXPECT_FALSE(pExport->IsRunning());
+            pExport->SetFolder((m_folder.Path() / "kept").string().c_str());
+            pExport->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    pDoc->GetGroupView()->SendMessage(WM_COMMAND, ID_GROUP_EXPORT, 0);
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<CString>{CDialogGroupExport::INVALID_FOLDER});
+    EXPECT_EQ(
+        m_pApp->GetIniFile()->GetString(CDialogGroupExport::SECTION_SETTINGS, CDialogGroupExport::KEY_FOLDER),
+        CString((m_folder.Path() / "kept").string().c_str()));
 }

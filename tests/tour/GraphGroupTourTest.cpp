@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -52,11 +53,32 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
              [](CTourControls& dialog)
              {
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
+                 EXPECT_EQ(dialog.GetText(IDC_BUTTON_PREVIEW_GRAPH_GROUP), "Preview");
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Display/Info..."));
     EXPECT_EQ(Title(pGroup).Find("(1 files)"), Title(pGroup).GetLength() - 9) << Title(pGroup).GetString();
+
+    // Export: the chain over the member into bitmaps of a new folder.
+    const fs::path exported = DataFolder() / "exported";
+    OnDialog("Export Group",
+             [&exported](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Export..."));
+    ASSERT_TRUE(fs::is_directory(exported)) << "the export made no folder";
+    std::vector<fs::path> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(exported))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".bmp");
+    EXPECT_EQ(written[0].filename().string().rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
 
     OnFileDialog(PathText(DataFolder() / "set.zq"));
     ASSERT_TRUE(Menu("File/Save As..."));
