@@ -444,14 +444,16 @@ void CMainFrame::OnFileOpenSession()
         OpenSession(dialog.GetPathName());
 }
 
-CZoltSession* CMainFrame::OpenSession(const CString& strPath)
+CZoltSession* CMainFrame::OpenSession(const CString& strPath, int iKeepOpenDocuments)
 {
     if (!m_pSession)
         m_pSession = std::make_unique<CZoltSession>();
     CZoltApp* pApp = GetZoltApp();
     if (pApp)
         pApp->SetLoadingSession(true);
+    m_pSession->SetKeepOpenDocuments(iKeepOpenDocuments);
     const BOOL bOpened = m_pSession->OnOpenDocument(strPath);
+    m_pSession->SetKeepOpenDocuments(0);
     if (pApp)
         pApp->SetLoadingSession(false);
     return bOpened ? m_pSession.get() : nullptr;

@@ -96,7 +96,7 @@ public:
     LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
     // Opens the session file while the application says a session is loading: the frame's
     // session, or null when the file is no session that opens.
-    CZoltSession* OpenSession(const CString& strPath);
+    CZoltSession* OpenSession(const CString& strPath, int iKeepOpenDocuments = 0);
 
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;

@@ -967,6 +967,12 @@ void CZoltApp::OpenFileFromBrowser(const CString& strPath, int iFileType)
     m_bLoadingFilesFromBrowser = bWasLoading;
 }
 
+bool CZoltApp::OpenSessionFile(const CString& strPath, int iKeepOpenDocuments)
+{
+    CMainFrame* pFrame = GetMainFrame();
+    return pFrame && pFrame->OpenSession(strPath, iKeepOpenDocuments);
+}
+
 BOOL CZoltApp::OnDDECommand(const CString& strCommand)
 {
     CString strPath;

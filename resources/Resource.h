@@ -1555,6 +1555,14 @@
 #define IDC_BUTTON_EXPORT_GROUP         7762
 #define IDC_STATIC_EXPORT_GROUP_PROGRESS 7763
 
+// The browser's previews: the graph preview's template and name field, the session preview.
+#define IDD_DIALOG_LOAD_SESSION         516
+#define IDD_DIALOG_GRAPH_PREVIEW        863
+#define IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME 7764
+#define IDC_BUTTON_COMMENTS             7765
+#define IDC_CHECK_SESSION_KEEP_WINDOWS_OPENED 7766
+#define IDC_STATIC_GRAPH_PREVIEW_COUNT  7767
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
