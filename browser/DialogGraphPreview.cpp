@@ -2,6 +2,7 @@
 
 #include "data/Graph.h"
 #include "files/GraphReader.h"
+#include "foundation/PathHelpers.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "resources/Resource.h"
@@ -62,6 +63,8 @@ BOOL CDialogGraphPreview::OnInitDialog()
     CString strCount;
     strCount.Format("Graphs in the file: %d", m_iGraphCount);
     SetDlgItemText(IDC_STATIC_GRAPH_PREVIEW_COUNT, strCount);
+    if (!m_strFileName.IsEmpty())
+        SetWindowText("Preview : " + GetFileNameWithExtension(m_strFileName));
     UpdateData(FALSE);
     return TRUE;
 }
