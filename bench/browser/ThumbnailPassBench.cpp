@@ -95,6 +95,26 @@ void BM_ThumbnailPass(benchmark::State& state)
     state.counters["files/s"] = benchmark::Counter(FILES, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The loader's work on one file, here on this thread: read, filters, picture. The pass above
+// costs this plus the hand-over to the GUI thread.
+void BM_ReadThumbnailOnThisThread(benchmark::State& state)
+{
+    ThumbnailFolder_t& folder = Folder();
+    if (folder.paths.size() != FILES)
+    {
+        state.SkipWithError("no files");
+        return;
+    }
+    for (auto _ : state)
+        for (const CString& strPath : folder.paths)
+        {
+            ThumbnailResult_t result = CThumbnailLoader::ReadThumbnail(strPath, CSize(PICTURE, PICTURE));
+            benchmark::DoNotOptimize(result.pPicture);
+            CThumbnailLoader::FreeResult(result);
+        }
+    state.counters["files/s"] = benchmark::Counter(FILES, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The yardstick: the same 200 files read with the format table alone, on this thread.
 void BM_ReadSingleGraphOnly(benchmark::State& state)
 {
@@ -124,4 +144,5 @@ void BM_ReadSingleGraphOnly(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadSingleGraphOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadThumbnailOnThisThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThumbnailPass)->Unit(benchmark::kMillisecond)->UseRealTime();
