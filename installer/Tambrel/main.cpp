@@ -24,6 +24,17 @@ GLogWriterOutput IgnoreLibraryLog(GLogLevelFlags, const GLogField*, gsize, gpoin
 }
 } // namespace
 
+// Under the leak checker: libmsi keeps one small string of every database it opens for writing.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmsi.so\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 int main()
 {
     char szPath[PATH_MAX] = {};
