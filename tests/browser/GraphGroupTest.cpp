@@ -33,6 +33,7 @@
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "shell/ZoltToolBar.h"
 
 namespace fs = std::filesystem;
 
@@ -330,6 +331,23 @@ TEST_F(GraphGroupTest, OpenImagesAsGroupFromTheMenuShowsTheFirstImageWithTheBrow
     // Reverse of the first image, 0 .. 9: its largest value is now 0.
     ASSERT_EQ(pView->GetProcesses()->GetSize(), 1);
     EXPECT_DOUBLE_EQ(static_cast<CImageSTM*>(pView->GetShownGraph())->GetMaximum(), 0.0);
+
+    // The frame shows the group's toolbars, the general one with the window's own commands.
+    std::vector<UINT> arrBars;
+    CZoltToolBar* pGeneral = nullptr;
+    for (CZoltToolBar* pBar : m_pApp->GetMainFrame()->GetToolBars())
+    {
+        arrBars.push_back(pBar->GetResourceID());
+        if (pBar->GetResourceID() == IDR_GRAPH_GROUP_GENERAL)
+            pGeneral = pBar;
+    }
+    EXPECT_EQ(arrBars, (std::vector<UINT>{IDR_MAINFRAME_DEFAULT, IDR_GRAPH_GROUP_PROCESSES_IMAGE,
+                                          IDR_GRAPH_GROUP_DIMENSION_IMAGE, IDR_GRAPH_GROUP_GENERAL}));
+    ASSERT_NE(pGeneral, nullptr);
+    std::vector<UINT> arrCommands;
+    for (int i = 0; i < pGeneral->GetCount(); ++i)
+        arrCommands.push_back(pGeneral->GetItemID(i));
+    EXPECT_EQ(arrCommands, (std::vector<UINT>{ID_GROUP_INFO, ID_GROUP_EXPORT, 0, ID_FILE_SAVE_AS}));
 }
 
 TEST_F(GraphGroupTest, ProcessCommandsServeImagesOnlyAndGrowTheChain)

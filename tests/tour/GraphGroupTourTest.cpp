@@ -47,6 +47,14 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
             ViewOf(pGroup), std::string("the group after ") + pszMenu,
             [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
     }
+    // The group's toolbar turns it too.
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(ToolBarButton(ID_FILTER_ROTATE180));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), "the group after the Rotate 180 button",
+            [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
+    }
 
     // The information dialog: its preview of the chain on the group's file, then Cancel.
     OnDialog("Group Information",
