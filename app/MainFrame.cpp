@@ -58,6 +58,7 @@ ON_COMMAND(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnEditPasteFromClipboard)
 ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSettings)
 ON_COMMAND(ID_FILE_OPEN_SESSION, &CMainFrame::OnFileOpenSession)
 ON_COMMAND(ID_FILE_HEURISTICOPEN, &CMainFrame::OnFileHeuristicOpen)
+ON_COMMAND(ID_NEW_IMAGE_GROUP, &CMainFrame::OnNewImageGroup)
 ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
@@ -73,6 +74,8 @@ const char SESSION_FILTER[] = "Zolt session files (*.%s)|*.%s|All Files (*.*)|*.
 const char CLIPBOARD_BUSY[] = "The clipboard is busy using another aplication, please try again.";
 constexpr int TOOLBAR_BUTTON_SIZE = 16;
 constexpr int BANNER_FONT_HEIGHT = 13;
+// Room for the names of the images of a new group.
+constexpr int NEW_GROUP_NAME_BUFFER = 10000;
 constexpr COLORREF BANNER_CONTRAST = 0x404040;
 
 // The toolbars of each document kind, in the order they are made and docked; 0 ends a set.
@@ -132,7 +135,9 @@ CMainFrame::CMainFrame()
       m_pBrowserFilters(std::make_unique<CBrowserFilters>())
 {
     m_pPolynomialLithoCompiler->InitInfo();
-    RegisterMainMenu(IDR_MAINFRAME_DEFAULT, {}, {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN}});
+    RegisterMainMenu(
+        IDR_MAINFRAME_DEFAULT, {},
+        {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN}, {"Open Images as &group...", ID_NEW_IMAGE_GROUP}});
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();
@@ -417,6 +422,14 @@ void CMainFrame::OnFileHeuristicOpen()
     dialog.DoModal();
 }
 
+void CMainFrame::OnNewImageGroup()
+{
+    CStringArray arrPaths;
+    SelectFilesToOpen(true, false, &arrPaths, NEW_GROUP_NAME_BUFFER, this);
+    if (CZoltApp* pApp = GetZoltApp(); pApp && !arrPaths.IsEmpty())
+        pApp->OpenFilesAsGraphGroup(&arrPaths);
+}
+
 void CMainFrame::OnFileOpenSession()
 {
     CString strFilter;
@@ -431,14 +444,16 @@ void CMainFrame::OnFileOpenSession()
         OpenSession(dialog.GetPathName());
 }
 
-CZoltSession* CMainFrame::OpenSession(const CString& strPath)
+CZoltSession* CMainFrame::OpenSession(const CString& strPath, int iKeepOpenDocuments)
 {
     if (!m_pSession)
         m_pSession = std::make_unique<CZoltSession>();
     CZoltApp* pApp = GetZoltApp();
     if (pApp)
         pApp->SetLoadingSession(true);
+    m_pSession->SetKeepOpenDocuments(iKeepOpenDocuments);
     const BOOL bOpened = m_pSession->OnOpenDocument(strPath);
+    m_pSession->SetKeepOpenDocuments(0);
     if (pApp)
         pApp->SetLoadingSession(false);
     return bOpened ? m_pSession.get() : nullptr;

@@ -96,7 +96,7 @@ public:
     LRESULT OnDestroyClipboard(WPARAM wParam, LPARAM lParam);
     // Opens the session file while the application says a session is loading: the frame's
     // session, or null when the file is no session that opens.
-    CZoltSession* OpenSession(const CString& strPath);
+    CZoltSession* OpenSession(const CString& strPath, int iKeepOpenDocuments = 0);
 
     // The function generator's dialog while it runs modally, otherwise null.
     CDialogPolynomial* m_pDlgPolynomial = nullptr;
@@ -121,6 +121,8 @@ protected:
     void OnFileRepresentationSettings();
     // The open dialog of session files, starting in the save-as folder, then OpenSession.
     void OnFileOpenSession();
+    // File > Open Images as group: the images chosen in the open dialog as a new graph group.
+    void OnNewImageGroup();
     // File > Heuristic Open: the dialog that reads a file by the layout the user states.
     void OnFileHeuristicOpen();
     // The save-session dialog, then the session written with its comments and preview quality

@@ -267,6 +267,7 @@ public:
     int GetBrowserFileType() const override;
     void SetBrowserFileType(int iType) override;
     void OpenFileFromBrowser(const CString& strPath, int iFileType) override;
+    bool OpenSessionFile(const CString& strPath, int iKeepOpenDocuments) override;
 
     // The firmware server of the networked DSP board (started by the constructor, stopped by the
     // destructor, and by the board's driver once the board runs its program). Starting makes one

@@ -14,6 +14,9 @@
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
+#include "browser/GraphGroupDoc.h"
+#include "browser/GraphGroupFrame.h"
+#include "browser/GraphGroupView.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
@@ -241,6 +244,7 @@ void RegisterDocumentMenus()
          {{"&Open...\tCtrl+O", ID_FILE_OPEN},
           {"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
           {"&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS},
+          {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
           {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
           {"Save &Session...", ID_FILE_SAVE_SESSION},
           {"", 0, MF_SEPARATOR},
@@ -269,6 +273,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
     RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
     RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
+    RegisterMenuResource(IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu());
 }
 } // namespace
 
@@ -319,6 +324,9 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateLithoCode =
             new CZoltMultiDocTemplate(IDR_LITHO_CODE, RUNTIME_CLASS(CLithoCodeDoc),
                                       RUNTIME_CLASS(CLithoFrame), RUNTIME_CLASS(CLithoCodeView));
+        m_pDocTemplateGraphGroup =
+            new CZoltMultiDocTemplate(IDR_GRAPH_GROUP, RUNTIME_CLASS(CGraphGroupDoc),
+                                      RUNTIME_CLASS(CGraphGroupFrame), RUNTIME_CLASS(CGraphGroupView));
     }
     catch (const std::bad_alloc&)
     {
@@ -981,6 +989,12 @@ void CZoltApp::OpenFileFromBrowser(const CString& strPath, int iFileType)
     m_bLoadingFilesFromBrowser = true;
     OpenFile(strPath, iFileType, 0);
     m_bLoadingFilesFromBrowser = bWasLoading;
+}
+
+bool CZoltApp::OpenSessionFile(const CString& strPath, int iKeepOpenDocuments)
+{
+    CMainFrame* pFrame = GetMainFrame();
+    return pFrame && pFrame->OpenSession(strPath, iKeepOpenDocuments);
 }
 
 BOOL CZoltApp::OnDDECommand(const CString& strCommand)

@@ -9,6 +9,8 @@
 #include "browser/BrowserFilterView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
+#include "browser/DialogGraphPreview.h"
+#include "browser/DialogSessionPreview.h"
 #include "browser/ThumbnailLoader.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
@@ -373,21 +375,42 @@ void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const CZoltDoc* pDoc = GetBrowserDocument();
     const int iItem = GetItemAt(point);
-    if (pDoc && iItem >= 0)
+    CCommonApp* pApp = GetCommonApp();
+    if (pDoc && pApp && iItem >= 0)
     {
         const CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(iItem)];
-        const bool bGroup = CGraph::GetFileTypeFromName(item.GetPath()) == GRAPH_FILE_TYPE_GROUP;
-        CCommonApp* pApp = GetCommonApp();
-        if (pApp && (item.GetGraph() || bGroup))
+        const int iType = CGraph::GetFileTypeFromName(item.GetPath());
+        const CString strPath = AppendPathName(m_strFolder, item.GetPath());
+        if (item.GetGraph() || iType == GRAPH_FILE_TYPE_GROUP || iType == GRAPH_FILE_TYPE_SESSION)
         {
             CancelPass();
-            // No preview dialog is offered yet: the click opens the file as the preview's OK does.
-            pApp->OpenFileFromBrowser(AppendPathName(m_strFolder, item.GetPath()), GRAPH_FILE_TYPE_NONE);
+            if (iType == GRAPH_FILE_TYPE_SESSION)
+            {
+                CDialogSessionPreview dialog(item.GetPath(), this);
+                dialog.SetFolder(m_strFolder);
+                dialog.DoModal();
+            }
+            else if (item.GetGraph())
+                PreviewGraph(item, strPath);
+            else
+                pApp->OpenFileFromBrowser(strPath, GRAPH_FILE_TYPE_NONE);
             Invalidate();
             RequestPass();
         }
     }
     CScrollView::OnLButtonUp(nFlags, point);
+}
+
+void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& strPath)
+{
+    // The dialog shows a copy: the thumbnail keeps its own graph.
+    std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
+    std::unique_ptr<CDialogGraphPreview> pDialog(
+        CreateGraphPreviewDialog(pCopy.get(), item.GetNumberOfGraphs(), strPath, this));
+    if (pDialog)
+        pDialog->DoModal();
+    else if (CCommonApp* pApp = GetCommonApp())
+        pApp->OpenFileFromBrowser(strPath, GRAPH_FILE_TYPE_NONE);
 }
 
 LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)

@@ -99,7 +99,8 @@ protected:
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
-    // A click on a loaded picture, or on a group file's, opens its file; elsewhere nothing.
+    // A click on a loaded picture previews it (the preview's OK opens the file), on a session
+    // file's shows the session's preview, on a group file's opens the group; elsewhere nothing.
     void OnLButtonUp(UINT nFlags, CPoint point);
     LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
     LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
@@ -108,6 +109,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The preview dialog of the item's kind, or its file opened when the kind has none.
+    void PreviewGraph(const CFileItem& item, const CString& strPath);
     // Moves the scroll position by the code along one axis.
     int ScrolledPosition(int iPosition, UINT nCode, int iThumb, int iLine, int iPage, int iRange) const;
     CSize GetRowPitch();

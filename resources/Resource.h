@@ -1676,6 +1676,46 @@
 #define IDI_ICON_WIZARD                 810
 #define ID_SET_START_WIZARD             40062
 #define IDC_BUTTON_AUTO_FB              1692
+// Graph groups: opening images as a group and the group window's display commands.
+#define ID_NEW_IMAGE_GROUP              33707
+#define ID_GROUP_INFO                   33708
+#define ID_GROUP_EXPORT                 33709
+#define ID_GROUP_DISPLAY_2D             33710
+#define ID_GROUP_DISPLAY_3D             33711
+#define ID_GROUP_DISPLAY_DEFAULT_2D_3D  33712
+#define ID_GROUP_DISPLAY_3DSETTINGS     33713
+
+// The group information dialog: its template, controls and the file list's menu.
+#define IDD_DIALOG_GRAPH_GROUP_INFO     860
+#define IDR_MENU_GROUP_FILE_LIST_POPUP  862
+#define IDC_LIST_FILES_IN_GROUP         7750
+#define IDC_LIST_PROCESSES_IN_GROUP     7751
+#define IDC_BUTTON_REMOVE_LAST_PROCESS  7752
+#define IDC_BUTTON_PREVIEW_PROCESS      7753
+#define IDC_BUTTON_PREVIEW_GRAPH_GROUP  7754
+#define ID_GROUP_SET_REPRESENTATIVE_FILE 33715
+#define ID_GROUP_ADD_FILE               33716
+#define ID_GROUP_REMOVE_FILE            33717
+
+// The group export dialog: its template and controls.
+#define IDD_DIALOG_GRAPH_GROUP_EXPORT   861
+#define IDC_RADIO_EXPORT_GROUP_SAVE     7755
+#define IDC_RADIO_EXPORT_GROUP_OPEN     7756
+#define IDC_RADIO_EXPORT_GROUP_SAVE_AND_OPEN 7757
+#define IDC_EDIT_EXPORT_GROUP_FOLDER    7758
+#define IDC_BUTTON_EXPORT_GROUP_BROWSE  7759
+#define IDC_COMBO_EXPORT_GROUP_FORMAT   7760
+#define IDC_PROGRESS_EXPORT_FILES       7761
+#define IDC_BUTTON_EXPORT_GROUP         7762
+#define IDC_STATIC_EXPORT_GROUP_PROGRESS 7763
+
+// The browser's previews: the graph preview's template and name field, the session preview.
+#define IDD_DIALOG_LOAD_SESSION         516
+#define IDD_DIALOG_GRAPH_PREVIEW        863
+#define IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME 7764
+#define IDC_BUTTON_COMMENTS             7765
+#define IDC_CHECK_SESSION_KEEP_WINDOWS_OPENED 7766
+#define IDC_STATIC_GRAPH_PREVIEW_COUNT  7767
 
 // Next default values for new objects
 //

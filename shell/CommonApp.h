@@ -106,6 +106,9 @@ public:
     // Opens a file the browser chose as documents, of the browser's type (20: by its name); the
     // new windows do not take the activation from the browser.
     virtual void OpenFileFromBrowser(const CString& /*strPath*/, int /*iFileType*/) {}
+    // Loads the session file into the representation face, the windows already open kept when
+    // asked (non-zero); false when it was not loaded.
+    virtual bool OpenSessionFile(const CString& /*strPath*/, int /*iKeepOpenDocuments*/) { return false; }
     // The folder of the last Save As; empty before the first.
     virtual CString GetSaveAsPath() const { return m_strCommonSaveAsPath; }
     virtual void SetSaveAsPath(const CString& strPath) { m_strCommonSaveAsPath = strPath; }

@@ -194,11 +194,27 @@ constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESC
 constexpr unsigned LITHO_DESIGN_VIEW[] = {
     ID_LITHO_VIEW_GRID,        SEP, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE,
     ID_LITHO_TRANSFORM_INVERT, SEP, ID_LITHO_FILE_NEW};
+// The graph group window.
+constexpr unsigned GRAPH_GROUP_PROCESSES_IMAGE[] = {ID_FILTER_PLANE,
+                                                    ID_FILTER_SMOOTH,
+                                                    ID_FILTER_REVERSE,
+                                                    SEP,
+                                                    ID_FILTER_HORIZONTAL_MIRROR,
+                                                    ID_FILTER_VERTICAL_MIRROR,
+                                                    ID_FILTER_ROTATE90,
+                                                    ID_FILTER_ROTATE_NEGATIVE_90,
+                                                    ID_FILTER_ROTATE180};
+constexpr unsigned GRAPH_GROUP_DIMENSION_IMAGE[] = {
+    ID_GROUP_DISPLAY_2D, ID_GROUP_DISPLAY_3D, ID_GROUP_DISPLAY_3DSETTINGS, ID_GROUP_DISPLAY_DEFAULT_2D_3D};
+constexpr unsigned GRAPH_GROUP_GENERAL[] = {ID_GROUP_INFO, ID_GROUP_EXPORT, SEP, ID_FILE_SAVE_AS};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
 inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_MAINFRAME_DEFAULT, toolbar_buttons::MAINFRAME_DEFAULT},
+    {IDR_GRAPH_GROUP_PROCESSES_IMAGE, toolbar_buttons::GRAPH_GROUP_PROCESSES_IMAGE},
+    {IDR_GRAPH_GROUP_DIMENSION_IMAGE, toolbar_buttons::GRAPH_GROUP_DIMENSION_IMAGE},
+    {IDR_GRAPH_GROUP_GENERAL, toolbar_buttons::GRAPH_GROUP_GENERAL},
     {IDR_STM_DIMENSION, toolbar_buttons::STM_DIMENSION},
     {IDR_STM_INFORMATION, toolbar_buttons::STM_INFORMATION},
     {IDR_STM_PROCESSES, toolbar_buttons::STM_PROCESSES},

@@ -153,6 +153,14 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_VIEW_LITHO_RESCALE, "Rescale the design\nRescale"},
     {ID_LITHO_TRANSFORM_ROTATE, "Rotate the design\nRotate"},
     {ID_LITHO_TRANSFORM_INVERT, "Invert the design\nInvert"},
+    // The graph group window's bars.
+    {ID_GROUP_INFO, "Edit the group's files and processes\nGroup Info"},
+    {ID_GROUP_EXPORT, "Run the processes over every file of the group and save the results\nExport Group"},
+    {ID_GROUP_DISPLAY_2D, "Show the group's image seen from above\n2D"},
+    {ID_GROUP_DISPLAY_3D, "Show the group's image in three dimensions\n3D"},
+    {ID_GROUP_DISPLAY_3DSETTINGS, "Set the 3D view of the group\n3D Settings"},
+    {ID_GROUP_DISPLAY_DEFAULT_2D_3D, "Show the group's image as its file says\nDefault View"},
+    {ID_FILTER_ROTATE180, "Rotate the image by 180 degrees\nRotate 180"},
 };
 } // namespace
 

@@ -41,15 +41,16 @@ void CZoltView::OnSize(UINT nType, int cx, int cy)
         pFrame->SetStatusText("", WINDOW_SIZE_PANE, FALSE);
 }
 
-void CZoltView::MakeWindowSquare()
+void CZoltView::MakeWindowSquare(int iSide)
 {
     CWnd* pMain = AfxGetMainWnd();
     CFrameWnd* pFrame = GetParentFrame();
-    if (!pMain || !pFrame)
+    if (!pFrame || (!pMain && iSide <= 0))
         return;
     CRect rcMain;
-    pMain->GetClientRect(&rcMain);
-    const int side = rcMain.Height() / 2;
+    if (pMain)
+        pMain->GetClientRect(&rcMain);
+    const int side = iSide > 0 ? iSide : rcMain.Height() / 2;
     WINDOWPLACEMENT view{};
     WINDOWPLACEMENT frame{};
     view.length = frame.length = sizeof(WINDOWPLACEMENT);

@@ -37,9 +37,10 @@ public:
     void OnDraw(CDC* pDC) override;
 
 protected:
-    // A new window: the view becomes a square half as high as the main frame's client area, at
-    // its place, and its frame grows or shrinks by as much; a frame not shown yet stays hidden.
-    void MakeWindowSquare();
+    // A new window: the view becomes a square of the side (by default half as high as the main
+    // frame's client area), at its place, and its frame grows or shrinks by as much; a frame not
+    // shown yet stays hidden.
+    void MakeWindowSquare(int iSide = 0);
     // A size readout left in pane 3 is cleared; any other text stays.
     void OnSize(UINT nType, int cx, int cy);
 

@@ -376,12 +376,12 @@ TEST_F(OpenDocumentsTest, ShellCommandsOpenTheFileOrTheDataSetAndRefuseOthers)
     EXPECT_FALSE(m_pApp->OnDDECommand("Open(" + CString('a', SHELL_OPEN_MAX_COMMAND_LENGTH) + ")"));
 }
 
-TEST_F(OpenDocumentsTest, SessionsAndGroupsAreRefusedOnceWithTheirMessage)
+TEST_F(OpenDocumentsTest, AGroupFileThatIsNoGroupIsRefusedOnceWithItsMessage)
 {
     const fs::path group = Data() / "set.zq";
     std::ofstream(group, std::ios::binary) << "group";
     EXPECT_EQ(m_pApp->OpenDocumentFile(group.string().c_str()), nullptr);
-    EXPECT_EQ(CountBoxes("Import support for this file has been disabled"), 1);
+    EXPECT_EQ(CountBoxes("Wrong file type\n(" + CString(group.string().c_str()) + ")"), 1);
 }
 
 TEST_F(OpenDocumentsTest, TheMultipleDataSettingReadsOlderValuesAndStoresTheAnswer)

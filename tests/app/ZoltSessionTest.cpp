@@ -12,6 +12,7 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
 #include "app/ZoltSession.h"
+#include "browser/DialogSessionPreview.h"
 #include "common/TemporaryFolder.h"
 #include "data/GraphicLayerProfiles.h"
 #include "files/ZoltSessionFile.h"
@@ -19,6 +20,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ZoltStream.h"
 #include "platform/kits/xImage.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
@@ -44,6 +46,7 @@ class ZoltSessionTest : public GraphDocumentsTest
 protected:
     void TearDown() override
     {
+        SetDialogTestHook(nullptr);
         SetFileDialogRunTestHook({});
         GraphDocumentsTest::TearDown();
     }
@@ -553,4 +556,74 @@ TEST(ZoltSessionFileTest, PreviewsOfEveryFormAndDamagedOnes)
         EXPECT_LT(std::abs(GetRValue(pPreview->GetPixelColor(1, 1)) - 200), 12) << c.what;
         EXPECT_LT(std::abs(GetBValue(pPreview->GetPixelColor(6, 2)) - 200), 12) << c.what;
     }
+}
+
+TEST_F(ZoltSessionTest, TheSessionInfoShowsTheStoredPictureAndItsLoadKeepsTheOpenWindowsOnlyWhenAsked)
+{
+    OpenScans();
+    m_session.SetComments("tip changed after the second scan");
+    ASSERT_TRUE(Save());
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    const fs::path damaged = m_folder.Path() / "damaged.zolt";
+    WriteAll(damaged, "not a session");
+
+    // Each run: one window already open, then the dialog on a session, keep box as given, Load.
+    struct Seen_t
+    {
+        CString strCaption;
+        bool bPicture = false;
+        CString strComments;
+    };
+    const auto Run = [this](const fs::path& path, bool bKeep, bool bComments)
+    {
+        OpenImage(4, 3);
+        PumpPendingMessages();
+        Seen_t seen;
+        SetDialogTestHook(
+            [&seen, bKeep, bComments](CDialog* pDialog)
+            {
+                auto* pInfo = dynamic_cast<CDialogSessionPreview*>(pDialog);
+                if (!pInfo)
+                {
+                    // The comments dialog over the info: shown, then closed.
+                    pDialog->EndDialog(IDCANCEL);
+                    return;
+                }
+                pInfo->GetWindowText(seen.strCaption);
+                seen.bPicture = pInfo->HasPicture();
+                if (bComments)
+                {
+                    pInfo->OnComments();
+                    seen.strComments = pInfo->GetComments();
+                }
+                pInfo->CheckDlgButton(IDC_CHECK_SESSION_KEEP_WINDOWS_OPENED,
+                                      bKeep ? BST_CHECKED : BST_UNCHECKED);
+                pInfo->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+        CDialogSessionPreview dialog(path.filename().string().c_str());
+        dialog.SetFolder(path.parent_path().string().c_str());
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        SetDialogTestHook(nullptr);
+        PumpPendingMessages();
+        return seen;
+    };
+    const Seen_t kept = Run(SessionPath(), true, true);
+    EXPECT_EQ(kept.strCaption, "Info : run.zolt");
+    EXPECT_TRUE(kept.bPicture);
+    EXPECT_EQ(kept.strComments, "tip changed after the second scan");
+    EXPECT_EQ(Documents().size(), 4u);
+
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    Run(SessionPath(), false, false);
+    EXPECT_EQ(Documents().size(), 3u) << "the window open before is closed";
+
+    // A file that is no session shows no picture and no comments.
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    m_arrBoxes.clear();
+    const Seen_t none = Run(damaged, true, true);
+    EXPECT_FALSE(none.bPicture);
+    EXPECT_TRUE(none.strComments.IsEmpty());
 }

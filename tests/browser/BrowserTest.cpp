@@ -19,6 +19,8 @@
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
+#include "browser/DialogGraphPreview.h"
+#include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
 #include "controls/PPToolTip.h"
@@ -27,6 +29,7 @@
 #include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
+#include "foundation/PathHelpers.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
@@ -847,7 +850,8 @@ TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPause
     EXPECT_EQ(Frame(), nullptr);
 }
 
-TEST_F(BrowserTest, AClickOnALoadedPictureOpensItsFileAndOneOnTheTextOrAnUnreadFileDoesNothing)
+TEST_F(BrowserTest,
+       AClickOnALoadedPicturePreviewsItWhoseOkOpensItsFileAndOneOnTheTextOrAnUnreadFileDoesNothing)
 {
     WriteTiltedImage(m_browsed / "a.stp");
     Touch(m_browsed / "b.stp", "not an image");
@@ -867,10 +871,25 @@ TEST_F(BrowserTest, AClickOnALoadedPictureOpensItsFileAndOneOnTheTextOrAnUnreadF
     EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.top)), 0);
     EXPECT_EQ(Drawing()->GetItemAt(CPoint(rcFirst.left, rcFirst.bottom)), -1)
         << "the bottom edge is not the picture's";
+    std::vector<CString> previews;
+    SetDialogTestHook(
+        [&previews](CDialog* pDialog)
+        {
+            auto* pPreview = dynamic_cast<CDialogGraphPreview*>(pDialog);
+            ASSERT_NE(pPreview, nullptr);
+            CString strSeen;
+            strSeen.Format("%s %d", GetFileNameWithExtension(pPreview->GetFileName()).GetString(),
+                           pPreview->GetGraphCount());
+            previews.push_back(strSeen);
+            pPreview->SendMessage(WM_COMMAND, IDOK, 0);
+        });
     Click(CPoint(rcFirst.left + 10, rcFirst.bottom + 5));
     Click(CPoint(rcSecond.left + 10, rcSecond.top + 10));
+    EXPECT_TRUE(previews.empty());
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
     Click(CPoint(rcFirst.left + 10, rcFirst.top + 10));
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(previews, std::vector<CString>{"a.stp 1"});
     const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_NE(documents[0]->GetTitle().Find("a.stp"), -1);
@@ -985,4 +1004,19 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     // The loader's picture shows the image, not the white it starts from.
     EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
     dc.SelectObject(pOld);
+
+    // Its preview counts both; Cancel opens nothing.
+    int iCount = 0;
+    SetDialogTestHook(
+        [&iCount](CDialog* pDialog)
+        {
+            if (auto* pPreview = dynamic_cast<CDialogGraphPreview*>(pDialog))
+                iCount = pPreview->GetGraphCount();
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcDouble.left + 10, rcDouble.top + 10));
+    PumpPendingMessages();
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(iCount, 2);
+    EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
 }

@@ -438,7 +438,13 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
     CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
-    // A click on the loaded picture opens its file.
+    // A click on the loaded picture previews it; Open opens its file.
+    OnDialog("Preview : ramp.stp",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_GRAPH_PREVIEW_COUNT), "Graphs in the file: 1");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
     const std::vector<CMDIChildWnd*> arrBefore = Windows();
     const CRect rcPicture = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
     const POINT ptPicture = {rcPicture.left + rcPicture.Width() / 2, rcPicture.top + rcPicture.Height() / 2};

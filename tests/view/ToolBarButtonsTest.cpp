@@ -94,7 +94,7 @@ protected:
         CMainFrame* pMain = m_pApp->GetMainFrame();
         for (const UINT nKind : {IDR_STM, IDR_CURVE, IDR_CURVE_IV, IDR_CURVE_IZ, IDR_CURVE_FZ, IDR_CURVE_ZV,
                                  IDR_CURVE_PROFILE_ACTIVE, IDR_CURVE_HISTOGRAM, IDR_NEWMOVIE,
-                                 IDR_SPECTROSCOPY_IMAGING, IDR_CITS})
+                                 IDR_SPECTROSCOPY_IMAGING, IDR_CITS, IDR_GRAPH_GROUP})
             add(CMainFrame::GetToolBarSet(nKind), {nKind, IDR_MAINFRAME_DEFAULT}, pMain);
         add(CMainFrame::GetToolBarSet(IDR_MAINFRAME_DEFAULT), {IDR_MAINFRAME_DEFAULT}, pMain);
         add(CMainDAFrame::GetToolBarSet(IDR_DAFRAME, false), {IDR_DAFRAME}, m_pApp->GetMainDAFrame());

@@ -1,0 +1,103 @@
+#include "browser/DialogGraphPreview.h"
+
+#include "data/Graph.h"
+#include "files/GraphReader.h"
+#include "foundation/PathHelpers.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Edit.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "view/STMDoc.h"
+
+CDialogGraphPreview::CDialogGraphPreview(CGraph* pGraph, int iGraphCount, UINT nIDTemplate, int iMode,
+                                         CWnd* pParent, CSTMDoc* pDocument)
+    : CDialogResizing(nIDTemplate ? nIDTemplate : IDD_DIALOG_GRAPH_PREVIEW, pParent), m_iMode(iMode),
+      m_pGraph(pGraph), m_iGraphCount(iGraphCount), m_pDocument(pDocument)
+{
+    if (nIDTemplate)
+        return;
+    SetTemplateInDialogUnits(
+        220, 250,
+        {{"Button", "", BS_OWNERDRAW, 10, 7, 200, 200, IDC_BUTTON_PREVIEW},
+         {"Static", "", 0, 10, 211, 200, 10, IDC_STATIC_GRAPH_PREVIEW_COUNT},
+         {"Edit", "", ES_READONLY | WS_TABSTOP, 10, 223, 200, 13, IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME},
+         {"Button", "Open", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 238, 50, 10, IDOK},
+         {"Button", "Cancel", WS_TABSTOP, 160, 238, 50, 10, IDCANCEL}});
+}
+
+CString CDialogGraphPreview::GetGraphTitle() const
+{
+    return m_pGraph ? m_pGraph->GetTitle() : CString();
+}
+
+CWnd* CDialogGraphPreview::GetBrowserDrawingView()
+{
+    const CCommonApp* pApp = GetCommonApp();
+    return pApp ? pApp->GetBrowserDrawingView() : nullptr;
+}
+
+void CDialogGraphPreview::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogResizing::DoDataExchange(pDX);
+    if (GetDlgItem(IDC_BUTTON_PREVIEW))
+        DDX_Control(pDX, IDC_BUTTON_PREVIEW, m_preview);
+    DDX_Text(pDX, IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, m_strGraphName);
+}
+
+BOOL CDialogGraphPreview::OnInitDialog()
+{
+    CDialogResizing::OnInitDialog();
+    if (m_preview.GetSafeHwnd())
+    {
+        m_preview.SetGraph(m_pGraph);
+        m_preview.InitPreview();
+    }
+    if (m_iMode == MODE_EDIT_NAME)
+    {
+        SetDlgItemText(IDOK, "OK");
+        if (auto* pName = dynamic_cast<CEdit*>(GetDlgItem(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME)))
+            pName->SetReadOnly(FALSE);
+    }
+    if (m_pGraph)
+        m_strGraphName = m_pGraph->GetTitle();
+    CString strCount;
+    strCount.Format("Graphs in the file: %d", m_iGraphCount);
+    SetDlgItemText(IDC_STATIC_GRAPH_PREVIEW_COUNT, strCount);
+    if (!m_strFileName.IsEmpty())
+        SetWindowText("Preview : " + GetFileNameWithExtension(m_strFileName));
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialogGraphPreview::OnOK()
+{
+    if (m_iMode == MODE_EDIT_NAME)
+    {
+        UpdateData(TRUE);
+        if (m_pDocument)
+        {
+            if (CGraph* pGraph = m_pDocument->GetGraph())
+                pGraph->SetTitle(m_strGraphName);
+            m_pDocument->UpdateTitleFromGraph();
+        }
+    }
+    else if (CCommonApp* pApp = GetCommonApp(); pApp && !m_strFileName.IsEmpty())
+    {
+        // Opened as the browser opens files: the new windows leave the browser in front.
+        pApp->OpenFileFromBrowser(m_strFileName, GRAPH_FILE_TYPE_NONE);
+    }
+    // The preview button does not own the graph.
+    if (m_preview.GetSafeHwnd())
+        m_preview.SetGraph(nullptr);
+    CDialogResizing::OnOK();
+}
+
+CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
+                                              CWnd* pParent)
+{
+    if (!pCopy || (!pCopy->IsImageSTM() && !pCopy->IsCurve()))
+        return nullptr;
+    auto* pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    pDialog->SetFileName(strPath);
+    return pDialog;
+}

@@ -1,0 +1,3 @@
+#include "browser/GraphGroupFrame.h"
+
+IMPLEMENT_DYNCREATE(CGraphGroupFrame)

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+class GraphGroupTour : public TourTest
+{
+};
+} // namespace
+
+TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Start());
+
+    OnFileDialog(PathText(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    EXPECT_EQ(Title(pGroup).Find("Group "), 0) << Title(pGroup).GetString();
+    TourPicture_t shown;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's first image", ShowsSomething, &shown));
+
+    for (const char* pszMenu :
+         {"Process/Image/Reverse", "Process/Image/Rotate90", "Display/3D", "Display/2D"})
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(Menu(pszMenu));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), std::string("the group after ") + pszMenu,
+            [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
+    }
+    // The group's toolbar turns it too.
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(ToolBarButton(ID_FILTER_ROTATE180));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), "the group after the Rotate 180 button",
+            [&before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }, &shown));
+    }
+
+    // The information dialog: its preview of the chain on the group's file, then Cancel.
+    OnDialog("Group Information",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
+                 EXPECT_EQ(dialog.GetText(IDC_BUTTON_PREVIEW_GRAPH_GROUP), "Preview");
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pGroup).Find("(1 files)"), Title(pGroup).GetLength() - 9) << Title(pGroup).GetString();
+
+    // Export: the chain over the member into bitmaps of a new folder.
+    const fs::path exported = DataFolder() / "exported";
+    OnDialog("Export Group",
+             [&exported](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Export..."));
+    ASSERT_TRUE(fs::is_directory(exported)) << "the export made no folder";
+    std::vector<fs::path> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(exported))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".bmp");
+    EXPECT_EQ(written[0].filename().string().rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
+
+    OnFileDialog(PathText(DataFolder() / "set.zq"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "set.zq")) << "Save As wrote no group file";
+    EXPECT_EQ(Title(pGroup), "set.zq (1 files)");
+    // Its processes are lost on closing: the user is asked.
+    OnBox("processes applied", IDYES);
+    ASSERT_TRUE(CloseWindow(pGroup));
+    EXPECT_EQ(WindowTitled("set.zq"), nullptr);
+
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("set.zq"));
+    CMDIChildWnd* pReopened = WindowTitled("set.zq (1 files)");
+    ASSERT_NE(pReopened, nullptr) << "the group file opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
+    // Opened without processes, it closes without a question.
+    ASSERT_TRUE(CloseWindow(pReopened));
+}
