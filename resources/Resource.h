@@ -1521,6 +1521,42 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// The curve sheets: the View commands of the curve frames, the simple page and the default-parameters dialogs.
+#define ID_VIEW_FZ                      33000
+#define ID_VIEW_IZ                      33001
+#define ID_VIEW_IV                      33002
+#define ID_VIEW_ZV                      33003
+#define ID_VIEW_GC                      33004
+#define IDI_ICON_SAVE                   188
+#define IDD_PROPPAGE_DA_CURVE_SIMPLE_PARAMS 225
+#define IDD_DIALOG_DA_CURVE_SIMPLE_DEFAULT_SETTINGS 226
+#define IDD_DIALOG_IV_SIMPLE_DEFAULT_SETTINGS 227
+#define IDD_PROPPAGE_DA_CURVE_SELECTION 228
+#define IDC_BUTTON_DA_CURVES_VIEW       8900
+#define IDC_LABEL_ZMOTION               8901
+#define IDC_EDIT_FZ_FORWARD             8902
+#define IDC_SCROLL_FZ_FORWARD           8903
+#define IDC_LABEL_ZMOTION2              8904
+#define IDC_EDIT_IV_VOLTAGE2            8905
+#define IDC_SCROLL_IV_VOLTAGE2          8906
+#define IDC_RADIO_FIRST_FORWARD         8907
+#define IDC_RADIO_FIRST_BACKWARD        8908
+#define IDC_BUTTON_PROCESSFZ_SAVE       8909
+#define IDC_BUTTON_FZ_SIMPLE_DEFAULT    8910
+#define IDC_BUTTON_FZ_DO_IT             8911
+#define IDC_EDIT_FZ_SIMPLE_NUMBER       8912
+#define IDC_EDIT_FZ_SIMPLE_SAMPLES      8913
+#define IDC_SCROLL_FZ_SIMPLE_SAMPLE     8914
+#define IDC_VIEWER_COMBO_FZ_SIMPLE_POINTS 8915
+#define IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR 8916
+#define IDC_CHECK_SIMPLE_RECOVER_ENABLE 8917
+#define IDC_EDIT_FZ_SIMPLE_RECOVER_TIME 8918
+#define IDC_SCROLL_FZ_SIMPLE_RECOVER_TIME 8919
+#define IDC_EDIT_FZ_SIMPLE_RECOVER_TIME_FEEDBACKOFF 8920
+#define IDC_SCROLL_FZ_SIMPLE_RECOVER_TIME_FEEDBACKOFF 8921
+#define IDC_EDIT_FZ_SIMPLE_OVERVOLTAGE  8922
+#define IDC_SCROLL_FZ_SIMPLE_OVERVOLTAGE 8923
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "console/CurveFZPropertyPage.h"
+#include "console/DialogDefaultSimpleFZSettings.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDAFZSimpleParameters.h"
+#include "console/ParentChannelsView.h"
+#include "controls/NumericColorEdit.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr const char* KIND_NAMES[CURVE_KIND_COUNT] = {
+    CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV, CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
+constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
+
+TEST(CurveKindTitles, OnlyTheExactTitlesNameAKind)
+{
+    for (int i = 0; i < CURVE_KIND_COUNT; ++i)
+        EXPECT_EQ(CurveKindOfTitle(KIND_NAMES[i]), i);
+    for (const char* pszOther : {"fz acquisition", "FZ acquisition", "GC Acquisition", "", "FZ Acquisition "})
+        EXPECT_EQ(CurveKindOfTitle(pszOther), -1) << pszOther;
+    const CPSFrameFZ frame("Iv Acquisition");
+    EXPECT_FALSE(frame.IsIV() || frame.IsFZ() || frame.IsIZ() || frame.IsZV() || frame.IsGC());
+    EXPECT_EQ(CPSFrameFZ::GetViewCommand("Iv Acquisition"), 0u);
+    EXPECT_EQ(CPSFrameFZ::GetViewCommand(CURVE_KIND_NAME_GC), static_cast<UINT>(ID_VIEW_GC));
+    EXPECT_EQ(CModelessPropertySheetFZ::GetKindCaption(CURVE_KIND_NAME_GC), CString("GC Acquisition"));
+}
+
+// The program acquiring on the simulated board and unit.
+class CurveSheetsTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrTexts.push_back(params.strText);
+                return IDYES;
+            });
+        ASSERT_TRUE(StartProgram("CurveSheets"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook(nullptr);
+        if (m_pFrame)
+            m_pFrame->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+    }
+    bool IsEnabled(UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        m_pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        return state.m_iEnabled == 1;
+    }
+    void Command(UINT nID)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nID, 0);
+        PumpPendingMessages();
+    }
+    void SetLevel(int iKind, int iLevel)
+    {
+        CFZDAData* pData = GetCurveDAData(iKind);
+        ASSERT_NE(pData, nullptr);
+        pData->SetInterfaceType(iLevel);
+    }
+    // The simple page of the open frame of the kind.
+    CPageDAFZSimpleParameters* SimplePage(int iKind)
+    {
+        CPSFrameFZ* pFrame = m_pFrame->GetCurveFrame(iKind);
+        return pFrame && pFrame->GetSheet() ? pFrame->GetSheet()->GetSimpleParametersPage() : nullptr;
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+    std::vector<CString> m_arrTexts;
+};
+
+TEST_F(CurveSheetsTest, EachViewCommandOpensItsFrameAndClosesItAgain)
+{
+    for (const UINT nID : VIEW_COMMANDS)
+        EXPECT_FALSE(IsEnabled(nID)) << nID;
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    // The general screen is the main channel viewer the runs report to.
+    ASSERT_NE(m_pFrame->GetChannelViewer(0), nullptr);
+    EXPECT_EQ(GetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER), m_pFrame->GetChannelViewer(0)->GetSafeHwnd());
+    for (int i = 0; i < CURVE_KIND_COUNT; ++i)
+    {
+        SetLevel(i, CFZDAData::LEVEL_SIMPLE);
+        EXPECT_TRUE(IsEnabled(VIEW_COMMANDS[i]));
+        Command(VIEW_COMMANDS[i]);
+        CPSFrameFZ* pCurveFrame = m_pFrame->GetCurveFrame(i);
+        ASSERT_NE(pCurveFrame, nullptr) << i;
+        ASSERT_NE(pCurveFrame->GetSheet(), nullptr);
+        CString strCaption;
+        pCurveFrame->GetSheet()->GetWindowText(strCaption);
+        EXPECT_EQ(strCaption, CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[i]));
+        EXPECT_EQ(GetCurveSheetWindow(i), pCurveFrame->GetSheet()->GetSafeHwnd());
+        // Generic curves have no simple page; the others show it in the Simple level.
+        CPageDAFZSimpleParameters* pPage = SimplePage(i);
+        EXPECT_EQ(pPage == nullptr, i == CURVE_KIND_GC);
+        if (pPage)
+        {
+            EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+            EXPECT_NE(pPage->GetSafeHwnd(), nullptr);
+        }
+        // Its close button runs the View command, which forgets the frame.
+        if (i == CURVE_KIND_IV)
+            pCurveFrame->SendMessage(WM_CLOSE, 0, 0);
+        else
+            Command(VIEW_COMMANDS[i]);
+        PumpPendingMessages();
+        EXPECT_EQ(m_pFrame->GetCurveFrame(i), nullptr);
+        EXPECT_EQ(GetCurveSheetWindow(i), nullptr);
+    }
+    // Finish closes the frames still open.
+    Command(ID_VIEW_FZ);
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), nullptr);
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), nullptr);
+}
+
+TEST_F(CurveSheetsTest, TheSimplePageEditsTheBasicSettingsAndWritesThemWhenItGoes)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    struct
+    {
+        int iKind;
+        const char* pszSection;
+        const char* pszKey;
+    } const cases[] = {{CURVE_KIND_FZ, "FZ Basic Dialog", "Z  motion"},
+                       {CURVE_KIND_IV, "IV Basic Dialog", "Voltage 2"},
+                       {CURVE_KIND_ZV, "ZV Basic Dialog", "Voltage 2"}};
+    for (const auto& test : cases)
+    {
+        SetLevel(test.iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[test.iKind]);
+        CPageDAFZSimpleParameters* pPage = SimplePage(test.iKind);
+        ASSERT_NE(pPage, nullptr);
+        CCurveAcqSettings* pBasic = pPage->GetBasicSettings();
+        ASSERT_NE(pBasic, nullptr);
+        // The value reaches the settings at once, without "Do Curve".
+        CNumericColorEdit* pEdit =
+            test.iKind == CURVE_KIND_FZ ? pPage->GetFirstEdit() : pPage->GetSecondEdit();
+        pEdit->SetValue(-150.0);
+        pEdit->SetValue(150.0);
+        const double lfSettings =
+            test.iKind == CURVE_KIND_FZ ? pBasic->m_lfInitialValue : pBasic->m_lfFinalValue;
+        EXPECT_DOUBLE_EQ(lfSettings, 150.0) << test.iKind;
+        // Nothing taken yet: nothing to save.
+        EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE)->IsWindowEnabled());
+        EXPECT_TRUE(pPage->SaveDisplayedCurve(true).IsEmpty());
+        Command(VIEW_COMMANDS[test.iKind]);
+        CIniFile* pIni = GetCurveIniFile(test.iKind);
+        ASSERT_NE(pIni, nullptr);
+        EXPECT_DOUBLE_EQ(pIni->GetNumber(test.pszSection, test.pszKey), 150.0) << test.pszSection;
+    }
+    // The Z motion of FZ curves has no sign.
+    Command(ID_VIEW_FZ);
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_EDIT_IV_VOLTAGE2)->IsWindowVisible());
+    CString strLabel;
+    pPage->GetDlgItemText(IDC_LABEL_ZMOTION, strLabel);
+    EXPECT_EQ(strLabel, CString("Z Motion (nm):"));
+}
+
+// The default-parameters dialog of a kind, run from the simple page's button; the hook works the
+// dialog and ends it with the answer.
+class DefaultParametersTest : public CurveSheetsTest
+{
+protected:
+    void RunDialog(int iKind, const std::function<void(CDialogDefaultSimpleFZSettings*)>& work, int iAnswer)
+    {
+        m_bShown = false;
+        SetDialogTestHook(
+            [this, work, iAnswer](CDialog* pDialog)
+            {
+                auto* pDefaults = dynamic_cast<CDialogDefaultSimpleFZSettings*>(pDialog);
+                m_bShown = pDefaults != nullptr;
+                if (pDefaults)
+                    work(pDefaults);
+                pDialog->EndDialog(iAnswer);
+            });
+        CPageDAFZSimpleParameters* pPage = SimplePage(iKind);
+        ASSERT_NE(pPage, nullptr);
+        pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_SIMPLE_DEFAULT, 0);
+        SetDialogTestHook(nullptr);
+    }
+    void Open(int iKind)
+    {
+        ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+        SetLevel(iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[iKind]);
+        ASSERT_NE(SimplePage(iKind), nullptr);
+    }
+    CCurveAcqSettings* Basic(int iKind) { return GetCurveDAData(iKind)->m_pBasicSettings; }
+    bool m_bShown = false;
+};
+
+TEST_F(DefaultParametersTest, TheStoredPointsChooseTheirEntryByItsFirstDigits)
+{
+    Open(CURVE_KIND_FZ);
+    struct
+    {
+        int iStored;
+        int iAfterOK;
+    } const cases[] = {{512, 512}, {3, 32}, {5, 512}, {7, 7}};
+    for (const auto& test : cases)
+    {
+        Basic(CURVE_KIND_FZ)->m_iNumberOfPoints = test.iStored;
+        CString strSelected;
+        RunDialog(
+            CURVE_KIND_FZ,
+            [&strSelected](CDialogDefaultSimpleFZSettings* pDialog)
+            {
+                const int iSel = pDialog->GetPointsList().GetCurSel();
+                if (iSel >= 0)
+                    pDialog->GetPointsList().GetLBText(iSel, strSelected);
+                // The number of curves cannot be typed into.
+                EXPECT_TRUE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_NUMBER)->IsReadOnly());
+                EXPECT_EQ(pDialog->GetPointsList().GetCount(), 12);
+                pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+            },
+            IDOK);
+        EXPECT_TRUE(m_bShown);
+        EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfPoints, test.iAfterOK) << test.iStored;
+        EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfCurves, 1);
+        if (test.iStored != 7)
+            EXPECT_EQ(strSelected, CString(std::to_string(test.iAfterOK).c_str()));
+    }
+}
+
+TEST_F(DefaultParametersTest, SamplesAreHeldToTheirRangeAndCancelKeepsOnlyTheCheckBoxes)
+{
+    Open(CURVE_KIND_IV);
+    CCurveAcqSettings* pBasic = Basic(CURVE_KIND_IV);
+    pBasic->m_bRecoverTimeEnable = false;
+    pBasic->m_iNumberOfSamples = 4;
+    pBasic->m_iRecoverTime = 20;
+    RunDialog(
+        CURVE_KIND_IV,
+        [](CDialogDefaultSimpleFZSettings* pDialog)
+        {
+            EXPECT_TRUE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->IsReadOnly());
+            pDialog->CheckDlgButton(IDC_CHECK_SIMPLE_RECOVER_ENABLE, 1);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_SIMPLE_RECOVER_ENABLE, 0);
+            EXPECT_FALSE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->IsReadOnly());
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->SetValue(500.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_SAMPLES)->SetValue(9.0);
+        },
+        IDCANCEL);
+    EXPECT_TRUE(m_bShown);
+    EXPECT_TRUE(pBasic->m_bRecoverTimeEnable);
+    EXPECT_EQ(pBasic->m_iRecoverTime, 20);
+    EXPECT_EQ(pBasic->m_iNumberOfSamples, 4);
+    // OK takes the edits; the samples edit keeps 1 to 1000 and the recover times have no limit.
+    RunDialog(
+        CURVE_KIND_IV,
+        [](CDialogDefaultSimpleFZSettings* pDialog)
+        {
+            CNumericColorEdit* pSamples = pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_SAMPLES);
+            EXPECT_DOUBLE_EQ(pSamples->GetMaximum(), 1000.0);
+            EXPECT_DOUBLE_EQ(pSamples->GetMinimum(), 1.0);
+            pSamples->SetValue(7.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->SetValue(123456.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_OFF)->SetValue(2.5);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        },
+        IDOK);
+    EXPECT_EQ(pBasic->m_iNumberOfSamples, 7);
+    EXPECT_EQ(pBasic->m_iRecoverTime, 123456);
+    EXPECT_DOUBLE_EQ(pBasic->m_lfRecoverTimeFeedbackOff, 2.5);
+}
+
+TEST_F(DefaultParametersTest, GenericCurvesHaveNoSimplePageAndTheZSensorFlagShowsForFZAndIZOnly)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    for (const int iKind : {CURVE_KIND_FZ, CURVE_KIND_IZ, CURVE_KIND_ZV})
+    {
+        SetLevel(iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[iKind]);
+        bool bVisible = false;
+        RunDialog(
+            iKind,
+            [&bVisible](CDialogDefaultSimpleFZSettings* pDialog)
+            {
+                bVisible = pDialog->GetDlgItem(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR)->IsWindowVisible() != FALSE;
+                pDialog->CheckDlgButton(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR, 1);
+                pDialog->SendMessage(WM_COMMAND, IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR, 0);
+            },
+            IDCANCEL);
+        EXPECT_TRUE(m_bShown);
+        EXPECT_EQ(bVisible, iKind != CURVE_KIND_ZV) << iKind;
+        // The click holds through Cancel.
+        EXPECT_TRUE(GetCurveDAData(iKind)->IsCustomXChannel(0));
+        Command(VIEW_COMMANDS[iKind]);
+    }
+}
+} // namespace
