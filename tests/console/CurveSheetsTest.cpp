@@ -18,11 +18,14 @@
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
+#include "data/Curve.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
 #include "resources/Resource.h"
 
 namespace
@@ -186,6 +189,48 @@ TEST_F(CurveSheetsTest, TheSimplePageEditsTheBasicSettingsAndWritesThemWhenItGoe
     CString strLabel;
     pPage->GetDlgItemText(IDC_LABEL_ZMOTION, strLabel);
     EXPECT_EQ(strLabel, CString("Z Motion (nm):"));
+}
+
+TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_SIMPLE);
+    Command(ID_VIEW_FZ);
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    CCurveAcqSettings* pBasic = pPage->GetBasicSettings();
+    pBasic->m_iNumberOfPoints = 16;
+    pBasic->m_iNumberOfSamples = 1;
+    pBasic->m_bForwardAndBackward = true;
+    // Against the ramp, not the Z sensor (which the simulated board leaves at 0).
+    GetCurveDAData(CURVE_KIND_FZ)->SetCustomXChannel(0, false);
+    pPage->GetFirstEdit()->SetValue(150.0);
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    // A second press during the run changes nothing.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
+    ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    EXPECT_DOUBLE_EQ(pBasic->m_lfInitialValue, 150.0);
+    EXPECT_DOUBLE_EQ(pBasic->m_lfFinalValue, 150.0);
+    EXPECT_EQ(pPage->GetCurvesCome(), 1);
+    const CCurve* pShown = pPage->GetShownCurve();
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_EQ(pShown->GetNumberOfLines(), 2);
+    ASSERT_EQ(pShown->GetNumberOfPoints(0), 16);
+    const double lfFlat = pShown->GetYLine(0)[0];
+    for (int k = 0; k < 2; ++k)
+        for (int p = 0; p < 16; ++p)
+            EXPECT_DOUBLE_EQ(pShown->GetYLine(k)[p], lfFlat) << k << " " << p;
+    // The ramp axis is the real one.
+    EXPECT_NE(pShown->GetXLine(0)[0], pShown->GetXLine(0)[15]);
+
+    const CString strPath = pPage->SaveDisplayedCurve(false);
+    ASSERT_FALSE(strPath.IsEmpty());
+    ASSERT_TRUE(std::filesystem::exists(strPath.GetString())) << strPath.GetString();
+    CDocument* pDoc = m_pApp->OpenDocumentFile(strPath);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pDoc->GetDocTemplate(), nullptr);
+    EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_FZ));
 }
 
 // The default-parameters dialog of a kind, run from the simple page's button; the hook works the
