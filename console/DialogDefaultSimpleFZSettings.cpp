@@ -135,6 +135,8 @@ void CDialogDefaultSimpleFZSettings::DoDataExchange(CDataExchange* pDX)
 BOOL CDialogDefaultSimpleFZSettings::OnInitDialog()
 {
     CZoltDialog::OnInitDialog();
+    SetWindowText(m_nIDTemplate == IDD_DIALOG_IV_SIMPLE_DEFAULT_SETTINGS ? "IV Default Parameters"
+                                                                         : "Default Parameters");
     CCurveAcqSettings* pSettings = GetBasicSettings();
     CFZDAData* pData = GetDAData();
     if (CWnd* pCheck = GetDlgItem(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR))
