@@ -4,6 +4,7 @@
 #include "acquisition/CurveRunMessages.h"
 #include "acquisition/FZDAData.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/DspWindowMessages.h"
@@ -33,6 +34,12 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
     const int iKind = CurveKindOfTitle(strKind);
     if (iKind >= 0 && iKind != CURVE_KIND_GC)
         m_pPageSimpleParameters = std::make_unique<CPageDAFZSimpleParameters>(strKind);
+    // Until the views can be chosen on a page of their own, a kind that stores no view gets the
+    // default ones, so that its curves have somewhere to show.
+    CFZDAData* pData = GetDAData();
+    if (pData && pData->GetNumberOfViews(true) == 0)
+        pData->SetDefaultViews();
+    MakeCurveViewPage();
     SetTemplateStyle(WS_CHILD | WS_VISIBLE);
     AddLevelPages();
 }
@@ -56,15 +63,26 @@ CCurveAcqSettings* CModelessPropertySheetFZ::GetAdvancedSettings() const
     return pData ? pData->m_pSettings : nullptr;
 }
 
+void CModelessPropertySheetFZ::MakeCurveViewPage()
+{
+    const CFZDAData* pData = GetDAData();
+    m_iViewLayout = pData ? pData->GetNumberOfViews(true) : 0;
+    const UINT nTemplate = CPageDACurveView::TemplateForViews(m_iViewLayout);
+    m_pPageCurveView.reset(nTemplate ? new CPageDACurveView(m_strKind, nTemplate) : nullptr);
+}
+
 void CModelessPropertySheetFZ::AddLevelPages()
 {
     const CFZDAData* pData = GetDAData();
     if (!pData)
         return;
-    // The selection, kind, view-settings, extra-settings, curve-view, process, IV and
-    // piezoresponse pages are not made yet: each level shows the pages of it that exist.
-    if (pData->GetInterfaceType() == CFZDAData::LEVEL_SIMPLE && m_pPageSimpleParameters)
+    // The selection, kind, view-settings, extra-settings, process, IV and piezoresponse pages are
+    // not made yet: each level shows the pages of it that exist.
+    const int iLevel = pData->GetInterfaceType();
+    if (iLevel == CFZDAData::LEVEL_SIMPLE && m_pPageSimpleParameters)
         AddPage(m_pPageSimpleParameters.get());
+    if ((iLevel == CFZDAData::LEVEL_ADVANCED || iLevel == CFZDAData::LEVEL_PFM) && m_pPageCurveView)
+        AddPage(m_pPageCurveView.get());
     SetActivePage(0);
 }
 
@@ -89,6 +107,9 @@ void CModelessPropertySheetFZ::OnDestroy()
 
 void CModelessPropertySheetFZ::EnableDoButtons(bool bEnable)
 {
+    if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
+        if (CWnd* pButton = m_pPageCurveView->GetDlgItem(IDC_BUTTON_DA_CURVES_DO_IT))
+            pButton->EnableWindow(bEnable ? TRUE : FALSE);
     if (m_pPageSimpleParameters && m_pPageSimpleParameters->GetSafeHwnd())
         if (CWnd* pButton = m_pPageSimpleParameters->GetDlgItem(IDC_BUTTON_FZ_DO_IT))
             pButton->EnableWindow(bEnable ? TRUE : FALSE);
@@ -123,6 +144,8 @@ LRESULT CModelessPropertySheetFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lPara
 
 LRESULT CModelessPropertySheetFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)
 {
+    if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
+        m_pPageCurveView->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     if (m_pPageSimpleParameters && m_pPageSimpleParameters->GetSafeHwnd())
         m_pPageSimpleParameters->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     return 0;

@@ -7,6 +7,7 @@
 
 class CCurveAcqSettings;
 class CFZDAData;
+class CPageDACurveView;
 class CPageDAFZSimpleParameters;
 class CProgressInStatus;
 
@@ -31,7 +32,12 @@ public:
     CString GetKind() const { return m_strKind; }
     // Null for generic curves.
     CPageDAFZSimpleParameters* GetSimpleParametersPage() const { return m_pPageSimpleParameters.get(); }
+    // Null while the display data has a number of views no layout shows.
+    CPageDACurveView* GetCurveViewPage() const { return m_pPageCurveView.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
+    // The curve-view page remade for the display data's number of views.
+    void MakeCurveViewPage();
+    int GetViewLayout() const { return m_iViewLayout; }
     // The "Do" buttons of the pages that exist, enabled or not.
     void EnableDoButtons(bool bEnable);
 
@@ -50,6 +56,8 @@ private:
     void AddLevelPages();
 
     CString m_strKind;
+    std::unique_ptr<CPageDACurveView> m_pPageCurveView;
     std::unique_ptr<CPageDAFZSimpleParameters> m_pPageSimpleParameters;
+    int m_iViewLayout = 0;
     std::unique_ptr<CProgressInStatus> m_pProgress;
 };

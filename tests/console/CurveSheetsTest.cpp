@@ -6,6 +6,7 @@
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "common/ProgramFolderTest.h"
@@ -15,14 +16,17 @@
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
 #include "data/Curve.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -231,6 +235,85 @@ TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
     ASSERT_NE(pDoc, nullptr);
     ASSERT_NE(pDoc->GetDocTemplate(), nullptr);
     EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_FZ));
+}
+
+TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatCame)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(0);
+    Command(ID_VIEW_FZ);
+    CPSFrameFZ* pCurveFrame = m_pFrame->GetCurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pCurveFrame, nullptr);
+    // A kind with no view stored gets its default four, and the page of four views.
+    CPageDACurveView* pPage = pCurveFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pData->GetNumberOfViews(true), 4);
+    EXPECT_EQ(pPage->GetTemplateViews(), 4);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
+    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
+
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    ASSERT_NE(pSettings, nullptr);
+    pSettings->m_iNumberOfCurvesToAcquire = 3;
+    pSettings->m_iNumberOfPoints = 16;
+    pSettings->m_iNumberOfSamples = 1;
+    pSettings->m_bForwardAndBackward = true;
+    if (CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs())
+        pIVs->m_bIVEnable = false;
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
+    PumpPendingMessages();
+    CString strButton;
+    pPage->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
+    EXPECT_EQ(strButton, CString("Do FZ"));
+    EXPECT_EQ(pPage->GetCurvesCome(), 3);
+    EXPECT_EQ(pSettings->m_iNumberOfCurves, 3);
+    EXPECT_EQ(pPage->GetFrameNumber(), 3);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_NE(pPage->GetPreview(v).GetGraph(), nullptr) << v;
+
+    // Browsing: a typed 9 shows the last curve; the left arrow stops at 1.
+    pPage->GetFrameEdit()->SetValue(9.0);
+    pPage->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pPage->GetFrameEdit()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 3);
+    CWnd* pScroll = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_NUMBER);
+    ASSERT_NE(pScroll, nullptr);
+    for (int i = 0; i < 4; ++i)
+        pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 1);
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 2);
+    // The average and all curves: every curve a pair of lines.
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_FZ_ALL, 0);
+    EXPECT_EQ(pPage->GetShowMode(), CPageDACurveView::SHOW_ALL);
+    ASSERT_NE(pData->GetCurve(0), nullptr);
+    EXPECT_EQ(pData->GetCurve(0)->GetNumberOfLines(), 6);
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_EDIT_FRAME_NUMBER)->IsWindowEnabled());
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_FZ_NORMAL, 0);
+
+    // A slower run stopped after two curves keeps those two.
+    pSettings->m_iNumberOfCurvesToAcquire = 6;
+    pSettings->m_iNumberOfSamples = 300;
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pPage] { return pPage->GetCurvesCome() >= 2; }, 20000));
+    pPage->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
+    EXPECT_EQ(strButton, CString("Stop"));
+    // During a run the frame stays open.
+    Command(ID_VIEW_FZ);
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), pCurveFrame);
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.back(), CString("Cannot close now. Press 'Stop' first"));
+    const int iCame = pPage->GetCurvesCome();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(pSettings->m_pThread->IsStopped());
+    EXPECT_EQ(pSettings->m_iNumberOfCurves, pPage->GetCurvesCome());
+    EXPECT_GE(pSettings->m_iNumberOfCurves, iCame);
+    EXPECT_LT(pSettings->m_iNumberOfCurves, 6);
 }
 
 // The default-parameters dialog of a kind, run from the simple page's button; the hook works the
