@@ -497,6 +497,8 @@ public:
     CPSFrameFZ* GetCurveFrame(int iKind) const;
     // Every open curve frame destroyed, each page stopping its run first.
     void DestroyCurveFrames();
+    // A curve frame whose window goes, however it goes, leaves the table.
+    void ForgetCurveFrame(const CPSFrameFZ* pFrame);
 
 protected:
     // ID_VIEW_FZ ... ID_VIEW_GC: opens the kind's frame, or closes it unless a run of the kind

@@ -77,6 +77,13 @@ void CMainDAFrame::OnUpdateViewCurveFrame(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(GetCurveFrame(iKind) ? 1 : 0);
 }
 
+void CMainDAFrame::ForgetCurveFrame(const CPSFrameFZ* pFrame)
+{
+    for (CPSFrameFZ*& pEntry : m_tpPSFrames)
+        if (pEntry == pFrame)
+            pEntry = nullptr;
+}
+
 void CMainDAFrame::DestroyCurveFrames()
 {
     for (CPSFrameFZ*& pFrame : m_tpPSFrames)

@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CPSFrameFZ, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPSFrameFZ::CPSFrameFZ(const CString& strKind) : CDialogWithStatus(this), m_strKind(strKind) {}
@@ -103,4 +104,11 @@ void CPSFrameFZ::OnClose()
         pFrame->SendMessage(WM_COMMAND, nCommand, 0);
     else
         CFrameWnd::OnClose();
+}
+
+void CPSFrameFZ::OnDestroy()
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->ForgetCurveFrame(this);
+    CFrameWnd::OnDestroy();
 }

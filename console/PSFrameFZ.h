@@ -34,6 +34,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
     void OnClose();
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:

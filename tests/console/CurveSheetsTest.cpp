@@ -150,6 +150,17 @@ TEST_F(CurveSheetsTest, EachViewCommandOpensItsFrameAndClosesItAgain)
     EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), nullptr);
 }
 
+TEST_F(CurveSheetsTest, AnOpenCurveFrameGoesWithTheProgramWhileAcquiring)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    Command(ID_VIEW_IV);
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_IV), nullptr);
+    PumpPendingMessages();
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    m_pFrame = nullptr;
+}
+
 TEST_F(CurveSheetsTest, TheSimplePageEditsTheBasicSettingsAndWritesThemWhenItGoes)
 {
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));

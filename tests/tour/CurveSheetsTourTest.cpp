@@ -9,6 +9,7 @@
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
@@ -106,4 +107,59 @@ TEST_F(CurveSheetsTour, AForceCurveTakenOnTheSimplePageIsSavedAndReopens)
     ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
     EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr)
         << arrSaved.front() << " opened no window; there are " << WindowTitles();
+}
+
+TEST_F(CurveSheetsTour, IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen)
+{
+    // Two IV curves of 32 points, view 1 saving its curves and their average; the sheet at the
+    // Advanced level.
+    fs::create_directories(ProgramFolder() / "Ini");
+    std::ofstream(ProgramFolder() / "Ini" / "Iv.ini")
+        << "[IV Dialog]\n    Number of IV's: 2\n"
+           "    Number of points: 32\n    Number of samples: 1\n"
+           "    Voltage 1: -100\n    Voltage 2: 100\n"
+           "[IV Save Options]\n    View Type of save 1: 0\n";
+    const fs::path saved = DataFolder() / "iv";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    ASSERT_TRUE(Menu("View/IV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr) << "View/IV opened no window";
+    EXPECT_EQ(Title(pFrame->GetSheet()), CString("IV Acquisition"));
+    CPageDACurveView* pPage = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pPage, nullptr) << "the IV sheet has no curve-view page";
+    const CTourControls page(pPage, "the curve-view page");
+    EXPECT_TRUE(page.IsChecked(IDC_CHECK_V1_CURVES) && page.IsChecked(IDC_CHECK_V1_AVERAGE))
+        << "view 1 does not show its saving choice";
+    EXPECT_EQ(page.GetControl(IDC_CHECK_SAVE_IV)->IsWindowVisible(), FALSE) << "IV curves offer to save IVs";
+
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the IV curves of the simulated board",
+                        [&page] { return page.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do IV"; }));
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 3u) << "the two curves and their average were not saved";
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_IV), nullptr) << "the finish left the IV window open";
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    for (const std::string& strName : arrSaved)
+    {
+        ASSERT_TRUE(BrowseFolder(saved));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        EXPECT_NE(WindowTitled(strName.c_str()), nullptr)
+            << strName << " opened no window; there are " << WindowTitles();
+    }
 }
