@@ -386,7 +386,7 @@ LRESULT CPageDACurveView::OnCurveAcquired(WPARAM wParam, LPARAM /*lParam*/)
     m_pFrameEdit->SetValue(static_cast<double>(wParam));
     if (CCurveAcqSettings* pSettings = GetCurrentSettings())
         pSettings->m_iNumberOfCurves = GetFrameNumber();
-    SendMessage(WM_CURVE_SHOW_SELECTED, 0, 0);
+    // The refresh shows the selected curve in the mode that selects one: each view is built once.
     RefreshViews();
     return 0;
 }
@@ -429,7 +429,11 @@ void CPageDACurveView::RefreshViews()
         return;
     const int iCurves = std::max(pSettings->m_iNumberOfCurves, 1);
     const int iLines = LinesPerCurve() * (m_iShowMode == SHOW_ALL ? iCurves : 1);
-    pData->CreateCurves(pData->GetNumberOfViews(true), pSettings->m_iNumberOfPoints, iLines);
+    // Curves of the right shape are filled again in place, as each curve of a run arrives.
+    const CCurve* pFirst = pData->GetCurveToBuild(0);
+    if (!pFirst || pFirst->GetNumberOfLines() != iLines ||
+        pData->GetNumberOfPoints() != pSettings->m_iNumberOfPoints)
+        pData->CreateCurves(pData->GetNumberOfViews(true), pSettings->m_iNumberOfPoints, iLines);
     SetAxisTexts();
     if (m_iShowMode == SHOW_SELECTED)
         OnShowSelected(0, 0);
@@ -477,11 +481,19 @@ void CPageDACurveView::ShowInPreviews()
     for (int i = 0; i < iViews; ++i)
     {
         CCurveButtonPreviewWithTools& preview = m_arrPreviews[static_cast<std::size_t>(i)];
-        preview.SetGraph(pData->GetCurve(i));
-        preview.SetCrosshairMode(true, false);
+        // The same curve again keeps its drawing resources: only its picture is redrawn, and the
+        // drawing brings its extents up to date.
+        CCurve* pCurve = pData->GetCurveToBuild(i);
+        const bool bNewGraph = preview.GetGraph() != pCurve;
+        if (bNewGraph)
+        {
+            preview.SetGraph(pData->GetCurve(i));
+            preview.SetCrosshairMode(true, false);
+        }
         if (preview.GetSafeHwnd())
         {
-            preview.InitPreview();
+            if (bNewGraph)
+                preview.InitPreview();
             preview.Invalidate();
         }
     }
