@@ -307,7 +307,7 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     pPage->SendMessage(WM_COMMAND, IDC_RADIO_FZ_NORMAL, 0);
 
     // A slower run stopped after two curves keeps those two.
-    pSettings->m_iNumberOfCurvesToAcquire = 6;
+    pSettings->m_iNumberOfCurvesToAcquire = 50;
     pSettings->m_iNumberOfSamples = 300;
     pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
     ASSERT_TRUE(PumpMessagesUntil([pPage] { return pPage->GetCurvesCome() >= 2; }, 20000));
@@ -324,7 +324,7 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     EXPECT_TRUE(pSettings->m_pThread->IsStopped());
     EXPECT_EQ(pSettings->m_iNumberOfCurves, pPage->GetCurvesCome());
     EXPECT_GE(pSettings->m_iNumberOfCurves, iCame);
-    EXPECT_LT(pSettings->m_iNumberOfCurves, 6);
+    EXPECT_LT(pSettings->m_iNumberOfCurves, 50);
 }
 
 // The default-parameters dialog of a kind, run from the simple page's button; the hook works the
