@@ -1,3 +1,4 @@
+#include <mutex>
 #include <new>
 
 #include "acquisition/CurveAccessors.h"
@@ -67,6 +68,11 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
         return;
     }
     m_tpPSFrames[iKind] = pFrame;
+    {
+        // The panels' relays reach the frame, which passes them to its sheet.
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayCurveFrames.Add(pFrame);
+    }
     pFrame->ShowWindow(SW_SHOW);
 }
 
@@ -82,6 +88,13 @@ void CMainDAFrame::ForgetCurveFrame(const CPSFrameFZ* pFrame)
     for (CPSFrameFZ*& pEntry : m_tpPSFrames)
         if (pEntry == pFrame)
             pEntry = nullptr;
+    std::lock_guard<std::mutex> lock(m_mxDialogBars);
+    for (int i = 0; i < m_arrayCurveFrames.GetSize(); ++i)
+        if (m_arrayCurveFrames[i] == pFrame)
+        {
+            m_arrayCurveFrames.RemoveAt(i);
+            return;
+        }
 }
 
 void CMainDAFrame::DestroyCurveFrames()

@@ -5,10 +5,12 @@
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/PropertyPage.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
 
 namespace
 {
@@ -20,6 +22,8 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
+ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
 END_MESSAGE_MAP()
 
 CPSFrameFZ::CPSFrameFZ(const CString& strKind) : CDialogWithStatus(this), m_strKind(strKind) {}
@@ -111,4 +115,17 @@ void CPSFrameFZ::OnDestroy()
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->ForgetCurveFrame(this);
     CFrameWnd::OnDestroy();
+}
+
+LRESULT CPSFrameFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet && m_pSheet->GetSafeHwnd()
+               ? m_pSheet->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam)
+               : 0;
+}
+
+LRESULT CPSFrameFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet && m_pSheet->GetSafeHwnd() ? m_pSheet->SendMessage(WM_BROADCAST_REFRESH, wParam, lParam)
+                                               : 0;
 }

@@ -35,6 +35,9 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
+    // The saving number and the refresh of the panels, on to the sheet.
+    LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "resources/Resource.h"
+#include "shell/DialogMessages.h"
 
 namespace
 {
@@ -125,6 +127,11 @@ TEST_F(CurveSheetsTest, EachViewCommandOpensItsFrameAndClosesItAgain)
         pCurveFrame->GetSheet()->GetWindowText(strCaption);
         EXPECT_EQ(strCaption, CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[i]));
         EXPECT_EQ(GetCurveSheetWindow(i), pCurveFrame->GetSheet()->GetSafeHwnd());
+        // The panels' relays reach it.
+        std::vector<HWND> arrReached;
+        m_pFrame->CollectBroadcastWindows(arrReached);
+        EXPECT_NE(std::find(arrReached.begin(), arrReached.end(), pCurveFrame->GetSafeHwnd()),
+                  arrReached.end());
         // Generic curves have no simple page; the others show it in the Simple level.
         CPageDAFZSimpleParameters* pPage = SimplePage(i);
         EXPECT_EQ(pPage == nullptr, i == CURVE_KIND_GC);
@@ -141,6 +148,8 @@ TEST_F(CurveSheetsTest, EachViewCommandOpensItsFrameAndClosesItAgain)
         PumpPendingMessages();
         EXPECT_EQ(m_pFrame->GetCurveFrame(i), nullptr);
         EXPECT_EQ(GetCurveSheetWindow(i), nullptr);
+        // A relay after it went touches nothing of it.
+        m_pFrame->BroadcastMessage(WM_BROADCAST_REFRESH, 0, 0, true);
     }
     // Finish closes the frames still open.
     Command(ID_VIEW_FZ);
