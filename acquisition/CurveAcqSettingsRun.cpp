@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "acquisition/AcquisitionPoints.h"
@@ -548,7 +549,10 @@ public:
     void Run()
     {
         Start();
-        if (Handshake())
+        const CDsp* pDsp = GetDsp();
+        if (pDsp && pDsp->IsSimulation())
+            CollectSimulated(pDsp->GetSamplingFrequency());
+        else if (Handshake())
             Collect();
         Finish();
         AnswerRemoteCommand();
@@ -731,6 +735,52 @@ private:
         m_settings.m_bAllCurvesAcquired = iDone == iCurves;
         if (iDone < iCurves)
             LogMessage("[CurveAcquisitionThreadProc] %d of %d curves came", iDone, iCurves);
+    }
+
+    // The simulated board streams no data: as its scan does a line, each curve takes its ramp's
+    // time at the board's sampling frequency (both ramps, at least 1 ms) and every sample is 0.
+    void CollectSimulated(double lfSamplingFrequency)
+    {
+        m_settings.m_iAcquisitionState = CURVE_STATE_RUNNING;
+        const int iCurves = m_settings.m_iNumberOfCurvesToAcquire;
+        const int iPoints = std::clamp(m_settings.m_iNumberOfPoints, 0, CURVE_BUFFER_WORDS);
+        const bool bBoth = m_settings.IsForwardAndBackward();
+        const std::int64_t iSamples =
+            static_cast<std::int64_t>(iPoints) * std::max(m_settings.m_iNumberOfSamples, 1);
+        std::int64_t iRampMs = lfSamplingFrequency > 0.0
+                                   ? static_cast<std::int64_t>(iSamples * 1000.0 / lfSamplingFrequency)
+                                   : 0;
+        iRampMs = std::max<std::int64_t>((bBoth ? 2 : 1) * iRampMs, 1);
+        const DWORD dwRampMs = static_cast<DWORD>(std::min<std::int64_t>(iRampMs, 0x7FFFFFFF));
+        for (int k = 0; k < CURVE_ACQUIRED_BUFFERS; k++)
+            std::fill(m_settings.m_ppChannelData[static_cast<size_t>(k)].begin(),
+                      m_settings.m_ppChannelData[static_cast<size_t>(k)].end(), 0);
+        Progress(CURVE_PROGRESS_CREATE, iCurves);
+        CCurveDAArray* pArrays = m_settings.m_pCurveDAArray;
+        int iDone = 0;
+        for (int i = 0; i < iCurves && i < m_settings.m_iNumberOfTableCurves; i++)
+        {
+            PointMeasured(i);
+            const DWORD dwStart = GetTickCount();
+            while (GetTickCount() - dwStart < dwRampMs)
+            {
+                if (m_thread.m_bStopThread)
+                    break;
+                m_thread.KeepAlive();
+                Sleep(1);
+            }
+            if (m_thread.m_bStopThread)
+                break;
+            Progress(CURVE_PROGRESS_STEP, 0);
+            m_settings.m_piForwardPoints[static_cast<size_t>(i)] = iPoints;
+            m_settings.m_piBackwardPoints[static_cast<size_t>(i)] = bBoth ? iPoints : 0;
+            pArrays->StoreCurve(i, &m_settings, &CCurveDAArray::SetForwardValue);
+            if (bBoth)
+                pArrays->StoreCurve(i, &m_settings, &CCurveDAArray::SetBackwardValue);
+            iDone = i + 1;
+            PostToWindow(m_settings.GetCallerWindow(), WM_CURVE_ACQUIRED, static_cast<WPARAM>(iDone), 0);
+        }
+        m_settings.m_bAllCurvesAcquired = iDone == iCurves;
     }
 
     void Finish()

@@ -410,6 +410,10 @@ void CFZDAData::CreateCurves(int iViews, int iPoints, int iLines)
     const CCurveAcqSettings* pSettings = GetCurrentSettings();
     const CChannel* pOutput = pSettings ? pSettings->GetOutputChannel() : nullptr;
     const CString strXUnit = pOutput ? pOutput->GetUnitName() : CString();
+    // The Simple level shows one view even where no view is stored: it has its slot.
+    const auto iSlots = static_cast<size_t>(std::clamp(GetNumberOfViews(false), 0, MAX_VIEWS));
+    if (m_ppCurves.size() < iSlots)
+        m_ppCurves.resize(iSlots);
     // Never more curves than there are views to hold them.
     const int iBuilt = std::clamp(iViews, 0, static_cast<int>(m_ppCurves.size()));
     for (int i = 0; i < iBuilt; i++)
@@ -499,7 +503,7 @@ CString CFZDAData::SaveProcessedCurve(CCurve* pCurve)
 int CFZDAData::WritablePoints(const CCurve* pCurve, int iView, int iLine) const
 {
     if (!pCurve || (m_iInterfaceType == LEVEL_SIMPLE && iView != 0) || iView < 0 ||
-        iView >= m_iNumberOfViews || iLine < 0 || iLine >= m_iNumberOfLines ||
+        iView >= GetNumberOfViews(false) || iLine < 0 || iLine >= m_iNumberOfLines ||
         iLine >= pCurve->GetNumberOfLines())
         return 0;
     return std::min(MAX_POINT_INDEX + 1, pCurve->GetNumberOfPoints(-1));

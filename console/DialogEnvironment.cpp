@@ -16,6 +16,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Static.h"
 #include "platform/win/Rect.h"
+#include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CDialogEnvironment, CDialogBarResizing)
 ON_MESSAGE(WM_TEMPERATURE_VALUES_UPDATED, &CDialogEnvironment::OnValuesUpdated)
@@ -38,7 +39,6 @@ constexpr char MUTEX_NAME[] = "Zolt Environment";
 constexpr char START_TIME_KEY[] = "Acquisition start time";
 constexpr char TEMPERATURE_ENDING[] = ".Temperature.curve";
 constexpr char HUMIDITY_ENDING[] = ".Humidity.curve";
-constexpr UINT IDI_ICON_SAVE = 188;
 constexpr double SAVE_ICON_FRACTION = 0.9;
 constexpr int SAVED_BOX_MS = 2000;
 

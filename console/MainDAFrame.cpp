@@ -100,6 +100,8 @@ ON_COMMAND_RANGE(ID_ENVIRONMENT, ID_ENVIRONMENT, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ENVIRONMENT, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_DIALOG_HIGH_VOLTAGE_FILTERS, ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_VIEW_FZ, ID_VIEW_GC, &CMainDAFrame::OnViewCurveFrame)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_FZ, ID_VIEW_GC, &CMainDAFrame::OnUpdateViewCurveFrame)
 ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
@@ -299,7 +301,13 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Environment", ID_ENVIRONMENT},
           {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
-          {"&NanoManipulator", ID_NANOMANIPULATOR}}},
+          {"&NanoManipulator", ID_NANOMANIPULATOR},
+          {"", 0, MF_SEPARATOR},
+          {"&FZ", ID_VIEW_FZ},
+          {"&IZ", ID_VIEW_IZ},
+          {"I&V", ID_VIEW_IV},
+          {"&ZV", ID_VIEW_ZV},
+          {"&Generic Curves", ID_VIEW_GC}}},
         {"&Scanning",
          0,
          MF_POPUP,
@@ -862,6 +870,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyApproachDialog();
     DestroyDynamicSmallBars();
     DestroyLockInPanels();
+    DestroyCurveFrames();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (pThread)

@@ -42,6 +42,7 @@ class CDsp;
 class CElectronics;
 class CJoystick;
 class CParentChannelsView;
+class CPSFrameFZ;
 class CHeadSettings;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
@@ -491,6 +492,24 @@ private:
     // The lock-in panel running modally, so that its command is not run twice.
     bool m_bDynamicDialogRunning = false;
     bool m_bTestToolRunning = false;
+
+    // The floating curve frames (MainDAFrameCurveFrames.cpp).
+public:
+    // The frame of curve kind 0 to 4 while it is open; null otherwise.
+    CPSFrameFZ* GetCurveFrame(int iKind) const;
+    // Every open curve frame destroyed, each page stopping its run first.
+    void DestroyCurveFrames();
+    // A curve frame whose window goes, however it goes, leaves the table.
+    void ForgetCurveFrame(const CPSFrameFZ* pFrame);
+
+protected:
+    // ID_VIEW_FZ ... ID_VIEW_GC: opens the kind's frame, or closes it unless a run of the kind
+    // goes on. Enabled while the acquisition document exists, checked while the frame is open.
+    void OnViewCurveFrame(UINT nID);
+    void OnUpdateViewCurveFrame(CCmdUI* pCmdUI);
+
+private:
+    CPSFrameFZ* m_tpPSFrames[5] = {};
 
     // Display of acquired lines.
 public:

@@ -826,6 +826,8 @@ void CParentChannelsView::SaveFramePlacement() const
 
 void CParentChannelsView::OnDestroy()
 {
+    if (m_iViewerIndex == 0 && GetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER) == GetSafeHwnd())
+        SetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, nullptr);
     SaveFramePlacement();
     CZoltView::OnDestroy();
 }
@@ -869,6 +871,9 @@ int CParentChannelsView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CZoltView::OnCreate(lpCreateStruct) == -1)
         return -1;
     CreateToolTip();
+    // The general screen is the main channel viewer, which the runs tell of each point measured.
+    if (m_iViewerIndex == 0)
+        SetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, GetSafeHwnd());
     return 0;
 }
 

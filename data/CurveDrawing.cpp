@@ -85,9 +85,10 @@ struct LinePens_t
     COLORREF color;
 };
 
-// The points of [first, end) after (x0, y0) as one polyline; false when they cannot be held.
+// The points of [first, end) after (x0, y0) as one polyline; false when they cannot be held. A solid
+// line is drawn column by column of pixels (bByColumns): its pattern does not run along it.
 bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const double* pY, int first, int end,
-                  int x0, int y0)
+                  int x0, int y0, bool bByColumns)
 {
     // The block is kept for the thread's next draw: a long curve's redraws then touch no new memory.
     thread_local std::vector<POINT> points;
@@ -103,15 +104,67 @@ bool DrawPolyline(CDC* pDC, const CurvePlot_t& plot, const double* pX, const dou
     POINT* pPoints = points.data();
     pPoints[0] = POINT{x0, y0};
     int count = 1;
-    for (int j = first; j < end; ++j)
+    if (bByColumns)
     {
-        const POINT point = {PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)};
-        // A point on the pixel of the one before adds nothing to the line, and a long curve has
-        // runs of them: the painter's work goes with the number of points it is given. Such a
-        // point is written, then overwritten by the next one.
-        pPoints[count] = point;
-        count += static_cast<int>(point.x != pPoints[count - 1].x || point.y != pPoints[count - 1].y);
+        // In a column of pixels a solid line covers the span between the lowest and the highest of
+        // the points it visits there, and it joins the columns through the points it enters and
+        // leaves them by: a column's run of points is given as its entry, its two extremes in the
+        // order they came and its exit, the same pixels from at most four points. A long curve in
+        // a narrow preview has hundreds of points a column.
+        const auto add = [&](int x, int y)
+        {
+            pPoints[count] = POINT{x, y};
+            count += static_cast<int>(x != pPoints[count - 1].x || y != pPoints[count - 1].y);
+        };
+        int column = x0;
+        int low = y0;
+        int high = y0;
+        int last = y0;
+        bool bLowFirst = true;
+        const auto flush = [&]()
+        {
+            add(column, bLowFirst ? low : high);
+            add(column, bLowFirst ? high : low);
+            add(column, last);
+        };
+        for (int j = first; j < end; ++j)
+        {
+            const int x = PixelX(plot, j, pX[j]);
+            const int y = PixelY(plot, pY[j], plot.bYReversed);
+            if (x == column)
+            {
+                // The extreme reached last comes second.
+                if (y < low)
+                {
+                    low = y;
+                    bLowFirst = false;
+                }
+                else if (y > high)
+                {
+                    high = y;
+                    bLowFirst = true;
+                }
+                last = y;
+                continue;
+            }
+            flush();
+            column = x;
+            low = high = last = y;
+            bLowFirst = true;
+            add(x, y);
+        }
+        flush();
     }
+    else
+        for (int j = first; j < end; ++j)
+        {
+            const POINT point = {PixelX(plot, j, pX[j]), PixelY(plot, pY[j], plot.bYReversed)};
+            // A point on the pixel of the one before adds nothing to the line, and a long curve has
+            // runs of them: the painter's work goes with the number of points it is given. Such a
+            // point is written, then overwritten by the next one.
+            pPoints[count] = point;
+            count += static_cast<int>(point.x != pPoints[count - 1].x || point.y != pPoints[count - 1].y);
+        }
     // A line that never leaves its pixel is still drawn, as a line of two points.
     if (count < 2)
         pPoints[count++] = pPoints[0];
@@ -154,7 +207,8 @@ void DrawPoints(CDC* pDC, const CurvePlot_t& plot, const double* pX, const doubl
         pDC->Rectangle(x0, y0, x0 + barWidth, barBottom);
     // Plain lines go out as one polyline: a segment per call costs a long curve most of its
     // drawing. Without memory for the points the segments are drawn one by one.
-    if (representation == REPRESENTATION_LINES && DrawPolyline(pDC, plot, pX, pY, first, end, x0, y0))
+    if (representation == REPRESENTATION_LINES &&
+        DrawPolyline(pDC, plot, pX, pY, first, end, x0, y0, pens.style == PS_SOLID))
     {
         pDC->SelectObject(pOldPen);
         return;

@@ -368,57 +368,63 @@ TEST_F(CurveDrawingTest, ADrawFollowsEveryChangeOfWhatItsExtentsComeFrom)
 
 TEST_F(CurveDrawingTest, ALongLineDrawsThePixelsOfAllItsPoints)
 {
-    // 6000 points over 340 columns: most fall on the pixel of the point before. The plain polyline
-    // through every device point, repeats included, is the reference.
+    // 6000 points over 340 columns: most fall on the pixel of the point before, and the noisy line
+    // goes up and down many times within a column. The plain polyline through every device point,
+    // repeats included, is the reference.
     constexpr int POINTS = 6000;
     Line xs(POINTS);
-    Line ys(POINTS);
+    Line smooth(POINTS);
+    Line noisy(POINTS);
     for (int j = 0; j < POINTS; ++j)
     {
         xs[j] = j;
-        ys[j] = std::sin(j * 0.002) + 0.2 * std::sin(j * 0.05);
+        smooth[j] = std::sin(j * 0.002) + 0.2 * std::sin(j * 0.05);
+        noisy[j] = std::sin(j * 0.002) + 0.3 * (((j * 7919) % 13) / 13.0 - 0.5);
     }
     struct Pen_t
     {
         int style;
         int width;
     };
-    for (const Pen_t pen : {Pen_t{PS_SOLID, 1}, Pen_t{PS_SOLID, 3}, Pen_t{PS_DASH, 1}, Pen_t{PS_DOT, 1}})
-    {
-        auto pCurve = Make({xs}, {ys});
-        pCurve->GetDrawingSettings()->GetUserColors()->SetPenStyle(0, pen.style);
-        pCurve->GetDrawingSettings()->GetUserColors()->SetPenWidth(0, pen.width);
-        CCanvas drawn(WIDTH, HEIGHT);
-        Draw(pCurve.get(), &drawn);
+    for (const Line* pYs : {&smooth, &noisy})
+        for (const Pen_t pen : {Pen_t{PS_SOLID, 1}, Pen_t{PS_SOLID, 3}, Pen_t{PS_DASH, 1}, Pen_t{PS_DOT, 1}})
+        {
+            const Line& ys = *pYs;
+            auto pCurve = Make({xs}, {ys});
+            pCurve->GetDrawingSettings()->GetUserColors()->SetPenStyle(0, pen.style);
+            pCurve->GetDrawingSettings()->GetUserColors()->SetPenWidth(0, pen.width);
+            CCanvas drawn(WIDTH, HEIGHT);
+            Draw(pCurve.get(), &drawn);
 
-        const double xMin = pCurve->GetMinX(2, 2);
-        const double xRange = pCurve->GetMaxX(2, 2) - xMin;
-        const double yMin = pCurve->GetMinY(2, 2);
-        const double yRange = pCurve->GetMaxY(2, 2) - yMin;
-        std::vector<POINT> points = {POINT{30, 0}};
-        for (int j = 0; j < POINTS; ++j)
-            points.push_back(POINT{30 + RoundToNearestInt((xs[j] - xMin) * 340 / xRange),
-                                   270 + RoundToNearestInt(-((ys[j] - yMin) * 240 / yRange))});
-        points[0].y = points[1].y;
-        CCanvas reference(WIDTH, HEIGHT);
-        const RECT inner = {30, 30, 370, 270};
-        reference.DC()->IntersectClipRect(&inner);
-        CPen linePen(pen.style, pen.width, RED);
-        CPen* pOld = reference.DC()->SelectObject(&linePen);
-        reference.DC()->SetBkMode(TRANSPARENT);
-        reference.DC()->Polyline(points.data(), POINTS + 1);
-        reference.DC()->SelectObject(pOld);
+            const double xMin = pCurve->GetMinX(2, 2);
+            const double xRange = pCurve->GetMaxX(2, 2) - xMin;
+            const double yMin = pCurve->GetMinY(2, 2);
+            const double yRange = pCurve->GetMaxY(2, 2) - yMin;
+            std::vector<POINT> points = {POINT{30, 0}};
+            for (int j = 0; j < POINTS; ++j)
+                points.push_back(POINT{30 + RoundToNearestInt((xs[j] - xMin) * 340 / xRange),
+                                       270 + RoundToNearestInt(-((ys[j] - yMin) * 240 / yRange))});
+            points[0].y = points[1].y;
+            CCanvas reference(WIDTH, HEIGHT);
+            const RECT inner = {30, 30, 370, 270};
+            reference.DC()->IntersectClipRect(&inner);
+            CPen linePen(pen.style, pen.width, RED);
+            CPen* pOld = reference.DC()->SelectObject(&linePen);
+            reference.DC()->SetBkMode(TRANSPARENT);
+            reference.DC()->Polyline(points.data(), POINTS + 1);
+            reference.DC()->SelectObject(pOld);
 
-        int differing = 0;
-        int red = 0;
-        for (int y = 32; y < 268; ++y)
-            for (int x = 32; x < 368; ++x)
-            {
-                const bool bDrawn = drawn.At(x, y) == RED;
-                red += bDrawn ? 1 : 0;
-                differing += bDrawn != (reference.At(x, y) == RED) ? 1 : 0;
-            }
-        EXPECT_GT(red, 340) << pen.style << " " << pen.width;
-        EXPECT_EQ(differing, 0) << pen.style << " " << pen.width;
-    }
+            int differing = 0;
+            int red = 0;
+            for (int y = 32; y < 268; ++y)
+                for (int x = 32; x < 368; ++x)
+                {
+                    const bool bDrawn = drawn.At(x, y) == RED;
+                    red += bDrawn ? 1 : 0;
+                    differing += bDrawn != (reference.At(x, y) == RED) ? 1 : 0;
+                }
+            const char* shape = pYs == &smooth ? "smooth" : "noisy";
+            EXPECT_GT(red, 340) << shape << " " << pen.style << " " << pen.width;
+            EXPECT_EQ(differing, 0) << shape << " " << pen.style << " " << pen.width;
+        }
 }

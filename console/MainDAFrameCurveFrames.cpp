@@ -1,0 +1,109 @@
+#include <mutex>
+#include <new>
+
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/FZDAData.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "foundation/CommonThread.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/CmdUI.h"
+#include "resources/Resource.h"
+
+namespace
+{
+constexpr const char* KIND_NAMES[CURVE_KIND_COUNT] = {
+    CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV, CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
+constexpr char TEXT_CANNOT_CLOSE[] = "Cannot close now. Press 'Stop' first";
+
+// A run of the kind goes on: one of its three settings objects has its worker out.
+bool IsKindRunning(int iKind)
+{
+    const CFZDAData* pData = GetCurveDAData(iKind);
+    if (!pData)
+        return false;
+    for (CCurveAcqSettings* pSettings :
+         {pData->m_pBasicSettings, pData->m_pSettings, pData->m_pExtraSettings})
+        if (pSettings && pSettings->m_pThread && !pSettings->m_pThread->IsStopped())
+            return true;
+    return false;
+}
+} // namespace
+
+CPSFrameFZ* CMainDAFrame::GetCurveFrame(int iKind) const
+{
+    return iKind >= 0 && iKind < CURVE_KIND_COUNT ? m_tpPSFrames[iKind] : nullptr;
+}
+
+void CMainDAFrame::OnViewCurveFrame(UINT nID)
+{
+    const int iKind = static_cast<int>(nID - ID_VIEW_FZ);
+    if (iKind < 0 || iKind >= CURVE_KIND_COUNT)
+        return;
+    if (CPSFrameFZ* pOpen = m_tpPSFrames[iKind])
+    {
+        if (IsKindRunning(iKind))
+        {
+            ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        m_tpPSFrames[iKind] = nullptr;
+        pOpen->DestroyWindow();
+        return;
+    }
+    if (!m_pDADoc)
+        return;
+    auto* pFrame = new (std::nothrow) CPSFrameFZ(KIND_NAMES[iKind]);
+    if (!pFrame)
+        return;
+    const CString strCaption = CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[iKind]);
+    if (!pFrame->Create(nullptr, strCaption, WS_OVERLAPPEDWINDOW, rectDefault, this))
+    {
+        // A frame whose window failed deletes itself with it.
+        LogMessage("[CMainDAFrame::OnViewCurveFrame] The frame of \"%s\" could not be made",
+                   KIND_NAMES[iKind]);
+        return;
+    }
+    m_tpPSFrames[iKind] = pFrame;
+    {
+        // The panels' relays reach the frame, which passes them to its sheet.
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayCurveFrames.Add(pFrame);
+    }
+    pFrame->ShowWindow(SW_SHOW);
+}
+
+void CMainDAFrame::OnUpdateViewCurveFrame(CCmdUI* pCmdUI)
+{
+    const int iKind = static_cast<int>(pCmdUI->m_nID - ID_VIEW_FZ);
+    pCmdUI->Enable(m_pDADoc != nullptr);
+    pCmdUI->SetCheck(GetCurveFrame(iKind) ? 1 : 0);
+}
+
+void CMainDAFrame::ForgetCurveFrame(const CPSFrameFZ* pFrame)
+{
+    for (CPSFrameFZ*& pEntry : m_tpPSFrames)
+        if (pEntry == pFrame)
+            pEntry = nullptr;
+    std::lock_guard<std::mutex> lock(m_mxDialogBars);
+    for (int i = 0; i < m_arrayCurveFrames.GetSize(); ++i)
+        if (m_arrayCurveFrames[i] == pFrame)
+        {
+            m_arrayCurveFrames.RemoveAt(i);
+            return;
+        }
+}
+
+void CMainDAFrame::DestroyCurveFrames()
+{
+    for (CPSFrameFZ*& pFrame : m_tpPSFrames)
+    {
+        CPSFrameFZ* pGoing = pFrame;
+        pFrame = nullptr;
+        if (pGoing && pGoing->GetSafeHwnd())
+            pGoing->DestroyWindow();
+    }
+}

@@ -1,0 +1,131 @@
+#include "console/PSFrameFZ.h"
+
+#include "acquisition/CurveAccessors.h"
+#include "console/ConsoleAccessors.h"
+#include "console/CurveFZPropertyPage.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/Logger.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/PropertyPage.h"
+#include "resources/Resource.h"
+#include "shell/DialogMessages.h"
+
+namespace
+{
+constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPSFrameFZ, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
+ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
+END_MESSAGE_MAP()
+
+CPSFrameFZ::CPSFrameFZ(const CString& strKind) : CDialogWithStatus(this), m_strKind(strKind) {}
+
+CPSFrameFZ::~CPSFrameFZ() = default;
+
+bool CPSFrameFZ::IsFZ() const
+{
+    return CurveKindOfTitle(m_strKind) == CURVE_KIND_FZ;
+}
+
+bool CPSFrameFZ::IsIZ() const
+{
+    return CurveKindOfTitle(m_strKind) == CURVE_KIND_IZ;
+}
+
+bool CPSFrameFZ::IsIV() const
+{
+    return CurveKindOfTitle(m_strKind) == CURVE_KIND_IV;
+}
+
+bool CPSFrameFZ::IsZV() const
+{
+    return CurveKindOfTitle(m_strKind) == CURVE_KIND_ZV;
+}
+
+bool CPSFrameFZ::IsGC() const
+{
+    return CurveKindOfTitle(m_strKind) == CURVE_KIND_GC;
+}
+
+UINT CPSFrameFZ::GetViewCommand(const CString& strKind)
+{
+    const int iKind = CurveKindOfTitle(strKind);
+    return iKind >= 0 ? VIEW_COMMANDS[iKind] : 0;
+}
+
+CPropertyPage* CPSFrameFZ::GetActivePage() const
+{
+    return m_pSheet ? m_pSheet->GetActivePage() : nullptr;
+}
+
+int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pSheet = std::make_unique<CModelessPropertySheetFZ>(
+        this, CModelessPropertySheetFZ::GetKindCaption(m_strKind), m_strKind);
+    if (!m_pSheet->Create(0, this))
+    {
+        LogMessage("[CPSFrameFZ::OnCreate] The sheet of \"%s\" could not be made",
+                   static_cast<LPCTSTR>(m_strKind));
+        m_pSheet.reset();
+        return -1;
+    }
+    CRect rectSheet;
+    m_pSheet->GetWindowRect(&rectSheet);
+    // A top-level frame's client area is its window's layout area: the sheet's size is the frame's.
+    SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    CreateStatusLine();
+    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    return 0;
+}
+
+void CPSFrameFZ::OnSize(UINT nType, int cx, int cy)
+{
+    OnSizeStatusLine(nType, &cx, &cy);
+    CFrameWnd::OnSize(nType, cx, cy);
+    if (m_pSheet && m_pSheet->GetSafeHwnd())
+        m_pSheet->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPSFrameFZ::OnClose()
+{
+    // The acquisition frame destroys this frame and forgets it.
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    const UINT nCommand = GetViewCommand(m_strKind);
+    if (pFrame && pFrame->GetSafeHwnd() && nCommand)
+        pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+    else
+        CFrameWnd::OnClose();
+}
+
+void CPSFrameFZ::OnDestroy()
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->ForgetCurveFrame(this);
+    CFrameWnd::OnDestroy();
+}
+
+LRESULT CPSFrameFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet && m_pSheet->GetSafeHwnd()
+               ? m_pSheet->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam)
+               : 0;
+}
+
+LRESULT CPSFrameFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet && m_pSheet->GetSafeHwnd() ? m_pSheet->SendMessage(WM_BROADCAST_REFRESH, wParam, lParam)
+                                               : 0;
+}

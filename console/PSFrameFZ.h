@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "controls/DialogWithStatus.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/win/String.h"
+
+class CModelessPropertySheetFZ;
+class CPropertyPage;
+
+// The floating window of one curve kind: its modeless sheet fills the client area, and the
+// frame gives it a status line. Closing it runs the kind's View command of the acquisition frame,
+// which destroys the frame and forgets it. Made with new; deletes itself with its window.
+class CPSFrameFZ : public CFrameWnd, public CDialogWithStatus
+{
+public:
+    explicit CPSFrameFZ(const CString& strKind);
+    ~CPSFrameFZ() override;
+
+    bool IsFZ() const;
+    bool IsIZ() const;
+    bool IsIV() const;
+    bool IsZV() const;
+    bool IsGC() const;
+    CString GetKind() const { return m_strKind; }
+    // Null until the window is made.
+    CModelessPropertySheetFZ* GetSheet() const { return m_pSheet.get(); }
+    CPropertyPage* GetActivePage() const;
+    // The View command of the kind (ID_VIEW_FZ ... ID_VIEW_GC); 0 for a text of no kind.
+    static UINT GetViewCommand(const CString& strKind);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnClose();
+    void OnDestroy();
+    // The saving number and the refresh of the panels, on to the sheet.
+    LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<CModelessPropertySheetFZ> m_pSheet;
+    CString m_strKind;
+};

@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/FZDAData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "console/CurveFZPropertyPage.h"
+#include "console/DialogDefaultSimpleFZSettings.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageDAFZSimpleParameters.h"
+#include "console/ParentChannelsView.h"
+#include "controls/NumericColorEdit.h"
+#include "data/Curve.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/CommonThread.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "resources/Resource.h"
+#include "shell/DialogMessages.h"
+
+namespace
+{
+constexpr const char* KIND_NAMES[CURVE_KIND_COUNT] = {
+    CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV, CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
+constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
+
+TEST(CurveKindTitles, OnlyTheExactTitlesNameAKind)
+{
+    for (int i = 0; i < CURVE_KIND_COUNT; ++i)
+        EXPECT_EQ(CurveKindOfTitle(KIND_NAMES[i]), i);
+    for (const char* pszOther : {"fz acquisition", "FZ acquisition", "GC Acquisition", "", "FZ Acquisition "})
+        EXPECT_EQ(CurveKindOfTitle(pszOther), -1) << pszOther;
+    const CPSFrameFZ frame("Iv Acquisition");
+    EXPECT_FALSE(frame.IsIV() || frame.IsFZ() || frame.IsIZ() || frame.IsZV() || frame.IsGC());
+    EXPECT_EQ(CPSFrameFZ::GetViewCommand("Iv Acquisition"), 0u);
+    EXPECT_EQ(CPSFrameFZ::GetViewCommand(CURVE_KIND_NAME_GC), static_cast<UINT>(ID_VIEW_GC));
+    EXPECT_EQ(CModelessPropertySheetFZ::GetKindCaption(CURVE_KIND_NAME_GC), CString("GC Acquisition"));
+}
+
+// The program acquiring on the simulated board and unit.
+class CurveSheetsTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrTexts.push_back(params.strText);
+                return IDYES;
+            });
+        ASSERT_TRUE(StartProgram("CurveSheets"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook(nullptr);
+        if (m_pFrame)
+            m_pFrame->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+    }
+    bool IsEnabled(UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        m_pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        return state.m_iEnabled == 1;
+    }
+    void Command(UINT nID)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nID, 0);
+        PumpPendingMessages();
+    }
+    void SetLevel(int iKind, int iLevel)
+    {
+        CFZDAData* pData = GetCurveDAData(iKind);
+        ASSERT_NE(pData, nullptr);
+        pData->SetInterfaceType(iLevel);
+    }
+    // The simple page of the open frame of the kind.
+    CPageDAFZSimpleParameters* SimplePage(int iKind)
+    {
+        CPSFrameFZ* pFrame = m_pFrame->GetCurveFrame(iKind);
+        return pFrame && pFrame->GetSheet() ? pFrame->GetSheet()->GetSimpleParametersPage() : nullptr;
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+    std::vector<CString> m_arrTexts;
+};
+
+TEST_F(CurveSheetsTest, EachViewCommandOpensItsFrameAndClosesItAgain)
+{
+    for (const UINT nID : VIEW_COMMANDS)
+        EXPECT_FALSE(IsEnabled(nID)) << nID;
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    // The general screen is the main channel viewer the runs report to.
+    ASSERT_NE(m_pFrame->GetChannelViewer(0), nullptr);
+    EXPECT_EQ(GetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER), m_pFrame->GetChannelViewer(0)->GetSafeHwnd());
+    for (int i = 0; i < CURVE_KIND_COUNT; ++i)
+    {
+        SetLevel(i, CFZDAData::LEVEL_SIMPLE);
+        EXPECT_TRUE(IsEnabled(VIEW_COMMANDS[i]));
+        Command(VIEW_COMMANDS[i]);
+        CPSFrameFZ* pCurveFrame = m_pFrame->GetCurveFrame(i);
+        ASSERT_NE(pCurveFrame, nullptr) << i;
+        ASSERT_NE(pCurveFrame->GetSheet(), nullptr);
+        CString strCaption;
+        pCurveFrame->GetSheet()->GetWindowText(strCaption);
+        EXPECT_EQ(strCaption, CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[i]));
+        EXPECT_EQ(GetCurveSheetWindow(i), pCurveFrame->GetSheet()->GetSafeHwnd());
+        // The panels' relays reach it.
+        std::vector<HWND> arrReached;
+        m_pFrame->CollectBroadcastWindows(arrReached);
+        EXPECT_NE(std::find(arrReached.begin(), arrReached.end(), pCurveFrame->GetSafeHwnd()),
+                  arrReached.end());
+        // Generic curves have no simple page; the others show it in the Simple level.
+        CPageDAFZSimpleParameters* pPage = SimplePage(i);
+        EXPECT_EQ(pPage == nullptr, i == CURVE_KIND_GC);
+        if (pPage)
+        {
+            EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+            EXPECT_NE(pPage->GetSafeHwnd(), nullptr);
+        }
+        // Its close button runs the View command, which forgets the frame.
+        if (i == CURVE_KIND_IV)
+            pCurveFrame->SendMessage(WM_CLOSE, 0, 0);
+        else
+            Command(VIEW_COMMANDS[i]);
+        PumpPendingMessages();
+        EXPECT_EQ(m_pFrame->GetCurveFrame(i), nullptr);
+        EXPECT_EQ(GetCurveSheetWindow(i), nullptr);
+        // A relay after it went touches nothing of it.
+        m_pFrame->BroadcastMessage(WM_BROADCAST_REFRESH, 0, 0, true);
+    }
+    // Finish closes the frames still open.
+    Command(ID_VIEW_FZ);
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), nullptr);
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), nullptr);
+}
+
+TEST_F(CurveSheetsTest, AnOpenCurveFrameGoesWithTheProgramWhileAcquiring)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    Command(ID_VIEW_IV);
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_IV), nullptr);
+    PumpPendingMessages();
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    m_pFrame = nullptr;
+}
+
+TEST_F(CurveSheetsTest, TheSimplePageEditsTheBasicSettingsAndWritesThemWhenItGoes)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    struct
+    {
+        int iKind;
+        const char* pszSection;
+        const char* pszKey;
+    } const cases[] = {{CURVE_KIND_FZ, "FZ Basic Dialog", "Z  motion"},
+                       {CURVE_KIND_IV, "IV Basic Dialog", "Voltage 2"},
+                       {CURVE_KIND_ZV, "ZV Basic Dialog", "Voltage 2"}};
+    for (const auto& test : cases)
+    {
+        SetLevel(test.iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[test.iKind]);
+        CPageDAFZSimpleParameters* pPage = SimplePage(test.iKind);
+        ASSERT_NE(pPage, nullptr);
+        CCurveAcqSettings* pBasic = pPage->GetBasicSettings();
+        ASSERT_NE(pBasic, nullptr);
+        // The value reaches the settings at once, without "Do Curve".
+        CNumericColorEdit* pEdit =
+            test.iKind == CURVE_KIND_FZ ? pPage->GetFirstEdit() : pPage->GetSecondEdit();
+        pEdit->SetValue(-150.0);
+        pEdit->SetValue(150.0);
+        const double lfSettings =
+            test.iKind == CURVE_KIND_FZ ? pBasic->m_lfInitialValue : pBasic->m_lfFinalValue;
+        EXPECT_DOUBLE_EQ(lfSettings, 150.0) << test.iKind;
+        // Nothing taken yet: nothing to save.
+        EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE)->IsWindowEnabled());
+        EXPECT_TRUE(pPage->SaveDisplayedCurve(true).IsEmpty());
+        Command(VIEW_COMMANDS[test.iKind]);
+        CIniFile* pIni = GetCurveIniFile(test.iKind);
+        ASSERT_NE(pIni, nullptr);
+        EXPECT_DOUBLE_EQ(pIni->GetNumber(test.pszSection, test.pszKey), 150.0) << test.pszSection;
+    }
+    // The Z motion of FZ curves has no sign.
+    Command(ID_VIEW_FZ);
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_EDIT_IV_VOLTAGE2)->IsWindowVisible());
+    CString strLabel;
+    pPage->GetDlgItemText(IDC_LABEL_ZMOTION, strLabel);
+    EXPECT_EQ(strLabel, CString("Z Motion (nm):"));
+}
+
+TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_SIMPLE);
+    Command(ID_VIEW_FZ);
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    CCurveAcqSettings* pBasic = pPage->GetBasicSettings();
+    pBasic->m_iNumberOfPoints = 16;
+    pBasic->m_iNumberOfSamples = 1;
+    pBasic->m_bForwardAndBackward = true;
+    // Against the ramp, not the Z sensor (which the simulated board leaves at 0).
+    GetCurveDAData(CURVE_KIND_FZ)->SetCustomXChannel(0, false);
+    pPage->GetFirstEdit()->SetValue(150.0);
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    // A second press during the run changes nothing.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
+    ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    EXPECT_DOUBLE_EQ(pBasic->m_lfInitialValue, 150.0);
+    EXPECT_DOUBLE_EQ(pBasic->m_lfFinalValue, 150.0);
+    EXPECT_EQ(pPage->GetCurvesCome(), 1);
+    const CCurve* pShown = pPage->GetShownCurve();
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_EQ(pShown->GetNumberOfLines(), 2);
+    ASSERT_EQ(pShown->GetNumberOfPoints(0), 16);
+    const double lfFlat = pShown->GetYLine(0)[0];
+    for (int k = 0; k < 2; ++k)
+        for (int p = 0; p < 16; ++p)
+            EXPECT_DOUBLE_EQ(pShown->GetYLine(k)[p], lfFlat) << k << " " << p;
+    // The ramp axis is the real one.
+    EXPECT_NE(pShown->GetXLine(0)[0], pShown->GetXLine(0)[15]);
+
+    const CString strPath = pPage->SaveDisplayedCurve(false);
+    ASSERT_FALSE(strPath.IsEmpty());
+    ASSERT_TRUE(std::filesystem::exists(strPath.GetString())) << strPath.GetString();
+    CDocument* pDoc = m_pApp->OpenDocumentFile(strPath);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pDoc->GetDocTemplate(), nullptr);
+    EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_FZ));
+}
+
+TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatCame)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(0);
+    Command(ID_VIEW_FZ);
+    CPSFrameFZ* pCurveFrame = m_pFrame->GetCurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pCurveFrame, nullptr);
+    // A kind with no view stored gets its default four, and the page of four views.
+    CPageDACurveView* pPage = pCurveFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pData->GetNumberOfViews(true), 4);
+    EXPECT_EQ(pPage->GetTemplateViews(), 4);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
+    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
+
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    ASSERT_NE(pSettings, nullptr);
+    pSettings->m_iNumberOfCurvesToAcquire = 3;
+    pSettings->m_iNumberOfPoints = 16;
+    pSettings->m_iNumberOfSamples = 1;
+    pSettings->m_bForwardAndBackward = true;
+    if (CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs())
+        pIVs->m_bIVEnable = false;
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
+    PumpPendingMessages();
+    CString strButton;
+    pPage->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
+    EXPECT_EQ(strButton, CString("Do FZ"));
+    EXPECT_EQ(pPage->GetCurvesCome(), 3);
+    EXPECT_EQ(pSettings->m_iNumberOfCurves, 3);
+    EXPECT_EQ(pPage->GetFrameNumber(), 3);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_NE(pPage->GetPreview(v).GetGraph(), nullptr) << v;
+
+    // Browsing: a typed 9 shows the last curve; the left arrow stops at 1.
+    pPage->GetFrameEdit()->SetValue(9.0);
+    pPage->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pPage->GetFrameEdit()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 3);
+    CWnd* pScroll = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_NUMBER);
+    ASSERT_NE(pScroll, nullptr);
+    for (int i = 0; i < 4; ++i)
+        pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 1);
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetFrameNumber(), 2);
+    // The average and all curves: every curve a pair of lines.
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_FZ_ALL, 0);
+    EXPECT_EQ(pPage->GetShowMode(), CPageDACurveView::SHOW_ALL);
+    ASSERT_NE(pData->GetCurve(0), nullptr);
+    EXPECT_EQ(pData->GetCurve(0)->GetNumberOfLines(), 6);
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_EDIT_FRAME_NUMBER)->IsWindowEnabled());
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_FZ_NORMAL, 0);
+
+    // A slower run stopped after two curves keeps those two.
+    pSettings->m_iNumberOfCurvesToAcquire = 50;
+    pSettings->m_iNumberOfSamples = 300;
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pPage] { return pPage->GetCurvesCome() >= 2; }, 20000));
+    pPage->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
+    EXPECT_EQ(strButton, CString("Stop"));
+    // During a run the frame stays open.
+    Command(ID_VIEW_FZ);
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), pCurveFrame);
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.back(), CString("Cannot close now. Press 'Stop' first"));
+    const int iCame = pPage->GetCurvesCome();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    PumpPendingMessages();
+    EXPECT_TRUE(pSettings->m_pThread->IsStopped());
+    EXPECT_EQ(pSettings->m_iNumberOfCurves, pPage->GetCurvesCome());
+    EXPECT_GE(pSettings->m_iNumberOfCurves, iCame);
+    EXPECT_LT(pSettings->m_iNumberOfCurves, 50);
+}
+
+// The default-parameters dialog of a kind, run from the simple page's button; the hook works the
+// dialog and ends it with the answer.
+class DefaultParametersTest : public CurveSheetsTest
+{
+protected:
+    void RunDialog(int iKind, const std::function<void(CDialogDefaultSimpleFZSettings*)>& work, int iAnswer)
+    {
+        m_bShown = false;
+        SetDialogTestHook(
+            [this, work, iAnswer](CDialog* pDialog)
+            {
+                auto* pDefaults = dynamic_cast<CDialogDefaultSimpleFZSettings*>(pDialog);
+                m_bShown = pDefaults != nullptr;
+                if (pDefaults)
+                    work(pDefaults);
+                pDialog->EndDialog(iAnswer);
+            });
+        CPageDAFZSimpleParameters* pPage = SimplePage(iKind);
+        ASSERT_NE(pPage, nullptr);
+        pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_SIMPLE_DEFAULT, 0);
+        SetDialogTestHook(nullptr);
+    }
+    void Open(int iKind)
+    {
+        ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+        SetLevel(iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[iKind]);
+        ASSERT_NE(SimplePage(iKind), nullptr);
+    }
+    CCurveAcqSettings* Basic(int iKind) { return GetCurveDAData(iKind)->m_pBasicSettings; }
+    bool m_bShown = false;
+};
+
+TEST_F(DefaultParametersTest, TheStoredPointsChooseTheirEntryByItsFirstDigits)
+{
+    Open(CURVE_KIND_FZ);
+    struct
+    {
+        int iStored;
+        int iAfterOK;
+    } const cases[] = {{512, 512}, {3, 32}, {5, 512}, {7, 7}};
+    for (const auto& test : cases)
+    {
+        Basic(CURVE_KIND_FZ)->m_iNumberOfPoints = test.iStored;
+        CString strSelected;
+        RunDialog(
+            CURVE_KIND_FZ,
+            [&strSelected](CDialogDefaultSimpleFZSettings* pDialog)
+            {
+                const int iSel = pDialog->GetPointsList().GetCurSel();
+                if (iSel >= 0)
+                    pDialog->GetPointsList().GetLBText(iSel, strSelected);
+                // The number of curves cannot be typed into.
+                EXPECT_TRUE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_NUMBER)->IsReadOnly());
+                EXPECT_EQ(pDialog->GetPointsList().GetCount(), 12);
+                pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+            },
+            IDOK);
+        EXPECT_TRUE(m_bShown);
+        EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfPoints, test.iAfterOK) << test.iStored;
+        EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfCurves, 1);
+        if (test.iStored != 7)
+            EXPECT_EQ(strSelected, CString(std::to_string(test.iAfterOK).c_str()));
+    }
+}
+
+TEST_F(DefaultParametersTest, SamplesAreHeldToTheirRangeAndCancelKeepsOnlyTheCheckBoxes)
+{
+    Open(CURVE_KIND_IV);
+    CCurveAcqSettings* pBasic = Basic(CURVE_KIND_IV);
+    pBasic->m_bRecoverTimeEnable = false;
+    pBasic->m_iNumberOfSamples = 4;
+    pBasic->m_iRecoverTime = 20;
+    RunDialog(
+        CURVE_KIND_IV,
+        [](CDialogDefaultSimpleFZSettings* pDialog)
+        {
+            EXPECT_TRUE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->IsReadOnly());
+            pDialog->CheckDlgButton(IDC_CHECK_SIMPLE_RECOVER_ENABLE, 1);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_SIMPLE_RECOVER_ENABLE, 0);
+            EXPECT_FALSE(pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->IsReadOnly());
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->SetValue(500.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_SAMPLES)->SetValue(9.0);
+        },
+        IDCANCEL);
+    EXPECT_TRUE(m_bShown);
+    EXPECT_TRUE(pBasic->m_bRecoverTimeEnable);
+    EXPECT_EQ(pBasic->m_iRecoverTime, 20);
+    EXPECT_EQ(pBasic->m_iNumberOfSamples, 4);
+    // OK takes the edits; the samples edit keeps 1 to 1000 and the recover times have no limit.
+    RunDialog(
+        CURVE_KIND_IV,
+        [](CDialogDefaultSimpleFZSettings* pDialog)
+        {
+            CNumericColorEdit* pSamples = pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_SAMPLES);
+            EXPECT_DOUBLE_EQ(pSamples->GetMaximum(), 1000.0);
+            EXPECT_DOUBLE_EQ(pSamples->GetMinimum(), 1.0);
+            pSamples->SetValue(7.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_ON)->SetValue(123456.0);
+            pDialog->GetEdit(CDialogDefaultSimpleFZSettings::EDIT_RECOVER_OFF)->SetValue(2.5);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        },
+        IDOK);
+    EXPECT_EQ(pBasic->m_iNumberOfSamples, 7);
+    EXPECT_EQ(pBasic->m_iRecoverTime, 123456);
+    EXPECT_DOUBLE_EQ(pBasic->m_lfRecoverTimeFeedbackOff, 2.5);
+}
+
+TEST_F(DefaultParametersTest, GenericCurvesHaveNoSimplePageAndTheZSensorFlagShowsForFZAndIZOnly)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    for (const int iKind : {CURVE_KIND_FZ, CURVE_KIND_IZ, CURVE_KIND_ZV})
+    {
+        SetLevel(iKind, CFZDAData::LEVEL_SIMPLE);
+        Command(VIEW_COMMANDS[iKind]);
+        bool bVisible = false;
+        RunDialog(
+            iKind,
+            [&bVisible](CDialogDefaultSimpleFZSettings* pDialog)
+            {
+                bVisible = pDialog->GetDlgItem(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR)->IsWindowVisible() != FALSE;
+                pDialog->CheckDlgButton(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR, 1);
+                pDialog->SendMessage(WM_COMMAND, IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR, 0);
+            },
+            IDCANCEL);
+        EXPECT_TRUE(m_bShown);
+        EXPECT_EQ(bVisible, iKind != CURVE_KIND_ZV) << iKind;
+        // The click holds through Cancel.
+        EXPECT_TRUE(GetCurveDAData(iKind)->IsCustomXChannel(0));
+        Command(VIEW_COMMANDS[iKind]);
+    }
+}
+} // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageDAFZSimpleParameters.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> FilesIn(const fs::path& folder)
+{
+    std::vector<std::string> arrNames;
+    if (fs::is_directory(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                arrNames.push_back(entry.path().filename().string());
+    return arrNames;
+}
+
+// The curve sheets of the acquisition face on the simulated board, as the microscopist opens
+// them from the View menu.
+class CurveSheetsTour : public TourTest
+{
+protected:
+    ::testing::AssertionResult StartSimulatedAcquisition()
+    {
+        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+                return chosen;
+        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+        return Menu("Acquisition/Start");
+    }
+    CPSFrameFZ* CurveFrame(int iKind) const
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CurveSheetsTour, AForceCurveTakenOnTheSimplePageIsSavedAndReopens)
+{
+    // The force curves were left at the Simple level.
+    fs::create_directories(ProgramFolder() / "Ini");
+    std::ofstream(ProgramFolder() / "Ini" / "Fz.ini") << "[FZ Selection Dialog]\n    FZ Basic Level: Yes\n";
+    const fs::path saved = DataFolder() / "curves";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    EXPECT_EQ(Title(pFrame->GetSheet()), CString("FZ Acquisition"));
+    CPageDAFZSimpleParameters* pPage = pFrame->GetSheet()->GetSimpleParametersPage();
+    ASSERT_NE(pPage, nullptr);
+    const CTourControls page(pPage, "the simple curve page");
+
+    // The default parameters: 16 points of 1 sample.
+    OnDialog("Default Parameters",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_VIEWER_COMBO_FZ_SIMPLE_POINTS, "16"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FZ_SIMPLE_SAMPLES, "1"));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FZ_SIMPLE_DEFAULT));
+
+    ASSERT_TRUE(page.Type(IDC_EDIT_FZ_FORWARD, "150"));
+    EXPECT_FALSE(page.IsEnabled(IDC_BUTTON_PROCESSFZ_SAVE)) << "a curve can be saved before one was taken";
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FZ_DO_IT));
+    ASSERT_TRUE(WaitFor("the curve of the simulated board",
+                        [&page] { return page.IsEnabled(IDC_BUTTON_PROCESSFZ_SAVE); }));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_PROCESSFZ_SAVE));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 1u) << "the save wrote no file";
+
+    // The View command again closes the window; Finish then ends the acquisition.
+    ASSERT_TRUE(Menu("View/FZ"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_FZ), nullptr);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
+    EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr)
+        << arrSaved.front() << " opened no window; there are " << WindowTitles();
+}
+
+TEST_F(CurveSheetsTour, IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen)
+{
+    // Two IV curves of 32 points, view 1 saving its curves and their average; the sheet at the
+    // Advanced level.
+    fs::create_directories(ProgramFolder() / "Ini");
+    std::ofstream(ProgramFolder() / "Ini" / "Iv.ini")
+        << "[IV Dialog]\n    Number of IV's: 2\n"
+           "    Number of points: 32\n    Number of samples: 1\n"
+           "    Voltage 1: -100\n    Voltage 2: 100\n"
+           "[IV Save Options]\n    View Type of save 1: 0\n";
+    const fs::path saved = DataFolder() / "iv";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    ASSERT_TRUE(Menu("View/IV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr) << "View/IV opened no window";
+    EXPECT_EQ(Title(pFrame->GetSheet()), CString("IV Acquisition"));
+    CPageDACurveView* pPage = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pPage, nullptr) << "the IV sheet has no curve-view page";
+    const CTourControls page(pPage, "the curve-view page");
+    EXPECT_TRUE(page.IsChecked(IDC_CHECK_V1_CURVES) && page.IsChecked(IDC_CHECK_V1_AVERAGE))
+        << "view 1 does not show its saving choice";
+    EXPECT_EQ(page.GetControl(IDC_CHECK_SAVE_IV)->IsWindowVisible(), FALSE) << "IV curves offer to save IVs";
+
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the IV curves of the simulated board",
+                        [&page] { return page.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do IV"; }));
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 3u) << "the two curves and their average were not saved";
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_IV), nullptr) << "the finish left the IV window open";
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    for (const std::string& strName : arrSaved)
+    {
+        ASSERT_TRUE(BrowseFolder(saved));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        EXPECT_NE(WindowTitled(strName.c_str()), nullptr)
+            << strName << " opened no window; there are " << WindowTitles();
+    }
+}
