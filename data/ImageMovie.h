@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/3DParam.h"
 #include "data/MovFramesTimes.h"
@@ -9,6 +10,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Measure.h"
 #include "foundation/Mx.h"
+#include "foundation/RealPoint.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/win/Array.h"
@@ -201,6 +203,48 @@ public:
     // amplitude (or the Z calibration when that is 0), or by the given factor with bOverride.
     void AddDACScaleFilter(bool bOverride, double lfFactor);
 
+    // Movie operations: each computes what its filter needs from the frames (or takes the values
+    // of a filters file), appends the filter, counts it and refreshes the movie's extremes through
+    // every filter; the frames on disk stay as they are. Per-frame lists hold one entry per frame
+    // of the movie, 0 for frames that do not take part. A list shorter than the frames is refused.
+    static constexpr const char* PROGRESS_FITTING_OFFSET = "Fitting offset";
+    static constexpr const char* PROGRESS_FITTING_PLANE = "Fitting plane";
+    static constexpr const char* PROGRESS_DERIVATING = "Derivating";
+    static constexpr const char* PROGRESS_REVERSING = "Reversing";
+    static constexpr const char* PROGRESS_SMOOTHING = "Smoothing";
+    static constexpr const char* PROGRESS_EQUALIZING = "Equalizing";
+    // The mean of a frame that takes part, loaded; FALSE, the mean untouched, for another.
+    BOOL GetFrameMean(int iFrame, double* pMean);
+    // The least-squares plane z = c + px x + py y over columns x0 .. x1 - 1 and rows y0 .. y1 - 1
+    // of the frame held (x the matrix column, y the row), the rectangle clipped to the frame:
+    // (px, py), and the rectangle's mean when asked. (0, 0) and mean 0 for an empty rectangle.
+    CRealPoint FitPlaneToRect(int x0, int y0, int x1, int y1, float* pMean = nullptr) const;
+    // Null lists: computed from the frames.
+    BOOL AddOffsetFilter(const std::vector<double>* pOffsets);
+    // The slopes from the first frame taking part, an offset per frame.
+    BOOL AddPlaneFilter(const std::vector<double>* pOffsets, float fPlaneX, float fPlaneY);
+    // Slopes and offset from every frame.
+    BOOL AddPlanePerFrameFilter(const std::vector<float>* pOffsets, const std::vector<float>* pPlaneX,
+                                const std::vector<float>* pPlaneY);
+    void AddDerivativeFilter();
+    void AddReverseFilter();
+    void AddSmoothFilter();
+    // With bFromFile the limits given, else those of ComputeEqualizeLimits.
+    void AddEqualizeFilter(BOOL bFromFile, float fMaximum, float fMinimum);
+    // The band of one standard deviation around the mean of every value of the frames taking
+    // part, inside the movie's range; a movie of range 0 keeps its own limits.
+    void ComputeEqualizeLimits(double* pMaximum, double* pMinimum);
+    // Keeps the rectangle of the frame matrix between the corners, clipped to the frame, and
+    // scales the X and Y amplitudes by the part kept. FALSE, no filter, for a rectangle outside
+    // the frame or a side beyond CMovFilter::MAX_SIDE.
+    BOOL AddCutFilter(int x0, int y0, int x1, int y1);
+    // Resamples every frame to the size; only the current frame is reloaded. FALSE, no filter,
+    // for a side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL AddRedimensionFilter(int iHeight, int iWidth);
+    // The drift filter of a filters file: "(dx,dy);" per frame, the canvas and the padding. FALSE,
+    // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
+
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
 
@@ -317,6 +361,14 @@ private:
     CMeasure StepOf(const CMeasure& initial, const CMeasure& final) const;
     CString OutputValueKey(const char* pszWhich) const;
     void ClearFilters();
+    // Appends and counts the filter, then refreshes the extremes with progress.
+    void AppendFilter(CMovFilter* pFilter, bool bRecalculate = true);
+    // Per-frame lists of a filters file or a caller: one entry per frame at least.
+    bool IsFrameListComplete(size_t uSize, const char* pszCaller) const;
+    // A filter of the filters file's section into the movie; false when reading must stop.
+    // The reader's own filters are taken back, each once, from made[uNextMade] on.
+    bool ReadFilterSection(CImageHeader& filters, const CString& section, int nFrames,
+                           std::vector<CMovFilter*>& made, size_t& uNextMade);
 
     CString m_strZUnit;
     float m_fScale = 1.0f;
