@@ -66,6 +66,11 @@ bool IsStopped(const CMovView& view)
     return view.GetMovie() && !view.IsPlaying();
 }
 
+bool HasMovie(const CMovView& view)
+{
+    return view.GetMovie() != nullptr;
+}
+
 bool Is3D(const CMovView& view)
 {
     const CImageMovie* pMovie = view.GetMovie();
@@ -131,18 +136,23 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle", nullptr, nullptr,
                             nullptr},
     ViewCommand_t<CMovView>{ID_POLYNOMIAL, "&Process/Function &Generator...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE, "&Process/&Filter/Plane/From &First image", nullptr, nullptr,
-                            nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE_GLOBAL, "&Process/&Filter/Plane/From &Each image", nullptr,
-                            nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset",
+                            &CMovView::OnProcessFitOffset, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE, "&Process/&Filter/Plane/From &First image",
+                            &CMovView::OnProcessFitPlane, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE_GLOBAL, "&Process/&Filter/Plane/From &Each image",
+                            &CMovView::OnProcessFitPlaneGlobal, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative",
+                            &CMovView::OnFilterDerivative, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_FILTER_EQUALIZE, "&Process/&Filter/&Equalize...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_IDENTITY, "&Process/&Filter/&Identity", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion...", nullptr, nullptr,
+    ViewCommand_t<CMovView>{ID_FILTER_IDENTITY, "&Process/&Filter/&Identity", &CMovView::OnFilterIdentity,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion...",
+                            &CMovView::OnFilterRedimension, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", &CMovView::OnFilterReverse,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", &CMovView::OnFilterSmooth, HasMovie,
                             nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_REMOVEFRAMES, "&Process/&Remove Frames...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE, "&Process/Drift/&Lattice", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, "&Process/Drift/Auto&matic Lattice", nullptr,
@@ -355,7 +365,10 @@ bool CMovView::InitializeDisplay()
 void CMovView::OnDraw(CDC* pDC)
 {
     CImageMovie* pMovie = GetMovie();
-    if (!pMovie || !pMovie->HasFileStream() || pMovie->GetNumberOfFrames(true) < 1)
+    // A new window may paint before its document holds the movie: nothing to draw or say yet.
+    if (!pMovie)
+        return;
+    if (!pMovie->HasFileStream() || pMovie->GetNumberOfFrames(true) < 1)
     {
         // Said once: the window paints again and again.
         if (!m_bReadErrorShown)

@@ -80,6 +80,21 @@ public:
     // gives the frames back the one they had.
     void OnScreenLutSetting();
 
+    // A processed copy of the movie in a new movie window, modified, with the process name in
+    // its title and process list: the new view, or null after "Cannot load a new document" (the
+    // movie then stays the caller's).
+    static CMovView* OpenFilteredMovie(CImageMovie* pMovie, const CString& processName);
+    // The filter commands: each opens a copy of the movie with one filter more; the shown movie
+    // stays as it is.
+    void OnProcessFitOffset();
+    void OnProcessFitPlane();
+    void OnProcessFitPlaneGlobal();
+    void OnFilterDerivative();
+    void OnFilterReverse();
+    void OnFilterSmooth();
+    void OnFilterIdentity();
+    void OnFilterRedimension();
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnTimer(UINT_PTR nIDEvent);
@@ -98,6 +113,9 @@ private:
     void StopTimer();
     // "\tFrame: %d   Real time: %s" and the ramped parameter into panes 1 and 2.
     void ShowFrameStatus();
+    // A copy of the movie, the operation on it, the copy opened with the process name; the copy
+    // is deleted when the operation refuses or no window opens.
+    template <class F> void OpenProcessedCopy(const char* pszProcessName, F operation);
 
     CString m_strCurrentTool = TOOL_NOTHING;
     CString m_strMeasureMode = MEASURE_NONE;

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/MovieFiles.h"
+#include "data/ImageMovie.h"
+#include "data/MovFilter.h"
+#include "movies/MovView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A movie of four frames of 8 x 8 cells: a tilted plane that rises from frame to frame.
+bool WriteTiltedMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 8;
+    file.iColumns = 8;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                frame.push_back(0.5 * c + 0.25 * r + f);
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 4 s\r\n";
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 7\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+class MovieFiltersTour : public TourTest
+{
+protected:
+    CImageMovie* FrontMovie() const
+    {
+        auto* pView = dynamic_cast<CMovView*>(ActiveView());
+        return pView ? pView->GetMovie() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(MovieFiltersTour, TheFilterMenuOpensFilteredCopiesOfTheMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+
+    ASSERT_TRUE(Menu("Process/Filter/Plane/From First image"));
+    ASSERT_TRUE(WaitFor("the flattened copy", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pPlane = FrontMovie();
+    ASSERT_NE(pPlane, nullptr);
+    ASSERT_EQ(pPlane->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pPlane->GetFilters()[0]->GetType(), CMovFilter::KIND_PLANE);
+    EXPECT_NE(Title(ActiveWindow()).Find("plane"), -1) << Title(ActiveWindow()).GetString();
+    EXPECT_NEAR(pPlane->GetMaximum(), pPlane->GetMinimum(), 1e-5) << "every frame is flat";
+
+    // Smoothing the copy stacks a second filter on a third window.
+    CMDIChildWnd* pPlaneWindow = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+    ASSERT_TRUE(WaitFor("the smoothed copy", [&] { return ActiveWindow() != pPlaneWindow; }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetNumberOfFilters(), 2);
+
+    ASSERT_TRUE(Activate(pSource));
+    OnDialog("Redimension",
+             [](CTourControls& dialog)
+             {
+                 // By number of points the rows follow the columns.
+                 EXPECT_TRUE(dialog.Type(IDC_NEW_COLUMNS, "16"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REDIM_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Redimension..."));
+    ASSERT_TRUE(WaitFor("the resized copy", [&] { return ActiveWindow() != pSource; }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFrameColumns(), 16);
+    EXPECT_EQ(FrontMovie()->GetFrameRows(), 16);
+    EXPECT_EQ(dynamic_cast<CMovView*>(ViewOf(pSource))->GetMovie()->GetNumberOfFilters(), 0);
+}
