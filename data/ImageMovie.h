@@ -245,6 +245,22 @@ public:
     // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
     BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
 
+    // Frame images: one frame in its natural column order as an image of its own with the
+    // movie's header less the movie-only items, stamped with the frame's time and ramped values.
+    static constexpr const char* MESSAGE_NO_FRAME_IMAGE = "Failed: create a CImageSTM object!";
+    static constexpr const char* PROGRESS_AVERAGE_FRAME = "Calculating average frame";
+    static constexpr const char* AVERAGE_TITLE_PREFIX = "Average frame from ";
+    // A new image of the caller's; null (after the message) when none can be made or the frame
+    // does not load. With bAddProcess the process names the frame, or is the one given.
+    std::unique_ptr<CImageSTM> GetFrameImage(int iFrame, BOOL bAddProcess, const CString& title,
+                                             const CString& processName);
+    std::unique_ptr<CImageSTM> GetCurrentFrameImage();
+    // Every enabled frame in a new image window, from the current frame on with wrap-around; the
+    // current frame is the same again at the end. The number of windows opened.
+    int SaveFramesAsImages(const CString& processName);
+    // The mean of the enabled frames, with the header of the first one; null without one.
+    std::unique_ptr<CImageSTM> CreateAverageFrame();
+
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
 

@@ -94,6 +94,13 @@ public:
     void OnFilterSmooth();
     void OnFilterIdentity();
     void OnFilterRedimension();
+    // "Equalize" on the current frame over the movie's range: its clipping window becomes the
+    // limits of the copy's equalisation.
+    void OnFilterEqualize();
+    // Frames as images in image windows.
+    void OnProcessConvertFrameToImage();
+    void OnProcessConvertAllFramesToImages();
+    void OnProcessAverageFrame();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -2,10 +2,12 @@
 
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/MessageBoxes.h"
 #include "movies/MovView.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
+#include "view/DialogEquali.h"
 #include "view/STMDoc.h"
 
 CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& processName)
@@ -106,4 +108,57 @@ void CMovView::OnFilterRedimension()
                       [&dialog](CImageMovie& movie) {
                           return movie.AddRedimensionFilter(dialog.m_iNewRows, dialog.m_iNewColumns) != FALSE;
                       });
+}
+
+void CMovView::OnFilterEqualize()
+{
+    CImageMovie* pMovie = GetMovie();
+    std::unique_ptr<CImageSTM> pFrame = pMovie ? pMovie->GetCurrentFrameImage() : nullptr;
+    if (!pFrame)
+        return;
+    // The window is chosen on the current frame but over the range of the whole movie, when the
+    // movie knows it.
+    if (pMovie->GetMaximum() > pMovie->GetMinimum())
+    {
+        pFrame->SetMaximum(pMovie->GetMaximum());
+        pFrame->SetMinimum(pMovie->GetMinimum());
+    }
+    CDialogEquali dialog(pFrame.get(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto fUpper = static_cast<float>(dialog.GetUpperHeight());
+    const auto fLower = static_cast<float>(dialog.GetLowerHeight());
+    OpenProcessedCopy("equalize",
+                      [fUpper, fLower](CImageMovie& movie)
+                      {
+                          movie.AddEqualizeFilter(TRUE, fUpper, fLower);
+                          return true;
+                      });
+}
+
+void CMovView::OnProcessConvertFrameToImage()
+{
+    CImageMovie* pMovie = GetMovie();
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    std::unique_ptr<CImageSTM> pImage =
+        pMovie ? pMovie->GetFrameImage(pMovie->GetCurrentFrame(TRUE), TRUE, "", "") : nullptr;
+    if (pImage && pOpener && pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
+        pImage.release();
+}
+
+void CMovView::OnProcessConvertAllFramesToImages()
+{
+    if (CImageMovie* pMovie = GetMovie())
+        pMovie->SaveFramesAsImages("");
+    InvalidateMovie(nullptr, FALSE);
+}
+
+void CMovView::OnProcessAverageFrame()
+{
+    CImageMovie* pMovie = GetMovie();
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    std::unique_ptr<CImageSTM> pAverage = pMovie ? pMovie->CreateAverageFrame() : nullptr;
+    if (pAverage && pOpener && pOpener->OpenGraphInImageDocument(pAverage.get(), "", ""))
+        pAverage.release();
+    InvalidateMovie(nullptr, FALSE);
 }

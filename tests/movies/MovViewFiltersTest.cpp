@@ -7,6 +7,7 @@
 #include "common/MovieFiles.h"
 #include "common/RecordingCmdUI.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "movies/MovView.h"
 #include "platform/ui/CmdUI.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "process/DialogRedim.h"
 #include "resources/Resource.h"
+#include "view/DialogEquali.h"
 #include "view/STMDoc.h"
 
 namespace
@@ -45,8 +47,13 @@ protected:
         const std::string path = m_folder.WriteFile(name, MovieBytes(file));
         auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
         auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
-        if (pView && pView->GetMovie())
-            pView->GetMovie()->m_iDelay = 1000000;
+        if (!pView || !pView->GetMovie())
+            return nullptr;
+        pView->GetMovie()->m_iDelay = 1000000;
+        // The first paint starts the display at the first frame.
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+        PumpPendingMessages();
         return pView;
     }
     size_t OpenMovies() const { return m_pApp->m_pDocTemplateMov->GetDocuments().size(); }
@@ -134,5 +141,66 @@ TEST_F(MovViewFiltersTest, RedimensionAsksForTheSizeAndCancelOpensNothing)
     ASSERT_TRUE(pCopy->LoadFrame(1));
     EXPECT_EQ(pCopy->GetFrameRows(), 8);
     EXPECT_EQ(pCopy->GetFrameColumns(), 3);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovViewFiltersTest, FramesBecomeImagesInImageWindows)
+{
+    CMovView* pView = OpenMovie("frames.mpp");
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pMovie = pView->GetMovie();
+    const size_t uImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    const auto LastImage = [this]
+    {
+        return dynamic_cast<CImageSTM*>(
+            dynamic_cast<CSTMDoc*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back())->GetGraph());
+    };
+
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEBYFRAME);
+    pMovie->SetCurrentFrame(1, TRUE);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_CONVERTFRAMETOSPMIMAGE);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 1);
+    ASSERT_NE(LastImage(), nullptr);
+    EXPECT_EQ(LastImage()->m_mxData[3][5], 5.0 + 10.0 + 3.0);
+
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 4);
+    // From the current frame on, wrapping: 1, 2, then 0.
+    EXPECT_EQ(LastImage()->m_mxData[0][0], 0.0);
+    EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 1);
+
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_AVERAGE_FRAME);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 5);
+    EXPECT_EQ(LastImage()->m_mxData[0][0], 5.0);
+    EXPECT_EQ(LastImage()->GetTitle().Find("Average frame from "), 0);
+}
+
+TEST_F(MovViewFiltersTest, EqualizeTakesTheDialogsWindowOverTheMovie)
+{
+    CMovView* pView = OpenMovie("equalize.mpp");
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    double lfUpper = 0.0;
+    double lfLower = 0.0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pEquali = dynamic_cast<CDialogEquali*>(pDialog);
+            ASSERT_NE(pEquali, nullptr);
+            lfUpper = pEquali->GetUpperHeight();
+            lfLower = pEquali->GetLowerHeight();
+            pDialog->EndDialog(IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_EQUALIZE);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 1);
+    CImageMovie* pCopy = LastMovieView()->GetMovie();
+    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMaximum()), static_cast<float>(lfUpper));
+    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMinimum()), static_cast<float>(lfLower));
+    EXPECT_LT(lfLower, lfUpper);
+    EXPECT_LE(pCopy->GetMaximum(), lfUpper + 1e-4);
 }
 } // namespace

@@ -88,3 +88,29 @@ TEST_F(MovieFiltersTour, TheFilterMenuOpensFilteredCopiesOfTheMovie)
     EXPECT_EQ(FrontMovie()->GetFrameRows(), 16);
     EXPECT_EQ(dynamic_cast<CMovView*>(ViewOf(pSource))->GetMovie()->GetNumberOfFilters(), 0);
 }
+
+TEST_F(MovieFiltersTour, FramesAndTheAverageFrameOpenAsImages)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    const size_t uWindows = Windows().size();
+
+    ASSERT_TRUE(Menu("Process/Average frame"));
+    ASSERT_TRUE(WaitFor("the average frame", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Average frame from "), -1) << Title(ActiveWindow()).GetString();
+
+    ASSERT_TRUE(Activate(pSource));
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Process/Convert frame to SPM image"));
+    ASSERT_TRUE(WaitFor("the frame's image", [&] { return Windows().size() == uWindows + 2; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Frame 0 from "), -1) << Title(ActiveWindow()).GetString();
+
+    ASSERT_TRUE(Activate(pSource));
+    ASSERT_TRUE(Menu("Process/Convert all frames to SPM images"));
+    ASSERT_TRUE(WaitFor("an image of every frame", [&] { return Windows().size() == uWindows + 6; }))
+        << WindowTitles();
+}
