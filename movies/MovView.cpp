@@ -1,4 +1,5 @@
 #include "movies/MovView.h"
+#include "movies/DialogMovieSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -105,8 +106,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PARAM_LAYER, "&Display/Parameter layer...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_SETTINGS_MOVIE_SETTINGS, "&Settings/Movie &Settings", nullptr, nullptr,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_SETTINGS_MOVIE_SETTINGS, "&Settings/Movie &Settings",
+                            &CMovView::OnSettingsMovieSettings, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...",
                             &CMovView::OnScreenLutSetting, nullptr, nullptr},
     // The Z scale follows the top view once its dialog is part of the program.
@@ -645,4 +646,23 @@ void CMovView::OnDisplay3D()
     if (CImageMovie* pMovie = GetMovie())
         pMovie->SetViewType(true);
     InvalidateMovie(nullptr, TRUE);
+}
+
+void CMovView::OnSettingsMovieSettings()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    CDialogMovieSettings dialog(pMovie, this);
+    dialog.SetDelay(pMovie->m_iDelay);
+    if (dialog.DoModal() != IDOK)
+        return;
+    pMovie->m_iDelay = dialog.GetDelay();
+    if (IsPlaying())
+    {
+        StopTimer();
+        StartTimer();
+    }
+    pMovie->SetRedraw(TRUE);
+    InvalidateMovie(nullptr, FALSE);
 }

@@ -101,6 +101,9 @@ public:
     void OnProcessConvertFrameToImage();
     void OnProcessConvertAllFramesToImages();
     void OnProcessAverageFrame();
+    // "Movie Settings": the playing speed and the palette range; a playing movie takes the new
+    // period at once.
+    void OnSettingsMovieSettings();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1521,6 +1521,13 @@
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
 
+// Movie settings dialog: its identifiers.
+#define IDD_DIALOG_MOVIE_SETTINGS       207
+#define IDC_EDIT_MOVIE_VIEWING_SPEED    2067
+#define IDC_SCROLLBAR_MOVIE_VIEWING_SPEED 2072
+#define IDC_RADIO_FIT_PALETTE_TO_FRAME  4245
+#define IDC_RADIO_FIT_PALETTE_TO_MOVIE  4246
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

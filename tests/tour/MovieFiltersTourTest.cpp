@@ -114,3 +114,20 @@ TEST_F(MovieFiltersTour, FramesAndTheAverageFrameOpenAsImages)
     ASSERT_TRUE(WaitFor("an image of every frame", [&] { return Windows().size() == uWindows + 6; }))
         << WindowTitles();
 }
+
+TEST_F(MovieFiltersTour, TheMovieSettingsSetTheSpeedAndThePaletteRange)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    OnDialog("Movie Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MOVIE_VIEWING_SPEED, "4"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_FIT_PALETTE_TO_MOVIE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Movie Settings"));
+    EXPECT_EQ(FrontMovie()->m_iDelay, 250);
+    EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
