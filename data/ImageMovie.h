@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -260,6 +261,16 @@ public:
     int SaveFramesAsImages(const CString& processName);
     // The mean of the enabled frames, with the header of the first one; null without one.
     std::unique_ptr<CImageSTM> CreateAverageFrame();
+
+    // The AVI video of the enabled frames, each drawn by draw at the size over white (the
+    // movie's drawing scale fitted to it), at 1000 / delay frames per second (a delay under 1 ms
+    // is 1 ms). The file is written beside the path and renamed onto it only when complete; the
+    // current frame is the same again at the end. FALSE, reported, when there is no enabled frame,
+    // the video would pass 2 GB, or the file could not be written (no file then).
+    static constexpr const char* MESSAGE_AVI_TOO_LARGE =
+        "The video would be larger than the 2 GB an AVI file holds: choose a smaller size.";
+    static constexpr const char* MESSAGE_AVI_NO_FRAME = "The movie has no frame to export.";
+    BOOL SaveAsAVI(const CString& path, SIZE size, const std::function<void(CDC*, const RECT&)>& draw);
 
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }

@@ -104,6 +104,15 @@ public:
     // "Movie Settings": the playing speed and the palette range; a playing movie takes the new
     // period at once.
     void OnSettingsMovieSettings();
+    // "Save As": the movie file (with or without the viewing settings), after which the window
+    // shows the file written, or an AVI video of the frames as the window draws them.
+    static constexpr const char* SAVE_AS_FILTER =
+        "SPM Movie processed File (*.MPP)|*.MPP|SPM Movie processed File without viewing settings "
+        "(*.MPP)|*.MPP|Video for Windows File (*.AVI)|*.AVI||";
+    static constexpr int SAVE_AS_AVI = 3;
+    void OnFileSaveMovieAs();
+    // The AVI video of the movie at the size, each frame drawn as this window draws it.
+    BOOL SaveMovieAsAVI(const CString& path, SIZE size);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
