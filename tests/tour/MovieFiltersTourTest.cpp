@@ -131,3 +131,37 @@ TEST_F(MovieFiltersTour, TheMovieSettingsSetTheSpeedAndThePaletteRange)
     EXPECT_EQ(FrontMovie()->m_iDelay, 250);
     EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
 }
+
+TEST_F(MovieFiltersTour, SaveAsWritesAnAviVideoAndAMovieFile)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    const fs::path video = DataFolder() / "clip.AVI";
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(3);
+            dialog.TypeName(PathText(DataFolder() / "clip"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the video", [&] { return fs::exists(video); }));
+    std::ifstream in(video, std::ios::binary);
+    std::string head(12, '\0');
+    in.read(head.data(), 12);
+    EXPECT_EQ(head.substr(0, 4), "RIFF");
+    EXPECT_EQ(head.substr(8, 4), "AVI ");
+
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(1);
+            dialog.TypeName(PathText(DataFolder() / "copy.mpp"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the movie file", [&] { return fs::exists(DataFolder() / "copy.mpp"); }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFileName(), PathText(DataFolder() / "copy.mpp"));
+}
