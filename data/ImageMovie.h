@@ -272,6 +272,16 @@ public:
     static constexpr const char* MESSAGE_AVI_NO_FRAME = "The movie has no frame to export.";
     BOOL SaveAsAVI(const CString& path, SIZE size, const std::function<void(CDC*, const RECT&)>& draw);
 
+    // Frames leave the movie at the position among the enabled frames: mode 0 that frame (its bit
+    // cleared), 1 it and all after it ("Number of Frames" lowered), 2 every frame up to it (the
+    // first frame moved past it). Ramped bias and set point keep the values of the frames that
+    // stay; the frame times drop the removed frames and the extremes are computed again. FALSE,
+    // nothing changed, when no frame would be left or the position is no frame of the movie.
+    static constexpr int REMOVE_CURRENT = 0;
+    static constexpr int REMOVE_TO_LAST = 1;
+    static constexpr int REMOVE_FROM_FIRST = 2;
+    BOOL RemoveFrames(int iPosition, int iMode);
+
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
 

@@ -111,6 +111,11 @@ public:
         "(*.MPP)|*.MPP|Video for Windows File (*.AVI)|*.AVI||";
     static constexpr int SAVE_AS_AVI = 3;
     void OnFileSaveMovieAs();
+    // "Remove Frames": the dialog edits a copy; OK opens the result in a new window, with its total
+    // time that of its last frame and its start moved to its first frame.
+    void OnProcessRemoveFrames();
+    // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
+    CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.
     BOOL SaveMovieAsAVI(const CString& path, SIZE size);
 

@@ -3,7 +3,9 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/MessageBoxes.h"
+#include "movies/DialogMovieRemoveFrames.h"
 #include "movies/MovView.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
@@ -161,4 +163,35 @@ void CMovView::OnProcessAverageFrame()
     if (pAverage && pOpener && pOpener->OpenGraphInImageDocument(pAverage.get(), "", ""))
         pAverage.release();
     InvalidateMovie(nullptr, FALSE);
+}
+
+CImageMovie* CMovView::RemoveFrames(const CImageMovie* pMovie, bool bOpen)
+{
+    if (!pMovie)
+        return nullptr;
+    CImageMovie edited(pMovie);
+    CDialogMovieRemoveFrames dialog(&edited, this);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    auto pResult = std::make_unique<CImageMovie>(&edited);
+    // The total time is that of the last frame kept; the start moves to the first one.
+    const int iLast = GetLastEnabledFrame(*pResult);
+    pResult->SetTotalTime(pResult->GetFramesTimes().GetTime(iLast));
+    const CMovFramesTimes& times = pResult->GetFramesTimes();
+    const int iFirstPoint = times.GetCount() > 0 ? times.GetFrameNumber(0) : pResult->GetFirstFrame(false);
+    const double lfShift = pMovie->GetFramesTimes().GetTime(iFirstPoint).GetValue("ms");
+    pResult->SetAcquisitionStartTime(
+        pMovie->GetAcquisitionStartTime().AddMilliseconds(static_cast<LONGLONG>(lfShift)));
+    pResult->SetFirstFrame(pResult->GetFirstFrame(false));
+    if (!bOpen)
+        return pResult.release();
+    CImageMovie* pOpened = pResult.get();
+    if (!OpenFilteredMovie(pOpened, "remove frames"))
+        return nullptr;
+    return pResult.release();
+}
+
+void CMovView::OnProcessRemoveFrames()
+{
+    RemoveFrames(GetMovie(), true);
 }

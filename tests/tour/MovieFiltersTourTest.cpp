@@ -165,3 +165,24 @@ TEST_F(MovieFiltersTour, SaveAsWritesAnAviVideoAndAMovieFile)
     ASSERT_NE(FrontMovie(), nullptr);
     EXPECT_EQ(FrontMovie()->GetFileName(), PathText(DataFolder() / "copy.mpp"));
 }
+
+TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "2"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_TO_LAST_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetNumberOfFrames(false), 2);
+    EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
+}
