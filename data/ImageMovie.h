@@ -282,6 +282,22 @@ public:
     static constexpr int REMOVE_FROM_FIRST = 2;
     BOOL RemoveFrames(int iPosition, int iMode);
 
+    // Lateral drift measured by cross-correlating every enabled frame with a reference (method 1
+    // the first enabled frame, 2 the enabled frame before it, 3 a reference renewed when the shift
+    // grows beyond 0.4 of the frame), within a search radius (exactly -1: no limit) in the X
+    // amplitude's unit. A drift filter then places each frame on a canvas that holds them all;
+    // the amplitudes grow with it, and the header gains each frame's total offset ("Offsets List")
+    // and its height drift since the first frame ("Z Rate List", "Z Offsets List"). Frames must
+    // be square. FALSE, the movie unchanged, without an enabled frame or when a frame image
+    // cannot be made.
+    static constexpr int DRIFT_FIRST_FRAME = 1;
+    static constexpr int DRIFT_PREVIOUS_FRAME = 2;
+    static constexpr int DRIFT_HEURISTIC = 3;
+    static constexpr const char* PROGRESS_DRIFT = "Calculating drift correction";
+    static constexpr const char* SECTION_Z_RATE_LIST = "Z Rate List";
+    static constexpr const char* SECTION_Z_OFFSETS_LIST = "Z Offsets List";
+    BOOL CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding);
+
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
 

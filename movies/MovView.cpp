@@ -163,9 +163,11 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, "&Process/Drift/Auto&matic Lattice", nullptr,
                             nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME,
-                            "&Process/Drift/Correlate &First Frame", nullptr, nullptr, nullptr},
+                            "&Process/Drift/Correlate &First Frame", &CMovView::OnDriftCorrectionFirstFrame,
+                            HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION,
-                            "&Process/Drift/Correlate &Succesive Frames", nullptr, nullptr, nullptr},
+                            "&Process/Drift/Correlate &Succesive Frames",
+                            &CMovView::OnDriftCorrectionSuccessiveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION,
                             "&Process/Drift/&Advanced Correlation...", nullptr, nullptr, nullptr},
 };

@@ -114,6 +114,14 @@ public:
     // "Remove Frames": the dialog edits a copy; OK opens the result in a new window, with its total
     // time that of its last frame and its start moved to its first frame.
     void OnProcessRemoveFrames();
+    // Drift correction of a square movie against its first frame, or frame after frame; a side
+    // that is no power of two asks first, since the correlation then takes long.
+    static constexpr const char* MESSAGE_SQUARE_ONLY = "This process can only be used with square movies.";
+    static constexpr const char* QUESTION_NOT_POWER_OF_TWO =
+        "The process with this movie could take a long time because either the number of columns or rows "
+        "are not power of two.\nWould you like to continue with the Drift correction process?";
+    void OnDriftCorrectionFirstFrame();
+    void OnDriftCorrectionSuccessiveFrames();
     // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.
@@ -140,6 +148,7 @@ private:
     // A copy of the movie, the operation on it, the copy opened with the process name; the copy
     // is deleted when the operation refuses or no window opens.
     template <class F> void OpenProcessedCopy(const char* pszProcessName, F operation);
+    void CorrectDrift(int iMethod, const char* pszProcessName);
 
     CString m_strCurrentTool = TOOL_NOTHING;
     CString m_strMeasureMode = MEASURE_NONE;

@@ -3,6 +3,7 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieRemoveFrames.h"
@@ -194,4 +195,33 @@ CImageMovie* CMovView::RemoveFrames(const CImageMovie* pMovie, bool bOpen)
 void CMovView::OnProcessRemoveFrames()
 {
     RemoveFrames(GetMovie(), true);
+}
+
+void CMovView::CorrectDrift(int iMethod, const char* pszProcessName)
+{
+    const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    const int iColumns = pMovie->GetNumberOfColumnsInHeader();
+    const int iRows = pMovie->GetNumberOfRowsInHeader();
+    if (iColumns != iRows || iRows < 1)
+    {
+        ShowMessageBox(MESSAGE_SQUARE_ONLY, MB_ICONEXCLAMATION);
+        return;
+    }
+    if ((iRows & (iRows - 1)) != 0 &&
+        ShowMessageBox(QUESTION_NOT_POWER_OF_TWO, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    OpenProcessedCopy(pszProcessName, [iMethod](CImageMovie& movie)
+                      { return movie.CorrectDrift(iMethod, -1.0, CMovFilter::PADDING_MIDDLE) != FALSE; });
+}
+
+void CMovView::OnDriftCorrectionFirstFrame()
+{
+    CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, "first frame auto drift correction");
+}
+
+void CMovView::OnDriftCorrectionSuccessiveFrames()
+{
+    CorrectDrift(CImageMovie::DRIFT_PREVIOUS_FRAME, "succesive frames auto drift correction");
 }

@@ -8,6 +8,7 @@
 #include "common/MovieFiles.h"
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
@@ -185,4 +186,18 @@ TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
     ASSERT_NE(FrontMovie(), nullptr);
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(false), 2);
     EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate First Frame"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
+    EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+    EXPECT_TRUE(FrontMovie()->GetHeader()->HasKey("Offsets List", "Frame 003 offset"));
 }
