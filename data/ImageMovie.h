@@ -20,6 +20,7 @@
 #include "platform/win/Types.h"
 
 class CCommonSTMViewInterface;
+class CCurve;
 class CDC;
 class CFile;
 class CImageHeader;
@@ -297,6 +298,14 @@ public:
     static constexpr const char* SECTION_Z_RATE_LIST = "Z Rate List";
     static constexpr const char* SECTION_Z_OFFSETS_LIST = "Z Offsets List";
     BOOL CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding);
+
+    // The drift path of "Offsets List": point i is frame i's offset ("Frame %03i offset") in the
+    // units of the X and Y amplitudes, frames before the first one at (0, 0). A new curve of the
+    // caller's, null without memory.
+    static constexpr const char* OFFSETS_CURVE_TITLE = "Offsets Curve from %s header";
+    CCurve* CreateOffsetsCurve() const;
+    // The header holds the offset of the stored first frame.
+    bool HasOffsetsInHeader() const;
 
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }

@@ -72,6 +72,12 @@ bool HasMovie(const CMovView& view)
     return view.GetMovie() != nullptr;
 }
 
+bool HasOffsetsInHeader(const CMovView& view)
+{
+    const CImageMovie* pMovie = view.GetMovie();
+    return pMovie && pMovie->HasOffsetsInHeader();
+}
+
 bool Is3D(const CMovView& view)
 {
     const CImageMovie* pMovie = view.GetMovie();
@@ -135,7 +141,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_AVERAGE_FRAME, "&Process/Average &frame",
                             &CMovView::OnProcessAverageFrame, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER,
-                            "&Process/&Extract offsets curve from header", nullptr, nullptr, nullptr},
+                            "&Process/&Extract offsets curve from header", &CMovView::OnExtractOffsetsCurve,
+                            HasOffsetsInHeader, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle", nullptr, nullptr,
                             nullptr},
     ViewCommand_t<CMovView>{ID_POLYNOMIAL, "&Process/Function &Generator...", nullptr, nullptr, nullptr},

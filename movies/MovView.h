@@ -121,6 +121,8 @@ public:
         "The process with this movie could take a long time because either the number of columns or rows "
         "are not power of two.\nWould you like to continue with the Drift correction process?";
     void OnDriftCorrectionFirstFrame();
+    // The curve of the frame offsets the header holds, in a new curve window.
+    void OnExtractOffsetsCurve();
     void OnDriftCorrectionSuccessiveFrames();
     // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);

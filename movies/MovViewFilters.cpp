@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
@@ -224,4 +225,12 @@ void CMovView::OnDriftCorrectionFirstFrame()
 void CMovView::OnDriftCorrectionSuccessiveFrames()
 {
     CorrectDrift(CImageMovie::DRIFT_PREVIOUS_FRAME, "succesive frames auto drift correction");
+}
+
+void CMovView::OnExtractOffsetsCurve()
+{
+    const CImageMovie* pMovie = GetMovie();
+    CCurve* pCurve = pMovie ? pMovie->CreateOffsetsCurve() : nullptr;
+    if (pCurve && !OpenGraphInNewDocument(pCurve))
+        delete pCurve;
 }

@@ -8,6 +8,7 @@
 
 #include "common/MovieFiles.h"
 #include "common/NativeFileTest.h"
+#include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
@@ -110,5 +111,34 @@ TEST_F(MovieDriftTest, AMovieWithoutEnabledFramesIsLeftAlone)
     EXPECT_FALSE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, 0));
     EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
     EXPECT_FALSE(pMovie->GetHeader()->HasKey("Offsets List", "Frame 000 offset"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovieDriftTest, TheOffsetsCurveIsTheDriftPathInTheAmplitudesUnits)
+{
+    auto pMovie = Movie({{6, 6}, {8, 7}, {7, 5}},
+                        "\r\n[Offsets List]\r\n\r\n    Frame 001 offset: (0.002 \xB5m, 3 nm)\r\n"
+                        "    Frame 002 offset: (0.004 \xB5m, 1 nm)\r\n");
+    ASSERT_TRUE(pMovie);
+    pMovie->SetFirstFrame(1);
+    EXPECT_TRUE(pMovie->HasOffsetsInHeader());
+    std::unique_ptr<CCurve> pCurve(pMovie->CreateOffsetsCurve());
+    ASSERT_TRUE(pCurve);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 3);
+    EXPECT_EQ(pCurve->GetX(0, 0), 0.0) << "before the first frame";
+    EXPECT_NEAR(pCurve->GetX(0, 1), 2.0, 1e-9) << "in nm, the X amplitude's unit";
+    EXPECT_NEAR(pCurve->GetY(0, 1), 3.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetX(0, 2), 4.0, 1e-9);
+    EXPECT_EQ(pCurve->GetTitle().Find("Offsets Curve from "), 0);
+
+    auto pPlain = Movie({{6, 6}, {8, 7}});
+    ASSERT_TRUE(pPlain);
+    EXPECT_FALSE(pPlain->HasOffsetsInHeader());
+    std::unique_ptr<CCurve> pFlat(pPlain->CreateOffsetsCurve());
+    ASSERT_TRUE(pFlat);
+    ASSERT_EQ(pFlat->GetNumberOfPoints(0), 2);
+    EXPECT_EQ(pFlat->GetY(0, 1), 0.0);
 }
 } // namespace

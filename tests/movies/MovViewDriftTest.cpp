@@ -5,9 +5,11 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "common/MovieFiles.h"
+#include "common/RecordingCmdUI.h"
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "movies/MovView.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
@@ -80,6 +82,20 @@ TEST_F(MovViewDriftTest, BothCorrelationsOpenACorrectedCopyOfASquareMovie)
         EXPECT_NE(pCopy->GetTitle().Find(pszProcess), -1) << pCopy->GetTitle().GetString();
     }
     EXPECT_TRUE(m_arrBoxes.empty()) << "a side of 16 asks nothing";
+
+    // The corrected copy holds its offsets: their curve opens in a curve window.
+    auto* pCorrected =
+        dynamic_cast<CMovView*>(m_pApp->m_pDocTemplateMov->GetDocuments().back()->GetFirstView());
+    CRecordingCmdUI state;
+    pView->OnCmdMsg(ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER, CN_UPDATE_COMMAND_UI, &state,
+                    nullptr);
+    EXPECT_EQ(state.m_iEnabled, 0) << "the source has no offsets";
+    pCorrected->OnCmdMsg(ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER, CN_UPDATE_COMMAND_UI,
+                         &state, nullptr);
+    EXPECT_EQ(state.m_iEnabled, 1);
+    const size_t uCurves = m_pApp->m_pDocTemplateCurve->GetDocuments().size();
+    pCorrected->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER);
+    EXPECT_EQ(m_pApp->m_pDocTemplateCurve->GetDocuments().size(), uCurves + 1);
     EXPECT_EQ(pView->GetMovie()->GetNumberOfFilters(), 0);
 }
 

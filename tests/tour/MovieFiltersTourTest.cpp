@@ -200,4 +200,11 @@ TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
     ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
     EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
     EXPECT_TRUE(FrontMovie()->GetHeader()->HasKey("Offsets List", "Frame 003 offset"));
+
+    // The corrected movie's offsets become a curve.
+    const size_t uWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
+    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Offsets Curve from "), -1) << Title(ActiveWindow()).GetString();
 }
