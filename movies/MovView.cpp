@@ -38,6 +38,10 @@ ON_WM_CREATE()
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_APPLY_PALETTE, &CMovView::OnLutChanged)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CMovView::OnZScaleChanged)
 END_MESSAGE_MAP()
@@ -129,7 +133,8 @@ const std::array COMMANDS = {
                             &CMovView::OnProcessConvertAllFramesToImages, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES,
                             "&Process/&New movie from images and movies...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_ZOOM, "&Process/&Zoom", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_ZOOM, "&Process/&Zoom", &CMovView::OnProcessZoom, HasMovie,
+                            nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FLOODING, "&Process/Fl&ooding...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FFT, "&Process/FF&T...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_GSI, "&Process/Convert to &General Spectroscopy Imaging",
@@ -410,7 +415,11 @@ void CMovView::DrawMovie(CDC* pDC, const RECT& rect)
     m_bOverlayClean = true;
     if (m_bActive)
         ShowFrameStatus();
-    if (m_strMeasureMode == MEASURE_NONE)
+    if (m_strMeasureMode == MEASURE_POINT)
+        TrackMeasurePoint(pDC);
+    else if (m_strMeasureMode == MEASURE_RECTANGLE)
+        TrackMeasureRectangle(false, pDC);
+    else
     {
         SetPane(PANE_READY, "Ready");
         SetPane(PANE_MEASURE, "");
@@ -519,6 +528,8 @@ void CMovView::OnDestroy()
         if (IsPlaying())
             StopTimer();
     }
+    if (m_strCurrentTool != TOOL_NOTHING)
+        EndMeasuring();
     CZoltView::OnDestroy();
 }
 

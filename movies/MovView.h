@@ -26,6 +26,9 @@ class CMovView : public CZoltView, public CCommonSTMViewInterface
 public:
     static constexpr const char* TOOL_NOTHING = "Nothing";
     static constexpr const char* MEASURE_NONE = "None";
+    static constexpr const char* TOOL_ZOOM = "Zoom";
+    static constexpr const char* MEASURE_POINT = "Measure point";
+    static constexpr const char* MEASURE_RECTANGLE = "Measure rectangle";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     static constexpr const char* COPYING_PROGRESS_TEXT = "Copying movie";
@@ -128,6 +131,11 @@ public:
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.
     BOOL SaveMovieAsAVI(const CString& path, SIZE size);
+    // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
+    // to it; Shift makes it square on its shorter side, the right button gives up.
+    void OnProcessZoom();
+    const CString& GetCurrentTool() const { return m_strCurrentTool; }
+    const CString& GetMeasureMode() const { return m_strMeasureMode; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -136,6 +144,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnZScaleChanged(WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
@@ -151,11 +163,25 @@ private:
     // is deleted when the operation refuses or no window opens.
     template <class F> void OpenProcessedCopy(const char* pszProcessName, F operation);
     void CorrectDrift(int iMethod, const char* pszProcessName);
+    // The tools' overlay: the frame area, the cell centre nearest a client point, the crosshair
+    // and rectangle drawn inverted (drawn twice, erased) and their status texts.
+    SIZE GetFrameArea() const;
+    CPoint SnapToCell(const CPoint& point) const;
+    void StartMeasuring();
+    void EndMeasuring();
+    // The overlay goes onto the DC given (the repaint's) or onto the window's.
+    void DrawInverted(const CPoint* pCrosshair, const CPoint* pCorner, CDC* pDC = nullptr);
+    void TrackMeasurePoint(CDC* pDC = nullptr);
+    void TrackMeasureRectangle(bool bSquare, CDC* pDC = nullptr);
+    void ShowHeightAt(const POINT& cell) const;
+    // The copy of the movie cut to the rectangle of the first two tool points.
+    void ZoomToToolPoints();
 
     CString m_strCurrentTool = TOOL_NOTHING;
     CString m_strMeasureMode = MEASURE_NONE;
     CPoint m_ptMouse;
     CPoint m_ptCross;
+    std::vector<CPoint> m_arrToolPoints;
     bool m_bOverlayClean = true;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 
 #include "data/Curve.h"
@@ -6,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieRemoveFrames.h"
 #include "movies/MovView.h"
@@ -233,4 +235,31 @@ void CMovView::OnExtractOffsetsCurve()
     CCurve* pCurve = pMovie ? pMovie->CreateOffsetsCurve() : nullptr;
     if (pCurve && !OpenGraphInNewDocument(pCurve))
         delete pCurve;
+}
+
+void CMovView::ZoomToToolPoints()
+{
+    if (m_arrToolPoints.size() < 2)
+    {
+        LogMessage("[CMovView::ZoomToToolPoints] A rectangle needs two points");
+        return;
+    }
+    const CPoint first = m_arrToolPoints[0];
+    const CPoint second = m_arrToolPoints[1];
+    const bool bSquare = std::abs(second.x - first.x) == std::abs(second.y - first.y);
+    const POINT a = ClientToMatrix(first);
+    POINT b = ClientToMatrix(second);
+    if (bSquare)
+    {
+        const int iDx = std::abs(static_cast<int>(b.x - a.x));
+        const int iDy = std::abs(static_cast<int>(b.y - a.y));
+        const int iSx = b.x < a.x ? -1 : 1;
+        const int iSy = b.y < a.y ? -1 : 1;
+        if (iDx < iDy)
+            b.y = a.y + iDx * iSy;
+        else
+            b.x = a.x + iDy * iSx;
+    }
+    OpenProcessedCopy("zoom",
+                      [&](CImageMovie& movie) { return movie.AddCutFilter(a.x, a.y, b.x, b.y) != FALSE; });
 }

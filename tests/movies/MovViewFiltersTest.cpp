@@ -101,7 +101,9 @@ TEST_F(MovViewFiltersTest, EveryFilterCommandOpensACopyWithItsFilterAndLeavesThe
         EXPECT_NE(pCopy, pSource);
         ASSERT_EQ(pCopy->GetNumberOfFilters(), c.iKind ? 1 : 0);
         if (c.iKind)
+        {
             EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), c.iKind);
+        }
         EXPECT_TRUE(pNew->GetSTMDocument()->IsModified());
         const CString title = pCopy->GetTitle();
         EXPECT_EQ(title.Right(static_cast<int>(std::string(c.pszProcess).size())), CString(c.pszProcess))
