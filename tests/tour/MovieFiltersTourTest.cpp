@@ -11,6 +11,7 @@
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
 
@@ -105,6 +106,8 @@ TEST_F(MovieFiltersTour, FramesAndTheAverageFrameOpenAsImages)
 
     ASSERT_TRUE(Activate(pSource));
     ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    // The movie may have played on before it stopped.
+    ASSERT_TRUE(Menu("Display/First Frame"));
     ASSERT_TRUE(Menu("Process/Convert frame to SPM image"));
     ASSERT_TRUE(WaitFor("the frame's image", [&] { return Windows().size() == uWindows + 2; }))
         << WindowTitles();
@@ -207,4 +210,31 @@ TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
     ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
         << WindowTitles();
     EXPECT_NE(Title(ActiveWindow()).Find("Offsets Curve from "), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, ZoomToolOpensTheMovieCutToTheDraggedRectangle)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    const POINT start = pView->MatrixToClient(1, 2);
+    const POINT end = pView->MatrixToClient(6, 5);
+    ASSERT_TRUE(Do("dragging a rectangle over the frame",
+                   [pView, start, end]
+                   {
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+                       pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the zoomed movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFrameColumns(), 6);
+    EXPECT_EQ(FrontMovie()->GetFrameRows(), 4);
+    EXPECT_NE(Title(ActiveWindow()).Find("zoom"), -1) << Title(ActiveWindow()).GetString();
 }
