@@ -121,9 +121,8 @@ const std::array COMMANDS = {
                             &CMovView::OnSettingsMovieSettings, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...",
                             &CMovView::OnScreenLutSetting, nullptr, nullptr},
-    // The Z scale follows the top view once its dialog is part of the program.
-    ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control",
+                            &CMovView::OnScreenZScaleControl, IsTopView, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr,
                             IsTopView, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_CONVERTFRAMETOSPMIMAGE, "&Process/&Convert frame to SPM image",

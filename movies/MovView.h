@@ -131,6 +131,13 @@ public:
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.
     BOOL SaveMovieAsAVI(const CString& path, SIZE size);
+    // "Z Scale Control" over the current frame: a palette that follows each frame is first asked
+    // to span the whole movie (and, when ticked, every movie after it).
+    static constexpr const char* QUESTION_FIT_TO_MOVIE =
+        "The palette range is fit to the frame max/min values. To be able to \nchange the Z Scale must fit "
+        "the movie max/min values.\n\nWould you like to change it?";
+    static constexpr const char* CHECK_ALL_MOVIES = "Change the movie settings to all movies.";
+    void OnScreenZScaleControl();
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();

@@ -238,3 +238,21 @@ TEST_F(MovieFiltersTour, ZoomToolOpensTheMovieCutToTheDraggedRectangle)
     EXPECT_EQ(FrontMovie()->GetFrameRows(), 4);
     EXPECT_NE(Title(ActiveWindow()).Find("zoom"), -1) << Title(ActiveWindow()).GetString();
 }
+
+TEST_F(MovieFiltersTour, ZScaleControlAsksToSpanTheMovieThenOpens)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    OnBox("The palette range is fit to the frame max/min values.", IDYES);
+    bool bShown = false;
+    OnDialog("Z scale control",
+             [&](CTourControls& dialog)
+             {
+                 bShown = true;
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ZSCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Z Scale Control"));
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
