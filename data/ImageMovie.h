@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/3DParam.h"
 #include "data/MovFramesTimes.h"
@@ -9,6 +11,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Measure.h"
 #include "foundation/Mx.h"
+#include "foundation/RealPoint.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/win/Array.h"
@@ -17,6 +20,7 @@
 #include "platform/win/Types.h"
 
 class CCommonSTMViewInterface;
+class CCurve;
 class CDC;
 class CFile;
 class CImageHeader;
@@ -201,6 +205,108 @@ public:
     // amplitude (or the Z calibration when that is 0), or by the given factor with bOverride.
     void AddDACScaleFilter(bool bOverride, double lfFactor);
 
+    // Movie operations: each computes what its filter needs from the frames (or takes the values
+    // of a filters file), appends the filter, counts it and refreshes the movie's extremes through
+    // every filter; the frames on disk stay as they are. Per-frame lists hold one entry per frame
+    // of the movie, 0 for frames that do not take part. A list shorter than the frames is refused.
+    static constexpr const char* PROGRESS_FITTING_OFFSET = "Fitting offset";
+    static constexpr const char* PROGRESS_FITTING_PLANE = "Fitting plane";
+    static constexpr const char* PROGRESS_DERIVATING = "Derivating";
+    static constexpr const char* PROGRESS_REVERSING = "Reversing";
+    static constexpr const char* PROGRESS_SMOOTHING = "Smoothing";
+    static constexpr const char* PROGRESS_EQUALIZING = "Equalizing";
+    // The mean of a frame that takes part, loaded; FALSE, the mean untouched, for another.
+    BOOL GetFrameMean(int iFrame, double* pMean);
+    // The least-squares plane z = c + px x + py y over columns x0 .. x1 - 1 and rows y0 .. y1 - 1
+    // of the frame held (x the matrix column, y the row), the rectangle clipped to the frame:
+    // (px, py), and the rectangle's mean when asked. (0, 0) and mean 0 for an empty rectangle.
+    CRealPoint FitPlaneToRect(int x0, int y0, int x1, int y1, float* pMean = nullptr) const;
+    // Null lists: computed from the frames.
+    BOOL AddOffsetFilter(const std::vector<double>* pOffsets);
+    // The slopes from the first frame taking part, an offset per frame.
+    BOOL AddPlaneFilter(const std::vector<double>* pOffsets, float fPlaneX, float fPlaneY);
+    // Slopes and offset from every frame.
+    BOOL AddPlanePerFrameFilter(const std::vector<float>* pOffsets, const std::vector<float>* pPlaneX,
+                                const std::vector<float>* pPlaneY);
+    void AddDerivativeFilter();
+    void AddReverseFilter();
+    void AddSmoothFilter();
+    // With bFromFile the limits given, else those of ComputeEqualizeLimits.
+    void AddEqualizeFilter(BOOL bFromFile, float fMaximum, float fMinimum);
+    // The band of one standard deviation around the mean of every value of the frames taking
+    // part, inside the movie's range; a movie of range 0 keeps its own limits.
+    void ComputeEqualizeLimits(double* pMaximum, double* pMinimum);
+    // Keeps the rectangle of the frame matrix between the corners, clipped to the frame, and
+    // scales the X and Y amplitudes by the part kept. FALSE, no filter, for a rectangle outside
+    // the frame or a side beyond CMovFilter::MAX_SIDE.
+    BOOL AddCutFilter(int x0, int y0, int x1, int y1);
+    // Resamples every frame to the size; only the current frame is reloaded. FALSE, no filter,
+    // for a side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL AddRedimensionFilter(int iHeight, int iWidth);
+    // The drift filter of a filters file: "(dx,dy);" per frame, the canvas and the padding. FALSE,
+    // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
+
+    // Frame images: one frame in its natural column order as an image of its own with the
+    // movie's header less the movie-only items, stamped with the frame's time and ramped values.
+    static constexpr const char* MESSAGE_NO_FRAME_IMAGE = "Failed: create a CImageSTM object!";
+    static constexpr const char* PROGRESS_AVERAGE_FRAME = "Calculating average frame";
+    static constexpr const char* AVERAGE_TITLE_PREFIX = "Average frame from ";
+    // A new image of the caller's; null (after the message) when none can be made or the frame
+    // does not load. With bAddProcess the process names the frame, or is the one given.
+    std::unique_ptr<CImageSTM> GetFrameImage(int iFrame, BOOL bAddProcess, const CString& title,
+                                             const CString& processName);
+    std::unique_ptr<CImageSTM> GetCurrentFrameImage();
+    // Every enabled frame in a new image window, from the current frame on with wrap-around; the
+    // current frame is the same again at the end. The number of windows opened.
+    int SaveFramesAsImages(const CString& processName);
+    // The mean of the enabled frames, with the header of the first one; null without one.
+    std::unique_ptr<CImageSTM> CreateAverageFrame();
+
+    // The AVI video of the enabled frames, each drawn by draw at the size over white (the
+    // movie's drawing scale fitted to it), at 1000 / delay frames per second (a delay under 1 ms
+    // is 1 ms). The file is written beside the path and renamed onto it only when complete; the
+    // current frame is the same again at the end. FALSE, reported, when there is no enabled frame,
+    // the video would pass 2 GB, or the file could not be written (no file then).
+    static constexpr const char* MESSAGE_AVI_TOO_LARGE =
+        "The video would be larger than the 2 GB an AVI file holds: choose a smaller size.";
+    static constexpr const char* MESSAGE_AVI_NO_FRAME = "The movie has no frame to export.";
+    BOOL SaveAsAVI(const CString& path, SIZE size, const std::function<void(CDC*, const RECT&)>& draw);
+
+    // Frames leave the movie at the position among the enabled frames: mode 0 that frame (its bit
+    // cleared), 1 it and all after it ("Number of Frames" lowered), 2 every frame up to it (the
+    // first frame moved past it). Ramped bias and set point keep the values of the frames that
+    // stay; the frame times drop the removed frames and the extremes are computed again. FALSE,
+    // nothing changed, when no frame would be left or the position is no frame of the movie.
+    static constexpr int REMOVE_CURRENT = 0;
+    static constexpr int REMOVE_TO_LAST = 1;
+    static constexpr int REMOVE_FROM_FIRST = 2;
+    BOOL RemoveFrames(int iPosition, int iMode);
+
+    // Lateral drift measured by cross-correlating every enabled frame with a reference (method 1
+    // the first enabled frame, 2 the enabled frame before it, 3 a reference renewed when the shift
+    // grows beyond 0.4 of the frame), within a search radius (exactly -1: no limit) in the X
+    // amplitude's unit. A drift filter then places each frame on a canvas that holds them all;
+    // the amplitudes grow with it, and the header gains each frame's total offset ("Offsets List")
+    // and its height drift since the first frame ("Z Rate List", "Z Offsets List"). Frames must
+    // be square. FALSE, the movie unchanged, without an enabled frame or when a frame image
+    // cannot be made.
+    static constexpr int DRIFT_FIRST_FRAME = 1;
+    static constexpr int DRIFT_PREVIOUS_FRAME = 2;
+    static constexpr int DRIFT_HEURISTIC = 3;
+    static constexpr const char* PROGRESS_DRIFT = "Calculating drift correction";
+    static constexpr const char* SECTION_Z_RATE_LIST = "Z Rate List";
+    static constexpr const char* SECTION_Z_OFFSETS_LIST = "Z Offsets List";
+    BOOL CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding);
+
+    // The drift path of "Offsets List": point i is frame i's offset ("Frame %03i offset") in the
+    // units of the X and Y amplitudes, frames before the first one at (0, 0). A new curve of the
+    // caller's, null without memory.
+    static constexpr const char* OFFSETS_CURVE_TITLE = "Offsets Curve from %s header";
+    CCurve* CreateOffsetsCurve() const;
+    // The header holds the offset of the stored first frame.
+    bool HasOffsetsInHeader() const;
+
     CMovFramesTimes& GetFramesTimes() { return m_FramesTimes; }
     const CMovFramesTimes& GetFramesTimes() const { return m_FramesTimes; }
 
@@ -317,6 +423,14 @@ private:
     CMeasure StepOf(const CMeasure& initial, const CMeasure& final) const;
     CString OutputValueKey(const char* pszWhich) const;
     void ClearFilters();
+    // Appends and counts the filter, then refreshes the extremes with progress.
+    void AppendFilter(CMovFilter* pFilter, bool bRecalculate = true);
+    // Per-frame lists of a filters file or a caller: one entry per frame at least.
+    bool IsFrameListComplete(size_t uSize, const char* pszCaller) const;
+    // A filter of the filters file's section into the movie; false when reading must stop.
+    // The reader's own filters are taken back, each once, from made[uNextMade] on.
+    bool ReadFilterSection(CImageHeader& filters, const CString& section, int nFrames,
+                           std::vector<CMovFilter*>& made, size_t& uNextMade);
 
     CString m_strZUnit;
     float m_fScale = 1.0f;

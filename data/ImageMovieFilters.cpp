@@ -1,11 +1,59 @@
 #include <algorithm>
+#include <vector>
 
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/win/File.h"
+
+namespace
+{
+constexpr const char* KEY_OFFSETS = "Offset for each frame";
+constexpr const char* KEY_PLANE_X = "Plane coefficient for X's";
+constexpr const char* KEY_PLANE_Y = "Plane coefficient for Y's";
+constexpr const char* KEY_PLANES_X = "Plane coefficients for X's for each frame";
+constexpr const char* KEY_PLANES_Y = "Plane coefficients for Y's for each frame";
+constexpr const char* KEY_MAXIMUM_VALUE = "Maximum value";
+constexpr const char* KEY_MINIMUM_VALUE = "Minimum value";
+constexpr const char* KEY_MATRIX_HEIGHT = "Matrix Height";
+constexpr const char* KEY_MATRIX_WIDTH = "Matrix Width";
+constexpr const char* KEY_FIRST_COLUMN = "First Column";
+constexpr const char* KEY_FIRST_ROW = "First Row";
+constexpr const char* KEY_DISPLACEMENTS = "Displacements Array of the Frames";
+constexpr const char* KEY_PADDING = "Padding";
+
+template <class T> CString ListText(const std::vector<T>& values, const char* pszFormat)
+{
+    CString text;
+    CString number;
+    for (const T value : values)
+    {
+        number.Format(pszFormat, static_cast<double>(value));
+        text += number;
+    }
+    return text;
+}
+
+// The first n numbers of the text; fewer when it holds fewer (every number takes at least one
+// character and its blank, so a count beyond the text is not allocated).
+template <class T> std::vector<T> NumberList(const CString& text, int n)
+{
+    if (n <= 0 || n > text.GetLength())
+        return {};
+    std::vector<double> numbers(static_cast<size_t>(n));
+    numbers.resize(
+        static_cast<size_t>(ExtractNumbers(text.GetString(), text.GetLength(), numbers.data(), n)));
+    return std::vector<T>(numbers.begin(), numbers.end());
+}
+
+int IntOf(CImageHeader& header, const CString& section, const char* pszKey)
+{
+    return static_cast<int>(std::clamp(header.GetNumber(section, pszKey), -2147483648.0, 2147483647.0));
+}
+} // namespace
 
 CString CImageMovie::GetFilterSectionName(int iIndex)
 {
@@ -25,10 +73,62 @@ BOOL CImageMovie::WriteFilters(CFile* pFile)
     filters.SetInt(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FRAMES, GetNumberOfFramesInHeader(GetHeader()));
     filters.SetInt(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FILTERS, m_arrFilters.GetSize());
     WriteViewSettings(&filters);
-    // The scale from converter units keeps no setting here: the reader of the movie file makes it
-    // again from the movie's header.
     for (int i = 0; i < m_arrFilters.GetSize(); ++i)
-        filters.SetInt(GetFilterSectionName(i), KEY_MOVIE_FILTER_TYPE, m_arrFilters[i]->GetType());
+    {
+        const CMovFilter& filter = *m_arrFilters[i];
+        const CString section = GetFilterSectionName(i);
+        filters.SetInt(section, KEY_MOVIE_FILTER_TYPE, filter.GetType());
+        switch (filter.GetType())
+        {
+        case CMovFilter::KIND_OFFSET:
+            filters.SetString(section, KEY_OFFSETS, ListText(filter.GetOffsets(), "%lf "));
+            break;
+        case CMovFilter::KIND_PLANE:
+            filters.SetString(section, KEY_OFFSETS, ListText(filter.GetOffsets(), "%g "));
+            filters.SetNumber(section, KEY_PLANE_X, filter.GetPlaneX());
+            filters.SetNumber(section, KEY_PLANE_Y, filter.GetPlaneY());
+            break;
+        case CMovFilter::KIND_EQUALIZE:
+            filters.SetNumber(section, KEY_MAXIMUM_VALUE, filter.GetMaximum());
+            filters.SetNumber(section, KEY_MINIMUM_VALUE, filter.GetMinimum());
+            break;
+        case CMovFilter::KIND_CUT:
+            filters.SetInt(section, KEY_MATRIX_HEIGHT, filter.GetTargetRows());
+            filters.SetInt(section, KEY_MATRIX_WIDTH, filter.GetTargetColumns());
+            filters.SetInt(section, KEY_FIRST_COLUMN, filter.GetFirstColumn());
+            filters.SetInt(section, KEY_FIRST_ROW, filter.GetFirstRow());
+            break;
+        case CMovFilter::KIND_REDIMENSION:
+        case CMovFilter::KIND_FFT:
+            filters.SetInt(section, KEY_MATRIX_HEIGHT, filter.GetTargetRows());
+            filters.SetInt(section, KEY_MATRIX_WIDTH, filter.GetTargetColumns());
+            break;
+        case CMovFilter::KIND_PLANE_PER_FRAME:
+            filters.SetString(section, KEY_OFFSETS, ListText(filter.GetOffsets(), "%g "));
+            filters.SetString(section, KEY_PLANES_X, ListText(filter.GetPlanesX(), "%g "));
+            filters.SetString(section, KEY_PLANES_Y, ListText(filter.GetPlanesY(), "%g "));
+            break;
+        case CMovFilter::KIND_DRIFT:
+        {
+            filters.SetInt(section, KEY_MATRIX_HEIGHT, filter.GetTargetRows());
+            filters.SetInt(section, KEY_MATRIX_WIDTH, filter.GetTargetColumns());
+            CString text;
+            CString pair;
+            for (const CPoint& shift : filter.GetDisplacements())
+            {
+                pair.Format("(%ld,%ld);", static_cast<long>(shift.x), static_cast<long>(shift.y));
+                text += pair;
+            }
+            filters.SetString(section, KEY_DISPLACEMENTS, text);
+            filters.SetInt(section, KEY_PADDING, filter.GetPadding());
+            break;
+        }
+        default:
+            // The scale from converter units keeps no setting here: the reader of the movie file
+            // makes it again from the movie's header.
+            break;
+        }
+    }
     return filters.Write(pFile, false) != 0 ? TRUE : FALSE;
 }
 
@@ -50,27 +150,102 @@ void CImageMovie::ReadFilters(const CString& path)
     const int nFilters =
         std::clamp(TruncatedCount(filters.GetNumber(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FILTERS)), 0,
                    filters.GetSections().GetSize());
+    const int nFrames = TruncatedCount(filters.GetNumber(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FRAMES));
     SetTitle(filters.GetString(SECTION_MOVIE_FILTERS, KEY_TITLE_WITH_FILTERS));
     ReadViewSettings(&filters);
     // The movie holds the filters its reader made, which the file lists among its own: they are
-    // taken back in their order.
-    const int nMade = m_arrFilters.GetSize();
+    // taken back in their order, the others appended as the file lists them.
+    std::vector<CMovFilter*> made(m_arrFilters.GetData(), m_arrFilters.GetData() + m_arrFilters.GetSize());
+    m_arrFilters.RemoveAll();
     m_iNumberOfFilters = 0;
+    size_t uNextMade = 0;
     for (int i = 0; i < nFilters; ++i)
-    {
-        const int iType = TruncatedCount(filters.GetNumber(GetFilterSectionName(i), KEY_MOVIE_FILTER_TYPE));
-        if (iType == CMovFilter::KIND_SCALE && m_iNumberOfFilters < nMade &&
-            m_arrFilters[m_iNumberOfFilters]->GetType() == CMovFilter::KIND_SCALE)
-            ++m_iNumberOfFilters;
-        else
-            LogMessage("[CImageMovie::ReadFilters] Filter %d of kind %d in %s is not rebuilt", i, iType,
-                       path.GetString());
-    }
+        if (!ReadFilterSection(filters, GetFilterSectionName(i), nFrames, made, uNextMade))
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s stops at filter %d: %d filters kept", path.GetString(),
+                       i, m_iNumberOfFilters);
+            break;
+        }
     // Filters not taken back are dropped, so that the next filter added is the next one applied.
-    for (int i = nMade - 1; i >= m_iNumberOfFilters; --i)
-    {
-        delete m_arrFilters[i];
-        m_arrFilters.RemoveAt(i);
-    }
+    for (size_t i = uNextMade; i < made.size(); ++i)
+        delete made[i];
     m_bRedraw = TRUE;
+}
+
+bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& section, int nFrames,
+                                    std::vector<CMovFilter*>& made, size_t& uNextMade)
+{
+    const int iType = TruncatedCount(filters.GetNumber(section, KEY_MOVIE_FILTER_TYPE));
+    const bool bPerFrame = iType == CMovFilter::KIND_OFFSET || iType == CMovFilter::KIND_PLANE ||
+                           iType == CMovFilter::KIND_PLANE_PER_FRAME || iType == CMovFilter::KIND_DRIFT;
+    const int nMovieFrames = GetNumberOfFrames(true);
+    if (bPerFrame && nFrames != nMovieFrames)
+    {
+        LogMessage("[CImageMovie::ReadFilters] %s lists %d frames for a movie of %d", section.GetString(),
+                   nFrames, nMovieFrames);
+        return false;
+    }
+    switch (iType)
+    {
+    case CMovFilter::KIND_OFFSET:
+    {
+        const auto offsets = NumberList<double>(filters.GetString(section, KEY_OFFSETS), nFrames);
+        return AddOffsetFilter(&offsets) != FALSE;
+    }
+    case CMovFilter::KIND_PLANE:
+    {
+        const auto offsets = NumberList<double>(filters.GetString(section, KEY_OFFSETS), nFrames);
+        return AddPlaneFilter(&offsets, static_cast<float>(filters.GetNumber(section, KEY_PLANE_X)),
+                              static_cast<float>(filters.GetNumber(section, KEY_PLANE_Y))) != FALSE;
+    }
+    case CMovFilter::KIND_PLANE_PER_FRAME:
+    {
+        const auto offsets = NumberList<float>(filters.GetString(section, KEY_OFFSETS), nFrames);
+        const auto planeX = NumberList<float>(filters.GetString(section, KEY_PLANES_X), nFrames);
+        const auto planeY = NumberList<float>(filters.GetString(section, KEY_PLANES_Y), nFrames);
+        return AddPlanePerFrameFilter(&offsets, &planeX, &planeY) != FALSE;
+    }
+    case CMovFilter::KIND_EQUALIZE:
+        AddEqualizeFilter(TRUE, static_cast<float>(filters.GetNumber(section, KEY_MAXIMUM_VALUE)),
+                          static_cast<float>(filters.GetNumber(section, KEY_MINIMUM_VALUE)));
+        return true;
+    case CMovFilter::KIND_CUT:
+    {
+        const long long x0 = IntOf(filters, section, KEY_FIRST_COLUMN);
+        const long long y0 = IntOf(filters, section, KEY_FIRST_ROW);
+        const long long x1 = x0 + IntOf(filters, section, KEY_MATRIX_WIDTH) - 1;
+        const long long y1 = y0 + IntOf(filters, section, KEY_MATRIX_HEIGHT) - 1;
+        // The corners are clipped to the frame by the cut itself; these only stay in int.
+        const auto Corner = [](long long v) { return static_cast<int>(std::clamp(v, -1LL, 2147483647LL)); };
+        return AddCutFilter(Corner(x0), Corner(y0), Corner(x1), Corner(y1)) != FALSE;
+    }
+    case CMovFilter::KIND_REDIMENSION:
+        return AddRedimensionFilter(IntOf(filters, section, KEY_MATRIX_HEIGHT),
+                                    IntOf(filters, section, KEY_MATRIX_WIDTH)) != FALSE;
+    case CMovFilter::KIND_SCALE:
+        if (uNextMade < made.size() && made[uNextMade]->GetType() == CMovFilter::KIND_SCALE)
+        {
+            AppendFilter(made[uNextMade++], false);
+            return true;
+        }
+        LogMessage("[CImageMovie::ReadFilters] %s names a scale from counts the movie does not have",
+                   section.GetString());
+        return true;
+    case CMovFilter::KIND_DRIFT:
+        return RestoreDriftFilter(filters.GetString(section, KEY_DISPLACEMENTS), nFrames,
+                                  IntOf(filters, section, KEY_MATRIX_WIDTH),
+                                  IntOf(filters, section, KEY_MATRIX_HEIGHT),
+                                  IntOf(filters, section, KEY_PADDING)) != FALSE;
+    case CMovFilter::KIND_DERIVATIVE:
+    case CMovFilter::KIND_REVERSE:
+    case CMovFilter::KIND_SMOOTH:
+    case CMovFilter::KIND_FFT:
+        // A Fourier filter comes back without its transform and mask: it leaves the frames alone.
+        AppendFilter(new CMovFilter(iType, this));
+        return true;
+    default:
+        LogMessage("[CImageMovie::ReadFilters] Filter %s of kind %d is not rebuilt", section.GetString(),
+                   iType);
+        return true;
+    }
 }

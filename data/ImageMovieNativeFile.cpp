@@ -143,9 +143,15 @@ BOOL CImageMovie::LoadFrame(int iFrame)
         LogMessage("[CImageMovie::LoadFrame] %s ends inside frame %d", m_strFileName.GetString(), iFrame);
         return FALSE;
     }
-    std::swap(m_pFrame, m_pLoadingFrame);
+    // The filters work on the loading matrix, so that a filter that fails leaves the shown frame.
     for (int i = 0; i < m_iNumberOfFilters && i < m_arrFilters.GetSize(); ++i)
-        m_arrFilters[i]->Apply(iFrame, *m_pFrame);
+        if (!m_arrFilters[i]->Apply(iFrame, loading))
+        {
+            LogMessage("[CImageMovie::LoadFrame] Filter %d cannot process frame %d of %s", i, iFrame,
+                       m_strFileName.GetString());
+            return FALSE;
+        }
+    std::swap(m_pFrame, m_pLoadingFrame);
     return TRUE;
 }
 

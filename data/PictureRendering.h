@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "platform/win/Types.h"
 
 class CDC;
 class CxImage;
@@ -10,3 +13,7 @@ class CxImage;
 // converted into a new 24-bit codec bitmap owned by the caller; null, with a log line, for an
 // empty size or when a bitmap cannot be had.
 CxImage* RenderPictureOverWhite(int width, int height, const std::function<void(CDC*, int, int)>& draw);
+// The same drawing as 24-bit bottom-up rows padded to 4 bytes, as a DIB holds them; false, with a
+// log line, for an empty size or when a bitmap cannot be had.
+bool RenderDibOverWhite(int width, int height, const std::function<void(CDC*, int, int)>& draw,
+                        std::vector<BYTE>* pBits);

@@ -1,4 +1,5 @@
 #include "movies/MovView.h"
+#include "movies/DialogMovieSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,10 @@ ON_WM_CREATE()
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_APPLY_PALETTE, &CMovView::OnLutChanged)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CMovView::OnZScaleChanged)
 END_MESSAGE_MAP()
@@ -64,6 +69,17 @@ bool IsPlayingMovie(const CMovView& view)
 bool IsStopped(const CMovView& view)
 {
     return view.GetMovie() && !view.IsPlaying();
+}
+
+bool HasMovie(const CMovView& view)
+{
+    return view.GetMovie() != nullptr;
+}
+
+bool HasOffsetsInHeader(const CMovView& view)
+{
+    const CImageMovie* pMovie = view.GetMovie();
+    return pMovie && pMovie->HasOffsetsInHeader();
 }
 
 bool Is3D(const CMovView& view)
@@ -99,23 +115,25 @@ const std::array COMMANDS = {
                             nullptr},
     ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PARAM_LAYER, "&Display/Parameter layer...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_SETTINGS_MOVIE_SETTINGS, "&Settings/Movie &Settings", nullptr, nullptr,
+    ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", &CMovView::OnFileSaveMovieAs, HasMovie,
                             nullptr},
+    ViewCommand_t<CMovView>{ID_SETTINGS_MOVIE_SETTINGS, "&Settings/Movie &Settings",
+                            &CMovView::OnSettingsMovieSettings, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...",
                             &CMovView::OnScreenLutSetting, nullptr, nullptr},
-    // The Z scale follows the top view once its dialog is part of the program.
-    ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", nullptr, IsTopView,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control",
+                            &CMovView::OnScreenZScaleControl, IsTopView, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr,
                             IsTopView, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_CONVERTFRAMETOSPMIMAGE, "&Process/&Convert frame to SPM image",
-                            nullptr, IsStopped, nullptr},
+                            &CMovView::OnProcessConvertFrameToImage, IsStopped, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES,
-                            "&Process/Convert &all frames to SPM images", nullptr, nullptr, nullptr},
+                            "&Process/Convert &all frames to SPM images",
+                            &CMovView::OnProcessConvertAllFramesToImages, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES,
                             "&Process/&New movie from images and movies...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_ZOOM, "&Process/&Zoom", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_ZOOM, "&Process/&Zoom", &CMovView::OnProcessZoom, HasMovie,
+                            nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FLOODING, "&Process/Fl&ooding...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FFT, "&Process/FF&T...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_GSI, "&Process/Convert to &General Spectroscopy Imaging",
@@ -124,33 +142,43 @@ const std::array COMMANDS = {
                             "&Process/P&article Movement Analysis...", nullptr, IsStopped, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PROFILE, "&Process/Profile", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_AVERAGE_PROFILE, "&Process/A&verage profile", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_AVERAGE_FRAME, "&Process/Average &frame", nullptr, nullptr,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_AVERAGE_FRAME, "&Process/Average &frame",
+                            &CMovView::OnProcessAverageFrame, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER,
-                            "&Process/&Extract offsets curve from header", nullptr, nullptr, nullptr},
+                            "&Process/&Extract offsets curve from header", &CMovView::OnExtractOffsetsCurve,
+                            HasOffsetsInHeader, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle", nullptr, nullptr,
                             nullptr},
     ViewCommand_t<CMovView>{ID_POLYNOMIAL, "&Process/Function &Generator...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE, "&Process/&Filter/Plane/From &First image", nullptr, nullptr,
+    ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset",
+                            &CMovView::OnProcessFitOffset, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE, "&Process/&Filter/Plane/From &First image",
+                            &CMovView::OnProcessFitPlane, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE_GLOBAL, "&Process/&Filter/Plane/From &Each image",
+                            &CMovView::OnProcessFitPlaneGlobal, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative",
+                            &CMovView::OnFilterDerivative, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_EQUALIZE, "&Process/&Filter/&Equalize...", &CMovView::OnFilterEqualize,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_IDENTITY, "&Process/&Filter/&Identity", &CMovView::OnFilterIdentity,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion...",
+                            &CMovView::OnFilterRedimension, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", &CMovView::OnFilterReverse,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", &CMovView::OnFilterSmooth, HasMovie,
                             nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_FITPLANE_GLOBAL, "&Process/&Filter/Plane/From &Each image", nullptr,
-                            nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_DERIVATIVE, "&Process/&Filter/&Derivative", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_EQUALIZE, "&Process/&Filter/&Equalize...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_IDENTITY, "&Process/&Filter/&Identity", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion...", nullptr, nullptr,
-                            nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_PROCESS_REMOVEFRAMES, "&Process/&Remove Frames...", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_PROCESS_REMOVEFRAMES, "&Process/&Remove Frames...",
+                            &CMovView::OnProcessRemoveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE, "&Process/Drift/&Lattice", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, "&Process/Drift/Auto&matic Lattice", nullptr,
                             nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME,
-                            "&Process/Drift/Correlate &First Frame", nullptr, nullptr, nullptr},
+                            "&Process/Drift/Correlate &First Frame", &CMovView::OnDriftCorrectionFirstFrame,
+                            HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION,
-                            "&Process/Drift/Correlate &Succesive Frames", nullptr, nullptr, nullptr},
+                            "&Process/Drift/Correlate &Succesive Frames",
+                            &CMovView::OnDriftCorrectionSuccessiveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION,
                             "&Process/Drift/&Advanced Correlation...", nullptr, nullptr, nullptr},
 };
@@ -355,7 +383,10 @@ bool CMovView::InitializeDisplay()
 void CMovView::OnDraw(CDC* pDC)
 {
     CImageMovie* pMovie = GetMovie();
-    if (!pMovie || !pMovie->HasFileStream() || pMovie->GetNumberOfFrames(true) < 1)
+    // A new window may paint before its document holds the movie: nothing to draw or say yet.
+    if (!pMovie)
+        return;
+    if (!pMovie->HasFileStream() || pMovie->GetNumberOfFrames(true) < 1)
     {
         // Said once: the window paints again and again.
         if (!m_bReadErrorShown)
@@ -383,7 +414,11 @@ void CMovView::DrawMovie(CDC* pDC, const RECT& rect)
     m_bOverlayClean = true;
     if (m_bActive)
         ShowFrameStatus();
-    if (m_strMeasureMode == MEASURE_NONE)
+    if (m_strMeasureMode == MEASURE_POINT)
+        TrackMeasurePoint(pDC);
+    else if (m_strMeasureMode == MEASURE_RECTANGLE)
+        TrackMeasureRectangle(false, pDC);
+    else
     {
         SetPane(PANE_READY, "Ready");
         SetPane(PANE_MEASURE, "");
@@ -492,6 +527,8 @@ void CMovView::OnDestroy()
         if (IsPlaying())
             StopTimer();
     }
+    if (m_strCurrentTool != TOOL_NOTHING)
+        EndMeasuring();
     CZoltView::OnDestroy();
 }
 
@@ -630,4 +667,23 @@ void CMovView::OnDisplay3D()
     if (CImageMovie* pMovie = GetMovie())
         pMovie->SetViewType(true);
     InvalidateMovie(nullptr, TRUE);
+}
+
+void CMovView::OnSettingsMovieSettings()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    CDialogMovieSettings dialog(pMovie, this);
+    dialog.SetDelay(pMovie->m_iDelay);
+    if (dialog.DoModal() != IDOK)
+        return;
+    pMovie->m_iDelay = dialog.GetDelay();
+    if (IsPlaying())
+    {
+        StopTimer();
+        StartTimer();
+    }
+    pMovie->SetRedraw(TRUE);
+    InvalidateMovie(nullptr, FALSE);
 }

@@ -26,6 +26,9 @@ class CMovView : public CZoltView, public CCommonSTMViewInterface
 public:
     static constexpr const char* TOOL_NOTHING = "Nothing";
     static constexpr const char* MEASURE_NONE = "None";
+    static constexpr const char* TOOL_ZOOM = "Zoom";
+    static constexpr const char* MEASURE_POINT = "Measure point";
+    static constexpr const char* MEASURE_RECTANGLE = "Measure rectangle";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     static constexpr const char* COPYING_PROGRESS_TEXT = "Copying movie";
@@ -80,6 +83,67 @@ public:
     // gives the frames back the one they had.
     void OnScreenLutSetting();
 
+    // A processed copy of the movie in a new movie window, modified, with the process name in
+    // its title and process list: the new view, or null after "Cannot load a new document" (the
+    // movie then stays the caller's).
+    static CMovView* OpenFilteredMovie(CImageMovie* pMovie, const CString& processName);
+    // The filter commands: each opens a copy of the movie with one filter more; the shown movie
+    // stays as it is.
+    void OnProcessFitOffset();
+    void OnProcessFitPlane();
+    void OnProcessFitPlaneGlobal();
+    void OnFilterDerivative();
+    void OnFilterReverse();
+    void OnFilterSmooth();
+    void OnFilterIdentity();
+    void OnFilterRedimension();
+    // "Equalize" on the current frame over the movie's range: its clipping window becomes the
+    // limits of the copy's equalisation.
+    void OnFilterEqualize();
+    // Frames as images in image windows.
+    void OnProcessConvertFrameToImage();
+    void OnProcessConvertAllFramesToImages();
+    void OnProcessAverageFrame();
+    // "Movie Settings": the playing speed and the palette range; a playing movie takes the new
+    // period at once.
+    void OnSettingsMovieSettings();
+    // "Save As": the movie file (with or without the viewing settings), after which the window
+    // shows the file written, or an AVI video of the frames as the window draws them.
+    static constexpr const char* SAVE_AS_FILTER =
+        "SPM Movie processed File (*.MPP)|*.MPP|SPM Movie processed File without viewing settings "
+        "(*.MPP)|*.MPP|Video for Windows File (*.AVI)|*.AVI||";
+    static constexpr int SAVE_AS_AVI = 3;
+    void OnFileSaveMovieAs();
+    // "Remove Frames": the dialog edits a copy; OK opens the result in a new window, with its total
+    // time that of its last frame and its start moved to its first frame.
+    void OnProcessRemoveFrames();
+    // Drift correction of a square movie against its first frame, or frame after frame; a side
+    // that is no power of two asks first, since the correlation then takes long.
+    static constexpr const char* MESSAGE_SQUARE_ONLY = "This process can only be used with square movies.";
+    static constexpr const char* QUESTION_NOT_POWER_OF_TWO =
+        "The process with this movie could take a long time because either the number of columns or rows "
+        "are not power of two.\nWould you like to continue with the Drift correction process?";
+    void OnDriftCorrectionFirstFrame();
+    // The curve of the frame offsets the header holds, in a new curve window.
+    void OnExtractOffsetsCurve();
+    void OnDriftCorrectionSuccessiveFrames();
+    // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
+    CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
+    // The AVI video of the movie at the size, each frame drawn as this window draws it.
+    BOOL SaveMovieAsAVI(const CString& path, SIZE size);
+    // "Z Scale Control" over the current frame: a palette that follows each frame is first asked
+    // to span the whole movie (and, when ticked, every movie after it).
+    static constexpr const char* QUESTION_FIT_TO_MOVIE =
+        "The palette range is fit to the frame max/min values. To be able to \nchange the Z Scale must fit "
+        "the movie max/min values.\n\nWould you like to change it?";
+    static constexpr const char* CHECK_ALL_MOVIES = "Change the movie settings to all movies.";
+    void OnScreenZScaleControl();
+    // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
+    // to it; Shift makes it square on its shorter side, the right button gives up.
+    void OnProcessZoom();
+    const CString& GetCurrentTool() const { return m_strCurrentTool; }
+    const CString& GetMeasureMode() const { return m_strMeasureMode; }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnTimer(UINT_PTR nIDEvent);
@@ -87,6 +151,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnZScaleChanged(WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
@@ -98,11 +166,29 @@ private:
     void StopTimer();
     // "\tFrame: %d   Real time: %s" and the ramped parameter into panes 1 and 2.
     void ShowFrameStatus();
+    // A copy of the movie, the operation on it, the copy opened with the process name; the copy
+    // is deleted when the operation refuses or no window opens.
+    template <class F> void OpenProcessedCopy(const char* pszProcessName, F operation);
+    void CorrectDrift(int iMethod, const char* pszProcessName);
+    // The tools' overlay: the frame area, the cell centre nearest a client point, the crosshair
+    // and rectangle drawn inverted (drawn twice, erased) and their status texts.
+    SIZE GetFrameArea() const;
+    CPoint SnapToCell(const CPoint& point) const;
+    void StartMeasuring();
+    void EndMeasuring();
+    // The overlay goes onto the DC given (the repaint's) or onto the window's.
+    void DrawInverted(const CPoint* pCrosshair, const CPoint* pCorner, CDC* pDC = nullptr);
+    void TrackMeasurePoint(CDC* pDC = nullptr);
+    void TrackMeasureRectangle(bool bSquare, CDC* pDC = nullptr);
+    void ShowHeightAt(const POINT& cell) const;
+    // The copy of the movie cut to the rectangle of the first two tool points.
+    void ZoomToToolPoints();
 
     CString m_strCurrentTool = TOOL_NOTHING;
     CString m_strMeasureMode = MEASURE_NONE;
     CPoint m_ptMouse;
     CPoint m_ptCross;
+    std::vector<CPoint> m_arrToolPoints;
     bool m_bOverlayClean = true;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;

@@ -14,6 +14,7 @@
 #include "bench/data_model/BenchSettings.h"
 #include "bench/files/BenchFolder.h"
 #include "bench/files/RawFiles.h"
+#include "bench/movies/BenchMovie.h"
 #include "common/MovieFiles.h"
 #include "data/ImageMovie.h"
 #include "platform/ui/Bitmap.h"
@@ -22,55 +23,6 @@
 
 namespace
 {
-constexpr int SIDE = 512;
-constexpr int FRAMES = 100;
-constexpr std::size_t FRAME_VALUES = static_cast<std::size_t>(SIDE) * SIDE;
-constexpr std::size_t FRAME_BYTES = FRAME_VALUES * sizeof(double);
-
-// The 100-frame movie of 512 x 512 doubles (200 MiB of frames), written once.
-struct BenchMovie_t
-{
-    BenchMovie_t()
-    {
-        path = Folder().PathOf("movie.mpp");
-        MovieFile_t file;
-        file.iRows = SIDE;
-        file.iColumns = SIDE;
-        file.llStatedFrames = FRAMES;
-        file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 100\r\n    Minimum: -100\r\n";
-        const std::string header = NativeFileBytes("Movie Image file", MovieSections(file), "");
-        std::FILE* pFile = std::fopen(path.c_str(), "wb");
-        if (!pFile)
-            return;
-        bool bWritten = std::fwrite(header.data(), 1, header.size(), pFile) == header.size();
-        std::mt19937_64 random(7);
-        std::uniform_real_distribution<double> spread(-100.0, 100.0);
-        std::vector<double> frame(FRAME_VALUES);
-        for (int f = 0; f < FRAMES && bWritten; ++f)
-        {
-            for (double& v : frame)
-                v = spread(random);
-            bWritten = std::fwrite(frame.data(), 1, FRAME_BYTES, pFile) == FRAME_BYTES;
-        }
-        bOk = std::fclose(pFile) == 0 && bWritten;
-        headerSize = header.size();
-    }
-    ~BenchMovie_t()
-    {
-        std::error_code error;
-        std::filesystem::remove(path, error);
-    }
-    std::string path;
-    std::size_t headerSize = 0;
-    bool bOk = false;
-};
-
-BenchMovie_t& Movie()
-{
-    static BenchMovie_t movie;
-    return movie;
-}
-
 // Yardstick: the frames' bytes read frame by frame into one frame's memory, as a player must.
 bool ReadFramesPlainly(const BenchMovie_t& bench, std::vector<char>& buffer)
 {

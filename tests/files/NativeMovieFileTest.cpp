@@ -303,11 +303,12 @@ TEST_F(NativeMovieFileTest, TheFiltersFileListsTheFiltersAndRebuildsThemOnTheSam
     EXPECT_TRUE(LogContains("[CImageMovie::ReadFilters]"));
 }
 
-TEST_F(NativeMovieFileTest, AFiltersFileWithoutTheReadersScaleOrWithKindsNotRebuiltDropsThem)
+TEST_F(NativeMovieFileTest, AFiltersFileWithoutTheReadersScaleDropsIt)
 {
     auto pMovie = ReadMovieFile(Write("counts.mpp", CountsMovie({{-100, 100}})));
     ASSERT_TRUE(pMovie);
-    // A derivative first, then an absurd count: nothing is taken back and the loop stays bounded.
+    // A derivative first, then an absurd count: the scale is not taken back and the loop stays
+    // bounded; the derivative leaves frames of two columns as they are.
     const std::string filters = NativeFileBytes(
         "Filters of the Movie Image file",
         "[Movie Filters]\r\n\r\n    Number of Filters: 2147483647\r\n    Number of Frames: 1\r\n"
@@ -315,9 +316,9 @@ TEST_F(NativeMovieFileTest, AFiltersFileWithoutTheReadersScaleOrWithKindsNotRebu
         "3\r\n",
         "");
     pMovie->ReadFilters(m_folder.WriteFile("filters", filters).c_str());
-    EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
-    EXPECT_EQ(pMovie->GetFilters().GetSize(), 0);
-    EXPECT_TRUE(LogContains("kind 3"));
+    ASSERT_EQ(pMovie->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pMovie->GetFilters().GetSize(), 1);
+    EXPECT_EQ(pMovie->GetFilters()[0]->GetType(), CMovFilter::KIND_DERIVATIVE);
     ASSERT_TRUE(pMovie->LoadFrame(0));
     EXPECT_EQ(LoadedFrame(*pMovie), (std::vector<double>{-100, 100})) << "no scale any more";
 }

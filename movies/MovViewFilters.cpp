@@ -1,0 +1,265 @@
+#include <cstdlib>
+#include <memory>
+
+#include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
+#include "movies/DialogMovieRemoveFrames.h"
+#include "movies/MovView.h"
+#include "platform/ui/MessageBox.h"
+#include "process/DialogRedim.h"
+#include "view/DialogEquali.h"
+#include "view/STMDoc.h"
+
+CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& processName)
+{
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (pMovie && pOpener)
+    {
+        pMovie->AddProcess(processName);
+        if (auto* pView = dynamic_cast<CMovView*>(pOpener->OpenGraphInNewDocument(pMovie, true)))
+        {
+            if (CSTMDoc* pDoc = pView->GetSTMDocument())
+            {
+                pDoc->UpdateTitleFromGraph();
+                pDoc->SetModifiedFlag(TRUE);
+            }
+            return pView;
+        }
+    }
+    ShowMessageBox("Cannot load a new document", MB_ICONEXCLAMATION);
+    return nullptr;
+}
+
+template <class F> void CMovView::OpenProcessedCopy(const char* pszProcessName, F operation)
+{
+    const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    auto pCopy = std::make_unique<CImageMovie>(pMovie);
+    if (!operation(*pCopy))
+        return;
+    pCopy->LoadFrame(-1);
+    if (OpenFilteredMovie(pCopy.get(), pszProcessName))
+        pCopy.release();
+}
+
+void CMovView::OnProcessFitOffset()
+{
+    OpenProcessedCopy("offset", [](CImageMovie& movie) { return movie.AddOffsetFilter(nullptr) != FALSE; });
+}
+
+void CMovView::OnProcessFitPlane()
+{
+    OpenProcessedCopy("plane",
+                      [](CImageMovie& movie) { return movie.AddPlaneFilter(nullptr, 0.0f, 0.0f) != FALSE; });
+}
+
+void CMovView::OnProcessFitPlaneGlobal()
+{
+    OpenProcessedCopy("global plane", [](CImageMovie& movie)
+                      { return movie.AddPlanePerFrameFilter(nullptr, nullptr, nullptr) != FALSE; });
+}
+
+void CMovView::OnFilterDerivative()
+{
+    OpenProcessedCopy("derivative",
+                      [](CImageMovie& movie)
+                      {
+                          movie.AddDerivativeFilter();
+                          return true;
+                      });
+}
+
+void CMovView::OnFilterReverse()
+{
+    OpenProcessedCopy("reverse",
+                      [](CImageMovie& movie)
+                      {
+                          movie.AddReverseFilter();
+                          return true;
+                      });
+}
+
+void CMovView::OnFilterSmooth()
+{
+    OpenProcessedCopy("smooth",
+                      [](CImageMovie& movie)
+                      {
+                          movie.AddSmoothFilter();
+                          return true;
+                      });
+}
+
+void CMovView::OnFilterIdentity()
+{
+    OpenProcessedCopy("identity", [](CImageMovie&) { return true; });
+}
+
+void CMovView::OnFilterRedimension()
+{
+    const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    CDialogRedim dialog(pMovie->GetXAmplitude(), pMovie->GetYAmplitude(), this, pMovie->GetFrameRows(),
+                        pMovie->GetFrameColumns());
+    if (dialog.DoModal() != IDOK)
+        return;
+    OpenProcessedCopy("redimension",
+                      [&dialog](CImageMovie& movie) {
+                          return movie.AddRedimensionFilter(dialog.m_iNewRows, dialog.m_iNewColumns) != FALSE;
+                      });
+}
+
+void CMovView::OnFilterEqualize()
+{
+    CImageMovie* pMovie = GetMovie();
+    std::unique_ptr<CImageSTM> pFrame = pMovie ? pMovie->GetCurrentFrameImage() : nullptr;
+    if (!pFrame)
+        return;
+    // The window is chosen on the current frame but over the range of the whole movie, when the
+    // movie knows it.
+    if (pMovie->GetMaximum() > pMovie->GetMinimum())
+    {
+        pFrame->SetMaximum(pMovie->GetMaximum());
+        pFrame->SetMinimum(pMovie->GetMinimum());
+    }
+    CDialogEquali dialog(pFrame.get(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto fUpper = static_cast<float>(dialog.GetUpperHeight());
+    const auto fLower = static_cast<float>(dialog.GetLowerHeight());
+    OpenProcessedCopy("equalize",
+                      [fUpper, fLower](CImageMovie& movie)
+                      {
+                          movie.AddEqualizeFilter(TRUE, fUpper, fLower);
+                          return true;
+                      });
+}
+
+void CMovView::OnProcessConvertFrameToImage()
+{
+    CImageMovie* pMovie = GetMovie();
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    std::unique_ptr<CImageSTM> pImage =
+        pMovie ? pMovie->GetFrameImage(pMovie->GetCurrentFrame(TRUE), TRUE, "", "") : nullptr;
+    if (pImage && pOpener && pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
+        pImage.release();
+}
+
+void CMovView::OnProcessConvertAllFramesToImages()
+{
+    if (CImageMovie* pMovie = GetMovie())
+        pMovie->SaveFramesAsImages("");
+    InvalidateMovie(nullptr, FALSE);
+}
+
+void CMovView::OnProcessAverageFrame()
+{
+    CImageMovie* pMovie = GetMovie();
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    std::unique_ptr<CImageSTM> pAverage = pMovie ? pMovie->CreateAverageFrame() : nullptr;
+    if (pAverage && pOpener && pOpener->OpenGraphInImageDocument(pAverage.get(), "", ""))
+        pAverage.release();
+    InvalidateMovie(nullptr, FALSE);
+}
+
+CImageMovie* CMovView::RemoveFrames(const CImageMovie* pMovie, bool bOpen)
+{
+    if (!pMovie)
+        return nullptr;
+    CImageMovie edited(pMovie);
+    CDialogMovieRemoveFrames dialog(&edited, this);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    auto pResult = std::make_unique<CImageMovie>(&edited);
+    // The total time is that of the last frame kept; the start moves to the first one.
+    const int iLast = GetLastEnabledFrame(*pResult);
+    pResult->SetTotalTime(pResult->GetFramesTimes().GetTime(iLast));
+    const CMovFramesTimes& times = pResult->GetFramesTimes();
+    const int iFirstPoint = times.GetCount() > 0 ? times.GetFrameNumber(0) : pResult->GetFirstFrame(false);
+    const double lfShift = pMovie->GetFramesTimes().GetTime(iFirstPoint).GetValue("ms");
+    pResult->SetAcquisitionStartTime(
+        pMovie->GetAcquisitionStartTime().AddMilliseconds(static_cast<LONGLONG>(lfShift)));
+    pResult->SetFirstFrame(pResult->GetFirstFrame(false));
+    if (!bOpen)
+        return pResult.release();
+    CImageMovie* pOpened = pResult.get();
+    if (!OpenFilteredMovie(pOpened, "remove frames"))
+        return nullptr;
+    return pResult.release();
+}
+
+void CMovView::OnProcessRemoveFrames()
+{
+    RemoveFrames(GetMovie(), true);
+}
+
+void CMovView::CorrectDrift(int iMethod, const char* pszProcessName)
+{
+    const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    const int iColumns = pMovie->GetNumberOfColumnsInHeader();
+    const int iRows = pMovie->GetNumberOfRowsInHeader();
+    if (iColumns != iRows || iRows < 1)
+    {
+        ShowMessageBox(MESSAGE_SQUARE_ONLY, MB_ICONEXCLAMATION);
+        return;
+    }
+    if ((iRows & (iRows - 1)) != 0 &&
+        ShowMessageBox(QUESTION_NOT_POWER_OF_TWO, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    OpenProcessedCopy(pszProcessName, [iMethod](CImageMovie& movie)
+                      { return movie.CorrectDrift(iMethod, -1.0, CMovFilter::PADDING_MIDDLE) != FALSE; });
+}
+
+void CMovView::OnDriftCorrectionFirstFrame()
+{
+    CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, "first frame auto drift correction");
+}
+
+void CMovView::OnDriftCorrectionSuccessiveFrames()
+{
+    CorrectDrift(CImageMovie::DRIFT_PREVIOUS_FRAME, "succesive frames auto drift correction");
+}
+
+void CMovView::OnExtractOffsetsCurve()
+{
+    const CImageMovie* pMovie = GetMovie();
+    CCurve* pCurve = pMovie ? pMovie->CreateOffsetsCurve() : nullptr;
+    if (pCurve && !OpenGraphInNewDocument(pCurve))
+        delete pCurve;
+}
+
+void CMovView::ZoomToToolPoints()
+{
+    if (m_arrToolPoints.size() < 2)
+    {
+        LogMessage("[CMovView::ZoomToToolPoints] A rectangle needs two points");
+        return;
+    }
+    const CPoint first = m_arrToolPoints[0];
+    const CPoint second = m_arrToolPoints[1];
+    const bool bSquare = std::abs(second.x - first.x) == std::abs(second.y - first.y);
+    const POINT a = ClientToMatrix(first);
+    POINT b = ClientToMatrix(second);
+    if (bSquare)
+    {
+        const int iDx = std::abs(static_cast<int>(b.x - a.x));
+        const int iDy = std::abs(static_cast<int>(b.y - a.y));
+        const int iSx = b.x < a.x ? -1 : 1;
+        const int iSy = b.y < a.y ? -1 : 1;
+        if (iDx < iDy)
+            b.y = a.y + iDx * iSy;
+        else
+            b.x = a.x + iDy * iSx;
+    }
+    OpenProcessedCopy("zoom",
+                      [&](CImageMovie& movie) { return movie.AddCutFilter(a.x, a.y, b.x, b.y) != FALSE; });
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/MovieFiles.h"
+#include "common/NativeFileTest.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "foundation/DateTime.h"
+#include "foundation/ImageHeader.h"
+
+namespace
+{
+class MovieFrameImagesTest : public NativeFileTest
+{
+protected:
+    // Frames of 2 x 3 cells, file value 100 f + 10 r + c, with more header lines.
+    std::unique_ptr<CImageMovie> Movie(const char* name, int iFrames, const std::string& generalLines = "",
+                                       const std::string& otherSections = "")
+    {
+        MovieFile_t file;
+        file.iRows = 2;
+        file.iColumns = 3;
+        for (int f = 0; f < iFrames; ++f)
+        {
+            std::vector<double> frame;
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 3; ++c)
+                    frame.push_back(100.0 * f + 10.0 * r + c);
+            file.frames.push_back(frame);
+        }
+        file.strGeneralLines = generalLines;
+        file.strOtherSections = otherSections;
+        return ReadMovieFile(m_folder.WriteFile(name, MovieBytes(file)));
+    }
+};
+
+TEST_F(MovieFrameImagesTest, AFrameImageHoldsTheFrameInItsOwnOrderWithoutTheMovieItems)
+{
+    auto pMovie =
+        Movie("items.mpp", 3, "    Total Time: 2 s\r\n    Delay between frames: 1 s\r\n",
+              "\r\n[Miscellaneous]\r\n\r\n    Continuous Scan: Yes\r\n    Fast Direction: Forward\r\n"
+              "\r\n[Parameters Evolution]\r\n\r\n    Initial Bias: 1 V\r\n    Final Bias: 3 V\r\n");
+    ASSERT_TRUE(pMovie);
+    std::unique_ptr<CImageSTM> pImage = pMovie->GetFrameImage(1, FALSE, "one", "");
+    ASSERT_TRUE(pImage);
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(pImage->m_mxData[r][c], 100.0 + 10.0 * r + c) << r << " " << c;
+    EXPECT_EQ(pImage->GetMaximum(), 112.0);
+    EXPECT_EQ(pImage->GetMinimum(), 100.0);
+    EXPECT_EQ(pImage->GetTitle(), CString("one"));
+    CImageHeader* pHeader = pImage->GetHeader();
+    for (const auto& [section, key] :
+         {std::pair{"General Info", "Number of Frames"}, std::pair{"General Info", "Total Time"},
+          std::pair{"General Info", "Delay between frames"}, std::pair{"Miscellaneous", "Continuous Scan"},
+          std::pair{"Miscellaneous", "Fast Direction"}, std::pair{"Parameters Evolution", "Initial Bias"}})
+        EXPECT_FALSE(pHeader->HasKey(section, key)) << section << ": " << key;
+    EXPECT_EQ(pImage->GetXScanDirection(), 1);
+    // The bias ramps over the time: 2 V in the middle frame.
+    EXPECT_DOUBLE_EQ(pHeader->GetMeasure("Control", "Topography Bias").GetValue("V"), 2.0);
+}
+
+TEST_F(MovieFrameImagesTest, EachFrameIsStampedWithItsTimeAndDirection)
+{
+    auto pMovie = Movie("times.mpp", 5, "    Total Time: 8 s\r\n");
+    ASSERT_TRUE(pMovie);
+    const CDateTime start = pMovie->GetAcquisitionStartTime();
+    struct Case_t
+    {
+        int iFrame;
+        LONGLONG llMilliseconds;
+        int iYDirection;
+    };
+    // Without "Direction" odd frames go up, even ones down.
+    for (const Case_t& c : {Case_t{4, 8000, -1}, Case_t{3, 6000, 1}, Case_t{0, 0, -1}})
+    {
+        std::unique_ptr<CImageSTM> pImage = pMovie->GetFrameImage(c.iFrame, FALSE, "", "");
+        ASSERT_TRUE(pImage);
+        EXPECT_EQ((pImage->GetAcquisitionTime() - start).GetTotalMilliseconds(), c.llMilliseconds)
+            << c.iFrame;
+        EXPECT_EQ(pImage->GetYScanDirection(), c.iYDirection) << c.iFrame;
+    }
+    auto pSingle = Movie("single.mpp", 1, "    Total Time: 3 s\r\n");
+    ASSERT_TRUE(pSingle);
+    std::unique_ptr<CImageSTM> pImage = pSingle->GetFrameImage(0, FALSE, "", "");
+    ASSERT_TRUE(pImage);
+    EXPECT_EQ((pImage->GetAcquisitionTime() - pSingle->GetAcquisitionStartTime()).GetTotalMilliseconds(),
+              3000)
+        << "a single frame lies at the total time";
+}
+
+TEST_F(MovieFrameImagesTest, TheDefaultProcessNamesTheFramesPositionAndTheMovie)
+{
+    auto pMovie = Movie("growth.mpp", 4);
+    ASSERT_TRUE(pMovie);
+    pMovie->SetTitle("Growth (1.0 x 1.0)");
+    pMovie->EnableFrame(0, false);
+    std::unique_ptr<CImageSTM> pImage = pMovie->GetFrameImage(2, TRUE, "", "");
+    ASSERT_TRUE(pImage);
+    EXPECT_NE(pImage->GetTitle().Find("Frame 1 from Growth "), -1) << pImage->GetTitle().GetString();
+    std::unique_ptr<CImageSTM> pNamed = pMovie->GetFrameImage(2, TRUE, "", "mine");
+    ASSERT_TRUE(pNamed);
+    EXPECT_NE(pNamed->GetTitle().Find("mine"), -1);
+    EXPECT_EQ(pNamed->GetTitle().Find("Frame 1"), -1);
+    EXPECT_FALSE(pMovie->GetFrameImage(0, TRUE, "", "")) << "a frame that left the movie gives no image";
+}
+
+TEST_F(MovieFrameImagesTest, TheAverageFrameIsTheMeanOfTheEnabledFrames)
+{
+    auto pMovie = Movie("average.mpp", 4);
+    ASSERT_TRUE(pMovie);
+    pMovie->EnableFrame(1, false);
+    pMovie->SetCurrentFrame(3, TRUE);
+    // Frames 0, 2 and 3: 100 f averages to 500 / 3 over each cell's own value.
+    std::unique_ptr<CImageSTM> pAverage = pMovie->CreateAverageFrame();
+    ASSERT_TRUE(pAverage);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pAverage->m_mxData[r][c], 500.0 / 3 + 10.0 * r + c, 1e-9);
+    EXPECT_NEAR(pAverage->GetMaximum(), 500.0 / 3 + 12.0, 1e-9);
+    EXPECT_EQ(pAverage->GetTitle().Find("Average frame from "), 0);
+    EXPECT_EQ(pMovie->GetFrameValue(0, 0), 302.0) << "the current frame is loaded again";
+}
+} // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GraphDocumentsTest.h"
+#include "common/MovieFiles.h"
+#include "common/RecordingCmdUI.h"
+#include "data/ImageMovie.h"
+#include "data/MovFilter.h"
+#include "movies/MovView.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "view/STMDoc.h"
+
+namespace
+{
+class MovViewDriftTest : public GraphDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphDocumentsTest::SetUp();
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxes.push_back(params.strText.GetString());
+                return m_iAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxTestHook({});
+        PumpPendingMessages();
+        GraphDocumentsTest::TearDown();
+    }
+    CMovView* OpenMovie(const char* name, int iRows, int iColumns)
+    {
+        MovieFile_t file;
+        file.iRows = iRows;
+        file.iColumns = iColumns;
+        for (int f = 0; f < 3; ++f)
+        {
+            std::vector<double> frame(static_cast<size_t>(iRows) * static_cast<size_t>(iColumns), 0.0);
+            frame[static_cast<size_t>(4 + f) * static_cast<size_t>(iColumns) + 4 + static_cast<size_t>(f)] =
+                50.0;
+            file.frames.push_back(frame);
+        }
+        file.strGeneralLines = "    Total Time: 2 s\r\n";
+        const std::string path = m_folder.WriteFile(name, MovieBytes(file));
+        auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+        auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
+        if (pView && pView->GetMovie())
+            pView->GetMovie()->m_iDelay = 1000000;
+        return pView;
+    }
+    size_t OpenMovies() const { return m_pApp->m_pDocTemplateMov->GetDocuments().size(); }
+    std::vector<std::string> m_arrBoxes;
+    int m_iAnswer = IDOK;
+};
+
+TEST_F(MovViewDriftTest, BothCorrelationsOpenACorrectedCopyOfASquareMovie)
+{
+    CMovView* pView = OpenMovie("square.mpp", 16, 16);
+    ASSERT_NE(pView, nullptr);
+    for (const auto& [nID, pszProcess] :
+         {std::pair{static_cast<UINT>(ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME),
+                    "first frame auto drift correction"},
+          std::pair{static_cast<UINT>(ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION),
+                    "succesive frames auto drift correction"}})
+    {
+        const size_t uBefore = OpenMovies();
+        pView->SendMessage(WM_COMMAND, nID);
+        ASSERT_EQ(OpenMovies(), uBefore + 1) << pszProcess;
+        const CDocument* pDoc = m_pApp->m_pDocTemplateMov->GetDocuments().back();
+        CImageMovie* pCopy = dynamic_cast<CMovView*>(pDoc->GetFirstView())->GetMovie();
+        ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+        EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+        EXPECT_NE(pCopy->GetTitle().Find(pszProcess), -1) << pCopy->GetTitle().GetString();
+    }
+    EXPECT_TRUE(m_arrBoxes.empty()) << "a side of 16 asks nothing";
+
+    // The corrected copy holds its offsets: their curve opens in a curve window.
+    auto* pCorrected =
+        dynamic_cast<CMovView*>(m_pApp->m_pDocTemplateMov->GetDocuments().back()->GetFirstView());
+    CRecordingCmdUI state;
+    pView->OnCmdMsg(ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER, CN_UPDATE_COMMAND_UI, &state,
+                    nullptr);
+    EXPECT_EQ(state.m_iEnabled, 0) << "the source has no offsets";
+    pCorrected->OnCmdMsg(ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER, CN_UPDATE_COMMAND_UI,
+                         &state, nullptr);
+    EXPECT_EQ(state.m_iEnabled, 1);
+    const size_t uCurves = m_pApp->m_pDocTemplateCurve->GetDocuments().size();
+    pCorrected->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER);
+    EXPECT_EQ(m_pApp->m_pDocTemplateCurve->GetDocuments().size(), uCurves + 1);
+    EXPECT_EQ(pView->GetMovie()->GetNumberOfFilters(), 0);
+}
+
+TEST_F(MovViewDriftTest, OtherMoviesAreRefusedOrAskFirst)
+{
+    CMovView* pWide = OpenMovie("wide.mpp", 8, 16);
+    ASSERT_NE(pWide, nullptr);
+    const size_t uBefore = OpenMovies();
+    pWide->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CMovView::MESSAGE_SQUARE_ONLY);
+    EXPECT_EQ(OpenMovies(), uBefore);
+
+    CMovView* pOdd = OpenMovie("odd.mpp", 12, 12);
+    ASSERT_NE(pOdd, nullptr);
+    const size_t uOpen = OpenMovies();
+    m_iAnswer = IDNO;
+    pOdd->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION);
+    ASSERT_EQ(m_arrBoxes.size(), 2u);
+    EXPECT_NE(m_arrBoxes[1].find("power of two"), std::string::npos);
+    EXPECT_EQ(OpenMovies(), uOpen) << "No stops";
+    m_iAnswer = IDYES;
+    pOdd->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION);
+    EXPECT_EQ(OpenMovies(), uOpen + 1);
+}
+} // namespace

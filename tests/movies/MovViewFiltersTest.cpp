@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GraphDocumentsTest.h"
+#include "common/MovieFiles.h"
+#include "common/RecordingCmdUI.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "data/MovFilter.h"
+#include "movies/MovView.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowMessages.h"
+#include "process/DialogRedim.h"
+#include "resources/Resource.h"
+#include "view/DialogEquali.h"
+#include "view/STMDoc.h"
+
+namespace
+{
+class MovViewFiltersTest : public GraphDocumentsTest
+{
+protected:
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        PumpPendingMessages();
+        GraphDocumentsTest::TearDown();
+    }
+    // Three frames of 4 x 6 cells, z = 2 c + r + 5 f in the file's order.
+    CMovView* OpenMovie(const char* name)
+    {
+        MovieFile_t file;
+        file.iRows = 4;
+        file.iColumns = 6;
+        for (int f = 0; f < 3; ++f)
+        {
+            std::vector<double> frame;
+            for (int r = 0; r < file.iRows; ++r)
+                for (int c = 0; c < file.iColumns; ++c)
+                    frame.push_back(2.0 * c + r + 5.0 * f);
+            file.frames.push_back(frame);
+        }
+        const std::string path = m_folder.WriteFile(name, MovieBytes(file));
+        auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+        auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
+        if (!pView || !pView->GetMovie())
+            return nullptr;
+        pView->GetMovie()->m_iDelay = 1000000;
+        // The first paint starts the display at the first frame.
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+        PumpPendingMessages();
+        return pView;
+    }
+    size_t OpenMovies() const { return m_pApp->m_pDocTemplateMov->GetDocuments().size(); }
+    CMovView* LastMovieView() const
+    {
+        const CDocument* pDoc = m_pApp->m_pDocTemplateMov->GetDocuments().back();
+        return dynamic_cast<CMovView*>(pDoc->GetFirstView());
+    }
+};
+
+TEST_F(MovViewFiltersTest, EveryFilterCommandOpensACopyWithItsFilterAndLeavesTheMovie)
+{
+    CMovView* pView = OpenMovie("source.mpp");
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pSource = pView->GetMovie();
+    struct Case_t
+    {
+        UINT nID;
+        const char* pszProcess;
+        int iKind;
+    };
+    const Case_t cases[] = {
+        {ID_PROCESS_FITOFFSET, "offset", CMovFilter::KIND_OFFSET},
+        {ID_PROCESS_FITPLANE, "plane", CMovFilter::KIND_PLANE},
+        {ID_PROCESS_FITPLANE_GLOBAL, "global plane", CMovFilter::KIND_PLANE_PER_FRAME},
+        {ID_FILTER_DERIVATIVE, "derivative", CMovFilter::KIND_DERIVATIVE},
+        {ID_FILTER_REVERSE, "reverse", CMovFilter::KIND_REVERSE},
+        {ID_FILTER_SMOOTH, "smooth", CMovFilter::KIND_SMOOTH},
+        {ID_FILTER_IDENTITY, "identity", 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.pszProcess);
+        CRecordingCmdUI state;
+        pView->OnCmdMsg(c.nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        EXPECT_EQ(state.m_iEnabled, 1);
+        const size_t uBefore = OpenMovies();
+        pView->SendMessage(WM_COMMAND, c.nID);
+        PumpPendingMessages();
+        ASSERT_EQ(OpenMovies(), uBefore + 1);
+        CMovView* pNew = LastMovieView();
+        ASSERT_NE(pNew, nullptr);
+        CImageMovie* pCopy = pNew->GetMovie();
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, pSource);
+        ASSERT_EQ(pCopy->GetNumberOfFilters(), c.iKind ? 1 : 0);
+        if (c.iKind)
+        {
+            EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), c.iKind);
+        }
+        EXPECT_TRUE(pNew->GetSTMDocument()->IsModified());
+        const CString title = pCopy->GetTitle();
+        EXPECT_EQ(title.Right(static_cast<int>(std::string(c.pszProcess).size())), CString(c.pszProcess))
+            << title.GetString();
+        EXPECT_EQ(pSource->GetNumberOfFilters(), 0) << "the shown movie stays as it was";
+    }
+    // The plane of the first frame leaves every frame flat.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_FITPLANE);
+    CMovView* pPlane = LastMovieView();
+    ASSERT_TRUE(pPlane->GetMovie()->LoadFrame(2));
+    EXPECT_NEAR(pPlane->GetMovie()->GetMaximum() - pPlane->GetMovie()->GetMinimum(), 0.0, 1e-5);
+}
+
+TEST_F(MovViewFiltersTest, RedimensionAsksForTheSizeAndCancelOpensNothing)
+{
+    CMovView* pView = OpenMovie("redim.mpp");
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_REDIMENSION);
+    EXPECT_EQ(OpenMovies(), uBefore);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CDialogRedim*>(pDialog), nullptr);
+            pDialog->CheckDlgButton(IDC_RADIO_REDIM_BY_POINTS, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_REDIM_DISABLED, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_REDIM_DISABLED, BN_CLICKED));
+            pDialog->SetDlgItemText(IDC_NEW_ROWS, "8");
+            pDialog->SetDlgItemText(IDC_NEW_COLUMNS, "3");
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_REDIM_OK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_REDIMENSION);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 1);
+    CImageMovie* pCopy = LastMovieView()->GetMovie();
+    ASSERT_TRUE(pCopy->LoadFrame(1));
+    EXPECT_EQ(pCopy->GetFrameRows(), 8);
+    EXPECT_EQ(pCopy->GetFrameColumns(), 3);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovViewFiltersTest, FramesBecomeImagesInImageWindows)
+{
+    CMovView* pView = OpenMovie("frames.mpp");
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pMovie = pView->GetMovie();
+    const size_t uImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    const auto LastImage = [this]
+    {
+        return dynamic_cast<CImageSTM*>(
+            dynamic_cast<CSTMDoc*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back())->GetGraph());
+    };
+
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEBYFRAME);
+    pMovie->SetCurrentFrame(1, TRUE);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_CONVERTFRAMETOSPMIMAGE);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 1);
+    ASSERT_NE(LastImage(), nullptr);
+    EXPECT_EQ(LastImage()->m_mxData[3][5], 5.0 + 10.0 + 3.0);
+
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 4);
+    // From the current frame on, wrapping: 1, 2, then 0.
+    EXPECT_EQ(LastImage()->m_mxData[0][0], 0.0);
+    EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 1);
+
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_AVERAGE_FRAME);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 5);
+    EXPECT_EQ(LastImage()->m_mxData[0][0], 5.0);
+    EXPECT_EQ(LastImage()->GetTitle().Find("Average frame from "), 0);
+}
+
+TEST_F(MovViewFiltersTest, EqualizeTakesTheDialogsWindowOverTheMovie)
+{
+    CMovView* pView = OpenMovie("equalize.mpp");
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    double lfUpper = 0.0;
+    double lfLower = 0.0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pEquali = dynamic_cast<CDialogEquali*>(pDialog);
+            ASSERT_NE(pEquali, nullptr);
+            lfUpper = pEquali->GetUpperHeight();
+            lfLower = pEquali->GetLowerHeight();
+            pDialog->EndDialog(IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILTER_EQUALIZE);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 1);
+    CImageMovie* pCopy = LastMovieView()->GetMovie();
+    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMaximum()), static_cast<float>(lfUpper));
+    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMinimum()), static_cast<float>(lfLower));
+    EXPECT_LT(lfLower, lfUpper);
+    EXPECT_LE(pCopy->GetMaximum(), lfUpper + 1e-4);
+}
+} // namespace

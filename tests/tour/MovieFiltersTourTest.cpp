@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/MovieFiles.h"
+#include "data/ImageMovie.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "movies/MovView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A movie of four frames of 8 x 8 cells: a tilted plane that rises from frame to frame.
+bool WriteTiltedMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 8;
+    file.iColumns = 8;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                frame.push_back(0.5 * c + 0.25 * r + f);
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 4 s\r\n";
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 7\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+class MovieFiltersTour : public TourTest
+{
+protected:
+    CImageMovie* FrontMovie() const
+    {
+        auto* pView = dynamic_cast<CMovView*>(ActiveView());
+        return pView ? pView->GetMovie() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(MovieFiltersTour, TheFilterMenuOpensFilteredCopiesOfTheMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+
+    ASSERT_TRUE(Menu("Process/Filter/Plane/From First image"));
+    ASSERT_TRUE(WaitFor("the flattened copy", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pPlane = FrontMovie();
+    ASSERT_NE(pPlane, nullptr);
+    ASSERT_EQ(pPlane->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pPlane->GetFilters()[0]->GetType(), CMovFilter::KIND_PLANE);
+    EXPECT_NE(Title(ActiveWindow()).Find("plane"), -1) << Title(ActiveWindow()).GetString();
+    EXPECT_NEAR(pPlane->GetMaximum(), pPlane->GetMinimum(), 1e-5) << "every frame is flat";
+
+    // Smoothing the copy stacks a second filter on a third window.
+    CMDIChildWnd* pPlaneWindow = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+    ASSERT_TRUE(WaitFor("the smoothed copy", [&] { return ActiveWindow() != pPlaneWindow; }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetNumberOfFilters(), 2);
+
+    ASSERT_TRUE(Activate(pSource));
+    OnDialog("Redimension",
+             [](CTourControls& dialog)
+             {
+                 // By number of points the rows follow the columns.
+                 EXPECT_TRUE(dialog.Type(IDC_NEW_COLUMNS, "16"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REDIM_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Redimension..."));
+    ASSERT_TRUE(WaitFor("the resized copy", [&] { return ActiveWindow() != pSource; }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFrameColumns(), 16);
+    EXPECT_EQ(FrontMovie()->GetFrameRows(), 16);
+    EXPECT_EQ(dynamic_cast<CMovView*>(ViewOf(pSource))->GetMovie()->GetNumberOfFilters(), 0);
+}
+
+TEST_F(MovieFiltersTour, FramesAndTheAverageFrameOpenAsImages)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    const size_t uWindows = Windows().size();
+
+    ASSERT_TRUE(Menu("Process/Average frame"));
+    ASSERT_TRUE(WaitFor("the average frame", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Average frame from "), -1) << Title(ActiveWindow()).GetString();
+
+    ASSERT_TRUE(Activate(pSource));
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    // The movie may have played on before it stopped.
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    ASSERT_TRUE(Menu("Process/Convert frame to SPM image"));
+    ASSERT_TRUE(WaitFor("the frame's image", [&] { return Windows().size() == uWindows + 2; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Frame 0 from "), -1) << Title(ActiveWindow()).GetString();
+
+    ASSERT_TRUE(Activate(pSource));
+    ASSERT_TRUE(Menu("Process/Convert all frames to SPM images"));
+    ASSERT_TRUE(WaitFor("an image of every frame", [&] { return Windows().size() == uWindows + 6; }))
+        << WindowTitles();
+}
+
+TEST_F(MovieFiltersTour, TheMovieSettingsSetTheSpeedAndThePaletteRange)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    OnDialog("Movie Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MOVIE_VIEWING_SPEED, "4"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_FIT_PALETTE_TO_MOVIE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Movie Settings"));
+    EXPECT_EQ(FrontMovie()->m_iDelay, 250);
+    EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
+
+TEST_F(MovieFiltersTour, SaveAsWritesAnAviVideoAndAMovieFile)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    const fs::path video = DataFolder() / "clip.AVI";
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(3);
+            dialog.TypeName(PathText(DataFolder() / "clip"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the video", [&] { return fs::exists(video); }));
+    std::ifstream in(video, std::ios::binary);
+    std::string head(12, '\0');
+    in.read(head.data(), 12);
+    EXPECT_EQ(head.substr(0, 4), "RIFF");
+    EXPECT_EQ(head.substr(8, 4), "AVI ");
+
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(1);
+            dialog.TypeName(PathText(DataFolder() / "copy.mpp"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the movie file", [&] { return fs::exists(DataFolder() / "copy.mpp"); }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFileName(), PathText(DataFolder() / "copy.mpp"));
+}
+
+TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "2"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_TO_LAST_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetNumberOfFrames(false), 2);
+    EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate First Frame"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
+    EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+    EXPECT_TRUE(FrontMovie()->GetHeader()->HasKey("Offsets List", "Frame 003 offset"));
+
+    // The corrected movie's offsets become a curve.
+    const size_t uWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
+    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("Offsets Curve from "), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, ZoomToolOpensTheMovieCutToTheDraggedRectangle)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    const POINT start = pView->MatrixToClient(1, 2);
+    const POINT end = pView->MatrixToClient(6, 5);
+    ASSERT_TRUE(Do("dragging a rectangle over the frame",
+                   [pView, start, end]
+                   {
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+                       pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the zoomed movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_EQ(FrontMovie()->GetFrameColumns(), 6);
+    EXPECT_EQ(FrontMovie()->GetFrameRows(), 4);
+    EXPECT_NE(Title(ActiveWindow()).Find("zoom"), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, ZScaleControlAsksToSpanTheMovieThenOpens)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    OnBox("The palette range is fit to the frame max/min values.", IDYES);
+    bool bShown = false;
+    OnDialog("Z scale control",
+             [&](CTourControls& dialog)
+             {
+                 bShown = true;
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ZSCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Z Scale Control"));
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
