@@ -120,10 +120,10 @@ bool CLockIn::SetFrequency(int /*iWord*/, int /*iPassThrough*/)
     return true;
 }
 
-void CLockIn::SetFilterOut(int iValue, BOOL bSend)
+int CLockIn::SetFilterOut(int iValue, BOOL bSend)
 {
     if (!IsPresent() || !HasMailbox())
-        return;
+        return 0;
     if (iValue >= 7500001)
         iValue = 10000000;
     else if (iValue >= 3500001)
@@ -135,6 +135,7 @@ void CLockIn::SetFilterOut(int iValue, BOOL bSend)
     m_iFilterOut = iValue;
     WriteAction(DO_C6678_LOCKIN_SET_FILTER_OUT, {iValue, GetIndex()});
     NotifyFilterOutChanged(bSend);
+    return iValue;
 }
 
 bool CLockIn::SetDivision(double lfRatio, BOOL /*bFlag*/)
