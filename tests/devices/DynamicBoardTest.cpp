@@ -20,8 +20,8 @@ namespace
 class CTestBoard : public CDynamicBoard
 {
 public:
-    using CDynamicBoard::CDynamicBoard;
     using CCommonLockIn::LoadFilterLists;
+    using CDynamicBoard::CDynamicBoard;
 };
 
 bool IsBoardLine(const std::string& line)
@@ -195,8 +195,8 @@ TEST_F(DynamicBoardTest, OutputFiltersSnapToTheNearerEntryAndTiesGoUp)
         int iHz;
         int iSnapped;
     };
-    for (const Case_t& c : {Case_t{0, 10}, Case_t{14, 10}, Case_t{15, 19}, Case_t{8000, 8079}, Case_t{1750, 2660},
-                            Case_t{700, 688}, Case_t{1000000, 93613}, Case_t{-5, 10}})
+    for (const Case_t& c : {Case_t{0, 10}, Case_t{14, 10}, Case_t{15, 19}, Case_t{8000, 8079},
+                            Case_t{1750, 2660}, Case_t{700, 688}, Case_t{1000000, 93613}, Case_t{-5, 10}})
         EXPECT_EQ(board.SnapFilterOut(c.iHz), c.iSnapped) << c.iHz;
 }
 
@@ -233,13 +233,14 @@ TEST_F(DynamicBoardTest, TheSetUpSendsTheDefaultsTwiceThenStartsThePhaseLock)
     m_pBoard->Initialize();
     // 100 Hz of a 32 MHz crystal.
     const std::vector<std::string> arrDefaults = {
-        "tap1:vco:frei 13421", "tap1:Previo:Gain 2", "tap1:Fil:gx 2",    "tap1:Fil:gy 2",
-        "tap1:vco:ampl 0.50",  "vco:ampl?",          "tap1:vco:div 10",  "vco:div?",
-        "tap1:vco:fas 270.00", "vco:fas?",           "tap1:vco:des 00",  "tap1:filtro:fre 8080",
+        "tap1:vco:frei 13421", "tap1:Previo:Gain 2", "tap1:Fil:gx 2",   "tap1:Fil:gy 2",
+        "tap1:vco:ampl 0.50",  "vco:ampl?",          "tap1:vco:div 10", "vco:div?",
+        "tap1:vco:fas 270.00", "vco:fas?",           "tap1:vco:des 00", "tap1:filtro:fre 8080",
         "tap1:previo:pb:4",    "tap1:previo:pa 3"};
     std::vector<std::string> arrExpected = arrDefaults;
     Append(arrExpected, arrDefaults);
-    Append(arrExpected, Lines({"tap1:vco:con man", "tap1:pid:kp 159.4", "tap1:pid:ti 10.0", "tap1:pid:div 1"}));
+    Append(arrExpected,
+           Lines({"tap1:vco:con man", "tap1:pid:kp 159.4", "tap1:pid:ti 10.0", "tap1:pid:div 1"}));
     EXPECT_EQ(BoardWire(simulator, "tap1:pid:div 1"), arrExpected);
     EXPECT_NEAR(m_pBoard->GetCrystalFrequency(), 32.0, 1e-12);
 }
@@ -337,7 +338,8 @@ TEST_F(DynamicBoardTest, UnitsWithoutTheTextCommandLineSkipEveryCommand)
     EXPECT_FLOAT_EQ(board.GetAmplitude(), 0.5f);
     EXPECT_FLOAT_EQ(board.SetPhase(90.0f, TRUE, TRUE), 90.0f);
     const std::vector<WPARAM> arrCodes = LockInCodes();
-    EXPECT_NE(std::find(arrCodes.begin(), arrCodes.end(), CCommonLockIn::LOCKIN_CHANGED_PHASE), arrCodes.end());
+    EXPECT_NE(std::find(arrCodes.begin(), arrCodes.end(), CCommonLockIn::LOCKIN_CHANGED_PHASE),
+              arrCodes.end());
     SetElectronics(nullptr);
 }
 } // namespace
