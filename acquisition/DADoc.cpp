@@ -25,6 +25,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -32,6 +33,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -170,6 +172,10 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);
+    // After the topography, whose set point is the jumping limit's start, and the outputs, which
+    // take the SNOM gain.
+    Register(m_pJumpingSettings, SetJumpingSettings);
+    Register(m_pSnomSettings, SetSnomSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
     if (!m_pElectrochemistryData)

@@ -202,8 +202,8 @@ public:
     std::unique_ptr<CApproachMotor> m_pMotor;
     std::unique_ptr<CScanOptions> m_pScanOptions;
     std::unique_ptr<CRetraceSettings> m_pRetraceSettings;
-    CJumpingSettings* m_pJumpingSettings = nullptr;
-    CSnomSettings* m_pSnomSettings = nullptr;
+    std::unique_ptr<CJumpingSettings> m_pJumpingSettings;
+    std::unique_ptr<CSnomSettings> m_pSnomSettings;
     CMFMSettings* m_pMFMSettings = nullptr;
     CForceClampSettings* m_pForceClampSettings = nullptr;
     std::unique_ptr<CAtomTrackingData> m_pAtomTrackingData;

@@ -18,6 +18,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -25,6 +26,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -125,6 +127,8 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
     UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
+    UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
+    UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

@@ -382,6 +382,36 @@ void SetEFMData(CEFMData* pData)
     StoreRegistered(pData);
 }
 
+CJumpingSettings* GetJumpingSettings()
+{
+    return LoadRegistered<CJumpingSettings>();
+}
+
+void SetJumpingSettings(CJumpingSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CMFMSettings* GetMFMSettings()
+{
+    return LoadRegistered<CMFMSettings>();
+}
+
+void SetMFMSettings(CMFMSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CSnomSettings* GetSnomSettings()
+{
+    return LoadRegistered<CSnomSettings>();
+}
+
+void SetSnomSettings(CSnomSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CElectrochemistryData* GetElectrochemistryData()
 {
     return LoadRegistered<CElectrochemistryData>();
