@@ -2,6 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "devices/CommonLockIn.h"
+#include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
