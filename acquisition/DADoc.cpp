@@ -26,6 +26,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -176,6 +177,7 @@ void CDADoc::CreateAcquisitionObjects()
     // take the SNOM gain.
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pMFMSettings, SetMFMSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
     if (!m_pElectrochemistryData)

@@ -204,7 +204,7 @@ public:
     std::unique_ptr<CRetraceSettings> m_pRetraceSettings;
     std::unique_ptr<CJumpingSettings> m_pJumpingSettings;
     std::unique_ptr<CSnomSettings> m_pSnomSettings;
-    CMFMSettings* m_pMFMSettings = nullptr;
+    std::unique_ptr<CMFMSettings> m_pMFMSettings;
     CForceClampSettings* m_pForceClampSettings = nullptr;
     std::unique_ptr<CAtomTrackingData> m_pAtomTrackingData;
     CDynamicImpedanceData* m_pDynamicImpedanceData = nullptr;

@@ -68,7 +68,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pJumpingSettings", m_pJumpingSettings.get()},
               {"m_pComments", m_pComments.get()},
               {"m_pSnomSettings", m_pSnomSettings.get()},
-              {"m_pMFMSettings", m_pMFMSettings},
+              {"m_pMFMSettings", m_pMFMSettings.get()},
               {"m_pForceClampSettings", m_pForceClampSettings},
               {"m_pAtomTrackingData", m_pAtomTrackingData.get()},
               {"m_pDynamicImpedanceData", m_pDynamicImpedanceData},

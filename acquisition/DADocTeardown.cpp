@@ -19,6 +19,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
@@ -129,6 +130,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
+    UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

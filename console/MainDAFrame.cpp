@@ -11,6 +11,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
@@ -976,6 +977,9 @@ void CMainDAFrame::OnAcquisitionStart()
 {
     if (!StartAcquisition(TRUE, ""))
         return;
+    // The coil's field direction and cooling are chosen anew for every acquisition.
+    if (CMFMSettings* pMFM = GetMFMSettings())
+        pMFM->ClearRuntimeSwitches();
     if (m_pPiezoSettingsManager)
         SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
     ReloadLithographyDrawingConfigs();

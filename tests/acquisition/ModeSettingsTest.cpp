@@ -3,20 +3,28 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ZVSettings.h"
 #include "common/LogLines.h"
+#include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
+#include "platform/ui/MessageBox.h"
 
 namespace
 {
@@ -206,5 +214,137 @@ TEST_F(ModeSettingsTest, TheJumpingLineRateComesFromTheBoardsLoopsAndThePoints)
     EXPECT_DOUBLE_EQ(jumping.GetTimePerPoint(), 0.0);
     EXPECT_DOUBLE_EQ(jumping.GetLineRate(), 1.0);
     SetDsp(&m_board);
+}
+
+TEST_F(ModeSettingsTest, TheDemagnetisationsTimeDecayAndPoints)
+{
+    m_settings.Open("");
+    CMFMSettings mfm;
+    mfm.m_iNumberOfCurves = 5;
+    mfm.m_iTimePerCurve = 200;
+    EXPECT_EQ(mfm.GetTotalTime(), 2200);
+    struct Case_t
+    {
+        int iCurves;
+        double lfInitial;
+        double lfFinal;
+        double lfDecay;
+    };
+    // A single curve decays all the way.
+    for (const Case_t& c :
+         {Case_t{3, 10.0, 0.1, 90.0}, Case_t{1, 10.0, 0.1, 100.0}, Case_t{2, 4.0, 1.0, 75.0}})
+    {
+        mfm.m_iNumberOfCurves = c.iCurves;
+        mfm.m_lfInitialAmplitude = c.lfInitial;
+        mfm.m_lfFinalAmplitude = c.lfFinal;
+        EXPECT_NEAR(mfm.GetDecayPercent(), c.lfDecay, 1e-9) << c.iCurves;
+    }
+    mfm.m_iTimePerCurve = 1;
+    EXPECT_EQ(mfm.GetPointsPerCurve(10000.0), 2);
+    mfm.m_iTimePerCurve = 200;
+    EXPECT_EQ(mfm.GetPointsPerCurve(10000.0), 250);
+    EXPECT_EQ(mfm.GetPointsPerCurve(0.0), 2);
+}
+
+TEST_F(ModeSettingsTest, ARefusedDemagnetisationLeavesTheCurveSettingsAlone)
+{
+    m_settings.Open(
+        "[MFM Settings]\n\n    Number of curves: 3\n    Time per curve: 200\n"
+        "    Initial amplitude: 2\n    Final amplitude: 0.02\n    Alternate sign between curves: Yes\n");
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    CChannelsManagerOutput outputs;
+    CChannelOutput* pCoil = AddTestOutputChannel(outputs, "Coil", 12, "Channel 12");
+    CZVSettings curves;
+    curves.m_iNumberOfCurves = 7;
+    CMFMSettings mfm;
+    struct Case_t
+    {
+        int iCurves;
+        double lfFinal;
+    };
+    // Equal amplitudes, no curve, and a final amplitude of the other sign over three curves.
+    for (const Case_t& c : {Case_t{3, 2.0}, Case_t{0, 0.02}, Case_t{3, -0.5}})
+    {
+        mfm.m_iNumberOfCurves = c.iCurves;
+        mfm.m_lfFinalAmplitude = c.lfFinal;
+        EXPECT_FALSE(mfm.PrepareDemagnetization(pCoil, &curves)) << c.iCurves << " " << c.lfFinal;
+        EXPECT_EQ(curves.m_iNumberOfCurves, 7);
+        EXPECT_EQ(curves.GetOutputChannel(), nullptr);
+    }
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    EXPECT_EQ(arrBoxes[0], "Initial amplitude must be greater than final amplitude");
+    EXPECT_EQ(CountLogLines("[CMFMSettings::PrepareDemagnetization] No decay"), 2);
+
+    mfm.m_iNumberOfCurves = 3;
+    mfm.m_lfFinalAmplitude = 0.02;
+    ASSERT_TRUE(mfm.PrepareDemagnetization(pCoil, &curves));
+    EXPECT_EQ(curves.GetOutputChannel(), pCoil);
+    EXPECT_EQ(curves.m_iNumberOfCurves, 3);
+    EXPECT_DOUBLE_EQ(curves.m_lfInitialValue, pCoil->PhysicalToDAC(2.0));
+    EXPECT_DOUBLE_EQ(curves.m_lfFinalValue, -curves.m_lfInitialValue);
+    EXPECT_FLOAT_EQ(curves.m_fAmplitudeStepPercent, 90.0f);
+    EXPECT_TRUE(curves.m_bAmplitudeRamp);
+    SetMessageBoxTestHook({});
+}
+
+TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
+{
+    CIniFile& ini = m_settings.Open("[MFM Settings]\n\n    Output channel: Coil\n    In plane factor: 25\n"
+                                    "    In plane custom calibration: Yes\n    Channel primary index: 40\n");
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    CDADoc document;
+    SetDADoc(&document);
+    CChannelsManagerOutput& outputs = *document.m_pChannelsManagerOutput;
+    CChannelOutput* pTwelve = AddTestOutputChannel(outputs, "Channel 12", 12);
+    CChannelOutput* pOther = AddTestOutputChannel(outputs, "Coil", 13, "Channel 13");
+    CHeadSettings head;
+    head.m_strType = HEAD_TYPE_MFM;
+    SetHeadSettings(&head);
+    {
+        CMFMSettings mfm;
+        EXPECT_EQ(mfm.m_iChannelPrimaryIndex, 12);
+        // Another primary's output bears the name already.
+        EXPECT_FALSE(mfm.SetOutputChannelName(pTwelve));
+        ASSERT_EQ(arrBoxes.size(), 1u);
+        EXPECT_EQ(arrBoxes[0], "The name Coil is not valid.");
+        EXPECT_EQ(pTwelve->GetName(), "Channel 12");
+        pOther->SetName("Spare");
+        EXPECT_TRUE(mfm.SetOutputChannelName(pTwelve));
+        EXPECT_EQ(pTwelve->GetName(), "Coil");
+        EXPECT_FALSE(pTwelve->GetPrimary()->m_bDefaultChannels);
+
+        EXPECT_TRUE(mfm.IsTimeLimited("Coil"));
+        EXPECT_FALSE(mfm.IsTimeLimited("Spare"));
+        mfm.m_bExternalCooling = true;
+        EXPECT_FALSE(mfm.IsTimeLimited("Coil"));
+        mfm.ClearRuntimeSwitches();
+        EXPECT_TRUE(mfm.IsTimeLimited("Coil"));
+
+        // Without its custom calibration the out-of-plane coil shows volts, reversed.
+        mfm.ApplyFieldUnit(pTwelve);
+        EXPECT_EQ(pTwelve->GetUnitName(), "V");
+        EXPECT_DOUBLE_EQ(pTwelve->GetCurrentFactor(), -1.0);
+        mfm.m_bInPlaneField = true;
+        mfm.ApplyFieldUnit(pTwelve);
+        EXPECT_EQ(pTwelve->GetUnitName(), "mT");
+        EXPECT_DOUBLE_EQ(pTwelve->GetCurrentFactor(), 25.0);
+        EXPECT_FALSE(mfm.IsTimeLimited("Coil"));
+    }
+    EXPECT_EQ(ini.GetNumber("MFM Settings", "Channel primary index"), 12.0);
+    SetHeadSettings(nullptr);
+    SetDADoc(nullptr);
+    SetMessageBoxTestHook({});
 }
 } // namespace
