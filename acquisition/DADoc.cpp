@@ -29,6 +29,7 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
@@ -178,6 +179,8 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
     Register(m_pMFMSettings, SetMFMSettings);
+    // After the channels, to which it adds its own when it first starts.
+    Register(m_pPiezoresponseSettings, SetPiezoresponseSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
     if (!m_pElectrochemistryData)

@@ -216,7 +216,7 @@ public:
     CExternalScanSettings* m_pExternalScannerSettings = nullptr;
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
-    CPiezoresponseSettings* m_pPiezoresponseSettings = nullptr;
+    std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;
     CFastAcqModeSettings* m_pFastAcqModeSettings = nullptr;
     CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;

@@ -22,6 +22,7 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
@@ -131,6 +132,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
     UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);
+    UnregisterAndDelete(m_pPiezoresponseSettings, GetPiezoresponseSettings, SetPiezoresponseSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

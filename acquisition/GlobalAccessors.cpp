@@ -402,6 +402,16 @@ void SetMFMSettings(CMFMSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CPiezoresponseSettings* GetPiezoresponseSettings()
+{
+    return LoadRegistered<CPiezoresponseSettings>();
+}
+
+void SetPiezoresponseSettings(CPiezoresponseSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CSnomSettings* GetSnomSettings()
 {
     return LoadRegistered<CSnomSettings>();

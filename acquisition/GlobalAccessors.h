@@ -152,10 +152,13 @@ CAtomTrackingData* GetAtomTrackingData();
 void SetAtomTrackingData(CAtomTrackingData* pData);
 CEFMData* GetEFMData();
 void SetEFMData(CEFMData* pData);
-// The acquisition document's settings of the jumping, MFM and SNOM modes.
+// The acquisition document's settings of the jumping, MFM, piezoresponse and SNOM modes.
 class CJumpingSettings;
 class CMFMSettings;
+class CPiezoresponseSettings;
 class CSnomSettings;
+CPiezoresponseSettings* GetPiezoresponseSettings();
+void SetPiezoresponseSettings(CPiezoresponseSettings* pSettings);
 CJumpingSettings* GetJumpingSettings();
 void SetJumpingSettings(CJumpingSettings* pSettings);
 CMFMSettings* GetMFMSettings();
