@@ -138,7 +138,8 @@ void CDynamicBoard::SetPidP(float fValue)
     const float fSensitivity = GetOutputAttenuation();
     if (fSensitivity == 0.0f)
     {
-        LogMessage("[CDynamicBoard::SetPidP] No sensitivity of unit %d to scale P; nothing sent", m_iUnitIndex);
+        LogMessage("[CDynamicBoard::SetPidP] No sensitivity of unit %d to scale P; nothing sent",
+                   m_iUnitIndex);
         return;
     }
     // The phase lock's PID sits on the first unit's board.
@@ -311,8 +312,8 @@ float CDynamicBoard::SetPhase(float fDegrees, BOOL bApply, BOOL bNotify)
 
 void CDynamicBoard::SetOutputEnabled(bool bOn)
 {
-    SetOutputDigitalSignal(m_iUnitIndex == 1 ? SECOND_UNIT_OUTPUT_BIT : FIRST_UNIT_OUTPUT_BIT, !bOn, false, true,
-                           false);
+    SetOutputDigitalSignal(m_iUnitIndex == 1 ? SECOND_UNIT_OUTPUT_BIT : FIRST_UNIT_OUTPUT_BIT, !bOn, false,
+                           true, false);
 }
 
 const double* CDynamicBoard::GetLowPassFilterTable() const
@@ -368,9 +369,8 @@ bool CDynamicBoard::SetAmplitude(float fVolts, BOOL bNotify, BOOL bPosted)
         SetControlOutput();
     if (bMailbox)
     {
-        const int iWord =
-            std::clamp(SaturateToInt(m_lfDivision * fVolts * CDsp::GetDACUnitsPerVolt()), -DAC_WORD_LIMIT,
-                       DAC_WORD_LIMIT);
+        const int iWord = std::clamp(SaturateToInt(m_lfDivision * fVolts * CDsp::GetDACUnitsPerVolt()),
+                                     -DAC_WORD_LIMIT, DAC_WORD_LIMIT);
         WriteExcitationDac(iWord);
         SetAmplitudeForDSP(iWord);
     }

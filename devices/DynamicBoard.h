@@ -67,7 +67,8 @@ public:
 
 private:
     // Through the control unit, with the unit prefix; false without a text-command unit.
-    bool SendThroughUnit(const CString& strBody, const CString& strQuery = "", const CString& strExpected = "") const;
+    bool SendThroughUnit(const CString& strBody, const CString& strQuery = "",
+                         const CString& strExpected = "") const;
     // On the board's own device with the prefix given; false without a device.
     bool SendDirect(const CString& strPrefix, const CString& strBody) const;
     bool SendDirect(const CString& strBody) const { return SendDirect(GetCommandPrefix(), strBody); }
