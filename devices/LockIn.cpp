@@ -350,13 +350,9 @@ void CLockIn::GetDacOutputs(bool* pbFirst, bool* pbSecond) const
 void CLockIn::ChangeDemodulator(int iIndex, int iFlag)
 {
     const bool bStopped = PauseAcquisitionThread();
-    if (CDPRam* pDPRam = GetDPRam())
-    {
-        pDPRam->SetDPRamParameter(m_iUnitIndex, 0, TRUE);
-        pDPRam->SetDPRamParameter(iIndex, 1, TRUE);
-        pDPRam->SetDPRamParameter(iFlag, 2, TRUE);
-        pDPRam->SetActionAndWait(DO_C6678_LOCKIN_CHANGE_DEMOD, 5);
-    }
+    // Through DO_NOTHING first: the board's echo of a unit switched just before would otherwise
+    // end the wait for the second unit's switch before the board took it.
+    WriteAction(DO_C6678_LOCKIN_CHANGE_DEMOD, {m_iUnitIndex, iIndex, iFlag});
     m_iDspIndex = iIndex;
     m_iDemodulatorFlag = iFlag;
     if (bStopped)

@@ -53,3 +53,23 @@ TEST_F(DynamicModesTour, TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSett
     ASSERT_TRUE(Menu("Scanning/Dynamic/Initialize..."));
     EXPECT_TRUE(bAdvancedShown);
 }
+
+TEST_F(DynamicModesTour, TheLockInTestOfTextCommandBoardsRemindsAndSwitchesNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    bool bShown = false;
+    // Neither unit runs in the DSP: the choices stay empty and OK leaves the dialog open.
+    OnBox("If any PLL and/or Amplitude feedback is active", IDOK);
+    OnDialog("Lock-In Test",
+             [&](CTourControls& dialog)
+             {
+                 bShown = true;
+                 EXPECT_TRUE(dialog.Press(IDOK));
+                 EXPECT_TRUE(dialog.GetControl(IDOK)->IsWindowVisible());
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Advanced/Lock-In Test..."));
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(GetLockIn(0)->GetIndex(), 0);
+}
