@@ -1561,6 +1561,19 @@
 #define IDC_COMBO_LOCKIN_TEST_BOARD_2   8784
 #define IDC_COMBO_LOCKIN_TEST_DEMOD_2   8785
 #define IDC_COMBO_LOCKIN_TEST_DEMOD_INPUT_2 8786
+// The dynamic acquisition settings page: where the tip waits while each unit is tuned.
+#define IDD_DYNAMIC_ACQUISITION_SETTINGS_PAGE 8790
+#define IDC_RADIO_SECURE                8791
+#define IDC_RADIO_SEPARE                8792
+#define IDC_RADIO_NOTHING               8793
+#define IDC_EDIT_DISTANCE               8794
+#define IDC_SCROLL_DISTANCE             8795
+#define IDC_RADIO_SECURE2               8796
+#define IDC_RADIO_SEPARE2               8797
+#define IDC_RADIO_NOTHING2              8798
+#define IDC_EDIT_DISTANCE2              8799
+#define IDC_SCROLL_DISTANCE2            8800
+#define IDC_STATIC_BOARD_SETTINGS_2     8801
 
 // Next default values for new objects
 //
