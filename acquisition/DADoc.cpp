@@ -15,6 +15,7 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/FZDAData.h"
@@ -178,6 +179,7 @@ void CDADoc::CreateAcquisitionObjects()
     // take the SNOM gain.
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pDynamicImpedanceData, SetDynamicImpedanceData);
     Register(m_pMFMSettings, SetMFMSettings);
     // After the channels, to which it adds its own when it first starts.
     Register(m_pPiezoresponseSettings, SetPiezoresponseSettings);

@@ -207,7 +207,7 @@ public:
     std::unique_ptr<CMFMSettings> m_pMFMSettings;
     CForceClampSettings* m_pForceClampSettings = nullptr;
     std::unique_ptr<CAtomTrackingData> m_pAtomTrackingData;
-    CDynamicImpedanceData* m_pDynamicImpedanceData = nullptr;
+    std::unique_ptr<CDynamicImpedanceData> m_pDynamicImpedanceData;
     CLongTimeZStabilizationData* m_pLongTimeZStabilizationData = nullptr;
     CWizardDAData* m_pWizardDAData = nullptr;
     CPhotodiodeData* m_pPhotodiodeData = nullptr;

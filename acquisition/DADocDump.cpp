@@ -71,7 +71,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pMFMSettings", m_pMFMSettings.get()},
               {"m_pForceClampSettings", m_pForceClampSettings},
               {"m_pAtomTrackingData", m_pAtomTrackingData.get()},
-              {"m_pDynamicImpedanceData", m_pDynamicImpedanceData},
+              {"m_pDynamicImpedanceData", m_pDynamicImpedanceData.get()},
               {"m_pLongTimeZStabilizationData", m_pLongTimeZStabilizationData},
               {"m_pWizardDAData", m_pWizardDAData},
               {"m_pPhotodiodeData", m_pPhotodiodeData},

@@ -9,6 +9,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/FZDAData.h"
@@ -131,6 +132,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
+    UnregisterAndDelete(m_pDynamicImpedanceData, GetDynamicImpedanceData, SetDynamicImpedanceData);
     UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);
     UnregisterAndDelete(m_pPiezoresponseSettings, GetPiezoresponseSettings, SetPiezoresponseSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);

@@ -422,6 +422,16 @@ void SetSnomSettings(CSnomSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CDynamicImpedanceData* GetDynamicImpedanceData()
+{
+    return LoadRegistered<CDynamicImpedanceData>();
+}
+
+void SetDynamicImpedanceData(CDynamicImpedanceData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CElectrochemistryData* GetElectrochemistryData()
 {
     return LoadRegistered<CElectrochemistryData>();

@@ -165,6 +165,10 @@ CMFMSettings* GetMFMSettings();
 void SetMFMSettings(CMFMSettings* pSettings);
 CSnomSettings* GetSnomSettings();
 void SetSnomSettings(CSnomSettings* pSettings);
+// The acquisition document's settings of the impedance measurement.
+class CDynamicImpedanceData;
+CDynamicImpedanceData* GetDynamicImpedanceData();
+void SetDynamicImpedanceData(CDynamicImpedanceData* pData);
 // The acquisition document's electrochemistry cell settings.
 CElectrochemistryData* GetElectrochemistryData();
 void SetElectrochemistryData(CElectrochemistryData* pData);

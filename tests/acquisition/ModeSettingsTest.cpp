@@ -6,6 +6,7 @@
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
@@ -348,3 +349,26 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
     SetMessageBoxTestHook({});
 }
 } // namespace
+
+TEST_F(ModeSettingsTest, TheImpedanceSettingsFallBackOnTheDefaultsAndAreWrittenBackWhole)
+{
+    // The user's file holds two keys; the rest come from the shipped defaults.
+    CIniFile& ini =
+        m_settings.Open("[Impedance Measurement Data]\n\n    Number of points: 64\n    Feedback: No\n");
+    {
+        CDynamicImpedanceData data;
+        EXPECT_EQ(data.m_iNumberOfPoints.load(), 64);
+        EXPECT_FALSE(data.m_bFeedback.load());
+        EXPECT_EQ(data.m_iSamplesPerPoint.load(), 1);
+        EXPECT_DOUBLE_EQ(data.m_lfSpectroscopyMaxFrequency.load(), 1000000.0);
+        data.m_iNumberOfPoints = 4096;
+        data.m_bFeedback = true;
+        data.m_lfCalibrationMinFrequency = 250.5;
+    }
+    constexpr const char* SECTION = CDynamicImpedanceData::SECTION;
+    EXPECT_EQ(ini.GetString(SECTION, "Number of points"), "4096");
+    EXPECT_TRUE(ini.GetBool(SECTION, "Feedback"));
+    EXPECT_DOUBLE_EQ(ini.GetNumber(SECTION, "Calibration Freq. Min"), 250.5);
+    EXPECT_DOUBLE_EQ(ini.GetNumber(SECTION, "Calibration Freq. Max"), 1000000.0);
+    EXPECT_EQ(ini.GetString(SECTION, "Samples per point"), "1");
+}
