@@ -47,11 +47,18 @@ struct Post_t
 std::vector<Post_t> s_arrPosts;
 
 // Takes the heap double over as the bar would.
-BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
+BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The saving options tell the panels of a new number; that post carries no value.
     if (message == WM_RELAY_TO_PANELS || message == WM_LITHO_REDRAW)
         return TRUE;
+    // A unit's initialisation shows its wait text, which the frame would free.
+    if (message == WM_SHOW_WAIT_TEXT)
+    {
+        if (lParam)
+            delete reinterpret_cast<CString*>(wParam);
+        return TRUE;
+    }
     const auto* pValue = reinterpret_cast<const double*>(wParam);
     s_arrPosts.push_back({iWindow, message, pValue ? *pValue : 0.0});
     delete pValue;
