@@ -15,6 +15,7 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/FZDAData.h"
@@ -25,13 +26,17 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
+#include "acquisition/JumpingSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -176,6 +181,14 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);
+    // After the topography, whose set point is the jumping limit's start, and the outputs, which
+    // take the SNOM gain.
+    Register(m_pJumpingSettings, SetJumpingSettings);
+    Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pDynamicImpedanceData, SetDynamicImpedanceData);
+    Register(m_pMFMSettings, SetMFMSettings);
+    // After the channels, to which it adds its own when it first starts.
+    Register(m_pPiezoresponseSettings, SetPiezoresponseSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
     if (!m_pElectrochemistryData)

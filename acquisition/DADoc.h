@@ -202,12 +202,12 @@ public:
     std::unique_ptr<CApproachMotor> m_pMotor;
     std::unique_ptr<CScanOptions> m_pScanOptions;
     std::unique_ptr<CRetraceSettings> m_pRetraceSettings;
-    CJumpingSettings* m_pJumpingSettings = nullptr;
-    CSnomSettings* m_pSnomSettings = nullptr;
-    CMFMSettings* m_pMFMSettings = nullptr;
+    std::unique_ptr<CJumpingSettings> m_pJumpingSettings;
+    std::unique_ptr<CSnomSettings> m_pSnomSettings;
+    std::unique_ptr<CMFMSettings> m_pMFMSettings;
     CForceClampSettings* m_pForceClampSettings = nullptr;
     std::unique_ptr<CAtomTrackingData> m_pAtomTrackingData;
-    CDynamicImpedanceData* m_pDynamicImpedanceData = nullptr;
+    std::unique_ptr<CDynamicImpedanceData> m_pDynamicImpedanceData;
     CLongTimeZStabilizationData* m_pLongTimeZStabilizationData = nullptr;
     CWizardDAData* m_pWizardDAData = nullptr;
     // The deleter registered with the maker that made it.
@@ -218,7 +218,7 @@ public:
     CExternalScanSettings* m_pExternalScannerSettings = nullptr;
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
-    CPiezoresponseSettings* m_pPiezoresponseSettings = nullptr;
+    std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;
     CFastAcqModeSettings* m_pFastAcqModeSettings = nullptr;
     CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/Comments.h"
@@ -123,6 +124,33 @@ void FillFeedbackSection(CImageSTMAcquired* pImage)
     pImage->SetFeedbackInputChannel(pFeedback->GetChannelName());
 }
 
+// Only a switched-on correction is recorded, with the values of its type.
+void FillAntiParachutingSection(CImageHeader& header)
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const CAntiParachutingSettings* pSettings =
+        pFeedback ? pFeedback->m_pAntiParachutingSettings.get() : nullptr;
+    if (!pSettings || !pSettings->m_bEnabled)
+        return;
+    constexpr const char* SECTION = "Feedback settings";
+    header.SetBool(SECTION, "Antiparachuting Active", true);
+    if (pSettings->m_bCubic)
+    {
+        header.SetNumber(SECTION, "Antiparachuting Cubic Gain 1", pSettings->m_lfCubicGain1);
+        header.SetNumber(SECTION, "Antiparachuting Cubic Gain 2", pSettings->m_lfCubicGain2);
+    }
+    else
+    {
+        header.SetNumber(SECTION, "Antiparachuting Threshold Min", pSettings->m_lfThresholdMin);
+        header.SetNumber(SECTION, "Antiparachuting Threshold Max", pSettings->m_lfThresholdMax);
+        header.SetNumber(SECTION, "Antiparachuting G Below Min", pSettings->m_lfGainBelowMin);
+        header.SetNumber(SECTION, "Antiparachuting G Above Max", pSettings->m_lfGainAboveMax);
+    }
+    header.SetString(SECTION, "Antiparachuting Type",
+                     pSettings->m_bCubic ? CAntiParachutingSettings::TYPE_CUBIC
+                                         : CAntiParachutingSettings::TYPE_LINEAR);
+}
+
 void FillPiezoCalibrations(CImageSTMAcquired* pImage)
 {
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
@@ -230,6 +258,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
         pImage->SetPreampGain(CMeasure(head.GetPreamplifierGain(), "mV/nA"));
     FillLockInSections(header);
     FillFeedbackSection(pImage);
+    FillAntiParachutingSection(header);
     if (int iSerialNumber = 0; GetControlUnitSerialNumber(&iSerialNumber) && iSerialNumber > 0)
         header.SetInt(SECTION_MISCELLANEOUS, "Tessarel serial number", iSerialNumber);
     FillAuxiliaryLoopSections(header);

@@ -382,6 +382,56 @@ void SetEFMData(CEFMData* pData)
     StoreRegistered(pData);
 }
 
+CJumpingSettings* GetJumpingSettings()
+{
+    return LoadRegistered<CJumpingSettings>();
+}
+
+void SetJumpingSettings(CJumpingSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CMFMSettings* GetMFMSettings()
+{
+    return LoadRegistered<CMFMSettings>();
+}
+
+void SetMFMSettings(CMFMSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CPiezoresponseSettings* GetPiezoresponseSettings()
+{
+    return LoadRegistered<CPiezoresponseSettings>();
+}
+
+void SetPiezoresponseSettings(CPiezoresponseSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CSnomSettings* GetSnomSettings()
+{
+    return LoadRegistered<CSnomSettings>();
+}
+
+void SetSnomSettings(CSnomSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
+CDynamicImpedanceData* GetDynamicImpedanceData()
+{
+    return LoadRegistered<CDynamicImpedanceData>();
+}
+
+void SetDynamicImpedanceData(CDynamicImpedanceData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CElectrochemistryData* GetElectrochemistryData()
 {
     return LoadRegistered<CElectrochemistryData>();

@@ -152,6 +152,23 @@ CAtomTrackingData* GetAtomTrackingData();
 void SetAtomTrackingData(CAtomTrackingData* pData);
 CEFMData* GetEFMData();
 void SetEFMData(CEFMData* pData);
+// The acquisition document's settings of the jumping, MFM, piezoresponse and SNOM modes.
+class CJumpingSettings;
+class CMFMSettings;
+class CPiezoresponseSettings;
+class CSnomSettings;
+CPiezoresponseSettings* GetPiezoresponseSettings();
+void SetPiezoresponseSettings(CPiezoresponseSettings* pSettings);
+CJumpingSettings* GetJumpingSettings();
+void SetJumpingSettings(CJumpingSettings* pSettings);
+CMFMSettings* GetMFMSettings();
+void SetMFMSettings(CMFMSettings* pSettings);
+CSnomSettings* GetSnomSettings();
+void SetSnomSettings(CSnomSettings* pSettings);
+// The acquisition document's settings of the impedance measurement.
+class CDynamicImpedanceData;
+CDynamicImpedanceData* GetDynamicImpedanceData();
+void SetDynamicImpedanceData(CDynamicImpedanceData* pData);
 // The acquisition document's electrochemistry cell settings.
 CElectrochemistryData* GetElectrochemistryData();
 void SetElectrochemistryData(CElectrochemistryData* pData);

@@ -6,6 +6,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
@@ -310,6 +311,8 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
+    if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
+        pJumping->WriteToBoard(*pDPRam);
     const CDsp* pDsp = GetDsp();
     for (int i = 0; i < 4; ++i)
         pDPRam->SetDPRamParameter(pDsp && pDsp->GetOffsetCorrection() ? pDsp->GetOffset(OFFSET_INDICES[i])

@@ -11,6 +11,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
@@ -130,8 +131,8 @@ ON_UPDATE_COMMAND_UI(ID_ADVANCED_TEST_DIGITAL_SIGNALS, &CMainDAFrame::OnUpdateTe
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_TESTS, ID_ACQUISITION_TESSAREL_TESTS,
                            &CMainDAFrame::OnUpdateTestTool)
-ON_COMMAND_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS, &CMainDAFrame::OnTestTool)
-ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_C6678_TESTS,
+ON_COMMAND_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_LOCKIN_TEST, &CMainDAFrame::OnTestTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_LOCKIN_TEST,
                            &CMainDAFrame::OnUpdateTestTool)
 ON_COMMAND_RANGE(ID_UPDATE_HARVINEX_FIRMWARE, ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI(ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnUpdateTestTool)
@@ -360,6 +361,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
             {"Low Pass Filters...", ID_ACQUISITION_C6678_LPF}}},
           {"Test Analog signals...", ID_ACQUISITION_DSP_TESTS},
           {"Test Digital signals...", ID_ADVANCED_TEST_DIGITAL_SIGNALS},
+          {"&Lock-In Test...", ID_ACQUISITION_LOCKIN_TEST},
           {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
           {"&Ampliq tests...", ID_DIALOG_VAXI_TEST}}}};
 }
@@ -988,6 +990,9 @@ void CMainDAFrame::OnAcquisitionStart()
 {
     if (!StartAcquisition(TRUE, ""))
         return;
+    // The coil's field direction and cooling are chosen anew for every acquisition.
+    if (CMFMSettings* pMFM = GetMFMSettings())
+        pMFM->ClearRuntimeSwitches();
     if (m_pPiezoSettingsManager)
         SetActivePiezoSettings(m_pPiezoSettingsManager->GetActivePiezo());
     ReloadLithographyDrawingConfigs();

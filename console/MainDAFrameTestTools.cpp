@@ -9,6 +9,7 @@
 #include "console/DialogDSPCalibration.h"
 #include "console/DialogDSPTests.h"
 #include "console/DialogDigitalTest.h"
+#include "console/DialogLockInTest.h"
 #include "console/DialogTessarelMonitors.h"
 #include "console/DialogTessarelTests.h"
 #include "console/DialogVaxiMonitors.h"
@@ -100,6 +101,12 @@ void RunDigitalTest(CMainDAFrame& frame, UINT)
     dialog.DoModal();
 }
 
+void RunLockInTest(CMainDAFrame& frame, UINT)
+{
+    CDialogLockInTest dialog(&frame);
+    dialog.DoModal();
+}
+
 void RunLowPassFilters(CMainDAFrame& frame, UINT)
 {
     CDialogC6678LPF dialog(&frame);
@@ -162,6 +169,7 @@ constexpr TestToolCommand_t TEST_TOOL_COMMANDS[] = {
     {ID_TESSAREL_BNC_MONITORS, HasBncMonitors, RunBncMonitors},
     {ID_ACQUISITION_TESSAREL_TESTS, HasBoardAndTessarel, RunTessarelTests},
     {ID_ACQUISITION_C6678_TESTS, HasNetworkedBoard, RunLinkTests},
+    {ID_ACQUISITION_LOCKIN_TEST, HasBoardAndMicro, RunLockInTest},
     {ID_UPDATE_HARVINEX_FIRMWARE, HasNetworkedBoard, RunFirmwareUpdate},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, HasBoardAndMicro, RunDigitalTest},
 };

@@ -349,9 +349,10 @@ float CCommonLockIn::SetPhase(float fDegrees, BOOL /*bApply*/, BOOL /*bNotify*/)
     return m_fPhase;
 }
 
-void CCommonLockIn::SetFilterOut(int iValue, BOOL /*bSend*/)
+int CCommonLockIn::SetFilterOut(int iValue, BOOL /*bSend*/)
 {
     m_iFilterOut = iValue;
+    return m_iFilterOut;
 }
 
 void CCommonLockIn::SetGainIn(int iCode, BOOL /*bSend*/)

@@ -44,7 +44,8 @@ public:
     virtual bool IsTextCommandBoard() const { return false; }
     // Writes the tuning word to the unit; false when it could not.
     virtual bool SetFrequency(int /*iWord*/, int /*iPassThrough*/) { return false; }
-    virtual void SetFilterOut(int iValue, BOOL bSend);
+    // The output filter taken (the unit may round the value); 0 when none was.
+    virtual int SetFilterOut(int iValue, BOOL bSend);
     virtual bool SetDivision(double /*lfRatio*/, BOOL /*bFlag*/) { return false; }
     virtual bool CanSwitchHighPassFilter() const { return false; }
     virtual void SetPidRange(int /*iValue*/) {}

@@ -31,6 +31,9 @@ inline constexpr UINT WM_DYNAMIC_FIT_PHASE_DONE = 0x8021;
 inline constexpr UINT WM_DYNAMIC_REAL_TIME_VALUES = 0x808B;
 // To the advanced settings that ordered a worker task.
 inline constexpr UINT WM_DYNAMIC_ADVANCED_TASK_DONE = 0x80B2;
+// From a lithography run to the unit's compact dynamic bar: wParam the PLL state asked (1 on, 0
+// off); the bar switches its PLL and then tells the DSP the request is done.
+inline constexpr UINT WM_LITHO_SET_PLL = 0x80BB;
 
 // The tuning panel's controls that these messages name.
 inline constexpr int IDC_DYNAMIC_EDIT_MAX_FREQ = 1084;

@@ -120,10 +120,10 @@ bool CLockIn::SetFrequency(int /*iWord*/, int /*iPassThrough*/)
     return true;
 }
 
-void CLockIn::SetFilterOut(int iValue, BOOL bSend)
+int CLockIn::SetFilterOut(int iValue, BOOL bSend)
 {
     if (!IsPresent() || !HasMailbox())
-        return;
+        return 0;
     if (iValue >= 7500001)
         iValue = 10000000;
     else if (iValue >= 3500001)
@@ -135,6 +135,7 @@ void CLockIn::SetFilterOut(int iValue, BOOL bSend)
     m_iFilterOut = iValue;
     WriteAction(DO_C6678_LOCKIN_SET_FILTER_OUT, {iValue, GetIndex()});
     NotifyFilterOutChanged(bSend);
+    return iValue;
 }
 
 bool CLockIn::SetDivision(double lfRatio, BOOL /*bFlag*/)
@@ -349,13 +350,9 @@ void CLockIn::GetDacOutputs(bool* pbFirst, bool* pbSecond) const
 void CLockIn::ChangeDemodulator(int iIndex, int iFlag)
 {
     const bool bStopped = PauseAcquisitionThread();
-    if (CDPRam* pDPRam = GetDPRam())
-    {
-        pDPRam->SetDPRamParameter(m_iUnitIndex, 0, TRUE);
-        pDPRam->SetDPRamParameter(iIndex, 1, TRUE);
-        pDPRam->SetDPRamParameter(iFlag, 2, TRUE);
-        pDPRam->SetActionAndWait(DO_C6678_LOCKIN_CHANGE_DEMOD, 5);
-    }
+    // Through DO_NOTHING first: the board's echo of a unit switched just before would otherwise
+    // end the wait for the second unit's switch before the board took it.
+    WriteAction(DO_C6678_LOCKIN_CHANGE_DEMOD, {m_iUnitIndex, iIndex, iFlag});
     m_iDspIndex = iIndex;
     m_iDemodulatorFlag = iFlag;
     if (bStopped)

@@ -18,7 +18,7 @@ public:
     bool IsComputedInDsp() const override { return true; }
     bool SetFrequency(int iWord, int iPassThrough) override;
     // Large settings go to the board's nearest filter above 1 MHz.
-    void SetFilterOut(int iValue, BOOL bSend) override;
+    int SetFilterOut(int iValue, BOOL bSend) override;
     bool SetDivision(double lfRatio, BOOL bFlag) override;
     bool CanSwitchHighPassFilter() const override { return true; }
     void Initialize() override;

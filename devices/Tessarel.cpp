@@ -6,6 +6,7 @@
 #include <new>
 
 #include "devices/AcquisitionAccessors.h"
+#include "devices/DynamicBoard.h"
 #include "devices/LockIn.h"
 #include "devices/SerialDevice.h"
 #include "dsp/Dsp.h"
@@ -141,7 +142,12 @@ BOOL CTessarel::Detect(BOOL* pbAtLeastOneLockIn, BOOL* pbTwoLockIns)
 
 bool CTessarel::SendCommand(const CString& strCommand)
 {
-    return m_pSerialDevice && m_pSerialDevice->Send(strCommand, "", "", TERMINATOR);
+    return SendCommand(strCommand, "", "");
+}
+
+bool CTessarel::SendCommand(const CString& strCommand, const CString& strQuery, const CString& strExpected)
+{
+    return m_pSerialDevice && m_pSerialDevice->Send(strCommand, strQuery, strExpected, TERMINATOR);
 }
 
 bool CTessarel::AskCommand(const CString& strCommand, CString& strReply)
@@ -459,11 +465,11 @@ void CTessarel::SetZPolarity(int iSign)
 
 CCommonLockIn* CTessarel::CreateLockIn(int iIndex)
 {
-    // Without the networked multi-core board the units are the text-command dynamic boards,
-    // which this unit does not drive yet.
+    // Without the networked multi-core board the units are the text-command dynamic boards on
+    // this unit's line.
     const CDsp* pDsp = GetDsp();
     if (!pDsp || !pDsp->IsC6678())
-        return nullptr;
+        return new (std::nothrow) CDynamicBoard(iIndex, m_pSerialDevice);
     return new (std::nothrow) CLockIn(iIndex);
 }
 

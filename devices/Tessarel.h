@@ -104,8 +104,11 @@ public:
     void ReleaseSerialDevice();
     CSerialDevice* GetSerialDevice() const { return m_pSerialDevice; }
 
-    // A text command without reply; without a link FALSE and nothing sent.
+    // A text command without reply; without a link FALSE and nothing sent. With a query the
+    // command is repeated until the unit answers it with the expected text (see
+    // CSerialPortManager::Envia).
     bool SendCommand(const CString& strCommand);
+    bool SendCommand(const CString& strCommand, const CString& strQuery, const CString& strExpected);
 
 protected:
     // The start-up once the link is made (or skipped).

@@ -7,6 +7,7 @@
 #include "devices/Arduino.h"
 #include "devices/C6678UARTBridge.h"
 #include "devices/DeviceAccessors.h"
+#include "devices/DynamicBoard.h"
 #include "devices/LockIn.h"
 #include "devices/LowLevelTransmitter.h"
 #include "devices/WndNotificationManager.h"
@@ -566,10 +567,10 @@ void CVaxi::SetZPolarity(int iSign)
 
 CCommonLockIn* CVaxi::CreateLockIn(int iIndex)
 {
-    // The dynamic boards of the other kind are not driven here yet.
+    // The text-command dynamic boards get no line from this unit: their commands are skipped.
     const CDsp* pDsp = GetDsp();
     if (!pDsp || !pDsp->IsC6678())
-        return nullptr;
+        return new (std::nothrow) CDynamicBoard(iIndex, nullptr);
     return new (std::nothrow) CLockIn(iIndex);
 }
 

@@ -38,6 +38,7 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCantileverCalibration.h"
+#include "modes/DialogDynamicAdvancedSettings.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -313,6 +314,7 @@ ON_COMMAND(IDC_CHECK_VIEW_GAUSSIAN_FIT, &CDialogDynamic::OnViewFit)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_XY, &CDialogDynamic::OnSaveXY)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_AMP, &CDialogDynamic::OnSaveAmplitude)
 ON_COMMAND(IDC_BUTTON_CALCULATE_FORCE_CONSTANT, &CDialogDynamic::OnCalculateForceConstant)
+ON_COMMAND(IDC_BUTTON_ADVANCED_SETTINGS, &CDialogDynamic::OnAdvancedSettings)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogDynamic::OnNumericApply)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogDynamic::OnNumericApply)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogDynamic::OnNumericScrolled)
@@ -647,8 +649,7 @@ BOOL CDialogDynamic::OnInitDialog()
     }
     CheckDlgButton(IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL,
                    pLockIn->IsShowExtraChannel() ? BST_CHECKED : BST_UNCHECKED);
-    // The advanced settings and the noise streamer come with later work.
-    GetDlgItem(IDC_BUTTON_ADVANCED_SETTINGS)->EnableWindow(FALSE);
+    // The noise streamer comes with later work.
     GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->EnableWindow(pLockIn->IsAllowDynamic());
 
@@ -1611,6 +1612,29 @@ void CDialogDynamic::OnSaveAmplitude()
         pCurve->UpdateLimits(false);
         SaveCurve(pCurve);
     }
+}
+
+void CDialogDynamic::OnAdvancedSettings()
+{
+    CCommonLockIn* pLockIn = m_pCommonLockIn;
+    if (!pLockIn)
+        return;
+    CDialogDynamicAdvancedSettings dialog(pLockIn, this);
+    if (dialog.DoModal() == IDOK)
+    {
+        CString strInfo;
+        if (pLockIn->IsHighQ())
+            strInfo.Format("High Q settings \n CrystalFrequency = %.3lfMHz", pLockIn->GetCrystalFrequency());
+        SetDlgItemText(IDC_STATIC_INFO, strInfo);
+        if (pLockIn->IsHighQ())
+            m_tpEdits[EDIT_FREQ]->SetSteps(1, 1e-5, 1e-6, 1e-7);
+        else
+            m_tpEdits[EDIT_FREQ]->SetSteps(1, 0.01, 0.001, 0.0001);
+        LimitAmplitude();
+        GetDlgItem(IDC_DYNAMIC_EDIT_FILTER_IN_HIGH)->EnableWindow(pLockIn->m_iInputMode == 0);
+    }
+    // The linear sweep's points may have changed.
+    pLockIn->AllocateSweepData();
 }
 
 void CDialogDynamic::OnCalculateForceConstant()

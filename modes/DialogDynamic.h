@@ -155,6 +155,7 @@ protected:
     void OnSaveXY();
     void OnSaveAmplitude();
     void OnCalculateForceConstant();
+    void OnAdvancedSettings();
     void OnExtraChannelChanged();
     LRESULT OnPreviewClick(WPARAM wParam, LPARAM lParam);
     LRESULT OnPreviewLowerLimit(WPARAM wParam, LPARAM lParam);

@@ -9,7 +9,11 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
+#include "devices/PLL.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
@@ -26,6 +30,7 @@
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/WindowHandles.h"
 
 namespace
 {
@@ -445,7 +450,17 @@ void SetDynamic(const LithoSimple_t& simple, LithoProgram_t* pProgram, bool bSim
     int words[4] = {};
     if (bSimulation || !ReadWords(words, 4) || words[3] == -1)
         return;
-    // The panels that switch the PLL are not there: the DSP is told the request is done.
+    // The third word names the board, the fourth the PLL state asked. A board whose PLL is not in
+    // that state is switched by its compact bar, which then acknowledges; otherwise the DSP is told
+    // at once that the request is done.
+    const int iBoard = words[2];
+    const bool bRequest = words[3] != 0;
+    const CCommonLockIn* pUnit = GetLockIn(iBoard);
+    const CPLL* pPLL = pUnit ? pUnit->GetPLL() : nullptr;
+    const HWND hBar = iBoard >= 0 && iBoard <= 1 ? GetDialogDynamicSmallWindow(iBoard) : nullptr;
+    if (pPLL && hBar && pPLL->IsActive() != bRequest &&
+        ::PostMessage(hBar, WM_LITHO_SET_PLL, bRequest ? 1 : 0, 0))
+        return;
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetDPRamParameter(1, DSP_PARAMETER_PLL_DONE);
 }

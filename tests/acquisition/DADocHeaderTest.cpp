@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/Comments.h"
@@ -659,3 +660,34 @@ TEST(FastAcqModeImageInfoTest, UpdateAndSlots)
     }
 }
 } // namespace
+
+TEST_F(DADocHeaderTest, TheAntiParachutingCorrectionIsRecordedOnlyWhenOnWithTheValuesOfItsType)
+{
+    CAntiParachutingSettings& settings = *m_feedback.m_pAntiParachutingSettings;
+    settings.m_bEnabled = false;
+    settings.m_lfThresholdMin = -0.5;
+    EXPECT_FALSE(Has(*Filled(), "Feedback settings", "Antiparachuting Active"));
+    EXPECT_FALSE(Has(*Filled(), "Feedback settings", "Antiparachuting Type"));
+
+    settings.m_bEnabled = true;
+    settings.m_bCubic = false;
+    settings.m_lfThresholdMax = 0.75;
+    settings.m_lfGainBelowMin = 2.0;
+    settings.m_lfGainAboveMax = 3.0;
+    settings.m_lfCubicGain1 = 9.0;
+    const auto pLinear = Filled();
+    EXPECT_EQ(Value(*pLinear, "Feedback settings", "Antiparachuting Active"), "Yes");
+    EXPECT_EQ(Value(*pLinear, "Feedback settings", "Antiparachuting Type"), "Linear");
+    EXPECT_DOUBLE_EQ(pLinear->GetHeader()->GetNumber("Feedback settings", "Antiparachuting Threshold Min"),
+                     -0.5);
+    EXPECT_DOUBLE_EQ(pLinear->GetHeader()->GetNumber("Feedback settings", "Antiparachuting G Above Max"),
+                     3.0);
+    EXPECT_FALSE(Has(*pLinear, "Feedback settings", "Antiparachuting Cubic Gain 1"));
+
+    settings.m_bCubic = true;
+    const auto pCubic = Filled();
+    EXPECT_EQ(Value(*pCubic, "Feedback settings", "Antiparachuting Type"), "Cubic");
+    EXPECT_DOUBLE_EQ(pCubic->GetHeader()->GetNumber("Feedback settings", "Antiparachuting Cubic Gain 1"),
+                     9.0);
+    EXPECT_FALSE(Has(*pCubic, "Feedback settings", "Antiparachuting Threshold Min"));
+}

@@ -138,6 +138,11 @@ TEST_F(DADocTeardownTest, TheHardwareIsLeftSafeInOrder)
     EXPECT_EQ(GetEFMData(), nullptr);
     EXPECT_EQ(GetElectrochemistryData(), nullptr);
     EXPECT_EQ(GetDriftCorrectionSettings(), nullptr);
+    EXPECT_EQ(GetJumpingSettings(), nullptr);
+    EXPECT_EQ(GetMFMSettings(), nullptr);
+    EXPECT_EQ(GetPiezoresponseSettings(), nullptr);
+    EXPECT_EQ(GetSnomSettings(), nullptr);
+    EXPECT_EQ(GetDynamicImpedanceData(), nullptr);
 }
 
 TEST_F(DADocTeardownTest, ADocumentWithoutHardwareLeavesTheUnitAlone)

@@ -14,6 +14,7 @@
 #include "console/DialogDSPTests.h"
 #include "console/DialogDigitalTest.h"
 #include "console/DialogGenericTestParameters.h"
+#include "console/DialogLockInTest.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
@@ -50,6 +51,7 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
     // The link tests run on the networked board only.
     {ID_ACQUISITION_C6678_TESTS, false, nullptr},
+    {ID_ACQUISITION_LOCKIN_TEST, true, &typeid(CDialogLockInTest)},
     // So is the firmware update, which asks its own questions.
     {ID_UPDATE_HARVINEX_FIRMWARE, false, nullptr},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},

@@ -379,6 +379,34 @@ void CControlUnitSimulator::HandleLine(const std::string& text)
         Answer(reply);
 }
 
+void CControlUnitSimulator::SetWrongReadBack(bool bWrong)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bWrongReadBack = bWrong;
+}
+
+bool CControlUnitSimulator::DynamicBoardReply(const std::string& line, std::string& reply)
+{
+    static const char* const kSettings[] = {"vco:ampl", "vco:fas", "vco:div"};
+    for (const char* pszSetting : kSettings)
+    {
+        const std::string setting = pszSetting;
+        if (line == setting + "?")
+        {
+            reply = (m_bWrongReadBack ? std::string("-1") : m_readBack[line]) + "\r";
+            return true;
+        }
+        // "tap1:" or "tap2:", the setting, a blank and the value.
+        if (line.size() > 5 + setting.size() + 1 && line.compare(0, 3, "tap") == 0 && line[4] == ':' &&
+            line.compare(5, setting.size() + 1, setting + " ") == 0)
+        {
+            m_readBack[setting + "?"] = line.substr(5 + setting.size() + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string CControlUnitSimulator::ReplyTo(const std::string& line)
 {
     if (!m_bPowered || m_mode == Mode::Silent)
@@ -411,12 +439,10 @@ std::string CControlUnitSimulator::ReplyTo(const std::string& line)
         else if (m_opcReply == OpcReply::Prompt)
             reply = "Tessarel 3.2.1 >\r";
     }
+    else if (const auto found = m_replies.find(line); found != m_replies.end())
+        reply = found->second;
     else
-    {
-        const auto found = m_replies.find(line);
-        if (found != m_replies.end())
-            reply = found->second;
-    }
+        DynamicBoardReply(line, reply);
     if (reply.empty())
         return reply;
     if (m_mode == Mode::TwoPieces)

@@ -74,6 +74,10 @@ public:
     // The reply to a line equal to the command (CR included where the unit sends one); an empty
     // reply makes the unit keep quiet on it.
     void SetReply(const std::string& command, const std::string& reply);
+    // The dynamic boards behind the unit: "vco:ampl?", "vco:fas?" and "vco:div?" are answered with
+    // the value the last "tapN:vco:ampl ", "tapN:vco:fas " or "tapN:vco:div " set, and with a value
+    // that never matches while told to.
+    void SetWrongReadBack(bool bWrong);
     // Off: the unit answers nothing. On after off: the loader takes CR, "e", "l" and the stream.
     void SetPower(bool bOn);
     bool IsPoweredOn() const;
@@ -111,6 +115,8 @@ private:
     void HandleLine(const std::string& line);
     // What the unit says to the line, under the lock; empty for nothing.
     std::string ReplyTo(const std::string& line);
+    // The dynamic boards' part of it, under the lock: true when the line was theirs.
+    bool DynamicBoardReply(const std::string& line, std::string& reply);
     void Answer(const std::string& reply);
     std::string Garbage();
     double NowMs() const;
@@ -130,6 +136,9 @@ private:
     Mode m_mode = Mode::Normal;
     OpcReply m_opcReply = OpcReply::Status;
     std::map<std::string, std::string> m_replies;
+    // The dynamic boards' last values by their question.
+    std::map<std::string, std::string> m_readBack;
+    bool m_bWrongReadBack = false;
     bool m_bPowered = true;
     bool m_bWasOff = false;
     Loader m_loader = Loader::Off;

@@ -122,8 +122,10 @@ TEST_F(UnitTest, SimulatedStartUpOnAHalfRangeScanner)
     EXPECT_FALSE(m_unit.GetBiasSwitch());
     EXPECT_EQ(m_unit.GetModelName(), "Tessarel (SIM)");
     EXPECT_EQ(m_unit.GetLockInCount(), 2);
-    // The board kinds are not made yet: the slots stay empty and nothing uses them.
-    EXPECT_EQ(m_unit.GetLockIn(0), nullptr);
+    // Without the networked board both units are text-command boards, which the simulation
+    // takes as present.
+    ASSERT_NE(m_unit.GetLockIn(1), nullptr);
+    EXPECT_TRUE(m_unit.GetLockIn(1)->IsTextCommandBoard());
     EXPECT_EQ(m_unit.GetSoftwareVersion(), "Simulation");
     EXPECT_EQ(m_unit.GetHardwareVersion(), "Simulation");
     EXPECT_TRUE(m_unit.IsSimulation());

@@ -23,7 +23,7 @@ namespace
 class TessarelTest : public TessarelBench
 {
 protected:
-    void ExpectVersionsToldAtStartUp(bool bLockInObjects)
+    void ExpectVersionsToldAtStartUp(bool bComputedInDsp)
     {
         m_pIni->SetString("BNC Selection", "BNC D", "3");
         m_pUnit = std::make_unique<CTessarel>();
@@ -35,7 +35,9 @@ protected:
         simulator.SetReply("HV:SEC?", "ON\r");
         m_pUnit->Initialize(ActiveScanner());
         ASSERT_EQ(m_pUnit->GetLockInCount(), 1);
-        EXPECT_EQ(m_pUnit->GetLockIn(0) != nullptr, bLockInObjects);
+        ASSERT_NE(m_pUnit->GetLockIn(0), nullptr);
+        EXPECT_EQ(m_pUnit->GetLockIn(0)->IsComputedInDsp(), bComputedInDsp);
+        EXPECT_EQ(m_pUnit->GetLockIn(0)->IsTextCommandBoard(), !bComputedInDsp);
         EXPECT_EQ(m_pUnit->GetHardwareVersion(), "1.5\r");
         EXPECT_EQ(m_pUnit->GetSerialNumber(), 5);
         // A command the start-up does not send marks its end on the wire.
@@ -388,7 +390,7 @@ TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithTheNetwor
     ExpectVersionsToldAtStartUp(true);
 }
 
-TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithoutLockInObjects)
+TEST_F(TessarelTest, AUnitWithALockInBoardTellsItsVersionsAtStartUpWithItsDynamicBoard)
 {
     ExpectVersionsToldAtStartUp(false);
 }

@@ -13,6 +13,12 @@
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
+#include "devices/Electronics.h"
+#include "devices/PLL.h"
+#include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/DummyDsp.h"
@@ -26,6 +32,9 @@
 #include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Rect.h"
 
 namespace
 {
@@ -38,11 +47,18 @@ struct Post_t
 std::vector<Post_t> s_arrPosts;
 
 // Takes the heap double over as the bar would.
-BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
+BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The saving options tell the panels of a new number; that post carries no value.
     if (message == WM_RELAY_TO_PANELS || message == WM_LITHO_REDRAW)
         return TRUE;
+    // A unit's initialisation shows its wait text, which the frame would free.
+    if (message == WM_SHOW_WAIT_TEXT)
+    {
+        if (lParam)
+            delete reinterpret_cast<CString*>(wParam);
+        return TRUE;
+    }
     const auto* pValue = reinterpret_cast<const double*>(wParam);
     s_arrPosts.push_back({iWindow, message, pValue ? *pValue : 0.0});
     delete pValue;
@@ -224,4 +240,89 @@ TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
     LithoClearValuePoints();
     SetSavingOptions(nullptr);
     SetDADoc(nullptr);
+}
+
+namespace
+{
+// A unit with its PLL and nothing behind it.
+class CPLLUnit : public CCommonLockIn
+{
+public:
+    explicit CPLLUnit(int iUnit) : CCommonLockIn(iUnit) {}
+    int GetFilterCount() const override { return 0; }
+    const double* GetLowPassFilterTable() const override { return nullptr; }
+    const double* GetHighPassFilterTable() const override { return nullptr; }
+    bool SetAmplitude(float, BOOL, BOOL) override { return true; }
+};
+
+// The compact bar's window, keeping the PLL requests it is sent.
+class CPLLRequests : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LITHO_SET_PLL)
+            m_arrRequests.push_back(static_cast<int>(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> m_arrRequests;
+};
+} // namespace
+
+TEST_F(LithoRealRunTest, APllRequestGoesToTheBarOfABoardInTheOtherStateElseItIsDoneAtOnce)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CDPRam dpram;
+    SetDPRam(&dpram);
+    CElectronics unit;
+    unit.AddLockIn(0, std::make_unique<CPLLUnit>(0));
+    SetElectronics(&unit);
+    unit.GetLockIn(0)->Initialize();
+    CPLL* pPLL = unit.GetLockIn(0)->GetPLL();
+    ASSERT_NE(pPLL, nullptr);
+    CPLLRequests bar;
+    ASSERT_TRUE(bar.Create(nullptr, "Dynamic", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
+
+    CLithoInstSimple setDynamic(LITHO_SIMPLE_SET_DYNAMIC);
+    LithoNode_t* pNext = nullptr;
+    // Words: oscillation, relay, board, PLL asked.
+    const auto Run = [&](int iBoard, int iRequest)
+    {
+        dpram.SetDPRamParameter(0, 159);
+        m_board.Deliver({1, 0, iBoard, iRequest});
+        setDynamic.SetExecuted(false);
+        setDynamic.Execute(&m_program, &pNext, 0);
+        PumpMessagesUntil([&] { return false; }, 50);
+        return dpram.GetDPRamParameter(159);
+    };
+    struct Row_t
+    {
+        const char* pszCase;
+        bool bBar;
+        bool bPLLOn;
+        int iBoard;
+        int iRequest;
+        int iDone;
+        std::vector<int> arrRequests;
+    };
+    const Row_t rows[] = {
+        {"off, asked on: the bar switches", true, false, 0, 1, 0, {1}},
+        {"on, asked off: the bar switches", true, true, 0, 0, 0, {0}},
+        {"already in the asked state", true, true, 0, 1, 1, {}},
+        {"no bar", false, false, 0, 1, 1, {}},
+        {"a board that does not exist", true, false, 1, 1, 1, {}},
+        {"nothing asked", true, false, 0, -1, 0, {}},
+    };
+    for (const Row_t& row : rows)
+    {
+        bar.m_arrRequests.clear();
+        SetDialogDynamicSmallWindow(0, row.bBar ? bar.GetSafeHwnd() : nullptr);
+        pPLL->m_bActive = row.bPLLOn;
+        EXPECT_EQ(Run(row.iBoard, row.iRequest), row.iDone) << row.pszCase;
+        EXPECT_EQ(bar.m_arrRequests, row.arrRequests) << row.pszCase;
+    }
+    SetDialogDynamicSmallWindow(0, nullptr);
+    bar.DestroyWindow();
+    SetElectronics(nullptr);
+    SetDPRam(nullptr);
 }
