@@ -28,6 +28,7 @@
 #include "console/GeneralScreenView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
+#include "controls/WizardMessageBoxes.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/Tessarel.h"
 #include "devices/TessarelDigitalSignals.h"
@@ -109,7 +110,7 @@ ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
-ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
+ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -542,7 +543,7 @@ void CMainDAFrame::PostDumpOffer(const CString& strDumpPath, const CString& strM
     }
 }
 
-LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
+LRESULT CMainDAFrame::OnOfferDumpMail(WPARAM wParam, LPARAM lParam)
 {
     auto* pPaths = reinterpret_cast<CArray<CString>*>(wParam);
     if (!pPaths)
@@ -551,7 +552,12 @@ LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
     const CString strMarkerPath = pPaths->GetSize() > 1 ? (*pPaths)[1] : CString();
     delete pPaths;
     const CString strQuestion = BuildDumpMailQuestion(strDumpPath, lParam != 0 ? TRUE : FALSE);
-    const int iAnswer = ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
+    // The wizard's user meets the question in the wizard's own box.
+    const CCommonApp* pApp = GetCommonApp();
+    const int iAnswer = pApp && pApp->IsAcquisitionMode() && m_bIsWizardDAFrame
+                            ? ShowWizardMessageBox(strQuestion, "Acquisition Wizard - Error", MB_YESNO,
+                                                   MB_ICONERROR, IDI_ICON_WIZARD, 1, nullptr)
+                            : ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
     AnswerDumpOffer(strDumpPath, strMarkerPath, iAnswer == IDYES ? TRUE : FALSE);
     return 0;
 }
