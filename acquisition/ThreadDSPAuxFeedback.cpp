@@ -3,9 +3,11 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/Logger.h"
 
 namespace
@@ -27,6 +29,10 @@ struct AuxLoopWords_t
     int iMinOutput;
     int iOn;
 };
+// The action that ends each loop on the board.
+constexpr int INVALIDATE_ACTIONS[] = {DO_INVALIDATE_2nd_FEEDBACK, DO_INVALIDATE_3rd_FEEDBACK,
+                                      DO_INVALIDATE_4th_FEEDBACK};
+
 constexpr AuxLoopWords_t AUX_LOOP_WORDS[] = {
     {5, 6, 49, 50, 47, 166, 167, 51},
     {15, 16, 102, 103, 104, 168, 169, 105},
@@ -77,4 +83,24 @@ void CThreadDSP::SendAuxFeedbackParameters(int iLoop)
         if (iLoop == -1 || iLoop == i)
             if (const C2ndFeedback* pLoop = Get2ndFeedback(i))
                 WriteLoop(*pDPRam, *pLoop, AUX_LOOP_WORDS[i]);
+}
+
+void CThreadDSP::CompletePendingLoopSwitchOffs()
+{
+    CMicro* pMicro = GetMicro();
+    const int iCount = static_cast<int>(std::size(INVALIDATE_ACTIONS));
+    for (int i = 0; i < iCount; ++i)
+    {
+        C2ndFeedback* pLoop = Get2ndFeedback(i);
+        if (!pLoop || !pLoop->m_bSwitchOffPending.exchange(false))
+            continue;
+        // A board that does not echo keeps the loop running: it stays on, as the user sees.
+        if (pMicro && (!pMicro->DoDSPAction(DO_NOTHING) || !pMicro->DoDSPAction(INVALIDATE_ACTIONS[i])))
+        {
+            LogMessage(
+                "[CThreadDSP::CompletePendingLoopSwitchOffs] The board did not end loop %d: it stays on", i);
+            continue;
+        }
+        pLoop->SetOn(false);
+    }
 }

@@ -1520,8 +1520,9 @@
 #define IDC_STATIC_SELECTED_CONFIGURATION 7603
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
-// The acquisition's settings panels: the wizard's icon in its boxes
+// The acquisition's settings panels: the wizard's icon in its boxes and the comments bar's command
 #define IDI_ICON_WIZARD                 810
+#define ID_ACQUISITION_COMMENTS         33060
 
 // Next default values for new objects
 //

@@ -10,8 +10,10 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "common/LogLines.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -19,6 +21,7 @@
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
@@ -296,6 +299,37 @@ TEST_F(SecondFeedbackTest, EachLoopsWordsReachTheBoard)
     SetEFMData(nullptr);
     SetDsp(nullptr);
     SetDPRam(nullptr);
+}
+
+TEST_F(SecondFeedbackTest, ASwitchOffPendingDuringTheScanEndsOnTheBoardOrTheLoopStaysOn)
+{
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 300;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    CDPRam dpram;
+    CMicro micro;
+    SetDsp(&board);
+    SetDPRam(&dpram);
+    SetMicro(&micro);
+    MakeLoops(false);
+    for (int i : {1, 2})
+    {
+        Loop(i).SetOn(true);
+        Loop(i).m_bSwitchOffPending = true;
+    }
+    board.SetNoEcho(DO_INVALIDATE_4th_FEEDBACK);
+    CThreadDSP::CompletePendingLoopSwitchOffs();
+    EXPECT_FALSE(Loop(1).IsOn());
+    EXPECT_GE(board.FindTransfer(0, DO_INVALIDATE_3rd_FEEDBACK), 0);
+    // The board that never echoes: the loop still runs there, so it stays on here.
+    EXPECT_TRUE(Loop(2).IsOn());
+    EXPECT_FALSE(Loop(2).m_bSwitchOffPending.load());
+    EXPECT_EQ(CountLogLines("[CThreadDSP::CompletePendingLoopSwitchOffs] The board did not end loop 2"), 1);
+    EXPECT_LT(board.FindTransfer(0, DO_INVALIDATE_2nd_FEEDBACK), 0);
+    SetMicro(nullptr);
+    SetDPRam(nullptr);
+    SetDsp(nullptr);
 }
 
 TEST_F(SecondFeedbackTest, OutputLevelsOfARowOfTheMonitorImage)

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsValid());
-        m_iniFolder = m_folder.Path() / "Réglages ü";
+        m_iniFolder = m_folder.Path() / AnsiToUtf8("R\xE9glages \xFC");
         std::filesystem::create_directories(m_iniFolder);
         m_previousFolder = CIniFile::GetIniFolder();
         CIniFile::SetIniFolder(Utf8ToAnsi(m_iniFolder.string()));
