@@ -27,3 +27,8 @@ CString GetRetraceChannelName(int n)
 {
     return NumberedName(n, " Retrace");
 }
+
+CString GetChannelName(int n)
+{
+    return NumberedName(n, "");
+}

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/2ndHeadSettings.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
@@ -168,6 +169,7 @@ void CDADoc::CreateAcquisitionObjects()
     m_bChannelsLoaded = true;
     m_pChannelsViewerManager->LoadLayoutFiles();
     Register(m_pFeedback, SetFeedback);
+    m_p2ndHeadSettings.reset(new (std::nothrow) C2ndHeadSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         m_tp2ndFeedback[i].reset(new (std::nothrow) C2ndFeedback(i));

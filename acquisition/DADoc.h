@@ -226,7 +226,7 @@ public:
     CAttocubeSettings* m_pAttocubeSettings = nullptr;
     std::unique_ptr<CManipulationSettings> m_pManipulationSettings;
     COmicronGains* m_pOmicronGains = nullptr;
-    C2ndHeadSettings* m_p2ndHeadSettings = nullptr;
+    std::unique_ptr<C2ndHeadSettings> m_p2ndHeadSettings;
     std::unique_ptr<CIVVariableGainSettings> m_pIVVariableGainSettings;
     std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
     std::unique_ptr<CChannelsManagerOutput> m_pChannelsManagerOutput;

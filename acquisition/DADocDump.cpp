@@ -87,7 +87,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pChannelsViewerManager", m_pChannelsViewerManager.get()},
               {"m_pManipulationSettings", m_pManipulationSettings.get()},
               {"m_pOmicronGains", m_pOmicronGains},
-              {"m_p2ndHeadSettings", m_p2ndHeadSettings},
+              {"m_p2ndHeadSettings", m_p2ndHeadSettings.get()},
               {"m_pIVVariableGainSettings", m_pIVVariableGainSettings.get()},
               {"m_pChannelsManagerInput", m_pChannelsManagerInput.get()},
               {"m_pChannelsManagerOutput", m_pChannelsManagerOutput.get()},

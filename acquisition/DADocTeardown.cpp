@@ -1,4 +1,5 @@
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/2ndHeadSettings.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"

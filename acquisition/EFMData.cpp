@@ -288,7 +288,7 @@ bool CEFMData::EnableKPMFeedback(bool bOn)
             if (!pLoop || pLoop->IsOn())
                 continue;
             // A loop that refuses ends the search: its output is someone else's.
-            if (!pLoop->Activate(true))
+            if (!pLoop->SwitchOnOff(true))
                 return false;
             pFree = pLoop;
             m_iLoop = i;
@@ -299,7 +299,7 @@ bool CEFMData::EnableKPMFeedback(bool bOn)
     else
     {
         C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
-        if (pLoop && !pLoop->Activate(false))
+        if (pLoop && !pLoop->SwitchOnOff(false))
             return false;
     }
     m_bKPMFeedback = bOn;
@@ -313,7 +313,7 @@ bool CEFMData::EnableKPMFeedback(bool bOn)
     const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
     pLoop->SetInputChannel(pLockIn && pInputs ? pInputs->GetChannelByNumber(pLockIn->GetXChannel() + 1)
                                               : nullptr);
-    pLoop->SetOutputChannel(KPM_OUTPUT_CHANNEL);
+    pLoop->SetOutputChannelNumber(KPM_OUTPUT_CHANNEL);
     PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iLoop));
     return true;
 }

@@ -44,6 +44,7 @@ constexpr std::size_t DYNAMIC_SMALL_BARS = 2;
 std::array<std::atomic<C2ndFeedback*>, AUXILIARY_FEEDBACK_LOOPS> s_tp2ndFeedback{};
 std::array<std::atomic<HWND>, DYNAMIC_SMALL_BARS> s_thDialogDynamicSmall{};
 std::array<std::atomic<HWND>, AUXILIARY_FEEDBACK_LOOPS> s_thDialogFeedbackAuxiliarPage{};
+std::array<std::atomic<C2ndFeedbackPage*>, AUXILIARY_FEEDBACK_LOOPS> s_tpDialogFeedbackAuxiliarPage{};
 
 std::atomic<CDsp*> s_pDsp{nullptr};
 std::atomic<CDPRam*> s_pDPRam{nullptr};
@@ -572,6 +573,16 @@ HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex)
 void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd)
 {
     StoreIndexed(s_thDialogFeedbackAuxiliarPage, iIndex, hWnd);
+}
+
+C2ndFeedbackPage* GetDialogFeedbackAuxiliarPage(int iIndex)
+{
+    return LoadIndexed(s_tpDialogFeedbackAuxiliarPage, iIndex);
+}
+
+void SetDialogFeedbackAuxiliarPage(int iIndex, C2ndFeedbackPage* pPage)
+{
+    StoreIndexed(s_tpDialogFeedbackAuxiliarPage, iIndex, pPage);
 }
 
 CForceClampSettings* GetForceClampSettings()

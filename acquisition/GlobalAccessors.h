@@ -207,6 +207,11 @@ HWND GetDialogDynamicSmallWindow(int iIndex);
 void SetDialogDynamicSmallWindow(int iIndex, HWND hWnd);
 HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex);
 void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd);
+// The switching pages of the auxiliary loops 0 to 2, registered by the auxiliary-feedback panel
+// while it lives; null otherwise.
+class C2ndFeedbackPage;
+C2ndFeedbackPage* GetDialogFeedbackAuxiliarPage(int iIndex);
+void SetDialogFeedbackAuxiliarPage(int iIndex, C2ndFeedbackPage* pPage);
 
 // The acquisition document's force-clamp settings, registered by their owner; null until then.
 class CForceClampSettings;

@@ -146,6 +146,12 @@ public:
     static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);
     // Writes every scan parameter into its DPRAM word (unchanged words are not transferred).
     void WriteScanParameters();
+    // The words of auxiliary loop iLoop (all three for -1) into the board's parameters: gains,
+    // set point, channels, output limits and switch. Nothing without the DPRAM.
+    static void SendAuxFeedbackParameters(int iLoop);
+    // The loops whose switch-off was asked for during the scan end on the board (each within the
+    // mailbox's bound) and go off; one the board does not end stays on.
+    static void CompletePendingLoopSwitchOffs();
 
     // The force clamp (THREAD_DO_FORCE_CLAMP) from the registered settings, on the feedback's
     // channel; nothing without either. Its curves go to the settings until the board reports the

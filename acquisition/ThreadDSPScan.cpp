@@ -389,6 +389,7 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
     if (CDPRam* pDPRam = GetDPRam(); pDPRam && pDPRam->GetDPRamParameter(DSP_PARAMETER_Z_OFFSET_REQUEST) != 0)
         pDPRam->SetDPRamParameter(0, DSP_PARAMETER_Z_OFFSET_REQUEST, TRUE);
     TellNonLinearCorrection();
+    CompletePendingLoopSwitchOffs();
     WriteScanParameters();
     if (CFeedback* pFeedback = GetFeedback(); pFeedback && bLineDone)
         pFeedback->PISearchStep();

@@ -307,6 +307,7 @@ void CThreadDSP::WriteScanParameters()
     WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
     WriteScanAndFeedback(*pDPRam, *pMicro, pTopo);
     WriteLockIns(*pDPRam);
+    SendAuxFeedbackParameters(-1);
     for (const ParameterWord_t& word : OFF_PARAMETERS)
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)

@@ -7,6 +7,7 @@
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoFile.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "app/CrashHandling.h"
 #include "app/DialogHardwareDetection.h"
@@ -628,6 +629,8 @@ void CZoltApp::CreateSettingsFiles()
     m_pControlBarsIniFile = NewSettingsFile("ControlBars.ini", "", false);
     SetIniFile(m_pIniFile);
     RegisterCurveIniFiles(true);
+    m_pPiezoFile = new (std::nothrow) CPiezoFile;
+    SetPiezoFile(m_pPiezoFile);
     m_pConvolutionFile = new (std::nothrow) CConvolutionFile;
     SetConvolutionFile(m_pConvolutionFile);
     try
@@ -894,6 +897,8 @@ void CZoltApp::DeleteSettingsFiles()
     RegisterCurveIniFiles(false);
     SetConvolutionFile(nullptr);
     DeleteAndClear(m_pConvolutionFile);
+    SetPiezoFile(nullptr);
+    DeleteAndClear(m_pPiezoFile);
     DeleteAndClear(m_pHooksAPI);
     if (m_pIniFile)
         m_pIniFile->SetInt(CURVE_DIALOG_DRAWING, CURVE_DIALOG_DRAWING_MODE, GetCurvePreviewMode());

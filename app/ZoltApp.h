@@ -20,6 +20,7 @@ class CBrowserSettings;
 class CCmdUI;
 class CComboBoxChannelsList;
 class CConvolutionFile;
+class CPiezoFile;
 class CCxImageCollection;
 class CDocument;
 class CDump;
@@ -295,6 +296,7 @@ public:
     CIniFile* GetZVIniFile() const { return m_pZVIniFile; }
     CIniFile* GetGCIniFile() const { return m_pGCIniFile; }
     CConvolutionFile* GetConvolutionFile() const { return m_pConvolutionFile; }
+    CPiezoFile* GetPiezoFile() const { return m_pPiezoFile; }
 
     CString GetProgramFolder() const { return m_strProgramFolder; }
     CString GetLutPath() const override { return m_strLutPath; }
@@ -509,6 +511,7 @@ private:
     CIniFile* m_pZVIniFile = nullptr;
     CIniFile* m_pGCIniFile = nullptr;
     CConvolutionFile* m_pConvolutionFile = nullptr;
+    CPiezoFile* m_pPiezoFile = nullptr;
     CString m_strDspFirmwareMD5;
     bool m_bShowDialogMessageCalibrateCurve = true;
     bool m_bLoadingFilesFromBrowser = false;

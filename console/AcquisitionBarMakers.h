@@ -17,7 +17,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeValuesDlgBar;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogJumping;
-    AcquisitionBarMaker pfnMakeDialogCommentsAcquisition;
     AcquisitionBarMaker pfnMakeDialogSnomSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;

@@ -29,6 +29,7 @@
 #include "console/GeneralScreenView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
+#include "controls/WizardMessageBoxes.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/Tessarel.h"
 #include "devices/TessarelDigitalSignals.h"
@@ -76,6 +77,8 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECT
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
 ON_COMMAND(ID_VIEW_TESSAREL_DIGITAL_SIGNALS, &CMainDAFrame::OnTessarelDigitalSignals)
+ON_COMMAND_RANGE(ID_ACQUISITION_COMMENTS, ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_RETRACE, ID_SCANNING_RETRACE, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
@@ -112,7 +115,7 @@ ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
-ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnWizardError)
+ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -293,6 +296,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          MF_POPUP,
          {{"&Approach", ID_APPROACH},
           {"&Inputs", ID_DIALOG_INPUT_CHANNELS},
+          {"C&omments", ID_ACQUISITION_COMMENTS},
           {"Input gains and offsets", ID_DIALOG_INPUT_GAINS_AND_OFFSETS},
           {"Digital Gains and Offsets", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS},
           {"&Digital signals", ID_VIEW_TESSAREL_DIGITAL_SIGNALS},
@@ -552,7 +556,7 @@ void CMainDAFrame::PostDumpOffer(const CString& strDumpPath, const CString& strM
     }
 }
 
-LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
+LRESULT CMainDAFrame::OnOfferDumpMail(WPARAM wParam, LPARAM lParam)
 {
     auto* pPaths = reinterpret_cast<CArray<CString>*>(wParam);
     if (!pPaths)
@@ -561,7 +565,12 @@ LRESULT CMainDAFrame::OnWizardError(WPARAM wParam, LPARAM lParam)
     const CString strMarkerPath = pPaths->GetSize() > 1 ? (*pPaths)[1] : CString();
     delete pPaths;
     const CString strQuestion = BuildDumpMailQuestion(strDumpPath, lParam != 0 ? TRUE : FALSE);
-    const int iAnswer = ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
+    // The wizard's user meets the question in the wizard's own box.
+    const CCommonApp* pApp = GetCommonApp();
+    const int iAnswer = pApp && pApp->IsAcquisitionMode() && m_bIsWizardDAFrame
+                            ? ShowWizardMessageBox(strQuestion, "Acquisition Wizard - Error", MB_YESNO,
+                                                   MB_ICONERROR, IDI_ICON_WIZARD, 1, nullptr)
+                            : ShowMessageBox(strQuestion, MB_YESNO | MB_ICONERROR);
     AnswerDumpOffer(strDumpPath, strMarkerPath, iAnswer == IDYES ? TRUE : FALSE);
     return 0;
 }

@@ -440,7 +440,7 @@ protected:
     LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
     // WM_OFFER_DUMP_MAIL: asks whether to mail the dump.
-    LRESULT OnWizardError(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOfferDumpMail(WPARAM wParam, LPARAM lParam);
     // WM_SHOW_WAIT_TEXT: not while the program closes; the text is freed when asked for, shown
     // or not. WM_HIDE_WAIT_TEXT.
     LRESULT OnShowWaitText(WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 
 #include "console/DialogAmpliqHighVoltageFilters.h"
 #include "console/DialogCAL9500.h"
+#include "console/DialogCommentsAcquisition.h"
 #include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogEnvironment.h"
@@ -167,7 +168,13 @@ constexpr BarRow_t BAR_ROWS[] = {
      }},
     {"CDialogJumping", &Registered<&F::m_pDialogJumping, &M::pfnMakeDialogJumping, 183>},
     {"CDialogCommentsAcquisition",
-     &Registered<&F::m_pDialogComments, &M::pfnMakeDialogCommentsAcquisition, 232>},
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogComments,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogCommentsAcquisition; },
+             IDD_DIALOG_COMMENTS_ACQUISITION));
+     }},
     {"CDialogSnomSettings", &Registered<&F::m_pDialogSnomSettings, &M::pfnMakeDialogSnomSettings, 238>},
     {"CDialogInterferometerSettings",
      &Registered<&F::m_pDialogInterferometerSettings, &M::pfnMakeDialogInterferometerSettings, 333>},
@@ -395,6 +402,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
     static constexpr ViewBar_t VIEW_BARS[] = {
         {ID_SCANNING_RETRACE,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRetrace; }},
+        {ID_ACQUISITION_COMMENTS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogComments; }},
         {ID_SCANNING_GENERAL_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,

@@ -1528,6 +1528,9 @@
 #define IDC_STATIC_SELECTED_CONFIGURATION 7603
 #define IDC_STATIC_HEURISTIC_OPEN_STATUS 7604
 #define ID_FILE_HEURISTICOPEN           577
+// The acquisition's settings panels: the wizard's icon in its boxes and the comments bar's command
+#define IDI_ICON_WIZARD                 810
+#define ID_ACQUISITION_COMMENTS         33060
 
 // The force-curve calibration dialog and its command in force-curve windows.
 #define ID_CURVE_CALIBRATE              33962
@@ -1673,8 +1676,7 @@
 #define IDC_LISTBOX_DIALOG_FIND_MIN_MAX 5985
 #define IDC_CHECK_FIND_MIN_MAX_SHOW_MIN 5986
 #define IDC_CHECK_FIND_MIN_MAX_SHOW_MAX 5987
-// The acquisition wizard: its box picture, its start command and the wizard bar's feedback search.
-#define IDI_ICON_WIZARD                 810
+// The acquisition wizard's start command and the wizard bar's feedback search.
 #define ID_SET_START_WIZARD             40062
 #define IDC_BUTTON_AUTO_FB              1692
 // Graph groups: opening images as a group and the group window's display commands.

@@ -222,11 +222,11 @@ TEST_F(CurveSettingsTest, CheckSettingsRefusesZOverflowAndSharedOutputs)
     gc.m_p2ndOutputChannel = Output(6);
     C2ndFeedback loop(1);
     Set2ndFeedback(1, &loop);
-    loop.SetOutputChannel(6);
+    loop.SetOutputChannelNumber(6);
     EXPECT_TRUE(gc.CheckSettings());
-    loop.Activate(true);
+    loop.SetOn(true);
     EXPECT_FALSE(gc.CheckSettings());
-    loop.SetOutputChannel(7);
+    loop.SetOutputChannelNumber(7);
     EXPECT_FALSE(gc.CheckSettings());
     gc.m_b2ndOutputChannelEnabled = false;
     EXPECT_TRUE(gc.CheckSettings());

@@ -462,7 +462,7 @@ TEST_F(DADocHeaderTest, TheControlUnitsSerialNumberAndLockInsAuxiliaryLoopsAndPL
         Set2ndFeedback(i, &loops[i]);
     CTestInputChannel input("Channel 3", 3);
     loops[1].SetInputChannel(&input);
-    ASSERT_TRUE(loops[1].Activate(true));
+    loops[1].SetOn(true);
     pImage = Filled();
     EXPECT_FALSE(pImage->GetHeader()->HasSection("2nd Feedback"));
     EXPECT_FALSE(pImage->GetHeader()->HasSection("4th Feedback"));

@@ -314,8 +314,8 @@ TEST_F(DialogRetraceTest, ALoopKeptOnTheBiasOutputTakesTheRetraceBias)
     // Loop 2 on Z, loop 3 on the bias output.
     C2ndFeedback zLoop(0);
     C2ndFeedback biasLoop(1);
-    zLoop.SetOutputChannel(3);
-    biasLoop.SetOutputChannel(4);
+    zLoop.SetOutputChannelNumber(3);
+    biasLoop.SetOutputChannelNumber(4);
     Set2ndFeedback(0, &zLoop);
     Set2ndFeedback(1, &biasLoop);
     MakeBar();

@@ -170,8 +170,9 @@ TEST_F(FreshInstallScanTest, AScanOfTheSimulatedBoardIsSavedAndReopensWithItsSiz
     const auto found = [&]
     {
         std::error_code error;
+        // The save writes a temporary file first and renames it when complete.
         for (const auto& entry : std::filesystem::directory_iterator(data, error))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().extension() == ".top")
                 saved = entry.path();
         return !saved.empty();
     };

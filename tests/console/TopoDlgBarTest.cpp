@@ -709,9 +709,9 @@ TEST_F(TopoDlgBarTest, ABiasThatAnAuxiliaryLoopDrivesIsNotTheBars)
     // One loop on Z, switched on; one on the bias output, off.
     C2ndFeedback zLoop(0);
     C2ndFeedback biasLoop(1);
-    zLoop.SetOutputChannel(3);
-    biasLoop.SetOutputChannel(4);
-    zLoop.Activate(true);
+    zLoop.SetOutputChannelNumber(3);
+    biasLoop.SetOutputChannelNumber(4);
+    zLoop.SetOn(true);
     Set2ndFeedback(0, &zLoop);
     Set2ndFeedback(1, &biasLoop);
     SetElectronics(&m_unit);
@@ -727,7 +727,7 @@ TEST_F(TopoDlgBarTest, ABiasThatAnAuxiliaryLoopDrivesIsNotTheBars)
     expectBiasControls(true, "a loop on another output");
 
     // The loop on the bias output takes it over: the bar neither sets nor shows it.
-    biasLoop.Activate(true);
+    biasLoop.SetOn(true);
     expectBiasControls(false, "a loop on the bias output");
     CNumericColorEdit* pBias = m_bar.GetEditByName("Bias");
     pBias->SetValue(77.0);
@@ -736,7 +736,7 @@ TEST_F(TopoDlgBarTest, ABiasThatAnAuxiliaryLoopDrivesIsNotTheBars)
     EXPECT_DOUBLE_EQ(pBias->GetValue(), 77.0);
 
     // Off again: the bias is the scan's once more, shown as applied.
-    biasLoop.Activate(false);
+    biasLoop.SetOn(false);
     m_bar.SendMessage(WM_BIAS_OUTPUT_CHANGED, 1, 0);
     EXPECT_DOUBLE_EQ(pBias->GetValue(), 250.0);
     EXPECT_FALSE(pBias->IsModified());

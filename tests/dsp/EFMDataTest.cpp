@@ -6,6 +6,7 @@
 
 #include "DspTestFixture.h"
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/2ndFeedbackPage.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
@@ -31,13 +32,39 @@ class CBusy2ndFeedback : public C2ndFeedback
 {
 public:
     using C2ndFeedback::C2ndFeedback;
-    bool Activate(bool bOn) override
+    bool SwitchOnOff(bool bOn) override
     {
         ++m_iAsked;
-        return bOn ? false : C2ndFeedback::Activate(false);
+        return bOn ? false : C2ndFeedback::SwitchOnOff(false);
     }
     int m_iAsked = 0;
 };
+
+// The panel page of a loop, as far as its switch goes.
+class CSwitchingPage : public C2ndFeedbackPage
+{
+public:
+    void OnLoopSwitched(bool bOn) override
+    {
+        if (C2ndFeedback* pLoop = Get2ndFeedback(m_iIndex))
+            pLoop->SetOn(bOn);
+    }
+    int m_iIndex = 0;
+};
+
+// The loops' announcements to the panels.
+struct LoopBroadcast_t
+{
+    WPARAM wParam;
+    LPARAM lParam;
+    bool bSend;
+};
+std::vector<LoopBroadcast_t> s_arrLoopBroadcasts;
+void RecordLoopBroadcast(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
+{
+    if (message == WM_2ND_FEEDBACK_CHANGED)
+        s_arrLoopBroadcasts.push_back({wParam, lParam, bSend});
+}
 
 // A lock-in that keeps what it is given, as a unit without a board behind it would not.
 class CStoringLockIn : public CCommonLockIn
@@ -99,7 +126,11 @@ protected:
         {
             m_arrLoops.push_back(std::make_unique<C2ndFeedback>(i));
             Set2ndFeedback(i, m_arrLoops.back().get());
+            m_pages[i].m_iIndex = i;
+            SetDialogFeedbackAuxiliarPage(i, &m_pages[i]);
         }
+        s_arrLoopBroadcasts.clear();
+        SetPanelBroadcaster(&RecordLoopBroadcast);
         m_pData = std::make_unique<CEFMData>();
         SetEFMData(m_pData.get());
     }
@@ -112,7 +143,9 @@ protected:
         {
             Set2ndFeedback(i, nullptr);
             SetDialogFeedbackAuxiliarPageWindow(i, nullptr);
+            SetDialogFeedbackAuxiliarPage(i, nullptr);
         }
+        SetPanelBroadcaster(nullptr);
         SetDialogDynamicSmallWindow(1, nullptr);
         SetElectronics(nullptr);
         SetDADoc(nullptr);
@@ -143,6 +176,7 @@ protected:
     CDADoc m_doc;
     CElectronics m_unit;
     std::vector<std::unique_ptr<C2ndFeedback>> m_arrLoops;
+    CSwitchingPage m_pages[EFM_AUXILIARY_LOOPS];
     std::unique_ptr<CEFMData> m_pData;
 };
 
@@ -289,11 +323,14 @@ TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
     CRefreshCounter page;
     ASSERT_TRUE(page.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
     SetDialogFeedbackAuxiliarPageWindow(1, page.GetSafeHwnd());
-    ASSERT_TRUE(Loop(0).Activate(true));
+    // Loop 0 drives an output of its own, or loop 1 could not take output 4.
+    Loop(0).SetOutputChannelNumber(5);
+    Loop(0).SetOn(true);
     m_pData->m_iLoop = 2;
     m_pData->m_lfForceGradientP = 0.75;
     m_pData->m_lfForceGradientI = 0.125;
     m_pData->EnableEFM(true);
+    s_arrLoopBroadcasts.clear();
 
     ASSERT_TRUE(m_pData->EnableKPMFeedback(true));
     EXPECT_TRUE(m_pData->m_bKPMFeedback);
@@ -308,9 +345,17 @@ TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
     EXPECT_EQ(Loop(1).GetInputChannel()->GetName(), "Input 13");
     ASSERT_NE(Loop(1).GetOutputChannel(), nullptr);
     EXPECT_EQ(Loop(1).GetOutputChannel()->GetName(), "Output 4");
-    EXPECT_EQ(PostsOf(WM_2ND_FEEDBACK_CHANGED).size(), 5u);
-    for (const PostedMessage_t& posted : PostsOf(WM_2ND_FEEDBACK_CHANGED))
-        EXPECT_EQ(posted.lParam, 1);
+    // The switch is posted, the parameters are sent; the output was number 4 already.
+    const std::vector<WPARAM> arrExpected = {SECOND_FEEDBACK_ON_OFF, SECOND_FEEDBACK_SET_POINT,
+                                             SECOND_FEEDBACK_P, SECOND_FEEDBACK_I,
+                                             SECOND_FEEDBACK_INPUT_CHANNEL};
+    ASSERT_EQ(s_arrLoopBroadcasts.size(), arrExpected.size());
+    for (std::size_t i = 0; i < arrExpected.size(); ++i)
+    {
+        EXPECT_EQ(s_arrLoopBroadcasts[i].wParam, arrExpected[i]);
+        EXPECT_EQ(s_arrLoopBroadcasts[i].lParam, 1);
+        EXPECT_EQ(s_arrLoopBroadcasts[i].bSend, arrExpected[i] != SECOND_FEEDBACK_ON_OFF);
+    }
     EXPECT_TRUE(PumpMessagesUntil([&] { return page.m_iRefreshes == 1; }, TEST_BOUND_MS));
 
     // While EFM and KPM are on the loop takes the gains too.
@@ -343,13 +388,14 @@ TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
     EXPECT_EQ(m_pData->m_iLoop, 0);
 
     // Every loop on, or missing.
-    ASSERT_TRUE(Loop(1).Activate(true));
-    ASSERT_TRUE(Loop(2).Activate(true));
+    Loop(1).SetOn(true);
+    Loop(2).SetOn(true);
+    s_arrLoopBroadcasts.clear();
     Set2ndFeedback(0, nullptr);
     EXPECT_FALSE(m_pData->EnableKPMFeedback(true));
     EXPECT_FALSE(m_pData->m_bKPMFeedback);
     EXPECT_EQ(busy.m_iAsked, 1);
-    EXPECT_TRUE(PostsOf(WM_2ND_FEEDBACK_CHANGED).empty());
+    EXPECT_TRUE(s_arrLoopBroadcasts.empty());
 }
 
 TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
