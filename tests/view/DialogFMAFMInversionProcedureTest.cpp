@@ -85,6 +85,55 @@ protected:
         SetDialogTestHook({});
         EXPECT_TRUE(bRan);
     }
+    // A shift image of rows x columns, Z along the rows in nm and the shift in Hz, in its window.
+    CSTMView* OpenShiftImage(int rows, int columns)
+    {
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                pImage->m_mxData[r][c] = -20.0 + 0.01 * r + 0.001 * c;
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(columns, "nm"));
+        pImage->SetYAmplitude(CMeasure(rows * 0.01, "nm"));
+        pImage->SetZAmplitude(CMeasure(1.0, "Hz"));
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+    // The window's inversion command: the dialog is checked, then OK waits for the worker, whose
+    // end closes it. The graph of the last document opened, when the two outputs opened.
+    CGraph* InvertByOK(CView* pView, const std::function<void(Inversion_t*)>& check)
+    {
+        std::unique_ptr<CArray<CDocument*>> pBefore(GetAllDocuments());
+        bool bClosed = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pOwn = dynamic_cast<Inversion_t*>(pDialog);
+                if (!pOwn)
+                    return;
+                check(pOwn);
+                Click(pOwn, IDOK);
+                for (int i = 0; i < 500 && pOwn->IsWindowVisible(); ++i)
+                {
+                    Sleep(10);
+                    PumpPendingMessages();
+                }
+                bClosed = !pOwn->IsWindowVisible();
+            });
+        pView->GetParentFrame()->SendMessage(WM_COMMAND, ID_FM_AFM_INVERSION_PROCEDURE, 0);
+        PumpPendingMessages();
+        SetDialogTestHook({});
+        EXPECT_TRUE(bClosed);
+        std::unique_ptr<CArray<CDocument*>> pAfter(GetAllDocuments());
+        if (pAfter->GetSize() != pBefore->GetSize() + 2)
+        {
+            ADD_FAILURE() << pAfter->GetSize() - pBefore->GetSize() << " documents opened";
+            return nullptr;
+        }
+        auto* pDoc = dynamic_cast<CSTMDoc*>(pAfter->GetAt(pAfter->GetSize() - 1));
+        return pDoc ? pDoc->GetGraph() : nullptr;
+    }
     int m_iSelections = 0;
     bool m_bSelectAll = false;
 };
@@ -292,44 +341,10 @@ TEST_F(DialogFMAFMInversionProcedureTest, ParametersAreConvertedOnLoadingAndSave
 // OK on an image waits for the worker, which closes the dialog; the outputs open as images.
 TEST_F(DialogFMAFMInversionProcedureTest, AnImageOKOpensItsOutputsAsImages)
 {
-    auto* pImage = new CImageSTM;
-    pImage->SetSize(16, 4);
-    for (int r = 0; r < 16; ++r)
-        for (int c = 0; c < 4; ++c)
-            pImage->m_mxData[r][c] = -20.0 + r + c;
-    pImage->UpdateLimits();
-    pImage->SetXAmplitude(CMeasure(4.0, "nm"));
-    pImage->SetYAmplitude(CMeasure(16.0, "nm"));
-    pImage->SetZAmplitude(CMeasure(1.0, "Hz"));
-    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
-    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    CSTMView* pView = OpenShiftImage(16, 4);
     ASSERT_NE(pView, nullptr);
     SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
-    std::unique_ptr<CArray<CDocument*>> pBefore(GetAllDocuments());
-    bool bClosed = false;
-    SetDialogTestHook(
-        [&](CDialog* pDialog)
-        {
-            auto* pOwn = dynamic_cast<Inversion_t*>(pDialog);
-            if (!pOwn)
-                return;
-            Click(pOwn, IDOK);
-            for (int i = 0; i < 500 && pOwn->IsWindowVisible(); ++i)
-            {
-                Sleep(10);
-                PumpPendingMessages();
-            }
-            bClosed = !pOwn->IsWindowVisible();
-        });
-    pView->GetParentFrame()->SendMessage(WM_COMMAND, ID_FM_AFM_INVERSION_PROCEDURE, 0);
-    PumpPendingMessages();
-    SetDialogTestHook({});
-    EXPECT_TRUE(bClosed);
-    std::unique_ptr<CArray<CDocument*>> pAfter(GetAllDocuments());
-    ASSERT_EQ(pAfter->GetSize(), pBefore->GetSize() + 2);
-    auto* pForceDoc = dynamic_cast<CSTMDoc*>(pAfter->GetAt(pAfter->GetSize() - 1));
-    ASSERT_NE(pForceDoc, nullptr);
-    const auto* pForce = dynamic_cast<const CImageSTM*>(pForceDoc->GetGraph());
+    const auto* pForce = dynamic_cast<const CImageSTM*>(InvertByOK(pView, [](Inversion_t*) {}));
     ASSERT_NE(pForce, nullptr);
     EXPECT_EQ(pForce->GetZAmplitude().GetUnit(), "nN");
     EXPECT_EQ(pForce->GetColumns(), 4);
@@ -350,37 +365,16 @@ TEST_F(DialogFMAFMInversionProcedureTest, AMapOKOpensItsOutputsAsMaps)
     }
     pMap->SetSpectroscopyAmplitude(CMeasure(1.0, "Hz"));
     CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pMap, false);
-    ASSERT_NE(pDoc, nullptr);
-    auto* pView = dynamic_cast<CSpectroscopyImagingView*>(pDoc->GetFirstView());
+    auto* pView = pDoc ? dynamic_cast<CSpectroscopyImagingView*>(pDoc->GetFirstView()) : nullptr;
     ASSERT_NE(pView, nullptr);
-    std::unique_ptr<CArray<CDocument*>> pBefore(GetAllDocuments());
-    bool bClosed = false;
-    SetDialogTestHook(
-        [&](CDialog* pDialog)
-        {
-            auto* pOwn = dynamic_cast<Inversion_t*>(pDialog);
-            if (!pOwn)
-                return;
-            EXPECT_EQ(pOwn->GetEdit(0).GetValue(), 10.0);
-            EXPECT_FALSE(IsEnabled(pOwn, IDC_EDIT_FM_AFM_FM_SENS));
-            EXPECT_FALSE(IsEnabled(pOwn, IDC_CHECK_FM_AFM_OUTPUT_6));
-            Click(pOwn, IDOK);
-            for (int i = 0; i < 500 && pOwn->IsWindowVisible(); ++i)
-            {
-                Sleep(10);
-                PumpPendingMessages();
-            }
-            bClosed = !pOwn->IsWindowVisible();
-        });
-    pView->GetParentFrame()->SendMessage(WM_COMMAND, ID_FM_AFM_INVERSION_PROCEDURE, 0);
-    PumpPendingMessages();
-    SetDialogTestHook({});
-    EXPECT_TRUE(bClosed);
-    std::unique_ptr<CArray<CDocument*>> pAfter(GetAllDocuments());
-    ASSERT_EQ(pAfter->GetSize(), pBefore->GetSize() + 2);
-    auto* pForceDoc = dynamic_cast<CSTMDoc*>(pAfter->GetAt(pAfter->GetSize() - 1));
-    ASSERT_NE(pForceDoc, nullptr);
-    const auto* pForce = dynamic_cast<const CImageSpectroscopyImaging*>(pForceDoc->GetGraph());
+    const auto* pForce = dynamic_cast<const CImageSpectroscopyImaging*>(
+        InvertByOK(pView,
+                   [](Inversion_t* pDialog)
+                   {
+                       EXPECT_EQ(pDialog->GetEdit(0).GetValue(), 10.0);
+                       EXPECT_FALSE(IsEnabled(pDialog, IDC_EDIT_FM_AFM_FM_SENS));
+                       EXPECT_FALSE(IsEnabled(pDialog, IDC_CHECK_FM_AFM_OUTPUT_6));
+                   }));
     ASSERT_NE(pForce, nullptr);
     EXPECT_EQ(pForce->GetSpectroscopyAmplitude().GetUnit(), "nN");
 }
@@ -424,19 +418,7 @@ TEST_F(DialogFMAFMInversionProcedureTest, SaveAndLoadGoThroughParameterFiles)
 // nothing; an image not acquired in 3D modes asks first, and No opens nothing.
 TEST_F(DialogFMAFMInversionProcedureTest, AnImageComputationIsStoppedByCancelAndNotByEsc)
 {
-    auto* pImage = new CImageSTM;
-    constexpr int ROWS = 2048;
-    constexpr int COLUMNS = 64;
-    pImage->SetSize(ROWS, COLUMNS);
-    for (int r = 0; r < ROWS; ++r)
-        for (int c = 0; c < COLUMNS; ++c)
-            pImage->m_mxData[r][c] = -20.0 + 0.01 * r + 0.001 * c;
-    pImage->UpdateLimits();
-    pImage->SetXAmplitude(CMeasure(100.0, "nm"));
-    pImage->SetYAmplitude(CMeasure(10.0, "nm"));
-    pImage->SetZAmplitude(CMeasure(1.0, "Hz"));
-    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
-    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    CSTMView* pView = OpenShiftImage(2048, 64);
     ASSERT_NE(pView, nullptr);
     std::vector<CString> questions;
     SetMessageBoxTestHook(
