@@ -222,14 +222,7 @@ std::span<const ViewCommand_t<CMovView>> CMovView::GetCommands()
 
 std::vector<MenuItemTemplate_t> CMovView::BuildMenu()
 {
-    std::vector<MenuItemTemplate_t> menu = {
-        {"&File",
-         0,
-         MF_POPUP,
-         {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
-    };
-    AddCommandRowsToMenu(GetCommands(), menu);
-    return menu;
+    return BuildDataWindowMenu(GetCommands());
 }
 
 BOOL CMovView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -109,14 +109,7 @@ std::span<const ViewCommand_t<CCitmView>> CCitmView::GetCommands()
 
 std::vector<MenuItemTemplate_t> CCitmView::BuildMenu()
 {
-    std::vector<MenuItemTemplate_t> menu = {
-        {"&File",
-         0,
-         MF_POPUP,
-         {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
-    };
-    AddCommandRowsToMenu(GetCommands(), menu);
-    return menu;
+    return BuildDataWindowMenu(GetCommands());
 }
 
 BOOL CCitmView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -151,24 +144,7 @@ CImageCitm* CCitmView::GetCitm() const
 void CCitmView::OnInitialUpdate()
 {
     CImageView::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    CFrameWnd* pFrame = GetParentFrame();
-    WINDOWPLACEMENT view{};
-    WINDOWPLACEMENT frame{};
-    view.length = frame.length = sizeof(WINDOWPLACEMENT);
-    if (pFrame && GetWindowPlacement(&view) && pFrame->GetWindowPlacement(&frame))
-    {
-        frame.rcNormalPosition.right +=
-            view.rcNormalPosition.left - view.rcNormalPosition.right + INITIAL_SIDE;
-        frame.rcNormalPosition.bottom +=
-            view.rcNormalPosition.top - view.rcNormalPosition.bottom + INITIAL_SIDE;
-        view.rcNormalPosition.right = view.rcNormalPosition.left + INITIAL_SIDE;
-        view.rcNormalPosition.bottom = view.rcNormalPosition.top + INITIAL_SIDE;
-        if (!pFrame->IsWindowVisible())
-            frame.showCmd = SW_HIDE;
-        pFrame->SetWindowPlacement(&frame);
-        SetWindowPlacement(&view);
-    }
+    FitFrameToSquareView(INITIAL_SIDE);
 }
 
 void CCitmView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

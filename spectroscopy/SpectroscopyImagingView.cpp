@@ -249,12 +249,6 @@ std::span<const ViewCommand_t<CSpectroscopyImagingView>> CSpectroscopyImagingVie
 
 std::vector<MenuItemTemplate_t> CSpectroscopyImagingView::BuildMenu(bool bCits)
 {
-    std::vector<MenuItemTemplate_t> menu = {
-        {"&File",
-         0,
-         MF_POPUP,
-         {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
-    };
     std::vector<Command_t> rows;
     for (std::size_t i = 0; i < COMMANDS.size(); ++i)
     {
@@ -263,8 +257,7 @@ std::vector<MenuItemTemplate_t> CSpectroscopyImagingView::BuildMenu(bool bCits)
         if (bCits ? i >= FIRST_CITS_ROW || bShared : i < FIRST_CITS_ROW)
             rows.push_back(COMMANDS[i]);
     }
-    AddCommandRowsToMenu(std::span<const Command_t>(rows), menu);
-    return menu;
+    return BuildDataWindowMenu(std::span<const Command_t>(rows));
 }
 
 BOOL CSpectroscopyImagingView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -296,24 +289,7 @@ CString CSpectroscopyImagingView::GetDocumentTitle() const
 void CSpectroscopyImagingView::OnInitialUpdate()
 {
     CImageView::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    CFrameWnd* pFrame = GetParentFrame();
-    WINDOWPLACEMENT view{};
-    WINDOWPLACEMENT frame{};
-    view.length = frame.length = sizeof(WINDOWPLACEMENT);
-    if (pFrame && GetWindowPlacement(&view) && pFrame->GetWindowPlacement(&frame))
-    {
-        frame.rcNormalPosition.right +=
-            view.rcNormalPosition.left - view.rcNormalPosition.right + INITIAL_SIDE;
-        frame.rcNormalPosition.bottom +=
-            view.rcNormalPosition.top - view.rcNormalPosition.bottom + INITIAL_SIDE;
-        view.rcNormalPosition.right = view.rcNormalPosition.left + INITIAL_SIDE;
-        view.rcNormalPosition.bottom = view.rcNormalPosition.top + INITIAL_SIDE;
-        if (!pFrame->IsWindowVisible())
-            frame.showCmd = SW_HIDE;
-        pFrame->SetWindowPlacement(&frame);
-        SetWindowPlacement(&view);
-    }
+    FitFrameToSquareView(INITIAL_SIDE);
     SetTopographyReplaced(false);
 }
 

@@ -5,6 +5,7 @@
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerProfiles.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/FrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CImageView)
 
@@ -21,6 +22,25 @@ void CImageView::OnInitialUpdate()
 {
     CZoltView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE{100, 100});
+}
+
+void CImageView::FitFrameToSquareView(int iSide)
+{
+    SetScrollSizes(MM_TEXT, SIZE{0, 0});
+    CFrameWnd* pFrame = GetParentFrame();
+    WINDOWPLACEMENT view{};
+    WINDOWPLACEMENT frame{};
+    view.length = frame.length = sizeof(WINDOWPLACEMENT);
+    if (!pFrame || !GetWindowPlacement(&view) || !pFrame->GetWindowPlacement(&frame))
+        return;
+    frame.rcNormalPosition.right += view.rcNormalPosition.left - view.rcNormalPosition.right + iSide;
+    frame.rcNormalPosition.bottom += view.rcNormalPosition.top - view.rcNormalPosition.bottom + iSide;
+    view.rcNormalPosition.right = view.rcNormalPosition.left + iSide;
+    view.rcNormalPosition.bottom = view.rcNormalPosition.top + iSide;
+    if (!pFrame->IsWindowVisible())
+        frame.showCmd = SW_HIDE;
+    pFrame->SetWindowPlacement(&frame);
+    SetWindowPlacement(&view);
 }
 
 void CImageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -56,6 +56,10 @@ public:
     int m_iHitIndex = 0;
 
 protected:
+    // Without scrolling, the frame resized so that the view's client is iSide pixels square; a
+    // hidden frame stays hidden.
+    void FitFrameToSquareView(int iSide);
+
     BOOL m_bActive = FALSE;
     // Matrix coordinates (column, row).
     CArray<CPoint> m_arrLinePoints;

@@ -7,6 +7,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StandardCommands.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -62,6 +63,19 @@ void AddCommandRowsToMenu(std::span<const TRow> rows, std::vector<MenuItemTempla
         }
         pLevel->emplace_back(MenuPathText(path), row.nID);
     }
+}
+
+// The menu of a data window: File with Open and Exit, then the commands by their paths.
+template <class TRow> std::vector<MenuItemTemplate_t> BuildDataWindowMenu(std::span<const TRow> rows)
+{
+    std::vector<MenuItemTemplate_t> menu = {
+        {"&File",
+         0,
+         MF_POPUP,
+         {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
+    };
+    AddCommandRowsToMenu(rows, menu);
+    return menu;
 }
 
 // The command's row, or null.
