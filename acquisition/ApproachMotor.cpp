@@ -100,13 +100,10 @@ bool IsDynamicMode()
     return pOptions && pOptions->m_bDynamicMode;
 }
 
-// The scan bar takes the set point (DSP V) and frees the value.
+// The scan bar takes the set point (DSP V).
 void PostSetPointToScanBar(double lfDspVolts)
 {
-    auto* pValue = new (std::nothrow) double(lfDspVolts);
-    if (pValue &&
-        !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, reinterpret_cast<WPARAM>(pValue), 0))
-        delete pValue;
+    PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, SetPointMessageParam(lfDspVolts), 0);
 }
 
 // The feedback channel's averaged raw value; FALSE when no finite reading came.

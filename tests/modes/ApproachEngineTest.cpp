@@ -118,7 +118,7 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
     };
     for (const auto& test : cases)
     {
-        FreeSetPointPosts();
+        ClearPosts();
         Board().ClearActionRecords();
         m_scanOptions.m_bDynamicMode = test.bDynamic;
         m_scanOptions.m_bJumpingMode = test.bJumping;
@@ -139,8 +139,8 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
         else
         {
             ASSERT_EQ(arrSetPoints.size(), 1u) << test.bDynamic << " " << test.iStopWord;
-            EXPECT_NEAR(*reinterpret_cast<const double*>(arrSetPoints[0].wParam),
-                        test.lfSetPointDacUnits * 10.0 / 32768.0, 1e-6);
+            EXPECT_NEAR(SetPointOfMessage(arrSetPoints[0].wParam), test.lfSetPointDacUnits * 10.0 / 32768.0,
+                        1e-6);
         }
         EXPECT_EQ(PostsOf(WM_SCAN_BAR_WITHDRAW).size(), 1u);
         Board().SendWord(DPRAM_WORD_TRANSFER, 0);
@@ -268,7 +268,7 @@ TEST_F(ApproachEngineTest, ASetPointSearchWhoseZNeverSettlesEndsAfter600Rounds)
     Board().SetChannelModel([pReads](CScriptedLockInBoard&, float* pfValues)
                             { pfValues[20] = (++*pReads % 2) * 1000.0f; });
     m_pMicro->m_iChangeSetPointLastSetPoint = 0;
-    FreeSetPointPosts();
+    ClearPosts();
     ASSERT_TRUE(m_pMotor->StartFindSetPoint());
     // Each round's pause ends early whenever the action is set again, so the rounds run fast.
     std::atomic<bool> bWake{true};

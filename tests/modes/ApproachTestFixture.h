@@ -108,7 +108,7 @@ protected:
             m_pThread->SetAction(THREAD_FINISH);
             m_pThread->Stop(TRUE);
         }
-        FreeSetPointPosts();
+        ClearPosts();
         SetMotor(nullptr);
         m_pMotor.reset();
         SetThreadDSP(nullptr);
@@ -220,18 +220,11 @@ protected:
                 ++*pNext;
             });
     }
-    // The set points posted to the scan bar are the bar's to free; here the test's.
-    static void FreeSetPointPosts()
-    {
-        for (const PostedMessage_t& posted : PostsOf(WM_SCAN_BAR_SET_POINT))
-            delete reinterpret_cast<double*>(posted.wParam);
-        ClearPosts();
-    }
     // Runs the set-point search from a set point (DSP V) until its result comes.
     std::vector<PostedMessage_t> FindSetPoint(double lfSetPoint)
     {
         m_pMicro->m_iChangeSetPointLastSetPoint = SaturateToInt(lfSetPoint * 3276.8);
-        FreeSetPointPosts();
+        ClearPosts();
         EXPECT_TRUE(m_pMotor->StartFindSetPoint());
         EXPECT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS));
         return PostsOf(WM_APPROACH_NOTIFY);
