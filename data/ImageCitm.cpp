@@ -22,7 +22,6 @@
 namespace
 {
 constexpr const char* ANGSTROM = "\xC5";
-constexpr LONG PIXELS_PER_METER = 2952;
 constexpr const char* LABEL_FONT = "Times New Roman";
 constexpr int LABEL_BAND = 12;
 constexpr double COUNTS_TO_VOLTS = 6.0 / 65536.0;
@@ -125,16 +124,7 @@ BOOL CImageCitm::AllocateData()
     const int iRows = GetNumberOfRows();
     const int iColumns = GetNumberOfColumns();
     const std::size_t bytes = static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(iRows);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = iColumns;
-    header.biHeight = iRows;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(bytes);
-    header.biXPelsPerMeter = PIXELS_PER_METER;
-    header.biYPelsPerMeter = PIXELS_PER_METER;
+    const BITMAPINFOHEADER header = MakeBitmapInfoHeader(iColumns, iRows, 24, static_cast<DWORD>(bytes));
     try
     {
         m_arrBitmapHeaders.assign(BITMAPS, header);

@@ -20,8 +20,6 @@
 
 namespace
 {
-// The resolution the drawing bitmaps state, in pixels per metre.
-constexpr LONG PIXELS_PER_METER = 2952;
 // The extremes of frames 3/32768 of the Z calibration's span per converter unit.
 constexpr double DAC_SPAN_PER_UNIT = 3.0 / 32768.0;
 } // namespace
@@ -319,15 +317,7 @@ BOOL CImageMovie::InitBitmap()
         ShowMessageBox("Not enough memory for BITMAPINFOHEAD!", MB_ICONHAND);
         return FALSE;
     }
-    m_pBitmapInfo->biSize = sizeof(BITMAPINFOHEADER);
-    m_pBitmapInfo->biWidth = 1;
-    m_pBitmapInfo->biHeight = 1;
-    m_pBitmapInfo->biPlanes = 1;
-    m_pBitmapInfo->biBitCount = 24;
-    m_pBitmapInfo->biCompression = BI_RGB;
-    m_pBitmapInfo->biSizeImage = 4;
-    m_pBitmapInfo->biXPelsPerMeter = PIXELS_PER_METER;
-    m_pBitmapInfo->biYPelsPerMeter = PIXELS_PER_METER;
+    *m_pBitmapInfo = MakeBitmapInfoHeader(1, 1, 24, 4);
     m_pBitmapBits.reset(new (std::nothrow) BYTE[4]());
     if (!m_pBitmapBits)
     {

@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr LONG PIXELS_PER_METER = 2952;
 constexpr const char* LABEL_FONT = "Times New Roman";
 // The band under a cell that holds its label.
 constexpr int LABEL_BAND = 12;
@@ -70,16 +69,7 @@ void CImageSpectroscopyImaging::AllocateBitmaps()
     int iHeight = 0;
     GetBitmapSize(&iWidth, &iHeight);
     const std::size_t bytes = static_cast<std::size_t>(iWidth) * static_cast<std::size_t>(iHeight) * 3;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = iWidth;
-    header.biHeight = iHeight;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(bytes);
-    header.biXPelsPerMeter = PIXELS_PER_METER;
-    header.biYPelsPerMeter = PIXELS_PER_METER;
+    const BITMAPINFOHEADER header = MakeBitmapInfoHeader(iWidth, iHeight, 24, static_cast<DWORD>(bytes));
     try
     {
         m_arrBitmapHeaders.assign(n, header);

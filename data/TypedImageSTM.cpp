@@ -279,17 +279,7 @@ BOOL CTypedImageSTM<T>::SetBitmapInfo(int width, int height, DWORD imageSize, WO
         LogMessage("[CTypedImageSTM::SetBitmapInfo] Out of memory");
         return FALSE;
     }
-    *m_pBitmapInfo = BITMAPINFOHEADER{static_cast<DWORD>(sizeof(BITMAPINFOHEADER)),
-                                      width,
-                                      height,
-                                      1,
-                                      bitsPerPixel,
-                                      BI_RGB,
-                                      imageSize,
-                                      BITMAP_PIXELS_PER_METER,
-                                      BITMAP_PIXELS_PER_METER,
-                                      0,
-                                      0};
+    *m_pBitmapInfo = MakeBitmapInfoHeader(width, height, bitsPerPixel, imageSize);
     return TRUE;
 }
 

@@ -14,9 +14,6 @@
 template <class T> class CTypedImageSTM : public CZoltImage
 {
 public:
-    // The resolution written into cached bitmaps, in pixels per metre (75 dpi).
-    static constexpr LONG BITMAP_PIXELS_PER_METER = 2952;
-
     CTypedImageSTM();
     // Values, limits, plane offset, draw state and 3D parameters; the drawing cache starts anew.
     explicit CTypedImageSTM(const CTypedImageSTM* pSource) : CTypedImageSTM(pSource, true) {}

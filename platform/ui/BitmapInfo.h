@@ -23,6 +23,24 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 inline constexpr DWORD BI_RGB = 0;
 
+// The header of an uncompressed bitmap at 75 dpi, the resolution of the bitmaps the program draws
+// its graphs into.
+inline BITMAPINFOHEADER MakeBitmapInfoHeader(LONG width, LONG height, WORD bitsPerPixel, DWORD imageSize)
+{
+    constexpr LONG PIXELS_PER_METER_75_DPI = 2952;
+    return BITMAPINFOHEADER{static_cast<DWORD>(sizeof(BITMAPINFOHEADER)),
+                            width,
+                            height,
+                            1,
+                            bitsPerPixel,
+                            BI_RGB,
+                            imageSize,
+                            PIXELS_PER_METER_75_DPI,
+                            PIXELS_PER_METER_75_DPI,
+                            0,
+                            0};
+}
+
 // One colour of a DIB's colour table.
 struct RGBQUAD
 {
