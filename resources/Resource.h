@@ -1899,6 +1899,26 @@
 #define IDC_SCROLL_DISTANCE2            8800
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
 
+// The stiffness and adhesion maps of a force-volume data set.
+#define IDD_DIALOG_STIFFNESS_AND_ADHESION 10000
+#define IDC_BUTTON_TOPO                 10001
+#define IDC_BUTTON_ADHESION             10002
+#define IDC_BUTTON_STIFFNESS            10003
+#define IDC_RADIO_CURVE_AVERAGE         10004
+#define IDC_RADIO_CURVE_USER            10005
+#define IDC_STATIC_IMAGE_POINT          10006
+#define IDC_ROW                         10007
+#define IDC_COL                         10008
+#define IDC_RADIO_USER                  10009
+#define IDC_START                       10010
+#define IDC_LENGTH                      10011
+#define ID_STIFFNESS_ADHESION_OK        10012
+#define IDC_STATIC_STIFFNESS_REGION     10013
+#define IDC_STATIC_ROW                  10014
+#define IDC_STATIC_COL                  10015
+#define IDC_STATIC_START                10016
+#define IDC_STATIC_LENGTH               10017
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

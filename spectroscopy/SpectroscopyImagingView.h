@@ -129,6 +129,8 @@ public:
     bool CreateMovie(const CString& path);
     // The FM-AFM inversion of the map, its output maps linked to this window.
     void OnFMAFMInversion();
+    // The stiffness and adhesion maps of the force-volume set; a ramp without extent is refused.
+    void OnStiffnessAndAdhesion();
     void OnExtractImageTool();
     void OnProfileTool();
     void OnZoomTool();

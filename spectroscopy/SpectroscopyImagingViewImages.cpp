@@ -23,6 +23,7 @@
 #include "platform/win/SafeSave.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltFileDialog.h"
+#include "spectroscopy/DialogStiffnessAndAdhesion.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/DialogFMAFMInversionProcedure.h"
 #include "view/STMView.h"
@@ -265,4 +266,18 @@ void CSpectroscopyImagingView::OnFMAFMInversion()
         CDialogFMAFMInversionProcedure dialog(pDataSet, false, this);
         dialog.DoModal();
     }
+}
+
+void CSpectroscopyImagingView::OnStiffnessAndAdhesion()
+{
+    const CImageSpectroscopyImaging* pDataSet = GetImaging();
+    if (!pDataSet)
+        return;
+    if (!CDialogStiffnessAndAdhesion::CanRun(pDataSet))
+    {
+        ShowMessageBox(CDialogStiffnessAndAdhesion::FLAT_RAMP_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialogStiffnessAndAdhesion dialog(pDataSet, this);
+    dialog.DoModal();
 }

@@ -99,12 +99,12 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     EXPECT_DOUBLE_EQ(pDataSet->GetDataValue(2, 1, 4, false), -412);
     Command(pView, ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE);
     EXPECT_EQ(pDataSet->GetDisplayMode(), CImageSpectroscopyImaging::DISPLAY_GAUSSIAN);
-    for (const UINT nID :
-         {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
-          ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB, ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
-          ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE, ID_DISPLAY_INFO})
+    for (const UINT nID : {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
+                           ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB,
+                           ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE, ID_DISPLAY_INFO})
         EXPECT_EQ(Enabled(pView, nID), 0) << nID;
     EXPECT_EQ(Enabled(pView, ID_FM_AFM_INVERSION_PROCEDURE), 1);
+    EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION), 1);
 
     // The two menus name the same commands in their own words.
     const auto texts = [](const std::vector<MenuItemTemplate_t>& menu)

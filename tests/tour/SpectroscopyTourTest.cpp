@@ -123,6 +123,32 @@ TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
     ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
 }
 
+// A force-volume map's Process menu computes its stiffness and adhesion: a forward set is warned
+// about once the dialog shows, and OK opens both maps beside the set.
+TEST_F(SpectroscopyTour, StiffnessAndAdhesionOpenTwoMapsFromAForceVolume)
+{
+    auto pMap = MakeDataSet(
+        4, 4, 21, [](int c, int, int k) { return (c + 1) * 0.5 * k; }, [](int k) { return 1.0 * k; }, "nm",
+        "nA");
+    pMap->SetSpectroscopyDirection("Forward");
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "fv.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "fv.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("fv") != nullptr; }));
+    const size_t nWindows = Windows().size();
+
+    OnBox("Stiffness and Adhesion process", IDOK);
+    OnDialog("Stiffness & Adhesion",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_START));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_USER));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_START));
+                 EXPECT_TRUE(dialog.Press(ID_STIFFNESS_ADHESION_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Stiffness And Adhesion"));
+    EXPECT_TRUE(WaitFor("the two maps", [&] { return Windows().size() == nWindows + 2; })) << WindowTitles();
+}
+
 TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)
 {
     // The settings sheet is on the menu of an image window.
