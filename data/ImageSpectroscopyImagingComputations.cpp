@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "data/CurveDataLock.h"
 #include "data/CurveFZ.h"
 #include "data/CurveLineOperations.h"
 #include "data/ImageSTM.h"
@@ -435,16 +436,24 @@ void CImageSpectroscopyImaging::CalculateStiffnessAndAdhesion(CImageSTM* pStiffn
     for (CImageSTM* pImage : {pStiffness, bAdhesion ? pAdhesion : nullptr})
         if (pImage && (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns))
             pImage->SetSize(iRows, iColumns);
-    const std::vector<double> x = RampValues(n);
     std::vector<double> scratch(2 * static_cast<std::size_t>(pCurve->GetNumberOfPoints(0)));
+    // One hold of the curve for the whole map: a hold per point cost more than the fits.
+    CCurveDataLock lock(pCurve, "CImageSpectroscopyImaging::CalculateStiffnessAndAdhesion");
+    if (!lock.IsLocked())
+        return;
+    // The curve holds the ramp in reverse order; its X is the same for every pixel.
+    double* pX = pCurve->GetXLine(0);
+    double* pY = pCurve->GetYLine(0);
+    const std::vector<double> x = RampValues(n);
+    for (int i = 0; i < n; ++i)
+        pX[n - 1 - i] = x[static_cast<std::size_t>(i)];
     auto pProgress = MakeProgress("Calculating Stiffness and Adhesion...", iColumns);
     for (int c = 0; c < iColumns; ++c)
     {
         for (int r = 0; r < iRows; ++r)
         {
-            // The curve holds the ramp in reverse order.
             for (int i = 0; i < n; ++i)
-                pCurve->SetPoint(0, n - 1 - i, x[static_cast<std::size_t>(i)], GetDataValue(c, r, i, true));
+                pY[n - 1 - i] = m_arrDataImages[static_cast<std::size_t>(i)][r][c];
             double lfLower = lfLowerFraction;
             double lfUpper = lfUpperFraction;
             pStiffness->m_mxData[r][c] = pCurve->FitSlope(iFitMode != 0, &lfLower, &lfUpper, scratch.data());
