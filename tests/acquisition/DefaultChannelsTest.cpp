@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "acquisition/ChannelInput.h"
@@ -33,15 +34,12 @@ public:
 // units from the hardware when asked), separated by " | ".
 std::string Units(const CChannel& channel)
 {
-    std::string strUnits;
+    std::ostringstream units;
+    units.imbue(std::locale::classic());
     for (int i = 0; i < channel.GetUnitCount(); ++i)
-    {
-        char szUnit[96];
-        std::snprintf(szUnit, sizeof szUnit, "%s%s %g %g", i ? " | " : "", channel.GetUnitName(i).GetString(),
-                      channel.CChannel::GetFactor(i), channel.CChannel::GetOffset(i));
-        strUnits += szUnit;
-    }
-    return strUnits;
+        units << (i ? " | " : "") << channel.GetUnitName(i).GetString() << ' '
+              << channel.CChannel::GetFactor(i) << ' ' << channel.CChannel::GetOffset(i);
+    return units.str();
 }
 
 // A head and a control unit the test sets, registered for the defaults to read.
