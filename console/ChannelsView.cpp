@@ -5,7 +5,10 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
+#include "console/DialogViewerSettings.h"
+#include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/CmdUI.h"
@@ -43,6 +46,7 @@ BEGIN_MESSAGE_MAP(CChannelsView, CParentChannelsView)
 ON_WM_CREATE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
                  &CChannelsView::OnNumberOfViews)
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
@@ -199,6 +203,33 @@ void CChannelsView::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     const int iFrom = m_iDraggedView;
     m_iDraggedView = -1;
     SwapViews(iFrom, FindViewAt(point));
+}
+
+BOOL CChannelsView::SendViewToGeneralScreen(POINT point)
+{
+    const CChannelsViewerSettings* pLayout = GetLayout();
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    const CChannelsViewerSettings* pScreenLayout = pManager ? pManager->GetSettings(0) : nullptr;
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    CParentChannelsView* pScreen = pFrame ? pFrame->GetChannelViewer(0) : nullptr;
+    const int iView = FindViewAt(point);
+    const CViewerSettings* pSource = pLayout && iView >= 0 ? pLayout->GetView(iView) : nullptr;
+    CViewerSettings* pTarget = pScreenLayout ? pScreenLayout->GetView(0) : nullptr;
+    if (!pSource || !pTarget || !pScreen)
+        return FALSE;
+    pTarget->CopyFrom(*pSource);
+    pScreen->CreateLayeredImages();
+    pScreen->Enable3DImageLayer(true);
+    pScreen->Relayout(true);
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings())
+        pBar->Refresh();
+    return TRUE;
+}
+
+void CChannelsView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
+{
+    m_iDraggedView = -1;
+    SendViewToGeneralScreen(point);
 }
 
 void CChannelsView::OnNumberOfViews(UINT nID)

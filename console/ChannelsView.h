@@ -48,6 +48,11 @@ public:
 
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    // The view under the point is shown in the general screen's view: both channel slots, the
+    // oscilloscope, save and XY flags and the 3D parameters. FALSE when no view is under it or
+    // there is no general screen.
+    BOOL SendViewToGeneralScreen(POINT point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
     // ID_CHANNELS_NUMBER_OF_CHANNELS_1 ... _16 and the two orientations, on the window's layout.
     void OnNumberOfViews(UINT nID);
     void OnUpdateNumberOfViews(CCmdUI* pCmdUI);

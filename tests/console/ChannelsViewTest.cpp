@@ -187,3 +187,29 @@ TEST_F(ChannelsViewTest, DroppingAViewOnAnotherSwapsThemAndTheViewCommandsSetThe
     EXPECT_EQ(pLayout->GetNumberOfViews(), 12);
     EXPECT_FALSE(pLayout->IsHorizontal());
 }
+
+TEST_F(ChannelsViewTest, ADoubleClickShowsTheViewInTheGeneralScreen)
+{
+    CChannelsView* pView = Show(1);
+    ASSERT_NE(pView, nullptr);
+    CChannelsViewerSettings* pLayout = GetChannelsViewerManager()->GetSettings(1);
+    pView->SendMessage(WM_COMMAND, ID_CHANNELS_NUMBER_OF_CHANNELS_2, 0);
+    PumpPendingMessages();
+    CViewerSettings* pSecond = pLayout->GetView(1);
+    pSecond->SetXY(true);
+    pSecond->SetOsci(true);
+    pSecond->GetChannelSettings(0)->m_lfRange = 5.0;
+    CViewerSettings* pScreen = GetChannelsViewerManager()->GetSettings(0)->GetView(0);
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->SetXY(false);
+
+    CRect client;
+    pView->GetClientRect(&client);
+    pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, At(client.Width() * 3 / 4, 5));
+    EXPECT_TRUE(pScreen->IsXY());
+    EXPECT_TRUE(pScreen->IsOsci());
+    EXPECT_EQ(pScreen->GetChannelSettings(0)->m_lfRange, 5.0);
+    EXPECT_EQ(pView->GetDraggedView(), -1);
+    // The source keeps its own settings.
+    EXPECT_TRUE(pSecond->IsXY());
+}
