@@ -48,6 +48,8 @@ public:
     // primary that has none with this hardware, which then gets its placeholder.
     CChannel* CreateDefaultChannel(const CString& strPrimaryName, bool bMagneticFieldName,
                                    bool bCreateAndAdd) override;
+    // The units of the head's variable-gain current amplifier at its present gain.
+    void AddVariableGainConverterUnits(CChannel* pChannel) const;
 
     // Channel i as an input channel (the same clamping as GetChannel); null for an empty list.
     CChannelInput* GetInputChannel(int iIndex) const;

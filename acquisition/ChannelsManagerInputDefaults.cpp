@@ -1,3 +1,4 @@
+#include <cmath>
 #include <new>
 
 #include "acquisition/ChannelInput.h"
@@ -6,8 +7,11 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/IVVariableGainSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "devices/Electronics.h"
 #include "dsp/DspAccessors.h"
+#include "foundation/Logger.h"
 
 namespace
 {
@@ -39,14 +43,16 @@ DefaultFacts_t ReadDefaultFacts()
     return facts;
 }
 
-// A default channel: its name, its units (unit 0 first, each factor 1 unless given) and whether it
-// is acquired.
+// A default channel: its name, its units (unit 0 first, each factor 1 unless given), whether it
+// is acquired and the physical input whose variable-gain converter units go before its last unit
+// (0 none).
 struct DefaultChannel_t
 {
     CString strName;
     const char* tpszUnits[3] = {};
-    double lfFirstFactor = 1.0;
+    double tlfFactors[3] = {1.0, 1.0, 1.0};
     bool bEnable = true;
+    int iConverterInput = 0;
 };
 
 CString NumberedName(int n)
@@ -88,6 +94,7 @@ DefaultChannel_t PhysicalInput(int n, const DefaultFacts_t& facts)
     DefaultChannel_t channel;
     channel.strName = NumberedName(n);
     channel.tpszUnits[0] = "V";
+    channel.iConverterInput = n;
     if (n == FREQUENCY_INPUT && facts.bLockIn0)
     {
         channel.strName = facts.bC6678 ? "Frequency shift" : "Excitation frequency";
@@ -175,13 +182,67 @@ bool FindVirtual(const CString& strName, const DefaultFacts_t& facts, DefaultCha
         else
         {
             pChannel->tpszUnits[0] = "Deg";
-            pChannel->lfFirstFactor = PHASE_DEGREES_PER_VOLT;
+            pChannel->tlfFactors[0] = PHASE_DEGREES_PER_VOLT;
         }
         return true;
     }
     return false;
 }
+// Volts per DAC count times the counts of a full-scale step, over nm: the stiffness units' base.
+constexpr double STIFFNESS_COUNTS = 3276.8;
+
+// The stiffness stream in mV/nm and V/nm by the jumping settings' normalization factor, then in
+// volts; a factor that gives no finite value leaves the volts only.
+void StiffnessUnits(DefaultChannel_t* pChannel)
+{
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    const double lfNormalization = pJumping ? pJumping->m_lfStiffnessNormalization.load() : 0.0;
+    const double lfVoltsPerNm = STIFFNESS_COUNTS / (lfNormalization * 1e6);
+    if (!pJumping || !std::isfinite(lfVoltsPerNm))
+    {
+        if (pJumping)
+            LogMessage("[CChannelsManagerInput::CreateDefaultChannel] Stiffness normalization %g gives no "
+                       "stiffness unit",
+                       lfNormalization);
+        return;
+    }
+    pChannel->tpszUnits[0] = "mV/nm";
+    pChannel->tlfFactors[0] = lfVoltsPerNm * 1000.0;
+    pChannel->tpszUnits[1] = "V/nm";
+    pChannel->tlfFactors[1] = lfVoltsPerNm;
+    pChannel->tpszUnits[2] = "V";
+}
 } // namespace
+
+void CChannelsManagerInput::AddVariableGainConverterUnits(CChannel* pChannel) const
+{
+    const CIVVariableGainSettings* pConverter = GetIVVariableGainSettings();
+    if (!pChannel || !pConverter)
+        return;
+    CString strKind;
+    bool bSTM = false;
+    ReadActiveHead(
+        [&strKind, &bSTM](const CHeadSettings& head)
+        {
+            strKind = head.GetPreamplifier();
+            bSTM = head.IsSTM();
+        });
+    if (strKind == PREAMPLIFIER_IV_CONVERTER || strKind == PREAMPLIFIER_TUNA)
+        pChannel->SetUnit("nA", -pConverter->GetGain("nA/V"), 0.0, -1);
+    else if (strKind == PREAMPLIFIER_DLPCA200 && !bSTM)
+        pChannel->SetUnit("nA", pConverter->GetGain("V/nA"), 0.0, -1);
+    else if (strKind == PREAMPLIFIER_DLPCA200 || strKind == PREAMPLIFIER_TOLVEX)
+    {
+        // These rescale the channel's first unit; a channel without one keeps its units aligned.
+        if (pChannel->GetUnitCount() == 0)
+        {
+            LogMessage("[CChannelsManagerInput::AddVariableGainConverterUnits] %s has no unit to rescale",
+                       pChannel->GetName().GetString());
+            return;
+        }
+        pChannel->SetFactor(pConverter->GetGain(strKind == PREAMPLIFIER_TOLVEX ? "nA/V" : "V/nA"), 0);
+    }
+}
 
 CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryName,
                                                       bool /*bMagneticFieldName*/, bool bCreateAndAdd)
@@ -192,11 +253,17 @@ CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryN
         return nullptr;
     pPrimary->m_bDefaultChannels = true;
     const DefaultFacts_t facts = ReadDefaultFacts();
-    // The Air and Retrace versions of an input take the name of the channel at its number's place.
-    const auto derived = [this](int n, const char* pszSuffix)
+    // The Air and Retrace versions of an input take the name of the channel at its number's place;
+    // a list that does not reach that place builds nothing.
+    bool bBeyondList = false;
+    const auto derived = [this, &bBeyondList](int n, const char* pszSuffix)
     {
-        const CChannel* pAt = GetChannel(n);
-        return (pAt ? pAt->GetName() : GetForwardChannelName(n)) + pszSuffix;
+        if (n >= GetChannelCount())
+        {
+            bBeyondList = true;
+            return CString();
+        }
+        return GetChannel(n)->GetName() + pszSuffix;
     };
     DefaultChannel_t channel;
     channel.tpszUnits[0] = "V";
@@ -215,6 +282,7 @@ CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryN
     else if (const int iAir = facts.bSTM ? 0 : InputNumber(strPrimaryName, " Air"); iAir > 0)
     {
         channel.strName = derived(iAir, " Air");
+        channel.iConverterInput = iAir;
         if (iAir == FREQUENCY_INPUT && facts.bLockIn0)
         {
             channel.tpszUnits[0] = "Hz";
@@ -229,6 +297,7 @@ CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryN
     else if (const int iRetrace = InputNumber(strPrimaryName, " Retrace"); iRetrace > 0)
     {
         channel.strName = derived(iRetrace, " Retrace");
+        channel.iConverterInput = iRetrace;
         if (iRetrace == FREQUENCY_INPUT && facts.bLockIn0)
         {
             channel.tpszUnits[0] = "Hz";
@@ -237,6 +306,15 @@ CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryN
     }
     else if (!FindVirtual(strPrimaryName, facts, &channel))
         return nullptr;
+    if (strPrimaryName == "Stiffness")
+        StiffnessUnits(&channel);
+    if (bBeyondList)
+    {
+        LogMessage(
+            "[CChannelsManagerInput::CreateDefaultChannel] %s: the channel list is too short to name it",
+            strPrimaryName.GetString());
+        return nullptr;
+    }
 
     std::unique_ptr<CChannel> pMade;
     CChannelInput* pChannel = nullptr;
@@ -250,8 +328,19 @@ CChannel* CChannelsManagerInput::CreateDefaultChannel(const CString& strPrimaryN
     if (!pChannel)
         return nullptr;
     pChannel->RemoveAllUnits();
-    for (int i = 0; i < 3 && channel.tpszUnits[i]; ++i)
-        pChannel->SetUnit(channel.tpszUnits[i], i == 0 ? channel.lfFirstFactor : 1.0, 0.0, -1);
+    int iUnits = 0;
+    while (iUnits < 3 && channel.tpszUnits[iUnits])
+        ++iUnits;
+    const CIVVariableGainSettings* pConverter = GetIVVariableGainSettings();
+    const bool bConverter = channel.iConverterInput > 0 && pConverter &&
+                            CIVVariableGainSettings::HasVariableGainIVConverter() &&
+                            pConverter->m_iPhysicalInput == channel.iConverterInput;
+    for (int i = 0; i < iUnits; ++i)
+    {
+        if (bConverter && i == iUnits - 1)
+            AddVariableGainConverterUnits(pChannel);
+        pChannel->SetUnit(channel.tpszUnits[i], channel.tlfFactors[i], 0.0, -1);
+    }
     pChannel->SetUnitIndex(0);
     pChannel->SetReverse(false);
     pChannel->SetNameAndPrimaryAndEnable(channel.strName, pPrimary, channel.bEnable);

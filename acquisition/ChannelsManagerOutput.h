@@ -26,6 +26,13 @@ public:
     // The listener (the electrochemistry bar takes the units and ranges of its outputs again),
     // then the base's.
     void NotifyChannelsChanged(bool bAll) override;
+    // The default of output "Channel i" by the head, the lock-in boards and the MFM settings in
+    // use; without bCreateAndAdd the present channel of that primary is rebuilt in place.
+    CChannel* CreateDefaultChannel(const CString& strPrimaryName, bool bMagneticFieldName,
+                                   bool bCreateAndAdd) override;
+    // The coil output of an MFM head shows the field in mT when the selected direction has its
+    // custom calibration, and takes the MFM settings' name.
+    void AdjustMfmChannel(CChannel* pChannel) const;
     // The bias output ("Channel 4"): unit 0 the head's bias gain x 1000, unit 1 the bias gain.
     void UpdateBiasFactors();
 

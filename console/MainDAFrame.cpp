@@ -67,6 +67,10 @@ ON_COMMAND(ID_ACQUISITION_START, &CMainDAFrame::OnAcquisitionStart)
 ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnChannelStopGo)
 ON_UPDATE_COMMAND_UI(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnUpdateChannelStopGo)
+ON_COMMAND_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
+                 &CMainDAFrame::OnShowChannelsViewer)
+ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
+                           &CMainDAFrame::OnUpdateShowChannelsViewer)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -307,6 +311,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
+          {"", 0, MF_SEPARATOR},
+          {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
+          {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
           {"", 0, MF_SEPARATOR},
           {"&FZ", ID_VIEW_FZ},
           {"&IZ", ID_VIEW_IZ},

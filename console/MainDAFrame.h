@@ -557,6 +557,13 @@ public:
     // The general screen in a child frame of its own, titled "Main Channel", shown and made the
     // active view; FALSE when its window could not be made (nothing of it is left then).
     BOOL CreateGeneralScreen();
+    // Channels viewer 1 or 2 in a child frame of its own, shown while its layout is visible; FALSE
+    // when its window could not be made.
+    BOOL CreateChannelsViewer(int iWindow);
+    // ID_CHANNELS_SHOW_CHN_VIEWER1 and 2: the viewer shown (made when missing) or hidden, its
+    // layout's visibility following; checked while shown, enabled with the general screen.
+    void OnShowChannelsViewer(UINT nID);
+    void OnUpdateShowChannelsViewer(CCmdUI* pCmdUI);
     // Every live viewer's frame destroyed; the viewers leave the table as they go.
     void DestroyChannelViewers();
     // ID_CHANNEL_STOP_GO when no view takes it: the general screen's stop or go.

@@ -1,7 +1,10 @@
 #include <new>
 
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "console/ChannelsView.h"
 #include "console/DAFrame.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
@@ -9,11 +12,48 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
+#include "resources/Resource.h"
 
 namespace
 {
-// The size the general screen's view is made at; its frame then takes its saved placement.
-constexpr int GENERAL_SCREEN_INITIAL_SIZE = 400;
+// The size the live views are made at; their frames then take their saved placements.
+constexpr int LIVE_VIEW_INITIAL_SIZE = 400;
+
+// The view in a child frame of its own, shown; the view is deleted and nothing of it is left when
+// either window could not be made.
+BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char* pszWhat)
+{
+    auto* pChild = new (std::nothrow) CDAFrame;
+    if (!pView || !pChild)
+    {
+        delete pView;
+        delete pChild;
+        return FALSE;
+    }
+    // No menu of its own: the acquisition's menu stays while it is active.
+    if (!pChild->LoadFrame(0, WS_CHILD | WS_OVERLAPPEDWINDOW, pParent))
+    {
+        delete pView;
+        delete pChild;
+        LogMessage("[CMainDAFrame::CreateLiveChild] The frame of the %s could not be made", pszWhat);
+        return FALSE;
+    }
+    // The view registers itself as its viewer when it is made.
+    CCreateContext context;
+    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
+                         CRect(0, 0, LIVE_VIEW_INITIAL_SIZE, LIVE_VIEW_INITIAL_SIZE), pChild,
+                         AFX_IDW_PANE_FIRST, &context))
+    {
+        delete pView;
+        pChild->DestroyWindow();
+        LogMessage("[CMainDAFrame::CreateLiveChild] The %s could not be made", pszWhat);
+        return FALSE;
+    }
+    pChild->m_pCloseHandler = pView;
+    pView->OnInitialUpdate();
+    pChild->ActivateFrame(SW_SHOW);
+    return TRUE;
+}
 } // namespace
 
 BOOL CMainDAFrame::CreateGeneralScreen()
@@ -23,32 +63,41 @@ BOOL CMainDAFrame::CreateGeneralScreen()
     // A frame without a window has no place to show it.
     if (!GetSafeHwnd())
         return TRUE;
-    auto* pChild = new (std::nothrow) CDAFrame;
-    if (!pChild)
+    return CreateLiveChild(this, new (std::nothrow) CGeneralScreenView, "general screen");
+}
+
+BOOL CMainDAFrame::CreateChannelsViewer(int iWindow)
+{
+    if (iWindow < 1 || iWindow >= CHANNEL_VIEWERS || !GetSafeHwnd())
         return FALSE;
-    // No menu of its own: the acquisition's menu stays while it is active.
-    if (!pChild->LoadFrame(0, WS_CHILD | WS_OVERLAPPEDWINDOW, this))
-    {
-        delete pChild;
-        LogMessage("[CMainDAFrame::CreateGeneralScreen] The frame of the general screen could not be made");
+    if (m_tpChannelViewers[iWindow])
+        return TRUE;
+    if (!CreateLiveChild(this, new (std::nothrow) CChannelsView(iWindow), "channels viewer"))
         return FALSE;
-    }
-    // The view registers itself as viewer 0 when it is made.
-    auto* pView = new (std::nothrow) CGeneralScreenView;
-    CCreateContext context;
-    if (!pView || !pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
-                                   CRect(0, 0, GENERAL_SCREEN_INITIAL_SIZE, GENERAL_SCREEN_INITIAL_SIZE),
-                                   pChild, AFX_IDW_PANE_FIRST, &context))
-    {
-        delete pView;
-        pChild->DestroyWindow();
-        LogMessage("[CMainDAFrame::CreateGeneralScreen] The general screen could not be made");
-        return FALSE;
-    }
-    pChild->m_pCloseHandler = pView;
-    pView->OnInitialUpdate();
-    pChild->ActivateFrame(SW_SHOW);
+    ShowExtraChannelViewers(SW_SHOW);
     return TRUE;
+}
+
+void CMainDAFrame::OnShowChannelsViewer(UINT nID)
+{
+    const int iWindow = nID == ID_CHANNELS_SHOW_CHN_VIEWER2 ? 2 : 1;
+    CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(iWindow) : nullptr;
+    if (!pLayout)
+        return;
+    const bool bShow = !m_tpChannelViewers[iWindow] || !pLayout->IsVisible();
+    pLayout->SetVisible(bShow);
+    if (bShow && !CreateChannelsViewer(iWindow))
+        pLayout->SetVisible(false);
+}
+
+void CMainDAFrame::OnUpdateShowChannelsViewer(CCmdUI* pCmdUI)
+{
+    const int iWindow = pCmdUI->m_nID == ID_CHANNELS_SHOW_CHN_VIEWER2 ? 2 : 1;
+    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
+    const CChannelsViewerSettings* pLayout = pManager ? pManager->GetSettings(iWindow) : nullptr;
+    pCmdUI->Enable(pLayout && GetChannelViewer(0) ? TRUE : FALSE);
+    pCmdUI->SetCheck(pLayout && m_tpChannelViewers[iWindow] && pLayout->IsVisible() ? 1 : 0);
 }
 
 void CMainDAFrame::DestroyChannelViewers()

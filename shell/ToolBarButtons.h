@@ -22,6 +22,12 @@ namespace toolbar_buttons
 {
 constexpr unsigned SEP = BUTTON_SEPARATOR;
 
+// The channels viewers' own bar: the number of views, then the orientation.
+constexpr unsigned CHANNELS[] = {
+    ID_CHANNELS_NUMBER_OF_CHANNELS_1,  ID_CHANNELS_NUMBER_OF_CHANNELS_2,  ID_CHANNELS_NUMBER_OF_CHANNELS_3,
+    ID_CHANNELS_NUMBER_OF_CHANNELS_4,  ID_CHANNELS_NUMBER_OF_CHANNELS_6,  ID_CHANNELS_NUMBER_OF_CHANNELS_8,
+    ID_CHANNELS_NUMBER_OF_CHANNELS_9,  ID_CHANNELS_NUMBER_OF_CHANNELS_12, ID_CHANNELS_NUMBER_OF_CHANNELS_15,
+    ID_CHANNELS_NUMBER_OF_CHANNELS_16, ID_CHANNELS_LAYOUT_HORIZONTAL,     ID_CHANNELS_LAYOUT_VERTICAL};
 constexpr unsigned MAINFRAME_DEFAULT[] = {ID_FILE_OPEN,
                                           SEP,
                                           ID_ACQUISITION_GOBACK,
@@ -248,4 +254,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},
     {IDR_LITHO_DESIGN, toolbar_buttons::LITHO_DESIGN},
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
+    {IDR_CHANNELS, toolbar_buttons::CHANNELS},
 };

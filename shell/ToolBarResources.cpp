@@ -24,6 +24,18 @@ struct CommandText_t
 
 constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_FILE_OPEN, "Open an existing file\nOpen"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_1, "Show 1 view\n1 view"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_2, "Show 2 views\n2 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_3, "Show 3 views\n3 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_4, "Show 4 views\n4 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_6, "Show 6 views\n6 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_8, "Show 8 views\n8 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_9, "Show 9 views\n9 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_12, "Show 12 views\n12 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_15, "Show 15 views\n15 views"},
+    {ID_CHANNELS_NUMBER_OF_CHANNELS_16, "Show 16 views\n16 views"},
+    {ID_CHANNELS_LAYOUT_HORIZONTAL, "Lay the views out row by row\nHorizontal"},
+    {ID_CHANNELS_LAYOUT_VERTICAL, "Lay the views out column by column\nVertical"},
     {ID_FILE_HEURISTICOPEN, "Heuristic open\nHeuristic Open"},
     {ID_ACQUISITION_GOBACK, "Show the image browser and the opened data\nImage Browser"},
     {ID_DATA_ADQUISITION, "Show the acquisition\nAcquisition"},

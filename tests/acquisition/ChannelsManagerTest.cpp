@@ -334,7 +334,10 @@ TEST_F(ChannelsManagerTest, AnOutputFileGivesNamesOnly)
     const CChannel* pBias = outputs.GetChannelByNumber(4);
     ASSERT_NE(pBias, nullptr);
     EXPECT_EQ(pBias->GetName(), "Bias");
-    EXPECT_EQ(pBias->GetUnitName(), "V");
-    EXPECT_EQ(pBias->GetFactor(0), 1.0);
+    EXPECT_EQ(pBias->GetUnitName(), "mV");
+    EXPECT_EQ(pBias->GetFactor(0), 1000.0);
+    EXPECT_EQ(pBias->GetUnitName(1), "V");
+    EXPECT_FALSE(pBias->IsPrimaryDefault());
+    EXPECT_EQ(outputs.GetChannelByNumber(1)->GetName(), "X scan");
 }
 } // namespace
