@@ -41,6 +41,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
@@ -168,6 +169,8 @@ void CDADoc::CreateAcquisitionObjects()
     m_pChannelsManagerOutput->Initialize();
     m_bChannelsLoaded = true;
     m_pChannelsViewerManager->LoadLayoutFiles();
+    // After the channels, whose reverse flags it sets.
+    m_pValues.reset(new (std::nothrow) CValues);
     Register(m_pFeedback, SetFeedback);
     m_p2ndHeadSettings.reset(new (std::nothrow) C2ndHeadSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

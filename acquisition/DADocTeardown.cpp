@@ -34,6 +34,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
 #include "devices/CommonLockIn.h"
@@ -127,6 +128,8 @@ CDADoc::~CDADoc()
             pLockIn->DeletePLL();
     UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
     m_pComments.reset();
+    // Before the channels, whose reverse flags it writes back.
+    m_pValues.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);
     UnregisterAndDelete(m_pScanningOffsets, GetScanningOffsets, SetScanningOffsets);
     UnregisterAndDelete(m_pGainsManager, GetGainsManager, SetGainsManager);
