@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelNames.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -13,13 +14,6 @@
 
 namespace
 {
-CString ChannelName(int i)
-{
-    CString strName;
-    strName.Format("Channel %i", i);
-    return strName;
-}
-
 CString SignKey(int i)
 {
     CString strKey;
@@ -27,10 +21,11 @@ CString SignKey(int i)
     return strKey;
 }
 
+// The input channel of the physical input "Channel i", whatever its own name.
 CChannelInput* NamedInput(int i)
 {
     const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-    return pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(ChannelName(i))) : nullptr;
+    return pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(GetForwardChannelName(i), false)) : nullptr;
 }
 } // namespace
 
