@@ -1,4 +1,5 @@
 #include "acquisition/DADoc.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 
 #include <algorithm>
 #include <new>
@@ -97,6 +98,16 @@ template <class T> void Register(std::unique_ptr<T>& pMember, void (*pfnSet)(T*)
 
 } // namespace
 
+namespace
+{
+CAcquisitionChannelListSource g_channelListSource;
+} // namespace
+
+CAcquisitionChannelListSource* GetDocumentChannelListSource()
+{
+    return &g_channelListSource;
+}
+
 CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
       m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
@@ -168,6 +179,9 @@ void CDADoc::CreateAcquisitionObjects()
     m_pChannelsManagerInput->Initialize();
     m_pChannelsManagerOutput->Initialize();
     m_bChannelsLoaded = true;
+    // The program's channel lists show these channels from now on.
+    if (!GetChannelListSource())
+        SetChannelListSource(&g_channelListSource);
     m_pChannelsViewerManager->LoadLayoutFiles();
     // After the channels, whose reverse flags it sets.
     m_pValues.reset(new (std::nothrow) CValues);

@@ -1,5 +1,6 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
@@ -163,6 +164,9 @@ CDADoc::~CDADoc()
     m_pDigitalGainsAndOffsetsData.reset();
     // The curve views still name input channels, which go next.
     DeleteCurveObjects();
+    // No list asks for the channels any more.
+    if (GetChannelListSource() == GetDocumentChannelListSource())
+        SetChannelListSource(nullptr);
     // Only a document whose acquisition loaded the channel files writes them back.
     for (CChannelsManager* pManager : {static_cast<CChannelsManager*>(m_pChannelsManagerInput.get()),
                                        static_cast<CChannelsManager*>(m_pChannelsManagerOutput.get())})

@@ -25,7 +25,8 @@ CString SignKey(int i)
 CChannelInput* NamedInput(int i)
 {
     const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-    return pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(GetForwardChannelName(i), false)) : nullptr;
+    return pManager ? dynamic_cast<CChannelInput*>(pManager->FindChannel(GetForwardChannelName(i), false))
+                    : nullptr;
 }
 } // namespace
 
