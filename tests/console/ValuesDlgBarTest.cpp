@@ -231,4 +231,21 @@ TEST_F(ValuesDlgBarTest, AnInversionWhileTheBoardSleepsSendsTheMaskAndPutsItBack
     ASSERT_FALSE(arrSent.empty());
     EXPECT_EQ(arrSent.back(), std::make_pair(0, static_cast<int>(DO_SLEEP))) << "asleep again";
 }
+
+TEST_F(ValuesDlgBarTest, AMoveTheBoardDoesNotTakeLeavesTheLastAcceptedZ)
+{
+    UseScriptedBoard();
+    m_pBoard->SetNoEcho(DO_MOVE_Z);
+    GetFeedback()->m_iFeedback = 0;
+    m_pBar->SendMessage(WM_FEEDBACK_OFF, 0, 0);
+    GetMicro()->m_bAcquisitionStopped = true;
+    const double lfPerDac = GetMicro()->ZDACToNanometers(1, -1.0, false);
+    const double lfBefore = Values()->m_lfZPosition;
+
+    TypeZ(500 * lfPerDac);
+    EXPECT_EQ(m_pBoard->CountTransfers(0, DO_MOVE_Z), 1) << "asked once, within the board's bound";
+    EXPECT_DOUBLE_EQ(Values()->m_lfZPosition, lfBefore);
+    EXPECT_DOUBLE_EQ(m_pBar->GetLastAcceptedZ(), lfBefore);
+    EXPECT_NEAR(m_pBar->GetZEdit()->GetValue(), lfBefore, 0.01);
+}
 } // namespace
