@@ -1,5 +1,7 @@
 #include "acquisition/Comments.h"
 
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
 #include "dsp/DspWindowMessages.h"
 
 CComments::CComments()
@@ -43,4 +45,11 @@ CString CComments::Consume()
     if (!bKeep)
         ClearDialog();
     return strText;
+}
+
+CString TakeAcquisitionComments()
+{
+    CDADoc* pDoc = GetDADoc();
+    CComments* pComments = pDoc ? pDoc->GetComments() : nullptr;
+    return pComments ? pComments->Consume() : CString();
 }

@@ -37,3 +37,7 @@ private:
     CString m_strText;
     std::atomic<bool> m_bKeep{false};
 };
+
+// What one save of acquired curves writes into every file it makes: the acquisition document's
+// comments, consumed once; empty without a document.
+CString TakeAcquisitionComments();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/win/String.h"
@@ -64,8 +66,12 @@ public:
     // IV curve iIV of row iRow (-1 the mean over the IV curves or the rows); FZ and IZ runs.
     void BuildIVCurve(int iRow, int iIV, CCurveIV* pCurve, bool bDerivate);
     void BuildSelectedIVCurve(int iRow, int iIV, bool bDerivate);
-    // The acquisition header of a built curve of the run (number 0 the average).
+    // The acquisition header of a built curve of the run (number 0 the average). Its comments are
+    // those a save in progress took, else the acquisition comments read without taking them, so
+    // that a display refresh leaves them for the next save.
     void FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* pChannel);
+    // While a save runs, the comments it took once for all its files; none after it.
+    void SetSaveComments(std::optional<CString> strComments) { m_optSaveComments = std::move(strComments); }
     // Line iLine's X values rewritten as the parabola through the measured X against the ramp.
     void WriteCalibratedValues(CCurve* pCurve, int iView, int iLine, const std::vector<double>& arrRamp,
                                const std::vector<double>& arrMeasured, bool bSubtractOffset);
@@ -93,6 +99,7 @@ public:
     int GetNumberOfIVPoints() const { return m_iIVPoints; }
 
 private:
+    std::optional<CString> m_optSaveComments;
     // The place of (row, channel, point) in the curve data, -1 outside.
     long long CurveIndex(int iRow, int iChannel, int iPoint) const;
     long long IVIndex(int iRow, int iIV, int iPoint) const;

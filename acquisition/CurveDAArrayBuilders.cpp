@@ -450,8 +450,10 @@ void CCurveDAArray::FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* 
     {
         args.fnAddDocumentParameters = [pDoc](CImageHeader& header)
         { pDoc->FillScannerHeaderSections(header); };
-        if (CComments* pComments = pDoc->GetComments())
-            args.strComments = pComments->Consume();
+        if (const CComments* pComments = pDoc->GetComments())
+            args.strComments = pComments->GetText();
     }
+    if (m_optSaveComments)
+        args.strComments = *m_optSaveComments;
     pCurve->WriteAcquisitionHeader(args);
 }

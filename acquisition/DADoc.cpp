@@ -1,4 +1,5 @@
 #include "acquisition/DADoc.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 
 #include <algorithm>
 #include <new>
@@ -41,6 +42,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
@@ -95,6 +97,16 @@ template <class T> void Register(std::unique_ptr<T>& pMember, void (*pfnSet)(T*)
 }
 
 } // namespace
+
+namespace
+{
+CAcquisitionChannelListSource g_channelListSource;
+} // namespace
+
+CAcquisitionChannelListSource* GetDocumentChannelListSource()
+{
+    return &g_channelListSource;
+}
 
 CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
@@ -167,7 +179,12 @@ void CDADoc::CreateAcquisitionObjects()
     m_pChannelsManagerInput->Initialize();
     m_pChannelsManagerOutput->Initialize();
     m_bChannelsLoaded = true;
+    // The program's channel lists show these channels from now on.
+    if (!GetChannelListSource())
+        SetChannelListSource(&g_channelListSource);
     m_pChannelsViewerManager->LoadLayoutFiles();
+    // After the channels, whose reverse flags it sets.
+    m_pValues.reset(new (std::nothrow) CValues);
     Register(m_pFeedback, SetFeedback);
     m_p2ndHeadSettings.reset(new (std::nothrow) C2ndHeadSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

@@ -156,6 +156,8 @@ public:
     // The closed-loop scanner, piezo set and scan-mode sections every acquired file carries.
     void FillScannerHeaderSections(CImageHeader& header);
     CComments* GetComments() const { return m_pComments.get(); }
+    // The channel values that the values bar shows; null before the channels are loaded.
+    CValues* GetValues() const { return m_pValues.get(); }
     // Null while the scanner has no Z closed loop.
     CFeedbackZScanner* GetFeedbackZScanner() const { return m_pFeedbackZScanner.get(); }
     // Completes and saves every spectroscopy-imaging data set of a direction combination (-1 the
@@ -184,7 +186,7 @@ public:
     // made, and null again right before their object goes. Members of classes the program does
     // not have yet stay null.
     std::unique_ptr<CTopo> m_pTopo;
-    CValues* m_pValues = nullptr;
+    std::unique_ptr<CValues> m_pValues;
     std::unique_ptr<CFeedback> m_pFeedback;
     std::unique_ptr<CMicro> m_pMicro;
     std::unique_ptr<CDPRam> m_pDPRam;

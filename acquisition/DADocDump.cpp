@@ -35,7 +35,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
 
     Pointers({{"m_pPositionBackgroundImage", m_pPositionBackgroundImage.get()},
               {"m_pTopo", m_pTopo.get()},
-              {"m_pValues", m_pValues},
+              {"m_pValues", m_pValues.get()},
               {"m_pFeedback", m_pFeedback.get()}});
     Object("m_pMicro", "CMicro", m_pMicro.get());
     // The mailbox has no members of its own to show.

@@ -1,5 +1,6 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
@@ -34,6 +35,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
 #include "devices/CommonLockIn.h"
@@ -127,6 +129,8 @@ CDADoc::~CDADoc()
             pLockIn->DeletePLL();
     UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
     m_pComments.reset();
+    // Before the channels, whose reverse flags it writes back.
+    m_pValues.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);
     UnregisterAndDelete(m_pScanningOffsets, GetScanningOffsets, SetScanningOffsets);
     UnregisterAndDelete(m_pGainsManager, GetGainsManager, SetGainsManager);
@@ -160,6 +164,9 @@ CDADoc::~CDADoc()
     m_pDigitalGainsAndOffsetsData.reset();
     // The curve views still name input channels, which go next.
     DeleteCurveObjects();
+    // No list asks for the channels any more.
+    if (GetChannelListSource() == GetDocumentChannelListSource())
+        SetChannelListSource(nullptr);
     // Only a document whose acquisition loaded the channel files writes them back.
     for (CChannelsManager* pManager : {static_cast<CChannelsManager*>(m_pChannelsManagerInput.get()),
                                        static_cast<CChannelsManager*>(m_pChannelsManagerOutput.get())})

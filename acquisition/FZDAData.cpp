@@ -4,6 +4,7 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/Comments.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
@@ -493,6 +494,8 @@ CString CFZDAData::SaveProcessedCurve(CCurve* pCurve)
     }
     strPath += "_Process" + CFZSavingOptions::GetCurveSuffix(pCurve, false);
     pOptions->IncrementFileNumber();
+    if (pCurve)
+        pCurve->SetComments(TakeAcquisitionComments());
     if (pCurve && pCurve->SaveToFile(strPath))
         ShowInfoMessage("\n\n" + strPath + "\nSaved successfully", "", PROCESSED_MESSAGE_MS);
     else

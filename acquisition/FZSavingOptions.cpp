@@ -4,6 +4,7 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/Comments.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveDAArray.h"
@@ -259,6 +260,13 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
     }
     const int V = pData->GetNumberOfViews(false);
     const int N = bSingleCurve ? 1 : pSettings->m_iNumberOfCurves;
+    // Every file of this save carries the comments as they were when it began.
+    struct SaveComments_t
+    {
+        CCurveDAArray* pArray;
+        ~SaveComments_t() { pArray->SetSaveComments(std::nullopt); }
+    } const saveComments{pArray};
+    pArray->SetSaveComments(TakeAcquisitionComments());
 
     // Two views on a channel of one name in different units carry their units; two that would
     // still share a name keep them apart by the later one's view number.

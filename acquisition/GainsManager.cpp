@@ -64,11 +64,11 @@ void CGainsManager::UpdateXYGains()
     const CScanOptions* pOptions = GetScanOptions();
     if (!pMicro || !pTopo || !pOptions)
         return;
-    UpdateXYGainsForScan(std::fabs(pMicro->GetFastScanSize().GetValue("nm")), pTopo->m_lfAngle,
-                         pOptions->m_lfRoundPercent);
+    SetScanWindow(std::fabs(pMicro->GetFastScanSize().GetValue("nm")), pTopo->m_lfAngle,
+                  pOptions->m_lfRoundPercent);
 }
 
-void CGainsManager::UpdateXYGainsForScan(double lfSize, double lfAngle, double lfRoundPercent)
+void CGainsManager::SetScanWindow(double lfSize, double lfAngle, double lfRoundPercent)
 {
     if (!m_bAutomatic)
         return;
@@ -76,15 +76,15 @@ void CGainsManager::UpdateXYGainsForScan(double lfSize, double lfAngle, double l
     m_lfScanAngle = lfAngle;
     m_lfRoundPercent = lfRoundPercent;
     CMicro* pMicro = GetMicro();
-    if (!pMicro || !NeedsXYGainChange())
+    if (!pMicro || !IsXYGainChangeNeeded())
         return;
     const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
-    pMicro->ChangeXYGain(GetTargetXYGain(), 0);
+    pMicro->ChangeXYGain(ChooseXYGain(), 0);
     if (bStopped)
         pMicro->RestartThread();
 }
 
-double CGainsManager::GetCurrentXGainValue() const
+double CGainsManager::GetCurrentXYGain() const
 {
     const CElectronics* pUnit = GetElectronics();
     return pUnit ? pUnit->GetXGainValue() : 0.0;
@@ -125,20 +125,21 @@ double CGainsManager::ComputeRequiredXYGain() const
     return CElectronics::RoundGainValue(lfSpan / CDsp::GetDACRangeVolts(), true);
 }
 
-bool CGainsManager::NeedsXYGainChange() const
+bool CGainsManager::IsXYGainChangeNeeded() const
 {
     const double lfNeed = ComputeRequiredXYGain();
     if (lfNeed < 0.0)
         return false;
-    const double lfCurrent = GetCurrentXGainValue();
+    const double lfCurrent = GetCurrentXYGain();
     if (IsXYClosedLoopOn() && lfCurrent != MaxXGain())
         return true;
     return lfNeed > lfCurrent || lfNeed < lfCurrent * LOWER_USE;
 }
 
-double CGainsManager::GetTargetXYGain() const
+double CGainsManager::ChooseXYGain() const
 {
     if (IsXYClosedLoopOn())
         return MaxXGain();
-    return std::max(ComputeRequiredXYGain() * HEADROOM, MINIMUM_GAIN);
+    // The headroom must not ask for more than the unit's amplifiers give.
+    return std::min(std::max(ComputeRequiredXYGain() * HEADROOM, MINIMUM_GAIN), MaxXGain());
 }

@@ -27,14 +27,16 @@ public:
     void UpdateXYGains();
     // The gains for a scan of the size (nm), angle (degrees) and round percent; nothing unless
     // automatic.
-    void UpdateXYGainsForScan(double lfSize, double lfAngle, double lfRoundPercent);
+    void SetScanWindow(double lfSize, double lfAngle, double lfRoundPercent);
 
-    double GetCurrentXGainValue() const;
+    double GetCurrentXYGain() const;
     // The gain the remembered scan needs, rounded up to the unit's next step; -1 when the scanner's
     // calibration cannot say (none, zero or not finite).
     double ComputeRequiredXYGain() const;
-    bool NeedsXYGainChange() const;
-    double GetTargetXYGain() const;
+    bool IsXYGainChangeNeeded() const;
+    // The gain to set: the unit's largest with the XY closed loop on, else 1.2 x the required gain,
+    // at least MINIMUM_GAIN and at most the unit's largest X gain.
+    double ChooseXYGain() const;
 
     std::atomic<bool> m_bAutomatic{false};
     double m_lfScanSize = 0.0;

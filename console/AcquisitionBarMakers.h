@@ -14,7 +14,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackAuxiliar;
     AcquisitionBarMaker pfnMakeDialogFeedbackXY;
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
-    AcquisitionBarMaker pfnMakeValuesDlgBar;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogJumping;
     AcquisitionBarMaker pfnMakeDialogSnomSettings;

@@ -22,6 +22,7 @@
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "console/ValuesDlgBar.h"
 #include "devices/CAL9500.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
@@ -154,7 +155,13 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},
     {"CDialogFeedbackZScanner",
      &Registered<&F::m_pDialogFeedbackZScanner, &M::pfnMakeDialogFeedbackZScanner, 637>},
-    {"CValuesDlgBar", &Registered<&F::m_pValuesDlgBar, &M::pfnMakeValuesDlgBar, 234>},
+    {"CValuesDlgBar",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pValuesDlgBar, []() -> CZoltDialogBar* { return new (std::nothrow) CValuesDlgBar; },
+             IDD_DIALOG_VALUES));
+     }},
     {"CDialogDriftCorrectionSettings",
      &Registered<&F::m_pDialogDriftCorrectionSettings, &M::pfnMakeDialogDriftCorrectionSettings, 633>},
     {"CDialogScanningGains", &Own<&F::m_pDialogScanningGains, IDD_DIALOG_SCANNING_GAINS>},
@@ -404,6 +411,7 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRetrace; }},
         {ID_ACQUISITION_COMMENTS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogComments; }},
+        {ID_VALUES, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pValuesDlgBar; }},
         {ID_SCANNING_GENERAL_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,

@@ -355,8 +355,8 @@ bool CTopoDlgBar::ApplyAll()
         CGainsManager* pGains = GetGainsManager();
         const CScanOptions* pOptions = GetScanOptions();
         if (pGains && pGains->IsAutomatic() && pOptions)
-            pGains->UpdateXYGainsForScan(GetEdit(EDIT_SIZE)->GetValue(), GetEdit(EDIT_ANGLE)->GetValue(),
-                                         pOptions->m_lfRoundPercent);
+            pGains->SetScanWindow(GetEdit(EDIT_SIZE)->GetValue(), GetEdit(EDIT_ANGLE)->GetValue(),
+                                  pOptions->m_lfRoundPercent);
         else
             pMicro->ChangeXYGain(lfXYGain, 0);
         const double lfZRange = pMicro->GetZRange(lfZGain);

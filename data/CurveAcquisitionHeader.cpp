@@ -125,13 +125,15 @@ void CCurve::WriteAcquisitionHeader(const CurveAcquisitionHeader_t& args)
         header.RemoveKey(SECTION_CONTROL, KEY_BIAS_INITIAL);
     }
     SetComments(args.strComments);
-    // The current unit is entry 00; the others follow in the channel's own order.
+    // The current unit is entry 00; the others follow in the channel's own order. A unit index
+    // the channel does not have counts as its first unit.
     const int iUnits = static_cast<int>(args.arrUnits.size());
-    if (args.iUnitIndex < 0 || args.iUnitIndex >= iUnits)
+    if (iUnits == 0)
         return;
-    WriteConversion(header, 0, args.arrUnits[static_cast<size_t>(args.iUnitIndex)]);
+    const int iCurrent = args.iUnitIndex >= 0 && args.iUnitIndex < iUnits ? args.iUnitIndex : 0;
+    WriteConversion(header, 0, args.arrUnits[static_cast<size_t>(iCurrent)]);
     int iNumber = 1;
     for (int i = 0; i < iUnits; i++)
-        if (i != args.iUnitIndex)
+        if (i != iCurrent)
             WriteConversion(header, iNumber++, args.arrUnits[static_cast<size_t>(i)]);
 }

@@ -1531,6 +1531,8 @@
 // The acquisition's settings panels: the wizard's icon in its boxes and the comments bar's command
 #define IDI_ICON_WIZARD                 810
 #define ID_ACQUISITION_COMMENTS         33060
+// The channel values bar's command
+#define ID_VALUES                       33065
 
 // The force-curve calibration dialog and its command in force-curve windows.
 #define ID_CURVE_CALIBRATE              33962

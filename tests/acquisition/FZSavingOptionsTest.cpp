@@ -6,7 +6,10 @@
 #include <string>
 
 #include "CurveDisplayFixture.h"
+#include "acquisition/Comments.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
@@ -124,6 +127,47 @@ TEST_F(FZSavingOptionsTest, ViewsThatWouldShareANameAndUnsafeChannelNamesGetName
               4 + CURVE_KIND_COUNT * 2);
     // One curve index: one number.
     EXPECT_EQ(m_options.GetNumber(), "0008");
+}
+
+TEST_F(FZSavingOptionsTest, EveryFileOfASaveCarriesTheCommentsAndAShownRunLeavesThemForIt)
+{
+    FillRun();
+    CDADoc doc;
+    SetDADoc(&doc);
+    CComments& comments = *doc.GetComments();
+    comments.SetKept(false);
+    comments.SetText("tip B, 4 K");
+    // Showing the run builds the display curves and their headers: the comments stay.
+    Settings().m_pCurveDAArray->BuildAllViews(0, 0);
+    Settings().m_pCurveDAArray->BuildAllViews(1, 0);
+    EXPECT_EQ(comments.GetText(), "tip B, 4 K");
+
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    options.SaveCurves(true, false, false, -1, false);
+    for (const char* pszName :
+         {"tip_0007_Normal Force.fz.cur", "tip_0008_Normal Force.fz.cur", "tip_0010_Normal Force_Avg.fz.cur"})
+    {
+        auto pRead = ReadBack(pszName);
+        ASSERT_NE(pRead, nullptr) << pszName;
+        EXPECT_EQ(pRead->GetComments(), "tip B, 4 K") << pszName;
+    }
+    // Taken once: the next save carries the blank the comments were left with, not the old text.
+    EXPECT_EQ(comments.GetText(), " ");
+    options.SaveCurves(true, true, false, -1, false);
+    auto pNext = ReadBack("tip_0011_Normal Force.fz.cur");
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_NE(pNext->GetComments(), "tip B, 4 K");
+
+    // A processed curve takes them too.
+    comments.SetText("after the fit");
+    std::unique_ptr<CCurve> pProcessed(m_pData->GetCurve(0)->Clone());
+    pProcessed->SetComments("built earlier");
+    const CString strPath = m_pData->SaveProcessedCurve(pProcessed.get());
+    auto pRead = ReadCurveFile(strPath.GetString());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetComments(), "after the fit");
+    SetDADoc(nullptr);
 }
 
 TEST_F(FZSavingOptionsTest, AFileNotWrittenIsListedAndTheOthersStillGo)

@@ -70,7 +70,7 @@ TEST_F(GainsManagerTest, TheGainChangesOnlyWhenTheScanOutgrowsItOrUsesLessThanSe
     {
         SetCurrentGain(test.lfCurrent);
         const double lfBefore = m_topo.m_lfXYGain;
-        m_gains.UpdateXYGainsForScan(1000.0, 0.0, 0.0);
+        m_gains.SetScanWindow(1000.0, 0.0, 0.0);
         EXPECT_EQ(m_topo.m_lfXYGain != lfBefore, test.bChanged) << test.lfCurrent;
         if (test.bChanged)
             EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.2 * 9 * STEP) << test.lfCurrent;
@@ -99,14 +99,21 @@ TEST_F(GainsManagerTest, TheTurnedAndRoundedScanAndItsLimits)
             << test.lfSize << " " << test.lfAngle;
     }
     // Nothing of a scan gives the unit's smallest gain, not less.
-    EXPECT_DOUBLE_EQ(m_gains.GetTargetXYGain(), CGainsManager::MINIMUM_GAIN);
+    EXPECT_DOUBLE_EQ(m_gains.ChooseXYGain(), CGainsManager::MINIMUM_GAIN);
+    // A scan that needs the full gain gets no more than the unit's largest, headroom or not.
+    m_gains.m_lfScanSize = 30000.0;
+    EXPECT_DOUBLE_EQ(m_gains.ComputeRequiredXYGain(), 15.0);
+    EXPECT_DOUBLE_EQ(m_gains.ChooseXYGain(), m_unit.GetMaxXGainValue());
+    SetCurrentGain(1.0);
+    m_gains.SetScanWindow(30000.0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, m_unit.GetMaxXGainValue());
 
     // A scanner without calibration asks for no change at all.
     m_gains.m_lfScanSize = 1000.0;
     m_piezo.SetXCalibration(0.0);
     EXPECT_LT(m_gains.ComputeRequiredXYGain(), 0.0);
     SetCurrentGain(1.0);
-    m_gains.UpdateXYGainsForScan(1000.0, 0.0, 0.0);
+    m_gains.SetScanWindow(1000.0, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.0);
 }
 
@@ -114,7 +121,7 @@ TEST_F(GainsManagerTest, OffItKeepsNothingAndOnItPicksAtOnce)
 {
     m_gains.m_bAutomatic = false;
     SetCurrentGain(1.0);
-    m_gains.UpdateXYGainsForScan(1000.0, 30.0, 10.0);
+    m_gains.SetScanWindow(1000.0, 30.0, 10.0);
     EXPECT_DOUBLE_EQ(m_gains.m_lfScanSize, 0.0);
     EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.0);
 
@@ -133,7 +140,7 @@ TEST_F(GainsManagerTest, OffItKeepsNothingAndOnItPicksAtOnce)
     doc.m_pFeedbackXY = std::make_unique<CFeedbackXY>();
     doc.m_pFeedbackXY->m_bOn = true;
     SetDADoc(&doc);
-    EXPECT_TRUE(m_gains.NeedsXYGainChange());
-    EXPECT_DOUBLE_EQ(m_gains.GetTargetXYGain(), m_unit.GetMaxXGainValue());
+    EXPECT_TRUE(m_gains.IsXYGainChangeNeeded());
+    EXPECT_DOUBLE_EQ(m_gains.ChooseXYGain(), m_unit.GetMaxXGainValue());
     SetDADoc(nullptr);
 }

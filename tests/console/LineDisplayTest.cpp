@@ -243,7 +243,8 @@ protected:
     void RegisterAll()
     {
         UseSpyScanBar();
-        m_pFrame->m_pValuesDlgBar = m_pValuesBar.get();
+        // The frame's own values bar comes back at the end.
+        m_pOwnValuesBar = std::exchange(m_pFrame->m_pValuesDlgBar, m_pValuesBar.get());
         SetDialogEFM(m_pPanel.get());
         m_pFrame->SetSpectroscopyImagingAcquisitionView(&m_spectroscopyView, 1);
         m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(&m_rampView, 1);
@@ -263,7 +264,8 @@ protected:
         if (m_bSpyScanBar)
             m_pFrame->m_pTopoDlgBar = std::exchange(m_pOwnScanBar, nullptr);
         m_bSpyScanBar = false;
-        m_pFrame->m_pValuesDlgBar = nullptr;
+        if (m_pValuesBar && m_pFrame->m_pValuesDlgBar == m_pValuesBar.get())
+            m_pFrame->m_pValuesDlgBar = std::exchange(m_pOwnValuesBar, nullptr);
         SetDialogEFM(nullptr);
         m_pFrame->SetSpectroscopyImagingAcquisitionView(nullptr, 1);
         m_pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, 1);
@@ -308,6 +310,7 @@ protected:
     std::unique_ptr<CSpyScanBar> m_pScanBar;
     std::unique_ptr<CSpyBar> m_pValuesBar;
     CTopoDlgBar* m_pOwnScanBar = nullptr;
+    CZoltDialogBar* m_pOwnValuesBar = nullptr;
     bool m_bSpyScanBar = false;
     std::unique_ptr<CSpyPanel> m_pPanel;
     CSpySpectroscopyView m_spectroscopyView;

@@ -128,3 +128,20 @@ TEST(CurveAcquisitionHeaderTest, TheCurrentUnitComesFirstAndTheOthersInTheChanne
     }
     EXPECT_TRUE(h.GetBool("General Info", "Channel is inverted"));
 }
+
+TEST(CurveAcquisitionHeaderTest, AUnitIndexTheChannelDoesNotHaveCountsAsItsFirstUnit)
+{
+    for (const int iUnitIndex : {5, -1})
+    {
+        CCurveFZ curve("nm", "nN", 0);
+        CurveAcquisitionHeader_t args = SeriesArgs();
+        args.arrUnits = {{"V", 1.0, 0.0}, {"nN", 20.0, 1.5}};
+        args.iUnitIndex = iUnitIndex;
+        curve.WriteAcquisitionHeader(args);
+        CImageHeader& h = *curve.GetHeader();
+        EXPECT_EQ(h.GetMeasure("General Info", "Conversion Factor 00").GetUnit(), "V") << iUnitIndex;
+        EXPECT_EQ(h.GetMeasure("General Info", "Conversion Factor 01").GetValue(""), 20.0) << iUnitIndex;
+        EXPECT_EQ(h.GetMeasure("General Info", "Conversion Offset 01").GetUnit(), "nN") << iUnitIndex;
+        EXPECT_LT(h.FindKey("General Info", "Conversion Factor 02"), 0) << iUnitIndex;
+    }
+}
