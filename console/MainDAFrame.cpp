@@ -71,6 +71,8 @@ ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
+ON_COMMAND(ID_MFM_SETTINGS, &CMainDAFrame::OnMFMSettings)
+ON_UPDATE_COMMAND_UI(ID_MFM_SETTINGS, &CMainDAFrame::OnUpdateMFMSettings)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
@@ -290,7 +292,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"", 0, MF_SEPARATOR},
           {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
-          {"Saving &Options...", ID_SELECTFILE}}},
+          {"Saving &Options...", ID_SELECTFILE},
+          {"", 0, MF_SEPARATOR},
+          {"MFM Settings...", ID_MFM_SETTINGS}}},
         {"&View",
          0,
          MF_POPUP,
