@@ -17,7 +17,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeValuesDlgBar;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogJumping;
-    AcquisitionBarMaker pfnMakeDialogSnomSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;

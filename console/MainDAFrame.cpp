@@ -26,6 +26,7 @@
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
+#include "console/DialogSnomSettings.h"
 #include "console/GeneralScreenView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
@@ -96,6 +97,8 @@ ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OF
 ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_DIALOG_INPUT_CHANNELS, ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_ACQUISITION_SNOM_SETTINGS, ID_ACQUISITION_SNOM_SETTINGS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_SNOM_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_ELECTROCHEMISTRY, ID_VIEW_ELECTROCHEMISTRY, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ELECTROCHEMISTRY, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_CAL9500, ID_CAL9500, &CMainDAFrame::OnViewBar)
@@ -328,6 +331,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
           {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS}}},
+        {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
         {"A&dvanced",
          0,
          MF_POPUP,

@@ -6,16 +6,20 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MFMSettings.h"
+#include "acquisition/SnomSettings.h"
+#include "app/ZoltApp.h"
 #include "console/DialogMFMSettings.h"
+#include "console/DialogSnomSettings.h"
+#include "console/MainDAFrame.h"
 #include "platform/ui/Wnd.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
 {
-// The MFM settings of a magnetic force microscope on the simulated board and unit, as the
-// microscopist sets the coil and its demagnetisation.
-class MFMTour : public TourTest
+// The special modes' settings on the simulated board and unit, as the microscopist sets the MFM
+// coil and its demagnetisation or the SNOM detector's gain.
+class SpecialModesTour : public TourTest
 {
 protected:
     // The shipped "AFM head" is an MFM head on this microscope, and the active one.
@@ -36,7 +40,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MFMTour, TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWithTheFieldUnit)
+TEST_F(SpecialModesTour, TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWithTheFieldUnit)
 {
     ChooseMFMHead();
     ASSERT_TRUE(Start());
@@ -72,9 +76,29 @@ TEST_F(MFMTour, TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWithTheFiel
     EXPECT_DOUBLE_EQ(pCoil->GetCurrentFactor(), 40.0);
 }
 
-TEST_F(MFMTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
+TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     EXPECT_FALSE(Menu("Acquisition/MFM Settings..."));
+}
+
+TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Snom/Snom Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_ACQUISITION_SNOM_SETTINGS);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the Snom Settings bar");
+    ASSERT_TRUE(bar.Type(IDC_EDIT_SNOM_GAIN, "3.5\n"));
+    const CSnomSettings* pSnom = GetSnomSettings();
+    ASSERT_NE(pSnom, nullptr);
+    EXPECT_DOUBLE_EQ(pSnom->GetGain(), 3.5);
+    // The same command hides it again.
+    ASSERT_TRUE(Menu("Snom/Snom Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
 }
