@@ -116,7 +116,7 @@ CDialogMFMSettings::CDialogMFMSettings(CWnd* pParent)
         m_pCurveSettings->SetOutputChannel(pOutputs ? pOutputs->GetChannel(11) : nullptr);
         m_pCurveSettings->m_lfInitialValue = 0.0;
         m_pCurveSettings->m_lfFinalValue = 0.0;
-        m_pCurveSettings->m_iNumberOfPoints = 4;
+        m_pCurveSettings->m_iNumberOfPoints = CMFMSettings::RAMP_POINTS;
         m_pCurveSettings->m_lfWaitTime = CMFMSettings::CURVE_GAP_MS;
         m_pCurveSettings->m_bLimitEnable = false;
         m_pCurveSettings->m_bIVLimitEnable = false;

@@ -76,6 +76,35 @@ TEST_F(SpecialModesTour, TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWi
     EXPECT_DOUBLE_EQ(pCoil->GetCurrentFactor(), 40.0);
 }
 
+TEST_F(SpecialModesTour, DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog(CDialogMFMSettings::CAPTION,
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_MFM_SETTINGS_OUTPUT_CHANNEL, "Channel 12"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_INITIAL_AMPLITUDE, "1000"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_FINAL_AMPLITUDE, "10"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_NUMBER_OF_CURVES, "3"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_TIME_PER_CURVE, "20"));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_MFM_SETTINGS_IN_PLANE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE));
+                 EXPECT_TRUE(WaitFor("the three ramps",
+                                     [&dialog]
+                                     {
+                                         return dialog.GetText(IDC_STATIC_MFM_SETTINGS_CURVES_DONE) ==
+                                                    "Curves done: 3 / 3" &&
+                                                dialog.GetText(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE) ==
+                                                    "Demagnetize";
+                                     }))
+                     << dialog.GetText(IDC_STATIC_MFM_SETTINGS_CURVES_DONE);
+                 EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
+             });
+    ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+}
+
 TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
 {
     ASSERT_TRUE(Start());
