@@ -95,7 +95,7 @@ double CMFMSettings::GetDecayPercent() const
     return (1.0 - std::pow(m_lfFinalAmplitude / m_lfInitialAmplitude, lfExponent)) * 100.0;
 }
 
-int CMFMSettings::GetPointsPerCurve(double lfSamplingHz) const
+int CMFMSettings::GetSamplesPerPoint(double lfSamplingHz) const
 {
     const int iPoints = SaturateToInt(lfSamplingHz * m_iTimePerCurve / MS_PER_POINT_SAMPLES);
     return iPoints > 1 ? iPoints : MINIMUM_POINTS;
@@ -149,7 +149,8 @@ bool CMFMSettings::PrepareDemagnetization(CChannel* pOutput, CCurveAcqSettings* 
     pSettings->m_fAmplitudeStepPercent = static_cast<float>(lfDecay);
     pSettings->m_bAmplitudeRamp = m_bAlternateSign;
     const CDsp* pDsp = GetDsp();
-    pSettings->m_iNumberOfPoints = GetPointsPerCurve(pDsp ? pDsp->GetSamplingFrequency() : 0.0);
+    pSettings->m_iNumberOfPoints = RAMP_POINTS;
+    pSettings->m_iNumberOfSamples = GetSamplesPerPoint(pDsp ? pDsp->GetSamplingFrequency() : 0.0);
     return true;
 }
 

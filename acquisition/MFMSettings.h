@@ -33,12 +33,16 @@ public:
     // Percent by which each curve's amplitude falls below the one before; not finite for fewer
     // than one curve or amplitudes of opposite sign.
     double GetDecayPercent() const;
-    // The points of one curve at the board's sampling frequency: at least 2.
-    int GetPointsPerCurve(double lfSamplingHz) const;
+    // The board's loop cycles per ramp point at its sampling frequency, so that the ramp's points
+    // out and back take the time per curve: at least 2.
+    int GetSamplesPerPoint(double lfSamplingHz) const;
+    // The points of each half of a demagnetisation ramp.
+    static constexpr int RAMP_POINTS = 4;
     // The coil output takes the stored name, unless another output of another primary channel
     // bears it already (a message, false).
     bool SetOutputChannelName(CChannel* pOutput);
-    // Fills the curve settings with the demagnetisation ramp on the output: false, with a message
+    // Fills the curve settings with the demagnetisation ramp on the output (RAMP_POINTS points of
+    // GetSamplesPerPoint cycles each way): false, with a message
     // and nothing changed, when the amplitudes do not decay or the number of curves has no decay.
     bool PrepareDemagnetization(CChannel* pOutput, CCurveAcqSettings* pSettings);
     // The output's current unit shows the field (mT with the direction's custom calibration,

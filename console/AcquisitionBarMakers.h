@@ -16,7 +16,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogJumping;
-    AcquisitionBarMaker pfnMakeDialogSnomSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;

@@ -26,6 +26,7 @@
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
+#include "console/DialogSnomSettings.h"
 #include "console/GeneralScreenView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
@@ -75,6 +76,8 @@ ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
+ON_COMMAND(ID_MFM_SETTINGS, &CMainDAFrame::OnMFMSettings)
+ON_UPDATE_COMMAND_UI(ID_MFM_SETTINGS, &CMainDAFrame::OnUpdateMFMSettings)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
@@ -100,6 +103,8 @@ ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OF
 ON_UPDATE_COMMAND_UI(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_DIALOG_INPUT_CHANNELS, ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_CHANNELS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_ACQUISITION_SNOM_SETTINGS, ID_ACQUISITION_SNOM_SETTINGS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_SNOM_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_ELECTROCHEMISTRY, ID_VIEW_ELECTROCHEMISTRY, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ELECTROCHEMISTRY, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_CAL9500, ID_CAL9500, &CMainDAFrame::OnViewBar)
@@ -296,7 +301,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"", 0, MF_SEPARATOR},
           {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
-          {"Saving &Options...", ID_SELECTFILE}}},
+          {"Saving &Options...", ID_SELECTFILE},
+          {"", 0, MF_SEPARATOR},
+          {"MFM Settings...", ID_MFM_SETTINGS}}},
         {"&View",
          0,
          MF_POPUP,
@@ -334,6 +341,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
           {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS}}},
+        {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
         {"A&dvanced",
          0,
          MF_POPUP,

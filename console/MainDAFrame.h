@@ -419,6 +419,10 @@ protected:
     // "Saving Options...", while the acquisition document exists.
     void OnSelectFile();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
+    // "MFM Settings...", while the acquisition document exists and the head is an MFM head
+    // (MainDAFrameMFM.cpp).
+    void OnMFMSettings();
+    void OnUpdateMFMSettings(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).
     void OnSelectHardware(UINT nID);

@@ -19,6 +19,7 @@
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
+#include "console/DialogSnomSettings.h"
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -182,7 +183,14 @@ constexpr BarRow_t BAR_ROWS[] = {
              []() -> CZoltDialogBar* { return new (std::nothrow) CDialogCommentsAcquisition; },
              IDD_DIALOG_COMMENTS_ACQUISITION));
      }},
-    {"CDialogSnomSettings", &Registered<&F::m_pDialogSnomSettings, &M::pfnMakeDialogSnomSettings, 238>},
+    {"CDialogSnomSettings",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogSnomSettings,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogSnomSettings; },
+             IDD_DIALOG_SNOM_SETTINGS));
+     }},
     {"CDialogInterferometerSettings",
      &Registered<&F::m_pDialogInterferometerSettings, &M::pfnMakeDialogInterferometerSettings, 333>},
     {"CDialogFastSTMSettings",
@@ -425,6 +433,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
         {ID_VIEW_ELECTROCHEMISTRY,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogElectrochemistry; }},
         {ID_CAL9500, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogCAL9500; }},
+        {ID_ACQUISITION_SNOM_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogSnomSettings; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
         {ID_NANOMANIPULATOR,

@@ -1900,6 +1900,8 @@
 #define IDC_EDIT_DISTANCE2              8799
 #define IDC_SCROLL_DISTANCE2            8800
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
+// The MFM settings dialog: its command.
+#define ID_MFM_SETTINGS                 40257
 
 // The stiffness and adhesion maps of a force-volume data set.
 #define IDD_DIALOG_STIFFNESS_AND_ADHESION 10000

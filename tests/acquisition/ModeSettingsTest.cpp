@@ -241,10 +241,10 @@ TEST_F(ModeSettingsTest, TheDemagnetisationsTimeDecayAndPoints)
         EXPECT_NEAR(mfm.GetDecayPercent(), c.lfDecay, 1e-9) << c.iCurves;
     }
     mfm.m_iTimePerCurve = 1;
-    EXPECT_EQ(mfm.GetPointsPerCurve(10000.0), 2);
+    EXPECT_EQ(mfm.GetSamplesPerPoint(10000.0), 2);
     mfm.m_iTimePerCurve = 200;
-    EXPECT_EQ(mfm.GetPointsPerCurve(10000.0), 250);
-    EXPECT_EQ(mfm.GetPointsPerCurve(0.0), 2);
+    EXPECT_EQ(mfm.GetSamplesPerPoint(10000.0), 250);
+    EXPECT_EQ(mfm.GetSamplesPerPoint(0.0), 2);
 }
 
 TEST_F(ModeSettingsTest, ARefusedDemagnetisationLeavesTheCurveSettingsAlone)
@@ -291,6 +291,10 @@ TEST_F(ModeSettingsTest, ARefusedDemagnetisationLeavesTheCurveSettingsAlone)
     EXPECT_DOUBLE_EQ(curves.m_lfFinalValue, -curves.m_lfInitialValue);
     EXPECT_FLOAT_EQ(curves.m_fAmplitudeStepPercent, 90.0f);
     EXPECT_TRUE(curves.m_bAmplitudeRamp);
+    // Four points each way, each of enough board cycles to fill the time per curve.
+    EXPECT_EQ(curves.m_iNumberOfPoints, CMFMSettings::RAMP_POINTS);
+    EXPECT_EQ(curves.m_iNumberOfSamples, mfm.GetSamplesPerPoint(m_board.GetSamplingFrequency()));
+    EXPECT_GE(curves.m_iNumberOfSamples, 2);
     SetMessageBoxTestHook({});
 }
 

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/MFMSettings.h"
+#include "acquisition/SnomSettings.h"
+#include "app/ZoltApp.h"
+#include "console/DialogMFMSettings.h"
+#include "console/DialogSnomSettings.h"
+#include "console/MainDAFrame.h"
+#include "platform/ui/Wnd.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The special modes' settings on the simulated board and unit, as the microscopist sets the MFM
+// coil and its demagnetisation or the SNOM detector's gain.
+class SpecialModesTour : public TourTest
+{
+protected:
+    // The shipped "AFM head" is an MFM head on this microscope, and the active one.
+    void ChooseMFMHead() const
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: MFM\n";
+    }
+    ::testing::AssertionResult StartSimulatedAcquisition()
+    {
+        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+                return chosen;
+        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+        return Menu("Acquisition/Start");
+    }
+};
+} // namespace
+
+TEST_F(SpecialModesTour, TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWithTheFieldUnit)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnBox("external cooling system", IDOK);
+    OnDialog(CDialogMFMSettings::CAPTION,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_MFM_SETTINGS_OUTPUT_CHANNEL, "Channel 12"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_NUMBER_OF_CURVES, "10"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_TIME_PER_CURVE, "200"));
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_MFM_SETTINGS_TOTAL_TIME), "Total time: 4700 ms");
+                 // Out of plane, the coil is not demagnetised.
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_MFM_SETTINGS_IN_PLANE));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_MFM_SETTINGS_USE_IN_PLANE_CUSTOM_CALIBRATION, true));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_IN_PLANE_FACTOR, "40"));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_MFM_SETTINGS_COOLING, true));
+                 EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
+             });
+    ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+
+    const CMFMSettings* pMFM = GetMFMSettings();
+    ASSERT_NE(pMFM, nullptr);
+    EXPECT_EQ(pMFM->GetTotalTime(), 4700);
+    EXPECT_TRUE(pMFM->m_bExternalCooling);
+    const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
+    ASSERT_NE(pOutputs, nullptr);
+    const CChannel* pCoil = pOutputs->FindChannel("Channel 12", false);
+    ASSERT_NE(pCoil, nullptr);
+    EXPECT_EQ(pCoil->GetUnitName(), "mT");
+    EXPECT_DOUBLE_EQ(pCoil->GetCurrentFactor(), 40.0);
+}
+
+TEST_F(SpecialModesTour, DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog(CDialogMFMSettings::CAPTION,
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_MFM_SETTINGS_OUTPUT_CHANNEL, "Channel 12"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_INITIAL_AMPLITUDE, "1000"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_FINAL_AMPLITUDE, "10"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_NUMBER_OF_CURVES, "3"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MFM_SETTINGS_TIME_PER_CURVE, "20"));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_MFM_SETTINGS_IN_PLANE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE));
+                 EXPECT_TRUE(WaitFor("the three ramps",
+                                     [&dialog]
+                                     {
+                                         return dialog.GetText(IDC_STATIC_MFM_SETTINGS_CURVES_DONE) ==
+                                                    "Curves done: 3 / 3" &&
+                                                dialog.GetText(IDC_BUTTON_MFM_SETTINGS_DEMAGNETIZE) ==
+                                                    "Demagnetize";
+                                     }))
+                     << dialog.GetText(IDC_STATIC_MFM_SETTINGS_CURVES_DONE);
+                 EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
+             });
+    ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+}
+
+TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_FALSE(Menu("Acquisition/MFM Settings..."));
+}
+
+TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Snom/Snom Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_ACQUISITION_SNOM_SETTINGS);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the Snom Settings bar");
+    ASSERT_TRUE(bar.Type(IDC_EDIT_SNOM_GAIN, "3.5\n"));
+    const CSnomSettings* pSnom = GetSnomSettings();
+    ASSERT_NE(pSnom, nullptr);
+    EXPECT_DOUBLE_EQ(pSnom->GetGain(), 3.5);
+    // The same command hides it again.
+    ASSERT_TRUE(Menu("Snom/Snom Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+}
