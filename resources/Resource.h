@@ -1898,6 +1898,8 @@
 #define IDC_EDIT_DISTANCE2              8799
 #define IDC_SCROLL_DISTANCE2            8800
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
+// The scanner's non-linear correction bar: its command
+#define ID_NON_LINEAR_SETTINGS          584
 
 // Next default values for new objects
 //
