@@ -68,6 +68,7 @@ ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnChannelStopGo)
 ON_UPDATE_COMMAND_UI(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnUpdateChannelStopGo)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
+ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
@@ -292,7 +293,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"", 0, MF_SEPARATOR},
           {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
-          {"Saving &Options...", ID_SELECTFILE}}},
+          {"Saving &Options...", ID_SELECTFILE},
+          {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS}}},
         {"&View",
          0,
          MF_POPUP,

@@ -418,6 +418,7 @@ protected:
     void OnAcquisitionFinish();
     // "Saving Options...", while the acquisition document exists.
     void OnSelectFile();
+    void OnPiezoSettings();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).

@@ -1898,8 +1898,9 @@
 #define IDC_EDIT_DISTANCE2              8799
 #define IDC_SCROLL_DISTANCE2            8800
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
-// The scanner's non-linear correction bar: its command
+// The scanner's calibrations: the non-linear correction bar's and the piezo settings' commands
 #define ID_NON_LINEAR_SETTINGS          584
+#define ID_DIALOG_PIEZO_SETTINGS        40382
 
 // Next default values for new objects
 //
