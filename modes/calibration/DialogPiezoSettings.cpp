@@ -1,10 +1,12 @@
 #include "modes/calibration/DialogPiezoSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
@@ -13,9 +15,12 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
@@ -95,6 +100,10 @@ constexpr const char* POLARITIES[] = {PIEZO_POLARITY_BOTH,      PIEZO_POLARITY_X
                                       PIEZO_POLARITY_XY_MINUS,  PIEZO_POLARITY_XYZ_PLUS,
                                       PIEZO_POLARITY_XYZ_MINUS, PIEZO_POLARITY_CUSTOM};
 constexpr const char* AUX_CHANNELS[] = {"CH 12", "CH 13", "CH 14"};
+constexpr std::array<UINT, 5> X_CALIBRATION_CONTROLS = {
+    IDC_LABEL_MICROSCOPE_XCAL, IDC_EDIT_XCAL, IDC_STATIC_X_CAL_PLUS, IDC_STATIC_X_CAL_DIV, IDC_EDIT_XCAL2};
+constexpr std::array<UINT, 5> Y_CALIBRATION_CONTROLS = {
+    IDC_LABEL_MICROSCOPE_YCAL, IDC_EDIT_YCAL, IDC_STATIC_Y_CAL_PLUS, IDC_STATIC_Y_CAL_DIV, IDC_EDIT_YCAL2};
 constexpr UINT AUX_RADIOS[] = {IDC_RADIO_MAIN_SCANNER, IDC_RADIO_AUXILIAR_SCANNER, IDC_RADIO_TILT_OFFSET_MAIN,
                                IDC_RADIO_LOW_FREQ_MAIN};
 
@@ -111,8 +120,8 @@ struct Field_t
 };
 
 constexpr Field_t FIELDS[] = {
-    {"X cal (nm/V):", IDC_STATIC, CDialogPiezoSettings::EDIT_XCAL, 7, 26},
-    {"Y cal (nm/V):", IDC_STATIC, CDialogPiezoSettings::EDIT_YCAL, 7, 42},
+    {"X cal (nm/V):", IDC_LABEL_MICROSCOPE_XCAL, CDialogPiezoSettings::EDIT_XCAL, 7, 26},
+    {"Y cal (nm/V):", IDC_LABEL_MICROSCOPE_YCAL, CDialogPiezoSettings::EDIT_YCAL, 7, 42},
     {"Z cal (nm/V):", IDC_STATIC, CDialogPiezoSettings::EDIT_ZCAL, 7, 58},
     {"Fast/Slow Scan Ratio (%):", IDC_STATIC, CDialogPiezoSettings::EDIT_RATIO, 7, 74},
     {"XY Offset Speed (nm/s):", IDC_STATIC, CDialogPiezoSettings::EDIT_XY_SPEED, 7, 122},
@@ -131,10 +140,10 @@ std::vector<UnitItem_t> TemplateItems()
         {"ComboBox", "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 7, 7, 130, 100, ID_COMBO_MICROSCOPE_PIEZO},
         {"Button", "Add", WS_TABSTOP, 142, 6, 40, 14, IDC_BUTTON_ADD},
         {"Button", "Remove", WS_TABSTOP, 186, 6, 40, 14, IDC_BUTTON_REMOVE},
-        {"Static", "+", 0, 160, 28, 6, 8, IDC_STATIC},
-        {"Static", "1/V", 0, 208, 28, 14, 8, IDC_STATIC},
-        {"Static", "+", 0, 160, 44, 6, 8, IDC_STATIC},
-        {"Static", "1/V", 0, 208, 44, 14, 8, IDC_STATIC},
+        {"Static", "+", 0, 160, 28, 6, 8, IDC_STATIC_X_CAL_PLUS},
+        {"Static", "1/V", 0, 208, 28, 14, 8, IDC_STATIC_X_CAL_DIV},
+        {"Static", "+", 0, 160, 44, 6, 8, IDC_STATIC_Y_CAL_PLUS},
+        {"Static", "1/V", 0, 208, 44, 14, 8, IDC_STATIC_Y_CAL_DIV},
         {"Static", "Polarity:", 0, 7, 92, 60, 8, IDC_STATIC},
         {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 100, 90, 110, 100,
          ID_COMBO_MICROSCOPE_POLARITY},
@@ -311,8 +320,26 @@ BOOL CDialogPiezoSettings::OnInitDialog()
         for (const UINT nID : {IDC_STATIC_ANGLE, IDC_EDIT_HEAD_ANGLE})
             if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
                 pItem->ShowWindow(SW_HIDE);
+    for (const std::array<UINT, 5>& controls : {X_CALIBRATION_CONTROLS, Y_CALIBRATION_CONTROLS})
+        for (const UINT nID : controls)
+            AddToolTipNoText(nID);
     UpdateControls();
     return TRUE;
+}
+
+CString CDialogPiezoSettings::GetToolTipHeader(UINT nID)
+{
+    const auto holds = [nID](const std::array<UINT, 5>& controls)
+    { return std::find(controls.begin(), controls.end(), nID) != controls.end(); };
+    const bool bX = holds(X_CALIBRATION_CONTROLS);
+    if (!bX && !holds(Y_CALIBRATION_CONTROLS))
+        return CZoltDialog::GetToolTipHeader(nID);
+    CString strTip;
+    strTip.Format(
+        "Current %s calibration is %.2lf nm/V plus another %.3lf nm/V for each V of piezo elongation",
+        bX ? "X" : "Y", GetEdit(bX ? EDIT_XCAL : EDIT_YCAL)->GetValue(),
+        GetEdit(bX ? EDIT_XCAL_SIZE : EDIT_YCAL_SIZE)->GetValue());
+    return strTip;
 }
 
 void CDialogPiezoSettings::LoadControls()
@@ -514,6 +541,13 @@ void CDialogPiezoSettings::StoreValues(bool bSend)
     p->m_bResonanceCorrection =
         IsDlgButtonChecked(static_cast<int>(IDC_EDIT_PIEZO_USE_RESONANCE_CORRECTION)) != 0;
     p->m_iFastSlowRatio = static_cast<int>(value(EDIT_RATIO));
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
+    {
+        const CHeadSettings* pHead = GetHeadSettings();
+        CString strPane;
+        strPane.Format("%s - %s", pHead ? pHead->GetName(false).GetString() : "", p->GetName().GetString());
+        pFrame->SetStatusText(strPane, 0, TRUE);
+    }
     if (bSend)
         p->SendToDsp();
 }
@@ -595,6 +629,17 @@ void CDialogPiezoSettings::OnOK()
         Ask("Minimum auxiliar piezo voltage must be lower than the maximum one.", MB_OK | MB_ICONERROR);
         return;
     }
+    CElectronics* pUnit = GetElectronics();
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (!m_bOffline && pUnit && CheckedAuxMode() == AUX_Z_SCANNER_AUXILIARY && pOffsets &&
+        pOffsets->GetZOffset() > 0.1)
+    {
+        if (Ask("Z offset is not allowed in Auxiliar Scanner mode. It will be set to 0 nm. Do you want to "
+                "continue?",
+                MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL)
+            return;
+        pUnit->SetZOffset(0.0, true, false, true, true);
+    }
     if (HasChanges() && Ask(QUESTION_SAVE, MB_YESNO | MB_ICONQUESTION) == IDYES)
     {
         if (m_bOffline)
@@ -618,6 +663,10 @@ void CDialogPiezoSettings::ApplyOnline()
     const bool bWasRunning = pMicro && pMicro->StopThread(TRUE, TRUE, TRUE);
     if (pMicro)
         pMicro->ZWithdrawAndRefresh();
+    CFeedback* pFeedback = GetFeedback();
+    const bool bFeedbackOn = pFeedback && pFeedback->IsOn();
+    if (bFeedbackOn)
+        pFeedback->SetFeedback(0, false);
     CScanningOffsets* pOffsets = GetScanningOffsets();
     // Z: the offset keeps its height in volts, so the nanometres follow the calibration's ratio.
     const double lfOldZ = pActive->GetRawZCalibration();
@@ -650,8 +699,12 @@ void CDialogPiezoSettings::ApplyOnline()
     WriteManager();
     if (pMicro)
         pMicro->EndZWithdrawAndRefresh(FALSE);
+    if (bFeedbackOn)
+        pFeedback->SetFeedback(1, false);
     if (bWasRunning && pMicro)
         pMicro->RestartThread();
+    if (CTopoDlgBar* pTopoBar = GetTopoDlgBar())
+        pTopoBar->OnSend();
     pActive->SendToDsp();
 }
 

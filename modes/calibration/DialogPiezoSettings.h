@@ -51,6 +51,12 @@ inline constexpr UINT ID_ACEPTAR = 6944;
 inline constexpr UINT ID_CANCELAR = 6945;
 inline constexpr UINT IDC_PANEL_AUXILIAR_Z_SCANNER = 6946;
 inline constexpr UINT IDC_STATIC_ANGLE = 6947;
+inline constexpr UINT IDC_LABEL_MICROSCOPE_XCAL = 6948;
+inline constexpr UINT IDC_STATIC_X_CAL_PLUS = 6949;
+inline constexpr UINT IDC_STATIC_X_CAL_DIV = 6950;
+inline constexpr UINT IDC_LABEL_MICROSCOPE_YCAL = 6951;
+inline constexpr UINT IDC_STATIC_Y_CAL_PLUS = 6952;
+inline constexpr UINT IDC_STATIC_Y_CAL_DIV = 6953;
 
 // "Piezo Settings": the scanners the frame's manager knows (pick, rename, add, remove, offline
 // only) and the calibrations, polarity and voltage window, offset speeds, angle, resonance
@@ -104,6 +110,8 @@ public:
     // The voltage window's largest magnitude: 150 V under the low-voltage control unit, else 140 V.
     static double GetLargestRangeVoltage();
     bool HasChanges();
+    // The X and Y calibration controls tell the calibration their edits make.
+    CString GetToolTipHeader(UINT nID) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

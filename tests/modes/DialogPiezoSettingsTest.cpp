@@ -8,6 +8,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
+#include "acquisition/ScanningOffsets.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
 #include "controls/NumericEdit.h"
@@ -235,6 +236,46 @@ TEST_F(DialogPiezoSettingsTest, SetsAreChosenAddedAndRemovedOfflineOnly)
             for (const UINT nID : {IDC_BUTTON_ADD, IDC_BUTTON_REMOVE, ID_COMBO_MICROSCOPE_POLARITY,
                                    ID_COMBO_MICROSCOPE_PIEZO, IDC_EDIT_MAX_SCAN_POLARITY})
                 EXPECT_FALSE(IsEnabled(dialog, nID)) << nID;
+            dialog.EndDialog(IDCANCEL);
+        });
+}
+
+TEST_F(DialogPiezoSettingsTest, DuringAnAcquisitionTheOffsetsFollowTheNewCalibrationsSoTheTipKeepsItsPlace)
+{
+    CScanningOffsets offsets;
+    offsets.SetXYOffsetValues(50.0, -30.0);
+    offsets.SetZOffsetValue(10.0, false);
+    SetScanningOffsets(&offsets);
+    EXPECT_EQ(Run(false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      dialog.GetEdit(CDialogPiezoSettings::EDIT_ZCAL)->SetValue(-20.0);
+                      dialog.GetEdit(CDialogPiezoSettings::EDIT_XCAL)->SetValue(120.0);
+                      Press(dialog, ID_ACEPTAR);
+                  }),
+              IDOK);
+    SetScanningOffsets(nullptr);
+    // 20 to -20 nm/V flips the Z offset; 100 to 120 nm/V without a size term grows X by 20 %.
+    EXPECT_DOUBLE_EQ(offsets.GetZOffset(), -10.0);
+    EXPECT_DOUBLE_EQ(offsets.GetXOffset(), 60.0);
+    EXPECT_DOUBLE_EQ(offsets.GetYOffset(), -30.0);
+    EXPECT_DOUBLE_EQ(Tube()->GetRawZCalibration(), -20.0);
+    EXPECT_DOUBLE_EQ(Tube()->GetRawXCalibration(), 120.0);
+}
+
+TEST_F(DialogPiezoSettingsTest, TheCalibrationControlsTellTheCalibrationTheirEditsMake)
+{
+    Run(true,
+        [&](CDialogPiezoSettings& dialog)
+        {
+            dialog.GetEdit(CDialogPiezoSettings::EDIT_XCAL_SIZE)->SetValue(0.25);
+            EXPECT_EQ(dialog.GetToolTipHeader(IDC_STATIC_X_CAL_DIV),
+                      "Current X calibration is 100.00 nm/V plus another 0.250 nm/V for each V of piezo "
+                      "elongation");
+            EXPECT_EQ(dialog.GetToolTipHeader(IDC_LABEL_MICROSCOPE_YCAL),
+                      "Current Y calibration is 100.00 nm/V plus another 0.000 nm/V for each V of piezo "
+                      "elongation");
+            EXPECT_TRUE(dialog.GetToolTipHeader(IDC_EDIT_ZCAL).IsEmpty());
             dialog.EndDialog(IDCANCEL);
         });
 }
