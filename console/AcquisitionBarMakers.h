@@ -31,7 +31,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogIVVariableGainSettingsTolvex;
     AcquisitionBarMaker pfnMakeDialogSpectroscopyImagingSettings;
     AcquisitionBarMaker pfnMakeDialogRearBNC;
-    AcquisitionBarMaker pfnMakeDialogNonLinearSettings;
     AcquisitionBarMaker pfnMakeDialogEFM;
     AcquisitionBarMaker pfnMakeDialogVirtualChannels;
     // Asked only while the companion temperature monitor exists.

@@ -73,6 +73,7 @@ ON_COMMAND_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
                            &CMainDAFrame::OnUpdateShowChannelsViewer)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
+ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
@@ -88,6 +89,8 @@ ON_COMMAND_RANGE(ID_ACQUISITION_COMMENTS, ID_ACQUISITION_COMMENTS, &CMainDAFrame
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VALUES, ID_VALUES, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VALUES, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_NON_LINEAR_SETTINGS, ID_NON_LINEAR_SETTINGS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_NON_LINEAR_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_RETRACE, ID_SCANNING_RETRACE, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
@@ -302,6 +305,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE},
+          {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS},
           {"", 0, MF_SEPARATOR},
           {"MFM Settings...", ID_MFM_SETTINGS}}},
         {"&View",
@@ -340,7 +344,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
-          {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS}}},
+          {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS},
+          {"&Non linear settings", ID_NON_LINEAR_SETTINGS}}},
         {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
         {"A&dvanced",
          0,

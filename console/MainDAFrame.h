@@ -418,6 +418,7 @@ protected:
     void OnAcquisitionFinish();
     // "Saving Options...", while the acquisition document exists.
     void OnSelectFile();
+    void OnPiezoSettings();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // "MFM Settings...", while the acquisition document exists and the head is an MFM head
     // (MainDAFrameMFM.cpp).

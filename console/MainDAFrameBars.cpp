@@ -3,6 +3,7 @@
 
 #include "acquisition/DADoc.h"
 #include "console/AcquisitionBarMakers.h"
+#include "modes/calibration/DialogNonLinearSettings.h"
 #include "modes/wizard/DialogWizardDA.h"
 
 #include "console/DialogAmpliqHighVoltageFilters.h"
@@ -251,7 +252,13 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogRearBNC", &Registered<&F::m_pDialogRearBNC, &M::pfnMakeDialogRearBNC, 534>},
     {"CDialogElectrochemistry", &Own<&F::m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY>},
     {"CDialogNonLinearSettings",
-     &Registered<&F::m_pDialogNonLinearSettings, &M::pfnMakeDialogNonLinearSettings, 581>},
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogNonLinearSettings,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogNonLinearSettings; },
+             IDD_DIALOG_NON_LINEAR_SETTINGS));
+     }},
     {"CDialogEFM", &Registered<&F::m_pDialogEFM, &M::pfnMakeDialogEFM, 115>},
     {"CDialogVirtualChannels",
      &Registered<&F::m_pDialogVirtualChannels, &M::pfnMakeDialogVirtualChannels, 691>},
@@ -420,6 +427,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
         {ID_ACQUISITION_COMMENTS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogComments; }},
         {ID_VALUES, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pValuesDlgBar; }},
+        {ID_NON_LINEAR_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNonLinearSettings; }},
         {ID_SCANNING_GENERAL_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,

@@ -1937,6 +1937,9 @@
 #define ID_CHANNELS_LAYOUT_VERTICAL     40251
 #define ID_CHANNELS_SHOW_CHN_VIEWER1    40252
 #define ID_CHANNELS_SHOW_CHN_VIEWER2    40253
+// The scanner's calibrations: the non-linear correction bar's and the piezo settings' commands
+#define ID_NON_LINEAR_SETTINGS          584
+#define ID_DIALOG_PIEZO_SETTINGS        40382
 
 // Next default values for new objects
 //
