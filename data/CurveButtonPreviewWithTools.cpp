@@ -1,11 +1,14 @@
 #include "data/CurveButtonPreviewWithTools.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "controls/ProgressInStatus.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Pen.h"
@@ -27,6 +30,10 @@ bool IsBottomAxisLog(const CCurve& curve)
     return pBottom && pBottom->IsLog10();
 }
 } // namespace
+
+BEGIN_MESSAGE_MAP(CCurveButtonPreviewWithTools, CButtonPreviewWithTools)
+ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
 
 CCurveButtonPreviewWithTools::CCurveButtonPreviewWithTools()
 {
@@ -138,6 +145,87 @@ CRealPoint CCurveButtonPreviewWithTools::UpdateMarkerValues()
     m_ptMarkerValues.x = m_iFirstPixel < plot.left ? x0 : Value(m_iFirstPixel);
     m_ptMarkerValues.y = m_iSecondPixel > plot.right ? x1 : Value(m_iSecondPixel);
     return m_ptMarkerValues;
+}
+
+void CCurveButtonPreviewWithTools::SetMarkerValues(double x1, double x2)
+{
+    CCurve* pCurve = AsCurve(GetGraph());
+    if (!pCurve)
+        return;
+    pCurve->UpdateLimitsIfChanged();
+    const CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    const CCurveScaleSettings* pBottom = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
+    // Only a user scale shows another range than the data's.
+    const bool bUser = pBottom && pBottom->GetScaleMode() == CCurveScaleSettings::SCALE_MODE_USER;
+    const double lfMin = bUser ? pBottom->m_lfUserMin : pCurve->GetMinX(LINEAR, LINEAR);
+    const double lfMax = bUser ? pBottom->m_lfUserMax : pCurve->GetMaxX(LINEAR, LINEAR);
+    const double lfLow = std::min(lfMin, lfMax);
+    const double lfHigh = std::max(lfMin, lfMax);
+    m_ptMarkerValues = CRealPoint(std::clamp(x1, lfLow, lfHigh), std::clamp(x2, lfLow, lfHigh));
+    const bool bLog = IsBottomAxisLog(*pCurve) && lfMin > 0.0 && lfMax > 0.0;
+    // A range of no width puts both markers on the plot's left edge.
+    const auto Fraction = [&](double v)
+    {
+        const double lfSpan = bLog ? std::log10(lfMax) - std::log10(lfMin) : lfMax - lfMin;
+        if (lfSpan == 0.0)
+            return 0.0;
+        return bLog ? (std::log10(v) - std::log10(lfMin)) / lfSpan : (v - lfMin) / lfSpan;
+    };
+    CRect plot;
+    if (GetSafeHwnd())
+        GetPlotRect(&plot, TRUE);
+    const double w = plot.Width();
+    const double f1 = Fraction(m_ptMarkerValues.x);
+    const double f2 = Fraction(m_ptMarkerValues.y);
+    m_iFirstPixel = plot.left + static_cast<int>(std::round(f1 * w));
+    m_iSecondPixel = plot.left + static_cast<int>(std::round(f2 * w));
+    m_ptLeftMarker.x = f1;
+    m_ptRightMarker.x = f2;
+}
+
+CPoint CCurveButtonPreviewWithTools::GetMarkerIndices() const
+{
+    const CCurve* pCurve = AsCurve(GetGraph());
+    if (!pCurve || pCurve->GetNumberOfLines() < 1)
+        return CPoint(0, 0);
+    const int n = pCurve->GetNumberOfPoints(0);
+    const double* pX = pCurve->GetXLine(0);
+    const auto FirstNotBelow = [&](int iFrom, double lfValue)
+    {
+        int i = iFrom;
+        while (i < n && pX[i] < lfValue)
+            ++i;
+        return i;
+    };
+    const int iFirst = m_ptMarkerValues.x == -DBL_MAX ? 0 : FirstNotBelow(0, m_ptMarkerValues.x);
+    const int iSecond = m_ptMarkerValues.y == -DBL_MAX ? n : FirstNotBelow(iFirst, m_ptMarkerValues.y);
+    return CPoint(iFirst, iSecond);
+}
+
+void CCurveButtonPreviewWithTools::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CButtonPreviewWithTools::OnMouseMove(nFlags, point);
+    CCurve* pCurve = AsCurve(GetGraph());
+    if (!pCurve || !GetSafeHwnd())
+        return;
+    CRect plot;
+    GetPlotRect(&plot, TRUE);
+    CString strText;
+    if (plot.Width() > 0 && plot.Height() > 0 && point.x >= plot.left && point.x <= plot.right &&
+        point.y >= plot.top && point.y <= plot.bottom)
+    {
+        const double fx = static_cast<double>(point.x - plot.left) / plot.Width();
+        const double fy = 1.0 - static_cast<double>(point.y - plot.top) / plot.Height();
+        const double x0 = pCurve->GetMinX(LINEAR, LINEAR);
+        const double x1 = pCurve->GetMaxX(LINEAR, LINEAR);
+        const double y0 = pCurve->GetMinY(LINEAR, LINEAR);
+        const double y1 = pCurve->GetMaxY(LINEAR, LINEAR);
+        strText.Format("(%s %s, %s %s)", FormatNumberDecimals(x0 + (x1 - x0) * fx, 3).GetString(),
+                       pCurve->GetXUnit().GetString(),
+                       FormatNumberDecimals(y0 + (y1 - y0) * fy, 3).GetString(),
+                       pCurve->GetYUnit().GetString());
+    }
+    PostStatusText(3, strText);
 }
 
 void CCurveButtonPreviewWithTools::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)

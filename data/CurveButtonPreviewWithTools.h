@@ -33,6 +33,13 @@ public:
     // The markers' X values in curve units, from their pixels; an unset marker gives the curve's
     // end on its side.
     CRealPoint UpdateMarkerValues();
+    // Places the markers at two X values, each held to the bottom axis' range, and the tool
+    // button's two points with them.
+    void SetMarkerValues(double x1, double x2);
+    // The point indices of the first line that the interval covers: the first X not below the
+    // first value (0 when it is not set), then the first X not below the second value (the number
+    // of points when it is not set or none is); (0, 0) without a curve.
+    CPoint GetMarkerIndices() const;
     bool AreMarkersActive() const { return m_bMarkersActive; }
     int GetFirstMarkerPixel() const { return m_iFirstPixel; }
     int GetSecondMarkerPixel() const { return m_iSecondPixel; }
@@ -44,6 +51,12 @@ public:
 
     // Set by the dialog: the preview clicked last shows a frame in the marker colour.
     bool m_bClicked = false;
+
+protected:
+    // The base's tools, then the mouse in curve units in the status bar's fourth pane.
+    void OnMouseMove(UINT nFlags, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     void DrawMarkerLine(CDC* pDC, int x, int iHeight) const;

@@ -19,8 +19,11 @@
 #include "controls/CustomRichEditCtrl.h"
 #include "controls/ProgressInStatus.h"
 #include "controls/ZoltStatusBar.h"
+#include "data/Curve.h"
+#include "data/CurveButtonPreviewWithTools.h"
 #include "foundation/Dump.h"
 #include "foundation/Logger.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/ui/Button.h"
@@ -470,4 +473,35 @@ TEST_F(MainFrameStatusTest, TheThreeMainFramesCarryTheProgramsIcon)
         EXPECT_EQ(hIcon, pFrame->GetIcon(TRUE)) << pFrame->GetRuntimeClassName();
         EXPECT_FALSE(pFrame->GetWidget()->windowIcon().isNull()) << pFrame->GetRuntimeClassName();
     }
+}
+
+// A curve preview tells the mouse in curve units in the fourth pane, and nothing once the mouse
+// leaves its plot.
+TEST_F(MainFrameStatusTest, ACurvePreviewShowsTheMouseInCurveUnitsInTheFourthPane)
+{
+    CCurve curve("nm", "nA", 0);
+    ASSERT_TRUE(curve.SetSize(1, 11, true));
+    for (int i = 0; i <= 10; ++i)
+        curve.SetPoint(0, i, i, 2.0 * i);
+    curve.UpdateLimits(false);
+    CCurveButtonPreviewWithTools preview;
+    ASSERT_TRUE(
+        preview.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 240, 160), m_pFrame, 4321));
+    ASSERT_TRUE(preview.SetGraph(&curve));
+    preview.InitPreview();
+    PumpPendingMessages();
+    CRect plot;
+    preview.GetPlotRect(&plot, TRUE);
+    ASSERT_GT(plot.Width(), 0);
+    const CPoint point(plot.left + plot.Width() / 4, plot.top + plot.Height() / 2);
+    const double x = 10.0 * (point.x - plot.left) / plot.Width();
+    const double y = 20.0 * (1.0 - static_cast<double>(point.y - plot.top) / plot.Height());
+    const CString strExpected =
+        "(" + FormatNumberDecimals(x, 3) + " nm, " + FormatNumberDecimals(y, 3) + " nA)";
+    preview.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_TRUE(Until([&] { return m_pFrame->GetStatusText(3) == strExpected; }))
+        << m_pFrame->GetStatusText(3);
+    preview.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(plot.right + 5, point.y));
+    EXPECT_TRUE(Until([&] { return m_pFrame->GetStatusText(3).IsEmpty(); })) << m_pFrame->GetStatusText(3);
+    preview.DestroyWindow();
 }

@@ -113,3 +113,36 @@ TEST_F(CurveButtonPreviewWithToolsTest, TheClickedPreviewIsFramedInItsMarkerColo
     EXPECT_EQ(Shown(&m_button, 0, 80), RGB(225, 0, 225));
     EXPECT_EQ(Shown(&m_button, 120, 0), RGB(225, 0, 225));
 }
+
+// Typed values place the markers, held to the axis' range, and give the points they cover: X runs
+// 1000, 1010 ... 2000.
+TEST_F(CurveButtonPreviewWithToolsTest, TypedValuesPlaceTheMarkersAndGiveThePointsTheyCover)
+{
+    Show(1000.0, 2000.0);
+    EXPECT_EQ(m_button.GetMarkerIndices(), CPoint(0, 101)) << "nothing set: every point";
+
+    m_button.SetMarkerValues(1250.0, 1500.0);
+    EXPECT_EQ(m_button.GetFirstMarkerPixel(), PixelOf(0.25));
+    EXPECT_EQ(m_button.GetSecondMarkerPixel(), PixelOf(0.5));
+    EXPECT_DOUBLE_EQ(m_button.m_ptLeftMarker.x, 0.25);
+    EXPECT_DOUBLE_EQ(m_button.m_ptRightMarker.x, 0.5);
+    EXPECT_EQ(m_button.GetMarkerIndices(), CPoint(25, 50));
+    m_button.SetMarkerValues(1255.0, 1995.0);
+    EXPECT_EQ(m_button.GetMarkerIndices(), CPoint(26, 100));
+
+    // Both beyond the range: both on the plot's right end, covering the last point only.
+    m_button.SetMarkerValues(3000.0, 4000.0);
+    EXPECT_EQ(m_button.GetFirstMarkerPixel(), m_plot.right);
+    EXPECT_EQ(m_button.GetSecondMarkerPixel(), m_plot.right);
+    EXPECT_EQ(m_button.GetMarkerIndices(), CPoint(100, 100));
+
+    // A user scale range holds them instead of the curve's.
+    CCurveScaleSettings* pBottom = m_pCurve->GetDrawingSettings()->GetScaleSettings(0);
+    pBottom->SetScaleMode(CCurveScaleSettings::SCALE_MODE_USER);
+    pBottom->m_lfUserMin = 1200.0;
+    pBottom->m_lfUserMax = 1800.0;
+    m_button.SetMarkerValues(1000.0, 1500.0);
+    EXPECT_EQ(m_button.GetFirstMarkerPixel(), m_plot.left);
+    EXPECT_EQ(m_button.GetSecondMarkerPixel(), PixelOf(0.5));
+    EXPECT_EQ(m_button.GetMarkerIndices(), CPoint(20, 50));
+}
