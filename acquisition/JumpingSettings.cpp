@@ -13,12 +13,11 @@
 #include "dsp/DspAccessors.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MathConstants.h"
 #include "foundation/Rounding.h"
 
 namespace
 {
-// The jump's profile takes pi in single precision.
-constexpr double PI_SINGLE = 3.1415927410125732;
 constexpr double HALF_PI_SINGLE = 1.5707963705062866;
 constexpr double DAC_UNITS_PER_VOLT = 3276.8;
 constexpr int DAC_LIMIT = 32767;

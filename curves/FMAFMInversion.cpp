@@ -13,6 +13,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/FormattedString.h"
+#include "foundation/MathConstants.h"
 #include "foundation/UnitTexts.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
@@ -23,8 +24,6 @@
 
 namespace
 {
-// Pi rounded to single precision, as the inversion has always used it.
-constexpr double PI_SINGLE = 3.1415927410125732;
 // Close to pi over the elementary charge: dissipation in eV per cycle.
 constexpr double DISSIPATION_FACTOR = 1.9603538703918457e19;
 constexpr double ANGSTROM_IN_METRES = 1e-10;

@@ -587,6 +587,9 @@ public:
     // null, with a log line, for a B of another size or a side above MAX_CORRELATION_SIDE.
     static CImageSTM* CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB);
     CImageSTM* RunAutoCorrelation();
+    // The FFT modulus of the kind, at the transform's size: the power-of-two square of the larger
+    // side; null, with a log line, when it cannot be made.
+    CImageSTM* GetFFTImage(int iKind);
     // The FFT modulus brought back to this image's size; the transform's size to the outputs.
     CImageSTM* GetFFTModulusImage(int iKind, int* pRows, int* pColumns);
 

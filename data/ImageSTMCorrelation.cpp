@@ -141,34 +141,42 @@ CImageSTM* CImageSTM::RunAutoCorrelation()
     return AutoCorrelation(settings.bDuplicateSize, !settings.bImagePadding, settings.bNormalize);
 }
 
-CImageSTM* CImageSTM::GetFFTModulusImage(int iKind, int* pRows, int* pColumns)
+CImageSTM* CImageSTM::GetFFTImage(int iKind)
 {
     const int rows = GetRows();
     const int columns = GetColumns();
     if (rows == 0 || columns == 0)
         return nullptr;
     const int h = 1 << Log2Ceil(std::max(rows, columns));
-    if (pRows)
-        *pRows = h;
-    if (pColumns)
-        *pColumns = h;
     CMx<double> outReal;
     CMx<double> outImaginary;
     CMx<double> workReal;
     CMx<double> workImaginary;
     CImageSTM source(this);
-    CImageSTM modulus(this);
-    modulus.SetSize(h, h);
-    if (modulus.GetRows() != h ||
+    auto pModulus = std::make_unique<CImageSTM>(this);
+    pModulus->SetSize(h, h);
+    if (pModulus->GetRows() != h ||
         !source.PrepareFFT(outReal, outImaginary, workReal, workImaginary, iKind, h, h, false))
     {
-        LogMessage("[CImageSTM::GetFFTModulusImage] No transform of %d x %d could be made", h, h);
+        LogMessage("[CImageSTM::GetFFTImage] No transform of %d x %d could be made", h, h);
         return nullptr;
     }
-    modulus.ComputeFFTImage(outReal, outImaginary, modulus.m_mxData, FFT_DISPLAY_LINEAR, iKind,
-                            K_INVERSE_WAVELENGTH, &source, Modulus);
-    modulus.SetFFTZUnit(FFT_DISPLAY_LINEAR, iKind, FFT_VALUE_MODULUS, &source);
-    modulus.UpdateZAmplitude();
-    modulus.SetupFFTImageHeader(&source, iKind, K_INVERSE_WAVELENGTH);
-    return modulus.Redimension(rows, columns, false);
+    pModulus->ComputeFFTImage(outReal, outImaginary, pModulus->m_mxData, FFT_DISPLAY_LINEAR, iKind,
+                              K_INVERSE_WAVELENGTH, &source, Modulus);
+    pModulus->SetFFTZUnit(FFT_DISPLAY_LINEAR, iKind, FFT_VALUE_MODULUS, &source);
+    pModulus->UpdateZAmplitude();
+    pModulus->SetupFFTImageHeader(&source, iKind, K_INVERSE_WAVELENGTH);
+    return pModulus.release();
+}
+
+CImageSTM* CImageSTM::GetFFTModulusImage(int iKind, int* pRows, int* pColumns)
+{
+    const std::unique_ptr<CImageSTM> pModulus(GetFFTImage(iKind));
+    if (!pModulus)
+        return nullptr;
+    if (pRows)
+        *pRows = pModulus->GetRows();
+    if (pColumns)
+        *pColumns = pModulus->GetColumns();
+    return pModulus->Redimension(GetRows(), GetColumns(), false);
 }

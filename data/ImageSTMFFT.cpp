@@ -9,6 +9,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/MathConstants.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitAlgebra.h"
@@ -18,7 +19,6 @@ namespace
 {
 // 2 pi and pi as the K conventions have always stored them: in single precision.
 constexpr double TWO_PI_SINGLE = 6.2831854820251465;
-constexpr double PI_SINGLE = 3.1415927410125732;
 constexpr const char* K_CONVENTION_TEXTS[] = {"k = 1/wavelength", "k = 2Pi/wavelength", "k = Pi/wavelength"};
 constexpr const char* FFT_TYPE_2D = "2D-FFT";
 constexpr const char* FFT_TYPE_ROWS = "1D-FFT (rows)";
