@@ -1922,6 +1922,18 @@
 #define IDC_STATIC_COL                  10015
 #define IDC_STATIC_START                10016
 #define IDC_STATIC_LENGTH               10017
+// The thermal-noise calibration of a cantilever from laser-on and laser-off images.
+#define IDD_DIALOG_THERMAL_NOISE        10020
+#define IDC_BUTTON_IMAGE_TN_LASER_ON    10021
+#define IDC_BUTTON_IMAGE_TN_LASER_OFF   10022
+#define IDC_BUTTON_TN_SELECT_LASER_ON   10023
+#define IDC_BUTTON_TN_SELECT_LASER_OFF  10024
+#define IDC_EDIT_TN_LEVER_TEMPERATURE   10025
+#define IDC_EDIT_TN_LEVER_K             10026
+#define IDC_EDIT_TN_CALIBRATION_FACTOR_CONTACT 10027
+#define IDC_EDIT_TN_CALIBRATION_FACTOR_DYNAMIC 10028
+#define IDC_BUTTON_TN_CALCULATE_K       10029
+#define IDC_BUTTON_TN_CALCULATE_CONTACT_CAL_FACTOR 10030
 // The channels viewers: showing them, and the number and orientation of their views.
 #define ID_CHANNELS_NUMBER_OF_CHANNELS_1 40240
 #define ID_CHANNELS_NUMBER_OF_CHANNELS_2 40241

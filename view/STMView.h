@@ -365,6 +365,7 @@ public:
     // the roughness analysis opens its histogram as a curve window on OK.
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     void OnProcessRoughness();
+    void OnProcessThermalNoise();
     // The flooding dialog on the image; what it makes leaves as new windows.
     void OnProcessFlooding();
     // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.

@@ -11,7 +11,14 @@
 #include "process/DialogFindMinMax.h"
 #include "process/DialogFlooding.h"
 #include "process/DialogRoughness.h"
+#include "view/DialogThermalNoise.h"
 #include "view/STMView.h"
+
+void CSTMView::OnProcessThermalNoise()
+{
+    CDialogThermalNoise dialog(this);
+    dialog.DoModal();
+}
 
 void CSTMView::OnProcessRoughness()
 {

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "data/CurveFZ.h"
+#include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
@@ -29,6 +31,30 @@ bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// A lever's deflection recorded at 2 Hz for the thermal calibration: its thermal motion over the
+// detector's noise with the laser on, the detector's noise alone with it off.
+bool WriteNoiseImage(const std::filesystem::path& path, bool bLaserOn)
+{
+    CImageSTM image;
+    image.SetSize(16, 64);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = (bLaserOn ? 0.02 * (((r * 31 + c * 17) % 23) / 11.0 - 1.0) : 0.0) +
+                                   0.001 * (((r * 13 + c * 7) % 19) / 9.0 - 1.0);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(25.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "V"));
+    image.UpdateZAmplitude();
+    image.SetXFrequency(CMeasure(2.0, "Hz"));
+    image.SetAcquisitionPrimaryChannel("Amplitude");
+    image.SetForceConstant(CMeasure(0.8, "N/m"));
+    image.GetHeader()->SetBool(CImageSTM::SECTION_MISCELLANEOUS, "Laser On", bLaserOn);
+    image.GetHeader()->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_IN, 2.0);
+    image.GetHeader()->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_OUT_X, 5.0);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 class CurveCalibrationTour : public TourTest
@@ -112,3 +138,30 @@ TEST_F(CurveCalibrationTour, AFrequencyShiftRampIsInvertedIntoForce)
     EXPECT_EQ(Windows().size(), nWindows + 2) << WindowTitles();
 }
 } // namespace
+
+// Two noise images of a lever, opened together, are paired by the thermal calibration of either
+// window: the force constant follows from the contact calibration factor typed.
+TEST_F(CurveCalibrationTour, TwoNoiseImagesGiveTheLeversForceConstant)
+{
+    ASSERT_TRUE(WriteNoiseImage(DataFolder() / "laser on.stm", true));
+    ASSERT_TRUE(WriteNoiseImage(DataFolder() / "laser off.stm", false));
+    ASSERT_TRUE(Start({(DataFolder() / "laser on.stm").string(), (DataFolder() / "laser off.stm").string()}));
+    ASSERT_NE(WindowTitled("laser off"), nullptr) << WindowTitles();
+    CString strForceConstant;
+    OnDialog("Thermal Noise Calibration",
+             [&](CTourControls& dialog)
+             {
+                 // The lever's constant of the laser-on image, in the locale's writing.
+                 CString strFromHeader = dialog.GetText(IDC_EDIT_TN_LEVER_K);
+                 strFromHeader.Replace(',', '.');
+                 EXPECT_EQ(strFromHeader, "0.8");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_TN_CALIBRATION_FACTOR_CONTACT, "50"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_TN_CALCULATE_K));
+                 strForceConstant = dialog.GetText(IDC_EDIT_TN_LEVER_K);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Thermal Noise..."));
+    EXPECT_FALSE(strForceConstant.IsEmpty());
+    strForceConstant.Replace(',', '.');
+    EXPECT_NE(strForceConstant, "0.8") << "the force constant was computed";
+}
