@@ -36,6 +36,7 @@ ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
 ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CGeneralScreenView::OnStopGo)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
@@ -231,4 +232,9 @@ CRemoteControlResponse* CGeneralScreenView::OnRemoteCommand(CRemoteControlComman
     else
         Go();
     return new (std::nothrow) CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_OK, CString());
+}
+
+void CGeneralScreenView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/)
+{
+    ShowContextMenu(0);
 }

@@ -66,6 +66,8 @@ public:
     LRESULT OnRevertTo2D(WPARAM wParam, LPARAM lParam);
     // ID_BUTTON_GSV_3D: window 0 in 3D or back, its layers made anew and redrawn.
     void OnToggle3D();
+    // A right click: the context menu of window 0.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
 
 private:
     DECLARE_MESSAGE_MAP()
