@@ -53,6 +53,7 @@ constexpr UINT FIRST_DIRECTION_ID[CViewerSettings::CHANNEL_SLOTS] = {ID_CHANNELS
 // The commands the window's view carries out through its message map; the others the menu
 // carries out itself (one of them shares its number with a frame command).
 constexpr UINT POSTED_COMMANDS[] = {ID_CHANNELS_OSCI,
+                                    ID_CHANNELS_SCAN_LINE,
                                     ID_CHANNELS_SAVE,
                                     ID_CHANNELS_DIRECTION_FORWARD,
                                     ID_CHANNELS_DIRECTION_BACKWARD,
@@ -238,8 +239,7 @@ void CParentChannelsView::BuildContextMenu(CMenu& menu, int iWindow,
     if (!pSettings->IsOsci())
         pPopup->EnableMenuItem(ID_ENABLE_2ND_CHANNEL, MF_GRAYED);
     // The commands the view does not carry out yet.
-    for (const UINT nID : {ID_CHANNELS_SCAN_LINE, ID_CHANNELS_SCAN_LINE_DIRECTION, ID_SAVE_CONFIGURATION,
-                           ID_LOAD_CONFIGURATION})
+    for (const UINT nID : {ID_CHANNELS_SCAN_LINE_DIRECTION, ID_SAVE_CONFIGURATION, ID_LOAD_CONFIGURATION})
         pPopup->EnableMenuItem(nID, MF_GRAYED);
 
     // One popup per channel that is acquired or shown by a layout, one item per unit.

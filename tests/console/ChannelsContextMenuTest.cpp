@@ -10,7 +10,10 @@
 #include "LiveViewFixture.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
 #include "common/ClipboardHolder.h"
+#include "common/EchoingThread.h"
 #include "common/TemporaryFolder.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
@@ -311,5 +314,49 @@ TEST_F(ChannelsContextMenuTest, NoImageNoCopy)
         << "the backward image without a forward one";
     Window().GetChannelSettings(0)->SetChannel(nullptr);
     EXPECT_EQ(CParentChannelsView::MakeAcquiredCopy(Window()), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ChannelsContextMenuTest, TheScanLineToolTakesTheLineUnderTheClickAndTheRightButtonGivesUp)
+{
+    CTopo topo;
+    SetTopo(&topo);
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+    m_board.m_iNumPoints = 256;
+    m_board.m_iNumPointScanLine = 77;
+    const RECT image = m_pView->GetImageRect(0);
+    const auto click = [this](UINT message, int iY)
+    { m_pView->SendMessage(message, 0, MAKELPARAM(m_pView->GetImageRect(0).left + 3, iY)); };
+
+    // Chosen from the menu, the tool waits for the click; the top edge is line 0.
+    OpenMenu([](CMenu*) { return ID_CHANNELS_SCAN_LINE; });
+    ASSERT_TRUE(PumpMessagesUntil([this] { return m_pView->IsScanLineToolActive(); }, 5000));
+    click(WM_LBUTTONDOWN, image.top);
+    EXPECT_FALSE(m_pView->IsScanLineToolActive());
+    EXPECT_EQ(m_board.m_iNumPointScanLine, 0);
+    EXPECT_EQ(thread.Get().GetAction(), THREAD_DO_SCANXY) << "the scan goes on from the line";
+    // The middle of the image, the last line at the bottom edge.
+    EXPECT_NEAR(m_pView->ScanLineAt((image.top + image.bottom) / 2), 128, 1);
+    EXPECT_EQ(m_pView->ScanLineAt(image.bottom), 255);
+
+    // The right button gives up: no line taken and no menu, until the next right click.
+    m_board.m_iNumPointScanLine = 77;
+    m_pView->SendMessage(WM_COMMAND, ID_CHANNELS_SCAN_LINE, 0);
+    ASSERT_TRUE(m_pView->IsScanLineToolActive());
+    int nMenus = 0;
+    SetTrackPopupMenuTestHook([&](CMenu*) { return ++nMenus, 0U; });
+    click(WM_RBUTTONDOWN, image.top);
+    m_pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pView->GetSafeHwnd()), 0);
+    EXPECT_FALSE(m_pView->IsScanLineToolActive());
+    EXPECT_EQ(nMenus, 0);
+    m_pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pView->GetSafeHwnd()), 0);
+    EXPECT_EQ(nMenus, 1);
+    EXPECT_EQ(m_board.m_iNumPointScanLine, 77);
+    SetThreadDSP(nullptr);
+    SetTopo(nullptr);
 }
 } // namespace

@@ -7,8 +7,11 @@
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
@@ -70,7 +73,7 @@ bool HasItem(const CMenu* pMenu, const char* pszText)
 }
 } // namespace
 
-TEST_F(LiveWindowMenuTour, AFilterIsChosenAndTheAcquiredImagePastedIntoTheAnalysisFace)
+TEST_F(LiveWindowMenuTour, AFilterAndAScanLineAreChosenAndTheAcquiredImagePastedIntoTheAnalysisFace)
 {
     ASSERT_TRUE(Start());
     for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
@@ -94,6 +97,31 @@ TEST_F(LiveWindowMenuTour, AFilterIsChosenAndTheAcquiredImagePastedIntoTheAnalys
         }));
     EXPECT_FALSE(bSelectedItems);
     EXPECT_EQ(pWindow->GetChannelSettings(0)->m_strFilter, "Plane");
+
+    // "Change the scan line", then a click at the image's top edge: the scan goes to line 0.
+    UINT nScanLineState = MF_GRAYED;
+    ASSERT_TRUE(RightClick(
+        [&](CMenu* pMenu)
+        {
+            nScanLineState = pMenu->GetMenuState(ID_CHANNELS_SCAN_LINE, MF_BYCOMMAND);
+            return ID_CHANNELS_SCAN_LINE;
+        }));
+    EXPECT_FALSE(nScanLineState & MF_GRAYED);
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(GeneralScreen());
+    ASSERT_NE(pScreen, nullptr);
+    ASSERT_TRUE(WaitFor("the scan-line tool", [pScreen] { return pScreen->IsScanLineToolActive(); }));
+    GetDsp()->m_iNumPointScanLine = 50;
+    ASSERT_TRUE(Do("a click at the top edge of the image",
+                   [pScreen]
+                   {
+                       const RECT image = pScreen->GetImageRect(0);
+                       pScreen->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                                            MAKELPARAM(image.left + 5, image.top));
+                       pScreen->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(image.left + 5, image.top));
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(pScreen->IsScanLineToolActive());
+    EXPECT_EQ(GetDsp()->m_iNumPointScanLine, 0);
 
     OnBox("The image has been successfully copied to the clipboard.", IDOK);
     ASSERT_TRUE(RightClick([](CMenu*) { return ID_COPY_ACQ_IMAGE_CLIPBOARD; }));
