@@ -189,7 +189,8 @@ CRemoteControlResponse* CTopoDlgBar::OnRemoteCommand(CRemoteControlCommandInfo* 
     case REMOTE_COMMAND_CONTROL_SET_Z_GAIN:
     {
         const CPiezoSettings* pPiezo = GetActivePiezoSettings();
-        if (pMicro->m_bAcquisitionStopped || (pPiezo && pPiezo->GetAuxZScannerMode() == AUX_Z_SCANNER_AUXILIARY))
+        if (pMicro->m_bAcquisitionStopped ||
+            (pPiezo && pPiezo->GetAuxZScannerMode() == AUX_Z_SCANNER_AUXILIARY))
             iStatus = REMOTE_RESPONSE_NOT_AVAILABLE_NOW;
         else
             refuseIf(lfFirst < 0.0, REMOTE_RESPONSE_INVALID_VALUE);
