@@ -1,6 +1,6 @@
 // The context menu of a live channel window and the copy of its image to the clipboard.
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -51,7 +51,7 @@ constexpr UINT FIRST_DIRECTION_ID[CViewerSettings::CHANNEL_SLOTS] = {ID_CHANNELS
                                                                      ID_CHANNELS_DIRECTION_FORWARD_2};
 
 // The commands the window's view carries out through its message map; the others the menu
-// carries out itself (one of them shares its number with a frame command).
+// carries out itself.
 constexpr UINT POSTED_COMMANDS[] = {ID_CHANNELS_OSCI,
                                     ID_CHANNELS_SCAN_LINE,
                                     ID_CHANNELS_SAVE,
@@ -281,9 +281,10 @@ void CParentChannelsView::BuildContextMenu(CMenu& menu, int iWindow,
     {
         for (const CString& strFile : arrFiles)
         {
+            // The name without its "." and extension.
+            const int nSuffix = static_cast<int>(std::strlen(LAYOUT_EXTENSION)) + 1;
             CString strText = strFile;
-            strText.Delete(strText.GetLength() - static_cast<int>(std::size(LAYOUT_EXTENSION)),
-                           static_cast<int>(std::size(LAYOUT_EXTENSION)));
+            strText.Delete(strText.GetLength() - nSuffix, nSuffix);
             pLoad->AppendMenu(MF_STRING, nNextID++, strText);
         }
         if (arrFiles.empty())

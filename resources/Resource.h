@@ -1568,7 +1568,7 @@
 #define ID_CHANNELS_SCAN_LINE_DIRECTION 40295
 #define ID_COPY_CONFIGURATION_TO_CLIPBOARD 40423
 #define ID_PASTE_CONFIGURATION_FROM_CLIPBOARD 40424
-#define ID_COPY_ACQ_IMAGE_CLIPBOARD     40434
+#define ID_COPY_ACQ_IMAGE_CLIPBOARD     40425
 
 // The force-curve calibration dialog and its command in force-curve windows.
 #define ID_CURVE_CALIBRATE              33962
