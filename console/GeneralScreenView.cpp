@@ -1,5 +1,6 @@
 #include "console/GeneralScreenView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -14,12 +15,17 @@
 #include "console/ConsoleAccessors.h"
 #include "console/Layer.h"
 #include "console/LayerChannelImage3D.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/MouseCapture.h"
+#include "resources/Resource.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
 #include "shell/SquareMDIChildWnd.h"
@@ -36,6 +42,11 @@ ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
 ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CGeneralScreenView::OnStopGo)
+ON_WM_CONTEXTMENU()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_COMMAND(ID_CHANNELS_SCAN_LINE, &CGeneralScreenView::OnChannelsScanLine)
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
@@ -231,4 +242,95 @@ CRemoteControlResponse* CGeneralScreenView::OnRemoteCommand(CRemoteControlComman
     else
         Go();
     return new (std::nothrow) CRemoteControlResponse(pCommand->GetTag(), REMOTE_RESPONSE_OK, CString());
+}
+
+void CGeneralScreenView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/)
+{
+    if (m_bSkipContextMenu)
+    {
+        m_bSkipContextMenu = false;
+        return;
+    }
+    ShowContextMenu(0);
+}
+
+namespace
+{
+// The status panes a tool writes into.
+constexpr int FIRST_TOOL_PANE = 1;
+constexpr int LAST_TOOL_PANE = 4;
+constexpr int SCAN_LINE_PANE = 2;
+
+void SetToolStatus(int iPane, const CString& strText)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
+        pFrame->SetStatusText(strText, iPane, TRUE);
+}
+} // namespace
+
+int CGeneralScreenView::ScanLineAt(int iY) const
+{
+    const RECT image = GetImageRect(0);
+    const int iLines = GetPointCount();
+    if (image.bottom <= image.top)
+        return 0;
+    return std::clamp(iLines * (iY - static_cast<int>(image.top)) /
+                          static_cast<int>(image.bottom - image.top),
+                      0, iLines - 1);
+}
+
+void CGeneralScreenView::OnChannelsScanLine()
+{
+    if (m_bScanLineTool || !GetSafeHwnd())
+        return;
+    m_bScanLineTool = true;
+    SetFocus();
+    CRect view;
+    GetClientRect(&view);
+    ClientToScreen(&view);
+    SetCursorPos((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+    ClipCursor(&view);
+    ::SetCapture(GetSafeHwnd());
+    Invalidate();
+    SetToolStatus(FIRST_TOOL_PANE, SCAN_LINE_PROMPT);
+}
+
+void CGeneralScreenView::EndScanLineTool()
+{
+    m_bScanLineTool = false;
+    ClipCursor(nullptr);
+    ::ReleaseCapture();
+    for (int iPane = FIRST_TOOL_PANE; iPane <= LAST_TOOL_PANE; ++iPane)
+        SetToolStatus(iPane, CString());
+    Invalidate();
+}
+
+void CGeneralScreenView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+{
+    if (!m_bScanLineTool)
+        return;
+    CString strLine;
+    strLine.Format("Scan Line: %i", ScanLineAt(point.y));
+    SetToolStatus(SCAN_LINE_PANE, strLine);
+}
+
+void CGeneralScreenView::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    if (!m_bScanLineTool)
+        return;
+    const int iLine = ScanLineAt(point.y);
+    EndScanLineTool();
+    // The DSP thread moves the tip to the line, then the scan goes on from there.
+    if (CDsp* pDsp = GetDsp())
+        pDsp->m_iNumPointScanLine = iLine;
+    if (CTopo* pTopo = GetTopo(); pTopo && !pTopo->DoThreadAction(THREAD_DO_POINT))
+        LogMessage("[CGeneralScreenView::OnLButtonDown] The DSP thread did not go to line %d", iLine);
+}
+
+void CGeneralScreenView::OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (!m_bScanLineTool)
+        return;
+    EndScanLineTool();
+    m_bSkipContextMenu = true;
 }

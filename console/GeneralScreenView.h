@@ -66,6 +66,20 @@ public:
     LRESULT OnRevertTo2D(WPARAM wParam, LPARAM lParam);
     // ID_BUTTON_GSV_3D: window 0 in 3D or back, its layers made anew and redrawn.
     void OnToggle3D();
+    // A right click: the context menu of window 0, unless the click gave up a tool.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+
+    // The scan-line tool (ID_CHANNELS_SCAN_LINE): the mouse held by the view, the status bar
+    // prompting; a click picks the line under it, the right button gives up.
+    void OnChannelsScanLine();
+    bool IsScanLineToolActive() const { return m_bScanLineTool; }
+    // The scan line at the height of a point of the view's client: lines x (y - T) / (B - T) of
+    // window 0's image, within the lines.
+    int ScanLineAt(int iY) const;
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    static constexpr const char* SCAN_LINE_PROMPT = "Select Point (Right Button to Cancel)";
 
 private:
     DECLARE_MESSAGE_MAP()
@@ -73,6 +87,12 @@ private:
     // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
     static void AfterStopGo(bool bStop);
 
+    // The tool ends: the mouse let go and the status panes 1 to 4 emptied.
+    void EndScanLineTool();
+
     bool m_bTipDragging = false;
+    bool m_bScanLineTool = false;
+    // A right click that gave up a tool opens no menu.
+    bool m_bSkipContextMenu = false;
     RECT m_arrowRect{};
 };

@@ -42,6 +42,7 @@
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SystemColors.h"
+#include "resources/Resource.h"
 #include "shell/SquareMDIChildWnd.h"
 
 namespace
@@ -78,6 +79,12 @@ ON_WM_HSCROLL()
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CParentChannelsView::OnNumericValueChanged)
 ON_MESSAGE(WM_UPDATE_SAVE_STATE, &CParentChannelsView::OnRepaintFrames)
 ON_COMMAND(ID_CHANNELS_REPAINT_VIEW, &CParentChannelsView::OnChannelsRepaintView)
+ON_COMMAND(ID_CHANNELS_OSCI, &CParentChannelsView::OnChannelsOsci)
+ON_COMMAND(ID_CHANNELS_SAVE, &CParentChannelsView::OnChannelsSave)
+ON_COMMAND_RANGE(ID_CHANNELS_DIRECTION_FORWARD, ID_CHANNELS_DIRECTION_FORWARD_BACKWARD,
+                 &CParentChannelsView::OnChannelsDirection)
+ON_COMMAND_RANGE(ID_CHANNELS_DIRECTION_FORWARD_2, ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2,
+                 &CParentChannelsView::OnChannelsDirection)
 END_MESSAGE_MAP()
 
 CParentChannelsView::CParentChannelsView() : CToolTipInterface(this) {}
@@ -644,6 +651,37 @@ void CParentChannelsView::OnChannelsRepaintView()
         Enable3DImageLayer(true);
     if (GetSafeHwnd())
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CParentChannelsView::OnChannelsOsci()
+{
+    CViewerSettings* pSettings = GetWindowSettings(m_iContextWindow);
+    if (!pSettings)
+        return;
+    pSettings->SetOsci(!pSettings->IsOsci());
+    RedrawLiveView(m_iContextWindow);
+    RepaintFramesNow();
+}
+
+void CParentChannelsView::OnChannelsSave()
+{
+    if (CViewerSettings* pSettings = GetWindowSettings(m_iContextWindow))
+    {
+        pSettings->SetSave(!pSettings->IsSave());
+        RepaintFramesNow();
+    }
+}
+
+void CParentChannelsView::OnChannelsDirection(UINT nID)
+{
+    CViewerSettings* pSettings = GetWindowSettings(m_iContextWindow);
+    if (!pSettings)
+        return;
+    const bool bSecond = nID >= ID_CHANNELS_DIRECTION_FORWARD_2;
+    const UINT nFirst = bSecond ? ID_CHANNELS_DIRECTION_FORWARD_2 : ID_CHANNELS_DIRECTION_FORWARD;
+    pSettings->GetChannelSettings(bSecond ? 1 : 0)->SetDirection(static_cast<int>(nID - nFirst));
+    RedrawLiveView(m_iContextWindow);
+    RepaintFramesNow();
 }
 
 void CParentChannelsView::AutoScale(int iWindow, int iTrace, const short* psSamples)

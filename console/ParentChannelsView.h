@@ -5,14 +5,18 @@
 
 #include "acquisition/LiveWindow.h"
 #include "console/LayeredInterface.h"
+#include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "shell/ToolTipInterface.h"
 #include "shell/ZoltView.h"
 
 class CAcquisitionPoints;
+class CChannelInput;
 class CColorButton;
+class CImageSTMAcquired;
 class CDC;
 class CFont;
+class CMenu;
 class CNumericColorEdit;
 class CScrollBar;
 class CViewerSettings;
@@ -22,6 +26,15 @@ class CViewerSettings;
 // title.
 // The command that redraws a viewer whole, window 0's 3D picture made anew.
 inline constexpr UINT ID_CHANNELS_REPAINT_VIEW = 40153;
+
+// One channel and unit item of a window's context menu, for the time of the menu.
+struct ChannelAndUnitSel_t
+{
+    CChannelInput* pChannel = nullptr;
+    CString strUnit;
+    UINT nID = 0;
+    int iTrace = 0;
+};
 
 struct ChannelCellRects_t
 {
@@ -178,6 +191,28 @@ public:
     // screen.
     virtual void SetArrowRect(int /*iWindow*/, const RECT& /*rect*/) {}
 
+    // The context menu of a window (ParentChannelsViewContextMenu.cpp): its items added at run
+    // time take ids from this one up, the channel items first, then the layout files.
+    static constexpr UINT FIRST_CONTEXT_ITEM_ID = 843;
+    // The menu of the window built, tracked at the cursor and its choice carried out.
+    void ShowContextMenu(int iWindow);
+    // The command chosen for the window: the channel items and layout files the menu listed; the
+    // window's own commands go to this view's message map. Nothing for command 0.
+    void ExecuteContextCommand(int iWindow, UINT nCommand, const std::vector<ChannelAndUnitSel_t>& arrItems,
+                               const std::vector<CString>& arrFiles);
+    // A copy of the first trace's forward image (else its backward one) with the acquisition header,
+    // titled "<base name> - <channel>"; null without a trace, channel or image rows.
+    static std::unique_ptr<CImageSTMAcquired> MakeAcquiredCopy(const CViewerSettings& settings);
+    // The copy as a native image on the clipboard; FALSE, said so, when the clipboard did not
+    // open, and FALSE when there is no image to copy.
+    BOOL CopyImageToClipboard(const CViewerSettings& settings);
+    // The window the last context menu was opened on: its own commands act on it.
+    int GetContextWindow() const { return m_iContextWindow; }
+    // ID_CHANNELS_OSCI, ID_CHANNELS_SAVE and the directions of either trace, on the context window.
+    void OnChannelsOsci();
+    void OnChannelsSave();
+    void OnChannelsDirection(UINT nID);
+
     // Colours of the windows (COLORREF).
     static COLORREF GetBackgroundColor() { return RGB(255, 255, 255); }
     // Black unless the window is saved; then orange while the images go to disk, else red.
@@ -256,7 +291,15 @@ private:
     void RestoreFramePlacement();
     void SaveFramePlacement() const;
 
+    // The window's menu built: items greyed, checked and removed by its state, the channel items and
+    // layout files listed.
+    void BuildContextMenu(CMenu& menu, int iWindow, std::vector<ChannelAndUnitSel_t>& arrItems,
+                          std::vector<CString>& arrFiles);
+    // After a command: the frames repainted at once and the viewer settings bar refreshed.
+    void FinishContextCommand();
+
     int m_iViewerIndex = 0;
+    int m_iContextWindow = 0;
     int m_iFontSize = 1;
     int m_iMargin = 5;
     int m_iDirectionSign = 1;

@@ -188,6 +188,13 @@ public:
     // Update: suspends the drift corrections, applies everything and tells the panels; whether
     // the parameters were applied.
     bool OnSend();
+    // A remote client's scan command (TopoDlgBarRemote.cpp): the readers answer the applied values
+    // with six significant digits; a setter checked against the present state goes into its edit
+    // and Update runs, status 0 only when Update applied it (5 when not); 2 for a refused value,
+    // 6 when the state forbids it, 7 for a save switch that is neither "true" nor "false", 3 for
+    // a command the bar does not know or a null command.
+    CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
+    static CString FormatRemoteValue(double lfValue);
     // The core of Update.
     bool ApplyAll();
 

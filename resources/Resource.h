@@ -1533,6 +1533,42 @@
 #define ID_ACQUISITION_COMMENTS         33060
 // The channel values bar's command
 #define ID_VALUES                       33065
+// The live channel windows' context menu: its traces, filters, directions, layouts and clipboard.
+#define ID_CHANNELS_OSCI                598
+#define ID_CHANNELS_SAVE                600
+#define ID_CHANNELS_DIRECTION_FORWARD   603
+#define ID_CHANNELS_DIRECTION_BACKWARD  604
+#define ID_CHANNELS_DIRECTION_FORWARD_BACKWARD 605
+#define ID_CHANNELS_FILTER_OFFSET       609
+#define ID_CHANNELS_FILTER_PLANE        610
+#define ID_CHANNELS_FILTER_DERI         611
+#define ID_CHANNELS_FILTER_NONE         612
+#define ID_CHANNELS_FILTER_FFT          613
+#define ID_CHANNELS_FILTER_GND          614
+#define ID_CHANNEL_TEMP                 625
+#define ID_CHANNELS_AUTOSCALE           698
+#define ID_CHANNELS_AUTOSCALE_ALL       699
+#define ID_ENABLE_2ND_CHANNEL           757
+#define ID_CHANNELS_DIRECTION_FORWARD_2 763
+#define ID_CHANNELS_DIRECTION_BACKWARD_2 764
+#define ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2 765
+#define ID_CHANNELS_FILTER_OFFSET_2     769
+#define ID_CHANNELS_FILTER_PLANE_2      770
+#define ID_CHANNELS_FILTER_DERI_2       771
+#define ID_CHANNELS_FILTER_NONE_2       772
+#define ID_CHANNELS_FILTER_FFT_2        773
+#define ID_CHANNELS_FILTER_GND_2        774
+#define ID_CHANNEL_TEMP_2               775
+#define ID_CHANNELS_XY_MODE             786
+#define ID_FROM_SELECTED_CHANNEL        40082
+#define ID_TO_SELECTED_CHANNEL          40286
+#define ID_SAVE_CONFIGURATION           40287
+#define ID_LOAD_CONFIGURATION           40288
+#define ID_CHANNELS_SCAN_LINE           40294
+#define ID_CHANNELS_SCAN_LINE_DIRECTION 40295
+#define ID_COPY_CONFIGURATION_TO_CLIPBOARD 40423
+#define ID_PASTE_CONFIGURATION_FROM_CLIPBOARD 40424
+#define ID_COPY_ACQ_IMAGE_CLIPBOARD     40425
 
 // The force-curve calibration dialog and its command in force-curve windows.
 #define ID_CURVE_CALIBRATE              33962

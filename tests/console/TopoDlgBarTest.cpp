@@ -19,6 +19,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -43,6 +44,8 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
 #include "shell/SystemCondition.h"
 #include "ui/FrameTest.h"
 
@@ -1206,5 +1209,117 @@ TEST_F(TopoDlgBarTest, UpdateRestartsTheLineOfATurnedPlaneScanAndSleepsByTheRunn
     ASSERT_TRUE(m_bar.OnSend());
     EXPECT_FLOAT_EQ(thread.Get().GetSleepTime(),
                     static_cast<float>(std::max(500.0 / m_topo.m_lfFrequency - 5.0, 1.0)));
+    SetThreadDSP(nullptr);
+}
+
+namespace
+{
+// The answer of the bar to a remote command of the id with the arguments: its status and what
+// follows the status text.
+std::pair<int, CString> Remote(CTopoDlgBar& bar, int iCommand, std::vector<CString> arrArguments = {})
+{
+    CRemoteControlCommandInfo command(iCommand, "t");
+    for (const CString& strArgument : arrArguments)
+        command.AddArgument(strArgument);
+    const std::unique_ptr<CRemoteControlResponse> pResponse(bar.OnRemoteCommand(&command));
+    if (!pResponse)
+        return {-1, "<none>"};
+    const CString strStart = "t " + CRemoteControlResponse::GetStatusText(pResponse->GetStatus());
+    CString strPayload = pResponse->GetText().Mid(strStart.GetLength());
+    strPayload.TrimLeft();
+    return {pResponse->GetStatus(), strPayload};
+}
+} // namespace
+
+TEST_F(TopoDlgBarTest, RemoteReadersAnswerTheAppliedValuesWithSixDigitsAndRunNoUpdate)
+{
+    MakeBar();
+    const struct
+    {
+        double lfSize;
+        const char* pszAnswer;
+    } sizes[] = {{1500.0, "1500"}, {0.0123456789, "0.0123457"}, {0.0, "0"}, {-2.5, "-2.5"}};
+    for (const auto& test : sizes)
+    {
+        m_topo.SetSize(test.lfSize);
+        EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_GET_SIZE), std::make_pair(0, CString(test.pszAnswer)))
+            << test.lfSize;
+    }
+    m_topo.m_iPoints = 256;
+    m_offsets.SetXYOffsetValues(12.5, -3.0);
+    // The edit's typed value is not the applied one.
+    m_bar.GetEditByName("Points")->SetValue(512);
+    m_pBoard->ClearTransfers();
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_GET_POINTS), std::make_pair(0, CString("256")));
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_GET_X_OFFSET), std::make_pair(0, CString("12.5")));
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_GET_Y_OFFSET), std::make_pair(0, CString("-3")));
+    EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_UPDATE_ANGLE), 0) << "a reader ran Update";
+    EXPECT_EQ(m_topo.m_iPoints, 256);
+    // Unknown to the bar, or no command at all.
+    EXPECT_EQ(Remote(m_bar, 9999).first, REMOTE_RESPONSE_INTERNAL_ERROR);
+    const std::unique_ptr<CRemoteControlResponse> pNone(m_bar.OnRemoteCommand(nullptr));
+    ASSERT_NE(pNone, nullptr);
+    EXPECT_EQ(pNone->GetStatus(), REMOTE_RESPONSE_INTERNAL_ERROR);
+}
+
+TEST_F(TopoDlgBarTest, RemoteSettersAreCheckedAgainstTheStateAndAppliedByUpdate)
+{
+    CEchoingThread thread;
+    SetThreadDSP(&thread.Get());
+    CDriftCorrectionSettings drift;
+    SetDriftCorrectionSettings(&drift);
+    MakeBar();
+    m_bar.m_bStarted = TRUE;
+    thread.Get().SetAction(THREAD_DO_SCANXY);
+
+    // The nearest allowed points, through Update.
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_SET_POINTS, {"100"}).first, REMOTE_RESPONSE_OK);
+    EXPECT_EQ(m_topo.m_iPoints, 128);
+    EXPECT_FALSE(m_bar.GetEditByName("Points")->IsModified());
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_SET_POINTS, {"-1"}).first, REMOTE_RESPONSE_INVALID_VALUE);
+    EXPECT_EQ(m_topo.m_iPoints, 128);
+    // The edit's reference moves after Update, which so sees the new value and applies it.
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_SET_SIZE, {"800"}).first, REMOTE_RESPONSE_OK);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfSize, 800.0);
+    EXPECT_FALSE(m_bar.GetEditByName("Size")->IsModified());
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_SET_ANGLE, {"15"}).first, REMOTE_RESPONSE_OK);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfAngle, 15.0);
+
+    // Saving switched by "true" and "false" only.
+    EXPECT_EQ(Remote(m_bar, REMOTE_COMMAND_CONTROL_SET_SAVE, {"yes"}).first,
+              REMOTE_RESPONSE_PARAMETER_NOT_AVAILABLE);
+    EXPECT_FALSE(m_micro.m_bSaveImageToDisk);
+
+    // What the state forbids.
+    struct
+    {
+        const char* pszCase;
+        std::function<void(bool)> set;
+        int iCommand;
+        const char* pszValue;
+    } const refusals[] = {
+        {"continuous XY drift correction", [&drift](bool bOn) { drift.m_bContinuousXY = bOn; },
+         REMOTE_COMMAND_CONTROL_SET_X_OFFSET, "10"},
+        {"paused: angle", [this](bool bOn) { m_micro.m_bAcquisitionStopped = bOn; },
+         REMOTE_COMMAND_CONTROL_SET_ANGLE, "20"},
+        {"paused: Z gain", [this](bool bOn) { m_micro.m_bAcquisitionStopped = bOn; },
+         REMOTE_COMMAND_CONTROL_SET_Z_GAIN, "5"},
+        {"lithography settings: size", [](bool bOn) { SetLithoCodeState(bOn ? 1 : 0); },
+         REMOTE_COMMAND_CONTROL_SET_SIZE, "200"},
+        {"lithography settings: points", [](bool bOn) { SetLithoCodeState(bOn ? 1 : 0); },
+         REMOTE_COMMAND_CONTROL_SET_POINTS, "256"},
+    };
+    for (const auto& test : refusals)
+    {
+        test.set(true);
+        const double lfSize = m_topo.m_lfSize;
+        EXPECT_EQ(Remote(m_bar, test.iCommand, {test.pszValue}).first, REMOTE_RESPONSE_NOT_AVAILABLE_NOW)
+            << test.pszCase;
+        EXPECT_EQ(m_topo.m_lfSize, lfSize) << test.pszCase;
+        test.set(false);
+    }
+    SetDriftCorrectionSettings(nullptr);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfAngle, 15.0);
+    EXPECT_EQ(m_topo.m_iPoints, 128);
     SetThreadDSP(nullptr);
 }

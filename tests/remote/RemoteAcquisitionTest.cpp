@@ -90,3 +90,39 @@ TEST_F(RemoteAcquisitionTest, TheLithographyBarAnswersTheProgramItIsSent)
     ASSERT_TRUE(pFrame->FinishAcquisition());
     EXPECT_EQ(pFrame->FindRemoteCommandHandler(REMOTE_HANDLER_LITHOGRAPHY_BAR), nullptr);
 }
+
+// The frame's table hands the scan commands to the scan bar: a remote client sets and reads the
+// scan of the simulated microscope.
+TEST_F(RemoteAcquisitionTest, TheScanBarSetsAndReadsTheScanForARemoteClient)
+{
+    AllowServers();
+    ASSERT_TRUE(StartProgram("RemoteScan"));
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(pDoc->m_pRemoteControlThreadCommands->WaitForListening(REMOTE_ANSWER_BOUND_MS));
+    ASSERT_TRUE(pDoc->m_pRemoteControlThreadNotifications->WaitForListening(REMOTE_ANSWER_BOUND_MS));
+
+    CLoopbackClient commands(m_iCommandsPort);
+    CLoopbackClient notifications(m_iNotificationsPort);
+    const struct
+    {
+        const char* pszCommand;
+        const char* pszAnswer;
+    } exchanges[] = {
+        {"{1} control_set_size 1500$", "[ack] {1} Ok."},
+        {"{2} control_get_size$", "[ack] {2} Ok. 1500"},
+        {"{3} control_set_points 100$", "[ack] {3} Ok."},
+        {"{4} control_get_points$", "[ack] {4} Ok. 128"},
+        {"{5} control_set_points -1$", "[ack] {5} Invalid value."},
+        {"{6} control_set_save yes$", "[ack] {6} Parameter not available."},
+    };
+    for (const auto& exchange : exchanges)
+    {
+        ASSERT_TRUE(commands.Send(exchange.pszCommand));
+        EXPECT_EQ(notifications.ReadText(), exchange.pszAnswer) << exchange.pszCommand;
+    }
+    ASSERT_TRUE(pFrame->FinishAcquisition());
+}
