@@ -262,6 +262,8 @@ public:
     // of no bar or a bar not made.
     CZoltDialogBar* GetViewBar(UINT nID) const;
     void OnViewBar(UINT nID);
+    // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
+    void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
