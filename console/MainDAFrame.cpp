@@ -69,6 +69,8 @@ ON_COMMAND(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnChannelStopGo)
 ON_UPDATE_COMMAND_UI(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnUpdateChannelStopGo)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
+ON_COMMAND(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnLeverSettings)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnUpdateLeverSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
@@ -296,7 +298,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {TEXT_STOP_SCAN, ID_CHANNEL_STOP_GO},
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE},
-          {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS}}},
+          {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS},
+          {"&Lever Settings...", ID_ACQUISITION_LEVER_SETTINGS}}},
         {"&View",
          0,
          MF_POPUP,

@@ -421,6 +421,10 @@ protected:
     // "Saving Options...", while the acquisition document exists.
     void OnSelectFile();
     void OnPiezoSettings();
+    // "Lever Settings...": the lever list edited, then the first head's lever reloaded; not for an
+    // STM head.
+    void OnLeverSettings();
+    void OnUpdateLeverSettings(CCmdUI* pCmdUI);
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).

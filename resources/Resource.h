@@ -1926,6 +1926,25 @@
 #define IDC_RADIO_TOLVEX_GAIN_1         8836
 #define IDC_STATIC_TOLVEX_GAIN          8837
 
+// The cantilever list: its command, dialog and controls
+#define ID_ACQUISITION_LEVER_SETTINGS   40384
+#define IDD_DIALOG_LEVER_SETTINGS       8840
+#define IDC_LIST_LEVER                  8841
+#define IDC_EDIT_LEVER_NAME             8842
+#define IDC_EDIT_L1                     8843
+#define IDC_EDIT_L2                     8844
+#define IDC_EDIT_LEVER_CONSTANT         8845
+#define IDC_EDIT_LEVER_RESONANCE_FREQ   8846
+#define IDC_EDIT_TIP_LENGTH             8847
+#define IDC_EDIT_TIP_RADIUS             8848
+#define IDC_EDIT_LEVER_MATERIAL         8849
+#define IDC_COMBO_SHAPE                 8850
+#define IDC_EDIT_TIP_MATERIAL           8851
+#define IDC_EDIT_TIP_SHAPE              8852
+#define IDC_BUTTON_SAVE_LEVER           8853
+#define IDC_BUTTON_DELETE_LEVER         8854
+#define IDC_ACCEPT                      8855
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
