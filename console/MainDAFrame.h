@@ -425,6 +425,9 @@ protected:
     // STM head.
     void OnLeverSettings();
     void OnUpdateLeverSettings(CCmdUI* pCmdUI);
+    // "Second Head Settings...": the second head's calibrations and channels, with or without an
+    // acquisition.
+    void OnSecondHeadSettings();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).

@@ -1945,6 +1945,22 @@
 #define IDC_BUTTON_DELETE_LEVER         8854
 #define IDC_ACCEPT                      8855
 
+// The second head's dialog: its command, dialog and controls (its X and Y calibration edits
+// are the piezo settings' size edits, modes/calibration/ScannerSizeEditIds.h)
+#define ID_BUTTON_SECOND_HEAD_SETTINGS  40385
+#define IDD_DIALOG_SECOND_HEAD          8860
+#define IDC_EDIT_ZCAL2                  8861
+#define IDC_CHECK_FEEDBACK_ON_AT_STARTUP 8862
+#define ID_COMBO_NORMAL_FORCE_CHANNEL2  8863
+#define ID_COMBO_LATERAL_FORCE_CHANNEL2 8864
+#define ID_COMBO_SUM_CHANNEL2           8865
+#define IDC_LABEL_MICROSCOPE_XCAL2      8866
+#define IDC_LABEL_MICROSCOPE_YCAL2      8867
+#define IDC_LABEL_MICROSCOPE_ZCAL2      8868
+#define IDC_LABEL_CHANNEL_FN2           8869
+#define IDC_LABEL_CHANNEL_LF2           8870
+#define IDC_LABEL_CHANNEL_SUM2          8871
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
