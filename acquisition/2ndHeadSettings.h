@@ -8,6 +8,10 @@
 class C2ndHeadSettings
 {
 public:
+    CString GetNormalForceChannel() const { return m_strNormalForceChannel; }
+    CString GetLateralForceChannel() const { return m_strLateralForceChannel; }
+    CString GetSumChannel() const { return m_strSumChannel; }
+
     double m_lfXCalibration = 1.0;
     double m_lfYCalibration = 1.0;
     double m_lfZCalibration = 1.0;
@@ -16,3 +20,6 @@ public:
     CString m_strLateralForceChannel = "Channel 8";
     CString m_strSumChannel = "Channel 9";
 };
+
+// The acquisition document's second-head settings; null without a document.
+C2ndHeadSettings* Get2ndHeadSettings();

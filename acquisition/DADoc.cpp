@@ -7,6 +7,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
 #include "acquisition/AcquisitionFace.h"
+#include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/ChannelInputPrimary.h"
@@ -124,6 +125,12 @@ CDADoc::CDADoc()
     m_pInterferometerSettings = new (std::nothrow) CInterferometerSettings;
     if (!m_pInterferometerSettings)
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
+    // The first head's mounted lever, as the lever file names it.
+    m_tpActiveLever[0] = new (std::nothrow) CActiveLever;
+    if (m_tpActiveLever[0])
+        m_tpActiveLever[0]->Load(0);
+    else
+        LogMessage("[CDADoc::CDADoc] Out of memory for the active lever");
     CreateSpectroscopyImagingObjects();
     CreateRemoteControlObjects(this);
     if (const WizardDADataFactory_t* pFactory = GetWizardDADataFactory())

@@ -2,6 +2,7 @@
 #include "acquisition/2ndHeadSettings.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
+#include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -119,6 +120,11 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     delete m_pInterferometerSettings;
     m_pInterferometerSettings = nullptr;
+    for (CActiveLever*& pLever : m_tpActiveLever)
+    {
+        delete pLever;
+        pLever = nullptr;
+    }
     // A motion of the engine stops before the engine and the control unit go.
     UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
     UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);

@@ -31,6 +31,12 @@ public:
     int GetGainIndex() const { return m_iGainIndex; }
     void SetGainIndex(int iIndex) { m_iGainIndex = iIndex; }
     bool IsHighSpeed() const { return m_bHighSpeed; }
+    // The DLPCA-200's Low Noise or High Speed mode; the gain table follows it.
+    void SetHighSpeed(bool bHighSpeed)
+    {
+        m_bHighSpeed = bHighSpeed;
+        FillGainTable();
+    }
     bool IsACMode() const { return m_bACMode; }
     void SetACMode(bool bACMode) { m_bACMode = bACMode; }
     bool IsActive() const { return m_bActive; }

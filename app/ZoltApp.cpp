@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "acquisition/ActiveLever.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoFile.h"
@@ -618,7 +619,11 @@ void CZoltApp::CreateSettingsFiles()
     const auto HasUserFile = [this](const char* pszName)
     { return FileExists(AppendPathName(m_strIniPath, pszName)); };
     m_pIniFile = NewSettingsFile("Zolt.ini", "DefaultIni.ini", HasUserFile("Zolt.ini"));
-    m_pLeverFile = NewSettingsFile("Lever.ini", "DefaultLever.ini", HasUserFile("Lever.ini"));
+    const bool bHasLevers = HasUserFile("Lever.ini");
+    m_pLeverFile = NewSettingsFile("Lever.ini", "DefaultLever.ini", bHasLevers);
+    if (m_pLeverFile && !bHasLevers)
+        CopyShippedLevers(*m_pLeverFile);
+    SetLeverIniFile(m_pLeverFile);
     m_pFZIniFile = NewSettingsFile("Fz.ini", "DefaultFZ.ini", HasUserFile("Fz.ini"));
     m_pIZIniFile = NewSettingsFile("Iz.ini", "DefaultIZ.ini", HasUserFile("Iz.ini"));
     m_pIVIniFile = NewSettingsFile("Iv.ini", "DefaultIV.ini", HasUserFile("Iv.ini"));
@@ -906,6 +911,7 @@ void CZoltApp::DeleteSettingsFiles()
     DeleteAndClear(m_pToolbarIniFile);
     DeleteAndClear(m_pControlBarsIniFile);
     DeleteAndClear(m_pPiezoSettingsIniFile);
+    SetLeverIniFile(nullptr);
     DeleteAndClear(m_pLeverFile);
     DeleteAndClear(m_pFZIniFile);
     DeleteAndClear(m_pIZIniFile);

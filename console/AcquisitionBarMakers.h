@@ -26,9 +26,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogPiezoresponse;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
     AcquisitionBarMaker pfnMakeDialogOmicronGains;
-    AcquisitionBarMaker pfnMakeDialogIVVariableGainSettingsKorvane;
-    AcquisitionBarMaker pfnMakeDialogIVVariableGainSettingsDLPCA_200;
-    AcquisitionBarMaker pfnMakeDialogIVVariableGainSettingsTolvex;
     AcquisitionBarMaker pfnMakeDialogSpectroscopyImagingSettings;
     AcquisitionBarMaker pfnMakeDialogRearBNC;
     AcquisitionBarMaker pfnMakeDialogEFM;

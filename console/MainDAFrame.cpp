@@ -74,6 +74,9 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VI
                            &CMainDAFrame::OnUpdateShowChannelsViewer)
 ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
+ON_COMMAND(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnLeverSettings)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnUpdateLeverSettings)
+ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
@@ -91,6 +94,8 @@ ON_COMMAND_RANGE(ID_VALUES, ID_VALUES, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VALUES, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_NON_LINEAR_SETTINGS, ID_NON_LINEAR_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_NON_LINEAR_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_IV_VARIABLE_GAINS_DLG, ID_IV_VARIABLE_GAINS_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_IV_VARIABLE_GAINS_DLG, &CMainDAFrame::OnUpdateIVVariableGains)
 ON_COMMAND_RANGE(ID_SCANNING_RETRACE, ID_SCANNING_RETRACE, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
@@ -306,6 +311,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"", 0, MF_SEPARATOR},
           {"Saving &Options...", ID_SELECTFILE},
           {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS},
+          {"&Lever Settings...", ID_ACQUISITION_LEVER_SETTINGS},
+          {"Secon&d Head Settings...", ID_BUTTON_SECOND_HEAD_SETTINGS},
           {"", 0, MF_SEPARATOR},
           {"MFM Settings...", ID_MFM_SETTINGS}}},
         {"&View",
@@ -325,6 +332,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
+          {"&IV Converter Gains", ID_IV_VARIABLE_GAINS_DLG},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},

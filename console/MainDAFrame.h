@@ -262,6 +262,8 @@ public:
     // of no bar or a bar not made.
     CZoltDialogBar* GetViewBar(UINT nID) const;
     void OnViewBar(UINT nID);
+    // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
+    void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
@@ -419,6 +421,13 @@ protected:
     // "Saving Options...", while the acquisition document exists.
     void OnSelectFile();
     void OnPiezoSettings();
+    // "Lever Settings...": the lever list edited, then the first head's lever reloaded; not for an
+    // STM head.
+    void OnLeverSettings();
+    void OnUpdateLeverSettings(CCmdUI* pCmdUI);
+    // "Second Head Settings...": the second head's calibrations and channels, with or without an
+    // acquisition.
+    void OnSecondHeadSettings();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // "MFM Settings...", while the acquisition document exists and the head is an MFM head
     // (MainDAFrameMFM.cpp).

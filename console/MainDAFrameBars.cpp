@@ -2,8 +2,14 @@
 #include <new>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/IVVariableGainSettings.h"
 #include "console/AcquisitionBarMakers.h"
+#include "modes/calibration/DialogIVVariableGainSettingsDLPCA_200.h"
+#include "modes/calibration/DialogIVVariableGainSettingsKorvane.h"
+#include "modes/calibration/DialogIVVariableGainSettingsTolvex.h"
 #include "modes/calibration/DialogNonLinearSettings.h"
+#include "modes/calibration/IVGainBarSteps.h"
 #include "modes/wizard/DialogWizardDA.h"
 
 #include "console/DialogAmpliqHighVoltageFilters.h"
@@ -125,6 +131,14 @@ template <auto pMember, UINT nIDTemplate> eBarResult Own(CMainDAFrame& frame)
     return Made(frame.CreateDialogBar(frame.*pMember, nIDTemplate));
 }
 
+// A bar of a class of the face's own that the frame keeps as a plain bar.
+template <CZoltDialogBar* CMainDAFrame::*pMember, typename TBar, UINT nIDTemplate>
+eBarResult OwnAsBar(CMainDAFrame& frame)
+{
+    return Made(frame.CreateDialogBarWith(
+        frame.*pMember, []() -> CZoltDialogBar* { return new (std::nothrow) TBar; }, nIDTemplate));
+}
+
 // A bar of a registered maker: a second start while the bar exists still fails.
 template <CZoltDialogBar* CMainDAFrame::*pMember, AcquisitionBarMaker AcquisitionBarMakers_t::*pMaker,
           UINT nIDTemplate>
@@ -222,13 +236,14 @@ constexpr BarRow_t BAR_ROWS[] = {
      &Own<&F::m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS>},
     {"CDialogOmicronGains", &Registered<&F::m_pDialogOmicronGains, &M::pfnMakeDialogOmicronGains, 450>},
     {"CDialogIVVariableGainSettingsKorvane",
-     &Registered<&F::m_pDialogIVVariableGainSettingsKorvane, &M::pfnMakeDialogIVVariableGainSettingsKorvane,
-                 453>},
+     &OwnAsBar<&F::m_pDialogIVVariableGainSettingsKorvane, CDialogIVVariableGainSettingsKorvane,
+               IDD_DIALOG_IV_VARIABLE_GAIN_KORVANE>},
     {"CDialogIVVariableGainSettingsDLPCA_200",
-     &Registered<&F::m_pDialogIVVariableGainSettingsDLPCA_200,
-                 &M::pfnMakeDialogIVVariableGainSettingsDLPCA_200, 690>},
-    {"CDialogIVVariableGainSettingsTolvex", &Registered<&F::m_pDialogIVVariableGainSettingsTolvex,
-                                                        &M::pfnMakeDialogIVVariableGainSettingsTolvex, 702>},
+     &OwnAsBar<&F::m_pDialogIVVariableGainSettingsDLPCA_200, CDialogIVVariableGainSettingsDLPCA_200,
+               IDD_DIALOG_IV_VARIABLE_GAIN_DLPCA_200>},
+    {"CDialogIVVariableGainSettingsTolvex",
+     &OwnAsBar<&F::m_pDialogIVVariableGainSettingsTolvex, CDialogIVVariableGainSettingsTolvex,
+               IDD_DIALOG_IV_VARIABLE_GAIN_TOLVEX>},
     {"CDialogInputChannels", &Own<&F::m_pDialogInputChannels, IDD_DIALOG_INPUTS>},
     {"CDialogNanoManipulator", &Own<&F::m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR>},
     {"CDialogSpectroscopyImagingSettings", &Registered<&F::m_pDialogSpectroscopyImagingSettings,
@@ -429,6 +444,21 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
         {ID_VALUES, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pValuesDlgBar; }},
         {ID_NON_LINEAR_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNonLinearSettings; }},
+        // The bar of the head's current amplifier.
+        {ID_IV_VARIABLE_GAINS_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar*
+         {
+             if (!CIVVariableGainSettings::HasVariableGainIVConverter())
+                 return nullptr;
+             const CString strPreamplifier = GetActivePreamplifier();
+             if (strPreamplifier == PREAMPLIFIER_IV_CONVERTER || strPreamplifier == PREAMPLIFIER_TUNA)
+                 return frame.m_pDialogIVVariableGainSettingsKorvane;
+             if (strPreamplifier == PREAMPLIFIER_DLPCA200)
+                 return frame.m_pDialogIVVariableGainSettingsDLPCA_200;
+             if (strPreamplifier == PREAMPLIFIER_TOLVEX)
+                 return frame.m_pDialogIVVariableGainSettingsTolvex;
+             return nullptr;
+         }},
         {ID_SCANNING_GENERAL_SETTINGS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,
@@ -473,6 +503,27 @@ void CMainDAFrame::OnViewBar(UINT nID)
 void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 {
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
+}
+
+void CMainDAFrame::OnUpdateIVVariableGains(CCmdUI* pCmdUI)
+{
+    UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
+    // The item names the head's amplifier.
+    struct Caption_t
+    {
+        const char* pszPreamplifier;
+        const char* pszText;
+    };
+    static constexpr Caption_t CAPTIONS[] = {{PREAMPLIFIER_IV_CONVERTER, "&IV Converter Gains"},
+                                             {PREAMPLIFIER_TUNA, "&TUNA Gains"},
+                                             {PREAMPLIFIER_DLPCA200, "&DLPCA-200 Settings"},
+                                             {PREAMPLIFIER_TOLVEX, "&Tolvex Settings"}};
+    if (!CIVVariableGainSettings::HasVariableGainIVConverter())
+        return;
+    const CString strPreamplifier = GetActivePreamplifier();
+    for (const Caption_t& caption : CAPTIONS)
+        if (strPreamplifier == caption.pszPreamplifier)
+            pCmdUI->SetText(caption.pszText);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

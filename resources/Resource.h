@@ -1989,6 +1989,65 @@
 #define ID_NON_LINEAR_SETTINGS          584
 #define ID_DIALOG_PIEZO_SETTINGS        40382
 
+// The variable-gain current amplifier bars: their command, templates and controls
+#define ID_IV_VARIABLE_GAINS_DLG        40383
+#define IDD_DIALOG_IV_VARIABLE_GAIN_KORVANE 453
+#define IDD_DIALOG_IV_VARIABLE_GAIN_DLPCA_200 690
+#define IDD_DIALOG_IV_VARIABLE_GAIN_TOLVEX 702
+#define IDC_COMBO_DLPCA_200_GAIN_EXP    8820
+#define IDC_RADIO_DLPCA_MODE_DC         8821
+#define IDC_RADIO_DLPCA_MODE_AC         8822
+#define IDC_RADIO_DLPCA_MODE_LN         8823
+#define IDC_RADIO_DLPCA_MODE_HS         8824
+#define IDC_BUTTON_IV_VARIABLE_GAIN_DLPCA_200_FIT_OFFSET 8825
+#define IDC_STATIC_DLPCA_200_MODE2      8826
+#define IDC_RADIO_IV_VARIABLE_IGAIN_1   8827
+#define IDC_RADIO_IV_VARIABLE_IGAIN_2   8828
+#define IDC_RADIO_IV_VARIABLE_IGAIN_3   8829
+#define IDC_RADIO_IV_VARIABLE_IGAIN_4   8830
+#define IDC_BUTTON_IV_ACTIVE            8831
+#define IDC_STATIC_IV_ON_OFF            8832
+#define IDC_BUTTON_IV_VARIABLE_GAIN_FIT_OFFSET 8833
+#define IDC_STATIC_IV_VARIABLE_IGAIN    8834
+#define IDC_RADIO_TOLVEX_GAIN_0         8835
+#define IDC_RADIO_TOLVEX_GAIN_1         8836
+#define IDC_STATIC_TOLVEX_GAIN          8837
+
+// The cantilever list: its command, dialog and controls
+#define ID_ACQUISITION_LEVER_SETTINGS   40384
+#define IDD_DIALOG_LEVER_SETTINGS       8840
+#define IDC_LIST_LEVER                  8841
+#define IDC_EDIT_LEVER_NAME             8842
+#define IDC_EDIT_L1                     8843
+#define IDC_EDIT_L2                     8844
+#define IDC_EDIT_LEVER_CONSTANT         8845
+#define IDC_EDIT_LEVER_RESONANCE_FREQ   8846
+#define IDC_EDIT_TIP_LENGTH             8847
+#define IDC_EDIT_TIP_RADIUS             8848
+#define IDC_EDIT_LEVER_MATERIAL         8849
+#define IDC_COMBO_SHAPE                 8850
+#define IDC_EDIT_TIP_MATERIAL           8851
+#define IDC_EDIT_TIP_SHAPE              8852
+#define IDC_BUTTON_SAVE_LEVER           8853
+#define IDC_BUTTON_DELETE_LEVER         8854
+#define IDC_ACCEPT                      8855
+
+// The second head's dialog: its command, dialog and controls (its X and Y calibration edits
+// are the piezo settings' size edits, modes/calibration/ScannerSizeEditIds.h)
+#define ID_BUTTON_SECOND_HEAD_SETTINGS  40385
+#define IDD_DIALOG_SECOND_HEAD          8860
+#define IDC_EDIT_ZCAL2                  8861
+#define IDC_CHECK_FEEDBACK_ON_AT_STARTUP 8862
+#define ID_COMBO_NORMAL_FORCE_CHANNEL2  8863
+#define ID_COMBO_LATERAL_FORCE_CHANNEL2 8864
+#define ID_COMBO_SUM_CHANNEL2           8865
+#define IDC_LABEL_MICROSCOPE_XCAL2      8866
+#define IDC_LABEL_MICROSCOPE_YCAL2      8867
+#define IDC_LABEL_MICROSCOPE_ZCAL2      8868
+#define IDC_LABEL_CHANNEL_FN2           8869
+#define IDC_LABEL_CHANNEL_LF2           8870
+#define IDC_LABEL_CHANNEL_SUM2          8871
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

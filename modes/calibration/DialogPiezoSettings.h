@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "modes/calibration/ScannerSizeEditIds.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/win/String.h"
 #include "shell/ZoltDialog.h"
@@ -21,9 +22,7 @@ inline constexpr UINT IDC_RADIO_AUXILIAR_SCANNER = 6914;
 inline constexpr UINT IDC_RADIO_TILT_OFFSET_MAIN = 6915;
 inline constexpr UINT IDC_RADIO_LOW_FREQ_MAIN = 6916;
 inline constexpr UINT IDC_EDIT_XCAL = 6917;
-inline constexpr UINT IDC_EDIT_XCAL2 = 6918;
 inline constexpr UINT IDC_EDIT_YCAL = 6919;
-inline constexpr UINT IDC_EDIT_YCAL2 = 6920;
 inline constexpr UINT IDC_EDIT_ZCAL = 6921;
 inline constexpr UINT IDC_EDIT_PIEZO_FAST_SLOW_SCAN_RATIO = 6922;
 inline constexpr UINT IDC_EDIT_MIN_SCAN_POLARITY = 6923;

@@ -172,7 +172,7 @@ TEST_F(MainDAFrameDumpTest, AFreshDocumentWrites256NodesOfItsOwn)
                     {strDoc + "_8", "m_pSavingOptions: 0x", BLACK},
                     {strDoc + "_12", "m_hDD: 0x00000000", BLACK},
                     {strDoc + "_15_16", "m_tp2ndFeedback[0]: 0x", BLACK},
-                    {strDoc + "_55_56", "m_tpActiveLever[0]: NULL", NULL_BLUE},
+                    {strDoc + "_55_56", "m_tpActiveLever[0]: 0x", BLACK},
                     {strDoc + "_57", "m_pRemoteControlThreadCommands: NULL", NULL_BLUE},
                     {strDoc + "_71", "m_pPolinomioNL: NULL", NULL_BLUE},
                     {strDoc + "_80", "m_pZoltSolutionsTM: NULL", NULL_BLUE},
