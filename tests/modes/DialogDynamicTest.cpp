@@ -387,13 +387,16 @@ TEST_F(DialogDynamicTest, ThePreviewsShowTheSweepCurvesAndAClickShowsItsPoint)
     unit.SetLinearScanPoints(101);
     Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
     ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN) == "Linear Scan"; }));
-    // The curves come in a message of their own, which may follow the end of the run.
+    // The curves come in a message of their own, which may follow the end of the run; the sweep makes
+    // its amplitude curve anew, so the colours of an earlier run do not tell that the message came.
     ASSERT_TRUE(PumpUntil(
         [&]
         {
             const CCurveButtonPreviewWithTools* pPreview = panel.GetPreview(IDC_DYNAMIC_BUTTON_XY);
             return pPreview && pPreview->m_crMarker == CDialogDynamic::XY_TOOL_COLOUR &&
-                   unit.GetCurvePhase()->GetDrawingSettings()->GetLineColor(1) == CDialogDynamic::Y_COLOUR;
+                   unit.GetCurvePhase()->GetDrawingSettings()->GetLineColor(1) == CDialogDynamic::Y_COLOUR &&
+                   unit.GetCurveAmp()->GetDrawingSettings()->GetLineColor(0) ==
+                       CDialogDynamic::AMPLITUDE_COLOUR;
         }));
     CCurveButtonPreviewWithTools* pAmplitude = panel.GetPreview(IDC_DYNAMIC_BUTTON_AMP);
     CCurveButtonPreviewWithTools* pXY = panel.GetPreview(IDC_DYNAMIC_BUTTON_XY);
