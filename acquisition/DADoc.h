@@ -15,6 +15,7 @@
 #include "platform/win/Array.h"
 #include "platform/win/Types.h"
 
+class CAcquisitionChannelListSource;
 class C2ndFeedback;
 class C2ndHeadSettings;
 class C3dModes;
@@ -230,6 +231,8 @@ public:
     std::unique_ptr<CIVVariableGainSettings> m_pIVVariableGainSettings;
     std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
     std::unique_ptr<CChannelsManagerOutput> m_pChannelsManagerOutput;
+    // The controls' view of both managers, registered while they exist.
+    std::unique_ptr<CAcquisitionChannelListSource> m_pChannelListSource;
     CInterferometerSettings* m_pInterferometerSettings = nullptr;
     CFastSTMSettings* m_pFastSTMSettings = nullptr;
     CActiveLever* m_tpActiveLever[DADOC_ACTIVE_LEVERS] = {};

@@ -1,5 +1,6 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
@@ -84,6 +85,9 @@ CDADoc::~CDADoc()
             LogMessage("[CDADoc::~CDADoc] The DSP thread did not end; it is kept");
     }
     DeleteRemoteControlObjects(this);
+    // The controls stop listing the channels before the managers go.
+    if (GetChannelListSource() == m_pChannelListSource.get())
+        SetChannelListSource(nullptr);
     if (m_pWizardDAData)
     {
         ClearRegistration(m_pWizardDAData, GetWizardDAData, SetWizardDAData);

@@ -1,6 +1,7 @@
 #include "console/ChannelsView.h"
 
 #include <algorithm>
+#include <array>
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
@@ -75,6 +76,16 @@ int CChannelsView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         LogMessage("[CChannelsView::OnCreate] The channels viewer's toolbar could not be made");
         m_pToolBar.reset();
     }
+    // Each view's range edit, scroll bar and auto-scale button, numbered from view 0's.
+    constexpr UINT VIEWS = 16;
+    std::array<UINT, VIEWS> edits{}, scrollBars{}, buttons{};
+    for (UINT i = 0; i < VIEWS; ++i)
+    {
+        edits[i] = IDC_EDIT_CHANNELS_VIEWER_00 + i;
+        scrollBars[i] = IDC_SCROLL_CHANNELS_VIEWER_00 + i;
+        buttons[i] = IDC_BUTTON_AUTO_SCALE_00 + i;
+    }
+    CreateControls(edits.data(), scrollBars.data(), buttons.data());
     return 0;
 }
 
@@ -194,6 +205,9 @@ BOOL CChannelsView::SwapViews(int iFrom, int iTo)
 void CChannelsView::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
     m_iDraggedView = FindViewAt(point);
+    // The clicked view is the one the viewer settings bar edits.
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && m_iDraggedView >= 0)
+        pBar->SelectView(GetViewerIndex(), m_iDraggedView);
 }
 
 void CChannelsView::OnLButtonUp(UINT /*nFlags*/, CPoint point)

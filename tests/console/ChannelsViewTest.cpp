@@ -8,6 +8,7 @@
 #include "common/ProgramFolderTest.h"
 #include "console/ChannelsView.h"
 #include "console/DAFrame.h"
+#include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
@@ -162,6 +163,9 @@ TEST_F(ChannelsViewTest, DroppingAViewOnAnotherSwapsThemAndTheViewCommandsSetThe
     // A drop on the dragged view itself changes nothing.
     pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(x3, y3));
     EXPECT_EQ(pView->GetDraggedView(), 3);
+    // The clicked view is the one the viewer settings bar shows.
+    ASSERT_NE(GetDialogViewerSettings(), nullptr);
+    EXPECT_TRUE(GetDialogViewerSettings()->IsShowing(1, 3));
     pView->SendMessage(WM_LBUTTONUP, 0, At(x3 + 1, y3));
     EXPECT_EQ(pView->GetDraggedView(), -1);
     EXPECT_TRUE(p3->IsXY());
