@@ -10,6 +10,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -617,11 +618,8 @@ void CDialogViewerSettings::SaveCheck()
 
 void CDialogViewerSettings::WarnIfNothingToSave()
 {
-    // Ticked once, the box keeps the warning away for the rest of the run.
-    static bool s_bDontShowAgain = false;
-    const CChannelsViewerManager* pManager = GetChannelsViewerManager();
-    if (pManager && pManager->GetDisplayedImageCount() == 0 && !s_bDontShowAgain)
-        ShowMessageOwned(NOTHING_TO_SAVE_TEXT, &s_bDontShowAgain);
+    if (CTopo* pTopo = GetTopo())
+        pTopo->WarnIfNothingToSave();
 }
 
 void CDialogViewerSettings::OnXY()

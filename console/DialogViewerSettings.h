@@ -26,7 +26,6 @@ class CDialogViewerSettings : public CDialogBarResizing
 {
 public:
     static constexpr const char* CAPTION = "Viewer Settings";
-    static constexpr const char* NOTHING_TO_SAVE_TEXT = "Warning: you have not selected any image to save";
 
     CDialogViewerSettings();
     ~CDialogViewerSettings() override;
@@ -53,8 +52,7 @@ public:
     // The filters of the view's mode, the slot's selected; a filter the list lacks becomes
     // "Offset".
     void FillFilterList(int iChannel);
-    // Warns, once per run at most after its box was ticked, when no view of any layout is marked
-    // for saving. Needs no bar.
+    // The scan parameters' warning when no view of any layout is marked for saving; needs no bar.
     static void WarnIfNothingToSave();
 
     int GetWindowIndex() const { return m_iWindow; }

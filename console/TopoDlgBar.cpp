@@ -238,6 +238,8 @@ ON_COMMAND(IDC_CHECK_XY_GAIN_AUTO, &CTopoDlgBar::OnXYGainAuto)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
 ON_MESSAGE(WM_Z_POSITION_UPDATE, &CTopoDlgBar::OnZPositionUpdate)
 ON_MESSAGE(WM_ERROR_BAR_UPDATE, &CTopoDlgBar::OnErrorBarUpdate)
+ON_MESSAGE(WM_SAVE_STATE_CHANGED, &CTopoDlgBar::OnSaveStateChanged)
+ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CTopoDlgBar::OnSavingNumberChanged)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
 ON_MESSAGE(WM_XY_GAIN_CHANGED, &CTopoDlgBar::OnXYGainChanged)
@@ -356,6 +358,9 @@ void CTopoDlgBar::InitToolTips()
     AddControlConditions();
     AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
     UpdateZOffsetModeButton();
+    AddStaticToolTips();
+    UpdateSaveButton();
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::AddControlConditions()
@@ -964,6 +969,7 @@ void CTopoDlgBar::OnYScan()
     const bool bOn = IsButtonChecked(IDC_CHECK_YON);
     if (pTopo->m_bYScan != bOn)
         pTopo->m_bYScan = bOn;
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnSave()
@@ -991,6 +997,7 @@ void CTopoDlgBar::OnSmooth()
 {
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bSmooth = IsButtonChecked(IDC_CHECK_TOPO_SMOOTH);
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnSecure()
@@ -1003,6 +1010,7 @@ void CTopoDlgBar::OnSecure()
     if (!bDone)
         PlayBeep(MB_ICONEXCLAMATION);
     SetButtonCheck(IDC_CHECK_SECURED, pMicro->IsWithdrawing());
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnLinePosition(UINT nID)

@@ -210,6 +210,7 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
+    UpdateToolTips();
     // The wizard bar shows what the scan took.
     if (auto* pWizardBar = dynamic_cast<CDialogWizardDA*>(CWizardDAData::GetWizardBar()))
     {

@@ -6,6 +6,7 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/ProgramFolderTest.h"
@@ -265,7 +266,7 @@ TEST_F(DialogViewerSettingsTest, UnmarkingTheLastSavedViewWarns)
     EXPECT_EQ(m_pBar->IsDlgButtonChecked(IDC_CHECK_VS_SAVE), BST_CHECKED);
     Toggle(IDC_CHECK_VS_SAVE);
     EXPECT_FALSE(View(0, 0)->IsSave());
-    EXPECT_EQ(m_arrBoxes, (std::vector<std::string>{CDialogViewerSettings::NOTHING_TO_SAVE_TEXT}));
+    EXPECT_EQ(m_arrBoxes, (std::vector<std::string>{CTopo::NO_IMAGE_TO_SAVE_TEXT}));
     m_pBar->ToggleSave();
     EXPECT_TRUE(View(0, 0)->IsSave());
     EXPECT_EQ(m_pBar->IsDlgButtonChecked(IDC_CHECK_VS_SAVE), BST_CHECKED);
