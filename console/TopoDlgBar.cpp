@@ -552,6 +552,8 @@ void CTopoDlgBar::UpdateHighVoltageButton()
                      CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
     if (pBias->GetSafeHwnd())
         pBias->Invalidate();
+    if (GetToolTip())
+        UpdateToolTip(IDC_CHECK_HIGH_VOLTAGE_BIAS, bHigh ? HV_ON_TIP : HV_OFF_TIP);
 }
 
 BOOL CTopoDlgBar::PreTranslateMessage(MSG* pMsg)
@@ -919,6 +921,10 @@ void CTopoDlgBar::UpdateSetPointLabel()
         strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
         pLabel->SetWindowText(strLabel);
     }
+    // With one unit there is nothing to switch to.
+    if (CWnd* pUnitButton =
+            GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_BUTTON_TOPO_SET_POINT_UNIT)) : nullptr)
+        pUnitButton->ShowWindow(m_arrSetPointUnits.size() < 2 ? SW_HIDE : SW_SHOW);
 }
 
 void CTopoDlgBar::OnHighVoltageBias()

@@ -138,6 +138,8 @@ public:
         "Z Offset SOFTWARE. Press this button to change to <b>SOFTWARE and HARDWARE</b> mode";
     static constexpr const char* Z_OFFSET_HARDWARE_TIP =
         "Z Offset SOFTWARE and HARDWARE. Press this button to change to <b>SOFTWARE</b> mode";
+    static constexpr const char* HV_ON_TIP = "High voltage bias ON";
+    static constexpr const char* HV_OFF_TIP = "High voltage bias OFF";
     static constexpr const char* SLOW_LINE_QUESTION =
         "The chosen configuration is going to be really slow.\nWould you like to continue?";
     // Half the converters' 20 V range, in V: the largest bias the low-voltage range takes.

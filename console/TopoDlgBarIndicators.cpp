@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <iterator>
 
@@ -188,6 +189,8 @@ constexpr UINT STATE_TIP_CONTROLS[] = {
 // The Save icons of each saving type: not saving, saving.
 constexpr UINT SAVE_ICON_STOPPED = 343;
 constexpr double SAVE_ICON_FRACTION = 0.9;
+// The converter's whole span in DAC units.
+constexpr double DAC_SPAN = 65535.0;
 } // namespace
 
 UINT CTopoDlgBar::GetSaveIconId(bool bStopped, int iSavingType, bool bSaving)
@@ -264,6 +267,18 @@ void CTopoDlgBar::UpdateToolTips()
                      {IDC_FREQ, strSpeed}};
     for (const auto& tip : valueTips)
         AddToolTip(tip.nID, tip.strTip);
+    // The ranges the present gains give the whole converter span.
+    if (const CMicro* pMicro = GetMicro())
+    {
+        const CString strZ = FormatNormalised("Output gain for Z Scan. Z Range: %.3lf %s",
+                                              std::fabs(pMicro->ZDACToNanometers(DAC_SPAN, -1, false)), "nm");
+        const CString strXY = FormatNormalised("XY Gain: Output gain for XY scan. XY Range: %.3lf %s",
+                                               std::fabs(pMicro->XDACToNanometers(DAC_SPAN)), "nm");
+        for (const UINT nID : {IDC_LABEL_ZGAIN, IDC_ZGAIN})
+            AddToolTip(nID, strZ);
+        for (const UINT nID : {IDC_LABEL_XYGAIN, IDC_XYGAIN})
+            AddToolTip(nID, strXY);
+    }
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     const int iMode = pPiezo ? pPiezo->GetAuxZScannerMode() : AUX_Z_SCANNER_MAIN;
     CString strGreen;
