@@ -5,6 +5,7 @@
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
@@ -14,6 +15,7 @@
 #include "foundation/ParametersFile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "shell/SquareMDIChildWnd.h"
 #include "shell/ZoltToolBar.h"
@@ -48,6 +50,8 @@ ON_WM_CREATE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_CONTEXTMENU()
+ON_COMMAND_RANGE(ID_CHANNELS_OSCI, ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2, &CChannelsView::OnViewCommand)
 ON_COMMAND_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
                  &CChannelsView::OnNumberOfViews)
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
@@ -244,6 +248,57 @@ void CChannelsView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
 {
     m_iDraggedView = -1;
     SendViewToGeneralScreen(point);
+}
+
+void CChannelsView::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
+{
+    CPoint client = point;
+    ScreenToClient(&client);
+    const int iView = FindViewAt(client);
+    const CChannelsViewerSettings* pLayout = GetLayout();
+    const CViewerSettings* pView = pLayout && iView >= 0 ? pLayout->GetView(iView) : nullptr;
+    CDialogViewerSettings* pBar = GetDialogViewerSettings();
+    if (!pView || !pBar)
+        return;
+    pBar->SelectView(GetViewerIndex(), iView);
+    const auto checked = [](bool bCheck) { return MF_STRING | (bCheck ? MF_CHECKED : 0U); };
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(checked(pView->IsOsci()), ID_CHANNELS_OSCI, "Osci");
+    menu.AppendMenu(checked(pView->IsSave()), ID_CHANNELS_SAVE, "Save");
+    static const char* const DIRECTION_TEXTS[] = {"Forward", "Backward", "Forward and Backward"};
+    for (int iSlot = 0; iSlot < CViewerSettings::CHANNEL_SLOTS; ++iSlot)
+    {
+        const CViewerChannelSettings* pSlot = pView->GetChannelSettings(iSlot);
+        if (!pSlot || (iSlot == 1 && !pSlot->IsShown()))
+            continue;
+        menu.AppendMenu(MF_SEPARATOR);
+        // Both directions at once only in the oscilloscope.
+        const int iDirections = pView->IsOsci() ? 3 : 2;
+        for (int iDirection = 0; iDirection < iDirections; ++iDirection)
+            menu.AppendMenu(checked(pSlot->GetDirection() == iDirection),
+                            (iSlot == 0 ? ID_CHANNELS_DIRECTION_FORWARD : ID_CHANNELS_DIRECTION_FORWARD_2) +
+                                static_cast<UINT>(iDirection),
+                            iSlot == 0 ? CString(DIRECTION_TEXTS[iDirection])
+                                       : CString("2nd channel: ") + DIRECTION_TEXTS[iDirection]);
+    }
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CChannelsView::OnViewCommand(UINT nID)
+{
+    CDialogViewerSettings* pBar = GetDialogViewerSettings();
+    if (!pBar || !pBar->IsShowing(GetViewerIndex(), -1))
+        return;
+    if (nID == ID_CHANNELS_OSCI)
+        pBar->ToggleOsci();
+    else if (nID == ID_CHANNELS_SAVE)
+        pBar->ToggleSave();
+    else if (nID >= ID_CHANNELS_DIRECTION_FORWARD_2)
+        pBar->SetDirection(static_cast<int>(nID - ID_CHANNELS_DIRECTION_FORWARD_2), 1);
+    else if (nID >= ID_CHANNELS_DIRECTION_FORWARD)
+        pBar->SetDirection(static_cast<int>(nID - ID_CHANNELS_DIRECTION_FORWARD), 0);
 }
 
 void CChannelsView::OnNumberOfViews(UINT nID)
