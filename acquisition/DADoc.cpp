@@ -34,6 +34,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -104,6 +105,8 @@ CDADoc::CDADoc()
     m_pChannelListSource = std::make_unique<CAcquisitionChannelListSource>(m_pChannelsManagerInput.get(),
                                                                            m_pChannelsManagerOutput.get());
     SetChannelListSource(m_pChannelListSource.get());
+    m_pPlaneScan = new (std::nothrow) CPlaneScan;
+    SetPlaneScan(m_pPlaneScan);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
