@@ -6,11 +6,13 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
+#include "console/ChannelsView.h"
 #include "console/MainDAFrame.h"
 #include "controls/PPToolTip.h"
 #include "litho/LithoCodeView.h"
@@ -109,8 +111,13 @@ protected:
         PumpPendingMessages();
         add({IDR_LITHO_CODE}, {IDR_LITHO_CODE}, pLitho->GetCodeView());
         add({IDR_LITHO_DESIGN_VIEW}, {IDR_LITHO_DESIGN}, pLitho->GetDesignView());
+        // The channels viewers' own bar, whose commands their views run.
+        if (!m_pChannelsView)
+            m_pChannelsView = std::make_unique<CChannelsView>(1);
+        add({IDR_CHANNELS}, {}, m_pChannelsView.get());
         return homes;
     }
+    std::unique_ptr<CChannelsView> m_pChannelsView;
 
     CSTMView* OpenImageWindow()
     {
