@@ -264,6 +264,8 @@ public:
     void OnYScan();
     void OnSmooth();
     void OnSave();
+    // Frees the Save button's icon with the bar.
+    void OnDestroy();
     // The set point shown in the next unit of the feedback channel.
     void OnSetPointUnit();
     void OnSecure();

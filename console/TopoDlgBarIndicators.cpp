@@ -222,6 +222,12 @@ void CTopoDlgBar::UpdateSaveButton()
     }
 }
 
+void CTopoDlgBar::OnDestroy()
+{
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDSAVE))));
+    CZoltDialogBar::OnDestroy();
+}
+
 CString CTopoDlgBar::GetSaveToolTipText()
 {
     const CSavingOptions* pOptions = GetSavingOptions();

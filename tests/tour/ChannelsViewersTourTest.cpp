@@ -90,7 +90,9 @@ TEST_F(ChannelsViewersTour, TheViewerSettingsBarLaysOutAViewerAndSetsAViewsModeA
     CDialogViewerSettings* pBar = GetDialogViewerSettings();
     ASSERT_NE(pBar, nullptr);
     if (!pBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Viewer Settings"));
+    }
     ASSERT_TRUE(pBar->IsWindowVisible());
 
     CTourControls bar(pBar, CDialogViewerSettings::CAPTION);

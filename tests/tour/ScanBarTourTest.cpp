@@ -61,7 +61,9 @@ TEST_F(ScanBarTour, ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane)
     CDialogPlaneScan* pBar = GetDialogPlaneScan();
     ASSERT_NE(pBar, nullptr);
     if (!pBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Plane Scan"));
+    }
     ASSERT_TRUE(pBar->IsWindowVisible());
     CPlaneScan* pPlane = GetPlaneScan();
     ASSERT_NE(pPlane, nullptr);
