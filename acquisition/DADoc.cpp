@@ -1,11 +1,11 @@
 #include "acquisition/DADoc.h"
-#include "acquisition/AcquisitionChannelListSource.h"
 
 #include <algorithm>
 #include <new>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
@@ -35,6 +35,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -113,6 +114,8 @@ CDADoc::CDADoc()
     : CObjectWithMutex("Zolt DADoc", 3), m_pChannelsManagerInput(std::make_unique<CChannelsManagerInput>()),
       m_pChannelsManagerOutput(std::make_unique<CChannelsManagerOutput>())
 {
+    m_pPlaneScan = new (std::nothrow) CPlaneScan;
+    SetPlaneScan(m_pPlaneScan);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();

@@ -28,6 +28,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -128,6 +129,7 @@ CDADoc::~CDADoc()
     // A motion of the engine stops before the engine and the control unit go.
     UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
     UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);
+    UnregisterAndDelete(m_pPlaneScan, GetPlaneScan, SetPlaneScan);
     // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
     // theirs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)

@@ -2,9 +2,17 @@
 
 #include <atomic>
 
+#include "platform/win/Types.h"
+
+class CDPRam;
+
+// The message that tells the plane scan bar of a new last calculated plane.
+inline constexpr UINT WM_LAST_PLANE_CHANGED = 0x8050;
+
 // The inclined plane that drives Z instead of the feedback while plane scan is on: a height and
 // the slopes along the fast and slow axes, which refer to the scan angle they were set at. The
-// GUI thread writes it; the DSP thread reads it whenever it writes the scan parameters.
+// GUI thread writes it; the DSP thread reads it whenever it writes the scan parameters, and gives
+// it the plane the board calculated.
 class CPlaneScan
 {
 public:
@@ -12,6 +20,30 @@ public:
 
     bool IsActive() const { return m_bActive.load(); }
     double GetAngle() const { return m_lfAngle.load(); }
+    double GetSlopeX() const { return m_lfSlopeX.load(); }
+    double GetSlopeY() const { return m_lfSlopeY.load(); }
+    double GetStartupHeight() const { return m_lfStartupHeight.load(); }
+
+    // The slopes in nm of Z per nm of X or Y; their DAC forms follow (the Y one with the sign
+    // reversed and through the scan's XY calibration ratio). No X conversion gives DAC slopes 0.
+    void SetSlopeX(double lfSlope);
+    void SetSlopeY(double lfSlope);
+    void SetStartupHeight(double lfHeight) { m_lfStartupHeight = lfHeight; }
+    void SetZOffsetDAC(int iOffset) { m_iZOffsetDAC = iOffset; }
+    void SetAngle(double lfAngle) { m_lfAngle = lfAngle; }
+    // The plane's Z in DAC units at the XY DAC point, truncated.
+    int GetPlaneZ(int x, int y) const;
+    // Word 87 (the plane's Z at the origin) and floats 12 and 13 (the DAC slopes).
+    void WriteToBoard(CDPRam& dpram) const;
+    // Switches the mode with the DSP thread stopped: on opens the Z loop and puts the plane at the
+    // mean height of the topography image; off gives the loop back its former state, keeping the
+    // tip where it is while the scan is stopped. Nothing when the mode is already so.
+    void SetActive(bool bActive);
+    // From the DSP thread: the board's plane across the scan as Z DAC changes along X and Y; kept
+    // as slopes (nm/nm, 0 and 0 for a scan of size 0) and the bar told.
+    void SetLastCalculatedPlane(int iZx, int iZy);
+    double GetLastSlopeX() const { return m_lfLastSlopeX.load(); }
+    double GetLastSlopeY() const { return m_lfLastSlopeY.load(); }
 
     std::atomic<bool> m_bActive{false};
     // The Z feedback's state before plane scan was switched on.
@@ -27,4 +59,11 @@ public:
     std::atomic<double> m_lfSlopeYDAC{0.0};
     // Degrees.
     std::atomic<double> m_lfAngle{0.0};
+
+private:
+    // The topography image's mean in DAC units, negated; 0 without an image.
+    static int GetTopographyOffset();
+
+    std::atomic<double> m_lfLastSlopeX{0.0};
+    std::atomic<double> m_lfLastSlopeY{0.0};
 };

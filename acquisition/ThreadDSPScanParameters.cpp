@@ -10,6 +10,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
@@ -47,8 +48,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     {54, 23},
     {55, 23},
     {74, 0},
-    // Plane scan off.
-    {87, 0},
     // Tip-safe function off.
     {33, 0},
     // XY drift correction off, with its limits open.
@@ -101,7 +100,7 @@ constexpr double LOCK_IN_FEEDBACK_GAIN_FACTOR = 0.001;
 
 // Float parameters likewise: the plane scan's slopes, the drift rates and the piezo value that
 // goes with word 71, which has no role yet.
-constexpr int OFF_FLOAT_PARAMETERS[] = {12, 13, 40, 41, 67, 30};
+constexpr int OFF_FLOAT_PARAMETERS[] = {40, 41, 67, 30};
 
 // Offset correction: int parameters 161 to 164 take the input offsets 14, 15, 12 and 13.
 constexpr int OFFSET_PARAMETERS[] = {161, 162, 163, 164};
@@ -312,6 +311,11 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
+    // The plane: its Z at the origin and its DAC slopes, whether plane scan is on or not.
+    if (const CPlaneScan* pPlane = GetPlaneScan())
+        pPlane->WriteToBoard(*pDPRam);
+    else
+        CPlaneScan().WriteToBoard(*pDPRam);
     if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
         pJumping->WriteToBoard(*pDPRam);
     const CDsp* pDsp = GetDsp();

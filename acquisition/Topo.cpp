@@ -403,12 +403,18 @@ void CTopo::ToggleSaving()
         bSwitched = pMicro->StopSaving();
     else
     {
-        if (pDoc && pDoc->m_pChannelsViewerManager->GetDisplayedImageCount() == 0 && !m_bNoImageToSaveWarning)
-            ShowMessageBoxEx(NO_IMAGE_TO_SAVE_TEXT, MB_ICONEXCLAMATION, "", &m_bNoImageToSaveWarning, 0);
+        WarnIfNothingToSave();
         bSwitched = pMicro->StartSaving();
     }
     if (!bSwitched)
         PlayBeep(MB_ICONEXCLAMATION);
+}
+
+void CTopo::WarnIfNothingToSave()
+{
+    const CDADoc* pDoc = GetDADoc();
+    if (pDoc && pDoc->m_pChannelsViewerManager->GetDisplayedImageCount() == 0 && !m_bNoImageToSaveWarning)
+        ShowMessageBoxEx(NO_IMAGE_TO_SAVE_TEXT, MB_ICONEXCLAMATION, "", &m_bNoImageToSaveWarning, 0);
 }
 
 BOOL CTopo::DoThreadAction(int iAction)

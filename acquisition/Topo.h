@@ -78,6 +78,8 @@ public:
     // otherwise saving to disk is switched, with a warning (until its box is ticked) when no shown
     // image is marked for saving. A failed switch beeps.
     void ToggleSaving();
+    // Warns when no shown image is marked for saving; once its box is ticked, never again in the run.
+    void WarnIfNothingToSave();
     static constexpr const char* NO_IMAGE_TO_SAVE_TEXT = "Warning: you have not selected any image to save";
 
     // Actions. The DSP thread is held (THREAD_DO_NOTHING), runs the action and is given the scan

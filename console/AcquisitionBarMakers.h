@@ -20,7 +20,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;
-    AcquisitionBarMaker pfnMakeDialogPlaneScan;
     AcquisitionBarMaker pfnMakeDialogExternalScanSettings;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
     AcquisitionBarMaker pfnMakeDialogPiezoresponse;

@@ -1,9 +1,11 @@
 #include "console/ChannelsView.h"
 
 #include <algorithm>
+#include <array>
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
@@ -13,6 +15,7 @@
 #include "foundation/ParametersFile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "shell/SquareMDIChildWnd.h"
 #include "shell/ZoltToolBar.h"
@@ -47,6 +50,14 @@ ON_WM_CREATE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_CONTEXTMENU()
+// Its views' menu goes through the viewer settings bar, in place of the general screen's handling.
+ON_COMMAND_RANGE(ID_CHANNELS_OSCI, ID_CHANNELS_OSCI, &CChannelsView::OnViewCommand)
+ON_COMMAND_RANGE(ID_CHANNELS_SAVE, ID_CHANNELS_SAVE, &CChannelsView::OnViewCommand)
+ON_COMMAND_RANGE(ID_CHANNELS_DIRECTION_FORWARD, ID_CHANNELS_DIRECTION_FORWARD_BACKWARD,
+                 &CChannelsView::OnViewCommand)
+ON_COMMAND_RANGE(ID_CHANNELS_DIRECTION_FORWARD_2, ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2,
+                 &CChannelsView::OnViewCommand)
 ON_COMMAND_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
                  &CChannelsView::OnNumberOfViews)
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_NUMBER_OF_CHANNELS_1, ID_CHANNELS_NUMBER_OF_CHANNELS_16,
@@ -75,6 +86,16 @@ int CChannelsView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         LogMessage("[CChannelsView::OnCreate] The channels viewer's toolbar could not be made");
         m_pToolBar.reset();
     }
+    // Each view's range edit, scroll bar and auto-scale button, numbered from view 0's.
+    constexpr UINT VIEWS = 16;
+    std::array<UINT, VIEWS> edits{}, scrollBars{}, buttons{};
+    for (UINT i = 0; i < VIEWS; ++i)
+    {
+        edits[i] = IDC_EDIT_CHANNELS_VIEWER_00 + i;
+        scrollBars[i] = IDC_SCROLL_CHANNELS_VIEWER_00 + i;
+        buttons[i] = IDC_BUTTON_AUTO_SCALE_00 + i;
+    }
+    CreateControls(edits.data(), scrollBars.data(), buttons.data());
     return 0;
 }
 
@@ -194,6 +215,9 @@ BOOL CChannelsView::SwapViews(int iFrom, int iTo)
 void CChannelsView::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
     m_iDraggedView = FindViewAt(point);
+    // The clicked view is the one the viewer settings bar edits.
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && m_iDraggedView >= 0)
+        pBar->SelectView(GetViewerIndex(), m_iDraggedView);
 }
 
 void CChannelsView::OnLButtonUp(UINT /*nFlags*/, CPoint point)
@@ -230,6 +254,57 @@ void CChannelsView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
 {
     m_iDraggedView = -1;
     SendViewToGeneralScreen(point);
+}
+
+void CChannelsView::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
+{
+    CPoint client = point;
+    ScreenToClient(&client);
+    const int iView = FindViewAt(client);
+    const CChannelsViewerSettings* pLayout = GetLayout();
+    const CViewerSettings* pView = pLayout && iView >= 0 ? pLayout->GetView(iView) : nullptr;
+    CDialogViewerSettings* pBar = GetDialogViewerSettings();
+    if (!pView || !pBar)
+        return;
+    pBar->SelectView(GetViewerIndex(), iView);
+    const auto checked = [](bool bCheck) { return MF_STRING | (bCheck ? MF_CHECKED : 0U); };
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(checked(pView->IsOsci()), ID_CHANNELS_OSCI, "Osci");
+    menu.AppendMenu(checked(pView->IsSave()), ID_CHANNELS_SAVE, "Save");
+    static const char* const DIRECTION_TEXTS[] = {"Forward", "Backward", "Forward and Backward"};
+    for (int iSlot = 0; iSlot < CViewerSettings::CHANNEL_SLOTS; ++iSlot)
+    {
+        const CViewerChannelSettings* pSlot = pView->GetChannelSettings(iSlot);
+        if (!pSlot || (iSlot == 1 && !pSlot->IsShown()))
+            continue;
+        menu.AppendMenu(MF_SEPARATOR);
+        // Both directions at once only in the oscilloscope.
+        const int iDirections = pView->IsOsci() ? 3 : 2;
+        for (int iDirection = 0; iDirection < iDirections; ++iDirection)
+            menu.AppendMenu(checked(pSlot->GetDirection() == iDirection),
+                            (iSlot == 0 ? ID_CHANNELS_DIRECTION_FORWARD : ID_CHANNELS_DIRECTION_FORWARD_2) +
+                                static_cast<UINT>(iDirection),
+                            iSlot == 0 ? CString(DIRECTION_TEXTS[iDirection])
+                                       : CString("2nd channel: ") + DIRECTION_TEXTS[iDirection]);
+    }
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CChannelsView::OnViewCommand(UINT nID)
+{
+    CDialogViewerSettings* pBar = GetDialogViewerSettings();
+    if (!pBar || !pBar->IsShowing(GetViewerIndex(), -1))
+        return;
+    if (nID == ID_CHANNELS_OSCI)
+        pBar->ToggleOsci();
+    else if (nID == ID_CHANNELS_SAVE)
+        pBar->ToggleSave();
+    else if (nID >= ID_CHANNELS_DIRECTION_FORWARD_2)
+        pBar->SetDirection(static_cast<int>(nID - ID_CHANNELS_DIRECTION_FORWARD_2), 1);
+    else if (nID >= ID_CHANNELS_DIRECTION_FORWARD)
+        pBar->SetDirection(static_cast<int>(nID - ID_CHANNELS_DIRECTION_FORWARD), 0);
 }
 
 void CChannelsView::OnNumberOfViews(UINT nID)

@@ -58,6 +58,11 @@ public:
     void OnUpdateNumberOfViews(CCmdUI* pCmdUI);
     void OnLayoutOrientation(UINT nID);
     void OnUpdateLayoutOrientation(CCmdUI* pCmdUI);
+    // The view under the point becomes the viewer settings bar's and its menu offers its
+    // oscilloscope mode, save mark and the directions of its shown slots.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    // The menu's commands, carried out by the viewer settings bar on the view it shows.
+    void OnViewCommand(UINT nID);
     // The frame's close request: the frame's show command of this window hides it.
     LRESULT OnChildFrameClose(WPARAM wParam, LPARAM lParam);
 

@@ -23,6 +23,7 @@
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogPlaneScan.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
@@ -212,7 +213,13 @@ constexpr BarRow_t BAR_ROWS[] = {
      &Registered<&F::m_pDialogFastSTMSettings, &M::pfnMakeDialogFastSTMSettings, 128>},
     {"CDialogCITSSettings", &Registered<&F::m_pDialogCITSSettings, &M::pfnMakeDialogCITSSettings, 235>},
     {"CDialog3dModes", &Registered<&F::m_pDialog3dModes, &M::pfnMakeDialog3dModes, 268>},
-    {"CDialogPlaneScan", &Registered<&F::m_pDialogPlaneScan, &M::pfnMakeDialogPlaneScan, 326>},
+    {"CDialogPlaneScan",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogPlaneScan,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogPlaneScan; }, IDD_DIALOG_PLANE_SCAN));
+     }},
     // The lithography face makes its bar, or says why not.
     {"CDialogAcquisitionLithography",
      [](CMainDAFrame& frame)
@@ -463,6 +470,10 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanningGains; }},
+        {ID_PLANE_SCAN,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogPlaneScan; }},
+        {ID_VIEWER_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogViewerSettings; }},
         {ID_REMOTE_CONTROL_DLG,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRemoteControlSettings; }},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,

@@ -552,9 +552,16 @@ void CParentChannelsView::PaintFrames(CDC* pDC)
         {
             if (!pControl || !pControl->GetSafeHwnd())
                 continue;
-            pControl->MoveWindow(&rect, FALSE);
-            pControl->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            pControl->ShowWindow(SW_SHOW);
+            // This runs inside the view's own painting: a control is moved and shown only when it
+            // must be, and never painted at once from here, which would paint the view again.
+            RECT current{};
+            pControl->GetWindowRect(&current);
+            ScreenToClient(&current);
+            if (current.left != rect.left || current.top != rect.top || current.right != rect.right ||
+                current.bottom != rect.bottom)
+                pControl->MoveWindow(&rect, TRUE);
+            if (!pControl->IsWindowVisible())
+                pControl->ShowWindow(SW_SHOW);
         }
         const CViewerSettings* pSettings = GetWindowSettings(i);
         if (!pSettings)
@@ -643,6 +650,15 @@ LRESULT CParentChannelsView::OnNumericValueChanged(WPARAM /*wParam*/, LPARAM lPa
             iWindow >= 0 && pSettings ? pSettings->GetChannelSettings(0) : nullptr)
         pSlot->m_lfRange = pEdit->GetValue();
     return 0;
+}
+
+void CParentChannelsView::ShowViewRange(int iWindow)
+{
+    const CViewerSettings* pSettings = GetWindowSettings(iWindow);
+    const CViewerChannelSettings* pSlot = pSettings ? pSettings->GetChannelSettings(0) : nullptr;
+    CNumericColorEdit* pEdit = GetRangeEdit(iWindow);
+    if (pSlot && pEdit && pEdit->GetSafeHwnd())
+        pEdit->SetValue(pSlot->m_lfRange);
 }
 
 void CParentChannelsView::OnChannelsRepaintView()

@@ -266,6 +266,8 @@ public:
     // WM_NUMERIC_CHANGED from a window's range edit (lParam): slot 0's range; 0.
     LRESULT OnNumericValueChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnRepaintFrames(WPARAM wParam, LPARAM lParam);
+    // The window's range edit shows slot 0's range of its view, as the viewer settings bar set it.
+    void ShowViewRange(int iWindow);
     // Window 0's 3D picture made anew when it is in 3D, then a full redraw.
     void OnChannelsRepaintView();
     // The layout changed its number of views or its orientation: the windows it shows are laid

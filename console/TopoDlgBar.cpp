@@ -224,6 +224,7 @@ double MaxXYGain()
 
 BEGIN_MESSAGE_MAP(CTopoDlgBar, CZoltDialogBar)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDSEND, &CTopoDlgBar::OnSendCommand)
 ON_COMMAND_RANGE(IDC_BUTTON_UP, IDC_BUTTON_DOWN, &CTopoDlgBar::OnLinePosition)
 ON_COMMAND(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnHighVoltageBias)
@@ -238,6 +239,8 @@ ON_COMMAND(IDC_CHECK_XY_GAIN_AUTO, &CTopoDlgBar::OnXYGainAuto)
 ON_MESSAGE(WM_SET_SCAN_ANGLE, &CTopoDlgBar::OnSetScanAngle)
 ON_MESSAGE(WM_Z_POSITION_UPDATE, &CTopoDlgBar::OnZPositionUpdate)
 ON_MESSAGE(WM_ERROR_BAR_UPDATE, &CTopoDlgBar::OnErrorBarUpdate)
+ON_MESSAGE(WM_SAVE_STATE_CHANGED, &CTopoDlgBar::OnSaveStateChanged)
+ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CTopoDlgBar::OnSavingNumberChanged)
 ON_MESSAGE(WM_APPLY_SCAN_PARAMETERS, &CTopoDlgBar::OnApplyScanParameters)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CTopoDlgBar::OnZGainChanged)
 ON_MESSAGE(WM_XY_GAIN_CHANGED, &CTopoDlgBar::OnXYGainChanged)
@@ -356,6 +359,9 @@ void CTopoDlgBar::InitToolTips()
     AddControlConditions();
     AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
     UpdateZOffsetModeButton();
+    AddStaticToolTips();
+    UpdateSaveButton();
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::AddControlConditions()
@@ -547,6 +553,8 @@ void CTopoDlgBar::UpdateHighVoltageButton()
                      CNumericColorEdit::BAR_MODIFIED_COLOR, RGB(0, 0, 0));
     if (pBias->GetSafeHwnd())
         pBias->Invalidate();
+    if (GetToolTip())
+        UpdateToolTip(IDC_CHECK_HIGH_VOLTAGE_BIAS, bHigh ? HV_ON_TIP : HV_OFF_TIP);
 }
 
 BOOL CTopoDlgBar::PreTranslateMessage(MSG* pMsg)
@@ -914,6 +922,10 @@ void CTopoDlgBar::UpdateSetPointLabel()
         strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
         pLabel->SetWindowText(strLabel);
     }
+    // With one unit there is nothing to switch to.
+    if (CWnd* pUnitButton =
+            GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_BUTTON_TOPO_SET_POINT_UNIT)) : nullptr)
+        pUnitButton->ShowWindow(m_arrSetPointUnits.size() < 2 ? SW_HIDE : SW_SHOW);
 }
 
 void CTopoDlgBar::OnHighVoltageBias()
@@ -964,6 +976,7 @@ void CTopoDlgBar::OnYScan()
     const bool bOn = IsButtonChecked(IDC_CHECK_YON);
     if (pTopo->m_bYScan != bOn)
         pTopo->m_bYScan = bOn;
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnSave()
@@ -991,6 +1004,7 @@ void CTopoDlgBar::OnSmooth()
 {
     if (CTopo* pTopo = GetTopo())
         pTopo->m_bSmooth = IsButtonChecked(IDC_CHECK_TOPO_SMOOTH);
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnSecure()
@@ -1003,6 +1017,7 @@ void CTopoDlgBar::OnSecure()
     if (!bDone)
         PlayBeep(MB_ICONEXCLAMATION);
     SetButtonCheck(IDC_CHECK_SECURED, pMicro->IsWithdrawing());
+    UpdateToolTips();
 }
 
 void CTopoDlgBar::OnLinePosition(UINT nID)

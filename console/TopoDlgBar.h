@@ -138,6 +138,8 @@ public:
         "Z Offset SOFTWARE. Press this button to change to <b>SOFTWARE and HARDWARE</b> mode";
     static constexpr const char* Z_OFFSET_HARDWARE_TIP =
         "Z Offset SOFTWARE and HARDWARE. Press this button to change to <b>SOFTWARE</b> mode";
+    static constexpr const char* HV_ON_TIP = "High voltage bias ON";
+    static constexpr const char* HV_OFF_TIP = "High voltage bias OFF";
     static constexpr const char* SLOW_LINE_QUESTION =
         "The chosen configuration is going to be really slow.\nWould you like to continue?";
     // Half the converters' 20 V range, in V: the largest bias the low-voltage range takes.
@@ -221,6 +223,7 @@ public:
     void OnLineAcquired(int iRow) override;
     // The samples of the tuning: the line's slope less the feedback's X tilt, its height at the
     // middle (nm) and its row.
+    UINT m_nSaveIcon = 0;
     std::vector<double> m_arrTuneSlopes;
     std::vector<double> m_arrTuneIntercepts;
     std::vector<int> m_arrTuneRows;
@@ -237,6 +240,18 @@ public:
     // before the first drawing); one pair for the whole program.
     static int GetZBarTop() { return s_iZBarTop; }
     static int GetErrorBarTop() { return s_iErrorBarTop; }
+
+    // The Save button's icon: 343 while the scan is stopped, else by the saving type, saving to
+    // disk or not (one image 190/188, continuous 191/192, secure 282/281).
+    static UINT GetSaveIconId(bool bStopped, int iSavingType, bool bSaving);
+    void UpdateSaveButton();
+    UINT GetSaveIcon() const { return m_nSaveIcon; }
+    // What the Save button's tip says: the saving type and the path of the next image.
+    static CString GetSaveToolTipText();
+    // The tips that show values (size, bias, speed, the green bar) and those that show states
+    // (offsets, set point, Y scan, smooth, Secure), recomputed.
+    void UpdateToolTips();
+    CString GetToolTipText(UINT nID) const;
 
     // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
     void SetSizeAndApply(double lfSize, bool bApply);
@@ -256,6 +271,8 @@ public:
     void OnYScan();
     void OnSmooth();
     void OnSave();
+    // Frees the Save button's icon with the bar.
+    void OnDestroy();
     // The set point shown in the next unit of the feedback channel.
     void OnSetPointUnit();
     void OnSecure();
@@ -283,6 +300,8 @@ protected:
     LRESULT OnZPositionUpdate(WPARAM wParam, LPARAM lParam);
     // The panels that show Z are told to redraw it, and the error bar is redrawn.
     LRESULT OnErrorBarUpdate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSaveStateChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnApplyScanParameters(WPARAM wParam, LPARAM lParam);
     LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnXYGainChanged(WPARAM wParam, LPARAM lParam);
@@ -315,6 +334,8 @@ private:
     void ConfigureEdits();
     // The enabling and check conditions of the controls, by their table.
     void AddControlConditions();
+    // The tips that never change, once.
+    void AddStaticToolTips();
     void ConfigureGainEdits();
     void RefreshZOffsetRange();
     // The offset edits show the scanning offsets as applied; with bOnlyUntyped an edit that shows

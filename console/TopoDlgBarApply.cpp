@@ -19,6 +19,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogPlaneScan.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
@@ -210,6 +211,7 @@ bool CTopoDlgBar::OnSend()
         if (pEdit->IsModified())
             pEdit->RefreshColor(false, true);
     Broadcast(WM_SCAN_PARAMETERS_APPLIED);
+    UpdateToolTips();
     // The wizard bar shows what the scan took.
     if (auto* pWizardBar = dynamic_cast<CDialogWizardDA*>(CWizardDAData::GetWizardBar()))
     {
@@ -379,6 +381,8 @@ bool CTopoDlgBar::ApplyAll()
     const double lfAngle = GetEdit(EDIT_ANGLE)->GetValue();
     const CPlaneScan* pPlaneScan = GetPlaneScan();
     const bool bPlaneScanRestart = pPlaneScan && pPlaneScan->IsActive() && lfAngle != pPlaneScan->GetAngle();
+    if (CDialogPlaneScan* pPlaneBar = GetDialogPlaneScan())
+        pPlaneBar->OnScanAngleChanged(lfAngle);
 
     const double lfBias = GetEdit(EDIT_BIAS)->GetValue();
     if (IsAcquisitionStopped() && lfBias != pTopo->m_lfBias)

@@ -2048,6 +2048,65 @@
 #define IDC_LABEL_CHANNEL_LF2           8870
 #define IDC_LABEL_CHANNEL_SUM2          8871
 
+// The viewer settings bar: its View command and its controls.
+#define ID_VIEWER_SETTINGS              40013
+#define IDC_COMBO_VS_GENERAL_WINDOW     9610
+#define IDC_COMBO_VS_NUM_VIEWS          9611
+#define IDC_COMBO_VS_LAYOUT             9612
+#define IDC_COMBO_VS_VIEW_INDEX         9613
+#define IDC_CHECK_VS_OSCI               9614
+#define IDC_CHECK_VS_SAVE               9615
+#define IDC_COMBO_VS_CHANNEL_1          9616
+#define IDC_COMBO_VS_CHANNEL_2          9617
+#define IDC_COMBO_VS_UNIT_1             9618
+#define IDC_COMBO_VS_UNIT_2             9619
+#define IDC_COMBO_VS_FILTER_1           9620
+#define IDC_COMBO_VS_FILTER_2           9621
+#define IDC_EDIT_VS_RANGE_1             9622
+#define IDC_EDIT_VS_RANGE_2             9623
+#define IDC_SCROLL_VS_RANGE_1           9624
+#define IDC_SCROLL_VS_RANGE_2           9625
+#define IDC_EDIT_VS_OFFSET_1            9626
+#define IDC_EDIT_VS_OFFSET_2            9627
+#define IDC_SCROLL_VS_OFFSET_1          9628
+#define IDC_SCROLL_VS_OFFSET_2          9629
+#define IDC_BUTTON_VS_AUTOSCALE_1       9630
+#define IDC_BUTTON_VS_AUTOSCALE_2       9631
+#define IDC_RADIO_VS_FORWARD_1          9632
+#define IDC_RADIO_VS_BACKWARD_1         9633
+#define IDC_RADIO_VS_FORBACK_1          9634
+#define IDC_RADIO_VS_FORWARD_2          9635
+#define IDC_RADIO_VS_BACKWARD_2         9636
+#define IDC_RADIO_VS_FORBACK_2          9637
+#define IDC_CHECK_VS_2ND_CHANNEL        9638
+#define IDC_STATIC_VS_2ND_PANEL         9639
+#define IDC_BUTTON_VS_SWAP_CHANNELS     9640
+#define IDC_CHECK_VS_XY                 9641
+
+// The plane scan bar: its View command and its controls.
+#define ID_PLANE_SCAN                   40092
+#define IDC_BUTTON_PLANE_SCAN_ACTIVE    9660
+#define IDC_STATIC_PLANE_SCAN_PENDIENTE_X 9661
+#define IDC_EDIT_PLANE_SCAN_PENDIENTE_X 9662
+#define IDC_SCROLL_PLANE_SCAN_PENDIENTE_X 9663
+#define IDC_STATIC_PLANE_SCAN_PENDIENTE_Y 9664
+#define IDC_EDIT_PLANE_SCAN_PENDIENTE_Y 9665
+#define IDC_SCROLL_PLANE_SCAN_PENDIENTE_Y 9666
+#define IDC_STATIC_PLANE_SCAN_ALTURA_INICIAL 9667
+#define IDC_EDIT_PLANE_SCAN_ALTURA_INICIAL 9668
+#define IDC_SCROLL_PLANE_SCAN_ALTURA_INICIAL 9669
+#define IDC_BUTTON_PLANE_SCAN_LOAD      9670
+#define IDC_CHECK_USE_TILTS             9671
+#define IDC_STATIC_PLANE_SCAN_ULTIMO_PLANO 9672
+#define IDC_EDIT_PLANE_SCAN_LAST_PENDIENTE_X 9673
+#define IDC_EDIT_PLANE_SCAN_LAST_PENDIENTE_Y 9674
+#define IDC_BUTTON_PLANE_SCAN_APPLY     9675
+
+// The channels viewers' per-view controls: those of view 0, view i adding i.
+#define IDC_EDIT_CHANNELS_VIEWER_00     9800
+#define IDC_SCROLL_CHANNELS_VIEWER_00   9820
+#define IDC_BUTTON_AUTO_SCALE_00        9840
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

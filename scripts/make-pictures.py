@@ -304,6 +304,21 @@ def profile_icon(size, active):
 
 RED, GREEN, YELLOW = (220, 30, 30), (30, 180, 40), (230, 200, 20)
 
+
+def save_icon(size, body, mark):
+    """The scan bar's Save button: a disk in the saving mode's colour, with a red dot while the
+    images go to disk and a grey bar across it while the scan is stopped."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    picture.rect(2 * unit, 2 * unit, size - 2 * unit, size - 2 * unit, body)
+    picture.rect(4 * unit, 2 * unit, size - 4 * unit, 7 * unit, (245, 245, 245))
+    picture.rect(5 * unit, 10 * unit, size - 5 * unit, size - 2 * unit, (170, 170, 180))
+    if mark == "saving":
+        picture.ball(size - 4 * unit, size - 4 * unit, 3 * unit, RED)
+    elif mark == "stopped":
+        picture.rect(unit, 7 * unit, size - unit, 9 * unit, (110, 110, 110))
+    return picture
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -318,6 +333,15 @@ ICONS = [
     ("SemaphoreRed.ico", 8720, (16, 32), lambda size: ball(size, RED)),
     ("SemaphoreYellow.ico", 8721, (16, 32), lambda size: ball(size, YELLOW)),
     ("SemaphoreGreen.ico", 8722, (16, 32), lambda size: ball(size, GREEN)),
+    # The scan bar's Save button: one image, continuous and secure saving, each off and on, and the
+    # stopped scan.
+    ("SaveOne.ico", 188, (16, 32), lambda size: save_icon(size, (40, 70, 150), "")),
+    ("SaveOneSaving.ico", 190, (16, 32), lambda size: save_icon(size, (40, 70, 150), "saving")),
+    ("SaveContinuous.ico", 192, (16, 32), lambda size: save_icon(size, (30, 130, 60), "")),
+    ("SaveContinuousSaving.ico", 191, (16, 32), lambda size: save_icon(size, (30, 130, 60), "saving")),
+    ("SaveSecure.ico", 281, (16, 32), lambda size: save_icon(size, (150, 90, 20), "")),
+    ("SaveSecureSaving.ico", 282, (16, 32), lambda size: save_icon(size, (150, 90, 20), "saving")),
+    ("SaveStopped.ico", 343, (16, 32), lambda size: save_icon(size, (120, 120, 130), "stopped")),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

@@ -8,8 +8,10 @@
 #include "common/ProgramFolderTest.h"
 #include "console/ChannelsView.h"
 #include "console/DAFrame.h"
+#include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
@@ -162,6 +164,9 @@ TEST_F(ChannelsViewTest, DroppingAViewOnAnotherSwapsThemAndTheViewCommandsSetThe
     // A drop on the dragged view itself changes nothing.
     pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(x3, y3));
     EXPECT_EQ(pView->GetDraggedView(), 3);
+    // The clicked view is the one the viewer settings bar shows.
+    ASSERT_NE(GetDialogViewerSettings(), nullptr);
+    EXPECT_TRUE(GetDialogViewerSettings()->IsShowing(1, 3));
     pView->SendMessage(WM_LBUTTONUP, 0, At(x3 + 1, y3));
     EXPECT_EQ(pView->GetDraggedView(), -1);
     EXPECT_TRUE(p3->IsXY());
@@ -212,4 +217,56 @@ TEST_F(ChannelsViewTest, ADoubleClickShowsTheViewInTheGeneralScreen)
     EXPECT_EQ(pView->GetDraggedView(), -1);
     // The source keeps its own settings.
     EXPECT_TRUE(pSecond->IsXY());
+}
+
+TEST_F(ChannelsViewTest, AViewsMenuSelectsItInTheSettingsBarAndSetsItsSaveMarkAndDirections)
+{
+    CChannelsView* pView = Show(1);
+    ASSERT_NE(pView, nullptr);
+    pView->SendMessage(WM_COMMAND, ID_CHANNELS_NUMBER_OF_CHANNELS_4, 0);
+    pView->SendMessage(WM_COMMAND, ID_CHANNELS_LAYOUT_HORIZONTAL, 0);
+    PumpPendingMessages();
+    CViewerSettings* p3 = GetChannelsViewerManager()->GetSettings(1)->GetView(3);
+    p3->SetSave(false);
+    p3->SetOsci(false);
+    p3->GetChannelSettings(0)->SetDirection(VIEWER_DIRECTION_FORWARD);
+    CRect client;
+    pView->GetClientRect(&client);
+    CPoint point(client.Width() * 3 / 4, client.Height() * 3 / 4);
+    pView->ClientToScreen(&point);
+
+    // Each choice in turn, as the user makes it in the menu; the items the menu offered are kept.
+    UINT nChoice = ID_CHANNELS_SAVE;
+    int iItems = 0;
+    SetTrackPopupMenuTestHook(
+        [&](CMenu* pMenu)
+        {
+            iItems = pMenu->GetMenuItemCount();
+            return nChoice;
+        });
+    const auto openMenu = [&]
+    {
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->GetSafeHwnd()),
+                           MAKELPARAM(point.x, point.y));
+        PumpPendingMessages();
+    };
+    openMenu();
+    ASSERT_NE(GetDialogViewerSettings(), nullptr);
+    EXPECT_TRUE(GetDialogViewerSettings()->IsShowing(1, 3));
+    EXPECT_TRUE(p3->IsSave());
+    // Image mode: Osci, Save, a separator and two directions of the first slot.
+    EXPECT_EQ(iItems, 5);
+
+    nChoice = ID_CHANNELS_DIRECTION_BACKWARD;
+    openMenu();
+    EXPECT_EQ(p3->GetChannelSettings(0)->GetDirection(), VIEWER_DIRECTION_BACKWARD);
+    nChoice = ID_CHANNELS_OSCI;
+    openMenu();
+    EXPECT_TRUE(p3->IsOsci());
+    // Nothing chosen changes nothing.
+    nChoice = 0;
+    openMenu();
+    EXPECT_TRUE(p3->IsOsci());
+    EXPECT_EQ(iItems, 6);
+    SetTrackPopupMenuTestHook({});
 }

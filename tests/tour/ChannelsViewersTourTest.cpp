@@ -3,12 +3,16 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
 #include "console/ChannelsView.h"
+#include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -76,4 +80,42 @@ TEST_F(ChannelsViewersTour, TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrame
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_FALSE(Menu("View/Channels Viewer (1st)"));
+}
+
+TEST_F(ChannelsViewersTour, TheViewerSettingsBarLaysOutAViewerAndSetsAViewsModeAndChannel)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisition());
+    ASSERT_TRUE(Menu("View/Viewer Settings"));
+    CDialogViewerSettings* pBar = GetDialogViewerSettings();
+    ASSERT_NE(pBar, nullptr);
+    if (!pBar->IsWindowVisible())
+    {
+        ASSERT_TRUE(Menu("View/Viewer Settings"));
+    }
+    ASSERT_TRUE(pBar->IsWindowVisible());
+
+    CTourControls bar(pBar, CDialogViewerSettings::CAPTION);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "Main"));
+    EXPECT_FALSE(bar.IsEnabled(IDC_COMBO_VS_NUM_VIEWS));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "1st"));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_NUM_VIEWS, "4"));
+    EXPECT_EQ(Layout(1)->GetNumberOfViews(), 4);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_LAYOUT, "Vertical"));
+    EXPECT_FALSE(Layout(1)->IsHorizontal());
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_VIEW_INDEX, "3"));
+    CViewerSettings* pView = Layout(1)->GetView(2);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(bar.Check(IDC_CHECK_VS_OSCI, !pView->IsOsci()));
+    EXPECT_EQ(pView->IsOsci(), bar.IsChecked(IDC_CHECK_VS_OSCI));
+
+    // The acquired input channels are offered; the one chosen is the view's.
+    const std::vector<CString> arrChannels = bar.GetItems(IDC_COMBO_VS_CHANNEL_1);
+    ASSERT_GE(arrChannels.size(), 2U);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_CHANNEL_1, arrChannels[1]));
+    EXPECT_EQ(pView->GetChannelSettings(0)->GetChannelName(), arrChannels[1]);
+    EXPECT_FALSE(bar.GetItems(IDC_COMBO_VS_UNIT_1).empty());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

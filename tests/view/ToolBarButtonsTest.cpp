@@ -111,8 +111,9 @@ protected:
         PumpPendingMessages();
         add({IDR_LITHO_CODE}, {IDR_LITHO_CODE}, pLitho->GetCodeView());
         add({IDR_LITHO_DESIGN_VIEW}, {IDR_LITHO_DESIGN}, pLitho->GetDesignView());
-        // The channels viewers' bar, whose commands their views run.
-        m_pChannelsView = std::make_unique<CChannelsView>(0);
+        // The channels viewers' own bar, whose commands their views run.
+        if (!m_pChannelsView)
+            m_pChannelsView = std::make_unique<CChannelsView>(1);
         add({IDR_CHANNELS}, {}, m_pChannelsView.get());
         return homes;
     }

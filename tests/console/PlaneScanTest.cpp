@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PlaneScan.h"
+#include "acquisition/Topo.h"
+#include "common/ProgramFolderTest.h"
+#include "console/DialogPlaneScan.h"
+#include "console/MainDAFrame.h"
+#include "controls/NumericColorEdit.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+
+namespace
+{
+// The program acquiring on the simulated board, with its plane and its plane scan bar.
+class PlaneScanTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
+        ASSERT_TRUE(StartProgram("PlaneScan"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+        m_pPlane = GetPlaneScan();
+        m_pBar = GetDialogPlaneScan();
+        ASSERT_NE(m_pPlane, nullptr);
+        ASSERT_NE(m_pBar, nullptr);
+        ASSERT_NE(GetMicro(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+            m_pFrame->FinishAcquisition();
+        ProgramFolderTest::TearDown();
+    }
+    static double ZDAC(double lfNanometers)
+    {
+        return GetMicro()->ZNanometersToDACMainScanner(lfNanometers, true, false);
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+    CPlaneScan* m_pPlane = nullptr;
+    CDialogPlaneScan* m_pBar = nullptr;
+};
+} // namespace
+
+TEST_F(PlaneScanTest, ThePlanesZAndSlopesGoToTheBoardInDACUnits)
+{
+    m_pPlane->SetStartupHeight(5.0);
+    m_pPlane->SetZOffsetDAC(-100);
+    m_pPlane->SetSlopeX(0.01);
+    m_pPlane->SetSlopeY(0.01);
+    const double lfXDAC = GetMicro()->XNanometersToDAC(1.0);
+    ASSERT_NE(lfXDAC, 0.0);
+    EXPECT_DOUBLE_EQ(m_pPlane->m_lfSlopeXDAC, ZDAC(0.01) / lfXDAC);
+    // The Y slope's DAC form has the opposite sign (the calibration ratio is 1 here).
+    EXPECT_DOUBLE_EQ(m_pPlane->m_lfSlopeYDAC, -ZDAC(0.01) / lfXDAC);
+    const double lfZ = ZDAC(5.0) - 100 + m_pPlane->m_lfSlopeXDAC * 300 + m_pPlane->m_lfSlopeYDAC * -200;
+    EXPECT_EQ(m_pPlane->GetPlaneZ(300, -200), static_cast<int>(lfZ));
+
+    CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    m_pPlane->WriteToBoard(*pDPRam);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(87), m_pPlane->GetPlaneZ(0, 0));
+    EXPECT_EQ(pDPRam->GetDPRamFloat(12), static_cast<float>(m_pPlane->m_lfSlopeXDAC));
+    EXPECT_EQ(pDPRam->GetDPRamFloat(13), static_cast<float>(m_pPlane->m_lfSlopeYDAC));
+
+    // The board's plane across a scan of size 0 is no slope at all.
+    GetTopo()->SetSize(0.0);
+    m_pPlane->SetLastCalculatedPlane(1000, -1000);
+    EXPECT_EQ(m_pPlane->GetLastSlopeX(), 0.0);
+    EXPECT_EQ(m_pPlane->GetLastSlopeY(), 0.0);
+}
+
+TEST_F(PlaneScanTest, SwitchingOnOpensTheLoopAtTheTopographysMeanAndOffGivesItBack)
+{
+    CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pFeedback, nullptr);
+    pFeedback->SetFeedback(1, true);
+    // A topography of 2 x 2 points: the mean of 10, 20, 30 and 41 is 25 in integer arithmetic.
+    const auto* pTopography =
+        dynamic_cast<const CChannelInput*>(GetChannelsManagerInput()->FindChannel("Topography"));
+    ASSERT_NE(pTopography, nullptr);
+    CImageSTMAcquired* pImage = GetDADoc()->GetAcquiredImage(true, pTopography->GetMainDataIndex());
+    ASSERT_NE(pImage, nullptr);
+    pImage->SetSize(2, 2);
+    pImage->m_mxData[0][0] = 10;
+    pImage->m_mxData[0][1] = 20;
+    pImage->m_mxData[1][0] = 30;
+    pImage->m_mxData[1][1] = 41;
+
+    m_pPlane->SetActive(true);
+    EXPECT_TRUE(m_pPlane->IsActive());
+    EXPECT_FALSE(pFeedback->IsOn());
+    EXPECT_EQ(m_pPlane->m_bFeedbackWasOn, 1);
+    EXPECT_EQ(m_pPlane->m_iZOffsetDAC, -25);
+    // Twice on is once on: the remembered feedback stays.
+    m_pPlane->SetActive(true);
+    EXPECT_EQ(m_pPlane->m_bFeedbackWasOn, 1);
+    m_pPlane->SetActive(false);
+    EXPECT_FALSE(m_pPlane->IsActive());
+    EXPECT_TRUE(pFeedback->IsOn());
+
+    // An empty image puts the plane at 0.
+    pImage->SetSize(0, 0);
+    m_pPlane->SetActive(true);
+    EXPECT_EQ(m_pPlane->m_iZOffsetDAC, 0);
+    m_pPlane->SetActive(false);
+}
+
+TEST_F(PlaneScanTest, TheBarShowsTheTiltTheTipFollowsAndTurnsItWithTheScan)
+{
+    GetTopo()->m_lfAngle = 0.0;
+    m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->SetValue(0.02);
+    m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_Y)->SetValue(-0.01);
+    m_pBar->GetEdit(CDialogPlaneScan::EDIT_HEIGHT)->SetValue(3.0);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_PLANE_SCAN_APPLY, BN_CLICKED), 0);
+    EXPECT_DOUBLE_EQ(m_pPlane->GetSlopeX(), -0.02);
+    EXPECT_DOUBLE_EQ(m_pPlane->GetSlopeY(), 0.01);
+    EXPECT_DOUBLE_EQ(m_pPlane->GetStartupHeight(), -3.0);
+
+    // A quarter turn of the scan swaps the slopes with the signs of the rotation: the sample's
+    // slope along its Y axis is now along the scan's fast axis.
+    EXPECT_FALSE(m_pBar->OnScanAngleChanged(90.0));
+    EXPECT_NEAR(m_pPlane->GetSlopeX(), 0.01, 1e-12);
+    EXPECT_NEAR(m_pPlane->GetSlopeY(), 0.02, 1e-12);
+    EXPECT_NEAR(m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->GetValue(), -0.01, 1e-4);
+    EXPECT_FALSE(m_pBar->OnScanAngleChanged(90.0));
+    EXPECT_NEAR(m_pPlane->GetSlopeX(), 0.01, 1e-12);
+    // Turned back, the plane is the one set.
+    EXPECT_FALSE(m_pBar->OnScanAngleChanged(0.0));
+    EXPECT_NEAR(m_pPlane->GetSlopeX(), -0.02, 1e-12);
+    EXPECT_NEAR(m_pPlane->GetSlopeY(), 0.01, 1e-12);
+
+    // The tilt's configuration zeroes the slopes and gives them back when it is left.
+    m_pBar->CheckDlgButton(IDC_CHECK_USE_TILTS, BST_CHECKED);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_USE_TILTS, BN_CLICKED), 0);
+    EXPECT_EQ(m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->GetValue(), 0.0);
+    m_pBar->CheckDlgButton(IDC_CHECK_USE_TILTS, BST_UNCHECKED);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_USE_TILTS, BN_CLICKED), 0);
+    EXPECT_NEAR(m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->GetValue(), 0.02, 1e-4);
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PlaneScan.h"
+#include "acquisition/SavingOptions.h"
+#include "app/ZoltApp.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogPlaneScan.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The scan control bar on the simulated board and unit, as the microscopist reads its state.
+class ScanBarTour : public TourTest
+{
+};
+} // namespace
+
+TEST_F(ScanBarTour, TheSaveButtonShowsWhetherTheImagesGoToDisk)
+{
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                "Advanced/Control Unit Selection/Simulation"})
+        ASSERT_TRUE(Menu(pszItem));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    const bool bSaving = pMicro->m_bSaveImageToDisk;
+    const UINT nBefore = pBar->GetSaveIcon();
+
+    CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Press(IDSAVE));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pMicro->m_bSaveImageToDisk != bSaving; }, 10000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pBar->GetSaveIcon() != nBefore; }, 10000));
+    EXPECT_EQ(pBar->GetSaveIcon(), CTopoDlgBar::GetSaveIconId(false, GetSavingOptions()->m_iSavingType,
+                                                              pMicro->m_bSaveImageToDisk));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanBarTour, ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane)
+{
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                "Advanced/Control Unit Selection/Simulation"})
+        ASSERT_TRUE(Menu(pszItem));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_TRUE(Menu("View/Plane Scan"));
+    CDialogPlaneScan* pBar = GetDialogPlaneScan();
+    ASSERT_NE(pBar, nullptr);
+    if (!pBar->IsWindowVisible())
+    {
+        ASSERT_TRUE(Menu("View/Plane Scan"));
+    }
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CPlaneScan* pPlane = GetPlaneScan();
+    ASSERT_NE(pPlane, nullptr);
+
+    CTourControls bar(pBar, CDialogPlaneScan::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_PLANE_SCAN_PENDIENTE_X, "0.5"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_PLANE_SCAN_APPLY));
+    EXPECT_DOUBLE_EQ(pPlane->GetSlopeX(), -0.5);
+    ASSERT_TRUE(bar.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, true));
+    EXPECT_TRUE(pPlane->IsActive());
+    ASSERT_TRUE(bar.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, false));
+    EXPECT_FALSE(pPlane->IsActive());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
