@@ -24,7 +24,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogPlaneScan;
     AcquisitionBarMaker pfnMakeDialogExternalScanSettings;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
-    AcquisitionBarMaker pfnMakeDialogPiezoresponse;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
     AcquisitionBarMaker pfnMakeDialogOmicronGains;
     AcquisitionBarMaker pfnMakeDialogIVVariableGainSettingsKorvane;

@@ -74,6 +74,8 @@ ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::O
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
 ON_COMMAND(ID_MFM_SETTINGS, &CMainDAFrame::OnMFMSettings)
 ON_UPDATE_COMMAND_UI(ID_MFM_SETTINGS, &CMainDAFrame::OnUpdateMFMSettings)
+ON_COMMAND_RANGE(ID_PIEZORESPONSE, ID_PIEZORESPONSE, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_PIEZORESPONSE, &CMainDAFrame::OnUpdatePiezoresponse)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
@@ -314,6 +316,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
+          {"&PFM", ID_PIEZORESPONSE},
           {"", 0, MF_SEPARATOR},
           {"&FZ", ID_VIEW_FZ},
           {"&IZ", ID_VIEW_IZ},

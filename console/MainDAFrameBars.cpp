@@ -16,6 +16,7 @@
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogPiezoresponse.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
@@ -205,7 +206,14 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogTipSafeSettings",
      &Registered<&F::m_pDialogTipSafeSettings, &M::pfnMakeDialogTipSafeSettings, 666>},
     {"CDialogFanControl", &Own<&F::m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL>},
-    {"CDialogPiezoresponse", &Registered<&F::m_pDialogPiezoresponse, &M::pfnMakeDialogPiezoresponse, 664>},
+    {"CDialogPiezoresponse",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogPiezoresponse,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogPiezoresponse; },
+             IDD_DIALOG_PIEZORESPONSE));
+     }},
     {"CDialogFastAcqMode", &Registered<&F::m_pDialogFastAcqMode, &M::pfnMakeDialogFastAcqMode, 328>},
     {"CDialogRemoteControlSettings",
      &Own<&F::m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS>},
@@ -429,6 +437,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogSnomSettings; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_PIEZORESPONSE,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogPiezoresponse; }},
         {ID_NANOMANIPULATOR,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,

@@ -1900,6 +1900,8 @@
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
 // The MFM settings dialog: its command.
 #define ID_MFM_SETTINGS                 40257
+// The piezoresponse bar: the command that shows or hides it.
+#define ID_PIEZORESPONSE                40428
 
 // Next default values for new objects
 //
