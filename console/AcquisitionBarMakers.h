@@ -16,7 +16,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeValuesDlgBar;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
-    AcquisitionBarMaker pfnMakeDialogJumping;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;

@@ -75,7 +75,9 @@ ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
 ON_COMMAND(ID_MFM_SETTINGS, &CMainDAFrame::OnMFMSettings)
 ON_UPDATE_COMMAND_UI(ID_MFM_SETTINGS, &CMainDAFrame::OnUpdateMFMSettings)
 ON_COMMAND_RANGE(ID_PIEZORESPONSE, ID_PIEZORESPONSE, &CMainDAFrame::OnViewBar)
-ON_UPDATE_COMMAND_UI(ID_PIEZORESPONSE, &CMainDAFrame::OnUpdatePiezoresponse)
+ON_UPDATE_COMMAND_UI(ID_PIEZORESPONSE, &CMainDAFrame::OnUpdateForceModeBar)
+ON_COMMAND_RANGE(ID_SCANNING_JUMPING, ID_SCANNING_JUMPING, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_JUMPING, &CMainDAFrame::OnUpdateForceModeBar)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
@@ -333,6 +335,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
+          {"&Jumping Plus Settings", ID_SCANNING_JUMPING},
           {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS}}},
         {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
         {"A&dvanced",

@@ -15,6 +15,7 @@
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
+#include "console/DialogJumping.h"
 #include "console/DialogMinichiller.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogRetrace.h"
@@ -168,7 +169,13 @@ constexpr BarRow_t BAR_ROWS[] = {
          return Made(
              frame.CreateDialogBar(frame.m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()));
      }},
-    {"CDialogJumping", &Registered<&F::m_pDialogJumping, &M::pfnMakeDialogJumping, 183>},
+    {"CDialogJumping",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogJumping, []() -> CZoltDialogBar* { return new (std::nothrow) CDialogJumping; },
+             IDD_DIALOG_JUMPING));
+     }},
     {"CDialogCommentsAcquisition",
      [](CMainDAFrame& frame)
      {
@@ -437,6 +444,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogSnomSettings; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_SCANNING_JUMPING,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogJumping; }},
         {ID_PIEZORESPONSE,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogPiezoresponse; }},
         {ID_NANOMANIPULATOR,

@@ -1902,6 +1902,8 @@
 #define ID_MFM_SETTINGS                 40257
 // The piezoresponse bar: the command that shows or hides it.
 #define ID_PIEZORESPONSE                40428
+// The jumping mode bar: the command that shows or hides it.
+#define ID_SCANNING_JUMPING             32916
 
 // Next default values for new objects
 //

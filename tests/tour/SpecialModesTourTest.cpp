@@ -6,10 +6,12 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SnomSettings.h"
 #include "app/ZoltApp.h"
+#include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogSnomSettings.h"
@@ -187,4 +189,39 @@ TEST_F(SpecialModesTour, OnAnSTMHeadThePFMCommandStaysDisabled)
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(GetHeadSettings() && GetHeadSettings()->IsSTM());
     EXPECT_FALSE(Menu("View/PFM"));
+    EXPECT_FALSE(Menu("Scanning/Jumping Plus Settings"));
+}
+
+TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggestsTheNormalisation)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_SCANNING_JUMPING);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the jumping bar");
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    EXPECT_DOUBLE_EQ(pJumping->m_lfJumpOff, 30.0);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfAdhesionRegion, 30.0);
+    EXPECT_LE(pJumping->m_lfNonContactDistance, 30.0);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_JUMPING_TOPO_FROM, CJumpingSettings::SOURCE_AVERAGE));
+    EXPECT_EQ(pJumping->GetDataSource(), CJumpingSettings::SOURCE_AVERAGE);
+    // Without a force calibration the largest stiffness is asked in mV/nm: 100 gives 0.16.
+    OnDialog(CDialogJumping::SUGGESTION_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "100"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_JUMPING_SUGGEST_NORM_FACTOR));
+    EXPECT_DOUBLE_EQ(pJumping->m_lfStiffnessNormalization, 0.16);
+    EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
 }

@@ -5,15 +5,23 @@
 #include "platform/ui/CmdUI.h"
 #include "resources/Resource.h"
 
-void CMainDAFrame::OnUpdatePiezoresponse(CCmdUI* pCmdUI)
+namespace
 {
-    // Piezoresponse needs an oscillation unit and a force sensor.
+bool IsSTMHead()
+{
     const CHeadSettings* pHead = GetHeadSettings();
-    if ((pHead && pHead->IsSTM()) || !GetLockIn(0))
+    return pHead && pHead->IsSTM();
+}
+} // namespace
+
+void CMainDAFrame::OnUpdateForceModeBar(CCmdUI* pCmdUI)
+{
+    // Both modes need a force sensor; piezoresponse also an oscillation unit.
+    if (IsSTMHead() || (pCmdUI->m_nID == ID_PIEZORESPONSE && !GetLockIn(0)))
     {
         pCmdUI->Enable(FALSE);
         pCmdUI->SetCheck(0);
         return;
     }
-    UpdateBarToggle(GetViewBar(ID_PIEZORESPONSE), pCmdUI);
+    UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
 }
