@@ -21,7 +21,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogCITSSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;
     AcquisitionBarMaker pfnMakeDialogPlaneScan;
-    AcquisitionBarMaker pfnMakeDialogExternalScanSettings;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
     AcquisitionBarMaker pfnMakeDialogOmicronGains;

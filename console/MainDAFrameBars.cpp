@@ -11,6 +11,7 @@
 #include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogEnvironment.h"
+#include "console/DialogExternalScanSettings.h"
 #include "console/DialogFanControl.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
@@ -209,7 +210,13 @@ constexpr BarRow_t BAR_ROWS[] = {
          return frame.m_pDialogLithography ? BAR_MADE : BAR_NOT_WANTED;
      }},
     {"CDialogExternalScanSettings",
-     &Registered<&F::m_pDialogExternalScanner, &M::pfnMakeDialogExternalScanSettings, 662>},
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogExternalScanner,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogExternalScanSettings; },
+             IDD_DIALOG_EXTERNAL_SCANNER));
+     }},
     {"CDialogTipSafeSettings",
      &Registered<&F::m_pDialogTipSafeSettings, &M::pfnMakeDialogTipSafeSettings, 666>},
     {"CDialogFanControl", &Own<&F::m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL>},
@@ -444,6 +451,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogSnomSettings; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_EXTERNAL_SCAN_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogExternalScanner; }},
         {ID_SCANNING_JUMPING,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogJumping; }},
         {ID_PIEZORESPONSE,

@@ -1904,6 +1904,8 @@
 #define ID_PIEZORESPONSE                40428
 // The jumping mode bar: the command that shows or hides it.
 #define ID_SCANNING_JUMPING             32916
+// The external scan bar: the command that shows or hides it.
+#define ID_EXTERNAL_SCAN_DLG            40212
 
 // Next default values for new objects
 //

@@ -4,6 +4,7 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/ExternalScanSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
@@ -11,6 +12,7 @@
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SnomSettings.h"
 #include "app/ZoltApp.h"
+#include "console/DialogExternalScanSettings.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
@@ -224,4 +226,38 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/External scan control"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_EXTERNAL_SCAN_DLG);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the external scan bar");
+    const CExternalScanSettings* pSettings = GetExternalScannerSettings();
+    ASSERT_NE(pSettings, nullptr);
+    // Every list starts on a channel of the acquisition, stored at once.
+    const CString strX = bar.GetText(IDC_COMBO_EXTERNAL_SCAN_X);
+    ASSERT_FALSE(strX.IsEmpty());
+    EXPECT_EQ(pSettings->GetXChannel(), strX);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
+    EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_CUSTOM));
+    EXPECT_TRUE(WaitFor("the lists of the links that are on to lock",
+                        [&bar]
+                        {
+                            return !bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_X) &&
+                                   !bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_Z_INC) &&
+                                   bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_CUSTOM_INPUT);
+                        }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
+    EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
 }
