@@ -16,8 +16,8 @@
 namespace
 {
 constexpr int DPRAM_WAIT_MS = 5;
-constexpr const char* KEYS[] = {"X Channel", "Y Channel", "Z Inc Channel", "Custom Input Channel",
-                                "Custom Output Channel"};
+constexpr const char* KEYS[CExternalScanSettings::NAMES] = {"X Channel", "Y Channel", "Z Inc Channel",
+                                                            "Custom Input Channel", "Custom Output Channel"};
 } // namespace
 
 CExternalScanSettings::CExternalScanSettings()
@@ -25,10 +25,8 @@ CExternalScanSettings::CExternalScanSettings()
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
-    CString* tpNames[] = {&m_strXChannel, &m_strYChannel, &m_strZIncChannel, &m_strCustomInputChannel,
-                          &m_strCustomOutputChannel};
-    for (int i = 0; i < static_cast<int>(std::size(KEYS)); ++i)
-        *tpNames[i] = pIni->GetString(SECTION, KEYS[i]);
+    for (int i = 0; i < NAMES; ++i)
+        m_tstrNames[static_cast<std::size_t>(i)] = pIni->GetString(SECTION, KEYS[i]);
 }
 
 CExternalScanSettings::~CExternalScanSettings()
@@ -36,10 +34,19 @@ CExternalScanSettings::~CExternalScanSettings()
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
-    const CString* tpNames[] = {&m_strXChannel, &m_strYChannel, &m_strZIncChannel, &m_strCustomInputChannel,
-                                &m_strCustomOutputChannel};
-    for (int i = 0; i < static_cast<int>(std::size(KEYS)); ++i)
-        pIni->SetString(SECTION, KEYS[i], *tpNames[i]);
+    for (int i = 0; i < NAMES; ++i)
+        pIni->SetString(SECTION, KEYS[i], m_tstrNames[static_cast<std::size_t>(i)]);
+}
+
+CString CExternalScanSettings::GetName(int iName) const
+{
+    return iName >= 0 && iName < NAMES ? m_tstrNames[static_cast<std::size_t>(iName)] : CString();
+}
+
+void CExternalScanSettings::SetName(int iName, const CString& strName)
+{
+    if (iName >= 0 && iName < NAMES)
+        m_tstrNames[static_cast<std::size_t>(iName)] = strName;
 }
 
 bool CExternalScanSettings::IsActive(int iLink) const
@@ -87,12 +94,12 @@ bool CExternalScanSettings::ToggleLink(int iLink)
         // The link moves the tip by what its channels read: one that names none is not taken.
         bool bResolved = true;
         if (iLink == LINK_XY)
-            bResolved = InputChannelNumber(m_strXChannel) >= 0 && InputChannelNumber(m_strYChannel) >= 0;
+            bResolved = InputChannelNumber(GetXChannel()) >= 0 && InputChannelNumber(GetYChannel()) >= 0;
         else if (iLink == LINK_Z)
-            bResolved = InputChannelNumber(m_strZIncChannel) >= 0;
+            bResolved = InputChannelNumber(GetZIncChannel()) >= 0;
         else
-            bResolved = InputChannelNumber(m_strCustomInputChannel) >= 0 &&
-                        OutputChannelIndex(m_strCustomOutputChannel) >= 0;
+            bResolved = InputChannelNumber(GetCustomInputChannel()) >= 0 &&
+                        OutputChannelIndex(GetCustomOutputChannel()) >= 0;
         if (!bResolved)
         {
             ShowMessageBox("The channels of this external scan link do not exist. Choose them again.",
@@ -112,11 +119,11 @@ bool CExternalScanSettings::SendToBoard() const
     const int tiWords[] = {m_bXYActive ? 1 : 0,
                            m_bZActive ? 1 : 0,
                            m_bCustomActive ? 1 : 0,
-                           InputChannelNumber(m_strXChannel),
-                           InputChannelNumber(m_strYChannel),
-                           InputChannelNumber(m_strZIncChannel),
-                           InputChannelNumber(m_strCustomInputChannel),
-                           OutputChannelIndex(m_strCustomOutputChannel)};
+                           InputChannelNumber(GetXChannel()),
+                           InputChannelNumber(GetYChannel()),
+                           InputChannelNumber(GetZIncChannel()),
+                           InputChannelNumber(GetCustomInputChannel()),
+                           OutputChannelIndex(GetCustomOutputChannel())};
     const bool bPaused = PauseAcquisitionThread();
     pDPRam->SetActionAndWait(DO_NOTHING, DPRAM_WAIT_MS);
     for (int i = 0; i < static_cast<int>(std::size(tiWords)); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 
 #include "platform/win/String.h"
@@ -26,16 +27,25 @@ public:
     CExternalScanSettings(const CExternalScanSettings&) = delete;
     CExternalScanSettings& operator=(const CExternalScanSettings&) = delete;
 
-    CString GetXChannel() const { return m_strXChannel; }
-    CString GetYChannel() const { return m_strYChannel; }
-    CString GetZIncChannel() const { return m_strZIncChannel; }
-    CString GetCustomInputChannel() const { return m_strCustomInputChannel; }
-    CString GetCustomOutputChannel() const { return m_strCustomOutputChannel; }
-    void SetXChannel(const CString& strName) { m_strXChannel = strName; }
-    void SetYChannel(const CString& strName) { m_strYChannel = strName; }
-    void SetZIncChannel(const CString& strName) { m_strZIncChannel = strName; }
-    void SetCustomInputChannel(const CString& strName) { m_strCustomInputChannel = strName; }
-    void SetCustomOutputChannel(const CString& strName) { m_strCustomOutputChannel = strName; }
+    // The five channel names, in the settings file's order.
+    enum eName
+    {
+        NAME_X,
+        NAME_Y,
+        NAME_Z_INC,
+        NAME_CUSTOM_INPUT,
+        NAME_CUSTOM_OUTPUT,
+        NAMES
+    };
+    // Empty, and nothing stored, for an index outside the names.
+    CString GetName(int iName) const;
+    void SetName(int iName, const CString& strName);
+    CString GetXChannel() const { return GetName(NAME_X); }
+    CString GetYChannel() const { return GetName(NAME_Y); }
+    CString GetZIncChannel() const { return GetName(NAME_Z_INC); }
+    CString GetCustomInputChannel() const { return GetName(NAME_CUSTOM_INPUT); }
+    CString GetCustomOutputChannel() const { return GetName(NAME_CUSTOM_OUTPUT); }
+    void SetXChannel(const CString& strName) { SetName(NAME_X, strName); }
 
     void SetXYActive(bool bOn) { m_bXYActive = bOn; }
     void SetZActive(bool bOn) { m_bZActive = bOn; }
@@ -55,11 +65,7 @@ private:
     // The eight words and DO_ACTIVATE_EXTERNAL_SCAN, with the DSP thread parked around them.
     bool SendToBoard() const;
 
-    CString m_strXChannel;
-    CString m_strYChannel;
-    CString m_strZIncChannel;
-    CString m_strCustomInputChannel;
-    CString m_strCustomOutputChannel;
+    std::array<CString, NAMES> m_tstrNames;
     std::atomic<bool> m_bXYActive{false};
     std::atomic<bool> m_bZActive{false};
     std::atomic<bool> m_bCustomActive{false};

@@ -59,15 +59,6 @@ constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM, "On", CHECK_PUSH, 134, 90, 20, 14},
 };
 
-void (CExternalScanSettings::*const SETTERS[])(const CString&) = {
-    &CExternalScanSettings::SetXChannel, &CExternalScanSettings::SetYChannel,
-    &CExternalScanSettings::SetZIncChannel, &CExternalScanSettings::SetCustomInputChannel,
-    &CExternalScanSettings::SetCustomOutputChannel};
-CString (CExternalScanSettings::*const GETTERS[])() const = {
-    &CExternalScanSettings::GetXChannel, &CExternalScanSettings::GetYChannel,
-    &CExternalScanSettings::GetZIncChannel, &CExternalScanSettings::GetCustomInputChannel,
-    &CExternalScanSettings::GetCustomOutputChannel};
-
 // The names a list offers: for the inputs, the acquired channels measured on a stream (any
 // stream up to 16 on the networked board); for the output, those not driven by the scan and bias.
 std::vector<CString> ChannelNames(int iList)
@@ -195,10 +186,10 @@ void CDialogExternalScanSettings::FillLists()
         if (!pSettings || arrNames.empty())
             continue;
         // A stored name no longer listed gives way to the first entry, which is stored.
-        const auto it = std::find(arrNames.begin(), arrNames.end(), (pSettings->*GETTERS[i])());
+        const auto it = std::find(arrNames.begin(), arrNames.end(), pSettings->GetName(i));
         const int iChosen = it != arrNames.end() ? static_cast<int>(it - arrNames.begin()) : 0;
         pList->SetCurSel(iChosen);
-        (pSettings->*SETTERS[i])(arrNames[static_cast<std::size_t>(iChosen)]);
+        pSettings->SetName(i, arrNames[static_cast<std::size_t>(iChosen)]);
     }
 }
 
@@ -211,7 +202,7 @@ void CDialogExternalScanSettings::OnListChanged(UINT nID)
         return;
     CString strName;
     pList->GetLBText(pList->GetCurSel(), strName);
-    (pSettings->*SETTERS[iList])(strName);
+    pSettings->SetName(iList, strName);
     UpdateLinkToolTips();
 }
 
@@ -227,7 +218,7 @@ void CDialogExternalScanSettings::UpdateLinkToolTips()
         return;
     for (int i = LIST_X; i <= LIST_Z; ++i)
     {
-        const CString strTip = LIST_ROWS[i].pszTip + (pSettings->*GETTERS[i])();
+        const CString strTip = LIST_ROWS[i].pszTip + pSettings->GetName(i);
         UpdateToolTip(LIST_ROWS[i].nLabelID, strTip);
         UpdateToolTip(LIST_ROWS[i].nListID, strTip);
     }
