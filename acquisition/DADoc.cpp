@@ -21,6 +21,7 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
+#include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
@@ -218,6 +219,7 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pMFMSettings, SetMFMSettings);
     // After the channels, to which it adds its own when it first starts.
     Register(m_pPiezoresponseSettings, SetPiezoresponseSettings);
+    Register(m_pExternalScannerSettings, SetExternalScannerSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;
     if (!m_pElectrochemistryData)

@@ -217,7 +217,7 @@ public:
     CPhotodiodeData* m_pPhotodiodeData = nullptr;
     // Read from the settings by the constructor, written back by the destructor.
     std::unique_ptr<DigitalGainsAndOffsetsData_t> m_pDigitalGainsAndOffsetsData;
-    CExternalScanSettings* m_pExternalScannerSettings = nullptr;
+    std::unique_ptr<CExternalScanSettings> m_pExternalScannerSettings;
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
     std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;

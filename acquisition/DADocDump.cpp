@@ -76,7 +76,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pWizardDAData", m_pWizardDAData},
               {"m_pPhotodiodeData", m_pPhotodiodeData},
               {"m_pDigitalGainsAndOffsetsData", m_pDigitalGainsAndOffsetsData.get()},
-              {"m_pExternalScannerSettings", m_pExternalScannerSettings},
+              {"m_pExternalScannerSettings", m_pExternalScannerSettings.get()},
               {"m_pScanningOffsets", m_pScanningOffsets.get()},
               {"m_pTipSafeSettings", m_pTipSafeSettings},
               {"m_pFastAcqModeSettings", m_pFastAcqModeSettings},

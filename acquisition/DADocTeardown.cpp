@@ -15,6 +15,7 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
+#include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/Feedback.h"
@@ -154,6 +155,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pDynamicImpedanceData, GetDynamicImpedanceData, SetDynamicImpedanceData);
     UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);
     UnregisterAndDelete(m_pPiezoresponseSettings, GetPiezoresponseSettings, SetPiezoresponseSettings);
+    UnregisterAndDelete(m_pExternalScannerSettings, GetExternalScannerSettings, SetExternalScannerSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)

@@ -413,6 +413,16 @@ void SetPiezoresponseSettings(CPiezoresponseSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CExternalScanSettings* GetExternalScannerSettings()
+{
+    return LoadRegistered<CExternalScanSettings>();
+}
+
+void SetExternalScannerSettings(CExternalScanSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CSnomSettings* GetSnomSettings()
 {
     return LoadRegistered<CSnomSettings>();

@@ -165,6 +165,10 @@ CMFMSettings* GetMFMSettings();
 void SetMFMSettings(CMFMSettings* pSettings);
 CSnomSettings* GetSnomSettings();
 void SetSnomSettings(CSnomSettings* pSettings);
+// The acquisition document's settings of the external scan.
+class CExternalScanSettings;
+CExternalScanSettings* GetExternalScannerSettings();
+void SetExternalScannerSettings(CExternalScanSettings* pSettings);
 // The acquisition document's settings of the impedance measurement.
 class CDynamicImpedanceData;
 CDynamicImpedanceData* GetDynamicImpedanceData();

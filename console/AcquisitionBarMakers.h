@@ -15,14 +15,11 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackXY;
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
-    AcquisitionBarMaker pfnMakeDialogJumping;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;
-    AcquisitionBarMaker pfnMakeDialogExternalScanSettings;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
-    AcquisitionBarMaker pfnMakeDialogPiezoresponse;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
     AcquisitionBarMaker pfnMakeDialogOmicronGains;
     AcquisitionBarMaker pfnMakeDialogSpectroscopyImagingSettings;

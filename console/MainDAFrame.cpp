@@ -82,6 +82,12 @@ ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::O
 ON_UPDATE_COMMAND_UI(ID_SELECTFILE, &CMainDAFrame::OnUpdateSelectFile)
 ON_COMMAND(ID_MFM_SETTINGS, &CMainDAFrame::OnMFMSettings)
 ON_UPDATE_COMMAND_UI(ID_MFM_SETTINGS, &CMainDAFrame::OnUpdateMFMSettings)
+ON_COMMAND_RANGE(ID_PIEZORESPONSE, ID_PIEZORESPONSE, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_PIEZORESPONSE, &CMainDAFrame::OnUpdateForceModeBar)
+ON_COMMAND_RANGE(ID_SCANNING_JUMPING, ID_SCANNING_JUMPING, &CMainDAFrame::OnViewBar)
+ON_COMMAND_RANGE(ID_EXTERNAL_SCAN_DLG, ID_EXTERNAL_SCAN_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_EXTERNAL_SCAN_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_JUMPING, &CMainDAFrame::OnUpdateForceModeBar)
 ON_COMMAND_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION, &CMainDAFrame::OnSelectHardware)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECTION,
                            &CMainDAFrame::OnUpdateSelectHardware)
@@ -337,6 +343,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
           {"&IV Converter Gains", ID_IV_VARIABLE_GAINS_DLG},
+          {"&PFM", ID_PIEZORESPONSE},
+          {"External &scan control", ID_EXTERNAL_SCAN_DLG},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
@@ -358,6 +366,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
+          {"&Jumping Plus Settings", ID_SCANNING_JUMPING},
           {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS},
           {"&Non linear settings", ID_NON_LINEAR_SETTINGS}}},
         {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},

@@ -433,6 +433,9 @@ protected:
     // (MainDAFrameMFM.cpp).
     void OnMFMSettings();
     void OnUpdateMFMSettings(CCmdUI* pCmdUI);
+    // "&PFM" and "&Jumping Plus Settings" show or hide their bars on a microscope other than STM,
+    // the first with lock-in 0 (MainDAFrameModeBars.cpp).
+    void OnUpdateForceModeBar(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).
     void OnSelectHardware(UINT nID);

@@ -18,11 +18,14 @@
 #include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogEnvironment.h"
+#include "console/DialogExternalScanSettings.h"
 #include "console/DialogFanControl.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
+#include "console/DialogJumping.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogPiezoresponse.h"
 #include "console/DialogPlaneScan.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
@@ -190,7 +193,13 @@ constexpr BarRow_t BAR_ROWS[] = {
          return Made(
              frame.CreateDialogBar(frame.m_pDialogScanOptions, CDialogScanOptions::GetTemplateForHead()));
      }},
-    {"CDialogJumping", &Registered<&F::m_pDialogJumping, &M::pfnMakeDialogJumping, 183>},
+    {"CDialogJumping",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogJumping, []() -> CZoltDialogBar* { return new (std::nothrow) CDialogJumping; },
+             IDD_DIALOG_JUMPING));
+     }},
     {"CDialogCommentsAcquisition",
      [](CMainDAFrame& frame)
      {
@@ -230,11 +239,24 @@ constexpr BarRow_t BAR_ROWS[] = {
          return frame.m_pDialogLithography ? BAR_MADE : BAR_NOT_WANTED;
      }},
     {"CDialogExternalScanSettings",
-     &Registered<&F::m_pDialogExternalScanner, &M::pfnMakeDialogExternalScanSettings, 662>},
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogExternalScanner,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogExternalScanSettings; },
+             IDD_DIALOG_EXTERNAL_SCANNER));
+     }},
     {"CDialogTipSafeSettings",
      &Registered<&F::m_pDialogTipSafeSettings, &M::pfnMakeDialogTipSafeSettings, 666>},
     {"CDialogFanControl", &Own<&F::m_pDialogFanControl, IDD_DIALOG_FAN_CONTROL>},
-    {"CDialogPiezoresponse", &Registered<&F::m_pDialogPiezoresponse, &M::pfnMakeDialogPiezoresponse, 664>},
+    {"CDialogPiezoresponse",
+     [](CMainDAFrame& frame)
+     {
+         return Made(frame.CreateDialogBarWith(
+             frame.m_pDialogPiezoresponse,
+             []() -> CZoltDialogBar* { return new (std::nothrow) CDialogPiezoresponse; },
+             IDD_DIALOG_PIEZORESPONSE));
+     }},
     {"CDialogFastAcqMode", &Registered<&F::m_pDialogFastAcqMode, &M::pfnMakeDialogFastAcqMode, 328>},
     {"CDialogRemoteControlSettings",
      &Own<&F::m_pDialogRemoteControlSettings, IDD_DIALOG_REMOTE_CONTROL_SETTINGS>},
@@ -487,6 +509,12 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogSnomSettings; }},
         {ID_MINICHILLER,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogMinichiller; }},
+        {ID_EXTERNAL_SCAN_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogExternalScanner; }},
+        {ID_SCANNING_JUMPING,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogJumping; }},
+        {ID_PIEZORESPONSE,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogPiezoresponse; }},
         {ID_NANOMANIPULATOR,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,

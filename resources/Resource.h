@@ -1938,6 +1938,12 @@
 #define IDC_STATIC_BOARD_SETTINGS_2     8801
 // The MFM settings dialog: its command.
 #define ID_MFM_SETTINGS                 40257
+// The piezoresponse bar: the command that shows or hides it.
+#define ID_PIEZORESPONSE                40428
+// The jumping mode bar: the command that shows or hides it.
+#define ID_SCANNING_JUMPING             32916
+// The external scan bar: the command that shows or hides it.
+#define ID_EXTERNAL_SCAN_DLG            40212
 
 // The stiffness and adhesion maps of a force-volume data set.
 #define IDD_DIALOG_STIFFNESS_AND_ADHESION 10000

@@ -4,14 +4,24 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/ExternalScanSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SnomSettings.h"
 #include "app/ZoltApp.h"
+#include "console/DialogExternalScanSettings.h"
+#include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
+#include "console/DialogPiezoresponse.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
 #include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -22,12 +32,13 @@ namespace
 class SpecialModesTour : public TourTest
 {
 protected:
-    // The shipped "AFM head" is an MFM head on this microscope, and the active one.
-    void ChooseMFMHead() const
+    // The shipped "AFM head" is a head of the type on this microscope, and the active one.
+    void ChooseHead(const char* pszType) const
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
-        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: MFM\n";
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: " << pszType << "\n";
     }
+    void ChooseMFMHead() const { ChooseHead("MFM"); }
     ::testing::AssertionResult StartSimulatedAcquisition()
     {
         for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
@@ -130,4 +141,123 @@ TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
     // The same command hides it again.
     ASSERT_TRUE(Menu("Snom/Snom Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_PIEZORESPONSE);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(GetLockIn(0), nullptr);
+    ASSERT_TRUE(Menu("View/PFM"));
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the PFM bar");
+    const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
+    ASSERT_NE(pPFM, nullptr);
+    ASSERT_NE(GetLockIn(1), nullptr);
+    EXPECT_FALSE(bar.IsEnabled(ID_PIEZORESPONSE_FIT_PHASE));
+    // With lock-in 1 and an adder, one connection to check.
+    OnBox("- OSC.OUT2 (or VCO OUT2) is connected to Adder's Bias-In", IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_TRUE(pPFM->IsActive());
+    EXPECT_EQ(pPFM->GetMode(), CPiezoresponseSettings::MODE_VERTICAL);
+    EXPECT_TRUE(WaitFor("the bar to follow vertical PFM",
+                        [&bar]
+                        {
+                            return bar.IsChecked(IDC_BUTTON_PFM_MODE_VERTICAL) &&
+                                   !bar.IsEnabled(IDC_BUTTON_PFM_MODE_LATERAL) &&
+                                   !bar.IsEnabled(IDC_CHECK_PFM_AMPLIFIER) &&
+                                   bar.IsEnabled(ID_PIEZORESPONSE_FIT_PHASE);
+                        }));
+    // 5 ms lies between two filters: the edit takes 1000 / 227 Hz and Enter gives both units 227 Hz.
+    // The typing does not stand: the edit shows the constant it took instead.
+    EXPECT_FALSE(bar.Type(IDC_PFM_EDIT_TIME_CONSTANT, "5\n"));
+    EXPECT_EQ(bar.GetText(IDC_PFM_EDIT_TIME_CONSTANT), "4.4053");
+    EXPECT_EQ(GetLockIn(0)->GetFilterOut(), 227);
+    EXPECT_EQ(GetLockIn(1)->GetFilterOut(), 227);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    EXPECT_FALSE(pPFM->IsActive());
+    ASSERT_TRUE(Menu("View/PFM"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, OnAnSTMHeadThePFMCommandStaysDisabled)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(GetHeadSettings() && GetHeadSettings()->IsSTM());
+    EXPECT_FALSE(Menu("View/PFM"));
+    EXPECT_FALSE(Menu("Scanning/Jumping Plus Settings"));
+}
+
+TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggestsTheNormalisation)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_SCANNING_JUMPING);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the jumping bar");
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    EXPECT_DOUBLE_EQ(pJumping->m_lfJumpOff, 30.0);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfAdhesionRegion, 30.0);
+    EXPECT_LE(pJumping->m_lfNonContactDistance, 30.0);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_JUMPING_TOPO_FROM, CJumpingSettings::SOURCE_AVERAGE));
+    EXPECT_EQ(pJumping->GetDataSource(), CJumpingSettings::SOURCE_AVERAGE);
+    // Without a force calibration the largest stiffness is asked in mV/nm: 100 gives 0.16.
+    OnDialog(CDialogJumping::SUGGESTION_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "100"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_JUMPING_SUGGEST_NORM_FACTOR));
+    EXPECT_DOUBLE_EQ(pJumping->m_lfStiffnessNormalization, 0.16);
+    EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/External scan control"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_EXTERNAL_SCAN_DLG);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the external scan bar");
+    const CExternalScanSettings* pSettings = GetExternalScannerSettings();
+    ASSERT_NE(pSettings, nullptr);
+    // Every list starts on a channel of the acquisition, stored at once.
+    const CString strX = bar.GetText(IDC_COMBO_EXTERNAL_SCAN_X);
+    ASSERT_FALSE(strX.IsEmpty());
+    EXPECT_EQ(pSettings->GetXChannel(), strX);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
+    EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_CUSTOM));
+    EXPECT_TRUE(WaitFor("the lists of the links that are on to lock",
+                        [&bar]
+                        {
+                            return !bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_X) &&
+                                   !bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_Z_INC) &&
+                                   bar.IsEnabled(IDC_COMBO_EXTERNAL_SCAN_CUSTOM_INPUT);
+                        }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
+    EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
+    EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
 }
