@@ -130,6 +130,7 @@ std::vector<CDialog::UnitItem_t> TemplateItems(const Layout_t& layout)
 
 BEGIN_MESSAGE_MAP(CPageDACurveView, CPropertyPageResizing)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_DA_CURVES_DO_IT, &CPageDACurveView::OnButtonDoIt)
 ON_COMMAND_RANGE(IDC_RADIO_FZ_NORMAL, IDC_RADIO_FZ_ALL, &CPageDACurveView::OnRadioShow)
 ON_COMMAND(IDC_CHECK_USE_CURVE_IN_HISTOGRAM, &CPageDACurveView::OnCheckUseCurveInHistogram)
@@ -158,6 +159,13 @@ CPageDACurveView::~CPageDACurveView()
 {
     for (CCurveButtonPreviewWithTools& preview : m_arrPreviews)
         preview.SetGraph(nullptr);
+}
+
+void CPageDACurveView::OnDestroy()
+{
+    // A button does not own its picture: the page frees the Save icon it set.
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_SAVEALL)));
+    CPropertyPageResizing::OnDestroy();
 }
 
 UINT CPageDACurveView::TemplateForViews(int iViews)

@@ -69,6 +69,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnButtonDoIt();
+    void OnDestroy();
     LRESULT OnAcquisitionStarted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveAcquired(WPARAM wParam, LPARAM lParam);
     LRESULT OnAcquisitionFinished(WPARAM wParam, LPARAM lParam);

@@ -331,6 +331,8 @@ void CPageDAFZSimpleParameters::OnDestroy()
     CCurveAcqSettings* pSettings = GetBasicSettings();
     if (pSettings)
         pSettings->StopAndIdle();
+    // A button does not own its picture: the page frees the Save icon it set.
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE)));
     CCurveFZPropertyPage::OnDestroy();
     if (pSettings)
         WriteBasicSection();
