@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <locale>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1081,7 +1082,10 @@ TEST_F(STMViewProfilesTest, TheProfileMenuShowsAndCopiesTheSignificantPointsMeas
         double x = 0.0;
         double y = 0.0;
         double z = 0.0;
-        ASSERT_EQ(std::sscanf(lines[i].c_str(), "%lf\t%lf\t%lf", &x, &y, &z), 3) << lines[i];
+        // The text has its decimal point whatever the locale.
+        std::istringstream fields(lines[i]);
+        fields.imbue(std::locale::classic());
+        ASSERT_TRUE(fields >> x >> y >> z) << lines[i];
         EXPECT_NEAR(z, pCurve->GetYLine(0)[i], 1e-6);
         // 64 pixels over 64 nm, the first at 0.
         const int column = static_cast<int>(std::lround(x * 63.0 / 64.0));
