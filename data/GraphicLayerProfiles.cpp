@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/CommonSTMViewInterface.h"
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
@@ -407,6 +408,28 @@ CString CGraphicLayerProfiles::GetProfileText(unsigned long long hParentWindow) 
     for (int i = 0; i < m_arrPoints.GetSize(); ++i)
     {
         line.Format("%.9g %.9g\r\n", m_arrPoints[i].x * stepX, m_arrPoints[i].y * stepY);
+        text += line;
+    }
+    return text;
+}
+
+CString CGraphicLayerProfiles::GetXYZText(const CCurve* pProfileCurve) const
+{
+    if (!m_pImage || !pProfileCurve || pProfileCurve->GetNumberOfLines() < 1)
+        return CString();
+    const int columns = m_pImage->GetColumns();
+    const double* pValues = pProfileCurve->GetYLine(0);
+    const int samples =
+        std::min(static_cast<int>(m_arrSignificantPoints.GetSize()), pProfileCurve->GetNumberOfPoints(0));
+    CString text;
+    CString line;
+    for (int i = 0; i < samples; ++i)
+    {
+        // The points are kept counted from the right edge; the positions are of the data column.
+        const CPoint& point = m_arrSignificantPoints[i];
+        line.Format("%s%lf\t%lf\t%lf\r", i > 0 ? "\n" : "",
+                    m_pImage->GetXPosition(columns - 1 - point.x, false).GetValue(""),
+                    m_pImage->GetYPosition(point.y, false).GetValue(""), pValues[i]);
         text += line;
     }
     return text;

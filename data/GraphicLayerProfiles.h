@@ -8,6 +8,8 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CCurve;
+
 // The polyline of an image view along which profiles are taken, in pixels of the drawn image
 // (x the display column from the left, y the row), with its influence settings and the pixels the
 // last profile used. It knows the view that owns it and the window that shows its profile; that
@@ -84,6 +86,8 @@ public:
     static COLORREF ReadProfileColor(const char* pszKey, COLORREF builtIn);
     COLORREF GetActiveColor() const { return m_crActive; }
     COLORREF GetDefaultColor() const { return m_crDefault; }
+    void SetActiveColor(COLORREF crColor) { m_crActive = crColor; }
+    void SetDefaultColor(COLORREF crColor) { m_crDefault = crColor; }
     bool IsShowingSignificantPoints() const { return m_bShowSignificantPoints; }
     void SetShowSignificantPoints(bool bShow) { m_bShowSignificantPoints = bShow; }
 
@@ -94,6 +98,10 @@ public:
     // The text of the profile: its points at their real positions in the image's lateral units,
     // with the parent window given; empty without an image.
     CString GetProfileText(unsigned long long hParentWindow) const;
+    // One "X\tY\tZ" line a significant point: its position in the image's lateral units and the
+    // profile curve's value at its sample. Each line ends with "\r", lines are parted by "\n";
+    // empty without an image or a curve, and only the points that have a sample are written.
+    CString GetXYZText(const CCurve* pProfileCurve) const;
     // The parsed profile's points taken to this layer's image, moved by (dx, dy) matrix points and
     // kept inside it, with the influence settings; false without an image, over an image of zero
     // width or height, or below two points.

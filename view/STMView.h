@@ -254,6 +254,15 @@ public:
     void OnProfileLookForMaximum();
     void OnProfileLookForMinimum();
     void OnProfileLookForAverage();
+    // The significant points of the influence radius shown or hidden; their positions and values
+    // copied as text.
+    void OnProfileShowSignificantPoints();
+    void OnProfileCopyXYZ();
+    // The profile curve window's distance measuring.
+    void OnProfileMeasureDistance();
+    // The selected profile's line colours, chosen in the colour dialog.
+    void OnProfileChangeActiveColor();
+    void OnProfileChangeDefaultColor();
     // "Rotate profile": from the right-click point, the mouse turns the profile about the centre
     // of its bounding box until the left button is released; Escape puts it back.
     void OnProfileRotate();

@@ -300,6 +300,30 @@ bool CanEnableInfluenceRadius(const CSTMView& view)
     return pLayer && pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE;
 }
 
+bool HasProfileWindow(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetProfileWindow();
+}
+
+// The mean keeps no significant points to show or copy.
+bool HasSignificantPoints(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->GetInfluenceRadiusLookFor() != CGraphicLayerProfiles::LOOK_FOR_MEAN;
+}
+
+bool ShowsSignificantPoints(const CSTMView& view)
+{
+    const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
+    return pLayer && pLayer->IsShowingSignificantPoints();
+}
+
+bool CanCopyProfileXYZ(const CSTMView& view)
+{
+    return HasSignificantPoints(view) && HasProfileWindow(view);
+}
+
 bool LooksForMaximum(const CSTMView& view)
 {
     const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
@@ -337,7 +361,15 @@ bool LooksForAverage(const CSTMView& view)
     STMViewCommand_t{ID_PROCESSESONTHEPROFILE_FLIP_V, "Processes On The Profile/Flip vertically",           \
                      &CSTMView::OnProfileFlipVertically, nullptr, nullptr},                                  \
     STMViewCommand_t{ID_PROCESSESONTHEPROFILE_ROTATEPROFILE, "Processes On The Profile/Rotate profile",     \
-                     &CSTMView::OnProfileRotate, IsLineProfile, nullptr}
+                     &CSTMView::OnProfileRotate, IsLineProfile, nullptr},                                    \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_MEASURELINE, "Processes On The Profile/Measure distance",     \
+                     &CSTMView::OnProfileMeasureDistance, HasProfileWindow, nullptr},                        \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_CHANGE_ACTIVE_COLOR,                                           \
+                     "Processes On The Profile/Change active profile color",                                 \
+                     &CSTMView::OnProfileChangeActiveColor, nullptr, nullptr},                               \
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_CHANGE_DEFAULT_COLOR,                                          \
+                     "Processes On The Profile/Change default profile color",                                \
+                     &CSTMView::OnProfileChangeDefaultColor, nullptr, nullptr}
 // clang-format on
 
 // The menu while the profile's influence radius is off (or it is an average profile).
@@ -362,6 +394,12 @@ const std::array PROFILE_RADIUS_COMMANDS = {
     STMViewCommand_t{ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_AVERAGE,
                      "Processes On The Profile/Look influence radius for/Average",
                      &CSTMView::OnProfileLookForAverage, nullptr, LooksForAverage},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS,
+                     "Processes On The Profile/Show selected points",
+                     &CSTMView::OnProfileShowSignificantPoints, HasSignificantPoints, ShowsSignificantPoints},
+    STMViewCommand_t{ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD,
+                     "Processes On The Profile/Copy XYZ to clipboard", &CSTMView::OnProfileCopyXYZ,
+                     CanCopyProfileXYZ, nullptr},
     PROFILE_COMMON_ROWS,
 };
 #undef PROFILE_COMMON_ROWS

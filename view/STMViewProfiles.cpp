@@ -14,6 +14,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "data/ProfileCurveWindow.h"
+#include "foundation/ColorArithmetic.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -924,6 +925,45 @@ void CSTMView::OnProfileLookForMinimum()
 void CSTMView::OnProfileLookForAverage()
 {
     SetProfileLookFor(CGraphicLayerProfiles::LOOK_FOR_MEAN);
+}
+
+void CSTMView::OnProfileShowSignificantPoints()
+{
+    if (!m_pCurrentProfile)
+        return;
+    m_pCurrentProfile->SetShowSignificantPoints(!m_pCurrentProfile->IsShowingSignificantPoints());
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileCopyXYZ()
+{
+    CCurveView* pWindow = CurveWindowOf(m_pCurrentProfile);
+    if (!pWindow)
+        return;
+    if (CopyTextToClipboard(m_pCurrentProfile->GetXYZText(pWindow->GetCurve())) != 0)
+        ShowMessage(MESSAGE_NO_CLIPBOARD);
+}
+
+void CSTMView::OnProfileMeasureDistance()
+{
+    if (CCurveView* pWindow = CurveWindowOf(m_pCurrentProfile))
+        pWindow->OnMeasureDistance();
+}
+
+void CSTMView::OnProfileChangeActiveColor()
+{
+    if (!m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    m_pCurrentProfile->SetActiveColor(PickColor(this, m_pCurrentProfile->GetActiveColor()));
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnProfileChangeDefaultColor()
+{
+    if (!m_pCurrentProfile || !m_pCurrentProfile->IsSelected())
+        return;
+    m_pCurrentProfile->SetDefaultColor(PickColor(this, m_pCurrentProfile->GetDefaultColor()));
+    Invalidate(TRUE);
 }
 
 void CSTMView::OnProfileFlipVertically()

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <locale>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/GraphDocumentsTest.h"
@@ -16,6 +19,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MDIFrameWnd.h"
@@ -633,6 +637,19 @@ TEST_F(STMViewMouseToolsTest, MultipleZoomZoomsEveryChosenImageIntoTheSameRectan
 
 namespace
 {
+// The state of an item of a popup and its nested popups; MENU_ITEM_NOT_FOUND when none has it.
+UINT StateIn(CMenu* pMenu, UINT nID)
+{
+    const UINT state = pMenu->GetMenuState(nID, MF_BYCOMMAND);
+    if (state != MENU_ITEM_NOT_FOUND)
+        return state;
+    for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        if (CMenu* pSub = pMenu->GetSubMenu(i))
+            if (const UINT inner = StateIn(pSub, nID); inner != MENU_ITEM_NOT_FOUND)
+                return inner;
+    return MENU_ITEM_NOT_FOUND;
+}
+
 // The image views' profiles, drawn and edited with the mouse and the keys.
 class STMViewProfilesTest : public STMViewMouseToolsTest
 {
@@ -688,6 +705,37 @@ protected:
         return std::vector<CPoint>(points.begin(), points.end());
     }
     static void Activate(CSTMView* pView) { pView->OnActivateView(TRUE, pView, nullptr); }
+    // A right click at the matrix point: the states of the watched items as the profile menu
+    // showed them, with the item chosen (0 for none).
+    static std::map<UINT, UINT> RightClick(CSTMView* pView, const CPoint& at, UINT nChoose,
+                                           std::initializer_list<UINT> watched)
+    {
+        const CPoint client = PointOf(pView->GetImage(), at.x, at.y);
+        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
+        POINT screen = client;
+        pView->ClientToScreen(&screen);
+        std::map<UINT, UINT> states;
+        SetTrackPopupMenuTestHook(
+            [&](CMenu* pMenu)
+            {
+                // The nested popups update as they open.
+                for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                    if (CMenu* pSub = pMenu->GetSubMenu(i))
+                        UpdateMenuItems(pSub, pView, TRUE);
+                for (const UINT nID : watched)
+                    states[nID] = StateIn(pMenu, nID);
+                return nChoose;
+            });
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        SetTrackPopupMenuTestHook({});
+        PumpPendingMessages();
+        return states;
+    }
+    static bool Enabled(std::map<UINT, UINT>& states, UINT nID)
+    {
+        return states[nID] != MENU_ITEM_NOT_FOUND && !(states[nID] & MF_GRAYED);
+    }
 };
 } // namespace
 
@@ -915,22 +963,6 @@ TEST_F(STMViewProfilesTest, AVertexDraggedAndAFlipChangeTheProfileAndItsCurve)
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
-namespace
-{
-// The state of an item of a popup and its nested popups; MENU_ITEM_NOT_FOUND when none has it.
-UINT StateIn(CMenu* pMenu, UINT nID)
-{
-    const UINT state = pMenu->GetMenuState(nID, MF_BYCOMMAND);
-    if (state != MENU_ITEM_NOT_FOUND)
-        return state;
-    for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-        if (CMenu* pSub = pMenu->GetSubMenu(i))
-            if (const UINT inner = StateIn(pSub, nID); inner != MENU_ITEM_NOT_FOUND)
-                return inner;
-    return MENU_ITEM_NOT_FOUND;
-}
-} // namespace
-
 TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfluenceRadius)
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
@@ -941,35 +973,16 @@ TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfl
     Activate(pView);
     GetIniFile()->SetInt("Representation Settings", "Profile Influence Radius In Matrix Units", 3);
     GetIniFile()->SetInt("Representation Settings", "Influence Radius Look For", 1);
-    // A right click at the matrix point: the menu's states, and the item chosen (0 for none).
     std::map<UINT, UINT> states;
     auto rightClick = [&](const CPoint& at, UINT nChoose)
     {
-        const CPoint client = PointOf(pImage, at.x, at.y);
-        Mouse(pView, WM_MOUSEMOVE, client.x, client.y);
-        POINT screen = client;
-        pView->ClientToScreen(&screen);
-        states.clear();
-        SetTrackPopupMenuTestHook(
-            [&](CMenu* pMenu)
-            {
-                // The nested popups update as they open.
-                for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-                    if (CMenu* pSub = pMenu->GetSubMenu(i))
-                        UpdateMenuItems(pSub, pView, TRUE);
-                for (const UINT nID : {ID_PROFILE_PROCESS_ADDPOINT, ID_PROFILE_PROCESS_REMOVEPOINT,
-                                       ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
-                                       ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
-                                       ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM})
-                    states[nID] = StateIn(pMenu, nID);
-                return nChoose;
-            });
-        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
-                           MAKELPARAM(screen.x, screen.y));
-        SetTrackPopupMenuTestHook({});
-        PumpPendingMessages();
+        states = RightClick(pView, at, nChoose,
+                            {ID_PROFILE_PROCESS_ADDPOINT, ID_PROFILE_PROCESS_REMOVEPOINT,
+                             ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS,
+                             ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS,
+                             ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_MINIMUM});
     };
-    auto enabled = [&](UINT nID) { return states[nID] != MENU_ITEM_NOT_FOUND && !(states[nID] & MF_GRAYED); };
+    auto enabled = [&](UINT nID) { return Enabled(states, nID); };
 
     // Over the segment: a point can be added there, none removed; the radius is off.
     rightClick({25, 10}, ID_PROFILE_PROCESS_ADDPOINT);
@@ -1001,6 +1014,130 @@ TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfl
     EXPECT_EQ(pLayer->GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
     rightClick({25, 10}, ID_PROCESSESONTHEPROFILE_DISABLEINFLUENCERADIUS);
     EXPECT_FALSE(pLayer->IsUsingInfluenceRadius());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, TheProfileMenuShowsAndCopiesTheSignificantPointsMeasuresAndRecolours)
+{
+    // Rising with the row, so that the maximum within the radius is the row above the line.
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {20, 14}});
+    ASSERT_NE(pLayer, nullptr);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    Activate(pView);
+    GetIniFile()->SetInt("Representation Settings", "Profile Influence Radius In Matrix Units", 1);
+    GetIniFile()->SetInt("Representation Settings", "Influence Radius Look For", 0);
+    const std::initializer_list<UINT> watched = {
+        ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS, ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD,
+        ID_PROCESSESONTHEPROFILE_MEASURELINE, ID_PROCESSESONTHEPROFILE_CHANGE_ACTIVE_COLOR,
+        ID_PROCESSESONTHEPROFILE_CHANGE_DEFAULT_COLOR};
+    const CPoint on(15, 12);
+
+    // Without the radius there are no significant points to offer; the rest is there.
+    std::map<UINT, UINT> states =
+        RightClick(pView, on, ID_PROCESSESONTHEPROFILE_ENABLEINFLUENCERADIUS, watched);
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS], MENU_ITEM_NOT_FOUND);
+    EXPECT_EQ(states[ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD], MENU_ITEM_NOT_FOUND);
+    for (const UINT nID : {ID_PROCESSESONTHEPROFILE_MEASURELINE, ID_PROCESSESONTHEPROFILE_CHANGE_ACTIVE_COLOR,
+                           ID_PROCESSESONTHEPROFILE_CHANGE_DEFAULT_COLOR})
+        EXPECT_TRUE(Enabled(states, nID)) << nID;
+    ASSERT_TRUE(pLayer->IsUsingInfluenceRadius());
+
+    // With it, the points are shown on demand and their check follows.
+    states = RightClick(pView, on, ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS, watched);
+    EXPECT_TRUE(Enabled(states, ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS));
+    EXPECT_FALSE(states[ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS] & MF_CHECKED);
+    EXPECT_TRUE(pLayer->IsShowingSignificantPoints());
+
+    // The XYZ text: a line a sample, each ended by a carriage return, parted by line feeds; each
+    // value is the curve's and lies at the position written beside it.
+    ASSERT_EQ(CopyTextToClipboard("nothing yet"), 0);
+    states = RightClick(pView, on, ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD, watched);
+    EXPECT_TRUE(states[ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS] & MF_CHECKED);
+    EXPECT_TRUE(Enabled(states, ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD));
+    CString text;
+    ASSERT_EQ(PasteTextFromClipboard(text), 0);
+    const CCurve* pCurve = pWindow->GetCurve();
+    ASSERT_NE(pCurve, nullptr);
+    const int samples = pCurve->GetNumberOfPoints(0);
+    ASSERT_EQ(samples, 11);
+    std::vector<std::string> lines;
+    std::string rest(text.GetString());
+    for (size_t end = rest.find('\n'); end != std::string::npos; end = rest.find('\n'))
+    {
+        lines.push_back(rest.substr(0, end));
+        rest.erase(0, end + 1);
+    }
+    lines.push_back(rest);
+    ASSERT_EQ(static_cast<int>(lines.size()), samples) << text.GetString();
+    double lfFirst = 0.0;
+    for (int i = 0; i < samples; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(lines[i].empty());
+        EXPECT_EQ(lines[i].back(), '\r');
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        // The text has its decimal point whatever the locale.
+        std::istringstream fields(lines[i]);
+        fields.imbue(std::locale::classic());
+        ASSERT_TRUE(fields >> x >> y >> z) << lines[i];
+        EXPECT_NEAR(z, pCurve->GetYLine(0)[i], 1e-6);
+        // 64 pixels over 64 nm, the first at 0.
+        const int column = static_cast<int>(std::lround(x * 63.0 / 64.0));
+        const int row = static_cast<int>(std::lround(y * 63.0 / 64.0));
+        // The curve's heights start at its lowest; their steps are the pixels'.
+        const double lfHeight = pImage->GetValueAt(column, row).GetValue("");
+        if (i == 0)
+            lfFirst = lfHeight - z;
+        EXPECT_NEAR(z, lfHeight - lfFirst, 1e-6);
+        // The walk goes from data column 53 to 43; the maximum within one row lies a row above.
+        EXPECT_EQ(column, 53 - i);
+        EXPECT_EQ(row, 11 + static_cast<int>(std::lround(i * 0.4)));
+    }
+
+    // The mean has none: both items are greyed and the points hidden.
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_LOOKINFLUENCERADIUSFOR_AVERAGE, watched);
+    states = RightClick(pView, on, 0, watched);
+    EXPECT_FALSE(Enabled(states, ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS));
+    EXPECT_FALSE(Enabled(states, ID_PROCESSESONTHEPROFILE_COPY_TO_CLIPBOARD));
+    EXPECT_FALSE(pLayer->IsShowingSignificantPoints());
+
+    // Measure distance starts the curve window's crosses, with the markers on the image; again, it
+    // ends them.
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_MEASURELINE, watched);
+    EXPECT_NE(pWindow->GetMeasureDistanceState(), 0);
+    EXPECT_DOUBLE_EQ(pLayer->GetMarker(0), 0.2);
+    EXPECT_DOUBLE_EQ(pLayer->GetMarker(1), 0.8);
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_MEASURELINE, watched);
+    EXPECT_EQ(pWindow->GetMeasureDistanceState(), 0);
+
+    // The colours: the chosen one is taken, a cancelled choice keeps the old.
+    COLORREF chosen = RGB(1, 2, 3);
+    BOOL bAccept = TRUE;
+    SetColorDialogTestHook(
+        [&](CHOOSECOLORA& choice)
+        {
+            choice.rgbResult = chosen;
+            return bAccept;
+        });
+    const COLORREF crDefault = pLayer->GetDefaultColor();
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_CHANGE_ACTIVE_COLOR, watched);
+    EXPECT_EQ(pLayer->GetActiveColor(), RGB(1, 2, 3));
+    EXPECT_EQ(pLayer->GetDefaultColor(), crDefault);
+    bAccept = FALSE;
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_CHANGE_DEFAULT_COLOR, watched);
+    EXPECT_EQ(pLayer->GetDefaultColor(), crDefault);
+    bAccept = TRUE;
+    chosen = RGB(4, 5, 6);
+    RightClick(pView, on, ID_PROCESSESONTHEPROFILE_CHANGE_DEFAULT_COLOR, watched);
+    EXPECT_EQ(pLayer->GetDefaultColor(), RGB(4, 5, 6));
+    EXPECT_EQ(pLayer->GetActiveColor(), RGB(1, 2, 3));
+    SetColorDialogTestHook({});
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
