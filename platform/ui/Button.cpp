@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <type_traits>
+
 #include "platform/ui/IconData.h"
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/QtText.h"
@@ -23,7 +25,40 @@ void NotifyClicked(QWidget* pWidget)
                              reinterpret_cast<LPARAM>(pWnd->m_hWnd));
 }
 
+bool IsAutoRadio(const CWnd* pWnd)
+{
+    return dynamic_cast<const CButton*>(pWnd) && (pWnd->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+// An automatic radio button's group: the run of automatic radio buttons around it among its
+// siblings in creation order, a WS_GROUP style starting a new group. Every other one of the group
+// is cleared, as a click on one of them does on the desktop the dialogs were made for.
+void ClearOtherRadiosOfGroup(QWidget* pWidget)
+{
+    CWnd* pWnd = CWnd::FromWidget(pWidget);
+    if (!pWnd)
+        return;
+    CWnd* pFirst = pWnd;
+    while (!(pFirst->GetStyle() & WS_GROUP))
+    {
+        CWnd* pPrevious = pFirst->GetWindow(GW_HWNDPREV);
+        if (!IsAutoRadio(pPrevious))
+            break;
+        pFirst = pPrevious;
+    }
+    for (CWnd* pSibling = pFirst; IsAutoRadio(pSibling); pSibling = pSibling->GetWindow(GW_HWNDNEXT))
+    {
+        if (pSibling != pFirst && (pSibling->GetStyle() & WS_GROUP))
+            break;
+        if (pSibling != pWnd)
+            if (auto* pButton = qobject_cast<QAbstractButton*>(pSibling->GetWidget()))
+                pButton->setChecked(false);
+    }
+}
+
 // Check boxes and radio buttons that are not automatic keep their state until the program sets it.
+// A click on an automatic radio button checks it, even when it was checked, and clears the others
+// of its group.
 template <class TButton> class CCheckWidget : public TButton
 {
 public:
@@ -36,7 +71,14 @@ public:
 protected:
     void nextCheckState() override
     {
-        if (m_bAuto)
+        if (!m_bAuto)
+            return;
+        if constexpr (std::is_same_v<TButton, QRadioButton>)
+        {
+            this->setChecked(true);
+            ClearOtherRadiosOfGroup(this);
+        }
+        else
             TButton::nextCheckState();
     }
 

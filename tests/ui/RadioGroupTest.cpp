@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "ui/FrameTest.h"
+
+namespace
+{
+constexpr UINT IDD_RADIOS = 0x7B21;
+// Two groups of automatic radio buttons, the second started by WS_GROUP right after the first;
+// a check box, then one automatic radio button after it without WS_GROUP; a plain radio button.
+constexpr UINT IDC_A1 = 0x7B31, IDC_A2 = 0x7B32, IDC_A3 = 0x7B33;
+constexpr UINT IDC_B1 = 0x7B41, IDC_B2 = 0x7B42;
+constexpr UINT IDC_CHECK = 0x7B51, IDC_C1 = 0x7B52, IDC_MANUAL = 0x7B53;
+
+class CRadiosDialog : public CDialog
+{
+public:
+    CRadiosDialog() : CDialog(IDD_RADIOS)
+    {
+        SetTemplateSize(200, 200);
+        AddItem("Button", "A1", BS_AUTORADIOBUTTON | WS_GROUP, {10, 10, 90, 25}, IDC_A1);
+        AddItem("Button", "A2", BS_AUTORADIOBUTTON, {10, 30, 90, 45}, IDC_A2);
+        AddItem("Button", "A3", BS_AUTORADIOBUTTON, {10, 50, 90, 65}, IDC_A3);
+        AddItem("Button", "B1", BS_AUTORADIOBUTTON | WS_GROUP, {100, 10, 190, 25}, IDC_B1);
+        AddItem("Button", "B2", BS_AUTORADIOBUTTON, {100, 30, 190, 45}, IDC_B2);
+        AddItem("Button", "Check", BS_AUTOCHECKBOX, {10, 80, 90, 95}, IDC_CHECK);
+        AddItem("Button", "C1", BS_AUTORADIOBUTTON, {10, 100, 90, 115}, IDC_C1);
+        AddItem("Button", "Manual", BS_RADIOBUTTON, {10, 120, 90, 135}, IDC_MANUAL);
+    }
+};
+
+class RadioGroupTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        ASSERT_TRUE(m_dialog.Create(IDD_RADIOS));
+    }
+    void TearDown() override
+    {
+        m_dialog.DestroyWindow();
+        FrameTest::TearDown();
+    }
+
+    void Click(UINT nID)
+    {
+        auto* pButton =
+            qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(static_cast<int>(nID))->GetWidget());
+        ASSERT_NE(pButton, nullptr);
+        pButton->click();
+    }
+    // The checked buttons, by their texts.
+    std::string Checked()
+    {
+        std::string strChecked;
+        for (const UINT nID : {IDC_A1, IDC_A2, IDC_A3, IDC_B1, IDC_B2, IDC_CHECK, IDC_C1, IDC_MANUAL})
+        {
+            auto* pButton = dynamic_cast<CButton*>(m_dialog.GetDlgItem(static_cast<int>(nID)));
+            if (pButton && pButton->GetCheck() == BST_CHECKED)
+            {
+                CString strText;
+                pButton->GetWindowText(strText);
+                strChecked += std::string(strText.GetString()) + " ";
+            }
+        }
+        return strChecked;
+    }
+
+    CRadiosDialog m_dialog;
+};
+} // namespace
+
+TEST_F(RadioGroupTest, AClickChecksItsRadioButtonAndClearsOnlyTheOthersOfItsGroup)
+{
+    struct Step
+    {
+        UINT nClicked;
+        std::string strChecked;
+    };
+    const std::vector<Step> steps = {
+        {IDC_A1, "A1 "},
+        {IDC_A2, "A2 "},
+        // A checked automatic radio button stays checked when clicked again.
+        {IDC_A2, "A2 "},
+        // WS_GROUP starts a group of its own.
+        {IDC_B2, "A2 B2 "},
+        {IDC_A3, "A3 B2 "},
+        {IDC_B1, "A3 B1 "},
+        // A control of another kind ends a run of radio buttons.
+        {IDC_CHECK, "A3 B1 Check "},
+        {IDC_C1, "A3 B1 Check C1 "},
+        // A radio button that is not automatic waits for the program.
+        {IDC_MANUAL, "A3 B1 Check C1 "},
+    };
+    for (const Step& step : steps)
+    {
+        Click(step.nClicked);
+        EXPECT_EQ(Checked(), step.strChecked) << "after a click on " << step.nClicked;
+    }
+}
