@@ -43,11 +43,13 @@ const MakerFile_t SINGLE_GRAPH_FILES[] = {
     {"stm100", 1},
     {"frame-view-snapshot", 1},
     {"ruled-curve", 1},
+    {"picoview-spectroscopy", 1},
 };
 const MakerFile_t SEVERAL_GRAPH_FILES[] = {
     {"molecular-imaging", 2},
     {"lollypop", 2},
     {"mfp3d-wave", 2},
+    {"feedback-points", 3},
 };
 
 class MakersFilesTour : public TourTest
