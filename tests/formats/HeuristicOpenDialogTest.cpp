@@ -161,6 +161,11 @@ TEST_F(HeuristicOpenDialogTest, TheAdvancedPanelFoldsForCurvesAndTheButtonsBelow
     Choose(IDC_RADIO_IMAGE, {IDC_RADIO_IMAGE, IDC_RADIO_CURVE});
     EXPECT_TRUE(m_pDialog->IsPanelExpanded(IDC_STATIC_HEURISTIC_ADVANCED));
     EXPECT_TRUE(shown(IDC_TAB_HEURISTIC));
+    // The page in front shows again with its tab.
+    const CWnd* pDefault = m_pDialog->GetPage(0)->GetDlgItem(IDC_CHECK_HEURISTIC_USE_DEFAULT);
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_TRUE(m_pDialog->GetPage(0)->IsWindowVisible());
+    EXPECT_TRUE(pDefault->IsWindowVisible());
     EXPECT_EQ(top(IDOK), nLoadTop);
 }
 
