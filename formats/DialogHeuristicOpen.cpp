@@ -33,6 +33,7 @@
 #include "shell/ZoltWaitCursor.h"
 
 BEGIN_MESSAGE_MAP(CDialogHeuristicOpen, CDialogResizing)
+ON_WM_DROPFILES()
 ON_COMMAND(IDC_BUTTON_BROWSE, &CDialogHeuristicOpen::OnBrowse)
 ON_COMMAND(IDC_BUTTON_PREVIEW, &CDialogHeuristicOpen::OnPreview)
 ON_COMMAND_RANGE(IDC_RADIO_INT8, IDC_RADIO_ASCII, &CDialogHeuristicOpen::OnDataTypeButton)
@@ -102,6 +103,23 @@ constexpr UINT SUGGESTION_BUTTONS[] = {IDC_BUTTON_SUGGEST,
                                        IDC_BUTTON_SUGGEST_NUM_POINTS,
                                        IDC_BUTTON_SUGGEST_NUM_LINES};
 
+struct ButtonTip_t
+{
+    UINT nID;
+    const char* pszText;
+};
+constexpr ButtonTip_t BUTTON_TIPS[] = {
+    {IDC_BUTTON_SUGGEST, "Suggests all fields of 'File structure' frame"},
+    {IDC_BUTTON_SUGGEST_HEADER_SIZE, "Suggests the size of the header"},
+    {IDC_BUTTON_SUGGEST_NUM_IMAGES, "Suggests the number of images/curves"},
+    {IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS, "Suggests the number of columns and rows"},
+    {IDC_BUTTON_SUGGEST_NUM_POINTS, "Suggests the number of points"},
+    {IDC_BUTTON_SUGGEST_NUM_LINES, "Suggests the number of lines"},
+    {IDC_BUTTON_HEURISTIC_OPEN_SAVE, "Saves the current configuration"},
+    {IDC_BUTTON_HEURISTIC_OPEN_LOAD, "Loads a configuration"},
+    {IDC_BUTTON_HEURISTIC_OPEN_REMOVE, "Removes a configuration"},
+};
+
 int ToInt(double lfValue)
 {
     if (!std::isfinite(lfValue))
@@ -165,18 +183,18 @@ std::vector<CDialog::UnitItem_t> Items()
         {"ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 135, 220, 50, 80, IDC_COMBO_Z_UNIT},
         {"Button", "", BS_AUTOCHECKBOX | WS_TABSTOP, 190, 221, 12, 10, IDC_CHECK_CUSTOM_Z_AMPLITUDE},
         {"Button", "", BS_OWNERDRAW, 218, 162, 100, 100, IDC_IMAGE},
-        {"Button", "<<", WS_TABSTOP, 218, 266, 20, 12, IDC_BUTTON_DECREASE_IMAGE_INDEX},
-        {"Edit", "", WS_BORDER | WS_TABSTOP, 240, 266, 30, 12, IDC_EDIT_IMAGE_INDEX_TO_SEE},
-        {"Button", ">>", WS_TABSTOP, 272, 266, 20, 12, IDC_BUTTON_INCREASE_IMAGE_INDEX},
-        {"Button", "Preview", WS_TABSTOP, 296, 266, 40, 12, IDC_BUTTON_PREVIEW},
+        {"Button", "<<", WS_TABSTOP, 325, 204, 20, 12, IDC_BUTTON_DECREASE_IMAGE_INDEX},
+        {"Edit", "", WS_BORDER | WS_TABSTOP, 347, 204, 30, 12, IDC_EDIT_IMAGE_INDEX_TO_SEE},
+        {"Button", ">>", WS_TABSTOP, 379, 204, 20, 12, IDC_BUTTON_INCREASE_IMAGE_INDEX},
+        {"Button", "Preview", WS_TABSTOP, 325, 220, 40, 12, IDC_BUTTON_PREVIEW},
         {"Button", "Heuristic Configuration Options", BS_GROUPBOX, 325, 160, 98, 36, IDC_STATIC},
         {"Button", "Load", WS_TABSTOP, 330, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_LOAD},
         {"Button", "Save", WS_TABSTOP, 360, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_SAVE},
         {"Button", "Remove", WS_TABSTOP, 390, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_REMOVE},
-        {"Button", "Advanced", BS_GROUPBOX, 7, 242, 205, 64, IDC_STATIC},
-        {"Static", "", SS_LEFT, 218, 284, 205, 8, IDC_STATIC_HEURISTIC_OPEN_STATUS},
-        {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 330, 294, 44, 14, IDOK},
-        {"Button", "Cancel", WS_TABSTOP, 378, 294, 44, 14, IDCANCEL},
+        {"Button", "Advanced", BS_GROUPBOX, 7, 244, 205, 64, IDC_STATIC_HEURISTIC_ADVANCED},
+        {"Static", "", SS_LEFT, 7, 315, 316, 8, IDC_STATIC_HEURISTIC_OPEN_STATUS},
+        {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 330, 312, 44, 14, IDOK},
+        {"Button", "Cancel", WS_TABSTOP, 378, 312, 44, 14, IDCANCEL},
     };
 }
 } // namespace
@@ -188,7 +206,7 @@ CDialogHeuristicOpen::CDialogHeuristicOpen(CWnd* pParent)
       m_pTabs(std::make_unique<CCustomTabCtrl>())
 {
     m_pConfigurations->m_bWarningsOff = true;
-    SetTemplateInDialogUnits(430, 314, Items());
+    SetTemplateInDialogUnits(430, 332, Items());
     for (auto& pEdit : m_arrEdits)
         pEdit = std::make_unique<CNumericEdit>(this);
 }
@@ -218,7 +236,7 @@ BOOL CDialogHeuristicOpen::OnInitDialog()
     CheckDlgButton(IDC_RADIO_INT16, 1);
     CheckDlgButton(IDC_RADIO_IMAGE, 1);
     CheckDlgButton(IDC_RADIO_ASCII_MATRIX, 1);
-    if (m_pTabs->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(12, 252, 195, 50), this,
+    if (m_pTabs->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(12, 254, 195, 50), this,
                         IDC_TAB_HEURISTIC))
         for (int i = 0; i < HEURISTIC_FIELD_COUNT; ++i)
         {
@@ -226,10 +244,15 @@ BOOL CDialogHeuristicOpen::OnInitDialog()
             m_pTabs->AddPage(m_arrPages[i], IDD_DIALOG_HEURISTIC_ADVANCED_PARAMETER_PAGE,
                              HEURISTIC_FIELD_NAMES[i]);
         }
+    // After the pages, so that the panel folds them with the tabs.
+    AddPanel(IDC_STATIC_HEURISTIC_ADVANCED, true, false);
     m_preview.InitPreview();
     SIZE removed = {};
     m_preview.MakeSquare(&removed);
     CheckDlgButton(IDC_CHECK_CUSTOM_Z_AMPLITUDE, 1);
+    for (const ButtonTip_t& tip : BUTTON_TIPS)
+        AddToolTip(tip.nID, tip.pszText);
+    DragAcceptFiles(TRUE);
     const std::unique_ptr<CStringsArray> pUnits(GetKnownUnits());
     for (const UINT nID : UNIT_COMBOS)
         if (auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID))))
@@ -414,13 +437,25 @@ void CDialogHeuristicOpen::ApplyDataTypeRules()
     m_bXyzShown = bXyz;
 }
 
-void CDialogHeuristicOpen::OnDataTypeButton(UINT /*nID*/)
+void CDialogHeuristicOpen::CheckAlone(UINT nID, UINT nFirst, UINT nLast)
 {
+    // An automatic radio button ticks itself but leaves the others of its group ticked.
+    for (UINT nButton = nFirst; nButton <= nLast; ++nButton)
+        CheckDlgButton(static_cast<int>(nButton), nButton == nID ? 1 : 0);
+}
+
+void CDialogHeuristicOpen::OnDataTypeButton(UINT nID)
+{
+    if (nID >= IDC_RADIO_ASCII_MATRIX)
+        CheckAlone(nID, IDC_RADIO_ASCII_MATRIX, IDC_RADIO_ASCII_RAW);
+    else
+        CheckAlone(nID, IDC_RADIO_INT8, IDC_RADIO_ASCII);
     ApplyDataTypeRules();
 }
 
-void CDialogHeuristicOpen::OnKindButton(UINT /*nID*/)
+void CDialogHeuristicOpen::OnKindButton(UINT nID)
 {
+    CheckAlone(nID, IDC_RADIO_IMAGE, IDC_RADIO_CURVE);
     OnKindChanged();
 }
 
@@ -452,7 +487,8 @@ void CDialogHeuristicOpen::OnKindChanged()
     for (const UINT nID : UNIT_COMBOS)
         Show(nID, bImage);
     Show(IDC_CHECK_CUSTOM_Z_AMPLITUDE, bImage);
-    Show(IDC_TAB_HEURISTIC, bImage);
+    // The advanced pages are an image layout's; a curve layout folds them away.
+    ExpandPanel(IDC_STATIC_HEURISTIC_ADVANCED, bImage);
     ApplyDataTypeRules();
 }
 
@@ -635,6 +671,21 @@ void CDialogHeuristicOpen::OnBrowse()
                        this);
     if (dialog.DoModal() == IDOK)
         SelectFile(dialog.GetPathName());
+}
+
+void CDialogHeuristicOpen::OnDropFiles(HDROP hDropInfo)
+{
+    CString path;
+    if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) > 0)
+    {
+        const UINT nLength = DragQueryFileA(hDropInfo, 0, nullptr, 0);
+        DragQueryFileA(hDropInfo, 0, path.GetBuffer(static_cast<int>(nLength) + 1), nLength + 1);
+        path.ReleaseBuffer(static_cast<int>(nLength));
+    }
+    // Freed before the file is scanned, which may take a while on a large file.
+    DragFinish(hDropInfo);
+    if (!path.IsEmpty())
+        SelectFile(path);
 }
 
 void CDialogHeuristicOpen::OnPreview()

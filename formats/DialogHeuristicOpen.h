@@ -6,6 +6,7 @@
 #include "controls/DialogResizing.h"
 #include "data/ButtonPreview.h"
 #include "files/HeuristicLayout.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/win/String.h"
 
 class CCustomTabCtrl;
@@ -16,10 +17,14 @@ class CNumericEdit;
 class CParametersFile;
 struct CHeuristicConfiguration;
 
+// The group box of the collapsible "Advanced" panel, which holds the advanced pages' tabs.
+inline constexpr int IDC_STATIC_HEURISTIC_ADVANCED = 7605;
+
 // "Heuristic open": the user states the layout of a file of an unknown format (header size,
 // number type, byte order, rows, columns and images, or points, lines and curves), takes
 // suggestions, previews one graph, loads them all, and saves the layout as a named configuration
-// in "HeuristicOpenConfigurations.ini", which the dialog writes when it goes. GUI thread.
+// in "HeuristicOpenConfigurations.ini", which the dialog writes when it goes. A file dropped on the
+// dialog is taken as a browsed one. GUI thread.
 class CDialogHeuristicOpen : public CDialogResizing
 {
 public:
@@ -82,6 +87,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnBrowse();
+    void OnDropFiles(HDROP hDropInfo);
     void OnPreview();
     void OnDataTypeButton(UINT nID);
     void OnKindButton(UINT nID);
@@ -110,6 +116,8 @@ private:
     void SetEditValue(Edit_e eEdit, double lfValue);
     void Enable(UINT nID, bool bEnable);
     void Show(UINT nID, bool bShow);
+    // Ticks the radio button alone among the buttons of its group, nFirst to nLast.
+    void CheckAlone(UINT nID, UINT nFirst, UINT nLast);
     void ApplyDataTypeRules();
     void OnKindChanged();
     void StoreUnit(int iAxis, UINT nComboID);

@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "controls/CollapsiblePanel.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/NumericEdit.h"
+#include "controls/PPToolTip.h"
 #include "files/DataSectionHelpers.h"
 #include "files/HeuristicConfiguration.h"
 #include "files/HeuristicLayout.h"
@@ -14,6 +17,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
@@ -87,6 +91,82 @@ TEST_F(HeuristicOpenDialogTest, SuggestAllFindsTheLayoutOfPowersOfTwoThatLeavesT
     m_pDialog->SelectFile(m_folder.WriteFile("data.bin", std::string(1024 + 131072, '\x11')).c_str());
     EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), 1024.0);
     EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_COLUMNS), 256.0);
+}
+
+TEST_F(HeuristicOpenDialogTest, ADroppedFileIsTakenAsIfBrowsed)
+{
+    const std::string first = m_folder.WriteFile("dropped.bin", std::string(131072, '\x11'));
+    const std::string second = m_folder.WriteFile("other.bin", std::string(524800, '\x11'));
+    const HDROP hDrop = CreateDrop({CString(first.c_str()), CString(second.c_str())}, POINT{10, 10});
+    ASSERT_NE(hDrop, nullptr);
+    m_pDialog->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop), 0);
+    PumpPendingMessages();
+    // The first file only, with the suggestions a browsed file gets.
+    EXPECT_EQ(m_pDialog->GetFileName(), CString(first.c_str()));
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), 0.0);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_COLUMNS), 256.0);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_ROWS), 256.0);
+    // The dialog freed the drop.
+    EXPECT_EQ(DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0), 0u);
+}
+
+TEST_F(HeuristicOpenDialogTest, SuggestionAndConfigurationButtonsSayWhatTheyDo)
+{
+    const std::pair<UINT, const char*> tips[] = {
+        {IDC_BUTTON_SUGGEST, "Suggests all fields of 'File structure' frame"},
+        {IDC_BUTTON_SUGGEST_HEADER_SIZE, "Suggests the size of the header"},
+        {IDC_BUTTON_SUGGEST_NUM_IMAGES, "Suggests the number of images/curves"},
+        {IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS, "Suggests the number of columns and rows"},
+        {IDC_BUTTON_SUGGEST_NUM_POINTS, "Suggests the number of points"},
+        {IDC_BUTTON_SUGGEST_NUM_LINES, "Suggests the number of lines"},
+        {IDC_BUTTON_HEURISTIC_OPEN_SAVE, "Saves the current configuration"},
+        {IDC_BUTTON_HEURISTIC_OPEN_LOAD, "Loads a configuration"},
+        {IDC_BUTTON_HEURISTIC_OPEN_REMOVE, "Removes a configuration"},
+    };
+    for (const auto& [nID, pszText] : tips)
+    {
+        ToolTipRecord tool;
+        ASSERT_TRUE(m_pDialog->GetToolTip()->GetTool(tool, m_pDialog->GetDlgItem(static_cast<int>(nID)), nID))
+            << pszText;
+        EXPECT_EQ(tool.strText, pszText);
+    }
+}
+
+TEST_F(HeuristicOpenDialogTest, TheAdvancedPanelFoldsForCurvesAndTheButtonsBelowFollow)
+{
+    m_pDialog->ShowWindow(SW_SHOW);
+    for (int i = 0; i < 50 && !m_pDialog->IsLayoutDone(); ++i)
+    {
+        m_pDialog->Invalidate(TRUE);
+        PumpNextMessages(100);
+    }
+    ASSERT_TRUE(m_pDialog->IsLayoutDone());
+    const auto top = [this](UINT nID)
+    { return GetRectInParent(m_pDialog->GetDlgItem(static_cast<int>(nID))).top; };
+    const auto shown = [this](UINT nID)
+    { return m_pDialog->GetDlgItem(static_cast<int>(nID))->IsWindowVisible() != FALSE; };
+    EXPECT_TRUE(m_pDialog->IsPanelExpanded(IDC_STATIC_HEURISTIC_ADVANCED));
+    EXPECT_TRUE(shown(IDC_TAB_HEURISTIC));
+    const int nLoadTop = top(IDOK);
+    const int nPreviewTop = top(IDC_BUTTON_PREVIEW);
+
+    Choose(IDC_RADIO_CURVE, {IDC_RADIO_IMAGE, IDC_RADIO_CURVE});
+    EXPECT_FALSE(m_pDialog->IsPanelExpanded(IDC_STATIC_HEURISTIC_ADVANCED));
+    EXPECT_FALSE(shown(IDC_TAB_HEURISTIC));
+    EXPECT_LT(top(IDOK), nLoadTop);
+    EXPECT_TRUE(shown(IDOK));
+    EXPECT_EQ(top(IDC_BUTTON_PREVIEW), nPreviewTop);
+    EXPECT_TRUE(shown(IDC_BUTTON_PREVIEW));
+
+    Choose(IDC_RADIO_IMAGE, {IDC_RADIO_IMAGE, IDC_RADIO_CURVE});
+    EXPECT_TRUE(m_pDialog->IsPanelExpanded(IDC_STATIC_HEURISTIC_ADVANCED));
+    EXPECT_TRUE(shown(IDC_TAB_HEURISTIC));
+    // The page in front shows again with its tab.
+    const CWnd* pDefault = m_pDialog->GetPage(0)->GetDlgItem(IDC_CHECK_HEURISTIC_USE_DEFAULT);
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_TRUE(m_pDialog->GetPage(0)->IsWindowVisible());
+    EXPECT_TRUE(pDefault->IsWindowVisible());
+    EXPECT_EQ(top(IDOK), nLoadTop);
 }
 
 TEST_F(HeuristicOpenDialogTest, SingleSuggestionsDivideTheDataAndNeverByLessThanOne)

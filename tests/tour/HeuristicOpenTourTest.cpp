@@ -99,6 +99,18 @@ TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfi
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_SAVE));
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_REMOVE));
                  EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_HEURISTIC_OPEN_REMOVE));
+                 // A curve layout folds the advanced pages away, and an image layout shows them again.
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_FALSE(dialog.Check(IDC_CHECK_HEURISTIC_USE_DEFAULT, true));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_IMAGE));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_HEURISTIC_USE_DEFAULT, true));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_RADIO_CURVE));
+                 // A number type chosen after the text type is the one read.
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_INT32));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_RADIO_ASCII));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES));
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     OnDialog("Save",
