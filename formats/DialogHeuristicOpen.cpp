@@ -437,25 +437,13 @@ void CDialogHeuristicOpen::ApplyDataTypeRules()
     m_bXyzShown = bXyz;
 }
 
-void CDialogHeuristicOpen::CheckAlone(UINT nID, UINT nFirst, UINT nLast)
+void CDialogHeuristicOpen::OnDataTypeButton(UINT /*nID*/)
 {
-    // An automatic radio button ticks itself but leaves the others of its group ticked.
-    for (UINT nButton = nFirst; nButton <= nLast; ++nButton)
-        CheckDlgButton(static_cast<int>(nButton), nButton == nID ? 1 : 0);
-}
-
-void CDialogHeuristicOpen::OnDataTypeButton(UINT nID)
-{
-    if (nID >= IDC_RADIO_ASCII_MATRIX)
-        CheckAlone(nID, IDC_RADIO_ASCII_MATRIX, IDC_RADIO_ASCII_RAW);
-    else
-        CheckAlone(nID, IDC_RADIO_INT8, IDC_RADIO_ASCII);
     ApplyDataTypeRules();
 }
 
-void CDialogHeuristicOpen::OnKindButton(UINT nID)
+void CDialogHeuristicOpen::OnKindButton(UINT /*nID*/)
 {
-    CheckAlone(nID, IDC_RADIO_IMAGE, IDC_RADIO_CURVE);
     OnKindChanged();
 }
 

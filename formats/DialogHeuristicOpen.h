@@ -116,8 +116,6 @@ private:
     void SetEditValue(Edit_e eEdit, double lfValue);
     void Enable(UINT nID, bool bEnable);
     void Show(UINT nID, bool bShow);
-    // Ticks the radio button alone among the buttons of its group, nFirst to nLast.
-    void CheckAlone(UINT nID, UINT nFirst, UINT nLast);
     void ApplyDataTypeRules();
     void OnKindChanged();
     void StoreUnit(int iAxis, UINT nComboID);
