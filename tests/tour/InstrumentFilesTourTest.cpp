@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/ForeignBytes.h"
+#include "files/NtMdtBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
@@ -79,6 +81,24 @@ bool WriteTextAndBinaryRamps(const fs::path& folder)
     return WriteBytes(folder / "export.txt", text) && WriteBytes(folder / "probe.img", header + samples);
 }
 
+// An NT-MDT file of a scanned frame and an MDA frame, each a 16 x 16 ramp.
+bool WriteNtMdtFile(const fs::path& file)
+{
+    std::vector<int> codes;
+    std::vector<float> heights;
+    for (int r = 0; r < 16; ++r)
+    {
+        for (int c = 0; c < 16; ++c)
+        {
+            codes.push_back(100 * c + 40 * r);
+            heights.push_back(0.5F * static_cast<float>(c) + 0.2F * static_cast<float>(r));
+        }
+    }
+    return WriteBytes(
+        file, ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(16, 16, codes),
+                                       ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(16, 16, heights))}));
+}
+
 class InstrumentFilesTour : public TourTest
 {
 protected:
@@ -126,4 +146,14 @@ TEST_F(InstrumentFilesTour, AnNtMdtTextExportAndAnStmImgImageOpenFromTheCommandL
     ASSERT_TRUE(Start({(DataFolder() / "export.txt").string(), (DataFolder() / "probe.img").string()}));
     EXPECT_TRUE(ShownWindows("export", 1));
     EXPECT_TRUE(ShownWindows("probe", 1));
+}
+
+TEST_F(InstrumentFilesTour, AnNtMdtFileOpensFromTheBrowserWithAnImageOfEachFrame)
+{
+    ASSERT_TRUE(WriteNtMdtFile(DataFolder() / "grain.mdt"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("grain.mdt"));
+    EXPECT_TRUE(ShownWindows("grain", 2));
 }
