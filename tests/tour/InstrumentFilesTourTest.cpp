@@ -157,3 +157,23 @@ TEST_F(InstrumentFilesTour, AnNtMdtFileOpensFromTheBrowserWithAnImageOfEachFrame
     ASSERT_TRUE(OpenListedFile("grain.mdt"));
     EXPECT_TRUE(ShownWindows("grain", 2));
 }
+
+TEST_F(InstrumentFilesTour, ACitsImgFileOpensFromTheBrowserAsASpectroscopyImage)
+{
+    // 16 x 16: a ramp of topography codes, then four bias points of ramps.
+    std::string bytes(4096, '\0');
+    bytes.replace(0, 8, "CITSIMG ");
+    bytes.replace(10, 4, Le16(16) + Le16(16));
+    bytes.replace(22, 20, LeFloat(3.0F) + LeFloat(0.8F) + LeFloat(12.0F) + LeFloat(500.0F) + LeFloat(500.0F));
+    bytes.replace(1174, 16, LeFloat(-0.5F) + LeFloat(-0.25F) + LeFloat(0.25F) + LeFloat(0.5F));
+    bytes.replace(2198, 8, LeFloat(2500.0F) + LeFloat(0.2F));
+    bytes.replace(2206, 2, Le16(4));
+    for (int frame = 0; frame < 5; ++frame)
+        for (int i = 0; i < 256; ++i)
+            bytes += Le16(static_cast<unsigned>(i % 16 * 300 + i / 16 * 100 + frame * 50));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "ramp.cits", bytes));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("ramp.cits"));
+    EXPECT_TRUE(ShownWindows("ramp", 1));
+}
