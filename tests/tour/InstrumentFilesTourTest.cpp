@@ -177,3 +177,26 @@ TEST_F(InstrumentFilesTour, ACitsImgFileOpensFromTheBrowserAsASpectroscopyImage)
     ASSERT_TRUE(OpenListedFile("ramp.cits"));
     EXPECT_TRUE(ShownWindows("ramp", 1));
 }
+
+TEST_F(InstrumentFilesTour, ADdGridOpensFromTheBrowserAsFourSpectroscopyImages)
+{
+    // 1024 records of two 16-bit points: the four sweeps of a 16 x 16 grid.
+    std::string bytes;
+    for (int i = 0; i < 1024; ++i)
+    {
+        std::string record(656, '\0');
+        record.replace(0, 2, "DD");
+        record.replace(40, 8, Le32(2) + Le32(2));
+        record.replace(400, 2, Le16(0x3333));
+        record.replace(428, 16, LeDouble(-1.0) + LeDouble(2.0));
+        record.replace(528, 4, Le16(0x3333) + Le16(2));
+        record.replace(540, 16, LeDouble(1.0) + LeDouble(0.5));
+        bytes += record + Le16(static_cast<unsigned>(10 * i)) + Le16(static_cast<unsigned>(7 * i + 1));
+    }
+    ASSERT_TRUE(WriteBytes(DataFolder() / "grid.dd", bytes));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("grid.dd"));
+    EXPECT_TRUE(ShownWindows("grid", 4));
+}
