@@ -468,6 +468,10 @@ public:
     int ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     int ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // NT-MDT MDT files: every scanned-image and MDA frame an image, in file order.
+    int ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // The unit text of an NT-MDT scanned frame's unit code; "\xC5" for a code it does not name.
+    static CString GetNtMdtUnitName(int iCode);
     // Molecular Imaging files: a text header, then one image per buffer of unsigned 16-bit values at
     // the file's end (GraphReaderMolecularImaging.cpp).
     int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,

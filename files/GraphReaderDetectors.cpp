@@ -596,7 +596,9 @@ bool CGraphReader::IsNtMdtFile(CZoltStream* pStream, const char* pHeader, int, i
         std::uint32_t size = 0;
         std::uint16_t headerSize = 0;
         std::uint16_t dataWord = 0;
-        if (!ReadAt(pStream, frame, &size, 4) || !ReadAt(pStream, frame + 20, &headerSize, 2) ||
+        // A frame that cannot move the walk forward, or reaches beyond the file, ends it.
+        if (!ReadAt(pStream, frame, &size, 4) || size < 22 || size > pStream->GetLength() - frame ||
+            !ReadAt(pStream, frame + 20, &headerSize, 2) ||
             !ReadAt(pStream, frame + headerSize + 26, &dataWord, 2))
             break;
         if (dataWord != 0)

@@ -56,8 +56,9 @@ constexpr _sGraphFileReaderRow_t GRID_TEXT_READERS[] = {
     {61, &CGraphReader::ReadCalculatedGridFile},
 };
 
-// NT-MDT text exports.
+// NT-MDT MDT files and text exports.
 constexpr _sGraphFileReaderRow_t NTMDT_TEXT_READERS[] = {
+    {22, &CGraphReader::ReadNtMdtFile},
     {44, &CGraphReader::ReadNtMdtAsciiFile},
 };
 

@@ -7,7 +7,7 @@
 #include "common/AllocationWatch.h"
 #include "common/TemporaryFolder.h"
 #include "files/ForeignBytes.h"
-#include "formats/ntmdt/NtmdtCalibration.h"
+#include "files/NtmdtCalibration.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;

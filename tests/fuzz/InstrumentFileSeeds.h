@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/ForeignBytes.h"
+#include "files/NtMdtBytes.h"
 #include "fuzz/FuzzTarget.h"
 
 // Seeds of the instruments' files that the format table reads with its own readers, and the
@@ -210,6 +211,10 @@ inline std::vector<FuzzSeed_t> Seeds()
     for (unsigned i = 1; i <= 8; ++i)
         movImg += Le16(i);
     seeds.push_back({"mov-img", movImg});
+    // An NT-MDT file of a scanned frame and an MDA frame of floats, each 2 x 1.
+    seeds.push_back(
+        {"ntmdt", ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(2, 1, {1, 2}),
+                                           ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(2, 1, {1, 2}))})});
     return seeds;
 }
 

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/ForeignBytes.h"
+#include "files/NtMdtBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
@@ -79,6 +81,24 @@ bool WriteTextAndBinaryRamps(const fs::path& folder)
     return WriteBytes(folder / "export.txt", text) && WriteBytes(folder / "probe.img", header + samples);
 }
 
+// An NT-MDT file of a scanned frame and an MDA frame, each a 16 x 16 ramp.
+bool WriteNtMdtFile(const fs::path& file)
+{
+    std::vector<int> codes;
+    std::vector<float> heights;
+    for (int r = 0; r < 16; ++r)
+    {
+        for (int c = 0; c < 16; ++c)
+        {
+            codes.push_back(100 * c + 40 * r);
+            heights.push_back(0.5F * static_cast<float>(c) + 0.2F * static_cast<float>(r));
+        }
+    }
+    return WriteBytes(
+        file, ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(16, 16, codes),
+                                       ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(16, 16, heights))}));
+}
+
 class InstrumentFilesTour : public TourTest
 {
 protected:
@@ -126,4 +146,57 @@ TEST_F(InstrumentFilesTour, AnNtMdtTextExportAndAnStmImgImageOpenFromTheCommandL
     ASSERT_TRUE(Start({(DataFolder() / "export.txt").string(), (DataFolder() / "probe.img").string()}));
     EXPECT_TRUE(ShownWindows("export", 1));
     EXPECT_TRUE(ShownWindows("probe", 1));
+}
+
+TEST_F(InstrumentFilesTour, AnNtMdtFileOpensFromTheBrowserWithAnImageOfEachFrame)
+{
+    ASSERT_TRUE(WriteNtMdtFile(DataFolder() / "grain.mdt"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("grain.mdt"));
+    EXPECT_TRUE(ShownWindows("grain", 2));
+}
+
+TEST_F(InstrumentFilesTour, ACitsImgFileOpensFromTheBrowserAsASpectroscopyImage)
+{
+    // 16 x 16: a ramp of topography codes, then four bias points of ramps.
+    std::string bytes(4096, '\0');
+    bytes.replace(0, 8, "CITSIMG ");
+    bytes.replace(10, 4, Le16(16) + Le16(16));
+    bytes.replace(22, 20, LeFloat(3.0F) + LeFloat(0.8F) + LeFloat(12.0F) + LeFloat(500.0F) + LeFloat(500.0F));
+    bytes.replace(1174, 16, LeFloat(-0.5F) + LeFloat(-0.25F) + LeFloat(0.25F) + LeFloat(0.5F));
+    bytes.replace(2198, 8, LeFloat(2500.0F) + LeFloat(0.2F));
+    bytes.replace(2206, 2, Le16(4));
+    for (int frame = 0; frame < 5; ++frame)
+        for (int i = 0; i < 256; ++i)
+            bytes += Le16(static_cast<unsigned>(i % 16 * 300 + i / 16 * 100 + frame * 50));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "ramp.cits", bytes));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("ramp.cits"));
+    EXPECT_TRUE(ShownWindows("ramp", 1));
+}
+
+TEST_F(InstrumentFilesTour, ADdGridOpensFromTheBrowserAsFourSpectroscopyImages)
+{
+    // 1024 records of two 16-bit points: the four sweeps of a 16 x 16 grid.
+    std::string bytes;
+    for (int i = 0; i < 1024; ++i)
+    {
+        std::string record(656, '\0');
+        record.replace(0, 2, "DD");
+        record.replace(40, 8, Le32(2) + Le32(2));
+        record.replace(400, 2, Le16(0x3333));
+        record.replace(428, 16, LeDouble(-1.0) + LeDouble(2.0));
+        record.replace(528, 4, Le16(0x3333) + Le16(2));
+        record.replace(540, 16, LeDouble(1.0) + LeDouble(0.5));
+        bytes += record + Le16(static_cast<unsigned>(10 * i)) + Le16(static_cast<unsigned>(7 * i + 1));
+    }
+    ASSERT_TRUE(WriteBytes(DataFolder() / "grid.dd", bytes));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("grid.dd"));
+    EXPECT_TRUE(ShownWindows("grid", 4));
 }

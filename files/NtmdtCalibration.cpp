@@ -1,10 +1,9 @@
-#include "formats/ntmdt/NtmdtCalibration.h"
+#include "files/NtmdtCalibration.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "formats/ForeignReading.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 
@@ -47,7 +46,7 @@ bool ReadNTMDTCalibration(CCommonStreamInterface* pStream, NtmdtCalibration_t* p
         return false;
     const LONGLONG llStart = pStream->GetPosition();
     BYTE fixed[FIXED_LENGTH];
-    if (BytesLeft(pStream) < FIXED_LENGTH || !pStream->ReadExactly(fixed, sizeof(fixed)))
+    if (pStream->GetLength() - llStart < FIXED_LENGTH || !pStream->ReadExactly(fixed, sizeof(fixed)))
         return Refuse("is cut short", llStart);
     const LONGLONG llTotal = At<std::int32_t>(fixed, 0);
     const LONGLONG llHeader = At<std::int32_t>(fixed, AT_HEADER_LENGTH);
