@@ -2113,6 +2113,21 @@
 #define IDC_SCROLL_CHANNELS_VIEWER_00   9820
 #define IDC_BUTTON_AUTO_SCALE_00        9840
 
+// The manipulation window: the acquisition frame's command, the toolbar's commands and the
+// places of its controls, and the two combos.
+#define ID_BUTTON_MANIPULATION          34380
+#define ID_MANIPULATION_ACTIVE          34381
+#define ID_MANIPULATION_APPLY           34382
+#define ID_MANIPULATION_MODIFY_ON_MOVE  34383
+#define ID_MANIPULATION_SAVE            34384
+#define ID_MANIPULATION_SETTINGS        34385
+#define ID_MANIPULATION_LABEL_INPUT_CHANNEL 34386
+#define ID_MANIPULATION_COMBO_INPUT_CHANNEL 34387
+#define ID_MANIPULATION_LABEL_CONFIG    34388
+#define ID_MANIPULATION_COMBO_CONFIG    34389
+#define IDC_MANIPULATION_COMBO_INPUT_CHANNEL 9950
+#define IDC_MANIPULATION_COMBO_CONFIG   9951
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
