@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
@@ -15,6 +18,7 @@
 #include "remote/ManipulationToolBar.h"
 #include "remote/ManipulationView.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -188,4 +192,52 @@ TEST_F(ManipulationWindowTour, ApplyWithoutItsConfigurationStartsNothingAndTheWi
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_EQ(View(), nullptr) << "the window outlived its acquisition";
+}
+
+TEST_F(ManipulationWindowTour, AConfigurationWithARampStartsACurveAndOneWithoutDoesNot)
+{
+    const std::filesystem::path litho = ProgramFolder() / "Litho";
+    std::filesystem::create_directories(litho);
+    const auto write = [&litho](const char* pszName, const char* pszCode) {
+        std::ofstream(litho / pszName) << "begin\n" << pszCode << "end\n";
+    };
+    write("plain_start.conf", "");
+    write("plain_finish.conf", "");
+    write("ramp_start.conf", "DoRamp(InputChannels = ('Topography', 'Topography'), OutputChannel = 'Bias', "
+                             "NumPoints = 5, RampAmplitude = 1, Speed = 2)\n");
+    write("ramp_finish.conf", "");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisition());
+    ASSERT_TRUE(Menu("View/Nanomanipulation"));
+    const CTourControls bar(Bar(), "the manipulation toolbar");
+    const std::vector<CString> configs = bar.GetItems(IDC_MANIPULATION_COMBO_CONFIG);
+    ASSERT_EQ(configs.size(), 2U);
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(WaitFor("the mode's button", [] { return IsEnabled(ID_MANIPULATION_ACTIVE); }));
+    ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
+    const CManipulationSettings* pSettings = GetManipulationSettings();
+
+    ASSERT_TRUE(bar.Choose(IDC_MANIPULATION_COMBO_CONFIG, "plain"));
+    EXPECT_EQ(pSettings->m_strDrawingConfig, "plain");
+    ASSERT_TRUE(Click(ID_MANIPULATION_APPLY));
+    EXPECT_TRUE(View()->IsRunning());
+    EXPECT_EQ(View()->GetManipulationDocument()->GetCurrentCurve(), nullptr) << "no ramp, yet a curve began";
+    EXPECT_FALSE(IsEnabled(ID_MANIPULATION_APPLY));
+    // While it runs the window stays.
+    OnBox("Please wait until the \nNanomanipulation ends", IDOK);
+    ASSERT_TRUE(Menu("View/Nanomanipulation"));
+    EXPECT_TRUE(IsShown());
+    ASSERT_TRUE(Do("the end of the run",
+                   []
+                   {
+                       View()->PostMessage(WM_MANIPULATION_CURVE_END, 0, 0);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(View()->IsRunning());
+
+    ASSERT_TRUE(bar.Choose(IDC_MANIPULATION_COMBO_CONFIG, "ramp"));
+    ASSERT_TRUE(Click(ID_MANIPULATION_APPLY));
+    EXPECT_TRUE(View()->IsRunning());
+    EXPECT_NE(View()->GetManipulationDocument()->GetCurrentCurve(), nullptr) << "the ramp began no curve";
+    EXPECT_NE(pSettings->m_iRampOutputChannel, -1);
 }
