@@ -144,6 +144,9 @@ TEST_F(ManipulationWindowTour, TheViewMenuShowsTheWindowWhoseToolbarSwitchesTheM
     EXPECT_EQ(pCurve->GetNumberOfPoints(2), 3);
     EXPECT_FALSE(View()->IsRunning());
     EXPECT_TRUE(IsEnabled(ID_MANIPULATION_SAVE));
+    // The view shows the curve it recorded.
+    EXPECT_TRUE(WaitForPicture(View(), "the recorded curve",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 1; }));
 
     // Unsaved curves: Cancel at the question keeps the mode.
     OnBox("The current curves are not saved. Do you want to save them?", IDCANCEL);
