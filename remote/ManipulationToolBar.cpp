@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Static.h"
+#include "platform/win/LogSink.h"
 #include "resources/Resource.h"
 
 namespace
@@ -22,12 +23,17 @@ CManipulationToolBar::CManipulationToolBar() : CZoltToolBar(IDR_MANIPULATION) {}
 
 CManipulationToolBar::~CManipulationToolBar() = default;
 
-CRect CManipulationToolBar::MakePlace(UINT nPlaceID, int iWidth)
+CRect CManipulationToolBar::MakePlace(int iPlace, UINT nPlaceID, int iWidth)
 {
-    const int nIndex = CommandToIndex(nPlaceID);
+    // The places follow the separator after the last button.
+    const int iSettings = CommandToIndex(ID_MANIPULATION_SETTINGS);
+    const int nIndex = iSettings < 0 ? -1 : iSettings + 2 + iPlace;
     CRect rect;
-    if (nIndex < 0)
+    if (nIndex < 0 || nIndex >= GetCount() || !(GetButtonStyle(nIndex) & TBBS_SEPARATOR))
+    {
+        LogMessage("[CManipulationToolBar::LoadToolBar] The toolbar has no place %d", iPlace);
         return rect;
+    }
     SetButtonInfo(nIndex, nPlaceID, TBBS_SEPARATOR, iWidth);
     GetItemRect(nIndex, &rect);
     return rect;
@@ -41,17 +47,17 @@ BOOL CManipulationToolBar::LoadToolBar(UINT nIDResource)
     m_pComboInputChannel = std::make_unique<CComboBox>();
     m_pLabelConfig = std::make_unique<CStatic>();
     m_pComboConfig = std::make_unique<CComboBox>();
-    CRect rect = MakePlace(ID_MANIPULATION_LABEL_INPUT_CHANNEL, LABEL_WIDTH);
+    CRect rect = MakePlace(0, ID_MANIPULATION_LABEL_INPUT_CHANNEL, LABEL_WIDTH);
     m_pLabelInputChannel->Create(" Input channel: ", WS_CHILD | WS_VISIBLE | SS_LEFT, rect, this,
                                  ID_MANIPULATION_LABEL_INPUT_CHANNEL);
-    rect = MakePlace(ID_MANIPULATION_COMBO_INPUT_CHANNEL, CHANNEL_COMBO_WIDTH);
+    rect = MakePlace(1, ID_MANIPULATION_COMBO_INPUT_CHANNEL, CHANNEL_COMBO_WIDTH);
     rect.bottom = rect.top + COMBO_DROP_HEIGHT;
     m_pComboInputChannel->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, rect, this,
                                  IDC_MANIPULATION_COMBO_INPUT_CHANNEL);
-    rect = MakePlace(ID_MANIPULATION_LABEL_CONFIG, LABEL_WIDTH);
+    rect = MakePlace(2, ID_MANIPULATION_LABEL_CONFIG, LABEL_WIDTH);
     m_pLabelConfig->Create(" Configuration: ", WS_CHILD | WS_VISIBLE | SS_LEFT, rect, this,
                            ID_MANIPULATION_LABEL_CONFIG);
-    rect = MakePlace(ID_MANIPULATION_COMBO_CONFIG, CONFIG_COMBO_WIDTH);
+    rect = MakePlace(3, ID_MANIPULATION_COMBO_CONFIG, CONFIG_COMBO_WIDTH);
     rect.bottom = rect.top + COMBO_DROP_HEIGHT;
     m_pComboConfig->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, rect, this,
                            IDC_MANIPULATION_COMBO_CONFIG);

@@ -41,8 +41,8 @@ public:
     CComboBox* GetInputChannelCombo() const { return m_pComboInputChannel.get(); }
 
 private:
-    // The place of the command becomes a separator of the width; its rectangle.
-    CRect MakePlace(UINT nPlaceID, int iWidth);
+    // The place (0 to 3) becomes the separator of the command, of the width; its rectangle.
+    CRect MakePlace(int iPlace, UINT nPlaceID, int iWidth);
 
     std::unique_ptr<CStatic> m_pLabelInputChannel;
     std::unique_ptr<CComboBox> m_pComboInputChannel;

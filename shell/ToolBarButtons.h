@@ -200,17 +200,17 @@ constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESC
 constexpr unsigned LITHO_DESIGN_VIEW[] = {
     ID_LITHO_VIEW_GRID,        SEP, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE,
     ID_LITHO_TRANSFORM_INVERT, SEP, ID_LITHO_FILE_NEW};
-// The manipulation window; the separators with ids hold its labels and combos.
+// The manipulation window; its last four separators hold its labels and combos.
 constexpr unsigned MANIPULATION[] = {ID_MANIPULATION_ACTIVE,
                                      ID_MANIPULATION_APPLY,
                                      ID_MANIPULATION_MODIFY_ON_MOVE,
                                      ID_MANIPULATION_SAVE,
                                      ID_MANIPULATION_SETTINGS,
                                      SEP,
-                                     ID_MANIPULATION_LABEL_INPUT_CHANNEL,
-                                     ID_MANIPULATION_COMBO_INPUT_CHANNEL,
-                                     ID_MANIPULATION_LABEL_CONFIG,
-                                     ID_MANIPULATION_COMBO_CONFIG};
+                                     SEP,
+                                     SEP,
+                                     SEP,
+                                     SEP};
 // The graph group window.
 constexpr unsigned GRAPH_GROUP_PROCESSES_IMAGE[] = {ID_FILTER_PLANE,
                                                     ID_FILTER_SMOOTH,
