@@ -23,6 +23,7 @@
 #include "litho/run/LithoThread.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/win/LogSink.h"
 #include "remote/DialogNanomanipulationSettings.h"
 #include "remote/ManipulationDoc.h"
@@ -33,6 +34,8 @@
 namespace
 {
 std::atomic<CManipulationView*> s_pView{nullptr};
+// The view's window, for the workers that post to it: a handle outlives its window safely.
+std::atomic<HWND> s_hViewWindow{nullptr};
 
 // Between the tries of an action the board has to echo.
 constexpr int ECHO_POLL_MS = 5;
@@ -87,6 +90,11 @@ CManipulationView* GetManipulationView()
     return s_pView.load(std::memory_order_acquire);
 }
 
+BOOL PostToManipulationView(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::PostMessage(s_hViewWindow.load(std::memory_order_acquire), message, wParam, lParam);
+}
+
 CManipulationDoc* CManipulationView::GetManipulationDocument() const
 {
     return dynamic_cast<CManipulationDoc*>(GetDocument());
@@ -96,6 +104,7 @@ int CManipulationView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    s_hViewWindow.store(GetSafeHwnd(), std::memory_order_release);
     CIniFile* pIni = GetIniFile();
     if (CManipulationSettings* pSettings = Settings())
         if (CChannelsManagerInput* pChannels = GetChannelsManagerInput())
@@ -132,7 +141,8 @@ void CManipulationView::OnDestroy()
     if (CWnd* pFrame = GetParentFrame(); pIni && pFrame && pFrame->GetWindowPlacement(&placement))
         pIni->SetString(PLACEMENT_SECTION, PLACEMENT_KEY, FormatWindowPlacement(placement));
     CManipulationView* pThis = this;
-    s_pView.compare_exchange_strong(pThis, nullptr);
+    if (s_pView.compare_exchange_strong(pThis, nullptr))
+        s_hViewWindow.store(nullptr, std::memory_order_release);
     CScrollView::OnDestroy();
 }
 

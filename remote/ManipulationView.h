@@ -89,3 +89,5 @@ private:
 
 // The acquisition's manipulation view while it exists, else null. Any thread may ask.
 CManipulationView* GetManipulationView();
+// Any thread: the message posted to the manipulation view's window; FALSE without the window.
+BOOL PostToManipulationView(UINT message, WPARAM wParam, LPARAM lParam);

@@ -26,7 +26,6 @@
 #include "litho/run/LithoProgramImage.h"
 #include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
-#include "platform/ui/Wnd.h"
 #include "platform/win/Time.h"
 #include "remote/ManipulationView.h"
 
@@ -90,8 +89,7 @@ public:
             pSettings->m_iRampInputChannel = -1;
             pSettings->m_iRampOutputChannel = -1;
         }
-        if (CManipulationView* pView = GetManipulationView())
-            ::PostMessage(pView->GetSafeHwnd(), WM_MANIPULATION_CURVE_END, 0, 0);
+        PostToManipulationView(WM_MANIPULATION_CURVE_END, 0, 0);
     }
     CManipulationTurnEnd(const CManipulationTurnEnd&) = delete;
     CManipulationTurnEnd& operator=(const CManipulationTurnEnd&) = delete;
