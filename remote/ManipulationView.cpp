@@ -312,11 +312,7 @@ void CManipulationView::OnManipulationModifyOnMove()
 
 void CManipulationView::OnManipulationSave()
 {
-    if (!SaveCurves())
-        return;
-    if (CManipulationDoc* pDoc = GetManipulationDocument())
-        pDoc->DiscardCurves();
-    Invalidate();
+    SaveCurves();
 }
 
 void CManipulationView::OnManipulationSettings()
@@ -358,8 +354,8 @@ void CManipulationView::OnUpdateSettings(CCmdUI* pCmdUI)
 
 void CManipulationView::OnUpdateSave(CCmdUI* pCmdUI)
 {
-    const CManipulationDoc* pDoc = GetManipulationDocument();
-    pCmdUI->Enable(IsIdleAndActive() && pDoc && pDoc->GetCurveCount() > 0 ? TRUE : FALSE);
+    // The lithography-curves file the curves are saved in cannot be written yet: the button waits.
+    pCmdUI->Enable(FALSE);
 }
 
 LRESULT CManipulationView::OnNewCurve(WPARAM, LPARAM)

@@ -143,16 +143,21 @@ TEST_F(ManipulationWindowTour, TheViewMenuShowsTheWindowWhoseToolbarSwitchesTheM
     EXPECT_EQ(pCurve->GetNumberOfPoints(1), 8);
     EXPECT_EQ(pCurve->GetNumberOfPoints(2), 3);
     EXPECT_FALSE(View()->IsRunning());
-    EXPECT_TRUE(IsEnabled(ID_MANIPULATION_SAVE));
+    // The curves file is not written yet: Save waits, and a Yes at the save question keeps the mode.
+    EXPECT_FALSE(IsEnabled(ID_MANIPULATION_SAVE));
     // The view shows the curve it recorded.
     EXPECT_TRUE(WaitForPicture(View(), "the recorded curve",
                                [](const TourPicture_t& shown) { return shown.CountColours() > 1; }));
 
-    // Unsaved curves: Cancel at the question keeps the mode.
-    OnBox("The current curves are not saved. Do you want to save them?", IDCANCEL);
-    ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
-    EXPECT_TRUE(IsActive());
-    EXPECT_EQ(pDoc->GetCurveCount(), 1);
+    // Unsaved curves: Cancel at the question keeps the mode, and so does a save that fails.
+    for (const int iAnswer : {IDCANCEL, IDYES})
+    {
+        OnBox("The current curves are not saved. Do you want to save them?", iAnswer);
+        ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
+        EXPECT_TRUE(IsActive()) << iAnswer;
+        EXPECT_EQ(pDoc->GetCurveCount(), 1) << iAnswer;
+        EXPECT_TRUE(pDoc->IsModified()) << iAnswer;
+    }
 
     // The View command asks before it stops the mode; Cancel keeps the window.
     OnBox("Nanomanipulation is active.\nWould you like to stop it?", IDCANCEL);
