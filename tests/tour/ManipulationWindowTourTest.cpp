@@ -11,6 +11,8 @@
 #include "acquisition/Micro.h"
 #include "console/MainDAFrame.h"
 #include "data/Curve.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ToolBarTypes.h"
@@ -214,16 +216,34 @@ TEST_F(ManipulationWindowTour, AConfigurationWithARampStartsACurveAndOneWithoutD
     write("ramp_start.conf", "DoRamp(InputChannels = ('Topography', 'Topography'), OutputChannel = 'Bias', "
                              "NumPoints = 5, RampAmplitude = 1, Speed = 2)\n");
     write("ramp_finish.conf", "");
+    write("broken_start.conf", "no such statement\n");
+    write("broken_finish.conf", "");
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartAcquisition());
     ASSERT_TRUE(Menu("View/Nanomanipulation"));
     const CTourControls bar(Bar(), "the manipulation toolbar");
     const std::vector<CString> configs = bar.GetItems(IDC_MANIPULATION_COMBO_CONFIG);
-    ASSERT_EQ(configs.size(), 2U);
+    ASSERT_EQ(configs.size(), 3U);
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
     ASSERT_TRUE(WaitFor("the mode's button", [] { return IsEnabled(ID_MANIPULATION_ACTIVE); }));
     ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
     const CManipulationSettings* pSettings = GetManipulationSettings();
+
+    // A configuration that does not compile is said so; the board is told its index all the same,
+    // and Apply refuses it.
+    OnBox("This configuration is not valid. Please, correct it", IDOK);
+    ASSERT_TRUE(bar.Choose(IDC_MANIPULATION_COMBO_CONFIG, "broken"));
+    EXPECT_EQ(pSettings->m_strDrawingConfig, "broken");
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    int iBroken = -1;
+    for (int i = 0; i < static_cast<int>(configs.size()); ++i)
+        if (configs[static_cast<std::size_t>(i)] == "broken")
+            iBroken = i;
+    EXPECT_EQ(pDPRam->GetDPRamParameter(285), iBroken);
+    OnBox("This configuration is not valid. Please, correct it", IDOK);
+    ASSERT_TRUE(Click(ID_MANIPULATION_APPLY));
+    EXPECT_FALSE(View()->IsRunning());
 
     ASSERT_TRUE(bar.Choose(IDC_MANIPULATION_COMBO_CONFIG, "plain"));
     EXPECT_EQ(pSettings->m_strDrawingConfig, "plain");
