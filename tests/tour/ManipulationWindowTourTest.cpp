@@ -13,6 +13,7 @@
 #include "data/Curve.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ToolBarTypes.h"
@@ -202,6 +203,10 @@ TEST_F(ManipulationWindowTour, ApplyWithoutItsConfigurationStartsNothingAndTheWi
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_EQ(View(), nullptr) << "the window outlived its acquisition";
+    const CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    EXPECT_TRUE(pIni->HasKey(CManipulationView::PLACEMENT_SECTION, CManipulationView::PLACEMENT_KEY))
+        << "the window's placement was not kept";
 }
 
 TEST_F(ManipulationWindowTour, AConfigurationWithARampStartsACurveAndOneWithoutDoesNot)
