@@ -83,12 +83,13 @@ public:
     {
         if (!m_bManipulation)
             return;
-        m_bFlag = false;
         if (CManipulationSettings* pSettings = GetManipulationSettings())
         {
             pSettings->m_iRampInputChannel = -1;
             pSettings->m_iRampOutputChannel = -1;
         }
+        // Cleared after the channels: whoever sees the run over sees them forgotten.
+        m_bFlag = false;
         PostToManipulationView(WM_MANIPULATION_CURVE_END, 0, 0);
     }
     CManipulationTurnEnd(const CManipulationTurnEnd&) = delete;
