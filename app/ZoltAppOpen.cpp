@@ -56,6 +56,9 @@
 #include "process/DialogWaveletAnalysis.h"
 #include "process/ImageProcessRegistry.h"
 #include "process/SimilarImagesSource.h"
+#include "remote/ManipulationDoc.h"
+#include "remote/ManipulationFrame.h"
+#include "remote/ManipulationView.h"
 #include "resources/Resource.h"
 #include "shell/GraphGroupDocument.h"
 #include "shell/ToolBarResources.h"
@@ -324,6 +327,9 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateLithoCode =
             new CZoltMultiDocTemplate(IDR_LITHO_CODE, RUNTIME_CLASS(CLithoCodeDoc),
                                       RUNTIME_CLASS(CLithoFrame), RUNTIME_CLASS(CLithoCodeView));
+        m_pDocTemplateManipulation =
+            new CZoltMultiDocTemplate(IDR_MANIPULATION, RUNTIME_CLASS(CManipulationDoc),
+                                      RUNTIME_CLASS(CManipulationFrame), RUNTIME_CLASS(CManipulationView));
         m_pDocTemplateGraphGroup =
             new CZoltMultiDocTemplate(IDR_GRAPH_GROUP, RUNTIME_CLASS(CGraphGroupDoc),
                                       RUNTIME_CLASS(CGraphGroupFrame), RUNTIME_CLASS(CGraphGroupView));
@@ -508,6 +514,7 @@ bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTem
         {IDR_CURVE_PROFILE_ACTIVE, {&CZoltApp::m_pDocTemplateCurveProfile}},
         {IDR_CURVE_ZV, {&CZoltApp::m_pDocTemplateCurveZV}},
         {IDR_GRAPH_GROUP, {&CZoltApp::m_pDocTemplateGraphGroup}},
+        {IDR_MANIPULATION, {&CZoltApp::m_pDocTemplateManipulation}},
         {IDR_LITHO_DESIGN, {&CZoltApp::m_pDocTemplateLithoDesign}},
         {IDR_LITHO_CODE, {&CZoltApp::m_pDocTemplateLithoCode, &CZoltApp::m_pDocTemplateLithoConfig}},
     };

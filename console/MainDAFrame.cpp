@@ -115,6 +115,8 @@ ON_UPDATE_COMMAND_UI(ID_DIALOG_SCANNING_GAINS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_REMOTE_CONTROL_DLG, ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_NANOMANIPULATOR, ID_NANOMANIPULATOR, &CMainDAFrame::OnViewBar)
+ON_COMMAND(ID_BUTTON_MANIPULATION, &CMainDAFrame::OnManipulation)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_MANIPULATION, &CMainDAFrame::OnUpdateManipulation)
 ON_UPDATE_COMMAND_UI(ID_NANOMANIPULATOR, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
                  &CMainDAFrame::OnViewBar)
@@ -342,6 +344,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"High Voltage Filters", ID_DIALOG_HIGH_VOLTAGE_FILTERS},
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
+          {"&Nanomanipulation", ID_BUTTON_MANIPULATION},
           {"&IV Converter Gains", ID_IV_VARIABLE_GAINS_DLG},
           {"&PFM", ID_PIEZORESPONSE},
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
@@ -891,6 +894,7 @@ BOOL CMainDAFrame::UndoStart()
             pMicro->FinishDSPThread();
         DestroyControlBars();
         DestroyChannelViewers();
+        DestroyManipulationWindow();
         delete pDoc;
         // The document made the control unit; as after Finish, the next start makes its own.
         DeleteElectronics();
@@ -962,6 +966,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     }
     DestroyControlBars();
     DestroyChannelViewers();
+    DestroyManipulationWindow();
     if (!CDPRam::IsDspBoardPresent())
         Sleep(FINISH_SETTLE_MS);
     const ULONGLONG ulStart = GetTickCount64();

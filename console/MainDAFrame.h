@@ -587,6 +587,14 @@ public:
     void OnChannelStopGo();
     // Enabled while the general screen exists; "Resume Scan" while the scan is paused.
     void OnUpdateChannelStopGo(CCmdUI* pCmdUI);
+    // ID_BUTTON_MANIPULATION, and the manipulation frame's close box: the manipulation window
+    // made, shown or hidden. It is not hidden while a manipulation runs, and an active mode is
+    // stopped first, when the user agrees.
+    void OnManipulation();
+    // Enabled with an acquisition; checked while the manipulation window shows.
+    void OnUpdateManipulation(CCmdUI* pCmdUI);
+    // The manipulation window closed with its document.
+    void DestroyManipulationWindow();
 
 private:
     struct WaitingLine_t

@@ -96,6 +96,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CMicro* pMicro = GetMicro();
          return pMicro && !pMicro->m_bAcquisitionStopped;
      }},
+    {206, "Scanning must be paused.",
+     []
+     {
+         const CMicro* pMicro = GetMicro();
+         return pMicro && pMicro->m_bAcquisitionStopped;
+     }},
     {212, "Smooth must be active.",
      []
      {

@@ -6,6 +6,8 @@
 #include "data/Curve.h"
 #include "platform/win/LogSink.h"
 
+IMPLEMENT_DYNCREATE(CManipulationDoc)
+
 CManipulationDoc::CManipulationDoc() = default;
 
 CManipulationDoc::~CManipulationDoc() = default;

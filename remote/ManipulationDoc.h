@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/RuntimeClass.h"
 #include "shell/ZoltDoc.h"
 
 class CCurve;
@@ -14,6 +15,8 @@ class CCurve;
 // GUI thread only.
 class CManipulationDoc : public CZoltDoc
 {
+    DECLARE_DYNCREATE(CManipulationDoc)
+
 public:
     CManipulationDoc();
     CManipulationDoc(const CManipulationDoc&) = delete;

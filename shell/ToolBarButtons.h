@@ -200,6 +200,17 @@ constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESC
 constexpr unsigned LITHO_DESIGN_VIEW[] = {
     ID_LITHO_VIEW_GRID,        SEP, ID_VIEW_LITHO_RESCALE, ID_LITHO_TRANSFORM_ROTATE,
     ID_LITHO_TRANSFORM_INVERT, SEP, ID_LITHO_FILE_NEW};
+// The manipulation window; its last four separators hold its labels and combos.
+constexpr unsigned MANIPULATION[] = {ID_MANIPULATION_ACTIVE,
+                                     ID_MANIPULATION_APPLY,
+                                     ID_MANIPULATION_MODIFY_ON_MOVE,
+                                     ID_MANIPULATION_SAVE,
+                                     ID_MANIPULATION_SETTINGS,
+                                     SEP,
+                                     SEP,
+                                     SEP,
+                                     SEP,
+                                     SEP};
 // The graph group window.
 constexpr unsigned GRAPH_GROUP_PROCESSES_IMAGE[] = {ID_FILTER_PLANE,
                                                     ID_FILTER_SMOOTH,
@@ -254,5 +265,6 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},
     {IDR_LITHO_DESIGN, toolbar_buttons::LITHO_DESIGN},
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
+    {IDR_MANIPULATION, toolbar_buttons::MANIPULATION},
     {IDR_CHANNELS, toolbar_buttons::CHANNELS},
 };

@@ -1,12 +1,14 @@
 #include "litho/run/LithoThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
 #include "dsp/DPRam.h"
@@ -25,6 +27,7 @@
 #include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "platform/win/Time.h"
+#include "remote/ManipulationView.h"
 
 namespace
 {
@@ -66,6 +69,36 @@ void PostPauseText(const CString& text)
     if (!PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(pText), 1))
         delete pText;
 }
+
+// A manipulation turn ends however it leaves: the ramp channels are forgotten and the
+// manipulation window told, which ends its run.
+class CManipulationTurnEnd
+{
+public:
+    explicit CManipulationTurnEnd(std::atomic<bool>& bManipulation)
+        : m_bFlag(bManipulation), m_bManipulation(bManipulation)
+    {
+    }
+    ~CManipulationTurnEnd()
+    {
+        if (!m_bManipulation)
+            return;
+        if (CManipulationSettings* pSettings = GetManipulationSettings())
+        {
+            pSettings->m_iRampInputChannel = -1;
+            pSettings->m_iRampOutputChannel = -1;
+        }
+        // Cleared after the channels: whoever sees the run over sees them forgotten.
+        m_bFlag = false;
+        PostToManipulationView(WM_MANIPULATION_CURVE_END, 0, 0);
+    }
+    CManipulationTurnEnd(const CManipulationTurnEnd&) = delete;
+    CManipulationTurnEnd& operator=(const CManipulationTurnEnd&) = delete;
+
+private:
+    std::atomic<bool>& m_bFlag;
+    bool m_bManipulation;
+};
 
 void PostRedraw()
 {
@@ -112,6 +145,12 @@ void CLithoThread::Command(int iRunMode, bool bSimulation)
         SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_RUNNING);
     }
     m_bPaused = false;
+}
+
+void CLithoThread::RunManipulation()
+{
+    m_bManipulationRun = true;
+    Command(LITHO_RUN_MANIPULATION, false);
 }
 
 void CLithoThread::Go(bool bSimulation)
@@ -276,6 +315,7 @@ void CLithoThread::SimulatedTurn()
 void CLithoThread::RealTurn()
 {
     const bool bManipulation = m_bManipulationRun;
+    const CManipulationTurnEnd end(m_bManipulationRun);
     PostRedraw();
     CDPRam* pDPRam = GetDPRam();
     CDsp* pDsp = GetDsp();

@@ -67,6 +67,10 @@ public:
     void Pause();
     // In a real run the DSP program and the host mirror start again.
     void Restart();
+    // A manipulation on the DSP: the run mode and the running state go to the DSP, and the thread
+    // follows the run, which the caller starts, until it ends; the manipulation window then hears
+    // of the end, also when the run could not follow.
+    void RunManipulation();
     // Hands the block to the code manager (which owns it then); no next instruction, paused.
     void SetProgram(CLithoInstBlock* pBlock);
     // Pause, then the end of the thread, waited for.

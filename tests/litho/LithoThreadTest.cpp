@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ManipulationSettings.h"
 #include "common/ProcessLogTest.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
@@ -277,4 +279,21 @@ TEST_F(LithoThreadTest, ALineRunsWhetherTheDesignViewStaysClosesMidwayOrIsAbsent
         SetLithoDesignView(nullptr);
         SetLithoSettings(nullptr);
     }
+}
+
+// A manipulation whose run cannot follow (no board) still ends: the thread pauses, forgets the
+// manipulation and the ramp's channels, so that the window's run does not wait for ever.
+TEST_F(LithoThreadTest, AManipulationThatCannotRunEndsAndForgetsItsRampChannels)
+{
+    CManipulationSettings settings;
+    settings.m_iRampInputChannel = 2;
+    settings.m_iRampOutputChannel = 3;
+    SetManipulationSettings(&settings);
+    m_thread.SetProgram(SleepingProgram());
+    m_thread.RunManipulation();
+    EXPECT_TRUE(WaitFor([this] { return m_thread.IsPaused() && !m_thread.IsManipulationRun(); }));
+    EXPECT_EQ(settings.m_iRampInputChannel, -1);
+    EXPECT_EQ(settings.m_iRampOutputChannel, -1);
+    EXPECT_EQ(s_iWaitSteps, 0) << "the program ran without a board";
+    SetManipulationSettings(nullptr);
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/StringResources.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WindowMessages.h"
+#include "remote/ManipulationView.h"
 #include "resources/Resource.h"
 #include "shell/ToolBarButtons.h"
 #include "shell/ZoltToolBar.h"
@@ -115,9 +116,14 @@ protected:
         if (!m_pChannelsView)
             m_pChannelsView = std::make_unique<CChannelsView>(1);
         add({IDR_CHANNELS}, {}, m_pChannelsView.get());
+        // The manipulation window's bar, whose commands its view runs.
+        if (!m_pManipulationView)
+            m_pManipulationView = std::make_unique<CManipulationView>();
+        add({IDR_MANIPULATION}, {}, m_pManipulationView.get());
         return homes;
     }
     std::unique_ptr<CChannelsView> m_pChannelsView;
+    std::unique_ptr<CManipulationView> m_pManipulationView;
 
     CSTMView* OpenImageWindow()
     {
