@@ -119,7 +119,7 @@ TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheComma
 {
     CMainDAFrame* pFrame = Start("Beetle");
     ASSERT_NE(pFrame, nullptr);
-    for (const char* pszApproach : {"Beetle", "Multiple DC Motor", "None"})
+    for (const char* pszApproach : {"Attocube", "Multiple DC Motor", "None"})
     {
         if (!pFrame->GetDADocument())
         {

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "controls/NumericColorEdit.h"
+#include "foundation/CommonThread.h"
+#include "modes/DialogApproach.h"
+#include "platform/ui/ComboBox.h"
+
+class CChannel;
+
+// The notices of an inertial motion, posted by its watcher to the panel.
+inline constexpr UINT WM_MOTION_THREAD_FINISHED = 0x8015;
+inline constexpr UINT WM_MOTION_IN_RANGE = 0x8024;
+inline constexpr UINT WM_MOTION_STEPS_DONE = 0x8025;
+inline constexpr UINT WM_REAR_CLAMP_LIMIT = 0x80D4;
+
+// The approach panel of heads whose coarse approach is an inertial slider or an inch-walker: the
+// board makes the waveform from a block of parameters the panel writes, and a watcher thread
+// follows the board's word 2 until the steps are done, the set point is reached or the rear
+// clamp limit comes. Every end leaves the board's action at DO_NOTHING. GUI thread, but for the
+// watcher, which reads only word 2 and writes only the board's action.
+class CDialogApproachBeetle : public CDialogApproach
+{
+public:
+    // Direction codes; the axis is the absolute value.
+    enum Direction_t
+    {
+        DIRECTION_NONE = 0,
+        DIRECTION_PLUS_X = 1,
+        DIRECTION_PLUS_Y = 2,
+        DIRECTION_WITHDRAW = 3,
+        DIRECTION_CLOCKWISE = 4,
+    };
+    // Movement modes, as the radios give them.
+    enum MovementMode_t
+    {
+        MODE_STEP = 0,
+        MODE_CONTINUOUS = 1,
+        MODE_STEP_AND_CONTINUOUS = 2,
+    };
+    // The board's word 2 during a motion, and the host's answers.
+    static constexpr int WORD2_IN_RANGE = 11;
+    static constexpr int WORD2_STEPS_DONE = 12;
+    static constexpr int WORD2_REAR_CLAMP = 9;
+    // A motion that never reports its end stops after an hour, as a steps-done end.
+    static constexpr int MOTION_TIMEOUT_MS = 60 * 60 * 1000;
+    static constexpr int CLAMP_DAC_OUTPUT = 4;
+    static constexpr int CLAMP_RELEASED_DAC = 18567;
+    static constexpr int INCH_WALKER_MAX_AMPLITUDE_V = 45;
+    static constexpr const char* CANNOT_CLOSE_TEXT =
+        "Cannot Close now. Press 'Stop' first or wait the operation to finish";
+    static constexpr const char* IN_RANGE_TEXT = "In Range";
+    static constexpr const char* REAR_CLAMP_TEXT = "Rear clamp limit reached";
+    static constexpr const char* INCH_WALKER_GAIN_TEXT =
+        "XY gain must be set to maximum for Inch Walker approach.";
+    static constexpr const char* CONTINUOUS_APPROACH_WARNING =
+        "Warning.\nIt is highly recommended to use \"Step\" or \"Fine approach\".\nIn other case you can "
+        "destroy your tip.\nDo you want to cancel?";
+
+    struct DirectionAvailability_t
+    {
+        bool bX = false;
+        bool bY = false;
+        bool bZ = false;
+        bool bRotation = false;
+    };
+
+    CDialogApproachBeetle();
+    // A motion still running is ended first, the board left at DO_NOTHING.
+    ~CDialogApproachBeetle() override;
+
+    BOOL OnInitDialog() override;
+    void InitControls() override;
+    // The inertial and positioner kinds move through an output channel or the positioner of
+    // their own, not through the X/Y high-voltage outputs.
+    bool UsesXYOutputs() const override;
+    const char* GetRuntimeClassName() const override { return "CDialogApproachBeetle"; }
+
+    static DirectionAvailability_t GetDirectionAvailability(const CString& strKind);
+    // The largest amplitude of the kind, in volts (arbitrary units for "Inertial").
+    double GetMaxAmplitude(bool bAutomaticGains) const;
+    int GetApproachKindNumber() const;
+    double GetMotionFrequency() const;
+    double GetMotionSlowFrequency() const;
+    double GetStepsDurationMs() const;
+    int GetMovementMode() const { return m_iMovementMode; }
+    int GetCurrentDirection() const { return m_iCurrentDirection; }
+    CString GetWaveKind() const { return m_strWaveKind; }
+    CChannel* GetOutputChannel() const { return m_pOutputChannel; }
+    bool AreClampsReleased() const { return m_bClampsReleased; }
+    // A motion runs: the watcher thread runs.
+    bool IsMoving() const;
+
+    void StartMotion(int iDirection);
+    void EndMotion(bool bRestartThread, bool bWithdraw);
+    // One leg of a motion: the block, then the board's inertial action.
+    void StartMove(int iDirection);
+    // The block of the direction; 0 rewrites the block of the running motion when this panel
+    // started it.
+    virtual void WriteMotionParameters(int iDirection);
+    // Rewrites the block while the board runs an inertial motion, so that a change applies at once.
+    void RefreshParametersWhileMoving();
+    void UpdateAmplitudeLimit();
+    void ToggleClamps();
+    // The board fits the Z offset; the control unit takes it.
+    void FitZOffset();
+    // The button of a direction code; null for another code.
+    CWnd* GetDirectionButton(int iDirection) const;
+
+protected:
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnClose();
+    void OnDestroy();
+    void OnDirectionButton(UINT nID);
+    void OnMovementMode(UINT nID);
+    void OnWaveKind(UINT nID);
+    void OnAmplitudeLimit();
+    void OnAbsoluteValueInStop();
+    void OnOutputChannelChanged();
+    void OnReleaseClamps();
+    void OnFitZOffset();
+    LRESULT OnMotionThreadFinished(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionInRange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionStepsDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static UINT MotionThreadProc(CCommonThread* pThread);
+    // One pass of the watcher: the notice that ends the motion, or 0.
+    static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
+    static int DirectionOfButton(UINT nID);
+
+    void LoadKindSettings();
+    void SaveSettings();
+    void SaveKindSettings();
+    void ApplyKindLayout();
+    void FillOutputChannelCombo();
+    void UpdateDirectionButtons();
+    void ReleaseOtherDirectionButtons(int iKeep);
+    void DisableDirectionButtons(int nKeepID);
+    void EnableDirectionButtons();
+    void ResetDirectionButtonTexts();
+    void EnableMotionSettings(bool bEnable);
+    void ReadMovementMode();
+    bool IsOnlyPositive() const;
+    bool IsOnlyNegative() const;
+    bool CheckInchWalkerGain() const;
+    bool IsChecked(int nID) const;
+    void Show(int nID, bool bShow);
+    void CheckRadio(int nFirstID, int nLastID, int nCheckID);
+    // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
+    static void StopBoardMotion();
+
+    CString m_strKind;
+    CString m_strWaveKind;
+    CString m_strSection;
+    bool m_bWithdrawalRestored = false;
+    CComboBox m_comboOutputChannel;
+    std::unique_ptr<CNumericColorEdit> m_pEditAmplitude;
+    std::unique_ptr<CNumericColorEdit> m_pEditDelayTime;
+    std::unique_ptr<CNumericColorEdit> m_pEditInitialDelay;
+    std::unique_ptr<CNumericColorEdit> m_pEditFrequency;
+    std::unique_ptr<CNumericColorEdit> m_pEditSlowFrequency;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepsNumber;
+    std::unique_ptr<CNumericColorEdit> m_pEditWithdrawSpeed;
+    std::unique_ptr<CNumericColorEdit> m_pEditMaxAmplitude;
+    CCommonThread m_thread{"Approach Beetle"};
+    int m_iMovementMode = MODE_STEP;
+    bool m_bAutoApproach = false;
+    std::atomic<int> m_iCurrentDirection{0};
+    bool m_bResumePhotodiodeTuning = false;
+    CChannel* m_pOutputChannel = nullptr;
+    bool m_bClosing = false;
+    bool m_bInitialised = false;
+    bool m_bClampsReleased = false;
+    bool m_bAbsoluteValueInStop = false;
+};
