@@ -206,7 +206,7 @@ ON_COMMAND_RANGE(IDC_BEETLE_RADIO_STEP, IDC_BEETLE_RADIO_STEP_CONTINUOUS,
                  &CDialogApproachBeetle::OnMovementMode)
 ON_COMMAND_RANGE(IDC_BEETLE_RADIO_RAMP, IDC_BEETLE_RADIO_GAUSSIAN, &CDialogApproachBeetle::OnWaveKind)
 ON_COMMAND_RANGE(IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE, IDC_BEETLE_RADIO_ONLY_NEGATIVE,
-                 &CDialogApproachBeetle::OnMovementMode)
+                 &CDialogApproachBeetle::OnPolarity)
 ON_COMMAND(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE, &CDialogApproachBeetle::OnAmplitudeLimit)
 ON_COMMAND(IDC_CHECK_ABS_IN_STOP, &CDialogApproachBeetle::OnAbsoluteValueInStop)
 ON_COMMAND(IDC_BEETLE_CHECK_AUTO_APPROACH, &CDialogApproachBeetle::RefreshParametersWhileMoving)
@@ -374,6 +374,7 @@ void CDialogApproachBeetle::InitControls()
     m_pEditStepsNumber->SetMinimum(0.0, true);
     m_pEditStepsNumber->SetMaximum(30000.0, true);
     m_pEditStepsNumber->SetValue(std::clamp(m_pEditStepsNumber->GetValue(), 0.0, 30000.0));
+    EnableStepsNumber();
 
     AddToolTip(IDC_BEETLE_RADIO_STEP, "Moves the specified number of steps.");
     AddToolTip(IDC_BEETLE_RADIO_CONTINUOUS,
@@ -1119,9 +1120,20 @@ LRESULT CDialogApproachBeetle::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam
 void CDialogApproachBeetle::OnMovementMode(UINT /*nID*/)
 {
     ReadMovementMode();
+    EnableStepsNumber();
+    RefreshParametersWhileMoving();
+}
+
+void CDialogApproachBeetle::EnableStepsNumber()
+{
+    // The number of steps counts only in the modes that step.
     const bool bSteps = m_iMovementMode != MODE_CONTINUOUS;
     m_pEditStepsNumber->EnableWindow(bSteps);
     GetDlgItem(IDC_SCROLL_STEPS_NUMBER)->EnableWindow(bSteps);
+}
+
+void CDialogApproachBeetle::OnPolarity(UINT /*nID*/)
+{
     RefreshParametersWhileMoving();
 }
 

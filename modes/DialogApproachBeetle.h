@@ -117,6 +117,7 @@ protected:
     void OnDirectionButton(UINT nID);
     void OnMovementMode(UINT nID);
     void OnWaveKind(UINT nID);
+    void OnPolarity(UINT nID);
     void OnAmplitudeLimit();
     void OnAbsoluteValueInStop();
     void OnOutputChannelChanged();
@@ -148,6 +149,7 @@ private:
     void ResetDirectionButtonTexts();
     void EnableMotionSettings(bool bEnable);
     void ReadMovementMode();
+    void EnableStepsNumber();
     bool IsOnlyPositive() const;
     bool IsOnlyNegative() const;
     bool CheckInchWalkerGain() const;

@@ -179,6 +179,9 @@ TEST_F(InertialPanelTest, TheStoredModeOutputChannelAndWaveComeBackAndAreKeptOnC
         m_pIni->SetString("Beetle Approach", "Approach movement mode", c.pszStored);
         Panel();
         EXPECT_EQ(m_pPanel->IsDlgButtonChecked(c.nRadio), BST_CHECKED) << c.pszStored;
+        EXPECT_EQ(m_pPanel->GetDlgItem(IDC_EDIT_STEPS_NUMBER)->IsWindowEnabled() != FALSE,
+                  c.nRadio != IDC_BEETLE_RADIO_CONTINUOUS)
+            << "the number of steps counts in the stepping modes only";
     }
     // A stored output outside the outputs a head can have falls back to output 14, which this
     // document lacks: the first output stays.
