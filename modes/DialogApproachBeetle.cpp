@@ -517,6 +517,7 @@ void CDialogApproachBeetle::ApplyKindLayout()
             Show(nID, true);
         CheckRadio(IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE, IDC_BEETLE_RADIO_ONLY_NEGATIVE,
                    IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE);
+        m_nPolarityRadio = IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE;
     }
     if (k == "UNISOKU")
         Show(IDC_BUTTON_BEETLE_FIT_Z_OFFSET, true);
@@ -698,12 +699,12 @@ bool CDialogApproachBeetle::IsOnlyPositive() const
 {
     if (IsOneOf(m_strKind, ONLY_POSITIVE_KINDS))
         return true;
-    return IsOneOf(m_strKind, POLARITY_KINDS) && IsChecked(IDC_BEETLE_RADIO_ONLY_POSITIVE);
+    return IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_POSITIVE;
 }
 
 bool CDialogApproachBeetle::IsOnlyNegative() const
 {
-    return IsOneOf(m_strKind, POLARITY_KINDS) && IsChecked(IDC_BEETLE_RADIO_ONLY_NEGATIVE);
+    return IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_NEGATIVE;
 }
 
 void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
@@ -750,7 +751,7 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(static_cast<int>(m_pEditStepsNumber->GetValue()), 256);
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);
     const bool bSignedByDirection =
-        IsOneOf(m_strKind, POLARITY_KINDS) && IsChecked(IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE);
+        IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
     if (bSignedByDirection || m_strKind == "NC-AFM Interface" || m_strKind == "NC-AFM HVB" ||
         m_strKind == "UNISOKU")
     {
@@ -1132,8 +1133,9 @@ void CDialogApproachBeetle::EnableStepsNumber()
     GetDlgItem(IDC_SCROLL_STEPS_NUMBER)->EnableWindow(bSteps);
 }
 
-void CDialogApproachBeetle::OnPolarity(UINT /*nID*/)
+void CDialogApproachBeetle::OnPolarity(UINT nID)
 {
+    m_nPolarityRadio = static_cast<int>(nID);
     RefreshParametersWhileMoving();
 }
 

@@ -182,4 +182,6 @@ private:
     bool m_bInitialised = false;
     bool m_bClampsReleased = false;
     bool m_bAbsoluteValueInStop = false;
+    // The ticked polarity radio, kept for the block's writers on other threads.
+    std::atomic<int> m_nPolarityRadio{0};
 };
